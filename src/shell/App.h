@@ -1,0 +1,28 @@
+#pragma once
+// The one application object: the shared state every window reads, held in a few plain
+// structs, and the services windows call. A test builds a fresh one.
+#include "portfolio/CurrentPortfolio.h"
+#include "shell/HandOver.h"
+#include "shell/SettingsState.h"
+#include "shell/helpers/Prompter.h"
+#include <QDate>
+#include <functional>
+
+namespace vemo {
+
+class ShellServices;
+
+struct App {
+    SettingsState settings;
+    CurrentPortfolio pf;
+    ReportContext report;
+    HandOver hand;
+
+    Prompter* prompter = nullptr;
+    ShellServices* shell = nullptr;
+
+    // The clock; tests set their own day.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
+};
+
+} // namespace vemo

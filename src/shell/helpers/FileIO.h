@@ -1,0 +1,74 @@
+#pragma once
+// The file layer under every record file, list and settings file: names resolved without
+// regard to letter case, whole-file rewrites that are atomic, and failures reported as the
+// error numbers the file-error messages are keyed on.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace vemo {
+
+// Error numbers of file operations, in the numbering the file-error messages use.
+namespace FileErr {
+constexpr int None = 0;
+constexpr int BadFileNameOrNumber = 52;
+constexpr int FileNotFound = 53;
+constexpr int FileAlreadyOpen = 55;
+constexpr int DeviceIO = 57;
+constexpr int FileAlreadyExists = 58;
+constexpr int BadRecordLength = 59;
+constexpr int DiskFull = 61;
+constexpr int InputPastEnd = 62;
+constexpr int BadRecordNumber = 63;
+constexpr int BadFileName = 64;
+constexpr int TooManyFiles = 67;
+constexpr int DeviceUnavailable = 68;
+constexpr int PermissionDenied = 70;
+constexpr int DiskNotReady = 71;
+constexpr int PathFileAccess = 75;
+constexpr int PathNotFound = 76;
+constexpr int Overflow = 6;
+constexpr int BadFileFormat = 321;  // a file whose content or length cannot be what it claims
+}
+
+struct FileError {
+    int number = FileErr::None;
+    QString description;  // a readable description, with the file name
+    QString path;
+    bool ok() const { return number == FileErr::None; }
+    explicit operator bool() const { return !ok(); }  // true when there is an error
+};
+
+namespace files {
+
+// The existing file or folder whose name matches `path` without regard to letter case
+// (each component is matched); `path` unchanged when nothing matches.
+QString resolve(const QString& path);
+bool exists(const QString& path);  // an ordinary file, any case
+
+// Reads a whole file. On failure `err` is set and an empty array returned.
+QByteArray readAll(const QString& path, FileError* err);
+
+// Writes `data` to a temporary file in the same folder, flushes it and renames it over
+// `path`: a failure at any step leaves the old file as it was.
+FileError writeAtomic(const QString& path, const QByteArray& data);
+
+// Appends bytes at the end of the file (created when missing).
+FileError append(const QString& path, const QByteArray& data);
+
+// Writes `data` at byte offset `pos` (the file must exist and be long enough to reach pos).
+FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
+
+// Copy, remove, rename with case-insensitive lookup of the source.
+FileError copy(const QString& from, const QString& to);  // atomic at the target
+FileError remove(const QString& path);                   // missing file is not an error
+FileError rename(const QString& from, const QString& to); // replaces `to`
+
+// Size in bytes of an existing file, -1 when it does not exist.
+qint64 size(const QString& path);
+
+// Maps a Qt file error on `path` to an error number.
+FileError errorFor(int qtFileError, const QString& path, const QString& what);
+
+} // namespace files
+} // namespace vemo

@@ -1,0 +1,47 @@
+#pragma once
+// Every message box, question, input box and file or folder choice goes through this
+// interface, so that windows can be driven by a scripted prompter in tests.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vemo {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgIcon { None, Information, Exclamation, Critical, Question };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // A message box; returns the button pressed. Texts and titles are shown as given.
+    virtual MsgAnswer message(const QString& text, const QString& title,
+                              MsgButtons buttons = MsgButtons::Ok,
+                              MsgIcon icon = MsgIcon::None) = 0;
+
+    // An input box; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& defaultText = {}) = 0;
+
+    // File and folder choosers; an empty text when cancelled.
+    virtual QString openFile(const QString& title, const QString& folder,
+                             const QString& filter = {}) = 0;
+    virtual QString saveFile(const QString& title, const QString& folder,
+                             const QString& filter = {}) = 0;
+    virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
+
+    virtual void beep() {}
+
+    // Conveniences over message().
+    void info(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None)
+    {
+        message(text, title, MsgButtons::Ok, icon);
+    }
+    bool askYesNo(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Question)
+    {
+        return message(text, title, MsgButtons::YesNo, icon) == MsgAnswer::Yes;
+    }
+};
+
+} // namespace vemo

@@ -1,0 +1,48 @@
+#include "shell/helpers/FileIO.h"
+#include "support/TempDir.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace vemo;
+
+TEST(FileIO, ResolvesNamesWithoutRegardToCase)
+{
+    TestFolder t;
+    t.write("MisCodes.DAT", "abc");
+    EXPECT_EQ(files::resolve(t.file("miscodes.dat")), t.file("MisCodes.DAT"));
+    EXPECT_TRUE(files::exists(t.file("MISCODES.dat")));
+    EXPECT_FALSE(files::exists(t.file("other.dat")));
+    EXPECT_EQ(files::resolve(t.file("none/x.dat")), t.file("none/x.dat"));
+}
+
+TEST(FileIO, AtomicRewriteReplacesTheFileAndLeavesNoTemporary)
+{
+    TestFolder t;
+    t.write("DORI1.EQY", "old");
+    ASSERT_TRUE(files::writeAtomic(t.file("dori1.eqy"), "new contents").ok());
+    EXPECT_EQ(t.read("DORI1.EQY"), "new contents");
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(FileIO, FailedRewriteKeepsTheOldFile)
+{
+    TestFolder t;
+    t.write("a.dat", "old");
+    QFile::setPermissions(t.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    FileError e = files::writeAtomic(t.file("a.dat"), "new");
+    QFile::setPermissions(t.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root can write anywhere";
+    EXPECT_FALSE(e.ok());
+    EXPECT_EQ(t.read("a.dat"), "old");
+}
+
+TEST(FileIO, MissingFileReportsFileNotFound)
+{
+    TestFolder t;
+    FileError e;
+    files::readAll(t.file("nope.dat"), &e);
+    EXPECT_EQ(e.number, FileErr::FileNotFound);
+    files::readAll(t.file("nofolder/nope.dat"), &e);
+    EXPECT_EQ(e.number, FileErr::PathNotFound);
+}
