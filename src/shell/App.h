@@ -3,6 +3,7 @@
 // structs, and the services windows call. A test builds a fresh one.
 #include "portfolio/CurrentPortfolio.h"
 #include "shell/HandOver.h"
+#include "shell/PrintState.h"
 #include "shell/SettingsState.h"
 #include "shell/helpers/Prompter.h"
 #include <QDate>
@@ -17,6 +18,7 @@ struct App {
     CurrentPortfolio pf;
     ReportContext report;
     HandOver hand;
+    PrintState print;
 
     Prompter* prompter = nullptr;
     ShellServices* shell = nullptr;
