@@ -7,7 +7,7 @@ pkgs=(
   libgl-dev libxkbcommon-dev libfontconfig1 fonts-dejavu-core
   libxlsxwriter-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  unzip
+  unzip poppler-utils
 )
 missing=()
 for p in "${pkgs[@]}"; do

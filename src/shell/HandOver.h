@@ -12,12 +12,21 @@ struct HandOver {
     int CurRow = 0;            // a grid row handed over
     QString ActForm;           // the list, report or entry window now active
     QString HelpID = QStringLiteral("99");
-    QString TranListKey;
+    QString TranListKey;       // kind of history list: "History", "ByBroker", "DateSeq", ...
     bool NoSortBox = false;    // the caller shows its own progress
     bool EntryOpen = false;    // the entry window is open
     int PickNo = 0;
     bool ListsOpen = false;
     bool Closing = false;      // the main window has begun to close
+
+    // Source and destination folders of backup and restore; CallerTag also tells the
+    // holder-number and reference-number lists who opened them.
+    QString CallerTag;
+    QString CopyToPath;
+
+    // Size in twips that list and report windows give themselves inside the main window.
+    float ChildHeight = 0;
+    float ChildWidth = 0;
 };
 
 struct ReportContext {
@@ -27,6 +36,14 @@ struct ReportContext {
     QString RangeTo;    // yyyymmdd
     QString RepDate;    // yyyymmdd
     bool UseCurrent = false;
+
+    // Which of the revaluation, performance, valuation or holdings reports is asked for.
+    bool RepReval = false;
+    bool RepPerform = false;
+    bool RepValue = false;
+    bool RepHoldings = false;
+    bool ByCode = false;   // the report is limited to one code
+    QString DepMode;       // "R": the deposits or property window opens as a report
 };
 
 } // namespace vemo

@@ -1,6 +1,7 @@
 #pragma once
 // Printer fonts, page margins and print-job state shared by every print command.
 #include <QString>
+#include <QtGlobal>
 
 namespace vemo {
 
@@ -10,6 +11,29 @@ struct PrintState {
     bool PrnCancel = false;
     bool NoPrinter = false;
     bool ListsOpen = false;
+
+    // Printer fonts 1 (portrait reports) and 2 (landscape reports). An empty name means the
+    // font was never chosen; sizes are held as the text read from vemo.ini. Bold and italic
+    // are never stored.
+    QString Font1Name;
+    QString Font1Size;
+    bool Font1Bold = false;
+    bool Font1Italic = false;
+    QString Font2Name;
+    QString Font2Size;
+    bool GraphsColour = false;  // report graphs printed in colour
+
+    // The status panel's caption, kept while "PRINTING  -  WAIT" is shown.
+    QString SavedPanel;
+
+    // Page margins of the page set-up: top and left in twips from the edge of the printable
+    // area, bottom and right as fractions of the page picture; 0 = not set.
+    qint32 PPTop = 0;
+    float PPBot = 0;
+    qint32 PPLft = 0;
+    float PPRht = 0;
+    qint16 RepOrient = 2;       // 1 portrait, 2 landscape
+    qint16 PrnMarginLines = 0;  // lines cut from every printed page (VemoPt.dat)
 };
 
 } // namespace vemo

@@ -1,0 +1,494 @@
+#include "PortfolioRegister.h"
+#include "RecordFile.h"
+#include "VersionCheck.h"
+#include "shell/App.h"
+#include "shell/ShellServices.h"
+#include "shell/helpers/FileHelpers.h"
+#include "shell/helpers/Ini.h"
+#include "shell/helpers/Sheet.h"
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace vemo {
+
+namespace {
+
+const QString BackupName = QStringLiteral("PFHead.BAK");
+const QString TempName = QStringLiteral("PFHead.TMP");
+const QString SavedName = QStringLiteral("PFHead.JUV");
+const QString ListTitle = QStringLiteral("Portfolio List");
+
+// Trims blanks and the zero bytes an unwritten field may hold.
+QString trimField(const QString& s)
+{
+    QString t = s;
+    t.replace(QChar(0), QLatin1Char(' '));
+    return t.trimmed();
+}
+
+// Portfolio numbers of the data files matching DORI<n>.<ext>.
+QList<int> numbersWithFile(const QString& dataPath, const QString& ext)
+{
+    static const QRegularExpression re(QStringLiteral("^DORI(\\d{1,2})\\.([A-Za-z]{3})$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QList<int> out;
+    for (const QString& path : MatchFiles(dataFile(dataPath, QStringLiteral("DORI*.") + ext))) {
+        const auto m = re.match(QFileInfo(path).fileName());
+        if (!m.hasMatch() || m.captured(2).compare(ext, Qt::CaseInsensitive) != 0)
+            continue;
+        const int n = m.captured(1).toInt();
+        if (n >= 1 && n <= MaxPortfolios)
+            out << n;
+    }
+    return out;
+}
+
+} // namespace
+
+QString NumText(int n)
+{
+    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
+}
+
+PortfolioFileNames PortfolioFiles(int n, bool limitBanks)
+{
+    PortfolioFileNames f;
+    f.eqy = portfolioFileName(n, QStringLiteral("EQY"));
+    f.div = portfolioFileName(n, QStringLiteral("DIV"));
+    f.pro = portfolioFileName(n, QStringLiteral("PRO"));
+    f.dep = portfolioFileName(n, QStringLiteral("DEP"));
+    f.opt = portfolioFileName(n, QStringLiteral("OPT"));
+    f.adj = portfolioFileName(n, QStringLiteral("ADJ"));
+    f.bank = limitBanks ? QStringLiteral("BankList.Dat") : portfolioFileName(n, QStringLiteral("BNK"));
+    return f;
+}
+
+QStringList PortfolioBankLedgers(const QString& dataPath, int n)
+{
+    // A portfolio's own ledgers are Bank<n>.b<k>; Bank<n>.dat is the ledger of account n of
+    // the one shared bank list and belongs to no portfolio.
+    const QRegularExpression re(QStringLiteral("^Bank%1\\.b\\d+$").arg(n),
+                                QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QString& path : MatchFiles(dataFile(dataPath, QStringLiteral("Bank%1.*").arg(n))))
+        if (re.match(QFileInfo(path).fileName()).hasMatch())
+            out << path;
+    return out;
+}
+
+RegisterData ReadRegister(const QString& dataPath)
+{
+    RegisterData d;
+    const QString path = dataFile(dataPath, PFHeadFile);
+    if (!files::exists(path)) {
+        // Opening the register creates it empty.
+        d.error = RawRecordFile(path, PFHeadRecord::Length).ensureExists();
+        return d;
+    }
+    FileError err;
+    const QByteArray bytes = files::readAll(path, &err);
+    if (err) {
+        d.error = err;
+        d.damaged = true;
+        return d;
+    }
+    d.damaged = bytes.size() % PFHeadRecord::Length != 0;
+    d.recordCount = bytes.size() / PFHeadRecord::Length;
+    const qint64 n = std::min<qint64>(d.recordCount, MaxPortfolios);
+    for (qint64 i = 1; i <= n; ++i) {
+        const auto rec = PFHeadRecord::decode(
+            QByteArrayView(bytes.constData() + (i - 1) * PFHeadRecord::Length, PFHeadRecord::Length));
+        d.names[i] = trimField(rec.PortName);
+        d.spare1[i] = rec.Spare1;
+        d.stopPcts[i] = rec.StopPct;
+    }
+    return d;
+}
+
+std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n)
+{
+    RecordFile<PFHeadRecord> f(dataFile(dataPath, PFHeadFile));
+    qint64 count = 0;
+    if (!files::exists(f.path()) || f.count(count) || n < 1 || n > count)
+        return std::nullopt;
+    PFHeadRecord rec;
+    if (f.read(n, rec))
+        return std::nullopt;
+    return rec.StopPct;
+}
+
+FileError WriteRegister(const QString& dataPath, const RegisterData& data)
+{
+    QByteArray bytes;
+    bytes.reserve(MaxPortfolios * PFHeadRecord::Length);
+    for (int i = 1; i <= MaxPortfolios; ++i) {
+        PFHeadRecord rec;
+        rec.PortName = data.names[i].trimmed();
+        rec.Spare1 = data.spare1[i];
+        if (!rec.PortName.isEmpty()) {
+            rec.EqyFileName = portfolioFileName(i, QStringLiteral("EQY"));
+            rec.DivFileName = portfolioFileName(i, QStringLiteral("DIV"));
+        }
+        rec.StopPct = data.stopPcts[i];
+        bytes += rec.encode();
+    }
+
+    const QString live = files::resolve(dataFile(dataPath, PFHeadFile));
+    const bool hadLive = files::exists(live);
+    // The backup is a courtesy copy; the live file is never touched before the new one is
+    // complete, so a failed backup does not stop the save.
+    if (hadLive)
+        files::copy(live, dataFile(dataPath, BackupName));
+
+    const QString tmp = dataFile(dataPath, TempName);
+    if (FileError e = files::writeAtomic(tmp, bytes)) {
+        files::remove(tmp);
+        return e;
+    }
+    const QString target = hadLive ? live : dataFile(dataPath, SavedName);
+    if (FileError e = files::rename(tmp, target)) {
+        files::remove(tmp);
+        return e;
+    }
+    return {};
+}
+
+FileError UpdateRegisterRecord(const QString& dataPath, int n,
+                               const std::function<void(PFHeadRecord&)>& change)
+{
+    RecordFile<PFHeadRecord> f(dataFile(dataPath, PFHeadFile));
+    std::vector<PFHeadRecord> recs;
+    if (FileError e = f.readAll(recs))
+        return e;
+    if (n < 1 || n > qint64(recs.size())) {
+        FileError e;
+        e.number = FileErr::BadRecordNumber;
+        e.path = f.resolvedPath();
+        e.description = QStringLiteral("Bad record number %1: %2").arg(n).arg(f.resolvedPath());
+        return e;
+    }
+    change(recs[size_t(n - 1)]);
+    return f.rewrite(recs);
+}
+
+void LoadDivHeadings(App& app)
+{
+    const QString dp = app.settings.DataPath;
+    const QString section = QStringLiteral("DORI") + app.pf.PFNum.trimmed();
+    for (int k = 0; k <= 5; ++k) {
+        QString v = ReadJuvIni(dp, section, QStringLiteral("Div%1").arg(k));
+        if (v == IniUnknown)
+            v = QStringLiteral("unnamed");
+        ExtDivHead h;
+        const int comma = v.indexOf(QLatin1Char(','));
+        if (comma >= 0) {
+            h.heading = v.left(comma).trimmed();
+            if (h.heading.isEmpty())
+                h.heading = QStringLiteral("unnamed");
+            h.flag = IniInt(v.mid(comma + 1).trimmed(), 0, -32768, 32767);
+        } else {
+            h.heading = QStringLiteral("unnamed");
+            h.flag = 1;
+        }
+        app.pf.ExtDivHeads[size_t(k)] = h;
+    }
+    QString ext = ReadJuvIni(dp, section, QStringLiteral("Extended"));
+    if (ext == IniUnknown)
+        ext = QStringLiteral("0");
+    app.pf.ExtDivOn = IniInt(ext, 0, -32768, 32767);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PortfolioList::PortfolioList(App& app) : app_(app) {}
+
+QString PortfolioList::name(int row) const
+{
+    return row >= 1 && row <= MaxPortfolios ? data_.names[size_t(row)] : QString();
+}
+
+void PortfolioList::markFiles()
+{
+    eqy_.fill(false);
+    div_.fill(false);
+    for (int n : numbersWithFile(app_.settings.DataPath, QStringLiteral("EQY")))
+        eqy_[size_t(n)] = true;
+    for (int n : numbersWithFile(app_.settings.DataPath, QStringLiteral("DIV")))
+        div_[size_t(n)] = true;
+}
+
+void PortfolioList::load()
+{
+    app_.hand.HelpID = QStringLiteral("210");
+    app_.pf.PFSelected = true;
+    changed_ = false;
+    loadFailed_ = false;
+    if (app_.shell)
+        app_.shell->disableMainMenus();
+
+    data_ = ReadRegister(app_.settings.DataPath);
+    if (data_.error) {
+        loadFailed_ = true;
+        ShowFileError(*app_.prompter, data_.error);
+    } else if (data_.damaged) {
+        app_.prompter->message(
+            QStringLiteral("The portfolio register %1 is damaged: its length is not a whole number "
+                           "of records.\nThe list shows what could be read; it will not be saved "
+                           "over the register.")
+                .arg(files::resolve(dataFile(app_.settings.DataPath, PFHeadFile))),
+            ListTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+    }
+    markFiles();
+
+    // Preselection: the last portfolio selected, row 9 without one.
+    const QString last = ReadJuvIni(app_.settings.DataPath, QStringLiteral("Portfolio"),
+                                    QStringLiteral("LastPF"));
+    row_ = IniInt(last, 9, 1, MaxPortfolios);
+    app_.hand.CurRow = row_;
+}
+
+void PortfolioList::highlight(int row)
+{
+    if (row >= 1 && row <= MaxPortfolios)
+        row_ = row;
+}
+
+PortfolioFileNames PortfolioList::rowFiles() const
+{
+    return PortfolioFiles(row_, app_.settings.LimitBanks);
+}
+
+std::int16_t PortfolioList::rowStopPct() const
+{
+    return data_.stopPcts[size_t(row_)];
+}
+
+bool PortfolioList::select()
+{
+    const int n = row_;
+    const QString nm = name(n);
+    if (nm.isEmpty()) {
+        app_.prompter->message(QStringLiteral("Portfolio must have a name to be selected "),
+                               QStringLiteral("Select Portfolio"));
+        return false;
+    }
+    const QString dp = app_.settings.DataPath;
+    const PortfolioFileNames f = rowFiles();
+    CurrentPortfolio& pf = app_.pf;
+    pf.PFNum = NumText(n);
+    pf.PFName = nm;
+    pf.EqyFile = f.eqy;
+    pf.DivFile = f.div;
+    pf.ProFile = f.pro;
+    pf.DepFile = f.dep;
+    pf.OptFile = f.opt;
+    pf.PFAdjFile = f.adj;
+    pf.HINFile = dataFile(dp, QStringLiteral("HIN%1.dat").arg(n));
+    // The register may have a newer stop percentage than the list read (the stop-loss window
+    // writes it while the list is hidden).
+    pf.StopLossPct = ReadStopPct(dp, n).value_or(data_.stopPcts[size_t(n)]);
+
+    if (app_.shell)
+        app_.shell->setPortfolioCaption(MainCaption(dp), pf.PFName);
+    LoadDivHeadings(app_);
+    WriteJuvIni(dp, QStringLiteral("Portfolio"), QStringLiteral("LastPF"), QString::number(n));
+
+    EquityCheck(app_);
+    CheckVer7(app_);
+    if (app_.shell)
+        app_.shell->setBusy(false);
+
+    if (changed_ && askSaveChanges())
+        save();
+
+    if (app_.shell)
+        app_.shell->enableMainMenus();
+    pf.PFSelected = true;
+    if (app_.hand.ModeCode == 6 || app_.hand.ModeCode == 5) {
+        app_.hand.ModeCode = 0;
+        if (app_.shell)
+            app_.shell->openWindow(QStringLiteral("combine"));
+    }
+    app_.hand.HelpID.clear();
+    return true;
+}
+
+void PortfolioList::nameEdited(int row, const QString& text)
+{
+    if (row < 1 || row > MaxPortfolios)
+        return;
+    const QString dp = app_.settings.DataPath;
+    // The register field holds 39 characters; the list shows what will be stored.
+    const QString typed = text.trimmed().left(39).trimmed();
+    data_.names[size_t(row)] = typed;
+    row_ = row;
+
+    if (!typed.isEmpty()) {
+        // A named portfolio has its equity and dividend files at once; failures are ignored.
+        RawRecordFile(dataFile(dp, portfolioFileName(row, QStringLiteral("EQY"))), EqyRecord::Length)
+            .ensureExists();
+        RawRecordFile(dataFile(dp, portfolioFileName(row, QStringLiteral("DIV"))), DivRecord::Length)
+            .ensureExists();
+        eqy_[size_t(row)] = files::exists(dataFile(dp, portfolioFileName(row, QStringLiteral("EQY"))));
+        div_[size_t(row)] = files::exists(dataFile(dp, portfolioFileName(row, QStringLiteral("DIV"))));
+    } else {
+        const QString title = QStringLiteral("Delete data files");
+        const bool limit = app_.settings.LimitBanks;
+        const PortfolioFileNames f = PortfolioFiles(row, limit);
+        const bool first = app_.prompter->askYesNo(
+            QStringLiteral("You have removed the Portfolio Name.\nDo you want to DELETE the data "
+                           "files for this portfolio ?\n\nWARNING - Selecting YES will erase this "
+                           "portfolio's data files"),
+            title);
+        QStringList paths;
+        for (const QString& nm : {f.eqy, f.div, f.pro, f.dep, f.opt})
+            paths << dataFile(dp, nm);
+        if (!limit)
+            paths << dataFile(dp, f.bank);
+        paths << dataFile(dp, f.adj);
+        if (first && app_.prompter->askYesNo(QStringLiteral("Delete \n") + paths.join(QLatin1Char('\n')), title)) {
+            // Only this portfolio's own files; a shared bank list and its ledgers stay.
+            for (const QString& p : paths)
+                files::remove(p);
+            if (!limit)
+                for (const QString& p : PortfolioBankLedgers(dp, row))
+                    files::remove(p);
+            eqy_[size_t(row)] = false;
+            div_[size_t(row)] = false;
+
+            // The current portfolio no longer has its files: it is no longer selected.
+            if (app_.pf.number() == row && !app_.pf.PFName.trimmed().isEmpty()) {
+                const bool loaded = app_.pf.PFSelected;
+                app_.pf = CurrentPortfolio{};
+                app_.pf.PFSelected = loaded;
+                if (app_.shell)
+                    app_.shell->setPortfolioCaption(MainCaption(dp), QString());
+            }
+        }
+        // The highlight moves to the nearest named row: below row 1, else above.
+        int found = 0;
+        if (row == 1) {
+            for (int r = 1; r <= MaxPortfolios && !found; ++r)
+                if (!name(r).isEmpty())
+                    found = r;
+        } else {
+            for (int r = row; r >= 1 && !found; --r)
+                if (!name(r).isEmpty())
+                    found = r;
+        }
+        if (found)
+            row_ = found;
+    }
+    changed_ = true;
+}
+
+bool PortfolioList::save()
+{
+    const QString dp = app_.settings.DataPath;
+    if (readOnly()) {
+        app_.prompter->message(
+            QStringLiteral("The portfolio register could not be read in full, so the list is not "
+                           "saved over it.\nRestore the register from a backup, then open the list again."),
+            ListTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
+    if (app_.shell)
+        app_.shell->setBusy(true);
+
+    // Stop percentages and the spare byte are not edited here: keep what the register holds
+    // now, which the stop-loss window may have changed since the list was read.
+    const RegisterData now = ReadRegister(dp);
+    RegisterData out = data_;
+    if (!now.error && !now.damaged)
+        for (int i = 1; i <= MaxPortfolios; ++i) {
+            if (i <= now.recordCount) {
+                out.stopPcts[size_t(i)] = now.stopPcts[size_t(i)];
+                out.spare1[size_t(i)] = now.spare1[size_t(i)];
+            }
+        }
+    for (int i = 1; i <= MaxPortfolios; ++i) {
+        if (out.names[size_t(i)].isEmpty())
+            continue;
+        RawRecordFile(dataFile(dp, portfolioFileName(i, QStringLiteral("EQY"))), EqyRecord::Length)
+            .ensureExists();
+        RawRecordFile(dataFile(dp, portfolioFileName(i, QStringLiteral("DIV"))), DivRecord::Length)
+            .ensureExists();
+    }
+
+    const FileError err = WriteRegister(dp, out);
+    if (app_.shell)
+        app_.shell->setBusy(false);
+    if (err) {
+        ShowFileError(*app_.prompter, err);
+        return false;
+    }
+    data_.stopPcts = out.stopPcts;
+    data_.spare1 = out.spare1;
+    data_.recordCount = MaxPortfolios;
+    if (app_.shell)
+        app_.shell->showSaved();
+    changed_ = false;
+    return true;
+}
+
+bool PortfolioList::askSaveChanges()
+{
+    return app_.prompter->askYesNo(QStringLiteral("Portfolio List has changed \n Save changes? "),
+                                   ListTitle);
+}
+
+bool PortfolioList::queryClose()
+{
+    if (changed_ && askSaveChanges()) {
+        save();
+        return false;
+    }
+    closed();
+    return true;
+}
+
+void PortfolioList::closed()
+{
+    if (app_.shell)
+        app_.shell->enableMainMenus();
+    app_.pf.PFSelected = false;
+    app_.hand.HelpID = QStringLiteral("99");
+}
+
+void PortfolioList::styleNumberCell(Sheet& sheet, int row) const
+{
+    const CellRange cell{row, 1, row, 1};
+    if (hasEqy(row) || hasDiv(row))
+        sheet.setFill(cell, 1, Sheet::fromBgr(0x80FFFF));
+    else
+        sheet.setFill(cell, 0, Sheet::fromBgr(0xFFFFFF));
+    if (hasDiv(row))
+        sheet.setBorder(cell, true, true, true, true, true, 1, Sheet::fromBgr(0x000000));
+    else
+        sheet.setBorder(cell, false, false, false, false, false, 1, Sheet::fromBgr(0xC0C0C0));
+}
+
+void PortfolioList::fillSheet(Sheet& sheet) const
+{
+    sheet.clear();
+    sheet.setMaxRow(MaxPortfolios);
+    sheet.setMaxCol(2);
+    sheet.setColText(1, QStringLiteral("No."));
+    sheet.setColText(2, QStringLiteral("Portfolio Name"));
+    sheet.setColLocked(1, true);
+    for (int i = 1; i <= MaxPortfolios; ++i) {
+        sheet.setText(i, 1, NumText(i));
+        sheet.setText(i, 2, name(i));
+        styleNumberCell(sheet, i);
+    }
+    sheet.setAlignment(CellRange{1, 1, MaxPortfolios, 1}, HAlign::Center, VAlign::Center);
+    sheet.setSelection(row_, 2, row_, 2);
+    sheet.setActiveCell(row_, 2);
+}
+
+QString MainCaption(const QString& dataPath)
+{
+    return QStringLiteral("VEMO PORTFOLIO MANAGER     ") + dataPath.trimmed();
+}
+
+} // namespace vemo

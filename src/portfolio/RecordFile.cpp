@@ -1,0 +1,165 @@
+#include "RecordFile.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vemo {
+
+namespace {
+FileError folderMissing(const QString& path)
+{
+    FileError e;
+    e.number = FileErr::PathNotFound;
+    e.path = path;
+    e.description = QStringLiteral("Path not found: %1").arg(QDir::toNativeSeparators(path));
+    return e;
+}
+
+bool folderExists(const QString& resolved)
+{
+    return QFileInfo(QFileInfo(resolved).absolutePath()).isDir();
+}
+} // namespace
+
+RawRecordFile::RawRecordFile(QString path, int length) : path_(std::move(path)), length_(length) {}
+
+QString RawRecordFile::resolvedPath() const { return files::resolve(path_); }
+
+FileError RawRecordFile::badLength(qint64 size) const
+{
+    FileError e;
+    e.number = FileErr::BadFileFormat;
+    e.path = resolvedPath();
+    e.description = QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records")
+                        .arg(QDir::toNativeSeparators(e.path))
+                        .arg(size)
+                        .arg(length_);
+    return e;
+}
+
+FileError RawRecordFile::badRecord(qint64 r) const
+{
+    FileError e;
+    e.number = FileErr::BadRecordNumber;
+    e.path = resolvedPath();
+    e.description = QStringLiteral("Bad record number %1: %2").arg(r).arg(QDir::toNativeSeparators(e.path));
+    return e;
+}
+
+FileError RawRecordFile::count(qint64& n) const
+{
+    n = 0;
+    const QString p = resolvedPath();
+    QFileInfo fi(p);
+    if (!fi.exists())
+        return folderExists(p) ? FileError{} : folderMissing(p);
+    if (!fi.isFile())
+        return files::errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
+    const qint64 size = fi.size();
+    if (size % length_ != 0)
+        return badLength(size);
+    n = size / length_;
+    return {};
+}
+
+FileError RawRecordFile::ensureExists() const
+{
+    const QString p = resolvedPath();
+    if (QFileInfo(p).isFile())
+        return {};
+    if (!folderExists(p))
+        return folderMissing(p);
+    QFile f(p);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return files::errorFor(QFileDevice::OpenError, p, QStringLiteral("create"));
+    return {};
+}
+
+FileError RawRecordFile::readRaw(qint64 r, QByteArray& out) const
+{
+    out.clear();
+    qint64 n = 0;
+    if (FileError e = count(n))
+        return e;
+    if (r < 1 || r > n)
+        return badRecord(r);
+    const QString p = resolvedPath();
+    QFile f(p);
+    if (!f.open(QIODevice::ReadOnly))
+        return files::errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
+    if (!f.seek((r - 1) * length_))
+        return files::errorFor(QFileDevice::ReadError, p, QStringLiteral("read"));
+    out = f.read(length_);
+    if (out.size() != length_) {
+        out.clear();
+        FileError e;
+        e.number = FileErr::InputPastEnd;
+        e.path = p;
+        e.description = QStringLiteral("Input past end of file: %1").arg(QDir::toNativeSeparators(p));
+        return e;
+    }
+    return {};
+}
+
+FileError RawRecordFile::writeRaw(qint64 r, const QByteArray& rec) const
+{
+    if (rec.size() != length_)
+        return badLength(rec.size());
+    qint64 n = 0;
+    if (FileError e = count(n))
+        return e;
+    if (r < 1 || r > n + 1)
+        return badRecord(r);
+    if (r == n + 1)
+        return files::append(resolvedPath(), rec);
+    return files::writeAt(resolvedPath(), (r - 1) * length_, rec);
+}
+
+FileError RawRecordFile::appendRaw(const QByteArray& rec) const
+{
+    if (rec.size() != length_)
+        return badLength(rec.size());
+    qint64 n = 0;
+    if (FileError e = count(n))  // never append to a file that is not whole records
+        return e;
+    return files::append(resolvedPath(), rec);
+}
+
+FileError RawRecordFile::readAllRaw(QByteArray& out) const
+{
+    out.clear();
+    qint64 n = 0;
+    if (FileError e = count(n))
+        return e;
+    if (n == 0)
+        return {};
+    FileError e;
+    out = files::readAll(resolvedPath(), &e);
+    if (e)
+        return e;
+    if (out.size() % length_ != 0) {  // changed under us
+        const qint64 size = out.size();
+        out.clear();
+        return badLength(size);
+    }
+    return {};
+}
+
+FileError RawRecordFile::rewriteRaw(const QByteArray& records) const
+{
+    if (records.size() % length_ != 0)
+        return badLength(records.size());
+    const QString p = resolvedPath();
+    if (!folderExists(p))
+        return folderMissing(p);
+    return files::writeAtomic(p, records);
+}
+
+QString dataFile(const QString& dataPath, const QString& name)
+{
+    if (dataPath.isEmpty())
+        return name;
+    return dataPath.endsWith(QLatin1Char('/')) ? dataPath + name : dataPath + QLatin1Char('/') + name;
+}
+
+} // namespace vemo

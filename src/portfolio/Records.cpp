@@ -1,0 +1,26 @@
+#include "Records.h"
+
+namespace vemo {
+
+#define VEMO_RECORD_CODEC_IMPL(R)                                                                 \
+    QByteArray R::encode() const { return reccodec::encode(*this); }                              \
+    R R::decode(QByteArrayView bytes) { return reccodec::decode<R>(bytes); }
+
+VEMO_RECORD_CODEC_IMPL(EqyRecord)
+VEMO_RECORD_CODEC_IMPL(DivRecord)
+VEMO_RECORD_CODEC_IMPL(OptRecord)
+VEMO_RECORD_CODEC_IMPL(DepRecord)
+VEMO_RECORD_CODEC_IMPL(ProRecord)
+VEMO_RECORD_CODEC_IMPL(PFHeadRecord)
+VEMO_RECORD_CODEC_IMPL(AsxRecord)
+VEMO_RECORD_CODEC_IMPL(MiscRecord)
+VEMO_RECORD_CODEC_IMPL(CodeHeldRecord)
+
+#undef VEMO_RECORD_CODEC_IMPL
+
+QString portfolioFileName(int n, const QString& extension)
+{
+    return QStringLiteral("DORI%1.%2").arg(n).arg(extension);
+}
+
+} // namespace vemo

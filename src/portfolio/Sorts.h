@@ -1,0 +1,53 @@
+#pragma once
+// Sorting and packing of the record files: each sort puts its file into the order readers
+// expect, drops the records marked for deletion (code lists: the records without a code),
+// writes codes in upper case and the version mark "7", and replaces the file atomically.
+//
+// Keys are built from fixed-width parts (code padded to its field width, dates, sequence
+// numbers zero-padded), so a code never interleaves with a longer code that begins with it,
+// and ten or more parcels of one code and date keep their numeric order. Records with equal
+// keys keep their file order.
+#include "portfolio/Records.h"
+#include "shell/helpers/FileIO.h"
+#include <QByteArray>
+#include <QString>
+
+namespace vemo {
+
+struct App;
+
+// Each transaction-file sort works on the current portfolio's file (EqyFile, DivFile, ...)
+// in the data folder, shows its progress in the task box unless ModeCode is 9999 or
+// EntryOpen is set (with NoSortBox set, in the caller's box, which the caller closes), sets
+// PickNo to the number of records dropped when it rewrites the file, and reports a failure
+// with the file-error message. The file is unchanged after a failure. A file of 0 or 1
+// record is left as it is. Returns the error met, already reported.
+FileError SortEquities(App& app);
+FileError SortDividends(App& app);
+FileError SortOptions(App& app);
+FileError SortDeposits(App& app);
+FileError SortProperty(App& app);
+
+// The security code list ASXCodes.lst; a failure is reported. Leaves PickNo alone.
+FileError SortAsxCodes(App& app);
+// The miscellaneous codes list MisCodes.DAT; a failure is NOT reported here but returned
+// to the caller, whose handler reports it. Leaves PickNo alone.
+FileError SortMiscCodes(App& app);
+
+inline const QString AsxCodesFile = QStringLiteral("ASXCodes.lst");
+inline const QString MiscCodesFile = QStringLiteral("MisCodes.DAT");
+
+// A code in upper case, character by character; a character whose capital has no place in
+// the single-byte code page is kept as it is.
+QString UpperCode(const QString& code);
+
+// The sort keys (byte strings compared byte by byte). An option of an unknown kind has the
+// empty key, which sorts before every other.
+QByteArray EquityKey(const EqyRecord& r);
+QByteArray DividendKey(const DivRecord& r);
+QByteArray OptionKey(const OptRecord& r);
+QByteArray DepositKey(const DepRecord& r);
+QByteArray PropertyKey(const ProRecord& r);
+QByteArray CodeListKey(const QString& code);
+
+} // namespace vemo

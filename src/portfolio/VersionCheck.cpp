@@ -1,0 +1,530 @@
+#include "VersionCheck.h"
+#include "OldRecords.h"
+#include "PortfolioRegister.h"
+#include "RecordFile.h"
+#include "Records.h"
+#include "shell/App.h"
+#include "shell/ShellServices.h"
+#include "shell/helpers/FileHelpers.h"
+#include "shell/helpers/Format.h"
+#include "shell/helpers/SettingsStore.h"
+#include <QHash>
+#include <cmath>
+
+namespace vemo {
+
+namespace {
+
+const QString CheckTitle = QStringLiteral("Version Check");
+const QString ConvTitle = QStringLiteral("Equity File Conversion");
+const Money GstLimit = Money::fromInt(100000);
+
+bool isCurrentMark(const QString& verMark) { return verMark.trimmed() == CurrentVerMark; }
+
+bool isYmdText(const QString& s)
+{
+    if (s.size() != 8)
+        return false;
+    for (QChar c : s)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+void busy(App& app, bool on)
+{
+    if (app.shell)
+        app.shell->setBusy(on);
+}
+
+void damagedFile(App& app, const QString& path)
+{
+    app.prompter->message(
+        QStringLiteral("The file %1 is damaged: its length is not a whole number of records.\n"
+                       "It was left unchanged.")
+            .arg(files::resolve(path)),
+        CheckTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+enum class Step { Done, Skipped, Failed };
+
+// Reads every record of a file, lets `fix` change each one and writes the file back whole
+// when anything changed. A file of the wrong length is reported and left alone.
+template <class R, class Fix>
+Step rewriteFile(App& app, const QString& path, Fix fix)
+{
+    if (!files::exists(path))
+        return Step::Skipped;
+    RawRecordFile f(path, R::Length);
+    QByteArray raw;
+    if (FileError e = f.readAllRaw(raw)) {
+        if (e.number == FileErr::BadFileFormat) {
+            damagedFile(app, path);
+            return Step::Skipped;
+        }
+        ShowFileError(*app.prompter, e);
+        return Step::Failed;
+    }
+    if (raw.isEmpty())
+        return Step::Skipped;
+    QByteArray out;
+    out.reserve(raw.size());
+    for (qsizetype at = 0; at < raw.size(); at += R::Length) {
+        R rec = R::decode(QByteArrayView(raw.constData() + at, R::Length));
+        fix(rec);
+        out += rec.encode();
+    }
+    if (out == raw)
+        return Step::Done;
+    if (FileError e = f.rewriteRaw(out)) {
+        ShowFileError(*app.prompter, e);
+        return Step::Failed;
+    }
+    return Step::Done;
+}
+
+// GST of a record converted from a layout that had no GST: that space held something else,
+// so a value out of range is cleared. Current records keep their GST as entered.
+void clampOldGst(Money& gst, bool old, Money low)
+{
+    if (old && (gst < low || gst > GstLimit))
+        gst = Money{};
+}
+
+bool isOptKind(const QString& k)
+{
+    static const QStringList kinds = {"CB", "PB", "WC", "WP", "CS", "PS", "CE", "PE", "BC",
+                                      "BP", "EC", "EP", "CX", "PX", "WX", "oX", "OX"};
+    return kinds.contains(k);
+}
+
+QString leftAligned(const QString& s)
+{
+    int i = 0;
+    while (i < s.size() && s.at(i) == QLatin1Char(' '))
+        ++i;
+    return s.mid(i);
+}
+
+// The options file of the layout before the version mark, converted whole.
+Step convertOldOptions(App& app, const QString& path, const QByteArray& raw)
+{
+    std::vector<OldOptRecord> old;
+    for (qsizetype at = 0; at < raw.size(); at += OptRecord::Length) {
+        old.push_back(OldOptRecord::decode(QByteArrayView(raw.constData() + at, OptRecord::Length)));
+        const OldOptRecord& o = old.back();
+        if (!isYmdText(o.TranDate) || !isOptKind(o.OptKind)) {
+            app.prompter->message(
+                QStringLiteral("The options file %1 cannot be converted: record %2 is not an "
+                               "option transaction.\nIt was left unchanged.")
+                    .arg(files::resolve(path))
+                    .arg(old.size()),
+                CheckTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+            return Step::Skipped;
+        }
+    }
+    QByteArray out;
+    out.reserve(raw.size());
+    for (const OldOptRecord& o : old) {
+        OptRecord n = OptRecord::cleared();
+        n.RecStatus = o.RecStatus;
+        n.Code = o.Code;
+        n.TranDate = o.TranDate;
+        n.OptKind = o.OptKind;
+        n.ExpiryDate = o.ExpiryDate;
+        n.Strike = o.Strike;
+        n.ContractNo = o.ContractNo;
+        n.OpenContracts = o.OpenContracts;
+        n.Contracts = o.Contracts;
+        n.ContractPrice = o.ContractPrice;
+        n.Charges = o.Charges;
+        n.TotalCost = o.TotalCost;
+        n.AveContract = o.AveContract;
+        n.UnitsPerContract = o.UnitsPerContract;
+        n.TotalUnits = o.TotalUnits;
+        n.AveUnitCost = o.AveUnitCost;
+        n.OrigContractNo = leftAligned(o.OrigContractNo);
+        n.BuyCost = o.BuyCost;
+        n.ProfitLoss = o.ProfitLoss;
+        n.Broker = leftAligned(o.Broker);
+        n.Details = leftAligned(o.Details);
+        n.SeqNo = o.SeqNo;
+        n.BuyDate = leftAligned(o.BuyDate);
+        n.Spare3 = leftAligned(o.Spare3);
+        n.CancelsCode = leftAligned(o.CancelsCode);
+        n.GSTPaid = Money{};
+        n.VerMark = CurrentVerMark;
+        out += n.encode();
+    }
+    if (FileError e = RawRecordFile(path, OptRecord::Length).rewriteRaw(out)) {
+        ShowFileError(*app.prompter, e);
+        return Step::Failed;
+    }
+    return Step::Done;
+}
+
+Step rewriteOptions(App& app, const QString& path)
+{
+    if (!files::exists(path))
+        return Step::Skipped;
+    RawRecordFile f(path, OptRecord::Length);
+    QByteArray raw;
+    if (FileError e = f.readAllRaw(raw)) {
+        if (e.number == FileErr::BadFileFormat) {
+            damagedFile(app, path);
+            return Step::Skipped;
+        }
+        ShowFileError(*app.prompter, e);
+        return Step::Failed;
+    }
+    if (raw.isEmpty())
+        return Step::Skipped;
+    const OptRecord first = OptRecord::decode(QByteArrayView(raw.constData(), OptRecord::Length));
+    if (!isCurrentMark(first.VerMark))
+        return convertOldOptions(app, path, raw);
+    return rewriteFile<OptRecord>(app, path, [](OptRecord& r) {
+        clampOldGst(r.GSTPaid, !isCurrentMark(r.VerMark), Money::fromRaw(100));
+        r.VerMark = CurrentVerMark;
+        r.Spare.clear();
+    });
+}
+
+struct AsxEntry {
+    QString code;
+    QString indClass;
+};
+
+// Reads ASXCodes.lst (whole records only); creates it empty when missing.
+std::vector<AsxEntry> readAsxList(const QString& dataPath)
+{
+    std::vector<AsxEntry> out;
+    const QString path = dataFile(dataPath, QStringLiteral("ASXCodes.lst"));
+    if (!files::exists(path)) {
+        RawRecordFile(path, AsxRecord::Length).ensureExists();
+        return out;
+    }
+    FileError err;
+    const QByteArray raw = files::readAll(path, &err);
+    for (qsizetype at = 0; at + AsxRecord::Length <= raw.size(); at += AsxRecord::Length) {
+        const AsxRecord r = AsxRecord::decode(QByteArrayView(raw.constData() + at, AsxRecord::Length));
+        out.push_back({r.Code.trimmed(), r.IndClass});
+    }
+    return out;
+}
+
+QString classOf(const std::vector<AsxEntry>& list, const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty() || list.empty())
+        return {};
+    for (const AsxEntry& e : list)
+        if (e.code == c) {
+            const QString t = e.indClass.trimmed();
+            if (IsNumericText(t))
+                return QStringLiteral("%1").arg(qlonglong(std::llround(Val(t))), 3, 10, QLatin1Char('0'));
+            return e.indClass;
+        }
+    return {};
+}
+
+} // namespace
+
+QString EqtFileFor(const QString& eqyFile)
+{
+    return eqyFile.left(std::max<qsizetype>(0, eqyFile.size() - 4)) + QStringLiteral(".EQT");
+}
+
+QString GetIndustryClass(const QString& dataPath, const QString& code)
+{
+    return classOf(readAsxList(dataPath), code);
+}
+
+ConvertResult ConvertTo97(App& app, const QString& eqyFile, bool quiet)
+{
+    const QString dp = app.settings.DataPath;
+    const QString eqtFile = EqtFileFor(eqyFile);
+    if (!quiet
+        && !app.prompter->askYesNo(
+            QStringLiteral("Your equity transaction file ") + eqtFile
+                + QStringLiteral(" requires conversion to allow for the extra recording features of "
+                                 "Vemo Portfolio Manager 7 and later.\nDo you wish to proceed with "
+                                 "this conversion ?"),
+            ConvTitle))
+        return ConvertResult::Declined;
+
+    const QString eqyPath = dataFile(dp, eqyFile);
+    const QString eqtPath = dataFile(dp, eqtFile);
+    if (files::size(eqyPath) >= 1)
+        return ConvertResult::NothingToDo;
+
+    // Opening both files creates them when they are missing.
+    RawRecordFile eqt(eqtPath, OldEqtRecord::Length);
+    RawRecordFile eqy(eqyPath, EqyRecord::Length);
+    for (const RawRecordFile* f : {&eqy, &eqt})
+        if (!files::exists(f->path()))
+            if (FileError e = f->ensureExists()) {
+                ShowFileError(*app.prompter, e);
+                return ConvertResult::FileFailed;
+            }
+
+    QByteArray raw;
+    if (FileError e = eqt.readAllRaw(raw)) {
+        if (e.number != FileErr::BadFileFormat) {
+            ShowFileError(*app.prompter, e);
+            return ConvertResult::FileFailed;
+        }
+        app.prompter->message(
+            QStringLiteral("The old equity file %1 cannot be converted: its length is not a whole "
+                           "number of records.\nNothing was changed.")
+                .arg(files::resolve(eqtPath)),
+            ConvTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        return ConvertResult::Refused;
+    }
+
+    static const QString types = QStringLiteral("BSM123456789");
+    QByteArray out;
+    int count = 0;
+    for (qsizetype at = 0; at < raw.size(); at += OldEqtRecord::Length) {
+        const OldEqtRecord o = OldEqtRecord::decode(QByteArrayView(raw.constData() + at, OldEqtRecord::Length));
+        ++count;
+        if (!isYmdText(o.TranDate) || o.TranType.size() != 1 || !types.contains(o.TranType)) {
+            app.prompter->message(
+                QStringLiteral("The old equity file %1 cannot be converted: record %2 is not a share "
+                               "transaction.\nNothing was changed.")
+                    .arg(files::resolve(eqtPath))
+                    .arg(count),
+                ConvTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+            return ConvertResult::Refused;
+        }
+        EqyRecord n = EqyRecord::cleared();
+        n.RecStatus = o.RecStatus;
+        n.Code = o.Code.toUpper();
+        n.TranDate = o.TranDate;
+        n.TranType = o.TranType;
+        n.Details = o.Details;
+        n.Holding = Money::fromInt(o.Holding);
+        n.Units = Money::fromInt(o.Units);
+        n.UnitPrice = o.UnitPrice;
+        n.Charges = o.Charges;
+        n.TotalCost = o.TotalCost;
+        n.BuyDate = o.BuyDate;
+        n.BuyCharges = o.BuyCharges;
+        n.BuyCPI = o.BuyCPI;
+        n.AvePrice = o.AvePrice;
+        n.BuyUnitPrice = o.BuyUnitPrice;
+        n.BuyCost = o.BuyCost;
+        n.CPI = o.CPI;
+        n.IndexedGain = o.IndexedGain;
+        n.Gain = o.Gain;
+        n.SeqNo = o.SeqNo;
+        n.Broker = o.Broker;
+        n.SrnNo = o.SrnNo;
+        // No version mark yet: the full check that follows sets the instalment flag, the
+        // industry class and the mark.
+        n.VerMark = QStringLiteral(" ");
+        out += n.encode();
+    }
+    if (count == 0)
+        return ConvertResult::NothingToDo;
+    if (FileError e = eqy.rewriteRaw(out)) {
+        ShowFileError(*app.prompter, e);
+        return ConvertResult::FileFailed;
+    }
+    if (!quiet)
+        app.prompter->message(QStringLiteral("File converted.\nThe new equity file is ") + eqyFile,
+                              QStringLiteral("File Converted"));
+    return ConvertResult::Done;
+}
+
+void EquityCheck(App& app)
+{
+    const QString dp = app.settings.DataPath;
+    const QString eqyFile = app.pf.EqyFile.trimmed();
+    if (eqyFile.isEmpty() || files::size(dataFile(dp, eqyFile)) >= 1)
+        return;
+    if (files::size(dataFile(dp, EqtFileFor(eqyFile))) > 0)
+        ConvertTo97(app, eqyFile, true);
+}
+
+bool CheckVer7(App& app)
+{
+    busy(app, true);
+    const QString dp = app.settings.DataPath;
+    struct Probe {
+        QString file;
+        int length;
+        int markAt;
+    };
+    const Probe probes[] = {
+        {app.pf.EqyFile, EqyRecord::Length, 172},
+        {app.pf.ProFile, ProRecord::Length, 102},
+        {app.pf.DepFile, DepRecord::Length, 84},
+        {app.pf.OptFile, OptRecord::Length, 200},
+    };
+    bool old = false;
+    for (const Probe& p : probes) {
+        if (p.file.trimmed().isEmpty())
+            continue;
+        const QString path = dataFile(dp, p.file.trimmed());
+        const qint64 size = files::size(path);
+        if (size <= 0)
+            continue;
+        FileError err;
+        const QByteArray raw = files::readAll(path, &err);
+        // A file that cannot be read or has the wrong length counts as old: the full check
+        // then reports it.
+        if (err || raw.size() < p.length || raw.size() % p.length != 0
+            || !isCurrentMark(QString(QChar(uchar(raw.at(p.markAt)))))) {
+            old = true;
+        }
+    }
+    busy(app, false);
+    if (old)
+        CheckPortfolioFiles(app);
+    return old;
+}
+
+bool ChkVer4(App& app, const std::function<void(const QString&)>& status)
+{
+    busy(app, true);
+    const QString dp = app.settings.DataPath;
+    status(QStringLiteral("Converting V4 files"));
+    const RegisterData reg = ReadRegister(dp);
+    auto stop = [&] {
+        if (app.shell)
+            app.shell->enableMainMenus();
+        busy(app, false);
+        return false;
+    };
+    if (reg.error) {
+        ShowFileError(*app.prompter, reg.error);
+        return stop();
+    }
+    const qint64 count = std::min<qint64>(reg.recordCount, MaxPortfolios);
+    for (int i = 1; i <= count; ++i) {
+        if (reg.names[size_t(i)].isEmpty())
+            continue;
+        const QString eqyFile = portfolioFileName(i, QStringLiteral("EQY"));
+        status(QStringLiteral("Checking ") + eqyFile);
+        if (ConvertTo97(app, eqyFile, app.settings.ConvertQuiet) == ConvertResult::FileFailed)
+            return stop();
+    }
+    app.settings.ConvertQuiet = false;
+    if (app.shell)
+        app.shell->enableMainMenus();
+    busy(app, false);
+    return true;
+}
+
+bool CheckPortfolioFiles(App& app)
+{
+    const QString dp = app.settings.DataPath;
+    busy(app, true);
+    ProgressBox* box = app.shell ? &app.shell->taskBox() : nullptr;
+    if (box)
+        box->start(CheckTitle, QStringLiteral("Checking Portfolios"));
+    auto finish = [&](bool ok) {
+        if (box)
+            box->close();
+        busy(app, false);
+        return ok;
+    };
+
+    const RegisterData reg = ReadRegister(dp);
+    if (reg.error) {
+        ShowFileError(*app.prompter, reg.error);
+        return finish(false);
+    }
+    const qint64 count = std::min<qint64>(reg.recordCount, MaxPortfolios);
+
+    // The class table: each code of each portfolio's equity file once (the files are sorted
+    // by code), with its class from the code list, looked up once per code.
+    QStringList codes;
+    for (int i = 1; i <= count; ++i) {
+        if (reg.names[size_t(i)].isEmpty())
+            continue;
+        FileError err;
+        const QByteArray raw = files::readAll(dataFile(dp, portfolioFileName(i, QStringLiteral("EQY"))), &err);
+        if (err)
+            continue;
+        QString before;
+        for (qsizetype at = 0; at + EqyRecord::Length <= raw.size(); at += EqyRecord::Length) {
+            const QString code =
+                EqyRecord::decode(QByteArrayView(raw.constData() + at, EqyRecord::Length)).Code.trimmed().toUpper();
+            if (code != before && !code.isEmpty())
+                codes << code;
+            before = code;
+        }
+    }
+    // The codes of the last run stay in temp.wk1; a failure to write it changes nothing.
+    files::writeAtomic(dataFile(dp, QStringLiteral("temp.wk1")),
+                       codes.isEmpty() ? QByteArray() : (codes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    QHash<QString, std::int16_t> classes;
+    if (!codes.isEmpty()) {
+        const std::vector<AsxEntry> asx = readAsxList(dp);
+        for (const QString& c : codes) {
+            if (classes.contains(c))
+                continue;
+            QString t = classOf(asx, c);
+            if (t.isEmpty())
+                t = QStringLiteral("0");
+            classes.insert(c, CInt(Val(t)).value_or(0));
+        }
+    }
+
+    if (reg.recordCount == 0)
+        return finish(false);
+
+    for (int i = 1; i <= count; ++i) {
+        if (reg.names[size_t(i)].isEmpty())
+            continue;
+        if (box)
+            box->setItem(QString::number(i));
+        auto file = [&](const char* ext) { return dataFile(dp, portfolioFileName(i, QLatin1String(ext))); };
+
+        Step s = rewriteFile<EqyRecord>(app, file("EQY"), [&](EqyRecord& r) {
+            const bool old = !isCurrentMark(r.VerMark);
+            const QString t = r.TranType.trimmed();
+            const bool instalment = t.size() == 1 && t.at(0) >= QLatin1Char('1') && t.at(0) <= QLatin1Char('9');
+            // A current sale from an instalment parcel keeps its flag.
+            const bool keep = !old && t == QLatin1String("S") && r.InstFlag == QLatin1String("I");
+            r.InstFlag = instalment || keep ? QStringLiteral("I") : QString();
+            clampOldGst(r.GSTPaid, old, Money{});
+            r.IndClass = classes.value(r.Code.trimmed().toUpper(), 0);
+            r.VerMark = CurrentVerMark;
+            r.Spare.clear();
+        });
+        if (s == Step::Failed)
+            return finish(false);
+        s = rewriteFile<DivRecord>(app, file("DIV"), [](DivRecord& r) {
+            r.Code = r.Code.toUpper();
+            clampOldGst(r.GSTPaid, !isCurrentMark(r.VerMark), Money{});
+            r.VerMark = CurrentVerMark;
+            r.Spare.clear();
+        });
+        if (s == Step::Failed)
+            return finish(false);
+        s = rewriteFile<DepRecord>(app, file("DEP"), [](DepRecord& r) {
+            r.Code = r.Code.toUpper();
+            clampOldGst(r.GSTPaid, !isCurrentMark(r.VerMark), Money{});
+            r.VerMark = CurrentVerMark;
+            r.Spare.clear();
+        });
+        if (s == Step::Failed)
+            return finish(false);
+        s = rewriteFile<ProRecord>(app, file("PRO"), [](ProRecord& r) {
+            r.Code = r.Code.toUpper();
+            clampOldGst(r.GSTPaid, !isCurrentMark(r.VerMark), Money::fromRaw(100));
+            r.VerMark = CurrentVerMark;
+            r.Spare.clear();
+        });
+        if (s == Step::Failed)
+            return finish(false);
+        if (rewriteOptions(app, file("OPT")) == Step::Failed)
+            return finish(false);
+    }
+    SaveSetting(QStringLiteral("Ver7"), QStringLiteral("True"));
+    return finish(true);
+}
+
+} // namespace vemo

@@ -1,0 +1,53 @@
+#include "ChildPlacement.h"
+#include "HandOver.h"
+#include "shell/helpers/Format.h"
+#include "shell/helpers/SettingsStore.h"
+#include <algorithm>
+#include <cmath>
+
+namespace vemo {
+
+namespace {
+int leadingWhole(const QString& text, int fallback)
+{
+    const double v = Val(text);
+    if (!std::isfinite(v) || v < 3000)
+        return fallback;
+    return static_cast<int>(std::lround(std::min(v, 1e9)));
+}
+} // namespace
+
+MainSize RestoredMainSize(const QString& aaHeight, const QString& aaWidth)
+{
+    return {leadingWhole(aaHeight, DefaultMainHeight), leadingWhole(aaWidth, DefaultMainWidth)};
+}
+
+MainSize SizeToStore(int height, int width, bool screenScaled)
+{
+    MainSize s{height, width};
+    if (height < 3000 || (!screenScaled && height > 7100))
+        s.height = DefaultMainHeight;
+    if (width < 3000 || (!screenScaled && width > 9045))
+        s.width = DefaultMainWidth;
+    return s;
+}
+
+void ComputeChildSize(HandOver& hand, int mainHeight, int mainWidth, int panelTop, int panelHeight)
+{
+    hand.ChildHeight = static_cast<float>(mainHeight - (panelTop + panelHeight + 750));
+    hand.ChildWidth = static_cast<float>(mainWidth - 180);
+}
+
+MainSize LoadMainSize()
+{
+    return RestoredMainSize(GetSetting(QStringLiteral("AAHeight"), QStringLiteral("6645")),
+                            GetSetting(QStringLiteral("AAWidth"), QStringLiteral("9045")));
+}
+
+void StoreMainSize(const MainSize& size)
+{
+    SaveSetting(QStringLiteral("AAHeight"), QString::number(size.height));
+    SaveSetting(QStringLiteral("AAWidth"), QString::number(size.width));
+}
+
+} // namespace vemo

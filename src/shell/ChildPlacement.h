@@ -1,0 +1,38 @@
+#pragma once
+// Sizes of the main window and of the child area, in twips: what the next start restores,
+// what is stored on every resize, and the child size list and report windows take.
+#include <QString>
+
+namespace vemo {
+
+struct HandOver;
+
+// Screen pixels at the standard 96 dots per inch.
+constexpr int TwipsPerPixel = 15;
+inline int twipsToPixels(double twips) { return static_cast<int>(twips / TwipsPerPixel + 0.5); }
+inline int pixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+constexpr int DefaultMainHeight = 6645;
+constexpr int DefaultMainWidth = 9045;
+
+struct MainSize {
+    int height = DefaultMainHeight;
+    int width = DefaultMainWidth;
+};
+
+// The size a start gives the main window from the stored texts: a text that does not begin
+// with a number, or a number below 3000, gives the default; there is no upper limit.
+MainSize RestoredMainSize(const QString& aaHeight, const QString& aaWidth);
+
+// The size stored for the next start. On a screen exactly 7200 twips high (not scaled) a
+// window taller than 7100 or wider than 9045 stores the default for that dimension.
+MainSize SizeToStore(int height, int width, bool screenScaled);
+
+// ChildHeight and ChildWidth from the main window's size and its status panel.
+void ComputeChildSize(HandOver& hand, int mainHeight, int mainWidth, int panelTop, int panelHeight);
+
+// Reads and writes AAHeight / AAWidth in the settings store.
+MainSize LoadMainSize();
+void StoreMainSize(const MainSize& size);
+
+} // namespace vemo

@@ -1,0 +1,640 @@
+#include "MainWindow.h"
+#include "AbtVemoWindow.h"
+#include "App.h"
+#include "ChildPlacement.h"
+#include "RecSavWindow.h"
+#include "WindowRegistry.h"
+#include "shell/helpers/CenterFormWidget.h"
+#include "shell/helpers/FileIO.h"
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace vemo {
+
+namespace {
+const char* kHelpProperty = "helpId";
+} // namespace
+
+Main::Main(App& app, WindowRegistry& registry, QWidget* parent)
+    : QMainWindow(parent),
+      app_(app),
+      registry_(registry),
+      commands_(app, registry, *this),
+      taskBox_(this),
+      urlOpener_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+{
+    setObjectName(QStringLiteral("Main"));
+    if (!app_.shell)
+        app_.shell = this;
+
+    // Loading, in the order the window has always done it.
+    app_.hand.HelpID = QStringLiteral("99");
+    mainLoading_ = true;
+    setWindowTitle(ProgramTitle + QStringLiteral("  ") + app_.settings.DataPath.trimmed());
+
+    auto* central = new QWidget(this);
+    auto* lay = new QVBoxLayout(central);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    panel_ = new QLabel(QStringLiteral("No Portfolios Selected"), central);
+    panel_->setObjectName(QStringLiteral("SSPanel1"));
+    panel_->setFont(QFont(QStringLiteral("Arial")));
+    panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel_->setAlignment(Qt::AlignCenter);
+    panel_->setFixedHeight(twipsToPixels(420));
+    progress_ = new QProgressBar(central);
+    progress_->setObjectName(QStringLiteral("ProgressBar1"));
+    progress_->setVisible(false);
+    mdi_ = new QMdiArea(central);
+    mdi_->setObjectName(QStringLiteral("MDIClient"));
+    mdi_->viewport()->installEventFilter(this);
+    lay->addWidget(panel_);
+    lay->addWidget(progress_);
+    lay->addWidget(mdi_, 1);
+    setCentralWidget(central);
+
+    buildMenus();
+    registry_.registerWindow(QStringLiteral("AbtVemo"),
+                             [](App& a, QWidget* p) -> QWidget* { return new AbtVemo(a, p); });
+    QPointer<Main> self(this);
+    registry_.onChange([self] {
+        if (self)
+            self->refreshMenuStates();
+    });
+    refreshMenuStates();
+
+    const MainSize size = LoadMainSize();
+    resize(twipsToPixels(size.width), twipsToPixels(size.height));
+    setWindowState(Qt::WindowNoState);
+    CenterForm(this);
+    panel_->setToolTip(QStringLiteral("The active selected portfolio"));
+    ComputeChildSize(app_.hand, heightTwips(), widthTwips(), 0, pixelsToTwips(panel_->height()));
+}
+
+Main::~Main()
+{
+    // Child windows go before the state they read does, without calling back into us.
+    std::vector<Loaded> loaded;
+    loaded.swap(loaded_);
+    for (const auto& l : loaded)
+        if (l.widget)
+            disconnect(l.widget, nullptr, this, nullptr);
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+        delete it->frame.data();
+    if (app_.shell == this)
+        app_.shell = nullptr;
+}
+
+// ---- menus ----
+
+void Main::buildMenus()
+{
+    for (const auto& top : mainMenuTree()) {
+        QMenu* menu = menuBar()->addMenu(top.caption);
+        menu->setObjectName(top.name);
+        menu->menuAction()->setObjectName(top.name);
+        menu->installEventFilter(this);
+        topMenus_.insert(top.name, menu);
+        actions_.insert(top.name, menu->menuAction());
+        addItems(menu, top.children);
+    }
+}
+
+void Main::addItems(QMenu* menu, const QList<MenuItemDef>& items)
+{
+    for (const auto& item : items) {
+        if (item.isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        if (item.isSubmenu()) {
+            QMenu* sub = menu->addMenu(item.caption);
+            sub->setObjectName(item.name);
+            sub->menuAction()->setObjectName(item.name);
+            sub->menuAction()->setProperty(kHelpProperty, item.help);
+            sub->installEventFilter(this);
+            actions_.insert(item.name, sub->menuAction());
+            addItems(sub, item.children);
+            continue;
+        }
+        QAction* a = menu->addAction(item.caption);
+        a->setObjectName(item.name);
+        a->setProperty(kHelpProperty, item.help);
+        if (!item.shortcut.isEmpty())
+            a->setShortcut(QKeySequence(item.shortcut));
+        const QString name = item.name;
+        connect(a, &QAction::triggered, this, [this, name] { commands_.run(name); });
+        actions_.insert(item.name, a);
+    }
+}
+
+void Main::refreshMenuStates()
+{
+    for (const auto& top : mainMenuTree()) {
+        const bool topOn = menusEnabled_ || !blockedTopMenus().contains(top.name);
+        QMenu* menu = topMenus_.value(top.name);
+        if (!menu)
+            continue;
+        menu->menuAction()->setEnabled(topOn);
+        // Items follow their top menu (so that their shortcuts are blocked with it), and an
+        // item whose windows are not built yet stays disabled.
+        std::function<void(const QList<MenuItemDef>&)> walk = [&](const QList<MenuItemDef>& items) {
+            for (const auto& item : items) {
+                if (item.isSeparator())
+                    continue;
+                if (QAction* a = actions_.value(item.name))
+                    a->setEnabled(topOn && registry_.hasAll(item.needs));
+                if (item.isSubmenu())
+                    walk(item.children);
+            }
+        };
+        walk(top.children);
+    }
+}
+
+QAction* Main::menuAction(const QString& name) const { return actions_.value(name); }
+QMenu* Main::topMenu(const QString& name) const { return topMenus_.value(name); }
+
+void Main::disableMainMenus()
+{
+    menusEnabled_ = false;
+    refreshMenuStates();
+}
+
+void Main::enableMainMenus()
+{
+    if (app_.hand.Closing)
+        return;
+    menusEnabled_ = true;
+    refreshMenuStates();
+}
+
+bool Main::mainMenusEnabled() const { return menusEnabled_; }
+
+void Main::disableMainMenusFor(const QString& window)
+{
+    menusBoundTo_.insert(window);
+    disableMainMenus();
+}
+
+// ---- windows by name ----
+
+const Main::Loaded* Main::findLoaded(const QString& name) const
+{
+    for (const auto& l : loaded_)
+        if (l.name == name && l.widget)
+            return &l;
+    return nullptr;
+}
+
+QWidget* Main::loadedWindow(const QString& name) const
+{
+    const Loaded* l = findLoaded(name);
+    return l ? l->widget.data() : nullptr;
+}
+
+QWidget* Main::frameOf(const QString& name) const
+{
+    const Loaded* l = findLoaded(name);
+    return l ? l->frame.data() : nullptr;
+}
+
+QStringList Main::loadedWindowNames() const
+{
+    QStringList out;
+    for (const auto& l : loaded_)
+        if (l.widget)
+            out << l.name;
+    return out;
+}
+
+bool Main::isWindowAvailable(const QString& name) const { return registry_.hasWindow(name); }
+bool Main::isWindowLoaded(const QString& name) const { return findLoaded(name) != nullptr; }
+
+QWidget* Main::loadWindow(const QString& name)
+{
+    if (QWidget* w = loadedWindow(name))
+        return w;
+    if (!registry_.hasWindow(name))
+        return nullptr;
+    QWidget* w = registry_.create(name, app_, this);
+    if (!w)
+        return nullptr;
+    if (w->objectName().isEmpty())
+        w->setObjectName(name);
+    QWidget* frame = w;
+    if (w->isWindow() || qobject_cast<QDialog*>(w)) {
+        if (!w->isWindow())
+            w->setWindowFlags(w->windowFlags() | Qt::Dialog);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        QMdiSubWindow* sub = mdi_->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setObjectName(name + QStringLiteral("Frame"));
+        frame = sub;
+    }
+    loaded_.push_back({name, w, frame});
+    QObject* key = w;
+    connect(w, &QObject::destroyed, this, [this, name, key] { windowGone(name, key); });
+    return w;
+}
+
+void Main::showFrame(QWidget* frame)
+{
+    frame->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+        mdi_->setActiveSubWindow(sub);
+    } else {
+        frame->raise();
+        frame->activateWindow();
+    }
+}
+
+QWidget* Main::openWindow(const QString& name)
+{
+    QWidget* w = loadWindow(name);
+    if (!w)
+        return nullptr;
+    if (QWidget* f = frameOf(name)) {
+        w->show();
+        showFrame(f);
+    }
+    return w;
+}
+
+bool Main::openWindowModal(const QString& name)
+{
+    QWidget* w = loadWindow(name);
+    if (!w)
+        return false;
+    QPointer<QWidget> frame = frameOf(name);
+    if (auto* dlg = qobject_cast<QDialog*>(w); dlg && frame == w) {
+        dlg->exec();
+        return true;
+    }
+    if (!frame)
+        return true;
+    frame->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    showFrame(frame);
+    QEventLoop loop;
+    connect(frame, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+    return true;
+}
+
+void Main::unloadWindow(const QString& name)
+{
+    QPointer<QWidget> frame = frameOf(name);
+    if (!frame)
+        return;
+    frame->close();
+    // An unload is not refused, whatever the window answers to its close request.
+    delete frame.data();
+}
+
+void Main::windowGone(const QString& name, QObject* widget)
+{
+    loaded_.erase(std::remove_if(loaded_.begin(), loaded_.end(),
+                                 [&](const Loaded& l) {
+                                     return l.widget.isNull() || l.widget.data() == widget;
+                                 }),
+                  loaded_.end());
+    // A closed window never stays the current one, and a window that blocked the menus
+    // gives them back however it was closed.
+    if (app_.hand.ActForm.compare(name, Qt::CaseInsensitive) == 0)
+        app_.hand.ActForm.clear();
+    if (menusBoundTo_.remove(name))
+        enableMainMenus();
+}
+
+void Main::setControlText(const QString& window, const QString& control, const QString& text)
+{
+    QWidget* w = loadedWindow(window);
+    if (!w)
+        return;
+    if (control.isEmpty()) {
+        w->setWindowTitle(text);
+        return;
+    }
+    QObject* c = w->findChild<QObject*>(control);
+    if (!c)
+        return;
+    if (!c->setProperty("text", text))
+        c->setProperty("title", text);
+}
+
+void Main::setControlVisible(const QString& window, const QString& control, bool visible)
+{
+    QWidget* w = loadedWindow(window);
+    if (!w)
+        return;
+    if (QWidget* c = w->findChild<QWidget*>(control))
+        c->setVisible(visible);
+    else if (QAction* a = w->findChild<QAction*>(control))
+        a->setVisible(visible);
+}
+
+void Main::setWindowBackground(const QString& window, unsigned rgb)
+{
+    QWidget* w = loadedWindow(window);
+    if (!w)
+        return;
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgb(rgb));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// ---- progress, notice, pointer, panel ----
+
+void Main::showSaved(bool modal)
+{
+    if (!recSav_)
+        recSav_ = new RecSav(this);
+    QPointer<RecSav> notice = recSav_;
+    if (modal && !notice->isVisible())
+        notice->setWindowModality(Qt::ApplicationModal);
+    notice->show();
+    notice->raise();
+    if (!modal)
+        return;
+    // The caller waits until the notice has closed itself.
+    QEventLoop loop;
+    connect(notice, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (notice)
+        loop.exec();
+}
+
+RecSav* Main::savedNotice() const { return recSav_; }
+
+void Main::setBusy(bool busy)
+{
+    if (busy) {
+        ++busyDepth_;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (busyDepth_ > 0) {
+        --busyDepth_;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void Main::setPortfolioCaption(const QString& caption, const QString& panelText)
+{
+    setWindowTitle(caption);
+    panel_->setText(panelText);
+}
+
+QString Main::statusPanel() const { return panel_->text(); }
+void Main::setStatusPanel(const QString& text)
+{
+    panel_->setText(text);
+    panel_->repaint();
+}
+
+void Main::processEvents() { QCoreApplication::processEvents(); }
+
+void Main::showMainProgress(int minimum, int maximum, int value)
+{
+    progress_->setRange(minimum, maximum);
+    progress_->setValue(value);
+    progress_->setVisible(true);
+}
+
+void Main::hideMainProgress() { progress_->setVisible(false); }
+
+// ---- placement ----
+
+int Main::heightTwips() const { return pixelsToTwips(height()); }
+int Main::widthTwips() const { return pixelsToTwips(width()); }
+
+void Main::setChildSize(QWidget* frame)
+{
+    frame->resize(twipsToPixels(app_.hand.ChildWidth), twipsToPixels(app_.hand.ChildHeight));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->widget())
+        if (QLayout* l = sub->layout())
+            l->activate();
+}
+
+void Main::fitGrid(QWidget* window, QWidget* grid)
+{
+    // Grids laid out by their window follow it by themselves.
+    if (!window || !grid || !grid->parentWidget() || grid->parentWidget()->layout())
+        return;
+    grid->setGeometry(0, grid->y(), window->width(), window->height() - grid->y());
+}
+
+void Main::fitChildForms()
+{
+    ComputeChildSize(app_.hand, heightTwips(), widthTwips(), 0, pixelsToTwips(panel_->height()));
+
+    const QString act = app_.hand.ActForm;
+    auto grids = [](QWidget* w, const char* name) {
+        return w ? w->findChildren<QWidget*>(QString::fromLatin1(name)) : QList<QWidget*>{};
+    };
+    auto childSized = [this](const QString& window) -> QWidget* {
+        QWidget* frame = frameOf(window);
+        if (frame)
+            setChildSize(frame);
+        return loadedWindow(window);
+    };
+
+    if (act == QLatin1String("DataList")) {
+        if (QWidget* w = childSized(QStringLiteral("DataList"))) {
+            const auto ss1 = grids(w, "SS1");
+            if (!ss1.isEmpty()) {
+                fitGrid(w, ss1.first());
+                for (QWidget* ss2 : grids(w, "SS2"))
+                    if (!ss2->parentWidget()->layout())
+                        ss2->resize(w->width(), w->height() - ss1.first()->y());
+            }
+        }
+    } else if (act == QLatin1String("DatalstX")) {
+        if (QWidget* w = childSized(QStringLiteral("DataLstX"))) {
+            const auto ss1 = grids(w, "SS1");
+            if (ss1.size() > 0)
+                fitGrid(w, ss1[0]);
+            if (ss1.size() > 1 && !ss1[1]->parentWidget()->layout())
+                ss1[1]->resize(w->width(), w->height() - ss1[1]->y());
+        }
+    } else if (act == QLatin1String("OptTrans") || act == QLatin1String("Deposits")
+               || act == QLatin1String("Property") || act == QLatin1String("BankAC")) {
+        if (QWidget* w = childSized(act))
+            for (QWidget* g : grids(w, "SS1").mid(0, 1))
+                fitGrid(w, g);
+    } else if (act == QLatin1String("COStatus")) {
+        if (QWidget* w = childSized(act)) {
+            const auto ss1 = grids(w, "SS1");
+            if (!ss1.isEmpty())
+                fitGrid(w, ss1.first());
+            if (app_.report.RepKey != QLatin1String("HowMuch") && !ss1.isEmpty())
+                for (QWidget* g : grids(w, "Graph1"))
+                    if (!g->parentWidget()->layout())
+                        g->setGeometry(0, g->y(), w->width(), w->height() - ss1.first()->y());
+        }
+    } else if (act == QLatin1String("Status")) {
+        if (QWidget* w = loadedWindow(act)) {
+            // The grid comes back in front of any graph shown.
+            if (QAction* a = w->findChild<QAction*>(QStringLiteral("psGraph")))
+                a->setText(QStringLiteral("&Show Graph"));
+            for (QWidget* g : grids(w, "Graph1"))
+                g->setVisible(false);
+            childSized(act);
+            for (QWidget* g : grids(w, "SS1").mid(0, 1))
+                fitGrid(w, g);
+        }
+    } else if (act == QLatin1String("PFData")) {
+        if (QWidget* frame = frameOf(act))
+            frame->resize(twipsToPixels(8160), twipsToPixels(5835));
+    } else if (act == QLatin1String("MPrice")) {
+        if (QWidget* frame = frameOf(act)) {
+            frame->move(0, frame->y());
+            frame->resize(frame->width(), twipsToPixels(app_.hand.ChildHeight));
+            if (QWidget* w = loadedWindow(act))
+                for (QWidget* g : grids(w, "SS1").mid(0, 1))
+                    if (!g->parentWidget()->layout())
+                        g->resize(w->width(), w->height() - g->y());
+        }
+    } else if (act == QLatin1String("IndClassJUV")) {
+        mdi_->tileSubWindows();
+    }
+
+    if (app_.pf.PFSelected) {
+        if (QWidget* frame = frameOf(QStringLiteral("PFSel"))) {
+            frame->move(0, 0);
+            frame->resize(frame->width(), twipsToPixels(app_.hand.ChildHeight));
+        }
+    }
+
+    StoreMainSize(SizeToStore(heightTwips(), widthTwips(), app_.settings.ScreenScaled));
+}
+
+// ---- events ----
+
+void Main::MDIForm_Activate()
+{
+    while (busyDepth_ > 0)
+        setBusy(false);
+    mainLoading_ = false;
+}
+
+void Main::MDIForm_Click()
+{
+    const QString key = app_.report.RepKey;
+    if (key != QLatin1String("Miscodes") && key != QLatin1String("ASXList"))
+        return;
+    // Only a code list that is open comes forward; a closed one is not brought back.
+    if (QWidget* frame = frameOf(QStringLiteral("ASXList")); frame && frame->isVisible())
+        showFrame(frame);
+}
+
+bool Main::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        MDIForm_Activate();
+    return QMainWindow::event(e);
+}
+
+void Main::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    if (!mainLoading_ && !isMinimized())
+        fitChildForms();
+}
+
+bool Main::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == mdi_->viewport() && e->type() == QEvent::MouseButtonPress) {
+        MDIForm_Click();
+    } else if (auto* menu = qobject_cast<QMenu*>(watched); menu && e->type() == QEvent::KeyPress) {
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+            // F1 on a highlighted item opens the help at that item's number.
+            const QAction* a = menu->activeAction();
+            const int help = a ? a->property(kHelpProperty).toInt() : 0;
+            menu->close();
+            showHelp(help > 0 ? help : HelpTopic(app_.hand.HelpID));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void Main::ULForms()
+{
+    // Last loaded first, hidden ones included.
+    while (!loaded_.empty()) {
+        Loaded l = loaded_.back();
+        loaded_.pop_back();
+        QPointer<QWidget> frame = l.frame;
+        if (frame) {
+            frame->close();
+            delete frame.data();
+        }
+    }
+    taskBox_.close();
+    delete recSav_.data();
+}
+
+void Main::closeEvent(QCloseEvent* e)
+{
+    app_.hand.Closing = true;
+    ULForms();
+    e->accept();
+    emit programEnded();
+}
+
+// ---- host ----
+
+bool Main::printerSetup()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>();
+    QPrintDialog dlg(printer_.get(), this);
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+QString Main::helpFolder() const
+{
+    return files::resolve(QDir(app_.settings.SysPath).filePath(QStringLiteral("help")));
+}
+
+void Main::showHelp(int topic)
+{
+    const QString folder = helpFolder();
+    if (!app_.settings.SysPath.trimmed().isEmpty() && QFileInfo(folder).isDir()) {
+        const QDir dir(folder);
+        for (const QString& page : {QString::number(topic) + QStringLiteral(".html"),
+                                    QString::number(topic) + QStringLiteral(".htm"),
+                                    QStringLiteral("99.html"), QStringLiteral("index.html")}) {
+            const QString path = files::resolve(dir.filePath(page));
+            if (QFileInfo(path).isFile()) {
+                urlOpener_(QUrl::fromLocalFile(path));
+                return;
+            }
+        }
+    }
+    app_.prompter->info(QStringLiteral("No help is installed."), QStringLiteral("Help"));
+}
+
+void Main::exitProgram() { close(); }
+
+} // namespace vemo

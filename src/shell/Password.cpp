@@ -1,0 +1,217 @@
+#include "Password.h"
+#include "helpers/Format.h"
+#include "helpers/Ini.h"
+#include "helpers/Prompter.h"
+#include "helpers/SettingsStore.h"
+#include <sodium.h>
+
+namespace vemo {
+
+namespace {
+
+const QString Section = QStringLiteral("JUVDefault");
+const QString Key = QStringLiteral("JUVTop");
+const QString Title = QStringLiteral("Password");
+
+bool SodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+QString VemoIniFile()
+{
+    return GetWindowsFolder() + QStringLiteral("vemo.ini");
+}
+
+bool StoreCode(const QString& code)
+{
+    return WriteVemoIni(Section, Key, code);
+}
+
+} // namespace
+
+QString EncodeCharCodes(const QString& password)
+{
+    QString out;
+    for (const QChar c : password)
+        out += QString::number(c.unicode()) + QLatin1Char(',');
+    return out;
+}
+
+QString DecodeCharCodes(const QString& stored)
+{
+    const QString s = stored.trimmed();
+    QString out;
+    qsizetype pos = 0;
+    while (pos < s.size()) {
+        const qsizetype comma = s.indexOf(QLatin1Char(','), pos);
+        if (comma < 0)
+            break;
+        const QString piece = s.mid(pos, comma - pos);
+        pos = comma + 1;
+        if (!IsNumericText(piece))
+            continue;
+        const auto code = CInt(Val(piece));
+        if (code && *code >= 33 && *code <= 125)
+            out += QChar(char16_t(*code));
+    }
+    return out;
+}
+
+bool HashPassword(const QString& password, QString& hash)
+{
+    if (!SodiumReady())
+        return false;
+    const QByteArray pw = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return false;
+    hash = QString::fromLatin1(out);
+    sodium_memzero(out, sizeof out);
+    return true;
+}
+
+bool IsPasswordHash(const QString& stored)
+{
+    return stored.trimmed().startsWith(QLatin1Char('$'));
+}
+
+bool VerifyPasswordHash(const QString& hash, const QString& password)
+{
+    if (!SodiumReady())
+        return false;
+    const QByteArray h = hash.trimmed().toLatin1();
+    const QByteArray pw = password.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), pw.constData(),
+                                    static_cast<unsigned long long>(pw.size())) == 0;
+}
+
+QString ReadStoredPassword()
+{
+    // Read whole: a hash is longer than the 59 characters of an ordinary setting.
+    const QString v = ini::read(VemoIniFile(), Section, Key).trimmed();
+    return v == IniUnknown ? QString() : v;
+}
+
+QString LoginOffWord()
+{
+    const QString w = GetSetting(LoginOffWordKey, LoginOffWordDefault).trimmed();
+    return w.isEmpty() ? LoginOffWordDefault : w;
+}
+
+bool IsNoPassword(const QString& stored)
+{
+    const QString s = stored.trimmed();
+    if (s.isEmpty() || s == IniUnknown)
+        return true;
+    const QString word = LoginOffWord();
+    return s == EncodeCharCodes(word.toLower()) || s == EncodeCharCodes(word.toUpper());
+}
+
+bool LoginNeeded()
+{
+    return !IsNoPassword(ReadStoredPassword());
+}
+
+LoginCheck::LoginCheck(Prompter& prompter) : prompter_(prompter)
+{
+    StoredCode = ReadStoredPassword();
+    hashed_ = IsPasswordHash(StoredCode);
+    if (!hashed_ && !StoredCode.isEmpty())
+        PlainPassword = DecodeCharCodes(StoredCode);
+}
+
+bool LoginCheck::passesWithoutAsking() const
+{
+    if (StoredCode.isEmpty())
+        return true;
+    if (hashed_)
+        return false;
+    const QString word = LoginOffWord();
+    const QString plain = PlainPassword.trimmed();
+    return plain == word.toLower() || plain == word.toUpper();
+}
+
+bool LoginCheck::CheckPassword(const QString& typed)
+{
+    if (!hashed_ && PlainPassword.trimmed().isEmpty()) {
+        prompter_.message(QStringLiteral("Password must be entered"), Title);
+        return false;
+    }
+    const bool ok = hashed_ ? VerifyPasswordHash(StoredCode, typed.trimmed())
+                            : typed.trimmed() == PlainPassword.trimmed();
+    if (!ok) {
+        prompter_.message(QStringLiteral("ACCESS DENIED"), Title, MsgButtons::Ok);
+        denied_ = true;
+        return false;
+    }
+    if (!hashed_) {
+        // The old stored form shows the password to anyone who reads the file: replace it.
+        QString hash;
+        if (HashPassword(typed.trimmed(), hash))
+            StoreCode(hash);
+    }
+    return true;
+}
+
+LoginCheck::Outcome LoginCheck::pressOk(const QString& typed)
+{
+    if (denied_)
+        return Outcome::Denied;
+    ++Tries;
+    const bool ok = CheckPassword(typed);
+    if (ok)
+        return Outcome::Passed;
+    if (denied_ || Tries >= 4)
+        return Outcome::Denied;
+    return Outcome::StayOpen;
+}
+
+bool CurrentPasswordNeeded()
+{
+    const QString stored = ReadStoredPassword();
+    if (IsNoPassword(stored))
+        return false;
+    return IsPasswordHash(stored) || !DecodeCharCodes(stored).trimmed().isEmpty();
+}
+
+PasswordChange ChangePassword(Prompter& prompter, const QString& current, const QString& newWord,
+                              const QString& repeated)
+{
+    if (CurrentPasswordNeeded()) {
+        const QString stored = ReadStoredPassword();
+        const bool ok = IsPasswordHash(stored)
+            ? VerifyPasswordHash(stored, current.trimmed())
+            : current.trimmed() == DecodeCharCodes(stored).trimmed();
+        if (!ok) {
+            prompter.message(QStringLiteral("ACCESS DENIED"), Title, MsgButtons::Ok);
+            return PasswordChange::StayOpen;
+        }
+    }
+    const QString word = newWord.trimmed();
+    if (word.isEmpty()) {
+        prompter.message(QStringLiteral("Password must be entered"), Title);
+        return PasswordChange::StayOpen;
+    }
+    if (word != repeated.trimmed()) {
+        prompter.message(QStringLiteral("The two new passwords are not the same"), Title);
+        return PasswordChange::StayOpen;
+    }
+    const QString off = LoginOffWord();
+    if (word == off.toLower() || word == off.toUpper()) {
+        // The login-off word is no secret: its old form is the "no password" mark.
+        if (StoreCode(EncodeCharCodes(word)))
+            return PasswordChange::Saved;
+    } else {
+        QString hash;
+        if (HashPassword(word, hash) && StoreCode(hash))
+            return PasswordChange::Saved;
+    }
+    prompter.message(QStringLiteral("The password could not be saved"), Title);
+    return PasswordChange::StayOpen;
+}
+
+} // namespace vemo

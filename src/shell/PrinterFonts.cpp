@@ -1,0 +1,177 @@
+#include "PrinterFonts.h"
+#include "PageSetup.h"
+#include "PrintDevice.h"
+#include "shell/helpers/Format.h"
+#include "shell/helpers/Ini.h"
+#include <QFontDatabase>
+#include <QRegularExpression>
+
+namespace vemo {
+
+namespace {
+const QString FontSection = QStringLiteral("JUVFonts");
+} // namespace
+
+double fontSizeMin(const FontRequest& r) { return r.limitSize ? r.minSize : AnySizeMin; }
+double fontSizeMax(const FontRequest& r) { return r.limitSize ? r.maxSize : AnySizeMax; }
+
+bool fontSizeAllowed(const FontRequest& r, double size)
+{
+    return size >= fontSizeMin(r) && size <= fontSizeMax(r);
+}
+
+void SelectPrinterFonts(PrintState& ps, PrintUi& ui, bool secondFont)
+{
+    if (ps.NoPrinter)
+        return;
+    ps.PrnCancel = false;
+    ui.showPrintDialog(ps);
+
+    ps.SavedPanel = ui.panelCaption();
+    ui.setPanelCaption(PrintingWait);
+
+    QString& name = secondFont ? ps.Font2Name : ps.Font1Name;
+    if (name.isEmpty()) {
+        FontRequest req;
+        req.title = secondFont ? QStringLiteral("Printer Fonts 2") : QStringLiteral("Printer Fonts 1");
+        req.printerOnly = true;
+        req.limitSize = true;
+        req.minSize = 5;
+        req.maxSize = 12;
+        const auto choice = ui.chooseFont(req);
+        if (!choice) {
+            // Without a font nothing can be printed.
+            ps.PrnCancel = true;
+        } else {
+            if (secondFont) {
+                ps.Font2Name = choice->name;
+                ps.Font2Size = fontSizeText(choice->size);
+            } else {
+                ps.Font1Name = choice->name;
+                ps.Font1Size = fontSizeText(choice->size);
+                ps.Font1Bold = choice->bold;
+                ps.Font1Italic = choice->italic;
+            }
+            SavePrinterFonts(ps);
+        }
+    }
+    ui.setPanelCaption(ps.SavedPanel);
+}
+
+std::optional<int> ParseCopies(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch())
+        return std::nullopt;
+    const int n = t.toInt();
+    if (n < 1 || n > MaxCopies)
+        return std::nullopt;
+    return n;
+}
+
+int copiesToPrint(const PrintState& ps)
+{
+    if (ps.PrnCancel)
+        return 0;
+    return qBound(0, ps.PrnCopies, MaxCopies);
+}
+
+QString fontSizeText(double size)
+{
+    return GeneralNumber(QString::number(size, 'g', 7).toDouble());
+}
+
+std::optional<double> fontSizeValue(const QString& text)
+{
+    if (!IsNumericText(text))
+        return std::nullopt;
+    return Val(text);
+}
+
+bool fontUnset(const QString& name)
+{
+    const QString t = name.trimmed();
+    return t.isEmpty() || t.compare(IniUnknown, Qt::CaseInsensitive) == 0;
+}
+
+PrintFont printerFont(const PrintState& ps, bool secondFont)
+{
+    PrintFont f;
+    const QString& name = secondFont ? ps.Font2Name : ps.Font1Name;
+    const QString& size = secondFont ? ps.Font2Size : ps.Font1Size;
+    if (!fontUnset(name))
+        f.name = name.trimmed();
+    const double s = fontSizeValue(size).value_or(0);
+    f.size = s > 0 ? s : 9;
+    f.bold = ps.Font1Bold;
+    f.italic = ps.Font1Italic;
+    return f;
+}
+
+void SavePrinterFonts(const PrintState& ps)
+{
+    WriteVemoIni(FontSection, QStringLiteral("PFont1"), ps.Font1Name);
+    WriteVemoIni(FontSection, QStringLiteral("PFont1Sz"), ps.Font1Size);
+    WriteVemoIni(FontSection, QStringLiteral("PFont2"), ps.Font2Name);
+    WriteVemoIni(FontSection, QStringLiteral("PFont2Sz"), ps.Font2Size);
+}
+
+void SavePrinterFontsAndGraphs(const PrintState& ps)
+{
+    SavePrinterFonts(ps);
+    WriteVemoIni(FontSection, QStringLiteral("ReportGraphs"), IniBoolText(ps.GraphsColour));
+}
+
+void LoadPrintSettings(PrintState& ps, const QString& sysPath)
+{
+    if (const auto lines = ReadMarginLinesFile(sysPath))
+        ps.PrnMarginLines = *lines;
+    LoadPageMargins(ps);
+    ps.Font1Name = ReadVemoIni(FontSection, QStringLiteral("PFont1")).trimmed();
+    ps.Font1Size = ReadVemoIni(FontSection, QStringLiteral("PFont1Sz"));
+    ps.Font2Name = ReadVemoIni(FontSection, QStringLiteral("PFont2")).trimmed();
+    ps.Font2Size = ReadVemoIni(FontSection, QStringLiteral("PFont2Sz"));
+    ps.Font1Bold = false;
+    ps.Font1Italic = false;
+    ps.GraphsColour = IniBool(ReadVemoIni(FontSection, QStringLiteral("ReportGraphs"))).value_or(false);
+}
+
+bool PrinterInstalled() { return PrintDevice::printerInstalled(); }
+
+QString ChooseDefaultFont(const QStringList& printerFonts, const QStringList& screenFonts)
+{
+    static const QStringList preferred = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
+                                          QStringLiteral("Courier New"), QStringLiteral("Verdana")};
+    auto pick = [](const QStringList& fonts) -> QString {
+        for (const QString& want : preferred)
+            for (const QString& have : fonts)
+                if (have.trimmed().compare(want, Qt::CaseInsensitive) == 0)
+                    return want;
+        return {};
+    };
+    const QString p = pick(printerFonts);
+    return p.isEmpty() ? pick(screenFonts) : p;
+}
+
+bool SetDefaultFonts(PrintState& ps, const QStringList& printerFonts, const QStringList& screenFonts)
+{
+    const QString name = ChooseDefaultFont(printerFonts, screenFonts);
+    if (name.isEmpty())
+        return false;
+    ps.Font1Name = name;
+    ps.Font2Name = name;
+    ps.Font1Size = QStringLiteral("10");
+    ps.Font2Size = QStringLiteral("9");
+    SavePrinterFonts(ps);
+    return true;
+}
+
+bool SetDefaultFonts(PrintState& ps)
+{
+    // Printing goes through the same font system as the screen: one list serves both.
+    const QStringList fonts = QFontDatabase::families();
+    return SetDefaultFonts(ps, fonts, fonts);
+}
+
+} // namespace vemo

@@ -1,0 +1,37 @@
+#include "RecSavWindow.h"
+#include "shell/helpers/CenterFormWidget.h"
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vemo {
+
+RecSav::RecSav(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("RecSav"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString());
+
+    auto* label = new QLabel(QStringLiteral("SAVED"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    QFont f = label->font();
+    f.setPointSize(16);
+    f.setBold(true);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignCenter);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(24, 16, 24, 16);
+    lay->addWidget(label);
+    adjustSize();
+    CenterForm(this);
+
+    // Its first tick is its only one: the notice unloads itself.
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("Timer1"));
+    timer->setSingleShot(true);
+    timer->setInterval(IntervalMs);
+    connect(timer, &QTimer::timeout, this, &QDialog::close);
+    timer->start();
+}
+
+} // namespace vemo

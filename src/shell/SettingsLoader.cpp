@@ -1,0 +1,367 @@
+#include "SettingsLoader.h"
+#include "App.h"
+#include "FinancialYear.h"
+#include "Password.h"
+#include "PrintDevice.h"
+#include "helpers/Format.h"
+#include "helpers/Ini.h"
+#include "helpers/Prompter.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace vemo {
+
+namespace {
+
+const QString StartTitle = QStringLiteral("Vemo Portfolio Manager");
+
+QString VemoIniFile()
+{
+    return GetWindowsFolder() + QStringLiteral("vemo.ini");
+}
+
+// A folder value read whole (folder paths may be longer than an ordinary setting).
+QString ReadFolderKey(const QString& section, const QString& key)
+{
+    return ini::read(VemoIniFile(), section, key).trimmed();
+}
+
+QString WithSlash(QString path)
+{
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+bool IsUnknown(const QString& v)
+{
+    return v.isEmpty() || v == IniUnknown;
+}
+
+// A folder key's value, or its default under the program folder (created when missing).
+QString FolderOrDefault(App& app, const QString& value, const QString& sub)
+{
+    if (!IsUnknown(value))
+        return WithSlash(value);
+    const QString path = app.settings.SysPath.trimmed() + sub;
+    MakeFolder(app.prompter, path);
+    return path;
+}
+
+void MeasureScreen(SettingsState& s)
+{
+    s.ScaleX = 1.0;
+    s.ScaleY = 1.0;
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+        ? QGuiApplication::primaryScreen()
+        : nullptr;
+    if (screen) {
+        const double dpi = screen->logicalDotsPerInch();
+        const QSize size = screen->size();
+        if (dpi > 0 && size.width() > 0 && size.height() > 0) {
+            s.ScaleX = size.width() * 1440.0 / dpi / 9600.0;
+            s.ScaleY = size.height() * 1440.0 / dpi / 7200.0;
+        }
+    }
+    s.ScreenScaled = s.ScaleY != 1.0;
+}
+
+// The number in VemoPt.dat; the current value when the file is missing or holds no number,
+// 8 (the default reduction) when it holds a number outside 0 to 25.
+void ReadPrintMarginFile(App& app)
+{
+    QFile f(files::resolve(app.settings.SysPath + QStringLiteral("VemoPt.dat")));
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromLatin1(f.readLine(64));
+    if (!HasLeadingNumber(text))
+        return;
+    const auto n = CInt(Val(text));
+    app.print.PrnMarginLines = (n && *n >= 0 && *n <= 25) ? *n : 8;
+}
+
+void ReadPageMargins(App& app)
+{
+    const QString sec = QStringLiteral("JUVPage");
+    // Whole twips from the edge; a negative or oversized value counts as not set.
+    auto whole = [&](const QString& key) -> qint32 {
+        const auto v = CLng(Val(ReadVemoIni(sec, key)));
+        return (v && *v >= 0) ? *v : 0;
+    };
+    // Fractions of the page; anything outside 0 to 1 counts as not set.
+    auto fraction = [&](const QString& key) -> float {
+        const double v = Val(ReadVemoIni(sec, key));
+        return (v >= 0.0 && v <= 1.0) ? float(v) : 0.0f;
+    };
+    app.print.PPTop = whole(QStringLiteral("PPTop"));
+    app.print.PPBot = fraction(QStringLiteral("PPBot"));
+    app.print.PPLft = whole(QStringLiteral("PPLft"));
+    app.print.PPRht = fraction(QStringLiteral("PPRht"));
+    if (app.print.RepOrient != 1 && app.print.RepOrient != 2)
+        app.print.RepOrient = 2;
+}
+
+void ReadPrinterFonts(App& app)
+{
+    const QString sec = QStringLiteral("JUVFonts");
+    auto text = [&](const QString& key) {
+        const QString v = ReadVemoIni(sec, key).trimmed();
+        return v == IniUnknown ? QString() : v;
+    };
+    app.print.Font1Name = text(QStringLiteral("PFont1"));
+    app.print.Font1Size = text(QStringLiteral("PFont1Sz"));
+    app.print.Font2Name = text(QStringLiteral("PFont2"));
+    app.print.Font2Size = text(QStringLiteral("PFont2Sz"));
+    app.print.Font1Bold = false;
+    app.print.Font1Italic = false;
+    app.print.GraphsColour = IniBool(ReadVemoIni(sec, QStringLiteral("ReportGraphs"))).value_or(false);
+}
+
+void ReadBankOptions(SettingsState& s)
+{
+    const QString sec = QStringLiteral("JUVBank");
+    const QString on = ReadVemoIni(sec, QStringLiteral("BankON")).trimmed();
+    s.BankON = on == QLatin1String("True");
+    if (auto b = IniBool(ReadVemoIni(sec, QStringLiteral("LimitBanks"))))
+        s.LimitBanks = *b;
+    s.Banks = IniInt(ReadVemoIni(sec, QStringLiteral("Banks")), 10, 1, 200);
+}
+
+void ReadPreferences(SettingsState& s)
+{
+    const QString sec = QStringLiteral("JUVDefault");
+    if (auto b = IniBool(ReadVemoIni(sec, QStringLiteral("AutoMV"))))
+        s.AutoMV = *b;
+    if (auto b = IniBool(ReadVemoIni(sec, QStringLiteral("AutoCGT"))))
+        s.AutoCGT = *b;
+    const QString tax = ReadVemoIni(sec, QStringLiteral("TaxDedn%"));
+    bool overflow = false;
+    const Money pct = ValMoney(tax, &overflow);
+    s.TaxDednPct = (HasLeadingNumber(tax) && !overflow) ? pct : Money::fromInt(50);
+    if (auto b = IniBool(ReadVemoIni(sec, QStringLiteral("CalendarErr"))))
+        s.CalendarErr = *b;
+}
+
+} // namespace
+
+QString CommandLineOf(const QStringList& arguments)
+{
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+void ApplyCommandLine(SettingsState& s, const QString& commandLine)
+{
+    const QString t = commandLine.trimmed();
+    s.CmdSwitch = t;
+    if (t == QLatin1String("C"))
+        s.FiveDecimals = true;
+    else if (t == QLatin1String("PW"))
+        s.PasswordSwitch = true;
+    else if (t == QLatin1String("CA"))
+        s.ConvertQuiet = true;
+}
+
+QString DefaultSystemFolder()
+{
+    return WithSlash(QDir::homePath()) + QStringLiteral("vemowin/");
+}
+
+QString DriveOf(const QString& path)
+{
+    const QString p = path.trimmed();
+    if (p.size() >= 2 && p.at(1) == QLatin1Char(':'))
+        return p.left(2);
+    if (p.startsWith(QLatin1Char('/')))
+        return QStringLiteral("/");
+    return {};
+}
+
+bool MakeFolder(Prompter* prompter, const QString& path)
+{
+    if (path.trimmed().isEmpty() || QFileInfo(path).isDir())
+        return true;
+    if (QDir().mkpath(path))
+        return true;
+    if (prompter)
+        prompter->message(QStringLiteral("The folder %1 could not be created.").arg(path), StartTitle,
+                          MsgButtons::Ok, MsgIcon::Exclamation);
+    return false;
+}
+
+void LocateSystemDrive(App& app)
+{
+    SettingsState& s = app.settings;
+    const QString root = DefaultSystemFolder();
+    s.SysPath = root;
+    s.ChtDataPath = root + QStringLiteral("data/");
+    s.DataPath = root + QStringLiteral("pfdata/");
+    s.ValuesPath = root + QStringLiteral("pfvals/");
+    s.ChtBakPath = root + QStringLiteral("chtbak/");
+    s.PFBakPath = root + QStringLiteral("pfbak/");
+    s.DLPath = root + QStringLiteral("download/out/");
+    for (const QString& f : {s.SysPath, s.ChtDataPath, s.DataPath, s.ValuesPath, s.ChtBakPath,
+                             s.PFBakPath, s.DLPath})
+        MakeFolder(app.prompter, f);
+    app.pf.ExtDivOn = 1;
+    SaveFolderPaths(app);
+}
+
+void ReadFolderPaths(App& app)
+{
+    SettingsState& s = app.settings;
+    const QString paths = QStringLiteral("VemoPaths");
+    const QString sys = ReadFolderKey(paths, QStringLiteral("System"));
+    const QString cht = ReadFolderKey(paths, QStringLiteral("ChtData"));
+    const QString chtBak = ReadFolderKey(paths, QStringLiteral("ChtBackUp"));
+    const QString data = ReadFolderKey(paths, QStringLiteral("JUVData"));
+    const QString bak = ReadFolderKey(paths, QStringLiteral("JUVBackUp"));
+    const QString values = ReadFolderKey(paths, QStringLiteral("JUVValues"));
+    s.MetPath = ReadFolderKey(paths, QStringLiteral("Metastock"));
+    if (!IsUnknown(s.MetPath))
+        s.MetPath = WithSlash(s.MetPath);
+
+    const QString dl = QStringLiteral("Download");
+    s.DataService = IniInt(ReadVemoIni(dl, QStringLiteral("DataService")), 0, 0, 32767);
+    const QString dlPath = ReadFolderKey(dl, QStringLiteral("DLPath"));
+    s.InternetAccess = ReadVemoIni(dl, QStringLiteral("Internet Access")).trimmed() == QLatin1String("True");
+    s.OrxDLPath.clear();
+    s.OrxInPath.clear();
+    s.OrxOutPath.clear();
+    if (s.DataService == 1 || s.DataService == 3) {
+        auto orx = [&](const QString& key) {
+            const QString v = ReadFolderKey(dl, key);
+            return v == IniUnknown ? QString() : v;
+        };
+        s.OrxDLPath = orx(QStringLiteral("System"));
+        s.OrxInPath = orx(QStringLiteral("In"));
+        s.OrxOutPath = orx(QStringLiteral("Out"));
+    }
+
+    if (IsUnknown(sys)) {
+        LocateSystemDrive(app);
+        return;
+    }
+    s.SysPath = WithSlash(sys);
+    s.ChtDataPath = FolderOrDefault(app, cht, QStringLiteral("data/"));
+    s.ChtBakPath = FolderOrDefault(app, chtBak, QStringLiteral("chtbak/"));
+    s.DataPath = FolderOrDefault(app, data, QStringLiteral("pfdata/"));
+    s.PFBakPath = FolderOrDefault(app, bak, QStringLiteral("pfbak/"));
+    s.ValuesPath = FolderOrDefault(app, values, QStringLiteral("pfvals/"));
+    s.DLPath = FolderOrDefault(app, dlPath, QStringLiteral("download/out/"));
+}
+
+void SaveFolderPaths(App& app)
+{
+    SettingsState& s = app.settings;
+    const QString paths = QStringLiteral("VemoPaths");
+    WriteVemoIni(paths, QStringLiteral("System"), s.SysPath.trimmed());
+    WriteVemoIni(paths, QStringLiteral("JUVData"), s.DataPath.trimmed());
+    WriteVemoIni(paths, QStringLiteral("JUVBackUp"), s.PFBakPath.trimmed());
+    WriteVemoIni(paths, QStringLiteral("JUVValues"), s.ValuesPath.trimmed());
+    WriteVemoIni(paths, QStringLiteral("ChtData"), s.ChtDataPath.trimmed());
+    WriteVemoIni(QStringLiteral("Download"), QStringLiteral("DLPath"), s.DLPath.trimmed());
+    s.SysDrive = DriveOf(s.SysPath);
+    WriteVemoIni(QStringLiteral("VemoDisk"), QStringLiteral("VemoDrv"), s.SysDrive.trimmed());
+}
+
+QString ChooseDefaultFont(const QStringList& printerFonts, const QStringList& screenFonts)
+{
+    static const char* const Preferred[] = {"Arial", "Times New Roman", "Courier New", "Verdana"};
+    for (const QStringList* list : {&printerFonts, &screenFonts}) {
+        QStringList upper;
+        for (const QString& f : *list)
+            upper << f.trimmed().toUpper();
+        for (const char* name : Preferred)
+            if (upper.contains(QString::fromLatin1(name).toUpper()))
+                return QString::fromLatin1(name);
+    }
+    return {};
+}
+
+bool SetDefaultFonts(App& app, const QStringList& printerFonts, const QStringList& screenFonts)
+{
+    const QString name = ChooseDefaultFont(printerFonts, screenFonts);
+    if (name.isEmpty())
+        return false;
+    app.print.Font1Name = name;
+    app.print.Font2Name = name;
+    app.print.Font1Size = QStringLiteral("10");
+    app.print.Font2Size = QStringLiteral("9");
+    const QString sec = QStringLiteral("JUVFonts");
+    WriteVemoIni(sec, QStringLiteral("PFont1"), name);
+    WriteVemoIni(sec, QStringLiteral("PFont1Sz"), QStringLiteral("10"));
+    WriteVemoIni(sec, QStringLiteral("PFont2"), name);
+    WriteVemoIni(sec, QStringLiteral("PFont2Sz"), QStringLiteral("9"));
+    return true;
+}
+
+bool SetDefaultFonts(App& app)
+{
+    // Printer and screen share the font system here.
+    const QStringList fonts = QFontDatabase::families();
+    return SetDefaultFonts(app, fonts, fonts);
+}
+
+bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login)
+{
+    SettingsState& s = app.settings;
+    app.hand.NoSortBox = false;
+    app.hand.EntryOpen = false;
+    app.hand.Closing = false;
+    app.print.NoPrinter = false;
+    s.FiveDecimals = false;
+    s.ConvertQuiet = false;
+    s.PasswordSwitch = false;
+
+    // Without its settings folder the program could keep nothing, not even the password.
+    s.WinDir = GetWindowsFolder();
+    if (s.WinDir.trimmed().isEmpty() || !MakeFolder(app.prompter, s.WinDir))
+        return false;
+
+    MeasureScreen(s);
+    ApplyCommandLine(s, commandLine);
+
+    const QString drv = ReadVemoIni(QStringLiteral("VemoDisk"), QStringLiteral("VemoDrv")).trimmed().toUpper();
+    if (drv == QLatin1String("UNKNOWN") || drv == QLatin1String("OK") || drv.isEmpty())
+        LocateSystemDrive(app);
+    ReadFolderPaths(app);
+    s.SysDrive = DriveOf(s.SysPath);
+
+    ReadPrintMarginFile(app);
+    s.Zoom = IniInt(ReadVemoIni(QStringLiteral("JUVSForms"), QStringLiteral("Zoom")), 100, 50, 200);
+    ReadPageMargins(app);
+    ReadPrinterFonts(app);
+
+    const QString xl = ReadFolderKey(QStringLiteral("SavedAsXL"), QStringLiteral("XLFiles"));
+    s.XLPath = IsUnknown(xl) ? s.DataPath : WithSlash(xl);
+
+    if (LoginNeeded() && !(login && login(app)))
+        return false;
+
+    s.FYStartMonth = IniInt(ReadVemoIni(QStringLiteral("JUVDefault"), QStringLiteral("FinYear")), 0, 0, 11);
+    GetFinancialYear(app, s.FYFrom, s.FYTo);
+
+    ReadBankOptions(s);
+    ReadPreferences(s);
+
+    const double div = Val(ReadVemoIni(QStringLiteral("MetastockData"), QStringLiteral("MetDivideBy")));
+    s.MetDivideBy = div == 1.0 ? 1 : 100;
+
+    if (!PrintDevice::printerInstalled())
+        app.print.NoPrinter = true;
+
+    const PriceFormats pf = SetPriceFormats(s.FiveDecimals);
+    s.PriceFmt1 = pf.PriceFmt1;
+    s.PriceFmt2 = pf.PriceFmt2;
+    s.PriceFmt3 = pf.PriceFmt3;
+    s.PriceFmt4 = pf.PriceFmt4;
+    s.PriceFmtNeg = pf.PriceFmtNeg;
+    return true;
+}
+
+} // namespace vemo

@@ -1,0 +1,56 @@
+#pragma once
+// The settings loader run once at start-up, and the folder routines it shares with the
+// folder-locations window. The program folder stands where the Windows original had
+// "<drive>\vemowin\": $HOME/vemowin/, with the same sub-folders.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vemo {
+
+struct App;
+struct SettingsState;
+class Prompter;
+
+// Runs the login window; true when the right password was given.
+using LoginRunner = std::function<bool(App&)>;
+
+// The whole command line, as the program was started with (arguments after the program).
+QString CommandLineOf(const QStringList& arguments);
+// Compares the trimmed command line with "C", "PW" and "CA", exactly; anything else does nothing.
+void ApplyCommandLine(SettingsState& s, const QString& commandLine);
+
+// Fills every setting, in this order: screen scale, command-line switch, folder locations,
+// print-margin file, display scale, page margins, printer fonts, spreadsheet folder, login,
+// financial year, bank options, preferences, MetaStock divisor, printer check, price formats.
+// Damaged values take their defaults. Returns false when the program must end: the login
+// was refused or closed (a stored password is always asked for; with no `login` given the
+// start is refused), or the settings folder cannot be used.
+bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login);
+
+// The default program folder, $HOME/vemowin/.
+QString DefaultSystemFolder();
+// The "drive" of a folder: "C:" for a drive path, "/" for a path from the root, else "".
+QString DriveOf(const QString& path);
+
+// Sets the seven folders to their defaults under the default program folder, creates them
+// (a folder that cannot be created is reported by name), turns the extended dividend boxes
+// on and saves the folders.
+void LocateSystemDrive(App& app);
+// Reads the folders from vemo.ini. A missing program folder runs the drive search; any other
+// missing folder takes its default under the program folder.
+void ReadFolderPaths(App& app);
+// Writes the program, data, backup, market-values, charting and download folders and the drive.
+void SaveFolderPaths(App& app);
+// Creates a folder that does not exist; false (after a message naming it) when it cannot be.
+bool MakeFolder(Prompter* prompter, const QString& path);
+
+// The default printer font: Arial, Times New Roman, Courier New or Verdana, the first of them
+// the printer has, else the first the screen has; empty when neither has any.
+QString ChooseDefaultFont(const QStringList& printerFonts, const QStringList& screenFonts);
+// Chooses and stores default printer fonts 1 (10 point) and 2 (9 point); false when none of
+// the four fonts exists.
+bool SetDefaultFonts(App& app);
+bool SetDefaultFonts(App& app, const QStringList& printerFonts, const QStringList& screenFonts);
+
+} // namespace vemo

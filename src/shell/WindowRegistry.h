@@ -1,0 +1,49 @@
+#pragma once
+// The one registry of windows and shared procedures by name. Each subsystem plugs its
+// windows in when it is built; a menu command whose window is not registered stays
+// disabled, and becomes usable as soon as the window is registered.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QWidget;
+
+namespace vemo {
+
+struct App;
+
+class WindowRegistry {
+public:
+    // Builds the window (its "load"); the caller shows it.
+    using Factory = std::function<QWidget*(App&, QWidget* parent)>;
+    using Procedure = std::function<void(App&)>;
+
+    void registerWindow(const QString& name, Factory factory);
+    void registerProcedure(const QString& name, Procedure procedure);
+
+    bool hasWindow(const QString& name) const;
+    bool hasProcedure(const QString& name) const;
+    // A window or a procedure of that name.
+    bool has(const QString& name) const { return hasWindow(name) || hasProcedure(name); }
+    bool hasAll(const QStringList& names) const;
+
+    // nullptr when the name is not registered.
+    QWidget* create(const QString& name, App& app, QWidget* parent) const;
+    // false when the name is not registered.
+    bool run(const QString& name, App& app) const;
+
+    QStringList windowNames() const;
+
+    // Called after every registration, so that menus can follow.
+    void onChange(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+
+private:
+    void changed();
+    std::map<QString, Factory> windows_;
+    std::map<QString, Procedure> procedures_;
+    std::vector<std::function<void()>> listeners_;
+};
+
+} // namespace vemo

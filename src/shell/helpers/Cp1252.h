@@ -1,0 +1,36 @@
+#pragma once
+// Text fields of the record files are single-byte Windows-1252 (the "ANSI" code page of the
+// platform the files come from). Our own table, so the result never depends on which codecs
+// the Qt build happens to carry.
+//
+// Decoding maps every byte to exactly one character (the five bytes the code page leaves
+// undefined, 0x81 0x8D 0x8F 0x90 0x9D, become U+0081 ... as Windows does), so decode followed by
+// encode gives back the same bytes. Encoding maps each character that has no byte in the code
+// page to '?' (a character outside the Basic Multilingual Plane counts as one character) and
+// reports it.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace vemo::cp1252 {
+
+constexpr char Replacement = '?';
+
+// The byte of one character, or -1 when the code page has none.
+int byteFor(char32_t ch);
+// The character of one byte.
+char16_t charFor(unsigned char b);
+
+QString decode(QByteArrayView bytes);
+// `lossy` (when given) is set true if any character had to be replaced, else false.
+QByteArray encode(const QString& text, bool* lossy = nullptr);
+
+// A text field of `width` bytes: left-aligned, padded with blanks, a longer value cut to width.
+QByteArray encodeField(const QString& text, int width, bool* lossy = nullptr);
+// Appends the field's bytes to `out` (the fast path of the record codecs).
+void appendField(QByteArray& out, const QString& text, int width, bool* lossy = nullptr);
+
+// True when every character of `text` has a byte in the code page.
+bool canEncode(const QString& text);
+
+} // namespace vemo::cp1252
