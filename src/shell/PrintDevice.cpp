@@ -1,4 +1,5 @@
 #include "PrintDevice.h"
+#include "PrintState.h"
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -34,19 +35,6 @@ std::unique_ptr<PrintDevice> PrintDevice::pdf(const QString& path, const QPageSi
     p->setPageSize(size);
     p->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     p->setPageOrientation(QPageLayout::Portrait);
-    return std::unique_ptr<PrintDevice>(new PrintDevice(std::move(p)));
-}
-
-std::unique_ptr<PrintDevice> PrintDevice::defaultPrinter()
-{
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        const auto all = QPrinterInfo::availablePrinters();
-        if (all.isEmpty())
-            return nullptr;
-        info = all.first();
-    }
-    auto p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     return std::unique_ptr<PrintDevice>(new PrintDevice(std::move(p)));
 }
 
@@ -242,6 +230,23 @@ void PrintDevice::abortDoc()
     page_ = 0;
     curX_ = 0;
     curY_ = 0;
+}
+
+std::unique_ptr<PrintDevice> openPrintDevice(PrintState& ps)
+{
+    if (ps.OpenDevice)
+        return ps.OpenDevice();
+    if (!ps.Printer) {
+        QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            const auto all = QPrinterInfo::availablePrinters();
+            if (all.isEmpty())
+                return nullptr;
+            info = all.first();
+        }
+        ps.Printer = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
+    }
+    return std::make_unique<PrintDevice>(*ps.Printer);
 }
 
 } // namespace vemo

@@ -49,8 +49,6 @@ public:
     // Prints into a PDF file at `path` (A4 unless told), without printer margins.
     static std::unique_ptr<PrintDevice> pdf(const QString& path);
     static std::unique_ptr<PrintDevice> pdf(const QString& path, const QPageSize& size);
-    // Prints on the system's default printer; nullptr when no printer is installed.
-    static std::unique_ptr<PrintDevice> defaultPrinter();
     // True when the platform lists at least one printer.
     static bool printerInstalled();
 
@@ -147,5 +145,11 @@ private:
     int error_ = 0;
     QString errorText_;
 };
+
+struct PrintState;
+// A device on the program's printer (PrintState::Printer, made from the default printer when
+// there is none yet), or the one PrintState::OpenDevice makes; nullptr when no printer is
+// installed.
+std::unique_ptr<PrintDevice> openPrintDevice(PrintState& ps);
 
 } // namespace vemo

@@ -2,8 +2,14 @@
 // Printer fonts, page margins and print-job state shared by every print command.
 #include <QString>
 #include <QtGlobal>
+#include <functional>
+#include <memory>
+
+class QPrinter;
 
 namespace vemo {
+
+class PrintDevice;
 
 struct PrintState {
     bool PrnSelected = false;
@@ -34,6 +40,12 @@ struct PrintState {
     float PPRht = 0;
     qint16 RepOrient = 2;       // 1 portrait, 2 landscape
     qint16 PrnMarginLines = 0;  // lines cut from every printed page (VemoPt.dat)
+
+    // The program's printer, made from the default printer on first use; the printer
+    // set-up changes it for the rest of the run.
+    std::shared_ptr<QPrinter> Printer;
+    // When set, print jobs go to the device it makes (tests print into PDF files).
+    std::function<std::unique_ptr<PrintDevice>()> OpenDevice;
 };
 
 } // namespace vemo

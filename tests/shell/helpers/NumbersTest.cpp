@@ -12,7 +12,7 @@ TEST(Numbers, FormatUnits)
     EXPECT_EQ(FormatUnits(Money::fromInt(-3)), "-3.");
     EXPECT_EQ(FormatUnits(1234.56789), "1234.5679");
     EXPECT_EQ(FormatUnits(1500.00004), "1500");
-    EXPECT_EQ(FormatUnits(0.00004), "0.");
+    EXPECT_EQ(FormatUnits(0.00004), "");  // whole at four decimals: "#########" of 0
     EXPECT_EQ(FormatUnits(QString("2.5 units")), "2.5");
     EXPECT_EQ(FormatUnits(QString("abc")), "0.");
     // Past the range of a 32-bit whole number.

@@ -1,0 +1,41 @@
+#pragma once
+// The list of codes held: the distinct security and option codes in the transaction files of
+// one portfolio or of every named portfolio, each with the letter of the file it was first
+// found in, written to PFCodes.tmp in the data folder for the callers to read right after.
+#include "shell/helpers/FileIO.h"
+#include <QChar>
+#include <QList>
+#include <QString>
+
+namespace vemo {
+
+struct App;
+
+inline const QString PFCodesFile = QStringLiteral("PFCodes.tmp");
+
+struct CodeHeld {
+    QString code;   // trimmed, upper case
+    QChar kind;     // 'E' share file, 'D' dividend file, 'O' option file
+    bool operator==(const CodeHeld&) const = default;
+};
+
+struct CodeListResult {
+    QList<CodeHeld> codes;      // as written to PFCodes.tmp
+    bool DivCodeAdded = false;  // a code came from a dividend file
+    FileError error;            // the failure that ended the scan; the file holds what was found
+};
+
+// Arguments as the callers pass them (True is -1, False 0):
+//  allCodes      non-zero: every code; 0: a share code only when one of its records still
+//                has a Holding, an option code only when one has OpenContracts
+//  withDividends -1: also the dividend files (only when every portfolio is scanned)
+//  portfolios    0: every portfolio named in the register; -1: the current one (its share
+//                and option files); anything else: none
+// The caller sets its shared DivCodeAdded flag from the result (it is only ever set, never
+// cleared, by a build) and reports an error with the file-error message.
+CodeListResult BuildPortfolioCodeList(App& app, int allCodes, int withDividends, int portfolios);
+
+// Reads PFCodes.tmp back.
+FileError ReadPortfolioCodeList(const QString& dataPath, QList<CodeHeld>& out);
+
+} // namespace vemo

@@ -1,0 +1,255 @@
+#include "PortfolioTools.h"
+#include "PortfolioRegister.h"
+#include "RecordFile.h"
+#include "Records.h"
+#include "shell/App.h"
+#include "shell/ShellServices.h"
+#include "shell/helpers/FileHelpers.h"
+#include "shell/helpers/Format.h"
+#include "shell/helpers/Ini.h"
+#include "shell/helpers/Numbers.h"
+#include <QFileInfo>
+#include <cmath>
+
+namespace vemo {
+
+namespace {
+const QString DupTitle = QStringLiteral("Duplicate Portfolio");
+const QString DupAskTitle = QStringLiteral("Duplicate");
+} // namespace
+
+// --- Duplicate portfolio -------------------------------------------------------------------
+
+QStringList FreePortfolioSlots(const QString& dataPath)
+{
+    QStringList out;
+    const RegisterData reg = ReadRegister(dataPath);
+    if (reg.error || reg.damaged || reg.recordCount < 1 || reg.recordCount > MaxPortfolios)
+        return out;
+    for (int i = 1; i <= reg.recordCount; ++i)
+        if (reg.names[size_t(i)].isEmpty())
+            out << NumText(i);
+    return out;
+}
+
+QString DuplicateInstructions()
+{
+    return QStringLiteral("   This procedure allows you to make a duplicate copy of the     CURRENTLY "
+                          "SELECTED PORTFOLIO.\n\n    1. Select a portfolio number from the list of "
+                          "free portfolios.\n    2. Click DUPLICATE");
+}
+
+bool DuplicatePortfolio(App& app, const QString& chosen)
+{
+    const CurrentPortfolio& pf = app.pf;
+    const QString dp = app.settings.DataPath;
+    for (const QString* s : {&pf.PFName, &pf.EqyFile, &pf.DivFile, &pf.ProFile, &pf.DepFile, &pf.OptFile, &chosen})
+        if (s->trimmed().isEmpty()) {
+            app.prompter->message(QStringLiteral("Cannot duplicate. Make sure a portfolio is selected"), DupTitle);
+            return false;
+        }
+
+    const int m = CInt(Val(chosen)).value_or(0);
+    const RegisterData reg = ReadRegister(dp);
+    // Only a slot that is free in the register now can take the copy.
+    if (m < 1 || m > MaxPortfolios || reg.error || reg.damaged || m > reg.recordCount
+        || !reg.names[size_t(m)].isEmpty() || m == pf.number()) {
+        app.prompter->message(QStringLiteral("Free portfolio selected is not valid"),
+                              QStringLiteral("Duplicate portfolio"));
+        return false;
+    }
+
+    const QStringList exts = {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ"};
+    QStringList targetsFound;
+    for (const QString& e : exts) {
+        const QString t = dataFile(dp, portfolioFileName(m, e));
+        if (FileExists(t))
+            targetsFound << t;
+    }
+    if (!targetsFound.isEmpty()
+        && !app.prompter->askYesNo(QStringLiteral("There are data files existing for portfolio no ")
+                                       + NumText(m) + QStringLiteral("\nDo you want to overwrite this data ?"),
+                                   DupAskTitle))
+        return false;
+
+    if (!app.prompter->askYesNo(pf.PFName + QStringLiteral("  (") + pf.PFNum + QStringLiteral(") \nMake duplicate copy in portfolio ")
+                                    + NumText(m) + QStringLiteral("\n\nIs this correct ?"),
+                                DupAskTitle))
+        return true;
+
+    if (app.shell)
+        app.shell->setBusy(true);
+    auto done = [&] {
+        if (app.shell)
+            app.shell->setBusy(false);
+        return true;
+    };
+
+    // What is copied: the source files that exist, onto the target's names.
+    struct Copy {
+        QString from, to, tmp;
+    };
+    std::vector<Copy> plan;
+    auto add = [&](const QString& from, const QString& to) {
+        if (FileExists(dataFile(dp, from)))
+            plan.push_back({dataFile(dp, from), dataFile(dp, to),
+                            dataFile(dp, QStringLiteral("~") + to + QStringLiteral(".dup"))});
+    };
+    const QStringList sources = {pf.EqyFile.trimmed(), pf.DivFile.trimmed(), pf.ProFile.trimmed(),
+                                 pf.DepFile.trimmed(), pf.OptFile.trimmed()};
+    for (int i = 0; i < sources.size(); ++i)
+        add(sources[i], portfolioFileName(m, exts[i]));
+    add(pf.PFAdjFile.trimmed().isEmpty() ? portfolioFileName(pf.number(), QStringLiteral("ADJ")) : pf.PFAdjFile.trimmed(),
+        portfolioFileName(m, QStringLiteral("ADJ")));
+    const int n = pf.number();
+    if (app.settings.BankON && !app.settings.LimitBanks) {
+        add(portfolioFileName(n, QStringLiteral("BNK")), portfolioFileName(m, QStringLiteral("BNK")));
+        const int banks = app.settings.Banks;
+        if (banks > 0 && banks <= 200)
+            for (int k = 1; k <= banks; ++k)
+                add(QStringLiteral("Bank%1.b%2").arg(n).arg(k), QStringLiteral("Bank%1.b%2").arg(m).arg(k));
+    }
+
+    auto removeTemps = [&] {
+        for (const Copy& c : plan)
+            files::remove(c.tmp);
+    };
+    auto fail = [&](const QString& what, const FileError& e) {
+        removeTemps();
+        app.prompter->message(what + QStringLiteral("\n") + e.description, DupTitle, MsgButtons::Ok,
+                              MsgIcon::Exclamation);
+        return done();
+    };
+
+    // Every copy is made beside its target first; the target's files stay as they were
+    // until all copies exist.
+    for (const Copy& c : plan)
+        if (FileError e = files::copy(c.from, c.tmp))
+            return fail(QStringLiteral("The portfolio was not duplicated: %1 could not be copied.")
+                            .arg(QDir::toNativeSeparators(files::resolve(c.from))),
+                        e);
+    for (const Copy& c : plan)
+        if (FileError e = files::rename(c.tmp, c.to))
+            return fail(QStringLiteral("The portfolio was not duplicated in full: %1 could not be put in place.")
+                            .arg(QDir::toNativeSeparators(c.to)),
+                        e);
+    // A target file whose source does not exist is not part of the copy.
+    for (const QString& t : targetsFound) {
+        bool copied = false;
+        for (const Copy& c : plan)
+            copied = copied || QFileInfo(c.to).fileName().compare(QFileInfo(t).fileName(), Qt::CaseInsensitive) == 0;
+        if (!copied)
+            files::remove(t);
+    }
+
+    const QString copyName = (pf.PFName.trimmed() + QStringLiteral(" (COPY)")).left(39);
+    if (FileError e = UpdateRegisterRecord(dp, m, [&](PFHeadRecord& r) {
+            r.PortName = copyName;
+            r.EqyFileName = portfolioFileName(m, QStringLiteral("EQY"));
+            r.DivFileName = portfolioFileName(m, QStringLiteral("DIV"));
+            r.StopPct = 0;
+        }))
+        return fail(QStringLiteral("The files were copied, but the portfolio register could not be written."), e);
+
+    const QString section = QStringLiteral("DORI%1").arg(m);
+    for (int i = 0; i <= 5; ++i) {
+        const ExtDivHead& h = pf.ExtDivHeads[size_t(i)];
+        if (!WriteJuvIni(dp, section, QStringLiteral("Div%1").arg(i),
+                         h.heading + QLatin1Char(',') + QString::number(h.flag))) {
+            FileError e;
+            e.description = QDir::toNativeSeparators(dataFile(dp, QStringLiteral("JUV.ini")));
+            return fail(QStringLiteral("The portfolio was copied, but its dividend headings could not be written."), e);
+        }
+    }
+
+    done();
+    app.prompter->message(QStringLiteral("Portfolio Duplicated"), DupTitle);
+    return true;
+}
+
+// --- Stop-loss indicator -------------------------------------------------------------------
+
+QString StopLossExplanation()
+{
+    return QStringLiteral("\nThis procedure sets a Stop Loss (or Gain) indicator\nfor the selected portfolio.\n"
+                          "The CURRENT STATUS SUMMARY report will then show :-\n"
+                          "any stocks at the percentage or over in BLUE\n"
+                          "any stocks within 2% of that percentage in MAGENTA\n\n"
+                          "To set a Loss indicator of 10% : Enter as -10 \n"
+                          "To set a Gain indicator of 10%  : Enter as  10 \n");
+}
+
+namespace {
+// The register record of the current portfolio number, when it names a portfolio.
+bool currentRecordExists(const RegisterData& reg, int n)
+{
+    return !reg.error && n >= 1 && n <= MaxPortfolios && n <= reg.recordCount
+        && !reg.names[size_t(n)].isEmpty();
+}
+} // namespace
+
+QString StopLossText(App& app)
+{
+    const int n = app.pf.number();
+    const RegisterData reg = ReadRegister(app.settings.DataPath);
+    if (!currentRecordExists(reg, n))
+        return {};
+    return NumText(reg.stopPcts[size_t(n)]);
+}
+
+bool SaveStopLoss(App& app, const QString& text)
+{
+    double v = 0;
+    if (!text.trimmed().isEmpty()) {
+        if (!IsValidNumber(*app.prompter, text))
+            return false;
+        v = Val(text);
+    }
+    const double r = std::nearbyint(v);  // halves to the even neighbour
+    if (!(r >= -32768 && r <= 32767)) {
+        app.prompter->beep();
+        app.prompter->message(QStringLiteral("Enter a whole percentage from -32768 to 32767"),
+                              QStringLiteral(" Data Input "));
+        return false;
+    }
+    const auto pct = std::int16_t(r);
+    const int n = app.pf.number();
+    const QString dp = app.settings.DataPath;
+    const RegisterData reg = ReadRegister(dp);
+    if (currentRecordExists(reg, n)) {
+        if (FileError e = UpdateRegisterRecord(dp, n, [&](PFHeadRecord& rec) { rec.StopPct = pct; })) {
+            ShowFileError(*app.prompter, e);
+            return false;
+        }
+    }
+    app.pf.StopLossPct = pct;
+    return true;
+}
+
+// --- Portfolio file list -------------------------------------------------------------------
+
+PFFileListContent PortfolioFileList(const App& app)
+{
+    PFFileListContent c;
+    c.folder = app.settings.DataPath.trimmed();
+    if (app.pf.PFName.trimmed().isEmpty()) {
+        c.caption = QStringLiteral("NO PORTFOLIO SELECTED");
+        return c;
+    }
+    c.caption = app.pf.PFName.trimmed();
+    const QString n = app.pf.PFNum.trimmed();
+    const QString stem = QStringLiteral("Dori") + n;
+    c.eqy = stem + QStringLiteral(".eqy");
+    c.div = stem + QStringLiteral(".div");
+    c.pro = stem + QStringLiteral(".pro");
+    c.dep = stem + QStringLiteral(".dep");
+    c.opt = stem + QStringLiteral(".opt");
+    c.adj = stem + QStringLiteral(".adj");
+    if (app.settings.LimitBanks)
+        c.banks = QStringLiteral("Bank1 to") + NumText(app.settings.Banks) + QStringLiteral(".dat");
+    else
+        c.banks = QStringLiteral("Bank") + n + QStringLiteral(".b1 to .b") + QString::number(app.settings.Banks);
+    return c;
+}
+
+} // namespace vemo

@@ -1,0 +1,209 @@
+// Placement of child windows inside the main window, and the main window's stored size.
+#include "support/TempDir.h"
+#include "shell/App.h"
+#include "shell/ChildPlacement.h"
+#include "shell/MainWindow.h"
+#include "shell/WindowRegistry.h"
+#include "shell/helpers/ScriptedPrompter.h"
+#include "shell/helpers/SettingsStore.h"
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vemo;
+
+namespace {
+
+TEST(ChildPlacementSize, RestoredSizeFallsBackBelow3000)
+{
+    struct Case {
+        const char* h;
+        const char* w;
+        int height;
+        int width;
+    };
+    const Case cases[] = {
+        {"2999", "12000", 6645, 12000}, {"3000", "3000", 3000, 3000}, {"abc", "", 6645, 9045},
+        {"6645", "9045", 6645, 9045},   {"8000x", "-5", 8000, 9045},  {"99999", "99999", 99999, 99999},
+    };
+    for (const auto& c : cases) {
+        const MainSize s = RestoredMainSize(QString::fromLatin1(c.h), QString::fromLatin1(c.w));
+        EXPECT_EQ(s.height, c.height) << c.h;
+        EXPECT_EQ(s.width, c.width) << c.w;
+    }
+}
+
+TEST(ChildPlacementSize, StoredSizeDependsOnTheScreen)
+{
+    struct Case {
+        int h, w;
+        bool scaled;
+        int height, width;
+    };
+    const Case cases[] = {
+        {2999, 2999, false, 6645, 9045}, {3000, 3000, false, 3000, 3000},
+        {7100, 9045, false, 7100, 9045}, {7101, 9046, false, 6645, 9045},
+        {7101, 9046, true, 7101, 9046},  {2999, 12000, true, 6645, 12000},
+    };
+    for (const auto& c : cases) {
+        const MainSize s = SizeToStore(c.h, c.w, c.scaled);
+        EXPECT_EQ(s.height, c.height) << c.h << " scaled " << c.scaled;
+        EXPECT_EQ(s.width, c.width) << c.w << " scaled " << c.scaled;
+    }
+}
+
+// A child window without layouts, so that the fitting of its grids shows.
+QWidget* plainWindow(const QString& name, const QStringList& grids, int gridTop = 30)
+{
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    w->resize(200, 150);
+    for (const QString& g : grids) {
+        auto* c = new QWidget(w);
+        c->setObjectName(g);
+        c->setGeometry(5, gridTop, 50, 50);
+    }
+    return w;
+}
+
+struct ChildPlacementTest : ::testing::Test {
+    TestFolder folder;
+    App app;
+    ScriptedPrompter prompter;
+    WindowRegistry registry;
+    std::unique_ptr<Main> main;
+
+    ChildPlacementTest()
+    {
+        DeleteSetting(QStringLiteral("AAHeight"));
+        DeleteSetting(QStringLiteral("AAWidth"));
+        app.prompter = &prompter;
+        registry.registerWindow("DataList", [](App&, QWidget*) {
+            return plainWindow("DataList", {"SS1", "SS2"});
+        });
+        registry.registerWindow("PFData", [](App&, QWidget*) { return plainWindow("PFData", {}); });
+        registry.registerWindow("COStatus", [](App&, QWidget*) {
+            return plainWindow("COStatus", {"SS1", "Graph1"});
+        });
+        registry.registerWindow("Status", [](App&, QWidget*) {
+            QWidget* w = plainWindow("Status", {"SS1", "Graph1", "Graph1"});
+            auto* a = new QAction(QStringLiteral("&Show Report"), w);
+            a->setObjectName("psGraph");
+            return w;
+        });
+        registry.registerWindow("DataLstX", [](App&, QWidget*) {
+            return plainWindow("DataLstX", {"SS1", "SS1"});
+        });
+        registry.registerWindow("PFSel", [](App&, QWidget*) { return plainWindow("PFSel", {}); });
+        main = std::make_unique<Main>(app, registry);
+        main->show();
+        main->MDIForm_Activate();
+        main->resize(800, 600);
+        QCoreApplication::processEvents();
+    }
+    ~ChildPlacementTest() override
+    {
+        main.reset();
+        DeleteSetting(QStringLiteral("AAHeight"));
+        DeleteSetting(QStringLiteral("AAWidth"));
+    }
+    QWidget* frame(const QString& name) const { return main->loadedWindow(name)->parentWidget(); }
+    QSize childSize() const
+    {
+        return {twipsToPixels(app.hand.ChildWidth), twipsToPixels(app.hand.ChildHeight)};
+    }
+};
+
+TEST_F(ChildPlacementTest, ChildSizeFollowsTheMainWindowWithNothingOpen)
+{
+    main->resize(700, 500);
+    main->fitChildForms();
+    const int panel = main->SSPanel1()->height() * 15;
+    EXPECT_EQ(app.hand.ChildHeight, 500 * 15 - (panel + 750));
+    EXPECT_EQ(app.hand.ChildWidth, 700 * 15 - 180);
+    EXPECT_EQ(GetSetting("AAHeight"), QStringLiteral("7500"));
+    EXPECT_EQ(GetSetting("AAWidth"), QStringLiteral("10500"));
+}
+
+TEST_F(ChildPlacementTest, TheActiveListGetsTheChildSizeAndItsGridsAreFitted)
+{
+    QWidget* w = main->openWindow("DataList");
+    app.hand.ActForm = QStringLiteral("DataList");
+    main->fitChildForms();
+    EXPECT_EQ(frame("DataList")->size(), childSize());
+    QWidget* ss1 = w->findChild<QWidget*>("SS1");
+    QWidget* ss2 = w->findChild<QWidget*>("SS2");
+    EXPECT_EQ(ss1->geometry(), QRect(0, 30, w->width(), w->height() - 30));
+    EXPECT_EQ(ss2->x(), 5);  // its left is not changed
+    EXPECT_EQ(ss2->size(), QSize(w->width(), w->height() - 30));
+}
+
+TEST_F(ChildPlacementTest, EntryWindowKeepsItsOwnSize)
+{
+    main->openWindow("PFData");
+    app.hand.ActForm = QStringLiteral("PFData");
+    main->resize(400, 300);
+    main->fitChildForms();
+    EXPECT_EQ(frame("PFData")->size(), QSize(twipsToPixels(8160), twipsToPixels(5835)));
+}
+
+TEST_F(ChildPlacementTest, PeriodReportShowsItsGridAgain)
+{
+    QWidget* w = main->openWindow("Status");
+    for (QWidget* g : w->findChildren<QWidget*>("Graph1"))
+        g->show();
+    app.hand.ActForm = QStringLiteral("Status");
+    main->fitChildForms();
+    EXPECT_EQ(w->findChild<QAction*>("psGraph")->text(), QStringLiteral("&Show Graph"));
+    for (QWidget* g : w->findChildren<QWidget*>("Graph1"))
+        EXPECT_TRUE(g->isHidden());
+    EXPECT_EQ(frame("Status")->size(), childSize());
+}
+
+TEST_F(ChildPlacementTest, PositionReportGraphIsFittedExceptForUnrealisedGains)
+{
+    QWidget* w = main->openWindow("COStatus");
+    app.hand.ActForm = QStringLiteral("COStatus");
+    QWidget* graph = w->findChild<QWidget*>("Graph1");
+    app.report.RepKey = QStringLiteral("HowMuch");
+    main->fitChildForms();
+    EXPECT_EQ(graph->geometry(), QRect(5, 30, 50, 50));
+    app.report.RepKey = QStringLiteral("Value");
+    main->fitChildForms();
+    EXPECT_EQ(graph->geometry(), QRect(0, 30, w->width(), w->height() - 30));
+}
+
+TEST_F(ChildPlacementTest, NamesAreMatchedExactly)
+{
+    QWidget* w = main->openWindow("DataLstX");
+    const QSize before = frame("DataLstX")->size();
+    app.hand.ActForm = QStringLiteral("DataLstX");  // the list names itself "DatalstX"
+    main->resize(640, 480);
+    main->fitChildForms();
+    EXPECT_EQ(frame("DataLstX")->size(), before);
+    EXPECT_EQ(GetSetting("AAWidth"), QStringLiteral("9600"));
+
+    app.hand.ActForm = QStringLiteral("DatalstX");
+    main->fitChildForms();
+    EXPECT_EQ(frame("DataLstX")->size(), childSize());
+    const auto grids = w->findChildren<QWidget*>("SS1");
+    EXPECT_EQ(grids[0]->geometry(), QRect(0, 30, w->width(), w->height() - 30));
+    EXPECT_EQ(grids[1]->x(), 5);
+    EXPECT_EQ(grids[1]->width(), w->width());
+}
+
+TEST_F(ChildPlacementTest, SelectedPortfolioListIsPlacedTopLeftWithTheChildHeight)
+{
+    main->openWindow("PFSel");
+    frame("PFSel")->setGeometry(40, 40, 300, 100);
+    app.pf.PFSelected = false;
+    main->fitChildForms();
+    EXPECT_EQ(frame("PFSel")->pos(), QPoint(40, 40));
+    app.pf.PFSelected = true;
+    main->fitChildForms();
+    EXPECT_EQ(frame("PFSel")->geometry(), QRect(0, 0, 300, twipsToPixels(app.hand.ChildHeight)));
+}
+
+} // namespace

@@ -1,0 +1,392 @@
+// The main window: its menu tree, the blocking of the menu bar, windows opened by name
+// (and what their closing gives back), closing the program, help and its stored size.
+#include "support/TempDir.h"
+#include "shell/App.h"
+#include "shell/ChildPlacement.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuTree.h"
+#include "shell/WindowRegistry.h"
+#include "shell/helpers/ScriptedPrompter.h"
+#include "shell/helpers/SettingsStore.h"
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vemo;
+
+namespace {
+
+// A child window that names itself in ActForm when it loads, as list windows do.
+class ListWindow : public QWidget {
+public:
+    ListWindow(App& app, const QString& name, QStringList* log) : log_(log)
+    {
+        setObjectName(name);
+        app.hand.ActForm = name;
+    }
+    ~ListWindow() override
+    {
+        if (log_)
+            *log_ << objectName();
+    }
+
+private:
+    QStringList* log_;
+};
+
+struct MainWindowTest : ::testing::Test {
+    TestFolder folder;
+    App app;
+    ScriptedPrompter prompter;
+    WindowRegistry registry;
+    std::unique_ptr<Main> main;
+    QStringList destroyedLog;
+
+    MainWindowTest()
+    {
+        DeleteSetting(QStringLiteral("AAHeight"));
+        DeleteSetting(QStringLiteral("AAWidth"));
+        app.prompter = &prompter;
+        app.settings.SysPath = folder.path() + QStringLiteral("/");
+        app.settings.DataPath = folder.path() + QStringLiteral("/pfdata/");
+    }
+    ~MainWindowTest() override
+    {
+        main.reset();
+        DeleteSetting(QStringLiteral("AAHeight"));
+        DeleteSetting(QStringLiteral("AAWidth"));
+    }
+    Main& make()
+    {
+        main = std::make_unique<Main>(app, registry);
+        return *main;
+    }
+    void registerList(const QString& name)
+    {
+        registry.registerWindow(name, [this, name](App& a, QWidget*) -> QWidget* {
+            return new ListWindow(a, name, &destroyedLog);
+        });
+    }
+};
+
+TEST_F(MainWindowTest, TopMenusInOrderWithTheirCaptions)
+{
+    Main& m = make();
+    QStringList titles;
+    for (QAction* a : m.menuBar()->actions())
+        titles << a->objectName() + "=" + a->text();
+    EXPECT_EQ(titles, (QStringList{"mnuFile=&File", "mnuEd=&Transactions", "mnuTools=&Tools",
+                                   "mnuMkVal=&Market Values", "mnuCapGn=&Capital Gains",
+                                   "mnuReports=&Reports", "mnuComms=&Communications", "mnuHlp=&Help"}));
+}
+
+TEST_F(MainWindowTest, EveryMenuItemIsPresentWithItsCaptionAndShortcut)
+{
+    Main& m = make();
+    // Captions whose odd spacing or keys are easy to lose.
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* key;
+    };
+    const Item spot[] = {
+        {"mnuSelPort", "&Portfolio", "F2"},
+        {"mnuASX", "&ASX Codes List", "F3"},
+        {"mnuBanklist", "&Bank Accounts List", "F4"},
+        {"mnuUpdate", "&Enter Data (Equity, Deposit, Property) ", "F5"},
+        {"mnuTransList", "&Transaction Lists", "F6"},
+        {"mnuNewMV", "&New Market Value File", "F7"},
+        {"mnFindInv", "&Search Portfolios for a stock", "Ctrl+F"},
+        {"mnuHplCon", "Help Contents", "F1"},
+        {"mnPCOp", "Enter Data (Put and Call &Options) ", ""},
+        {"mnuSTPCO", "&Put-Call Options Transactions (Brief) ", ""},
+        {"mnuSTODO", "Options in Date  Order", ""},
+        {"mnuIndNos", "Edit &Index Numbers ", ""},
+        {"mnuSRNLst", "&S.R.N List (current portfolio)", ""},
+        {"mnuPFPeform", "Per&formance", ""},
+        {"mnuProp", "Proper&ty", ""},
+        {"mnSMML", "Update VEMO/Metastock master list", ""},
+        {"mnuAVemo", "About VEMO", ""},
+        {"mnuBrok", "Bro&ker Details", ""},
+        {"mnuPage", "Pa&ge Setup", ""},
+        {"mnuTransSort", "So&rt Transactions", ""},
+    };
+    for (const auto& s : spot) {
+        QAction* a = m.menuAction(QString::fromLatin1(s.name));
+        ASSERT_NE(a, nullptr) << s.name;
+        EXPECT_EQ(a->text(), QString::fromLatin1(s.caption)) << s.name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(s.key))) << s.name;
+    }
+
+    // The whole tree is built: 61 commands, each with its caption, key and help number.
+    const auto commands = allMenuCommands();
+    EXPECT_EQ(commands.size(), 61);
+    for (const MenuItemDef* def : commands) {
+        QAction* a = m.findChild<QAction*>(def->name);
+        ASSERT_NE(a, nullptr) << def->name.toStdString();
+        EXPECT_EQ(a->text(), def->caption);
+        EXPECT_EQ(a->shortcut(), QKeySequence(def->shortcut));
+        EXPECT_EQ(a->property("helpId").toInt(), def->help);
+    }
+    EXPECT_EQ(findMenuItem("mnuSelPort")->help, 210);
+    EXPECT_EQ(findMenuItem("mnuBanklist")->help, 1200);
+    EXPECT_EQ(findMenuItem("msSnap")->help, 710);
+
+    // Order and separators of one menu.
+    QStringList tools;
+    for (QAction* a : m.topMenu("mnuTools")->actions())
+        tools << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(tools, (QStringList{"mnuCPF", "mnuCombine", "pmDupPF", "-", "mnuASXChgd", "-",
+                                  "mnuEOY", "-", "mnuFiles", "-", "mnuPref"}));
+    EXPECT_EQ(m.findChild<QLabel*>("SSPanel1")->text(), QStringLiteral("No Portfolios Selected"));
+    EXPECT_EQ(m.SSPanel1()->toolTip(), QStringLiteral("The active selected portfolio"));
+}
+
+TEST_F(MainWindowTest, MenuBlockingDisablesSevenMenusAsABlockAndKeepsHelp)
+{
+    registry.registerProcedure("unused", [](App&) {});
+    Main& m = make();
+    m.disableMainMenus();
+    m.disableMainMenus();
+    for (const QString& top : blockedTopMenus())
+        EXPECT_FALSE(m.menuAction(top)->isEnabled()) << top.toStdString();
+    EXPECT_TRUE(m.menuAction("mnuHlp")->isEnabled());
+    EXPECT_TRUE(m.menuAction("mnuHplCon")->isEnabled());
+    // The items go with their menu, so their shortcuts cannot run a command either.
+    EXPECT_FALSE(m.menuAction("mnuExit")->isEnabled());
+
+    // No count: the first enable gives everything back.
+    m.enableMainMenus();
+    for (const auto& top : mainMenuTree())
+        EXPECT_TRUE(m.menuAction(top.name)->isEnabled());
+    EXPECT_TRUE(m.menuAction("mnuExit")->isEnabled());
+
+    // Once closing has begun nothing is re-enabled.
+    m.disableMainMenus();
+    app.hand.Closing = true;
+    m.enableMainMenus();
+    EXPECT_FALSE(m.mainMenusEnabled());
+    EXPECT_FALSE(m.menuAction("mnuFile")->isEnabled());
+}
+
+TEST_F(MainWindowTest, CommandsStayDisabledUntilTheirWindowIsRegistered)
+{
+    Main& m = make();
+    EXPECT_FALSE(m.menuAction("mnuSelPort")->isEnabled());
+    EXPECT_FALSE(m.menuAction("mnuCurrStat")->isEnabled());
+    EXPECT_FALSE(m.menuAction("mnuTransSort")->isEnabled());
+    EXPECT_TRUE(m.menuAction("mnuExit")->isEnabled());
+    EXPECT_TRUE(m.menuAction("mnuOrx")->isEnabled());
+    EXPECT_TRUE(m.menuAction("mnuAVemo")->isEnabled());
+
+    registerList("PFSel");
+    EXPECT_TRUE(m.menuAction("mnuSelPort")->isEnabled());
+
+    // A registration while the menus are blocked waits for them.
+    m.disableMainMenus();
+    registerList("Pref");
+    EXPECT_FALSE(m.menuAction("mnuPref")->isEnabled());
+    m.enableMainMenus();
+    EXPECT_TRUE(m.menuAction("mnuPref")->isEnabled());
+
+    // Triggering a disabled command's handler directly opens nothing.
+    m.commands().run("mnuCurrStat");
+    EXPECT_TRUE(m.loadedWindowNames().isEmpty());
+}
+
+TEST_F(MainWindowTest, CaptionHoldsTheTrimmedDataFolder)
+{
+    app.settings.DataPath = QStringLiteral("  /data/pf/  ");
+    Main& m = make();
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("VEMO PORTFOLIO MANAGER  /data/pf/"));
+    EXPECT_EQ(app.hand.HelpID, QStringLiteral("99"));
+    EXPECT_TRUE(m.isMainLoading());
+}
+
+TEST_F(MainWindowTest, StoredSizeIsRestored)
+{
+    SaveSetting(QStringLiteral("AAHeight"), QStringLiteral("7500"));
+    SaveSetting(QStringLiteral("AAWidth"), QStringLiteral("12000"));
+    Main& m = make();
+    EXPECT_EQ(m.height(), 500);
+    EXPECT_EQ(m.width(), 800);
+    main.reset();
+
+    SaveSetting(QStringLiteral("AAHeight"), QStringLiteral("2999"));
+    SaveSetting(QStringLiteral("AAWidth"), QStringLiteral("abc"));
+    Main& d = make();
+    EXPECT_EQ(d.height(), twipsToPixels(6645));
+    EXPECT_EQ(d.width(), twipsToPixels(9045));
+}
+
+TEST_F(MainWindowTest, ResizingStoresTheSizeOnlyAfterActivation)
+{
+    Main& m = make();
+    m.show();
+    m.resize(700, 450);
+    QCoreApplication::processEvents();
+    if (m.isMainLoading())  // the offscreen platform may not activate the window
+        EXPECT_EQ(GetSetting("AAWidth", "none"), QStringLiteral("none"));
+    m.MDIForm_Activate();
+    m.resize(640, 420);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetSetting("AAWidth"), QString::number(640 * 15));
+    EXPECT_EQ(GetSetting("AAHeight"), QString::number(420 * 15));
+    EXPECT_EQ(app.hand.ChildWidth, 640 * 15 - 180);
+}
+
+TEST_F(MainWindowTest, AWindowClosedAnyWayGivesBackActFormAndTheMenus)
+{
+    registerList("DataList");
+    Main& m = make();
+    m.show();
+    m.disableMainMenusFor("DataList");
+    QWidget* w = m.openWindow("DataList");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(m.isWindowLoaded("DataList"));
+    EXPECT_EQ(app.hand.ActForm, QStringLiteral("DataList"));
+    EXPECT_FALSE(m.mainMenusEnabled());
+    // Opening a loaded window again does not load it again.
+    EXPECT_EQ(m.openWindow("DataList"), w);
+
+    // The close box of its frame.
+    auto* sub = m.mdiArea()->subWindowList().value(0);
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m.isWindowLoaded("DataList"));
+    EXPECT_TRUE(app.hand.ActForm.isEmpty());
+    EXPECT_TRUE(m.mainMenusEnabled());
+}
+
+TEST_F(MainWindowTest, ADialogThatNamedItselfIsForgottenWhenItCloses)
+{
+    registry.registerWindow("FinYear", [](App& a, QWidget* p) -> QWidget* {
+        auto* d = new QDialog(p);
+        a.hand.ActForm = QStringLiteral("FinYear");
+        return d;
+    });
+    Main& m = make();
+    m.disableMainMenusFor("FinYear");
+    auto* d = qobject_cast<QDialog*>(m.openWindow("FinYear"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->objectName(), QStringLiteral("FinYear"));
+    d->reject();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(m.isWindowLoaded("FinYear"));
+    EXPECT_TRUE(app.hand.ActForm.isEmpty());
+    EXPECT_TRUE(m.mainMenusEnabled());
+}
+
+TEST_F(MainWindowTest, ControlsOfALoadedWindowCanBeSetBeforeItShows)
+{
+    registry.registerWindow("PFBak", [](App&, QWidget*) -> QWidget* {
+        auto* w = new QWidget;
+        (new QLabel(w))->setObjectName("Command2");
+        return w;
+    });
+    Main& m = make();
+    QWidget* w = m.loadWindow("PFBak");
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isVisible());
+    m.setControlText("PFBak", "Command2", "Backup Selected File");
+    m.setControlText("PFBak", "", "BACKUP Portfolio Data Files");
+    m.setControlVisible("PFBak", "Command2", false);
+    EXPECT_EQ(w->findChild<QLabel*>("Command2")->text(), QStringLiteral("Backup Selected File"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("BACKUP Portfolio Data Files"));
+    EXPECT_TRUE(w->findChild<QLabel*>("Command2")->isHidden());
+    m.unloadWindow("PFBak");
+    EXPECT_FALSE(m.isWindowLoaded("PFBak"));
+}
+
+TEST_F(MainWindowTest, ClosingUnloadsEveryWindowLastLoadedFirstAndEndsTheProgram)
+{
+    for (const char* n : {"PFSel", "ASXList", "DataList"})
+        registerList(n);
+    // A window whose own close gives the menus back, as many do.
+    registry.registerWindow("BankList", [this](App& a, QWidget*) -> QWidget* {
+        auto* w = new ListWindow(a, "BankList", &destroyedLog);
+        QObject::connect(w, &QObject::destroyed, [&a] { a.shell->enableMainMenus(); });
+        return w;
+    });
+    Main& m = make();
+    m.show();
+    m.openWindow("PFSel");
+    m.loadedWindow("PFSel")->parentWidget()->hide();  // selected: hidden but loaded
+    m.openWindow("ASXList");
+    m.openWindow("BankList");
+    m.openWindow("DataList");
+    m.disableMainMenus();
+    QSignalSpy ended(&m, &Main::programEnded);
+
+    m.commands().run("mnuExit");
+    EXPECT_TRUE(app.hand.Closing);
+    EXPECT_EQ(destroyedLog, (QStringList{"DataList", "BankList", "ASXList", "PFSel"}));
+    EXPECT_TRUE(m.loadedWindowNames().isEmpty());
+    EXPECT_FALSE(m.mainMenusEnabled());
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(MainWindowTest, HelpOpensTheNumberedPageOrSaysNoneIsInstalled)
+{
+    Main& m = make();
+    QList<QUrl> opened;
+    m.setUrlOpener([&](const QUrl& u) { opened << u; return true; });
+    m.showHelp(810);
+    EXPECT_EQ(prompter.messages(), QStringList{"No help is installed."});
+    EXPECT_EQ(prompter.lastMessage()->title, QStringLiteral("Help"));
+    EXPECT_TRUE(opened.isEmpty());
+
+    prompter.clear();
+    QDir(folder.path()).mkpath("help");
+    folder.write("help/810.html", "<p>codes</p>");
+    folder.write("help/99.html", "<p>main</p>");
+    m.showHelp(810);
+    m.showHelp(12345);  // no page of its own: the main page
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].toLocalFile(), folder.file("help/810.html"));
+    EXPECT_EQ(opened[1].toLocalFile(), folder.file("help/99.html"));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+
+    // Help Contents takes the active window's help number.
+    app.hand.HelpID = QStringLiteral("abc");
+    m.commands().run("mnuHplCon");
+    EXPECT_EQ(opened.last().toLocalFile(), folder.file("help/99.html"));
+}
+
+TEST_F(MainWindowTest, ClickOnTheEmptyAreaRaisesOnlyAnOpenCodeList)
+{
+    registerList("ASXList");
+    registerList("BankAC");
+    Main& m = make();
+    m.show();
+    m.openWindow("ASXList");
+    m.openWindow("BankAC");
+    EXPECT_EQ(m.mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("BankAC"));
+    auto click = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m.mdiArea()->viewport(), &press);
+    };
+    app.report.RepKey = QStringLiteral("CStatus");
+    click();
+    EXPECT_EQ(m.mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("BankAC"));
+    app.report.RepKey = QStringLiteral("Miscodes");
+    click();
+    EXPECT_EQ(m.mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("ASXList"));
+
+    m.unloadWindow("ASXList");
+    app.report.RepKey = QStringLiteral("ASXList");
+    click();
+    EXPECT_FALSE(m.isWindowLoaded("ASXList"));
+}
+
+} // namespace

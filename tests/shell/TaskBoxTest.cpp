@@ -1,0 +1,110 @@
+// The progress box, the "SAVED" notice and the about box.
+#include "shell/AbtVemoWindow.h"
+#include "shell/App.h"
+#include "shell/MainWindow.h"
+#include "shell/RecSavWindow.h"
+#include "shell/TaskBox.h"
+#include "shell/WindowRegistry.h"
+#include "shell/helpers/ScriptedPrompter.h"
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vemo;
+
+namespace {
+
+TEST(TaskBoxTest, NextUseAfterUnloadStartsFromTheDesignState)
+{
+    QWidget parent;
+    TaskBoxController box(&parent);
+    box.start(QStringLiteral("Market Values"), QStringLiteral("Loading -  WAIT"));
+    box.setItem(QStringLiteral("BHP"));
+    box.finishWithOk();
+    TaskBox* w = box.window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Market Values"));
+    EXPECT_TRUE(w->label3()->isVisibleTo(w));
+    EXPECT_EQ(w->label3()->text(), QStringLiteral("BHP"));
+    EXPECT_TRUE(w->command1()->isVisibleTo(w));
+    EXPECT_EQ(w->label1()->font().pointSize(), 12);
+
+    box.close();
+    EXPECT_FALSE(box.isOpen());
+    TaskBox* fresh = box.load();
+    EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Task Box"));
+    EXPECT_EQ(fresh->label1()->text(), QStringLiteral("Label1"));
+    EXPECT_EQ(fresh->label2()->text(), QStringLiteral("Checking:"));
+    EXPECT_FALSE(fresh->label2()->isVisibleTo(fresh));
+    EXPECT_FALSE(fresh->label3()->isVisibleTo(fresh));
+    EXPECT_TRUE(fresh->label3()->text().isEmpty());
+    EXPECT_FALSE(fresh->command1()->isVisibleTo(fresh));
+}
+
+TEST(TaskBoxTest, OkButtonClosesTheBoxAndASecondStartReusesIt)
+{
+    QWidget parent;
+    TaskBoxController box(&parent);
+    box.start(QStringLiteral("Deposits"), QStringLiteral("Sorting DEPOSITS  -  WAIT"));
+    TaskBox* first = box.window();
+    box.start(QStringLiteral("Version Check"), QStringLiteral("Checking"));
+    EXPECT_EQ(box.window(), first);
+    EXPECT_EQ(first->label1()->text(), QStringLiteral("Checking"));
+    box.finishWithOk();
+    QTest::mouseClick(first->command1(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(box.isOpen());
+}
+
+struct SavedNoticeTest : ::testing::Test {
+    App app;
+    ScriptedPrompter prompter;
+    WindowRegistry registry;
+    std::unique_ptr<Main> main;
+    SavedNoticeTest()
+    {
+        app.prompter = &prompter;
+        main = std::make_unique<Main>(app, registry);
+    }
+};
+
+TEST_F(SavedNoticeTest, ModalNoticeIsAPauseOfAbout600Milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    main->showSaved(true);
+    const qint64 ms = t.elapsed();
+    EXPECT_GE(ms, 550);
+    EXPECT_LT(ms, 3000);
+    EXPECT_EQ(main->savedNotice(), nullptr);
+}
+
+TEST_F(SavedNoticeTest, ModelessNoticeReturnsAtOnceAndGoesByItself)
+{
+    QElapsedTimer t;
+    t.start();
+    main->showSaved(false);
+    EXPECT_LT(t.elapsed(), 500);
+    RecSav* notice = main->savedNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->findChild<QLabel*>("Label1")->text(), QStringLiteral("SAVED"));
+    // Shown again while visible: the same notice, its timer running from the first load.
+    main->showSaved(false);
+    EXPECT_EQ(main->savedNotice(), notice);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->savedNotice() == nullptr; }, 3000));
+}
+
+TEST_F(SavedNoticeTest, ClosingTheAboutBoxGivesHelpBackToTheMainWindow)
+{
+    QWidget* about = main->openWindow("AbtVemo");
+    ASSERT_NE(about, nullptr);
+    app.hand.HelpID = QStringLiteral("810");
+    about->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app.hand.HelpID, QStringLiteral("99"));
+    EXPECT_FALSE(main->isWindowLoaded("AbtVemo"));
+}
+
+} // namespace

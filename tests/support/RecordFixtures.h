@@ -1,0 +1,76 @@
+#pragma once
+// Small builders for record-file tests: whole files written from records, read back, and
+// the byte forms of the stored number types.
+#include "portfolio/Records.h"
+#include <QFile>
+#include <QString>
+#include <cstring>
+#include <vector>
+
+namespace vemo::testing {
+
+template <class R>
+inline QByteArray recordBytes(const std::vector<R>& records)
+{
+    QByteArray b;
+    for (const R& r : records)
+        b += r.encode();
+    return b;
+}
+
+template <class R>
+inline void writeRecords(const QString& path, const std::vector<R>& records)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(recordBytes(records));
+}
+
+template <class R>
+inline std::vector<R> readRecords(const QString& path)
+{
+    QFile f(path);
+    std::vector<R> out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray b = f.readAll();
+    for (qsizetype i = 0; i + R::Length <= b.size(); i += R::Length)
+        out.push_back(R::decode(QByteArrayView(b.constData() + i, R::Length)));
+    return out;
+}
+
+inline QByteArray le(std::uint64_t v, int bytes)
+{
+    QByteArray b;
+    for (int i = 0; i < bytes; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+    return b;
+}
+inline QByteArray i16(std::int16_t v) { return le(std::uint16_t(v), 2); }
+inline QByteArray i32(std::int32_t v) { return le(std::uint32_t(v), 4); }
+inline QByteArray f32(float v)
+{
+    std::uint32_t u;
+    std::memcpy(&u, &v, 4);
+    return le(u, 4);
+}
+inline QByteArray fixed(std::int64_t raw) { return le(std::uint64_t(raw), 8); }
+inline QByteArray txt(const char* s, int width)
+{
+    QByteArray b(s);
+    return b.leftJustified(width, ' ', true);
+}
+
+inline EqyRecord eqy(const char* code, const char* date, const char* type, int seq,
+                     const char* buyDate = "")
+{
+    EqyRecord r;
+    r.Code = QString::fromLatin1(code);
+    r.TranDate = QString::fromLatin1(date);
+    r.TranType = QString::fromLatin1(type);
+    r.SeqNo = std::int16_t(seq);
+    r.BuyDate = QString::fromLatin1(buyDate);
+    return r;
+}
+
+} // namespace vemo::testing
