@@ -122,7 +122,7 @@ void SumCodeParcels(const QString& code, const std::vector<EqyRecord>& records, 
             break;  // the code's records have ended
         if (!isLaterInstalment(i.TranType.trimmed()))
             continue;
-        if (i.BuyDate != p.TranDate || i.SeqNo != p.SeqNo)
+        if (i.BuyDate.trimmed() != p.TranDate.trimmed() || i.SeqNo != p.SeqNo)
             continue;  // another parcel's instalment
         if (p.Holding == i.Units) {
             if (p.Holding != p.Units && i.Units.isZero())

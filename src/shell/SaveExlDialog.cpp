@@ -253,8 +253,8 @@ bool SaveGridAsSpreadsheet(App& app, const Sheet& grid, bool headingLine,
             run(dlg);
         else
             dlg.exec();
-        if (!dlg.isHidden())
-            dlg.close();  // a runner that left it open: as Cancel
+        if (!dlg.answered())
+            dlg.Command2_Click();  // closed without an answer: as Cancel
     }
     const QString path = app.hand.FileRet;
     if (path == FileRetNoGood)

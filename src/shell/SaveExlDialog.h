@@ -36,6 +36,7 @@ public:
     // list keeps its own starting folder.
     void setFolder(const QString& folder);
     QString folder() const;  // the folder list's path, ending in "/"
+    bool answered() const { return answered_; }  // "Save File" accepted or cancelled
 
     void Option1_Click(int index);
     void Command1_Click();  // "Save File"

@@ -1,0 +1,89 @@
+#include "LogoWindow.h"
+#include "App.h"
+#include "PasswordDialog.h"
+#include "SettingsLoader.h"
+#include "SingleInstance.h"
+#include "helpers/CenterFormWidget.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vemo {
+
+namespace {
+
+const QString ProgramName = QStringLiteral("Vemo Portfolio Manager");
+
+void NormalPointer()
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+LogoWindow::LogoWindow(App& app, StartMain start, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen), app_(app), start_(std::move(start))
+{
+    setObjectName(QStringLiteral("Logo"));
+    setWindowTitle(ProgramName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* name = new QLabel(ProgramName, this);
+    name->setObjectName(QStringLiteral("Label1"));
+    QFont f = name->font();
+    f.setPointSize(f.pointSize() * 2);
+    f.setBold(true);
+    name->setFont(f);
+    name->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(48, 48, 48, 48);
+    layout->addWidget(name);
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(3000);
+    connect(Timer2, &QTimer::timeout, this, &LogoWindow::Timer2_Timer);
+    adjustSize();
+}
+
+void LogoWindow::Timer2_Timer()
+{
+    Timer2->stop();
+    Timer2->setInterval(0);
+    const bool withList = !app_.settings.SysPath.trimmed().isEmpty();
+    NormalPointer();
+    if (start_)
+        start_(withList);
+    close();
+}
+
+bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, StartMain start)
+{
+    if (!single.tryLock()) {
+        if (app.prompter)
+            app.prompter->message(QStringLiteral("You already have this application running."),
+                                  ProgramName, MsgButtons::Ok);
+        return false;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto* logo = new LogoWindow(app, std::move(start));
+    CenterForm(logo);
+    if (!InitSystem(app, commandLine, RunLoginDialog)) {
+        NormalPointer();
+        delete logo;
+        return false;
+    }
+    QCoreApplication::processEvents();
+    const QString sys = app.settings.SysPath.trimmed();
+    if (!sys.isEmpty())
+        QDir::setCurrent(sys);
+    logo->show();
+    logo->Timer2->start();
+    return true;
+}
+
+} // namespace vemo

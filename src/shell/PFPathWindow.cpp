@@ -1,0 +1,167 @@
+#include "PFPathWindow.h"
+#include "App.h"
+#include "FolderLocations.h"
+#include "SettingsLoader.h"
+#include "ShellServices.h"
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace vemo {
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Vemo Portfolio Manager");
+
+} // namespace
+
+PFPathWindow::PFPathWindow(App& app, QWidget* parent) : QWidget(parent), app_(app)
+{
+    setObjectName(QStringLiteral("PFPath"));
+    setWindowTitle(QStringLiteral("Folder Locations"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    app_.hand.ActForm = QStringLiteral("PFPath");
+    app_.hand.HelpID = QStringLiteral("110");
+    move(0, 0);
+    if (app_.shell)
+        app_.shell->disableMainMenusFor(objectName());
+
+    auto* grid = new QGridLayout(this);
+    auto* head1 = new QLabel(QStringLiteral("File Type"), this);
+    head1->setObjectName(QStringLiteral("Label1"));
+    auto* head2 = new QLabel(QStringLiteral("File Locations"), this);
+    head2->setObjectName(QStringLiteral("Label2"));
+    grid->addWidget(head1, 0, 0);
+    grid->addWidget(head2, 0, 1);
+
+    const char* labelNames[5] = {"Label3", "Label5", "Label6", "Label7", "Label4"};
+    const char* captions[5] = {"VEMO System  ", "Portfolio Data Files ", "Portfolio Market Values ",
+                               "Portfolio Data BACKUP ", "Charting Data Files  "};
+    const QStringList tips = FolderTips();
+    for (int i = 0; i < 5; ++i) {
+        auto* label = new QLabel(QString::fromLatin1(captions[i]), this);
+        label->setObjectName(QString::fromLatin1(labelNames[i]));
+        Text1[i] = new QLineEdit(this);
+        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[i]->setToolTip(tips.value(i));
+        Text1[i]->installEventFilter(this);
+        grid->addWidget(label, i + 1, 0);
+        grid->addWidget(Text1[i], i + 1, 1);
+        if (i > 0) {
+            const int arrow = i - 1;
+            Picture1[arrow] = new QToolButton(this);
+            Picture1[arrow]->setObjectName(QStringLiteral("Picture1_%1").arg(arrow));
+            Picture1[arrow]->setArrowType(Qt::LeftArrow);
+            grid->addWidget(Picture1[arrow], i + 1, 2);
+            connect(Picture1[arrow], &QToolButton::clicked, this, [this, arrow] { Picture1_Click(arrow); });
+        }
+    }
+    grid->setColumnStretch(1, 1);
+    Command1 = new QPushButton(QStringLiteral("SAVE"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("CLOSE"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    grid->addLayout(buttons, 6, 0, 1, 3);
+    connect(Command1, &QPushButton::clicked, this, &PFPathWindow::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &PFPathWindow::Command2_Click);
+
+    ReadFolderPaths(app_);
+    const SettingsState& s = app_.settings;
+    const QString values[5] = {s.SysPath, s.DataPath, s.ValuesPath, s.PFBakPath, s.ChtDataPath};
+    for (int i = 0; i < 5; ++i)
+        Text1[i]->setText(values[i]);
+}
+
+PFPathWindow::~PFPathWindow()
+{
+    for (auto* box : Text1)
+        box->removeEventFilter(this);
+    Unload();
+}
+
+bool PFPathWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int i = 0; i < 5; ++i) {
+        if (watched != Text1[i])
+            continue;
+        if (event->type() == QEvent::FocusIn)
+            Text1[i]->selectAll();
+        else if (event->type() == QEvent::FocusOut)
+            Text1_LostFocus(i);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PFPathWindow::Text1_LostFocus(int index)
+{
+    Text1[index]->setText(FolderBoxText(Text1[index]->text()));
+}
+
+void PFPathWindow::Picture1_Click(int index)
+{
+    if (app_.shell)
+        app_.shell->setBusy(true);
+    const auto chosen = LocateFolder(app_, index);
+    if (app_.shell)
+        app_.shell->setBusy(false);
+    if (chosen)
+        Text1[index + 1]->setText(*chosen);
+}
+
+void PFPathWindow::Command1_Click()
+{
+    QStringList boxes;
+    for (auto* box : Text1)
+        boxes << box->text();
+    const int missing = FirstMissingFolder(boxes);
+    if (missing >= 0) {
+        app_.prompter->beep();
+        app_.prompter->message(QStringLiteral("Directory paths must be entered"), QString());
+        Text1[missing]->setFocus();
+        return;
+    }
+    SaveFolderLocations(app_, boxes);
+    if (app_.shell) {
+        const QString caption = ProgramTitle.toUpper() + QStringLiteral("  ") + app_.settings.DataPath.trimmed();
+        app_.shell->setPortfolioCaption(caption, QStringLiteral("No Portfolios Selected"));
+        app_.shell->unloadWindow(QStringLiteral("PFSel"));
+    }
+    close();
+}
+
+void PFPathWindow::Command2_Click()
+{
+    if (app_.shell) {
+        app_.shell->enableMainMenus();
+        app_.shell->setBusy(false);
+    }
+    close();
+}
+
+void PFPathWindow::Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    app_.hand.ActForm.clear();
+    app_.hand.HelpID = QStringLiteral("99");
+    if (app_.shell)
+        app_.shell->enableMainMenus();
+}
+
+void PFPathWindow::closeEvent(QCloseEvent* e)
+{
+    Unload();
+    e->accept();
+}
+
+} // namespace vemo

@@ -1,0 +1,40 @@
+#pragma once
+// The print dialog "Print": all rows or the selected rows only, the number of copies, or
+// cancel. Shown modally by SelectPrinterFonts; reads PrnSelected and sets PrnSelected,
+// PrnCopies and PrnCancel. Closing it with its close box counts as "Print".
+#include <QDialog>
+
+class QLineEdit;
+class QRadioButton;
+class QPushButton;
+
+namespace vemo {
+
+struct App;
+
+class PrintVemoDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrintVemoDialog(App& app, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void reject() override;  // Escape: as "Cancel"
+
+private:
+    void printClicked();
+    void cancelClicked();
+    // Takes the copies typed; false (after the message) when they are refused.
+    bool takeCopies();
+
+    App& app_;
+    QRadioButton* option1_;
+    QRadioButton* option2_;
+    QLineEdit* text1_;
+    QPushButton* command1_;
+    QPushButton* command2_;
+};
+
+} // namespace vemo

@@ -1,0 +1,161 @@
+// The generic record file: numbering from 1, case-insensitive names, refusal of damaged
+// files without changing them, and atomic whole-file rewrites.
+#include "portfolio/RecordFile.h"
+#include "portfolio/Records.h"
+#include "support/RecordFixtures.h"
+#include "support/TempDir.h"
+#include <QDir>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace vemo;
+using namespace vemo::testing;
+
+namespace {
+MiscRecord misc(const QString& code)
+{
+    MiscRecord r;
+    r.Code = code;
+    r.SecName = "name of " + code;
+    return r;
+}
+} // namespace
+
+TEST(RecordFile, MissingFileHasNoRecordsAndIsNotCreatedByReading)
+{
+    TestFolder t;
+    RecordFile<MiscRecord> f(t.file("MisCodes.DAT"));
+    qint64 n = -1;
+    EXPECT_FALSE(f.count(n));
+    EXPECT_EQ(n, 0);
+    std::vector<MiscRecord> all;
+    EXPECT_FALSE(f.readAll(all));
+    EXPECT_TRUE(all.empty());
+    EXPECT_FALSE(QFile::exists(t.file("MisCodes.DAT")));
+
+    EXPECT_FALSE(f.ensureExists());
+    EXPECT_EQ(QFileInfo(t.file("MisCodes.DAT")).size(), 0);
+}
+
+TEST(RecordFile, WriteReadAppendByRecordNumber)
+{
+    TestFolder t;
+    RecordFile<MiscRecord> f(t.file("MisCodes.DAT"));
+    ASSERT_FALSE(f.write(1, misc("AAA")));   // count + 1 appends, creating the file
+    ASSERT_FALSE(f.append(misc("BBB")));
+    ASSERT_FALSE(f.write(3, misc("CCC")));
+    ASSERT_FALSE(f.write(2, misc("XYZ")));   // in place
+    qint64 n = 0;
+    ASSERT_FALSE(f.count(n));
+    EXPECT_EQ(n, 3);
+    MiscRecord r;
+    ASSERT_FALSE(f.read(2, r));
+    EXPECT_EQ(r.Code.trimmed(), "XYZ");
+    EXPECT_EQ(t.read("MisCodes.DAT").mid(64, 6), QByteArray("XYZ   "));
+
+    // Out of range: no record 0, none past the end, no gap on writing.
+    EXPECT_EQ(f.read(0, r).number, FileErr::BadRecordNumber);
+    EXPECT_EQ(f.read(4, r).number, FileErr::BadRecordNumber);
+    EXPECT_EQ(f.write(5, misc("GAP")).number, FileErr::BadRecordNumber);
+    EXPECT_EQ(t.read("MisCodes.DAT").size(), 3 * 64);
+}
+
+TEST(RecordFile, NamesMatchWithoutRegardToCase)
+{
+    TestFolder t;
+    writeRecords<MiscRecord>(t.file("MisCodes.DAT"), {misc("A")});
+    RecordFile<MiscRecord> lower(t.file("miscodes.dat"));
+    ASSERT_FALSE(lower.append(misc("B")));
+    ASSERT_FALSE(lower.rewrite({misc("C")}));
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files), QStringList{"MisCodes.DAT"});
+    EXPECT_EQ(readRecords<MiscRecord>(t.file("MisCodes.DAT")).at(0).Code.trimmed(), "C");
+}
+
+TEST(RecordFile, LengthNotAWholeNumberOfRecordsIsRefusedAndLeftAlone)
+{
+    TestFolder t;
+    const QByteArray bytes = recordBytes<MiscRecord>({misc("A"), misc("B")}) + "tail";
+    t.write("MisCodes.DAT", bytes);
+    RecordFile<MiscRecord> f(t.file("MisCodes.DAT"));
+    qint64 n = 0;
+    MiscRecord r;
+    std::vector<MiscRecord> all;
+    const FileError e = f.count(n);
+    EXPECT_EQ(e.number, FileErr::BadFileFormat);
+    EXPECT_TRUE(e.description.contains("132 bytes")) << e.description.toStdString();
+    EXPECT_EQ(f.read(1, r).number, FileErr::BadFileFormat);
+    EXPECT_EQ(f.readAll(all).number, FileErr::BadFileFormat);
+    EXPECT_TRUE(all.empty());
+    EXPECT_EQ(f.append(misc("C")).number, FileErr::BadFileFormat);
+    EXPECT_EQ(f.write(1, misc("C")).number, FileErr::BadFileFormat);
+    EXPECT_EQ(t.read("MisCodes.DAT"), bytes);
+}
+
+TEST(RecordFile, MissingFolderIsAnError)
+{
+    TestFolder t;
+    RecordFile<MiscRecord> f(t.file("nofolder/MisCodes.DAT"));
+    qint64 n = 0;
+    EXPECT_EQ(f.count(n).number, FileErr::PathNotFound);
+    EXPECT_EQ(f.append(misc("A")).number, FileErr::PathNotFound);
+    EXPECT_EQ(f.rewrite({misc("A")}).number, FileErr::PathNotFound);
+    EXPECT_EQ(f.ensureExists().number, FileErr::PathNotFound);
+    EXPECT_FALSE(QFileInfo::exists(t.file("nofolder")));
+}
+
+TEST(RecordFile, CountsAreNotLimitedTo16Bits)
+{
+    TestFolder t;
+    std::vector<CodeHeldRecord> many(40000);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i].Entry = QString::number(i + 1);
+    RecordFile<CodeHeldRecord> f(t.file("PFCodes.tmp"));
+    ASSERT_FALSE(f.rewrite(many));
+    qint64 n = 0;
+    ASSERT_FALSE(f.count(n));
+    EXPECT_EQ(n, 40000);
+    CodeHeldRecord r;
+    ASSERT_FALSE(f.read(40000, r));
+    EXPECT_EQ(r.Entry.trimmed(), "40000");
+    ASSERT_FALSE(f.write(40001, r));
+    ASSERT_FALSE(f.count(n));
+    EXPECT_EQ(n, 40001);
+}
+
+// Fails every write past `bytes` bytes of any file, as a full disk would.
+struct FileSizeLimit {
+    rlimit saved{};
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit l = saved;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+};
+
+TEST(RecordFile, RewriteInterruptedBeforeItsRenameLeavesTheOldFile)
+{
+    TestFolder t;
+    std::vector<MiscRecord> old;
+    for (int i = 0; i < 20; ++i)
+        old.push_back(misc(QString("C%1").arg(i)));
+    writeRecords(t.file("MisCodes.DAT"), old);
+    const QByteArray before = t.read("MisCodes.DAT");
+
+    std::vector<MiscRecord> bigger = old;
+    for (int i = 0; i < 200; ++i)
+        bigger.push_back(misc(QString("N%1").arg(i)));
+    FileError e;
+    {
+        FileSizeLimit limit(4096);  // the new file (14,080 bytes) cannot be written whole
+        e = RecordFile<MiscRecord>(t.file("MisCodes.DAT")).rewrite(bigger);
+    }
+    EXPECT_TRUE(e);
+    EXPECT_FALSE(e.description.isEmpty());
+    EXPECT_EQ(t.read("MisCodes.DAT"), before);
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"MisCodes.DAT"});
+}

@@ -1,0 +1,51 @@
+#pragma once
+// A fresh home folder and settings folder (vemo.ini) for one test, and an App wired to a
+// scripted prompter and a fake shell. The environment is restored afterwards.
+#include "shell/App.h"
+#include "shell/ShellServices.h"
+#include "shell/helpers/ScriptedPrompter.h"
+#include "support/TempDir.h"
+#include <QDir>
+#include <QSettings>
+#include <QTextStream>
+
+struct SettingsEnv {
+    TestFolder dir;
+    QByteArray oldHome = qgetenv("HOME");
+    QByteArray oldWin = qgetenv("VEMO_WINDIR");
+    vemo::App app;
+    vemo::ScriptedPrompter prompter;
+    vemo::FakeShell shell;
+
+    SettingsEnv()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("home"));
+        QDir(dir.path()).mkpath(QStringLiteral("win"));
+        qputenv("HOME", home().toLocal8Bit());
+        qputenv("VEMO_WINDIR", winDir().toLocal8Bit());
+        app.prompter = &prompter;
+        app.shell = &shell;
+        app.today = [] { return QDate(2004, 6, 30); };
+    }
+    ~SettingsEnv()
+    {
+        qputenv("HOME", oldHome);
+        qputenv("VEMO_WINDIR", oldWin);
+    }
+    QString home() const { return dir.path() + QStringLiteral("/home"); }
+    QString winDir() const { return dir.path() + QStringLiteral("/win/"); }
+    QString vemoIni() const { return winDir() + QStringLiteral("vemo.ini"); }
+    // Writes vemo.ini as given (sections and keys in INI text).
+    void writeIni(const QString& text) const
+    {
+        QFile f(vemoIni());
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(text.toUtf8());
+    }
+    QString iniText() const
+    {
+        QFile f(vemoIni());
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+};
