@@ -167,7 +167,7 @@ void PFSel::SS4_EndEdit(int row, int col)
 bool PFSel::eventFilter(QObject* o, QEvent* e)
 {
     // Enter on a name starts editing it.
-    if (o == SS4 && e->type() == QEvent::KeyPress && SS4->state() != QAbstractItemView::EditingState) {
+    if (o == SS4 && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && SS4->currentIndex().column() + 1 > 1) {
             SS4->edit(SS4->currentIndex());

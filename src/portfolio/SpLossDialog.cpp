@@ -14,7 +14,6 @@ SpLoss::SpLoss(App& app, QWidget* parent) : QDialog(parent), app_(app)
     setWindowTitle(QStringLiteral("Set Stop Loss/Gain Indicator"));
     setModal(true);
     app_.hand.ActForm = QStringLiteral("SpLoss");
-    app_.hand.HelpID = QStringLiteral("620");
 
     Label1 = new QLabel(StopLossExplanation(), this);
     Label1->setObjectName(QStringLiteral("Label1"));

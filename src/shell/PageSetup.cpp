@@ -88,16 +88,6 @@ int GetPrinterLinesPerPage(const PrintDevice& dev, qint32 bottom)
 
 // ---- Stored settings ----
 
-void LoadPageMargins(PrintState& ps)
-{
-    ps.PPTop = roundLong(Val(ReadVemoIni(PageSection, QStringLiteral("PPTop"))));
-    ps.PPBot = float(Val(ReadVemoIni(PageSection, QStringLiteral("PPBot"))));
-    ps.PPLft = roundLong(Val(ReadVemoIni(PageSection, QStringLiteral("PPLft"))));
-    ps.PPRht = float(Val(ReadVemoIni(PageSection, QStringLiteral("PPRht"))));
-    if (ps.RepOrient != 1 && ps.RepOrient != 2)
-        ps.RepOrient = 2;
-}
-
 QString SingleStr(float v)
 {
     // The shortest decimal that reads back as the same single, then the standard form.
@@ -119,29 +109,10 @@ static QString marginFile(const QString& sysPath)
     return files::resolve(QDir(sysPath).filePath(QStringLiteral("VemoPt.dat")));
 }
 
-std::optional<qint16> ReadMarginLinesFile(const QString& sysPath)
-{
-    FileError err;
-    const QByteArray bytes = files::readAll(marginFile(sysPath), &err);
-    if (err)
-        return std::nullopt;
-    const QString text = QString::fromLatin1(bytes).trimmed();
-    if (!HasLeadingNumber(text))
-        return std::nullopt;
-    bool overflow = false;
-    const double v = Val(text, &overflow);
-    if (overflow)
-        return std::nullopt;
-    return CInt(v);
-}
-
-bool WriteMarginLinesFile(const QString& sysPath, qint16 lines, QString* error)
+FileError WriteMarginLinesFile(const QString& sysPath, qint16 lines)
 {
     const QByteArray line = (StrNumber(double(lines)) + QStringLiteral(" \r\n")).toLatin1();
-    const FileError err = files::writeAtomic(marginFile(sysPath), line);
-    if (err && error)
-        *error = err.description;
-    return err.ok();
+    return files::writeAtomic(marginFile(sysPath), line);
 }
 
 qint16 ParseMarginLines(const std::optional<QString>& answer)

@@ -3,6 +3,7 @@
 // where they are stored, the picture of the page that the page set-up window draws and lets
 // the user drag, and the two routines every report printer uses at the foot of a page.
 #include "shell/PrintState.h"
+#include "shell/helpers/FileIO.h"
 #include <QString>
 #include <optional>
 
@@ -45,18 +46,13 @@ int printerLineStep(const PrintDevice& dev);
 
 // ---- Stored settings ----
 
-// Page margins from section JUVPage of vemo.ini, as the settings loader reads them: top
-// and left as whole numbers, bottom and right as fractions, a missing key as 0. RepOrient
-// becomes 2 unless it already holds 1 or 2.
-void LoadPageMargins(PrintState& ps);
-// Writes PPTop, PPBot, PPLft, PPRht and Orient (= RepOrient) to section JUVPage.
+// Writes PPTop, PPBot, PPLft, PPRht and Orient (= RepOrient) to section JUVPage (the
+// settings loader reads them back, all but Orient).
 void SavePageMargins(const PrintState& ps);
 
-// VemoPt.dat in the program folder holds PrnMarginLines. Reading gives nullopt when the
-// file is missing, unreadable or holds no number; no range is applied.
-std::optional<qint16> ReadMarginLinesFile(const QString& sysPath);
-// Rewrites the file whole (" 8 " and CR LF); false when it could not be written.
-bool WriteMarginLinesFile(const QString& sysPath, qint16 lines, QString* error = nullptr);
+// VemoPt.dat in the program folder holds PrnMarginLines (the settings loader reads it).
+// Rewrites the file whole (" 8 " and CR LF).
+FileError WriteMarginLinesFile(const QString& sysPath, qint16 lines);
 // The answer typed for the margin reduction: its number, rounded (halves to even); 8 for
 // anything outside 1 to 25, not a number, empty or cancelled.
 qint16 ParseMarginLines(const std::optional<QString>& answer);
@@ -98,6 +94,7 @@ public:
     // True when the line moved.
     bool mouseMove(double x, double y);
     void mouseUp();
+    void endDrag() { dragging_ = false; }
 
     void defaultMargins();
 

@@ -232,10 +232,8 @@ void PrintDevice::abortDoc()
     curY_ = 0;
 }
 
-std::unique_ptr<PrintDevice> openPrintDevice(PrintState& ps)
+QPrinter* programPrinter(PrintState& ps)
 {
-    if (ps.OpenDevice)
-        return ps.OpenDevice();
     if (!ps.Printer) {
         QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) {
@@ -246,7 +244,15 @@ std::unique_ptr<PrintDevice> openPrintDevice(PrintState& ps)
         }
         ps.Printer = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
     }
-    return std::make_unique<PrintDevice>(*ps.Printer);
+    return ps.Printer.get();
+}
+
+std::unique_ptr<PrintDevice> openPrintDevice(PrintState& ps)
+{
+    if (ps.OpenDevice)
+        return ps.OpenDevice();
+    QPrinter* p = programPrinter(ps);
+    return p ? std::make_unique<PrintDevice>(*p) : nullptr;
 }
 
 } // namespace vemo

@@ -151,5 +151,7 @@ struct PrintState;
 // there is none yet), or the one PrintState::OpenDevice makes; nullptr when no printer is
 // installed.
 std::unique_ptr<PrintDevice> openPrintDevice(PrintState& ps);
+// The program's printer itself; nullptr when no printer is installed.
+QPrinter* programPrinter(PrintState& ps);
 
 } // namespace vemo

@@ -3,7 +3,6 @@
 #include "PrintDevice.h"
 #include "shell/helpers/Format.h"
 #include "shell/helpers/Ini.h"
-#include <QFontDatabase>
 #include <QRegularExpression>
 
 namespace vemo {
@@ -121,57 +120,6 @@ void SavePrinterFontsAndGraphs(const PrintState& ps)
 {
     SavePrinterFonts(ps);
     WriteVemoIni(FontSection, QStringLiteral("ReportGraphs"), IniBoolText(ps.GraphsColour));
-}
-
-void LoadPrintSettings(PrintState& ps, const QString& sysPath)
-{
-    if (const auto lines = ReadMarginLinesFile(sysPath))
-        ps.PrnMarginLines = *lines;
-    LoadPageMargins(ps);
-    ps.Font1Name = ReadVemoIni(FontSection, QStringLiteral("PFont1")).trimmed();
-    ps.Font1Size = ReadVemoIni(FontSection, QStringLiteral("PFont1Sz"));
-    ps.Font2Name = ReadVemoIni(FontSection, QStringLiteral("PFont2")).trimmed();
-    ps.Font2Size = ReadVemoIni(FontSection, QStringLiteral("PFont2Sz"));
-    ps.Font1Bold = false;
-    ps.Font1Italic = false;
-    ps.GraphsColour = IniBool(ReadVemoIni(FontSection, QStringLiteral("ReportGraphs"))).value_or(false);
-}
-
-bool PrinterInstalled() { return PrintDevice::printerInstalled(); }
-
-QString ChooseDefaultFont(const QStringList& printerFonts, const QStringList& screenFonts)
-{
-    static const QStringList preferred = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
-                                          QStringLiteral("Courier New"), QStringLiteral("Verdana")};
-    auto pick = [](const QStringList& fonts) -> QString {
-        for (const QString& want : preferred)
-            for (const QString& have : fonts)
-                if (have.trimmed().compare(want, Qt::CaseInsensitive) == 0)
-                    return want;
-        return {};
-    };
-    const QString p = pick(printerFonts);
-    return p.isEmpty() ? pick(screenFonts) : p;
-}
-
-bool SetDefaultFonts(PrintState& ps, const QStringList& printerFonts, const QStringList& screenFonts)
-{
-    const QString name = ChooseDefaultFont(printerFonts, screenFonts);
-    if (name.isEmpty())
-        return false;
-    ps.Font1Name = name;
-    ps.Font2Name = name;
-    ps.Font1Size = QStringLiteral("10");
-    ps.Font2Size = QStringLiteral("9");
-    SavePrinterFonts(ps);
-    return true;
-}
-
-bool SetDefaultFonts(PrintState& ps)
-{
-    // Printing goes through the same font system as the screen: one list serves both.
-    const QStringList fonts = QFontDatabase::families();
-    return SetDefaultFonts(ps, fonts, fonts);
 }
 
 } // namespace vemo

@@ -87,20 +87,4 @@ void SavePrinterFonts(const PrintState& ps);
 // Also ReportGraphs.
 void SavePrinterFontsAndGraphs(const PrintState& ps);
 
-// The settings loader's share: VemoPt.dat into PrnMarginLines (kept when the file is
-// missing), the page margins, and the printer fonts from JUVFonts (names trimmed, sizes as
-// text, bold and italic off, GraphsColour from ReportGraphs).
-void LoadPrintSettings(PrintState& ps, const QString& sysPath);
-// True when the platform lists a printer.
-bool PrinterInstalled();
-
-// The default printer font: the first of Arial, Times New Roman, Courier New and Verdana
-// that the printer has, else the first of them that the screen has; empty when none.
-QString ChooseDefaultFont(const QStringList& printerFonts, const QStringList& screenFonts);
-// Sets both printer fonts to the default font (font 1 at 10, font 2 at 9 points) and stores
-// them; false, with nothing changed, when none of the four fonts is installed.
-bool SetDefaultFonts(PrintState& ps);
-bool SetDefaultFonts(PrintState& ps, const QStringList& printerFonts,
-                     const QStringList& screenFonts);
-
 } // namespace vemo

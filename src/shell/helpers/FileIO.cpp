@@ -126,6 +126,14 @@ FileError writeAtomic(const QString& path, const QByteArray& data)
         f.cancelWriting();
         return e;
     }
+    // QSaveFile buffers; a write that fails only when flushed (disk full) would otherwise
+    // still be committed, replacing the live file with a cut one.
+    if (!f.flush()) {
+        auto e = errorFor(f.error() == QFileDevice::NoError ? QFileDevice::WriteError : f.error(), p,
+                          QStringLiteral("write"));
+        f.cancelWriting();
+        return e;
+    }
     if (!f.commit())
         return errorFor(f.error() == QFileDevice::NoError ? QFileDevice::RenameError : f.error(), p,
                         QStringLiteral("replace"));

@@ -1,0 +1,344 @@
+// The portfolio register and the logic of the portfolio list.
+#include "portfolio/PortfolioRegister.h"
+#include "shell/helpers/Ini.h"
+#include "support/PortfolioFixture.h"
+
+using namespace vemo;
+
+namespace {
+
+class Register : public PortfolioFixture {
+protected:
+    QString lastPF() const { return ReadJuvIni(app.settings.DataPath, "Portfolio", "LastPF"); }
+};
+
+const QString Q1 = QStringLiteral(
+    "You have removed the Portfolio Name.\nDo you want to DELETE the data files for this "
+    "portfolio ?\n\nWARNING - Selecting YES will erase this portfolio's data files");
+
+} // namespace
+
+TEST_F(Register, NameSelectRenameRemoveRoundTrip)
+{
+    PortfolioList list(app);
+    list.load();
+    EXPECT_TRUE(has("PFHEAD.JUV"));  // created empty
+    EXPECT_EQ(sizeOf("PFHEAD.JUV"), 0);
+    EXPECT_EQ(list.highlighted(), 9);  // no LastPF yet
+    EXPECT_FALSE(shell.menusEnabled);
+    EXPECT_EQ(app.hand.HelpID, "210");
+
+    // Naming row 7 creates its two files at once; the register changes only on Save.
+    list.nameEdited(7, "  Growth ");
+    EXPECT_EQ(list.name(7), "Growth");
+    EXPECT_TRUE(has("DORI7.EQY"));
+    EXPECT_TRUE(has("DORI7.DIV"));
+    EXPECT_TRUE(list.hasEqy(7));
+    EXPECT_TRUE(list.listChanged());
+    EXPECT_EQ(sizeOf("PFHEAD.JUV"), 0);
+
+    ASSERT_TRUE(list.select());
+    // The changed list is offered for saving; the scripted answer is Yes.
+    EXPECT_EQ(prompter.messages().last(), "Portfolio List has changed \n Save changes? ");
+    EXPECT_EQ(sizeOf("PFHEAD.JUV"), 99 * 62);
+    EXPECT_EQ(shell.savedCount, 1);
+
+    EXPECT_EQ(app.pf.PFNum, " 7");
+    EXPECT_EQ(app.pf.PFName, "Growth");
+    EXPECT_EQ(app.pf.EqyFile, "DORI7.EQY");
+    EXPECT_EQ(app.pf.DivFile, "DORI7.DIV");
+    EXPECT_EQ(app.pf.OptFile, "DORI7.OPT");
+    EXPECT_EQ(app.pf.DepFile, "DORI7.DEP");
+    EXPECT_EQ(app.pf.ProFile, "DORI7.PRO");
+    EXPECT_EQ(app.pf.PFAdjFile, "DORI7.ADJ");
+    EXPECT_EQ(app.pf.HINFile, app.settings.DataPath + "HIN7.dat");
+    EXPECT_EQ(lastPF(), "7");
+    EXPECT_EQ(shell.caption, "VEMO PORTFOLIO MANAGER     " + app.settings.DataPath);
+    EXPECT_EQ(shell.panel, "Growth");
+    EXPECT_TRUE(shell.menusEnabled);
+    EXPECT_TRUE(app.pf.PFSelected);
+    EXPECT_EQ(app.hand.HelpID, "");
+
+    // Rename and save.
+    list.nameEdited(7, "Income");
+    ASSERT_TRUE(list.save());
+    EXPECT_EQ(readRegister()[6].PortName.trimmed(), "Income");
+    EXPECT_TRUE(has("PFHead.BAK"));
+    EXPECT_FALSE(has("PFHead.TMP"));
+
+    // A fresh load preselects the last portfolio.
+    PortfolioList again(app);
+    again.load();
+    EXPECT_EQ(again.highlighted(), 7);
+    EXPECT_EQ(again.label1(), "Income");
+}
+
+TEST_F(Register, SavedRegisterByteLayout)
+{
+    writeRegister({{1, "One"}, {3, "Three"}, {12, "Twelve"}}, 99, {{3, -10}});
+    PortfolioList list(app);
+    list.load();
+    list.nameEdited(12, "Twelve");
+    ASSERT_TRUE(list.save());
+
+    const QByteArray b = dir.read("PFHEAD.JUV");
+    ASSERT_EQ(b.size(), 99 * 62);
+    auto rec = [&](int n) { return b.mid((n - 1) * 62, 62); };
+    QByteArray twelve = QByteArray("Twelve").leftJustified(39, ' ') + " " + "DORI12.EQY" + "DORI12.DIV"
+                        + QByteArray(2, '\0');
+    EXPECT_EQ(rec(12), twelve);
+    // A free slot: blank name and blank file names.
+    EXPECT_EQ(rec(2), QByteArray(60, ' ') + QByteArray(2, '\0'));
+    EXPECT_EQ(rec(5), rec(2));
+    // -10 is stored as the 16-bit value 0xFFF6, little-endian.
+    EXPECT_EQ(rec(3).mid(60), QByteArray("\xF6\xFF", 2));
+    EXPECT_EQ(rec(3).mid(40, 20), QByteArray("DORI3.EQY DORI3.DIV "));
+    // Saving creates the files of every named portfolio.
+    EXPECT_TRUE(has("DORI1.EQY"));
+    EXPECT_TRUE(has("DORI3.DIV"));
+}
+
+TEST_F(Register, HighlightingDoesNotChangeTheCurrentPortfolio)
+{
+    writeRegister({{3, "Three"}, {7, "Growth"}});
+    PortfolioList list(app);
+    list.load();
+    list.highlight(7);
+    ASSERT_TRUE(list.select());
+
+    list.highlight(3);
+    EXPECT_EQ(list.label1(), "Three");
+    EXPECT_EQ(app.pf.PFNum, " 7");
+    list.closed();
+    EXPECT_EQ(app.pf.PFNum, " 7");
+    EXPECT_EQ(app.pf.EqyFile, "DORI7.EQY");
+    EXPECT_FALSE(app.pf.PFSelected);
+    EXPECT_EQ(app.hand.HelpID, "99");
+
+    // A refused SELECT changes nothing.
+    list.highlight(5);
+    prompter.clear();
+    EXPECT_FALSE(list.select());
+    ASSERT_EQ(prompter.messages(), QStringList{"Portfolio must have a name to be selected "});
+    EXPECT_EQ(prompter.lastMessage()->title, "Select Portfolio");
+    EXPECT_EQ(app.pf.PFNum, " 7");
+    EXPECT_EQ(app.pf.PFName, "Growth");
+    EXPECT_EQ(lastPF(), "7");
+}
+
+TEST_F(Register, PreselectionFromLastPF)
+{
+    const struct {
+        QString value;
+        int row;
+    } cases[] = {{"35", 35}, {"12", 12}, {"0", 9}, {"100", 9}, {"abc", 9}};
+    for (const auto& c : cases) {
+        WriteJuvIni(app.settings.DataPath, "Portfolio", "LastPF", c.value);
+        PortfolioList list(app);
+        list.load();
+        EXPECT_EQ(list.highlighted(), c.row) << c.value.toStdString();
+    }
+}
+
+TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
+{
+    writeRegister({{3, "Three"}, {7, "Growth"}, {17, "Other"}});
+    for (const char* f : {"DORI7.EQY", "DORI7.DIV", "DORI7.PRO", "DORI7.DEP", "DORI7.OPT", "DORI7.ADJ",
+                          "DORI7.BNK", "Bank7.b1", "Bank7.b12", "Bank7.dat", "Bank17.b1", "DORI17.EQY",
+                          "BankList.Dat"})
+        dir.write(f, "x");
+    app.settings.LimitBanks = false;
+    PortfolioList list(app);
+    list.load();
+
+    // No to the first question deletes nothing.
+    prompter.answers = {MsgAnswer::No};
+    list.nameEdited(7, "");
+    EXPECT_EQ(prompter.messages(), QStringList{Q1});
+    EXPECT_EQ(prompter.lastMessage()->title, "Delete data files");
+    EXPECT_TRUE(has("DORI7.EQY"));
+    EXPECT_EQ(list.highlighted(), 3);
+
+    // Yes and Yes.
+    list.nameEdited(7, "Growth");
+    prompter.clear();
+    list.nameEdited(7, " ");
+    const QString dp = app.settings.DataPath;
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[1], "Delete \n" + dp + "DORI7.EQY\n" + dp + "DORI7.DIV\n" + dp + "DORI7.PRO\n"
+                                          + dp + "DORI7.DEP\n" + dp + "DORI7.OPT\n" + dp + "DORI7.BNK\n" + dp
+                                          + "DORI7.ADJ");
+    for (const char* f : {"DORI7.EQY", "DORI7.DIV", "DORI7.PRO", "DORI7.DEP", "DORI7.OPT", "DORI7.ADJ",
+                          "DORI7.BNK", "Bank7.b1", "Bank7.b12"})
+        EXPECT_FALSE(has(f)) << f;
+    // The ledger of account 7 of the shared list, and other portfolios' files, stay.
+    for (const char* f : {"Bank7.dat", "Bank17.b1", "DORI17.EQY", "BankList.Dat"})
+        EXPECT_TRUE(has(f)) << f;
+    EXPECT_EQ(list.highlighted(), 3);
+    EXPECT_FALSE(list.hasEqy(7));
+    EXPECT_TRUE(list.listChanged());
+
+    // Row 1 removed: the highlight goes to the first named row below.
+    list.nameEdited(1, "First");
+    list.nameEdited(1, "");
+    EXPECT_EQ(list.highlighted(), 3);
+}
+
+TEST_F(Register, RemovingWithOneSharedBankListKeepsTheBankFiles)
+{
+    writeRegister({{7, "Growth"}});
+    for (const char* f : {"DORI7.EQY", "BankList.Dat", "Bank7.b1"})
+        dir.write(f, "x");
+    app.settings.LimitBanks = true;
+    PortfolioList list(app);
+    list.load();
+    list.nameEdited(7, "");
+    EXPECT_FALSE(prompter.messages()[1].contains("BankList.Dat"));
+    EXPECT_FALSE(has("DORI7.EQY"));
+    EXPECT_TRUE(has("BankList.Dat"));
+    EXPECT_TRUE(has("Bank7.b1"));
+}
+
+TEST_F(Register, RemovingTheSelectedPortfolioClearsTheSelection)
+{
+    writeRegister({{7, "Growth"}});
+    PortfolioList list(app);
+    list.load();
+    list.highlight(7);
+    ASSERT_TRUE(list.select());
+    list.nameEdited(7, "");
+    EXPECT_TRUE(app.pf.PFName.isEmpty());
+    EXPECT_TRUE(app.pf.EqyFile.isEmpty());
+    EXPECT_FALSE(app.pf.isSelected());
+}
+
+TEST_F(Register, DividendHeadingsOnSelection)
+{
+    writeRegister({{7, "Growth"}});
+    WriteJuvIni(app.settings.DataPath, "DORI7", "Div0", "Rebate,1");
+    WriteJuvIni(app.settings.DataPath, "DORI7", "Div1", "Bonus");
+    WriteJuvIni(app.settings.DataPath, "DORI7", "Div2", ",0");
+    PortfolioList list(app);
+    list.load();
+    list.highlight(7);
+    ASSERT_TRUE(list.select());
+    const auto& h = app.pf.ExtDivHeads;
+    EXPECT_EQ(h[0].heading, "Rebate");
+    EXPECT_EQ(h[0].flag, 1);
+    EXPECT_EQ(h[1].heading, "unnamed");
+    EXPECT_EQ(h[1].flag, 1);
+    EXPECT_EQ(h[2].heading, "unnamed");
+    EXPECT_EQ(h[2].flag, 0);
+    for (int k = 3; k <= 5; ++k) {
+        EXPECT_EQ(h[size_t(k)].heading, "unnamed");
+        EXPECT_EQ(h[size_t(k)].flag, 1);
+    }
+    EXPECT_EQ(app.pf.ExtDivOn, 0);
+}
+
+TEST_F(Register, FileMarksOfTheRows)
+{
+    dir.write("DORI3.EQY", "");
+    dir.write("dori12.div", "");
+    dir.write("DORIX.EQY", "");
+    dir.write("DORI100.EQY", "");
+    PortfolioList list(app);
+    list.load();
+    EXPECT_TRUE(list.hasEqy(3));
+    EXPECT_FALSE(list.hasDiv(3));
+    EXPECT_TRUE(list.hasDiv(12));
+    EXPECT_FALSE(list.hasEqy(12));
+    EXPECT_FALSE(list.hasEqy(10));
+}
+
+TEST_F(Register, ShortRegisterOpensAndSavesAll99)
+{
+    writeRegister({{12, "Twelve"}}, 12);
+    PortfolioList list(app);
+    list.load();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(list.name(12), "Twelve");
+    EXPECT_EQ(list.name(50), "");
+    list.nameEdited(50, "Fifty");
+    ASSERT_TRUE(list.save());
+    const auto recs = readRegister();
+    ASSERT_EQ(recs.size(), 99u);
+    EXPECT_EQ(recs[11].PortName.trimmed(), "Twelve");
+    EXPECT_EQ(recs[49].PortName.trimmed(), "Fifty");
+}
+
+TEST_F(Register, DamagedRegisterOpensButIsNotSavedOver)
+{
+    writeRegister({{7, "Growth"}});
+    QByteArray bytes = dir.read("PFHEAD.JUV") + "junk!";
+    dir.write("PFHEAD.JUV", bytes);
+    PortfolioList list(app);
+    list.load();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("is damaged"));
+    EXPECT_EQ(list.name(7), "Growth");
+    EXPECT_TRUE(list.readOnly());
+
+    list.nameEdited(8, "New");
+    EXPECT_FALSE(list.save());
+    EXPECT_EQ(dir.read("PFHEAD.JUV"), bytes);
+    EXPECT_EQ(shell.savedCount, 0);
+    EXPECT_TRUE(list.listChanged());
+
+    // The portfolios it holds can still be selected.
+    list.highlight(7);
+    prompter.answers = {MsgAnswer::No};  // do not save the changed list
+    EXPECT_TRUE(list.select());
+    EXPECT_EQ(app.pf.PFName, "Growth");
+}
+
+TEST_F(Register, FailedSaveLeavesTheRegisterAsItWas)
+{
+    writeRegister({{7, "Growth"}});
+    const QByteArray before = dir.read("PFHEAD.JUV");
+    // The temporary file cannot be put in place: a folder of that name is in the way.
+    QDir(dir.path()).mkpath("PFHead.TMP/inside");
+    PortfolioList list(app);
+    list.load();
+    list.nameEdited(8, "New");
+    EXPECT_FALSE(list.save());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->title, "Error");
+    EXPECT_EQ(dir.read("PFHEAD.JUV"), before);
+    EXPECT_EQ(shell.savedCount, 0);
+    EXPECT_TRUE(list.listChanged());
+}
+
+TEST_F(Register, CloseRequestOffersToSaveAChangedList)
+{
+    writeRegister({{7, "Growth"}});
+    PortfolioList list(app);
+    list.load();
+    EXPECT_TRUE(list.queryClose());  // nothing changed: closes without a question
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    list.load();
+    list.nameEdited(8, "New");
+    prompter.answers = {MsgAnswer::Yes};
+    EXPECT_FALSE(list.queryClose());  // Yes saves and keeps the list open
+    EXPECT_EQ(readRegister()[7].PortName.trimmed(), "New");
+    EXPECT_EQ(prompter.lastMessage()->title, "Portfolio List");
+
+    list.nameEdited(9, "Unsaved");
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_TRUE(list.queryClose());
+    EXPECT_EQ(readRegister()[8].PortName.trimmed(), "");
+    EXPECT_TRUE(shell.menusEnabled);
+}
+
+TEST_F(Register, SaveKeepsAStopPercentageSetWhileTheListWasOpen)
+{
+    writeRegister({{7, "Growth"}}, 99, {{7, 5}});
+    PortfolioList list(app);
+    list.load();
+    ASSERT_FALSE(UpdateRegisterRecord(app.settings.DataPath, 7, [](PFHeadRecord& r) { r.StopPct = -15; }));
+    list.nameEdited(7, "Growth Fund");
+    ASSERT_TRUE(list.save());
+    EXPECT_EQ(readRegister()[6].StopPct, -15);
+    EXPECT_EQ(readRegister()[6].PortName.trimmed(), "Growth Fund");
+}

@@ -1,0 +1,74 @@
+#pragma once
+// A data folder of portfolios for one test: the register and data files built from records,
+// and an App wired to a scripted prompter and a fake shell.
+#include "portfolio/RecordFile.h"
+#include "portfolio/Records.h"
+#include "shell/App.h"
+#include "shell/ShellServices.h"
+#include "shell/helpers/ScriptedPrompter.h"
+#include "support/RecordFixtures.h"
+#include "support/TempDir.h"
+#include <gtest/gtest.h>
+#include <QDir>
+#include <map>
+
+class PortfolioFixture : public ::testing::Test {
+protected:
+    TestFolder dir;
+    vemo::ScriptedPrompter prompter;
+    vemo::FakeShell shell;
+    vemo::App app;
+
+    PortfolioFixture()
+    {
+        app.settings.DataPath = dir.path() + QStringLiteral("/");
+        app.prompter = &prompter;
+        app.shell = &shell;
+    }
+
+    QString path(const QString& name) const { return dir.file(name); }
+    bool has(const QString& name) const { return QFile::exists(path(name)); }
+    qint64 sizeOf(const QString& name) const { return QFileInfo(path(name)).size(); }
+
+    // A register of `records` slots with the given names and stop percentages.
+    void writeRegister(const std::map<int, QString>& names, int records = 99,
+                       const std::map<int, std::int16_t>& stops = {})
+    {
+        std::vector<vemo::PFHeadRecord> recs(size_t(records));
+        for (const auto& [n, name] : names) {
+            recs[size_t(n - 1)].PortName = name;
+            recs[size_t(n - 1)].EqyFileName = vemo::portfolioFileName(n, "EQY");
+            recs[size_t(n - 1)].DivFileName = vemo::portfolioFileName(n, "DIV");
+        }
+        for (const auto& [n, s] : stops)
+            recs[size_t(n - 1)].StopPct = s;
+        vemo::testing::writeRecords(path("PFHEAD.JUV"), recs);
+    }
+    std::vector<vemo::PFHeadRecord> readRegister() const
+    {
+        return vemo::testing::readRecords<vemo::PFHeadRecord>(path("PFHEAD.JUV"));
+    }
+
+    static vemo::EqyRecord buy(const QString& code, const QString& date, int units)
+    {
+        vemo::EqyRecord r;
+        r.Code = code;
+        r.TranDate = date;
+        r.TranType = QStringLiteral("B");
+        r.Units = r.Holding = vemo::Money::fromInt(units);
+        return r;
+    }
+
+    // The current portfolio as SELECT leaves it for portfolio n.
+    void selectState(int n, const QString& name)
+    {
+        app.pf.PFNum = QStringLiteral(" %1").arg(n);
+        app.pf.PFName = name;
+        app.pf.EqyFile = vemo::portfolioFileName(n, "EQY");
+        app.pf.DivFile = vemo::portfolioFileName(n, "DIV");
+        app.pf.ProFile = vemo::portfolioFileName(n, "PRO");
+        app.pf.DepFile = vemo::portfolioFileName(n, "DEP");
+        app.pf.OptFile = vemo::portfolioFileName(n, "OPT");
+        app.pf.PFAdjFile = vemo::portfolioFileName(n, "ADJ");
+    }
+};
