@@ -15,6 +15,7 @@
 namespace vemo {
 
 struct App;
+class WindowRegistry;
 
 // Each transaction-file sort works on the current portfolio's file (EqyFile, DivFile, ...)
 // in the data folder, shows its progress in the task box unless ModeCode is 9999 or
@@ -33,6 +34,10 @@ FileError SortAsxCodes(App& app);
 // The miscellaneous codes list MisCodes.DAT; a failure is NOT reported here but returned
 // to the caller, whose handler reports it. Leaves PickNo alone.
 FileError SortMiscCodes(App& app);
+
+// Registers the seven sorts as shared procedures under their names ("SortEquities", ...),
+// for the main menu's sort command and the other callers that run them by name.
+void registerSortProcedures(WindowRegistry& registry);
 
 inline const QString AsxCodesFile = QStringLiteral("ASXCodes.lst");
 inline const QString MiscCodesFile = QStringLiteral("MisCodes.DAT");

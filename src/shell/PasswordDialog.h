@@ -34,8 +34,6 @@ public:
 
 public slots:
     void Command2_Click();
-
-protected:
     void reject() override;
 
 private:

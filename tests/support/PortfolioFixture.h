@@ -34,7 +34,7 @@ protected:
     void writeRegister(const std::map<int, QString>& names, int records = 99,
                        const std::map<int, std::int16_t>& stops = {})
     {
-        std::vector<vemo::PFHeadRecord> recs(size_t(records));
+        std::vector<vemo::PFHeadRecord> recs(static_cast<size_t>(records));
         for (const auto& [n, name] : names) {
             recs[size_t(n - 1)].PortName = name;
             recs[size_t(n - 1)].EqyFileName = vemo::portfolioFileName(n, "EQY");

@@ -1,0 +1,326 @@
+// Conversion of old equity files and the version check of the transaction files.
+#include "portfolio/OldRecords.h"
+#include "portfolio/PortfolioRegister.h"
+#include "portfolio/VersionCheck.h"
+#include "shell/helpers/SettingsStore.h"
+#include "support/PortfolioFixture.h"
+
+using namespace vemo;
+using vemo::testing::readRecords;
+using vemo::testing::writeRecords;
+
+namespace {
+
+class VersionCheck : public PortfolioFixture {
+protected:
+    VersionCheck()
+    {
+        writeRegister({{3, "Three"}});
+        selectState(3, "Three");
+        DeleteSetting(QStringLiteral("Ver7"));
+    }
+    bool checkRan() const { return shell.box.log.contains("start:Version Check|Checking Portfolios"); }
+};
+
+OldEqtRecord oldEqt(const QString& code, const QString& type, int holding, const QString& srn = "123456789")
+{
+    OldEqtRecord r;
+    r.Code = code;
+    r.TranDate = "19960105";
+    r.TranType = type;
+    r.Details = "old";
+    r.Holding = holding;
+    r.Units = holding;
+    r.UnitPrice = 2.5f;
+    r.Charges = Money::fromRaw(295000);
+    r.TotalCost = Money::fromInt(3779);
+    r.SeqNo = 1;
+    r.Broker = "CMC";
+    r.SrnNo = srn;
+    return r;
+}
+
+// An equity record of the layout before the version mark (its mark and spare blank).
+EqyRecord oldEqy(const QString& code, const QString& type, Money gst)
+{
+    EqyRecord r = PortfolioFixture_buy(code, type);
+    r.GSTPaid = gst;
+    r.VerMark = " ";
+    return r;
+}
+
+} // namespace
+
+EqyRecord PortfolioFixture_buy(const QString& code, const QString& type);
+EqyRecord PortfolioFixture_buy(const QString& code, const QString& type)
+{
+    EqyRecord r;
+    r.Code = code;
+    r.TranDate = "20010301";
+    r.TranType = type;
+    r.Units = r.Holding = Money::fromInt(100);
+    return r;
+}
+
+TEST_F(VersionCheck, SelectionConvertsAnOldEquityFileQuietly)
+{
+    writeRecords<OldEqtRecord>(path("DORI3.EQT"), {oldEqt("bhp", "B", 1500), oldEqt("BHP", "S", 0), oldEqt("NCP", "2", 0)});
+    writeRecords<AsxRecord>(path("ASXCodes.lst"), {AsxRecord{"BHP", "BHP Ltd", "", "012", ""}});
+    dir.write("DORI3.EQY", "");
+    PortfolioList list(app);
+    list.load();
+    list.highlight(3);
+    ASSERT_TRUE(list.select());
+
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    const auto recs = readRecords<EqyRecord>(path("DORI3.EQY"));
+    ASSERT_EQ(recs.size(), 3u);
+    // 1,500 whole units become the fixed value 1,500.0000.
+    EXPECT_EQ(recs[0].Holding, Money::fromInt(1500));
+    EXPECT_EQ(recs[0].Units, Money::fromInt(1500));
+    EXPECT_EQ(recs[0].Code.trimmed(), "BHP");
+    EXPECT_EQ(recs[0].SrnNo, "123456789   ");
+    EXPECT_EQ(recs[0].Charges, Money::fromRaw(295000));
+    EXPECT_FLOAT_EQ(recs[0].UnitPrice, 2.5f);
+    EXPECT_EQ(recs[0].Broker.trimmed(), "CMC");
+    // The full check that follows the conversion marks the records.
+    EXPECT_TRUE(checkRan());
+    for (const auto& r : recs) {
+        EXPECT_EQ(r.VerMark, "7");
+        EXPECT_EQ(r.Spare, QString(19, ' '));
+        EXPECT_EQ(r.BankAcct, "   ");
+        EXPECT_EQ(r.GSTPaid, Money{});
+    }
+    EXPECT_EQ(recs[0].IndClass, 12);
+    EXPECT_EQ(recs[2].IndClass, 0);  // not in the code list
+    EXPECT_EQ(recs[0].InstFlag, " ");
+    EXPECT_EQ(recs[2].InstFlag, "I");
+    EXPECT_TRUE(has("DORI3.EQT"));  // the old file stays
+    EXPECT_FALSE(app.settings.ConvertQuiet);
+    EXPECT_EQ(GetSetting("Ver7"), "True");
+}
+
+TEST_F(VersionCheck, ConvertTo97AsksFirstAndLeavesFilledFilesAlone)
+{
+    writeRecords<OldEqtRecord>(path("DORI3.EQT"), {oldEqt("BHP", "B", 10)});
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_EQ(ConvertTo97(app, "DORI3.EQY", false), ConvertResult::Declined);
+    EXPECT_EQ(prompter.messages()[0],
+              "Your equity transaction file DORI3.EQT requires conversion to allow for the extra recording "
+              "features of Vemo Portfolio Manager 7 and later.\nDo you wish to proceed with this conversion ?");
+    EXPECT_EQ(prompter.lastMessage()->title, "Equity File Conversion");
+    EXPECT_FALSE(has("DORI3.EQY"));
+
+    prompter.clear();
+    EXPECT_EQ(ConvertTo97(app, "DORI3.EQY", false), ConvertResult::Done);
+    EXPECT_EQ(prompter.messages().last(), "File converted.\nThe new equity file is DORI3.EQY");
+    EXPECT_EQ(prompter.lastMessage()->title, "File Converted");
+
+    // With records in the equity file nothing more happens, and nothing is said.
+    prompter.clear();
+    const QByteArray before = dir.read("DORI3.EQY");
+    EXPECT_EQ(ConvertTo97(app, "DORI3.EQY", false), ConvertResult::NothingToDo);
+    EXPECT_EQ(prompter.messages().size(), 1);  // only the question
+    EXPECT_EQ(dir.read("DORI3.EQY"), before);
+}
+
+TEST_F(VersionCheck, ChkVer4QuietForAPortfolioWithoutFiles)
+{
+    app.settings.ConvertQuiet = true;
+    QStringList status;
+    EXPECT_TRUE(ChkVer4(app, [&](const QString& s) { status << s; }));
+    EXPECT_EQ(status, (QStringList{"Converting V4 files", "Checking DORI3.EQY"}));
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(sizeOf("DORI3.EQY"), 0);
+    EXPECT_EQ(sizeOf("DORI3.EQT"), 0);
+    EXPECT_FALSE(app.settings.ConvertQuiet);
+    EXPECT_TRUE(shell.menusEnabled);
+}
+
+TEST_F(VersionCheck, OldLayoutOptionsFileIsConvertedWhole)
+{
+    OldOptRecord o;
+    o.Code = "BHPO";
+    o.TranDate = "19990105";
+    o.OptKind = "CB";
+    o.ExpiryDate = "5/12/04";
+    o.Strike = Money::fromRaw(125000);
+    o.ContractNo = "C1";
+    o.Contracts = Money::fromInt(2);
+    o.TotalCost = Money::fromInt(500);
+    o.OrigContractNo = "  C0";
+    o.BuyCost = Money::fromInt(450);
+    o.ProfitLoss = Money::fromInt(-50);
+    o.Broker = "  CMC";
+    o.Details = " opened";
+    o.SeqNo = 4;
+    o.BuyDate = " 19981201";
+    o.Spare3 = " 12";
+    o.CancelsCode = " BHPX";
+    OldOptRecord o2 = o;
+    o2.OptKind = "CS";
+    writeRecords<OldOptRecord>(path("DORI3.OPT"), {o, o2});
+
+    EXPECT_TRUE(CheckVer7(app));
+    const auto recs = readRecords<OptRecord>(path("DORI3.OPT"));
+    ASSERT_EQ(recs.size(), 2u);
+    const OptRecord& n = recs[0];
+    EXPECT_EQ(n.Code.trimmed(), "BHPO");
+    EXPECT_EQ(n.ExpiryDate.trimmed(), "5/12/04");
+    EXPECT_EQ(n.Strike, Money::fromRaw(125000));
+    EXPECT_EQ(n.Contracts, Money::fromInt(2));
+    EXPECT_EQ(n.BuyCost, Money::fromInt(450));
+    EXPECT_EQ(n.ProfitLoss, Money::fromInt(-50));
+    EXPECT_EQ(n.OrigContractNo, "C0          ");
+    EXPECT_EQ(n.Broker, "CMC   ");
+    EXPECT_EQ(n.Details.trimmed(), "opened");
+    EXPECT_TRUE(n.Details.startsWith("opened"));
+    EXPECT_EQ(n.SeqNo, 4);
+    EXPECT_EQ(n.BuyDate, "19981201");
+    EXPECT_EQ(n.Spare3, "12 ");
+    EXPECT_EQ(n.CancelsCode, "BHPX  ");
+    EXPECT_EQ(n.GSTPaid, Money{});
+    EXPECT_EQ(n.VerMark, "7");
+    EXPECT_EQ(n.Spare, QString(11, ' '));
+    EXPECT_EQ(recs[1].OptKind, "CS");
+}
+
+TEST_F(VersionCheck, GstIsClearedOnlyInRecordsOfTheOldLayout)
+{
+    EqyRecord current = PortfolioFixture_buy("ABC", "B");
+    current.GSTPaid = Money::fromInt(150000);
+    EqyRecord currentNeg = PortfolioFixture_buy("ABC", "B");
+    currentNeg.GSTPaid = Money::fromRaw(-1);
+    writeRecords<EqyRecord>(path("DORI3.EQY"),
+                            {oldEqy("ABC", "B", Money::fromRaw(-1)), oldEqy("ABC", "B", Money::fromRaw(1000000001)),
+                             oldEqy("ABC", "B", Money::fromInt(100000)), oldEqy("ABC", "B", Money{}), current,
+                             currentNeg});
+    ProRecord p1, p2, p3;
+    for (ProRecord* p : {&p1, &p2})
+        p->VerMark = " ";
+    p1.GSTPaid = Money::fromRaw(99);   // 0.0099
+    p2.GSTPaid = Money::fromRaw(100);  // 0.01
+    p3.GSTPaid = Money::fromRaw(99);   // current: kept
+    p1.Code = p2.Code = p3.Code = "flat1";
+    writeRecords<ProRecord>(path("DORI3.PRO"), {p1, p2, p3});
+
+    ASSERT_TRUE(CheckPortfolioFiles(app));
+    const auto e = readRecords<EqyRecord>(path("DORI3.EQY"));
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[0].GSTPaid, Money{});                   // -0.0001, old
+    EXPECT_EQ(e[1].GSTPaid, Money{});                   // 100000.0001, old
+    EXPECT_EQ(e[2].GSTPaid, Money::fromInt(100000));    // the limit stays
+    EXPECT_EQ(e[3].GSTPaid, Money{});
+    EXPECT_EQ(e[4].GSTPaid, Money::fromInt(150000));    // current record: as entered
+    EXPECT_EQ(e[5].GSTPaid, Money::fromRaw(-1));
+    const auto p = readRecords<ProRecord>(path("DORI3.PRO"));
+    EXPECT_EQ(p[0].GSTPaid, Money{});
+    EXPECT_EQ(p[1].GSTPaid, Money::fromRaw(100));
+    EXPECT_EQ(p[2].GSTPaid, Money::fromRaw(99));
+    EXPECT_EQ(p[0].Code.trimmed(), "FLAT1");  // property codes come out in upper case
+}
+
+TEST_F(VersionCheck, InstalmentFlagAndCodeCase)
+{
+    EqyRecord sale = PortfolioFixture_buy("abc", "S");
+    sale.InstFlag = "I";  // a current sale from an instalment parcel
+    EqyRecord oldSale = oldEqy("abc", "S", Money{});
+    oldSale.InstFlag = "I";
+    EqyRecord junkBuy = PortfolioFixture_buy("abc", "B");
+    junkBuy.InstFlag = "Q";
+    writeRecords<EqyRecord>(path("DORI3.EQY"), {oldEqy("abc", "B", Money{}), oldEqy("abc", "1", Money{}),
+                                                oldEqy("abc", "9", Money{}), oldEqy("abc", "M", Money{}), sale,
+                                                oldSale, junkBuy});
+    DivRecord d;
+    d.Code = "abc";
+    d.VerMark = " ";
+    writeRecords<DivRecord>(path("DORI3.DIV"), {d});
+    ASSERT_TRUE(CheckPortfolioFiles(app));
+    const auto e = readRecords<EqyRecord>(path("DORI3.EQY"));
+    const QStringList flags = {" ", "I", "I", " ", "I", " ", " "};
+    for (size_t i = 0; i < e.size(); ++i)
+        EXPECT_EQ(e[i].InstFlag, flags[qsizetype(i)]) << i;
+    EXPECT_EQ(e[0].Code.trimmed(), "abc");  // equity codes keep their case
+    EXPECT_EQ(readRecords<DivRecord>(path("DORI3.DIV"))[0].Code.trimmed(), "ABC");
+}
+
+TEST_F(VersionCheck, CheckVer7DecidesFromRecordOne)
+{
+    writeRecords<EqyRecord>(path("DORI3.EQY"), {PortfolioFixture_buy("ABC", "B")});
+    DivRecord oldDiv;
+    oldDiv.VerMark = " ";
+    writeRecords<DivRecord>(path("DORI3.DIV"), {oldDiv});
+    EXPECT_FALSE(CheckVer7(app));  // only the dividends file is old: not tested
+    EXPECT_FALSE(checkRan());
+
+    OptRecord opt;
+    opt.OptKind = "CB";
+    opt.TranDate = "20010101";
+    opt.VerMark = " ";
+    OptRecord opt2 = opt;
+    writeRecords<OptRecord>(path("DORI3.OPT"), {OptRecord{}, opt2});
+    EXPECT_FALSE(CheckVer7(app));  // record 1 current
+
+    // Record 1 without the mark: the run converts; a current record 1 keeps the file in place.
+    writeRecords<OptRecord>(path("DORI3.OPT"), {opt});
+    EXPECT_TRUE(CheckVer7(app));
+    EXPECT_TRUE(checkRan());
+    EXPECT_EQ(readRecords<DivRecord>(path("DORI3.DIV"))[0].VerMark, "7");
+}
+
+TEST_F(VersionCheck, RegisterWithoutRecordsDoesNotWriteVer7)
+{
+    dir.write("PFHEAD.JUV", "");
+    EXPECT_FALSE(CheckPortfolioFiles(app));
+    EXPECT_TRUE(shell.box.log.contains("close"));
+    EXPECT_FALSE(shell.box.open);
+    EXPECT_EQ(GetSetting("Ver7"), "");
+}
+
+TEST_F(VersionCheck, DamagedFilesAreReportedAndLeftUnchanged)
+{
+    // An equity file of the wrong length, an old equity file with garbage and an old options
+    // file with garbage: each is reported and left as it was; the other files are converted.
+    QByteArray eqy = PortfolioFixture_buy("ABC", "B").encode() + "xx";
+    dir.write("DORI3.EQY", eqy);
+    DivRecord d;
+    d.VerMark = " ";
+    writeRecords<DivRecord>(path("DORI3.DIV"), {d});
+    QByteArray opt(212, 'Z');
+    dir.write("DORI3.OPT", opt);
+
+    EXPECT_TRUE(CheckVer7(app));
+    const QStringList msgs = prompter.messages();
+    ASSERT_EQ(msgs.size(), 2);
+    EXPECT_TRUE(msgs[0].contains("DORI3.EQY is damaged")) << msgs[0].toStdString();
+    EXPECT_TRUE(msgs[1].contains("DORI3.OPT cannot be converted")) << msgs[1].toStdString();
+    EXPECT_EQ(dir.read("DORI3.EQY"), eqy);
+    EXPECT_EQ(dir.read("DORI3.OPT"), opt);
+    EXPECT_EQ(readRecords<DivRecord>(path("DORI3.DIV"))[0].VerMark, "7");
+
+    // The old equity file with garbage: nothing is created or changed.
+    prompter.clear();
+    dir.write("DORI5.EQT", QByteArray(160, '\x01'));
+    EXPECT_EQ(ConvertTo97(app, "DORI5.EQY", true), ConvertResult::Refused);
+    EXPECT_TRUE(prompter.messages()[0].contains("DORI5.EQT cannot be converted"));
+    EXPECT_FALSE(has("DORI5.EQY"));
+    dir.write("DORI5.EQT", oldEqt("ABC", "B", 5).encode() + "abc");
+    prompter.clear();
+    EXPECT_EQ(ConvertTo97(app, "DORI5.EQY", true), ConvertResult::Refused);
+    EXPECT_TRUE(prompter.messages()[0].contains("not a whole number of records"));
+    EXPECT_FALSE(has("DORI5.EQY"));
+}
+
+TEST_F(VersionCheck, IndustryClassLookUp)
+{
+    EXPECT_EQ(GetIndustryClass(app.settings.DataPath, "BHP"), "");
+    EXPECT_TRUE(has("ASXCodes.lst"));  // created empty
+    writeRecords<AsxRecord>(path("ASXCodes.lst"),
+                            {AsxRecord{"abc", "lower", "", "007", ""}, AsxRecord{"BHP", "BHP", "", " 12", ""},
+                             AsxRecord{"XYZ", "odd", "", "n/a", ""}});
+    EXPECT_EQ(GetIndustryClass(app.settings.DataPath, "ABC"), "");  // codes compare with case
+    EXPECT_EQ(GetIndustryClass(app.settings.DataPath, "abc"), "007");
+    EXPECT_EQ(GetIndustryClass(app.settings.DataPath, " BHP "), "012");
+    EXPECT_EQ(GetIndustryClass(app.settings.DataPath, "XYZ"), "n/a");
+    EXPECT_EQ(GetIndustryClass(app.settings.DataPath, "  "), "");
+}

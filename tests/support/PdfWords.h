@@ -1,0 +1,99 @@
+#pragma once
+// Reads a PDF back with poppler's pdftotext -bbox: the pages with their size and every word
+// with its box, in points from the top-left corner of the page.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct PdfWord {
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+struct PdfPage {
+    double width = 0, height = 0;
+    std::vector<PdfWord> words;
+
+    // The words of the page joined by blanks, in reading order.
+    QString text() const
+    {
+        QStringList all;
+        for (const auto& w : words)
+            all << w.text;
+        return all.join(QLatin1Char(' '));
+    }
+    // Words equal to `text`.
+    std::vector<PdfWord> find(const QString& text) const
+    {
+        std::vector<PdfWord> out;
+        for (const auto& w : words)
+            if (w.text == text)
+                out.push_back(w);
+        return out;
+    }
+    int count(const QString& text) const { return int(find(text).size()); }
+    // Words that start with `prefix`.
+    int countPrefix(const QString& prefix) const
+    {
+        int n = 0;
+        for (const auto& w : words)
+            n += w.text.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+};
+
+struct PdfDoc {
+    QString error;  // empty when the file was read
+    std::vector<PdfPage> pages;
+};
+
+inline PdfDoc readPdfWords(const QString& path)
+{
+    PdfDoc doc;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) {
+        doc.error = QStringLiteral("pdftotext is not installed (package poppler-utils)");
+        return doc;
+    }
+    if (!QFile::exists(path)) {
+        doc.error = QStringLiteral("no PDF file at ") + path;
+        return doc;
+    }
+    QProcess p;
+    p.start(tool, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        doc.error = QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+        return doc;
+    }
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression pageRe(
+        QStringLiteral(R"(<page width="([\d.]+)" height="([\d.]+)">)"));
+    static const QRegularExpression wordRe(QStringLiteral(
+        R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)"));
+    const QStringList chunks = html.split(QStringLiteral("<page "));
+    for (int i = 1; i < chunks.size(); ++i) {
+        const QString chunk = QStringLiteral("<page ") + chunks[i];
+        PdfPage page;
+        if (auto m = pageRe.match(chunk); m.hasMatch()) {
+            page.width = m.captured(1).toDouble();
+            page.height = m.captured(2).toDouble();
+        }
+        auto it = wordRe.globalMatch(chunk);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            QString t = m.captured(5);
+            t.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+            page.words.push_back({t, m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                  m.captured(3).toDouble(), m.captured(4).toDouble()});
+        }
+        doc.pages.push_back(std::move(page));
+    }
+    return doc;
+}
