@@ -14,6 +14,10 @@
 
 namespace vemo::reccodec {
 
+// A text field's characters. Blank fields and one-character fields, the most common by
+// far, share ready-made strings instead of allocating one per record.
+QString decodeText(const unsigned char* bytes, int width);
+
 // Counts the bytes of a layout; usable in constant expressions.
 struct Width {
     int n = 0;
@@ -48,8 +52,10 @@ public:
 private:
     void put(std::uint64_t v, int bytes)
     {
+        char b[8];
         for (int i = 0; i < bytes; ++i)
-            out_.append(char((v >> (8 * i)) & 0xFF));
+            b[i] = char((v >> (8 * i)) & 0xFF);
+        out_.append(b, bytes);
     }
     const R& rec_;
     QByteArray& out_;
@@ -61,7 +67,7 @@ public:
     Decoder(R& rec, const unsigned char* in) : rec_(rec), in_(in) {}
     void text(QString R::*m, int width)
     {
-        rec_.*m = cp1252::decode(QByteArrayView(reinterpret_cast<const char*>(in_ + pos_), width));
+        rec_.*m = decodeText(in_ + pos_, width);
         pos_ += width;
     }
     void field(Money R::*m) { rec_.*m = Money::fromRaw(std::int64_t(get(8))); }
@@ -84,13 +90,20 @@ private:
     int pos_ = 0;
 };
 
+// Appends the record's bytes to `out`.
+template <class R>
+void appendEncoded(const R& rec, QByteArray& out)
+{
+    Encoder<R> e(rec, out);
+    R::layout(e);
+}
+
 template <class R>
 QByteArray encode(const R& rec)
 {
     QByteArray out;
     out.reserve(R::Length);
-    Encoder<R> e(rec, out);
-    R::layout(e);
+    appendEncoded(rec, out);
     return out;
 }
 

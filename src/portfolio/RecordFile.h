@@ -78,7 +78,7 @@ public:
         QByteArray b;
         b.reserve(qsizetype(records.size()) * R::Length);
         for (const R& rec : records)
-            b += rec.encode();
+            reccodec::appendEncoded(rec, b);
         return rewriteRaw(b);
     }
 };

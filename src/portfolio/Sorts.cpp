@@ -145,7 +145,7 @@ FileError sortTransactions(App& app, const QString& fileName, const SortInfo& in
         rec.Code = UpperCode(rec.Code);
         rec.VerMark = CurrentVerMark;
         rec.Spare.clear();
-        out += rec.encode();
+        reccodec::appendEncoded(rec, out);
     }
     if (FileError e = file.rewriteRaw(out))
         return report(app, e);
@@ -180,7 +180,7 @@ FileError sortCodeList(App& app, const QString& fileName, qint64 minRecords, Fix
         rec.Code = UpperCode(rec.Code);
         fix(rec);
         rec.Spare.clear();
-        out += rec.encode();
+        reccodec::appendEncoded(rec, out);
     }
     return file.rewriteRaw(out);
 }

@@ -260,12 +260,17 @@ ConvertResult ConvertTo97(App& app, const QString& eqyFile, bool quiet)
     // Opening both files creates them when they are missing.
     RawRecordFile eqt(eqtPath, OldEqtRecord::Length);
     RawRecordFile eqy(eqyPath, EqyRecord::Length);
-    for (const RawRecordFile* f : {&eqy, &eqt})
-        if (!files::exists(f->path()))
-            if (FileError e = f->ensureExists()) {
-                ShowFileError(*app.prompter, e);
-                return ConvertResult::FileFailed;
-            }
+    auto create = [&](const RawRecordFile& f) {
+        FileError e;
+        if (!files::exists(f.path()) && (e = f.ensureExists()))
+            ShowFileError(*app.prompter, e);
+        return e.ok();
+    };
+    if (!files::exists(eqtPath)) {
+        if (!create(eqt) || !create(eqy))
+            return ConvertResult::FileFailed;
+        return ConvertResult::NothingToDo;
+    }
 
     QByteArray raw;
     if (FileError e = eqt.readAllRaw(raw)) {
@@ -324,6 +329,9 @@ ConvertResult ConvertTo97(App& app, const QString& eqyFile, bool quiet)
         n.VerMark = QStringLiteral(" ");
         out += n.encode();
     }
+    // The old file is sound: from here the equity file exists, as opening it would make it.
+    if (!create(eqy))
+        return ConvertResult::FileFailed;
     if (count == 0)
         return ConvertResult::NothingToDo;
     if (FileError e = eqy.rewriteRaw(out)) {

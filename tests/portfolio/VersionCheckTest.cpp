@@ -40,19 +40,7 @@ OldEqtRecord oldEqt(const QString& code, const QString& type, int holding, const
     return r;
 }
 
-// An equity record of the layout before the version mark (its mark and spare blank).
-EqyRecord oldEqy(const QString& code, const QString& type, Money gst)
-{
-    EqyRecord r = PortfolioFixture_buy(code, type);
-    r.GSTPaid = gst;
-    r.VerMark = " ";
-    return r;
-}
-
-} // namespace
-
-EqyRecord PortfolioFixture_buy(const QString& code, const QString& type);
-EqyRecord PortfolioFixture_buy(const QString& code, const QString& type)
+EqyRecord eqyRec(const QString& code, const QString& type)
 {
     EqyRecord r;
     r.Code = code;
@@ -61,6 +49,17 @@ EqyRecord PortfolioFixture_buy(const QString& code, const QString& type)
     r.Units = r.Holding = Money::fromInt(100);
     return r;
 }
+
+// An equity record of the layout before the version mark (its mark and spare blank).
+EqyRecord oldEqy(const QString& code, const QString& type, Money gst)
+{
+    EqyRecord r = eqyRec(code, type);
+    r.GSTPaid = gst;
+    r.VerMark = " ";
+    return r;
+}
+
+} // namespace
 
 TEST_F(VersionCheck, SelectionConvertsAnOldEquityFileQuietly)
 {
@@ -154,7 +153,7 @@ TEST_F(VersionCheck, OldLayoutOptionsFileIsConvertedWhole)
     o.Broker = "  CMC";
     o.Details = " opened";
     o.SeqNo = 4;
-    o.BuyDate = " 19981201";
+    o.BuyDate = "  981201";
     o.Spare3 = " 12";
     o.CancelsCode = " BHPX";
     OldOptRecord o2 = o;
@@ -176,7 +175,7 @@ TEST_F(VersionCheck, OldLayoutOptionsFileIsConvertedWhole)
     EXPECT_EQ(n.Details.trimmed(), "opened");
     EXPECT_TRUE(n.Details.startsWith("opened"));
     EXPECT_EQ(n.SeqNo, 4);
-    EXPECT_EQ(n.BuyDate, "19981201");
+    EXPECT_EQ(n.BuyDate, "981201  ");
     EXPECT_EQ(n.Spare3, "12 ");
     EXPECT_EQ(n.CancelsCode, "BHPX  ");
     EXPECT_EQ(n.GSTPaid, Money{});
@@ -187,9 +186,9 @@ TEST_F(VersionCheck, OldLayoutOptionsFileIsConvertedWhole)
 
 TEST_F(VersionCheck, GstIsClearedOnlyInRecordsOfTheOldLayout)
 {
-    EqyRecord current = PortfolioFixture_buy("ABC", "B");
+    EqyRecord current = eqyRec("ABC", "B");
     current.GSTPaid = Money::fromInt(150000);
-    EqyRecord currentNeg = PortfolioFixture_buy("ABC", "B");
+    EqyRecord currentNeg = eqyRec("ABC", "B");
     currentNeg.GSTPaid = Money::fromRaw(-1);
     writeRecords<EqyRecord>(path("DORI3.EQY"),
                             {oldEqy("ABC", "B", Money::fromRaw(-1)), oldEqy("ABC", "B", Money::fromRaw(1000000001)),
@@ -222,11 +221,11 @@ TEST_F(VersionCheck, GstIsClearedOnlyInRecordsOfTheOldLayout)
 
 TEST_F(VersionCheck, InstalmentFlagAndCodeCase)
 {
-    EqyRecord sale = PortfolioFixture_buy("abc", "S");
+    EqyRecord sale = eqyRec("abc", "S");
     sale.InstFlag = "I";  // a current sale from an instalment parcel
     EqyRecord oldSale = oldEqy("abc", "S", Money{});
     oldSale.InstFlag = "I";
-    EqyRecord junkBuy = PortfolioFixture_buy("abc", "B");
+    EqyRecord junkBuy = eqyRec("abc", "B");
     junkBuy.InstFlag = "Q";
     writeRecords<EqyRecord>(path("DORI3.EQY"), {oldEqy("abc", "B", Money{}), oldEqy("abc", "1", Money{}),
                                                 oldEqy("abc", "9", Money{}), oldEqy("abc", "M", Money{}), sale,
@@ -246,7 +245,7 @@ TEST_F(VersionCheck, InstalmentFlagAndCodeCase)
 
 TEST_F(VersionCheck, CheckVer7DecidesFromRecordOne)
 {
-    writeRecords<EqyRecord>(path("DORI3.EQY"), {PortfolioFixture_buy("ABC", "B")});
+    writeRecords<EqyRecord>(path("DORI3.EQY"), {eqyRec("ABC", "B")});
     DivRecord oldDiv;
     oldDiv.VerMark = " ";
     writeRecords<DivRecord>(path("DORI3.DIV"), {oldDiv});
@@ -281,7 +280,7 @@ TEST_F(VersionCheck, DamagedFilesAreReportedAndLeftUnchanged)
 {
     // An equity file of the wrong length, an old equity file with garbage and an old options
     // file with garbage: each is reported and left as it was; the other files are converted.
-    QByteArray eqy = PortfolioFixture_buy("ABC", "B").encode() + "xx";
+    QByteArray eqy = eqyRec("ABC", "B").encode() + "xx";
     dir.write("DORI3.EQY", eqy);
     DivRecord d;
     d.VerMark = " ";

@@ -106,8 +106,9 @@ TEST(Lookups, SumCodeParcels)
     recs[0].Holding = m(600);
     t = sum(recs, 1);
     EXPECT_EQ(t.cost, m(400));     // 100 + 600 x (500 / 1000) = 100 + 300
-    EXPECT_EQ(t.charges, m(27.97)); // 10 + 600 x round4(29.95 / 1000 = 0.02995) = 10 + 17.97
-    EXPECT_EQ(t.gst, m(2.632));     // 1 + 600 x 0.00272 = 1 + 1.632
+    // Each quotient is rounded to four decimals before it is multiplied:
+    EXPECT_EQ(t.charges, m(28));    // 10 + 600 x round4(29.95 / 1000 = 0.02995 -> 0.0300) = 10 + 18
+    EXPECT_EQ(t.gst, m(2.62));      // 1 + 600 x round4(2.72 / 1000 = 0.00272 -> 0.0027) = 1 + 1.62
 
     // 400 sold, instalment paid on exactly the 600 held: cost, charges and GST in full.
     recs[1].Units = m(600);

@@ -15,7 +15,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -325,14 +324,15 @@ TEST_F(MainWindowTest, ClosingUnloadsEveryWindowLastLoadedFirstAndEndsTheProgram
     m.openWindow("BankList");
     m.openWindow("DataList");
     m.disableMainMenus();
-    QSignalSpy ended(&m, &Main::programEnded);
+    int ended = 0;
+    QObject::connect(&m, &Main::programEnded, [&ended] { ++ended; });
 
     m.commands().run("mnuExit");
     EXPECT_TRUE(app.hand.Closing);
     EXPECT_EQ(destroyedLog, (QStringList{"DataList", "BankList", "ASXList", "PFSel"}));
     EXPECT_TRUE(m.loadedWindowNames().isEmpty());
     EXPECT_FALSE(m.mainMenusEnabled());
-    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(MainWindowTest, HelpOpensTheNumberedPageOrSaysNoneIsInstalled)

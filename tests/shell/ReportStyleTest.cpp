@@ -164,7 +164,7 @@ TEST_F(ReportStyleTest, SetPrinterFontSwitchesThePrinter)
 
 namespace {
 
-struct EditorFixture : ReportStyleTest {
+struct ReportStyleEditorTest : ReportStyleTest {
     App app;
     void SetUp() override
     {
@@ -176,7 +176,7 @@ struct EditorFixture : ReportStyleTest {
 
 } // namespace
 
-TEST_F(EditorFixture, OpenAndCloseStoresTheDefaultStyle)
+TEST_F(ReportStyleEditorTest, OpenAndCloseStoresTheDefaultStyle)
 {
     RFormatDialog dlg(app, look);
     EXPECT_EQ(app.hand.HelpID, "703");
@@ -193,7 +193,7 @@ TEST_F(EditorFixture, OpenAndCloseStoresTheDefaultStyle)
     EXPECT_TRUE(GetSetting("1.0").isEmpty());
 }
 
-TEST_F(EditorFixture, AnotherStyleShowsPlainDefaultsAndOnlyTheShownStyleIsStored)
+TEST_F(ReportStyleEditorTest, AnotherStyleShowsPlainDefaultsAndOnlyTheShownStyleIsStored)
 {
     RFormatDialog dlg(app, look);
     int asked = 0;
@@ -223,7 +223,7 @@ TEST_F(EditorFixture, AnotherStyleShowsPlainDefaultsAndOnlyTheShownStyleIsStored
     EXPECT_EQ(look.RepStyle, 1);  // left as the editor had it
 }
 
-TEST_F(EditorFixture, CancelledOrOddFontChoiceKeepsTheElement)
+TEST_F(ReportStyleEditorTest, CancelledOrOddFontChoiceKeepsTheElement)
 {
     RFormatDialog dlg(app, look);
     const SheetFont before = look.RepFonts[4];
@@ -243,7 +243,7 @@ TEST_F(EditorFixture, CancelledOrOddFontChoiceKeepsTheElement)
     dlg.close();
 }
 
-TEST_F(EditorFixture, UnsetPrinterFontSizeStillGivesAReadableSize)
+TEST_F(ReportStyleEditorTest, UnsetPrinterFontSizeStillGivesAReadableSize)
 {
     // "unknown" is what a missing vemo.ini key reads as: it is no size.
     app.print.Font1Size = "unknown";

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -53,7 +52,7 @@ TEST(TaskBoxTest, OkButtonClosesTheBoxAndASecondStartReusesIt)
     EXPECT_EQ(box.window(), first);
     EXPECT_EQ(first->label1()->text(), QStringLiteral("Checking"));
     box.finishWithOk();
-    QTest::mouseClick(first->command1(), Qt::LeftButton);
+    first->command1()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(box.isOpen());
 }
@@ -93,7 +92,11 @@ TEST_F(SavedNoticeTest, ModelessNoticeReturnsAtOnceAndGoesByItself)
     // Shown again while visible: the same notice, its timer running from the first load.
     main->showSaved(false);
     EXPECT_EQ(main->savedNotice(), notice);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->savedNotice() == nullptr; }, 3000));
+    QElapsedTimer t2;
+    t2.start();
+    while (main->savedNotice() && t2.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(main->savedNotice(), nullptr);
 }
 
 TEST_F(SavedNoticeTest, ClosingTheAboutBoxGivesHelpBackToTheMainWindow)

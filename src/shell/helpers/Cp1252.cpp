@@ -1,4 +1,5 @@
 #include "Cp1252.h"
+#include <algorithm>
 
 namespace vemo::cp1252 {
 
@@ -21,6 +22,9 @@ int appendBytes(QByteArray& out, const QString& text, int limit, bool* lossy)
 {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
+    const qsizetype start = out.size();
+    out.resize(start + (limit < 0 ? n : std::min<qsizetype>(n, limit)));
+    char* dst = out.data() + start;
     int taken = 0;
     for (qsizetype i = 0; i < n && (limit < 0 || taken < limit); ++i, ++taken) {
         char32_t ch = p[i];
@@ -28,15 +32,16 @@ int appendBytes(QByteArray& out, const QString& text, int limit, bool* lossy)
             ch = QChar::surrogateToUcs4(char16_t(ch), p[i + 1]);
             ++i;
         }
-        const int b = byteFor(ch);
+        const int b = (ch < 0x80) ? int(ch) : byteFor(ch);
         if (b < 0) {
             if (lossy)
                 *lossy = true;
-            out.append(Replacement);
+            dst[taken] = Replacement;
         } else {
-            out.append(char(b));
+            dst[taken] = char(b);
         }
     }
+    out.resize(start + taken);  // fewer when surrogate pairs were joined
     return taken;
 }
 } // namespace

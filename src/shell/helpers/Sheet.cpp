@@ -66,6 +66,13 @@ void Sheet::clear()
     *this = Sheet();
 }
 
+void Sheet::clearContents()
+{
+    rows_.clear();
+    selection_ = {};
+    activeRow_ = activeCol_ = 1;
+}
+
 Sheet::Cell& Sheet::cellRef(int r, int c)
 {
     if (r > maxRow())

@@ -87,7 +87,8 @@ public:
     int maxCol() const { return cols_; }
     void setMaxRow(int n);
     void setMaxCol(int n);
-    void clear();  // every cell, style, row and column setting; keeps nothing
+    void clear();          // every cell, style, row and column setting; keeps nothing
+    void clearContents();  // every row goes; columns and display settings stay
 
     // Cells.
     void setText(int r, int c, const QString& text);

@@ -91,3 +91,30 @@ TEST(SheetView, SelectionIsSharedWithTheSheet)
     EXPECT_EQ(v.selectedRows(), (std::vector<int>{3, 4}));
     EXPECT_EQ(v.currentIndex().row(), 2);
 }
+
+TEST(SheetView, FrozenRowsStayOverTheScrolledRows)
+{
+    SheetView v;
+    Sheet s(200, 3);
+    s.setColText(1, "Code");
+    for (int r = 1; r <= 200; ++r)
+        s.setText(r, 1, QString::number(r));
+    s.setFrozenRows(2);
+    v.setSheet(std::move(s));
+    v.resize(400, 300);
+    v.show();
+    v.refresh();
+    QTableView* frozen = nullptr;
+    for (auto* t : v.findChildren<QTableView*>())
+        if (t != &v)
+            frozen = t;
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->height(), v.horizontalHeader()->height() + v.rowHeight(0) + v.rowHeight(1));
+    v.scrollToBottom();
+    EXPECT_EQ(frozen->rowAt(1), 0);  // the top rows have not moved
+
+    v.sheet().setFrozenRows(0);
+    v.refresh();
+    EXPECT_FALSE(frozen->isVisible());
+}

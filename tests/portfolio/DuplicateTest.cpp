@@ -1,0 +1,159 @@
+// Duplicating the selected portfolio into a free slot.
+#include "portfolio/PortfolioTools.h"
+#include "shell/helpers/Ini.h"
+#include "support/PortfolioFixture.h"
+
+using namespace vemo;
+
+namespace {
+
+class Duplicate : public PortfolioFixture {
+protected:
+    Duplicate()
+    {
+        writeRegister({{3, "Growth"}, {4, "Other"}}, 12, {{3, -10}});
+        selectState(3, "Growth");
+        app.pf.ExtDivHeads[0] = {"Rebate", 1};
+        app.pf.ExtDivHeads[1] = {"Bonus", 0};
+        for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT"})
+            dir.write(QStringLiteral("DORI3.%1").arg(ext), QByteArray("source ") + ext);
+    }
+    QString ini(const QString& section, const QString& key) const
+    {
+        return ReadJuvIni(app.settings.DataPath, section, key);
+    }
+    QStringList leftovers() const
+    {
+        return QDir(dir.path()).entryList({"~*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+};
+
+} // namespace
+
+TEST_F(Duplicate, CopiesFilesRegisterHeadingsAndBankFiles)
+{
+    app.settings.BankON = true;
+    app.settings.LimitBanks = false;
+    app.settings.Banks = 10;
+    dir.write("DORI3.BNK", "banks");
+    dir.write("Bank3.b2", "ledger 2");
+    dir.write("DORI3.SRN", "not copied");
+
+    // Only slots of the register's 12 records are offered.
+    const QStringList free = FreePortfolioSlots(app.settings.DataPath);
+    EXPECT_EQ(free.first(), " 1");
+    EXPECT_EQ(free.last(), " 12");
+    EXPECT_EQ(free.size(), 10);
+
+    EXPECT_TRUE(DuplicatePortfolio(app, "7"));
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[0], "Growth  ( 3) \nMake duplicate copy in portfolio  7\n\nIs this correct ?");
+    EXPECT_EQ(prompter.shown[0].title, "Duplicate");
+    EXPECT_EQ(prompter.messages()[1], "Portfolio Duplicated");
+    EXPECT_EQ(prompter.lastMessage()->title, "Duplicate Portfolio");
+
+    for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT"})
+        EXPECT_EQ(dir.read(QStringLiteral("DORI7.%1").arg(ext)), QByteArray("source ") + ext) << ext;
+    EXPECT_FALSE(has("DORI7.ADJ"));
+    EXPECT_EQ(dir.read("DORI7.BNK"), "banks");
+    EXPECT_EQ(dir.read("Bank7.b2"), "ledger 2");
+    EXPECT_FALSE(has("DORI7.SRN"));
+    EXPECT_TRUE(leftovers().isEmpty());
+
+    const auto reg = readRegister();
+    ASSERT_EQ(reg.size(), 12u);
+    EXPECT_EQ(reg[6].PortName.trimmed(), "Growth (COPY)");
+    EXPECT_EQ(reg[6].EqyFileName, "DORI7.EQY ");
+    EXPECT_EQ(reg[6].DivFileName, "DORI7.DIV ");
+    EXPECT_EQ(reg[6].StopPct, 0);
+    EXPECT_EQ(reg[2].StopPct, -10);
+    EXPECT_EQ(ini("DORI7", "Div0"), "Rebate,1");
+    EXPECT_EQ(ini("DORI7", "Div1"), "Bonus,0");
+    EXPECT_EQ(ini("DORI7", "Div5"), "unnamed,1");
+    EXPECT_EQ(app.pf.PFNum, " 3");  // the source stays selected
+}
+
+TEST_F(Duplicate, LongNamesLoseTheirSuffix)
+{
+    const struct {
+        int length;
+        QString expected;
+    } cases[] = {{39, QString(39, 'N')}, {35, QString(35, 'N') + " (CO"}};
+    int slot = 5;
+    for (const auto& c : cases) {
+        app.pf.PFName = QString(c.length, 'N');
+        ASSERT_TRUE(DuplicatePortfolio(app, QString::number(slot)));
+        EXPECT_EQ(readRegister()[size_t(slot - 1)].PortName.trimmed(), c.expected);
+        ++slot;
+    }
+}
+
+TEST_F(Duplicate, OverwriteReplacesTheTargetOnlyAfterEveryCopy)
+{
+    dir.write("DORI7.EQY", "old target");
+    dir.write("DORI7.ADJ", "old log");
+    // No to the overwrite question: nothing happens and the window stays open.
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_FALSE(DuplicatePortfolio(app, "7"));
+    EXPECT_EQ(prompter.messages()[0], "There are data files existing for portfolio no  7\nDo you want to overwrite this data ?");
+    EXPECT_EQ(dir.read("DORI7.EQY"), "old target");
+
+    // No to "Is this correct ?": the window closes, nothing copied.
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Yes, MsgAnswer::No};
+    EXPECT_TRUE(DuplicatePortfolio(app, "7"));
+    EXPECT_EQ(dir.read("DORI7.EQY"), "old target");
+    EXPECT_EQ(readRegister()[6].PortName.trimmed(), "");
+
+    // A copy that fails: the failing file is named, the target keeps its old files.
+    QDir(dir.path()).mkpath("~DORI7.PRO.dup/blocker");
+    prompter.clear();
+    EXPECT_TRUE(DuplicatePortfolio(app, "7"));
+    ASSERT_EQ(prompter.messages().size(), 3);
+    EXPECT_TRUE(prompter.messages()[2].contains("DORI3.PRO could not be copied")) << prompter.messages()[2].toStdString();
+    EXPECT_FALSE(prompter.messages().contains("Portfolio Duplicated"));
+    EXPECT_EQ(dir.read("DORI7.EQY"), "old target");
+    EXPECT_EQ(dir.read("DORI7.ADJ"), "old log");
+    EXPECT_FALSE(has("DORI7.DIV"));
+    EXPECT_EQ(readRegister()[6].PortName.trimmed(), "");
+    QDir(dir.file("~DORI7.PRO.dup")).removeRecursively();
+    EXPECT_TRUE(leftovers().isEmpty());
+
+    // Now it works: the target's log, which the source lacks, goes.
+    prompter.clear();
+    EXPECT_TRUE(DuplicatePortfolio(app, "7"));
+    EXPECT_EQ(prompter.messages().last(), "Portfolio Duplicated");
+    EXPECT_EQ(dir.read("DORI7.EQY"), "source EQY");
+    EXPECT_FALSE(has("DORI7.ADJ"));
+}
+
+TEST_F(Duplicate, Refusals)
+{
+    const struct {
+        QString chosen;
+        QString message;
+        QString title;
+    } cases[] = {
+        {"No Free Portfolios available", "Free portfolio selected is not valid", "Duplicate portfolio"},
+        {"0", "Free portfolio selected is not valid", "Duplicate portfolio"},
+        {"4", "Free portfolio selected is not valid", "Duplicate portfolio"},   // named
+        {"13", "Free portfolio selected is not valid", "Duplicate portfolio"},  // beyond the register
+        {"", "Cannot duplicate. Make sure a portfolio is selected", "Duplicate Portfolio"},
+    };
+    for (const auto& c : cases) {
+        prompter.clear();
+        EXPECT_FALSE(DuplicatePortfolio(app, c.chosen));
+        ASSERT_EQ(prompter.messages(), QStringList{c.message}) << c.chosen.toStdString();
+        EXPECT_EQ(prompter.lastMessage()->title, c.title);
+    }
+    app.pf.PFName.clear();
+    prompter.clear();
+    EXPECT_FALSE(DuplicatePortfolio(app, "7"));
+    EXPECT_EQ(prompter.messages(), QStringList{"Cannot duplicate. Make sure a portfolio is selected"});
+
+    std::map<int, QString> all;
+    for (int i = 1; i <= 99; ++i)
+        all[i] = QStringLiteral("P%1").arg(i);
+    writeRegister(all);
+    EXPECT_TRUE(FreePortfolioSlots(app.settings.DataPath).isEmpty());
+}
