@@ -1,8 +1,49 @@
+// The program: one copy per user, the settings loader with the login, the splash window,
+// then the main window with the portfolio list.
+#include "portfolio/PortfolioWindows.h"
+#include "portfolio/Sorts.h"
+#include "shell/App.h"
+#include "shell/LogoWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/SettingsLoader.h"
+#include "shell/ShellWindows.h"
+#include "shell/SingleInstance.h"
+#include "shell/WindowRegistry.h"
+#include "shell/helpers/QtPrompter.h"
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vemo Investor Software"));
-    return 0;
+
+    vemo::App app;
+    vemo::QtPrompter prompter;
+    app.prompter = &prompter;
+
+    // Every subsystem plugs its windows and shared procedures in here.
+    vemo::WindowRegistry registry;
+    vemo::registerShellWindows(registry);
+    vemo::registerPortfolioWindows(registry);
+    vemo::registerSortProcedures(registry);
+
+    std::unique_ptr<vemo::Main> mainWindow;
+    auto startMain = [&](bool withPortfolioList) {
+        mainWindow = std::make_unique<vemo::Main>(app, registry);
+        prompter.setParent(mainWindow.get());
+        QObject::connect(mainWindow.get(), &vemo::Main::programEnded, &qapp, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        mainWindow->show();
+        if (withPortfolioList)
+            mainWindow->openWindow(QStringLiteral("PFSel"));
+    };
+
+    vemo::SingleInstance single;
+    if (!vemo::RunStartup(app, single, vemo::CommandLineOf(QCoreApplication::arguments()), startMain))
+        return 0;
+    const int rc = qapp.exec();
+    mainWindow.reset();
+    app.prompter = nullptr;
+    return rc;
 }

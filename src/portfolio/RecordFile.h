@@ -7,6 +7,7 @@
 // Reading never changes anything: a missing file reads as 0 records (a missing folder is an
 // error), and a file whose length is not a whole number of records is refused with
 // FileErr::BadFileFormat rather than read in part. Counts are 64-bit.
+#include "portfolio/RecordCodec.h"
 #include "shell/helpers/FileIO.h"
 #include <QByteArray>
 #include <QString>

@@ -4,6 +4,7 @@
 #include "portfolio/CurrentPortfolio.h"
 #include "shell/HandOver.h"
 #include "shell/PrintState.h"
+#include "shell/ReportStyles.h"
 #include "shell/SettingsState.h"
 #include "shell/helpers/Prompter.h"
 #include <QDate>
@@ -19,6 +20,8 @@ struct App {
     ReportContext report;
     HandOver hand;
     PrintState print;
+    // The report style of the report or list window set up last, shared with the style editor.
+    ReportStyleState repStyle;
 
     Prompter* prompter = nullptr;
     ShellServices* shell = nullptr;

@@ -2,6 +2,7 @@
 #include "shell/App.h"
 #include "shell/ReportStyles.h"
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -182,6 +183,16 @@ void RFormatDialog::done(int result)
         Form_Unload();
     }
     QDialog::done(result);
+}
+
+void RFormatDialog::closeEvent(QCloseEvent* event)
+{
+    // Closing a dialog that was never shown does not pass through done().
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+    QDialog::closeEvent(event);
 }
 
 bool RFormatDialog::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include "shell/ReportLayouts.h"
 #include "shell/ReportStyles.h"
 #include "shell/helpers/CenterFormWidget.h"
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -90,6 +91,16 @@ void ReportFormDialog::done(int result)
         Form_Unload();
     }
     QDialog::done(result);
+}
+
+void ReportFormDialog::closeEvent(QCloseEvent* event)
+{
+    // Closing a dialog that was never shown does not pass through done().
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+    QDialog::closeEvent(event);
 }
 
 } // namespace vemo

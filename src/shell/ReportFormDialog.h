@@ -28,6 +28,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void Combo1_Click();
     void Option1_Click();

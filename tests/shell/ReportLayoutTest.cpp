@@ -157,7 +157,7 @@ TEST(ReportLayoutHeadTest, DialogReplacesTheFirstThreeFieldsAndKeepsWidths)
         {"0,2,False,2560", 0, 2, true, "0,2,True,2560"},
         {"0,2", 3, 1, true, "3,1,True"},
         {"", 0, 2, true, "0,2,True"},
-        {"0,2,T,25", 1, 2, true, "1,2,True"},           // under 8 characters: no widths
+        {"0,2,T,2", 1, 2, true, "1,2,True"},            // under 8 characters: no widths
         {"0,2,T,256", 1, 2, true, "1,2,True,256"},      // hand-edited grid-lines field
         {"0,2,True", 2, 2, false, "2,2,False"},
         {"12,2,True,2560,1280", 1, 2, true, "1,2,True,2560,1280"},  // hand-edited head

@@ -70,10 +70,11 @@ inline PdfDoc readPdfWords(const QString& path)
         return doc;
     }
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression pageRe(
-        QStringLiteral(R"(<page width="([\d.]+)" height="([\d.]+)">)"));
-    static const QRegularExpression wordRe(QStringLiteral(
-        R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)"));
+    static const char* const pagePattern = R"(<page width="([\d.]+)" height="([\d.]+)">)";
+    static const char* const wordPattern =
+        R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)";
+    static const QRegularExpression pageRe(QString::fromLatin1(pagePattern));
+    static const QRegularExpression wordRe(QString::fromLatin1(wordPattern));
     const QStringList chunks = html.split(QStringLiteral("<page "));
     for (int i = 1; i < chunks.size(); ++i) {
         const QString chunk = QStringLiteral("<page ") + chunks[i];

@@ -1,15 +1,32 @@
 #include "SettingsStore.h"
+#include <QDir>
 #include <QSettings>
+#include <memory>
 
 namespace vemo {
 
 namespace {
-// A fresh store object per call: nothing is cached between calls, and the store's
-// location follows the environment at the time of the call.
+// A fresh store object per call: nothing is kept between calls. Where the native store is
+// a file (Linux and the like), its path is worked out here on every call from
+// $XDG_CONFIG_HOME, because Qt fixes the user folder once per process.
+std::unique_ptr<QSettings> openStore(const QString& app)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, app, app);
+#else
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return std::make_unique<QSettings>(config + QLatin1Char('/') + app + QLatin1Char('/') + app
+                                           + QStringLiteral(".conf"),
+                                       QSettings::IniFormat);
+#endif
+}
+
 struct Store {
-    QSettings s;
-    Store(const QString& app, const QString& section)
-        : s(QSettings::NativeFormat, QSettings::UserScope, app, app)
+    std::unique_ptr<QSettings> store;
+    QSettings& s;
+    Store(const QString& app, const QString& section) : store(openStore(app)), s(*store)
     {
         s.beginGroup(section);
     }
@@ -35,9 +52,9 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
 void DeleteSetting(const QString& app, const QString& section, const QString& key)
 {
     if (key.isEmpty()) {
-        QSettings s(QSettings::NativeFormat, QSettings::UserScope, app, app);
-        s.remove(section);
-        s.sync();
+        const auto s = openStore(app);
+        s->remove(section);
+        s->sync();
         return;
     }
     Store st(app, section);

@@ -263,7 +263,15 @@ SheetView::SheetView(QWidget* parent) : QTableView(parent)
     refresh();
 }
 
-SheetView::~SheetView() = default;
+SheetView::~SheetView()
+{
+    // The sheet is a member and goes before the widgets that read it: cut them off first.
+    delete frozen_;
+    frozen_ = nullptr;
+    static_cast<SheetDelegate*>(delegate_)->sheet = nullptr;
+    const QSignalBlocker b(selectionModel());
+    model_->setSheet(nullptr);
+}
 
 void SheetView::setSheet(Sheet sheet)
 {
@@ -422,6 +430,10 @@ void SheetView::updateFrozen()
         frozen_->setItemDelegate(delegate_);
         frozen_->setSelectionModel(selectionModel());
         frozen_->setFocusPolicy(Qt::NoFocus);
+        frozen_->setAutoScroll(false);
+        // Its rows never scroll: the current cell may lie below them.
+        connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_,
+                [f = frozen_](int v) { if (v != 0) f->verticalScrollBar()->setValue(0); });
         frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         frozen_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -447,28 +459,45 @@ void SheetView::updateFrozen()
     frozen_->verticalHeader()->setVisible(verticalHeader()->isVisible());
     frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     frozen_->horizontalHeader()->setSectionsClickable(headingSelection_);
+    for (int c = 0; c < sheet_.maxCol(); ++c) {
+        frozen_->setColumnHidden(c, isColumnHidden(c));
+        frozen_->horizontalHeader()->resizeSection(c, columnWidth(c));
+    }
+    frozen_->show();
+    placeFrozen();
+}
+
+void SheetView::placeFrozen()
+{
+    const int n = std::min(sheet_.frozenRows(), sheet_.maxRow());
+    if (!frozen_ || n <= 0 || frozen_->isHidden())
+        return;
     int h = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
     for (int r = 0; r < n; ++r) {
         frozen_->verticalHeader()->resizeSection(r, rowHeight(r));
         h += rowHeight(r);
     }
-    for (int c = 0; c < sheet_.maxCol(); ++c) {
-        frozen_->setColumnHidden(c, isColumnHidden(c));
-        frozen_->horizontalHeader()->resizeSection(c, columnWidth(c));
-    }
+    const int vw = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+    frozen_->verticalHeader()->setFixedWidth(vw);
+    if (horizontalHeader()->isVisible())
+        frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     const int fw = frameWidth();
-    frozen_->verticalHeader()->setFixedWidth(verticalHeader()->width());
-    frozen_->setGeometry(fw, fw, viewport()->width() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0), h);
+    frozen_->setGeometry(fw, fw, viewport()->width() + vw, h);
+    frozen_->verticalScrollBar()->setValue(0);
     frozen_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
-    frozen_->show();
     frozen_->raise();
 }
 
 void SheetView::resizeEvent(QResizeEvent* e)
 {
     QTableView::resizeEvent(e);
-    if (frozen_ && frozen_->isVisible())
-        updateFrozen();
+    placeFrozen();
+}
+
+void SheetView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFrozen();
 }
 
 void SheetView::scrollContentsBy(int dx, int dy)

@@ -84,11 +84,13 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
 
 private:
     void applySizes();
     void pushSelection();
     void updateFrozen();
+    void placeFrozen();
     QFont zoomedDefaultFont() const;
 
     Sheet sheet_;

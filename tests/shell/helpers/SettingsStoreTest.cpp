@@ -1,4 +1,5 @@
 #include "shell/helpers/SettingsStore.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -22,4 +23,17 @@ TEST(SettingsStore, ReadWriteDeleteUnderTheProgramsNames)
     EXPECT_EQ(GetSetting("AAHeight", "6645"), "6645");
     DeleteSetting(RegApp, RegSection);
     EXPECT_TRUE(GetAllSettings(RegApp, RegSection).isEmpty());
+}
+
+TEST(SettingsStore, FollowsTheConfigFolderOfTheMoment)
+{
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir a, b;
+    qputenv("XDG_CONFIG_HOME", a.path().toLocal8Bit());
+    SaveSetting("Ver7", "True");
+    qputenv("XDG_CONFIG_HOME", b.path().toLocal8Bit());
+    EXPECT_EQ(GetSetting("Ver7", "False"), "False");
+    qputenv("XDG_CONFIG_HOME", a.path().toLocal8Bit());
+    EXPECT_EQ(GetSetting("Ver7", "False"), "True");
+    qputenv("XDG_CONFIG_HOME", old);
 }
