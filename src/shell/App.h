@@ -6,6 +6,7 @@
 #include "shell/PrintState.h"
 #include "shell/ReportStyles.h"
 #include "shell/SettingsState.h"
+#include "shell/TranBuffer.h"
 #include "shell/helpers/Prompter.h"
 #include <QDate>
 #include <functional>
@@ -22,6 +23,8 @@ struct App {
     PrintState print;
     // The report style of the report or list window set up last, shared with the style editor.
     ReportStyleState repStyle;
+    // The transaction being entered.
+    TranBuffer tran;
 
     Prompter* prompter = nullptr;
     ShellServices* shell = nullptr;

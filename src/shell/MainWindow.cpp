@@ -239,7 +239,8 @@ QWidget* Main::loadWindow(const QString& name)
     if (w->objectName().isEmpty())
         w->setObjectName(name);
     QWidget* frame = w;
-    if (w->isWindow() || qobject_cast<QDialog*>(w)) {
+    // Dialogs stand over the main window; every other window opens inside it.
+    if (qobject_cast<QDialog*>(w)) {
         if (!w->isWindow())
             w->setWindowFlags(w->windowFlags() | Qt::Dialog);
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -15,10 +15,10 @@
 using namespace vemo;
 
 namespace {
-class PortfolioList : public PortfolioFixture {};
+class PortfolioListWindow : public PortfolioFixture {};
 } // namespace
 
-TEST_F(PortfolioList, GridShowsTheRegisterAndTheFiles)
+TEST_F(PortfolioListWindow, GridShowsTheRegisterAndTheFiles)
 {
     writeRegister({{3, "Three"}, {12, "Twelve"}, {35, "Far"}});
     dir.write("DORI3.EQY", "");
@@ -45,7 +45,7 @@ TEST_F(PortfolioList, GridShowsTheRegisterAndTheFiles)
     EXPECT_FALSE(w.findChild<QPushButton*>("Command2")->isVisibleTo(&w));
 }
 
-TEST_F(PortfolioList, EditClickAndSelect)
+TEST_F(PortfolioListWindow, EditClickAndSelect)
 {
     writeRegister({{3, "Three"}});
     PFSel w(app);
@@ -74,7 +74,7 @@ TEST_F(PortfolioList, EditClickAndSelect)
     EXPECT_TRUE(shell.menusEnabled);
 }
 
-TEST_F(PortfolioList, CloseButtonDiscardsChanges)
+TEST_F(PortfolioListWindow, CloseButtonDiscardsChanges)
 {
     writeRegister({{3, "Three"}});
     const QByteArray before = dir.read("PFHEAD.JUV");
@@ -89,7 +89,7 @@ TEST_F(PortfolioList, CloseButtonDiscardsChanges)
     EXPECT_FALSE(app.pf.PFSelected);
 }
 
-TEST_F(PortfolioList, OtherWindowsAreRegisteredAndWork)
+TEST_F(PortfolioListWindow, OtherWindowsAreRegisteredAndWork)
 {
     WindowRegistry reg;
     registerPortfolioWindows(reg);

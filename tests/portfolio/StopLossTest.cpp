@@ -46,7 +46,7 @@ TEST_F(StopLoss, BadEntriesAreRefused)
 
 TEST_F(StopLoss, WithoutARegisterRecordOnlyTheSharedValueChanges)
 {
-    writeRegister({{5, "Growth"}}, 4);
+    writeRegister({{2, "Other"}}, 4);
     selectState(5, "Growth");
     const QByteArray before = dir.read("PFHEAD.JUV");
     EXPECT_EQ(StopLossText(app), "");

@@ -80,6 +80,7 @@ struct ChildPlacementTest : ::testing::Test {
         DeleteSetting(QStringLiteral("AAHeight"));
         DeleteSetting(QStringLiteral("AAWidth"));
         app.prompter = &prompter;
+        app.settings.ScreenScaled = true;
         registry.registerWindow("DataList", [](App&, QWidget*) {
             return plainWindow("DataList", {"SS1", "SS2"});
         });
@@ -109,7 +110,11 @@ struct ChildPlacementTest : ::testing::Test {
         DeleteSetting(QStringLiteral("AAHeight"));
         DeleteSetting(QStringLiteral("AAWidth"));
     }
-    QWidget* frame(const QString& name) const { return main->loadedWindow(name)->parentWidget(); }
+    QWidget* frame(const QString& name) const
+    {
+        QWidget* w = main->loadedWindow(name);
+        return w ? w->parentWidget() : nullptr;
+    }
     QSize childSize() const
     {
         return {twipsToPixels(app.hand.ChildWidth), twipsToPixels(app.hand.ChildHeight)};
@@ -130,6 +135,8 @@ TEST_F(ChildPlacementTest, ChildSizeFollowsTheMainWindowWithNothingOpen)
 TEST_F(ChildPlacementTest, TheActiveListGetsTheChildSizeAndItsGridsAreFitted)
 {
     QWidget* w = main->openWindow("DataList");
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(frame("DataList"), nullptr);
     app.hand.ActForm = QStringLiteral("DataList");
     main->fitChildForms();
     EXPECT_EQ(frame("DataList")->size(), childSize());

@@ -45,7 +45,7 @@ TEST(SettingsLoaderTest, FirstStartOnAnEmptyMachineMakesTheDefaultFoldersWithout
     EXPECT_EQ(s.DLPath, root + "download/out/");
     for (const QString& f : {s.SysPath, s.DataPath, s.ValuesPath, s.PFBakPath, s.ChtDataPath, s.DLPath})
         EXPECT_TRUE(QFileInfo(f).isDir()) << f.toStdString();
-    EXPECT_TRUE(env.prompter.shown.isEmpty());
+    EXPECT_TRUE(env.prompter.shown.isEmpty()) << env.prompter.messages().join("|").toStdString();
     EXPECT_EQ(env.app.pf.ExtDivOn, 1);
     EXPECT_EQ(s.XLPath, s.DataPath);
     EXPECT_EQ(ReadVemoIni("VemoPaths", "JUVData"), root + "pfdata/");

@@ -70,9 +70,9 @@ inline PdfDoc readPdfWords(const QString& path)
         return doc;
     }
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const char* const pagePattern = R"(<page width="([\d.]+)" height="([\d.]+)">)";
+    static const char* const pagePattern = R"re(<page width="([\d.]+)" height="([\d.]+)">)re";
     static const char* const wordPattern =
-        R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)";
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re";
     static const QRegularExpression pageRe(QString::fromLatin1(pagePattern));
     static const QRegularExpression wordRe(QString::fromLatin1(wordPattern));
     const QStringList chunks = html.split(QStringLiteral("<page "));
