@@ -9,6 +9,7 @@
 //     SelectPrinterFonts(app.print, ui, /*secondFont=*/false);
 //     if (app.print.PrnCancel) return;
 //     ... print copiesToPrint(app.print) copies ...
+#include "shell/PrintDevice.h"
 #include "shell/PrintState.h"
 #include <QString>
 #include <QStringList>
@@ -16,8 +17,6 @@
 
 namespace vemo {
 
-class PrintDevice;
-struct PrintFont;
 
 struct FontChoice {
     QString name;

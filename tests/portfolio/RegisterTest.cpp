@@ -303,6 +303,7 @@ TEST_F(Register, FailedSaveLeavesTheRegisterAsItWas)
     list.nameEdited(8, "New");
     EXPECT_FALSE(list.save());
     ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0], "There is a file access problem. Check directory paths option.");
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
     EXPECT_EQ(dir.read("PFHEAD.JUV"), before);
     EXPECT_EQ(shell.savedCount, 0);

@@ -53,6 +53,7 @@ struct MainWindowTest : ::testing::Test {
         DeleteSetting(QStringLiteral("AAHeight"));
         DeleteSetting(QStringLiteral("AAWidth"));
         app.prompter = &prompter;
+        app.settings.ScreenScaled = true;
         app.settings.SysPath = folder.path() + QStringLiteral("/");
         app.settings.DataPath = folder.path() + QStringLiteral("/pfdata/");
     }
@@ -259,7 +260,7 @@ TEST_F(MainWindowTest, AWindowClosedAnyWayGivesBackActFormAndTheMenus)
     auto* sub = m.mdiArea()->subWindowList().value(0);
     ASSERT_NE(sub, nullptr);
     sub->close();
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(m.isWindowLoaded("DataList"));
     EXPECT_TRUE(app.hand.ActForm.isEmpty());
     EXPECT_TRUE(m.mainMenusEnabled());
