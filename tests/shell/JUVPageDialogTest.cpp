@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPageSize>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -39,7 +40,8 @@ void mouse(QWidget* w, QEvent::Type type, double unitsX, double unitsY, double u
     QApplication::sendEvent(w, &e);
 }
 
-constexpr double A4W = 595.276 * 20, A4H = 841.89 * 20;  // twips
+const double A4W = QPageSize(QPageSize::A4).sizePoints().width() * 20;  // twips
+const double A4H = QPageSize(QPageSize::A4).sizePoints().height() * 20;
 
 } // namespace
 

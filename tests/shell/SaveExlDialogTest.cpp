@@ -74,7 +74,7 @@ TEST(SaveExlDialog, ProposesTheNameInTheLastFolder)
     EXPECT_EQ(f.app.hand.FileRet, "NOGOOD");
     EXPECT_EQ(f.app.hand.ModeCode, 0);
     EXPECT_EQ(f.shell.savedCount, 0);
-    EXPECT_TRUE(f.prompter.shown.isEmpty());
+    EXPECT_TRUE(f.prompter.shown.isEmpty()) << f.prompter.messages().join("|").toStdString();
 }
 
 TEST(SaveExlDialog, ChecksTheNameBeforeClosing)
