@@ -16,7 +16,6 @@ struct HandOver {
     bool NoSortBox = false;    // the caller shows its own progress
     bool EntryOpen = false;    // the entry window is open
     int PickNo = 0;
-    bool ListsOpen = false;
     bool Closing = false;      // the main window has begun to close
 
     // Source and destination folders of backup and restore; CallerTag also tells the

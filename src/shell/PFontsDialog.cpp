@@ -117,7 +117,7 @@ PFontsDialog::PFontsDialog(App& app, QWidget* parent, FontChooser chooser)
     app_.hand.ActForm = QStringLiteral("PFonts");
     app_.hand.HelpID = QStringLiteral("99");
     CenterForm(this);
-    if (!app_.print.ListsOpen && !app_.hand.ListsOpen && app_.shell)
+    if (!app_.print.ListsOpen && app_.shell)
         app_.shell->disableMainMenus();
     option2_->setChecked(true);
     listAll_ = false;

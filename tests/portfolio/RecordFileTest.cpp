@@ -3,6 +3,7 @@
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "support/RecordFixtures.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include <QDir>
 #include <gtest/gtest.h>
@@ -122,20 +123,6 @@ TEST(RecordFile, CountsAreNotLimitedTo16Bits)
     ASSERT_FALSE(f.count(n));
     EXPECT_EQ(n, 40001);
 }
-
-// Fails every write past `bytes` bytes of any file, as a full disk would.
-struct FileSizeLimit {
-    rlimit saved{};
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit l = saved;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-};
 
 TEST(RecordFile, RewriteInterruptedBeforeItsRenameLeavesTheOldFile)
 {

@@ -1,7 +1,7 @@
 #include "shell/helpers/FileIO.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace vemo;
 
@@ -28,13 +28,14 @@ TEST(FileIO, FailedRewriteKeepsTheOldFile)
 {
     TestFolder t;
     t.write("a.dat", "old");
-    QFile::setPermissions(t.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    FileError e = files::writeAtomic(t.file("a.dat"), "new");
-    QFile::setPermissions(t.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root can write anywhere";
+    FileError e;
+    {
+        FileSizeLimit limit(4);  // the new contents cannot be written whole
+        e = files::writeAtomic(t.file("a.dat"), "new and longer contents");
+    }
     EXPECT_FALSE(e.ok());
     EXPECT_EQ(t.read("a.dat"), "old");
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files), QStringList{"a.dat"});
 }
 
 TEST(FileIO, MissingFileReportsFileNotFound)
