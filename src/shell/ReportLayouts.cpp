@@ -1,4 +1,5 @@
 #include "ReportLayouts.h"
+#include "shell/helpers/Ini.h"
 #include "ReportStyles.h"
 #include "shell/helpers/Format.h"
 #include "shell/helpers/SettingsStore.h"
@@ -13,14 +14,13 @@ constexpr int WidthFieldsHeld = ReportLayoutFieldsHeld - 3;  // 28 columns
 // The widest column a stored layout may give: 255 characters.
 constexpr double MaxColWidth = 255.0 * Sheet::UnitsPerChar;
 
-QString truthText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
 int validStyle(int style) { return (style >= 0 && style < ReportStyleCount) ? style : 0; }
 
 QString headText(int RepStyle, int RepOrient, bool RepGridLines)
 {
     return QString::number(RepStyle) + QLatin1Char(',') + QString::number(RepOrient)
-         + QLatin1Char(',') + truthText(RepGridLines);
+         + QLatin1Char(',') + IniBoolText(RepGridLines);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "shell/PrintDevice.h"
 #include "shell/PrintState.h"
 #include "shell/helpers/Format.h"
+#include "shell/helpers/Ini.h"
 #include "shell/helpers/SettingsStore.h"
 #include <QColor>
 #include <cmath>
@@ -17,19 +18,6 @@ constexpr double MaxFontSize = 1638;
 
 bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
 
-std::optional<bool> readTruth(const QString& field)
-{
-    const QString t = field.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (IsNumericText(t))
-        return Val(t) != 0;
-    return std::nullopt;
-}
-
-QString truthText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
 SheetFont elementDefaults(int element, const QString& name)
 {
@@ -127,7 +115,7 @@ SheetFont ParseReportStyleValue(const QString& value, const SheetFont& defaults)
     }
     bool* flags[4] = {&font.bold, &font.italic, &font.underline, &font.strikeout};
     for (int k = 0; k < 4; ++k)
-        if (auto t = readTruth(field(2 + k)))
+        if (auto t = IniBool(field(2 + k)))
             *flags[k] = *t;
     if (!field(6).isEmpty() && IsNumericText(field(6))) {
         const double c = Val(field(6));
@@ -141,8 +129,8 @@ QString ReportStyleValue(const SheetFont& font)
 {
     QStringList parts;
     parts << font.name.trimmed() << QString::number(double(float(font.size)))
-          << truthText(font.bold) << truthText(font.italic) << truthText(font.underline)
-          << truthText(font.strikeout) << QString::number(Sheet::toBgr(font.colour));
+          << IniBoolText(font.bold) << IniBoolText(font.italic) << IniBoolText(font.underline)
+          << IniBoolText(font.strikeout) << QString::number(Sheet::toBgr(font.colour));
     return parts.join(QLatin1Char(',')).trimmed();
 }
 
