@@ -5,9 +5,12 @@
 #include "shell/ShellServices.h"
 #include "shell/helpers/FileHelpers.h"
 #include "shell/helpers/Ini.h"
+#include "shell/SettingsLoader.h"
+#include "shell/helpers/Format.h"
 #include "shell/helpers/Sheet.h"
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace vemo {
 
@@ -482,6 +485,18 @@ void PortfolioList::fillSheet(Sheet& sheet) const
         styleNumberCell(sheet, i);
     }
     sheet.setAlignment(CellRange{1, 1, MaxPortfolios, 1}, HAlign::Center, VAlign::Center);
+    // Both columns show printer font 1, chosen first when none was ever chosen.
+    PrintState& ps = app_.print;
+    if (ps.Font1Name.trimmed().isEmpty())
+        SetDefaultFonts(app_);
+    if (Val(ps.Font1Size) == 0)
+        ps.Font1Size = QStringLiteral("9");
+    if (!ps.Font1Name.trimmed().isEmpty()) {
+        SheetFont f;
+        f.name = ps.Font1Name.trimmed();
+        f.size = std::round(Val(ps.Font1Size));
+        sheet.setFont(CellRange{1, 1, MaxPortfolios, 2}, f);
+    }
     sheet.setSelection(row_, 2, row_, 2);
     sheet.setActiveCell(row_, 2);
 }
