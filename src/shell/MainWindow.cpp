@@ -399,6 +399,10 @@ void Main::setBusy(bool busy)
 void Main::setPortfolioCaption(const QString& caption, const QString& panelText)
 {
     setWindowTitle(caption);
+    // A selected portfolio's name shows in dark blue.
+    QPalette pal = panel_->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    panel_->setPalette(pal);
     panel_->setText(panelText);
 }
 

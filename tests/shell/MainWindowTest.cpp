@@ -147,6 +147,11 @@ TEST_F(MainWindowTest, EveryMenuItemIsPresentWithItsCaptionAndShortcut)
                                   "mnuEOY", "-", "mnuFiles", "-", "mnuPref"}));
     EXPECT_EQ(m.findChild<QLabel*>("SSPanel1")->text(), QStringLiteral("No Portfolios Selected"));
     EXPECT_EQ(m.SSPanel1()->toolTip(), QStringLiteral("The active selected portfolio"));
+
+    m.setPortfolioCaption(QStringLiteral("VEMO PORTFOLIO MANAGER     /data/"), QStringLiteral("Growth"));
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("VEMO PORTFOLIO MANAGER     /data/"));
+    EXPECT_EQ(m.SSPanel1()->text(), QStringLiteral("Growth"));
+    EXPECT_EQ(m.SSPanel1()->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
 }
 
 TEST_F(MainWindowTest, MenuBlockingDisablesSevenMenusAsABlockAndKeepsHelp)
