@@ -299,33 +299,24 @@ void MenuCommands::mnuPrinter_Click()
 
 void MenuCommands::mnuBU_Click()
 {
-    auto& s = app_.settings;
-    app_.hand.CallerTag = s.DataPath;
-    app_.hand.CopyToPath = s.PFBakPath;
-    // The copy works on full paths; only the data folder's presence is checked here.
-    const QString folder = folderWithoutLastChar(s.DataPath);
-    if (!folderExists(folder)) {
-        app_.prompter->info(QStringLiteral(" Directory ") + folder + QStringLiteral(" not found"),
-                            QStringLiteral("Backup directory "));
-        app_.shell->enableMainMenus();
-        return;
-    }
-    const QString w = QStringLiteral("PFBak");
-    app_.shell->loadWindow(w);
-    app_.shell->setControlText(w, QStringLiteral("Command2"), QStringLiteral("Backup Selected File"));
-    app_.shell->setControlText(w, QStringLiteral("Command3"), QStringLiteral("Backup all files"));
-    app_.shell->setControlText(w, QString(), QStringLiteral("BACKUP Portfolio Data Files"));
-    app_.shell->setWindowBackground(w, 0xFFFFFF);
-    app_.shell->disableMainMenusFor(w);
-    app_.shell->openWindow(w);
+    openCopyWindow(app_.settings.DataPath, app_.settings.PFBakPath, QStringLiteral("Backup"),
+                   QStringLiteral("BACKUP"), 0xFFFFFF);
 }
 
 void MenuCommands::mnuRd_Click()
 {
-    auto& s = app_.settings;
-    app_.hand.CallerTag = s.PFBakPath;
-    app_.hand.CopyToPath = s.DataPath;
-    const QString folder = folderWithoutLastChar(s.PFBakPath);
+    openCopyWindow(app_.settings.PFBakPath, app_.settings.DataPath, QStringLiteral("Restore"),
+                   QStringLiteral("RESTORE"), 0xFFFFC0);  // pale yellow
+}
+
+// Backup and restore share one window; only the direction, texts and colour differ.
+void MenuCommands::openCopyWindow(const QString& from, const QString& to, const QString& verb,
+                                  const QString& heading, unsigned background)
+{
+    app_.hand.CallerTag = from;
+    app_.hand.CopyToPath = to;
+    // The copy works on full paths; only the source folder's presence is checked here.
+    const QString folder = folderWithoutLastChar(from);
     if (!folderExists(folder)) {
         app_.prompter->info(QStringLiteral(" Directory ") + folder + QStringLiteral(" not found"),
                             QStringLiteral("Backup directory "));
@@ -334,10 +325,10 @@ void MenuCommands::mnuRd_Click()
     }
     const QString w = QStringLiteral("PFBak");
     app_.shell->loadWindow(w);
-    app_.shell->setControlText(w, QStringLiteral("Command2"), QStringLiteral("Restore Selected File"));
-    app_.shell->setControlText(w, QStringLiteral("Command3"), QStringLiteral("Restore all files"));
-    app_.shell->setControlText(w, QString(), QStringLiteral("RESTORE Portfolio Data Files"));
-    app_.shell->setWindowBackground(w, 0xFFFFC0);  // pale yellow
+    app_.shell->setControlText(w, QStringLiteral("Command2"), verb + QStringLiteral(" Selected File"));
+    app_.shell->setControlText(w, QStringLiteral("Command3"), verb + QStringLiteral(" all files"));
+    app_.shell->setControlText(w, QString(), heading + QStringLiteral(" Portfolio Data Files"));
+    app_.shell->setWindowBackground(w, background);
     app_.shell->disableMainMenusFor(w);
     app_.shell->openWindow(w);
 }

@@ -92,6 +92,8 @@ public:
     void mnuPrinter_Click();
     void mnuBU_Click();
     void mnuRd_Click();
+    void openCopyWindow(const QString& from, const QString& to, const QString& verb,
+                        const QString& heading, unsigned background);
     void mnuExit_Click();
     // Transactions
     void mnuUpdate_Click();
