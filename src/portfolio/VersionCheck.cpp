@@ -91,6 +91,19 @@ void clampOldGst(Money& gst, bool old, Money low)
         gst = Money{};
 }
 
+// Upper-cases the code, clears a converted record's implausible GST (below `low` or above the
+// limit) and marks the record as of the current layout.
+template <class R>
+auto stampCurrent(Money low)
+{
+    return [low](R& r) {
+        r.Code = r.Code.toUpper();
+        clampOldGst(r.GSTPaid, !isCurrentMark(r.VerMark), low);
+        r.VerMark = CurrentVerMark;
+        r.Spare.clear();
+    };
+}
+
 bool isOptKind(const QString& k)
 {
     static const QStringList kinds = {"CB", "PB", "WC", "WP", "CS", "PS", "CE", "PE", "BC",
@@ -504,28 +517,13 @@ bool CheckPortfolioFiles(App& app)
         });
         if (s == Step::Failed)
             return finish(false);
-        s = rewriteFile<DivRecord>(app, file("DIV"), [](DivRecord& r) {
-            r.Code = r.Code.toUpper();
-            clampOldGst(r.GSTPaid, !isCurrentMark(r.VerMark), Money{});
-            r.VerMark = CurrentVerMark;
-            r.Spare.clear();
-        });
+        s = rewriteFile<DivRecord>(app, file("DIV"), stampCurrent<DivRecord>(Money{}));
         if (s == Step::Failed)
             return finish(false);
-        s = rewriteFile<DepRecord>(app, file("DEP"), [](DepRecord& r) {
-            r.Code = r.Code.toUpper();
-            clampOldGst(r.GSTPaid, !isCurrentMark(r.VerMark), Money{});
-            r.VerMark = CurrentVerMark;
-            r.Spare.clear();
-        });
+        s = rewriteFile<DepRecord>(app, file("DEP"), stampCurrent<DepRecord>(Money{}));
         if (s == Step::Failed)
             return finish(false);
-        s = rewriteFile<ProRecord>(app, file("PRO"), [](ProRecord& r) {
-            r.Code = r.Code.toUpper();
-            clampOldGst(r.GSTPaid, !isCurrentMark(r.VerMark), Money::fromRaw(100));
-            r.VerMark = CurrentVerMark;
-            r.Spare.clear();
-        });
+        s = rewriteFile<ProRecord>(app, file("PRO"), stampCurrent<ProRecord>(Money::fromRaw(100)));
         if (s == Step::Failed)
             return finish(false);
         if (rewriteOptions(app, file("OPT")) == Step::Failed)
