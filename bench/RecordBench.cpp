@@ -2,9 +2,9 @@
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
-#include "shell/App.h"
-#include "shell/ShellServices.h"
-#include "shell/helpers/ScriptedPrompter.h"
+#include "core/App.h"
+#include "support/FakeShell.h"
+#include "support/ScriptedPrompter.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <random>

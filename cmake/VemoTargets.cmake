@@ -1,25 +1,82 @@
-# vemo_library(NAME DIR): a static library of every source directly in DIR
-# (a sub-folder that is itself a library is left to that library).
+# The libraries are layered one way: each names the libraries it builds on, and a library
+# may neither link nor include anything of a library that is not below it. Logic libraries
+# link Qt Core and Gui only; a library that shows windows says so with WIDGETS.
+
+# vemo_library(NAME DIR [WIDGETS] [DEPS lib...] [QT component...] [LINK target...])
+# A static library of every source directly in DIR (a sub-folder is a library of its own).
 function(vemo_library name dir)
+  cmake_parse_arguments(ARG "WIDGETS" "" "DEPS;QT;LINK" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
-  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+
+  # The folders this library may include from: its own and those of every library below it.
+  set(allowed ${dir})
+  foreach(dep IN LISTS ARG_DEPS)
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "${name} builds on ${dep}, which must be defined before it")
+    endif()
+    get_target_property(dep_allowed ${dep} VEMO_ALLOWED_DIRS)
+    list(APPEND allowed ${dep_allowed})
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  set_target_properties(${name} PROPERTIES VEMO_ALLOWED_DIRS "${allowed}")
+
+  set(qt Core Gui ${ARG_QT})
+  if(ARG_WIDGETS)
+    list(APPEND qt Widgets)
+  endif()
+  set(forbidden_qt Widgets PrintSupport Charts)
+  list(REMOVE_ITEM forbidden_qt ${qt})
+  foreach(src IN LISTS srcs)
+    file(STRINGS ${src} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)/[^/\"]+\"")
+        list(FIND allowed "src/${CMAKE_MATCH_1}" found)
+        if(found EQUAL -1)
+          message(FATAL_ERROR "${src}: ${name} may not include \"${CMAKE_MATCH_1}/...\" (not below it)")
+        endif()
+      endif()
+      foreach(mod IN LISTS forbidden_qt)
+        if(line MATCHES "#[ \t]*include[ \t]*<Qt${mod}[/>]")
+          message(FATAL_ERROR "${src}: ${name} may not include Qt ${mod}")
+        endif()
+      endforeach()
+      if(NOT ARG_WIDGETS AND line MATCHES "#[ \t]*include[ \t]*<(QWidget|QDialog|QMainWindow|QMessageBox|QTableView|QMdiArea|QPushButton|QLineEdit|QLabel|QApplication|QPrinter|QChart)")
+        message(FATAL_ERROR "${src}: ${name} is logic and may not include ${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+  endforeach()
+
+  list(TRANSFORM qt PREPEND Qt6:: OUTPUT_VARIABLE qt_targets)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${qt_targets} ${ARG_LINK})
+  if(ARG_WIDGETS)
+    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_widgets.h)
+  else()
+    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  endif()
 endfunction()
 
-# vemo_test(NAME DIR LIBS...): one GoogleTest executable of every test source in DIR.
+# vemo_test(NAME DIR [WIDGETS] LIBS lib...): one GoogleTest executable of every test source
+# in DIR, each case registered with CTest so that the cases run in parallel.
 function(vemo_test name dir)
+  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock Qt6::Test)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE VEMO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_test.h)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    TIMEOUT 600)
+  if(ARG_WIDGETS)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
+    target_compile_definitions(${name} PRIVATE VEMO_TEST_WIDGETS=1)
+    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_test_widgets.h)
+  else()
+    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_test.h)
+  endif()
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 120
+    DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,5 +1,4 @@
 #pragma once
 #include <QtCore>
 #include <QtGui>
-#include <QtWidgets>
 #include <gtest/gtest.h>

@@ -1,15 +1,14 @@
 // The program: one copy per user, the settings loader with the login, the splash window,
 // then the main window with the portfolio list.
-#include "portfolio/PortfolioWindows.h"
-#include "portfolio/Sorts.h"
-#include "shell/App.h"
+#include "portfolio/ui/PortfolioWindows.h"
+#include "core/App.h"
 #include "shell/LogoWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/SettingsLoader.h"
 #include "shell/ShellWindows.h"
 #include "shell/SingleInstance.h"
-#include "shell/WindowRegistry.h"
-#include "shell/helpers/QtPrompter.h"
+#include "widgets/WindowRegistry.h"
+#include "widgets/QtPrompter.h"
 #include <QApplication>
 #include <memory>
 
@@ -26,7 +25,6 @@ int main(int argc, char** argv)
     vemo::WindowRegistry registry;
     vemo::registerShellWindows(registry);
     vemo::registerPortfolioWindows(registry);
-    vemo::registerSortProcedures(registry);
 
     std::unique_ptr<vemo::Main> mainWindow;
     auto startMain = [&](bool withPortfolioList) {

@@ -1,8 +1,8 @@
-#include "CodesHeld.h"
+#include "portfolio/CodesHeld.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
-#include "shell/App.h"
+#include "core/App.h"
 #include <QSet>
 #include <vector>
 

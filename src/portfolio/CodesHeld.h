@@ -2,7 +2,7 @@
 // The list of codes held: the distinct security and option codes in the transaction files of
 // one portfolio or of every named portfolio, each with the letter of the file it was first
 // found in, written to PFCodes.tmp in the data folder for the callers to read right after.
-#include "shell/helpers/FileIO.h"
+#include "core/FileIO.h"
 #include <QChar>
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "OldRecords.h"
+#include "portfolio/OldRecords.h"
 
 namespace vemo {
 

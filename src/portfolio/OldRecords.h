@@ -3,7 +3,7 @@
 // layouts. Nothing in the program writes them; the encoders exist for building test files.
 // Bytes no reader uses are skipped on decoding and written as zero bytes.
 #include "portfolio/RecordCodec.h"
-#include "shell/helpers/Money.h"
+#include "core/Money.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

@@ -1,13 +1,12 @@
-#include "PortfolioRegister.h"
-#include "RecordFile.h"
-#include "VersionCheck.h"
-#include "shell/App.h"
-#include "shell/ShellServices.h"
-#include "shell/helpers/FileHelpers.h"
-#include "shell/helpers/Ini.h"
-#include "shell/SettingsLoader.h"
-#include "shell/helpers/Format.h"
-#include "shell/helpers/Sheet.h"
+#include "portfolio/PortfolioRegister.h"
+#include "portfolio/RecordFile.h"
+#include "portfolio/VersionCheck.h"
+#include "core/App.h"
+#include "core/ShellServices.h"
+#include "core/FileHelpers.h"
+#include "core/Ini.h"
+#include "core/Format.h"
+#include "core/Sheet.h"
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
@@ -471,7 +470,7 @@ void PortfolioList::styleNumberCell(Sheet& sheet, int row) const
         sheet.setBorder(cell, false, false, false, false, false, 1, Sheet::fromBgr(0xC0C0C0));
 }
 
-void PortfolioList::fillSheet(Sheet& sheet) const
+void PortfolioList::fillSheet(Sheet& sheet, const std::optional<SheetFont>& font) const
 {
     sheet.clear();
     sheet.setMaxRow(MaxPortfolios);
@@ -485,18 +484,8 @@ void PortfolioList::fillSheet(Sheet& sheet) const
         styleNumberCell(sheet, i);
     }
     sheet.setAlignment(CellRange{1, 1, MaxPortfolios, 1}, HAlign::Center, VAlign::Center);
-    // Both columns show printer font 1, chosen first when none was ever chosen.
-    PrintState& ps = app_.print;
-    if (ps.Font1Name.trimmed().isEmpty())
-        SetDefaultFonts(app_);
-    if (Val(ps.Font1Size) == 0)
-        ps.Font1Size = QStringLiteral("9");
-    if (!ps.Font1Name.trimmed().isEmpty()) {
-        SheetFont f;
-        f.name = ps.Font1Name.trimmed();
-        f.size = std::round(Val(ps.Font1Size));
-        sheet.setFont(CellRange{1, 1, MaxPortfolios, 2}, f);
-    }
+    if (font)
+        sheet.setFont(CellRange{1, 1, MaxPortfolios, 2}, *font);
     sheet.setSelection(row_, 2, row_, 2);
     sheet.setActiveCell(row_, 2);
 }

@@ -2,8 +2,9 @@
 // The register of the 99 portfolios (PFHEAD.JUV), the names of a portfolio's files, and the
 // logic of the portfolio list: highlighting, SELECT, naming, removing and saving.
 // The list window only shows this and forwards its events.
+#include "core/Sheet.h"
 #include "portfolio/Records.h"
-#include "shell/helpers/FileIO.h"
+#include "core/FileIO.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -106,8 +107,9 @@ public:
     // Close button and an accepted close request.
     void closed();
 
-    // Fills the grid of the window: 99 rows, the numbers, names, fills and borders.
-    void fillSheet(Sheet& sheet) const;
+    // Fills the grid of the window: 99 rows, the numbers, names, fills and borders, in
+    // `font` when one is given.
+    void fillSheet(Sheet& sheet, const std::optional<SheetFont>& font = std::nullopt) const;
     void styleNumberCell(Sheet& sheet, int row) const;
 
 private:

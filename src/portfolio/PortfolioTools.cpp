@@ -1,13 +1,13 @@
-#include "PortfolioTools.h"
-#include "PortfolioRegister.h"
-#include "RecordFile.h"
-#include "Records.h"
-#include "shell/App.h"
-#include "shell/ShellServices.h"
-#include "shell/helpers/FileHelpers.h"
-#include "shell/helpers/Format.h"
-#include "shell/helpers/Ini.h"
-#include "shell/helpers/Numbers.h"
+#include "portfolio/PortfolioTools.h"
+#include "portfolio/PortfolioRegister.h"
+#include "portfolio/RecordFile.h"
+#include "portfolio/Records.h"
+#include "core/App.h"
+#include "core/ShellServices.h"
+#include "core/FileHelpers.h"
+#include "core/Format.h"
+#include "core/Ini.h"
+#include "core/Numbers.h"
 #include <QFileInfo>
 #include <cmath>
 

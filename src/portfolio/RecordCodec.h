@@ -3,8 +3,8 @@
 // order, in a `layout(v)` template; the same list drives the length check at compile time,
 // the encoder and the decoder. Fields are packed with no padding, numbers little-endian,
 // texts single-byte code page and blank-padded. Structs are never copied to disk as memory.
-#include "shell/helpers/Cp1252.h"
-#include "shell/helpers/Money.h"
+#include "core/Cp1252.h"
+#include "core/Money.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "RecordFile.h"
+#include "portfolio/RecordFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

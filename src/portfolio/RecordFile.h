@@ -8,7 +8,7 @@
 // error), and a file whose length is not a whole number of records is refused with
 // FileErr::BadFileFormat rather than read in part. Counts are 64-bit.
 #include "portfolio/RecordCodec.h"
-#include "shell/helpers/FileIO.h"
+#include "core/FileIO.h"
 #include <QByteArray>
 #include <QString>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Records.h"
+#include "portfolio/Records.h"
 
 #include <array>
 

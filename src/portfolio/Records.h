@@ -7,7 +7,7 @@
 // version mark "7". Writers start every new record from this, never from the record read
 // before it. Decoding keeps texts at their full width with trailing blanks; callers trim.
 #include "portfolio/RecordCodec.h"
-#include "shell/helpers/Money.h"
+#include "core/Money.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

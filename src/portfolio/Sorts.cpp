@@ -1,10 +1,9 @@
-#include "Sorts.h"
+#include "portfolio/Sorts.h"
 #include "portfolio/RecordFile.h"
-#include "shell/App.h"
-#include "shell/ShellServices.h"
-#include "shell/WindowRegistry.h"
-#include "shell/helpers/Cp1252.h"
-#include "shell/helpers/FileHelpers.h"
+#include "core/App.h"
+#include "core/ShellServices.h"
+#include "core/Cp1252.h"
+#include "core/FileHelpers.h"
 #include <algorithm>
 #include <vector>
 
@@ -336,21 +335,6 @@ FileError SortAsxCodes(App& app)
 FileError SortMiscCodes(App& app)
 {
     return sortCodeList<MiscRecord>(app, MiscCodesFile, 2, [](MiscRecord&) {});
-}
-
-void registerSortProcedures(WindowRegistry& registry)
-{
-    registry.registerProcedure(QStringLiteral("SortEquities"), [](App& app) { SortEquities(app); });
-    registry.registerProcedure(QStringLiteral("SortDividends"), [](App& app) { SortDividends(app); });
-    registry.registerProcedure(QStringLiteral("SortOptions"), [](App& app) { SortOptions(app); });
-    registry.registerProcedure(QStringLiteral("SortDeposits"), [](App& app) { SortDeposits(app); });
-    registry.registerProcedure(QStringLiteral("SortProperty"), [](App& app) { SortProperty(app); });
-    registry.registerProcedure(QStringLiteral("SortAsxCodes"), [](App& app) { SortAsxCodes(app); });
-    // Run by name there is no caller's handler to take the error, so it is reported here.
-    registry.registerProcedure(QStringLiteral("SortMiscCodes"), [](App& app) {
-        if (FileError e = SortMiscCodes(app); e && app.prompter)
-            ShowFileError(*app.prompter, e);
-    });
 }
 
 } // namespace vemo

@@ -8,14 +8,13 @@
 // and ten or more parcels of one code and date keep their numeric order. Records with equal
 // keys keep their file order.
 #include "portfolio/Records.h"
-#include "shell/helpers/FileIO.h"
+#include "core/FileIO.h"
 #include <QByteArray>
 #include <QString>
 
 namespace vemo {
 
 struct App;
-class WindowRegistry;
 
 // Each transaction-file sort works on the current portfolio's file (EqyFile, DivFile, ...)
 // in the data folder, shows its progress in the task box unless ModeCode is 9999 or
@@ -35,9 +34,6 @@ FileError SortAsxCodes(App& app);
 // to the caller, whose handler reports it. Leaves PickNo alone.
 FileError SortMiscCodes(App& app);
 
-// Registers the seven sorts as shared procedures under their names ("SortEquities", ...),
-// for the main menu's sort command and the other callers that run them by name.
-void registerSortProcedures(WindowRegistry& registry);
 
 inline const QString AsxCodesFile = QStringLiteral("ASXCodes.lst");
 inline const QString MiscCodesFile = QStringLiteral("MisCodes.DAT");

@@ -1,5 +1,5 @@
-#include "AbtVemoWindow.h"
-#include "App.h"
+#include "shell/AbtVemoWindow.h"
+#include "core/App.h"
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "ChildPlacement.h"
-#include "HandOver.h"
-#include "shell/helpers/Format.h"
-#include "shell/helpers/SettingsStore.h"
+#include "shell/ChildPlacement.h"
+#include "core/HandOver.h"
+#include "core/Format.h"
+#include "core/SettingsStore.h"
 #include <algorithm>
 #include <cmath>
 

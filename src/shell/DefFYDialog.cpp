@@ -1,7 +1,7 @@
-#include "DefFYDialog.h"
-#include "App.h"
-#include "FinancialYear.h"
-#include "helpers/CenterFormWidget.h"
+#include "shell/DefFYDialog.h"
+#include "core/App.h"
+#include "core/FinancialYear.h"
+#include "widgets/CenterFormWidget.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "FolderLocations.h"
-#include "App.h"
-#include "SettingsLoader.h"
+#include "shell/FolderLocations.h"
+#include "core/App.h"
+#include "shell/SettingsLoader.h"
 #include <QFileInfo>
 
 namespace vemo {

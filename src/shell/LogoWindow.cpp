@@ -1,9 +1,9 @@
-#include "LogoWindow.h"
-#include "App.h"
-#include "PasswordDialog.h"
-#include "SettingsLoader.h"
-#include "SingleInstance.h"
-#include "helpers/CenterFormWidget.h"
+#include "shell/LogoWindow.h"
+#include "core/App.h"
+#include "shell/PasswordDialog.h"
+#include "shell/SettingsLoader.h"
+#include "shell/SingleInstance.h"
+#include "widgets/CenterFormWidget.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>

@@ -2,10 +2,10 @@
 // The main window: the one multiple-document parent of every list, report and entry window,
 // its menu bar (the entry point of every command), its status panel, and the services that
 // child windows ask of it (menu blocking, progress box, "SAVED" notice, windows by name).
-#include "MenuCommands.h"
-#include "MenuTree.h"
-#include "ShellServices.h"
-#include "TaskBox.h"
+#include "shell/MenuCommands.h"
+#include "shell/MenuTree.h"
+#include "core/ShellServices.h"
+#include "widgets/TaskBox.h"
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "PFPathWindow.h"
-#include "App.h"
-#include "FolderLocations.h"
-#include "SettingsLoader.h"
-#include "ShellServices.h"
+#include "shell/PFPathWindow.h"
+#include "core/App.h"
+#include "shell/FolderLocations.h"
+#include "shell/SettingsLoader.h"
+#include "core/ShellServices.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>

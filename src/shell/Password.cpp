@@ -1,8 +1,8 @@
-#include "Password.h"
-#include "helpers/Format.h"
-#include "helpers/Ini.h"
-#include "helpers/Prompter.h"
-#include "helpers/SettingsStore.h"
+#include "shell/Password.h"
+#include "core/Format.h"
+#include "core/Ini.h"
+#include "core/Prompter.h"
+#include "core/SettingsStore.h"
 #include <sodium.h>
 
 namespace vemo {

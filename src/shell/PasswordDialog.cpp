@@ -1,6 +1,6 @@
-#include "PasswordDialog.h"
-#include "App.h"
-#include "helpers/CenterFormWidget.h"
+#include "shell/PasswordDialog.h"
+#include "core/App.h"
+#include "widgets/CenterFormWidget.h"
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The password window: the login at start-up, or the change of password from the
 // preferences (ModeCode 2566 when it opens).
-#include "Password.h"
+#include "shell/Password.h"
 #include <QDialog>
 #include <optional>
 

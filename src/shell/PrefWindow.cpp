@@ -1,9 +1,9 @@
-#include "PrefWindow.h"
-#include "App.h"
-#include "DefFYDialog.h"
-#include "PasswordDialog.h"
-#include "Preferences.h"
-#include "ShellServices.h"
+#include "shell/PrefWindow.h"
+#include "core/App.h"
+#include "shell/DefFYDialog.h"
+#include "shell/PasswordDialog.h"
+#include "shell/Preferences.h"
+#include "core/ShellServices.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
-#include "Preferences.h"
-#include "App.h"
-#include "helpers/Format.h"
-#include "helpers/Ini.h"
-#include "helpers/Prompter.h"
+#include "shell/Preferences.h"
+#include "core/App.h"
+#include "core/Format.h"
+#include "core/Ini.h"
+#include "core/Prompter.h"
 
 namespace vemo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the preferences window: the number of bank accounts and its limits, the
 // captions of the bank-list options, and the save of the preferences to vemo.ini.
-#include "helpers/Money.h"
+#include "core/Money.h"
 #include <QString>
 
 namespace vemo {

@@ -1,5 +1,5 @@
-#include "RecSavWindow.h"
-#include "shell/helpers/CenterFormWidget.h"
+#include "shell/RecSavWindow.h"
+#include "widgets/CenterFormWidget.h"
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
-#include "ReportCommands.h"
-#include "App.h"
-#include "MenuCommands.h"
-#include "ShellServices.h"
+#include "shell/ReportCommands.h"
+#include "core/App.h"
+#include "shell/MenuCommands.h"
+#include "core/ShellServices.h"
 #include <functional>
 #include <map>
 

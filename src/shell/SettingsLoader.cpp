@@ -1,11 +1,13 @@
-#include "SettingsLoader.h"
-#include "App.h"
-#include "FinancialYear.h"
-#include "Password.h"
-#include "PrintDevice.h"
-#include "helpers/Format.h"
-#include "helpers/Ini.h"
-#include "helpers/Prompter.h"
+#include "shell/SettingsLoader.h"
+#include "print/PrinterFonts.h"
+#include "print/ui/Printer.h"
+#include "core/App.h"
+#include "core/FinancialYear.h"
+#include "shell/Password.h"
+#include "print/PrintDevice.h"
+#include "core/Format.h"
+#include "core/Ini.h"
+#include "core/Prompter.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -269,44 +271,6 @@ void SaveFolderPaths(App& app)
     WriteVemoIni(QStringLiteral("VemoDisk"), QStringLiteral("VemoDrv"), s.SysDrive.trimmed());
 }
 
-QString ChooseDefaultFont(const QStringList& printerFonts, const QStringList& screenFonts)
-{
-    static const char* const Preferred[] = {"Arial", "Times New Roman", "Courier New", "Verdana"};
-    for (const QStringList* list : {&printerFonts, &screenFonts}) {
-        QStringList upper;
-        for (const QString& f : *list)
-            upper << f.trimmed().toUpper();
-        for (const char* name : Preferred)
-            if (upper.contains(QString::fromLatin1(name).toUpper()))
-                return QString::fromLatin1(name);
-    }
-    return {};
-}
-
-bool SetDefaultFonts(App& app, const QStringList& printerFonts, const QStringList& screenFonts)
-{
-    const QString name = ChooseDefaultFont(printerFonts, screenFonts);
-    if (name.isEmpty())
-        return false;
-    app.print.Font1Name = name;
-    app.print.Font2Name = name;
-    app.print.Font1Size = QStringLiteral("10");
-    app.print.Font2Size = QStringLiteral("9");
-    const QString sec = QStringLiteral("JUVFonts");
-    WriteVemoIni(sec, QStringLiteral("PFont1"), name);
-    WriteVemoIni(sec, QStringLiteral("PFont1Sz"), QStringLiteral("10"));
-    WriteVemoIni(sec, QStringLiteral("PFont2"), name);
-    WriteVemoIni(sec, QStringLiteral("PFont2Sz"), QStringLiteral("9"));
-    return true;
-}
-
-bool SetDefaultFonts(App& app)
-{
-    // Printer and screen share the font system here.
-    const QStringList fonts = QFontDatabase::families();
-    return SetDefaultFonts(app, fonts, fonts);
-}
-
 bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login)
 {
     SettingsState& s = app.settings;
@@ -352,7 +316,7 @@ bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login)
     const double div = Val(ReadVemoIni(QStringLiteral("MetastockData"), QStringLiteral("MetDivideBy")));
     s.MetDivideBy = div == 1.0 ? 1 : 100;
 
-    if (!PrintDevice::printerInstalled())
+    if (!printerInstalled())
         app.print.NoPrinter = true;
 
     const PriceFormats pf = SetPriceFormats(s.FiveDecimals);

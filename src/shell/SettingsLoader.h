@@ -45,12 +45,4 @@ void SaveFolderPaths(App& app);
 // Creates a folder that does not exist; false (after a message naming it) when it cannot be.
 bool MakeFolder(Prompter* prompter, const QString& path);
 
-// The default printer font: Arial, Times New Roman, Courier New or Verdana, the first of them
-// the printer has, else the first the screen has; empty when neither has any.
-QString ChooseDefaultFont(const QStringList& printerFonts, const QStringList& screenFonts);
-// Chooses and stores default printer fonts 1 (10 point) and 2 (9 point); false when none of
-// the four fonts exists.
-bool SetDefaultFonts(App& app);
-bool SetDefaultFonts(App& app, const QStringList& printerFonts, const QStringList& screenFonts);
-
 } // namespace vemo

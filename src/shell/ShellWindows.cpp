@@ -1,11 +1,11 @@
-#include "ShellWindows.h"
-#include "App.h"
-#include "JUVPageDialog.h"
-#include "PFPathWindow.h"
-#include "PFontsDialog.h"
-#include "PrefWindow.h"
-#include "RFormatDialog.h"
-#include "WindowRegistry.h"
+#include "shell/ShellWindows.h"
+#include "core/App.h"
+#include "print/ui/JUVPageDialog.h"
+#include "shell/PFPathWindow.h"
+#include "print/ui/PFontsDialog.h"
+#include "shell/PrefWindow.h"
+#include "print/ui/RFormatDialog.h"
+#include "widgets/WindowRegistry.h"
 
 namespace vemo {
 

@@ -1,7 +1,7 @@
 // The list of codes held, written to PFCodes.tmp.
 #include "portfolio/CodesHeld.h"
 #include "portfolio/Records.h"
-#include "shell/App.h"
+#include "core/App.h"
 #include "support/RecordFixtures.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Duplicating the selected portfolio into a free slot.
 #include "portfolio/PortfolioTools.h"
-#include "shell/helpers/Ini.h"
+#include "core/Ini.h"
 #include "support/PortfolioFixture.h"
 
 using namespace vemo;

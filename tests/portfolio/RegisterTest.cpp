@@ -1,7 +1,7 @@
 // The portfolio register and the logic of the portfolio list.
 #include "portfolio/PortfolioRegister.h"
-#include "shell/helpers/Ini.h"
-#include "shell/helpers/Sheet.h"
+#include "core/Ini.h"
+#include "core/Sheet.h"
 #include "support/PortfolioFixture.h"
 
 using namespace vemo;
@@ -252,16 +252,15 @@ TEST_F(Register, FileMarksOfTheRows)
     EXPECT_FALSE(list.hasEqy(10));
 }
 
-TEST_F(Register, GridShowsPrinterFontOne)
+TEST_F(Register, GridShowsTheFontItIsGiven)
 {
-    // A chosen font without a size gets 9 points.
-    app.print.Font1Name = QStringLiteral("Courier");
-    app.print.Font1Size.clear();
     PortfolioList list(app);
     list.load();
     Sheet sheet;
-    list.fillSheet(sheet);
-    EXPECT_EQ(app.print.Font1Size, QStringLiteral("9"));
+    SheetFont font;
+    font.name = QStringLiteral("Courier");
+    font.size = 9;
+    list.fillSheet(sheet, font);
     EXPECT_EQ(sheet.fontRC(5, 1).name, QStringLiteral("Courier"));
     EXPECT_EQ(sheet.fontRC(99, 2).size, 9);
     EXPECT_FALSE(sheet.fontRC(5, 2).bold);

@@ -1,9 +1,9 @@
 // Sorting and packing of the record files.
 #include "portfolio/Sorts.h"
 #include "portfolio/RecordFile.h"
-#include "shell/App.h"
-#include "shell/ShellServices.h"
-#include "shell/helpers/ScriptedPrompter.h"
+#include "core/App.h"
+#include "support/FakeShell.h"
+#include "support/ScriptedPrompter.h"
 #include "support/RecordFixtures.h"
 #include "support/TempDir.h"
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "portfolio/OldRecords.h"
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/VersionCheck.h"
-#include "shell/helpers/SettingsStore.h"
+#include "core/SettingsStore.h"
 #include "support/PortfolioFixture.h"
 
 using namespace vemo;

@@ -1,11 +1,11 @@
 // Placement of child windows inside the main window, and the main window's stored size.
 #include "support/TempDir.h"
-#include "shell/App.h"
+#include "core/App.h"
 #include "shell/ChildPlacement.h"
 #include "shell/MainWindow.h"
-#include "shell/WindowRegistry.h"
-#include "shell/helpers/ScriptedPrompter.h"
-#include "shell/helpers/SettingsStore.h"
+#include "widgets/WindowRegistry.h"
+#include "support/ScriptedPrompter.h"
+#include "core/SettingsStore.h"
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,6 +1,6 @@
 #include "shell/DefFYDialog.h"
-#include "shell/FinancialYear.h"
-#include "shell/helpers/Ini.h"
+#include "core/FinancialYear.h"
+#include "core/Ini.h"
 #include "support/SettingsEnv.h"
 #include <QComboBox>
 #include <QLabel>

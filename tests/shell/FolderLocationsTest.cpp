@@ -1,7 +1,7 @@
 #include "shell/FolderLocations.h"
 #include "shell/PFPathWindow.h"
 #include "shell/SettingsLoader.h"
-#include "shell/helpers/Ini.h"
+#include "core/Ini.h"
 #include "support/SettingsEnv.h"
 #include <QFileInfo>
 #include <QLineEdit>

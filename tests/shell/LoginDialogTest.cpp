@@ -1,5 +1,5 @@
 #include "shell/PasswordDialog.h"
-#include "shell/helpers/Ini.h"
+#include "core/Ini.h"
 #include "support/SettingsEnv.h"
 #include <QLabel>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 // The main window: its menu tree, the blocking of the menu bar, windows opened by name
 // (and what their closing gives back), closing the program, help and its stored size.
 #include "support/TempDir.h"
-#include "shell/App.h"
+#include "core/App.h"
 #include "shell/ChildPlacement.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuTree.h"
-#include "shell/WindowRegistry.h"
-#include "shell/helpers/ScriptedPrompter.h"
-#include "shell/helpers/SettingsStore.h"
+#include "widgets/WindowRegistry.h"
+#include "support/ScriptedPrompter.h"
+#include "core/SettingsStore.h"
 #include <QAction>
 #include <QDialog>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "shell/Password.h"
-#include "shell/helpers/Ini.h"
-#include "shell/helpers/SettingsStore.h"
+#include "core/Ini.h"
+#include "core/SettingsStore.h"
 #include "support/SettingsEnv.h"
 #include <gtest/gtest.h>
 

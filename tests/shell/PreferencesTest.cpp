@@ -1,6 +1,6 @@
 #include "shell/PrefWindow.h"
 #include "shell/Preferences.h"
-#include "shell/helpers/Ini.h"
+#include "core/Ini.h"
 #include "support/SettingsEnv.h"
 #include <QCheckBox>
 #include <QLineEdit>

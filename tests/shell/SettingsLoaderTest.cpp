@@ -1,6 +1,7 @@
 #include "shell/Password.h"
 #include "shell/SettingsLoader.h"
-#include "shell/helpers/Ini.h"
+#include "print/PrinterFonts.h"
+#include "core/Ini.h"
 #include "support/SettingsEnv.h"
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The progress box, the "SAVED" notice and the about box.
 #include "shell/AbtVemoWindow.h"
-#include "shell/App.h"
+#include "core/App.h"
 #include "shell/MainWindow.h"
 #include "shell/RecSavWindow.h"
-#include "shell/TaskBox.h"
-#include "shell/WindowRegistry.h"
-#include "shell/helpers/ScriptedPrompter.h"
+#include "widgets/TaskBox.h"
+#include "widgets/WindowRegistry.h"
+#include "support/ScriptedPrompter.h"
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>

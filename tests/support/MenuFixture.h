@@ -2,13 +2,13 @@
 // An application object wired to a scripted prompter and a fake shell, with a data folder of
 // its own and every window and procedure the menus use registered, so that menu and report
 // commands can be run without a main window.
-#include "TempDir.h"
-#include "shell/App.h"
+#include "support/TempDir.h"
+#include "core/App.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuTree.h"
-#include "shell/ShellServices.h"
-#include "shell/WindowRegistry.h"
-#include "shell/helpers/ScriptedPrompter.h"
+#include "support/FakeShell.h"
+#include "widgets/WindowRegistry.h"
+#include "support/ScriptedPrompter.h"
 #include <QDir>
 
 namespace vemo::test {

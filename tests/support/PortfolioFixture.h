@@ -3,9 +3,9 @@
 // and an App wired to a scripted prompter and a fake shell.
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
-#include "shell/App.h"
-#include "shell/ShellServices.h"
-#include "shell/helpers/ScriptedPrompter.h"
+#include "core/App.h"
+#include "support/FakeShell.h"
+#include "support/ScriptedPrompter.h"
 #include "support/RecordFixtures.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #pragma once
 // A fresh home folder and settings folder (vemo.ini) for one test, and an App wired to a
 // scripted prompter and a fake shell. The environment is restored afterwards.
-#include "shell/App.h"
-#include "shell/ShellServices.h"
-#include "shell/helpers/ScriptedPrompter.h"
+#include "core/App.h"
+#include "support/FakeShell.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include <QDir>
 #include <QSettings>

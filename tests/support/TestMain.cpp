@@ -1,6 +1,10 @@
 // Test entry point: every test executable runs headless, with its home, config and
 // Windows folders in a temporary folder, so no test touches the real user's settings.
+#ifdef VEMO_TEST_WIDGETS
 #include <QApplication>
+#else
+#include <QGuiApplication>
+#endif
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,7 +28,11 @@ int main(int argc, char** argv)
     QFile::setPermissions(h + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QStandardPaths::setTestModeEnabled(true);
 
+#ifdef VEMO_TEST_WIDGETS
     QApplication app(argc, argv);
+#else
+    QGuiApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The one application object: the shared state every window reads, held in a few plain
+// structs, and the services windows call. A test builds a fresh one.
+#include "core/CurrentPortfolio.h"
+#include "core/HandOver.h"
+#include "core/PrintState.h"
+#include "core/ReportStyleState.h"
+#include "core/SettingsState.h"
+#include "core/TranBuffer.h"
+#include "core/Prompter.h"
+#include <QDate>
+#include <functional>
+
+namespace vemo {
+
+class ShellServices;
+
+struct App {
+    SettingsState settings;
+    CurrentPortfolio pf;
+    ReportContext report;
+    HandOver hand;
+    PrintState print;
+    // The report style of the report or list window set up last, shared with the style editor.
+    ReportStyleState repStyle;
+    // The transaction being entered.
+    TranBuffer tran;
+
+    Prompter* prompter = nullptr;
+    ShellServices* shell = nullptr;
+
+    // The clock; tests set their own day.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
+};
+
+} // namespace vemo

@@ -1,0 +1,153 @@
+#include "core/Dates.h"
+#include <QRegularExpression>
+
+namespace vemo {
+
+namespace {
+const char* const Months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool allDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+} // namespace
+
+QString DateYmdToDmy(const QString& ymd)
+{
+    return ymd.right(2) + QLatin1Char('/') + ymd.mid(4, 2) + QLatin1Char('/') + ymd.left(4);
+}
+
+QString DateDmyToYmd(const QString& dmy)
+{
+    return dmy.right(4) + dmy.mid(3, 2) + dmy.left(2);
+}
+
+int FullYear(int twoDigitYear)
+{
+    return twoDigitYear < 30 ? 2000 + twoDigitYear : 1900 + twoDigitYear;
+}
+
+std::optional<QDate> ParseTypedDate(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^([0-9]{1,2})([/-])([0-9]{1,2})[/-]([0-9]{2}|[0-9]{4})$"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int day = m.captured(1).toInt();
+    const int month = m.captured(3).toInt();
+    const QString y = m.captured(4);
+    const int year = y.size() == 2 ? FullYear(y.toInt()) : y.toInt();
+    const QDate d(year, month, day);
+    if (!d.isValid() || year < 100)
+        return std::nullopt;
+    return d;
+}
+
+std::optional<QString> TypedDateToYmd(const QString& text)
+{
+    const auto d = ParseTypedDate(text);
+    if (!d)
+        return std::nullopt;
+    return YmdFromDate(*d);
+}
+
+std::optional<QDate> DateFromYmd(const QString& ymd)
+{
+    if (ymd.size() != 8 || !allDigits(ymd))
+        return std::nullopt;
+    const QDate d(ymd.left(4).toInt(), ymd.mid(4, 2).toInt(), ymd.mid(6, 2).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QString YmdFromDate(const QDate& d)
+{
+    if (!d.isValid())
+        return BlankDate;
+    return QStringLiteral("%1%2%3")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+bool IsBlankDate(const QString& ymd) { return ymd.trimmed().isEmpty(); }
+
+QString YmdToDisplay(const QString& ymd)
+{
+    if (IsBlankDate(ymd))
+        return ymd.isEmpty() ? QString() : QString(10, QLatin1Char(' '));
+    return DateYmdToDmy(ymd);
+}
+
+QString YmdToShortDisplay(const QString& ymd)
+{
+    if (IsBlankDate(ymd))
+        return ymd.isEmpty() ? QString() : QString(8, QLatin1Char(' '));
+    if (const auto d = DateFromYmd(ymd))
+        return FormatShortDmy(*d);
+    return DateYmdToDmy(ymd);
+}
+
+QString FormatDmy(const QDate& d)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString FormatShortDmy(const QDate& d)
+{
+    return QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year() % 100, 2, 10,
+                                                                         QLatin1Char('0'));
+}
+
+QString FormatDdMmmYy(const QDate& d)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(QLatin1String(Months[d.month() - 1]))
+        .arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString FormatMediumDate(const QDate& d)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(QLatin1String(Months[d.month() - 1]))
+        .arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+}
+
+int MonthFromAbbrev(const QString& mmm)
+{
+    for (int i = 0; i < 12; ++i)
+        if (mmm.compare(QLatin1String(Months[i]), Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
+std::optional<QDate> ParseDdMmmYy(const QString& text)
+{
+    if (text.size() < 7)
+        return std::nullopt;
+    const QString dd = text.left(2), yy = text.mid(5, 2);
+    if (!allDigits(dd) || !allDigits(yy))
+        return std::nullopt;
+    const int month = MonthFromAbbrev(text.mid(2, 3));
+    if (month == 0)
+        return std::nullopt;
+    const QDate d(FullYear(yy.toInt()), month, dd.toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+} // namespace vemo

@@ -1,0 +1,113 @@
+#include "core/FileHelpers.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace vemo {
+
+namespace {
+bool hasWildcards(const QString& s)
+{
+    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
+}
+
+// The folder part and the name part of a path.
+void splitPath(const QString& path, QString* folder, QString* name)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    *folder = slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : path.left(slash));
+    *name = path.mid(slash + 1);
+}
+
+bool folderExists(const QString& folder)
+{
+    const QFileInfo fi(files::resolve(folder));
+    return fi.exists() && fi.isDir();
+}
+} // namespace
+
+QStringList MatchFiles(const QString& pattern)
+{
+    if (pattern.isEmpty())
+        return {};
+    QString folder, name;
+    splitPath(pattern, &folder, &name);
+    if (name.isEmpty())
+        return {};
+    const QString realFolder = files::resolve(folder);
+    if (!folderExists(realFolder))
+        return {};
+    const QRegularExpression re(
+        QRegularExpression::wildcardToRegularExpression(name, QRegularExpression::UnanchoredWildcardConversion)
+            .prepend(QLatin1Char('^')).append(QLatin1Char('$')),
+        QRegularExpression::CaseInsensitiveOption);
+    QDir dir(realFolder);
+    QStringList out;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& e : entries) {
+        if (hasWildcards(name) ? re.match(e).hasMatch() : e.compare(name, Qt::CaseInsensitive) == 0)
+            out << dir.filePath(e);
+    }
+    return out;
+}
+
+bool FileExists(const QString& path) { return !MatchFiles(path).isEmpty(); }
+
+bool FileHasData(const QString& path)
+{
+    const QStringList m = MatchFiles(path);
+    if (m.isEmpty())
+        return false;
+    QFile f(m.first());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.size() > 0;
+}
+
+int CountFiles(const QString& pattern, FileError* err)
+{
+    if (err)
+        *err = {};
+    QString folder, name;
+    splitPath(pattern, &folder, &name);
+    if (!folderExists(folder)) {
+        if (err) {
+            err->number = FileErr::PathNotFound;
+            err->path = folder;
+            err->description = QStringLiteral("Path not found: %1").arg(QDir::toNativeSeparators(folder));
+        }
+        return 0;
+    }
+    return int(MatchFiles(pattern).size());
+}
+
+QString FileErrorMessage(int number, const QString& description)
+{
+    switch (number) {
+    case SilentResetError:
+        return {};
+    case 7: case 14: case 28:
+        return QStringLiteral("There is a memory problem. Try closing windows and restarting");
+    case 52: case 53: case 55: case 63: case 64: case 75: case 76:
+        return QStringLiteral("There is a file access problem. Check directory paths option.");
+    case 57: case 67: case 68: case 70: case 71:
+        return QStringLiteral("There is a device problem. Check and retry");
+    default:
+        return QStringLiteral("There is an unexpected error - ") + description;
+    }
+}
+
+void ShowFileError(Prompter& prompter, int number, const QString& description)
+{
+    if (number == SilentResetError)
+        return;
+    prompter.message(FileErrorMessage(number, description), QStringLiteral("Error"),
+                     MsgButtons::Ok, MsgIcon::None);
+}
+
+void ShowFileError(Prompter& prompter, const FileError& err)
+{
+    ShowFileError(prompter, err.number, err.description);
+}
+
+} // namespace vemo

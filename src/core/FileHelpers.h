@@ -1,0 +1,32 @@
+#pragma once
+// Small file tests and the message box of the file-error handlers.
+#include "core/FileIO.h"
+#include "core/Prompter.h"
+#include <QString>
+#include <QStringList>
+
+namespace vemo {
+
+// The error number for which the file-error handler shows nothing (a silent reset).
+constexpr int SilentResetError = 30009;
+
+// The ordinary files (not folders, not hidden) that match `pattern`, a path whose last
+// component may hold the wildcards * and ?; names match without regard to letter case.
+// Sorted by name; full paths.
+QStringList MatchFiles(const QString& pattern);
+
+bool FileExists(const QString& path);   // an ordinary file matches
+bool FileHasData(const QString& path);  // a matching file is at least one byte long
+// The number of files that match; a missing folder gives 0 and, when `err` is given,
+// PathNotFound in it.
+int CountFiles(const QString& pattern, FileError* err = nullptr);
+
+// The message the file-error handler shows for an error number and its description;
+// empty for SilentResetError.
+QString FileErrorMessage(int number, const QString& description);
+// Shows FileErrorMessage titled "Error" with an OK button and no icon; nothing for
+// SilentResetError. (Restoring the mouse pointer on a silent reset is the caller's job.)
+void ShowFileError(Prompter& prompter, const FileError& err);
+void ShowFileError(Prompter& prompter, int number, const QString& description);
+
+} // namespace vemo

@@ -1,0 +1,606 @@
+#include "core/Format.h"
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace vemo {
+
+namespace {
+
+// A non-negative decimal value 0.digits x 10^point (digits without leading zeros; empty
+// for zero). Formatting works on these digits, so rounding is decimal, never binary.
+struct Decimal {
+    std::string digits;
+    int point = 0;
+
+    bool isZero() const { return digits.empty(); }
+
+    void normalise()
+    {
+        size_t lead = digits.find_first_not_of('0');
+        if (lead == std::string::npos) {
+            digits.clear();
+            point = 0;
+            return;
+        }
+        digits.erase(0, lead);
+        point -= int(lead);
+        while (!digits.empty() && digits.back() == '0')
+            digits.pop_back();
+    }
+
+    // Keeps `decimals` digits after the point, halves away from zero.
+    void roundTo(int decimals)
+    {
+        if (digits.empty())
+            return;
+        const int keep = point + decimals;
+        if (keep >= int(digits.size()))
+            return;
+        if (keep < 0) {
+            digits.clear();
+            point = 0;
+            return;
+        }
+        const bool up = digits[size_t(keep)] >= '5';
+        digits.resize(size_t(keep));
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[size_t(i)] == '9') {
+                digits[size_t(i)] = '0';
+                --i;
+            }
+            if (i >= 0)
+                ++digits[size_t(i)];
+            else {
+                digits.insert(digits.begin(), '1');
+                ++point;
+            }
+        }
+        normalise();
+    }
+
+    // The whole-number digits ("" when below one).
+    std::string integerDigits() const
+    {
+        if (point <= 0)
+            return {};
+        std::string s = digits.substr(0, size_t(std::min<int>(point, int(digits.size()))));
+        if (int(s.size()) < point)
+            s.append(size_t(point - int(s.size())), '0');
+        return s;
+    }
+
+    // Exactly `n` digits after the point (the value must already be rounded to n).
+    std::string fractionDigits(int n) const
+    {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            const int pos = point + i;
+            s += (pos >= 0 && pos < int(digits.size())) ? digits[size_t(pos)] : '0';
+        }
+        return s;
+    }
+};
+
+Decimal decimalOf(double v)
+{
+    Decimal d;
+    v = std::fabs(v);
+    if (v == 0 || !std::isfinite(v))
+        return d;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", v);  // 15 significant digits
+    std::string s(buf);
+    const size_t e = s.find('e');
+    d.digits = s.substr(0, 1) + s.substr(2, e - 2);
+    d.point = std::stoi(s.substr(e + 1)) + 1;
+    d.normalise();
+    return d;
+}
+
+Decimal decimalOf(Money m)
+{
+    Decimal d;
+    const std::int64_t raw = m.raw();
+    const std::uint64_t a = raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
+    if (a == 0)
+        return d;
+    d.digits = std::to_string(a);
+    d.point = int(d.digits.size()) - 4;
+    d.normalise();
+    return d;
+}
+
+enum class Tok { Zero, Hash, Point, Comma, Percent, Literal };
+struct Token {
+    Tok kind;
+    QString text;  // for literals
+};
+
+std::vector<Token> tokenize(const QString& section)
+{
+    std::vector<Token> out;
+    bool seenPoint = false;
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar c = section[i];
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 < section.size())
+                out.push_back({Tok::Literal, QString(section[++i])});
+        } else if (c == QLatin1Char('"')) {
+            const int end = section.indexOf(QLatin1Char('"'), i + 1);
+            const int stop = end < 0 ? section.size() : end;
+            out.push_back({Tok::Literal, section.mid(i + 1, stop - i - 1)});
+            i = stop;
+        } else if (c == QLatin1Char('0')) {
+            out.push_back({Tok::Zero, {}});
+        } else if (c == QLatin1Char('#')) {
+            out.push_back({Tok::Hash, {}});
+        } else if (c == QLatin1Char('.') && !seenPoint) {
+            seenPoint = true;
+            out.push_back({Tok::Point, {}});
+        } else if (c == QLatin1Char(',')) {
+            out.push_back({Tok::Comma, {}});
+        } else if (c == QLatin1Char('%')) {
+            out.push_back({Tok::Percent, {}});
+        } else {
+            out.push_back({Tok::Literal, QString(c)});
+        }
+    }
+    return out;
+}
+
+std::string groupThousands(const std::string& s)
+{
+    std::string out;
+    const int n = int(s.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += ',';
+        out += s[size_t(i)];
+    }
+    return out;
+}
+
+// Formats the absolute value `d` with one section of a pattern.
+QString formatSection(Decimal d, const QString& section)
+{
+    const std::vector<Token> toks = tokenize(section);
+    int pointAt = -1;
+    bool percent = false, grouping = false;
+    std::vector<bool> fracZero;  // per fraction placeholder: '0' (true) or '#'
+    int nInt = 0, firstZeroInt = -1;
+    for (int i = 0; i < int(toks.size()); ++i) {
+        const Tok k = toks[size_t(i)].kind;
+        if (k == Tok::Point)
+            pointAt = i;
+        else if (k == Tok::Percent)
+            percent = true;
+        else if (k == Tok::Comma && pointAt < 0)
+            grouping = true;
+        else if (k == Tok::Zero || k == Tok::Hash) {
+            if (pointAt < 0) {
+                if (k == Tok::Zero && firstZeroInt < 0)
+                    firstZeroInt = nInt;
+                ++nInt;
+            } else {
+                fracZero.push_back(k == Tok::Zero);
+            }
+        }
+    }
+    const int nFrac = int(fracZero.size());
+    if (percent && !d.isZero())
+        d.point += 2;
+    d.roundTo(nFrac);
+
+    std::string intDigits = d.integerDigits();
+    const int minInt = firstZeroInt < 0 ? 0 : nInt - firstZeroInt;
+    if (int(intDigits.size()) < minInt)
+        intDigits.insert(0, size_t(minInt - int(intDigits.size())), '0');
+
+    std::string frac = d.fractionDigits(nFrac);
+    int fracShown = nFrac;
+    while (fracShown > 0 && !fracZero[size_t(fracShown - 1)] && frac[size_t(fracShown - 1)] == '0')
+        --fracShown;
+
+    QString out;
+    const int len = int(intDigits.size());
+    int intSeen = 0, fracSeen = 0;
+    bool intEmitted = false;
+    auto emitAllInt = [&] {
+        if (!intEmitted) {
+            out += QString::fromStdString(grouping ? groupThousands(intDigits) : intDigits);
+            intEmitted = true;
+        }
+    };
+    for (int i = 0; i < int(toks.size()); ++i) {
+        const Token& t = toks[size_t(i)];
+        const bool isDigit = t.kind == Tok::Zero || t.kind == Tok::Hash;
+        if (isDigit && (pointAt < 0 || i < pointAt)) {
+            // Whole-number placeholders take the digits from the right; the first one also
+            // takes every digit beyond the placeholders.
+            if (grouping) {
+                emitAllInt();
+            } else {
+                const int fromRight = nInt - intSeen;  // 1 for the last placeholder
+                if (intSeen == 0) {
+                    const int extra = len - nInt + 1;
+                    if (extra > 0)
+                        out += QString::fromStdString(intDigits.substr(0, size_t(extra)));
+                } else if (fromRight <= len) {
+                    out += QLatin1Char(intDigits[size_t(len - fromRight)]);
+                }
+                intEmitted = true;
+            }
+            ++intSeen;
+        } else if (isDigit) {
+            if (fracSeen < fracShown)
+                out += QLatin1Char(frac[size_t(fracSeen)]);
+            ++fracSeen;
+        } else if (t.kind == Tok::Point) {
+            if (nInt == 0)
+                emitAllInt();
+            out += QLatin1Char('.');
+        } else if (t.kind == Tok::Percent) {
+            out += QLatin1Char('%');
+        } else if (t.kind == Tok::Literal) {
+            out += t.text;
+        }
+        // A comma is a grouping mark, not text.
+    }
+    if (nInt == 0 && pointAt < 0 && nFrac == 0 && !toks.empty()) {
+        // A pattern of literals only writes just its literals.
+    } else if (!intEmitted && nInt == 0 && pointAt < 0) {
+        emitAllInt();
+    }
+    return out;
+}
+
+QStringList splitSections(const QString& pattern)
+{
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size() && !quoted) {
+            cur += c;
+            cur += pattern[++i];
+            continue;
+        }
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (c == QLatin1Char(';') && !quoted) {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+QString formatDecimal(const Decimal& d, bool negative, const QString& pattern, const QString& general)
+{
+    if (pattern.isEmpty())
+        return general;
+    const QStringList sections = splitSections(pattern);
+    if (d.isZero() && !negative && sections.size() >= 3 && !sections[2].isEmpty())
+        return formatSection(d, sections[2]);
+    if (negative && sections.size() >= 2 && !sections[1].isEmpty())
+        return formatSection(d, sections[1]);
+    const QString s = formatSection(d, sections[0]);
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+// A plain decimal text of a Decimal (general number form, without exponent).
+QString plainText(const Decimal& d, bool negative, bool leadingZero)
+{
+    if (d.isZero())
+        return QStringLiteral("0");
+    std::string s;
+    if (d.point <= 0) {
+        s = leadingZero ? "0." : ".";
+        s.append(size_t(-d.point), '0');
+        s += d.digits;
+    } else if (d.point >= int(d.digits.size())) {
+        s = d.digits + std::string(size_t(d.point - int(d.digits.size())), '0');
+    } else {
+        s = d.digits.substr(0, size_t(d.point)) + "." + d.digits.substr(size_t(d.point));
+    }
+    QString out = QString::fromStdString(s);
+    return negative ? QLatin1Char('-') + out : out;
+}
+
+QString generalText(double v, bool leadingZero)
+{
+    if (!std::isfinite(v))
+        return QString::number(v);
+    if (v == 0)
+        return QStringLiteral("0");
+    const Decimal d = decimalOf(v);
+    const int exp10 = d.point - 1;  // exponent of the first digit
+    if (exp10 >= 15 || exp10 < -15) {
+        // Exponent form: 1.5E+20, 1E-16
+        QString mant = QString::fromStdString(d.digits.substr(0, 1));
+        if (d.digits.size() > 1)
+            mant += QLatin1Char('.') + QString::fromStdString(d.digits.substr(1));
+        const QString e = QString::number(std::abs(exp10)).rightJustified(2, QLatin1Char('0'));
+        QString s = mant + (exp10 < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + e;
+        return v < 0 ? QLatin1Char('-') + s : s;
+    }
+    return plainText(d, v < 0, leadingZero);
+}
+
+// Collects the leading number of a text: sign, digits, one point, exponent.
+struct Leading {
+    bool found = false;
+    bool negative = false;
+    std::string mantissa;  // digits and at most one point
+    int exponent = 0;
+    bool exponentOverflow = false;
+};
+
+Leading scanLeading(const QString& text, int* endPos = nullptr)
+{
+    Leading r;
+    int i = 0;
+    const int n = text.size();
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')
+                     || text[i] == QLatin1Char('\n') || text[i] == QLatin1Char('\r')))
+        ++i;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        r.negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    bool point = false, digits = false;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            r.mantissa += char(c.unicode());
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            r.mantissa += '.';
+            point = true;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (!digits) {
+        if (endPos)
+            *endPos = 0;
+        return Leading{};
+    }
+    r.found = true;
+    // Exponent: E or D, optional sign, at least one digit; otherwise not part of the number.
+    if (i < n && (text[i].toUpper() == QLatin1Char('E') || text[i].toUpper() == QLatin1Char('D'))) {
+        int j = i + 1;
+        bool eneg = false;
+        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-'))) {
+            eneg = text[j] == QLatin1Char('-');
+            ++j;
+        }
+        if (j < n && text[j].isDigit() && text[j].unicode() < 128) {
+            long e = 0;
+            while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
+                if (e < 100000)
+                    e = e * 10 + (text[j].unicode() - '0');
+                ++j;
+            }
+            if (e >= 100000)
+                r.exponentOverflow = true;
+            r.exponent = int(eneg ? -e : e);
+            i = j;
+        }
+    }
+    if (endPos)
+        *endPos = i;
+    return r;
+}
+
+Decimal decimalOf(const Leading& l)
+{
+    Decimal d;
+    const size_t p = l.mantissa.find('.');
+    if (p == std::string::npos) {
+        d.digits = l.mantissa;
+        d.point = int(l.mantissa.size());
+    } else {
+        d.digits = l.mantissa.substr(0, p) + l.mantissa.substr(p + 1);
+        d.point = int(p);
+    }
+    d.point += l.exponent;
+    d.normalise();
+    return d;
+}
+
+} // namespace
+
+QString FormatNumber(double v, const QString& pattern)
+{
+    if (!std::isfinite(v))
+        return generalText(v, true);
+    return formatDecimal(decimalOf(v), v < 0, pattern, generalText(v, true));
+}
+
+QString FormatMoney(Money m, const QString& pattern)
+{
+    return formatDecimal(decimalOf(m), m.raw() < 0, pattern, GeneralNumber(m));
+}
+
+QString FormatNumber(Money m, const QString& pattern) { return FormatMoney(m, pattern); }
+
+QString FormatText(const QString& text, const QString& pattern)
+{
+    if (!IsNumericText(text))
+        return text;
+    bool overflow = false;
+    const double v = Val(text, &overflow);
+    return overflow ? text : FormatNumber(v, pattern);
+}
+
+QString GeneralNumber(double v) { return generalText(v, true); }
+
+QString GeneralNumber(Money m) { return plainText(decimalOf(m), m.raw() < 0, true); }
+
+QString StrNumber(double v)
+{
+    const QString s = generalText(v, false);
+    return s.startsWith(QLatin1Char('-')) ? s : QLatin1Char(' ') + s;
+}
+
+QString StrNumber(Money m)
+{
+    const QString s = plainText(decimalOf(m), m.raw() < 0, false);
+    return s.startsWith(QLatin1Char('-')) ? s : QLatin1Char(' ') + s;
+}
+
+PriceFormats SetPriceFormats(bool fiveDecimals)
+{
+    if (fiveDecimals)
+        return {QStringLiteral("########.00000"), QStringLiteral("#######.00###"),
+                QStringLiteral("######0.00###"), QStringLiteral("########.00####"),
+                QStringLiteral("########.00000 ;(########.00000)")};
+    return {QStringLiteral("########.0000"), QStringLiteral("#######.00##"),
+            QStringLiteral("######0.00##"), QStringLiteral("########.00###"),
+            QStringLiteral("########.0000 ;(########.0000)")};
+}
+
+double Val(const QString& text, bool* overflow)
+{
+    if (overflow)
+        *overflow = false;
+    const Leading l = scanLeading(text);
+    if (!l.found)
+        return 0;
+    std::string s = l.mantissa;
+    if (s == ".")
+        return 0;
+    if (l.exponentOverflow) {
+        const Decimal d = decimalOf(l);
+        if (d.isZero() || l.exponent < 0)
+            return 0;  // a vanishing value
+        if (overflow)
+            *overflow = true;
+        return 0;
+    }
+    s += "e" + std::to_string(l.exponent);
+    double v = 0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        const Decimal d = decimalOf(l);
+        if (d.point > 0) {
+            if (overflow)
+                *overflow = true;
+        }
+        return 0;  // too large is refused, too small reads as 0
+    }
+    if (res.ec != std::errc() || !std::isfinite(v))
+        return 0;
+    return l.negative ? -v : v;
+}
+
+bool HasLeadingNumber(const QString& text) { return scanLeading(text).found; }
+
+Money ValMoney(const QString& text, bool* overflow)
+{
+    if (overflow)
+        *overflow = false;
+    const Leading l = scanLeading(text);
+    if (!l.found)
+        return {};
+    if (l.exponentOverflow && l.exponent < 0)
+        return {};
+    Decimal d = decimalOf(l);
+    if (d.isZero())
+        return {};
+    // Half to even at the fourth decimal, on the exact digits.
+    const int keep = d.point + 4;
+    if (keep < 0)
+        return {};
+    if (keep > 19 || l.exponentOverflow) {
+        if (overflow)
+            *overflow = true;
+        return {};
+    }
+    std::string kept;
+    for (int i = 0; i < keep; ++i)
+        kept += i < int(d.digits.size()) ? d.digits[size_t(i)] : '0';
+    bool up = false;
+    if (keep < int(d.digits.size())) {
+        const char first = d.digits[size_t(keep)];
+        const bool moreAfter = d.digits.size() > size_t(keep) + 1;  // normalised: non-zero
+        if (first > '5' || (first == '5' && moreAfter))
+            up = true;
+        else if (first == '5')
+            up = !kept.empty() && ((kept.back() - '0') % 2 == 1);
+    }
+    unsigned __int128 raw = 0;
+    for (char c : kept)
+        raw = raw * 10 + unsigned(c - '0');
+    if (up)
+        ++raw;
+    if (raw > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
+        if (overflow)
+            *overflow = true;
+        return {};
+    }
+    const auto r = std::int64_t(raw);
+    return Money::fromRaw(l.negative ? -r : r);
+}
+
+bool IsNumericText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    int end = 0;
+    const Leading l = scanLeading(t, &end);
+    return l.found && end == t.size();
+}
+
+std::optional<Money> CCur(double v) { return Money::fromDouble(v); }
+
+std::optional<std::int16_t> CInt(double v)
+{
+    if (!std::isfinite(v))
+        return std::nullopt;
+    const double r = std::nearbyint(v);
+    if (r < -32768.0 || r > 32767.0)
+        return std::nullopt;
+    return std::int16_t(r);
+}
+
+std::optional<std::int32_t> CLng(double v)
+{
+    if (!std::isfinite(v))
+        return std::nullopt;
+    const double r = std::nearbyint(v);
+    if (r < -2147483648.0 || r > 2147483647.0)
+        return std::nullopt;
+    return std::int32_t(r);
+}
+
+Money RoundMoney(Money m, int decimals)
+{
+    if (decimals >= 4)
+        return m;
+    if (decimals < 0)
+        decimals = 0;
+    std::int64_t unit = 1;
+    for (int i = decimals; i < 4; ++i)
+        unit *= 10;
+    const std::int64_t raw = m.raw();
+    const std::int64_t a = raw < 0 ? -raw : raw;
+    std::int64_t q = a / unit;
+    if ((a % unit) * 2 >= unit)
+        ++q;
+    return Money::fromRaw(raw < 0 ? -q * unit : q * unit);
+}
+
+} // namespace vemo

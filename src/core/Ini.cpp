@@ -1,0 +1,252 @@
+#include "core/Ini.h"
+#include "core/Cp1252.h"
+#include "core/Format.h"
+#include <QDir>
+#include <QStringDecoder>
+#include <cmath>
+
+namespace vemo {
+
+namespace {
+
+// An INI file as lines, with what is needed to write it back the way it came.
+struct IniText {
+    QStringList lines;
+    bool crlf = false;
+    bool ansi = false;  // the file was not UTF-8; write it back in the Windows code page
+};
+
+IniText load(const QString& file, bool* ok = nullptr)
+{
+    IniText t;
+    FileError err;
+    const QString path = files::resolve(file);
+    const QByteArray bytes = files::exists(path) ? files::readAll(path, &err) : QByteArray();
+    if (ok)
+        *ok = err.ok();
+    if (bytes.isEmpty())
+        return t;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        text = cp1252::decode(bytes);
+        t.ansi = true;
+    }
+    t.crlf = bytes.contains("\r\n");
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.lines = text.split(QLatin1Char('\n'));
+    if (!t.lines.isEmpty() && t.lines.last().isEmpty())
+        t.lines.removeLast();  // the final line break
+    return t;
+}
+
+// The section name of a line "[name]", or nullopt when the line is not a section heading.
+std::optional<QString> sectionOf(const QString& line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const int end = t.indexOf(QLatin1Char(']'));
+    return (end < 0 ? t.mid(1) : t.mid(1, end - 1)).trimmed();
+}
+
+// The key of a line "key=value" (trimmed), or nullopt.
+std::optional<QString> keyOf(const QString& line)
+{
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0 || sectionOf(line))
+        return std::nullopt;
+    return line.left(eq).trimmed();
+}
+
+QString valueOf(const QString& line)
+{
+    QString v = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+    // A value in matching quotes reads without them.
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
+        && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+// Index of the first line of the section's body, or -1.
+int findSection(const QStringList& lines, const QString& section)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (const auto s = sectionOf(lines[i]); s && s->compare(section.trimmed(), Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return -1;
+}
+
+bool hasLineBreak(const QString& s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+namespace ini {
+
+QString read(const QString& file, const QString& section, const QString& key)
+{
+    const IniText t = load(file);
+    int i = findSection(t.lines, section);
+    if (i < 0)
+        return IniUnknown;
+    for (; i < t.lines.size(); ++i) {
+        if (sectionOf(t.lines[i]))
+            break;
+        const auto k = keyOf(t.lines[i]);
+        if (k && k->compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
+            const QString v = valueOf(t.lines[i]);
+            return v.isEmpty() ? IniUnknown : v;
+        }
+    }
+    return IniUnknown;
+}
+
+bool write(const QString& file, const QString& section, const QString& key, const QString& value,
+           FileError* err)
+{
+    auto fail = [&](int number, const QString& what) {
+        if (err) {
+            err->number = number;
+            err->description = what;
+            err->path = file;
+        }
+        return false;
+    };
+    // A line break would add lines of its own to the file; a "=" or "]" would change what
+    // the line means.
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)
+        || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='))
+        || key.trimmed().isEmpty() || section.trimmed().isEmpty())
+        return fail(FileErr::BadFileName, QStringLiteral("Invalid INI entry: [%1] %2").arg(section, key));
+
+    bool readOk = true;
+    IniText t = load(file, &readOk);
+    if (!readOk)
+        return fail(FileErr::PathFileAccess, QStringLiteral("Cannot read %1").arg(QDir::toNativeSeparators(file)));
+    const QString entry = key.trimmed() + QLatin1Char('=') + value.trimmed();
+    int i = findSection(t.lines, section);
+    if (i < 0) {
+        if (!t.lines.isEmpty() && !t.lines.last().trimmed().isEmpty())
+            t.lines << QString();
+        t.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << entry;
+    } else {
+        int lastEntry = i - 1;  // the heading, until an entry is found
+        bool done = false;
+        for (; i < t.lines.size(); ++i) {
+            if (sectionOf(t.lines[i]))
+                break;
+            if (!t.lines[i].trimmed().isEmpty())
+                lastEntry = i;
+            const auto k = keyOf(t.lines[i]);
+            if (k && k->compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
+                t.lines[i] = entry;
+                done = true;
+                break;
+            }
+        }
+        if (!done)
+            t.lines.insert(lastEntry + 1, entry);
+    }
+    const QString eol = t.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QString text = t.lines.join(eol) + eol;
+    QByteArray bytes;
+    bool lossy = true;
+    if (t.ansi)
+        bytes = cp1252::encode(text, &lossy);
+    if (lossy)
+        bytes = text.toUtf8();
+    const QString path = files::resolve(file);
+    const FileError e = files::writeAtomic(path, bytes);
+    if (e) {
+        if (err)
+            *err = e;
+        return false;
+    }
+    return true;
+}
+
+} // namespace ini
+
+QString GetWindowsFolder()
+{
+    QString dir = qEnvironmentVariable("VEMO_WINDIR");
+    if (dir.isEmpty()) {
+        QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        if (config.isEmpty())
+            config = QDir::homePath() + QStringLiteral("/.config");
+        dir = config + QStringLiteral("/vemo");
+    }
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+static QString juvFile(const QString& dataPath)
+{
+    QString d = dataPath;
+    if (!d.isEmpty() && !d.endsWith(QLatin1Char('/')))
+        d += QLatin1Char('/');
+    return d + QStringLiteral("JUV.ini");
+}
+
+QString ReadVemoIni(const QString& section, const QString& key)
+{
+    return ini::read(GetWindowsFolder() + QStringLiteral("vemo.ini"), section, key);
+}
+
+bool WriteVemoIni(const QString& section, const QString& key, const QString& value)
+{
+    const QString folder = GetWindowsFolder();
+    QDir().mkpath(folder);
+    return ini::write(folder + QStringLiteral("vemo.ini"), section, key, value);
+}
+
+QString ReadJuvIni(const QString& dataPath, const QString& section, const QString& key)
+{
+    return ini::read(juvFile(dataPath), section, key);
+}
+
+bool WriteJuvIni(const QString& dataPath, const QString& section, const QString& key,
+                 const QString& value)
+{
+    return ini::write(juvFile(dataPath), section, key, value);
+}
+
+QString ReadTervaneIni(const QString& section, const QString& key)
+{
+    return ini::read(GetWindowsFolder() + QStringLiteral("tervane.ini"), section, key);
+}
+
+int IniInt(const QString& text, int def, int lo, int hi)
+{
+    if (!HasLeadingNumber(text))
+        return def;
+    bool overflow = false;
+    const double v = Val(text, &overflow);
+    if (overflow)
+        return def;
+    const auto n = CLng(v);
+    if (!n || *n < lo || *n > hi)
+        return def;
+    return *n;
+}
+
+std::optional<bool> IniBool(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (IsNumericText(t))
+        return Val(t) != 0;
+    return std::nullopt;
+}
+
+QString IniBoolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+} // namespace vemo

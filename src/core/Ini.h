@@ -1,0 +1,49 @@
+#pragma once
+// The INI files (vemo.ini, JUV.ini, tervane.ini) with the private-profile rules: section and
+// key names match without regard to letter case, values are written without surrounding
+// blanks, a missing or empty value reads as "unknown", the file and the section are created
+// on the first write, and every other line of the file is kept as it was.
+#include "core/FileIO.h"
+#include <QString>
+#include <optional>
+
+namespace vemo {
+
+// What a missing or empty value reads as.
+inline const QString IniUnknown = QStringLiteral("unknown");
+
+namespace ini {
+// The value of `key` in `section` of `file`, without surrounding blanks; "unknown" when the
+// file, the section or the key is missing or the value is empty.
+QString read(const QString& file, const QString& section, const QString& key);
+// Writes the trimmed value, creating the file and the section when missing; the file is
+// rewritten atomically. Returns false (and fills `err` when given) on failure.
+bool write(const QString& file, const QString& section, const QString& key,
+           const QString& value, FileError* err = nullptr);
+} // namespace ini
+
+// The folder that holds vemo.ini and tervane.ini, ending in "/": $VEMO_WINDIR when set,
+// else $XDG_CONFIG_HOME/vemo (default ~/.config/vemo).
+QString GetWindowsFolder();
+
+QString ReadVemoIni(const QString& section, const QString& key);
+bool WriteVemoIni(const QString& section, const QString& key, const QString& value);
+
+// JUV.ini lies in the portfolio data folder `dataPath`.
+QString ReadJuvIni(const QString& dataPath, const QString& section, const QString& key);
+bool WriteJuvIni(const QString& dataPath, const QString& section, const QString& key,
+                 const QString& value);
+
+// tervane.ini belongs to the charting product and is only read.
+QString ReadTervaneIni(const QString& section, const QString& key);
+
+// Reading settings values: a whole number from the leading number of `text` when it lies in
+// lo..hi, else `def` (a text without a leading number, such as "unknown", gives `def`).
+int IniInt(const QString& text, int def, int lo, int hi);
+// "True"/"False" in any letter case, or a number (0 False, any other True); nullopt for any
+// other text, "unknown" included, so the caller keeps its value.
+std::optional<bool> IniBool(const QString& text);
+// How a Boolean is written: "True" or "False".
+QString IniBoolText(bool b);
+
+} // namespace vemo

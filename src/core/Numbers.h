@@ -1,0 +1,23 @@
+#pragma once
+// Quantities and numeric entries.
+#include "core/Money.h"
+#include "core/Prompter.h"
+#include <QString>
+
+namespace vemo {
+
+// The display text of a quantity: positive whole quantities show only their digits
+// ("1500"), every other value "#####0.####" ("2.5", "0.", "-3.").
+QString FormatUnits(Money units);
+QString FormatUnits(double units);
+QString FormatUnits(const QString& text);  // the leading number of the text
+
+// True when the text is empty, blank or a number; otherwise beeps, shows " Data must be
+// numeric " titled " Data Input " and returns false. A number too large to hold is refused
+// the same way.
+bool IsValidNumber(Prompter& prompter, const QString& text);
+
+// The money value unchanged; report builders pass totals through it.
+constexpr Money CopyCurrency(Money v) { return v; }
+
+} // namespace vemo

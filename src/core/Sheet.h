@@ -1,0 +1,222 @@
+#pragma once
+// The grid behind every list and report: what a builder fills, the view shows, the exporter
+// writes and the print services page. Rows and columns count from 1. Each cell keeps its
+// display text and, where it shows a number, the number itself (and the exact Money where
+// there is one) with the pattern that made the text, so nobody reads a number back from
+// display text.
+//
+// Column widths are in the grid's own units: 1/256 of the width of the digit "0" in the
+// sheet's default font (2560 = ten characters; the unit stored layouts use). Row heights
+// are in twips (1/1440 inch); 0 means the default height. Colours are QRgb values; the
+// stored settings use the platform's blue-green-red integers, see fromBgr/toBgr.
+#include "core/Money.h"
+#include <QHash>
+#include <QRgb>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace vemo {
+
+struct SheetFont {
+    QString name = QStringLiteral("Arial");
+    double size = 10;  // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+    QRgb colour = 0xFF000000;  // opaque black
+    bool operator==(const SheetFont&) const = default;
+};
+
+enum class HAlign : quint8 { General, Left, Center, Right };  // General: numbers right, text left
+enum class VAlign : quint8 { Bottom, Center, Top };
+
+// Edges of a cell's border.
+namespace Edge {
+constexpr quint8 Left = 1, Right = 2, Top = 4, Bottom = 8, All = 15;
+}
+
+struct CellStyle {
+    std::optional<SheetFont> font;  // none: the sheet's default font
+    HAlign hAlign = HAlign::General;
+    VAlign vAlign = VAlign::Bottom;
+    bool wrap = false;
+    // Fill: pattern 0 none, 1 solid in fillColour; other patterns draw as solid too.
+    quint8 fillPattern = 0;
+    QRgb fillColour = 0xFFFFFFFF;
+    quint8 borderEdges = 0;  // Edge:: bits
+    quint8 borderStyle = 1;  // 1 thin, 2 medium, 3 thick
+    QRgb borderColour = 0xFF000000;
+    bool operator==(const CellStyle&) const = default;
+};
+size_t qHash(const CellStyle& s, size_t seed = 0);
+
+struct CellRange {
+    int row1 = 0, col1 = 0, row2 = 0, col2 = 0;  // inclusive; 0 = none
+    bool isValid() const { return row1 >= 1 && col1 >= 1 && row2 >= row1 && col2 >= col1; }
+    bool contains(int r, int c) const { return r >= row1 && r <= row2 && c >= col1 && c <= col2; }
+};
+
+struct SortKey {
+    int col = 1;
+    bool ascending = true;
+    bool caseSensitive = false;
+};
+
+class Sheet {
+public:
+    enum class Kind : quint8 { Empty, Text, Number, Money };
+
+    struct Cell {
+        QString text;      // what is shown
+        QString format;    // number pattern that made the text (number cells)
+        QString tag;       // a value kept beside the text, e.g. a yyyymmdd date or a code
+        double number = 0;
+        qint64 moneyRaw = 0;
+        quint32 style = 0;  // index into the style table; 0 = plain
+        Kind kind = Kind::Empty;
+        bool isNumber() const { return kind == Kind::Number || kind == Kind::Money; }
+    };
+
+    Sheet();
+    Sheet(int rows, int cols);
+
+    // Size. Writing a cell beyond the last row or column extends the sheet.
+    int maxRow() const { return int(rows_.size()); }
+    int maxCol() const { return cols_; }
+    void setMaxRow(int n);
+    void setMaxCol(int n);
+    void clear();          // every cell, style, row and column setting; keeps nothing
+    void clearContents();  // every row goes; columns and display settings stay
+
+    // Cells.
+    void setText(int r, int c, const QString& text);
+    void setNumber(int r, int c, double value, const QString& text, const QString& format = {});
+    void setMoney(int r, int c, Money value, const QString& text, const QString& format = {});
+    void setTag(int r, int c, const QString& tag);
+    void clearCell(int r, int c);
+    void clearRange(const CellRange& range);  // contents only; styles stay
+    QString textRC(int r, int c) const;
+    const Cell& cell(int r, int c) const;  // an empty cell outside the sheet
+    bool isNumber(int r, int c) const { return cell(r, c).isNumber(); }
+    double number(int r, int c) const { return cell(r, c).number; }
+    std::optional<Money> money(int r, int c) const;  // exact for money cells, rounded for numbers
+    QString tag(int r, int c) const { return cell(r, c).tag; }
+
+    // A value kept for each row that moves with it when rows are sorted, inserted or
+    // deleted (a record number, say). 0 by default.
+    void setRowTag(int r, qint64 tag);
+    qint64 rowTag(int r) const;
+
+    void insertRows(int at, int count);   // before row `at`; at = maxRow()+1 appends
+    void deleteRows(int first, int count);
+
+    // Styles. Each setter merges into the style of every cell of the range.
+    const CellStyle& style(int r, int c) const;
+    void setFont(const CellRange& range, const SheetFont& font);
+    void setAlignment(const CellRange& range, HAlign h, VAlign v = VAlign::Bottom, bool wrap = false);
+    void setFill(const CellRange& range, int pattern, QRgb colour);
+    // outline draws the edges around the whole range; left..bottom each cell's own edges.
+    void setBorder(const CellRange& range, bool outline, bool left, bool right, bool top,
+                   bool bottom, int lineStyle = 1, QRgb colour = 0xFF000000);
+    SheetFont fontRC(int r, int c) const;  // the effective font of a cell
+
+    // The selection and the active cell, as set by code or by the view.
+    void setSelection(int row1, int col1, int row2, int col2);
+    CellRange selection() const { return selection_; }
+    void setActiveCell(int r, int c);
+    int activeRow() const { return activeRow_; }
+    int activeCol() const { return activeCol_; }
+    // Style setters on the selection.
+    void setFont(const SheetFont& font) { setFont(selection_, font); }
+    void setAlignment(HAlign h, VAlign v = VAlign::Bottom, bool wrap = false) { setAlignment(selection_, h, v, wrap); }
+    void setFill(int pattern, QRgb colour) { setFill(selection_, pattern, colour); }
+    void setBorder(bool outline, bool left, bool right, bool top, bool bottom, int lineStyle = 1,
+                   QRgb colour = 0xFF000000)
+    {
+        setBorder(selection_, outline, left, right, top, bottom, lineStyle, colour);
+    }
+
+    const SheetFont& defaultFont() const { return defaultFont_; }
+    void setDefaultFont(const SheetFont& f) { defaultFont_ = f; }
+
+    // Columns.
+    static constexpr int DefaultColWidth = 2304;  // nine characters
+    int colWidth(int c) const;
+    void setColWidth(int c, int width);
+    bool colHidden(int c) const;
+    void setColHidden(int c, bool hidden);
+    bool colLocked(int c) const;  // the view does not edit a locked column
+    void setColLocked(int c, bool locked);
+    QString colText(int c) const;  // heading text; may hold a line break
+    void setColText(int c, const QString& text);
+
+    // Rows.
+    int rowHeight(int r) const;  // twips; 0 = default
+    void setRowHeight(int r, int twips);
+
+    // Display.
+    bool showColHeading() const { return showColHeading_; }
+    void setShowColHeading(bool on) { showColHeading_ = on; }
+    bool showRowHeading() const { return showRowHeading_; }
+    void setShowRowHeading(bool on) { showRowHeading_ = on; }
+    bool showGridLines() const { return showGridLines_; }
+    void setShowGridLines(bool on) { showGridLines_ = on; }
+    int frozenRows() const { return frozenRows_; }
+    void setFrozenRows(int n) { frozenRows_ = n < 0 ? 0 : n; }
+    int zoom() const { return zoom_; }  // percent
+    void setZoom(int percent);
+
+    // Sorts rows first..last (inclusive) by the keys, stable: numbers by value, texts
+    // without regard to case unless a key asks for it, numbers before texts, empty cells
+    // last whatever the direction. Styles, tags and row tags move with their rows.
+    void sortRows(int first, int last, const std::vector<SortKey>& keys);
+
+    // Unit conversions. Widths: 256 units per character.
+    static constexpr int UnitsPerChar = 256;
+    static double widthToChars(int width) { return double(width) / UnitsPerChar; }
+    static int charsToWidth(double chars) { return int(chars * UnitsPerChar + 0.5); }
+    static constexpr int TwipsPerPoint = 20;
+    static QRgb fromBgr(quint32 bgr);  // the platform's 0x00BBGGRR to QRgb
+    static quint32 toBgr(QRgb rgb);
+
+private:
+    struct RowData {
+        std::vector<Cell> cells;  // may be shorter than cols_: the rest are empty
+        qint64 tag = 0;
+        int height = 0;
+    };
+    struct ColData {
+        int width = DefaultColWidth;
+        bool hidden = false;
+        bool locked = false;
+        QString heading;
+    };
+
+    Cell& cellRef(int r, int c);  // extends the sheet as needed; r, c >= 1
+    ColData& colRef(int c);
+    quint32 intern(const CellStyle& s);
+    template <typename F> void restyle(const CellRange& range, F change);
+
+    std::vector<RowData> rows_;
+    std::vector<ColData> colData_;  // may be shorter than cols_
+    int cols_ = 0;
+    std::vector<CellStyle> styles_;     // [0] = plain
+    QHash<CellStyle, quint32> styleIx_;
+    SheetFont defaultFont_;
+    CellRange selection_;
+    int activeRow_ = 1, activeCol_ = 1;
+    bool showColHeading_ = true;
+    bool showRowHeading_ = true;
+    bool showGridLines_ = true;
+    int frozenRows_ = 0;
+    int zoom_ = 100;
+};
+
+// Stores typed text into a cell: a number cell stays a number (money exactly) and is shown
+// again in its pattern; an empty text empties it; other text becomes text. Shared by the
+// view and by tests.
+void storeEditedText(Sheet& sheet, int row, int col, const QString& text);
+
+} // namespace vemo

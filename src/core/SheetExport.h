@@ -1,0 +1,30 @@
+#pragma once
+// Writes a Sheet as a spreadsheet file (.xlsx, numbers stay numbers in their display
+// formats) or as comma-separated text. Both write a temporary file in the target folder and
+// rename it over the target, so a failure leaves any old file as it was; a failure is
+// returned, never swallowed.
+#include "core/FileIO.h"
+#include "core/Sheet.h"
+#include <QByteArray>
+#include <QString>
+
+namespace vemo {
+
+// The column headings go first as a heading line/row when `headingLine` is true (the caller
+// decides: the saving window's first grid shows its column headings).
+FileError writeSheetXlsx(const Sheet& sheet, const QString& path, bool headingLine);
+FileError writeSheetCsv(const Sheet& sheet, const QString& path, bool headingLine);
+
+// The comma-separated text, UTF-8, each line ended by CR LF. A heading's first line break
+// becomes one blank; every text is trimmed; a field holding a comma, a double quote or a
+// line break is enclosed in double quotes with its quotes doubled.
+QByteArray sheetToCsv(const Sheet& sheet, bool headingLine);
+QString csvField(const QString& text);
+// The heading text of a column as one line ("Total" CR LF "Cost" -> "Total Cost").
+QString headingLineText(const QString& colText);
+
+// Our number pattern in the spreadsheet's number-format language: the same digits,
+// separators, sections and percent; every other literal character escaped. Empty for none.
+QString excelNumberFormat(const QString& pattern);
+
+} // namespace vemo

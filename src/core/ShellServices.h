@@ -1,0 +1,78 @@
+#pragma once
+// What child windows and procedures ask of the main window: menu blocking, the shared
+// progress box and "SAVED" notice, the busy pointer, the status panel and opening other
+// windows by name. The main window implements it; tests use FakeShell.
+#include "core/ProgressBox.h"
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vemo {
+
+class ShellServices {
+public:
+    virtual ~ShellServices() = default;
+
+    // Menu blocking: disable greys the seven top menus File..Communications (Help stays);
+    // the first enable gives all of them back, unless the main window is closing.
+    virtual void enableMainMenus() = 0;
+    virtual void disableMainMenus() = 0;
+    virtual bool mainMenusEnabled() const = 0;
+    // Disables the menus and gives them back when the named window closes, however it
+    // is closed (its own button, the close box, the end of the program).
+    virtual void disableMainMenusFor(const QString& window) { Q_UNUSED(window); disableMainMenus(); }
+
+    virtual ProgressBox& taskBox() = 0;
+    // The "SAVED" notice; modal waits until it has closed itself.
+    virtual void showSaved(bool modal = false) = 0;
+    virtual void setBusy(bool busy) = 0;
+
+    // The main window's caption and status panel, set when a portfolio is selected.
+    virtual void setPortfolioCaption(const QString& caption, const QString& panel) = 0;
+    // The status panel alone (print routines show "PRINTING  -  WAIT" and restore it).
+    virtual QString statusPanel() const { return {}; }
+    virtual void setStatusPanel(const QString& text) { Q_UNUSED(text); }
+
+    // Windows by name. A name is usable once its subsystem has registered it.
+    virtual bool isWindowAvailable(const QString& name) const { Q_UNUSED(name); return false; }
+    virtual bool isWindowLoaded(const QString& name) const { Q_UNUSED(name); return false; }
+    // Creates the window without showing it; the loaded one when it exists already.
+    virtual QWidget* loadWindow(const QString& name) { Q_UNUSED(name); return nullptr; }
+    // Shows a window, loading it first when needed; nullptr when none is registered.
+    virtual QWidget* openWindow(const QString& name) = 0;
+    // Shows a window modally and returns when it has closed; false when none is registered.
+    virtual bool openWindowModal(const QString& name) { return openWindow(name) != nullptr; }
+    virtual void unloadWindow(const QString& name) { Q_UNUSED(name); }
+
+    // Set-up a caller does on a loaded window before showing it: a control's text (an
+    // empty control name means the window's caption), its visibility, the background.
+    virtual void setControlText(const QString& window, const QString& control, const QString& text)
+    {
+        Q_UNUSED(window); Q_UNUSED(control); Q_UNUSED(text);
+    }
+    virtual void setControlVisible(const QString& window, const QString& control, bool visible)
+    {
+        Q_UNUSED(window); Q_UNUSED(control); Q_UNUSED(visible);
+    }
+    virtual void setWindowBackground(const QString& window, unsigned rgb)
+    {
+        Q_UNUSED(window); Q_UNUSED(rgb);
+    }
+
+    // Refits the window named by ActForm to the child area and stores the main window's size.
+    virtual void fitChildForms() {}
+    // Lets pending window events run once.
+    virtual void processEvents() {}
+
+    // The main window's progress bar, used by lists while they load their rows.
+    virtual void showMainProgress(int minimum, int maximum, int value)
+    {
+        Q_UNUSED(minimum); Q_UNUSED(maximum); Q_UNUSED(value);
+    }
+    virtual void hideMainProgress() {}
+};
+
+} // namespace vemo

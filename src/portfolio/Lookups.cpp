@@ -1,0 +1,146 @@
+#include "portfolio/Lookups.h"
+#include "portfolio/RecordFile.h"
+#include "core/FileIO.h"
+#include "core/Format.h"
+#include <QDir>
+
+namespace vemo {
+
+namespace {
+
+// The fields of delimited text: separated by commas or line ends, blanks around a field
+// dropped, double quotes around a field removed (a quoted field may hold commas).
+QStringList delimitedFields(const QString& text)
+{
+    QStringList out;
+    const QStringList lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                  .split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        int i = 0;
+        const int n = line.size();
+        while (i <= n) {
+            while (i < n && line[i] == QLatin1Char(' '))
+                ++i;
+            QString field;
+            if (i < n && line[i] == QLatin1Char('"')) {
+                const int end = line.indexOf(QLatin1Char('"'), i + 1);
+                field = end < 0 ? line.mid(i + 1) : line.mid(i + 1, end - i - 1);
+                i = end < 0 ? n : end + 1;
+                const int comma = line.indexOf(QLatin1Char(','), i);
+                i = comma < 0 ? n + 1 : comma + 1;
+            } else {
+                const int comma = line.indexOf(QLatin1Char(','), i);
+                field = (comma < 0 ? line.mid(i) : line.mid(i, comma - i)).trimmed();
+                i = comma < 0 ? n + 1 : comma + 1;
+            }
+            out << field;
+        }
+    }
+    return out;
+}
+
+// holding x quotient, both with four decimals, back to four decimals (halves to even).
+std::optional<Money> multiply(Money a, Money b)
+{
+    const __int128 p = __int128(a.raw()) * __int128(b.raw());
+    const __int128 s = Money::Scale;
+    __int128 q = p / s;
+    const __int128 r = p % s;
+    const __int128 r2 = (r < 0 ? -r : r) * 2;
+    if (r2 > s || (r2 == s && (q % 2 != 0)))
+        q += p < 0 ? -1 : 1;
+    if (q > INT64_MAX || q < -INT64_MAX)
+        return std::nullopt;
+    return Money::fromRaw(std::int64_t(q));
+}
+
+// (amount / units) rounded to four decimals, times the holding.
+void addShare(Money& total, Money holding, Money amount, Money units)
+{
+    const auto quotient = CCur(amount.toDouble() / units.toDouble());
+    if (!quotient)
+        return;
+    if (const auto share = multiply(holding, *quotient))
+        total += *share;
+}
+
+bool isLaterInstalment(const QString& type)
+{
+    return type.size() == 1 && type[0] >= QLatin1Char('2') && type[0] <= QLatin1Char('9');
+}
+
+} // namespace
+
+QString GetAsxCodeName(const QString& dataPath, const QString& code)
+{
+    RecordFile<AsxRecord> file(dataFile(dataPath, QStringLiteral("ASXCodes.lst")));
+    if (file.ensureExists())
+        return {};
+    std::vector<AsxRecord> recs;
+    if (file.readAll(recs))
+        return {};
+    const QString wanted = code.trimmed();
+    for (const AsxRecord& r : recs)
+        if (r.Code.trimmed() == wanted)
+            return r.SecName.trimmed();
+    return {};
+}
+
+double LookupMarketValue(const QString& valuesPath, const QString& code, const QString& fileName)
+{
+    // The name must stay inside the price-list folder.
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
+        || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return 0;
+    FileError err;
+    const QString path = files::resolve(QDir(valuesPath).filePath(fileName));
+    if (!files::exists(path))
+        return 0;
+    const QByteArray bytes = files::readAll(path, &err);
+    if (err || bytes.isEmpty())
+        return 0;
+    const QStringList fields = delimitedFields(QString::fromLatin1(bytes));
+    const QString wanted = code.trimmed().toUpper();
+    for (qsizetype i = 0; i + 1 < fields.size(); i += 2)
+        if (fields[i].trimmed().toUpper() == wanted)
+            return Val(fields[i + 1]);
+    return 0;
+}
+
+void SumCodeParcels(const QString& code, const std::vector<EqyRecord>& records, qint64 parcelRecNo,
+                    Money& cost, Money& charges, Money& gst)
+{
+    if (parcelRecNo < 1 || parcelRecNo > qint64(records.size()))
+        return;
+    const EqyRecord& p = records[size_t(parcelRecNo - 1)];
+    const QString wanted = code.trimmed();
+    for (size_t k = size_t(parcelRecNo); k < records.size(); ++k) {
+        const EqyRecord& i = records[k];
+        if (i.Code.trimmed() != wanted)
+            break;  // the code's records have ended
+        if (!isLaterInstalment(i.TranType.trimmed()))
+            continue;
+        if (i.BuyDate.trimmed() != p.TranDate.trimmed() || i.SeqNo != p.SeqNo)
+            continue;  // another parcel's instalment
+        if (p.Holding == i.Units) {
+            if (p.Holding != p.Units && i.Units.isZero())
+                continue;
+            // Paid on exactly the units held: cost, charges and GST in full.
+            cost += i.TotalCost;
+            charges += i.Charges;
+            gst += i.GSTPaid;
+        } else {
+            if (i.Units.isZero())
+                continue;
+            addShare(cost, p.Holding, i.TotalCost, i.Units);
+            if (!i.Charges.isZero())
+                addShare(charges, p.Holding, i.Charges, i.Units);
+            if (!i.GSTPaid.isZero())
+                addShare(gst, p.Holding, i.GSTPaid, i.Units);
+        }
+    }
+}
+
+} // namespace vemo

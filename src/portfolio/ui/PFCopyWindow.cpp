@@ -1,0 +1,101 @@
+#include "portfolio/ui/PFCopyWindow.h"
+#include "portfolio/PortfolioTools.h"
+#include "core/App.h"
+#include "core/ShellServices.h"
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace vemo {
+
+PFCopy::PFCopy(App& app, QWidget* parent) : QWidget(parent), app_(app)
+{
+    setObjectName(QStringLiteral("PFCopy"));
+    setWindowTitle(QStringLiteral("Create Duplicate Portfolio"));
+    app_.hand.ActForm = QStringLiteral("PFCopy");
+    if (app_.shell)
+        app_.shell->disableMainMenus();
+    app_.hand.HelpID = QStringLiteral("250");
+
+    Label1 = new QLabel(DuplicateInstructions(), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    auto* cap1 = new QLabel(QStringLiteral("Current Portfolio :"), this);
+    Label3 = new QLabel(app_.pf.PFName, this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    auto* cap2 = new QLabel(QStringLiteral("Empty Portfolios :"), this);
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    auto* cap3 = new QLabel(QStringLiteral("Empty Portfolio Selected"), this);
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Command1 = new QPushButton(QStringLiteral("Duplicate"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("Close"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    auto* lay = new QGridLayout(this);
+    lay->addWidget(Label1, 0, 0, 1, 2);
+    lay->addWidget(cap1, 1, 0);
+    lay->addWidget(Label3, 1, 1);
+    lay->addWidget(cap2, 2, 0);
+    lay->addWidget(List1, 3, 0, 1, 2);
+    lay->addWidget(cap3, 4, 0);
+    lay->addWidget(Label4, 4, 1);
+    lay->addWidget(Command1, 5, 0);
+    lay->addWidget(Command2, 5, 1);
+
+    QStringList free = FreePortfolioSlots(app_.settings.DataPath);
+    if (free.isEmpty())
+        free << NoFreePortfolios;
+    List1->addItems(free);
+
+    connect(List1, &QListWidget::currentRowChanged, this, &PFCopy::List1_Click);
+    connect(Command1, &QPushButton::clicked, this, &PFCopy::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &PFCopy::Command2_Click);
+}
+
+PFCopy::~PFCopy()
+{
+    app_.hand.ActForm.clear();
+    app_.hand.HelpID = QStringLiteral("99");
+}
+
+QWidget* PFCopy::frame()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub;
+    return this;
+}
+
+void PFCopy::List1_Click(int index)
+{
+    if (index < 0)
+        return;
+    Label4->setText(List1->item(index)->text().trimmed());
+    Command1->setFocus();
+}
+
+void PFCopy::Command1_Click()
+{
+    if (DuplicatePortfolio(app_, Label4->text()))
+        Command2_Click();
+}
+
+void PFCopy::Command2_Click()
+{
+    frame()->close();
+}
+
+void PFCopy::closeEvent(QCloseEvent* e)
+{
+    // However the window is closed, the menus come back.
+    if (app_.shell)
+        app_.shell->enableMainMenus();
+    e->accept();
+}
+
+} // namespace vemo

@@ -1,0 +1,74 @@
+#include "portfolio/ui/PFFilesWindow.h"
+#include "portfolio/PortfolioTools.h"
+#include "core/App.h"
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace vemo {
+
+PFFiles::PFFiles(App& app, QWidget* parent) : QWidget(parent), app_(app)
+{
+    setObjectName(QStringLiteral("PFFiles"));
+    app_.hand.ActForm = QStringLiteral("PFFiles");
+    const PFFileListContent c = PortfolioFileList(app_);
+    setWindowTitle(c.caption);
+
+    struct Row {
+        const char* caption;
+        const char* name;
+        QString value;
+    };
+    const Row rows[] = {
+        {"Folder", "Label1", c.folder},     {"Equities", "Label6", c.eqy},
+        {"Dividends", "Label3", c.div},     {"Property", "Label5", c.pro},
+        {"I.B.Deposits", "Label8", c.dep},  {"Options", "Label7", c.opt},
+        {"Adjustments", "Label4", c.adj},   {"Bank A/cs", "Label15", c.banks},
+    };
+    auto* lay = new QGridLayout(this);
+    int r = 0;
+    for (const Row& row : rows) {
+        lay->addWidget(new QLabel(QString::fromLatin1(row.caption), this), r, 0);
+        auto* value = new QLabel(row.value, this);
+        value->setObjectName(QString::fromLatin1(row.name));
+        lay->addWidget(value, r, 1);
+        ++r;
+    }
+    auto* close = new QPushButton(QStringLiteral("CLOSE"), this);
+    close->setObjectName(QStringLiteral("Command1"));
+    lay->addWidget(close, r, 1);
+    connect(close, &QPushButton::clicked, this, &PFFiles::Command1_Click);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+}
+
+PFFiles::~PFFiles()
+{
+    app_.hand.ActForm.clear();
+}
+
+QWidget* PFFiles::frame()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub;
+    return this;
+}
+
+void PFFiles::focusMoved(QWidget* now)
+{
+    // Another window became active: the list closes.
+    if (closing_ || !now || frame()->isAncestorOf(now) || now == frame() || !isVisible())
+        return;
+    Command1_Click();
+}
+
+void PFFiles::Command1_Click()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    frame()->close();
+}
+
+} // namespace vemo

@@ -1,0 +1,219 @@
+#include "print/PageSetup.h"
+#include "print/PrintDevice.h"
+#include "core/FileIO.h"
+#include "core/Format.h"
+#include "core/Ini.h"
+#include <QDir>
+#include <cmath>
+
+namespace vemo {
+
+namespace {
+
+const QString PageSection = QStringLiteral("JUVPage");
+
+// Nearest whole number, halves to even; 0 when it does not fit.
+qint32 roundLong(double v) { return CLng(v).value_or(0); }
+
+// The line positions the picture shows when no margin was ever set, in picture units.
+struct FirstUse {
+    double top, bottom, left, right;
+};
+FirstUse firstUseLines(const PageGeometry& g)
+{
+    const double s = PagePicture::Scale;
+    return {(g.pageHeight - g.printableHeight) / 2 / s, g.printableHeight / s - 1000,
+            (g.pageWidth - g.printableWidth) / 2 / s, g.printableWidth / s - 1000};
+}
+
+} // namespace
+
+PageGeometry geometryOf(const PrintDevice& dev)
+{
+    return {dev.pageWidth(), dev.pageHeight(), dev.scaleWidth(), dev.scaleHeight()};
+}
+
+PrintArea printAreaFor(const PageGeometry& g, const PrintState& ps)
+{
+    const FirstUse f = firstUseLines(g);
+    const double s = PagePicture::Scale;
+    const double pictureW = g.pageWidth / s, pictureH = g.pageHeight / s;
+    const double top = ps.PPTop != 0 ? ps.PPTop : roundLong(f.top * s);
+    const double left = ps.PPLft != 0 ? ps.PPLft : roundLong(f.left * s);
+    const double bot = ps.PPBot != 0 ? ps.PPBot : (pictureH > 0 ? f.bottom / pictureH : 0);
+    const double rht = ps.PPRht != 0 ? ps.PPRht : (pictureW > 0 ? f.right / pictureW : 0);
+    PrintArea a;
+    a.left = qint32(left);
+    a.top = qint32(top);
+    a.right = roundLong(g.printableWidth * rht - left);
+    a.bottom = roundLong(g.printableHeight * bot - top);
+    return a;
+}
+
+PrintArea applyPageMargins(PrintDevice& dev, const PrintState& ps)
+{
+    const PrintArea a = printAreaFor(geometryOf(dev), ps);
+    dev.moveOrigin(a.left, a.top);
+    return a;
+}
+
+void PrintPageFooter(PrintDevice& dev)
+{
+    const PrintFont kept = dev.font();
+    dev.setFontSize(7);
+    dev.setFontBold(true);
+    dev.setFontItalic(true);
+    dev.setForeColor(Qt::black);
+    dev.setCurrentX(1);
+    dev.print(QStringLiteral("Vemo Investor Software"));
+    dev.setFontSize(kept.size);
+    dev.setFontBold(kept.bold);
+    dev.setFontItalic(kept.italic);
+}
+
+int printerLineStep(const PrintDevice& dev)
+{
+    const double h = std::nearbyint(dev.textHeight(QStringLiteral("R")));
+    return CInt(h * 1.3).value_or(0);
+}
+
+int GetPrinterLinesPerPage(const PrintDevice& dev, qint32 bottom)
+{
+    const int step = printerLineStep(dev);
+    if (step == 0)
+        return 0;
+    const double room = std::nearbyint(double(bottom) - dev.currentY());
+    return int(std::trunc(room / step));
+}
+
+// ---- Stored settings ----
+
+QString SingleStr(float v)
+{
+    // The shortest decimal that reads back as the same single, then the standard form.
+    return StrNumber(QString::number(double(v), 'g', 7).toDouble());
+}
+
+void SavePageMargins(const PrintState& ps)
+{
+    // Failures are not reported: the margins stay in force for this run.
+    WriteVemoIni(PageSection, QStringLiteral("PPTop"), StrNumber(double(ps.PPTop)));
+    WriteVemoIni(PageSection, QStringLiteral("PPBot"), SingleStr(ps.PPBot));
+    WriteVemoIni(PageSection, QStringLiteral("PPLft"), StrNumber(double(ps.PPLft)));
+    WriteVemoIni(PageSection, QStringLiteral("PPRht"), SingleStr(ps.PPRht));
+    WriteVemoIni(PageSection, QStringLiteral("Orient"), StrNumber(double(ps.RepOrient)));
+}
+
+static QString marginFile(const QString& sysPath)
+{
+    return files::resolve(QDir(sysPath).filePath(QStringLiteral("VemoPt.dat")));
+}
+
+FileError WriteMarginLinesFile(const QString& sysPath, qint16 lines)
+{
+    const QByteArray line = (StrNumber(double(lines)) + QStringLiteral(" \r\n")).toLatin1();
+    return files::writeAtomic(marginFile(sysPath), line);
+}
+
+qint16 ParseMarginLines(const std::optional<QString>& answer)
+{
+    if (!answer)
+        return DefaultMarginLines;
+    bool overflow = false;
+    const double v = Val(*answer, &overflow);
+    const auto n = overflow ? std::nullopt : CInt(v);
+    if (!n || *n < 1 || *n > 25)
+        return DefaultMarginLines;
+    return *n;
+}
+
+// ---- The picture ----
+
+void PagePicture::showPage(const PageGeometry& g, const PrintState& ps)
+{
+    width_ = g.pageWidth / Scale;
+    height_ = g.pageHeight / Scale;
+    const FirstUse f = firstUseLines(g);
+    top = ps.PPTop != 0 ? ps.PPTop / Scale : f.top;
+    bottom = ps.PPBot != 0 ? ps.PPBot * height_ : f.bottom;
+    left = ps.PPLft != 0 ? ps.PPLft / Scale : f.left;
+    right = ps.PPRht != 0 ? ps.PPRht * width_ : f.right;
+}
+
+QString PagePicture::title() const
+{
+    return landscape() ? QStringLiteral("Printer Page (Landscape)")
+                       : QStringLiteral("Printer Page (Portrait)");
+}
+
+void PagePicture::mouseDown(double x, double y)
+{
+    dragging_ = false;
+    line_ = 0;
+    auto near = [](double pos, double at) {
+        return pos - Tolerance <= at && at <= pos + Tolerance;
+    };
+    if (near(top, y)) {
+        line_ = 'T';
+        x1 = 1, y1 = top, x2 = width_, y2 = top;
+    } else if (near(bottom, y)) {
+        line_ = 'B';
+        x1 = 1, y1 = bottom, x2 = width_, y2 = bottom;
+    }
+    // Near a corner the vertical line is the one that moves.
+    if (near(left, x)) {
+        line_ = 'L';
+        x1 = left, y1 = 1, x2 = left, y2 = height_;
+    } else if (near(right, x)) {
+        line_ = 'R';
+        x1 = right, y1 = 1, x2 = right, y2 = height_;
+    }
+    dragging_ = line_ != 0;
+}
+
+bool PagePicture::mouseMove(double x, double y)
+{
+    if (!dragging_)
+        return false;
+    changed_ = true;
+    if (x < 1 || x > width_ || y < 1 || y > height_)
+        return false;
+    if (line_ == 'L' || line_ == 'R')
+        x1 = x2 = x;
+    else
+        y1 = y2 = y;
+    return true;
+}
+
+void PagePicture::mouseUp()
+{
+    if (dragging_) {
+        switch (line_) {
+        case 'T': top = y1; break;
+        case 'B': bottom = y1; break;
+        case 'L': left = x1; break;
+        case 'R': right = x1; break;
+        default: break;
+        }
+    }
+    dragging_ = false;
+}
+
+void PagePicture::defaultMargins()
+{
+    top = 0.05 * height_;
+    bottom = 0.9 * height_;
+    left = 0.05 * width_;
+    right = 0.94 * width_;
+    changed_ = true;
+}
+
+void PagePicture::storeInto(PrintState& ps) const
+{
+    ps.PPTop = roundLong(Scale * top);
+    ps.PPLft = roundLong(Scale * left);
+    ps.PPBot = height_ > 0 ? float(bottom / height_) : 0.f;
+    ps.PPRht = width_ > 0 ? float(right / width_) : 0.f;
+}
+
+} // namespace vemo

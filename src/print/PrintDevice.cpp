@@ -1,0 +1,237 @@
+#include "print/PrintDevice.h"
+#include "core/PrintState.h"
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <QFileInfo>
+#include <QPdfWriter>
+
+namespace vemo {
+
+namespace {
+constexpr double TwipsPerPoint = 20;
+constexpr double DotsPerInch = 300;  // the unit of drawWidth
+} // namespace
+
+PrintDevice::PrintDevice(QPagedPaintDevice& device, PrintTarget target)
+    : device_(&device), target_(std::move(target))
+{
+}
+
+PrintDevice::PrintDevice(std::unique_ptr<QPagedPaintDevice> owned, PrintTarget target)
+    : owned_(std::move(owned)), device_(owned_.get()), target_(std::move(target))
+{
+}
+
+std::unique_ptr<PrintDevice> PrintDevice::pdf(const QString& path)
+{
+    return pdf(path, QPageSize(QPageSize::A4));
+}
+
+std::unique_ptr<PrintDevice> PrintDevice::pdf(const QString& path, const QPageSize& size)
+{
+    auto w = std::make_unique<QPdfWriter>(path);
+    w->setResolution(1200);
+    w->setPageSize(size);
+    w->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    w->setPageOrientation(QPageLayout::Portrait);
+    PrintTarget t;
+    t.fileName = path;
+    // The writer does not report a failed write; an empty file is one.
+    t.failed = [path] { return QFileInfo(path).size() <= 0; };
+    return std::unique_ptr<PrintDevice>(new PrintDevice(std::move(w), std::move(t)));
+}
+
+PrintDevice::~PrintDevice()
+{
+    if (painter_ && painter_->isActive())
+        painter_->end();
+}
+
+int PrintDevice::orientation() const
+{
+    return device_->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+}
+
+void PrintDevice::setOrientation(int orient)
+{
+    if (orient != 1 && orient != 2)
+        return;
+    const auto o = orient == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (device_->pageLayout().orientation() == o)
+        return;
+    // While a page is open the change applies from the next page on.
+    if (!device_->setPageOrientation(o))
+        fail(QStringLiteral("The printer cannot change its orientation."));
+}
+
+double PrintDevice::pageWidth() const
+{
+    return device_->pageLayout().fullRectPoints().width() * TwipsPerPoint;
+}
+
+double PrintDevice::pageHeight() const
+{
+    return device_->pageLayout().fullRectPoints().height() * TwipsPerPoint;
+}
+
+double PrintDevice::scaleWidth() const
+{
+    return device_->pageLayout().paintRectPoints().width() * TwipsPerPoint;
+}
+
+double PrintDevice::scaleHeight() const
+{
+    return device_->pageLayout().paintRectPoints().height() * TwipsPerPoint;
+}
+
+void PrintDevice::moveOrigin(double left, double top)
+{
+    originX_ = left;
+    originY_ = top;
+}
+
+double PrintDevice::devPerTwip() const
+{
+    return device_->logicalDpiX() / TwipsPerInch;
+}
+
+double PrintDevice::toDevX(double x) const { return (x + originX_) * devPerTwip(); }
+double PrintDevice::toDevY(double y) const { return (y + originY_) * devPerTwip(); }
+
+QFont PrintDevice::qfont() const
+{
+    QFont f(font_.name);
+    f.setPointSizeF(font_.size > 0 ? font_.size : 10);
+    f.setBold(font_.bold);
+    f.setItalic(font_.italic);
+    f.setUnderline(font_.underline);
+    f.setStrikeOut(font_.strikeout);
+    return f;
+}
+
+double PrintDevice::textWidth(const QString& text) const
+{
+    QFontMetricsF fm(qfont(), device_);
+    return fm.horizontalAdvance(text) / devPerTwip();
+}
+
+double PrintDevice::textHeight(const QString& text) const
+{
+    QFontMetricsF fm(qfont(), device_);
+    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+    return fm.height() * lines / devPerTwip();
+}
+
+void PrintDevice::fail(const QString& text)
+{
+    if (error_ == 0) {
+        error_ = PrinterError;
+        errorText_ = text;
+    }
+}
+
+bool PrintDevice::begin()
+{
+    if (!ok())
+        return false;
+    if (painter_ && painter_->isActive())
+        return true;
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(device_)) {
+        fail(target_.fileName.isEmpty()
+                 ? QStringLiteral("The printer cannot be used.")
+                 : QStringLiteral("Cannot write the file %1.").arg(target_.fileName));
+        painter_.reset();
+        return false;
+    }
+    page_ = 1;
+    return true;
+}
+
+void PrintDevice::print(const QString& text, bool endLine)
+{
+    if (!begin())
+        return;
+    const double h = textHeight();
+    // A line that would run past the printable area starts a new page, as a printer does.
+    if (curY_ > 0 && curY_ + originY_ + h > scaleHeight())
+        newPage();
+    if (!text.isEmpty()) {
+        const QFont f = qfont();
+        painter_->setFont(f);
+        painter_->setPen(fore_);
+        QFontMetricsF fm(f, device_);
+        painter_->drawText(QPointF(toDevX(curX_), toDevY(curY_) + fm.ascent()), text);
+    }
+    if (endLine) {
+        curX_ = 0;
+        curY_ += h;
+    } else {
+        curX_ += textWidth(text);
+    }
+}
+
+void PrintDevice::newLine()
+{
+    print(QString(), true);
+}
+
+void PrintDevice::line(double x1, double y1, double x2, double y2)
+{
+    if (!begin())
+        return;
+    QPen pen(fore_);
+    pen.setStyle(Qt::SolidLine);
+    pen.setWidthF(drawWidth_ * device_->logicalDpiX() / DotsPerInch);
+    painter_->setPen(pen);
+    painter_->drawLine(QPointF(toDevX(x1), toDevY(y1)), QPointF(toDevX(x2), toDevY(y2)));
+}
+
+void PrintDevice::newPage()
+{
+    if (!begin())
+        return;
+    if (!device_->newPage()) {
+        fail(QStringLiteral("The printer cannot start a new page."));
+        return;
+    }
+    ++page_;
+    curX_ = 0;
+    curY_ = 0;
+}
+
+bool PrintDevice::endDoc()
+{
+    bool good = ok();
+    if (painter_ && painter_->isActive()) {
+        if (!painter_->end())
+            good = false;
+        if (target_.failed && target_.failed())
+            good = false;
+    }
+    painter_.reset();
+    page_ = 0;
+    curX_ = 0;
+    curY_ = 0;
+    if (!good)
+        fail(QStringLiteral("The document could not be printed."));
+    return good;
+}
+
+void PrintDevice::abortDoc()
+{
+    if (painter_ && painter_->isActive()) {
+        if (target_.abort)
+            target_.abort();
+        painter_->end();
+    }
+    painter_.reset();
+    page_ = 0;
+    curX_ = 0;
+    curY_ = 0;
+}
+
+} // namespace vemo

@@ -1,0 +1,156 @@
+#pragma once
+// The printer as every print routine sees it: a page with a current position, a current
+// font and a coordinate origin, all in twips (1440 to the inch). It wraps a paged paint device
+// (a printer, or a PDF file) and a QPainter that is opened on the first output and closed by
+// endDoc().
+//
+// Coordinates: (0, 0) is the top-left corner of the printable area until moveOrigin() puts
+// it elsewhere; scaleWidth()/scaleHeight() are the printable area's size and are not changed
+// by moving the origin. Text is placed with its top at currentY.
+//
+// A typical page of a report:
+//     dev.setOrientation(app.print.RepOrient);
+//     dev.setFont(font1);
+//     dev.moveOrigin(margins.left, margins.top);
+//     dev.setCurrentX(0); dev.print(title);            // prints, then moves to the next line
+//     dev.setCurrentX(pos); dev.print(cell, false);    // stays on the line
+//     dev.newLine();
+//     if (GetPrinterLinesPerPage(dev, bottom) < 1) dev.newPage();
+//     ...
+//     dev.endDoc();                                    // sends the job; check ok()
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPageSize;
+
+namespace vemo {
+
+struct PrintFont {
+    QString name = QStringLiteral("Arial");
+    double size = 10;  // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+};
+
+// What a device needs to know of the job it prints on, beyond painting.
+struct PrintTarget {
+    QString fileName;                // a file printed into; named when it cannot be written
+    std::function<bool()> failed;    // true when the finished job failed
+    std::function<void()> abort;     // drops the job
+};
+
+class PrintDevice {
+public:
+    static constexpr double TwipsPerInch = 1440;
+    // Error number of a printer that cannot be used.
+    static constexpr int PrinterError = 482;
+
+    // Prints on `device`, which the caller keeps alive.
+    explicit PrintDevice(QPagedPaintDevice& device, PrintTarget target = {});
+    // Prints into a PDF file at `path` (A4 unless told), without printer margins.
+    static std::unique_ptr<PrintDevice> pdf(const QString& path);
+    static std::unique_ptr<PrintDevice> pdf(const QString& path, const QPageSize& size);
+
+    ~PrintDevice();  // ends an open document
+    PrintDevice(const PrintDevice&) = delete;
+    PrintDevice& operator=(const PrintDevice&) = delete;
+
+    QPagedPaintDevice& device() { return *device_; }
+
+    // 1 portrait, 2 landscape. Set before the first output of a page; a change while a
+    // document is open takes effect on the next page.
+    int orientation() const;
+    void setOrientation(int orient);
+
+    // The whole sheet of paper and its printable area, in twips, for the orientation in force.
+    double pageWidth() const;
+    double pageHeight() const;
+    double scaleWidth() const;
+    double scaleHeight() const;
+
+    // Makes the point (left, top) of the printable area the origin (0, 0).
+    void moveOrigin(double left, double top);
+    double originLeft() const { return originX_; }
+    double originTop() const { return originY_; }
+
+    double currentX() const { return curX_; }
+    double currentY() const { return curY_; }
+    void setCurrentX(double x) { curX_ = x; }
+    void setCurrentY(double y) { curY_ = y; }
+
+    // Fonts. Setting a part leaves the others as they are.
+    const PrintFont& font() const { return font_; }
+    void setFont(const PrintFont& f) { font_ = f; }
+    void setFontName(const QString& name) { font_.name = name; }
+    void setFontSize(double points) { font_.size = points; }
+    void setFontBold(bool b) { font_.bold = b; }
+    void setFontItalic(bool b) { font_.italic = b; }
+    void setFontUnderline(bool b) { font_.underline = b; }
+    void setFontStrikeout(bool b) { font_.strikeout = b; }
+    QColor foreColor() const { return fore_; }
+    void setForeColor(const QColor& c) { fore_ = c; }
+    // Width of drawn lines in printer dots (1/300 inch).
+    int drawWidth() const { return drawWidth_; }
+    void setDrawWidth(int dots) { drawWidth_ = dots < 1 ? 1 : dots; }
+
+    // Size of a text in the current font, in twips. The height is one line of the font.
+    double textWidth(const QString& text) const;
+    double textHeight(const QString& text = QStringLiteral("R")) const;
+
+    // Prints `text` at the current position. With endLine the position moves to the start
+    // of the next line (x = 0, y + one line); without it, to the end of the text. A line
+    // that would pass the bottom of the printable area goes to a new page first.
+    void print(const QString& text, bool endLine = true);
+    // Ends the line without printing.
+    void newLine();
+    // A straight line in the text colour, current width; the position is not moved.
+    void line(double x1, double y1, double x2, double y2);
+
+    // Starts a new page; the position goes to (0, 0).
+    void newPage();
+    // The number of the page being printed (1 on the first), 0 before any output.
+    int page() const { return page_; }
+    // Ends the document and sends it; nothing happens when nothing was printed.
+    // False when the job failed.
+    bool endDoc();
+    // Drops an open document without sending what was printed of it.
+    void abortDoc();
+
+    // False once an operation failed; the failure's number and description.
+    bool ok() const { return error_ == 0; }
+    int errorNumber() const { return error_; }
+    QString errorText() const { return errorText_; }
+    void clearError() { error_ = 0; errorText_.clear(); }
+
+private:
+    PrintDevice(std::unique_ptr<QPagedPaintDevice> owned, PrintTarget target);
+    bool begin();  // opens the painter when needed
+    QFont qfont() const;
+    double toDevX(double x) const;
+    double toDevY(double y) const;
+    double devPerTwip() const;
+    void fail(const QString& text);
+
+    std::unique_ptr<QPagedPaintDevice> owned_;
+    QPagedPaintDevice* device_ = nullptr;
+    PrintTarget target_;
+    std::unique_ptr<QPainter> painter_;
+    PrintFont font_;
+    QColor fore_ = Qt::black;
+    int drawWidth_ = 1;
+    double originX_ = 0, originY_ = 0;
+    double curX_ = 0, curY_ = 0;
+    int page_ = 0;
+    int pendingOrient_ = 0;
+    int error_ = 0;
+    QString errorText_;
+};
+
+} // namespace vemo

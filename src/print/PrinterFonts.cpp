@@ -1,0 +1,181 @@
+#include "print/PrinterFonts.h"
+#include "print/PageSetup.h"
+#include "print/PrintDevice.h"
+#include "core/Format.h"
+#include "core/Ini.h"
+#include <QFontDatabase>
+#include <cmath>
+#include <QRegularExpression>
+#include "core/App.h"
+
+namespace vemo {
+
+namespace {
+const QString FontSection = QStringLiteral("JUVFonts");
+} // namespace
+
+double fontSizeMin(const FontRequest& r) { return r.limitSize ? r.minSize : AnySizeMin; }
+double fontSizeMax(const FontRequest& r) { return r.limitSize ? r.maxSize : AnySizeMax; }
+
+bool fontSizeAllowed(const FontRequest& r, double size)
+{
+    return size >= fontSizeMin(r) && size <= fontSizeMax(r);
+}
+
+void SelectPrinterFonts(PrintState& ps, PrintUi& ui, bool secondFont)
+{
+    if (ps.NoPrinter)
+        return;
+    ps.PrnCancel = false;
+    ui.showPrintDialog(ps);
+
+    ps.SavedPanel = ui.panelCaption();
+    ui.setPanelCaption(PrintingWait);
+
+    QString& name = secondFont ? ps.Font2Name : ps.Font1Name;
+    if (name.isEmpty()) {
+        FontRequest req;
+        req.title = secondFont ? QStringLiteral("Printer Fonts 2") : QStringLiteral("Printer Fonts 1");
+        req.printerOnly = true;
+        req.limitSize = true;
+        req.minSize = 5;
+        req.maxSize = 12;
+        const auto choice = ui.chooseFont(req);
+        if (!choice) {
+            // Without a font nothing can be printed.
+            ps.PrnCancel = true;
+        } else {
+            if (secondFont) {
+                ps.Font2Name = choice->name;
+                ps.Font2Size = fontSizeText(choice->size);
+            } else {
+                ps.Font1Name = choice->name;
+                ps.Font1Size = fontSizeText(choice->size);
+                ps.Font1Bold = choice->bold;
+                ps.Font1Italic = choice->italic;
+            }
+            SavePrinterFonts(ps);
+        }
+    }
+    ui.setPanelCaption(ps.SavedPanel);
+}
+
+std::optional<int> ParseCopies(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch())
+        return std::nullopt;
+    const int n = t.toInt();
+    if (n < 1 || n > MaxCopies)
+        return std::nullopt;
+    return n;
+}
+
+int copiesToPrint(const PrintState& ps)
+{
+    if (ps.PrnCancel)
+        return 0;
+    return qBound(0, ps.PrnCopies, MaxCopies);
+}
+
+QString fontSizeText(double size)
+{
+    return GeneralNumber(QString::number(size, 'g', 7).toDouble());
+}
+
+std::optional<double> fontSizeValue(const QString& text)
+{
+    if (!IsNumericText(text))
+        return std::nullopt;
+    return Val(text);
+}
+
+bool fontUnset(const QString& name)
+{
+    const QString t = name.trimmed();
+    return t.isEmpty() || t.compare(IniUnknown, Qt::CaseInsensitive) == 0;
+}
+
+PrintFont printerFont(const PrintState& ps, bool secondFont)
+{
+    PrintFont f;
+    const QString& name = secondFont ? ps.Font2Name : ps.Font1Name;
+    const QString& size = secondFont ? ps.Font2Size : ps.Font1Size;
+    if (!fontUnset(name))
+        f.name = name.trimmed();
+    const double s = fontSizeValue(size).value_or(0);
+    f.size = s > 0 ? s : 9;
+    f.bold = ps.Font1Bold;
+    f.italic = ps.Font1Italic;
+    return f;
+}
+
+void SavePrinterFonts(const PrintState& ps)
+{
+    WriteVemoIni(FontSection, QStringLiteral("PFont1"), ps.Font1Name);
+    WriteVemoIni(FontSection, QStringLiteral("PFont1Sz"), ps.Font1Size);
+    WriteVemoIni(FontSection, QStringLiteral("PFont2"), ps.Font2Name);
+    WriteVemoIni(FontSection, QStringLiteral("PFont2Sz"), ps.Font2Size);
+}
+
+void SavePrinterFontsAndGraphs(const PrintState& ps)
+{
+    SavePrinterFonts(ps);
+    WriteVemoIni(FontSection, QStringLiteral("ReportGraphs"), IniBoolText(ps.GraphsColour));
+}
+
+QString ChooseDefaultFont(const QStringList& printerFonts, const QStringList& screenFonts)
+{
+    static const char* const Preferred[] = {"Arial", "Times New Roman", "Courier New", "Verdana"};
+    for (const QStringList* list : {&printerFonts, &screenFonts}) {
+        QStringList upper;
+        for (const QString& f : *list)
+            upper << f.trimmed().toUpper();
+        for (const char* name : Preferred)
+            if (upper.contains(QString::fromLatin1(name).toUpper()))
+                return QString::fromLatin1(name);
+    }
+    return {};
+}
+
+bool SetDefaultFonts(App& app, const QStringList& printerFonts, const QStringList& screenFonts)
+{
+    const QString name = ChooseDefaultFont(printerFonts, screenFonts);
+    if (name.isEmpty())
+        return false;
+    app.print.Font1Name = name;
+    app.print.Font2Name = name;
+    app.print.Font1Size = QStringLiteral("10");
+    app.print.Font2Size = QStringLiteral("9");
+    const QString sec = QStringLiteral("JUVFonts");
+    WriteVemoIni(sec, QStringLiteral("PFont1"), name);
+    WriteVemoIni(sec, QStringLiteral("PFont1Sz"), QStringLiteral("10"));
+    WriteVemoIni(sec, QStringLiteral("PFont2"), name);
+    WriteVemoIni(sec, QStringLiteral("PFont2Sz"), QStringLiteral("9"));
+    return true;
+}
+
+bool SetDefaultFonts(App& app)
+{
+    // Printer and screen share the font system here.
+    const QStringList fonts = QFontDatabase::families();
+    return SetDefaultFonts(app, fonts, fonts);
+}
+
+std::optional<SheetFont> PrinterFont1ForGrid(App& app)
+{
+    PrintState& ps = app.print;
+    if (ps.Font1Name.trimmed().isEmpty())
+        SetDefaultFonts(app);
+    if (Val(ps.Font1Size) == 0)
+        ps.Font1Size = QStringLiteral("9");
+    if (ps.Font1Name.trimmed().isEmpty())
+        return std::nullopt;
+    SheetFont f;
+    f.name = ps.Font1Name.trimmed();
+    f.size = std::round(Val(ps.Font1Size));
+    return f;
+}
+
+} // namespace vemo

@@ -1,0 +1,231 @@
+#include "print/SheetPrinter.h"
+#include "print/PageSetup.h"
+#include "print/PrintDevice.h"
+#include "print/PrinterFonts.h"
+#include "core/Format.h"
+#include "core/Sheet.h"
+#include <cmath>
+#include <vector>
+
+namespace vemo {
+
+namespace {
+
+struct Column {
+    int col;
+    double start, end;  // x of the left and right edge
+};
+
+class Job {
+public:
+    Job(PrintDevice& dev, const Sheet& sheet, const PrintState& ps, const SheetPrintOptions& opt)
+        : dev_(dev), sheet_(sheet), ps_(ps), opt_(opt)
+    {
+    }
+
+    SheetPrintResult run(int copies)
+    {
+        dev_.setOrientation(opt_.orientation == 1 || opt_.orientation == 2 ? opt_.orientation
+                                                                         : ps_.RepOrient);
+        body_ = printerFont(ps_, opt_.secondFont);
+        dev_.setFont(body_);
+        dev_.setForeColor(Qt::black);
+        area_ = applyPageMargins(dev_, ps_);
+        if (area_.right <= 0 || area_.bottom <= 0) {
+            result_.ok = false;
+            result_.errorNumber = PrintDevice::PrinterError;
+            result_.errorText = QStringLiteral("The page margins leave no room to print.");
+            return result_;
+        }
+        step_ = printerLineStep(dev_);
+        layColumns();
+        rows();
+        for (int copy = 1; copy <= copies && dev_.ok(); ++copy) {
+            if (copy > 1)
+                dev_.newPage();
+            printCopy(copy == 1);
+        }
+        dev_.endDoc();
+        if (!dev_.ok()) {
+            result_.ok = false;
+            result_.errorNumber = dev_.errorNumber();
+            result_.errorText = dev_.errorText();
+        }
+        return result_;
+    }
+
+private:
+    void layColumns()
+    {
+        double total = 0;
+        for (int c = 1; c <= sheet_.maxCol(); ++c)
+            if (!sheet_.colHidden(c))
+                total += std::max(sheet_.colWidth(c), 1);
+        double at = 0;
+        for (int c = 1; c <= sheet_.maxCol(); ++c) {
+            if (sheet_.colHidden(c))
+                continue;
+            const double w = area_.right * std::max(sheet_.colWidth(c), 1) / total;
+            cols_.push_back({c, std::round(at), std::round(at + w)});
+            at += w;
+        }
+    }
+
+    void rows()
+    {
+        int first = 1, last = sheet_.maxRow();
+        if (ps_.PrnSelected) {
+            const CellRange sel = sheet_.selection();
+            if (sel.isValid()) {
+                first = std::max(sel.row1, 1);
+                last = std::min(sel.row2, sheet_.maxRow());
+            }
+        }
+        for (int r = first; r <= last; ++r)
+            rowList_.push_back(r);
+    }
+
+    bool rightAligned(int r, int c) const
+    {
+        const HAlign h = sheet_.style(r, c).hAlign;
+        return h == HAlign::Right || (h == HAlign::General && sheet_.isNumber(r, c));
+    }
+
+    // x of a text in a column, by the alignment of the cell in row r.
+    double place(const Column& col, int r, const QString& text) const
+    {
+        const HAlign h = sheet_.style(r, col.col).hAlign;
+        const double gap = dev_.textWidth(QStringLiteral(" "));
+        if (h == HAlign::Center)
+            return col.start + (col.end - col.start - dev_.textWidth(text)) / 2;
+        if (rightAligned(r, col.col))
+            return col.end - gap - dev_.textWidth(text);
+        return col.start;
+    }
+
+    void heading(int page)
+    {
+        dev_.setFont(body_);
+        dev_.setForeColor(Qt::black);
+        dev_.setCurrentY(0);
+        const QString pageText = QStringLiteral("   Page  ") + StrNumber(double(page));
+        dev_.setCurrentX(area_.right - dev_.textWidth(pageText));
+        dev_.print(pageText);
+        if (!opt_.title.isEmpty()) {
+            dev_.setFontBold(true);
+            centred(opt_.title);
+            dev_.setFontBold(body_.bold);
+        }
+        for (const QString& s : opt_.subTitles)
+            centred(s);
+        dev_.newLine();
+        if (opt_.columnHeadings && hasHeadings()) {
+            const int sample = rowList_.empty() ? 1 : rowList_.front();
+            int lines = 1;
+            for (const Column& c : cols_)
+                lines = std::max(lines, int(sheet_.colText(c.col).count(QLatin1Char('\n'))) + 1);
+            dev_.setFontBold(true);
+            for (int l = 0; l < lines; ++l) {
+                for (const Column& c : cols_) {
+                    const QString t = sheet_.colText(c.col).split(QLatin1Char('\n')).value(l).trimmed();
+                    if (t.isEmpty())
+                        continue;
+                    dev_.setCurrentX(place(c, sample, t));
+                    dev_.print(t, false);
+                }
+                dev_.newLine();
+            }
+            dev_.setFontBold(body_.bold);
+            dev_.newLine();
+        }
+    }
+
+    bool hasHeadings() const
+    {
+        for (const Column& c : cols_)
+            if (!sheet_.colText(c.col).trimmed().isEmpty())
+                return true;
+        return false;
+    }
+
+    void centred(const QString& text)
+    {
+        dev_.setCurrentX(std::max(0.0, (area_.right - dev_.textWidth(text)) / 2));
+        dev_.print(text);
+    }
+
+    void printRow(int r, double y)
+    {
+        for (const Column& c : cols_) {
+            const QString t = sheet_.textRC(r, c.col);
+            if (t.trimmed().isEmpty())
+                continue;
+            dev_.setForeColor(QColor::fromRgba(sheet_.fontRC(r, c.col).colour));
+            dev_.setCurrentX(place(c, r, t));
+            dev_.setCurrentY(y);
+            dev_.print(t, false);
+        }
+        dev_.setForeColor(Qt::black);
+        dev_.setCurrentX(0);
+        dev_.setCurrentY(y + step_);
+    }
+
+    // Room for a row at the current position, keeping the margin reduction free below it.
+    bool rowFits() const
+    {
+        return GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines >= 1;
+    }
+
+    void printCopy(bool first)
+    {
+        int page = 1;
+        heading(page);
+        int onPage = 0;
+        for (int r : rowList_) {
+            if (!dev_.ok())
+                return;
+            // A page always takes at least one row, whatever the margin reduction.
+            if (onPage > 0 && !rowFits()) {
+                if (first && page == 1)
+                    result_.rowsPerPage = onPage;
+                ++page;
+                dev_.newPage();
+                heading(page);
+                onPage = 0;
+            }
+            printRow(r, dev_.currentY());
+            ++onPage;
+            if (first)
+                ++result_.rowsPrinted;
+        }
+        if (first) {
+            if (page == 1)
+                result_.rowsPerPage = onPage;
+            result_.pages = page;
+        }
+        if (opt_.footer)
+            PrintPageFooter(dev_);
+    }
+
+    PrintDevice& dev_;
+    const Sheet& sheet_;
+    const PrintState& ps_;
+    const SheetPrintOptions& opt_;
+    PrintFont body_;
+    PrintArea area_;
+    int step_ = 0;
+    std::vector<Column> cols_;
+    std::vector<int> rowList_;
+    SheetPrintResult result_;
+};
+
+} // namespace
+
+SheetPrintResult PrintSheet(PrintDevice& dev, const Sheet& sheet, const PrintState& ps,
+                            const SheetPrintOptions& opt, int copies)
+{
+    Job job(dev, sheet, ps, opt);
+    return job.run(std::max(copies, 1));
+}
+
+} // namespace vemo

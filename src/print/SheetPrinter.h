@@ -1,0 +1,44 @@
+#pragma once
+// Prints a Sheet on a PrintDevice with the program's page layout, so a list or report only
+// has to fill a Sheet:
+//   - the page margins of the page set-up (unset margins as the page set-up first shows them);
+//   - on every page: "   Page  n" at the right, the title and any sub-titles centred, an
+//     empty line, the column headings in bold and an empty line;
+//   - one printed line per row, each column at its share of the printable width (from the
+//     sheet's column widths; hidden columns are left out), numbers and right-aligned cells
+//     ending at the column's right edge, other text starting at its left edge;
+//   - a new page when no more than PrnMarginLines lines would be left below the next row;
+//   - "Vemo Investor Software" once, below the last row.
+// Rows: all, or with PrnSelected = 1 the rows of the sheet's selection.
+#include "core/PrintState.h"
+#include <QString>
+#include <QStringList>
+
+namespace vemo {
+
+class PrintDevice;
+class Sheet;
+
+struct SheetPrintOptions {
+    QString title;
+    QStringList subTitles;    // portfolio name, report date, ...
+    bool secondFont = false;  // printer font 2 (landscape reports) in place of font 1
+    int orientation = 0;      // 1 or 2; 0 = RepOrient
+    bool columnHeadings = true;
+    bool footer = true;
+};
+
+struct SheetPrintResult {
+    bool ok = true;
+    int errorNumber = 0;
+    QString errorText;
+    int pages = 0;        // pages of one copy
+    int rowsPrinted = 0;  // rows of one copy
+    int rowsPerPage = 0;  // rows the first page held
+};
+
+// Prints `copies` copies (each numbered from page 1) as one document and ends it.
+SheetPrintResult PrintSheet(PrintDevice& dev, const Sheet& sheet, const PrintState& ps,
+                            const SheetPrintOptions& opt, int copies = 1);
+
+} // namespace vemo

@@ -1,0 +1,40 @@
+#pragma once
+// The print commands' window side: the first step of every Print command and the printer
+// set-up, on the real dialogs.
+#include "print/PrinterFonts.h"
+#include <functional>
+
+class QWidget;
+
+namespace vemo {
+
+struct App;
+class PrintDevice;
+
+// PrintUi on the real dialogs: PrintVemoDialog, PrinterFontDialog and the main window's
+// status panel (the widget named "SSPanel1").
+class QtPrintUi : public PrintUi {
+public:
+    QtPrintUi(App& app, QWidget* owner) : app_(app), owner_(owner) {}
+    void showPrintDialog(PrintState& ps) override;
+    std::optional<FontChoice> chooseFont(const FontRequest& request) override;
+    QString panelCaption() override;
+    void setPanelCaption(const QString& caption) override;
+
+private:
+    App& app_;
+    QWidget* owner_;
+};
+
+// The print dialog and, when never chosen, the printer font the printout needs.
+void SelectPrinterFonts(App& app, QWidget* owner, bool secondFont);
+
+// The printer set-up dialog on the program's printer; a cancel or a failure changes nothing
+// and says nothing.
+void ShowPrinterSetup(App& app, QWidget* owner);
+
+// A preview of what `paint` prints, in the print preview dialog; printing from it prints on
+// the program's printer.
+void ShowPrintPreview(App& app, QWidget* owner, const std::function<void(PrintDevice&)>& paint);
+
+} // namespace vemo

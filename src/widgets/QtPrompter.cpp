@@ -1,0 +1,85 @@
+#include "widgets/QtPrompter.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace vemo {
+
+QWidget* QtPrompter::parentWidget() const
+{
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    return parent_.data();
+}
+
+MsgAnswer QtPrompter::message(const QString& text, const QString& title, MsgButtons buttons,
+                              MsgIcon icon)
+{
+    QMessageBox box(parentWidget());
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    QMessageBox::StandardButtons sb;
+    switch (buttons) {
+    case MsgButtons::Ok: sb = QMessageBox::Ok; break;
+    case MsgButtons::OkCancel: sb = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MsgButtons::YesNo: sb = QMessageBox::Yes | QMessageBox::No; break;
+    case MsgButtons::YesNoCancel: sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MsgButtons::RetryCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
+    case MsgButtons::AbortRetryIgnore: sb = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    }
+    box.setStandardButtons(sb);
+    switch (box.exec()) {
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Retry: return MsgAnswer::Retry;
+    case QMessageBox::Abort: return MsgAnswer::Abort;
+    case QMessageBox::Ignore: return MsgAnswer::Ignore;
+    default: break;
+    }
+    // Closing the box with its close button counts as its escape answer.
+    if (buttons == MsgButtons::YesNo)
+        return MsgAnswer::No;
+    return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+}
+
+std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title,
+                                         const QString& defaultText)
+{
+    bool ok = false;
+    QString s = QInputDialog::getText(parentWidget(), title, prompt, QLineEdit::Normal,
+                                      defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return s;
+}
+
+QString QtPrompter::openFile(const QString& title, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parentWidget(), title, folder, filter);
+}
+
+QString QtPrompter::saveFile(const QString& title, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parentWidget(), title, folder, filter);
+}
+
+QString QtPrompter::chooseFolder(const QString& title, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(parentWidget(), title, folder);
+}
+
+void QtPrompter::beep()
+{
+    QApplication::beep();
+}
+
+} // namespace vemo

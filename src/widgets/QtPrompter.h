@@ -1,0 +1,28 @@
+#pragma once
+// The real prompter: Qt's standard dialogs, parented to the active window.
+#include "core/Prompter.h"
+#include <QPointer>
+#include <QWidget>
+
+namespace vemo {
+
+class QtPrompter : public Prompter {
+public:
+    explicit QtPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons,
+                      MsgIcon icon) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    QString openFile(const QString& title, const QString& folder, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& folder, const QString& filter) override;
+    QString chooseFolder(const QString& title, const QString& folder) override;
+    void beep() override;
+
+private:
+    QWidget* parentWidget() const;
+    QPointer<QWidget> parent_;
+};
+
+} // namespace vemo

@@ -1,0 +1,489 @@
+#include "widgets/SheetView.h"
+#include "core/Format.h"
+#include <QEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <cmath>
+
+namespace vemo {
+
+QFont toQFont(const SheetFont& f, int zoom)
+{
+    QFont q(f.name);
+    q.setPointSizeF(std::max(1.0, f.size * zoom / 100.0));
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    q.setStrikeOut(f.strikeout);
+    return q;
+}
+
+// ---- model
+
+SheetModel::SheetModel(Sheet* sheet, QObject* parent) : QAbstractTableModel(parent), sheet_(sheet) {}
+
+void SheetModel::setSheet(Sheet* sheet)
+{
+    beginResetModel();
+    sheet_ = sheet;
+    endResetModel();
+}
+
+void SheetModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int SheetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !sheet_ ? 0 : sheet_->maxRow();
+}
+
+int SheetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !sheet_ ? 0 : sheet_->maxCol();
+}
+
+QVariant SheetModel::data(const QModelIndex& index, int role) const
+{
+    if (!sheet_ || !index.isValid())
+        return {};
+    const int r = index.row() + 1, c = index.column() + 1;
+    const Sheet::Cell& x = sheet_->cell(r, c);
+    switch (role) {
+    case Qt::DisplayRole:
+        return x.text;
+    case Qt::EditRole:
+        // A number is edited as a plain number, not in its display pattern.
+        if (x.kind == Sheet::Kind::Money)
+            return Money::fromRaw(x.moneyRaw).toPlainString();
+        if (x.kind == Sheet::Kind::Number)
+            return GeneralNumber(x.number);
+        return x.text;
+    case Qt::FontRole:
+        return toQFont(sheet_->fontRC(r, c), sheet_->zoom());
+    case Qt::ForegroundRole:
+        return QColor::fromRgb(sheet_->fontRC(r, c).colour);
+    case Qt::BackgroundRole: {
+        const CellStyle& s = sheet_->style(r, c);
+        if (s.fillPattern)
+            return QColor::fromRgb(s.fillColour);
+        return {};
+    }
+    case Qt::TextAlignmentRole: {
+        const CellStyle& s = sheet_->style(r, c);
+        Qt::Alignment a;
+        switch (s.hAlign) {
+        case HAlign::General: a = x.isNumber() ? Qt::AlignRight : Qt::AlignLeft; break;
+        case HAlign::Left: a = Qt::AlignLeft; break;
+        case HAlign::Center: a = Qt::AlignHCenter; break;
+        case HAlign::Right: a = Qt::AlignRight; break;
+        }
+        switch (s.vAlign) {
+        case VAlign::Bottom: a |= Qt::AlignBottom; break;
+        case VAlign::Center: a |= Qt::AlignVCenter; break;
+        case VAlign::Top: a |= Qt::AlignTop; break;
+        }
+        return QVariant::fromValue(int(a));
+    }
+    case StyleRole:
+        return QVariant::fromValue(x.style);
+    default:
+        return {};
+    }
+}
+
+namespace {
+QString columnLetters(int c)
+{
+    QString s;
+    while (c > 0) {
+        const int d = (c - 1) % 26;
+        s.prepend(QChar('A' + d));
+        c = (c - 1) / 26;
+    }
+    return s;
+}
+} // namespace
+
+QVariant SheetModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (!sheet_)
+        return {};
+    if (role == Qt::DisplayRole) {
+        if (o == Qt::Vertical)
+            return QString::number(section + 1);
+        const QString t = sheet_->colText(section + 1);
+        return t.isEmpty() ? columnLetters(section + 1) : t;
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(int(Qt::AlignCenter));
+    return {};
+}
+
+Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editable && sheet_ && !sheet_->colLocked(index.column() + 1))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!sheet_ || !index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int r = index.row() + 1, c = index.column() + 1;
+    const QString text = value.toString();
+    if (acceptEdit && !acceptEdit(r, c, text))
+        return false;
+    storeEditedText(*sheet_, r, c, text);
+    emit dataChanged(index, index);
+    emit cellEdited(r, c);
+    return true;
+}
+
+// ---- delegate: the base painting plus cell borders
+
+namespace {
+class SheetDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    Sheet* sheet = nullptr;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(p, option, index);
+        if (!sheet)
+            return;
+        const CellStyle& s = sheet->style(index.row() + 1, index.column() + 1);
+        if (!s.borderEdges)
+            return;
+        p->save();
+        QPen pen(QColor::fromRgb(s.borderColour));
+        pen.setWidth(s.borderStyle);
+        pen.setCapStyle(Qt::SquareCap);
+        p->setPen(pen);
+        const QRect r = option.rect.adjusted(0, 0, -1, -1);
+        if (s.borderEdges & Edge::Left) p->drawLine(r.topLeft(), r.bottomLeft());
+        if (s.borderEdges & Edge::Right) p->drawLine(r.topRight(), r.bottomRight());
+        if (s.borderEdges & Edge::Top) p->drawLine(r.topLeft(), r.topRight());
+        if (s.borderEdges & Edge::Bottom) p->drawLine(r.bottomLeft(), r.bottomRight());
+        p->restore();
+    }
+};
+
+// Reports clicks on a heading as (0, col) or (row, 0) whether or not headings select.
+class HeadingClicks : public QObject {
+public:
+    HeadingClicks(QHeaderView* h, std::function<void(int, bool)> fire)
+        : QObject(h), header_(h), fire_(std::move(fire)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+            const auto* me = static_cast<QMouseEvent*>(e);
+            const int ix = header_->logicalIndexAt(me->position().toPoint());
+            if (ix >= 0)
+                fire_(ix + 1, e->type() == QEvent::MouseButtonDblClick);
+        }
+        return false;
+    }
+private:
+    QHeaderView* header_;
+    std::function<void(int, bool)> fire_;
+};
+} // namespace
+
+// ---- view
+
+SheetView::SheetView(QWidget* parent) : QTableView(parent)
+{
+    model_ = new SheetModel(&sheet_, this);
+    auto* d = new SheetDelegate(this);
+    d->sheet = &sheet_;
+    delegate_ = d;
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+
+    connect(model_, &SheetModel::cellEdited, this, &SheetView::cellEdited);
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { emit cellClicked(i.row() + 1, i.column() + 1); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit cellDoubleClicked(i.row() + 1, i.column() + 1); });
+    horizontalHeader()->viewport()->installEventFilter(new HeadingClicks(horizontalHeader(), [this](int c, bool dbl) {
+        dbl ? emit cellDoubleClicked(0, c) : emit cellClicked(0, c);
+    }));
+    verticalHeader()->viewport()->installEventFilter(new HeadingClicks(verticalHeader(), [this](int r, bool dbl) {
+        dbl ? emit cellDoubleClicked(r, 0) : emit cellClicked(r, 0);
+    }));
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { pushSelection(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { pushSelection(); });
+    // A width dragged by the user is kept in the sheet, so layouts store what is shown.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int ix, int, int px) {
+        if (px > 0 && !sheet_.colHidden(ix + 1))
+            sheet_.setColWidth(ix + 1, pixelsToWidth(px));
+        if (frozen_)
+            frozen_->horizontalHeader()->resizeSection(ix, px);
+    });
+    refresh();
+}
+
+SheetView::~SheetView()
+{
+    // The sheet is a member and goes before the widgets that read it: cut them off first.
+    delete frozen_;
+    frozen_ = nullptr;
+    static_cast<SheetDelegate*>(delegate_)->sheet = nullptr;
+    const QSignalBlocker b(selectionModel());
+    model_->setSheet(nullptr);
+}
+
+void SheetView::setSheet(Sheet sheet)
+{
+    sheet_ = std::move(sheet);
+    refresh();
+}
+
+void SheetView::setEditable(bool on)
+{
+    model_->editable = on;
+    setEditTriggers(on ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed)
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+bool SheetView::isEditable() const
+{
+    return model_->editable;
+}
+
+void SheetView::setHeadingSelection(bool on)
+{
+    headingSelection_ = on;
+    horizontalHeader()->setSectionsClickable(on);
+    verticalHeader()->setSectionsClickable(on);
+}
+
+QFont SheetView::zoomedDefaultFont() const
+{
+    return toQFont(sheet_.defaultFont(), sheet_.zoom());
+}
+
+int SheetView::widthToPixels(int width) const
+{
+    if (width <= 0)
+        return 0;
+    const QFontMetricsF fm(zoomedDefaultFont());
+    return int(std::lround(Sheet::widthToChars(width) * fm.horizontalAdvance(QLatin1Char('0'))
+                           + 5.0 * sheet_.zoom() / 100.0));
+}
+
+int SheetView::pixelsToWidth(int pixels) const
+{
+    const QFontMetricsF fm(zoomedDefaultFont());
+    const double chars = (pixels - 5.0 * sheet_.zoom() / 100.0) / fm.horizontalAdvance(QLatin1Char('0'));
+    return std::max(1, Sheet::charsToWidth(chars));
+}
+
+void SheetView::refresh()
+{
+    // Block the selection echo while the model resets, then restore the sheet's selection.
+    {
+        const QSignalBlocker b(selectionModel());
+        model_->refresh();
+    }
+    setFont(zoomedDefaultFont());
+    setShowGrid(sheet_.showGridLines());
+    horizontalHeader()->setVisible(sheet_.showColHeading());
+    verticalHeader()->setVisible(sheet_.showRowHeading());
+    applySizes();
+    const CellRange sel = sheet_.selection();
+    const int r = sheet_.activeRow(), c = sheet_.activeCol();
+    {
+        const QSignalBlocker b(selectionModel());
+        if (r >= 1 && r <= sheet_.maxRow() && c >= 1 && c <= sheet_.maxCol())
+            selectionModel()->setCurrentIndex(model_->index(r - 1, c - 1), QItemSelectionModel::NoUpdate);
+        if (sel.isValid() && sel.row1 <= sheet_.maxRow() && sel.col1 <= sheet_.maxCol()) {
+            const QModelIndex tl = model_->index(sel.row1 - 1, sel.col1 - 1);
+            const QModelIndex br = model_->index(std::min(sel.row2, sheet_.maxRow()) - 1,
+                                                 std::min(sel.col2, sheet_.maxCol()) - 1);
+            selectionModel()->select(QItemSelection(tl, br), QItemSelectionModel::ClearAndSelect);
+        }
+    }
+    updateFrozen();
+    viewport()->update();
+}
+
+void SheetView::applySizes()
+{
+    const QFontMetrics fm(zoomedDefaultFont());
+    const int defaultRow = fm.height() + std::max(2, 4 * sheet_.zoom() / 100);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(defaultRow);
+    const double dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    for (int r = 1; r <= sheet_.maxRow(); ++r) {
+        const int tw = sheet_.rowHeight(r);
+        if (tw > 0)
+            verticalHeader()->resizeSection(r - 1, int(std::lround(tw * dpi / 1440.0 * sheet_.zoom() / 100.0)));
+    }
+    const QSignalBlocker b(horizontalHeader());
+    for (int c = 1; c <= sheet_.maxCol(); ++c) {
+        setColumnHidden(c - 1, sheet_.colHidden(c));
+        if (!sheet_.colHidden(c))
+            horizontalHeader()->resizeSection(c - 1, widthToPixels(sheet_.colWidth(c)));
+    }
+}
+
+void SheetView::pushSelection()
+{
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid())
+        sheet_.setActiveCell(cur.row() + 1, cur.column() + 1);
+    const QItemSelection sel = selectionModel()->selection();
+    // The range that holds the current cell, else the first one.
+    const QItemSelectionRange* pick = nullptr;
+    for (const auto& rg : sel)
+        if (cur.isValid() && rg.contains(cur)) {
+            pick = &rg;
+            break;
+        }
+    if (!pick && !sel.isEmpty())
+        pick = &sel.first();
+    if (pick)
+        sheet_.setSelection(pick->top() + 1, pick->left() + 1, pick->bottom() + 1, pick->right() + 1);
+    else if (cur.isValid())
+        sheet_.setSelection(cur.row() + 1, cur.column() + 1, cur.row() + 1, cur.column() + 1);
+    emit selChange();
+}
+
+std::vector<int> SheetView::selectedRows() const
+{
+    std::vector<bool> on(size_t(sheet_.maxRow()) + 1, false);
+    for (const auto& rg : selectionModel()->selection())
+        for (int r = rg.top(); r <= rg.bottom(); ++r)
+            on[size_t(r) + 1] = true;
+    std::vector<int> out;
+    for (int r = 1; r <= sheet_.maxRow(); ++r)
+        if (on[size_t(r)])
+            out.push_back(r);
+    return out;
+}
+
+void SheetView::setActiveCell(int row, int col, bool scroll)
+{
+    if (row < 1 || col < 1 || row > sheet_.maxRow() || col > sheet_.maxCol())
+        return;
+    const QModelIndex ix = model_->index(row - 1, col - 1);
+    selectionModel()->setCurrentIndex(ix, QItemSelectionModel::ClearAndSelect);
+    if (scroll)
+        scrollTo(ix);
+}
+
+// Frozen rows: a second view over the same model, laid over the top rows and the column
+// headings, scrolling sideways with the main view.
+void SheetView::updateFrozen()
+{
+    const int n = std::min(sheet_.frozenRows(), sheet_.maxRow());
+    if (n <= 0) {
+        if (frozen_)
+            frozen_->hide();
+        return;
+    }
+    if (!frozen_) {
+        frozen_ = new QTableView(this);
+        frozen_->setModel(model_);
+        frozen_->setItemDelegate(delegate_);
+        frozen_->setSelectionModel(selectionModel());
+        frozen_->setFocusPolicy(Qt::NoFocus);
+        frozen_->setAutoScroll(false);
+        // Its rows never scroll: the current cell may lie below them.
+        connect(frozen_->verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_,
+                [f = frozen_](int v) { if (v != 0) f->verticalScrollBar()->setValue(0); });
+        frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        frozen_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setFrameShape(QFrame::NoFrame);
+        frozen_->setStyleSheet(QStringLiteral("QTableView { border-bottom: 1px solid gray; }"));
+        frozen_->horizontalHeader()->setHighlightSections(false);
+        frozen_->verticalHeader()->setHighlightSections(false);
+        connect(horizontalScrollBar(), &QAbstractSlider::valueChanged,
+                frozen_->horizontalScrollBar(), &QAbstractSlider::setValue);
+        connect(frozen_, &QAbstractItemView::clicked, this,
+                [this](const QModelIndex& i) { emit cellClicked(i.row() + 1, i.column() + 1); });
+        connect(frozen_, &QAbstractItemView::doubleClicked, this,
+                [this](const QModelIndex& i) { emit cellDoubleClicked(i.row() + 1, i.column() + 1); });
+        frozen_->horizontalHeader()->viewport()->installEventFilter(new HeadingClicks(
+            frozen_->horizontalHeader(), [this](int c, bool dbl) {
+                dbl ? emit cellDoubleClicked(0, c) : emit cellClicked(0, c);
+            }));
+    }
+    frozen_->setFont(font());
+    frozen_->setShowGrid(showGrid());
+    frozen_->horizontalHeader()->setVisible(horizontalHeader()->isVisible());
+    frozen_->verticalHeader()->setVisible(verticalHeader()->isVisible());
+    frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    frozen_->horizontalHeader()->setSectionsClickable(headingSelection_);
+    for (int c = 0; c < sheet_.maxCol(); ++c) {
+        frozen_->setColumnHidden(c, isColumnHidden(c));
+        frozen_->horizontalHeader()->resizeSection(c, columnWidth(c));
+    }
+    frozen_->show();
+    placeFrozen();
+}
+
+void SheetView::placeFrozen()
+{
+    const int n = std::min(sheet_.frozenRows(), sheet_.maxRow());
+    if (!frozen_ || n <= 0 || frozen_->isHidden())
+        return;
+    int h = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+    for (int r = 0; r < n; ++r) {
+        frozen_->verticalHeader()->resizeSection(r, rowHeight(r));
+        h += rowHeight(r);
+    }
+    const int vw = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+    frozen_->verticalHeader()->setFixedWidth(vw);
+    if (horizontalHeader()->isVisible())
+        frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    const int fw = frameWidth();
+    frozen_->setGeometry(fw, fw, viewport()->width() + vw, h);
+    frozen_->verticalScrollBar()->setValue(0);
+    frozen_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    frozen_->raise();
+}
+
+void SheetView::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    placeFrozen();
+}
+
+void SheetView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFrozen();
+}
+
+void SheetView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (frozen_ && frozen_->isVisible())
+        frozen_->viewport()->update();
+}
+
+} // namespace vemo

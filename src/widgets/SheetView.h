@@ -1,0 +1,102 @@
+#pragma once
+// The screen grid: a table model over a Sheet and the table view that shows it with its
+// fonts, colours, alignment, fill, borders, widths, heights, hidden columns, headings,
+// frozen rows and zoom. Windows name it "SS1" (a second grid "SS2").
+#include "core/Sheet.h"
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <functional>
+
+class QStyledItemDelegate;
+
+namespace vemo {
+
+class SheetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SheetModel(Sheet* sheet, QObject* parent = nullptr);
+
+    Sheet* sheet() const { return sheet_; }
+    void setSheet(Sheet* sheet);  // not owned
+    void refresh();               // after the sheet was changed by code
+
+    bool editable = false;
+    // Called before an edit is stored; false refuses it (the window shows its message).
+    std::function<bool(int row, int col, const QString& text)> acceptEdit;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    static constexpr int StyleRole = Qt::UserRole + 1;  // the cell's CellStyle index (quint32)
+
+signals:
+    void cellEdited(int row, int col);
+
+private:
+    Sheet* sheet_;
+};
+
+
+class SheetView : public QTableView {
+    Q_OBJECT
+public:
+    explicit SheetView(QWidget* parent = nullptr);
+    ~SheetView() override;
+
+    Sheet& sheet() { return sheet_; }
+    const Sheet& sheet() const { return sheet_; }
+    SheetModel* sheetModel() const { return model_; }
+    // Shows the sheet again after code changed it: sizes, headings, zoom, selection.
+    void refresh();
+    void setSheet(Sheet sheet);  // replaces the sheet and refreshes
+
+    void setEditable(bool on);
+    bool isEditable() const;
+
+    // Heading clicks select nothing when off (the default selects rows or columns).
+    void setHeadingSelection(bool on);
+
+    // Pixels of a width in the sheet's units at the current zoom, and back; windows use the
+    // second to give a column a share of the grid's width.
+    int widthToPixels(int width) const;
+    int pixelsToWidth(int pixels) const;
+
+    // Rows (1-based) with a selected cell, in order.
+    std::vector<int> selectedRows() const;
+    // Makes (row, col) the current cell, selects it and scrolls it into view.
+    void setActiveCell(int row, int col, bool scroll = true);
+
+signals:
+    // Row 0 is the heading row, column 0 the row-heading column.
+    void cellClicked(int row, int col);
+    void cellDoubleClicked(int row, int col);
+    void selChange();  // the selection moved, by mouse, keyboard or code
+    void cellEdited(int row, int col);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+
+private:
+    void applySizes();
+    void pushSelection();
+    void updateFrozen();
+    void placeFrozen();
+    QFont zoomedDefaultFont() const;
+
+    Sheet sheet_;
+    SheetModel* model_;
+    QStyledItemDelegate* delegate_;
+    QTableView* frozen_ = nullptr;  // the frozen top rows, laid over the view
+    bool headingSelection_ = true;
+};
+
+// A QFont for a SheetFont at a zoom in percent.
+QFont toQFont(const SheetFont& f, int zoom = 100);
+
+} // namespace vemo

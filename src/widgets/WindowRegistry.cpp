@@ -1,0 +1,68 @@
+#include "widgets/WindowRegistry.h"
+
+namespace vemo {
+
+void WindowRegistry::registerWindow(const QString& name, Factory factory)
+{
+    windows_[name] = std::move(factory);
+    changed();
+}
+
+void WindowRegistry::registerProcedure(const QString& name, Procedure procedure)
+{
+    procedures_[name] = std::move(procedure);
+    changed();
+}
+
+bool WindowRegistry::hasWindow(const QString& name) const
+{
+    auto it = windows_.find(name);
+    return it != windows_.end() && it->second;
+}
+
+bool WindowRegistry::hasProcedure(const QString& name) const
+{
+    auto it = procedures_.find(name);
+    return it != procedures_.end() && it->second;
+}
+
+bool WindowRegistry::hasAll(const QStringList& names) const
+{
+    for (const auto& n : names)
+        if (!has(n))
+            return false;
+    return true;
+}
+
+QWidget* WindowRegistry::create(const QString& name, App& app, QWidget* parent) const
+{
+    auto it = windows_.find(name);
+    if (it == windows_.end() || !it->second)
+        return nullptr;
+    return it->second(app, parent);
+}
+
+bool WindowRegistry::run(const QString& name, App& app) const
+{
+    auto it = procedures_.find(name);
+    if (it == procedures_.end() || !it->second)
+        return false;
+    it->second(app);
+    return true;
+}
+
+QStringList WindowRegistry::windowNames() const
+{
+    QStringList out;
+    for (const auto& [name, f] : windows_)
+        out << name;
+    return out;
+}
+
+void WindowRegistry::changed()
+{
+    for (const auto& l : listeners_)
+        l();
+}
+
+} // namespace vemo

@@ -1,0 +1,128 @@
+#include "core/Ini.h"
+#include "support/TempDir.h"
+#include <gtest/gtest.h>
+
+using namespace vemo;
+
+TEST(Ini, MissingFileSectionKeyOrEmptyValueReadsUnknown)
+{
+    TestFolder t;
+    const QString f = t.file("vemo.ini");
+    EXPECT_EQ(ini::read(f, "JUVPage", "PPTop"), "unknown");  // no file
+    t.write("vemo.ini", "[JUVPage]\nPPTop=\nPPBot=   \nPPLft= 12 \n[Other]\nPPRht=5\n");
+    EXPECT_EQ(ini::read(f, "JUVPage", "PPTop"), "unknown");  // empty
+    EXPECT_EQ(ini::read(f, "JUVPage", "PPBot"), "unknown");  // blanks only
+    EXPECT_EQ(ini::read(f, "JUVPage", "PPLft"), "12");       // trimmed
+    EXPECT_EQ(ini::read(f, "JUVPage", "PPRht"), "unknown");  // in another section
+    EXPECT_EQ(ini::read(f, "NoSuch", "PPLft"), "unknown");
+}
+
+TEST(Ini, SectionAndKeyIgnoreLetterCase)
+{
+    TestFolder t;
+    t.write("VEMO.INI", "[vemopaths]\r\njuvdata=/data/pf/\r\n");
+    EXPECT_EQ(ini::read(t.file("vemo.ini"), "VemoPaths", "JUVData"), "/data/pf/");
+    ASSERT_TRUE(ini::write(t.file("vemo.ini"), "VEMOPATHS", "JuvData", "/other/"));
+    // The existing line is replaced, not duplicated, and the file keeps its line ends.
+    EXPECT_EQ(t.read("VEMO.INI"), "[vemopaths]\r\nJuvData=/other/\r\n");
+}
+
+TEST(Ini, WriteCreatesFileAndSectionAndKeepsOtherLines)
+{
+    TestFolder t;
+    const QString f = t.file("JUV.ini");
+    ASSERT_TRUE(ini::write(f, "Portfolio", "LastPF", " 7 "));
+    EXPECT_EQ(t.read("JUV.ini"), "[Portfolio]\nLastPF=7\n");
+
+    t.write("JUV.ini", "; kept comment\n[Portfolio]\nLastPF=7\n\n[DORI7]\nDiv0=Franking, 1\nodd line\n");
+    ASSERT_TRUE(ini::write(f, "Portfolio", "Other", "x"));
+    ASSERT_TRUE(ini::write(f, "JUVBank", "LastBank7", "3"));
+    ASSERT_TRUE(ini::write(f, "DORI7", "Extended", "1"));
+    EXPECT_EQ(t.read("JUV.ini"),
+              "; kept comment\n[Portfolio]\nLastPF=7\nOther=x\n\n[DORI7]\nDiv0=Franking, 1\nodd line\n"
+              "Extended=1\n\n[JUVBank]\nLastBank7=3\n");
+    EXPECT_EQ(ini::read(f, "DORI7", "Div0"), "Franking, 1");
+}
+
+TEST(Ini, EmptyWriteReadsUnknownAndLongValuesStayWhole)
+{
+    TestFolder t;
+    const QString f = t.file("vemo.ini");
+    ASSERT_TRUE(ini::write(f, "VemoPaths", "JUVData", ""));
+    EXPECT_EQ(ini::read(f, "VemoPaths", "JUVData"), "unknown");
+    const QString longPath = "/home/someone/" + QString(100, QLatin1Char('p')) + "/pfdata/";
+    ASSERT_TRUE(ini::write(f, "VemoPaths", "JUVData", longPath));
+    EXPECT_EQ(ini::read(f, "VemoPaths", "JUVData"), longPath);  // not cut at 59
+}
+
+TEST(Ini, RefusesEntriesThatWouldAddLinesOrBreakTheFile)
+{
+    TestFolder t;
+    const QString f = t.file("vemo.ini");
+    ASSERT_TRUE(ini::write(f, "A", "k", "v"));
+    FileError err;
+    EXPECT_FALSE(ini::write(f, "A", "k", "x\n[JUVDefault]\nJUVTop=", &err));
+    EXPECT_TRUE(err);
+    EXPECT_FALSE(ini::write(f, "A", "k=1", "v"));
+    EXPECT_FALSE(ini::write(f, "A]", "k", "v"));
+    EXPECT_EQ(t.read("vemo.ini"), "[A]\nk=v\n");
+}
+
+TEST(Ini, MissingDataFolderFailsTheWrite)
+{
+    TestFolder t;
+    EXPECT_FALSE(WriteJuvIni(t.file("nofolder"), "Portfolio", "LastPF", "3"));
+    EXPECT_EQ(ReadJuvIni(t.file("nofolder"), "Portfolio", "LastPF"), "unknown");
+}
+
+TEST(Ini, VemoIniLivesInTheWindowsFolder)
+{
+    TestFolder t;
+    const QByteArray old = qgetenv("VEMO_WINDIR");
+    qputenv("VEMO_WINDIR", t.file("win").toLocal8Bit());
+    EXPECT_EQ(GetWindowsFolder(), t.file("win") + "/");
+    ASSERT_TRUE(WriteVemoIni("JUVBank", "Banks", " 12"));  // folder created on demand
+    EXPECT_EQ(t.read("win/vemo.ini"), "[JUVBank]\nBanks=12\n");
+    EXPECT_EQ(ReadVemoIni("juvbank", "BANKS"), "12");
+    t.write("win/tervane.ini", "[Terpaths]\nChtData=/charts/\n");
+    EXPECT_EQ(ReadTervaneIni("Terpaths", "ChtData"), "/charts/");
+
+    ASSERT_TRUE(WriteJuvIni(t.path(), "Portfolio", "LastPF", "4"));
+    EXPECT_EQ(ReadJuvIni(t.path() + "/", "Portfolio", "LastPF"), "4");
+
+    qunsetenv("VEMO_WINDIR");
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", t.file("cfg").toLocal8Bit());
+    EXPECT_EQ(GetWindowsFolder(), t.file("cfg") + "/vemo/");
+    qputenv("XDG_CONFIG_HOME", oldXdg);
+    qputenv("VEMO_WINDIR", old);
+}
+
+TEST(Ini, AnsiFileStaysAnsi)
+{
+    TestFolder t;
+    t.write("vemo.ini", "[JUVFonts]\r\nPFont1=Caf\xe9 Sans\r\n");  // Windows code page
+    EXPECT_EQ(ini::read(t.file("vemo.ini"), "JUVFonts", "PFont1"), QString::fromUtf8("Café Sans"));
+    ASSERT_TRUE(ini::write(t.file("vemo.ini"), "JUVFonts", "PFont2", "Arial"));
+    EXPECT_EQ(t.read("vemo.ini"), "[JUVFonts]\r\nPFont1=Caf\xe9 Sans\r\nPFont2=Arial\r\n");
+}
+
+TEST(Ini, NumberAndBooleanValues)
+{
+    // Zoom: 100 when missing, not a number or outside 50..200.
+    EXPECT_EQ(IniInt("unknown", 100, 50, 200), 100);
+    EXPECT_EQ(IniInt("abc", 100, 50, 200), 100);
+    EXPECT_EQ(IniInt("250", 100, 50, 200), 100);
+    EXPECT_EQ(IniInt("75", 100, 50, 200), 75);
+    EXPECT_EQ(IniInt("75.5", 100, 50, 200), 76);
+    EXPECT_EQ(IniInt("99999999999999", 10, 1, 200), 10);
+
+    EXPECT_EQ(IniBool("TRUE"), true);
+    EXPECT_EQ(IniBool("false"), false);
+    EXPECT_EQ(IniBool("0"), false);
+    EXPECT_EQ(IniBool("-1"), true);
+    EXPECT_FALSE(IniBool("unknown").has_value());
+    EXPECT_FALSE(IniBool("yes").has_value());
+    EXPECT_EQ(IniBoolText(true), "True");
+    EXPECT_EQ(IniBoolText(false), "False");
+}

@@ -1,0 +1,191 @@
+#include "core/SheetExport.h"
+#include "support/TempDir.h"
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace vemo;
+
+namespace {
+
+// Reads RFC 4180 text back into rows of fields.
+QList<QStringList> parseCsv(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (ch == '"') {
+                quoted = false;
+            } else {
+                field += ch;
+            }
+        } else if (ch == '"') {
+            quoted = true;
+        } else if (ch == ',') {
+            row << field;
+            field.clear();
+        } else if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            row << field;
+            field.clear();
+            rows << row;
+            row.clear();
+            ++i;
+        } else {
+            field += ch;
+        }
+    }
+    return rows;
+}
+
+QString unzipEntry(const QString& zip, const QString& entry)
+{
+    QProcess p;
+    p.start("/usr/bin/unzip", {"-p", zip, entry});
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+Sheet smallSheet()
+{
+    Sheet s(3, 3);
+    s.setColText(1, "Code");
+    s.setColText(2, "Total\r\nCost");
+    s.setColText(3, "Note");
+    s.setText(1, 1, "BHP");
+    s.setMoney(1, 2, Money::fromRaw(-12345000), "(1,234.50)", "#,##0.00;(#,##0.00)");
+    s.setText(1, 3, "Smith, J \"Jr\"");
+    s.setText(2, 1, "  ANZ  ");
+    s.setNumber(2, 2, 0.125, "12.5%", "0.0%");
+    s.setText(2, 3, "two\r\nlines");
+    s.setText(3, 1, "Total");
+    return s;
+}
+
+} // namespace
+
+TEST(SheetExport, CsvQuotesWhatWouldShiftFieldsOrRows)
+{
+    const Sheet s = smallSheet();
+    const QByteArray csv = sheetToCsv(s, true);
+    EXPECT_TRUE(csv.startsWith("Code,Total Cost,Note\r\n"));
+    EXPECT_TRUE(csv.contains("BHP,\"(1,234.50)\",\"Smith, J \"\"Jr\"\"\"\r\n"));
+
+    const auto rows = parseCsv(QString::fromUtf8(csv));
+    ASSERT_EQ(rows.size(), 4);  // heading + three rows: nothing shifted
+    for (const auto& r : rows)
+        EXPECT_EQ(r.size(), 3);
+    EXPECT_EQ(rows[1][1], "(1,234.50)");
+    EXPECT_EQ(rows[1][2], "Smith, J \"Jr\"");
+    EXPECT_EQ(rows[2][0], "ANZ");  // cell texts are trimmed
+    EXPECT_EQ(rows[2][2], "two\r\nlines");
+    EXPECT_EQ(rows[3], (QStringList{"Total", "", ""}));
+
+    // Without headings the file starts with the first row.
+    EXPECT_TRUE(sheetToCsv(s, false).startsWith("BHP,"));
+}
+
+TEST(SheetExport, CsvFileIsWrittenAndFailuresReported)
+{
+    TestFolder dir;
+    const QString path = dir.file("OPTR7.csv");
+    dir.write("OPTR7.csv", "old");
+    ASSERT_FALSE(writeSheetCsv(smallSheet(), path, false));
+    EXPECT_TRUE(dir.read("OPTR7.csv").startsWith("BHP,"));
+
+    const FileError e = writeSheetCsv(smallSheet(), dir.file("missing/OPTR7.csv"), false);
+    EXPECT_TRUE(e);
+    EXPECT_EQ(e.number, FileErr::PathNotFound);
+}
+
+TEST(SheetExport, HeadingLineText)
+{
+    EXPECT_EQ(headingLineText(" Total\r\nCost "), "Total Cost");
+    EXPECT_EQ(headingLineText("A\r\nB\r\nC"), "A B\r\nC");  // only the first break
+    EXPECT_EQ(headingLineText("Units\nHeld"), "Units Held");
+    EXPECT_EQ(headingLineText(""), "");
+}
+
+TEST(SheetExport, NumberPatternsBecomeSpreadsheetFormats)
+{
+    const struct { const char* ours; const char* excel; } cases[] = {
+        {"#,##0.00", "#,##0.00"},
+        {"#,##0.00;(#,##0.00)", "#,##0.00;(#,##0.00)"},
+        {"0.0\\%", "0.0\\%"},
+        {"0.00%", "0.00%"},
+        {"$#,##0", "$#,##0"},
+        {"0.000 \"cps\"", "0.000 \"cps\""},
+        {"0.00E", "0.00\\E"},  // a literal letter, not an exponent
+        {"0/0", "0\\/0"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(excelNumberFormat(c.ours), c.excel) << c.ours;
+}
+
+TEST(SheetExport, XlsxKeepsNumbersFormatsWidthsAndHiddenColumns)
+{
+    TestFolder dir;
+    Sheet s = smallSheet();
+    s.setColWidth(1, 2560);  // ten characters
+    s.setColHidden(3, true);
+    SheetFont f;
+    f.name = "Times New Roman";
+    f.size = 12;
+    f.bold = true;
+    s.setFont({3, 1, 3, 3}, f);
+    const QString path = dir.file("OPTR7.xlsx");
+    dir.write("OPTR7.xlsx", "old");
+    const FileError e = writeSheetXlsx(s, path, true);
+    ASSERT_FALSE(e) << e.description.toStdString();
+
+    const QString sheetXml = unzipEntry(path, "xl/worksheets/sheet1.xml");
+    const QString styles = unzipEntry(path, "xl/styles.xml");
+    const QString strings = unzipEntry(path, "xl/sharedStrings.xml");
+    ASSERT_FALSE(sheetXml.isEmpty());
+
+    // Row 1 holds the headings, so grid row 1 is spreadsheet row 2.
+    EXPECT_TRUE(strings.contains("Total Cost"));
+    // The money and the percentage are numbers, not their display texts.
+    EXPECT_TRUE(QRegularExpression(R"(<c r="B2"[^>]*><v>-1234.5</v></c>)").match(sheetXml).hasMatch()) << sheetXml.toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(<c r="B3"[^>]*><v>0.125</v></c>)").match(sheetXml).hasMatch());
+    EXPECT_FALSE(strings.contains("(1,234.50)"));
+    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00;(#,##0.00)\""));
+    EXPECT_TRUE(styles.contains("formatCode=\"0.0%\""));
+    // Texts are there, commas and quotes included.
+    EXPECT_TRUE(strings.contains("Smith, J &quot;Jr&quot;") || strings.contains("Smith, J \"Jr\""));
+    // Widths and the hidden column.
+    EXPECT_TRUE(QRegularExpression(R"(<col min="1" max="1" width="10.7109375")").match(sheetXml).hasMatch()
+                || QRegularExpression(R"(<col min="1" max="1" width="10)").match(sheetXml).hasMatch())
+        << sheetXml.toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(<col min="3" max="3"[^>]*hidden="1")").match(sheetXml).hasMatch());
+    // The bold 12-point font of the total row.
+    EXPECT_TRUE(QRegularExpression(R"(<font><b/><sz val="12"/>(<color [^>]*/>)?<name val="Times New Roman"/>)").match(styles).hasMatch())
+        << styles.toStdString();
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(SheetExport, XlsxFailureLeavesTheOldFileAndIsReported)
+{
+    TestFolder dir;
+    const FileError e = writeSheetXlsx(smallSheet(), dir.file("nope/OPTR7.xlsx"), false);
+    EXPECT_TRUE(e);
+    EXPECT_EQ(e.number, FileErr::PathNotFound);
+
+    // A text longer than a spreadsheet cell holds makes the library refuse; the old file
+    // stays as it was.
+    Sheet big(1, 1);
+    big.setText(1, 1, QString(40000, 'x'));
+    dir.write("big.xlsx", "old");
+    const FileError e2 = writeSheetXlsx(big, dir.file("big.xlsx"), false);
+    EXPECT_TRUE(e2);
+    EXPECT_EQ(dir.read("big.xlsx"), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}

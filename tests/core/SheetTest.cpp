@@ -1,0 +1,208 @@
+#include "core/Format.h"
+#include "core/Sheet.h"
+#include <gtest/gtest.h>
+
+using namespace vemo;
+
+namespace {
+QStringList column(const Sheet& s, int c, int from = 1, int to = -1)
+{
+    QStringList out;
+    for (int r = from; r <= (to < 0 ? s.maxRow() : to); ++r)
+        out << s.textRC(r, c);
+    return out;
+}
+} // namespace
+
+TEST(Sheet, NumbersAreKeptBesideTheirText)
+{
+    Sheet s;
+    s.setNumber(2, 3, -1234.5, "(1,234.50)", "#,##0.00;(#,##0.00)");
+    s.setMoney(3, 3, Money::fromRaw(123456789), "12,345.68");
+    s.setText(4, 3, "12");
+
+    EXPECT_EQ(s.maxRow(), 4);  // writing extends the sheet
+    EXPECT_EQ(s.maxCol(), 3);
+    EXPECT_EQ(s.textRC(2, 3), "(1,234.50)");
+    EXPECT_TRUE(s.isNumber(2, 3));
+    EXPECT_DOUBLE_EQ(s.number(2, 3), -1234.5);
+    EXPECT_EQ(s.cell(2, 3).format, "#,##0.00;(#,##0.00)");
+    EXPECT_EQ(s.money(3, 3)->raw(), 123456789);  // exact, not the rounded display
+    EXPECT_FALSE(s.isNumber(4, 3));               // digits typed as text stay text
+    EXPECT_FALSE(s.money(4, 3).has_value());
+
+    s.setText(2, 3, "n/a");  // text over a number drops the number
+    EXPECT_FALSE(s.isNumber(2, 3));
+    EXPECT_EQ(s.cell(2, 3).format, "");
+
+    // Reads outside the sheet are empty, not errors.
+    EXPECT_EQ(s.textRC(99, 99), "");
+    EXPECT_EQ(s.textRC(0, 1), "");
+}
+
+TEST(Sheet, StylesApplyToTheirRangeOnly)
+{
+    Sheet s(5, 4);
+    SheetFont bold;
+    bold.name = "Times New Roman";
+    bold.size = 12;
+    bold.bold = true;
+    bold.colour = Sheet::fromBgr(0x0000FF);  // red in blue-green-red order
+
+    // As the report-font routine does: select a whole row and set its font.
+    s.setSelection(3, 1, 3, s.maxCol());
+    s.setFont(bold);
+    for (int c = 1; c <= 4; ++c)
+        EXPECT_EQ(s.fontRC(3, c), bold) << c;
+    EXPECT_EQ(s.fontRC(2, 1), s.defaultFont());
+    EXPECT_EQ(s.fontRC(4, 4), s.defaultFont());
+    EXPECT_EQ(qRed(s.fontRC(3, 1).colour), 255);
+    EXPECT_EQ(Sheet::toBgr(s.fontRC(3, 1).colour), 0x0000FFu);
+
+    // Later settings merge: the font stays when alignment and fill are added.
+    s.setAlignment({3, 2, 3, 2}, HAlign::Center, VAlign::Center);
+    s.setFill({3, 2, 4, 2}, 1, Sheet::fromBgr(0x80FFFF));
+    EXPECT_EQ(s.fontRC(3, 2), bold);
+    EXPECT_EQ(s.style(3, 2).hAlign, HAlign::Center);
+    EXPECT_EQ(s.style(4, 2).hAlign, HAlign::General);
+    EXPECT_EQ(s.style(4, 2).fillColour, qRgb(255, 255, 128));
+    EXPECT_EQ(s.style(4, 3).fillPattern, 0);
+
+    // The outline goes round the range; own edges go on every cell.
+    s.setBorder({1, 1, 2, 2}, true, false, false, false, false);
+    EXPECT_EQ(s.style(1, 1).borderEdges, Edge::Left | Edge::Top);
+    EXPECT_EQ(s.style(2, 2).borderEdges, Edge::Right | Edge::Bottom);
+    s.setBorder({5, 4, 5, 4}, true, true, true, true, true);
+    EXPECT_EQ(s.style(5, 4).borderEdges, Edge::All);
+
+    // Clearing contents keeps the look of the cells.
+    s.setText(3, 1, "x");
+    s.clearRange({3, 1, 3, 4});
+    EXPECT_EQ(s.textRC(3, 1), "");
+    EXPECT_EQ(s.fontRC(3, 1), bold);
+}
+
+TEST(Sheet, ColumnsKeepWidthsHeadingsAndHiddenFlags)
+{
+    Sheet s(2, 3);
+    EXPECT_EQ(s.colWidth(2), Sheet::DefaultColWidth);
+    s.setColWidth(2, 2560);
+    s.setColHidden(3, true);
+    s.setColText(1, "Total\r\nCost");
+    EXPECT_EQ(s.colWidth(2), 2560);
+    EXPECT_DOUBLE_EQ(Sheet::widthToChars(2560), 10.0);
+    EXPECT_EQ(Sheet::charsToWidth(15), 3840);
+    EXPECT_TRUE(s.colHidden(3));
+    EXPECT_FALSE(s.colHidden(2));
+    EXPECT_EQ(s.colText(1), "Total\r\nCost");
+
+    // Narrowing the sheet drops the settings of the columns cut off.
+    s.setMaxCol(2);
+    EXPECT_FALSE(s.colHidden(3));
+    s.setMaxCol(3);
+    EXPECT_FALSE(s.colHidden(3));
+}
+
+TEST(Sheet, SortOrdersABlockByKeys)
+{
+    // Rows 1 and 6 are a heading and a total line that the sort must leave in place.
+    Sheet s;
+    s.setText(1, 1, "Code");
+    struct Row { const char* code; double amount; } rows[] = {
+        {"bhp", 10}, {"ANZ", 9}, {"Bhp", 2}, {"", 1}, {"anz", 9},
+    };
+    for (int i = 0; i < 5; ++i) {
+        s.setText(2 + i, 1, rows[i].code);
+        s.setNumber(2 + i, 2, rows[i].amount, QString::number(rows[i].amount));
+        s.setRowTag(2 + i, 100 + i);
+    }
+    s.setText(7, 1, "Total");
+    SheetFont red;
+    red.colour = qRgb(255, 0, 0);
+    s.setFont({2, 1, 2, 2}, red);  // the first "bhp" row
+
+    // Codes without regard to case (stable: "ANZ" before "anz"), blanks last, then
+    // amounts by value where "9" < "10" (as text "10" would come first).
+    s.sortRows(2, 6, {{1, true, false}, {2, true, false}});
+    EXPECT_EQ(column(s, 1), (QStringList{"Code", "ANZ", "anz", "Bhp", "bhp", "", "Total"}));
+    EXPECT_EQ(s.rowTag(2), 101);
+    EXPECT_EQ(s.rowTag(3), 104);
+    EXPECT_EQ(s.rowTag(5), 100);
+    EXPECT_EQ(s.fontRC(5, 1), red);  // the look moves with its row
+    EXPECT_EQ(s.fontRC(2, 1), s.defaultFont());
+
+    // Descending amounts; a blank code does not matter when the key is another column.
+    s.sortRows(2, 6, {{2, false, false}});
+    EXPECT_EQ(column(s, 2, 2, 6), (QStringList{"10", "9", "9", "2", "1"}));
+    EXPECT_EQ(column(s, 1, 2, 3), (QStringList{"bhp", "ANZ"}));  // stable among the 9s
+
+    // Case-sensitive when asked: capitals first in Unicode order.
+    s.sortRows(2, 6, {{1, true, true}});
+    EXPECT_EQ(column(s, 1, 2, 6), (QStringList{"ANZ", "Bhp", "anz", "bhp", ""}));
+
+    // Texts rank above numbers, so descending puts them first; blanks stay last.
+    Sheet m;
+    m.setText(1, 1, "x");
+    m.setNumber(2, 1, 5, "5");
+    m.setText(3, 1, "");
+    m.setNumber(4, 1, 7, "7");
+    m.sortRows(1, 4, {{1, false, false}});
+    EXPECT_EQ(column(m, 1), (QStringList{"x", "7", "5", ""}));
+}
+
+TEST(Sheet, InsertAndDeleteRowsMoveTheirData)
+{
+    Sheet s;
+    for (int r = 1; r <= 4; ++r) {
+        s.setText(r, 1, QString::number(r));
+        s.setRowTag(r, r);
+    }
+    s.insertRows(2, 2);
+    EXPECT_EQ(column(s, 1), (QStringList{"1", "", "", "2", "3", "4"}));
+    EXPECT_EQ(s.rowTag(4), 2);
+    s.deleteRows(2, 3);
+    EXPECT_EQ(column(s, 1), (QStringList{"1", "3", "4"}));
+    s.deleteRows(3, 10);  // past the end: up to the last row
+    EXPECT_EQ(s.maxRow(), 2);
+}
+
+TEST(Sheet, EditedTextKeepsANumberCellANumber)
+{
+    Sheet s;
+    s.setMoney(1, 1, Money::fromRaw(12345000), "1,234.50", "#,##0.00;(#,##0.00)");
+    s.setNumber(1, 2, 3, "3");
+    s.setTag(1, 1, "20240131");
+
+    storeEditedText(s, 1, 1, " -2,000.125 ");
+    EXPECT_EQ(s.cell(1, 1).kind, Sheet::Kind::Money);
+    EXPECT_EQ(s.money(1, 1)->raw(), -20001250);  // exact, from the typed digits
+    EXPECT_EQ(s.textRC(1, 1), FormatMoney(Money::fromRaw(-20001250), "#,##0.00;(#,##0.00)"));
+    EXPECT_EQ(s.tag(1, 1), "20240131");  // the kept value survives an edit
+
+    storeEditedText(s, 1, 2, "2.5");  // no pattern: the typed text is shown
+    EXPECT_DOUBLE_EQ(s.number(1, 2), 2.5);
+    EXPECT_EQ(s.textRC(1, 2), "2.5");
+
+    storeEditedText(s, 1, 2, "abc");  // not a number: text, for the window to refuse
+    EXPECT_FALSE(s.isNumber(1, 2));
+    EXPECT_EQ(s.textRC(1, 2), "abc");
+}
+
+TEST(Sheet, ManyRowsShareFewStyles)
+{
+    // A long report: styling row by row stays fast and cheap.
+    Sheet s(40000, 12);
+    SheetFont f;
+    f.bold = true;
+    for (int r = 1; r <= 40000; ++r) {
+        s.setNumber(r, 1, 40000 - r, QString::number(40000 - r));
+        if (r % 10 == 0) {
+            s.setSelection(r, 1, r, 12);
+            s.setFont(f);
+        }
+    }
+    s.sortRows(1, 40000, {{1, true, false}});
+    EXPECT_EQ(s.textRC(1, 1), "0");
+    EXPECT_EQ(s.textRC(40000, 1), "39999");
+    EXPECT_TRUE(s.fontRC(40000 - 10 + 1, 5).bold);  // 39990 was in row 10, a bold row
+}

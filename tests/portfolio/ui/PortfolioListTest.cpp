@@ -1,0 +1,127 @@
+// The portfolio list window, offscreen, and the other windows of the register.
+#include "portfolio/ui/PFCopyWindow.h"
+#include "portfolio/ui/PFSelWindow.h"
+#include "portfolio/ui/PortfolioWindows.h"
+#include "portfolio/ui/SpLossDialog.h"
+#include "widgets/WindowRegistry.h"
+#include "core/Ini.h"
+#include "widgets/SheetView.h"
+#include "support/PortfolioFixture.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace vemo;
+
+namespace {
+class PortfolioListWindow : public PortfolioFixture {};
+} // namespace
+
+TEST_F(PortfolioListWindow, GridShowsTheRegisterAndTheFiles)
+{
+    writeRegister({{3, "Three"}, {12, "Twelve"}, {35, "Far"}});
+    dir.write("DORI3.EQY", "");
+    dir.write("DORI12.DIV", "");
+    WriteJuvIni(app.settings.DataPath, "Portfolio", "LastPF", "35");
+    PFSel w(app);
+    w.show();
+    const Sheet& s = w.grid()->sheet();
+    EXPECT_EQ(w.grid()->objectName(), "SS4");
+    EXPECT_EQ(s.maxRow(), 99);
+    EXPECT_EQ(s.colText(1), "No.");
+    EXPECT_EQ(s.colText(2), "Portfolio Name");
+    EXPECT_EQ(s.textRC(7, 1), " 7");
+    EXPECT_EQ(s.textRC(12, 2), "Twelve");
+    const QRgb yellow = Sheet::fromBgr(0x80FFFF);
+    EXPECT_EQ(s.style(3, 1).fillPattern, 1);
+    EXPECT_EQ(s.style(3, 1).fillColour, yellow);
+    EXPECT_EQ(s.style(3, 1).borderEdges, 0);
+    EXPECT_EQ(s.style(12, 1).fillColour, yellow);
+    EXPECT_EQ(s.style(12, 1).borderEdges, Edge::All);
+    EXPECT_EQ(s.style(4, 1).fillPattern, 0);
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Far");
+    EXPECT_EQ(w.grid()->currentIndex().row(), 34);
+    EXPECT_FALSE(w.findChild<QPushButton*>("Command2")->isVisibleTo(&w));
+}
+
+TEST_F(PortfolioListWindow, EditClickAndSelect)
+{
+    writeRegister({{3, "Three"}});
+    PFSel w(app);
+    w.show();
+    SheetView* grid = w.grid();
+
+    // Typing a name into row 7.
+    grid->setActiveCell(7, 2);
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "");
+    grid->sheetModel()->setData(grid->sheetModel()->index(6, 1), QStringLiteral("Growth"));
+    EXPECT_TRUE(has("DORI7.EQY"));
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Growth");
+    EXPECT_EQ(grid->sheet().style(7, 1).fillPattern, 1);
+
+    // A click on a row number highlights the row's name.
+    emit grid->cellClicked(3, 1);
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Three");
+    EXPECT_EQ(app.pf.PFName, "");  // highlighting selects nothing
+
+    // A double-click selects at once and hides the list; the changed list is saved (Yes).
+    emit grid->cellDoubleClicked(7, 2);
+    EXPECT_EQ(app.pf.PFNum, " 7");
+    EXPECT_EQ(app.pf.PFName, "Growth");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(readRegister()[6].PortName.trimmed(), "Growth");
+    EXPECT_TRUE(shell.menusEnabled);
+}
+
+TEST_F(PortfolioListWindow, CloseButtonDiscardsChanges)
+{
+    writeRegister({{3, "Three"}});
+    const QByteArray before = dir.read("PFHEAD.JUV");
+    PFSel w(app);
+    w.show();
+    EXPECT_FALSE(shell.menusEnabled);
+    w.list().nameEdited(8, "New");
+    w.findChild<QPushButton*>("Command6_2")->click();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(dir.read("PFHEAD.JUV"), before);
+    EXPECT_TRUE(shell.menusEnabled);
+    EXPECT_FALSE(app.pf.PFSelected);
+}
+
+TEST_F(PortfolioListWindow, OtherWindowsAreRegisteredAndWork)
+{
+    WindowRegistry reg;
+    registerPortfolioWindows(reg);
+    for (const char* n : {"PFSel", "PFCopy", "PFFiles", "SpLoss"})
+        EXPECT_TRUE(reg.hasWindow(n)) << n;
+    EXPECT_TRUE(reg.hasProcedure("CheckPortfolioFiles"));
+
+    writeRegister({{3, "Growth"}}, 5, {{3, 4}});
+    selectState(3, "Growth");
+    dir.write("DORI3.EQY", "e");
+
+    {
+        PFCopy copy(app);
+        auto* list = copy.findChild<QListWidget*>("List1");
+        ASSERT_EQ(list->count(), 4);
+        EXPECT_EQ(list->item(0)->text(), " 1");
+        list->setCurrentRow(3);  // " 5"
+        EXPECT_EQ(copy.findChild<QLabel*>("Label4")->text(), "5");
+        EXPECT_FALSE(shell.menusEnabled);
+        copy.show();
+        copy.findChild<QPushButton*>("Command1")->click();
+        EXPECT_EQ(prompter.messages().last(), "Portfolio Duplicated");
+        EXPECT_EQ(dir.read("DORI5.EQY"), "e");
+        EXPECT_TRUE(shell.menusEnabled);
+        EXPECT_FALSE(copy.isVisible());
+    }
+
+    SpLoss dlg(app);
+    auto* text = dlg.findChild<QLineEdit*>("Text1");
+    EXPECT_EQ(text->text(), " 4");
+    text->setText("-7");
+    dlg.findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(readRegister()[2].StopPct, -7);
+}

@@ -1,0 +1,229 @@
+// A Sheet printed to PDF through the page set-up's margins, orientation and margin
+// reduction, read back word by word.
+#include "print/PrintDevice.h"
+#include "core/PrintState.h"
+#include "print/SheetPrinter.h"
+#include "core/Sheet.h"
+#include "support/PdfWords.h"
+#include "support/TempDir.h"
+#include <gtest/gtest.h>
+
+using namespace vemo;
+
+namespace {
+
+constexpr double PtPerTwip = 1.0 / 20;
+
+Sheet codesSheet(int rows)
+{
+    Sheet s(rows, 3);
+    s.setColText(1, "Code");
+    s.setColText(2, "Name");
+    s.setColText(3, "Amount");
+    for (int r = 1; r <= rows; ++r) {
+        s.setText(r, 1, QString("R%1").arg(r, 3, 10, QChar('0')));
+        s.setText(r, 2, "Item");
+        s.setNumber(r, 3, r * 100.5, QString::number(r * 100.5, 'f', 2));
+    }
+    return s;
+}
+
+PrintState pageState()
+{
+    PrintState ps;
+    ps.Font1Name = "DejaVu Sans";
+    ps.Font1Size = "10";
+    ps.PPTop = 1440;  // one inch
+    ps.PPLft = 1440;
+    ps.PPBot = 0.9f;
+    ps.PPRht = 0.94f;
+    ps.RepOrient = 1;
+    ps.PrnMarginLines = 8;
+    return ps;
+}
+
+struct Printed {
+    SheetPrintResult result;
+    PdfDoc doc;
+    // Row words ("R001") of every page, in order.
+    std::vector<QStringList> rowsByPage() const
+    {
+        std::vector<QStringList> out;
+        for (const auto& p : doc.pages) {
+            QStringList rows;
+            for (const auto& w : p.words)
+                if (w.text.size() == 4 && w.text.startsWith('R') && w.text[1].isDigit())
+                    rows << w.text;
+            out.push_back(rows);
+        }
+        return out;
+    }
+};
+
+Printed printToPdf(const Sheet& sheet, const PrintState& ps, const SheetPrintOptions& opt = {},
+                   int copies = 1)
+{
+    TestFolder dir;
+    const QString path = dir.file("out.pdf");
+    Printed p;
+    {
+        auto dev = PrintDevice::pdf(path);
+        p.result = PrintSheet(*dev, sheet, ps, opt, copies);
+    }
+    p.doc = readPdfWords(path);
+    return p;
+}
+
+QStringList expectedRows(int first, int last)
+{
+    QStringList out;
+    for (int r = first; r <= last; ++r)
+        out << QString("R%1").arg(r, 3, 10, QChar('0'));
+    return out;
+}
+
+} // namespace
+
+TEST(PrintSheet, PagesKeepInsideTheMarginsNumberEachPageAndEndWithTheFooter)
+{
+    SheetPrintOptions opt;
+    opt.title = "Codes";
+    const Printed p = printToPdf(codesSheet(120), pageState(), opt);
+    ASSERT_TRUE(p.doc.error.isEmpty()) << p.doc.error.toStdString();
+    ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+    ASSERT_GT(p.doc.pages.size(), 1u);
+    EXPECT_EQ(int(p.doc.pages.size()), p.result.pages);
+
+    // Every row once, in order, and each page but the last as full as the first.
+    const auto byPage = p.rowsByPage();
+    QStringList all;
+    for (const auto& rows : byPage)
+        all += rows;
+    EXPECT_EQ(all, expectedRows(1, 120));
+    for (size_t i = 0; i + 1 < byPage.size(); ++i)
+        EXPECT_EQ(byPage[i].size(), p.result.rowsPerPage) << "page " << i + 1;
+
+    for (size_t i = 0; i < p.doc.pages.size(); ++i) {
+        const PdfPage& page = p.doc.pages[i];
+        EXPECT_TRUE(page.text().contains(QString("Page %1 Codes").arg(i + 1))) << page.text().toStdString();
+        EXPECT_EQ(page.count("Code"), 1);  // the column headings repeat on every page
+        for (const auto& w : page.words) {
+            EXPECT_GE(w.xMin, 1440 * PtPerTwip - 0.5) << w.text.toStdString();  // left margin
+            EXPECT_GE(w.yMin, 1440 * PtPerTwip - 0.5) << w.text.toStdString();  // top margin
+            EXPECT_LE(w.xMax, page.width * 0.94 + 0.5) << w.text.toStdString();   // right margin
+            EXPECT_LE(w.yMax, page.height * 0.9 + 0.5) << w.text.toStdString();   // bottom margin
+        }
+    }
+
+    // The footer once, below the last row of the last page.
+    int footers = 0;
+    for (const auto& page : p.doc.pages)
+        footers += page.count("Vemo");
+    EXPECT_EQ(footers, 1);
+    const PdfPage& last = p.doc.pages.back();
+    ASSERT_EQ(last.count("Vemo"), 1);
+    EXPECT_TRUE(last.text().endsWith("Vemo Investor Software"));
+    EXPECT_GT(last.find("Vemo")[0].yMin, last.find("R120")[0].yMax);
+}
+
+TEST(PrintSheet, MarginReductionTakesItsLinesOffEveryPage)
+{
+    PrintState ps = pageState();
+    ps.PrnMarginLines = 0;
+    const Printed none = printToPdf(codesSheet(150), ps);
+    ps.PrnMarginLines = 8;
+    const Printed eight = printToPdf(codesSheet(150), ps);
+    ASSERT_TRUE(none.doc.error.isEmpty()) << none.doc.error.toStdString();
+    ASSERT_TRUE(none.result.ok && eight.result.ok);
+    EXPECT_EQ(none.rowsByPage()[0].size(), none.result.rowsPerPage);
+    EXPECT_EQ(eight.rowsByPage()[0].size(), eight.result.rowsPerPage);
+    EXPECT_EQ(none.result.rowsPerPage - eight.result.rowsPerPage, 8);
+    EXPECT_GT(eight.doc.pages.size(), none.doc.pages.size());
+}
+
+TEST(PrintSheet, LandscapeTurnsThePageAndHoldsFewerRows)
+{
+    PrintState ps = pageState();
+    const Printed portrait = printToPdf(codesSheet(80), ps);
+    ps.RepOrient = 2;
+    const Printed landscape = printToPdf(codesSheet(80), ps);
+    ASSERT_TRUE(landscape.doc.error.isEmpty()) << landscape.doc.error.toStdString();
+    ASSERT_FALSE(landscape.doc.pages.empty());
+    EXPECT_GT(landscape.doc.pages[0].width, landscape.doc.pages[0].height);
+    EXPECT_LT(portrait.doc.pages[0].width, portrait.doc.pages[0].height);
+    EXPECT_LT(landscape.result.rowsPerPage, portrait.result.rowsPerPage);
+}
+
+TEST(PrintSheet, SelectedRowsOnlyWhenTheSelectionIsChosen)
+{
+    Sheet s = codesSheet(30);
+    s.setSelection(5, 1, 9, 3);
+    PrintState ps = pageState();
+    ps.PrnSelected = true;
+    const Printed p = printToPdf(s, ps);
+    ASSERT_TRUE(p.doc.error.isEmpty()) << p.doc.error.toStdString();
+    EXPECT_EQ(p.rowsByPage()[0], expectedRows(5, 9));
+    EXPECT_EQ(p.result.rowsPrinted, 5);
+
+    ps.PrnSelected = false;
+    EXPECT_EQ(printToPdf(s, ps).result.rowsPrinted, 30);
+}
+
+TEST(PrintSheet, EachCopyStartsAtPageOne)
+{
+    const Printed one = printToPdf(codesSheet(70), pageState());
+    const Printed two = printToPdf(codesSheet(70), pageState(), {}, 2);
+    ASSERT_TRUE(two.doc.error.isEmpty()) << two.doc.error.toStdString();
+    ASSERT_EQ(two.doc.pages.size(), 2 * one.doc.pages.size());
+    const size_t n = one.doc.pages.size();
+    EXPECT_TRUE(two.doc.pages[n].text().startsWith("Page 1"));
+    int footers = 0;
+    for (const auto& page : two.doc.pages)
+        footers += page.count("Vemo");
+    EXPECT_EQ(footers, 2);
+}
+
+TEST(PrintSheet, HiddenColumnsAreLeftOut)
+{
+    Sheet s = codesSheet(3);
+    s.setColHidden(2, true);
+    const Printed p = printToPdf(s, pageState());
+    ASSERT_TRUE(p.doc.error.isEmpty()) << p.doc.error.toStdString();
+    EXPECT_EQ(p.doc.pages[0].count("Item"), 0);
+    EXPECT_EQ(p.doc.pages[0].count("Name"), 0);
+    EXPECT_EQ(p.doc.pages[0].count("R002"), 1);
+}
+
+// Margins never set in the page set-up used to give a page with no room at all.
+TEST(PrintSheet, UnsetMarginsStillPrintEveryRow)
+{
+    PrintState ps = pageState();
+    ps.PPTop = ps.PPLft = 0;
+    ps.PPBot = ps.PPRht = 0;
+    const Printed p = printToPdf(codesSheet(40), ps);
+    ASSERT_TRUE(p.result.ok) << p.result.errorText.toStdString();
+    QStringList all;
+    for (const auto& rows : p.rowsByPage())
+        all += rows;
+    EXPECT_EQ(all, expectedRows(1, 40));
+}
+
+// A margin reduction larger than the page must not stop the printing.
+TEST(PrintSheet, OversizedMarginReductionPrintsOneRowAPage)
+{
+    PrintState ps = pageState();
+    ps.PrnMarginLines = 500;
+    const Printed p = printToPdf(codesSheet(4), ps);
+    ASSERT_TRUE(p.result.ok);
+    EXPECT_EQ(p.doc.pages.size(), 4u);
+    EXPECT_EQ(p.result.rowsPerPage, 1);
+}
+
+TEST(PrintSheet, UnwritableFileIsReportedAsAFailure)
+{
+    TestFolder dir;
+    auto dev = PrintDevice::pdf(dir.file("missing/folder/out.pdf"));
+    const SheetPrintResult r = PrintSheet(*dev, codesSheet(3), pageState(), {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.errorNumber, PrintDevice::PrinterError);
+}

@@ -1,0 +1,120 @@
+#include "widgets/SheetView.h"
+#include <QHeaderView>
+#include <gtest/gtest.h>
+
+using namespace vemo;
+
+TEST(SheetView, ShowsTheSheetsLook)
+{
+    SheetView v;
+    Sheet& s = v.sheet();
+    s.setMaxCol(3);
+    s.setColText(1, "No.");
+    s.setText(1, 1, " 1");
+    s.setNumber(1, 2, 5, "5.00", "0.00");
+    s.setText(1, 3, "text");
+    SheetFont f;
+    f.size = 12;
+    f.bold = true;
+    f.colour = qRgb(0, 0, 255);
+    s.setFont({1, 1, 1, 1}, f);
+    s.setAlignment({1, 1, 1, 1}, HAlign::Center, VAlign::Center);
+    s.setFill({1, 1, 1, 1}, 1, qRgb(255, 255, 128));
+    s.setColHidden(3, true);
+    s.setColWidth(2, 2560);
+    v.refresh();
+
+    auto* m = v.sheetModel();
+    const QModelIndex a = m->index(0, 0), b = m->index(0, 1);
+    EXPECT_EQ(m->data(a).toString(), " 1");
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "No.");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "B");  // no heading text set
+    EXPECT_TRUE(m->data(a, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(m->data(a, Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
+    EXPECT_EQ(m->data(a, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 128));
+    EXPECT_EQ(m->data(a, Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignVCenter));
+    // General alignment: numbers right, text left.
+    EXPECT_TRUE(m->data(b, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+    EXPECT_TRUE(v.isColumnHidden(2));
+    EXPECT_EQ(v.columnWidth(1), v.widthToPixels(2560));
+
+    // Zoom scales fonts and widths.
+    const int w100 = v.columnWidth(1);
+    const double pt100 = m->data(a, Qt::FontRole).value<QFont>().pointSizeF();
+    s.setZoom(200);
+    v.refresh();
+    EXPECT_GT(v.columnWidth(1), w100 * 3 / 2);
+    EXPECT_DOUBLE_EQ(m->data(a, Qt::FontRole).value<QFont>().pointSizeF(), pt100 * 2);
+}
+
+TEST(SheetView, EditsOnlyWhenEnabledAndAllowed)
+{
+    SheetView v;
+    Sheet& s = v.sheet();
+    s.setMoney(1, 1, Money::fromInt(10), "10.00", "0.00");
+    s.setText(1, 2, "a");
+    s.setColLocked(2, true);
+    v.refresh();
+    auto* m = v.sheetModel();
+    QList<QPair<int, int>> edited;
+    QObject::connect(&v, &SheetView::cellEdited, [&](int r, int c) { edited.append({r, c}); });
+
+    EXPECT_FALSE(m->setData(m->index(0, 0), "12"));  // not editable yet
+    v.setEditable(true);
+    EXPECT_FALSE(m->setData(m->index(0, 1), "b"));  // locked column
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::EditRole).toString(), "10");  // edited as a plain number
+
+    m->acceptEdit = [](int, int, const QString& t) { return t != "bad"; };
+    EXPECT_FALSE(m->setData(m->index(0, 0), "bad"));
+    EXPECT_TRUE(m->setData(m->index(0, 0), "12.345"));
+    EXPECT_EQ(s.textRC(1, 1), "12.35");
+    EXPECT_EQ(s.money(1, 1)->raw(), 123450);
+    EXPECT_EQ(edited, (QList<QPair<int, int>>{{1, 1}}));
+}
+
+TEST(SheetView, SelectionIsSharedWithTheSheet)
+{
+    SheetView v;
+    v.setSheet(Sheet(30, 2));
+    int moved = 0;
+    QObject::connect(&v, &SheetView::selChange, [&] { ++moved; });
+    v.setActiveCell(25, 2);
+    EXPECT_EQ(v.sheet().activeRow(), 25);
+    EXPECT_EQ(v.sheet().activeCol(), 2);
+    EXPECT_GE(moved, 1);
+    EXPECT_EQ(v.selectedRows(), std::vector<int>{25});
+
+    // A selection set by code shows after refresh.
+    v.sheet().setSelection(3, 1, 4, 2);
+    v.sheet().setActiveCell(3, 1);
+    v.refresh();
+    EXPECT_EQ(v.selectedRows(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(v.currentIndex().row(), 2);
+}
+
+TEST(SheetView, FrozenRowsStayOverTheScrolledRows)
+{
+    SheetView v;
+    Sheet s(200, 3);
+    s.setColText(1, "Code");
+    for (int r = 1; r <= 200; ++r)
+        s.setText(r, 1, QString::number(r));
+    s.setFrozenRows(2);
+    v.setSheet(std::move(s));
+    v.resize(400, 300);
+    v.show();
+    v.refresh();
+    QTableView* frozen = nullptr;
+    for (auto* t : v.findChildren<QTableView*>())
+        if (t != &v)
+            frozen = t;
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->height(), v.horizontalHeader()->height() + v.rowHeight(0) + v.rowHeight(1));
+    v.scrollToBottom();
+    EXPECT_EQ(frozen->rowAt(1), 0);  // the top rows have not moved
+
+    v.sheet().setFrozenRows(0);
+    v.refresh();
+    EXPECT_FALSE(frozen->isVisible());
+}
