@@ -1,6 +1,7 @@
 // The program: one copy per user, the settings loader with the login, the splash window,
 // then the main window with the portfolio list.
 #include "portfolio/ui/PortfolioWindows.h"
+#include "reflists/ui/RefListWindows.h"
 #include "core/App.h"
 #include "shell/LogoWindow.h"
 #include "shell/MainWindow.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     vemo::WindowRegistry registry;
     vemo::registerShellWindows(registry);
     vemo::registerPortfolioWindows(registry);
+    vemo::registerRefListWindows(registry);
 
     std::unique_ptr<vemo::Main> mainWindow;
     auto startMain = [&](bool withPortfolioList) {

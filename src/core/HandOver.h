@@ -1,5 +1,6 @@
 #pragma once
 // Values windows hand to each other, and the report context set by menus and dialogs.
+#include "core/CodePick.h"
 #include <QString>
 
 namespace vemo {
@@ -7,8 +8,17 @@ namespace vemo {
 struct HandOver {
     int ModeCode = 0;          // why a window was opened or how a dialog closed
     QString FileRet;           // a file name from a dialog, "NOGOOD" when cancelled
-    QString CodeSought;        // code pick-list: the code looked for
-    QString PickCode;          // code pick-list: the code picked
+    QString CodeSought;        // code pick-list: the code looked for, trimmed, upper case
+    int CodeListRow = 0;       // code pick-list: record number of CodeSought, 0 when absent
+    bool FromEntry = false;    // code pick-list opened by a transaction window
+    bool FromLedger = false;   // code pick-list opened by the deposits or property list
+    // The receiver of the next code pick-list opened; the list takes it when it opens.
+    CodePickTarget PickTarget;
+    QString PickCode;          // code pick-list and add-a-code dialog: the code
+    QString PickName;          // ... its name
+    QString PickClass;         // ... its industry class, "000"
+    QString PickClassName;     // ... the name of that class
+    int SubMode = 0;           // add-a-code dialog: 1 share code, 2 miscellaneous code, 4 option code
     int CurRow = 0;            // a grid row handed over
     QString ActForm;           // the list, report or entry window now active
     QString HelpID = QStringLiteral("99");

@@ -1,11 +1,18 @@
 #include "widgets/SheetView.h"
 #include "core/Format.h"
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <cmath>
 
 namespace vemo {
@@ -156,6 +163,15 @@ class SheetDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     Sheet* sheet = nullptr;
+    mutable QPointer<QWidget> lastEditor;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        lastEditor = w;
+        return w;
+    }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -391,6 +407,132 @@ void SheetView::setActiveCell(int row, int col, bool scroll)
     selectionModel()->setCurrentIndex(ix, QItemSelectionModel::ClearAndSelect);
     if (scroll)
         scrollTo(ix);
+}
+
+// ---- editing checks
+
+namespace {
+QString editorText(QWidget* editor)
+{
+    const QMetaProperty p = editor->metaObject()->userProperty();
+    return p.isValid() ? p.read(editor).toString() : QString();
+}
+void setEditorText(QWidget* editor, const QString& text)
+{
+    const QMetaProperty p = editor->metaObject()->userProperty();
+    if (p.isValid() && p.read(editor).toString() != text)
+        p.write(editor, text);
+}
+} // namespace
+
+bool SheetView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool opens = index.isValid() && state() != EditingState && trigger != NoEditTriggers
+                    && (trigger == AllEditTriggers || (editTriggers() & trigger))
+                    && (model_->flags(index) & Qt::ItemIsEditable);
+    if (opens && beginEdit_ && !beginEdit_(index.row() + 1, index.column() + 1))
+        return false;
+    const bool started = QTableView::edit(index, trigger, event);
+    if (started && opens)
+        editIndex_ = index;
+    return started;
+}
+
+void SheetView::commitData(QWidget* editor)
+{
+    // A message shown by the check takes the focus from the editor, which asks to commit
+    // again: the answer is the one being worked out.
+    if (checking_)
+        return;
+    if (!endEdit_ || !editIndex_.isValid()) {
+        QTableView::commitData(editor);
+        return;
+    }
+    QString text = editorText(editor);
+    checking_ = true;
+    const EditCheck verdict = endEdit_(editIndex_.row() + 1, editIndex_.column() + 1, text);
+    checking_ = false;
+    if (verdict == EditCheck::Refuse) {
+        refused_ = editor;
+        return;
+    }
+    refused_ = nullptr;
+    setEditorText(editor, text);
+    QTableView::commitData(editor);
+}
+
+void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (checking_)
+        return;
+    if (refused_ == editor && hint != QAbstractItemDelegate::RevertModelCache) {
+        // The edit stays open on its own cell, with the text typed, and keeps the focus.
+        refused_ = nullptr;
+        const QPersistentModelIndex at = editIndex_;
+        QPointer<QWidget> ed = editor;
+        QTimer::singleShot(0, this, [this, at, ed] {
+            if (!ed)
+                return;
+            if (at.isValid() && currentIndex() != at) {
+                const QSignalBlocker b(this);
+                selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+            }
+            if (isActiveWindow())
+                ed->setFocus();
+        });
+        return;
+    }
+    refused_ = nullptr;
+    editIndex_ = QPersistentModelIndex();
+    QTableView::closeEditor(editor, hint);
+}
+
+void SheetView::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && enterStartsEdit_ && state() != EditingState && currentIndex().isValid()
+        && e->modifiers() == Qt::NoModifier) {
+        auto* d = static_cast<SheetDelegate*>(delegate_);
+        d->lastEditor = nullptr;
+        if (edit(currentIndex(), AllEditTriggers, e)) {
+            // In place: the text stays, the caret goes to its end.
+            if (auto* le = qobject_cast<QLineEdit*>(d->lastEditor.data())) {
+                le->deselect();
+                le->end(false);
+            }
+        }
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void SheetView::setCornerText(const QString& text)
+{
+    cornerText_ = text;
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        corner->removeEventFilter(this);
+        corner->installEventFilter(this);
+        corner->update();
+    }
+}
+
+bool SheetView::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Paint && !cornerText_.isEmpty() && o->parent() == this
+        && qobject_cast<QAbstractButton*>(o)) {
+        auto* corner = static_cast<QAbstractButton*>(o);
+        QStyleOptionHeader opt;
+        opt.initFrom(corner);
+        opt.rect = corner->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.text = cornerText_;
+        opt.textAlignment = Qt::AlignCenter;
+        QPainter p(corner);
+        corner->style()->drawControl(QStyle::CE_Header, &opt, &p, corner);
+        return true;
+    }
+    return QTableView::eventFilter(o, e);
 }
 
 // Frozen rows: a second view over the same model, laid over the top rows and the column

@@ -70,6 +70,24 @@ public:
     // Makes (row, col) the current cell, selects it and scrolls it into view.
     void setActiveCell(int row, int col, bool scroll = true);
 
+    // Editing checks of the window that owns the grid.
+    // Asked before an edit of (row, col) starts; false vetoes it.
+    using BeginEditCheck = std::function<bool(int row, int col)>;
+    void setBeginEditCheck(BeginEditCheck check) { beginEdit_ = std::move(check); }
+    // Asked when an edit ends, with the text typed: Accept stores the text (which the check
+    // may have replaced), Refuse keeps the editor open with its text. Esc abandons an edit
+    // without asking.
+    enum class EditCheck { Accept, Refuse };
+    using EndEditCheck = std::function<EditCheck(int row, int col, QString& text)>;
+    void setEndEditCheck(EndEditCheck check) { endEdit_ = std::move(check); }
+    // Enter on a cell starts editing it in place, its text kept and the caret at its end.
+    void setEnterStartsEdit(bool on) { enterStartsEdit_ = on; }
+    bool isEditing() const { return state() == EditingState; }
+    using QTableView::edit;  // edit(index): starts an edit by code, through the checks
+
+    // The text of the heading over the row numbers.
+    void setCornerText(const QString& text);
+
 signals:
     // Row 0 is the heading row, column 0 the row-heading column.
     void cellClicked(int row, int col);
@@ -78,6 +96,11 @@ signals:
     void cellEdited(int row, int col);
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
@@ -94,6 +117,14 @@ private:
     QStyledItemDelegate* delegate_;
     QTableView* frozen_ = nullptr;  // the frozen top rows, laid over the view
     bool headingSelection_ = true;
+
+    BeginEditCheck beginEdit_;
+    EndEditCheck endEdit_;
+    bool enterStartsEdit_ = false;
+    QPersistentModelIndex editIndex_;  // the cell being edited
+    QWidget* refused_ = nullptr;       // the editor whose text the end-edit check refused
+    bool checking_ = false;            // the end-edit check is running (it may show a message)
+    QString cornerText_;
 };
 
 // A QFont for a SheetFont at a zoom in percent.

@@ -1,5 +1,7 @@
 #include "widgets/SheetView.h"
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -117,4 +119,98 @@ TEST(SheetView, FrozenRowsStayOverTheScrolledRows)
     v.sheet().setFrozenRows(0);
     v.refresh();
     EXPECT_FALSE(frozen->isVisible());
+}
+
+namespace {
+// A shown grid of one row, editable, with the cell editor found by its class.
+struct EditGrid {
+    SheetView v;
+    EditGrid()
+    {
+        v.sheet().setText(1, 1, "old");
+        v.sheet().setText(1, 2, "name");
+        v.setEditable(true);
+        v.refresh();
+        v.show();
+        v.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&v));
+    }
+    QLineEdit* editor() const { return v.viewport()->findChild<QLineEdit*>(); }
+    void open(int row, int col) { v.setActiveCell(row, col); v.edit(v.currentIndex()); }
+    void type(const QString& text, int key = Qt::Key_Return)
+    {
+        QLineEdit* e = editor();
+        ASSERT_NE(e, nullptr);
+        e->setText(text);
+        QTest::keyClick(e, Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed editors go
+    }
+};
+} // namespace
+
+TEST(SheetViewEditing, BeginCheckVetoesAnEdit)
+{
+    EditGrid g;
+    QList<QPair<int, int>> asked;
+    g.v.setBeginEditCheck([&](int r, int c) { asked.append({r, c}); return c != 2; });
+    g.open(1, 2);
+    EXPECT_FALSE(g.v.isEditing());
+    g.open(1, 1);
+    EXPECT_TRUE(g.v.isEditing());
+    EXPECT_EQ(asked, (QList<QPair<int, int>>{{1, 2}, {1, 1}}));
+}
+
+TEST(SheetViewEditing, EndCheckAcceptsReplacesOrRefusesKeepingTheEditorOpen)
+{
+    EditGrid g;
+    int edited = 0;
+    QObject::connect(&g.v, &SheetView::cellEdited, [&] { ++edited; });
+    QStringList seen;
+    g.v.setEndEditCheck([&](int, int, QString& text) {
+        seen << text;
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!ok)
+            return SheetView::EditCheck::Refuse;
+        text = QString::number(n).rightJustified(3, '0');
+        return SheetView::EditCheck::Accept;
+    });
+
+    g.open(1, 1);
+    g.type("abc");
+    EXPECT_TRUE(g.v.isEditing());            // refused: still editing, with its text
+    ASSERT_NE(g.editor(), nullptr);
+    EXPECT_EQ(g.editor()->text(), "abc");
+    EXPECT_EQ(g.v.sheet().textRC(1, 1), "old");
+    EXPECT_EQ(edited, 0);
+
+    g.type("60");                            // accepted with the text replaced
+    EXPECT_FALSE(g.v.isEditing());
+    EXPECT_EQ(g.v.sheet().textRC(1, 1), "060");
+    EXPECT_EQ(edited, 1);
+
+    g.open(1, 1);
+    g.type("x");
+    g.type("y", Qt::Key_Escape);             // Esc abandons a refused edit, unasked
+    EXPECT_FALSE(g.v.isEditing());
+    EXPECT_EQ(g.v.sheet().textRC(1, 1), "060");
+    EXPECT_EQ(seen, (QStringList{"abc", "60", "x"}));
+}
+
+TEST(SheetViewEditing, EnterStartsAnEditInPlace)
+{
+    EditGrid g;
+    g.v.setActiveCell(1, 2);
+    QTest::keyClick(&g.v, Qt::Key_Return);
+    EXPECT_FALSE(g.v.isEditing());           // not switched on: the view's own Enter
+
+    g.v.setEnterStartsEdit(true);
+    QTest::keyClick(&g.v, Qt::Key_Return);
+    ASSERT_TRUE(g.v.isEditing());
+    QLineEdit* e = g.editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text(), "name");
+    EXPECT_FALSE(e->hasSelectedText());
+    EXPECT_EQ(e->cursorPosition(), 4);
 }

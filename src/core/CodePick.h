@@ -1,0 +1,60 @@
+#pragma once
+// The hand-back of the code pick-list. A window that opens the list to pick a code gives it a
+// receiver; the list hands a picked row to that receiver only, and only while its window
+// still exists.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <concepts>
+
+namespace vemo {
+
+enum class CodeListKind { Asx, Misc };
+
+// A picked row, ready to be written into the receiver's controls.
+struct CodePick {
+    CodeListKind list = CodeListKind::Asx;
+    QString code;      // trimmed, upper case
+    QString name;      // trimmed, upper case
+    QString indClass;  // "000" form; empty for the miscellaneous list
+};
+
+// What the list does once the receiver has answered.
+enum class AfterPick {
+    Failed,     // nothing was taken: the list stays as it is
+    CloseList,  // the pick is done: the list closes
+    HideList,   // the pick is done: the list is hidden and stays loaded for the next pick
+};
+
+class CodePickReceiver {
+public:
+    virtual ~CodePickReceiver() = default;
+    virtual AfterPick receiveCodePick(const CodePick& pick) = 0;
+};
+
+// A receiver held by a guarded pointer to its window.
+class CodePickTarget {
+public:
+    CodePickTarget() = default;
+
+    template <class W>
+        requires std::derived_from<W, QObject> && std::derived_from<W, CodePickReceiver>
+    static CodePickTarget of(W* window)
+    {
+        CodePickTarget t;
+        t.object_ = window;
+        t.receiver_ = window;
+        return t;
+    }
+
+    // nullptr once the window is gone.
+    CodePickReceiver* get() const { return object_ ? receiver_ : nullptr; }
+    bool isSet() const { return receiver_ != nullptr; }
+    void reset() { *this = CodePickTarget(); }
+
+private:
+    QPointer<QObject> object_;
+    CodePickReceiver* receiver_ = nullptr;
+};
+
+} // namespace vemo

@@ -1,0 +1,38 @@
+#pragma once
+// The industry classes file IndClass.dat of the program folder: one class a line, its id
+// (normally three digits), a comma and its name.
+#include "core/FileIO.h"
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace vemo {
+
+inline const QString IndClassFile = QStringLiteral("IndClass.dat");
+
+struct IndClassLine {
+    QString id;    // as read: blanks around it dropped, quotes removed
+    QString name;
+};
+
+// Every class of the file, in file order. A missing file gives none and no error. A line that
+// is not exactly two fields (an unclosed quote, a comma too many or too few) refuses the file
+// with BadFileFormat, naming the file and the line. Blank lines are skipped.
+FileError ReadIndClasses(const QString& sysPath, std::vector<IndClassLine>& out);
+
+// The lines exactly as they stand in the file (blank lines skipped), for a pick list. A
+// missing file gives none and no error.
+FileError ReadIndClassLines(const QString& sysPath, QStringList& out);
+
+// The form an id is compared in: trimmed, upper case, and a whole number of fewer than
+// three digits written with three ("60" -> "060", "7" -> "007"); "" stays "".
+QString ClassIdKey(const QString& id);
+
+// The name of the class `classId` (compared in ClassIdKey form, first matching line), or
+// "unknown" when the file is missing, no line has the id or the line's name is blank. A
+// damaged line met before the match gives "unknown" and the error in `err` when given.
+QString GetIndustryClassName(const QString& sysPath, const QString& classId, FileError* err = nullptr);
+
+inline const QString UnknownClass = QStringLiteral("unknown");
+
+} // namespace vemo
