@@ -75,4 +75,24 @@ public:
     virtual void hideMainProgress() {}
 };
 
+// The busy pointer for the life of a scope; nothing without a shell.
+class BusyPointer {
+public:
+    explicit BusyPointer(ShellServices* shell) : shell_(shell)
+    {
+        if (shell_)
+            shell_->setBusy(true);
+    }
+    ~BusyPointer()
+    {
+        if (shell_)
+            shell_->setBusy(false);
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    ShellServices* shell_;
+};
+
 } // namespace vemo

@@ -49,23 +49,6 @@ struct SortInfo {
     QString title;
 };
 
-class BusyScope {
-public:
-    explicit BusyScope(App& app) : shell_(app.shell)
-    {
-        if (shell_)
-            shell_->setBusy(true);
-    }
-    ~BusyScope()
-    {
-        if (shell_)
-            shell_->setBusy(false);
-    }
-
-private:
-    ShellServices* shell_;
-};
-
 class ProgressScope {
 public:
     ProgressScope(App& app, const SortInfo& info) : app_(app)
@@ -110,7 +93,7 @@ void sortEntries(std::vector<Entry>& entries)
 template <class R, class KeyFn>
 FileError sortTransactions(App& app, const QString& fileName, const SortInfo& info, KeyFn keyOf)
 {
-    BusyScope busy(app);
+    BusyPointer busy(app.shell);
     ProgressScope progress(app, info);
     if (fileName.trimmed().isEmpty())
         return {};
@@ -156,7 +139,7 @@ FileError sortTransactions(App& app, const QString& fileName, const SortInfo& in
 template <class R, class FixFn>
 FileError sortCodeList(App& app, const QString& fileName, qint64 minRecords, FixFn fix)
 {
-    BusyScope busy(app);
+    BusyPointer busy(app.shell);
     const RecordFile<R> file(dataFile(app.settings.DataPath, fileName));
     qint64 n = 0;
     if (FileError e = file.count(n))

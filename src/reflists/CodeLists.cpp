@@ -67,6 +67,23 @@ FileError loadRecords(const QString& dataPath, const CodeListDef& def, Sheet& s,
     return {};
 }
 
+// One record per row with a code, in grid order, the code trimmed and in upper case.
+template <class R, class FillFn>
+std::vector<R> recordsFromSheet(const Sheet& s, FillFn fill)
+{
+    std::vector<R> out;
+    out.reserve(size_t(s.maxRow()));
+    for (int r = 1; r <= s.maxRow(); ++r) {
+        R rec;
+        rec.Code = UpperCode(s.textRC(r, 1)).trimmed();
+        if (rec.Code.isEmpty())
+            continue;
+        fill(rec, r);
+        out.push_back(std::move(rec));
+    }
+    return out;
+}
+
 } // namespace
 
 const CodeListDef& CodeListDefOf(CodeListKind kind)
@@ -136,35 +153,15 @@ std::optional<QString> ClassNumberText(const QString& text)
 
 std::vector<AsxRecord> AsxRecordsFromSheet(const Sheet& s)
 {
-    std::vector<AsxRecord> out;
-    out.reserve(size_t(s.maxRow()));
-    for (int r = 1; r <= s.maxRow(); ++r) {
-        const QString code = UpperCode(s.textRC(r, 1)).trimmed();
-        if (code.isEmpty())
-            continue;
-        AsxRecord rec;
-        rec.Code = code;
+    return recordsFromSheet<AsxRecord>(s, [&s](AsxRecord& rec, int r) {
         rec.SecName = s.textRC(r, 2).trimmed();
         rec.IndClass = ClassNumberText(s.textRC(r, 3)).value_or(QStringLiteral("000"));
-        out.push_back(std::move(rec));
-    }
-    return out;
+    });
 }
 
 std::vector<MiscRecord> MiscRecordsFromSheet(const Sheet& s)
 {
-    std::vector<MiscRecord> out;
-    out.reserve(size_t(s.maxRow()));
-    for (int r = 1; r <= s.maxRow(); ++r) {
-        const QString code = UpperCode(s.textRC(r, 1)).trimmed();
-        if (code.isEmpty())
-            continue;
-        MiscRecord rec;
-        rec.Code = code;
-        rec.SecName = s.textRC(r, 2);
-        out.push_back(std::move(rec));
-    }
-    return out;
+    return recordsFromSheet<MiscRecord>(s, [&s](MiscRecord& rec, int r) { rec.SecName = s.textRC(r, 2); });
 }
 
 FileError SaveCodeList(const QString& dataPath, CodeListKind kind, const Sheet& s)

@@ -20,24 +20,6 @@ QString codeKey(const QString& code) { return UpperCode(code.trimmed()); }
 
 const QString NoStocks = QStringLiteral("There are no stocks in your portfolios");
 
-// The busy pointer for the length of a command.
-class Busy {
-public:
-    explicit Busy(App& app) : shell_(app.shell)
-    {
-        if (shell_)
-            shell_->setBusy(true);
-    }
-    ~Busy()
-    {
-        if (shell_)
-            shell_->setBusy(false);
-    }
-
-private:
-    ShellServices* shell_;
-};
-
 // The codes every portfolio uses (shares, dividends, options, whatever the holdings); nullopt
 // after a failure, which is reported, or when there are none, which is told.
 std::optional<QStringList> usedCodes(App& app)
@@ -135,7 +117,7 @@ bool AddPortfolioCodesNotInList(App& app, Sheet& s)
                                                   "Do you want to continue ?"),
                                    QStringLiteral("Add Codes")))
         return false;
-    Busy busy(app);
+    BusyPointer busy(app.shell);
     if (app.shell)
         app.shell->setStatusPanel(QStringLiteral("Checking Portfolios - Wait"));
     bool changed = false;
@@ -163,7 +145,7 @@ bool AddPortfolioCodesNotInList(App& app, Sheet& s)
 
 bool RemoveCodesNotInPortfolios(App& app, Sheet& s)
 {
-    Busy busy(app);
+    BusyPointer busy(app.shell);
     if (app.prompter
         && !app.prompter->askYesNo(
             QStringLiteral("This procedure will remove ASX codes in this list that are not used by any portfolio \r\n"

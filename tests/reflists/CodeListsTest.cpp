@@ -6,16 +6,7 @@ using namespace vemo;
 
 class CodeLists : public CodeListFixture {
 protected:
-    static Sheet grid(CodeListKind kind, const QList<QStringList>& rows)
-    {
-        Sheet s;
-        SetUpCodeSheet(s, kind);
-        s.setMaxRow(int(rows.size()));
-        for (int r = 1; r <= rows.size(); ++r)
-            for (int c = 1; c <= rows[r - 1].size(); ++c)
-                s.setText(r, c, rows[r - 1][c - 1]);
-        return s;
-    }
+    static Sheet grid(CodeListKind kind, const QList<QStringList>& rows) { return codeSheet(kind, rows); }
 };
 
 TEST_F(CodeLists, SaveKeepsABackupAndWritesTheRowsWithCodesSorted)

@@ -33,16 +33,7 @@ protected:
         o.OptKind = "CB";
         vemo::testing::writeRecords(path("DORI2.OPT"), std::vector<OptRecord>{o});
     }
-    Sheet listOf(const QList<QStringList>& rows)
-    {
-        Sheet s;
-        SetUpCodeSheet(s, CodeListKind::Asx);
-        s.setMaxRow(int(rows.size()));
-        for (int r = 1; r <= rows.size(); ++r)
-            for (int c = 1; c <= rows[r - 1].size(); ++c)
-                s.setText(r, c, rows[r - 1][c - 1]);
-        return s;
-    }
+    static Sheet listOf(const QList<QStringList>& rows) { return codeSheet(CodeListKind::Asx, rows); }
 };
 
 TEST_F(CodeUpkeep, AddAppendsTheCodesInUseTheListLacksWithTheirKnownNames)

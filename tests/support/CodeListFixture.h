@@ -1,7 +1,9 @@
 #pragma once
 // A data folder and a program folder for the code-list tests, with builders of the code
 // lists, the classes file and master lists prepared with the system's substitution.
+#include "reflists/CodeLists.h"
 #include "reflists/MasterList.h"
+#include "core/Sheet.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include "support/PortfolioFixture.h"
@@ -11,6 +13,18 @@ protected:
     TestFolder sys;
 
     CodeListFixture() { app.settings.SysPath = sys.path() + QStringLiteral("/"); }
+
+    // A code list grid of the given rows.
+    static vemo::Sheet codeSheet(vemo::CodeListKind kind, const QList<QStringList>& rows)
+    {
+        vemo::Sheet s;
+        vemo::SetUpCodeSheet(s, kind);
+        s.setMaxRow(int(rows.size()));
+        for (int r = 1; r <= rows.size(); ++r)
+            for (int c = 1; c <= rows[r - 1].size(); ++c)
+                s.setText(r, c, rows[r - 1][c - 1]);
+        return s;
+    }
 
     static vemo::AsxRecord asx(const QString& code, const QString& name, const QString& cls = QStringLiteral("000"))
     {
