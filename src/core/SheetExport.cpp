@@ -60,7 +60,8 @@ QByteArray sheetToCsv(const Sheet& sheet, bool headingLine)
 
 FileError writeSheetCsv(const Sheet& sheet, const QString& path, bool headingLine)
 {
-    return files::writeAtomic(path, sheetToCsv(sheet, headingLine));
+    // Spreadsheet programs read a CSV file without the mark in the local code page.
+    return files::writeAtomic(path, CsvByteOrderMark + sheetToCsv(sheet, headingLine));
 }
 
 QString excelNumberFormat(const QString& pattern)

@@ -13,7 +13,10 @@ namespace vemo {
 // The column headings go first as a heading line/row when `headingLine` is true (the caller
 // decides: the saving window's first grid shows its column headings).
 FileError writeSheetXlsx(const Sheet& sheet, const QString& path, bool headingLine);
+// The CSV file starts with the UTF-8 byte-order mark, so that names with accents or a euro
+// sign open as written.
 FileError writeSheetCsv(const Sheet& sheet, const QString& path, bool headingLine);
+inline const QByteArray CsvByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // The comma-separated text, UTF-8, each line ended by CR LF. A heading's first line break
 // becomes one blank; every text is trimmed; a field holding a comma, a double quote or a

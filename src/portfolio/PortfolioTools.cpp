@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "core/ShellServices.h"
 #include "core/FileHelpers.h"
+#include "core/FileIO.h"
 #include "core/Format.h"
 #include "core/Ini.h"
 #include "core/Numbers.h"
@@ -238,13 +239,18 @@ PFFileListContent PortfolioFileList(const App& app)
     }
     c.caption = app.pf.PFName.trimmed();
     const QString n = app.pf.PFNum.trimmed();
-    const QString stem = QStringLiteral("Dori") + n;
-    c.eqy = stem + QStringLiteral(".eqy");
-    c.div = stem + QStringLiteral(".div");
-    c.pro = stem + QStringLiteral(".pro");
-    c.dep = stem + QStringLiteral(".dep");
-    c.opt = stem + QStringLiteral(".opt");
-    c.adj = stem + QStringLiteral(".adj");
+    // Names are case-sensitive here: a file shows as it is on disk, a missing one as the
+    // program creates it.
+    const auto onDisk = [&](const char* ext) {
+        const QString name = QStringLiteral("DORI") + n + QLatin1Char('.') + QLatin1String(ext);
+        return QFileInfo(files::resolve(dataFile(c.folder, name))).fileName();
+    };
+    c.eqy = onDisk("EQY");
+    c.div = onDisk("DIV");
+    c.pro = onDisk("PRO");
+    c.dep = onDisk("DEP");
+    c.opt = onDisk("OPT");
+    c.adj = onDisk("ADJ");
     if (app.settings.LimitBanks)
         c.banks = QStringLiteral("Bank1 to") + NumText(app.settings.Banks) + QStringLiteral(".dat");
     else

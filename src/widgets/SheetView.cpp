@@ -45,6 +45,17 @@ void SheetModel::refresh()
     endResetModel();
 }
 
+void SheetModel::refreshCells()
+{
+    const int rows = rowCount(), cols = columnCount();
+    if (rows > 0 && cols > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
+    if (cols > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+    if (rows > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rows - 1);
+}
+
 int SheetModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !sheet_ ? 0 : sheet_->maxRow();
@@ -318,9 +329,15 @@ int SheetView::pixelsToWidth(int pixels) const
 void SheetView::refresh()
 {
     // Block the selection echo while the model resets, then restore the sheet's selection.
+    // A reset would delete an open cell editor under the delegate that still closes it (a
+    // window refreshes from its edit handler): while editing a sheet of the same shape,
+    // only the cells are repainted.
     {
         const QSignalBlocker b(selectionModel());
-        model_->refresh();
+        if (isEditing() && model_->rowCount() == sheet_.maxRow() && model_->columnCount() == sheet_.maxCol())
+            model_->refreshCells();
+        else
+            model_->refresh();
     }
     setFont(zoomedDefaultFont());
     setShowGrid(sheet_.showGridLines());

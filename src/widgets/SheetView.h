@@ -19,6 +19,8 @@ public:
     Sheet* sheet() const { return sheet_; }
     void setSheet(Sheet* sheet);  // not owned
     void refresh();               // after the sheet was changed by code
+    // Repaints every cell and heading without a reset, for a sheet of the same shape.
+    void refreshCells();
 
     bool editable = false;
     // Called before an edit is stored; false refuses it (the window shows its message).
@@ -56,6 +58,8 @@ public:
 
     void setEditable(bool on);
     bool isEditable() const;
+    // True while a cell editor is open.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
     // Heading clicks select nothing when off (the default selects rows or columns).
     void setHeadingSelection(bool on);

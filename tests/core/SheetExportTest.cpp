@@ -97,11 +97,24 @@ TEST(SheetExport, CsvFileIsWrittenAndFailuresReported)
     const QString path = dir.file("OPTR7.csv");
     dir.write("OPTR7.csv", "old");
     ASSERT_FALSE(writeSheetCsv(smallSheet(), path, false));
-    EXPECT_TRUE(dir.read("OPTR7.csv").startsWith("BHP,"));
+    EXPECT_TRUE(dir.read("OPTR7.csv").startsWith("\xEF\xBB\xBF" "BHP,"));
 
     const FileError e = writeSheetCsv(smallSheet(), dir.file("missing/OPTR7.csv"), false);
     EXPECT_TRUE(e);
     EXPECT_EQ(e.number, FileErr::PathNotFound);
+}
+
+TEST(SheetExport, CsvFileKeepsAccentsAndTheEuroSign)
+{
+    TestFolder dir;
+    Sheet s(1, 2);
+    s.setText(1, 1, QStringLiteral("Soci\u00e9t\u00e9 G\u00e9n\u00e9rale"));
+    s.setText(1, 2, QStringLiteral("\u20ac12.50"));
+    ASSERT_FALSE(writeSheetCsv(s, dir.file("fr.csv"), false));
+    const QByteArray bytes = dir.read("fr.csv");
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)),
+              QStringLiteral("Soci\u00e9t\u00e9 G\u00e9n\u00e9rale,\u20ac12.50\r\n"));
 }
 
 TEST(SheetExport, HeadingLineText)

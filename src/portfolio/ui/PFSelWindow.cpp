@@ -167,8 +167,8 @@ void PFSel::SS4_EndEdit(int row, int col)
 
 bool PFSel::eventFilter(QObject* o, QEvent* e)
 {
-    // Enter on a name starts editing it.
-    if (o == SS4 && e->type() == QEvent::KeyPress) {
+    // Enter on a name starts editing it; the Enter that ends an edit reaches the grid too.
+    if (o == SS4 && e->type() == QEvent::KeyPress && !SS4->isEditing()) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && SS4->currentIndex().column() + 1 > 1) {
             SS4->edit(SS4->currentIndex());

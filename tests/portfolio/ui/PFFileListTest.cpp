@@ -20,16 +20,21 @@ TEST_F(PFFileList, ContentForEachBankSetUp)
     EXPECT_TRUE(none.banks.isEmpty());
 
     selectState(12, " Growth ");
+    app.settings.DataPath = dir.path() + "/";
     app.settings.Banks = 10;
     app.settings.LimitBanks = false;
+    dir.write("DORI12.EQY", "");
+    dir.write("Dori12.div", "");
+    dir.write("dori12.Pro", "");
     PFFileListContent c = PortfolioFileList(app);
     EXPECT_EQ(c.caption, "Growth");
-    EXPECT_EQ(c.eqy, "Dori12.eqy");
+    // Existing files as they are on disk; the others as the program creates them.
+    EXPECT_EQ(c.eqy, "DORI12.EQY");
     EXPECT_EQ(c.div, "Dori12.div");
-    EXPECT_EQ(c.pro, "Dori12.pro");
-    EXPECT_EQ(c.dep, "Dori12.dep");
-    EXPECT_EQ(c.opt, "Dori12.opt");
-    EXPECT_EQ(c.adj, "Dori12.adj");
+    EXPECT_EQ(c.pro, "dori12.Pro");
+    EXPECT_EQ(c.dep, "DORI12.DEP");
+    EXPECT_EQ(c.opt, "DORI12.OPT");
+    EXPECT_EQ(c.adj, "DORI12.ADJ");
     EXPECT_EQ(c.banks, "Bank12.b1 to .b10");
     app.settings.LimitBanks = true;
     EXPECT_EQ(PortfolioFileList(app).banks, "Bank1 to 10.dat");
@@ -42,7 +47,7 @@ TEST_F(PFFileList, WindowShowsTheLabels)
     PFFiles w(app);
     EXPECT_EQ(w.objectName(), "PFFiles");
     EXPECT_EQ(w.windowTitle(), "Growth");
-    EXPECT_EQ(w.findChild<QLabel*>("Label6")->text(), "Dori4.eqy");
+    EXPECT_EQ(w.findChild<QLabel*>("Label6")->text(), "DORI4.EQY");
     EXPECT_EQ(w.findChild<QLabel*>("Label15")->text(), "Bank4.b1 to .b10");
     EXPECT_EQ(app.hand.ActForm, "PFFiles");
 }

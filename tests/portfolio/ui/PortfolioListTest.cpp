@@ -7,6 +7,9 @@
 #include "core/Ini.h"
 #include "widgets/SheetView.h"
 #include "support/PortfolioFixture.h"
+#include "support/QtMessages.h"
+#include <QApplication>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,6 +75,28 @@ TEST_F(PortfolioListWindow, EditClickAndSelect)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(readRegister()[6].PortName.trimmed(), "Growth");
     EXPECT_TRUE(shell.menusEnabled);
+}
+
+TEST_F(PortfolioListWindow, TypingANameLeavesNoEditorBehind)
+{
+    writeRegister({{3, "Three"}});
+    PFSel w(app);
+    w.show();
+    SheetView* grid = w.grid();
+    grid->setActiveCell(7, 2);
+    QtMessages qt;
+    QTest::keyClick(grid, Qt::Key_F2);  // the edit key, as a user starts editing
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Growth");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(grid->sheet().textRC(7, 2), "Growth");
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Growth");
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_TRUE(qt.matching("edit").isEmpty()) << qt.all().join('\n').toStdString();
 }
 
 TEST_F(PortfolioListWindow, CloseButtonDiscardsChanges)

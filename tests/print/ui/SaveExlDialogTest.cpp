@@ -121,7 +121,7 @@ TEST(SaveExlDialog, SavesCsvAndSpreadsheet)
     EXPECT_EQ(f.shell.savedCount, 1);
     QFile csv(f.xl + "OPTR7.csv");
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(csv.readAll(), "Code,Total Cost\r\nBHP,\"1,234.50\"\r\nTotal,\r\n");
+    EXPECT_EQ(csv.readAll(), "\xEF\xBB\xBF" "Code,Total Cost\r\nBHP,\"1,234.50\"\r\nTotal,\r\n");
 
     ASSERT_TRUE(SaveGridAsSpreadsheet(f.app, f.grid(), false, "OPTR7", nullptr, f.saveAs(QString())));
     EXPECT_EQ(f.shell.savedCount, 2);
@@ -147,7 +147,7 @@ TEST(SaveExlDialog, AsksBeforeOverwriting)
 
     f.prompter.answers = {MsgAnswer::Yes};
     EXPECT_TRUE(SaveGridAsSpreadsheet(f.app, f.grid(), true, "OPTR7", nullptr, f.saveAs("OPTR7.csv", true)));
-    EXPECT_TRUE(f.dir.read("xl/optr7.CSV").startsWith("Code,"));
+    EXPECT_TRUE(f.dir.read("xl/optr7.CSV").startsWith("\xEF\xBB\xBF" "Code,"));
     EXPECT_EQ(QDir(f.xl).entryList(QDir::Files).size(), 1);  // no second file in other case
 }
 
@@ -195,9 +195,9 @@ TEST(SaveExlDialog, PicksTheWindowsGrid)
     ss2->sheet().setColText(1, "Div");
 
     ASSERT_TRUE(SaveGridAsSpreadsheet(f.app, &window, "Divs7", f.saveAs("Divs7.csv", true)));
-    EXPECT_EQ(f.dir.read("xl/Divs7.csv"), "dividends\r\n");
+    EXPECT_EQ(f.dir.read("xl/Divs7.csv"), "\xEF\xBB\xBF" "dividends\r\n");
     ASSERT_TRUE(SaveGridAsSpreadsheet(f.app, &window, "DATA7", f.saveAs("DATA7.csv", true)));
-    EXPECT_EQ(f.dir.read("xl/DATA7.csv"), "trades\r\n");
+    EXPECT_EQ(f.dir.read("xl/DATA7.csv"), "\xEF\xBB\xBF" "trades\r\n");
 
     // The history list: two grids named SS1, told apart by their index.
     QWidget hist;
@@ -212,7 +212,7 @@ TEST(SaveExlDialog, PicksTheWindowsGrid)
     e0->sheet().setShowColHeading(false);
     f.app.hand.ActForm = "DatalstX";
     ASSERT_TRUE(SaveGridAsSpreadsheet(f.app, &hist, "Divs", f.saveAs("HDiv7.csv", true)));
-    EXPECT_EQ(f.dir.read("xl/HDiv7.csv"), "element 1\r\n");
+    EXPECT_EQ(f.dir.read("xl/HDiv7.csv"), "\xEF\xBB\xBF" "element 1\r\n");
     ASSERT_TRUE(SaveGridAsSpreadsheet(f.app, &hist, "HTrsn", f.saveAs("HTrsn.csv", true)));
-    EXPECT_EQ(f.dir.read("xl/HTrsn.csv"), "element 0\r\n");
+    EXPECT_EQ(f.dir.read("xl/HTrsn.csv"), "\xEF\xBB\xBF" "element 0\r\n");
 }
