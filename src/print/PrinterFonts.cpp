@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Ini.h"
 #include <QFontDatabase>
+#include <algorithm>
 #include <cmath>
 #include <QRegularExpression>
 #include "core/App.h"
@@ -125,17 +126,42 @@ void SavePrinterFontsAndGraphs(const PrintState& ps)
     WriteVemoIni(FontSection, QStringLiteral("ReportGraphs"), IniBoolText(ps.GraphsColour));
 }
 
+QString FindFontFace(const QString& face, const QStringList& families)
+{
+    // Free faces drawn to the widths of the classic ones; Verdana has no exact twin, DejaVu
+    // Sans comes nearest and is on every machine.
+    static const char* const Twins[][2] = {{"Arial", "Liberation Sans"},
+                                           {"Times New Roman", "Liberation Serif"},
+                                           {"Courier New", "Liberation Mono"},
+                                           {"Verdana", "DejaVu Sans"}};
+    const auto has = [&](const QString& name) {
+        return std::any_of(families.begin(), families.end(), [&](const QString& f) {
+            return f.trimmed().compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    const QString wanted = face.trimmed();
+    if (wanted.isEmpty())
+        return {};
+    if (has(wanted))
+        return wanted;
+    for (const auto& twin : Twins)
+        if (wanted.compare(QLatin1String(twin[0]), Qt::CaseInsensitive) == 0
+            && has(QLatin1String(twin[1])))
+            return QLatin1String(twin[1]);
+    return {};
+}
+
 QString ChooseDefaultFont(const QStringList& printerFonts, const QStringList& screenFonts)
 {
     static const char* const Preferred[] = {"Arial", "Times New Roman", "Courier New", "Verdana"};
-    for (const QStringList* list : {&printerFonts, &screenFonts}) {
-        QStringList upper;
-        for (const QString& f : *list)
-            upper << f.trimmed().toUpper();
-        for (const char* name : Preferred)
-            if (upper.contains(QString::fromLatin1(name).toUpper()))
-                return QString::fromLatin1(name);
-    }
+    for (const QStringList* list : {&printerFonts, &screenFonts})
+        for (const char* name : Preferred) {
+            const QString face = FindFontFace(QLatin1String(name), *list);
+            if (face.isEmpty())
+                continue;
+            // The preferred name as written here, whatever case the list gives it.
+            return face.compare(QLatin1String(name), Qt::CaseInsensitive) == 0 ? QLatin1String(name) : face;
+        }
     return {};
 }
 

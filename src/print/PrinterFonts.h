@@ -89,8 +89,15 @@ void SavePrinterFontsAndGraphs(const PrintState& ps);
 
 struct App;
 
-// The default printer font: Arial, Times New Roman, Courier New or Verdana, the first of them
-// the printer has, else the first the screen has; empty when neither has any.
+// The face `face` names among `families`: the face itself when it is there, else its free
+// metric twin (Arial: Liberation Sans, Times New Roman: Liberation Serif, Courier New:
+// Liberation Mono, Verdana: DejaVu Sans), so that a printout keeps its layout; empty when
+// neither is there. Names compare without regard to letter case or blanks around them.
+QString FindFontFace(const QString& face, const QStringList& families);
+
+// The default printer font: Arial, Times New Roman, Courier New or Verdana (or its twin),
+// the first of them the printer has, else the first the screen has; empty when neither has
+// any.
 QString ChooseDefaultFont(const QStringList& printerFonts, const QStringList& screenFonts);
 // Chooses and stores default printer fonts 1 (10 point) and 2 (9 point); false when none of
 // the four fonts exists.

@@ -4,6 +4,7 @@
 #include "print/PrinterFonts.h"
 #include "core/Ini.h"
 #include "support/SettingsEnv.h"
+#include <QFontDatabase>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -189,4 +190,39 @@ TEST(PrintFonts, GridFontIsFontOneWithNineAsTheFallbackSize)
     EXPECT_EQ(font->name, QStringLiteral("Courier"));
     EXPECT_EQ(font->size, 9);
     EXPECT_EQ(app.print.Font1Size, QStringLiteral("9"));
+}
+
+TEST(PrintFonts, AMissingClassicFaceIsFoundAsItsMetricTwin)
+{
+    const struct {
+        const char* face;
+        QStringList families;
+        const char* found;
+    } cases[] = {
+        {"Arial", {"Liberation Sans", "Arial"}, "Arial"},
+        {"Arial", {"DejaVu Sans", "Liberation Sans"}, "Liberation Sans"},
+        {" times new roman ", {"Liberation Serif"}, "Liberation Serif"},
+        {"Courier New", {"LIBERATION MONO"}, "Liberation Mono"},
+        {"Verdana", {"DejaVu Sans"}, "DejaVu Sans"},
+        {"Verdana", {"Liberation Sans"}, ""},
+        {"Garamond", {"Liberation Serif"}, ""},
+        {"", {"Liberation Sans"}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindFontFace(QString::fromLatin1(c.face), c.families), QString::fromLatin1(c.found)) << c.face;
+}
+
+TEST(PrintFonts, AFirstStartHereFindsAllFourDefaultFaces)
+{
+    // The project's dependencies hold the faces or their twins, so that a first start prints
+    // at once with the layout the classic faces give.
+    const QStringList families = QFontDatabase::families();
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "Verdana"})
+        EXPECT_FALSE(FindFontFace(QString::fromLatin1(face), families).isEmpty()) << face;
+
+    SettingsEnv env;
+    ASSERT_TRUE(SetDefaultFonts(env.app));
+    EXPECT_TRUE(families.contains(env.app.print.Font1Name)) << env.app.print.Font1Name.toStdString();
+    EXPECT_EQ(env.app.print.Font1Name, FindFontFace("Arial", families));
+    EXPECT_EQ(ReadVemoIni("JUVFonts", "PFont2"), env.app.print.Font1Name);
 }

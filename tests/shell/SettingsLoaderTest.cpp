@@ -251,6 +251,12 @@ TEST(SettingsLoaderTest, DefaultFontsPreferArialThenTimesCourierVerdana)
     EXPECT_EQ(ChooseDefaultFont({"Verdana", "Courier New"}, {"Arial"}), "Courier New");
     EXPECT_EQ(ChooseDefaultFont({"Symbol"}, {" verdana "}), "Verdana");
     EXPECT_EQ(ChooseDefaultFont({"Symbol"}, {"Wingdings"}), "");
+    // Where the classic faces are missing, their free metric twins stand in, in the same
+    // order of preference, the printer's fonts first.
+    EXPECT_EQ(ChooseDefaultFont({"Liberation Serif", "Liberation Sans"}, {}), "Liberation Sans");
+    EXPECT_EQ(ChooseDefaultFont({"Liberation Mono"}, {"Arial"}), "Liberation Mono");
+    EXPECT_EQ(ChooseDefaultFont({"DejaVu Sans", "Courier New"}, {}), "Courier New");
+    EXPECT_EQ(ChooseDefaultFont({}, {"DejaVu Sans"}), "DejaVu Sans");
 
     SettingsEnv env;
     ASSERT_TRUE(SetDefaultFonts(env.app, {"Times New Roman"}, {}));

@@ -46,7 +46,8 @@ PFontsDialog::PFontsDialog(App& app, QWidget* parent, FontChooser chooser)
     : QDialog(parent), app_(app), chooser_(std::move(chooser))
 {
     setObjectName(QStringLiteral("PFonts"));
-    setWindowTitle(QString());
+    // An empty title would show the program's name in the title bar.
+    setWindowTitle(QStringLiteral("Printer Fonts"));
     if (!chooser_) {
         chooser_ = [this](const FontRequest& r) {
             return PrinterFontDialog::choose(this, *app_.prompter, r);

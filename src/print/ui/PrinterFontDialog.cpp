@@ -59,12 +59,25 @@ PrinterFontDialog::PrinterFontDialog(Prompter& prompter, const FontRequest& requ
     size_->setCurrentText(QStringLiteral("10"));
     if (request.preset) {
         if (!request.preset->name.trimmed().isEmpty())
-            name_->setCurrentFont(QFont(request.preset->name));
+            showFace(request.preset->name);
         if (request.preset->size > 0)
             size_->setCurrentText(GeneralNumber(request.preset->size));
         bold_->setChecked(request.preset->bold);
         italic_->setChecked(request.preset->italic);
     }
+}
+
+void PrinterFontDialog::showFace(const QString& face)
+{
+    QStringList listed;
+    for (int i = 0; i < name_->count(); ++i)
+        listed << name_->itemText(i);
+    const QString found = FindFontFace(face, listed);
+    const int at = found.isEmpty() ? -1 : name_->findText(found, Qt::MatchFixedString);
+    if (at >= 0)
+        name_->setCurrentIndex(at);
+    else
+        name_->setCurrentFont(QFont(face));  // the nearest face the font system offers
 }
 
 void PrinterFontDialog::okClicked()
@@ -77,7 +90,8 @@ void PrinterFontDialog::okClicked()
         size_->setFocus();
         return;
     }
-    choice_ = FontChoice{name_->currentFont().family(), size, bold_->isChecked(), italic_->isChecked()};
+    // The face shown is the face chosen (the box's current font may be one it never showed).
+    choice_ = FontChoice{name_->currentText(), size, bold_->isChecked(), italic_->isChecked()};
     accept();
 }
 

@@ -27,6 +27,8 @@ public:
 
 private:
     void okClicked();
+    // Selects `face`, or its metric twin when it is missing.
+    void showFace(const QString& face);
 
     Prompter& prompter_;
     FontRequest request_;

@@ -133,13 +133,19 @@ void RFormatDialog::SetRepFormat()
         paintRow(i);
 }
 
+QString RFormatDialog::fontDialogTitle(int element) const
+{
+    // The style and the line it sets, not a printer font: this dialog sets neither.
+    return windowTitle() + QStringLiteral(" - ") + ReportElementCaption(element);
+}
+
 void RFormatDialog::AdjustFont(int element)
 {
     if (element < 0 || element >= ReportElement::Count)
         return;
     setCursor(Qt::WaitCursor);
     const std::optional<SheetFont> chosen =
-        chooser_ ? chooser_(look_.RepFonts[element], QStringLiteral("Printer Fonts 1"), this) : std::nullopt;
+        chooser_ ? chooser_(look_.RepFonts[element], fontDialogTitle(element), this) : std::nullopt;
     if (chosen) {
         SheetFont f = *chosen;
         // The dialog offers 4 to 36 points; anything else keeps the element's size.

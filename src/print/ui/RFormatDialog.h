@@ -39,6 +39,8 @@ public:
     QFrame* Shape1 = nullptr;
 
     void AdjustFont(int element);
+    // The font dialog's title: the style shown and the element's caption.
+    QString fontDialogTitle(int element) const;
     void SaveFormat();
     void SetRepFormat();
 

@@ -2,7 +2,10 @@
 #include "print/ui/PFontsDialog.h"
 #include "core/Ini.h"
 #include "support/SettingsEnv.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,4 +175,27 @@ TEST(PFonts, SaveStoresBothFontsAndTheGraphColour)
         EXPECT_EQ(ReadVemoIni("JUVFonts", "PFont2Sz"), "8");
         EXPECT_EQ(ReadVemoIni("JUVFonts", "ReportGraphs"), colour ? "True" : "False");
     }
+}
+
+TEST(PFonts, TheFontSavedIsTheFontTheDialogShowed)
+{
+    PFontsEnv env;
+    env.app.print.Font1Name.clear();  // never chosen: the font dialog presets nothing
+    PFontsDialog d(env.app);          // with the real font dialog
+    EXPECT_EQ(d.windowTitle(), "Printer Fonts");
+    d.show();
+    QString shown, title;
+    QTimer::singleShot(0, [&] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        title = dlg->windowTitle();
+        shown = dlg->findChild<QComboBox*>("FontName")->currentText();
+        dlg->findChild<QPushButton*>("OK")->click();
+    });
+    child<QPushButton>(d, "Command1")->click();
+    EXPECT_EQ(title, "Printer Fonts 1");
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(caption(d, "Label8"), shown);
+    child<QPushButton>(d, "Command3")->click();  // SAVE
+    EXPECT_EQ(ReadVemoIni("JUVFonts", "PFont1"), shown);
 }

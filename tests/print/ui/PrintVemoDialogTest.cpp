@@ -3,6 +3,7 @@
 #include "print/ui/PrinterFontDialog.h"
 #include "support/SettingsEnv.h"
 #include <QApplication>
+#include <QFontDatabase>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -144,4 +145,28 @@ TEST(PrintVemo, FontDialogRefusesASizeOutsideItsRange)
     child<QPushButton>(big, "OK")->click();
     ASSERT_TRUE(big.choice());
     EXPECT_EQ(big.choice()->size, 36);
+}
+
+TEST(PrintVemo, FontDialogChoosesTheFaceItShows)
+{
+    SettingsEnv env;
+    const QStringList families = QFontDatabase::families();
+    // Nothing preset: whatever face the box shows first is the one chosen.
+    PrinterFontDialog plain(env.prompter, FontRequest{});
+    plain.show();
+    const QString shown = child<QComboBox>(plain, "FontName")->currentText();
+    ASSERT_FALSE(shown.isEmpty());
+    child<QPushButton>(plain, "OK")->click();
+    ASSERT_TRUE(plain.choice());
+    EXPECT_EQ(plain.choice()->name, shown);
+
+    // A preset classic face missing here shows, and is chosen as, its metric twin.
+    FontRequest req;
+    req.preset = FontChoice{"Times New Roman", 10, false, false};
+    PrinterFontDialog twin(env.prompter, req);
+    twin.show();
+    EXPECT_EQ(child<QComboBox>(twin, "FontName")->currentText(), FindFontFace("Times New Roman", families));
+    child<QPushButton>(twin, "OK")->click();
+    ASSERT_TRUE(twin.choice());
+    EXPECT_EQ(twin.choice()->name, child<QComboBox>(twin, "FontName")->currentText());
 }

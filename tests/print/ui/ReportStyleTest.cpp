@@ -199,7 +199,7 @@ TEST_F(ReportStyleEditorTest, AnotherStyleShowsPlainDefaultsAndOnlyTheShownStyle
     int asked = 0;
     dlg.setFontChooser([&](const SheetFont& cur, const QString& title, QWidget*) {
         ++asked;
-        EXPECT_EQ(title, "Printer Fonts 1");
+        EXPECT_EQ(title, "Report Format - Default - Report Date");
         SheetFont f = cur;
         f.name = "Verdana";
         f.size = 20;
