@@ -44,6 +44,12 @@ struct PrintState {
     // The program's printer, made from the default printer on first use; the printer
     // set-up changes it for the rest of the run.
     std::shared_ptr<QPrinter> Printer;
+    // Set at start-up when no printer is installed: the program's printer writes PDF files.
+    bool PrintToPdf = false;
+    // A PDF file printed is opened afterwards (the print dialog's choice).
+    bool OpenPrinted = false;
+    // How a printed PDF file is opened; unset, by the desktop (tests record it).
+    std::function<void(const QString&)> OpenFile;
     // When set, print jobs go to the device it makes (tests print into PDF files).
     std::function<std::unique_ptr<PrintDevice>()> OpenDevice;
 };

@@ -211,6 +211,8 @@ bool PrintDevice::endDoc()
             good = false;
         if (target_.failed && target_.failed())
             good = false;
+        if (good && target_.printed)
+            target_.printed();
     }
     painter_.reset();
     page_ = 0;

@@ -44,6 +44,7 @@ struct PrintTarget {
     QString fileName;                // a file printed into; named when it cannot be written
     std::function<bool()> failed;    // true when the finished job failed
     std::function<void()> abort;     // drops the job
+    std::function<void()> printed;   // after a job that printed and did not fail
 };
 
 class PrintDevice {

@@ -2,6 +2,7 @@
 #include "shell/AbtVemoWindow.h"
 #include "core/App.h"
 #include "shell/ChildPlacement.h"
+#include "print/ui/PrintServicesDialog.h"
 #include "shell/RecSavWindow.h"
 #include "widgets/WindowRegistry.h"
 #include "widgets/CenterFormWidget.h"
@@ -20,8 +21,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -608,13 +607,8 @@ void Main::closeEvent(QCloseEvent* e)
 
 bool Main::printerSetup()
 {
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>();
-    QPrintDialog dlg(printer_.get(), this);
-    dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    return dlg.exec() == QDialog::Accepted;
+    // The program's one printer, which Page Setup and every print job use.
+    return ShowPrinterSetup(app_, this);
 }
 
 QString Main::helpFolder() const

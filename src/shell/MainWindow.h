@@ -19,7 +19,6 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QPrinter;
 class QProgressBar;
 
 namespace vemo {
@@ -126,7 +125,6 @@ private:
     QMdiArea* mdi_ = nullptr;
     QLabel* panel_ = nullptr;
     QProgressBar* progress_ = nullptr;
-    std::unique_ptr<QPrinter> printer_;
 
     QMap<QString, QMenu*> topMenus_;
     QMap<QString, QAction*> actions_;

@@ -316,8 +316,8 @@ bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login)
     const double div = Val(ReadVemoIni(QStringLiteral("MetastockData"), QStringLiteral("MetDivideBy")));
     s.MetDivideBy = div == 1.0 ? 1 : 100;
 
-    if (!printerInstalled())
-        app.print.NoPrinter = true;
+    // Without a print queue the program prints into PDF files.
+    app.print.PrintToPdf = !printerInstalled();
 
     const PriceFormats pf = SetPriceFormats(s.FiveDecimals);
     s.PriceFmt1 = pf.PriceFmt1;

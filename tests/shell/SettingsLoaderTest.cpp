@@ -1,6 +1,7 @@
 #include "shell/Password.h"
 #include "shell/SettingsLoader.h"
 #include "print/PrinterFonts.h"
+#include "print/ui/Printer.h"
 #include "core/Ini.h"
 #include "support/SettingsEnv.h"
 #include <QFileInfo>
@@ -191,6 +192,9 @@ TEST(SettingsLoaderTest, MissingKeysGiveTheDefaults)
     EXPECT_TRUE(a.print.Font1Name.isEmpty());
     EXPECT_EQ(a.print.RepOrient, 2);
     EXPECT_EQ(a.print.PrnMarginLines, 0);
+    // Without a print queue the program prints into PDF files; printing stays on.
+    EXPECT_EQ(a.print.PrintToPdf, !printerInstalled());
+    EXPECT_FALSE(a.print.NoPrinter);
 }
 
 TEST(SettingsLoaderTest, PrintMarginFile)

@@ -5,6 +5,8 @@
 #include "print/ui/PrintVemoDialog.h"
 #include "print/ui/PrinterFontDialog.h"
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -58,21 +60,23 @@ void SelectPrinterFonts(App& app, QWidget* owner, bool secondFont)
     SelectPrinterFonts(app.print, ui, secondFont);
 }
 
-void ShowPrinterSetup(App& app, QWidget* owner)
+bool ShowPrinterSetup(App& app, QWidget* owner)
 {
-    QPrinter* printer = programPrinter(app.print);
-    if (!printer)
-        return;
-    QPrintDialog d(printer, owner);
+    QPrintDialog d(&programPrinter(app.print), owner);
     d.setWindowTitle(QStringLiteral("Printer Setup"));
-    d.exec();
+    // Setting up prints nothing; a PDF printer (print to file) stays on offer.
+    d.setOption(QAbstractPrintDialog::PrintToFile, true);
+    d.setOption(QAbstractPrintDialog::PrintSelection, false);
+    d.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    for (auto* box : d.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    return d.exec() == QDialog::Accepted;
 }
 
 void ShowPrintPreview(App& app, QWidget* owner, const std::function<void(PrintDevice&)>& paint)
 {
-    QPrinter* printer = programPrinter(app.print);
-    QPrinter fallback(QPrinter::HighResolution);
-    QPrintPreviewDialog d(printer ? printer : &fallback, owner);
+    QPrintPreviewDialog d(&programPrinter(app.print), owner);
     QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d, [&](QPrinter* p) {
         auto dev = printerDevice(*p);
         paint(*dev);

@@ -30,8 +30,8 @@ private:
 void SelectPrinterFonts(App& app, QWidget* owner, bool secondFont);
 
 // The printer set-up dialog on the program's printer; a cancel or a failure changes nothing
-// and says nothing.
-void ShowPrinterSetup(App& app, QWidget* owner);
+// and says nothing. True when it was closed with OK.
+bool ShowPrinterSetup(App& app, QWidget* owner);
 
 // A preview of what `paint` prints, in the print preview dialog; printing from it prints on
 // the program's printer.

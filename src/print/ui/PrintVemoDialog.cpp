@@ -1,12 +1,17 @@
 #include "print/ui/PrintVemoDialog.h"
 #include "core/App.h"
 #include "print/PrinterFonts.h"
+#include "print/ui/Printer.h"
 #include "widgets/CenterFormWidget.h"
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -52,6 +57,32 @@ PrintVemoDialog::PrintVemoDialog(App& app, QWidget* parent) : QDialog(parent), a
     auto* main = new QVBoxLayout(this);
     main->addWidget(frame);
     main->addLayout(copies);
+
+    // Jobs that go to a test's device never reach the program's printer.
+    if (!app_.print.OpenDevice) {
+        if (QPrinter& printer = programPrinter(app_.print); printsToPdf(printer))
+            pdf_ = &printer;
+    }
+    if (pdf_) {
+        auto* label = new QLabel(QStringLiteral("PDF file"), this);
+        pdfFile_ = new QLineEdit(pdf_->outputFileName(), this);
+        pdfFile_->setObjectName(QStringLiteral("PdfFile"));
+        pdfFile_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
+        label->setBuddy(pdfFile_);
+        auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
+        browse->setObjectName(QStringLiteral("PdfBrowse"));
+        browse->setAutoDefault(false);
+        connect(browse, &QPushButton::clicked, this, &PrintVemoDialog::browsePdfFile);
+        pdfOpen_ = new QCheckBox(QStringLiteral("Open the file when printed"), this);
+        pdfOpen_->setObjectName(QStringLiteral("PdfOpen"));
+        pdfOpen_->setChecked(app_.print.OpenPrinted);
+        auto* file = new QHBoxLayout;
+        file->addWidget(label);
+        file->addWidget(pdfFile_, 1);
+        file->addWidget(browse);
+        main->addLayout(file);
+        main->addWidget(pdfOpen_);
+    }
     main->addLayout(buttons);
 
     // The choice offered follows what the caller proposed.
@@ -98,9 +129,47 @@ bool PrintVemoDialog::takeCopies()
     return true;
 }
 
+bool PrintVemoDialog::takePdfFile()
+{
+    if (!pdf_)
+        return true;
+    const auto refuse = [this](const QString& text) {
+        if (app_.prompter)
+            app_.prompter->message(text, QStringLiteral("Print"), MsgButtons::Ok, MsgIcon::Exclamation);
+        pdfFile_->setFocus();
+        pdfFile_->selectAll();
+        return false;
+    };
+    QString name = pdfFile_->text().trimmed();
+    if (name.isEmpty())
+        return refuse(QStringLiteral("Type the name of the PDF file to print into."));
+    if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        name += QStringLiteral(".pdf");
+    // A bare name goes into the folder of the file named before.
+    const QFileInfo file(QDir(QFileInfo(pdf_->outputFileName()).absolutePath()).absoluteFilePath(name));
+    if (!file.absoluteDir().exists())
+        return refuse(QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(file.absolutePath())));
+    if (file.isDir())
+        return refuse(QStringLiteral("%1 is a folder.").arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+    pdfFile_->setText(file.absoluteFilePath());
+    pdf_->setOutputFileName(file.absoluteFilePath());
+    app_.print.OpenPrinted = pdfOpen_->isChecked();
+    return true;
+}
+
+void PrintVemoDialog::browsePdfFile()
+{
+    if (!app_.prompter)
+        return;
+    const QString chosen = app_.prompter->saveFile(QStringLiteral("Print to PDF File"), pdfFile_->text().trimmed(),
+                                                   QStringLiteral("PDF files (*.pdf)"));
+    if (!chosen.isEmpty())
+        pdfFile_->setText(chosen);
+}
+
 void PrintVemoDialog::printClicked()
 {
-    if (takeCopies())
+    if (takeChoices())
         done(QDialog::Accepted);
 }
 
@@ -115,7 +184,7 @@ void PrintVemoDialog::reject() { cancelClicked(); }
 void PrintVemoDialog::closeEvent(QCloseEvent* e)
 {
     // The close box prints, with the copies typed.
-    if (app_.print.PrnCancel || takeCopies()) {
+    if (app_.print.PrnCancel || takeChoices()) {
         e->accept();
         done(app_.print.PrnCancel ? QDialog::Rejected : QDialog::Accepted);
     } else {

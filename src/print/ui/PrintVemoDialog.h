@@ -2,9 +2,13 @@
 // The print dialog "Print": all rows or the selected rows only, the number of copies, or
 // cancel. Shown modally by SelectPrinterFonts; reads PrnSelected and sets PrnSelected,
 // PrnCopies and PrnCancel. Closing it with its close box counts as "Print".
+// When the program's printer writes PDF, it also names the file and whether the file is
+// opened when printed.
 #include <QDialog>
 
+class QCheckBox;
 class QLineEdit;
+class QPrinter;
 class QRadioButton;
 class QPushButton;
 
@@ -28,6 +32,11 @@ private:
     void cancelClicked();
     // Takes the copies typed; false (after the message) when they are refused.
     bool takeCopies();
+    // Takes the PDF file named, when printing into one; false (after the message) when it
+    // cannot be written.
+    bool takePdfFile();
+    bool takeChoices() { return takeCopies() && takePdfFile(); }
+    void browsePdfFile();
 
     App& app_;
     QRadioButton* option1_;
@@ -35,6 +44,9 @@ private:
     QLineEdit* text1_;
     QPushButton* command1_;
     QPushButton* command2_;
+    QPrinter* pdf_ = nullptr;  // the program's printer, when it writes PDF
+    QLineEdit* pdfFile_ = nullptr;
+    QCheckBox* pdfOpen_ = nullptr;
 };
 
 } // namespace vemo

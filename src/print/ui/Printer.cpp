@@ -1,7 +1,11 @@
 #include "print/ui/Printer.h"
 #include "core/PrintState.h"
+#include <QDesktopServices>
+#include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QUrl>
 
 namespace vemo {
 
@@ -10,27 +14,60 @@ bool printerInstalled()
     return !QPrinterInfo::availablePrinters().isEmpty();
 }
 
-QPrinter* programPrinter(PrintState& ps)
+QString defaultPdfFile()
 {
-    if (!ps.Printer) {
-        QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) {
-            const auto all = QPrinterInfo::availablePrinters();
-            if (all.isEmpty())
-                return nullptr;
-            info = all.first();
-        }
-        ps.Printer = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
-    }
-    return ps.Printer.get();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("vemo.pdf"));
 }
 
-std::unique_ptr<PrintDevice> printerDevice(QPrinter& printer)
+QPrinter& programPrinter(PrintState& ps)
+{
+    if (!ps.Printer) {
+        QPrinterInfo info;
+        if (!ps.PrintToPdf) {
+            info = QPrinterInfo::defaultPrinter();
+            if (info.isNull()) {
+                const auto all = QPrinterInfo::availablePrinters();
+                if (!all.isEmpty())
+                    info = all.first();
+            }
+        }
+        if (info.isNull()) {
+            // Qt writes PDF without any print queue.
+            ps.Printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+            ps.Printer->setOutputFormat(QPrinter::PdfFormat);
+            ps.Printer->setOutputFileName(defaultPdfFile());
+        } else {
+            ps.Printer = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
+        }
+    }
+    return *ps.Printer;
+}
+
+bool printsToPdf(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat;
+}
+
+std::unique_ptr<PrintDevice> printerDevice(QPrinter& printer, PrintState* ps)
 {
     PrintTarget t;
     t.fileName = printer.outputFileName();
     t.failed = [&printer] { return printer.printerState() == QPrinter::Error; };
     t.abort = [&printer] { printer.abort(); };
+    if (ps && printsToPdf(printer)) {
+        const QString file = printer.outputFileName();
+        t.printed = [ps, file] {
+            if (!ps->OpenPrinted)
+                return;
+            if (ps->OpenFile)
+                ps->OpenFile(file);
+            else
+                QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        };
+    }
     return std::make_unique<PrintDevice>(printer, std::move(t));
 }
 
@@ -38,8 +75,7 @@ std::unique_ptr<PrintDevice> openPrintDevice(PrintState& ps)
 {
     if (ps.OpenDevice)
         return ps.OpenDevice();
-    QPrinter* p = programPrinter(ps);
-    return p ? printerDevice(*p) : nullptr;
+    return printerDevice(programPrinter(ps), &ps);
 }
 
 } // namespace vemo
