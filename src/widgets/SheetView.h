@@ -58,8 +58,6 @@ public:
 
     void setEditable(bool on);
     bool isEditable() const;
-    // True while a cell editor is open.
-    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
     // Heading clicks select nothing when off (the default selects rows or columns).
     void setHeadingSelection(bool on);
@@ -86,7 +84,7 @@ public:
     void setEndEditCheck(EndEditCheck check) { endEdit_ = std::move(check); }
     // Enter on a cell starts editing it in place, its text kept and the caret at its end.
     void setEnterStartsEdit(bool on) { enterStartsEdit_ = on; }
-    bool isEditing() const { return state() == EditingState; }
+    bool isEditing() const { return state() == EditingState; }  // a cell editor is open
     using QTableView::edit;  // edit(index): starts an edit by code, through the checks
 
     // The text of the heading over the row numbers.
