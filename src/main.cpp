@@ -1,7 +1,9 @@
 // The program: one copy per user, the settings loader with the login, the splash window,
 // then the main window with the portfolio list.
 #include "portfolio/ui/PortfolioWindows.h"
+#include "print/ui/PrintWindows.h"
 #include "reflists/ui/RefListWindows.h"
+#include "core/WindowNames.h"
 #include "core/App.h"
 #include "shell/LogoWindow.h"
 #include "shell/MainWindow.h"
@@ -25,6 +27,7 @@ int main(int argc, char** argv)
     // Every subsystem plugs its windows and shared procedures in here.
     vemo::WindowRegistry registry;
     vemo::registerShellWindows(registry);
+    vemo::registerPrintWindows(registry);
     vemo::registerPortfolioWindows(registry);
     vemo::registerRefListWindows(registry);
 
@@ -36,7 +39,7 @@ int main(int argc, char** argv)
                          Qt::QueuedConnection);
         mainWindow->show();
         if (withPortfolioList)
-            mainWindow->openWindow(QStringLiteral("PFSel"));
+            mainWindow->openWindow(vemo::Win::PFSel);
     };
 
     vemo::SingleInstance single;

@@ -21,8 +21,10 @@ public:
     virtual void enableMainMenus() = 0;
     virtual void disableMainMenus() = 0;
     virtual bool mainMenusEnabled() const = 0;
-    // Disables the menus and gives them back when the named window closes, however it
-    // is closed (its own button, the close box, the end of the program).
+    // Disables the menus and gives them back when the named window hides or closes, however
+    // it is closed (its own button, the close box, the end of the program), once no other
+    // window holds them. A window registered as blocking holds them by itself; a command
+    // calls this for a window that blocks only when that command opens it.
     virtual void disableMainMenusFor(const QString& window) { Q_UNUSED(window); disableMainMenus(); }
 
     virtual ProgressBox& taskBox() = 0;
@@ -46,6 +48,10 @@ public:
     // Shows a window modally and returns when it has closed; false when none is registered.
     virtual bool openWindowModal(const QString& name) { return openWindow(name) != nullptr; }
     virtual void unloadWindow(const QString& name) { Q_UNUSED(name); }
+    // A dialog that a routine builds and runs itself (one that returns a result) gets the
+    // bookkeeping of the traits registered under `name` while it is shown, as a window
+    // opened by name does. The routine keeps owning it.
+    virtual void adoptWindow(const QString& name, QWidget* window) { Q_UNUSED(name); Q_UNUSED(window); }
 
     // Set-up a caller does on a loaded window before showing it: a control's text (an
     // empty control name means the window's caption), its visibility, the background.

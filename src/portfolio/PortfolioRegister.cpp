@@ -5,6 +5,8 @@
 #include "core/ShellServices.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
+#include "core/MainCaption.h"
+#include "core/WindowNames.h"
 #include "core/Format.h"
 #include "core/Sheet.h"
 #include <QFileInfo>
@@ -221,12 +223,9 @@ void PortfolioList::markFiles()
 
 void PortfolioList::load()
 {
-    app_.hand.HelpID = QStringLiteral("210");
     app_.pf.PFSelected = true;
     changed_ = false;
     loadFailed_ = false;
-    if (app_.shell)
-        app_.shell->disableMainMenus();
 
     data_ = ReadRegister(app_.settings.DataPath);
     if (data_.error) {
@@ -291,7 +290,7 @@ bool PortfolioList::select()
     pf.StopLossPct = ReadStopPct(dp, n).value_or(data_.stopPcts[size_t(n)]);
 
     if (app_.shell)
-        app_.shell->setPortfolioCaption(MainCaption(dp), pf.PFName);
+        app_.shell->setPortfolioCaption(MainCaption(dp, CaptionFor::Selected), pf.PFName);
     LoadDivHeadings(app_);
     WriteJuvIni(dp, QStringLiteral("Portfolio"), QStringLiteral("LastPF"), QString::number(n));
 
@@ -303,15 +302,12 @@ bool PortfolioList::select()
     if (changed_ && askSaveChanges())
         save();
 
-    if (app_.shell)
-        app_.shell->enableMainMenus();
     pf.PFSelected = true;
     if (app_.hand.ModeCode == 6 || app_.hand.ModeCode == 5) {
         app_.hand.ModeCode = 0;
         if (app_.shell)
-            app_.shell->openWindow(QStringLiteral("combine"));
+            app_.shell->openWindow(Win::Combine);
     }
-    app_.hand.HelpID.clear();
     return true;
 }
 
@@ -364,7 +360,7 @@ void PortfolioList::nameEdited(int row, const QString& text)
                 app_.pf = CurrentPortfolio{};
                 app_.pf.PFSelected = loaded;
                 if (app_.shell)
-                    app_.shell->setPortfolioCaption(MainCaption(dp), QString());
+                    app_.shell->setPortfolioCaption(MainCaption(dp, CaptionFor::Selected), QString());
             }
         }
         // The highlight moves to the nearest named row: below row 1, else above.
@@ -451,10 +447,7 @@ bool PortfolioList::queryClose()
 
 void PortfolioList::closed()
 {
-    if (app_.shell)
-        app_.shell->enableMainMenus();
     app_.pf.PFSelected = false;
-    app_.hand.HelpID = QStringLiteral("99");
 }
 
 void PortfolioList::styleNumberCell(Sheet& sheet, int row) const
@@ -488,11 +481,6 @@ void PortfolioList::fillSheet(Sheet& sheet, const std::optional<SheetFont>& font
         sheet.setFont(CellRange{1, 1, MaxPortfolios, 2}, *font);
     sheet.setSelection(row_, 2, row_, 2);
     sheet.setActiveCell(row_, 2);
-}
-
-QString MainCaption(const QString& dataPath)
-{
-    return QStringLiteral("VEMO PORTFOLIO MANAGER     ") + dataPath.trimmed();
 }
 
 } // namespace vemo

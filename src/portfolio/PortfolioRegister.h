@@ -62,10 +62,6 @@ FileError WriteRegister(const QString& dataPath, const RegisterData& data);
 FileError UpdateRegisterRecord(const QString& dataPath, int n,
                                const std::function<void(PFHeadRecord&)>& change);
 
-// The main window's caption once a portfolio is selected: the program title in capitals,
-// five blanks and the data folder.
-QString MainCaption(const QString& dataPath);
-
 // The extended dividend headings of the current portfolio from JUV.ini, failures ignored.
 void LoadDivHeadings(App& app);
 

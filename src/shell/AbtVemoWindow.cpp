@@ -1,5 +1,6 @@
 #include "shell/AbtVemoWindow.h"
 #include "core/App.h"
+#include "core/WindowNames.h"
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -7,9 +8,9 @@
 
 namespace vemo {
 
-AbtVemo::AbtVemo(App& app, QWidget* parent) : QDialog(parent), app_(app)
+AbtVemo::AbtVemo(App&, QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("AbtVemo"));
+    setObjectName(Win::AbtVemo);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About VEMO"));
 
@@ -30,12 +31,6 @@ AbtVemo::AbtVemo(App& app, QWidget* parent) : QDialog(parent), app_(app)
     lay->addWidget(name);
     lay->addWidget(version);
     lay->addWidget(buttons);
-}
-
-AbtVemo::~AbtVemo()
-{
-    // Unloading the about box hands help back to the main window.
-    app_.hand.HelpID = QStringLiteral("99");
 }
 
 } // namespace vemo

@@ -1,5 +1,5 @@
 #pragma once
-// The about box. Closing it gives the help number back to the main window.
+// The about box.
 #include <QDialog>
 
 namespace vemo {
@@ -10,10 +10,6 @@ class AbtVemo : public QDialog {
     Q_OBJECT
 public:
     explicit AbtVemo(App& app, QWidget* parent = nullptr);
-    ~AbtVemo() override;
-
-private:
-    App& app_;
 };
 
 } // namespace vemo

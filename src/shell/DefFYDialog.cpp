@@ -1,6 +1,7 @@
 #include "shell/DefFYDialog.h"
 #include "core/App.h"
 #include "core/FinancialYear.h"
+#include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,7 +12,7 @@ namespace vemo {
 
 DefFYDialog::DefFYDialog(App& app, QWidget* parent) : QDialog(parent), app_(app)
 {
-    setObjectName(QStringLiteral("DefFY"));
+    setObjectName(Win::DefFY);
     setWindowTitle(QStringLiteral("Define Financial Year"));
 
     Combo1 = new QComboBox(this);

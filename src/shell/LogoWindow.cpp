@@ -1,5 +1,7 @@
 #include "shell/LogoWindow.h"
 #include "core/App.h"
+#include "core/MainCaption.h"
+#include "core/WindowNames.h"
 #include "shell/PasswordDialog.h"
 #include "shell/SettingsLoader.h"
 #include "shell/SingleInstance.h"
@@ -15,7 +17,6 @@ namespace vemo {
 
 namespace {
 
-const QString ProgramName = QStringLiteral("Vemo Portfolio Manager");
 
 void NormalPointer()
 {
@@ -28,7 +29,7 @@ void NormalPointer()
 LogoWindow::LogoWindow(App& app, StartMain start, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen), app_(app), start_(std::move(start))
 {
-    setObjectName(QStringLiteral("Logo"));
+    setObjectName(Win::Logo);
     setWindowTitle(ProgramName);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* name = new QLabel(ProgramName, this);

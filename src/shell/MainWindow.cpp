@@ -7,6 +7,9 @@
 #include "widgets/WindowRegistry.h"
 #include "widgets/CenterFormWidget.h"
 #include "core/FileIO.h"
+#include "core/MainCaption.h"
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,14 +41,14 @@ Main::Main(App& app, WindowRegistry& registry, QWidget* parent)
       taskBox_(this),
       urlOpener_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
-    setObjectName(QStringLiteral("Main"));
+    setObjectName(Win::Main);
     if (!app_.shell)
         app_.shell = this;
 
     // Loading, in the order the window has always done it.
     app_.hand.HelpID = QStringLiteral("99");
     mainLoading_ = true;
-    setWindowTitle(ProgramTitle + QStringLiteral("  ") + app_.settings.DataPath.trimmed());
+    setWindowTitle(MainCaption(app_.settings.DataPath));
 
     auto* central = new QWidget(this);
     auto* lay = new QVBoxLayout(central);
@@ -69,8 +72,10 @@ Main::Main(App& app, WindowRegistry& registry, QWidget* parent)
     setCentralWidget(central);
 
     buildMenus();
-    registry_.registerWindow(QStringLiteral("AbtVemo"),
-                             [](App& a, QWidget* p) -> QWidget* { return new AbtVemo(a, p); });
+    // Closing the about box hands help back to the main window.
+    registry_.registerWindow(Win::AbtVemo,
+                             [](App& a, QWidget* p) -> QWidget* { return new AbtVemo(a, p); },
+                             {.help = 99});
     QPointer<Main> self(this);
     registry_.onChange([self] {
         if (self)
@@ -95,7 +100,8 @@ Main::~Main()
         if (l.widget)
             disconnect(l.widget, nullptr, this, nullptr);
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
-        delete it->frame.data();
+        if (!it->adopted)
+            delete it->frame.data();
     if (app_.shell == this)
         app_.shell = nullptr;
 }
@@ -248,11 +254,72 @@ QWidget* Main::loadWindow(const QString& name)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setObjectName(name + QStringLiteral("Frame"));
         frame = sub;
+        installWindowKeys(w);
     }
-    loaded_.push_back({name, w, frame});
-    QObject* key = w;
-    connect(w, &QObject::destroyed, this, [this, name, key] { windowGone(name, key); });
+    track(name, w, frame, false);
     return w;
+}
+
+void Main::adoptWindow(const QString& name, QWidget* window)
+{
+    if (!window)
+        return;
+    if (window->objectName().isEmpty())
+        window->setObjectName(name);
+    track(name, window, window, true);
+}
+
+void Main::track(const QString& name, QWidget* widget, QWidget* frame, bool adopted)
+{
+    loaded_.push_back({name, widget, frame, adopted, false});
+    frame->installEventFilter(this);
+    QObject* key = widget;
+    connect(widget, &QObject::destroyed, this, [this, name, key] { windowGone(name, key); });
+    if (frame->isVisible())
+        windowShown(loaded_.back());
+}
+
+Main::Loaded* Main::loadedByFrame(QObject* frame)
+{
+    for (auto& l : loaded_)
+        if (l.frame == frame && l.widget)
+            return &l;
+    return nullptr;
+}
+
+void Main::windowShown(Loaded& l)
+{
+    if (l.shown)
+        return;
+    l.shown = true;
+    const WindowTraits t = registry_.traits(l.name);
+    if (t.actForm)
+        app_.hand.ActForm = t.actFormAs.isEmpty() ? l.name : t.actFormAs;
+    if (t.help > 0)
+        app_.hand.HelpID = QString::number(t.help);
+    focusFirstControl(l.widget);
+    const bool blocks = t.menus == WindowTraits::Menus::Blocked
+        || (t.menus == WindowTraits::Menus::BlockedUnlessListsOpen && !app_.print.ListsOpen);
+    if (blocks)
+        disableMainMenusFor(l.name);
+}
+
+void Main::windowHidden(Loaded& l)
+{
+    if (!l.shown)
+        return;
+    l.shown = false;
+    const WindowTraits t = registry_.traits(l.name);
+    if (t.help > 0)
+        app_.hand.HelpID = QStringLiteral("99");
+    // A window that is no longer shown never stays the current one, and one that held the
+    // menus gives them back however it went, unless another window still holds them.
+    const QString act = app_.hand.ActForm;
+    if (act.compare(l.name, Qt::CaseInsensitive) == 0
+        || (!t.actFormAs.isEmpty() && act == t.actFormAs))
+        app_.hand.ActForm.clear();
+    if (menusBoundTo_.remove(l.name) && menusBoundTo_.isEmpty())
+        enableMainMenus();
 }
 
 void Main::showFrame(QWidget* frame)
@@ -311,17 +378,27 @@ void Main::unloadWindow(const QString& name)
 
 void Main::windowGone(const QString& name, QObject* widget)
 {
-    loaded_.erase(std::remove_if(loaded_.begin(), loaded_.end(),
-                                 [&](const Loaded& l) {
-                                     return l.widget.isNull() || l.widget.data() == widget;
-                                 }),
-                  loaded_.end());
-    // A closed window never stays the current one, and a window that blocked the menus
-    // gives them back however it was closed.
+    std::vector<Loaded> gone;
+    for (auto it = loaded_.begin(); it != loaded_.end();) {
+        if (it->widget.isNull() || it->widget.data() == widget) {
+            gone.push_back(*it);
+            it = loaded_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Loaded& l : gone) {
+        windowHidden(l);
+        // A window that went without its frame takes the frame with it: no empty frame stays.
+        if (l.frame && l.frame.data() != widget && !l.adopted)
+            l.frame->deleteLater();
+    }
+    // What a window held by other means (a command's binding, ActForm set by the window
+    // itself) is given back as well.
+    if (menusBoundTo_.remove(name) && menusBoundTo_.isEmpty())
+        enableMainMenus();
     if (app_.hand.ActForm.compare(name, Qt::CaseInsensitive) == 0)
         app_.hand.ActForm.clear();
-    if (menusBoundTo_.remove(name))
-        enableMainMenus();
 }
 
 void Main::setControlText(const QString& window, const QString& control, const QString& text)
@@ -459,8 +536,8 @@ void Main::fitChildForms()
         return loadedWindow(window);
     };
 
-    if (act == QLatin1String("DataList")) {
-        if (QWidget* w = childSized(QStringLiteral("DataList"))) {
+    if (act == Win::DataList) {
+        if (QWidget* w = childSized(Win::DataList)) {
             const auto ss1 = grids(w, "SS1");
             if (!ss1.isEmpty()) {
                 fitGrid(w, ss1.first());
@@ -469,20 +546,20 @@ void Main::fitChildForms()
                         ss2->resize(w->width(), w->height() - ss1.first()->y());
             }
         }
-    } else if (act == QLatin1String("DatalstX")) {
-        if (QWidget* w = childSized(QStringLiteral("DataLstX"))) {
+    } else if (act == Win::DatalstXActForm) {
+        if (QWidget* w = childSized(Win::DataLstX)) {
             const auto ss1 = grids(w, "SS1");
             if (ss1.size() > 0)
                 fitGrid(w, ss1[0]);
             if (ss1.size() > 1 && !ss1[1]->parentWidget()->layout())
                 ss1[1]->resize(w->width(), w->height() - ss1[1]->y());
         }
-    } else if (act == QLatin1String("OptTrans") || act == QLatin1String("Deposits")
-               || act == QLatin1String("Property") || act == QLatin1String("BankAC")) {
+    } else if (act == Win::OptTrans || act == Win::Deposits
+               || act == Win::Property || act == Win::BankAC) {
         if (QWidget* w = childSized(act))
             for (QWidget* g : grids(w, "SS1").mid(0, 1))
                 fitGrid(w, g);
-    } else if (act == QLatin1String("COStatus")) {
+    } else if (act == Win::COStatus) {
         if (QWidget* w = childSized(act)) {
             const auto ss1 = grids(w, "SS1");
             if (!ss1.isEmpty())
@@ -492,7 +569,7 @@ void Main::fitChildForms()
                     if (!g->parentWidget()->layout())
                         g->setGeometry(0, g->y(), w->width(), w->height() - ss1.first()->y());
         }
-    } else if (act == QLatin1String("Status")) {
+    } else if (act == Win::Status) {
         if (QWidget* w = loadedWindow(act)) {
             // The grid comes back in front of any graph shown.
             if (QAction* a = w->findChild<QAction*>(QStringLiteral("psGraph")))
@@ -503,10 +580,10 @@ void Main::fitChildForms()
             for (QWidget* g : grids(w, "SS1").mid(0, 1))
                 fitGrid(w, g);
         }
-    } else if (act == QLatin1String("PFData")) {
+    } else if (act == Win::PFData) {
         if (QWidget* frame = frameOf(act))
             frame->resize(twipsToPixels(8160), twipsToPixels(5835));
-    } else if (act == QLatin1String("MPrice")) {
+    } else if (act == Win::MPrice) {
         if (QWidget* frame = frameOf(act)) {
             frame->move(0, frame->y());
             frame->resize(frame->width(), twipsToPixels(app_.hand.ChildHeight));
@@ -515,12 +592,12 @@ void Main::fitChildForms()
                     if (!g->parentWidget()->layout())
                         g->resize(w->width(), w->height() - g->y());
         }
-    } else if (act == QLatin1String("IndClassJUV")) {
+    } else if (act == Win::IndClassJUV) {
         mdi_->tileSubWindows();
     }
 
     if (app_.pf.PFSelected) {
-        if (QWidget* frame = frameOf(QStringLiteral("PFSel"))) {
+        if (QWidget* frame = frameOf(Win::PFSel)) {
             frame->move(0, 0);
             frame->resize(frame->width(), twipsToPixels(app_.hand.ChildHeight));
         }
@@ -544,7 +621,7 @@ void Main::MDIForm_Click()
     if (key != QLatin1String("Miscodes") && key != QLatin1String("ASXList"))
         return;
     // Only a code list that is open comes forward; a closed one is not brought back.
-    if (QWidget* frame = frameOf(QStringLiteral("ASXList")); frame && frame->isVisible())
+    if (QWidget* frame = frameOf(Win::ASXList); frame && frame->isVisible())
         showFrame(frame);
 }
 
@@ -564,6 +641,17 @@ void Main::resizeEvent(QResizeEvent* e)
 
 bool Main::eventFilter(QObject* watched, QEvent* e)
 {
+    // Showing and hiding by the program (a minimised main window hides its children only
+    // spontaneously).
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && !e->spontaneous()) {
+        if (Loaded* l = loadedByFrame(watched)) {
+            if (e->type() == QEvent::Show)
+                windowShown(*l);
+            else
+                windowHidden(*l);
+        }
+        return QMainWindow::eventFilter(watched, e);
+    }
     if (watched == mdi_->viewport() && e->type() == QEvent::MouseButtonPress) {
         MDIForm_Click();
     } else if (auto* menu = qobject_cast<QMenu*>(watched); menu && e->type() == QEvent::KeyPress) {
@@ -588,7 +676,8 @@ void Main::ULForms()
         QPointer<QWidget> frame = l.frame;
         if (frame) {
             frame->close();
-            delete frame.data();
+            if (!l.adopted)
+                delete frame.data();
         }
     }
     taskBox_.close();

@@ -30,9 +30,6 @@ class WindowRegistry;
 class Main : public QMainWindow, public ShellServices, public MenuHost {
     Q_OBJECT
 public:
-    // The program's title at the start of the caption.
-    static inline const QString ProgramTitle = QStringLiteral("VEMO PORTFOLIO MANAGER");
-
     Main(App& app, WindowRegistry& registry, QWidget* parent = nullptr);
     ~Main() override;
 
@@ -53,6 +50,7 @@ public:
     QWidget* openWindow(const QString& name) override;
     bool openWindowModal(const QString& name) override;
     void unloadWindow(const QString& name) override;
+    void adoptWindow(const QString& name, QWidget* window) override;
     void setControlText(const QString& window, const QString& control, const QString& text) override;
     void setControlVisible(const QString& window, const QString& control, bool visible) override;
     void setWindowBackground(const QString& window, unsigned rgb) override;
@@ -101,13 +99,20 @@ private:
         QString name;
         QPointer<QWidget> widget;  // built by the factory
         QPointer<QWidget> frame;   // the MDI sub-window, or the widget itself when top-level
+        bool adopted = false;      // built and owned by a routine, never deleted here
+        bool shown = false;        // its traits are in force
     };
 
     void buildMenus();
     void addItems(QMenu* menu, const QList<MenuItemDef>& items);
     void refreshMenuStates();
     void ULForms();
+    void track(const QString& name, QWidget* widget, QWidget* frame, bool adopted);
     void windowGone(const QString& name, QObject* widget);
+    // The window's traits come into force when its frame shows, and end when it hides or goes.
+    void windowShown(Loaded& l);
+    void windowHidden(Loaded& l);
+    Loaded* loadedByFrame(QObject* frame);
     const Loaded* findLoaded(const QString& name) const;
     QWidget* frameOf(const QString& name) const;
     void showFrame(QWidget* frame);

@@ -3,6 +3,7 @@
 #include "shell/MenuTree.h"
 #include "shell/ReportCommands.h"
 #include "core/ShellServices.h"
+#include "core/WindowNames.h"
 #include "widgets/WindowRegistry.h"
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
@@ -92,7 +93,7 @@ void MenuChecks::refuseWithList(const QString& title)
 {
     app_.prompter->beep();
     app_.prompter->info(kPortfolioMustBeSelected, title);
-    app_.shell->openWindow(QStringLiteral("PFSel"));
+    app_.shell->openWindow(Win::PFSel);
 }
 
 bool MenuChecks::portfolio(const QString& title)
@@ -120,7 +121,7 @@ bool MenuChecks::name(const QString& text, const QString& title, bool showList)
     app_.prompter->beep();
     app_.prompter->info(text, title);
     if (showList)
-        app_.shell->openWindow(QStringLiteral("PFSel"));
+        app_.shell->openWindow(Win::PFSel);
     return false;
 }
 
@@ -132,7 +133,7 @@ bool MenuChecks::font(int which)
         return true;
     app_.prompter->info(QStringLiteral("Fonts have not been selected"),
                         which == 1 ? QStringLiteral("Font 1") : QStringLiteral("Font 2"));
-    app_.shell->openWindow(QStringLiteral("PFonts"));
+    app_.shell->openWindow(Win::PFonts);
     return false;
 }
 
@@ -235,7 +236,7 @@ void MenuCommands::mnuSelPort_Click()
 {
     if (!check_.free())
         return;
-    app_.shell->openWindow(QStringLiteral("PFSel"));
+    app_.shell->openWindow(Win::PFSel);
 }
 
 void MenuCommands::mnuASX_Click()
@@ -244,19 +245,19 @@ void MenuCommands::mnuASX_Click()
         return;
     app_.report.RepKey = QStringLiteral("ASXList");
     app_.hand.NoSortBox = true;
-    app_.shell->openWindow(QStringLiteral("ASXList"));
+    app_.shell->openWindow(Win::ASXList);
 }
 
 void MenuCommands::mnuMiscCodes_Click()
 {
     app_.report.RepKey = QStringLiteral("Miscodes");
-    app_.shell->openWindow(QStringLiteral("ASXList"));
+    app_.shell->openWindow(Win::ASXList);
 }
 
 void MenuCommands::mnuIndCls_Click()
 {
-    app_.shell->openWindow(QStringLiteral("ReportGPS"));
-    app_.shell->openWindow(QStringLiteral("IndClassJUV"));
+    app_.shell->openWindow(Win::ReportGPS);
+    app_.shell->openWindow(Win::IndClassJUV);
 }
 
 void MenuCommands::mnuBanklist_Click()
@@ -265,7 +266,7 @@ void MenuCommands::mnuBanklist_Click()
         return;
     if (!check_.free())
         return;
-    app_.shell->openWindow(QStringLiteral("BankList"));
+    app_.shell->openWindow(Win::BankList);
 }
 
 void MenuCommands::mnuSRNLst_Click()
@@ -273,19 +274,19 @@ void MenuCommands::mnuSRNLst_Click()
     app_.hand.CallerTag.clear();
     if (!check_.name(kAPortfolioMustBeSelected, QStringLiteral("S.R.N List")))
         return;
-    app_.shell->openWindow(QStringLiteral("SRNO"));
+    app_.shell->openWindow(Win::SRNO);
 }
 
 void MenuCommands::mnuHIN_Click()
 {
     if (!check_.portfolio(kPortfolioUpdate))
         return;
-    app_.shell->openWindow(QStringLiteral("BrokerH"));
+    app_.shell->openWindow(Win::BrokerH);
 }
 
-void MenuCommands::mnuBrok_Click() { app_.shell->openWindow(QStringLiteral("Broker3")); }
-void MenuCommands::mnuDPaths_Click() { app_.shell->openWindow(QStringLiteral("PFPath")); }
-void MenuCommands::mnuPage_Click() { app_.shell->openWindow(QStringLiteral("JUVPage")); }
+void MenuCommands::mnuBrok_Click() { app_.shell->openWindow(Win::Broker3); }
+void MenuCommands::mnuDPaths_Click() { app_.shell->openWindow(Win::PFPath); }
+void MenuCommands::mnuPage_Click() { app_.shell->openWindow(Win::JUVPage); }
 
 void MenuCommands::mnuPrinter_Click()
 {
@@ -293,8 +294,8 @@ void MenuCommands::mnuPrinter_Click()
         return;
     if (!app_.print.ListsOpen)
         app_.shell->enableMainMenus();
-    if (app_.shell->isWindowLoaded(QStringLiteral("PFonts")))
-        app_.shell->unloadWindow(QStringLiteral("PFonts"));
+    if (app_.shell->isWindowLoaded(Win::PFonts))
+        app_.shell->unloadWindow(Win::PFonts);
 }
 
 void MenuCommands::mnuBU_Click()
@@ -323,7 +324,7 @@ void MenuCommands::openCopyWindow(const QString& from, const QString& to, const 
         app_.shell->enableMainMenus();
         return;
     }
-    const QString w = QStringLiteral("PFBak");
+    const QString w = Win::PFBak;
     app_.shell->loadWindow(w);
     app_.shell->setControlText(w, QStringLiteral("Command2"), verb + QStringLiteral(" Selected File"));
     app_.shell->setControlText(w, QStringLiteral("Command3"), verb + QStringLiteral(" all files"));
@@ -356,28 +357,28 @@ void MenuCommands::mnuUpdate_Click()
         return;
     if (!check_.portfolio(kPortfolioUpdate))
         return;
-    openEntryWindow(QStringLiteral("PFData"), QStringLiteral("Data Entry"));
+    openEntryWindow(Win::PFData, QStringLiteral("Data Entry"));
 }
 
 void MenuCommands::mnPCOp_Click()
 {
     if (!check_.optionsPortfolio(QStringLiteral("Options Update")))
         return;
-    openEntryWindow(QStringLiteral("OptData"), QStringLiteral("Options Data Entry"));
+    openEntryWindow(Win::OptData, QStringLiteral("Options Data Entry"));
 }
 
 void MenuCommands::mnuTransList_Click()
 {
     if (!check_.free() || !check_.portfolio(kPortfolioUpdate) || !check_.font())
         return;
-    app_.shell->openWindow(QStringLiteral("TLType"));
+    app_.shell->openWindow(Win::TLType);
 }
 
 void MenuCommands::mnuTransCode_Click()
 {
     if (!check_.portfolio(kPortfolioUpdate) || !check_.font() || !check_.transactions())
         return;
-    app_.shell->openWindow(QStringLiteral("TranCode"));
+    app_.shell->openWindow(Win::TranCode);
 }
 
 void MenuCommands::mnuTransBrok_Click()
@@ -385,7 +386,7 @@ void MenuCommands::mnuTransBrok_Click()
     if (!check_.portfolio(kPortfolioUpdate) || !check_.font() || !check_.transactions())
         return;
     app_.hand.TranListKey = QStringLiteral("ByBroker");
-    app_.shell->openWindow(QStringLiteral("DataLstX"));
+    app_.shell->openWindow(Win::DataLstX);
 }
 
 void MenuCommands::mnuTransDate_Click()
@@ -393,7 +394,7 @@ void MenuCommands::mnuTransDate_Click()
     if (!check_.portfolio(kPortfolioUpdate) || !check_.font() || !check_.transactions())
         return;
     app_.hand.TranListKey = QStringLiteral("DateSeq");
-    app_.shell->openWindow(QStringLiteral("THType"));
+    app_.shell->openWindow(Win::THType);
 }
 
 void MenuCommands::mnuTransHist_Click()
@@ -402,7 +403,7 @@ void MenuCommands::mnuTransHist_Click()
         || !check_.transactions())
         return;
     app_.hand.TranListKey = QStringLiteral("History");
-    app_.shell->openWindow(QStringLiteral("DataLstX"));
+    app_.shell->openWindow(Win::DataLstX);
 }
 
 void MenuCommands::optionList(const QString& key)
@@ -410,7 +411,7 @@ void MenuCommands::optionList(const QString& key)
     if (!check_.optionsPortfolio(kPortfolioUpdate) || !check_.font() || !check_.optionsFile())
         return;
     app_.hand.TranListKey = key;
-    app_.shell->openWindow(QStringLiteral("THType"));
+    app_.shell->openWindow(Win::THType);
 }
 
 void MenuCommands::dlOCO_Click() { optionList(QStringLiteral("OptCodeSeq")); }
@@ -423,9 +424,9 @@ void MenuCommands::mnuTransSort_Click()
     app_.hand.NoSortBox = true;
     ProgressBox& box = app_.shell->taskBox();
     box.start(QStringLiteral("SORT"), QStringLiteral("Sorting  -  WAIT"));
-    for (const char* sort : {"SortEquities", "SortDividends", "SortOptions", "SortDeposits",
-                             "SortProperty"})
-        registry_.run(QString::fromLatin1(sort), app_);
+    for (const QString& sort : {Win::SortEquities, Win::SortDividends, Win::SortOptions,
+                                Win::SortDeposits, Win::SortProperty})
+        registry_.run(sort, app_);
     app_.hand.NoSortBox = false;
     box.close();
     app_.prompter->info(QStringLiteral("SORTING COMPLETED "), QStringLiteral("SORT"));
@@ -435,14 +436,14 @@ void MenuCommands::mnuAdj_Click()
 {
     if (!check_.portfolio(kPortfolioUpdate))
         return;
-    app_.shell->openWindow(QStringLiteral("Adjust"));
+    app_.shell->openWindow(Win::Adjust);
 }
 
 void MenuCommands::mnFindInv_Click()
 {
     if (!check_.free())
         return;
-    app_.shell->openWindow(QStringLiteral("FindInv"));
+    app_.shell->openWindow(Win::FindInv);
 }
 
 // Tools
@@ -456,7 +457,7 @@ void MenuCommands::mnuCPF_Click()
     if (app_.prompter->message(q, QStringLiteral("Check Portfolios"), MsgButtons::YesNo)
         != MsgAnswer::Yes)
         return;
-    registry_.run(QStringLiteral("CheckPortfolioFiles"), app_);
+    registry_.run(Win::CheckPortfolioFiles, app_);
 }
 
 void MenuCommands::mnuCombine_Click()
@@ -469,15 +470,15 @@ void MenuCommands::mnuCombine_Click()
     if (app_.prompter->message(q, QStringLiteral("Combine Portfolios"), MsgButtons::YesNo)
         == MsgAnswer::Yes) {
         app_.hand.ModeCode = 4;
-        app_.shell->disableMainMenusFor(QStringLiteral("combine"));
-        app_.shell->openWindow(QStringLiteral("combine"));
+        app_.shell->disableMainMenusFor(Win::Combine);
+        app_.shell->openWindow(Win::Combine);
         return;
     }
     app_.prompter->info(QStringLiteral("Create a portfolio and select it."), QStringLiteral("Portfolio"));
     app_.hand.ModeCode = 6;
     // The list opens the combine window after SELECT; closed without one, the menus return.
-    app_.shell->disableMainMenusFor(QStringLiteral("PFSel"));
-    app_.shell->openWindow(QStringLiteral("PFSel"));
+    app_.shell->disableMainMenusFor(Win::PFSel);
+    app_.shell->openWindow(Win::PFSel);
 }
 
 void MenuCommands::pmDupPF_Click()
@@ -487,12 +488,12 @@ void MenuCommands::pmDupPF_Click()
                      QStringLiteral("Duplicate Portfolio")))
         return;
     app_.pf.PFSelected = false;
-    app_.shell->unloadWindow(QStringLiteral("PFSel"));
+    app_.shell->unloadWindow(Win::PFSel);
     app_.shell->processEvents();
-    app_.shell->openWindow(QStringLiteral("PFCopy"));
+    app_.shell->openWindow(Win::PFCopy);
 }
 
-void MenuCommands::mnuASXChgd_Click() { app_.shell->openWindow(QStringLiteral("CodeChg")); }
+void MenuCommands::mnuASXChgd_Click() { app_.shell->openWindow(Win::CodeChg); }
 
 void MenuCommands::mnuEOY_Click()
 {
@@ -502,11 +503,11 @@ void MenuCommands::mnuEOY_Click()
     if (app_.prompter->message(q, QStringLiteral("End of Year Clearance"), MsgButtons::YesNo)
         != MsgAnswer::Yes)
         return;
-    registry_.run(QStringLiteral("ClearEndOfYear"), app_);
+    registry_.run(Win::ClearEndOfYear, app_);
 }
 
-void MenuCommands::mnuFiles_Click() { app_.shell->openWindow(QStringLiteral("PFFiles")); }
-void MenuCommands::mnuPref_Click() { app_.shell->openWindow(QStringLiteral("Pref")); }
+void MenuCommands::mnuFiles_Click() { app_.shell->openWindow(Win::PFFiles); }
+void MenuCommands::mnuPref_Click() { app_.shell->openWindow(Win::Pref); }
 
 // Market values and capital gains
 
@@ -516,18 +517,18 @@ void MenuCommands::mnuNewMV_Click()
         return;
     app_.report.RepReval = false;
     app_.hand.ModeCode = 4;
-    app_.shell->openWindow(QStringLiteral("MVUpdat1"));
+    app_.shell->openWindow(Win::MVUpdat1);
 }
 
 void MenuCommands::mnTMV_Click()
 {
     app_.hand.ModeCode = 0;
-    app_.shell->openWindow(QStringLiteral("MPrice"));
+    app_.shell->openWindow(Win::MPrice);
 }
 
 void MenuCommands::mnRMV_Click()
 {
-    const QString w = QStringLiteral("MVSel");
+    const QString w = Win::MVSel;
     app_.hand.ModeCode = 66;
     app_.shell->openWindow(w);
     app_.shell->setControlVisible(w, QStringLiteral("Command1"), false);
@@ -537,7 +538,7 @@ void MenuCommands::mnRMV_Click()
         QStringLiteral("Select the file that you want to remove then click Delete File."));
 }
 
-void MenuCommands::mnSMV_Click() { app_.shell->openWindow(QStringLiteral("StaticMV")); }
+void MenuCommands::mnSMV_Click() { app_.shell->openWindow(Win::StaticMV); }
 
 void MenuCommands::mnSMML_Click()
 {
@@ -547,14 +548,14 @@ void MenuCommands::mnSMML_Click()
             QStringLiteral("Metastock Data"), MsgButtons::OkCancel)
         != MsgAnswer::Ok)
         return;
-    app_.shell->openWindowModal(QStringLiteral("SMPath"));
+    app_.shell->openWindowModal(Win::SMPath);
     if (app_.hand.ModeCode != 12)
-        registry_.run(QStringLiteral("BuildMsFileList"), app_);
+        registry_.run(Win::BuildMsFileList, app_);
     app_.hand.ModeCode = 0;
 }
 
-void MenuCommands::mnuIndNos_Click() { app_.shell->openWindow(QStringLiteral("IndexNos")); }
-void MenuCommands::mnuAddIndex_Click() { app_.shell->openWindow(QStringLiteral("IndexUp")); }
+void MenuCommands::mnuIndNos_Click() { app_.shell->openWindow(Win::IndexNos); }
+void MenuCommands::mnuAddIndex_Click() { app_.shell->openWindow(Win::IndexUp); }
 
 // Communications and help
 
@@ -608,6 +609,6 @@ void MenuCommands::msSnap_Click()
 
 void MenuCommands::mnuHplCon_Click() { host_.showHelp(HelpTopic(app_.hand.HelpID)); }
 
-void MenuCommands::mnuAVemo_Click() { app_.shell->openWindow(QStringLiteral("AbtVemo")); }
+void MenuCommands::mnuAVemo_Click() { app_.shell->openWindow(Win::AbtVemo); }
 
 } // namespace vemo

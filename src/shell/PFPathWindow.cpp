@@ -2,8 +2,10 @@
 #include "core/App.h"
 #include "shell/FolderLocations.h"
 #include "shell/SettingsLoader.h"
+#include "core/MainCaption.h"
 #include "core/ShellServices.h"
-#include <QCloseEvent>
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,22 +16,11 @@
 
 namespace vemo {
 
-namespace {
-
-const QString ProgramTitle = QStringLiteral("Vemo Portfolio Manager");
-
-} // namespace
-
 PFPathWindow::PFPathWindow(App& app, QWidget* parent) : QWidget(parent), app_(app)
 {
-    setObjectName(QStringLiteral("PFPath"));
+    setObjectName(Win::PFPath);
     setWindowTitle(QStringLiteral("Folder Locations"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    app_.hand.ActForm = QStringLiteral("PFPath");
-    app_.hand.HelpID = QStringLiteral("110");
     move(0, 0);
-    if (app_.shell)
-        app_.shell->disableMainMenusFor(objectName());
 
     auto* grid = new QGridLayout(this);
     auto* head1 = new QLabel(QStringLiteral("File Type"), this);
@@ -85,7 +76,6 @@ PFPathWindow::~PFPathWindow()
 {
     for (auto* box : Text1)
         box->removeEventFilter(this);
-    Unload();
 }
 
 bool PFPathWindow::eventFilter(QObject* watched, QEvent* event)
@@ -131,37 +121,18 @@ void PFPathWindow::Command1_Click()
     }
     SaveFolderLocations(app_, boxes);
     if (app_.shell) {
-        const QString caption = ProgramTitle.toUpper() + QStringLiteral("  ") + app_.settings.DataPath.trimmed();
-        app_.shell->setPortfolioCaption(caption, QStringLiteral("No Portfolios Selected"));
-        app_.shell->unloadWindow(QStringLiteral("PFSel"));
+        app_.shell->setPortfolioCaption(MainCaption(app_.settings.DataPath),
+                                        QStringLiteral("No Portfolios Selected"));
+        app_.shell->unloadWindow(Win::PFSel);
     }
-    close();
+    closeWindow(this);
 }
 
 void PFPathWindow::Command2_Click()
 {
-    if (app_.shell) {
-        app_.shell->enableMainMenus();
-        app_.shell->setBusy(false);
-    }
-    close();
-}
-
-void PFPathWindow::Unload()
-{
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    app_.hand.ActForm.clear();
-    app_.hand.HelpID = QStringLiteral("99");
     if (app_.shell)
-        app_.shell->enableMainMenus();
-}
-
-void PFPathWindow::closeEvent(QCloseEvent* e)
-{
-    Unload();
-    e->accept();
+        app_.shell->setBusy(false);
+    closeWindow(this);
 }
 
 } // namespace vemo

@@ -30,12 +30,9 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
-    void Unload();
     App& app_;
-    bool unloaded_ = false;
 };
 
 } // namespace vemo

@@ -1,5 +1,8 @@
 #include "shell/PasswordDialog.h"
 #include "core/App.h"
+#include "core/MainCaption.h"
+#include "core/ShellServices.h"
+#include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -13,7 +16,6 @@ namespace vemo {
 namespace {
 
 constexpr int ChangeMode = 2566;
-const QString ProgramName = QStringLiteral("Vemo Portfolio Manager");
 
 QLineEdit* PasswordBox(QWidget* parent, const QString& name)
 {
@@ -28,11 +30,10 @@ QLineEdit* PasswordBox(QWidget* parent, const QString& name)
 
 PasswordDialog::PasswordDialog(App& app, QWidget* parent) : QDialog(parent), app_(app)
 {
-    setObjectName(QStringLiteral("Password"));
+    setObjectName(Win::Password);
     setWindowTitle(QStringLiteral("Password"));
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
-    app_.hand.ActForm = QStringLiteral("Password");
     newPasswordMode_ = app_.hand.ModeCode == ChangeMode;
 
     Label2 = new QLabel(newPasswordMode_ ? QStringLiteral("ENTER NEW PASSWORD ") : ProgramName, this);
@@ -57,6 +58,13 @@ PasswordDialog::PasswordDialog(App& app, QWidget* parent) : QDialog(parent), app
         login_.emplace(*app_.prompter);
         form->addRow(Label1, Text1);
     }
+    // Tab follows the boxes as they stand, then OK.
+    if (newPasswordMode_) {
+        if (TextOld)
+            setTabOrder(TextOld, Text1);
+        setTabOrder(Text1, Text3);
+        setTabOrder(Text3, Command2);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label2);
     layout->addLayout(form);
@@ -66,11 +74,6 @@ PasswordDialog::PasswordDialog(App& app, QWidget* parent) : QDialog(parent), app
     adjustSize();
     CenterForm(this);
     (TextOld ? TextOld : Text1)->setFocus();
-}
-
-PasswordDialog::~PasswordDialog()
-{
-    app_.hand.ActForm.clear();
 }
 
 bool PasswordDialog::passesWithoutAsking() const
@@ -126,6 +129,8 @@ void RunChangePasswordDialog(App& app, QWidget* parent)
 {
     app.hand.ModeCode = ChangeMode;
     PasswordDialog dlg(app, parent);
+    if (app.shell)
+        app.shell->adoptWindow(Win::Password, &dlg);
     dlg.exec();
 }
 

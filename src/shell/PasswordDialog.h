@@ -17,7 +17,6 @@ class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PasswordDialog(App& app, QWidget* parent = nullptr);
-    ~PasswordDialog() override;
 
     bool NewPasswordMode() const { return newPasswordMode_; }
     // Login mode: the stored password is the login-off word, so nothing is asked.

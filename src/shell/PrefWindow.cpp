@@ -3,7 +3,10 @@
 #include "shell/DefFYDialog.h"
 #include "shell/PasswordDialog.h"
 #include "shell/Preferences.h"
+#include "core/MainCaption.h"
 #include "core/ShellServices.h"
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,8 +23,6 @@ namespace vemo {
 
 namespace {
 
-const QString ProgramName = QStringLiteral("Vemo Portfolio Manager");
-
 template <class W>
 W* Named(W* w, const QString& name)
 {
@@ -33,10 +34,8 @@ W* Named(W* w, const QString& name)
 
 PrefWindow::PrefWindow(App& app, QWidget* parent) : QWidget(parent), app_(app)
 {
-    setObjectName(QStringLiteral("Pref"));
+    setObjectName(Win::Pref);
     setWindowTitle(QStringLiteral("Preferences"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    app_.hand.HelpID = QStringLiteral("145");
 
     const char* checkCaptions[3] = {"Update market values on start up", "Bank accounts ON / OFF",
                                     "Update capital gains on start up"};
@@ -61,11 +60,13 @@ PrefWindow::PrefWindow(App& app, QWidget* parent) : QWidget(parent), app_(app)
                             " Change Stop Loss on current status report", " Fonts",
                             " Set Financial Year"};
     auto* linkGrid = new QGridLayout;
+    QLabel* linkLabels[5] = {};
     for (int i = 0; i < 5; ++i) {
         Picture1[i] = Named(new QToolButton(this), QStringLiteral("Picture1_%1").arg(i));
         Picture1[i]->setArrowType(Qt::RightArrow);
         auto* label = Named(new QLabel(QString::fromLatin1(links[i]), this),
                             QStringLiteral("Label1_%1").arg(i));
+        linkLabels[i] = label;
         linkGrid->addWidget(Picture1[i], i, 0);
         linkGrid->addWidget(label, i, 1);
         connect(Picture1[i], &QToolButton::clicked, this, [this, i] { Picture1_Click(i); });
@@ -103,8 +104,10 @@ PrefWindow::PrefWindow(App& app, QWidget* parent) : QWidget(parent), app_(app)
     Text1->setText(PrefsLoadTaxText(app_));
     Text2->setText(PrefsLoadBanksText(app_));
     CaptionOptions();
-    if (app_.shell)
-        app_.shell->disableMainMenusFor(objectName());
+    // A link whose window is not built yet stays disabled, as a menu command does.
+    const bool divHeads = app_.shell && app_.shell->isWindowAvailable(Win::DivHeads);
+    Picture1[0]->setEnabled(divHeads);
+    linkLabels[0]->setEnabled(divHeads);
 
     connect(Check1[1], &QCheckBox::clicked, this, [this] { Check1_Click(1); });
     connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
@@ -164,7 +167,7 @@ void PrefWindow::Picture1_Click(int index)
     switch (index) {
     case 0:
         if (shell)
-            shell->openWindowModal(QStringLiteral("DivHeads"));
+            shell->openWindowModal(Win::DivHeads);
         break;
     case 1:
         if (app_.prompter->askYesNo(
@@ -177,7 +180,7 @@ void PrefWindow::Picture1_Click(int index)
     case 2:
         if (!app_.pf.PFName.trimmed().isEmpty()) {
             if (shell)
-                shell->openWindowModal(QStringLiteral("SpLoss"));
+                shell->openWindowModal(Win::SpLoss);
         } else {
             app_.prompter->beep();
             app_.prompter->message(QStringLiteral("A Portfolio must be selected"),
@@ -188,7 +191,7 @@ void PrefWindow::Picture1_Click(int index)
         break;
     case 3:
         if (shell)
-            shell->openWindowModal(QStringLiteral("PFonts"));
+            shell->openWindowModal(Win::PFonts);
         break;
     case 4: {
         DefFYDialog dlg(app_, this);
@@ -201,7 +204,7 @@ void PrefWindow::Picture1_Click(int index)
 
 void PrefWindow::Command1_Click()
 {
-    close();
+    closeWindow(this);
 }
 
 void PrefWindow::SavePrefs()
@@ -222,9 +225,6 @@ void PrefWindow::Unload()
         return;
     unloaded_ = true;
     SavePrefs();
-    app_.hand.HelpID = QStringLiteral("99");
-    if (app_.shell)
-        app_.shell->enableMainMenus();
 }
 
 void PrefWindow::closeEvent(QCloseEvent* e)

@@ -1,4 +1,5 @@
 #include "shell/RecSavWindow.h"
+#include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
 #include <QLabel>
 #include <QTimer>
@@ -8,7 +9,7 @@ namespace vemo {
 
 RecSav::RecSav(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("RecSav"));
+    setObjectName(Win::RecSav);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
 

@@ -2,6 +2,7 @@
 #include "core/App.h"
 #include "shell/MenuCommands.h"
 #include "core/ShellServices.h"
+#include "core/WindowNames.h"
 #include <functional>
 #include <map>
 
@@ -9,9 +10,7 @@ namespace vemo {
 
 namespace {
 const QString kAPortfolioMustBeSelected = QStringLiteral("A Portfolio must be selected");
-const QString kStatus = QStringLiteral("Status");
-const QString kCOStatus = QStringLiteral("COStatus");
-const QString kFinYear = QStringLiteral("FinYear");
+const QString kStatusTitle = QStringLiteral("Status");
 } // namespace
 
 bool ReportCommands::run(const QString& item)
@@ -63,7 +62,7 @@ void ReportCommands::mnuCurrStat_Click()
     if (!check.name(kAPortfolioMustBeSelected, QStringLiteral("Current Status")) || !check.font())
         return;
     app_.report.RepKey = QStringLiteral("CStatus");
-    app_.shell->openWindow(kCOStatus);
+    app_.shell->openWindow(Win::COStatus);
 }
 
 void ReportCommands::mnuOpStat_Click()
@@ -72,7 +71,7 @@ void ReportCommands::mnuOpStat_Click()
     if (!check.name(kAPortfolioMustBeSelected, QStringLiteral("Options Status")) || !check.font())
         return;
     app_.report.RepKey = QStringLiteral("OptStat");
-    app_.shell->openWindow(kCOStatus);
+    app_.shell->openWindow(Win::COStatus);
 }
 
 void ReportCommands::mnuBnkAcBal_Click()
@@ -80,18 +79,18 @@ void ReportCommands::mnuBnkAcBal_Click()
     setFlags(false, false, true, false);
     app_.report.ByCode = false;
     app_.report.RepKey = QStringLiteral("BankRep");
-    openBlocked(kCOStatus);
+    openBlocked(Win::COStatus);
 }
 
 void ReportCommands::periodReport(const QString& key)
 {
     MenuChecks check(app_);
-    if (!check.portfolio(kStatus) || !check.font())
+    if (!check.portfolio(kStatusTitle) || !check.font())
         return;
     setFlags(false, false, false, false);
     app_.report.RepKey = key;
     app_.report.ByCode = false;
-    openBlocked(kFinYear);
+    openBlocked(Win::FinYear);
 }
 
 void ReportCommands::mnuPFS_Click() { periodReport(QStringLiteral("PStatusClsc")); }
@@ -102,12 +101,12 @@ void ReportCommands::mnHld_Click()
 {
     app_.report.UseCurrent = true;
     MenuChecks check(app_);
-    if (!check.portfolio(kStatus) || !check.font())
+    if (!check.portfolio(kStatusTitle) || !check.font())
         return;
     setFlags(false, false, false, true);
     app_.report.RepKey = QStringLiteral("Holdings");
     app_.report.ByCode = false;
-    openBlocked(kStatus);
+    openBlocked(Win::Status);
 }
 
 void ReportCommands::mnuPFPeform_Click()
@@ -119,7 +118,7 @@ void ReportCommands::mnuPFPeform_Click()
     app_.report.RepKey = QStringLiteral("Perform");
     setFlags(false, true, false, false);
     app_.report.ByCode = false;
-    openBlocked(kStatus);
+    openBlocked(Win::Status);
 }
 
 void ReportCommands::valuation(const QString& key)
@@ -130,7 +129,7 @@ void ReportCommands::valuation(const QString& key)
     setFlags(false, false, true, false);
     app_.report.ByCode = false;
     app_.report.RepKey = key;
-    openBlocked(kCOStatus);
+    openBlocked(Win::COStatus);
 }
 
 void ReportCommands::mnuPFVal_Click() { valuation(QStringLiteral("Value")); }
@@ -143,7 +142,7 @@ void ReportCommands::mnuVIS_Click()
         || !check.font())
         return;
     app_.report.RepKey = QStringLiteral("HowMuch");
-    app_.shell->openWindow(kCOStatus);
+    app_.shell->openWindow(Win::COStatus);
 }
 
 void ReportCommands::mnuTR_Click()
@@ -153,7 +152,7 @@ void ReportCommands::mnuTR_Click()
         || !check.font())
         return;
     app_.report.RepKey = QStringLiteral("TransRep");
-    app_.shell->openWindow(kFinYear);
+    app_.shell->openWindow(Win::FinYear);
 }
 
 void ReportCommands::csGSTRep_Click()
@@ -162,7 +161,7 @@ void ReportCommands::csGSTRep_Click()
     if (!check.name(kAPortfolioMustBeSelected, QStringLiteral("Current Status")) || !check.font())
         return;
     app_.report.RepKey = QStringLiteral("GSTRep");
-    app_.shell->openWindow(kFinYear);
+    app_.shell->openWindow(Win::FinYear);
 }
 
 void ReportCommands::mnuReval_Click()
@@ -174,7 +173,7 @@ void ReportCommands::mnuReval_Click()
     setFlags(true, false, false, false);
     app_.report.RepKey = QStringLiteral("Reval");
     app_.report.ByCode = false;
-    openBlocked(kStatus);
+    openBlocked(Win::Status);
 }
 
 void ReportCommands::mnuIBDep_Click()
@@ -190,7 +189,7 @@ void ReportCommands::mnuIBDep_Click()
     app_.report.RepKey = QStringLiteral("Deposits");
     app_.report.DepMode = QStringLiteral("R");
     app_.report.ByCode = false;
-    openBlocked(kFinYear);
+    openBlocked(Win::FinYear);
 }
 
 void ReportCommands::mnuProp_Click()
@@ -206,9 +205,9 @@ void ReportCommands::mnuProp_Click()
     app_.report.RepKey = QStringLiteral("Property");
     app_.report.DepMode = QStringLiteral("R");
     app_.report.ByCode = false;
-    openBlocked(QStringLiteral("StatDt"));
+    openBlocked(Win::StatDt);
 }
 
-void ReportCommands::mnuRFmts_Click() { app_.shell->openWindow(QStringLiteral("RFormat")); }
+void ReportCommands::mnuRFmts_Click() { app_.shell->openWindow(Win::RFormat); }
 
 } // namespace vemo

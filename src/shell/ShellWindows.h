@@ -4,7 +4,7 @@ namespace vemo {
 
 class WindowRegistry;
 
-// "PFPath", "JUVPage", "PFonts", "Pref" and "RFormat".
+// Folder Locations, Preferences and the change of password.
 void registerShellWindows(WindowRegistry& registry);
 
 } // namespace vemo

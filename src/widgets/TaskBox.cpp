@@ -1,4 +1,5 @@
 #include "widgets/TaskBox.h"
+#include "core/WindowNames.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -8,7 +9,7 @@ namespace vemo {
 
 TaskBox::TaskBox(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TaskBox"));
+    setObjectName(Win::TaskBox);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Task Box"));
     setModal(false);

@@ -2,10 +2,16 @@
 
 namespace vemo {
 
-void WindowRegistry::registerWindow(const QString& name, Factory factory)
+void WindowRegistry::registerWindow(const QString& name, Factory factory, WindowTraits traits)
 {
     windows_[name] = std::move(factory);
+    traits_[name] = std::move(traits);
     changed();
+}
+
+void WindowRegistry::registerDialog(const QString& name, WindowTraits traits)
+{
+    traits_[name] = std::move(traits);
 }
 
 void WindowRegistry::registerProcedure(const QString& name, Procedure procedure)
@@ -32,6 +38,12 @@ bool WindowRegistry::hasAll(const QStringList& names) const
         if (!has(n))
             return false;
     return true;
+}
+
+WindowTraits WindowRegistry::traits(const QString& name) const
+{
+    auto it = traits_.find(name);
+    return it == traits_.end() ? WindowTraits{} : it->second;
 }
 
 QWidget* WindowRegistry::create(const QString& name, App& app, QWidget* parent) const

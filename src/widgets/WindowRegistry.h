@@ -1,7 +1,7 @@
 #pragma once
 // The one registry of windows and shared procedures by name. Each subsystem plugs its
-// windows in when it is built; a menu command whose window is not registered stays
-// disabled, and becomes usable as soon as the window is registered.
+// windows in when it is built, each with its traits; a menu command whose window is not
+// registered stays disabled, and becomes usable as soon as the window is registered.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,13 +14,29 @@ namespace vemo {
 
 struct App;
 
+// What the main window does for a window while it is shown, so that no window repeats it.
+struct WindowTraits {
+    enum class Menus {
+        Free,             // the main menus stay as they are
+        Blocked,          // the main menus are disabled while the window is shown
+        BlockedUnlessListsOpen,  // as Blocked, unless a list window is open (PrintState::ListsOpen)
+    };
+    int help = 0;                  // HelpID while shown, "99" after; 0 leaves HelpID alone
+    Menus menus = Menus::Free;
+    bool actForm = false;          // the window is ActForm while shown
+    QString actFormAs;             // the name it holds in ActForm when not its window name
+};
+
 class WindowRegistry {
 public:
     // Builds the window (its "load"); the caller shows it.
     using Factory = std::function<QWidget*(App&, QWidget* parent)>;
     using Procedure = std::function<void(App&)>;
 
-    void registerWindow(const QString& name, Factory factory);
+    void registerWindow(const QString& name, Factory factory, WindowTraits traits = {});
+    // A dialog that a routine builds and runs itself (it returns a result): registered for
+    // its traits only; the routine hands it to the shell (ShellServices::adoptWindow).
+    void registerDialog(const QString& name, WindowTraits traits);
     void registerProcedure(const QString& name, Procedure procedure);
 
     bool hasWindow(const QString& name) const;
@@ -28,6 +44,8 @@ public:
     // A window or a procedure of that name.
     bool has(const QString& name) const { return hasWindow(name) || hasProcedure(name); }
     bool hasAll(const QStringList& names) const;
+    // The traits of a registered window or dialog; the defaults for any other name.
+    WindowTraits traits(const QString& name) const;
 
     // nullptr when the name is not registered.
     QWidget* create(const QString& name, App& app, QWidget* parent) const;
@@ -42,6 +60,7 @@ public:
 private:
     void changed();
     std::map<QString, Factory> windows_;
+    std::map<QString, WindowTraits> traits_;
     std::map<QString, Procedure> procedures_;
     std::vector<std::function<void()>> listeners_;
 };

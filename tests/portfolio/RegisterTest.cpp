@@ -26,8 +26,6 @@ TEST_F(Register, NameSelectRenameRemoveRoundTrip)
     EXPECT_TRUE(has("PFHEAD.JUV"));  // created empty
     EXPECT_EQ(sizeOf("PFHEAD.JUV"), 0);
     EXPECT_EQ(list.highlighted(), 9);  // no LastPF yet
-    EXPECT_FALSE(shell.menusEnabled);
-    EXPECT_EQ(app.hand.HelpID, "210");
 
     // Naming row 7 creates its two files at once; the register changes only on Save.
     list.nameEdited(7, "  Growth ");
@@ -56,9 +54,7 @@ TEST_F(Register, NameSelectRenameRemoveRoundTrip)
     EXPECT_EQ(lastPF(), "7");
     EXPECT_EQ(shell.caption, "VEMO PORTFOLIO MANAGER     " + app.settings.DataPath);
     EXPECT_EQ(shell.panel, "Growth");
-    EXPECT_TRUE(shell.menusEnabled);
     EXPECT_TRUE(app.pf.PFSelected);
-    EXPECT_EQ(app.hand.HelpID, "");
 
     // Rename and save.
     list.nameEdited(7, "Income");
@@ -114,7 +110,6 @@ TEST_F(Register, HighlightingDoesNotChangeTheCurrentPortfolio)
     EXPECT_EQ(app.pf.PFNum, " 7");
     EXPECT_EQ(app.pf.EqyFile, "DORI7.EQY");
     EXPECT_FALSE(app.pf.PFSelected);
-    EXPECT_EQ(app.hand.HelpID, "99");
 
     // A refused SELECT changes nothing.
     list.highlight(5);
@@ -345,7 +340,6 @@ TEST_F(Register, CloseRequestOffersToSaveAChangedList)
     prompter.answers = {MsgAnswer::No};
     EXPECT_TRUE(list.queryClose());
     EXPECT_EQ(readRegister()[8].PortName.trimmed(), "");
-    EXPECT_TRUE(shell.menusEnabled);
 }
 
 TEST_F(Register, SaveKeepsAStopPercentageSetWhileTheListWasOpen)

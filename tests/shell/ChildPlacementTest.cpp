@@ -1,5 +1,6 @@
 // Placement of child windows inside the main window, and the main window's stored size.
 #include "support/TempDir.h"
+#include "core/WindowNames.h"
 #include "core/App.h"
 #include "shell/ChildPlacement.h"
 #include "shell/MainWindow.h"
@@ -81,23 +82,23 @@ struct ChildPlacementTest : ::testing::Test {
         DeleteSetting(QStringLiteral("AAWidth"));
         app.prompter = &prompter;
         app.settings.ScreenScaled = true;
-        registry.registerWindow("DataList", [](App&, QWidget*) {
-            return plainWindow("DataList", {"SS1", "SS2"});
+        registry.registerWindow(Win::DataList, [](App&, QWidget*) {
+            return plainWindow(Win::DataList, {"SS1", "SS2"});
         });
-        registry.registerWindow("PFData", [](App&, QWidget*) { return plainWindow("PFData", {}); });
-        registry.registerWindow("COStatus", [](App&, QWidget*) {
-            return plainWindow("COStatus", {"SS1", "Graph1"});
+        registry.registerWindow(Win::PFData, [](App&, QWidget*) { return plainWindow(Win::PFData, {}); });
+        registry.registerWindow(Win::COStatus, [](App&, QWidget*) {
+            return plainWindow(Win::COStatus, {"SS1", "Graph1"});
         });
-        registry.registerWindow("Status", [](App&, QWidget*) {
-            QWidget* w = plainWindow("Status", {"SS1", "Graph1", "Graph1"});
+        registry.registerWindow(Win::Status, [](App&, QWidget*) {
+            QWidget* w = plainWindow(Win::Status, {"SS1", "Graph1", "Graph1"});
             auto* a = new QAction(QStringLiteral("&Show Report"), w);
             a->setObjectName("psGraph");
             return w;
         });
-        registry.registerWindow("DataLstX", [](App&, QWidget*) {
-            return plainWindow("DataLstX", {"SS1", "SS1"});
+        registry.registerWindow(Win::DataLstX, [](App&, QWidget*) {
+            return plainWindow(Win::DataLstX, {"SS1", "SS1"});
         });
-        registry.registerWindow("PFSel", [](App&, QWidget*) { return plainWindow("PFSel", {}); });
+        registry.registerWindow(Win::PFSel, [](App&, QWidget*) { return plainWindow(Win::PFSel, {}); });
         main = std::make_unique<Main>(app, registry);
         main->show();
         main->MDIForm_Activate();
@@ -134,12 +135,12 @@ TEST_F(ChildPlacementTest, ChildSizeFollowsTheMainWindowWithNothingOpen)
 
 TEST_F(ChildPlacementTest, TheActiveListGetsTheChildSizeAndItsGridsAreFitted)
 {
-    QWidget* w = main->openWindow("DataList");
+    QWidget* w = main->openWindow(Win::DataList);
     ASSERT_NE(w, nullptr);
-    ASSERT_NE(frame("DataList"), nullptr);
-    app.hand.ActForm = QStringLiteral("DataList");
+    ASSERT_NE(frame(Win::DataList), nullptr);
+    app.hand.ActForm = Win::DataList;
     main->fitChildForms();
-    EXPECT_EQ(frame("DataList")->size(), childSize());
+    EXPECT_EQ(frame(Win::DataList)->size(), childSize());
     QWidget* ss1 = w->findChild<QWidget*>("SS1");
     QWidget* ss2 = w->findChild<QWidget*>("SS2");
     EXPECT_EQ(ss1->geometry(), QRect(0, 30, w->width(), w->height() - 30));
@@ -149,30 +150,30 @@ TEST_F(ChildPlacementTest, TheActiveListGetsTheChildSizeAndItsGridsAreFitted)
 
 TEST_F(ChildPlacementTest, EntryWindowKeepsItsOwnSize)
 {
-    main->openWindow("PFData");
-    app.hand.ActForm = QStringLiteral("PFData");
+    main->openWindow(Win::PFData);
+    app.hand.ActForm = Win::PFData;
     main->resize(400, 300);
     main->fitChildForms();
-    EXPECT_EQ(frame("PFData")->size(), QSize(twipsToPixels(8160), twipsToPixels(5835)));
+    EXPECT_EQ(frame(Win::PFData)->size(), QSize(twipsToPixels(8160), twipsToPixels(5835)));
 }
 
 TEST_F(ChildPlacementTest, PeriodReportShowsItsGridAgain)
 {
-    QWidget* w = main->openWindow("Status");
+    QWidget* w = main->openWindow(Win::Status);
     for (QWidget* g : w->findChildren<QWidget*>("Graph1"))
         g->show();
-    app.hand.ActForm = QStringLiteral("Status");
+    app.hand.ActForm = Win::Status;
     main->fitChildForms();
     EXPECT_EQ(w->findChild<QAction*>("psGraph")->text(), QStringLiteral("&Show Graph"));
     for (QWidget* g : w->findChildren<QWidget*>("Graph1"))
         EXPECT_TRUE(g->isHidden());
-    EXPECT_EQ(frame("Status")->size(), childSize());
+    EXPECT_EQ(frame(Win::Status)->size(), childSize());
 }
 
 TEST_F(ChildPlacementTest, PositionReportGraphIsFittedExceptForUnrealisedGains)
 {
-    QWidget* w = main->openWindow("COStatus");
-    app.hand.ActForm = QStringLiteral("COStatus");
+    QWidget* w = main->openWindow(Win::COStatus);
+    app.hand.ActForm = Win::COStatus;
     QWidget* graph = w->findChild<QWidget*>("Graph1");
     app.report.RepKey = QStringLiteral("HowMuch");
     main->fitChildForms();
@@ -184,17 +185,17 @@ TEST_F(ChildPlacementTest, PositionReportGraphIsFittedExceptForUnrealisedGains)
 
 TEST_F(ChildPlacementTest, NamesAreMatchedExactly)
 {
-    QWidget* w = main->openWindow("DataLstX");
-    const QSize before = frame("DataLstX")->size();
-    app.hand.ActForm = QStringLiteral("DataLstX");  // the list names itself "DatalstX"
+    QWidget* w = main->openWindow(Win::DataLstX);
+    const QSize before = frame(Win::DataLstX)->size();
+    app.hand.ActForm = Win::DataLstX;  // the list names itself Win::DatalstXActForm
     main->resize(640, 480);
     main->fitChildForms();
-    EXPECT_EQ(frame("DataLstX")->size(), before);
+    EXPECT_EQ(frame(Win::DataLstX)->size(), before);
     EXPECT_EQ(GetSetting("AAWidth"), QStringLiteral("9600"));
 
-    app.hand.ActForm = QStringLiteral("DatalstX");
+    app.hand.ActForm = Win::DatalstXActForm;
     main->fitChildForms();
-    EXPECT_EQ(frame("DataLstX")->size(), childSize());
+    EXPECT_EQ(frame(Win::DataLstX)->size(), childSize());
     const auto grids = w->findChildren<QWidget*>("SS1");
     EXPECT_EQ(grids[0]->geometry(), QRect(0, 30, w->width(), w->height() - 30));
     EXPECT_EQ(grids[1]->x(), 5);
@@ -203,14 +204,14 @@ TEST_F(ChildPlacementTest, NamesAreMatchedExactly)
 
 TEST_F(ChildPlacementTest, SelectedPortfolioListIsPlacedTopLeftWithTheChildHeight)
 {
-    main->openWindow("PFSel");
-    frame("PFSel")->setGeometry(40, 40, 300, 100);
+    main->openWindow(Win::PFSel);
+    frame(Win::PFSel)->setGeometry(40, 40, 300, 100);
     app.pf.PFSelected = false;
     main->fitChildForms();
-    EXPECT_EQ(frame("PFSel")->pos(), QPoint(40, 40));
+    EXPECT_EQ(frame(Win::PFSel)->pos(), QPoint(40, 40));
     app.pf.PFSelected = true;
     main->fitChildForms();
-    EXPECT_EQ(frame("PFSel")->geometry(), QRect(0, 0, 300, twipsToPixels(app.hand.ChildHeight)));
+    EXPECT_EQ(frame(Win::PFSel)->geometry(), QRect(0, 0, 300, twipsToPixels(app.hand.ChildHeight)));
 }
 
 } // namespace

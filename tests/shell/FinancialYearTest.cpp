@@ -1,4 +1,5 @@
 #include "shell/DefFYDialog.h"
+#include "core/WindowNames.h"
 #include "core/FinancialYear.h"
 #include "core/Ini.h"
 #include "support/SettingsEnv.h"
@@ -68,7 +69,7 @@ TEST(FinancialYearTest, WindowShowsTheYearsAndStoresTheChoiceHoweverClosed)
     env.app.settings.FYStartMonth = 0;
     {
         DefFYDialog dlg(env.app);
-        EXPECT_EQ(dlg.objectName(), "DefFY");
+        EXPECT_EQ(dlg.objectName(), Win::DefFY);
         EXPECT_EQ(dlg.windowTitle(), "Define Financial Year");
         ASSERT_EQ(dlg.Combo1->count(), 12);
         EXPECT_EQ(dlg.Combo1->itemText(6), "January to December");

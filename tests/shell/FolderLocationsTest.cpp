@@ -2,12 +2,14 @@
 #include "shell/PFPathWindow.h"
 #include "shell/SettingsLoader.h"
 #include "core/Ini.h"
+#include "core/WindowNames.h"
 #include "support/SettingsEnv.h"
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vemo;
 
@@ -83,11 +85,9 @@ TEST(FolderLocationsTest, WindowRefusesAnEmptyBoxAndSavesOtherwise)
     SettingsEnv env;
     const QString root = Settle(env);
     env.app.pf.PFSelected = true;
-    auto* w = new PFPathWindow(env.app);
-    EXPECT_EQ(w->objectName(), "PFPath");
-    EXPECT_EQ(env.app.hand.ActForm, "PFPath");
-    EXPECT_EQ(env.app.hand.HelpID, "110");
-    EXPECT_FALSE(env.shell.menusEnabled);
+    auto w = std::make_unique<PFPathWindow>(env.app);
+    w->show();
+    EXPECT_EQ(w->objectName(), Win::PFPath);
     EXPECT_EQ(w->Text1[1]->text(), root + "pfdata/");
 
     w->Text1[2]->setText("");
@@ -108,28 +108,24 @@ TEST(FolderLocationsTest, WindowRefusesAnEmptyBoxAndSavesOtherwise)
     EXPECT_EQ(env.app.settings.DataPath, root + "picked/");
     EXPECT_TRUE(QFileInfo(root + "vals2/").isDir());
     EXPECT_EQ(ReadVemoIni("VemoPaths", "JUVData"), root + "picked/");
-    EXPECT_TRUE(env.shell.menusEnabled);
-    EXPECT_TRUE(env.shell.caption.endsWith("  " + root + "picked/"));
-    EXPECT_TRUE(env.app.hand.ActForm.isEmpty());
+    EXPECT_EQ(env.shell.caption, "VEMO PORTFOLIO MANAGER  " + root + "picked/");
     EXPECT_FALSE(env.app.pf.PFSelected);
+    EXPECT_FALSE(w->isVisible());
 }
 
-TEST(FolderLocationsTest, CloseAndCloseBoxDiscardEditsAndGiveMenusBack)
+TEST(FolderLocationsTest, CloseAndCloseBoxDiscardEdits)
 {
     SettingsEnv env;
     const QString root = Settle(env);
     for (int how = 0; how < 2; ++how) {
-        env.shell.menusEnabled = true;
-        auto* w = new PFPathWindow(env.app);
-        EXPECT_FALSE(env.shell.menusEnabled);
+        auto w = std::make_unique<PFPathWindow>(env.app);
         w->Text1[1]->setText("/elsewhere/");
         w->show();
         if (how == 0)
             w->Command2->click();
         else
             w->close();
-        EXPECT_TRUE(env.shell.menusEnabled);
-        EXPECT_EQ(env.app.hand.HelpID, "99");
+        EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(ReadVemoIni("VemoPaths", "JUVData"), root + "pfdata/");
     }
 }

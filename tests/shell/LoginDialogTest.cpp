@@ -1,5 +1,7 @@
 #include "shell/PasswordDialog.h"
 #include "core/Ini.h"
+#include "core/WindowNames.h"
+#include "support/Keyboard.h"
 #include "support/SettingsEnv.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -37,8 +39,7 @@ TEST(LoginDialogTest, LoginWindowControls)
     SettingsEnv env;
     StoreHash("Tiger");
     PasswordDialog dlg(env.app);
-    EXPECT_EQ(dlg.objectName(), "Password");
-    EXPECT_EQ(env.app.hand.ActForm, "Password");
+    EXPECT_EQ(dlg.objectName(), Win::Password);
     EXPECT_FALSE(dlg.NewPasswordMode());
     EXPECT_EQ(dlg.Text1->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dlg.Text1->maxLength(), 8);
@@ -55,7 +56,6 @@ TEST(LoginDialogTest, RightPasswordContinues)
         d->Command2->click();
     });
     EXPECT_TRUE(RunLoginDialog(env.app));
-    EXPECT_TRUE(env.app.hand.ActForm.isEmpty());
 }
 
 TEST(LoginDialogTest, WrongPasswordEndsTheProgram)
@@ -99,6 +99,9 @@ TEST(LoginDialogTest, ChangeModeAsksForCurrentAndNewTwice)
     ASSERT_NE(dlg.TextOld, nullptr);
     ASSERT_NE(dlg.Text3, nullptr);
     dlg.show();
+    // Tab follows the boxes from the top, then OK.
+    EXPECT_EQ(test::tabOrder(&dlg), (QStringList{"TextOld", "Text1", "Text3", "Command2"}));
+    EXPECT_EQ(dlg.focusWidget(), dlg.TextOld);
     dlg.TextOld->setText("Tiger");
     dlg.Text1->setText("Bear");
     dlg.Text3->setText("Bear");
@@ -115,6 +118,7 @@ TEST(LoginDialogTest, ChangeModeWithoutStoredPasswordHasNoCurrentBox)
     PasswordDialog dlg(env.app);
     EXPECT_EQ(dlg.TextOld, nullptr);
     dlg.show();
+    EXPECT_EQ(test::tabOrder(&dlg, dlg.Text1), (QStringList{"Text1", "Text3", "Command2"}));
     dlg.close();  // closing changes nothing
     EXPECT_TRUE(ReadStoredPassword().isEmpty());
 }

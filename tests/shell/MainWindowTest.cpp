@@ -1,6 +1,7 @@
 // The main window: its menu tree, the blocking of the menu bar, windows opened by name
 // (and what their closing gives back), closing the program, help and its stored size.
 #include "support/TempDir.h"
+#include "core/WindowNames.h"
 #include "core/App.h"
 #include "shell/ChildPlacement.h"
 #include "shell/MainWindow.h"
@@ -191,12 +192,12 @@ TEST_F(MainWindowTest, CommandsStayDisabledUntilTheirWindowIsRegistered)
     EXPECT_TRUE(m.menuAction("mnuOrx")->isEnabled());
     EXPECT_TRUE(m.menuAction("mnuAVemo")->isEnabled());
 
-    registerList("PFSel");
+    registerList(Win::PFSel);
     EXPECT_TRUE(m.menuAction("mnuSelPort")->isEnabled());
 
     // A registration while the menus are blocked waits for them.
     m.disableMainMenus();
-    registerList("Pref");
+    registerList(Win::Pref);
     EXPECT_FALSE(m.menuAction("mnuPref")->isEnabled());
     m.enableMainMenus();
     EXPECT_TRUE(m.menuAction("mnuPref")->isEnabled());
@@ -249,93 +250,93 @@ TEST_F(MainWindowTest, ResizingStoresTheSizeOnlyAfterActivation)
 
 TEST_F(MainWindowTest, AWindowClosedAnyWayGivesBackActFormAndTheMenus)
 {
-    registerList("DataList");
+    registerList(Win::DataList);
     Main& m = make();
     m.show();
-    m.disableMainMenusFor("DataList");
-    QWidget* w = m.openWindow("DataList");
+    m.disableMainMenusFor(Win::DataList);
+    QWidget* w = m.openWindow(Win::DataList);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(m.isWindowLoaded("DataList"));
-    EXPECT_EQ(app.hand.ActForm, QStringLiteral("DataList"));
+    EXPECT_TRUE(m.isWindowLoaded(Win::DataList));
+    EXPECT_EQ(app.hand.ActForm, Win::DataList);
     EXPECT_FALSE(m.mainMenusEnabled());
     // Opening a loaded window again does not load it again.
-    EXPECT_EQ(m.openWindow("DataList"), w);
+    EXPECT_EQ(m.openWindow(Win::DataList), w);
 
     // The close box of its frame.
     auto* sub = m.mdiArea()->subWindowList().value(0);
     ASSERT_NE(sub, nullptr);
     sub->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(m.isWindowLoaded("DataList"));
+    EXPECT_FALSE(m.isWindowLoaded(Win::DataList));
     EXPECT_TRUE(app.hand.ActForm.isEmpty());
     EXPECT_TRUE(m.mainMenusEnabled());
 }
 
 TEST_F(MainWindowTest, ADialogThatNamedItselfIsForgottenWhenItCloses)
 {
-    registry.registerWindow("FinYear", [](App& a, QWidget* p) -> QWidget* {
+    registry.registerWindow(Win::FinYear, [](App& a, QWidget* p) -> QWidget* {
         auto* d = new QDialog(p);
-        a.hand.ActForm = QStringLiteral("FinYear");
+        a.hand.ActForm = Win::FinYear;
         return d;
     });
     Main& m = make();
-    m.disableMainMenusFor("FinYear");
-    auto* d = qobject_cast<QDialog*>(m.openWindow("FinYear"));
+    m.disableMainMenusFor(Win::FinYear);
+    auto* d = qobject_cast<QDialog*>(m.openWindow(Win::FinYear));
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->objectName(), QStringLiteral("FinYear"));
+    EXPECT_EQ(d->objectName(), Win::FinYear);
     d->reject();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(m.isWindowLoaded("FinYear"));
+    EXPECT_FALSE(m.isWindowLoaded(Win::FinYear));
     EXPECT_TRUE(app.hand.ActForm.isEmpty());
     EXPECT_TRUE(m.mainMenusEnabled());
 }
 
 TEST_F(MainWindowTest, ControlsOfALoadedWindowCanBeSetBeforeItShows)
 {
-    registry.registerWindow("PFBak", [](App&, QWidget*) -> QWidget* {
+    registry.registerWindow(Win::PFBak, [](App&, QWidget*) -> QWidget* {
         auto* w = new QWidget;
         (new QLabel(w))->setObjectName("Command2");
         return w;
     });
     Main& m = make();
-    QWidget* w = m.loadWindow("PFBak");
+    QWidget* w = m.loadWindow(Win::PFBak);
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isVisible());
-    m.setControlText("PFBak", "Command2", "Backup Selected File");
-    m.setControlText("PFBak", "", "BACKUP Portfolio Data Files");
-    m.setControlVisible("PFBak", "Command2", false);
+    m.setControlText(Win::PFBak, "Command2", "Backup Selected File");
+    m.setControlText(Win::PFBak, "", "BACKUP Portfolio Data Files");
+    m.setControlVisible(Win::PFBak, "Command2", false);
     EXPECT_EQ(w->findChild<QLabel*>("Command2")->text(), QStringLiteral("Backup Selected File"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("BACKUP Portfolio Data Files"));
     EXPECT_TRUE(w->findChild<QLabel*>("Command2")->isHidden());
-    m.unloadWindow("PFBak");
-    EXPECT_FALSE(m.isWindowLoaded("PFBak"));
+    m.unloadWindow(Win::PFBak);
+    EXPECT_FALSE(m.isWindowLoaded(Win::PFBak));
 }
 
 TEST_F(MainWindowTest, ClosingUnloadsEveryWindowLastLoadedFirstAndEndsTheProgram)
 {
-    for (const char* n : {"PFSel", "ASXList", "DataList"})
+    for (const QString& n : {Win::PFSel, Win::ASXList, Win::DataList})
         registerList(n);
     // A window whose own close gives the menus back, as many do.
-    registry.registerWindow("BankList", [this](App& a, QWidget*) -> QWidget* {
-        auto* w = new ListWindow(a, "BankList", &destroyedLog);
+    registry.registerWindow(Win::BankList, [this](App& a, QWidget*) -> QWidget* {
+        auto* w = new ListWindow(a, Win::BankList, &destroyedLog);
         QObject::connect(w, &QObject::destroyed, [&a] { a.shell->enableMainMenus(); });
         return w;
     });
     Main& m = make();
     m.show();
-    m.openWindow("PFSel");
-    m.loadedWindow("PFSel")->parentWidget()->hide();  // selected: hidden but loaded
-    m.openWindow("ASXList");
-    m.openWindow("BankList");
-    m.openWindow("DataList");
+    m.openWindow(Win::PFSel);
+    m.loadedWindow(Win::PFSel)->parentWidget()->hide();  // selected: hidden but loaded
+    m.openWindow(Win::ASXList);
+    m.openWindow(Win::BankList);
+    m.openWindow(Win::DataList);
     m.disableMainMenus();
     int ended = 0;
     QObject::connect(&m, &Main::programEnded, [&ended] { ++ended; });
 
     m.commands().run("mnuExit");
     EXPECT_TRUE(app.hand.Closing);
-    EXPECT_EQ(destroyedLog, (QStringList{"DataList", "BankList", "ASXList", "PFSel"}));
+    EXPECT_EQ(destroyedLog, (QStringList{Win::DataList, Win::BankList, Win::ASXList, Win::PFSel}));
     EXPECT_TRUE(m.loadedWindowNames().isEmpty());
     EXPECT_FALSE(m.mainMenusEnabled());
     EXPECT_EQ(ended, 1);
@@ -370,13 +371,13 @@ TEST_F(MainWindowTest, HelpOpensTheNumberedPageOrSaysNoneIsInstalled)
 
 TEST_F(MainWindowTest, ClickOnTheEmptyAreaRaisesOnlyAnOpenCodeList)
 {
-    registerList("ASXList");
-    registerList("BankAC");
+    registerList(Win::ASXList);
+    registerList(Win::BankAC);
     Main& m = make();
     m.show();
-    m.openWindow("ASXList");
-    m.openWindow("BankAC");
-    EXPECT_EQ(m.mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("BankAC"));
+    m.openWindow(Win::ASXList);
+    m.openWindow(Win::BankAC);
+    EXPECT_EQ(m.mdiArea()->activeSubWindow()->widget()->objectName(), Win::BankAC);
     auto click = [&] {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
@@ -384,15 +385,15 @@ TEST_F(MainWindowTest, ClickOnTheEmptyAreaRaisesOnlyAnOpenCodeList)
     };
     app.report.RepKey = QStringLiteral("CStatus");
     click();
-    EXPECT_EQ(m.mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("BankAC"));
+    EXPECT_EQ(m.mdiArea()->activeSubWindow()->widget()->objectName(), Win::BankAC);
     app.report.RepKey = QStringLiteral("Miscodes");
     click();
-    EXPECT_EQ(m.mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("ASXList"));
+    EXPECT_EQ(m.mdiArea()->activeSubWindow()->widget()->objectName(), Win::ASXList);
 
-    m.unloadWindow("ASXList");
+    m.unloadWindow(Win::ASXList);
     app.report.RepKey = QStringLiteral("ASXList");
     click();
-    EXPECT_FALSE(m.isWindowLoaded("ASXList"));
+    EXPECT_FALSE(m.isWindowLoaded(Win::ASXList));
 }
 
 } // namespace

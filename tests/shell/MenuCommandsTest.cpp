@@ -1,6 +1,7 @@
 // The main menu's commands, run without a main window: their checks with the exact texts and
 // titles, the hand-over values they set and the windows or procedures they start.
 #include "support/FakeShell.h"
+#include "core/WindowNames.h"
 #include "support/MenuFixture.h"
 #include "core/SettingsStore.h"
 #include <QFile>
@@ -55,7 +56,7 @@ TEST_F(MenuCommandsTest, CommandsWithoutAPortfolioRefuseWithTheirOwnTextsAndTitl
         ASSERT_NE(prompter.lastMessage(), nullptr);
         EXPECT_EQ(prompter.lastMessage()->text, QString::fromLatin1(c.text));
         EXPECT_EQ(prompter.lastMessage()->title, QString::fromLatin1(c.title));
-        EXPECT_EQ(shell.opened, c.showsList ? QStringList{"PFSel"} : QStringList{});
+        EXPECT_EQ(shell.opened, c.showsList ? QStringList{Win::PFSel} : QStringList{});
         EXPECT_TRUE(shell.menusEnabled);
     }
     EXPECT_TRUE(procedureLog.isEmpty());
@@ -63,7 +64,7 @@ TEST_F(MenuCommandsTest, CommandsWithoutAPortfolioRefuseWithTheirOwnTextsAndTitl
 
 TEST_F(MenuCommandsTest, SrnListEmptiesCallerTagEvenWhenItRefuses)
 {
-    app.hand.CallerTag = QStringLiteral("PFData");
+    app.hand.CallerTag = Win::PFData;
     commands.run(QStringLiteral("mnuSRNLst"));
     EXPECT_TRUE(app.hand.CallerTag.isEmpty());
 }
@@ -73,16 +74,16 @@ TEST_F(MenuCommandsTest, NameCheckLooksAtTheUntrimmedName)
     // A name of blanks counts for the name check, not for the portfolio check.
     app.pf.PFName = QStringLiteral("   ");
     commands.run(QStringLiteral("mnuBanklist"));
-    EXPECT_EQ(shell.opened, QStringList{"BankList"});
+    EXPECT_EQ(shell.opened, QStringList{Win::BankList});
     commands.run(QStringLiteral("mnuHIN"));
-    EXPECT_EQ(shell.opened, (QStringList{"BankList", "PFSel"}));
+    EXPECT_EQ(shell.opened, (QStringList{Win::BankList, Win::PFSel}));
 }
 
 TEST_F(MenuCommandsTest, WithAListWindowOpenTheFreeCommandsDoNothing)
 {
     selectPortfolio();
     writeData("DORI7.OPT", "x");
-    app.hand.ActForm = QStringLiteral("DataList");
+    app.hand.ActForm = Win::DataList;
     for (const char* item : {"mnuSelPort", "mnuASX", "mnuBanklist", "mnuUpdate", "mnuTransList",
                              "mnFindInv", "mnuNewMV"}) {
         commands.run(QString::fromLatin1(item));
@@ -94,7 +95,7 @@ TEST_F(MenuCommandsTest, WithAListWindowOpenTheFreeCommandsDoNothing)
 
     commands.run(QStringLiteral("mnuMiscCodes"));
     commands.run(QStringLiteral("mnPCOp"));
-    EXPECT_EQ(shell.opened, (QStringList{"ASXList", "OptData"}));
+    EXPECT_EQ(shell.opened, (QStringList{Win::ASXList, Win::OptData}));
     EXPECT_EQ(app.report.RepKey, QStringLiteral("Miscodes"));
 }
 
@@ -104,7 +105,7 @@ TEST_F(MenuCommandsTest, FileMenuHandsOverItsValues)
     EXPECT_EQ(app.report.RepKey, QStringLiteral("ASXList"));
     EXPECT_TRUE(app.hand.NoSortBox);
     commands.run(QStringLiteral("mnuIndCls"));
-    EXPECT_EQ(shell.opened, (QStringList{"ASXList", "ReportGPS", "IndClassJUV"}));
+    EXPECT_EQ(shell.opened, (QStringList{Win::ASXList, Win::ReportGPS, Win::IndClassJUV}));
 }
 
 TEST_F(MenuCommandsTest, FontCheckOpensThePrinterFontsDialog)
@@ -123,7 +124,7 @@ TEST_F(MenuCommandsTest, FontCheckOpensThePrinterFontsDialog)
         ASSERT_EQ(prompter.messages(), QStringList{"Fonts have not been selected"});
         EXPECT_EQ(prompter.lastMessage()->title, QStringLiteral("Font 2"));
         EXPECT_FALSE(beeped());
-        EXPECT_EQ(shell.opened, QStringList{"PFonts"});
+        EXPECT_EQ(shell.opened, QStringList{Win::PFonts});
     }
 }
 
@@ -144,7 +145,7 @@ TEST_F(MenuCommandsTest, TransactionsCheckReportsEachMissingKind)
     writeData("DORI7.DIV", QByteArray(160, ' '));
     commands.run(QStringLiteral("mnuTransCode"));
     EXPECT_EQ(prompter.messages(), QStringList{"There are no TRADING transactions for this portfolio"});
-    EXPECT_EQ(shell.opened, QStringList{"TranCode"});
+    EXPECT_EQ(shell.opened, QStringList{Win::TranCode});
 
     const TransactionsFound found = HasTransactions(app);
     EXPECT_FALSE(found.trading);
@@ -159,15 +160,15 @@ TEST_F(MenuCommandsTest, HistoryListsSetTheirKeys)
     struct Case {
         const char* item;
         const char* key;
-        const char* window;
+        QString window;
     };
-    for (const Case& c : {Case{"mnuTransBrok", "ByBroker", "DataLstX"},
-                          Case{"mnuTransDate", "DateSeq", "THType"},
-                          Case{"mnuTransHist", "History", "DataLstX"}}) {
+    for (const Case& c : {Case{"mnuTransBrok", "ByBroker", Win::DataLstX},
+                          Case{"mnuTransDate", "DateSeq", Win::THType},
+                          Case{"mnuTransHist", "History", Win::DataLstX}}) {
         shell.opened.clear();
         commands.run(QString::fromLatin1(c.item));
         EXPECT_EQ(app.hand.TranListKey, QString::fromLatin1(c.key));
-        EXPECT_EQ(shell.opened, QStringList{QString::fromLatin1(c.window)});
+        EXPECT_EQ(shell.opened, QStringList{c.window});
     }
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
@@ -186,36 +187,36 @@ TEST_F(MenuCommandsTest, OptionListsNeedRecordsAndCreateAMissingFile)
     EXPECT_EQ(app.hand.TranListKey, QStringLiteral("OptDateSeq"));
     commands.run(QStringLiteral("dlOCO"));
     EXPECT_EQ(app.hand.TranListKey, QStringLiteral("OptCodeSeq"));
-    EXPECT_EQ(shell.opened, (QStringList{"THType", "THType"}));
+    EXPECT_EQ(shell.opened, (QStringList{Win::THType, Win::THType}));
 }
 
 TEST_F(MenuCommandsTest, EntryWindowLoadsShowsProgressAndBlocksTheMenusUntilItCloses)
 {
     selectPortfolio();
     commands.run(QStringLiteral("mnuUpdate"));
-    EXPECT_EQ(shell.loadedOrder, QStringList{"PFData"});
+    EXPECT_EQ(shell.loadedOrder, QStringList{Win::PFData});
     EXPECT_EQ(shell.box.log, (QStringList{"start:Data Entry|Loading Files - Wait", "close"}));
     EXPECT_FALSE(shell.menusEnabled);
-    EXPECT_EQ(shell.menusBoundTo, QStringLiteral("PFData"));
-    EXPECT_EQ(shell.opened, QStringList{"PFData"});
+    EXPECT_EQ(shell.menusBoundTo, Win::PFData);
+    EXPECT_EQ(shell.opened, QStringList{Win::PFData});
 
     shell.box.log.clear();
     commands.run(QStringLiteral("mnPCOp"));
     EXPECT_EQ(shell.box.log.first(), QStringLiteral("start:Options Data Entry|Loading Files - Wait"));
-    EXPECT_EQ(shell.menusBoundTo, QStringLiteral("OptData"));
+    EXPECT_EQ(shell.menusBoundTo, Win::OptData);
 }
 
 TEST_F(MenuCommandsTest, SortRunsTheFiveSortsUnderOneProgressBox)
 {
     selectPortfolio();
     bool noSortBoxDuringSorts = false;
-    registry.registerProcedure(QStringLiteral("SortOptions"), [&](App& a) {
+    registry.registerProcedure(Win::SortOptions, [&](App& a) {
         noSortBoxDuringSorts = a.hand.NoSortBox;
-        procedureLog << QStringLiteral("SortOptions");
+        procedureLog << Win::SortOptions;
     });
     commands.run(QStringLiteral("mnuTransSort"));
-    EXPECT_EQ(procedureLog, (QStringList{"SortEquities", "SortDividends", "SortOptions",
-                                         "SortDeposits", "SortProperty"}));
+    EXPECT_EQ(procedureLog, (QStringList{Win::SortEquities, Win::SortDividends, Win::SortOptions,
+                                         Win::SortDeposits, Win::SortProperty}));
     EXPECT_TRUE(noSortBoxDuringSorts);
     EXPECT_FALSE(app.hand.NoSortBox);
     EXPECT_FALSE(shell.box.open);
@@ -230,7 +231,7 @@ TEST_F(MenuCommandsTest, QuestionsRunTheirProcedureOnlyOnYes)
     commands.run(QStringLiteral("mnuCPF"));
     commands.run(QStringLiteral("mnuEOY"));
     commands.run(QStringLiteral("mnuEOY"));
-    EXPECT_EQ(procedureLog, (QStringList{"CheckPortfolioFiles", "ClearEndOfYear"}));
+    EXPECT_EQ(procedureLog, (QStringList{Win::CheckPortfolioFiles, Win::ClearEndOfYear}));
     EXPECT_EQ(prompter.shown[0].text,
               QStringLiteral("This procedure checks all portfolios and adds industry classifications, "
                              "as listed in the ASX codes list, to the transactions. \n Do you wish "
@@ -251,9 +252,9 @@ TEST_F(MenuCommandsTest, CombineAsksWhetherTheDestinationExists)
                              "viewing.\n\nHave you already created a portfoilo to use as the "
                              "combined portfolio? "));
     EXPECT_EQ(app.hand.ModeCode, 4);
-    EXPECT_EQ(shell.opened, QStringList{"combine"});
+    EXPECT_EQ(shell.opened, QStringList{Win::Combine});
     EXPECT_FALSE(shell.menusEnabled);
-    EXPECT_EQ(shell.menusBoundTo, QStringLiteral("combine"));
+    EXPECT_EQ(shell.menusBoundTo, Win::Combine);
 
     prompter.clear();
     shell.opened.clear();
@@ -262,7 +263,7 @@ TEST_F(MenuCommandsTest, CombineAsksWhetherTheDestinationExists)
     EXPECT_EQ(prompter.messages().last(), QStringLiteral("Create a portfolio and select it."));
     EXPECT_EQ(prompter.lastMessage()->title, QStringLiteral("Portfolio"));
     EXPECT_EQ(app.hand.ModeCode, 6);
-    EXPECT_EQ(shell.opened, QStringList{"PFSel"});
+    EXPECT_EQ(shell.opened, QStringList{Win::PFSel});
     EXPECT_FALSE(shell.menusEnabled);
 }
 
@@ -270,11 +271,11 @@ TEST_F(MenuCommandsTest, DuplicateUnloadsThePortfolioListFirst)
 {
     selectPortfolio();
     app.pf.PFSelected = true;
-    shell.loaded.insert(QStringLiteral("PFSel"));
+    shell.loaded.insert(Win::PFSel);
     commands.run(QStringLiteral("pmDupPF"));
     EXPECT_FALSE(app.pf.PFSelected);
-    EXPECT_EQ(shell.unloaded, QStringList{"PFSel"});
-    EXPECT_EQ(shell.opened, QStringList{"PFCopy"});
+    EXPECT_EQ(shell.unloaded, QStringList{Win::PFSel});
+    EXPECT_EQ(shell.opened, QStringList{Win::PFCopy});
 }
 
 TEST_F(MenuCommandsTest, MarketValueCommandsSetTheModeCode)
@@ -287,7 +288,7 @@ TEST_F(MenuCommandsTest, MarketValueCommandsSetTheModeCode)
     EXPECT_EQ(app.hand.ModeCode, 0);
     commands.run(QStringLiteral("mnRMV"));
     EXPECT_EQ(app.hand.ModeCode, 66);
-    EXPECT_EQ(shell.opened, (QStringList{"MVUpdat1", "MPrice", "MVSel"}));
+    EXPECT_EQ(shell.opened, (QStringList{Win::MVUpdat1, Win::MPrice, Win::MVSel}));
     EXPECT_EQ(shell.controlLog,
               (QStringList{"MVSel.Command1:hidden", "MVSel.Command3:visible",
                            "MVSel.Label1=Select the file that you want to remove then click Delete File."}));
@@ -306,7 +307,7 @@ TEST_F(MenuCommandsTest, MetastockListIsRebuiltOnlyAfterTheFolderDialogIsConfirm
     EXPECT_EQ(app.hand.ModeCode, 3);
 
     // OK, folder dialog cancelled (it leaves ModeCode 12): no rebuild.
-    registry.registerWindow(QStringLiteral("SMPath"), [](App&, QWidget*) -> QWidget* { return nullptr; });
+    registry.registerWindow(Win::SMPath, [](App&, QWidget*) -> QWidget* { return nullptr; });
     struct CancelShell : FakeShell {
         App* app = nullptr;
         int modeAfter = 12;
@@ -326,7 +327,7 @@ TEST_F(MenuCommandsTest, MetastockListIsRebuiltOnlyAfterTheFolderDialogIsConfirm
     // OK and confirmed: the list is rebuilt.
     modal.modeAfter = 0;
     commands.run(QStringLiteral("mnSMML"));
-    EXPECT_EQ(procedureLog, QStringList{"BuildMsFileList"});
+    EXPECT_EQ(procedureLog, QStringList{Win::BuildMsFileList});
     EXPECT_EQ(app.hand.ModeCode, 0);
 }
 
@@ -365,14 +366,14 @@ TEST_F(MenuCommandsTest, BackupAndRestoreCheckTheirSourceFolder)
     EXPECT_EQ(shell.controlLog,
               (QStringList{"PFBak.Command2=Restore Selected File", "PFBak.Command3=Restore all files",
                            "PFBak.=RESTORE Portfolio Data Files", "PFBak.background=ffffc0"}));
-    EXPECT_EQ(shell.opened, (QStringList{"PFBak", "PFBak"}));
-    EXPECT_EQ(shell.menusBoundTo, QStringLiteral("PFBak"));
+    EXPECT_EQ(shell.opened, (QStringList{Win::PFBak, Win::PFBak}));
+    EXPECT_EQ(shell.menusBoundTo, Win::PFBak);
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
 TEST_F(MenuCommandsTest, PrinterSetupGivesTheMenusBackUnlessAListIsOpen)
 {
-    shell.loaded.insert(QStringLiteral("PFonts"));
+    shell.loaded.insert(Win::PFonts);
     host.printerAnswer = false;
     shell.menusEnabled = false;
     commands.run(QStringLiteral("mnuPrinter"));
@@ -383,7 +384,7 @@ TEST_F(MenuCommandsTest, PrinterSetupGivesTheMenusBackUnlessAListIsOpen)
     app.print.ListsOpen = true;
     commands.run(QStringLiteral("mnuPrinter"));
     EXPECT_FALSE(shell.menusEnabled);
-    EXPECT_EQ(shell.unloaded, QStringList{"PFonts"});
+    EXPECT_EQ(shell.unloaded, QStringList{Win::PFonts});
 
     app.print.ListsOpen = false;
     commands.run(QStringLiteral("mnuPrinter"));

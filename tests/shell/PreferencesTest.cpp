@@ -1,13 +1,16 @@
 #include "shell/PrefWindow.h"
 #include "shell/Preferences.h"
 #include "core/Ini.h"
+#include "core/WindowNames.h"
 #include "support/SettingsEnv.h"
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vemo;
 
@@ -68,7 +71,7 @@ TEST(PreferencesTest, OptionCaptionsSingularForOne)
     EXPECT_EQ(EachPortfolioCaption(150), " 150 Bank accounts for each portfolio");
 }
 
-TEST(PreferencesTest, WindowLoadsSavesOnCloseAndGivesMenusBack)
+TEST(PreferencesTest, WindowLoadsAndSavesOnClose)
 {
     SettingsEnv env;
     SettingsState& s = env.app.settings;
@@ -78,10 +81,8 @@ TEST(PreferencesTest, WindowLoadsSavesOnCloseAndGivesMenusBack)
     s.Banks = 150;
     s.TaxDednPct = Money{};  // 0 shows and saves as 50
     {
-        auto* w = new PrefWindow(env.app);
-        EXPECT_EQ(w->objectName(), "Pref");
-        EXPECT_EQ(env.app.hand.HelpID, "145");
-        EXPECT_FALSE(env.shell.menusEnabled);
+        auto w = std::make_unique<PrefWindow>(env.app);
+        EXPECT_EQ(w->objectName(), Win::Pref);
         EXPECT_TRUE(w->Check1[0]->isChecked());
         EXPECT_EQ(w->Check1[1]->text(), "Bank accounts ON");
         EXPECT_TRUE(w->Option1[0]->isChecked());
@@ -100,9 +101,8 @@ TEST(PreferencesTest, WindowLoadsSavesOnCloseAndGivesMenusBack)
         EXPECT_FALSE(w->Text2->isEnabled());
         w->show();
         w->close();  // the close box saves as the Close button does
+        EXPECT_EQ(ReadVemoIni("JUVBank", "BankON"), "False");
     }
-    EXPECT_TRUE(env.shell.menusEnabled);
-    EXPECT_EQ(env.app.hand.HelpID, "99");
     EXPECT_EQ(ReadVemoIni("JUVDefault", "TaxDedn%"), "50");
     EXPECT_EQ(ReadVemoIni("JUVDefault", "AutoMV"), "True");
     EXPECT_EQ(ReadVemoIni("JUVDefault", "AutoCGT"), "False");
@@ -118,7 +118,7 @@ TEST(PreferencesTest, ManyAccountsWithOneListAreKept)
     SettingsEnv env;
     env.app.settings.BankON = true;
     env.app.settings.LimitBanks = true;
-    auto* w = new PrefWindow(env.app);
+    auto w = std::make_unique<PrefWindow>(env.app);
     w->Text2->setText("150");
     w->Text2_LostFocus();
     EXPECT_TRUE(env.prompter.messages().isEmpty());
@@ -130,10 +130,10 @@ TEST(PreferencesTest, ManyAccountsWithOneListAreKept)
 TEST(PreferencesTest, LinksOpenTheirWindows)
 {
     SettingsEnv env;
-    auto* w = new PrefWindow(env.app);
+    auto w = std::make_unique<PrefWindow>(env.app);
     w->Picture1[0]->click();
     w->Picture1[3]->click();
-    EXPECT_EQ(env.shell.opened, QStringList({"DivHeads (modal)", "PFonts (modal)"}));
+    EXPECT_EQ(env.shell.opened, (QStringList{Win::DivHeads + " (modal)", Win::PFonts + " (modal)"}));
 
     // Stop-loss without a portfolio: message, and the menus come back to choose one.
     w->Picture1[2]->click();
@@ -150,5 +150,18 @@ TEST(PreferencesTest, LinksOpenTheirWindows)
         "If a password is entered or changed, that password will be required to be entered each time you run "));
     EXPECT_TRUE(env.prompter.messages().first().endsWith("Proceed with change ?"));
     EXPECT_NE(env.app.hand.ModeCode, 2566);
-    delete w;
+}
+
+TEST(PreferencesTest, DividendHeadingsLinkWaitsForItsWindow)
+{
+    SettingsEnv env;
+    env.shell.allAvailable = false;
+    auto w = std::make_unique<PrefWindow>(env.app);
+    EXPECT_FALSE(w->Picture1[0]->isEnabled());
+    EXPECT_FALSE(w->findChild<QLabel*>("Label1_0")->isEnabled());
+    EXPECT_TRUE(w->Picture1[1]->isEnabled());
+
+    env.shell.available.insert(Win::DivHeads);
+    auto registered = std::make_unique<PrefWindow>(env.app);
+    EXPECT_TRUE(registered->Picture1[0]->isEnabled());
 }

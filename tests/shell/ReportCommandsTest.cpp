@@ -2,6 +2,7 @@
 // whether it blocks the menus, and how it refuses.
 #include "support/MenuFixture.h"
 #include "shell/ReportCommands.h"
+#include "core/WindowNames.h"
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -18,7 +19,7 @@ struct ReportCommandsTest : ::testing::Test, MenuFixture {
 struct ReportCase {
     const char* item;
     const char* key;
-    const char* window;
+    QString window;
     bool blocks;
     const char* flags;
 };
@@ -26,23 +27,23 @@ struct ReportCase {
 TEST_F(ReportCommandsTest, EachReportHandsOverItsKeyAndFlags)
 {
     const ReportCase cases[] = {
-        {"mnuCurrStat", "CStatus", "COStatus", false, "----"},
-        {"mnuOpStat", "OptStat", "COStatus", false, "----"},
-        {"mnuBnkAcBal", "BankRep", "COStatus", true, "0010"},
-        {"mnuPFS", "PStatusClsc", "FinYear", true, "0000"},
-        {"mnHld", "Holdings", "Status", true, "0001"},
-        {"mnuPFPeform", "Perform", "Status", true, "0100"},
-        {"mnuPortInc", "PFIncome", "FinYear", true, "0000"},
-        {"mnuPFVal", "Value", "COStatus", true, "0010"},
-        {"mnuPFValInd", "ValueInd", "COStatus", true, "0010"},
-        {"mnuRealCG", "RealCG", "FinYear", true, "0000"},
-        {"mnuVIS", "HowMuch", "COStatus", false, "----"},
-        {"mnuTR", "TransRep", "FinYear", false, "----"},
-        {"csGSTRep", "GSTRep", "FinYear", false, "----"},
-        {"mnuReval", "Reval", "Status", true, "1000"},
-        {"mnuIBDep", "Deposits", "FinYear", true, "----"},
-        {"mnuProp", "Property", "StatDt", true, "----"},
-        {"mnuRFmts", "", "RFormat", false, "----"},
+        {"mnuCurrStat", "CStatus", Win::COStatus, false, "----"},
+        {"mnuOpStat", "OptStat", Win::COStatus, false, "----"},
+        {"mnuBnkAcBal", "BankRep", Win::COStatus, true, "0010"},
+        {"mnuPFS", "PStatusClsc", Win::FinYear, true, "0000"},
+        {"mnHld", "Holdings", Win::Status, true, "0001"},
+        {"mnuPFPeform", "Perform", Win::Status, true, "0100"},
+        {"mnuPortInc", "PFIncome", Win::FinYear, true, "0000"},
+        {"mnuPFVal", "Value", Win::COStatus, true, "0010"},
+        {"mnuPFValInd", "ValueInd", Win::COStatus, true, "0010"},
+        {"mnuRealCG", "RealCG", Win::FinYear, true, "0000"},
+        {"mnuVIS", "HowMuch", Win::COStatus, false, "----"},
+        {"mnuTR", "TransRep", Win::FinYear, false, "----"},
+        {"csGSTRep", "GSTRep", Win::FinYear, false, "----"},
+        {"mnuReval", "Reval", Win::Status, true, "1000"},
+        {"mnuIBDep", "Deposits", Win::FinYear, true, "----"},
+        {"mnuProp", "Property", Win::StatDt, true, "----"},
+        {"mnuRFmts", "", Win::RFormat, false, "----"},
     };
     selectPortfolio();
     writeData("DORI7.DEP", QByteArray(96, ' '));
@@ -66,10 +67,10 @@ TEST_F(ReportCommandsTest, EachReportHandsOverItsKeyAndFlags)
         ASSERT_TRUE(commands.run(QString::fromLatin1(c.item)));
         EXPECT_TRUE(prompter.shown.isEmpty());
         EXPECT_EQ(app.report.RepKey, QString::fromLatin1(c.key));
-        EXPECT_EQ(shell.opened, QStringList{QString::fromLatin1(c.window)});
+        EXPECT_EQ(shell.opened, QStringList{c.window});
         EXPECT_EQ(!shell.menusEnabled, c.blocks);
         if (c.blocks)
-            EXPECT_EQ(shell.menusBoundTo, QString::fromLatin1(c.window));
+            EXPECT_EQ(shell.menusBoundTo, c.window);
         const bool after[] = {app.report.RepReval, app.report.RepPerform, app.report.RepValue,
                               app.report.RepHoldings};
         for (int i = 0; i < 4; ++i)
@@ -133,7 +134,7 @@ TEST_F(ReportCommandsTest, WithoutAPortfolioEachCommandRefusesItsOwnWay)
         ASSERT_EQ(prompter.messages(), QStringList{QString::fromLatin1(c.text)});
         EXPECT_EQ(prompter.lastMessage()->title, QString::fromLatin1(c.title));
         EXPECT_EQ(prompter.shown.first().kind, PromptRecord::Beep);
-        EXPECT_EQ(shell.opened, c.showsList ? QStringList{"PFSel"} : QStringList{});
+        EXPECT_EQ(shell.opened, c.showsList ? QStringList{Win::PFSel} : QStringList{});
         EXPECT_EQ(app.report.RepKey, QStringLiteral("before"));
         EXPECT_EQ(app.hand.ModeCode, 0);
         EXPECT_TRUE(shell.menusEnabled);
@@ -142,7 +143,7 @@ TEST_F(ReportCommandsTest, WithoutAPortfolioEachCommandRefusesItsOwnWay)
     // Bank balances has no check: it opens all the same.
     shell.opened.clear();
     commands.run(QStringLiteral("mnuBnkAcBal"));
-    EXPECT_EQ(shell.opened, QStringList{"COStatus"});
+    EXPECT_EQ(shell.opened, QStringList{Win::COStatus});
 }
 
 TEST_F(ReportCommandsTest, NameSetButEquityFileBlankPassesOnlyTheNameCheck)
@@ -150,10 +151,10 @@ TEST_F(ReportCommandsTest, NameSetButEquityFileBlankPassesOnlyTheNameCheck)
     selectPortfolio();
     app.pf.EqyFile.clear();
     commands.run(QStringLiteral("mnuCurrStat"));
-    EXPECT_EQ(shell.opened, QStringList{"COStatus"});
+    EXPECT_EQ(shell.opened, QStringList{Win::COStatus});
     shell.opened.clear();
     commands.run(QStringLiteral("mnuPFVal"));
-    EXPECT_EQ(shell.opened, QStringList{"PFSel"});
+    EXPECT_EQ(shell.opened, QStringList{Win::PFSel});
     EXPECT_EQ(prompter.messages(), QStringList{"Portfolio must be selected"});
 }
 
@@ -166,13 +167,13 @@ TEST_F(ReportCommandsTest, DepositsAndPropertyNeedFontOneAndRecords)
     app.print.Font2Name.clear();
     commands.run(QStringLiteral("mnuIBDep"));
     commands.run(QStringLiteral("mnuProp"));
-    EXPECT_EQ(shell.opened, (QStringList{"FinYear", "StatDt"}));
+    EXPECT_EQ(shell.opened, (QStringList{Win::FinYear, Win::StatDt}));
     EXPECT_TRUE(prompter.shown.isEmpty());
     shell.opened.clear();
     commands.run(QStringLiteral("mnuPFVal"));
     EXPECT_EQ(prompter.messages(), QStringList{"Fonts have not been selected"});
     EXPECT_EQ(prompter.lastMessage()->title, QStringLiteral("Font 2"));
-    EXPECT_EQ(shell.opened, QStringList{"PFonts"});
+    EXPECT_EQ(shell.opened, QStringList{Win::PFonts});
 
     prompter.clear();
     shell.opened.clear();
@@ -180,7 +181,7 @@ TEST_F(ReportCommandsTest, DepositsAndPropertyNeedFontOneAndRecords)
     commands.run(QStringLiteral("mnuIBDep"));
     EXPECT_EQ(prompter.messages(), QStringList{"Fonts have not been selected"});
     EXPECT_EQ(prompter.lastMessage()->title, QStringLiteral("Font 1"));
-    EXPECT_EQ(shell.opened, QStringList{"PFonts"});
+    EXPECT_EQ(shell.opened, QStringList{Win::PFonts});
 }
 
 TEST_F(ReportCommandsTest, EmptyOrMissingDepositAndPropertyFilesEndTheCommand)

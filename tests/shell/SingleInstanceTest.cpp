@@ -1,4 +1,5 @@
 #include "shell/LogoWindow.h"
+#include "core/WindowNames.h"
 #include "shell/SingleInstance.h"
 #include "support/SettingsEnv.h"
 #include <QFileInfo>
@@ -47,7 +48,7 @@ TEST(SingleInstanceTest, StartShowsTheSplashAndItsTimerHandsOverToTheMainWindow)
         if (auto* l = qobject_cast<LogoWindow*>(w); l && l->isVisible())
             logo = l;
     ASSERT_NE(logo, nullptr);
-    EXPECT_EQ(logo->objectName(), "Logo");
+    EXPECT_EQ(logo->objectName(), Win::Logo);
     EXPECT_TRUE(logo->Timer2->isActive());
     EXPECT_EQ(logo->Timer2->interval(), 3000);
     EXPECT_EQ(QFileInfo(QDir::currentPath() + "/").absoluteFilePath(),

@@ -1,5 +1,6 @@
 // The progress box, the "SAVED" notice and the about box.
 #include "shell/AbtVemoWindow.h"
+#include "core/WindowNames.h"
 #include "core/App.h"
 #include "shell/MainWindow.h"
 #include "shell/RecSavWindow.h"
@@ -101,13 +102,13 @@ TEST_F(SavedNoticeTest, ModelessNoticeReturnsAtOnceAndGoesByItself)
 
 TEST_F(SavedNoticeTest, ClosingTheAboutBoxGivesHelpBackToTheMainWindow)
 {
-    QWidget* about = main->openWindow("AbtVemo");
+    QWidget* about = main->openWindow(Win::AbtVemo);
     ASSERT_NE(about, nullptr);
     app.hand.HelpID = QStringLiteral("810");
     about->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(app.hand.HelpID, QStringLiteral("99"));
-    EXPECT_FALSE(main->isWindowLoaded("AbtVemo"));
+    EXPECT_FALSE(main->isWindowLoaded(Win::AbtVemo));
 }
 
 } // namespace

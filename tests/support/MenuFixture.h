@@ -3,6 +3,7 @@
 // its own and every window and procedure the menus use registered, so that menu and report
 // commands can be run without a main window.
 #include "support/TempDir.h"
+#include "core/WindowNames.h"
 #include "core/App.h"
 #include "shell/MenuCommands.h"
 #include "shell/MenuTree.h"
@@ -55,14 +56,14 @@ struct MenuFixture {
     {
         for (const MenuItemDef* item : allMenuCommands())
             for (const QString& need : item->needs) {
-                if (need.startsWith(QLatin1String("Sort")) || need == QLatin1String("CheckPortfolioFiles")
-                    || need == QLatin1String("ClearEndOfYear") || need == QLatin1String("BuildMsFileList"))
+                if (need.startsWith(QLatin1String("Sort")) || need == Win::CheckPortfolioFiles
+                    || need == Win::ClearEndOfYear || need == Win::BuildMsFileList)
                     registry.registerProcedure(need, [this, need](App&) { procedureLog << need; });
                 else
                     registry.registerWindow(need, [](App&, QWidget*) -> QWidget* { return nullptr; });
             }
-        registry.registerWindow(QStringLiteral("PFSel"), [](App&, QWidget*) -> QWidget* { return nullptr; });
-        registry.registerWindow(QStringLiteral("PFonts"), [](App&, QWidget*) -> QWidget* { return nullptr; });
+        registry.registerWindow(Win::PFSel, [](App&, QWidget*) -> QWidget* { return nullptr; });
+        registry.registerWindow(Win::PFonts, [](App&, QWidget*) -> QWidget* { return nullptr; });
     }
 
     // Portfolio 7 selected, with the file names SELECT sets.

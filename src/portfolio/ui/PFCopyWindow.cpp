@@ -1,24 +1,19 @@
 #include "portfolio/ui/PFCopyWindow.h"
 #include "portfolio/PortfolioTools.h"
 #include "core/App.h"
-#include "core/ShellServices.h"
-#include <QCloseEvent>
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace vemo {
 
 PFCopy::PFCopy(App& app, QWidget* parent) : QWidget(parent), app_(app)
 {
-    setObjectName(QStringLiteral("PFCopy"));
+    setObjectName(Win::PFCopy);
     setWindowTitle(QStringLiteral("Create Duplicate Portfolio"));
-    app_.hand.ActForm = QStringLiteral("PFCopy");
-    if (app_.shell)
-        app_.shell->disableMainMenus();
-    app_.hand.HelpID = QStringLiteral("250");
 
     Label1 = new QLabel(DuplicateInstructions(), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -34,6 +29,7 @@ PFCopy::PFCopy(App& app, QWidget* parent) : QWidget(parent), app_(app)
     Label4->setObjectName(QStringLiteral("Label4"));
     Command1 = new QPushButton(QStringLiteral("Duplicate"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
     Command2 = new QPushButton(QStringLiteral("Close"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
 
@@ -58,19 +54,6 @@ PFCopy::PFCopy(App& app, QWidget* parent) : QWidget(parent), app_(app)
     connect(Command2, &QPushButton::clicked, this, &PFCopy::Command2_Click);
 }
 
-PFCopy::~PFCopy()
-{
-    app_.hand.ActForm.clear();
-    app_.hand.HelpID = QStringLiteral("99");
-}
-
-QWidget* PFCopy::frame()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
-}
-
 void PFCopy::List1_Click(int index)
 {
     if (index < 0)
@@ -87,15 +70,7 @@ void PFCopy::Command1_Click()
 
 void PFCopy::Command2_Click()
 {
-    frame()->close();
-}
-
-void PFCopy::closeEvent(QCloseEvent* e)
-{
-    // However the window is closed, the menus come back.
-    if (app_.shell)
-        app_.shell->enableMainMenus();
-    e->accept();
+    closeWindow(this);
 }
 
 } // namespace vemo

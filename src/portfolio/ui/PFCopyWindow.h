@@ -14,17 +14,12 @@ class PFCopy : public QWidget {
     Q_OBJECT
 public:
     PFCopy(App& app, QWidget* parent = nullptr);
-    ~PFCopy() override;
 
     void List1_Click(int index);
     void Command1_Click();  // Duplicate
     void Command2_Click();  // Close
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
-    QWidget* frame();
     App& app_;
     QListWidget* List1;
     QLabel* Label1;

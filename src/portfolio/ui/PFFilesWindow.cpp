@@ -1,18 +1,18 @@
 #include "portfolio/ui/PFFilesWindow.h"
 #include "portfolio/PortfolioTools.h"
 #include "core/App.h"
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace vemo {
 
 PFFiles::PFFiles(App& app, QWidget* parent) : QWidget(parent), app_(app)
 {
-    setObjectName(QStringLiteral("PFFiles"));
-    app_.hand.ActForm = QStringLiteral("PFFiles");
+    setObjectName(Win::PFFiles);
     const PFFileListContent c = PortfolioFileList(app_);
     setWindowTitle(c.caption);
 
@@ -43,22 +43,11 @@ PFFiles::PFFiles(App& app, QWidget* parent) : QWidget(parent), app_(app)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
 
-PFFiles::~PFFiles()
-{
-    app_.hand.ActForm.clear();
-}
-
-QWidget* PFFiles::frame()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
-}
-
 void PFFiles::focusMoved(QWidget* now)
 {
     // Another window became active: the list closes.
-    if (closing_ || !now || frame()->isAncestorOf(now) || now == frame() || !isVisible())
+    QWidget* frame = windowFrame(this);
+    if (closing_ || !now || frame->isAncestorOf(now) || now == frame || !isVisible())
         return;
     Command1_Click();
 }
@@ -68,7 +57,7 @@ void PFFiles::Command1_Click()
     if (closing_)
         return;
     closing_ = true;
-    frame()->close();
+    closeWindow(this);
 }
 
 } // namespace vemo

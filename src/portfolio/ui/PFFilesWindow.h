@@ -14,12 +14,10 @@ class PFFiles : public QWidget {
     Q_OBJECT
 public:
     PFFiles(App& app, QWidget* parent = nullptr);
-    ~PFFiles() override;
 
     void Command1_Click();  // CLOSE
 
 private:
-    QWidget* frame();
     void focusMoved(QWidget* now);
     App& app_;
     bool closing_ = false;

@@ -8,8 +8,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,7 +18,7 @@ namespace vemo {
 
 PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
 {
-    setObjectName(QStringLiteral("PFSel"));
+    setObjectName(Win::PFSel);
     setWindowTitle(QStringLiteral("Portfolio List"));
 
     SS4 = new SheetView(this);
@@ -80,13 +81,6 @@ PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
     if (app_.shell)
         app_.shell->setBusy(false);
     resize(420, 560);
-}
-
-QWidget* PFSel::frame()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
 }
 
 void PFSel::showHighlight(bool scroll)
@@ -183,7 +177,7 @@ void PFSel::Command1_Click()
     if (!list_.select())
         return;
     Command6[0]->setEnabled(true);
-    frame()->hide();
+    windowFrame(this)->hide();
 }
 
 void PFSel::Command2_Click()
@@ -214,7 +208,7 @@ void PFSel::Command6_Click(int index)
     case 2:
         list_.closed();
         closingByButton_ = true;
-        frame()->close();
+        closeWindow(this);
         break;
     }
 }

@@ -31,7 +31,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    QWidget* frame();
     void showHighlight(bool scroll);
     void SS4_Click(int row, int col);
     void SS4_DblClick(int row, int col);

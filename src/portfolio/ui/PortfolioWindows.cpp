@@ -7,35 +7,36 @@
 #include "portfolio/VersionCheck.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/WindowNames.h"
 #include "widgets/WindowRegistry.h"
 
 namespace vemo {
 
 void registerPortfolioWindows(WindowRegistry& registry)
 {
-    registry.registerWindow(QStringLiteral("PFSel"), [](App& app, QWidget* parent) -> QWidget* {
+    using Menus = WindowTraits::Menus;
+    registry.registerWindow(Win::PFSel, [](App& app, QWidget* parent) -> QWidget* {
         return new PFSel(app, parent);
-    });
-    registry.registerWindow(QStringLiteral("PFCopy"), [](App& app, QWidget* parent) -> QWidget* {
+    }, {.help = 210, .menus = Menus::Blocked});
+    registry.registerWindow(Win::PFCopy, [](App& app, QWidget* parent) -> QWidget* {
         return new PFCopy(app, parent);
-    });
-    registry.registerWindow(QStringLiteral("PFFiles"), [](App& app, QWidget* parent) -> QWidget* {
+    }, {.help = 250, .menus = Menus::Blocked, .actForm = true});
+    registry.registerWindow(Win::PFFiles, [](App& app, QWidget* parent) -> QWidget* {
         return new PFFiles(app, parent);
-    });
-    registry.registerWindow(QStringLiteral("SpLoss"), [](App& app, QWidget* parent) -> QWidget* {
+    }, {.actForm = true});
+    registry.registerWindow(Win::SpLoss, [](App& app, QWidget* parent) -> QWidget* {
         return new SpLoss(app, parent);
-    });
-    registry.registerProcedure(QStringLiteral("CheckPortfolioFiles"),
-                               [](App& app) { CheckPortfolioFiles(app); });
+    }, {.help = 99, .actForm = true});
+    registry.registerProcedure(Win::CheckPortfolioFiles, [](App& app) { CheckPortfolioFiles(app); });
 
-    registry.registerProcedure(QStringLiteral("SortEquities"), [](App& app) { SortEquities(app); });
-    registry.registerProcedure(QStringLiteral("SortDividends"), [](App& app) { SortDividends(app); });
-    registry.registerProcedure(QStringLiteral("SortOptions"), [](App& app) { SortOptions(app); });
-    registry.registerProcedure(QStringLiteral("SortDeposits"), [](App& app) { SortDeposits(app); });
-    registry.registerProcedure(QStringLiteral("SortProperty"), [](App& app) { SortProperty(app); });
-    registry.registerProcedure(QStringLiteral("SortAsxCodes"), [](App& app) { SortAsxCodes(app); });
+    registry.registerProcedure(Win::SortEquities, [](App& app) { SortEquities(app); });
+    registry.registerProcedure(Win::SortDividends, [](App& app) { SortDividends(app); });
+    registry.registerProcedure(Win::SortOptions, [](App& app) { SortOptions(app); });
+    registry.registerProcedure(Win::SortDeposits, [](App& app) { SortDeposits(app); });
+    registry.registerProcedure(Win::SortProperty, [](App& app) { SortProperty(app); });
+    registry.registerProcedure(Win::SortAsxCodes, [](App& app) { SortAsxCodes(app); });
     // Run by name there is no caller's handler to take the error, so it is reported here.
-    registry.registerProcedure(QStringLiteral("SortMiscCodes"), [](App& app) {
+    registry.registerProcedure(Win::SortMiscCodes, [](App& app) {
         if (FileError e = SortMiscCodes(app); e && app.prompter)
             ShowFileError(*app.prompter, e);
     });

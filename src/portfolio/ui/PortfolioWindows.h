@@ -4,7 +4,8 @@ namespace vemo {
 
 class WindowRegistry;
 
-// "PFSel", "PFCopy", "PFFiles", "SpLoss" and the procedure "CheckPortfolioFiles".
+// The portfolio list, the duplicate, file-names and stop-loss windows, the check of every
+// portfolio's files and the sorts.
 void registerPortfolioWindows(WindowRegistry& registry);
 
 } // namespace vemo

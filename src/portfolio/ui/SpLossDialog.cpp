@@ -1,6 +1,7 @@
 #include "portfolio/ui/SpLossDialog.h"
 #include "portfolio/PortfolioTools.h"
 #include "core/App.h"
+#include "core/WindowNames.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,10 +11,9 @@ namespace vemo {
 
 SpLoss::SpLoss(App& app, QWidget* parent) : QDialog(parent), app_(app)
 {
-    setObjectName(QStringLiteral("SpLoss"));
+    setObjectName(Win::SpLoss);
     setWindowTitle(QStringLiteral("Set Stop Loss/Gain Indicator"));
     setModal(true);
-    app_.hand.ActForm = QStringLiteral("SpLoss");
 
     Label1 = new QLabel(StopLossExplanation(), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -39,12 +39,6 @@ SpLoss::SpLoss(App& app, QWidget* parent) : QDialog(parent), app_(app)
 
     connect(Command1, &QPushButton::clicked, this, &SpLoss::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &SpLoss::Command2_Click);
-}
-
-SpLoss::~SpLoss()
-{
-    app_.hand.ActForm.clear();
-    app_.hand.HelpID = QStringLiteral("99");
 }
 
 void SpLoss::Command1_Click()

@@ -14,7 +14,6 @@ class SpLoss : public QDialog {
     Q_OBJECT
 public:
     SpLoss(App& app, QWidget* parent = nullptr);
-    ~SpLoss() override;
 
     void Command1_Click();  // SAVE
     void Command2_Click();  // CLOSE

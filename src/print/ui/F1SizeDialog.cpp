@@ -1,5 +1,6 @@
 #include "print/ui/F1SizeDialog.h"
 #include "core/App.h"
+#include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
 #include "widgets/SheetView.h"
 #include <QHBoxLayout>
@@ -11,7 +12,7 @@ namespace vemo {
 
 F1Size::F1Size(App& app, QWidget* parent) : QDialog(parent), app_(app)
 {
-    setObjectName(QStringLiteral("F1Size"));
+    setObjectName(Win::F1Size);
     setWindowTitle(QStringLiteral("Spreadsheet Display"));
     setModal(true);
 

@@ -1,5 +1,6 @@
 #include "print/ui/JUVPageDialog.h"
 #include "core/App.h"
+#include "core/WindowNames.h"
 #include "print/PrintDevice.h"
 #include "print/ui/Printer.h"
 #include "widgets/CenterFormWidget.h"
@@ -17,7 +18,6 @@ namespace vemo {
 namespace {
 const QColor LineColour(0, 128, 128);
 const QColor DragColour(192, 0, 0);
-const QString HelpNumber = QStringLiteral("140");
 const QString MarginPrompt = QStringLiteral(
     "Some printers may print the last few lines of a page on a new page without headings.\r\n"
     "To eliminate this increase the number below to reduce the printed page by that number of lines.\r\n"
@@ -93,7 +93,7 @@ void PagePictureWidget::mouseReleaseEvent(QMouseEvent*)
 
 JUVPageDialog::JUVPageDialog(App& app, QWidget* parent) : QDialog(parent), app_(app)
 {
-    setObjectName(QStringLiteral("JUVPage"));
+    setObjectName(Win::JUVPage);
     setWindowTitle(QStringLiteral("Printer Page"));
     setModal(false);
 
@@ -121,7 +121,6 @@ JUVPageDialog::JUVPageDialog(App& app, QWidget* parent) : QDialog(parent), app_(
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // Opening.
-    app_.hand.HelpID = HelpNumber;
     if (app_.print.NoPrinter)
         return;
     dev_ = openPrintDevice(app_.print);
@@ -240,7 +239,6 @@ void JUVPageDialog::closeEvent(QCloseEvent* e)
         SavePageMargins(app_.print);
         picture_.setChanged(false);
     }
-    app_.hand.HelpID = QStringLiteral("99");
     e->accept();
     QDialog::done(QDialog::Accepted);
 }

@@ -1,7 +1,7 @@
 #include "print/ui/PFontsDialog.h"
 #include "core/App.h"
 #include "print/ui/PrinterFontDialog.h"
-#include "core/ShellServices.h"
+#include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -45,7 +45,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 PFontsDialog::PFontsDialog(App& app, QWidget* parent, FontChooser chooser)
     : QDialog(parent), app_(app), chooser_(std::move(chooser))
 {
-    setObjectName(QStringLiteral("PFonts"));
+    setObjectName(Win::PFonts);
     // An empty title would show the program's name in the title bar.
     setWindowTitle(QStringLiteral("Printer Fonts"));
     if (!chooser_) {
@@ -108,18 +108,8 @@ PFontsDialog::PFontsDialog(App& app, QWidget* parent, FontChooser chooser)
     connect(command3, &QPushButton::clicked, this, &PFontsDialog::save);
     connect(command4, &QPushButton::clicked, this, &QDialog::close);
 
-    // Closing, by any way.
-    connect(this, &QDialog::finished, this, [this] {
-        app_.hand.ActForm.clear();
-        app_.hand.HelpID = QStringLiteral("99");
-    });
-
     // Opening.
-    app_.hand.ActForm = QStringLiteral("PFonts");
-    app_.hand.HelpID = QStringLiteral("99");
     CenterForm(this);
-    if (!app_.print.ListsOpen && app_.shell)
-        app_.shell->disableMainMenus();
     option2_->setChecked(true);
     listAll_ = false;
 

@@ -1,5 +1,6 @@
 #include "print/ui/PrintVemoDialog.h"
 #include "core/App.h"
+#include "core/WindowNames.h"
 #include "print/PrinterFonts.h"
 #include "print/ui/Printer.h"
 #include "widgets/CenterFormWidget.h"
@@ -21,7 +22,7 @@ namespace vemo {
 
 PrintVemoDialog::PrintVemoDialog(App& app, QWidget* parent) : QDialog(parent), app_(app)
 {
-    setObjectName(QStringLiteral("PrintVemo"));
+    setObjectName(Win::PrintVemo);
     setWindowTitle(QStringLiteral("Print"));
     setModal(true);
 

@@ -1,4 +1,5 @@
 #include "print/ui/PrinterFontDialog.h"
+#include "core/WindowNames.h"
 #include "core/Format.h"
 #include "core/Prompter.h"
 #include <QCheckBox>
@@ -20,7 +21,7 @@ QString fontSizeMessage(const FontRequest& r)
 PrinterFontDialog::PrinterFontDialog(Prompter& prompter, const FontRequest& request, QWidget* parent)
     : QDialog(parent), prompter_(prompter), request_(request)
 {
-    setObjectName(QStringLiteral("FontDialog"));
+    setObjectName(Win::FontDialog);
     setWindowTitle(request.title);
     setModal(true);
 

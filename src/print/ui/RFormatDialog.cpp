@@ -1,5 +1,6 @@
 #include "print/ui/RFormatDialog.h"
 #include "core/App.h"
+#include "core/WindowNames.h"
 #include "print/ReportStyles.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,7 +54,7 @@ const NamedColour fontColours[] = {
 RFormatDialog::RFormatDialog(App& app, ReportStyleState& look, QWidget* parent)
     : QDialog(parent), app_(app), look_(look), chooser_(&RFormatDialog::chooseFont)
 {
-    setObjectName(QStringLiteral("RFormat"));
+    setObjectName(Win::RFormat);
     setModal(false);
 
     const QString headings[3] = {QStringLiteral("Report Format Style"), QStringLiteral("Font"),
@@ -101,7 +102,6 @@ RFormatDialog::RFormatDialog(App& app, ReportStyleState& look, QWidget* parent)
     main->addWidget(Shape1);
 
     // Form_Load
-    app_.hand.HelpID = QStringLiteral("703");
     loading_ = true;
     Combo1->addItems(ReportStyleNames());
     look_.RepStyle = 0;
@@ -178,7 +178,6 @@ void RFormatDialog::SaveFormat()
 
 void RFormatDialog::Form_Unload()
 {
-    app_.hand.HelpID = QStringLiteral("99");
     SaveFormat();
 }
 

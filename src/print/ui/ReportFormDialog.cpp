@@ -1,5 +1,6 @@
 #include "print/ui/ReportFormDialog.h"
 #include "core/App.h"
+#include "core/WindowNames.h"
 #include "print/ReportLayouts.h"
 #include "print/ReportStyles.h"
 #include "widgets/CenterFormWidget.h"
@@ -15,7 +16,7 @@ namespace vemo {
 ReportFormDialog::ReportFormDialog(App& app, ReportStyleState& look, QWidget* parent)
     : QDialog(parent), app_(app), look_(look)
 {
-    setObjectName(QStringLiteral("ReportForm"));
+    setObjectName(Win::ReportForm);
     setWindowTitle(QStringLiteral("Select Report Format"));
     setModal(true);
 

@@ -1,6 +1,7 @@
 #include "print/ui/SaveExlDialog.h"
 #include "core/App.h"
 #include "core/ShellServices.h"
+#include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
@@ -33,14 +34,14 @@ QString withSlash(QString path)
 }
 } // namespace
 
-QString SaveExtension(int modeCode)
+QString SaveExtension(SheetFormat format)
 {
-    return modeCode == SaveMode::Csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    return format == SheetFormat::Csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
 }
 
 SaveExl::SaveExl(App& app, QWidget* parent) : QDialog(parent), app_(app)
 {
-    setObjectName(QStringLiteral("SaveExl"));
+    setObjectName(Win::SaveExl);
     setWindowTitle(QStringLiteral("Save as Excel File"));
     setModal(true);
 
@@ -111,9 +112,6 @@ SaveExl::SaveExl(App& app, QWidget* parent) : QDialog(parent), app_(app)
     adjustSize();
     CenterForm(this);
     Option1[0]->setChecked(true);
-    app_.hand.ModeCode = SaveMode::Spreadsheet;
-    if (app_.shell)
-        app_.shell->disableMainMenus();
 }
 
 void SaveExl::setFolder(const QString& folder)
@@ -136,28 +134,30 @@ QString SaveExl::folder() const
     return folder_;
 }
 
+SheetFormat SaveExl::format() const
+{
+    return Option1[1]->isChecked() ? SheetFormat::Csv : SheetFormat::Spreadsheet;
+}
+
 void SaveExl::Option1_Click(int index)
 {
-    const int mode = index == 1 ? SaveMode::Csv : SaveMode::Spreadsheet;
-    const QString from = SaveExtension(mode == SaveMode::Csv ? SaveMode::Spreadsheet : SaveMode::Csv);
-    app_.hand.ModeCode = mode;
+    const SheetFormat to = index == 1 ? SheetFormat::Csv : SheetFormat::Spreadsheet;
+    const QString from = SaveExtension(to == SheetFormat::Csv ? SheetFormat::Spreadsheet : SheetFormat::Csv);
     Option1[index]->setChecked(true);
     // The proposed name follows the format.
     QString name = Text1->text().trimmed();
     if (name.endsWith(from, Qt::CaseInsensitive)) {
         name.chop(from.size());
-        Text1->setText(name + SaveExtension(mode));
+        Text1->setText(name + SaveExtension(to));
     }
 }
 
 void SaveExl::Command1_Click()
 {
-    const int mode = Option1[1]->isChecked() ? SaveMode::Csv : SaveMode::Spreadsheet;
-    app_.hand.ModeCode = mode;
-    const QString ext = SaveExtension(mode);
+    const SheetFormat f = format();
+    const QString ext = SaveExtension(f);
     const QString dir = folder();
     const QString name = Text1->text().trimmed();
-    app_.hand.FileRet = dir + name;
 
     if (!name.endsWith(ext, Qt::CaseInsensitive)) {
         app_.prompter->message(QStringLiteral("File extension must be ") + ext,
@@ -165,26 +165,17 @@ void SaveExl::Command1_Click()
         return;
     }
     if (name.size() <= ext.size() || dir.isEmpty()) {
-        app_.hand.FileRet = FileRetNoGood;
         app_.prompter->message(QStringLiteral("Invalid file name"), QStringLiteral("Save as Excel File"));
         return;
     }
+    choice_ = SaveChoice{dir + name, dir, f};
     answered_ = true;
     accept();
-    if (app_.settings.XLPath.trimmed().toUpper() != dir.trimmed().toUpper()) {
-        app_.settings.XLPath = dir;
-        // Failing to remember the folder does not stop the save; it is reported.
-        FileError err;
-        if (!ini::write(GetWindowsFolder() + QStringLiteral("vemo.ini"), SavedAsXL, XLFiles,
-                        app_.settings.XLPath.trimmed(), &err))
-            ShowFileError(*app_.prompter, err);
-    }
 }
 
 void SaveExl::Command2_Click()
 {
-    app_.hand.FileRet = FileRetNoGood;
-    app_.hand.ModeCode = SaveMode::Cancelled;
+    choice_.reset();
     answered_ = true;
     QDialog::reject();
 }
@@ -201,8 +192,7 @@ void SaveExl::closeEvent(QCloseEvent* e)
 {
     // Closed any other way than "Save File": as Cancel.
     if (!answered_) {
-        app_.hand.FileRet = FileRetNoGood;
-        app_.hand.ModeCode = SaveMode::Cancelled;
+        choice_.reset();
         answered_ = true;
     }
     QDialog::closeEvent(e);
@@ -215,7 +205,7 @@ SheetView* gridOf(App& app, QWidget* window, bool second)
 {
     if (!window)
         return nullptr;
-    if (app.hand.ActForm == QLatin1String("DatalstX")) {
+    if (app.hand.ActForm == Win::DatalstXActForm) {
         // One array of two grids, both named SS1; the element number is their "index".
         const auto grids = window->findChildren<SheetView*>(QStringLiteral("SS1"));
         for (SheetView* g : grids)
@@ -239,26 +229,47 @@ bool SaveGridAsSpreadsheet(App& app, QWidget* window, const QString& defaultName
                                  defaultName, window, run);
 }
 
-bool SaveGridAsSpreadsheet(App& app, const Sheet& grid, bool headingLine,
-                           const QString& defaultName, QWidget* parent, const SaveExlRunner& run)
+std::optional<SaveChoice> AskSaveAsSpreadsheet(App& app, const QString& defaultName,
+                                               QWidget* parent, const SaveExlRunner& run)
 {
+    std::optional<SaveChoice> choice;
     {
         SaveExl dlg(app, parent);
+        if (app.shell)
+            app.shell->adoptWindow(Win::SaveExl, &dlg);
         QString start = app.settings.XLPath;
         if (start.endsWith(QLatin1Char('/')))
             start.chop(1);
         dlg.setFolder(start);
-        dlg.Text1->setText(defaultName.trimmed() + SaveExtension(SaveMode::Spreadsheet));
-        if (run)
+        dlg.Text1->setText(defaultName.trimmed() + SaveExtension(SheetFormat::Spreadsheet));
+        if (run) {
+            dlg.show();
             run(dlg);
-        else
+        } else {
             dlg.exec();
+        }
         if (!dlg.answered())
             dlg.Command2_Click();  // closed without an answer: as Cancel
+        choice = dlg.choice();
     }
-    const QString path = app.hand.FileRet;
-    if (path == FileRetNoGood)
+    if (choice && app.settings.XLPath.trimmed().toUpper() != choice->folder.trimmed().toUpper()) {
+        app.settings.XLPath = choice->folder;
+        // Failing to remember the folder does not stop the save; it is reported.
+        FileError err;
+        if (!ini::write(GetWindowsFolder() + QStringLiteral("vemo.ini"), SavedAsXL, XLFiles,
+                        app.settings.XLPath.trimmed(), &err))
+            ShowFileError(*app.prompter, err);
+    }
+    return choice;
+}
+
+bool SaveGridAsSpreadsheet(App& app, const Sheet& grid, bool headingLine,
+                           const QString& defaultName, QWidget* parent, const SaveExlRunner& run)
+{
+    const std::optional<SaveChoice> choice = AskSaveAsSpreadsheet(app, defaultName, parent, run);
+    if (!choice)
         return false;
+    const QString& path = choice->path;
     if (FileExists(path)
         && app.prompter->message(path + QStringLiteral(" already exists.") + QStringLiteral("\r\n")
                                      + QStringLiteral("Overwrite this file ?"),
@@ -266,7 +277,7 @@ bool SaveGridAsSpreadsheet(App& app, const Sheet& grid, bool headingLine,
                != MsgAnswer::Yes)
         return false;
 
-    const FileError err = app.hand.ModeCode == SaveMode::Csv ? writeSheetCsv(grid, path, headingLine)
+    const FileError err = choice->format == SheetFormat::Csv ? writeSheetCsv(grid, path, headingLine)
                                                               : writeSheetXlsx(grid, path, headingLine);
     if (err) {
         ShowFileError(*app.prompter, err);

@@ -3,6 +3,7 @@
 // the save-as dialog SaveExl and the routine every saving window calls.
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QFileSystemModel;
 class QLabel;
@@ -16,16 +17,17 @@ namespace vemo {
 struct App;
 class Sheet;
 
-// ModeCode values the dialog hands back.
-namespace SaveMode {
-constexpr int Spreadsheet = 80;
-constexpr int Csv = 85;
-constexpr int Cancelled = 0;
-}
-inline const QString FileRetNoGood = QStringLiteral("NOGOOD");
+enum class SheetFormat { Spreadsheet, Csv };
 
 // The file name's extension follows the format chosen.
-QString SaveExtension(int modeCode);  // ".xlsx" or ".csv"
+QString SaveExtension(SheetFormat format);  // ".xlsx" or ".csv"
+
+// What the dialog returns on "Save File": the file's full path and its format.
+struct SaveChoice {
+    QString path;
+    QString folder;  // the folder of `path`, ending in "/"
+    SheetFormat format = SheetFormat::Spreadsheet;
+};
 
 class SaveExl : public QDialog {
     Q_OBJECT
@@ -37,6 +39,9 @@ public:
     void setFolder(const QString& folder);
     QString folder() const;  // the folder list's path, ending in "/"
     bool answered() const { return answered_; }  // "Save File" accepted or cancelled
+    // The file chosen with "Save File"; nothing after Cancel, Escape or the close box.
+    std::optional<SaveChoice> choice() const { return choice_; }
+    SheetFormat format() const;
 
     void Option1_Click(int index);
     void Command1_Click();  // "Save File"
@@ -58,10 +63,17 @@ private:
     QFileSystemModel* dirs_ = nullptr;
     QString folder_;  // the folder chosen, ending in "/"
     bool answered_ = false;
+    std::optional<SaveChoice> choice_;
 };
 
 // Runs the modal dialog; tests drive it instead of exec().
 using SaveExlRunner = std::function<void(SaveExl&)>;
+
+// Runs the dialog modally (or lets `run` drive it) in the folder last used, proposing
+// `defaultName` (without extension); the choice made, or nothing when cancelled. A folder
+// other than the last one becomes the last one (XLPath, kept in vemo.ini).
+std::optional<SaveChoice> AskSaveAsSpreadsheet(App& app, const QString& defaultName,
+                                               QWidget* parent, const SaveExlRunner& run = {});
 
 // Saves the grid of `window` under the proposed name `defaultName` (without extension).
 // A name beginning with "Divs" saves the window's second grid: the SheetView named "SS2", or,

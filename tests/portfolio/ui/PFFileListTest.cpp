@@ -1,6 +1,7 @@
 // The file names of the selected portfolio.
 #include "portfolio/ui/PFFilesWindow.h"
 #include "portfolio/PortfolioTools.h"
+#include "core/WindowNames.h"
 #include "support/PortfolioFixture.h"
 #include <QLabel>
 
@@ -45,9 +46,8 @@ TEST_F(PFFileList, WindowShowsTheLabels)
     selectState(4, "Growth");
     app.settings.Banks = 10;
     PFFiles w(app);
-    EXPECT_EQ(w.objectName(), "PFFiles");
+    EXPECT_EQ(w.objectName(), Win::PFFiles);
     EXPECT_EQ(w.windowTitle(), "Growth");
     EXPECT_EQ(w.findChild<QLabel*>("Label6")->text(), "DORI4.EQY");
     EXPECT_EQ(w.findChild<QLabel*>("Label15")->text(), "Bank4.b1 to .b10");
-    EXPECT_EQ(app.hand.ActForm, "PFFiles");
 }

@@ -5,6 +5,7 @@
 #include "portfolio/ui/SpLossDialog.h"
 #include "widgets/WindowRegistry.h"
 #include "core/Ini.h"
+#include "core/WindowNames.h"
 #include "widgets/SheetView.h"
 #include "support/PortfolioFixture.h"
 #include "support/QtMessages.h"
@@ -74,7 +75,6 @@ TEST_F(PortfolioListWindow, EditClickAndSelect)
     EXPECT_EQ(app.pf.PFName, "Growth");
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(readRegister()[6].PortName.trimmed(), "Growth");
-    EXPECT_TRUE(shell.menusEnabled);
 }
 
 TEST_F(PortfolioListWindow, TypingANameLeavesNoEditorBehind)
@@ -105,22 +105,21 @@ TEST_F(PortfolioListWindow, CloseButtonDiscardsChanges)
     const QByteArray before = dir.read("PFHEAD.JUV");
     PFSel w(app);
     w.show();
-    EXPECT_FALSE(shell.menusEnabled);
     w.list().nameEdited(8, "New");
     w.findChild<QPushButton*>("Command6_2")->click();
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_EQ(dir.read("PFHEAD.JUV"), before);
-    EXPECT_TRUE(shell.menusEnabled);
     EXPECT_FALSE(app.pf.PFSelected);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(PortfolioListWindow, OtherWindowsAreRegisteredAndWork)
 {
     WindowRegistry reg;
     registerPortfolioWindows(reg);
-    for (const char* n : {"PFSel", "PFCopy", "PFFiles", "SpLoss"})
-        EXPECT_TRUE(reg.hasWindow(n)) << n;
-    EXPECT_TRUE(reg.hasProcedure("CheckPortfolioFiles"));
+    for (const QString& n : {Win::PFSel, Win::PFCopy, Win::PFFiles, Win::SpLoss})
+        EXPECT_TRUE(reg.hasWindow(n)) << n.toStdString();
+    EXPECT_TRUE(reg.hasProcedure(Win::CheckPortfolioFiles));
 
     writeRegister({{3, "Growth"}}, 5, {{3, 4}});
     selectState(3, "Growth");
@@ -133,12 +132,10 @@ TEST_F(PortfolioListWindow, OtherWindowsAreRegisteredAndWork)
         EXPECT_EQ(list->item(0)->text(), " 1");
         list->setCurrentRow(3);  // " 5"
         EXPECT_EQ(copy.findChild<QLabel*>("Label4")->text(), "5");
-        EXPECT_FALSE(shell.menusEnabled);
         copy.show();
         copy.findChild<QPushButton*>("Command1")->click();
         EXPECT_EQ(prompter.messages().last(), "Portfolio Duplicated");
         EXPECT_EQ(dir.read("DORI5.EQY"), "e");
-        EXPECT_TRUE(shell.menusEnabled);
         EXPECT_FALSE(copy.isVisible());
     }
 

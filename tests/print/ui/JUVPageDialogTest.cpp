@@ -49,7 +49,6 @@ TEST(JUVPage, FirstUseShowsThePageAndClosingUntouchedWritesNothing)
 {
     PageEnv env;
     JUVPageDialog d(env.app);
-    EXPECT_EQ(env.app.hand.HelpID, "140");
     EXPECT_EQ(d.windowTitle(), "Printer Page (Portrait)");
     const PagePicture& pic = d.picture();
     EXPECT_NEAR(pic.width(), A4W / 3, 1);
@@ -64,7 +63,6 @@ TEST(JUVPage, FirstUseShowsThePageAndClosingUntouchedWritesNothing)
     trigger(d, "mnuClose");
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(QFile::exists(env.vemoIni()));
-    EXPECT_EQ(env.app.hand.HelpID, "99");
 }
 
 TEST(JUVPage, DefaultMarginsAreStoredOnClosing)

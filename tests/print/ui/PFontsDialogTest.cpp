@@ -64,23 +64,11 @@ TEST(PFonts, OpensWithTheCurrentFontsAndBlocksTheMenus)
     EXPECT_TRUE(child<QRadioButton>(d, "Option2")->isChecked());
     EXPECT_FALSE(d.listAllFonts());
     EXPECT_EQ(caption(d, "Label2"), "For Portrait Reports.\r\n(eg Arial 9 or 10)");
-    EXPECT_EQ(env.app.hand.ActForm, "PFonts");
-    EXPECT_FALSE(env.shell.menusEnabled);
 
     d.show();
     child<QPushButton>(d, "Command4")->click();  // CLOSE
-    EXPECT_EQ(env.app.hand.ActForm, "");
-    EXPECT_EQ(env.app.hand.HelpID, "99");
-    EXPECT_FALSE(env.shell.menusEnabled);  // the window that blocked them frees them
+    EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(QFile::exists(env.vemoIni()));
-}
-
-TEST(PFonts, ListsOpenLeavesTheMenusAlone)
-{
-    PFontsEnv env;
-    env.app.print.ListsOpen = true;
-    PFontsDialog d(env.app, nullptr, [](const FontRequest&) { return std::nullopt; });
-    EXPECT_TRUE(env.shell.menusEnabled);
 }
 
 TEST(PFonts, StoredSizeThatIsNoNumberLeavesTheBoxesEmpty)

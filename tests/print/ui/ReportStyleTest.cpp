@@ -179,13 +179,11 @@ struct ReportStyleEditorTest : ReportStyleTest {
 TEST_F(ReportStyleEditorTest, OpenAndCloseStoresTheDefaultStyle)
 {
     RFormatDialog dlg(app, look);
-    EXPECT_EQ(app.hand.HelpID, "703");
     EXPECT_EQ(dlg.windowTitle(), "Report Format - Default");
     EXPECT_EQ(dlg.Label1[0]->text(), "REPORT");
     EXPECT_EQ(dlg.Label2[0]->text(), "Courier");
     EXPECT_EQ(dlg.Label3[3]->text(), "10");
     dlg.close();
-    EXPECT_EQ(app.hand.HelpID, "99");
     EXPECT_EQ(GetSetting("0.0"), "Courier,12,True,False,False,False,0");
     EXPECT_EQ(GetSetting("0.5"), "Courier,9,False,False,False,False,0");
     for (int e = 0; e < ReportElement::Count; ++e)

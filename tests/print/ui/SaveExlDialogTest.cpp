@@ -1,5 +1,6 @@
 #include "print/ui/SaveExlDialog.h"
 #include "core/Ini.h"
+#include "core/WindowNames.h"
 #include "widgets/SheetView.h"
 #include "support/SettingsEnv.h"
 #include <QLineEdit>
@@ -17,7 +18,8 @@ struct SaveFixture : SettingsEnv {
         QDir(dir.path()).mkpath("xl");
         xl = dir.path() + "/xl/";
         app.settings.XLPath = xl;
-        app.hand.FileRet = "stale.xlsx";  // left by an earlier dialog
+        app.hand.FileRet = "stale.xlsx";  // hand-over values are neither read nor written
+        app.hand.ModeCode = 3;
     }
     Sheet grid() const
     {
@@ -49,30 +51,28 @@ struct SaveFixture : SettingsEnv {
 TEST(SaveExlDialog, ProposesTheNameInTheLastFolder)
 {
     SaveFixture f;
-    {
-        QString proposed, folder;
-        bool excel = false;
-        SaveGridAsSpreadsheet(f.app, f.grid(), true, " OPTR7 ", nullptr, [&](SaveExl& d) {
-            proposed = d.Text1->text();
-            folder = d.folder();
-            excel = d.Option1[0]->isChecked();
-            EXPECT_EQ(d.windowTitle(), "Save as Excel File");
-            EXPECT_EQ(f.app.hand.ModeCode, 80);
-            EXPECT_FALSE(f.shell.menusEnabled);  // the dialog blocks the main menus
-            // Switching the format switches the proposed extension.
-            d.Option1[1]->click();
-            EXPECT_EQ(d.Text1->text(), "OPTR7.csv");
-            EXPECT_EQ(f.app.hand.ModeCode, 85);
-            d.Option1[0]->click();
-            EXPECT_EQ(d.Text1->text(), "OPTR7.xlsx");
-        });
-        EXPECT_EQ(proposed, "OPTR7.xlsx");
-        EXPECT_EQ(folder, f.xl);
-        EXPECT_TRUE(excel);
-    }
-    // Leaving without "Save File" counts as Cancel, whatever FileRet held before.
-    EXPECT_EQ(f.app.hand.FileRet, "NOGOOD");
-    EXPECT_EQ(f.app.hand.ModeCode, 0);
+    QString proposed, folder;
+    bool excel = false;
+    const bool saved = SaveGridAsSpreadsheet(f.app, f.grid(), true, " OPTR7 ", nullptr, [&](SaveExl& d) {
+        proposed = d.Text1->text();
+        folder = d.folder();
+        excel = d.Option1[0]->isChecked();
+        EXPECT_EQ(d.windowTitle(), "Save as Excel File");
+        // Switching the format switches the proposed extension.
+        d.Option1[1]->click();
+        EXPECT_EQ(d.Text1->text(), "OPTR7.csv");
+        EXPECT_EQ(d.format(), SheetFormat::Csv);
+        d.Option1[0]->click();
+        EXPECT_EQ(d.Text1->text(), "OPTR7.xlsx");
+        EXPECT_EQ(d.format(), SheetFormat::Spreadsheet);
+    });
+    EXPECT_EQ(proposed, "OPTR7.xlsx");
+    EXPECT_EQ(folder, f.xl);
+    EXPECT_TRUE(excel);
+    // Leaving without "Save File" counts as Cancel.
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(f.app.hand.FileRet, "stale.xlsx");
+    EXPECT_EQ(f.app.hand.ModeCode, 3);
     EXPECT_EQ(f.shell.savedCount, 0);
     EXPECT_TRUE(f.prompter.shown.isEmpty()) << f.prompter.messages().join("|").toStdString();
 }
@@ -105,11 +105,15 @@ TEST(SaveExlDialog, ChecksTheNameBeforeClosing)
             ASSERT_EQ(f.prompter.messages(), QStringList{c.message}) << c.name;
             EXPECT_EQ(f.prompter.lastMessage()->title, c.title) << c.name;
             EXPECT_FALSE(d.answered()) << c.name;  // stays open for a correction
+            EXPECT_FALSE(d.choice()) << c.name;
         } else {
             EXPECT_TRUE(f.prompter.shown.isEmpty()) << c.name;
             EXPECT_TRUE(d.answered()) << c.name;
-            EXPECT_EQ(f.app.hand.FileRet, f.xl + QString(c.name).trimmed()) << c.name;
-            EXPECT_EQ(f.app.hand.ModeCode, c.csv ? 85 : 80) << c.name;
+            ASSERT_TRUE(d.choice()) << c.name;
+            EXPECT_EQ(d.choice()->path, f.xl + QString(c.name).trimmed()) << c.name;
+            EXPECT_EQ(d.choice()->format, c.csv ? SheetFormat::Csv : SheetFormat::Spreadsheet) << c.name;
+            // The dialog only answers; the folder is remembered by its caller.
+            EXPECT_FALSE(QFile::exists(f.vemoIni())) << c.name;
         }
     }
 }
@@ -210,7 +214,7 @@ TEST(SaveExlDialog, PicksTheWindowsGrid)
     e0->setProperty("index", 0);
     e0->sheet().setText(1, 1, "element 0");
     e0->sheet().setShowColHeading(false);
-    f.app.hand.ActForm = "DatalstX";
+    f.app.hand.ActForm = Win::DatalstXActForm;
     ASSERT_TRUE(SaveGridAsSpreadsheet(f.app, &hist, "Divs", f.saveAs("HDiv7.csv", true)));
     EXPECT_EQ(f.dir.read("xl/HDiv7.csv"), "\xEF\xBB\xBF" "element 1\r\n");
     ASSERT_TRUE(SaveGridAsSpreadsheet(f.app, &hist, "HTrsn", f.saveAs("HTrsn.csv", true)));

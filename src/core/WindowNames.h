@@ -1,0 +1,86 @@
+#pragma once
+// The names of windows and shared procedures: the one place they are spelled. Windows are
+// registered, opened, found and tested by these constants, never by a string of their own.
+#include <QString>
+
+namespace vemo::Win {
+
+// ---- the shell
+inline const QString Main = QStringLiteral("Main");
+inline const QString Logo = QStringLiteral("Logo");
+inline const QString Password = QStringLiteral("Password");
+inline const QString Pref = QStringLiteral("Pref");
+inline const QString PFPath = QStringLiteral("PFPath");
+inline const QString DefFY = QStringLiteral("DefFY");
+inline const QString AbtVemo = QStringLiteral("AbtVemo");
+inline const QString RecSav = QStringLiteral("RecSav");
+inline const QString TaskBox = QStringLiteral("TaskBox");
+
+// ---- print services
+inline const QString JUVPage = QStringLiteral("JUVPage");
+inline const QString PFonts = QStringLiteral("PFonts");
+inline const QString FontDialog = QStringLiteral("FontDialog");
+inline const QString RFormat = QStringLiteral("RFormat");
+inline const QString ReportForm = QStringLiteral("ReportForm");
+inline const QString PrintVemo = QStringLiteral("PrintVemo");
+inline const QString F1Size = QStringLiteral("F1Size");
+inline const QString SaveExl = QStringLiteral("SaveExl");
+
+// ---- the portfolio register
+inline const QString PFSel = QStringLiteral("PFSel");
+inline const QString PFCopy = QStringLiteral("PFCopy");
+inline const QString PFFiles = QStringLiteral("PFFiles");
+inline const QString SpLoss = QStringLiteral("SpLoss");
+inline const QString DivHeads = QStringLiteral("DivHeads");
+
+// ---- windows of the other subsystems, opened by the menus
+inline const QString ASXList = QStringLiteral("ASXList");
+inline const QString ReportGPS = QStringLiteral("ReportGPS");
+inline const QString IndClassJUV = QStringLiteral("IndClassJUV");
+inline const QString BankList = QStringLiteral("BankList");
+inline const QString BankAC = QStringLiteral("BankAC");
+inline const QString SRNO = QStringLiteral("SRNO");
+inline const QString BrokerH = QStringLiteral("BrokerH");
+inline const QString Broker3 = QStringLiteral("Broker3");
+inline const QString PFBak = QStringLiteral("PFBak");
+inline const QString PFData = QStringLiteral("PFData");
+inline const QString OptData = QStringLiteral("OptData");
+inline const QString OptTrans = QStringLiteral("OptTrans");
+inline const QString TLType = QStringLiteral("TLType");
+inline const QString TranCode = QStringLiteral("TranCode");
+inline const QString THType = QStringLiteral("THType");
+inline const QString DataList = QStringLiteral("DataList");
+inline const QString DataLstX = QStringLiteral("DataLstX");
+// The history list holds this spelling in ActForm, not its window name.
+inline const QString DatalstXActForm = QStringLiteral("DatalstX");
+inline const QString Adjust = QStringLiteral("Adjust");
+inline const QString FindInv = QStringLiteral("FindInv");
+inline const QString Combine = QStringLiteral("combine");
+inline const QString CodeChg = QStringLiteral("CodeChg");
+inline const QString MVUpdat1 = QStringLiteral("MVUpdat1");
+inline const QString MPrice = QStringLiteral("MPrice");
+inline const QString MVSel = QStringLiteral("MVSel");
+inline const QString StaticMV = QStringLiteral("StaticMV");
+inline const QString SMPath = QStringLiteral("SMPath");
+inline const QString IndexNos = QStringLiteral("IndexNos");
+inline const QString IndexUp = QStringLiteral("IndexUp");
+inline const QString COStatus = QStringLiteral("COStatus");
+inline const QString Status = QStringLiteral("Status");
+inline const QString FinYear = QStringLiteral("FinYear");
+inline const QString StatDt = QStringLiteral("StatDt");
+inline const QString Deposits = QStringLiteral("Deposits");
+inline const QString Property = QStringLiteral("Property");
+
+// ---- shared procedures
+inline const QString SortEquities = QStringLiteral("SortEquities");
+inline const QString SortDividends = QStringLiteral("SortDividends");
+inline const QString SortOptions = QStringLiteral("SortOptions");
+inline const QString SortDeposits = QStringLiteral("SortDeposits");
+inline const QString SortProperty = QStringLiteral("SortProperty");
+inline const QString SortAsxCodes = QStringLiteral("SortAsxCodes");
+inline const QString SortMiscCodes = QStringLiteral("SortMiscCodes");
+inline const QString CheckPortfolioFiles = QStringLiteral("CheckPortfolioFiles");
+inline const QString ClearEndOfYear = QStringLiteral("ClearEndOfYear");
+inline const QString BuildMsFileList = QStringLiteral("BuildMsFileList");
+
+} // namespace vemo::Win

@@ -1,0 +1,95 @@
+#include "widgets/ChildWindow.h"
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+namespace vemo {
+
+namespace {
+
+bool canTakeFocus(QWidget* window, QWidget* w)
+{
+    return window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window)
+        && w->isEnabled();
+}
+
+QPushButton* defaultButton(QWidget* window)
+{
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisibleTo(window) && b->isEnabled())
+            return b;
+    return nullptr;
+}
+
+// Sees the keys the window's controls leave unused: those reach the window itself.
+class WindowKeys : public QObject {
+public:
+    explicit WindowKeys(QWidget* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != window_ || e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+        if ((k->key() == Qt::Key_Escape && mods == Qt::NoModifier)
+            || (k->key() == Qt::Key_F4 && mods == Qt::ControlModifier)) {
+            closeWindow(window_);
+            return true;
+        }
+        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && mods == Qt::NoModifier;
+        if (!enter)
+            return false;
+        auto* focused = qobject_cast<QPushButton*>(window_->focusWidget());
+        QPushButton* b = focused && canTakeFocus(window_, focused) ? focused : defaultButton(window_);
+        if (!b)
+            return false;
+        b->click();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace
+
+QWidget* windowFrame(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && sub->widget() == window)
+        return sub;
+    return window;
+}
+
+bool closeWindow(QWidget* window)
+{
+    QWidget* frame = windowFrame(window);
+    return frame ? frame->close() : true;
+}
+
+void focusFirstControl(QWidget* window)
+{
+    if (!window)
+        return;
+    if (QWidget* f = window->focusWidget(); f && (f == window || window->isAncestorOf(f)))
+        return;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (canTakeFocus(window, w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
+void installWindowKeys(QWidget* window)
+{
+    if (window)
+        window->installEventFilter(new WindowKeys(window));
+}
+
+} // namespace vemo

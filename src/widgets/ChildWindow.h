@@ -1,0 +1,24 @@
+#pragma once
+// What every child window shares: closing by its frame, so that no empty frame stays behind,
+// and the keys a dialog has (focus on the first control, Enter, Escape, Ctrl+F4).
+class QWidget;
+
+namespace vemo {
+
+// The frame a window lives in: its MDI sub-window, or the window itself.
+QWidget* windowFrame(QWidget* window);
+
+// Closes a window as its close box does, by its frame; false when the window refused
+// (a question answered so that it stays open).
+bool closeWindow(QWidget* window);
+
+// Gives the keyboard focus to the first control of `window` in tab order, unless one of its
+// controls was given the focus already.
+void focusFirstControl(QWidget* window);
+
+// Gives a window that is not a dialog the keys of a dialog: Enter presses the button that
+// has the focus, else the window's default button; Escape and Ctrl+F4 close the window as
+// its close box does.
+void installWindowKeys(QWidget* window);
+
+} // namespace vemo
