@@ -30,6 +30,9 @@ class CodePickReceiver {
 public:
     virtual ~CodePickReceiver() = default;
     virtual AfterPick receiveCodePick(const CodePick& pick) = 0;
+    // What the list offers while it picks for this receiver (Delete Row never).
+    virtual bool pickListOffersPrint() const { return true; }
+    virtual bool pickListOffersTools() const { return true; }
 };
 
 // A receiver held by a guarded pointer to its window.
