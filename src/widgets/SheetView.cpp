@@ -527,6 +527,9 @@ void SheetView::keyPressEvent(QKeyEvent* e)
 void SheetView::setCornerText(const QString& text)
 {
     cornerText_ = text;
+    // The row-number column is at least as wide as the heading over it.
+    const QFontMetrics fm(verticalHeader()->font());
+    verticalHeader()->setMinimumWidth(text.isEmpty() ? 0 : fm.horizontalAdvance(text) + 12);
     if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
         corner->removeEventFilter(this);
         corner->installEventFilter(this);

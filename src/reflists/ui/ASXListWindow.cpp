@@ -183,12 +183,21 @@ void ASXList::showSoughtRow()
     SS1->scrollTo(SS1->model()->index(row - 1, 1), QAbstractItemView::PositionAtTop);
 }
 
+// Wide enough for its columns, within the main window's child area; opened from the menu
+// it stands at the top left with the child height.
 void ASXList::placeInChildArea()
 {
-    if (!app_.hand.NoSortBox)
-        return;
     QWidget* f = frame();
-    if (f == this || app_.hand.ChildHeight <= 0)
+    if (f == this)
+        return;
+    int wanted = SS1->verticalHeader()->sizeHint().width() + SS1->verticalScrollBar()->sizeHint().width()
+               + 2 * SS1->frameWidth() + (f->width() - width()) + 8;
+    for (int c = 0; c < SS1->model()->columnCount(); ++c)
+        wanted += SS1->columnWidth(c);
+    if (QWidget* area = f->parentWidget())
+        wanted = std::min(wanted, area->width());
+    f->resize(std::max(f->width(), wanted), f->height());
+    if (!app_.hand.NoSortBox || app_.hand.ChildHeight <= 0)
         return;
     f->move(0, 0);
     f->resize(f->width(), int(app_.hand.ChildHeight / TwipsPerPixel + 0.5));
