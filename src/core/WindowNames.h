@@ -35,6 +35,8 @@ inline const QString DivHeads = QStringLiteral("DivHeads");
 
 // ---- windows of the other subsystems, opened by the menus
 inline const QString ASXList = QStringLiteral("ASXList");
+inline const QString NewASX = QStringLiteral("NewASX");
+inline const QString MasterUp = QStringLiteral("MasterUp");
 inline const QString ReportGPS = QStringLiteral("ReportGPS");
 inline const QString IndClassJUV = QStringLiteral("IndClassJUV");
 inline const QString BankList = QStringLiteral("BankList");

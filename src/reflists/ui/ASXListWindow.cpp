@@ -7,6 +7,8 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/ShellServices.h"
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -26,7 +28,7 @@ ASXList::ASXList(App& app, QWidget* parent)
       kind_(CodeListKindOfKey(app.report.RepKey).value_or(CodeListKind::Asx))
 {
     const CodeListDef& def = CodeListDefOf(kind_);
-    setObjectName(QStringLiteral("ASXList"));
+    setObjectName(Win::ASXList);
     setWindowTitle(def.caption);
     app_.hand.HelpID = def.helpId;
 
@@ -69,13 +71,6 @@ ASXList::~ASXList()
     // Both flags mark one use of the list; they never outlive it.
     app_.hand.FromEntry = false;
     app_.hand.FromLedger = false;
-}
-
-QWidget* ASXList::frame()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
 }
 
 QAction* ASXList::action(const QString& name) const
@@ -187,7 +182,7 @@ void ASXList::showSoughtRow()
 // it stands at the top left with the child height.
 void ASXList::placeInChildArea()
 {
-    QWidget* f = frame();
+    QWidget* f = windowFrame(this);
     if (f == this)
         return;
     int wanted = SS1->verticalHeader()->sizeHint().width() + SS1->verticalScrollBar()->sizeHint().width()
@@ -300,10 +295,10 @@ bool ASXList::ASXCloseDown()
     case AfterPick::Failed:
         break;  // the list stays as it is, its edits and change mark kept
     case AfterPick::HideList:
-        frame()->hide();
+        windowFrame(this)->hide();
         break;
     case AfterPick::CloseList:
-        frame()->close();
+        closeWindow(this);
         break;
     }
     return true;
@@ -312,7 +307,7 @@ bool ASXList::ASXCloseDown()
 void ASXList::axClose_Click()
 {
     if (!ASXCloseDown())
-        frame()->close();
+        closeWindow(this);
 }
 
 bool ASXList::save()
@@ -393,6 +388,8 @@ void ASXList::axDel_Click()
 void ASXList::axMaster_Click()
 {
     MasterUp dlg(app_, SS1->sheet(), this);
+    if (app_.shell)
+        app_.shell->adoptWindow(Win::MasterUp, &dlg);
     dlg.exec();
     SS1->refresh();
     setChanged();

@@ -49,7 +49,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    QWidget* frame();
     void buildMenus();
     void ListCodes();
     void positionOnLastPick();

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/Sheet.h"
 #include "core/ShellServices.h"
+#include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
 #include <QDir>
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ namespace vemo {
 
 MasterUp::MasterUp(App& app, Sheet& grid, QWidget* parent) : QDialog(parent), app_(app), grid_(grid)
 {
-    setObjectName(QStringLiteral("MasterUp"));
+    setObjectName(Win::MasterUp);
     setWindowTitle(QStringLiteral("Update Ex Master List"));
     setModal(true);
 

@@ -2,10 +2,12 @@
 #include "reflists/IndClasses.h"
 #include "reflists/MasterList.h"
 #include "reflists/NewCode.h"
+#include "reflists/CodeLists.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/ShellServices.h"
+#include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
 #include <QComboBox>
 #include <QDir>
@@ -36,7 +38,7 @@ private:
 
 NewASX::NewASX(App& app, QWidget* parent) : QDialog(parent), app_(app)
 {
-    setObjectName(QStringLiteral("NewASX"));
+    setObjectName(Win::NewASX);
     setWindowTitle(QStringLiteral("Code Not Found - Add New Code to List"));
     setModal(true);
 
@@ -148,7 +150,7 @@ bool NewASX::SaveNCode()
     const bool serves = subMode_ == NewCodeMode::Share || subMode_ == NewCodeMode::Misc
                      || subMode_ == NewCodeMode::Option;
     if (serves && app_.shell)
-        app_.shell->unloadWindow(QStringLiteral("ASXList"));  // asks about its own edits first
+        app_.shell->unloadWindow(Win::ASXList);  // asks about its own edits first
     switch (SaveNewCode(app_, subMode_, Text1->text(), Text2->text(), Combo1->currentText())) {
     case NewCodeSaved::Saved:
         break;
@@ -162,8 +164,8 @@ bool NewASX::SaveNCode()
     changed_ = false;
     saved_ = true;
     if (subMode_ == NewCodeMode::Misc && app_.shell) {
-        app_.report.RepKey = QStringLiteral("Miscodes");
-        app_.shell->openWindow(QStringLiteral("ASXList"));
+        app_.report.RepKey = MiscListKey;
+        app_.shell->openWindow(Win::ASXList);
     }
     return true;
 }
@@ -172,7 +174,7 @@ void NewASX::Command1_Click()
 {
     if (!SaveNCode())
         return;
-    app_.report.RepKey = QStringLiteral("PFData");
+    app_.report.RepKey = Win::PFData;
     done(saved_ ? Accepted : Rejected);
 }
 
