@@ -60,6 +60,8 @@ ASXList::ASXList(App& app, QWidget* parent)
             SS1->resizeColumnsToContents();
             for (int c = 1; c <= SS1->sheet().maxCol(); ++c)
                 SS1->sheet().setColWidth(c, SS1->pixelsToWidth(SS1->columnWidth(c - 1) + 8));
+            // A short or empty list still shows room for a name.
+            SS1->sheet().setColWidth(2, std::max(SS1->sheet().colWidth(2), Sheet::charsToWidth(24)));
             SS1->refresh();
         }
     }
@@ -185,13 +187,14 @@ void ASXList::placeInChildArea()
     QWidget* f = windowFrame(this);
     if (f == this)
         return;
-    int wanted = SS1->verticalHeader()->sizeHint().width() + SS1->verticalScrollBar()->sizeHint().width()
-               + 2 * SS1->frameWidth() + (f->width() - width()) + 8;
-    for (int c = 0; c < SS1->model()->columnCount(); ++c)
-        wanted += SS1->columnWidth(c);
+    if (layout())
+        layout()->activate();
+    const int needed = SS1->horizontalHeader()->length() + SS1->verticalHeader()->width()
+                     + SS1->verticalScrollBar()->sizeHint().width() + 2 * SS1->frameWidth();
+    int wanted = f->width() + std::max(0, needed - SS1->width());
     if (QWidget* area = f->parentWidget())
         wanted = std::min(wanted, area->width());
-    f->resize(std::max(f->width(), wanted), f->height());
+    f->resize(wanted, f->height());
     if (!app_.hand.NoSortBox || app_.hand.ChildHeight <= 0)
         return;
     f->move(0, 0);
