@@ -117,8 +117,12 @@ void ASXList::takeReceiver()
 {
     if (!app_.hand.PickTarget.isSet())
         return;
-    receiver_ = app_.hand.PickTarget;
+    const CodePickTarget offered = app_.hand.PickTarget;
     app_.hand.PickTarget.reset();
+    // Only a caller that opens the list as a pick-list right now gives it a receiver.
+    if (!app_.hand.FromEntry && !app_.hand.FromLedger)
+        return;
+    receiver_ = offered;
     // While it picks, the list deletes no rows, and prints or tidies only as its receiver allows.
     if (const CodePickReceiver* r = receiver_.get(); r && bar_) {
         action(QStringLiteral("axDel"))->setEnabled(false);

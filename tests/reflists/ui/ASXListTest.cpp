@@ -317,6 +317,7 @@ TEST_F(ASXListWindow, AGoneOrFailedReceiverGetsNothing)
     auto entry = std::make_unique<EntryStandIn>(app);
     entry->answer = AfterPick::Failed;
     app.hand.PickTarget = CodePickTarget::of(entry.get());
+    app.hand.FromEntry = true;
     auto w = open();
     type(*w, 1, 2, "Edited");
     w->SS1_DblClick(1, 1);
@@ -333,13 +334,21 @@ TEST_F(ASXListWindow, AGoneOrFailedReceiverGetsNothing)
     EXPECT_FALSE(w->isVisible());
 }
 
-TEST_F(ASXListWindow, AStaleModeCodeDoesNotMakeAPicker)
+TEST_F(ASXListWindow, AStaleModeCodeOrReceiverDoesNotMakeAPicker)
 {
     writeAsx({asx("AAA", "Alpha", "010")});
     app.hand.ModeCode = 6;
     app.hand.FromEntry = true;
     auto w = open();
     EXPECT_FALSE(w->isPicking());
+    w.reset();
+
+    EntryStandIn entry(app);  // left waiting by a caller that never opened the list
+    app.hand.PickTarget = CodePickTarget::of(&entry);
+    app.hand.FromEntry = false;
+    w = open();
+    EXPECT_FALSE(w->isPicking());
+    EXPECT_FALSE(app.hand.PickTarget.isSet());
     EXPECT_TRUE(w->action("axDel")->isEnabled());
     w->axClose_Click();
     EXPECT_FALSE(w->isVisible());
