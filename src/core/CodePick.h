@@ -2,10 +2,8 @@
 // The hand-back of the code pick-list. A window that opens the list to pick a code gives it a
 // receiver; the list hands a picked row to that receiver only, and only while its window
 // still exists.
-#include <QObject>
-#include <QPointer>
+#include "core/PickTarget.h"
 #include <QString>
-#include <concepts>
 
 namespace vemo {
 
@@ -36,28 +34,6 @@ public:
 };
 
 // A receiver held by a guarded pointer to its window.
-class CodePickTarget {
-public:
-    CodePickTarget() = default;
-
-    template <class W>
-        requires std::derived_from<W, QObject> && std::derived_from<W, CodePickReceiver>
-    static CodePickTarget of(W* window)
-    {
-        CodePickTarget t;
-        t.object_ = window;
-        t.receiver_ = window;
-        return t;
-    }
-
-    // nullptr once the window is gone.
-    CodePickReceiver* get() const { return object_ ? receiver_ : nullptr; }
-    bool isSet() const { return receiver_ != nullptr; }
-    void reset() { *this = CodePickTarget(); }
-
-private:
-    QPointer<QObject> object_;
-    CodePickReceiver* receiver_ = nullptr;
-};
+using CodePickTarget = PickTarget<CodePickReceiver>;
 
 } // namespace vemo

@@ -1,7 +1,9 @@
 #pragma once
 // Values windows hand to each other, and the report context set by menus and dialogs.
+#include "core/BankPick.h"
 #include "core/CodePick.h"
 #include <QString>
+#include <QStringList>
 
 namespace vemo {
 
@@ -32,6 +34,13 @@ struct HandOver {
     // holder-number and reference-number lists who opened them.
     QString CallerTag;
     QString CopyToPath;
+
+    // The bank account chosen last (1..Banks) and, while its ledger opens, that account's
+    // number, name and type (the first three texts).
+    int LastBank = 0;
+    QStringList BankNames;
+    // The receiver of the next bank accounts list opened as a picker; the list takes it.
+    BankPickTarget BankTarget;
 
     // Size in twips that list and report windows give themselves inside the main window.
     float ChildHeight = 0;

@@ -4,6 +4,9 @@ namespace vemo {
 
 class WindowRegistry;
 
+// The help number of the bank accounts list and the ledger.
+constexpr int BankHelp = 1200;
+
 void registerRefListWindows(WindowRegistry& registry);
 
 } // namespace vemo

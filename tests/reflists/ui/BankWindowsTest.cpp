@@ -1,0 +1,359 @@
+// The ledger window and the bank accounts list, offscreen, driven through their grids and
+// menus with the scripted prompter.
+#include "reflists/ui/BankACWindow.h"
+#include "reflists/ui/BankListWindow.h"
+#include "reflists/ui/RefListWindows.h"
+#include "core/WindowNames.h"
+#include "widgets/WindowRegistry.h"
+#include "core/Ini.h"
+#include "core/SettingsStore.h"
+#include "print/PrintDevice.h"
+#include "widgets/SheetView.h"
+#include "support/PdfWords.h"
+#include "support/BankFixtures.h"
+#include "support/PortfolioFixture.h"
+#include "support/RecordFixtures.h"
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace vemo;
+using vemo::testing::posting;
+using vemo::testing::slot;
+
+namespace {
+
+// A stand-in for the entry window's bank account box.
+class AccountBox : public QObject, public BankPickReceiver {
+public:
+    QStringList got;
+    void receiveBankAccount(int account) override { got << QString::number(account); }
+};
+
+class BankWindows : public PortfolioFixture {
+protected:
+    BankWindows()
+    {
+        selectState(12, "Growth");
+        app.settings.Banks = 10;
+        app.print.Font1Name = "DejaVu Sans";
+        app.print.Font1Size = "9";
+        app.hand.LastBank = 3;
+        app.hand.BankNames = {"062-000 123", "Everyday", "Cheque", ""};
+    }
+
+    static void show(QWidget& w)
+    {
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+    static QLineEdit* editor(SheetView* g) { return g->viewport()->findChild<QLineEdit*>(); }
+    static void open(SheetView* g, int row, int col)
+    {
+        g->setFocus();
+        g->setActiveCell(row, col);
+        g->edit(g->currentIndex());
+    }
+    // Types into the open editor and presses Enter.
+    static void type(SheetView* g, const QString& text)
+    {
+        QLineEdit* e = editor(g);
+        ASSERT_NE(e, nullptr);
+        e->setText(text);
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void trigger(QWidget& w, const char* action)
+    {
+        QAction* a = w.findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+    }
+    static QString text(QWidget& w, const char* action)
+    {
+        QAction* a = w.findChild<QAction*>(QString::fromLatin1(action));
+        return a ? a->text() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(BankWindows, LedgerOpensOnTheAccountAndGivesItsStateBack)
+{
+    vemo::testing::writeRecords(path("Bank12.b3"), std::vector<BankTxRecord>{
+        posting("20050401", "Deposit", 0, 1000), posting("20050402", "Cheque", 250.5, 0)});
+    {
+        BankAC w(app);
+        show(w);
+        EXPECT_EQ(w.windowTitle(), w.ledger().caption());
+        const Sheet& s = w.grid()->sheet();
+        EXPECT_EQ(s.maxRow(), 2);
+        EXPECT_EQ(s.textRC(2, 5), QString("749.50"));
+        EXPECT_EQ(w.grid()->currentIndex().row(), 1);
+        EXPECT_EQ(w.grid()->currentIndex().column(), 0);
+        EXPECT_TRUE(w.grid()->hasFocus());
+        const char* menus[][2] = {{"bmSave", "&Save"}, {"bmExcel", "Save as &EXCEL File"},
+                                  {"bnPntSU", "Printer Se&tup"}, {"bmPSU", "Pa&ge Setup"},
+                                  {"bmPrint", "&Print"}, {"bmExit", "&Close"}, {"bmAR", "&Add Row"},
+                                  {"bmDR", "&Delete row"}, {"bmSort", "&Sort by date"},
+                                  {"bnDisp", "&Display"}, {"bmBalFwd", "To &Balance Fwd"},
+                                  {"bmHowTo", "&How to clear items"}};
+        for (const auto& m : menus)
+            EXPECT_EQ(text(w, m[0]), QString(m[1]));
+        EXPECT_TRUE(w.close());
+    }
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_F(BankWindows, RegisteredWithTheirTraits)
+{
+    WindowRegistry registry;
+    registerRefListWindows(registry);
+    const WindowTraits list = registry.traits(Win::BankList);
+    EXPECT_EQ(list.help, 1200);
+    EXPECT_EQ(list.menus, WindowTraits::Menus::Blocked);
+    EXPECT_FALSE(list.actForm);  // an entry window picking stays the active one
+    const WindowTraits ledger = registry.traits(Win::BankAC);
+    EXPECT_EQ(ledger.help, 1200);
+    EXPECT_EQ(ledger.menus, WindowTraits::Menus::Free);
+    EXPECT_TRUE(ledger.actForm);
+}
+
+TEST_F(BankWindows, LedgerEditsGoThroughTheChecks)
+{
+    vemo::testing::writeRecords(path("Bank12.b3"), std::vector<BankTxRecord>{posting("20050401", "Deposit", 0, 1000)});
+    BankAC w(app);
+    show(w);
+    SheetView* g = w.grid();
+
+    open(g, 1, 5);
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_EQ(prompter.lastMessage()->text, QString("You cannot edit this column. Edit the Debit or Credit item"));
+
+    open(g, 1, 3);
+    ASSERT_TRUE(g->isEditing());
+    type(g, "12abc");
+    EXPECT_TRUE(g->isEditing());  // refused: the editor stays open with the text
+    EXPECT_EQ(prompter.lastMessage()->text, QString(" Data must be numeric "));
+    type(g, "250.5");
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_EQ(g->sheet().textRC(1, 3), QString("250.50"));
+    EXPECT_EQ(g->sheet().textRC(1, 5), QString("749.50"));
+    EXPECT_TRUE(w.ledger().changed());
+
+    open(g, 1, 1);
+    type(g, "31/2/05");
+    EXPECT_TRUE(g->isEditing());
+    EXPECT_EQ(prompter.lastMessage()->text, QString("Not a valid date"));
+    type(g, "2-4-05");
+    EXPECT_EQ(g->sheet().textRC(1, 1), QString("2/4/05"));
+
+    // Enter starts an edit in place, keeping the text.
+    g->setActiveCell(1, 2);
+    QTest::keyClick(g, Qt::Key_Return);
+    ASSERT_TRUE(g->isEditing());
+    EXPECT_EQ(editor(g)->text(), QString("Deposit"));
+    QTest::keyClick(editor(g), Qt::Key_Escape);
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_EQ(g->sheet().textRC(1, 2), QString("Deposit"));
+
+    // Closing asks; No leaves the file as it was.
+    const QByteArray before = dir.read("Bank12.b3");
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(prompter.lastMessage()->text, QString("Bank account has changed\r\nSave Changes ?"));
+    EXPECT_EQ(dir.read("Bank12.b3"), before);
+}
+
+TEST_F(BankWindows, LedgerMenuCommands)
+{
+    std::vector<BankTxRecord> p;
+    for (int i = 1; i <= 40; ++i)
+        p.push_back(posting("20050401", "Item", 0, i));
+    vemo::testing::writeRecords(path("Bank12.b3"), p);
+    BankAC w(app);
+    w.resize(620, 250);  // fewer than 16 rows in view
+    show(w);
+    SheetView* g = w.grid();
+
+    trigger(w, "bmAR");
+    EXPECT_EQ(g->sheet().maxRow(), 41);
+    EXPECT_EQ(g->currentIndex().row(), 40);
+    EXPECT_EQ(g->rowAt(0), 25);  // row 26 is the top visible row: the new one stands 16th
+    EXPECT_TRUE(w.ledger().changed());
+
+    g->setActiveCell(4, 2);
+    trigger(w, "bmBalFwd");
+    EXPECT_EQ(g->sheet().maxRow(), 38);
+    EXPECT_EQ(g->sheet().textRC(1, 2), QString("BALANCE Fwd"));
+    EXPECT_EQ(g->sheet().textRC(1, 4), QString("10.00"));  // 1 + 2 + 3 + 4
+    EXPECT_EQ(g->currentIndex().row(), 0);
+    EXPECT_EQ(g->currentIndex().column(), 1);
+
+    g->setActiveCell(2, 1);
+    prompter.answers = {MsgAnswer::Ok};
+    trigger(w, "bmDR");
+    EXPECT_EQ(prompter.lastMessage()->text, QString("Delete row 2"));
+    EXPECT_EQ(g->sheet().maxRow(), 37);
+
+    trigger(w, "bmHowTo");
+    EXPECT_EQ(prompter.lastMessage()->title, QString("How to clear items and retain a balance"));
+
+    trigger(w, "bmSave");
+    EXPECT_EQ(sizeOf("Bank12.b3"), 36 * 64);  // the added row had nothing in it
+    EXPECT_FALSE(w.ledger().changed());
+    EXPECT_EQ(shell.savedCount, 1);
+}
+
+TEST_F(BankWindows, LedgerPrintsTheStatement)
+{
+    vemo::testing::writeRecords(path("Bank12.b3"), std::vector<BankTxRecord>{posting("20050401", "Deposit", 0, 1000)});
+    const QString pdf = path("statement.pdf");
+    app.print.OpenDevice = [pdf] { return PrintDevice::pdf(pdf); };
+    BankAC w(app);
+    show(w);
+    QTimer::singleShot(0, [] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            if (auto* b = d->findChild<QPushButton*>("Command1"))
+                b->click();
+    });
+    trigger(w, "bmPrint");
+    const PdfDoc doc = readPdfWords(pdf);
+    ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(doc.pages[0].count("Deposit"), 1);
+    EXPECT_EQ(doc.pages[0].count("Software"), 1);
+}
+
+TEST_F(BankWindows, ListOpensTheLedgerOfTheAccountChosen)
+{
+    vemo::testing::writeRecords(path("DORI12.BNK"), std::vector<BankListRecord>{
+        slot("1", "One", "Cheque"), slot("062-000 123", "Everyday", "Savings")});
+    WriteJuvIni(app.settings.DataPath, "JUVBank", "12LastBank", "2");
+    BankList w(app);
+    show(w);
+    EXPECT_EQ(w.windowTitle(), QString("Growth"));
+    EXPECT_FALSE(w.isPicker());
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), QString("2"));
+    EXPECT_EQ(w.grid()->currentIndex().row(), 1);
+    EXPECT_EQ(w.grid()->currentIndex().column(), 2);
+    EXPECT_TRUE(w.grid()->hasFocus());
+    const char* menus[][2] = {{"blClose", "&Close"}, {"blSave", "&Save"}, {"blOpen", "&Show Account "},
+                              {"blEdit", "&Edit"}, {"blPrint", "&Print"}};
+    for (const auto& m : menus)
+        EXPECT_EQ(text(w, m[0]), QString(m[1]));
+
+    w.SS1_DblClick(5, 2);  // a blank slot
+    EXPECT_EQ(prompter.lastMessage()->title, QString("Bank List"));
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_TRUE(w.isVisible());
+
+    w.SS1_DblClick(2, 3);
+    EXPECT_EQ(ReadJuvIni(app.settings.DataPath, "JUVBank", "12LastBank"), QString("2"));
+    EXPECT_EQ(app.hand.LastBank, 2);
+    EXPECT_EQ(app.hand.BankNames.mid(0, 3), QStringList({"062-000 123", "Everyday", "Savings"}));
+    EXPECT_EQ(shell.opened, QStringList({"BankAC"}));
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(BankWindows, PickerHandsTheAccountToItsReceiverOnly)
+{
+    vemo::testing::writeRecords(path("DORI12.BNK"), std::vector<BankListRecord>{
+        slot("1", "One", "Cheque"), slot("2", "Two", "Savings")});
+    AccountBox box;
+    app.hand.BankTarget = BankPickTarget::of(&box);
+    {
+        BankList w(app);
+        show(w);
+        EXPECT_TRUE(w.isPicker());
+        EXPECT_FALSE(app.hand.BankTarget.isSet());  // taken: no later list finds it
+
+        w.SS1_DblClick(4, 2);
+        EXPECT_EQ(prompter.lastMessage()->text, QString("This line is blank and cannot be selected. \r\n"
+                                                       "Enter details if you want this line to be selected"));
+        EXPECT_TRUE(box.got.isEmpty());
+        EXPECT_TRUE(w.isVisible());
+
+        trigger(w, "blOpen");  // Show Account on the blank row is refused the same way
+        EXPECT_TRUE(box.got.isEmpty());
+        EXPECT_EQ(prompter.messages().size(), 2);
+
+        w.SS1_DblClick(2, 2);
+        EXPECT_EQ(box.got, QStringList({"2"}));
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(shell.opened.isEmpty());  // no ledger in picker mode
+    }
+    // Opened again from the menu: a list, not a picker.
+    BankList again(app);
+    EXPECT_FALSE(again.isPicker());
+
+    // A receiver gone before the pick gets nothing, and nothing breaks.
+    auto gone = std::make_unique<AccountBox>();
+    app.hand.BankTarget = BankPickTarget::of(gone.get());
+    BankList w(app);
+    show(w);
+    gone.reset();
+    w.SS1_DblClick(1, 2);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(BankWindows, ListClosingAsksAndYesKeepsItOpenSaved)
+{
+    BankList w(app);
+    show(w);
+    SheetView* g = w.grid();
+    open(g, 1, 3);
+    type(g, "Everyday");
+    EXPECT_TRUE(w.list().changed());
+
+    prompter.answers = {MsgAnswer::Yes};
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(prompter.lastMessage()->text, QString("Bank List has changed \n Save changes? "));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(sizeOf("DORI12.BNK"), 10 * 160);
+    EXPECT_TRUE(w.close());  // unchanged now
+
+    BankList w2(app);
+    show(w2);
+    open(w2.grid(), 2, 3);
+    type(w2.grid(), "Other");
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_TRUE(w2.close());
+    EXPECT_EQ(dir.read("DORI12.BNK").mid(160 + 20, 5), QByteArray(5, ' '));
+}
+
+TEST_F(BankWindows, ListClearingAnAccountDeletesItsLedger)
+{
+    vemo::testing::writeRecords(path("DORI12.BNK"), std::vector<BankListRecord>{slot("", "Only name", "")});
+    dir.write("Bank12.b1", QByteArray(64, ' '));
+    BankList w(app);
+    show(w);
+    prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    open(w.grid(), 1, 3);
+    type(w.grid(), "");
+    EXPECT_FALSE(has("Bank12.b1"));
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), QString());
+}
+
+TEST_F(BankWindows, ListColumnWidthsAreStored)
+{
+    SaveSetting("BankList", "1024,1280,3840,1536");
+    {
+        BankList w(app);
+        show(w);
+        EXPECT_EQ(w.grid()->sheet().colWidth(3), 3840);
+        w.grid()->sheet().setColWidth(3, 4000);
+        EXPECT_TRUE(w.close());
+    }
+    EXPECT_EQ(GetSetting("BankList"), QString("1024,1280,4000,1536"));
+    SaveSetting("BankList", "1024,,3840");
+    BankList w(app);
+    EXPECT_EQ(w.grid()->sheet().colWidth(3), BankAccountList::defaultWidths()[2]);
+}
