@@ -1,6 +1,6 @@
 #include "shell/ChildPlacement.h"
-#include "core/HandOver.h"
 #include "core/Format.h"
+#include "core/Ini.h"
 #include "core/SettingsStore.h"
 #include <algorithm>
 #include <cmath>
@@ -32,12 +32,6 @@ MainSize SizeToStore(int height, int width, bool screenScaled)
     return s;
 }
 
-void ComputeChildSize(HandOver& hand, int mainHeight, int mainWidth, int panelTop, int panelHeight)
-{
-    hand.ChildHeight = static_cast<float>(mainHeight - (panelTop + panelHeight + 750));
-    hand.ChildWidth = static_cast<float>(mainWidth - 180);
-}
-
 MainSize LoadMainSize()
 {
     return RestoredMainSize(GetSetting(QStringLiteral("AAHeight"), QStringLiteral("6645")),
@@ -48,6 +42,16 @@ void StoreMainSize(const MainSize& size)
 {
     SaveSetting(QStringLiteral("AAHeight"), QString::number(size.height));
     SaveSetting(QStringLiteral("AAWidth"), QString::number(size.width));
+}
+
+bool LoadMainMaximized()
+{
+    return IniBool(GetSetting(QStringLiteral("AAMaximized"))).value_or(false);
+}
+
+void StoreMainMaximized(bool maximized)
+{
+    SaveSetting(QStringLiteral("AAMaximized"), IniBoolText(maximized));
 }
 
 } // namespace vemo

@@ -1,11 +1,9 @@
 #pragma once
-// Sizes of the main window and of the child area, in twips: what the next start restores,
-// what is stored on every resize, and the child size list and report windows take.
+// Sizes of the main window in twips: what the next start restores and what is stored on
+// every resize.
 #include <QString>
 
 namespace vemo {
-
-struct HandOver;
 
 // Screen pixels at the standard 96 dots per inch.
 constexpr int TwipsPerPixel = 15;
@@ -28,11 +26,14 @@ MainSize RestoredMainSize(const QString& aaHeight, const QString& aaWidth);
 // window taller than 7100 or wider than 9045 stores the default for that dimension.
 MainSize SizeToStore(int height, int width, bool screenScaled);
 
-// ChildHeight and ChildWidth from the main window's size and its status panel.
-void ComputeChildSize(HandOver& hand, int mainHeight, int mainWidth, int panelTop, int panelHeight);
 
 // Reads and writes AAHeight / AAWidth in the settings store.
 MainSize LoadMainSize();
 void StoreMainSize(const MainSize& size);
+
+// Whether the main window was maximised, stored beside its normal size (AAMaximized,
+// "True" or "False"), so that a maximised window's size is never taken for its normal one.
+bool LoadMainMaximized();
+void StoreMainMaximized(bool maximized);
 
 } // namespace vemo

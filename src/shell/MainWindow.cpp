@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vemo {
@@ -83,12 +84,16 @@ Main::Main(App& app, WindowRegistry& registry, QWidget* parent)
     });
     refreshMenuStates();
 
+    // The stored size, no larger than the screen's available area, centred on it; a window
+    // that was maximised comes back maximised over that size.
     const MainSize size = LoadMainSize();
     resize(twipsToPixels(size.width), twipsToPixels(size.height));
     setWindowState(Qt::WindowNoState);
-    CenterForm(this);
+    FitOnScreen(this);
+    if (LoadMainMaximized())
+        setWindowState(Qt::WindowMaximized);
     panel_->setToolTip(QStringLiteral("The active selected portfolio"));
-    ComputeChildSize(app_.hand, heightTwips(), widthTwips(), 0, pixelsToTwips(panel_->height()));
+    computeChildSize();
 }
 
 Main::~Main()
@@ -502,6 +507,20 @@ void Main::hideMainProgress() { progress_->setVisible(false); }
 
 // ---- placement ----
 
+void Main::computeChildSize()
+{
+    // The child area is what the menu bar and the status panel leave of the window: child
+    // windows of that size fill it. (The fixed 750 and 180 twips of the window this one
+    // follows were its title bar, menu bar and borders; here they differ by platform and font.)
+    if (QLayout* l = layout())
+        l->activate();
+    if (QLayout* l = centralWidget()->layout())
+        l->activate();
+    const QRect area = mdi_->contentsRect();
+    app_.hand.ChildHeight = float(pixelsToTwips(area.height()));
+    app_.hand.ChildWidth = float(pixelsToTwips(area.width()));
+}
+
 int Main::heightTwips() const { return pixelsToTwips(height()); }
 int Main::widthTwips() const { return pixelsToTwips(width()); }
 
@@ -523,7 +542,7 @@ void Main::fitGrid(QWidget* window, QWidget* grid)
 
 void Main::fitChildForms()
 {
-    ComputeChildSize(app_.hand, heightTwips(), widthTwips(), 0, pixelsToTwips(panel_->height()));
+    computeChildSize();
 
     const QString act = app_.hand.ActForm;
     auto grids = [](QWidget* w, const char* name) {
@@ -603,7 +622,12 @@ void Main::fitChildForms()
         }
     }
 
-    StoreMainSize(SizeToStore(heightTwips(), widthTwips(), app_.settings.ScreenScaled));
+    // A maximised window keeps its normal size for the next start.
+    const bool maximized = isMaximized() || isFullScreen();
+    const QSize normal = maximized && normalGeometry().isValid() ? normalGeometry().size() : size();
+    StoreMainSize(SizeToStore(pixelsToTwips(normal.height()), pixelsToTwips(normal.width()),
+                              app_.settings.ScreenScaled));
+    StoreMainMaximized(maximized);
 }
 
 // ---- events ----
@@ -629,6 +653,17 @@ bool Main::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)
         MDIForm_Activate();
+    if (e->type() == QEvent::WindowStateChange && !mainLoading_ && !isMinimized())
+        fitChildForms();  // the state is stored even when no resize reports it
+    // The window frame is known only once the window manager has framed the shown window:
+    // then a frame that leaves the screen is brought back, once.
+    const auto t = e->type();
+    if (!placedOnScreen_
+        && (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowActivate)
+        && isVisible() && windowState() == Qt::WindowNoState && frameGeometry() != geometry()) {
+        placedOnScreen_ = true;
+        QTimer::singleShot(0, this, [this] { KeepOnScreen(this); });
+    }
     return QMainWindow::event(e);
 }
 

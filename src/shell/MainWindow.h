@@ -117,6 +117,7 @@ private:
     QWidget* frameOf(const QString& name) const;
     void showFrame(QWidget* frame);
     void MDIForm_Click();
+    void computeChildSize();  // ChildHeight and ChildWidth from the child area
     int heightTwips() const;
     int widthTwips() const;
     void setChildSize(QWidget* frame);
@@ -137,6 +138,7 @@ private:
     QSet<QString> menusBoundTo_;
     std::vector<Loaded> loaded_;
     bool mainLoading_ = true;
+    bool placedOnScreen_ = false;
     int busyDepth_ = 0;
     std::function<bool(const QUrl&)> urlOpener_;
 };

@@ -1,23 +1,71 @@
 #include "widgets/CenterFormWidget.h"
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace vemo {
+
+namespace {
+
+// What the window frame adds around the client area (nothing before the window is shown).
+QSize frameExtra(const QWidget* w)
+{
+    return w->frameGeometry().size() - w->geometry().size();
+}
+
+// The client size that lets the frame fit `area`, never below the window's minimum.
+QSize fittedSize(const QWidget* w, const QRect& area)
+{
+    const QSize room = area.size() - frameExtra(w);
+    return w->size().boundedTo(room).expandedTo(w->minimumSize());
+}
+
+} // namespace
+
+QRect availableArea(const QWidget* w)
+{
+    QScreen* screen = w ? w->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
 
 void CenterForm(QWidget* w)
 {
     if (!w)
         return;
-    QScreen* screen = w->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect area = availableArea(w);
+    if (area.isEmpty())
         return;
-    const QRect area = screen->geometry();
     const QSize size = w->frameGeometry().size();
-    w->move(area.x() + (area.width() - size.width()) / 2,
-            area.y() + (area.height() - size.height()) / 2);
+    w->move(std::max(area.x(), area.x() + (area.width() - size.width()) / 2),
+            std::max(area.y(), area.y() + (area.height() - size.height()) / 2));
+}
+
+void FitOnScreen(QWidget* w)
+{
+    if (!w)
+        return;
+    const QRect area = availableArea(w);
+    if (area.isEmpty())
+        return;
+    w->resize(fittedSize(w, area));
+    CenterForm(w);
+}
+
+void KeepOnScreen(QWidget* w)
+{
+    if (!w)
+        return;
+    const QRect area = availableArea(w);
+    if (area.isEmpty() || area.contains(w->frameGeometry()))
+        return;
+    w->resize(fittedSize(w, area));
+    const QRect f = w->frameGeometry();
+    w->move(std::clamp(f.x(), area.x(), std::max(area.x(), area.right() + 1 - f.width())),
+            std::clamp(f.y(), area.y(), std::max(area.y(), area.bottom() + 1 - f.height())));
 }
 
 } // namespace vemo

@@ -1,11 +1,22 @@
 #pragma once
-// Places a window in the middle of its screen.
+// Places windows on their screen's available area (the screen without task bars and docks).
+class QRect;
 class QWidget;
 
 namespace vemo {
 
-// Half the screen's size minus half the window's; a window larger than the screen gets a
-// negative position.
+// The available area of the screen the window is on (the primary screen before it is shown).
+QRect availableArea(const QWidget* w);
+
+// Puts a window in the middle of the available area. A window larger than the area keeps
+// its top-left corner in it, so that its title bar and menus can be reached.
 void CenterForm(QWidget* w);
+
+// Shrinks a window whose frame does not fit the available area to fit it, then centres it.
+void FitOnScreen(QWidget* w);
+
+// Shrinks and moves a window only as far as needed for its frame to lie in the available
+// area (its window frame is known only once it is shown).
+void KeepOnScreen(QWidget* w);
 
 } // namespace vemo

@@ -126,9 +126,12 @@ TEST_F(ChildPlacementTest, ChildSizeFollowsTheMainWindowWithNothingOpen)
 {
     main->resize(700, 500);
     main->fitChildForms();
-    const int panel = main->SSPanel1()->height() * 15;
-    EXPECT_EQ(app.hand.ChildHeight, 500 * 15 - (panel + 750));
-    EXPECT_EQ(app.hand.ChildWidth, 700 * 15 - 180);
+    // The child area: the window less its menu bar and status panel.
+    const QRect area = main->mdiArea()->contentsRect();
+    EXPECT_EQ(area.width(), 700);
+    EXPECT_LT(area.height(), 500 - main->SSPanel1()->height());
+    EXPECT_EQ(app.hand.ChildHeight, area.height() * 15);
+    EXPECT_EQ(app.hand.ChildWidth, area.width() * 15);
     EXPECT_EQ(GetSetting("AAHeight"), QStringLiteral("7500"));
     EXPECT_EQ(GetSetting("AAWidth"), QStringLiteral("10500"));
 }

@@ -11,6 +11,8 @@
 #include "core/SettingsStore.h"
 #include <QAction>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,6 +55,7 @@ struct MainWindowTest : ::testing::Test {
     {
         DeleteSetting(QStringLiteral("AAHeight"));
         DeleteSetting(QStringLiteral("AAWidth"));
+        DeleteSetting(QStringLiteral("AAMaximized"));
         app.prompter = &prompter;
         app.settings.ScreenScaled = true;
         app.settings.SysPath = folder.path() + QStringLiteral("/");
@@ -63,6 +66,7 @@ struct MainWindowTest : ::testing::Test {
         main.reset();
         DeleteSetting(QStringLiteral("AAHeight"));
         DeleteSetting(QStringLiteral("AAWidth"));
+        DeleteSetting(QStringLiteral("AAMaximized"));
     }
     Main& make()
     {
@@ -232,6 +236,55 @@ TEST_F(MainWindowTest, StoredSizeIsRestored)
     EXPECT_EQ(d.width(), twipsToPixels(9045));
 }
 
+TEST_F(MainWindowTest, AStoredSizeLargerThanTheScreenIsClampedToItsAvailableArea)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* stored : {"999999999", "2000000"}) {
+        SaveSetting(QStringLiteral("AAHeight"), QString::fromLatin1(stored));
+        SaveSetting(QStringLiteral("AAWidth"), QString::fromLatin1(stored));
+        Main& m = make();
+        m.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(m.width(), area.width()) << stored;
+        EXPECT_LE(m.height(), area.height()) << stored;
+        EXPECT_TRUE(area.contains(m.frameGeometry())) << stored;
+        main.reset();
+    }
+    // A size that fits is centred on the available area.
+    SaveSetting(QStringLiteral("AAHeight"), QString::number(300 * 15));
+    SaveSetting(QStringLiteral("AAWidth"), QString::number(400 * 15));
+    Main& m = make();
+    EXPECT_EQ(m.size(), QSize(400, 300));
+    EXPECT_NEAR(m.frameGeometry().center().x(), area.center().x(), 1);
+    EXPECT_NEAR(m.frameGeometry().center().y(), area.center().y(), 1);
+}
+
+TEST_F(MainWindowTest, AMaximisedWindowStoresItsStateAndItsNormalSize)
+{
+    Main& m = make();
+    m.show();
+    m.MDIForm_Activate();
+    m.resize(500, 350);
+    QCoreApplication::processEvents();
+    m.showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m.isMaximized());
+    EXPECT_EQ(GetSetting("AAMaximized"), "True");
+    EXPECT_EQ(GetSetting("AAWidth"), QString::number(500 * 15));
+    EXPECT_EQ(GetSetting("AAHeight"), QString::number(350 * 15));
+    main.reset();
+
+    // The next start comes back maximised, over the normal size.
+    Main& again = make();
+    EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
+    again.show();
+    again.MDIForm_Activate();
+    again.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.size(), QSize(500, 350));
+    EXPECT_EQ(GetSetting("AAMaximized"), "False");
+}
+
 TEST_F(MainWindowTest, ResizingStoresTheSizeOnlyAfterActivation)
 {
     Main& m = make();
@@ -245,7 +298,7 @@ TEST_F(MainWindowTest, ResizingStoresTheSizeOnlyAfterActivation)
     QCoreApplication::processEvents();
     EXPECT_EQ(GetSetting("AAWidth"), QString::number(640 * 15));
     EXPECT_EQ(GetSetting("AAHeight"), QString::number(420 * 15));
-    EXPECT_EQ(app.hand.ChildWidth, 640 * 15 - 180);
+    EXPECT_EQ(app.hand.ChildWidth, 640 * 15);  // the child area is the whole width
 }
 
 TEST_F(MainWindowTest, AWindowClosedAnyWayGivesBackActFormAndTheMenus)
