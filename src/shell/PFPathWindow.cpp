@@ -1,5 +1,6 @@
 #include "shell/PFPathWindow.h"
 #include "core/App.h"
+#include "shell/ChildPlacement.h"
 #include "shell/FolderLocations.h"
 #include "shell/SettingsLoader.h"
 #include "core/MainCaption.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 namespace vemo {
 
@@ -69,7 +71,31 @@ PFPathWindow::PFPathWindow(App& app, QWidget* parent) : QWidget(parent), app_(ap
     const SettingsState& s = app_.settings;
     const QString values[5] = {s.SysPath, s.DataPath, s.ValuesPath, s.PFBakPath, s.ChtDataPath};
     for (int i = 0; i < 5; ++i)
-        Text1[i]->setText(values[i]);
+        showPath(i, values[i]);
+    fitBoxes();
+}
+
+void PFPathWindow::showPath(int index, const QString& path)
+{
+    Text1[index]->setText(path);
+    Text1[index]->setCursorPosition(0);  // a path too long for its box shows its start
+}
+
+void PFPathWindow::fitBoxes()
+{
+    // Wide enough for the paths, within what the child area leaves beside the captions and
+    // arrows (the frame of a child window takes a few pixels more).
+    int needed = 0;
+    for (auto* box : Text1) {
+        const QMargins m = box->textMargins() + box->contentsMargins();
+        needed = std::max(needed, box->fontMetrics().horizontalAdvance(box->text() + QStringLiteral("  "))
+                                      + m.left() + m.right() + 8);
+    }
+    const int others = sizeHint().width() - Text1[0]->sizeHint().width();
+    const int room = twipsToPixels(app_.hand.ChildWidth) - others - 16;
+    const int width = room > 0 ? std::min(needed, room) : needed;
+    for (auto* box : Text1)
+        box->setMinimumWidth(std::max(width, box->sizeHint().width()));
 }
 
 PFPathWindow::~PFPathWindow()
@@ -93,7 +119,7 @@ bool PFPathWindow::eventFilter(QObject* watched, QEvent* event)
 
 void PFPathWindow::Text1_LostFocus(int index)
 {
-    Text1[index]->setText(FolderBoxText(Text1[index]->text()));
+    showPath(index, FolderBoxText(Text1[index]->text()));
 }
 
 void PFPathWindow::Picture1_Click(int index)
@@ -104,7 +130,7 @@ void PFPathWindow::Picture1_Click(int index)
     if (app_.shell)
         app_.shell->setBusy(false);
     if (chosen)
-        Text1[index + 1]->setText(*chosen);
+        showPath(index + 1, *chosen);
 }
 
 void PFPathWindow::Command1_Click()

@@ -32,6 +32,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showPath(int index, const QString& path);
+    void fitBoxes();  // boxes wide enough for the paths, within the child area
     App& app_;
 };
 

@@ -61,6 +61,7 @@ PrefWindow::PrefWindow(App& app, QWidget* parent) : QWidget(parent), app_(app)
                             " Set Financial Year"};
     auto* linkGrid = new QGridLayout;
     QLabel* linkLabels[5] = {};
+    linkGrid->setVerticalSpacing(2);  // the window fits the child area of the default main window
     for (int i = 0; i < 5; ++i) {
         Picture1[i] = Named(new QToolButton(this), QStringLiteral("Picture1_%1").arg(i));
         Picture1[i]->setArrowType(Qt::RightArrow);
@@ -88,8 +89,10 @@ PrefWindow::PrefWindow(App& app, QWidget* parent) : QWidget(parent), app_(app)
     taxRow->addWidget(Text1);
     taxRow->addWidget(label5, 1);
     layout->addLayout(taxRow);
+    // Close beside the last link, so that the window fits the default child area.
+    linkGrid->setColumnStretch(2, 1);
+    linkGrid->addWidget(Command1, 4, 3, Qt::AlignRight | Qt::AlignBottom);
     layout->addLayout(linkGrid);
-    layout->addWidget(Command1, 0, Qt::AlignRight);
 
     // Load.
     const SettingsState& s = app_.settings;

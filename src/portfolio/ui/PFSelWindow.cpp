@@ -12,6 +12,7 @@
 #include "widgets/ChildWindow.h"
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vemo {
@@ -80,7 +81,7 @@ PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
     showHighlight(list_.highlighted() > 20);
     if (app_.shell)
         app_.shell->setBusy(false);
-    resize(420, 560);
+    resize(420, 560);  // the main window gives it the child height when it shows
 }
 
 void PFSel::showHighlight(bool scroll)
@@ -96,11 +97,18 @@ void PFSel::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (!widthsSet_) {
         widthsSet_ = true;
+        // Top left of the child area with the child height (the list is loaded, so the
+        // main window places it so).
+        if (app_.shell)
+            app_.shell->fitChildForms();
         const int w = SS4->viewport()->width() + SS4->verticalHeader()->width();
         SS4->sheet().setColWidth(1, SS4->pixelsToWidth(int(w * 0.15 + 0.5)));
         SS4->sheet().setColWidth(2, SS4->pixelsToWidth(int(w * 0.80 + 0.5)));
         SS4->refresh();
         showHighlight(list_.highlighted() > 20);
+        // However short the window, the preselected row is among the rows shown (once the
+        // grid has its final size).
+        QTimer::singleShot(0, SS4, [grid = SS4] { grid->scrollTo(grid->currentIndex()); });
     }
 }
 
