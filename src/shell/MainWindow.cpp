@@ -636,7 +636,16 @@ void Main::MDIForm_Activate()
 {
     while (busyDepth_ > 0)
         setBusy(false);
+    const bool firstActivation = mainLoading_;
     mainLoading_ = false;
+    if (firstActivation) {
+        // The window manager may have sized the window while it loaded (a start maximised):
+        // the windows opened meanwhile follow the child area it has now.
+        const float height = app_.hand.ChildHeight, width = app_.hand.ChildWidth;
+        computeChildSize();
+        if (app_.hand.ChildHeight != height || app_.hand.ChildWidth != width)
+            fitChildForms();
+    }
 }
 
 void Main::MDIForm_Click()

@@ -146,3 +146,28 @@ TEST_F(WindowFit, ThePortfolioListFillsTheChildAreaAndShowsItsPreselectedRow)
         QCoreApplication::processEvents();
     }
 }
+
+TEST_F(WindowFit, AWindowOpenedWhileTheMainWindowLoadsFollowsItsFinalSize)
+{
+    // As a start maximised by the window manager: the list opens, then the main window grows,
+    // both before the main window is first activated.
+    main.reset();
+    struct HoldActivation : QObject {
+        bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
+    } hold;
+    main = std::make_unique<Main>(env.app, registry);
+    main->installEventFilter(&hold);  // activated below, when the test says
+    main->show();
+    QWidget* w = main->openWindow("PFSel");
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    const int before = w->parentWidget()->height();
+    main->resize(780, 580);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main->isMainLoading());
+    ASSERT_EQ(main->width(), 780);
+    EXPECT_EQ(w->parentWidget()->height(), before);  // no refit while loading
+    main->removeEventFilter(&hold);
+    main->MDIForm_Activate();
+    EXPECT_EQ(w->parentWidget()->height(), childArea().height());
+}

@@ -29,6 +29,7 @@ PrinterFontDialog::PrinterFontDialog(Prompter& prompter, const FontRequest& requ
     name_->setObjectName(QStringLiteral("FontName"));
     if (request.printerOnly)
         name_->setFontFilters(QFontComboBox::ScalableFonts);
+    name_->setEditable(false);  // a face is picked from the list, never typed as any text
 
     size_ = new QComboBox(this);
     size_->setObjectName(QStringLiteral("FontSize"));
