@@ -19,11 +19,7 @@ namespace {
 QString Settle(SettingsEnv& env)
 {
     const QString root = env.dir.path() + "/prog/";
-    for (const char* sub : {"", "pfdata", "pfvals", "pfbak", "data"})
-        QDir().mkpath(root + sub);
-    env.writeIni(QStringLiteral("[VemoDisk]\nVemoDrv=/\n[VemoPaths]\nSystem=%1\nJUVData=%1pfdata/\n"
-                                "JUVValues=%1pfvals/\nJUVBackUp=%1pfbak/\nChtData=%1data/\n")
-                     .arg(root));
+    env.settleFolders(root);
     ReadFolderPaths(env.app);
     return root;
 }

@@ -37,11 +37,7 @@ struct WindowFit : ::testing::Test {
             DeleteSetting(QString::fromLatin1(key));
         // Folders with names as long as a user's may be (the test folder comes first).
         root = env.dir.path() + "/home/jo.fitzgerald/vemowin/";
-        for (const char* sub : {"", "pfdata", "pfvals", "pfbak", "data"})
-            QDir().mkpath(root + sub);
-        env.writeIni(QStringLiteral("[VemoDisk]\nVemoDrv=/\n[VemoPaths]\nSystem=%1\nJUVData=%1pfdata/\n"
-                                    "JUVValues=%1pfvals/\nJUVBackUp=%1pfbak/\nChtData=%1data/\n")
-                         .arg(root));
+        env.settleFolders(root);
         ReadFolderPaths(env.app);
         WriteJuvIni(env.app.settings.DataPath, "Portfolio", "LastPF", "35");
         env.app.shell = nullptr;  // the main window serves the windows

@@ -42,6 +42,16 @@ struct SettingsEnv {
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(text.toUtf8());
     }
+    // The program folder `root` (ending in '/') with its data folders, made and named in
+    // vemo.ini as on a settled machine; the caller loads them (ReadFolderPaths).
+    void settleFolders(const QString& root) const
+    {
+        for (const char* sub : {"", "pfdata", "pfvals", "pfbak", "data"})
+            QDir().mkpath(root + QString::fromLatin1(sub));
+        writeIni(QStringLiteral("[VemoDisk]\nVemoDrv=/\n[VemoPaths]\nSystem=%1\nJUVData=%1pfdata/\n"
+                                "JUVValues=%1pfvals/\nJUVBackUp=%1pfbak/\nChtData=%1data/\n")
+                     .arg(root));
+    }
     QString iniText() const
     {
         QFile f(vemoIni());
