@@ -73,7 +73,7 @@ bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, St
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto* logo = new LogoWindow(app, std::move(start));
     CenterForm(logo);
-    if (!InitSystem(app, commandLine, RunLoginDialog)) {
+    if (!InitSystem(app, commandLine, [](App& a) { return RunLoginDialog(a); })) {
         NormalPointer();
         delete logo;
         return false;

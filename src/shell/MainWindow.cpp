@@ -43,6 +43,7 @@ Main::Main(App& app, WindowRegistry& registry, QWidget* parent)
       urlOpener_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     setObjectName(Win::Main);
+    savedNoticeMs_ = RecSav::IntervalMs;
     if (!app_.shell)
         app_.shell = this;
 
@@ -449,7 +450,7 @@ void Main::setWindowBackground(const QString& window, unsigned rgb)
 void Main::showSaved(bool modal)
 {
     if (!recSav_)
-        recSav_ = new RecSav(this);
+        recSav_ = new RecSav(this, savedNoticeMs_);
     QPointer<RecSav> notice = recSav_;
     if (modal && !notice->isVisible())
         notice->setWindowModality(Qt::ApplicationModal);

@@ -75,6 +75,8 @@ public:
     QLabel* SSPanel1() const { return panel_; }
     TaskBoxController& taskBoxController() { return taskBox_; }
     RecSav* savedNotice() const;
+    // How long the "SAVED" notice shows; tests shorten it.
+    void setSavedNoticeInterval(int ms) { savedNoticeMs_ = ms; }
     // A loaded window (the widget its factory built), nullptr when not loaded.
     QWidget* loadedWindow(const QString& name) const;
     QStringList loadedWindowNames() const;  // in load order
@@ -128,6 +130,7 @@ private:
     MenuCommands commands_;
     TaskBoxController taskBox_;
     QPointer<RecSav> recSav_;
+    int savedNoticeMs_ = 0;  // set to RecSav::IntervalMs on construction
     QMdiArea* mdi_ = nullptr;
     QLabel* panel_ = nullptr;
     QProgressBar* progress_ = nullptr;

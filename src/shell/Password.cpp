@@ -3,6 +3,8 @@
 #include "core/Ini.h"
 #include "core/Prompter.h"
 #include "core/SettingsStore.h"
+#include <QStringList>
+#include <cstdint>
 #include <sodium.h>
 
 namespace vemo {
@@ -59,15 +61,29 @@ QString DecodeCharCodes(const QString& stored)
     return out;
 }
 
-bool HashPassword(const QString& password, QString& hash)
+HashCost HashCost::Minimum()
+{
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+
+HashCost HashCost::Interactive()
+{
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+HashCost HashCost::Moderate()
+{
+    return {crypto_pwhash_OPSLIMIT_MODERATE, crypto_pwhash_MEMLIMIT_MODERATE};
+}
+
+bool HashPassword(const QString& password, QString& hash, HashCost cost)
 {
     if (!SodiumReady())
         return false;
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          cost.ops, cost.mem) != 0)
         return false;
     hash = QString::fromLatin1(out);
     sodium_memzero(out, sizeof out);
@@ -79,9 +95,38 @@ bool IsPasswordHash(const QString& stored)
     return stored.trimmed().startsWith(QLatin1Char('$'));
 }
 
+std::optional<HashCost> StoredHashCost(const QString& hash)
+{
+    // "$argon2id$v=19$m=65536,t=2,p=1$salt$digest": memory in KiB, then rounds.
+    const QStringList fields = hash.trimmed().split(QLatin1Char('$'));
+    for (const QString& field : fields) {
+        if (!field.startsWith(QLatin1String("m=")))
+            continue;
+        std::optional<qulonglong> kib, ops;
+        for (const QString& part : field.split(QLatin1Char(','))) {
+            bool ok = false;
+            const qulonglong v = part.mid(2).toULongLong(&ok);
+            if (!ok)
+                return std::nullopt;
+            if (part.startsWith(QLatin1String("m=")))
+                kib = v;
+            else if (part.startsWith(QLatin1String("t=")))
+                ops = v;
+        }
+        if (!kib || !ops || *kib > SIZE_MAX / 1024)
+            return std::nullopt;
+        return HashCost{*ops, static_cast<std::size_t>(*kib * 1024)};
+    }
+    return std::nullopt;
+}
+
 bool VerifyPasswordHash(const QString& hash, const QString& password)
 {
     if (!SodiumReady())
+        return false;
+    const auto cost = StoredHashCost(hash);
+    const HashCost most = HashCost::Moderate();
+    if (!cost || cost->ops > most.ops || cost->mem > most.mem)
         return false;
     const QByteArray h = hash.trimmed().toLatin1();
     const QByteArray pw = password.toUtf8();
@@ -116,7 +161,7 @@ bool LoginNeeded()
     return !IsNoPassword(ReadStoredPassword());
 }
 
-LoginCheck::LoginCheck(Prompter& prompter) : prompter_(prompter)
+LoginCheck::LoginCheck(Prompter& prompter, HashCost cost) : prompter_(prompter), cost_(cost)
 {
     StoredCode = ReadStoredPassword();
     hashed_ = IsPasswordHash(StoredCode);
@@ -148,10 +193,12 @@ bool LoginCheck::CheckPassword(const QString& typed)
         denied_ = true;
         return false;
     }
-    if (!hashed_) {
-        // The old stored form shows the password to anyone who reads the file: replace it.
+    // The old stored form shows the password to anyone who reads the file, and a cheap hash
+    // is quickly guessed: store it again at the full cost.
+    const auto stored = hashed_ ? StoredHashCost(StoredCode) : std::nullopt;
+    if (!stored || stored->ops < cost_.ops || stored->mem < cost_.mem) {
         QString hash;
-        if (HashPassword(typed.trimmed(), hash))
+        if (HashPassword(typed.trimmed(), hash, cost_))
             StoreCode(hash);
     }
     return true;
@@ -179,7 +226,7 @@ bool CurrentPasswordNeeded()
 }
 
 PasswordChange ChangePassword(Prompter& prompter, const QString& current, const QString& newWord,
-                              const QString& repeated)
+                              const QString& repeated, HashCost cost)
 {
     if (CurrentPasswordNeeded()) {
         const QString stored = ReadStoredPassword();
@@ -207,7 +254,7 @@ PasswordChange ChangePassword(Prompter& prompter, const QString& current, const 
             return PasswordChange::Saved;
     } else {
         QString hash;
-        if (HashPassword(word, hash) && StoreCode(hash))
+        if (HashPassword(word, hash, cost) && StoreCode(hash))
             return PasswordChange::Saved;
     }
     prompter.message(QStringLiteral("The password could not be saved"), Title);

@@ -4,6 +4,8 @@
 // and is replaced by a hash at the first login that matches it. The stored form of the
 // "login off" word, in lower or upper case, counts as no password.
 #include <QString>
+#include <cstddef>
+#include <optional>
 
 namespace vemo {
 
@@ -19,9 +21,23 @@ QString EncodeCharCodes(const QString& password);
 // Reads the old stored form: pieces that are not numbers from 33 to 125 add nothing.
 QString DecodeCharCodes(const QString& stored);
 
+// The cost of a password hash: libsodium's rounds ("ops") and memory in bytes.
+struct HashCost {
+    unsigned long long ops = 0;
+    std::size_t mem = 0;
+
+    static HashCost Minimum();      // the least the library takes
+    static HashCost Interactive();  // the cost of a new hash; the least a stored hash keeps
+    static HashCost Moderate();     // the most a stored hash may ask of a login
+};
+
 // A salted slow hash of the password, and its check. False when the hash cannot be made.
-bool HashPassword(const QString& password, QString& hash);
+bool HashPassword(const QString& password, QString& hash, HashCost cost = HashCost::Interactive());
 bool IsPasswordHash(const QString& stored);
+// The cost written in a stored hash; nothing when the hash cannot be read.
+std::optional<HashCost> StoredHashCost(const QString& hash);
+// False also when the stored hash asks more than the moderate cost: anyone who can edit
+// vemo.ini could otherwise make every start take seconds and gigabytes.
 bool VerifyPasswordHash(const QString& hash, const QString& password);
 
 // The stored password (trimmed JUVTop), empty when none is stored.
@@ -39,7 +55,9 @@ class LoginCheck {
 public:
     enum class Outcome { Passed, StayOpen, Denied };
 
-    explicit LoginCheck(Prompter& prompter);
+    // A passed login stores the password again with `cost` when the stored form is the old
+    // one or a hash cheaper than `cost`.
+    explicit LoginCheck(Prompter& prompter, HashCost cost = HashCost::Interactive());
     // True when the stored password is the login-off word and the login ends at once.
     bool passesWithoutAsking() const;
     Outcome pressOk(const QString& typed);
@@ -49,6 +67,7 @@ private:
     bool CheckPassword(const QString& typed);  // false and "ACCESS DENIED" on a wrong word
 
     Prompter& prompter_;
+    HashCost cost_;
     QString StoredCode;
     QString PlainPassword;  // decoded from the old form; empty for a hash
     bool hashed_ = false;
@@ -57,10 +76,11 @@ private:
 };
 
 // The change of password. `current` is checked when a password is stored; the new one must
-// be typed twice the same. The login-off word (either case) switches the login off.
+// be typed twice the same. The login-off word (either case) switches the login off; any other
+// word is stored as a hash of `cost`.
 enum class PasswordChange { Saved, StayOpen };
 bool CurrentPasswordNeeded();
 PasswordChange ChangePassword(Prompter& prompter, const QString& current, const QString& newWord,
-                              const QString& repeated);
+                              const QString& repeated, HashCost cost = HashCost::Interactive());
 
 } // namespace vemo

@@ -28,7 +28,8 @@ QLineEdit* PasswordBox(QWidget* parent, const QString& name)
 
 } // namespace
 
-PasswordDialog::PasswordDialog(App& app, QWidget* parent) : QDialog(parent), app_(app)
+PasswordDialog::PasswordDialog(App& app, QWidget* parent, HashCost cost)
+    : QDialog(parent), app_(app), cost_(cost)
 {
     setObjectName(Win::Password);
     setWindowTitle(QStringLiteral("Password"));
@@ -55,7 +56,7 @@ PasswordDialog::PasswordDialog(App& app, QWidget* parent) : QDialog(parent), app
         Text3 = PasswordBox(this, QStringLiteral("Text3"));
         form->addRow(QStringLiteral("Password again"), Text3);
     } else {
-        login_.emplace(*app_.prompter);
+        login_.emplace(*app_.prompter, cost_);
         form->addRow(Label1, Text1);
     }
     // Tab follows the boxes as they stand, then OK.
@@ -85,7 +86,7 @@ void PasswordDialog::Command2_Click()
 {
     if (newPasswordMode_) {
         const PasswordChange r = ChangePassword(*app_.prompter, TextOld ? TextOld->text() : QString(),
-                                                Text1->text(), Text3->text());
+                                                Text1->text(), Text3->text(), cost_);
         if (r == PasswordChange::Saved)
             accept();
         return;
@@ -113,12 +114,12 @@ void PasswordDialog::reject()
     QDialog::reject();
 }
 
-bool RunLoginDialog(App& app)
+bool RunLoginDialog(App& app, HashCost cost)
 {
     const int mode = app.hand.ModeCode;
     if (mode == ChangeMode)
         app.hand.ModeCode = 0;
-    PasswordDialog dlg(app);
+    PasswordDialog dlg(app, nullptr, cost);
     app.hand.ModeCode = mode;
     if (dlg.passesWithoutAsking())
         return true;

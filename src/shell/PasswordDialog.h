@@ -16,7 +16,9 @@ struct App;
 class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PasswordDialog(App& app, QWidget* parent = nullptr);
+    // A password given here is stored as a hash of `cost`.
+    explicit PasswordDialog(App& app, QWidget* parent = nullptr,
+                            HashCost cost = HashCost::Interactive());
 
     bool NewPasswordMode() const { return newPasswordMode_; }
     // Login mode: the stored password is the login-off word, so nothing is asked.
@@ -37,13 +39,14 @@ public slots:
 
 private:
     App& app_;
+    HashCost cost_;
     bool newPasswordMode_ = false;
     bool denied_ = false;
     std::optional<LoginCheck> login_;
 };
 
 // The login at start-up: true when the right password was given or none is needed.
-bool RunLoginDialog(App& app);
+bool RunLoginDialog(App& app, HashCost cost = HashCost::Interactive());
 // The change of password, modal.
 void RunChangePasswordDialog(App& app, QWidget* parent = nullptr);
 

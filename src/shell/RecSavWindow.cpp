@@ -7,7 +7,7 @@
 
 namespace vemo {
 
-RecSav::RecSav(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+RecSav::RecSav(QWidget* parent, int intervalMs) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(Win::RecSav);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -30,7 +30,7 @@ RecSav::RecSav(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     auto* timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("Timer1"));
     timer->setSingleShot(true);
-    timer->setInterval(IntervalMs);
+    timer->setInterval(intervalMs);
     connect(timer, &QTimer::timeout, this, &QDialog::close);
     timer->start();
 }

@@ -8,7 +8,7 @@ class RecSav : public QDialog {
     Q_OBJECT
 public:
     static constexpr int IntervalMs = 600;
-    explicit RecSav(QWidget* parent = nullptr);
+    explicit RecSav(QWidget* parent = nullptr, int intervalMs = IntervalMs);
 };
 
 } // namespace vemo

@@ -13,10 +13,12 @@ using namespace vemo;
 
 namespace {
 
+const HashCost Cheap = HashCost::Minimum();
+
 void StoreHash(const QString& word)
 {
     QString hash;
-    ASSERT_TRUE(HashPassword(word, hash));
+    ASSERT_TRUE(HashPassword(word, hash, Cheap));
     WriteVemoIni("JUVDefault", "JUVTop", hash);
 }
 
@@ -55,7 +57,7 @@ TEST(LoginDialogTest, RightPasswordContinues)
         d->Text1->setText("Tiger");
         d->Command2->click();
     });
-    EXPECT_TRUE(RunLoginDialog(env.app));
+    EXPECT_TRUE(RunLoginDialog(env.app, Cheap));
 }
 
 TEST(LoginDialogTest, WrongPasswordEndsTheProgram)
@@ -66,7 +68,7 @@ TEST(LoginDialogTest, WrongPasswordEndsTheProgram)
         d->Text1->setText("tiger");
         d->Command2->click();
     });
-    EXPECT_FALSE(RunLoginDialog(env.app));
+    EXPECT_FALSE(RunLoginDialog(env.app, Cheap));
     EXPECT_EQ(env.prompter.messages(), QStringList({"ACCESS DENIED"}));
 }
 
@@ -93,7 +95,7 @@ TEST(LoginDialogTest, ChangeModeAsksForCurrentAndNewTwice)
     SettingsEnv env;
     StoreHash("Tiger");
     env.app.hand.ModeCode = 2566;
-    PasswordDialog dlg(env.app);
+    PasswordDialog dlg(env.app, nullptr, Cheap);
     ASSERT_TRUE(dlg.NewPasswordMode());
     EXPECT_EQ(dlg.Label2->text(), "ENTER NEW PASSWORD ");
     ASSERT_NE(dlg.TextOld, nullptr);

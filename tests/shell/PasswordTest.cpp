@@ -2,15 +2,34 @@
 #include "core/Ini.h"
 #include "core/SettingsStore.h"
 #include "support/SettingsEnv.h"
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace vemo;
 
 namespace {
 
+// Hashes in tests cost the library's least; one test keeps the program's own cost.
+const HashCost Cheap = HashCost::Minimum();
+
 void StorePassword(const QString& code)
 {
     WriteVemoIni("JUVDefault", "JUVTop", code);
+}
+
+QString CheapHash(const QString& word, HashCost cost = Cheap)
+{
+    QString hash;
+    EXPECT_TRUE(HashPassword(word, hash, cost));
+    return hash;
+}
+
+// `hash` with its memory and rounds written as given: the digest no longer matches, but
+// whether it is checked at all shows in the time and memory the check takes.
+QString WithCost(QString hash, qulonglong kib, qulonglong ops)
+{
+    static const QRegularExpression costs(QStringLiteral("m=\\d+,t=\\d+"));
+    return hash.replace(costs, QStringLiteral("m=%1,t=%2").arg(kib).arg(ops));
 }
 
 } // namespace
@@ -27,9 +46,13 @@ TEST(PasswordTest, OldCharacterCodeFormDecodesOnlyPrintableCodes)
 TEST(PasswordTest, HashIsSaltedAndVerifiesOnlyTheSameWord)
 {
     QString h1, h2;
-    ASSERT_TRUE(HashPassword("Secret1", h1));
-    ASSERT_TRUE(HashPassword("Secret1", h2));
+    ASSERT_TRUE(HashPassword("Secret1", h1, Cheap));
+    ASSERT_TRUE(HashPassword("Secret1", h2, Cheap));
     EXPECT_NE(h1, h2);  // salted
+    const auto cost = StoredHashCost(h1);
+    ASSERT_TRUE(cost.has_value());
+    EXPECT_EQ(cost->ops, Cheap.ops);
+    EXPECT_EQ(cost->mem, Cheap.mem);
     EXPECT_FALSE(h1.contains("Secret1"));
     EXPECT_TRUE(IsPasswordHash(h1));
     EXPECT_TRUE(VerifyPasswordHash(h1, "Secret1"));
@@ -60,8 +83,7 @@ TEST(PasswordTest, LoginOffWordInLowerOrUpperCaseMeansNoPassword)
 TEST(PasswordTest, HashIsStoredWholeInTheSameKey)
 {
     SettingsEnv env;
-    QString hash;
-    ASSERT_TRUE(HashPassword("abc", hash));
+    const QString hash = CheapHash("abc");
     ASSERT_GT(hash.size(), 59);
     StorePassword(hash);
     EXPECT_EQ(ReadStoredPassword(), hash);
@@ -71,24 +93,64 @@ TEST(PasswordTest, HashIsStoredWholeInTheSameKey)
 TEST(LoginTest, RightPasswordPassesAndBlanksAroundItAreIgnored)
 {
     SettingsEnv env;
-    QString hash;
-    ASSERT_TRUE(HashPassword("Tiger", hash));
+    const QString hash = CheapHash("Tiger");
     StorePassword(hash);
-    LoginCheck check(env.prompter);
+    LoginCheck check(env.prompter, Cheap);
     EXPECT_FALSE(check.passesWithoutAsking());
     EXPECT_EQ(check.pressOk("  Tiger "), LoginCheck::Outcome::Passed);
     EXPECT_TRUE(env.prompter.messages().isEmpty());
+    EXPECT_EQ(ReadStoredPassword(), hash);  // a hash of the full cost is kept
+}
+
+// The one test at the program's own cost: a login with a hash cheaper than that stores the
+// password again at the full cost, as it does for the old stored form.
+TEST(LoginTest, CheapStoredHashIsStoredAgainAtTheProgramsCost)
+{
+    SettingsEnv env;
+    StorePassword(CheapHash("Tiger"));
+    LoginCheck check(env.prompter);
+    EXPECT_EQ(check.pressOk("Tiger"), LoginCheck::Outcome::Passed);
+    const QString stored = ReadStoredPassword();
+    const auto cost = StoredHashCost(stored);
+    ASSERT_TRUE(cost.has_value()) << stored.toStdString();
+    EXPECT_EQ(cost->ops, HashCost::Interactive().ops);
+    EXPECT_EQ(cost->mem, HashCost::Interactive().mem);
+    EXPECT_TRUE(VerifyPasswordHash(stored, "Tiger"));
+}
+
+// A hash in vemo.ini was checked at whatever cost it named: 1 GiB took 4.7 s and 1 GiB of
+// memory for one login. Above the moderate cost it is refused without being checked.
+TEST(LoginTest, StoredHashCostAboveModerateIsRefusedUnchecked)
+{
+    SettingsEnv env;
+    const HashCost most = HashCost::Moderate();
+    const QString atMost = CheapHash("Tiger", {most.ops, Cheap.mem});
+    const QString tooManyRounds = CheapHash("Tiger", {most.ops + 1, Cheap.mem});
+    EXPECT_TRUE(VerifyPasswordHash(atMost, "Tiger"));
+    EXPECT_FALSE(VerifyPasswordHash(tooManyRounds, "Tiger"));
+
+    const QString gib = WithCost(CheapHash("Tiger"), 1024 * 1024, 1);
+    EXPECT_EQ(StoredHashCost(gib).value_or(HashCost{}).mem, std::size_t(1) << 30) << gib.toStdString();
+    const QString unreadable = WithCost(CheapHash("Tiger"), 1, 1).replace("m=1,", "m=x,");
+    for (const QString& stored : {tooManyRounds, gib, unreadable,
+                                  WithCost(atMost, most.mem / 1024 + 1, 1)}) {
+        StorePassword(stored);
+        env.prompter.clear();
+        LoginCheck check(env.prompter, Cheap);
+        EXPECT_EQ(check.pressOk("Tiger"), LoginCheck::Outcome::Denied) << stored.toStdString();
+        EXPECT_EQ(env.prompter.messages(), QStringList({"ACCESS DENIED"}));
+        EXPECT_EQ(ReadStoredPassword(), stored);
+    }
 }
 
 TEST(LoginTest, WrongPasswordOrOtherCaseIsDeniedAtOnce)
 {
     SettingsEnv env;
-    QString hash;
-    ASSERT_TRUE(HashPassword("Tiger", hash));
+    const QString hash = CheapHash("Tiger");
     StorePassword(hash);
     for (const char* typed : {"tiger", "Tige", ""}) {
         env.prompter.clear();
-        LoginCheck check(env.prompter);
+        LoginCheck check(env.prompter, Cheap);
         EXPECT_EQ(check.pressOk(typed), LoginCheck::Outcome::Denied) << typed;
         ASSERT_NE(env.prompter.lastMessage(), nullptr);
         EXPECT_EQ(env.prompter.lastMessage()->text, "ACCESS DENIED");
@@ -102,13 +164,13 @@ TEST(LoginTest, OldFormIsAcceptedOnceAndReplacedByAHash)
     SettingsEnv env;
     StorePassword(EncodeCharCodes("Tiger"));
     {
-        LoginCheck check(env.prompter);
+        LoginCheck check(env.prompter, Cheap);
         EXPECT_EQ(check.pressOk("Tiger"), LoginCheck::Outcome::Passed);
     }
     const QString stored = ReadStoredPassword();
     EXPECT_TRUE(IsPasswordHash(stored));
     EXPECT_FALSE(stored.contains(EncodeCharCodes("Tiger")));
-    LoginCheck again(env.prompter);
+    LoginCheck again(env.prompter, Cheap);
     EXPECT_EQ(again.pressOk("Tiger"), LoginCheck::Outcome::Passed);
 }
 
@@ -138,7 +200,7 @@ TEST(PasswordTest, ChangeAsksForTheCurrentPasswordAndTheNewOneTwice)
     SettingsEnv env;
     // No password yet: no current one is needed.
     EXPECT_FALSE(CurrentPasswordNeeded());
-    EXPECT_EQ(ChangePassword(env.prompter, {}, "Lion", "Lion"), PasswordChange::Saved);
+    EXPECT_EQ(ChangePassword(env.prompter, {}, "Lion", "Lion", Cheap), PasswordChange::Saved);
     const QString first = ReadStoredPassword();
     EXPECT_TRUE(VerifyPasswordHash(first, "Lion"));
     EXPECT_TRUE(CurrentPasswordNeeded());
@@ -153,12 +215,13 @@ TEST(PasswordTest, ChangeAsksForTheCurrentPasswordAndTheNewOneTwice)
     };
     for (const auto& c : refused) {
         env.prompter.clear();
-        EXPECT_EQ(ChangePassword(env.prompter, c.current, c.word, c.again), PasswordChange::StayOpen);
+        EXPECT_EQ(ChangePassword(env.prompter, c.current, c.word, c.again, Cheap),
+                  PasswordChange::StayOpen);
         EXPECT_EQ(env.prompter.messages(), QStringList({c.message})) << c.word;
         EXPECT_EQ(ReadStoredPassword(), first);
     }
 
-    EXPECT_EQ(ChangePassword(env.prompter, " Lion ", "Bear", "Bear"), PasswordChange::Saved);
+    EXPECT_EQ(ChangePassword(env.prompter, " Lion ", "Bear", "Bear", Cheap), PasswordChange::Saved);
     EXPECT_TRUE(VerifyPasswordHash(ReadStoredPassword(), "Bear"));
 }
 
@@ -166,7 +229,7 @@ TEST(PasswordTest, ChangeToTheOffWordSwitchesTheLoginOff)
 {
     SettingsEnv env;
     StorePassword(EncodeCharCodes("Tiger"));
-    EXPECT_EQ(ChangePassword(env.prompter, "Tiger", "VEMO", "VEMO"), PasswordChange::Saved);
+    EXPECT_EQ(ChangePassword(env.prompter, "Tiger", "VEMO", "VEMO", Cheap), PasswordChange::Saved);
     EXPECT_FALSE(LoginNeeded());
     EXPECT_FALSE(CurrentPasswordNeeded());
 }

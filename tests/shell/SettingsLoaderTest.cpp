@@ -217,7 +217,7 @@ TEST(SettingsLoaderTest, LoginComesAfterTheFoldersFontsAndBeforeTheFinancialYear
     SettingsEnv env;
     WriteSettledIni(env, "[JUVFonts]\nPFont1=Arial\n[JUVBank]\nBanks=44\n[JUVDefault]\nFinYear=6\n");
     QString hash;
-    ASSERT_TRUE(HashPassword("Tiger", hash));
+    ASSERT_TRUE(HashPassword("Tiger", hash, HashCost::Minimum()));
     WriteVemoIni("JUVDefault", "JUVTop", hash);
     int calls = 0;
     auto login = [&](App& a) {

@@ -83,12 +83,12 @@ TEST_F(SavedNoticeTest, ModalNoticeIsAPauseOfAbout600Milliseconds)
 
 TEST_F(SavedNoticeTest, ModelessNoticeReturnsAtOnceAndGoesByItself)
 {
-    QElapsedTimer t;
-    t.start();
+    main->setSavedNoticeInterval(20);
     main->showSaved(false);
-    EXPECT_LT(t.elapsed(), 500);
+    // Still up: had the call waited, the notice would have closed itself by now.
     RecSav* notice = main->savedNotice();
     ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->findChild<QLabel*>("Label1")->text(), QStringLiteral("SAVED"));
     // Shown again while visible: the same notice, its timer running from the first load.
     main->showSaved(false);
