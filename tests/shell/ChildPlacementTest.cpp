@@ -163,12 +163,14 @@ TEST_F(ChildPlacementTest, EntryWindowKeepsItsOwnSize)
 TEST_F(ChildPlacementTest, PeriodReportShowsItsGridAgain)
 {
     QWidget* w = main->openWindow(Win::Status);
-    for (QWidget* g : w->findChildren<QWidget*>("Graph1"))
+    const auto graphs = w->findChildren<QWidget*>("Graph1");
+    ASSERT_EQ(graphs.size(), 2);
+    for (QWidget* g : graphs)
         g->show();
     app.hand.ActForm = Win::Status;
     main->fitChildForms();
     EXPECT_EQ(w->findChild<QAction*>("psGraph")->text(), QStringLiteral("&Show Graph"));
-    for (QWidget* g : w->findChildren<QWidget*>("Graph1"))
+    for (QWidget* g : graphs)
         EXPECT_TRUE(g->isHidden());
     EXPECT_EQ(frame(Win::Status)->size(), childSize());
 }

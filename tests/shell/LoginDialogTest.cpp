@@ -26,11 +26,9 @@ void StoreHash(const QString& word)
 void WhenShown(std::function<void(PasswordDialog*)> act)
 {
     QTimer::singleShot(0, [act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<PasswordDialog*>(w); d && d->isVisible()) {
-                act(d);
-                return;
-            }
+        auto* d = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr) << "the login window is not up";
+        act(d);
     });
 }
 

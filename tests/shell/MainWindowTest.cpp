@@ -288,11 +288,12 @@ TEST_F(MainWindowTest, AMaximisedWindowStoresItsStateAndItsNormalSize)
 TEST_F(MainWindowTest, ResizingStoresTheSizeOnlyAfterActivation)
 {
     Main& m = make();
-    m.show();
+    // The offscreen platform activates a window as it is shown: resize it before that.
+    ASSERT_TRUE(m.isMainLoading());
     m.resize(700, 450);
+    m.show();
     QCoreApplication::processEvents();
-    if (m.isMainLoading())  // the offscreen platform may not activate the window
-        EXPECT_EQ(GetSetting("AAWidth", "none"), QStringLiteral("none"));
+    EXPECT_EQ(GetSetting("AAWidth", "none"), QStringLiteral("none"));
     m.MDIForm_Activate();
     m.resize(640, 420);
     QCoreApplication::processEvents();

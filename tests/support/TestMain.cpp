@@ -6,13 +6,21 @@
 #include <QGuiApplication>
 #endif
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Tests make and remove many small files: on a RAM disk that costs nothing, where a disk
+    // mounted with "discard" waits for the device at every removal.
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    if (qEnvironmentVariableIsEmpty("TMPDIR") && shm.isDir() && shm.isWritable())
+        qputenv("TMPDIR", "/dev/shm");
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
@@ -34,5 +42,11 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // Every test case runs in a process of its own, so the start and the end are paid for
+    // each case: end without taking Qt down (its font database would load the font
+    // configuration only to free it). A coverage build must write its counters before this.
+    home.remove();
+    std::fflush(nullptr);
+    std::_Exit(failed);
 }
