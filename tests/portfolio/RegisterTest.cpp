@@ -2,6 +2,7 @@
 #include "portfolio/PortfolioRegister.h"
 #include "core/Ini.h"
 #include "core/Sheet.h"
+#include "support/GoldenCsv.h"
 #include "support/PortfolioFixture.h"
 
 using namespace vemo;
@@ -259,6 +260,16 @@ TEST_F(Register, GridShowsTheFontItIsGiven)
     EXPECT_EQ(sheet.fontRC(5, 1).name, QStringLiteral("Courier"));
     EXPECT_EQ(sheet.fontRC(99, 2).size, 9);
     EXPECT_FALSE(sheet.fontRC(5, 2).bold);
+}
+
+TEST_F(Register, GridMatchesTheGoldenList)
+{
+    writeRegister({{1, "Growth"}, {7, " Smith, J \"Sr\""}, {12, "Income"}, {99, "Last one"}});
+    PortfolioList list(app);
+    list.load();
+    Sheet sheet;
+    list.fillSheet(sheet);
+    EXPECT_TRUE(vemo::testing::MatchesGoldenCsv(sheet, "portfolio-list.csv"));
 }
 
 TEST_F(Register, ShortRegisterOpensAndSavesAll99)
