@@ -1,6 +1,7 @@
 #include "reflists/CodeLists.h"
 #include "core/Sheet.h"
 #include "support/CodeListFixture.h"
+#include "support/GoldenCsv.h"
 
 using namespace vemo;
 
@@ -79,6 +80,18 @@ TEST_F(CodeLists, LoadFillsOneRowPerRecordAndRefusesAPartRecord)
     EXPECT_FALSE(LoadCodeList(app.settings.DataPath, CodeListKind::Misc, s));  // missing: empty
     EXPECT_EQ(s.maxRow(), 0);
     EXPECT_EQ(s.maxCol(), 2);
+}
+
+TEST_F(CodeLists, LoadedGridsMatchTheGoldenLists)
+{
+    writeAsx({asx("BHP", "BHP BILLITON LIMITED", "060"), asx("cba", "Commonwealth Bank, The", "7"),
+              asx("XYZ", "\"Quoted\" Name", "")});
+    writeMisc({misc("TD1", " Term deposit"), misc("HSE", "House, Smith St")});
+    Sheet s;
+    ASSERT_FALSE(LoadCodeList(app.settings.DataPath, CodeListKind::Asx, s));
+    EXPECT_TRUE(vemo::testing::MatchesGoldenCsv(s, "asx-code-list.csv"));
+    ASSERT_FALSE(LoadCodeList(app.settings.DataPath, CodeListKind::Misc, s));
+    EXPECT_TRUE(vemo::testing::MatchesGoldenCsv(s, "misc-code-list.csv"));
 }
 
 TEST(CodeListEditing, EndOfACellEdit)
