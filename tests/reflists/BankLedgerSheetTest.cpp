@@ -2,6 +2,7 @@
 // clearing to a balance forward, deleting rows and saving back over the file.
 #include "reflists/BankLedgerSheet.h"
 #include "support/FileSizeLimit.h"
+#include "support/GoldenCsv.h"
 #include "support/BankFixtures.h"
 #include "support/PortfolioFixture.h"
 #include "support/RecordFixtures.h"
@@ -117,6 +118,19 @@ TEST_F(LedgerTest, RunningBalanceOnEveryRowWithItsMarkerAndColour)
     ASSERT_TRUE(type(2, 3, "250.50"));
     ASSERT_TRUE(type(5, 4, ""));
     EXPECT_EQ(balances(), QStringList({"1000.00 Cr", "749.50 Cr", "-50.50 Dr", "-50.50 Dr", "-50.50 Dr"}));
+}
+
+TEST_F(LedgerTest, LoadedStatementMatchesTheGoldenFile)
+{
+    // Debits, credits, a grouped amount, four-decimal amounts, a negative credit, an overdrawn
+    // balance and an undated row: each shows in the text of a column.
+    writeLedger({posting("20050401", "Opening, as agreed", 0, 1234.5), posting("20050402", "Cheque 1", 250.5, 0),
+                 posting("20050403", "\"Rent\"", 1500, 0), posting("20050404", "Fee", 0.0049, 0),
+                 posting("20050405", "Reversal", 0, -30), posting("        ", "No date", 0, 0),
+                 posting("20050406", "Interest", 0, 10.0051)});
+    ledger.load();
+    ASSERT_FALSE(ledger.loadFailed());
+    EXPECT_TRUE(vemo::testing::MatchesGoldenCsv(grid, "bank-ledger.csv"));
 }
 
 TEST_F(LedgerTest, NegativeCreditShowsNegativeAndLowersTheBalance)

@@ -3,6 +3,7 @@
 #include "reflists/BankList.h"
 #include "core/Ini.h"
 #include "support/BankFixtures.h"
+#include "support/GoldenCsv.h"
 #include "support/PortfolioFixture.h"
 #include "support/RecordFixtures.h"
 
@@ -30,6 +31,17 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ListTest, LoadedListMatchesTheGoldenFile)
+{
+    app.settings.Banks = 5;
+    vemo::testing::writeRecords(path("DORI3.BNK"), std::vector<BankListRecord>{
+        slot("062-000 123", "Everyday", "Cheque"), slot("", "", ""), slot("11-22", "Smith, J", "Savings"),
+        slot("", "", ""), slot("", "", ""), slot("999", "Beyond the five slots", "Term")});
+    list.load();
+    ASSERT_FALSE(list.loadFailed());
+    EXPECT_TRUE(vemo::testing::MatchesGoldenCsv(grid, "bank-list.csv"));
+}
 
 TEST_F(ListTest, NewListIsCreatedAndSavedOneRecordPerSlot)
 {
