@@ -288,11 +288,9 @@ TEST_F(MainWindowTest, AMaximisedWindowStoresItsStateAndItsNormalSize)
 TEST_F(MainWindowTest, ResizingStoresTheSizeOnlyAfterActivation)
 {
     Main& m = make();
-    // The offscreen platform activates a window as it is shown: resize it before that.
-    ASSERT_TRUE(m.isMainLoading());
     m.resize(700, 450);
-    m.show();
-    QCoreApplication::processEvents();
+    m.show();  // the resize is delivered now; the activation waits for the event loop
+    ASSERT_TRUE(m.isMainLoading());
     EXPECT_EQ(GetSetting("AAWidth", "none"), QStringLiteral("none"));
     m.MDIForm_Activate();
     m.resize(640, 420);
