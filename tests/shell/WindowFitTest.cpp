@@ -85,11 +85,15 @@ TEST_F(WindowFit, EveryChildWindowFitsTheDefaultMainWindow)
         for (auto* b : w->findChildren<QAbstractButton*>())
             if (b->isVisibleTo(w))
                 EXPECT_TRUE(childArea().contains(inChildArea(b))) << b->objectName().toStdString();
-        // Boxes show their whole text (folder paths of the length above).
-        for (auto* box : w->findChildren<QLineEdit*>())
-            if (box->isVisibleTo(w))
-                EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width() - 4)
-                    << box->objectName().toStdString() << " " << box->text().toStdString();
+        // Boxes show their whole text (folder paths of the length above). The test folder's
+        // name, random and as long as the temporary folder's path, stands in as a fixed one.
+        for (auto* box : w->findChildren<QLineEdit*>()) {
+            if (!box->isVisibleTo(w))
+                continue;
+            const QString text = QString(box->text()).replace(env.dir.path(), "/tmp/test_shell-AbCdEf");
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(text), box->contentsRect().width() - 4)
+                << box->objectName().toStdString() << " " << text.toStdString();
+        }
         main->unloadWindow(name);
         QCoreApplication::processEvents();
     }
