@@ -1,5 +1,7 @@
 #include "core/Cp1252.h"
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace vemo::cp1252 {
 
@@ -17,16 +19,14 @@ bool isUndefinedC1(char16_t c)
     return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
 
-// Appends the bytes of `text`, at most `limit` characters (-1: all); returns characters taken.
-int appendBytes(QByteArray& out, const QString& text, int limit, bool* lossy)
+// Writes the bytes of at most `limit` characters of `text` to `dst`; returns characters taken
+// (a surrogate pair counts as one).
+int encodeTo(char* dst, QStringView text, qsizetype limit, bool* lossy)
 {
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* p = text.utf16();
     const qsizetype n = text.size();
-    const qsizetype start = out.size();
-    out.resize(start + (limit < 0 ? n : std::min<qsizetype>(n, limit)));
-    char* dst = out.data() + start;
     int taken = 0;
-    for (qsizetype i = 0; i < n && (limit < 0 || taken < limit); ++i, ++taken) {
+    for (qsizetype i = 0; i < n && taken < limit; ++i, ++taken) {
         char32_t ch = p[i];
         if (QChar::isHighSurrogate(ch) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
             ch = QChar::surrogateToUcs4(char16_t(ch), p[i + 1]);
@@ -41,6 +41,16 @@ int appendBytes(QByteArray& out, const QString& text, int limit, bool* lossy)
             dst[taken] = char(b);
         }
     }
+    return taken;
+}
+
+// Appends the bytes of `text`, at most `limit` characters (-1: all); returns characters taken.
+int appendBytes(QByteArray& out, const QString& text, int limit, bool* lossy)
+{
+    const qsizetype start = out.size();
+    const qsizetype most = limit < 0 ? text.size() : std::min<qsizetype>(text.size(), limit);
+    out.resize(start + most);
+    const int taken = encodeTo(out.data() + start, text, most, lossy);
     out.resize(start + taken);  // fewer when surrogate pairs were joined
     return taken;
 }
@@ -90,6 +100,12 @@ void appendField(QByteArray& out, const QString& text, int width, bool* lossy)
         out.append(width - taken, ' ');
 }
 
+void encodeFieldInto(char* out, int width, QStringView text, bool* lossy)
+{
+    const int taken = encodeTo(out, text, width, lossy);
+    std::memset(out + taken, ' ', size_t(width - taken));
+}
+
 QByteArray encodeField(const QString& text, int width, bool* lossy)
 {
     if (lossy)
@@ -98,6 +114,34 @@ QByteArray encodeField(const QString& text, int width, bool* lossy)
     out.reserve(width);
     appendField(out, text, width, lossy);
     return out;
+}
+
+QChar upperInCodePage(QChar c)
+{
+    const QChar u = c.toUpper();
+    return (u != c && byteFor(u.unicode()) >= 0) ? u : c;
+}
+
+const unsigned char* upperBytes()
+{
+    static const auto table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = uchar(byteFor(upperInCodePage(QChar(charFor(uchar(b)))).unicode()));
+        return t;
+    }();
+    return table.data();
+}
+
+const bool* blankBytes()
+{
+    static const auto table = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = QChar(charFor(uchar(b))).isSpace();
+        return t;
+    }();
+    return table.data();
 }
 
 bool canEncode(const QString& text)

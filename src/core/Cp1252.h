@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace vemo::cp1252 {
 
@@ -27,10 +28,21 @@ QByteArray encode(const QString& text, bool* lossy = nullptr);
 
 // A text field of `width` bytes: left-aligned, padded with blanks, a longer value cut to width.
 QByteArray encodeField(const QString& text, int width, bool* lossy = nullptr);
-// Appends the field's bytes to `out` (the fast path of the record codecs).
+// Appends the field's bytes to `out`.
 void appendField(QByteArray& out, const QString& text, int width, bool* lossy = nullptr);
+// Writes the field's `width` bytes to `out`; `lossy` (when given) is only ever set true.
+void encodeFieldInto(char* out, int width, QStringView text, bool* lossy = nullptr);
 
 // True when every character of `text` has a byte in the code page.
 bool canEncode(const QString& text);
+
+// The capital of one character when it has a byte in the code page, else the character itself
+// (so "\u00ff" becomes "\u0178" but "\u00b5" stays, and a capital never takes two characters).
+QChar upperInCodePage(QChar c);
+
+// The same rules per byte, for work on stored text without decoding it: 256-entry tables of
+// the capital of each byte, and of the bytes whose character QString::trimmed() removes.
+const unsigned char* upperBytes();
+const bool* blankBytes();
 
 } // namespace vemo::cp1252

@@ -3,7 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace vemo::files {
 
@@ -94,6 +100,39 @@ FileError errorFor(int qtFileError, const QString& path, const QString& what)
     }
 }
 
+FileError errorForErrno(int err, const QString& path, const QString& what)
+{
+    FileError e;
+    e.path = path;
+    const QString name = QDir::toNativeSeparators(path);
+    switch (err) {
+    case 0: return e;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        e.number = FileErr::DiskFull;
+        e.description = QStringLiteral("Disk full: %1").arg(name);
+        return e;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        e.number = FileErr::PermissionDenied;
+        e.description = QStringLiteral("Permission denied: %1").arg(name);
+        return e;
+    case ENOENT:
+        return errorFor(QFileDevice::OpenError, path, what);
+    case EMFILE:
+    case ENFILE:
+        e.number = FileErr::TooManyFiles;
+        e.description = QStringLiteral("Too many files: %1").arg(name);
+        return e;
+    default:
+        e.number = FileErr::DeviceIO;
+        e.description = QStringLiteral("Device I/O error (%1): %2").arg(what, name);
+        return e;
+    }
+}
+
 QByteArray readAll(const QString& path, FileError* err)
 {
     const QString p = resolve(path);
@@ -140,37 +179,171 @@ FileError writeAtomic(const QString& path, const QByteArray& data)
     return {};
 }
 
+FaultHook faultHook = nullptr;
+
+namespace {
+
+// One file opened for a record write, by its descriptor, undoing a failed write.
+class RecordWrite {
+public:
+    explicit RecordWrite(QString path) : path_(std::move(path)) {}
+    ~RecordWrite()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    bool open(int flags)
+    {
+        if (failed("open"))
+            return false;
+        fd_ = ::open(QFile::encodeName(path_).constData(), flags | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            return fail(errno, "open");
+        struct stat st;
+        if (failed("size") || ::fstat(fd_, &st) != 0)
+            return fail(errno, "open");
+        oldSize_ = st.st_size;
+        return true;
+    }
+    qint64 oldSize() const { return oldSize_; }
+
+    // Keeps the bytes about to be overwritten so that a failure can put them back.
+    bool save(qint64 pos, qsizetype n)
+    {
+        saved_.resize(std::max<qsizetype>(0, std::min<qint64>(n, oldSize_ - pos)));
+        savedAt_ = pos;
+        if (failed("save"))
+            return fail(errno, "read");
+        return readFully(pos, saved_) || fail(errno, "read");
+    }
+
+    bool write(qint64 pos, const QByteArray& data)
+    {
+        const char* p = data.constData();
+        qsizetype left = data.size();
+        if (const int injected = hook("write")) {
+            ::pwrite(fd_, p, size_t(left / 2), pos);  // a disk that fills up part-way
+            return fail(injected, "write");
+        }
+        while (left > 0) {
+            const ssize_t n = ::pwrite(fd_, p, size_t(left), pos);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)  // a short write that makes no progress: the disk is full
+                return fail(n == 0 ? ENOSPC : errno, "write");
+            p += n;
+            pos += n;
+            left -= n;
+        }
+        return true;
+    }
+
+    bool sync() { return (!failed("sync") && ::fdatasync(fd_) == 0) || fail(errno, "write"); }
+
+    bool close()
+    {
+        const int fd = std::exchange(fd_, -1);
+        if (failed("close")) {
+            ::close(fd);
+            return fail(errno, "close");
+        }
+        return ::close(fd) == 0 || fail(errno, "close");
+    }
+
+    // Puts the file back as it was after a failed write; the error stays the first one met.
+    void undo()
+    {
+        if (oldSize_ < 0)
+            return;  // nothing was touched
+        if (fd_ < 0) {
+            fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CLOEXEC);
+            if (fd_ < 0)
+                return;
+        }
+        bool ok = true;
+        if (!saved_.isEmpty())
+            ok = !failed("restore") && ::pwrite(fd_, saved_.constData(), size_t(saved_.size()), savedAt_) == saved_.size();
+        ok = !failed("cut") && ::ftruncate(fd_, oldSize_) == 0 && ok;
+        if (ok)
+            ::fdatasync(fd_);
+    }
+
+    FileError error() const { return error_; }
+
+private:
+    int hook(const char* step) const { return faultHook ? faultHook(step) : 0; }
+    bool failed(const char* step)
+    {
+        if (const int injected = hook(step)) {
+            errno = injected;
+            return true;
+        }
+        return false;
+    }
+    bool fail(int err, const char* what)
+    {
+        if (!error_)
+            error_ = errorForErrno(err, path_, QString::fromLatin1(what));
+        return false;
+    }
+    bool readFully(qint64 pos, QByteArray& out) const
+    {
+        qsizetype got = 0;
+        while (got < out.size()) {
+            const ssize_t n = ::pread(fd_, out.data() + got, size_t(out.size() - got), pos + got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            got += n;
+        }
+        return true;
+    }
+
+    QString path_;
+    int fd_ = -1;
+    qint64 oldSize_ = -1;
+    QByteArray saved_;
+    qint64 savedAt_ = 0;
+    FileError error_;
+};
+
+} // namespace
+
 FileError append(const QString& path, const QByteArray& data)
 {
     const QString p = resolve(path);
-    QFile f(p);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
-    if (f.write(data) != data.size() || !f.flush())
-        return errorFor(f.error() == QFileDevice::NoError ? QFileDevice::WriteError : f.error(), p,
-                        QStringLiteral("write"));
-    return {};
+    const bool existed = QFileInfo::exists(p);
+    RecordWrite w(p);
+    if (!w.open(O_WRONLY | O_CREAT) || !w.write(w.oldSize(), data) || !w.sync() || !w.close()) {
+        w.undo();
+        if (!existed)
+            ::unlink(QFile::encodeName(p).constData());
+    }
+    return w.error();
 }
 
 FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
 {
     const QString p = resolve(path);
-    QFile f(p);
-    if (!f.exists())
+    if (!QFileInfo(p).isFile())
         return errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
-    if (!f.open(QIODevice::ReadWrite))
-        return errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
-    if (pos < 0 || pos > f.size()) {
+    RecordWrite w(p);
+    if (!w.open(O_RDWR))
+        return w.error();
+    if (pos < 0 || pos > w.oldSize()) {
         FileError e;
         e.number = FileErr::BadRecordNumber;
         e.path = p;
         e.description = QStringLiteral("Bad record number: %1").arg(QDir::toNativeSeparators(p));
         return e;
     }
-    if (!f.seek(pos) || f.write(data) != data.size() || !f.flush())
-        return errorFor(f.error() == QFileDevice::NoError ? QFileDevice::WriteError : f.error(), p,
-                        QStringLiteral("write"));
-    return {};
+    if (!w.save(pos, data.size()))
+        return w.error();
+    if (!w.write(pos, data) || !w.sync() || !w.close())
+        w.undo();
+    return w.error();
 }
 
 FileError copy(const QString& from, const QString& to)

@@ -53,11 +53,21 @@ QByteArray readAll(const QString& path, FileError* err);
 // `path`: a failure at any step leaves the old file as it was.
 FileError writeAtomic(const QString& path, const QByteArray& data);
 
-// Appends bytes at the end of the file (created when missing).
+// Appends bytes at the end of the file (created when missing) and flushes them to the disk.
+// All or nothing: on any failure the file is cut back to its old length, and the failure is
+// returned once (nothing is left buffered to be retried, or reported, later).
 FileError append(const QString& path, const QByteArray& data);
 
-// Writes `data` at byte offset `pos` (the file must exist and be long enough to reach pos).
+// Writes `data` at byte offset `pos` (the file must exist and be long enough to reach pos) and
+// flushes it. All or nothing: on any failure the old bytes are put back and the file cut back
+// to its old length.
 FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
+
+// A test seam: when set, called before each step of append and writeAt ("open", "size",
+// "save", "write", "sync", "close", and the undo steps "restore" and "cut"); a non-zero result
+// fails that step with that errno, a failed "write" after writing half of its bytes.
+using FaultHook = int (*)(const char* step);
+extern FaultHook faultHook;
 
 // Copy, remove, rename with case-insensitive lookup of the source.
 FileError copy(const QString& from, const QString& to);  // atomic at the target
@@ -69,6 +79,8 @@ qint64 size(const QString& path);
 
 // Maps a Qt file error on `path` to an error number.
 FileError errorFor(int qtFileError, const QString& path, const QString& what);
+// Maps an errno value on `path` to an error number.
+FileError errorForErrno(int err, const QString& path, const QString& what);
 
 } // namespace files
 } // namespace vemo

@@ -1,9 +1,10 @@
 #include "portfolio/CodesHeld.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
-#include "portfolio/Sorts.h"
 #include "core/App.h"
-#include <QSet>
+#include "core/Cp1252.h"
+#include <array>
+#include <set>
 #include <vector>
 
 namespace vemo {
@@ -14,30 +15,26 @@ class Collector {
 public:
     Collector(bool allCodes, CodeListResult& result) : all_(allCodes), result_(result) {}
 
-    // Scans one file; a missing file is skipped. False when the scan failed.
+    // Scans one file in one pass; a missing file is skipped. False when the scan failed.
     template <class R, class QualifiesFn>
     bool scan(const QString& path, QChar kind, QualifiesFn qualifies)
     {
-        std::vector<R> records;
-        if (FileError e = RecordFile<R>(path).readAll(records)) {
-            result_.error = e;
-            return false;
-        }
-        QString last;
-        for (const R& r : records) {
-            const QString code = UpperCode(r.Code.trimmed());
+        Code last{};
+        const FileError e = RecordFile<R>(path).forEach([&](const R& r, qint64) {
+            const Code code = normalised(r.Code);
             // A blank code names nothing and is never listed.
-            if (code.isEmpty() || code == last)
-                continue;
-            if (!(all_ || qualifies(r)) || listed_.contains(code))
-                continue;
-            listed_.insert(code);
-            result_.codes.append({code, kind});
+            if (code.n == 0 || code == last)
+                return;
+            if (!(all_ || qualifies(r)) || !listed_.insert(code).second)
+                return;
+            result_.codes.append({cp1252::decode(QByteArrayView(code.b.data(), code.n)), kind});
             last = code;
             if (kind == QLatin1Char('D'))
                 result_.DivCodeAdded = true;
-        }
-        return true;
+        });
+        if (e)
+            result_.error = e;
+        return !e;
     }
 
     bool shares(const QString& path)
@@ -54,9 +51,25 @@ public:
     }
 
 private:
+    // A code trimmed and in upper case (as UpperCode), in its stored bytes.
+    struct Code {
+        std::array<char, 6> b;
+        qsizetype n;
+        auto operator<=>(const Code&) const = default;
+    };
+    static Code normalised(const FixedText<6>& field)
+    {
+        const QByteArrayView t = field.trimmedBytes();
+        const uchar* upper = cp1252::upperBytes();
+        Code c{{}, t.size()};
+        for (qsizetype i = 0; i < t.size(); ++i)
+            c.b[size_t(i)] = char(upper[uchar(t[i])]);
+        return c;
+    }
+
     bool all_;
     CodeListResult& result_;
-    QSet<QString> listed_;
+    std::set<Code> listed_;
 };
 
 void scanAll(const QString& dataPath, Collector& c, bool withDividends, CodeListResult& result)
@@ -111,15 +124,14 @@ CodeListResult BuildPortfolioCodeList(App& app, int allCodes, int withDividends,
 FileError ReadPortfolioCodeList(const QString& dataPath, QList<CodeHeld>& out)
 {
     out.clear();
-    std::vector<CodeHeldRecord> recs;
-    if (FileError e = RecordFile<CodeHeldRecord>(dataFile(dataPath, PFCodesFile)).readAll(recs))
-        return e;
-    for (const CodeHeldRecord& r : recs) {
+    const FileError e = RecordFile<CodeHeldRecord>(dataFile(dataPath, PFCodesFile)).forEach([&](const CodeHeldRecord& r, qint64) {
         const QString t = r.Entry.trimmed();
         if (!t.isEmpty())
             out.append({t.chopped(1), t.back()});
-    }
-    return {};
+    });
+    if (e)
+        out.clear();
+    return e;
 }
 
 } // namespace vemo

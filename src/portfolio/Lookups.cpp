@@ -1,5 +1,6 @@
 #include "portfolio/Lookups.h"
 #include "portfolio/RecordFile.h"
+#include "core/Cp1252.h"
 #include "core/FileIO.h"
 #include "core/Format.h"
 #include <QDir>
@@ -66,9 +67,9 @@ void addShare(Money& total, Money holding, Money amount, Money units)
         total += *share;
 }
 
-bool isLaterInstalment(const QString& type)
+bool isLaterInstalment(const FixedText<1>& type)
 {
-    return type.size() == 1 && type[0] >= QLatin1Char('2') && type[0] <= QLatin1Char('9');
+    return type.data()[0] >= '2' && type.data()[0] <= '9';
 }
 
 } // namespace
@@ -78,14 +79,18 @@ QString GetAsxCodeName(const QString& dataPath, const QString& code)
     RecordFile<AsxRecord> file(dataFile(dataPath, QStringLiteral("ASXCodes.lst")));
     if (file.ensureExists())
         return {};
-    std::vector<AsxRecord> recs;
-    if (file.readAll(recs))
-        return {};
-    const QString wanted = code.trimmed();
-    for (const AsxRecord& r : recs)
-        if (r.Code.trimmed() == wanted)
-            return r.SecName.trimmed();
-    return {};
+    bool lossy = false;
+    const QByteArray wanted = cp1252::encode(code.trimmed(), &lossy);
+    if (lossy)
+        return {};  // no stored code can hold it
+    QString name;
+    file.forEach([&](const AsxRecord& r, qint64) {
+        if (r.Code.trimmedBytes() != wanted)
+            return true;
+        name = r.SecName.trimmed();
+        return false;
+    });
+    return name;
 }
 
 double LookupMarketValue(const QString& valuesPath, const QString& code, const QString& fileName)
@@ -115,14 +120,15 @@ void SumCodeParcels(const QString& code, const std::vector<EqyRecord>& records, 
     if (parcelRecNo < 1 || parcelRecNo > qint64(records.size()))
         return;
     const EqyRecord& p = records[size_t(parcelRecNo - 1)];
-    const QString wanted = code.trimmed();
+    bool lossy = false;
+    const QByteArray wanted = cp1252::encode(code.trimmed(), &lossy);
     for (size_t k = size_t(parcelRecNo); k < records.size(); ++k) {
         const EqyRecord& i = records[k];
-        if (i.Code.trimmed() != wanted)
+        if (lossy || i.Code.trimmedBytes() != wanted)
             break;  // the code's records have ended
-        if (!isLaterInstalment(i.TranType.trimmed()))
+        if (!isLaterInstalment(i.TranType))
             continue;
-        if (i.BuyDate.trimmed() != p.TranDate.trimmed() || i.SeqNo != p.SeqNo)
+        if (i.BuyDate.trimmedBytes() != p.TranDate.trimmedBytes() || i.SeqNo != p.SeqNo)
             continue;  // another parcel's instalment
         if (p.Holding == i.Units) {
             if (p.Holding != p.Units && i.Units.isZero())

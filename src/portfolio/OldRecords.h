@@ -2,6 +2,7 @@
 // Record layouts of earlier versions, read only to convert old files to the current
 // layouts. Nothing in the program writes them; the encoders exist for building test files.
 // Bytes no reader uses are skipped on decoding and written as zero bytes.
+#include "portfolio/FixedText.h"
 #include "portfolio/RecordCodec.h"
 #include "core/Money.h"
 #include <QByteArray>
@@ -16,13 +17,13 @@ namespace vemo {
 struct OldOptRecord {
     static constexpr int Length = 212;
 
-    QString RecStatus;
-    QString Code;
-    QString TranDate;
-    QString OptKind;
-    QString ExpiryDate;
+    FixedText<1> RecStatus;
+    FixedText<6> Code;
+    FixedText<8> TranDate;
+    FixedText<2> OptKind;
+    FixedText<8> ExpiryDate;
     Money Strike;
-    QString ContractNo;
+    FixedText<12> ContractNo;
     Money OpenContracts;
     Money Contracts;
     Money ContractPrice;
@@ -32,15 +33,15 @@ struct OldOptRecord {
     Money UnitsPerContract;
     Money TotalUnits;
     float AveUnitCost = 0;
-    QString OrigContractNo;
+    FixedText<12> OrigContractNo;
     Money BuyCost;
     Money ProfitLoss;
-    QString Broker;
-    QString Details;
+    FixedText<6> Broker;
+    FixedText<30> Details;
     std::int16_t SeqNo = 0;
-    QString BuyDate;
-    QString Spare3;
-    QString CancelsCode;
+    FixedText<8> BuyDate;
+    FixedText<3> Spare3;
+    FixedText<6> CancelsCode;
 
     QByteArray encode() const;
     static OldOptRecord decode(QByteArrayView bytes);
@@ -48,13 +49,13 @@ struct OldOptRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = OldOptRecord;
-        v.text(&R::RecStatus, 1);
-        v.text(&R::Code, 6);
-        v.text(&R::TranDate, 8);
-        v.text(&R::OptKind, 2);
-        v.text(&R::ExpiryDate, 8);
+        v.text(&R::RecStatus);
+        v.text(&R::Code);
+        v.text(&R::TranDate);
+        v.text(&R::OptKind);
+        v.text(&R::ExpiryDate);
         v.field(&R::Strike);
-        v.text(&R::ContractNo, 12);
+        v.text(&R::ContractNo);
         v.field(&R::OpenContracts);
         v.field(&R::Contracts);
         v.field(&R::ContractPrice);
@@ -65,17 +66,17 @@ struct OldOptRecord {
         v.field(&R::TotalUnits);
         v.field(&R::AveUnitCost);
         v.skip(4);
-        v.text(&R::OrigContractNo, 12);
+        v.text(&R::OrigContractNo);
         v.field(&R::BuyCost);
         v.skip(4);
         v.skip(8);
         v.field(&R::ProfitLoss);
-        v.text(&R::Broker, 6);
-        v.text(&R::Details, 30);
+        v.text(&R::Broker);
+        v.text(&R::Details);
         v.field(&R::SeqNo);
-        v.text(&R::BuyDate, 8);
-        v.text(&R::Spare3, 3);
-        v.text(&R::CancelsCode, 6);
+        v.text(&R::BuyDate);
+        v.text(&R::Spare3);
+        v.text(&R::CancelsCode);
         v.skip(4);
     }
 };
@@ -85,17 +86,17 @@ struct OldOptRecord {
 struct OldEqtRecord {
     static constexpr int Length = 160;
 
-    QString RecStatus;
-    QString Code;
-    QString TranDate;
-    QString TranType;
-    QString Details;
+    FixedText<1> RecStatus;
+    FixedText<6> Code;
+    FixedText<8> TranDate;
+    FixedText<1> TranType;
+    FixedText<30> Details;
     std::int32_t Holding = 0;
     std::int32_t Units = 0;
     float UnitPrice = 0;
     Money Charges;
     Money TotalCost;
-    QString BuyDate;
+    FixedText<8> BuyDate;
     Money BuyCharges;
     float BuyCPI = 0;
     float AvePrice = 0;
@@ -105,8 +106,8 @@ struct OldEqtRecord {
     Money IndexedGain;
     Money Gain;
     std::int16_t SeqNo = 0;
-    QString Broker;
-    QString SrnNo;
+    FixedText<6> Broker;
+    FixedText<9> SrnNo;
 
     QByteArray encode() const;
     static OldEqtRecord decode(QByteArrayView bytes);
@@ -114,17 +115,17 @@ struct OldEqtRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = OldEqtRecord;
-        v.text(&R::RecStatus, 1);
-        v.text(&R::Code, 6);
-        v.text(&R::TranDate, 8);
-        v.text(&R::TranType, 1);
-        v.text(&R::Details, 30);
+        v.text(&R::RecStatus);
+        v.text(&R::Code);
+        v.text(&R::TranDate);
+        v.text(&R::TranType);
+        v.text(&R::Details);
         v.field(&R::Holding);
         v.field(&R::Units);
         v.field(&R::UnitPrice);
         v.field(&R::Charges);
         v.field(&R::TotalCost);
-        v.text(&R::BuyDate, 8);
+        v.text(&R::BuyDate);
         v.field(&R::BuyCharges);
         v.field(&R::BuyCPI);
         v.field(&R::AvePrice);
@@ -134,8 +135,8 @@ struct OldEqtRecord {
         v.field(&R::IndexedGain);
         v.field(&R::Gain);
         v.field(&R::SeqNo);
-        v.text(&R::Broker, 6);
-        v.text(&R::SrnNo, 9);
+        v.text(&R::Broker);
+        v.text(&R::SrnNo);
         v.skip(13);
     }
 };

@@ -102,8 +102,8 @@ RegisterData ReadRegister(const QString& dataPath)
     for (qint64 i = 1; i <= n; ++i) {
         const auto rec = PFHeadRecord::decode(
             QByteArrayView(bytes.constData() + (i - 1) * PFHeadRecord::Length, PFHeadRecord::Length));
-        d.names[i] = trimField(rec.PortName);
-        d.spare1[i] = rec.Spare1;
+        d.names[i] = trimField(rec.PortName.toString());
+        d.spare1[i] = rec.Spare1.toString();
         d.stopPcts[i] = rec.StopPct;
     }
     return d;
@@ -129,7 +129,7 @@ FileError WriteRegister(const QString& dataPath, const RegisterData& data)
         PFHeadRecord rec;
         rec.PortName = data.names[i].trimmed();
         rec.Spare1 = data.spare1[i];
-        if (!rec.PortName.isEmpty()) {
+        if (!rec.PortName.isBlank()) {
             rec.EqyFileName = portfolioFileName(i, QStringLiteral("EQY"));
             rec.DivFileName = portfolioFileName(i, QStringLiteral("DIV"));
         }

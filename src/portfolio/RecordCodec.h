@@ -1,109 +1,176 @@
 #pragma once
 // The machinery under every record type: each record struct lists its fields once, in file
-// order, in a `layout(v)` template; the same list drives the length check at compile time,
-// the encoder and the decoder. Fields are packed with no padding, numbers little-endian,
-// texts single-byte code page and blank-padded. Structs are never copied to disk as memory.
-#include "core/Cp1252.h"
+// order, in a `layout(v)` template; the same list drives the length check and the field
+// offsets at compile time, the encoder and the decoder. Fields are packed with no padding,
+// numbers little-endian, texts single-byte code page and blank-padded (FixedText holds them
+// as stored, so they are copied, never converted). Structs are never copied to disk as memory.
+#include "portfolio/FixedText.h"
 #include "core/Money.h"
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QString>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace vemo::reccodec {
 
-// A text field's characters. Blank fields and one-character fields, the most common by
-// far, share ready-made strings instead of allocating one per record.
-QString decodeText(const unsigned char* bytes, int width);
+template <class U>
+U loadLE(const char* p)
+{
+    U v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) {
+        U s = 0;
+        for (size_t i = 0; i < sizeof v; ++i)
+            s = U(s << 8) | U((v >> (8 * i)) & 0xFF);
+        v = s;
+    }
+    return v;
+}
 
-// Counts the bytes of a layout; usable in constant expressions.
-struct Width {
+template <class U>
+void storeLE(char* p, U v)
+{
+    for (size_t i = 0; i < sizeof v; ++i)
+        p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// The stored width of each field type.
+template <class T> constexpr int storedWidth = 0;
+template <int N> constexpr int storedWidth<FixedText<N>> = N;
+template <> constexpr int storedWidth<Money> = 8;
+template <> constexpr int storedWidth<float> = 4;
+template <> constexpr int storedWidth<std::int16_t> = 2;
+template <> constexpr int storedWidth<std::int32_t> = 4;
+
+// Walks a layout counting bytes; `Visit` sees each member with its offset.
+template <class Visit>
+struct Walker {
+    Visit visit;
     int n = 0;
-    template <class R> constexpr void text(QString R::*, int width) { n += width; }
-    template <class R> constexpr void field(Money R::*) { n += 8; }
-    template <class R> constexpr void field(float R::*) { n += 4; }
-    template <class R> constexpr void field(std::int16_t R::*) { n += 2; }
-    template <class R> constexpr void field(std::int32_t R::*) { n += 4; }
+    template <class R, class T> constexpr void text(T R::*m) { field(m); }
+    template <class R, class T> constexpr void field(T R::*m)
+    {
+        static_assert(storedWidth<T> > 0, "a field type the codec does not know");
+        visit(m, n);
+        n += storedWidth<T>;
+    }
     constexpr void skip(int width) { n += width; }
 };
 
+struct Ignore {
+    template <class M> constexpr void operator()(M, int) const {}
+};
+
+// Counts the bytes of a layout; usable in constant expressions.
 template <class R>
 constexpr int layoutLength()
 {
-    Width w;
+    Walker<Ignore> w;
     R::layout(w);
     return w.n;
 }
 
+template <class R, class T>
+struct FindOffset {
+    T R::*target;
+    int at = -1;
+    constexpr void operator()(T R::*m, int offset)
+    {
+        if (m == target)
+            at = offset;
+    }
+    template <class M> constexpr void operator()(M, int) {}
+};
+
+// The byte offset of a field in the stored record; usable in constant expressions.
+template <class R, class T>
+constexpr int offsetOf(T R::*target)
+{
+    Walker<FindOffset<R, T>> w{FindOffset<R, T>{target}};
+    R::layout(w);
+    return w.visit.at;
+}
+
 template <class R>
-class Encoder {
+class Writer {
 public:
-    Encoder(const R& rec, QByteArray& out) : rec_(rec), out_(out) {}
-    void text(QString R::*m, int width) { cp1252::appendField(out_, rec_.*m, width); }
-    void field(Money R::*m) { put(std::uint64_t((rec_.*m).raw()), 8); }
-    void field(float R::*m) { put(std::bit_cast<std::uint32_t>(rec_.*m), 4); }
-    void field(std::int16_t R::*m) { put(std::uint16_t(rec_.*m), 2); }
-    void field(std::int32_t R::*m) { put(std::uint32_t(rec_.*m), 4); }
+    Writer(const R& rec, char* out) : rec_(rec), out_(out) {}
+    template <int N> void text(FixedText<N> R::*m) { put((rec_.*m).data(), N); }
+    template <int N> void field(FixedText<N> R::*m) { text(m); }
+    void field(Money R::*m) { storeLE(next(8), std::uint64_t((rec_.*m).raw())); }
+    void field(float R::*m) { storeLE(next(4), std::bit_cast<std::uint32_t>(rec_.*m)); }
+    void field(std::int16_t R::*m) { storeLE(next(2), std::uint16_t(rec_.*m)); }
+    void field(std::int32_t R::*m) { storeLE(next(4), std::uint32_t(rec_.*m)); }
     // Bytes no reader uses; written as zero bytes.
-    void skip(int width) { out_.append(width, '\0'); }
+    void skip(int width) { std::memset(next(width), 0, size_t(width)); }
 
 private:
-    void put(std::uint64_t v, int bytes)
+    char* next(int width)
     {
-        char b[8];
-        for (int i = 0; i < bytes; ++i)
-            b[i] = char((v >> (8 * i)) & 0xFF);
-        out_.append(b, bytes);
+        char* p = out_;
+        out_ += width;
+        return p;
     }
+    void put(const char* bytes, int width) { std::memcpy(next(width), bytes, size_t(width)); }
     const R& rec_;
-    QByteArray& out_;
+    char* out_;
 };
 
 template <class R>
-class Decoder {
+class Reader {
 public:
-    Decoder(R& rec, const unsigned char* in) : rec_(rec), in_(in) {}
-    void text(QString R::*m, int width)
-    {
-        rec_.*m = decodeText(in_ + pos_, width);
-        pos_ += width;
-    }
-    void field(Money R::*m) { rec_.*m = Money::fromRaw(std::int64_t(get(8))); }
-    void field(float R::*m) { rec_.*m = std::bit_cast<float>(std::uint32_t(get(4))); }
-    void field(std::int16_t R::*m) { rec_.*m = std::int16_t(std::uint16_t(get(2))); }
-    void field(std::int32_t R::*m) { rec_.*m = std::int32_t(std::uint32_t(get(4))); }
-    void skip(int width) { pos_ += width; }
+    Reader(R& rec, const char* in) : rec_(rec), in_(in) {}
+    template <int N> void text(FixedText<N> R::*m) { std::memcpy((rec_.*m).data(), next(N), N); }
+    template <int N> void field(FixedText<N> R::*m) { text(m); }
+    void field(Money R::*m) { rec_.*m = Money::fromRaw(std::int64_t(loadLE<std::uint64_t>(next(8)))); }
+    void field(float R::*m) { rec_.*m = std::bit_cast<float>(loadLE<std::uint32_t>(next(4))); }
+    void field(std::int16_t R::*m) { rec_.*m = std::int16_t(loadLE<std::uint16_t>(next(2))); }
+    void field(std::int32_t R::*m) { rec_.*m = std::int32_t(loadLE<std::uint32_t>(next(4))); }
+    void skip(int width) { in_ += width; }
 
 private:
-    std::uint64_t get(int bytes)
+    const char* next(int width)
     {
-        std::uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v |= std::uint64_t(in_[pos_ + i]) << (8 * i);
-        pos_ += bytes;
-        return v;
+        const char* p = in_;
+        in_ += width;
+        return p;
     }
     R& rec_;
-    const unsigned char* in_;
-    int pos_ = 0;
+    const char* in_;
 };
+
+// Writes the record's R::Length bytes to `out`.
+template <class R>
+void encodeTo(const R& rec, char* out)
+{
+    Writer<R> w(rec, out);
+    R::layout(w);
+}
+
+// Reads a record from R::Length bytes at `in`.
+template <class R>
+void decodeFrom(const char* in, R& rec)
+{
+    Reader<R> r(rec, in);
+    R::layout(r);
+}
 
 // Appends the record's bytes to `out`.
 template <class R>
 void appendEncoded(const R& rec, QByteArray& out)
 {
-    Encoder<R> e(rec, out);
-    R::layout(e);
+    const qsizetype at = out.size();
+    out.resize(at + R::Length);
+    encodeTo(rec, out.data() + at);
 }
 
 template <class R>
 QByteArray encode(const R& rec)
 {
-    QByteArray out;
-    out.reserve(R::Length);
-    appendEncoded(rec, out);
+    QByteArray out(R::Length, Qt::Uninitialized);
+    encodeTo(rec, out.data());
     return out;
 }
 
@@ -113,16 +180,13 @@ R decode(QByteArrayView bytes)
 {
     R rec;
     if (bytes.size() >= R::Length) {
-        Decoder<R> d(rec, reinterpret_cast<const unsigned char*>(bytes.data()));
-        R::layout(d);
+        decodeFrom(bytes.data(), rec);
     } else {
-        unsigned char buf[R::Length] = {};
+        char buf[R::Length] = {};
         std::memcpy(buf, bytes.data(), size_t(bytes.size()));
-        Decoder<R> d(rec, buf);
-        R::layout(d);
+        decodeFrom(buf, rec);
     }
     return rec;
 }
 
 } // namespace vemo::reccodec
-

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace vemo {
 
@@ -143,6 +144,42 @@ FileError RawRecordFile::readAllRaw(QByteArray& out) const
         return badLength(size);
     }
     return {};
+}
+
+FileError RawRecordFile::readBlocks(const BlockFn& block) const
+{
+    qint64 n = 0;
+    if (FileError e = count(n))
+        return e;
+    if (n == 0)
+        return {};
+    const QString p = resolvedPath();
+    QFile f(p);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return files::errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
+    // Big enough to make system calls rare, small enough to stay in the cache.
+    const qsizetype perBlock = std::max<qsizetype>(1, (256 * 1024) / length_);
+    QByteArray buf(perBlock * length_, Qt::Uninitialized);
+    qint64 first = 1;
+    qsizetype held = 0;  // bytes in buf
+    for (;;) {
+        const qint64 got = f.read(buf.data() + held, buf.size() - held);
+        if (got < 0)
+            return files::errorFor(f.error() == QFileDevice::NoError ? QFileDevice::ReadError : f.error(), p,
+                                   QStringLiteral("read"));
+        held += got;
+        const qsizetype whole = held / length_;
+        if (got == 0 || held == buf.size()) {
+            if (got == 0 && held % length_ != 0)  // changed under us
+                return badLength((first - 1 + whole) * length_ + held % length_);
+            if (whole > 0 && !block(buf.constData(), first, whole))
+                return {};
+            if (got == 0)
+                return {};
+            first += whole;
+            held = 0;
+        }
+    }
 }
 
 FileError RawRecordFile::rewriteRaw(const QByteArray& records) const

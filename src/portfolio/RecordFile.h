@@ -6,11 +6,15 @@
 //
 // Reading never changes anything: a missing file reads as 0 records (a missing folder is an
 // error), and a file whose length is not a whole number of records is refused with
-// FileErr::BadFileFormat rather than read in part. Counts are 64-bit.
+// FileErr::BadFileFormat rather than read in part. Counts are 64-bit. Writing one record
+// (append or in place) is all or nothing, see files::append.
 #include "portfolio/RecordCodec.h"
 #include "core/FileIO.h"
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -33,6 +37,11 @@ public:
     FileError appendRaw(const QByteArray& rec) const;
     // The whole content, checked to be a whole number of records.
     FileError readAllRaw(QByteArray& out) const;
+    // One pass over the records without holding them all: hands `block` each run of records
+    // read (their bytes, the number of the first, how many); `block` returns false to stop.
+    // A file that is not whole records is refused before the first block.
+    using BlockFn = std::function<bool(const char* bytes, qint64 firstRecord, qsizetype count)>;
+    FileError readBlocks(const BlockFn& block) const;
     // Replaces the whole file atomically with `records` (a multiple of the length).
     FileError rewriteRaw(const QByteArray& records) const;
 
@@ -60,26 +69,51 @@ public:
     FileError write(qint64 r, const R& rec) const { return writeRaw(r, rec.encode()); }
     FileError append(const R& rec) const { return appendRaw(rec.encode()); }
 
+    // Calls f(record, record number) for each record in file order, in one pass and without
+    // a vector of records. When f returns bool, false stops the scan.
+    template <class F>
+    FileError forEach(F&& f) const
+    {
+        R rec;
+        return readBlocks([&](const char* bytes, qint64 first, qsizetype count) {
+            for (qsizetype i = 0; i < count; ++i) {
+                reccodec::decodeFrom(bytes + i * R::Length, rec);
+                if constexpr (std::is_same_v<std::invoke_result_t<F&, const R&, qint64>, bool>) {
+                    if (!f(std::as_const(rec), first + i))
+                        return false;
+                } else {
+                    f(std::as_const(rec), first + i);
+                }
+            }
+            return true;
+        });
+    }
+
     FileError readAll(std::vector<R>& out) const
     {
         out.clear();
-        QByteArray b;
-        FileError e = readAllRaw(b);
-        if (e)
+        qint64 n = 0;
+        if (FileError e = count(n))
             return e;
-        const qsizetype n = b.size() / R::Length;
         out.reserve(size_t(n));
-        for (qsizetype i = 0; i < n; ++i)
-            out.push_back(R::decode(QByteArrayView(b.constData() + i * R::Length, R::Length)));
-        return {};
+        FileError e = readBlocks([&](const char* bytes, qint64, qsizetype count) {
+            for (qsizetype i = 0; i < count; ++i)
+                reccodec::decodeFrom(bytes + i * R::Length, out.emplace_back());
+            return true;
+        });
+        if (e)
+            out.clear();
+        return e;
     }
 
     FileError rewrite(const std::vector<R>& records) const
     {
-        QByteArray b;
-        b.reserve(qsizetype(records.size()) * R::Length);
-        for (const R& rec : records)
-            reccodec::appendEncoded(rec, b);
+        QByteArray b(qsizetype(records.size()) * R::Length, Qt::Uninitialized);
+        char* at = b.data();
+        for (const R& rec : records) {
+            reccodec::encodeTo(rec, at);
+            at += R::Length;
+        }
         return rewriteRaw(b);
     }
 };

@@ -5,7 +5,9 @@
 //
 // A default-constructed record is a cleared one: status blank, texts blank, numbers 0 and the
 // version mark "7". Writers start every new record from this, never from the record read
-// before it. Decoding keeps texts at their full width with trailing blanks; callers trim.
+// before it. Text fields hold their stored bytes (FixedText), so a record in memory is about
+// its size on disk and reading one allocates nothing; callers trim.
+#include "portfolio/FixedText.h"
 #include "portfolio/RecordCodec.h"
 #include "core/Money.h"
 #include <QByteArray>
@@ -16,28 +18,28 @@
 namespace vemo {
 
 // Marks a transaction record for deletion; the next sort of its file drops it.
-inline const QString RecDeleted = QStringLiteral("X");
+inline constexpr char RecDeleted[] = "X";
 // The version mark every transaction record carries.
-inline const QString CurrentVerMark = QStringLiteral("7");
+inline constexpr char CurrentVerMark[] = "7";
 
 // True when a status byte marks the record for deletion; a blank or a zero byte is live.
-inline bool isMarkedDeleted(const QString& RecStatus) { return RecStatus == RecDeleted; }
+inline bool isMarkedDeleted(const FixedText<1>& RecStatus) { return RecStatus.data()[0] == RecDeleted[0]; }
 
 // One share transaction (DORI<n>.EQY).
 struct EqyRecord {
     static constexpr int Length = 192;
 
-    QString RecStatus;
-    QString Code;
-    QString TranDate;      // yyyymmdd
-    QString TranType;      // B, S, 1..9, M
-    QString Details;
-    Money Holding;         // units still held in the parcel (B, 1)
+    FixedText<1> RecStatus;
+    FixedText<6> Code;
+    FixedText<8> TranDate;     // yyyymmdd
+    FixedText<1> TranType;     // B, S, 1..9, M
+    FixedText<30> Details;
+    Money Holding;             // units still held in the parcel (B, 1)
     Money Units;
     float UnitPrice = 0;
     Money Charges;
     Money TotalCost;
-    QString BuyDate;       // parcel date on S and 2..9
+    FixedText<8> BuyDate;      // parcel date on S and 2..9
     Money BuyCharges;
     float BuyCPI = 0;
     float AvePrice = 0;
@@ -47,14 +49,14 @@ struct EqyRecord {
     Money IndexedGain;
     Money Gain;
     std::int16_t SeqNo = 0;
-    QString Broker;
-    QString SrnNo;
-    QString BankAcct;
-    QString InstFlag;      // "I" on instalment records
+    FixedText<6> Broker;
+    FixedText<12> SrnNo;
+    FixedText<3> BankAcct;
+    FixedText<1> InstFlag;     // "I" on instalment records
     Money GSTPaid;
     std::int16_t IndClass = 0;
-    QString VerMark = CurrentVerMark;
-    QString Spare;
+    FixedText<1> VerMark = CurrentVerMark;
+    FixedText<19> Spare;
 
     static EqyRecord cleared() { return {}; }
     QByteArray encode() const;
@@ -63,17 +65,17 @@ struct EqyRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = EqyRecord;
-        v.text(&R::RecStatus, 1);
-        v.text(&R::Code, 6);
-        v.text(&R::TranDate, 8);
-        v.text(&R::TranType, 1);
-        v.text(&R::Details, 30);
+        v.text(&R::RecStatus);
+        v.text(&R::Code);
+        v.text(&R::TranDate);
+        v.text(&R::TranType);
+        v.text(&R::Details);
         v.field(&R::Holding);
         v.field(&R::Units);
         v.field(&R::UnitPrice);
         v.field(&R::Charges);
         v.field(&R::TotalCost);
-        v.text(&R::BuyDate, 8);
+        v.text(&R::BuyDate);
         v.field(&R::BuyCharges);
         v.field(&R::BuyCPI);
         v.field(&R::AvePrice);
@@ -83,14 +85,14 @@ struct EqyRecord {
         v.field(&R::IndexedGain);
         v.field(&R::Gain);
         v.field(&R::SeqNo);
-        v.text(&R::Broker, 6);
-        v.text(&R::SrnNo, 12);
-        v.text(&R::BankAcct, 3);
-        v.text(&R::InstFlag, 1);
+        v.text(&R::Broker);
+        v.text(&R::SrnNo);
+        v.text(&R::BankAcct);
+        v.text(&R::InstFlag);
         v.field(&R::GSTPaid);
         v.field(&R::IndClass);
-        v.text(&R::VerMark, 1);
-        v.text(&R::Spare, 19);
+        v.text(&R::VerMark);
+        v.text(&R::Spare);
     }
 };
 
@@ -98,21 +100,21 @@ struct EqyRecord {
 struct DivRecord {
     static constexpr int Length = 160;
 
-    QString RecStatus;
-    QString Code;
-    QString TranDate;      // payment date, yyyymmdd
-    QString TranType;      // D
-    QString Details;
+    FixedText<1> RecStatus;
+    FixedText<6> Code;
+    FixedText<8> TranDate;     // payment date, yyyymmdd
+    FixedText<1> TranType;     // D
+    FixedText<30> Details;
     Money Franked;
     Money Unfranked;
     Money WithTax;
     Money ImputedCredit;
     Money ExtDiv1, ExtDiv2, ExtDiv3, ExtDiv4, ExtDiv5, ExtDiv6;
     Money SpareCy;
-    QString BankAcct;
+    FixedText<3> BankAcct;
     Money GSTPaid;
-    QString VerMark = CurrentVerMark;
-    QString Spare;
+    FixedText<1> VerMark = CurrentVerMark;
+    FixedText<14> Spare;
 
     static DivRecord cleared() { return {}; }
     QByteArray encode() const;
@@ -121,11 +123,11 @@ struct DivRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = DivRecord;
-        v.text(&R::RecStatus, 1);
-        v.text(&R::Code, 6);
-        v.text(&R::TranDate, 8);
-        v.text(&R::TranType, 1);
-        v.text(&R::Details, 30);
+        v.text(&R::RecStatus);
+        v.text(&R::Code);
+        v.text(&R::TranDate);
+        v.text(&R::TranType);
+        v.text(&R::Details);
         v.field(&R::Franked);
         v.field(&R::Unfranked);
         v.field(&R::WithTax);
@@ -137,10 +139,10 @@ struct DivRecord {
         v.field(&R::ExtDiv5);
         v.field(&R::ExtDiv6);
         v.field(&R::SpareCy);
-        v.text(&R::BankAcct, 3);
+        v.text(&R::BankAcct);
         v.field(&R::GSTPaid);
-        v.text(&R::VerMark, 1);
-        v.text(&R::Spare, 14);
+        v.text(&R::VerMark);
+        v.text(&R::Spare);
     }
 };
 
@@ -148,13 +150,13 @@ struct DivRecord {
 struct OptRecord {
     static constexpr int Length = 212;
 
-    QString RecStatus;
-    QString Code;
-    QString TranDate;          // yyyymmdd
-    QString OptKind;           // two characters, compared with case
-    QString ExpiryDate;        // d/m/yy, left-aligned
+    FixedText<1> RecStatus;
+    FixedText<6> Code;
+    FixedText<8> TranDate;     // yyyymmdd
+    FixedText<2> OptKind;      // two characters, compared with case
+    FixedText<8> ExpiryDate;   // d/m/yy, left-aligned
     Money Strike;
-    QString ContractNo;
+    FixedText<12> ContractNo;
     Money OpenContracts;
     Money Contracts;
     Money ContractPrice;
@@ -164,18 +166,18 @@ struct OptRecord {
     Money UnitsPerContract;
     Money TotalUnits;
     float AveUnitCost = 0;
-    QString OrigContractNo;
+    FixedText<12> OrigContractNo;
     Money BuyCost;
     Money ProfitLoss;
-    QString Broker;
-    QString Details;
+    FixedText<6> Broker;
+    FixedText<30> Details;
     std::int16_t SeqNo = 0;
-    QString BuyDate;
-    QString Spare3;
-    QString CancelsCode;
+    FixedText<8> BuyDate;
+    FixedText<3> Spare3;
+    FixedText<6> CancelsCode;
     Money GSTPaid;
-    QString VerMark = CurrentVerMark;
-    QString Spare;
+    FixedText<1> VerMark = CurrentVerMark;
+    FixedText<11> Spare;
 
     static OptRecord cleared() { return {}; }
     QByteArray encode() const;
@@ -184,13 +186,13 @@ struct OptRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = OptRecord;
-        v.text(&R::RecStatus, 1);
-        v.text(&R::Code, 6);
-        v.text(&R::TranDate, 8);
-        v.text(&R::OptKind, 2);
-        v.text(&R::ExpiryDate, 8);
+        v.text(&R::RecStatus);
+        v.text(&R::Code);
+        v.text(&R::TranDate);
+        v.text(&R::OptKind);
+        v.text(&R::ExpiryDate);
         v.field(&R::Strike);
-        v.text(&R::ContractNo, 12);
+        v.text(&R::ContractNo);
         v.field(&R::OpenContracts);
         v.field(&R::Contracts);
         v.field(&R::ContractPrice);
@@ -200,18 +202,18 @@ struct OptRecord {
         v.field(&R::UnitsPerContract);
         v.field(&R::TotalUnits);
         v.field(&R::AveUnitCost);
-        v.text(&R::OrigContractNo, 12);
+        v.text(&R::OrigContractNo);
         v.field(&R::BuyCost);
         v.field(&R::ProfitLoss);
-        v.text(&R::Broker, 6);
-        v.text(&R::Details, 30);
+        v.text(&R::Broker);
+        v.text(&R::Details);
         v.field(&R::SeqNo);
-        v.text(&R::BuyDate, 8);
-        v.text(&R::Spare3, 3);
-        v.text(&R::CancelsCode, 6);
+        v.text(&R::BuyDate);
+        v.text(&R::Spare3);
+        v.text(&R::CancelsCode);
         v.field(&R::GSTPaid);
-        v.text(&R::VerMark, 1);
-        v.text(&R::Spare, 11);
+        v.text(&R::VerMark);
+        v.text(&R::Spare);
     }
 };
 
@@ -219,19 +221,19 @@ struct OptRecord {
 struct DepRecord {
     static constexpr int Length = 96;
 
-    QString RecStatus;
-    QString Code;
-    QString TranDate;      // yyyymmdd
-    QString TranType;      // C, I
-    QString Details;
-    Money DepAmount;       // below 0 for a withdrawal
-    float IntRate = 0;     // per cent
+    FixedText<1> RecStatus;
+    FixedText<6> Code;
+    FixedText<8> TranDate;     // yyyymmdd
+    FixedText<1> TranType;     // C, I
+    FixedText<30> Details;
+    Money DepAmount;           // below 0 for a withdrawal
+    float IntRate = 0;         // per cent
     std::int16_t PeriodMths = 0;
     Money IntReceived;
     Money DepCosts;
     Money GSTPaid;
-    QString VerMark = CurrentVerMark;
-    QString Spare;
+    FixedText<1> VerMark = CurrentVerMark;
+    FixedText<11> Spare;
 
     static DepRecord cleared() { return {}; }
     QByteArray encode() const;
@@ -240,19 +242,19 @@ struct DepRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = DepRecord;
-        v.text(&R::RecStatus, 1);
-        v.text(&R::Code, 6);
-        v.text(&R::TranDate, 8);
-        v.text(&R::TranType, 1);
-        v.text(&R::Details, 30);
+        v.text(&R::RecStatus);
+        v.text(&R::Code);
+        v.text(&R::TranDate);
+        v.text(&R::TranType);
+        v.text(&R::Details);
         v.field(&R::DepAmount);
         v.field(&R::IntRate);
         v.field(&R::PeriodMths);
         v.field(&R::IntReceived);
         v.field(&R::DepCosts);
         v.field(&R::GSTPaid);
-        v.text(&R::VerMark, 1);
-        v.text(&R::Spare, 11);
+        v.text(&R::VerMark);
+        v.text(&R::Spare);
     }
 };
 
@@ -260,11 +262,11 @@ struct DepRecord {
 struct ProRecord {
     static constexpr int Length = 128;
 
-    QString RecStatus;
-    QString Code;
-    QString TranDate;      // yyyymmdd
-    QString TranType;      // A, X, E, R
-    QString Details;       // for expenses the category
+    FixedText<1> RecStatus;
+    FixedText<6> Code;
+    FixedText<8> TranDate;     // yyyymmdd
+    FixedText<1> TranType;     // A, X, E, R
+    FixedText<30> Details;     // for expenses the category
     Money PurchasePrice;
     Money SalePrice;
     Money LoanAmount;
@@ -272,8 +274,8 @@ struct ProRecord {
     Money Expense;
     Money RentReceived;
     Money GSTPaid;
-    QString VerMark = CurrentVerMark;
-    QString Spare;
+    FixedText<1> VerMark = CurrentVerMark;
+    FixedText<25> Spare;
 
     static ProRecord cleared() { return {}; }
     QByteArray encode() const;
@@ -282,11 +284,11 @@ struct ProRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = ProRecord;
-        v.text(&R::RecStatus, 1);
-        v.text(&R::Code, 6);
-        v.text(&R::TranDate, 8);
-        v.text(&R::TranType, 1);
-        v.text(&R::Details, 30);
+        v.text(&R::RecStatus);
+        v.text(&R::Code);
+        v.text(&R::TranDate);
+        v.text(&R::TranType);
+        v.text(&R::Details);
         v.field(&R::PurchasePrice);
         v.field(&R::SalePrice);
         v.field(&R::LoanAmount);
@@ -294,8 +296,8 @@ struct ProRecord {
         v.field(&R::Expense);
         v.field(&R::RentReceived);
         v.field(&R::GSTPaid);
-        v.text(&R::VerMark, 1);
-        v.text(&R::Spare, 25);
+        v.text(&R::VerMark);
+        v.text(&R::Spare);
     }
 };
 
@@ -303,10 +305,10 @@ struct ProRecord {
 struct PFHeadRecord {
     static constexpr int Length = 62;
 
-    QString PortName;      // blank marks a free slot
-    QString Spare1;
-    QString EqyFileName;   // "DORI<n>.EQY", blank for a free slot
-    QString DivFileName;   // "DORI<n>.DIV", blank for a free slot
+    FixedText<39> PortName;    // blank marks a free slot
+    FixedText<1> Spare1;
+    FixedText<10> EqyFileName; // "DORI<n>.EQY", blank for a free slot
+    FixedText<10> DivFileName; // "DORI<n>.DIV", blank for a free slot
     std::int16_t StopPct = 0;  // whole per cent: below 0 a loss, above 0 a gain, 0 none
 
     static PFHeadRecord cleared() { return {}; }
@@ -316,10 +318,10 @@ struct PFHeadRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = PFHeadRecord;
-        v.text(&R::PortName, 39);
-        v.text(&R::Spare1, 1);
-        v.text(&R::EqyFileName, 10);
-        v.text(&R::DivFileName, 10);
+        v.text(&R::PortName);
+        v.text(&R::Spare1);
+        v.text(&R::EqyFileName);
+        v.text(&R::DivFileName);
         v.field(&R::StopPct);
     }
 };
@@ -328,11 +330,11 @@ struct PFHeadRecord {
 struct AsxRecord {
     static constexpr int Length = 104;
 
-    QString Code;          // upper case
-    QString SecName;
-    QString Spare1;
-    QString IndClass;      // three digits, "000" for none
-    QString Spare;
+    FixedText<6> Code;         // upper case
+    FixedText<30> SecName;
+    FixedText<1> Spare1;
+    FixedText<3> IndClass;     // three digits, "000" for none
+    FixedText<64> Spare;
 
     static AsxRecord cleared() { return {}; }
     QByteArray encode() const;
@@ -341,11 +343,11 @@ struct AsxRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = AsxRecord;
-        v.text(&R::Code, 6);
-        v.text(&R::SecName, 30);
-        v.text(&R::Spare1, 1);
-        v.text(&R::IndClass, 3);
-        v.text(&R::Spare, 64);
+        v.text(&R::Code);
+        v.text(&R::SecName);
+        v.text(&R::Spare1);
+        v.text(&R::IndClass);
+        v.text(&R::Spare);
     }
 };
 
@@ -353,10 +355,10 @@ struct AsxRecord {
 struct MiscRecord {
     static constexpr int Length = 64;
 
-    QString Code;          // upper case
-    QString SecName;
-    QString Spare1;
-    QString Spare;
+    FixedText<6> Code;         // upper case
+    FixedText<30> SecName;
+    FixedText<1> Spare1;
+    FixedText<27> Spare;
 
     static MiscRecord cleared() { return {}; }
     QByteArray encode() const;
@@ -365,10 +367,10 @@ struct MiscRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = MiscRecord;
-        v.text(&R::Code, 6);
-        v.text(&R::SecName, 30);
-        v.text(&R::Spare1, 1);
-        v.text(&R::Spare, 27);
+        v.text(&R::Code);
+        v.text(&R::SecName);
+        v.text(&R::Spare1);
+        v.text(&R::Spare);
     }
 };
 
@@ -377,13 +379,13 @@ struct MiscRecord {
 struct CodeHeldRecord {
     static constexpr int Length = 8;
 
-    QString Entry;
+    FixedText<8> Entry;
 
     static CodeHeldRecord cleared() { return {}; }
     QByteArray encode() const;
     static CodeHeldRecord decode(QByteArrayView bytes);
 
-    template <class V> static constexpr void layout(V& v) { v.text(&CodeHeldRecord::Entry, 8); }
+    template <class V> static constexpr void layout(V& v) { v.text(&CodeHeldRecord::Entry); }
 };
 
 static_assert(reccodec::layoutLength<EqyRecord>() == EqyRecord::Length);

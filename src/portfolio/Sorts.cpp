@@ -5,6 +5,8 @@
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace vemo {
@@ -13,33 +15,359 @@ namespace {
 
 constexpr int NoProgressMode = 9999;
 
-// Key parts --------------------------------------------------------------------------------
+// Sorting works on the stored bytes: each key is built straight from a record's bytes, the
+// (key, record number) pairs are sorted, the records are put into that order where they lie,
+// and only the fields a sort changes are patched. No record is decoded.
 
-void addText(QByteArray& key, const QString& text, int width)
+template <class R, class T>
+constexpr int at(T R::*field)
 {
-    cp1252::appendField(key, text.trimmed(), width);
+    return reccodec::offsetOf(field);
 }
 
-void addCode(QByteArray& key, const QString& code, int width = 6)
+template <class R, int N>
+constexpr int widthOf(FixedText<N> R::*)
 {
-    cp1252::appendField(key, UpperCode(code.trimmed()), width);
+    return N;
 }
 
-void addRaw(QByteArray& key, const QString& text, int width)
-{
-    cp1252::appendField(key, text.left(width), width);
-}
+// Writes the parts of a key; the parts have fixed widths, so keys compare part by part.
+class KeyWriter {
+public:
+    explicit KeyWriter(uchar* out) : p_(out) {}
 
-// Offset so that negative numbers sort below positive ones; five digits hold every int16.
-void addSeq(QByteArray& key, std::int16_t seq)
-{
-    char buf[5];
-    int v = int(seq) + 32768;
-    for (int i = 4; i >= 0; --i) {
-        buf[i] = char('0' + v % 10);
-        v /= 10;
+    // Trimmed, in upper case, padded with blanks to its width.
+    void code(const char* field, int width)
+    {
+        const uchar* upper = cp1252::upperBytes();
+        const QByteArrayView t = trim(field, width);
+        for (char c : t)
+            *p_++ = upper[uchar(c)];
+        pad(width - int(t.size()));
     }
-    key.append(buf, 5);
+    // Trimmed, padded with blanks to its width.
+    void trimmed(const char* field, int width)
+    {
+        const QByteArrayView t = trim(field, width);
+        std::memcpy(p_, t.data(), size_t(t.size()));
+        p_ += t.size();
+        pad(width - int(t.size()));
+    }
+    // As stored.
+    void raw(const char* field, int width)
+    {
+        std::memcpy(p_, field, size_t(width));
+        p_ += width;
+    }
+    void byte(char c) { *p_++ = uchar(c); }
+    // Offset so that negative numbers sort below positive ones; five digits hold every int16.
+    void seq(const char* field)
+    {
+        int v = int(std::int16_t(reccodec::loadLE<std::uint16_t>(field))) + 32768;
+        for (int i = 4; i >= 0; --i) {
+            p_[i] = uchar('0' + v % 10);
+            v /= 10;
+        }
+        p_ += 5;
+    }
+
+private:
+    static QByteArrayView trim(const char* field, int width)
+    {
+        const bool* blank = cp1252::blankBytes();
+        int from = 0, to = width;
+        while (from < to && blank[uchar(field[from])])
+            ++from;
+        while (to > from && blank[uchar(field[to - 1])])
+            --to;
+        return QByteArrayView(field + from, to - from);
+    }
+    void pad(int n)
+    {
+        std::memset(p_, ' ', size_t(n));
+        p_ += n;
+    }
+    uchar* p_;
+};
+
+// A one-character field's character, trimmed: 0 when it is blank.
+char single(const char* field)
+{
+    return cp1252::blankBytes()[uchar(*field)] ? '\0' : *field;
+}
+
+// What a sort of one record type does, besides ordering: which records it drops and which
+// fields it changes.
+
+struct Transactions {
+    template <class R> static bool dropped(const char* rec) { return rec[at(&R::RecStatus)] == RecDeleted[0]; }
+    template <class R> static void patch(char* rec)
+    {
+        upperCase(rec + at(&R::Code), widthOf(&R::Code));
+        rec[at(&R::VerMark)] = CurrentVerMark[0];
+        std::memset(rec + at(&R::Spare), ' ', size_t(widthOf(&R::Spare)));
+    }
+    static void upperCase(char* field, int width)
+    {
+        const uchar* upper = cp1252::upperBytes();
+        for (int i = 0; i < width; ++i)
+            field[i] = char(upper[uchar(field[i])]);
+    }
+};
+
+struct CodeList {
+    template <class R> static bool dropped(const char* rec)
+    {
+        return trimmedEmpty(rec + at(&R::Code), widthOf(&R::Code));
+    }
+    template <class R> static void patch(char* rec)
+    {
+        Transactions::upperCase(rec + at(&R::Code), widthOf(&R::Code));
+        std::memset(rec + at(&R::Spare), ' ', size_t(widthOf(&R::Spare)));
+    }
+    template <class R> static void key(const char* rec, KeyWriter& k) { k.code(rec + at(&R::Code), widthOf(&R::Code)); }
+    static bool trimmedEmpty(const char* field, int width)
+    {
+        for (int i = 0; i < width; ++i)
+            if (!cp1252::blankBytes()[uchar(field[i])])
+                return false;
+        return true;
+    }
+};
+
+struct EquitySort : Transactions {
+    using R = EqyRecord;
+    static constexpr int KeyWidth = 6 + 8 + 5 + 1 + 8;
+    static bool dropped(const char* rec) { return Transactions::dropped<R>(rec); }
+    static void patch(char* rec) { Transactions::patch<R>(rec); }
+    static void key(const char* r, KeyWriter& k)
+    {
+        const char type = single(r + at(&R::TranType));
+        const bool sale = type == 'S';
+        const bool instalment = type >= '2' && type <= '9';
+        k.code(r + at(&R::Code), 6);
+        k.trimmed(r + at((sale || instalment) ? &R::BuyDate : &R::TranDate), 8);
+        k.seq(r + at(&R::SeqNo));
+        k.byte(sale ? 'S' : 'B');
+        k.trimmed(r + at(&R::TranDate), 8);
+    }
+};
+
+// Dividends and deposits: code, date, type.
+template <class Rec>
+struct CodeDateTypeSort : Transactions {
+    using R = Rec;
+    static constexpr int KeyWidth = 6 + 8 + 1;
+    static bool dropped(const char* rec) { return Transactions::dropped<R>(rec); }
+    static void patch(char* rec) { Transactions::patch<R>(rec); }
+    static void key(const char* r, KeyWriter& k)
+    {
+        k.code(r + at(&R::Code), 6);
+        k.trimmed(r + at(&R::TranDate), 8);
+        k.raw(r + at(&R::TranType), 1);
+    }
+};
+using DividendSort = CodeDateTypeSort<DivRecord>;
+using DepositSort = CodeDateTypeSort<DepRecord>;
+
+struct PropertySort : Transactions {
+    using R = ProRecord;
+    // Rent has no category part; a key is only ever compared whole with keys of the same code
+    // and type, which have the same parts, so the shorter one is padded with zero bytes.
+    static constexpr int KeyWidth = 6 + 1 + 3 + 8;
+    static bool dropped(const char* rec) { return Transactions::dropped<R>(rec); }
+    static void patch(char* rec) { Transactions::patch<R>(rec); }
+    static void key(const char* r, KeyWriter& k)
+    {
+        k.code(r + at(&R::Code), 6);
+        k.raw(r + at(&R::TranType), 1);
+        if (single(r + at(&R::TranType)) != 'R')
+            k.raw(r + at(&R::Details), 3);
+        k.trimmed(r + at(&R::TranDate), 8);
+    }
+};
+
+struct OptionSort : Transactions {
+    using R = OptRecord;
+    // An option of an unknown kind keeps the key of zero bytes, below every other.
+    static constexpr int KeyWidth = 6 + 12 + 8 + 2 + 5;
+    static bool dropped(const char* rec) { return Transactions::dropped<R>(rec); }
+    static void patch(char* rec) { Transactions::patch<R>(rec); }
+    static void key(const char* r, KeyWriter& k)
+    {
+        const QByteArrayView kind = trimmedKind(r + at(&R::OptKind));
+        if (isOneOf(kind, {"CB", "PB", "oX", "OX", "WC", "WP", "CX", "PX", "WX"})) {
+            k.code(r + at(&R::Code), 6);
+            k.trimmed(r + at(&R::ContractNo), 12);
+        } else if (isOneOf(kind, {"CS", "PS", "CE", "PE", "EC", "EP"})) {
+            k.code(r + at(&R::Code), 6);
+            k.trimmed(r + at(&R::OrigContractNo), 12);
+        } else if (isOneOf(kind, {"BC", "BP"})) {
+            k.code(r + at(&R::CancelsCode), 6);
+            k.trimmed(r + at(&R::OrigContractNo), 12);
+        } else {
+            return;
+        }
+        k.trimmed(r + at(&R::TranDate), 8);
+        k.raw(r + at(&R::OptKind), 2);
+        k.seq(r + at(&R::SeqNo));
+    }
+    static QByteArrayView trimmedKind(const char* field)
+    {
+        FixedText<2> kind;
+        std::memcpy(kind.data(), field, 2);
+        const QByteArrayView t = kind.trimmedBytes();
+        return QByteArrayView(field + (t.data() - kind.data()), t.size());
+    }
+    static bool isOneOf(QByteArrayView kind, std::initializer_list<const char*> list)
+    {
+        for (const char* c : list)
+            if (kind == QByteArrayView(c))
+                return true;
+        return false;
+    }
+};
+
+// Code lists: the trimmed code; records without a code are dropped.
+struct MiscCodeSort : CodeList {
+    using R = MiscRecord;
+    static constexpr int KeyWidth = 6;
+    static bool dropped(const char* rec) { return CodeList::dropped<R>(rec); }
+    static void patch(char* rec) { CodeList::patch<R>(rec); }
+    static void key(const char* r, KeyWriter& k) { CodeList::key<R>(r, k); }
+};
+
+struct AsxCodeSort : CodeList {
+    using R = AsxRecord;
+    static constexpr int KeyWidth = 6;
+    static bool dropped(const char* rec) { return CodeList::dropped<R>(rec); }
+    static void key(const char* r, KeyWriter& k) { CodeList::key<R>(r, k); }
+    // The industry class "7" or " 7" becomes "007"; anything but a whole number is left.
+    static void patch(char* rec)
+    {
+        CodeList::patch<R>(rec);
+        char* cls = rec + at(&R::IndClass);
+        FixedText<3> t;
+        std::memcpy(t.data(), cls, 3);
+        const QByteArrayView digits = t.trimmedBytes();
+        if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return;
+        char out[3] = {'0', '0', '0'};
+        std::memcpy(out + 3 - digits.size(), digits.data(), size_t(digits.size()));
+        std::memcpy(cls, out, 3);
+    }
+};
+
+template <int K>
+struct Entry {
+    std::array<uchar, K> key;
+    std::uint32_t index;
+};
+
+// Byte-wise comparison of two keys, eight bytes at a time.
+template <int K>
+bool keyLess(const std::array<uchar, K>& a, const std::array<uchar, K>& b)
+{
+    int i = 0;
+    for (; i + 8 <= K; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return __builtin_bswap64(x) < __builtin_bswap64(y);
+    }
+    for (; i < K; ++i)
+        if (a[size_t(i)] != b[size_t(i)])
+            return a[size_t(i)] < b[size_t(i)];
+    return false;
+}
+
+// Moves record from[i] to place i for every i, within `data`, following each cycle of the
+// permutation once (`from` is used up).
+void permute(char* data, int length, std::vector<std::uint32_t>& from)
+{
+    std::vector<char> held(static_cast<size_t>(length));
+    for (size_t start = 0; start < from.size(); ++start) {
+        if (from[start] == start)
+            continue;
+        std::memcpy(held.data(), data + start * size_t(length), size_t(length));
+        size_t to = start;
+        for (;;) {
+            const size_t src = from[to];
+            from[to] = std::uint32_t(to);
+            if (src == start) {
+                std::memcpy(data + to * size_t(length), held.data(), size_t(length));
+                break;
+            }
+            std::memcpy(data + to * size_t(length), data + src * size_t(length), size_t(length));
+            to = src;
+        }
+    }
+}
+
+// The one sort of every record file: reads it whole, drops, orders and patches the records,
+// and replaces the file. `dropped` receives the number of records left out. A file of fewer
+// than `minRecords` records is left as it is (and `dropped` is -1).
+template <class Spec>
+FileError sortRecordFile(const QString& path, qint64 minRecords, int& dropped)
+{
+    using R = typename Spec::R;
+    constexpr int L = R::Length;
+    dropped = -1;
+    const RawRecordFile file(path, L);
+    qint64 n = 0;
+    if (FileError e = file.count(n))
+        return e;
+    if (n < minRecords || n == 0)
+        return {};
+    if (n > qint64(UINT32_MAX)) {
+        FileError e;
+        e.number = FileErr::Overflow;
+        e.path = file.resolvedPath();
+        e.description = QStringLiteral("Overflow: %1 has too many records to sort").arg(e.path);
+        return e;
+    }
+    QByteArray bytes;
+    if (FileError e = file.readAllRaw(bytes))
+        return e;
+    n = bytes.size() / L;
+    char* data = bytes.data();
+
+    std::vector<Entry<Spec::KeyWidth>> entries;
+    entries.reserve(size_t(n));
+    std::vector<std::uint32_t> droppedAt;
+    for (qint64 i = 0; i < n; ++i) {
+        const char* rec = data + i * L;
+        if (Spec::dropped(rec)) {
+            droppedAt.push_back(std::uint32_t(i));
+            continue;
+        }
+        Entry<Spec::KeyWidth>& e = entries.emplace_back();
+        e.key.fill(0);
+        KeyWriter k(e.key.data());
+        Spec::key(rec, k);
+        e.index = std::uint32_t(i);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return keyLess<Spec::KeyWidth>(a.key, b.key); });
+
+    // The kept records in key order, then the dropped ones, which are cut off.
+    std::vector<std::uint32_t> from;
+    from.reserve(size_t(n));
+    for (const auto& e : entries)
+        from.push_back(e.index);
+    from.insert(from.end(), droppedAt.begin(), droppedAt.end());
+    const qsizetype kept = qsizetype(entries.size());
+    std::vector<Entry<Spec::KeyWidth>>().swap(entries);
+    permute(data, L, from);
+    for (qsizetype i = 0; i < kept; ++i)
+        Spec::patch(data + i * L);
+    bytes.truncate(kept * L);
+
+    if (FileError e = file.rewriteRaw(bytes))
+        return e;
+    dropped = int(droppedAt.size());
+    return {};
 }
 
 // The busy pointer and the progress box --------------------------------------------------
@@ -78,113 +406,30 @@ FileError report(App& app, const FileError& err)
     return err;
 }
 
-struct Entry {
-    QByteArray key;
-    qsizetype index;
-};
-
-void sortEntries(std::vector<Entry>& entries)
-{
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
-}
-
-// The transaction-file sort shared by the five files.
-template <class R, class KeyFn>
-FileError sortTransactions(App& app, const QString& fileName, const SortInfo& info, KeyFn keyOf)
+// A transaction-file sort: the progress box and pointer, the file of the current portfolio,
+// PickNo and the report of a failure.
+template <class Spec>
+FileError sortTransactions(App& app, const QString& fileName, const SortInfo& info)
 {
     BusyPointer busy(app.shell);
     ProgressScope progress(app, info);
     if (fileName.trimmed().isEmpty())
         return {};
-    const RecordFile<R> file(dataFile(app.settings.DataPath, fileName.trimmed()));
-
-    qint64 n = 0;
-    if (FileError e = file.count(n))
+    int dropped = -1;
+    if (FileError e = sortRecordFile<Spec>(dataFile(app.settings.DataPath, fileName.trimmed()), 1, dropped))
         return report(app, e);
-    if (n < 2)
-        return {};
-
-    std::vector<R> records;
-    if (FileError e = file.readAll(records))
-        return report(app, e);
-
-    std::vector<Entry> entries;
-    entries.reserve(records.size());
-    int dropped = 0;
-    for (qsizetype i = 0; i < qsizetype(records.size()); ++i) {
-        if (isMarkedDeleted(records[size_t(i)].RecStatus))
-            ++dropped;
-        else
-            entries.push_back({keyOf(records[size_t(i)]), i});
-    }
-    sortEntries(entries);
-
-    QByteArray out;
-    out.reserve(qsizetype(entries.size()) * R::Length);
-    for (const Entry& e : entries) {
-        R& rec = records[size_t(e.index)];
-        rec.Code = UpperCode(rec.Code);
-        rec.VerMark = CurrentVerMark;
-        rec.Spare.clear();
-        reccodec::appendEncoded(rec, out);
-    }
-    if (FileError e = file.rewriteRaw(out))
-        return report(app, e);
-    app.hand.PickNo = dropped;
+    if (dropped >= 0)
+        app.hand.PickNo = dropped;
     return {};
 }
 
-// The code-list sort shared by the two lists; `minRecords` is the smallest file it sorts.
-template <class R, class FixFn>
-FileError sortCodeList(App& app, const QString& fileName, qint64 minRecords, FixFn fix)
+template <class Spec>
+QByteArray keyOf(const typename Spec::R& r)
 {
-    BusyPointer busy(app.shell);
-    const RecordFile<R> file(dataFile(app.settings.DataPath, fileName));
-    qint64 n = 0;
-    if (FileError e = file.count(n))
-        return e;
-    if (n < minRecords)
-        return {};
-    std::vector<R> records;
-    if (FileError e = file.readAll(records))
-        return e;
-    std::vector<Entry> entries;
-    entries.reserve(records.size());
-    for (qsizetype i = 0; i < qsizetype(records.size()); ++i)
-        if (!records[size_t(i)].Code.trimmed().isEmpty())
-            entries.push_back({CodeListKey(records[size_t(i)].Code), i});
-    sortEntries(entries);
-    QByteArray out;
-    out.reserve(qsizetype(entries.size()) * R::Length);
-    for (const Entry& e : entries) {
-        R& rec = records[size_t(e.index)];
-        rec.Code = UpperCode(rec.Code);
-        fix(rec);
-        rec.Spare.clear();
-        reccodec::appendEncoded(rec, out);
-    }
-    return file.rewriteRaw(out);
-}
-
-// "7" or " 7" -> "007"; anything but a whole number is left as it is.
-QString normalisedIndClass(const QString& stored)
-{
-    const QString t = stored.trimmed();
-    if (t.isEmpty() || t.size() > 3)
-        return stored;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return stored;
-    return t.rightJustified(3, QLatin1Char('0'));
-}
-
-bool isOneOf(const QString& s, std::initializer_list<const char*> list)
-{
-    for (const char* c : list)
-        if (s == QLatin1String(c))
-            return true;
-    return false;
+    QByteArray key(Spec::KeyWidth, '\0');
+    KeyWriter k(reinterpret_cast<uchar*>(key.data()));
+    Spec::key(r.encode().constData(), k);
+    return key;
 }
 
 } // namespace
@@ -192,132 +437,59 @@ bool isOneOf(const QString& s, std::initializer_list<const char*> list)
 QString UpperCode(const QString& code)
 {
     QString out = code;
-    for (QChar& c : out) {
-        const QChar u = c.toUpper();
-        if (u != c && cp1252::byteFor(u.unicode()) >= 0)
-            c = u;
-    }
+    for (QChar& c : out)
+        c = cp1252::upperInCodePage(c);
     return out;
 }
 
-QByteArray EquityKey(const EqyRecord& r)
-{
-    QByteArray key;
-    key.reserve(40);
-    const QString type = r.TranType.trimmed();
-    const bool sale = type == QLatin1String("S");
-    const bool instalment = type.size() == 1 && type[0] >= QLatin1Char('2') && type[0] <= QLatin1Char('9');
-    addCode(key, r.Code);
-    addText(key, (sale || instalment) ? r.BuyDate : r.TranDate, 8);
-    addSeq(key, r.SeqNo);
-    key.append(sale ? 'S' : 'B');
-    addText(key, r.TranDate, 8);
-    return key;
-}
-
-QByteArray DividendKey(const DivRecord& r)
-{
-    QByteArray key;
-    addCode(key, r.Code);
-    addText(key, r.TranDate, 8);
-    addRaw(key, r.TranType, 1);
-    return key;
-}
-
-QByteArray DepositKey(const DepRecord& r)
-{
-    QByteArray key;
-    addCode(key, r.Code);
-    addText(key, r.TranDate, 8);
-    addRaw(key, r.TranType, 1);
-    return key;
-}
-
-QByteArray PropertyKey(const ProRecord& r)
-{
-    QByteArray key;
-    addCode(key, r.Code);
-    addRaw(key, r.TranType, 1);
-    if (r.TranType.trimmed() != QLatin1String("R"))
-        addRaw(key, r.Details, 3);
-    addText(key, r.TranDate, 8);
-    return key;
-}
-
-QByteArray OptionKey(const OptRecord& r)
-{
-    const QString kind = r.OptKind.trimmed();
-    QByteArray key;
-    if (isOneOf(kind, {"CB", "PB", "oX", "OX", "WC", "WP", "CX", "PX", "WX"})) {
-        addCode(key, r.Code);
-        addText(key, r.ContractNo, 12);
-    } else if (isOneOf(kind, {"CS", "PS", "CE", "PE", "EC", "EP"})) {
-        addCode(key, r.Code);
-        addText(key, r.OrigContractNo, 12);
-    } else if (isOneOf(kind, {"BC", "BP"})) {
-        addCode(key, r.CancelsCode);
-        addText(key, r.OrigContractNo, 12);
-    } else {
-        return key;  // unknown kind: kept, first in the file
-    }
-    addText(key, r.TranDate, 8);
-    addRaw(key, r.OptKind, 2);
-    addSeq(key, r.SeqNo);
-    return key;
-}
-
-QByteArray CodeListKey(const QString& code)
-{
-    QByteArray key;
-    addCode(key, code);
-    return key;
-}
+QByteArray EquityKey(const EqyRecord& r) { return keyOf<EquitySort>(r); }
+QByteArray DividendKey(const DivRecord& r) { return keyOf<DividendSort>(r); }
+QByteArray OptionKey(const OptRecord& r) { return keyOf<OptionSort>(r); }
+QByteArray DepositKey(const DepRecord& r) { return keyOf<DepositSort>(r); }
+QByteArray PropertyKey(const ProRecord& r) { return keyOf<PropertySort>(r); }
 
 FileError SortEquities(App& app)
 {
-    return sortTransactions<EqyRecord>(
-        app, app.pf.EqyFile,
-        {QStringLiteral("Sorting Transactions  -  WAIT"), QStringLiteral("Trading")}, EquityKey);
+    return sortTransactions<EquitySort>(
+        app, app.pf.EqyFile, {QStringLiteral("Sorting Transactions  -  WAIT"), QStringLiteral("Trading")});
 }
 
 FileError SortDividends(App& app)
 {
-    return sortTransactions<DivRecord>(
-        app, app.pf.DivFile,
-        {QStringLiteral("Sorting Dividends  -  WAIT"), QStringLiteral("Dividends")}, DividendKey);
+    return sortTransactions<DividendSort>(
+        app, app.pf.DivFile, {QStringLiteral("Sorting Dividends  -  WAIT"), QStringLiteral("Dividends")});
 }
 
 FileError SortOptions(App& app)
 {
-    return sortTransactions<OptRecord>(
-        app, app.pf.OptFile,
-        {QStringLiteral("Sorting Options  -  WAIT"), QStringLiteral("Options")}, OptionKey);
+    return sortTransactions<OptionSort>(
+        app, app.pf.OptFile, {QStringLiteral("Sorting Options  -  WAIT"), QStringLiteral("Options")});
 }
 
 FileError SortDeposits(App& app)
 {
-    return sortTransactions<DepRecord>(
-        app, app.pf.DepFile,
-        {QStringLiteral("Sorting DEPOSITS  -  WAIT"), QStringLiteral("Deposits")}, DepositKey);
+    return sortTransactions<DepositSort>(
+        app, app.pf.DepFile, {QStringLiteral("Sorting DEPOSITS  -  WAIT"), QStringLiteral("Deposits")});
 }
 
 FileError SortProperty(App& app)
 {
-    return sortTransactions<ProRecord>(
-        app, app.pf.ProFile,
-        {QStringLiteral("Sorting Property  -  WAIT"), QStringLiteral("Property")}, PropertyKey);
+    return sortTransactions<PropertySort>(
+        app, app.pf.ProFile, {QStringLiteral("Sorting Property  -  WAIT"), QStringLiteral("Property")});
 }
 
 FileError SortAsxCodes(App& app)
 {
-    return report(app, sortCodeList<AsxRecord>(app, AsxCodesFile, 1, [](AsxRecord& r) {
-                      r.IndClass = normalisedIndClass(r.IndClass);
-                  }));
+    BusyPointer busy(app.shell);
+    int dropped = 0;
+    return report(app, sortRecordFile<AsxCodeSort>(dataFile(app.settings.DataPath, AsxCodesFile), 1, dropped));
 }
 
 FileError SortMiscCodes(App& app)
 {
-    return sortCodeList<MiscRecord>(app, MiscCodesFile, 2, [](MiscRecord&) {});
+    BusyPointer busy(app.shell);
+    int dropped = 0;
+    return sortRecordFile<MiscCodeSort>(dataFile(app.settings.DataPath, MiscCodesFile), 2, dropped);
 }
 
 } // namespace vemo

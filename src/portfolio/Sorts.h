@@ -20,8 +20,9 @@ struct App;
 // in the data folder, shows its progress in the task box unless ModeCode is 9999 or
 // EntryOpen is set (with NoSortBox set, in the caller's box, which the caller closes), sets
 // PickNo to the number of records dropped when it rewrites the file, and reports a failure
-// with the file-error message. The file is unchanged after a failure. A file of 0 or 1
-// record is left as it is. Returns the error met, already reported.
+// with the file-error message. The file is unchanged after a failure. An empty file is left
+// as it is; a file of one record is sorted like any other (a lone record marked "X" is
+// dropped). Returns the error met, already reported.
 FileError SortEquities(App& app);
 FileError SortDividends(App& app);
 FileError SortOptions(App& app);
@@ -42,13 +43,13 @@ inline const QString MiscCodesFile = QStringLiteral("MisCodes.DAT");
 // the single-byte code page is kept as it is.
 QString UpperCode(const QString& code);
 
-// The sort keys (byte strings compared byte by byte). An option of an unknown kind has the
-// empty key, which sorts before every other.
+// The sort keys, as the sorts build them from a record's stored bytes: byte strings of one
+// width per file, compared byte by byte. An option of an unknown kind has the key of zero
+// bytes, which sorts before every other.
 QByteArray EquityKey(const EqyRecord& r);
 QByteArray DividendKey(const DivRecord& r);
 QByteArray OptionKey(const OptRecord& r);
 QByteArray DepositKey(const DepRecord& r);
 QByteArray PropertyKey(const ProRecord& r);
-QByteArray CodeListKey(const QString& code);
 
 } // namespace vemo

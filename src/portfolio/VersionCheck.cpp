@@ -3,6 +3,7 @@
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
+#include "portfolio/Sorts.h"
 #include "core/App.h"
 #include "core/ShellServices.h"
 #include "core/FileHelpers.h"
@@ -19,14 +20,12 @@ const QString CheckTitle = QStringLiteral("Version Check");
 const QString ConvTitle = QStringLiteral("Equity File Conversion");
 const Money GstLimit = Money::fromInt(100000);
 
-bool isCurrentMark(const QString& verMark) { return verMark.trimmed() == CurrentVerMark; }
+bool isCurrentMark(const FixedText<1>& verMark) { return verMark == CurrentVerMark; }
 
-bool isYmdText(const QString& s)
+bool isYmdText(const FixedText<8>& s)
 {
-    if (s.size() != 8)
-        return false;
-    for (QChar c : s)
-        if (!c.isDigit())
+    for (char c : s.bytes())
+        if (c < '0' || c > '9')
             return false;
     return true;
 }
@@ -97,26 +96,32 @@ template <class R>
 auto stampCurrent(Money low)
 {
     return [low](R& r) {
-        r.Code = r.Code.toUpper();
+        r.Code = UpperCode(r.Code.toString());
         clampOldGst(r.GSTPaid, !isCurrentMark(r.VerMark), low);
         r.VerMark = CurrentVerMark;
         r.Spare.clear();
     };
 }
 
-bool isOptKind(const QString& k)
+bool isOptKind(const FixedText<2>& k)
 {
-    static const QStringList kinds = {"CB", "PB", "WC", "WP", "CS", "PS", "CE", "PE", "BC",
-                                      "BP", "EC", "EP", "CX", "PX", "WX", "oX", "OX"};
-    return kinds.contains(k);
+    for (const char* kind : {"CB", "PB", "WC", "WP", "CS", "PS", "CE", "PE", "BC",
+                             "BP", "EC", "EP", "CX", "PX", "WX", "oX", "OX"})
+        if (k == kind)
+            return true;
+    return false;
 }
 
-QString leftAligned(const QString& s)
+// The field's text without its leading blanks, padded with blanks at the end.
+template <int N>
+FixedText<N> leftAligned(const FixedText<N>& s)
 {
-    int i = 0;
-    while (i < s.size() && s.at(i) == QLatin1Char(' '))
-        ++i;
-    return s.mid(i);
+    QByteArrayView b = s.bytes();
+    while (!b.isEmpty() && b.front() == ' ')
+        b = b.sliced(1);
+    FixedText<N> out;
+    out.setBytes(b);
+    return out;
 }
 
 // The options file of the layout before the version mark, converted whole.
@@ -220,7 +225,7 @@ std::vector<AsxEntry> readAsxList(const QString& dataPath)
     const QByteArray raw = files::readAll(path, &err);
     for (qsizetype at = 0; at + AsxRecord::Length <= raw.size(); at += AsxRecord::Length) {
         const AsxRecord r = AsxRecord::decode(QByteArrayView(raw.constData() + at, AsxRecord::Length));
-        out.push_back({r.Code.trimmed(), r.IndClass});
+        out.push_back({r.Code.trimmed(), r.IndClass.toString()});
     }
     return out;
 }
@@ -305,7 +310,7 @@ ConvertResult ConvertTo97(App& app, const QString& eqyFile, bool quiet)
     for (qsizetype at = 0; at < raw.size(); at += OldEqtRecord::Length) {
         const OldEqtRecord o = OldEqtRecord::decode(QByteArrayView(raw.constData() + at, OldEqtRecord::Length));
         ++count;
-        if (!isYmdText(o.TranDate) || o.TranType.size() != 1 || !types.contains(o.TranType)) {
+        if (!isYmdText(o.TranDate) || !types.contains(QChar(uchar(o.TranType.data()[0])))) {
             app.prompter->message(
                 QStringLiteral("The old equity file %1 cannot be converted: record %2 is not a share "
                                "transaction.\nNothing was changed.")
@@ -316,7 +321,7 @@ ConvertResult ConvertTo97(App& app, const QString& eqyFile, bool quiet)
         }
         EqyRecord n = EqyRecord::cleared();
         n.RecStatus = o.RecStatus;
-        n.Code = o.Code.toUpper();
+        n.Code = UpperCode(o.Code.toString());
         n.TranDate = o.TranDate;
         n.TranType = o.TranType;
         n.Details = o.Details;
@@ -336,7 +341,7 @@ ConvertResult ConvertTo97(App& app, const QString& eqyFile, bool quiet)
         n.Gain = o.Gain;
         n.SeqNo = o.SeqNo;
         n.Broker = o.Broker;
-        n.SrnNo = o.SrnNo;
+        n.SrnNo.setBytes(o.SrnNo.bytes());
         // No version mark yet: the full check that follows sets the instalment flag, the
         // industry class and the mark.
         n.VerMark = QStringLiteral(" ");
@@ -395,7 +400,7 @@ bool CheckVer7(App& app)
         // A file that cannot be read or has the wrong length counts as old: the full check
         // then reports it.
         if (err || raw.size() < p.length || raw.size() % p.length != 0
-            || !isCurrentMark(QString(QChar(uchar(raw.at(p.markAt)))))) {
+            || raw.at(p.markAt) != CurrentVerMark[0]) {
             old = true;
         }
     }
@@ -469,9 +474,13 @@ bool CheckPortfolioFiles(App& app)
         if (err)
             continue;
         QString before;
+        FixedText<6> beforeStored;  // the same bytes give the same code: no text made
         for (qsizetype at = 0; at + EqyRecord::Length <= raw.size(); at += EqyRecord::Length) {
-            const QString code =
-                EqyRecord::decode(QByteArrayView(raw.constData() + at, EqyRecord::Length)).Code.trimmed().toUpper();
+            const EqyRecord rec = EqyRecord::decode(QByteArrayView(raw.constData() + at, EqyRecord::Length));
+            if (rec.Code == beforeStored)
+                continue;
+            beforeStored = rec.Code;
+            const QString code = rec.Code.trimmed().toUpper();
             if (code != before && !code.isEmpty())
                 codes << code;
             before = code;

@@ -46,7 +46,7 @@ struct CodesHeldFixture : ::testing::Test {
     {
         QStringList out;
         for (const CodeHeldRecord& r : readRecords<CodeHeldRecord>(t.file("PFCodes.tmp")))
-            out << r.Entry;
+            out << r.Entry.toString();
         return out;
     }
 };

@@ -38,7 +38,8 @@ struct SortFixture : ::testing::Test {
     {
         QStringList out;
         for (const EqyRecord& r : readRecords<EqyRecord>(file("DORI7.EQY")))
-            out << QStringList{r.Code, r.TranDate, r.TranType, QString::number(r.SeqNo), r.BuyDate, r.Details}
+            out << QStringList{r.Code.toString(),    r.TranDate.toString(), r.TranType.toString(),
+                               QString::number(r.SeqNo), r.BuyDate.toString(), r.Details.toString()}
                        .join(' ').simplified();
         return out;
     }
@@ -137,19 +138,34 @@ TEST_F(SortFixture, WrittenRecordsGetUpperCaseCodeVersionMarkAndBlankSpareOnly)
     EXPECT_EQ(out[0].encode().toHex(), expected.encode().toHex());
 }
 
-TEST_F(SortFixture, SmallFilesAreLeftAlone)
+TEST_F(SortFixture, EmptyFilesAreLeftAloneAndALoneRecordMarkedXIsPacked)
 {
-    // 0 or 1 record: nothing written, PickNo untouched, even a lone record marked "X".
+    // An empty or missing file: nothing written, PickNo untouched.
+    t.write("DORI7.EQY", "");
+    ASSERT_FALSE(SortEquities(app));
+    EXPECT_EQ(t.read("DORI7.EQY").size(), 0);
+    EXPECT_EQ(app.hand.PickNo, -1);
+    ASSERT_FALSE(SortDividends(app));  // missing file: no file made
+    EXPECT_FALSE(QFile::exists(file("DORI7.DIV")));
+
+    // The only record of a file, marked "X", is dropped like any other.
     EqyRecord lone = deleted(eqy("abc", "20040101", "B", 1));
     lone.VerMark = " ";
     writeRecords<EqyRecord>(file("DORI7.EQY"), {lone});
-    const QByteArray before = t.read("DORI7.EQY");
     ASSERT_FALSE(SortEquities(app));
-    EXPECT_EQ(t.read("DORI7.EQY"), before);
-    EXPECT_EQ(app.hand.PickNo, -1);
+    EXPECT_EQ(t.read("DORI7.EQY").size(), 0);
+    EXPECT_EQ(app.hand.PickNo, 1);
 
-    ASSERT_FALSE(SortDividends(app));  // missing file: no file made
-    EXPECT_FALSE(QFile::exists(file("DORI7.DIV")));
+    // A lone live record is written as every sort writes records.
+    EqyRecord live = lone;
+    live.RecStatus = " ";
+    writeRecords<EqyRecord>(file("DORI7.EQY"), {live});
+    ASSERT_FALSE(SortEquities(app));
+    EqyRecord expected = live;
+    expected.Code = "ABC";
+    expected.VerMark = "7";
+    EXPECT_EQ(t.read("DORI7.EQY").toHex(), expected.encode().toHex());
+    EXPECT_EQ(app.hand.PickNo, 0);
 
     // Two records both marked: an empty file, PickNo 2.
     writeRecords<EqyRecord>(file("DORI7.EQY"), {lone, lone});
@@ -178,7 +194,7 @@ TEST_F(SortFixture, OptionsKeepEachContractTogether)
     ASSERT_FALSE(SortOptions(app));
     QStringList order;
     for (const OptRecord& r : readRecords<OptRecord>(file("DORI7.OPT")))
-        order << (r.OptKind + r.ContractNo.trimmed());
+        order << (r.OptKind.toString() + r.ContractNo.trimmed());
     EXPECT_EQ(order, (QStringList{"  C0", "oxC0", "CBC1", "CSC9", "WCC2", "BCC5"}));
 }
 
@@ -209,9 +225,9 @@ TEST_F(SortFixture, DividendDepositAndPropertyKeys)
     EXPECT_EQ(readRecords<DivRecord>(file("DORI7.DIV"))[0].Code.trimmed(), "ANZ");
     QStringList dep, prop;
     for (const auto& r : readRecords<DepRecord>(file("DORI7.DEP")))
-        dep << r.TranDate + r.TranType;
+        dep << r.TranDate.toString() + r.TranType.toString();
     for (const auto& r : readRecords<ProRecord>(file("DORI7.PRO")))
-        prop << r.TranType + r.TranDate;
+        prop << r.TranType.toString() + r.TranDate.toString();
     EXPECT_EQ(dep, (QStringList{"20031231I", "20040101C", "20040101I"}));
     EXPECT_EQ(prop, (QStringList{"A20000101", "E20040401", "E20040101", "E20040301", "R20040201", "R20040301"}));
 }
@@ -278,7 +294,7 @@ TEST_F(SortFixture, AsxCodesDropBlankCodesAndNormaliseClass)
     ASSERT_FALSE(SortAsxCodes(app));
     QStringList out;
     for (const AsxRecord& r : readRecords<AsxRecord>(file("asxcodes.LST")))
-        out << QStringList{r.Code.trimmed(), r.IndClass, r.Spare1, r.Spare.trimmed()}.join('|');
+        out << QStringList{r.Code.trimmed(), r.IndClass.toString(), r.Spare1.toString(), r.Spare.trimmed()}.join('|');
     EXPECT_EQ(out, (QStringList{"AB|   | |", "AB1|x1 | |", "ANZ|012|s|", "CBA|007| |"}));
     EXPECT_EQ(app.hand.PickNo, -1);
 }

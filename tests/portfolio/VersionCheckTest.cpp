@@ -173,7 +173,7 @@ TEST_F(VersionCheck, OldLayoutOptionsFileIsConvertedWhole)
     EXPECT_EQ(n.OrigContractNo, "C0          ");
     EXPECT_EQ(n.Broker, "CMC   ");
     EXPECT_EQ(n.Details.trimmed(), "opened");
-    EXPECT_TRUE(n.Details.startsWith("opened"));
+    EXPECT_TRUE(n.Details.toString().startsWith("opened"));
     EXPECT_EQ(n.SeqNo, 4);
     EXPECT_EQ(n.BuyDate, "981201  ");
     EXPECT_EQ(n.Spare3, "12 ");
