@@ -153,30 +153,54 @@ QByteArray readAll(const QString& path, FileError* err)
     return data;
 }
 
-FileError writeAtomic(const QString& path, const QByteArray& data)
+AtomicFile::AtomicFile(const QString& path) : path_(resolve(path)), file_(std::make_unique<QSaveFile>(path_)) {}
+
+AtomicFile::~AtomicFile() = default;  // an uncommitted temporary file is removed
+
+FileError AtomicFile::open()
 {
-    const QString p = resolve(path);
-    QSaveFile f(p);
-    if (!f.open(QIODevice::WriteOnly))
-        return errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
-    if (f.write(data) != data.size()) {
-        auto e = errorFor(f.error() == QFileDevice::NoError ? QFileDevice::WriteError : f.error(), p,
+    if (!file_->open(QIODevice::WriteOnly))
+        error_ = errorFor(QFileDevice::OpenError, path_, QStringLiteral("open"));
+    return error_;
+}
+
+bool AtomicFile::write(const char* data, qsizetype size)
+{
+    if (error_)
+        return false;
+    if (file_->write(data, size) != size) {
+        error_ = errorFor(file_->error() == QFileDevice::NoError ? QFileDevice::WriteError : file_->error(), path_,
                           QStringLiteral("write"));
-        f.cancelWriting();
-        return e;
+        file_->cancelWriting();
     }
+    return !error_;
+}
+
+FileError AtomicFile::commit()
+{
+    if (error_)
+        return error_;
     // QSaveFile buffers; a write that fails only when flushed (disk full) would otherwise
     // still be committed, replacing the live file with a cut one.
-    if (!f.flush()) {
-        auto e = errorFor(f.error() == QFileDevice::NoError ? QFileDevice::WriteError : f.error(), p,
+    if (!file_->flush()) {
+        error_ = errorFor(file_->error() == QFileDevice::NoError ? QFileDevice::WriteError : file_->error(), path_,
                           QStringLiteral("write"));
-        f.cancelWriting();
-        return e;
+        file_->cancelWriting();
+        return error_;
     }
-    if (!f.commit())
-        return errorFor(f.error() == QFileDevice::NoError ? QFileDevice::RenameError : f.error(), p,
-                        QStringLiteral("replace"));
-    return {};
+    if (!file_->commit())
+        error_ = errorFor(file_->error() == QFileDevice::NoError ? QFileDevice::RenameError : file_->error(), path_,
+                          QStringLiteral("replace"));
+    return error_;
+}
+
+FileError writeAtomic(const QString& path, const QByteArray& data)
+{
+    AtomicFile f(path);
+    if (FileError e = f.open())
+        return e;
+    f.write(data.constData(), data.size());
+    return f.commit();
 }
 
 FaultHook faultHook = nullptr;

@@ -4,7 +4,10 @@
 // error numbers the file-error messages are keyed on.
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class QSaveFile;
 
 namespace vemo {
 
@@ -52,6 +55,26 @@ QByteArray readAll(const QString& path, FileError* err);
 // Writes `data` to a temporary file in the same folder, flushes it and renames it over
 // `path`: a failure at any step leaves the old file as it was.
 FileError writeAtomic(const QString& path, const QByteArray& data);
+
+// The same, written in parts: open(), any number of write() calls, commit(). Without a
+// successful commit() the old file stays and the temporary file is removed.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    FileError open();
+    // False after a failure; nothing more is written and commit() returns the failure.
+    bool write(const char* data, qsizetype size);
+    FileError commit();
+
+private:
+    QString path_;
+    std::unique_ptr<QSaveFile> file_;
+    FileError error_;
+};
 
 // Appends bytes at the end of the file (created when missing) and flushes them to the disk.
 // All or nothing: on any failure the file is cut back to its old length, and the failure is

@@ -134,17 +134,27 @@ FileError RawRecordFile::readAllRaw(QByteArray& out) const
         return e;
     if (n == 0)
         return {};
-    FileError e;
-    out = files::readAll(resolvedPath(), &e);
-    if (e)
-        return e;
-    if (out.size() % length_ != 0) {  // changed under us
-        const qint64 size = out.size();
-        out.clear();
-        return badLength(size);
+    const QString p = resolvedPath();
+    QFile f(p);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return files::errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
+    QByteArray bytes(n * length_, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const qint64 r = f.read(bytes.data() + got, bytes.size() - got);
+        if (r < 0)
+            return files::errorFor(f.error() == QFileDevice::NoError ? QFileDevice::ReadError : f.error(), p,
+                                   QStringLiteral("read"));
+        if (r == 0)
+            return badLength(got);  // cut short under us
+        got += r;
     }
+    out = std::move(bytes);
     return {};
 }
+
+// Big enough to make system calls rare, small enough to stay in the cache.
+qsizetype RawRecordFile::recordsPerBlock() const { return std::max<qsizetype>(1, (256 * 1024) / length_); }
 
 FileError RawRecordFile::readBlocks(const BlockFn& block) const
 {
@@ -157,9 +167,7 @@ FileError RawRecordFile::readBlocks(const BlockFn& block) const
     QFile f(p);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return files::errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
-    // Big enough to make system calls rare, small enough to stay in the cache.
-    const qsizetype perBlock = std::max<qsizetype>(1, (256 * 1024) / length_);
-    QByteArray buf(perBlock * length_, Qt::Uninitialized);
+    QByteArray buf(recordsPerBlock() * length_, Qt::Uninitialized);
     qint64 first = 1;
     qsizetype held = 0;  // bytes in buf
     for (;;) {
@@ -190,6 +198,25 @@ FileError RawRecordFile::rewriteRaw(const QByteArray& records) const
     if (!folderExists(p))
         return folderMissing(p);
     return files::writeAtomic(p, records);
+}
+
+FileError RawRecordFile::rewriteBlocks(qint64 count, const FillFn& fill) const
+{
+    const QString p = resolvedPath();
+    if (!folderExists(p))
+        return folderMissing(p);
+    files::AtomicFile out(p);
+    if (FileError e = out.open())
+        return e;
+    QByteArray buf(std::min<qint64>(count, recordsPerBlock()) * length_, Qt::Uninitialized);
+    for (qint64 first = 1; first <= count;) {
+        const qsizetype n = qsizetype(std::min<qint64>(count - first + 1, recordsPerBlock()));
+        fill(buf.data(), first, n);
+        if (!out.write(buf.constData(), n * length_))
+            break;
+        first += n;
+    }
+    return out.commit();
 }
 
 QString dataFile(const QString& dataPath, const QString& name)

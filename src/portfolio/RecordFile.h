@@ -44,8 +44,13 @@ public:
     FileError readBlocks(const BlockFn& block) const;
     // Replaces the whole file atomically with `records` (a multiple of the length).
     FileError rewriteRaw(const QByteArray& records) const;
+    // The same with `count` records written in runs, without holding them all: `fill` writes
+    // the records numbered first .. first + n - 1 (from 1) to `bytes`.
+    using FillFn = std::function<void(char* bytes, qint64 first, qsizetype n)>;
+    FileError rewriteBlocks(qint64 count, const FillFn& fill) const;
 
 private:
+    qsizetype recordsPerBlock() const;
     FileError badLength(qint64 size) const;
     FileError badRecord(qint64 r) const;
     QString path_;
@@ -96,9 +101,12 @@ public:
         if (FileError e = count(n))
             return e;
         out.reserve(size_t(n));
+        R rec;  // decoded where it is cheap to write, then copied whole
         FileError e = readBlocks([&](const char* bytes, qint64, qsizetype count) {
-            for (qsizetype i = 0; i < count; ++i)
-                reccodec::decodeFrom(bytes + i * R::Length, out.emplace_back());
+            for (qsizetype i = 0; i < count; ++i) {
+                reccodec::decodeFrom(bytes + i * R::Length, rec);
+                out.push_back(rec);
+            }
             return true;
         });
         if (e)
@@ -108,13 +116,10 @@ public:
 
     FileError rewrite(const std::vector<R>& records) const
     {
-        QByteArray b(qsizetype(records.size()) * R::Length, Qt::Uninitialized);
-        char* at = b.data();
-        for (const R& rec : records) {
-            reccodec::encodeTo(rec, at);
-            at += R::Length;
-        }
-        return rewriteRaw(b);
+        return rewriteBlocks(qint64(records.size()), [&](char* bytes, qint64 first, qsizetype n) {
+            for (qsizetype i = 0; i < n; ++i)
+                reccodec::encodeTo(records[size_t(first - 1 + i)], bytes + i * R::Length);
+        });
     }
 };
 

@@ -15,9 +15,9 @@ namespace {
 
 constexpr int NoProgressMode = 9999;
 
-// Sorting works on the stored bytes: each key is built straight from a record's bytes, the
-// (key, record number) pairs are sorted, the records are put into that order where they lie,
-// and only the fields a sort changes are patched. No record is decoded.
+// Sorting works on the stored bytes: each key is built straight from a record's bytes, only
+// the fields a sort changes are patched, the (key, record number) pairs are sorted and the
+// records written in that order. No record is decoded.
 
 template <class R, class T>
 constexpr int at(T R::*field)
@@ -282,31 +282,8 @@ bool keyLess(const std::array<uchar, K>& a, const std::array<uchar, K>& b)
     return false;
 }
 
-// Moves record from[i] to place i for every i, within `data`, following each cycle of the
-// permutation once (`from` is used up).
-void permute(char* data, int length, std::vector<std::uint32_t>& from)
-{
-    std::vector<char> held(static_cast<size_t>(length));
-    for (size_t start = 0; start < from.size(); ++start) {
-        if (from[start] == start)
-            continue;
-        std::memcpy(held.data(), data + start * size_t(length), size_t(length));
-        size_t to = start;
-        for (;;) {
-            const size_t src = from[to];
-            from[to] = std::uint32_t(to);
-            if (src == start) {
-                std::memcpy(data + to * size_t(length), held.data(), size_t(length));
-                break;
-            }
-            std::memcpy(data + to * size_t(length), data + src * size_t(length), size_t(length));
-            to = src;
-        }
-    }
-}
-
-// The one sort of every record file: reads it whole, drops, orders and patches the records,
-// and replaces the file. `dropped` receives the number of records left out. A file of fewer
+// The one sort of every record file: reads it whole, drops, patches and orders the records,
+// and replaces the file, writing the records in key order straight from where they were read. `dropped` receives the number of records left out. A file of fewer
 // than `minRecords` records is left as it is (and `dropped` is -1).
 template <class Spec>
 FileError sortRecordFile(const QString& path, qint64 minRecords, int& dropped)
@@ -333,13 +310,14 @@ FileError sortRecordFile(const QString& path, qint64 minRecords, int& dropped)
     n = bytes.size() / L;
     char* data = bytes.data();
 
+    // Each record's key is built before the record is patched.
     std::vector<Entry<Spec::KeyWidth>> entries;
     entries.reserve(size_t(n));
-    std::vector<std::uint32_t> droppedAt;
+    int droppedCount = 0;
     for (qint64 i = 0; i < n; ++i) {
-        const char* rec = data + i * L;
+        char* rec = data + i * L;
         if (Spec::dropped(rec)) {
-            droppedAt.push_back(std::uint32_t(i));
+            ++droppedCount;
             continue;
         }
         Entry<Spec::KeyWidth>& e = entries.emplace_back();
@@ -347,26 +325,18 @@ FileError sortRecordFile(const QString& path, qint64 minRecords, int& dropped)
         KeyWriter k(e.key.data());
         Spec::key(rec, k);
         e.index = std::uint32_t(i);
+        Spec::patch(rec);
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return keyLess<Spec::KeyWidth>(a.key, b.key); });
 
-    // The kept records in key order, then the dropped ones, which are cut off.
-    std::vector<std::uint32_t> from;
-    from.reserve(size_t(n));
-    for (const auto& e : entries)
-        from.push_back(e.index);
-    from.insert(from.end(), droppedAt.begin(), droppedAt.end());
-    const qsizetype kept = qsizetype(entries.size());
-    std::vector<Entry<Spec::KeyWidth>>().swap(entries);
-    permute(data, L, from);
-    for (qsizetype i = 0; i < kept; ++i)
-        Spec::patch(data + i * L);
-    bytes.truncate(kept * L);
-
-    if (FileError e = file.rewriteRaw(bytes))
+    const FileError e = file.rewriteBlocks(qint64(entries.size()), [&](char* out, qint64 first, qsizetype count) {
+        for (qsizetype i = 0; i < count; ++i)
+            std::memcpy(out + i * L, data + qsizetype(entries[size_t(first - 1 + i)].index) * L, L);
+    });
+    if (e)
         return e;
-    dropped = int(droppedAt.size());
+    dropped = droppedCount;
     return {};
 }
 
