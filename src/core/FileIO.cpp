@@ -220,7 +220,7 @@ public:
     bool open(int flags)
     {
         if (failed("open"))
-            return false;
+            return fail(errno, "open");
         fd_ = ::open(QFile::encodeName(path_).constData(), flags | O_CLOEXEC, 0666);
         if (fd_ < 0)
             return fail(errno, "open");

@@ -146,3 +146,99 @@ TEST(RecordFile, RewriteInterruptedBeforeItsRenameLeavesTheOldFile)
     EXPECT_EQ(t.read("MisCodes.DAT"), before);
     EXPECT_EQ(QDir(t.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"MisCodes.DAT"});
 }
+
+TEST(RecordFile, StreamingReadsCrossBlocksInOrderAndStopWhenAsked)
+{
+    TestFolder t;
+    // More records than one block of reading or writing holds.
+    std::vector<EqyRecord> many;
+    for (int i = 1; i <= 3000; ++i)
+        many.push_back(eqy("C", "20040101", "B", std::int16_t(i % 30000)));
+    RecordFile<EqyRecord> f(t.file("DORI1.EQY"));
+    ASSERT_FALSE(f.rewrite(many));
+    EXPECT_EQ(t.read("DORI1.EQY"), recordBytes(many));
+
+    std::vector<EqyRecord> all;
+    ASSERT_FALSE(f.readAll(all));
+    EXPECT_EQ(recordBytes(all), recordBytes(many));
+
+    qint64 seen = 0, lastNo = 0;
+    ASSERT_FALSE(f.forEach([&](const EqyRecord& r, qint64 no) {
+        EXPECT_EQ(r.SeqNo, no);
+        lastNo = no;
+        return ++seen < 2500;
+    }));
+    EXPECT_EQ(seen, 2500);
+    EXPECT_EQ(lastNo, 2500);
+
+    // A damaged file is refused before any record is handed out.
+    t.write("DORI1.EQY", recordBytes(many) + "x");
+    bool called = false;
+    EXPECT_EQ(f.forEach([&](const EqyRecord&, qint64) { called = true; }).number, FileErr::BadFileFormat);
+    EXPECT_FALSE(called);
+}
+
+namespace {
+// Fails one step of the record writes, by name, as a full disk.
+struct FailStep {
+    static inline QString step;
+    explicit FailStep(const QString& s)
+    {
+        step = s;
+        files::faultHook = [](const char* now) { return QLatin1String(now) == step ? ENOSPC : 0; };
+    }
+    ~FailStep() { files::faultHook = nullptr; }
+};
+} // namespace
+
+TEST(RecordFile, FailedAppendOrRecordWriteLeavesTheFileAsItWasAndIsReportedOnce)
+{
+    TestFolder t;
+    const std::vector<MiscRecord> old{misc("A"), misc("B"), misc("C")};
+    const QByteArray before = recordBytes(old);
+    RecordFile<MiscRecord> f(t.file("MisCodes.DAT"));
+    struct Case {
+        const char* step;
+        bool inPlace;
+    } cases[] = {
+        {"open", false}, {"size", false}, {"write", false}, {"sync", false}, {"close", false},
+        {"open", true}, {"size", true}, {"save", true}, {"write", true}, {"sync", true}, {"close", true},
+    };
+    for (const Case& c : cases) {
+        t.write("MisCodes.DAT", before);
+        FileError e;
+        {
+            FailStep fail(c.step);
+            e = c.inPlace ? f.write(2, misc("NEW")) : f.append(misc("NEW"));
+        }
+        EXPECT_EQ(e.number, FileErr::DiskFull) << c.step << c.inPlace;
+        EXPECT_TRUE(e.description.startsWith("Disk full")) << e.description.toStdString();
+        EXPECT_EQ(t.read("MisCodes.DAT").toHex(), before.toHex()) << c.step << c.inPlace;
+    }
+
+    // Nothing of a failed write is left to reach the file later: the retry is the only copy.
+    t.write("MisCodes.DAT", before);
+    {
+        FailStep fail("sync");
+        EXPECT_TRUE(f.append(misc("D")));
+    }
+    ASSERT_FALSE(f.append(misc("D")));
+    EXPECT_EQ(t.read("MisCodes.DAT"), recordBytes<MiscRecord>({misc("A"), misc("B"), misc("C"), misc("D")}));
+
+    // A real limit on the file's size, reached half-way through the record.
+    t.write("MisCodes.DAT", before);
+    FileError e;
+    {
+        FileSizeLimit limit(before.size() + 32);
+        e = f.append(misc("E"));
+    }
+    EXPECT_EQ(e.number, FileErr::DiskFull);
+    EXPECT_EQ(t.read("MisCodes.DAT"), before);
+
+    // An append that creates the file and fails leaves no file behind.
+    {
+        FailStep fail("write");
+        EXPECT_TRUE(RecordFile<MiscRecord>(t.file("new.dat")).append(misc("A")));
+    }
+    EXPECT_FALSE(QFile::exists(t.file("new.dat")));
+}

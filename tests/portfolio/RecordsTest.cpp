@@ -267,3 +267,54 @@ TEST(RecordCodec, PortfolioFileNames)
     EXPECT_EQ(portfolioFileName(7, "EQY"), "DORI7.EQY");
     EXPECT_EQ(portfolioFileName(12, "Div"), "DORI12.Div");
 }
+
+TEST(FixedText, HoldsTheStoredBytesAndDecodesOnDemand)
+{
+    struct Case {
+        QString set;
+        QByteArray stored;
+        bool lossy;
+    } cases[] = {
+        {"BHP", "BHP   ", false},
+        {"ABCDEFGH", "ABCDEF", false},                              // cut to the width
+        {QString::fromUtf8("Caf\u00e9\u20ac"), "Caf\xE9\x80 ", false},  // code page, not Latin-1
+        {QString::fromUtf8("\u4e2d\xF0\x9F\x98\x80x"), "??x   ", true},  // no byte: '?', a pair is one
+        {"", "      ", false},
+    };
+    for (const Case& c : cases) {
+        FixedText<6> t;
+        bool lossy = false;
+        t.set(c.set, &lossy);
+        EXPECT_EQ(t.bytes().toByteArray().toHex(), c.stored.toHex()) << c.set.toStdString();
+        EXPECT_EQ(lossy, c.lossy) << c.set.toStdString();
+        EXPECT_EQ(t.toString(), cp1252::decode(c.stored));
+    }
+    // A literal is read as UTF-8, as QString reads it.
+    EXPECT_EQ(FixedText<4>("\xC3\xA9t\xC3\xA9").bytes(), QByteArray("\xE9t\xE9 "));
+
+    // Trimming removes what QString::trimmed() removes (tab, no-break space), nothing else.
+    FixedText<8> padded;
+    padded.setBytes(QByteArray("\t\xA0" "a b\0 ", 7));
+    EXPECT_EQ(padded.trimmed(), QString::fromUtf8("a b\0", 4));
+    EXPECT_EQ(padded.trimmedBytes(), QByteArray("a b\0", 4));
+    EXPECT_FALSE(padded.isBlank());
+    padded.setBytes("\t\xA0  ");
+    EXPECT_TRUE(padded.isBlank());
+}
+
+TEST(FixedText, EqualityComparesEveryCharacter)
+{
+    const FixedText<6> code("bhp");
+    EXPECT_TRUE(code == "bhp   ");
+    EXPECT_FALSE(code == "bhp");  // the blanks count
+    EXPECT_FALSE(code == "bhp    ");
+    EXPECT_TRUE(code == QString("bhp   "));
+    EXPECT_FALSE(code == QString("BHP   "));
+    EXPECT_EQ(code.trimmed(), "bhp");
+    FixedText<2> zero;
+    zero.setBytes(QByteArray("a\0", 2));
+    EXPECT_FALSE(zero == "a");  // a zero byte is a character, not the end
+    EXPECT_TRUE(zero == QString::fromLatin1("a\0", 2));
+    EXPECT_TRUE(FixedText<3>("\xC3\xA9") == QString::fromUtf8("\u00e9  "));
+    EXPECT_TRUE(FixedText<3>("\xC3\xA9") == "\xC3\xA9  ");
+}

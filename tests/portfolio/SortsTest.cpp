@@ -8,6 +8,8 @@
 #include "support/TempDir.h"
 #include <QDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <random>
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -330,4 +332,56 @@ TEST(SortKeys, FixedWidthParts)
     EXPECT_LT(EquityKey(eqy("AB", "20990101", "B", 1)), EquityKey(eqy("AB1", "19000101", "B", 1)));
     EXPECT_EQ(EquityKey(eqy(" ab ", "20040101", "B", 1)), EquityKey(eqy("AB", "20040101", "B", 1)));
     EXPECT_EQ(UpperCode(QString::fromUtf8("ab\u00ff\u00b5")), QString::fromUtf8("AB\u0178\u00b5"));
+}
+
+TEST_F(SortFixture, ManyRecordsComeOutInKeyOrderPackedAndPatched)
+{
+    // More records than one block of writing, codes in both cases and with blanks around them,
+    // some marked "X", each with something for the sort to clear.
+    const QString codes[] = {"abc", "ABC", " ab", QString::fromUtf8("\u00a0ab\t"), QString::fromUtf8("\u00ffz"),
+                             QString::fromUtf8("\u00b5q"), "ab1"};
+    std::mt19937 rng(3);
+    std::vector<EqyRecord> recs;
+    int marked = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const bool sale = rng() % 3 == 0;
+        const QString date = QString("2004%1%2").arg(1 + rng() % 12, 2, 10, QChar('0')).arg(1 + rng() % 28, 2, 10, QChar('0'));
+        EqyRecord r = eqy("", "", sale ? "S" : "B", int(rng() % 12));
+        r.Code = codes[rng() % std::size(codes)];
+        r.TranDate = date;
+        r.BuyDate = sale ? date : QString();
+        r.Details = QString::number(i);
+        r.VerMark = " ";
+        r.Spare = "left over";
+        if (rng() % 10 == 0) {
+            r.RecStatus = "X";
+            ++marked;
+        }
+        recs.push_back(r);
+    }
+    writeRecords(file("DORI7.EQY"), recs);
+
+    std::vector<std::pair<QByteArray, size_t>> order;
+    for (size_t i = 0; i < recs.size(); ++i)
+        if (!isMarkedDeleted(recs[i].RecStatus))
+            order.push_back({EquityKey(recs[i]), i});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QByteArray expected;
+    for (const auto& [key, i] : order) {
+        EqyRecord r = recs[i];
+        r.Code = UpperCode(r.Code.toString());
+        r.VerMark = "7";
+        r.Spare.clear();
+        expected += r.encode();
+    }
+    ASSERT_FALSE(SortEquities(app));
+    EXPECT_TRUE(t.read("DORI7.EQY") == expected);
+    EXPECT_EQ(app.hand.PickNo, marked);
+
+    // Blanks of any kind around a code do not count, and capitals come from the code page.
+    EqyRecord odd = eqy("", "20040101", "B", 1);
+    odd.Code = QString::fromUtf8("\t\u00a0ab");
+    EXPECT_EQ(EquityKey(odd), EquityKey(eqy("AB", "20040101", "B", 1)));
+    odd.Code = QString::fromUtf8("\u00ffz");
+    EXPECT_EQ(EquityKey(odd).left(2), QByteArray("\x9FZ"));
 }

@@ -243,6 +243,18 @@ TEST_F(VersionCheck, InstalmentFlagAndCodeCase)
     EXPECT_EQ(readRecords<DivRecord>(path("DORI3.DIV"))[0].Code.trimmed(), "ABC");
 }
 
+TEST_F(VersionCheck, CodeLettersWithoutASingleCapitalInTheCodePageStayAsTheyAre)
+{
+    // Upper-casing as the sorts do: "\u00b5" has no capital in the code page and "\u00df" no
+    // single-letter one, so neither becomes "?" nor "SS".
+    DivRecord d;
+    d.Code = QString::fromUtf8("\u00b5b\u00df");
+    d.VerMark = " ";
+    writeRecords<DivRecord>(path("DORI3.DIV"), {d});
+    ASSERT_TRUE(CheckPortfolioFiles(app));
+    EXPECT_EQ(readRecords<DivRecord>(path("DORI3.DIV"))[0].Code.trimmed(), QString::fromUtf8("\u00b5B\u00df"));
+}
+
 TEST_F(VersionCheck, CheckVer7DecidesFromRecordOne)
 {
     writeRecords<EqyRecord>(path("DORI3.EQY"), {eqyRec("ABC", "B")});

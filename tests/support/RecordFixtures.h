@@ -5,7 +5,17 @@
 #include <QFile>
 #include <QString>
 #include <cstring>
+#include <ostream>
 #include <vector>
+
+namespace vemo {
+// Text fields print as their text in test failures.
+template <int N>
+void PrintTo(const FixedText<N>& t, std::ostream* os)
+{
+    *os << '"' << t.toString().toStdString() << '"';
+}
+} // namespace vemo
 
 namespace vemo::testing {
 
