@@ -173,29 +173,6 @@ fs::path benchFolder(int argc, char** argv)
 int main(int argc, char** argv)
 {
     try {
-        if (argc > 4 && std::strcmp(argv[1], "--only") == 0) {  // TEMP profiling
-            const std::string op = argv[2];
-            const std::size_t n = std::stoul(argv[3]);
-            const int reps = std::atoi(argv[4]);
-            const bool dir = argc > 5;
-            const std::string content = shareFile(n);
-            fs::create_directories("/dev/shm/vprof");
-            const std::string f = "/dev/shm/vprof/DORI1.EQY";
-            writeFile(f, content);
-            double total = 0;
-            for (int i = 0; i < reps; ++i) {
-                if (op == "sort")
-                    writeFile(f, content);
-                const auto s = measure::timed([&] {
-                    if (op == "read") dir ? direct::readAll(f) : program::readAll(f);
-                    else if (op == "rewrite") dir ? direct::rewrite(f) : program::rewrite(f);
-                    else dir ? direct::sortEquities(f) : program::sortEquities("/dev/shm/vprof", "DORI1.EQY");
-                });
-                total += s.ms;
-            }
-            std::printf("%.3f ms\n", total / reps);
-            return 0;
-        }
         const fs::path dir = benchFolder(argc, argv);
         struct statfs sf {};
         statfs(dir.c_str(), &sf);
@@ -244,6 +221,10 @@ int main(int argc, char** argv)
             std::printf("%-13s %9zu | %6.2fx | %11.2f %11.2f | %13ld %13ld | %11.1f %11.1f\n", r.op.c_str(), r.records,
                         r.ratio(), r.program.ms, r.direct.ms, r.program.faults, r.direct.faults, r.program.peak,
                         r.direct.peak);
+        std::printf("read: every record into memory; rewrite: read every record, write the file back whole;\n"
+                    "SortEquities: read, sort, pack, write. Times and minor page faults are medians of %d, %d and\n"
+                    "%d runs; MiB is the most resident memory one run adds.\n",
+                    reps[0], reps[1], reps[2]);
 
         // Goals: within 1.5x of direct at 100k and 1M; 10x the records at most 11x the time;
         // a sort's peak memory at most 2.5x the file's size.
@@ -263,8 +244,8 @@ int main(int argc, char** argv)
             if (i >= 3) {
                 const Row& smaller = rows[i - 3];
                 const double growth = r.program.ms / smaller.program.ms;
-                goal(growth <= 11, "%-13s %8zu -> %zu records: %.1fx the time (at most 11x)", r.op.c_str(),
-                     smaller.records, r.records, growth);
+                goal(growth <= 11, "%-13s %8zu -> %zu records: %.1fx the time (at most 11x; direct: %.1fx)",
+                     r.op.c_str(), smaller.records, r.records, growth, r.direct.ms / smaller.direct.ms);
             }
             if (r.op == "SortEquities" && r.program.peak >= 0) {
                 const double fileMiB = double(r.records * Length) / (1024.0 * 1024.0);

@@ -144,6 +144,17 @@ const bool* blankBytes()
     return table.data();
 }
 
+QByteArrayView trimmedBytes(QByteArrayView bytes)
+{
+    const bool* blank = blankBytes();
+    qsizetype from = 0, to = bytes.size();
+    while (from < to && blank[uchar(bytes[from])])
+        ++from;
+    while (to > from && blank[uchar(bytes[to - 1])])
+        --to;
+    return bytes.sliced(from, to - from);
+}
+
 bool canEncode(const QString& text)
 {
     bool lossy = false;

@@ -44,5 +44,7 @@ QChar upperInCodePage(QChar c);
 // the capital of each byte, and of the bytes whose character QString::trimmed() removes.
 const unsigned char* upperBytes();
 const bool* blankBytes();
+// The bytes without the leading and trailing ones whose characters QString::trimmed() removes.
+QByteArrayView trimmedBytes(QByteArrayView bytes);
 
 } // namespace vemo::cp1252

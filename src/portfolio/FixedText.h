@@ -49,16 +49,7 @@ public:
     // All N characters, blanks included.
     QString toString() const { return cp1252::decode(bytes()); }
     // The bytes without the leading and trailing blanks that QString::trimmed() removes.
-    QByteArrayView trimmedBytes() const
-    {
-        const bool* blank = cp1252::blankBytes();
-        int from = 0, to = N;
-        while (from < to && blank[uchar(b_[from])])
-            ++from;
-        while (to > from && blank[uchar(b_[to - 1])])
-            --to;
-        return QByteArrayView(b_ + from, to - from);
-    }
+    QByteArrayView trimmedBytes() const { return cp1252::trimmedBytes(bytes()); }
     QString trimmed() const { return cp1252::decode(trimmedBytes()); }
     bool isBlank() const { return trimmedBytes().isEmpty(); }
 

@@ -6,6 +6,7 @@
 #include "core/FileHelpers.h"
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -19,16 +20,30 @@ constexpr int NoProgressMode = 9999;
 // the fields a sort changes are patched, the (key, record number) pairs are sorted and the
 // records written in that order. No record is decoded.
 
+// A field's offset in the stored record, and a text field's width.
 template <class R, class T>
-constexpr int at(T R::*field)
+consteval int at(T R::*field)
 {
     return reccodec::offsetOf(field);
 }
 
 template <class R, int N>
-constexpr int widthOf(FixedText<N> R::*)
+consteval int widthOf(FixedText<N> R::*)
 {
     return N;
+}
+
+// A field's bytes without the blanks around them (as QString::trimmed()).
+QByteArrayView trimmedField(const char* field, int width)
+{
+    return cp1252::trimmedBytes(QByteArrayView(field, width));
+}
+
+void upperCase(char* field, int width)
+{
+    const uchar* upper = cp1252::upperBytes();
+    for (int i = 0; i < width; ++i)
+        field[i] = char(upper[uchar(field[i])]);
 }
 
 // Writes the parts of a key; the parts have fixed widths, so keys compare part by part.
@@ -40,7 +55,7 @@ public:
     void code(const char* field, int width)
     {
         const uchar* upper = cp1252::upperBytes();
-        const QByteArrayView t = trim(field, width);
+        const QByteArrayView t = trimmedField(field, width);
         for (char c : t)
             *p_++ = upper[uchar(c)];
         pad(width - int(t.size()));
@@ -48,7 +63,7 @@ public:
     // Trimmed, padded with blanks to its width.
     void trimmed(const char* field, int width)
     {
-        const QByteArrayView t = trim(field, width);
+        const QByteArrayView t = trimmedField(field, width);
         std::memcpy(p_, t.data(), size_t(t.size()));
         p_ += t.size();
         pad(width - int(t.size()));
@@ -72,16 +87,6 @@ public:
     }
 
 private:
-    static QByteArrayView trim(const char* field, int width)
-    {
-        const bool* blank = cp1252::blankBytes();
-        int from = 0, to = width;
-        while (from < to && blank[uchar(field[from])])
-            ++from;
-        while (to > from && blank[uchar(field[to - 1])])
-            --to;
-        return QByteArrayView(field + from, to - from);
-    }
     void pad(int n)
     {
         std::memset(p_, ' ', size_t(n));
@@ -96,57 +101,32 @@ char single(const char* field)
     return cp1252::blankBytes()[uchar(*field)] ? '\0' : *field;
 }
 
-// What a sort of one record type does, besides ordering: which records it drops and which
-// fields it changes.
+// What the sort of one record type does besides ordering: which records it drops, how it
+// builds a key (KeyWidth bytes) and which fields it changes.
 
-struct Transactions {
-    template <class R> static bool dropped(const char* rec) { return rec[at(&R::RecStatus)] == RecDeleted[0]; }
-    template <class R> static void patch(char* rec)
+// The transaction files drop the records marked "X" and write the code in capitals, the
+// version mark "7" and a blank Spare.
+template <class Rec>
+struct TransactionSort {
+    using R = Rec;
+    static bool dropped(const char* rec) { return rec[at(&R::RecStatus)] == RecDeleted[0]; }
+    static void patch(char* rec)
     {
         upperCase(rec + at(&R::Code), widthOf(&R::Code));
         rec[at(&R::VerMark)] = CurrentVerMark[0];
-        std::memset(rec + at(&R::Spare), ' ', size_t(widthOf(&R::Spare)));
-    }
-    static void upperCase(char* field, int width)
-    {
-        const uchar* upper = cp1252::upperBytes();
-        for (int i = 0; i < width; ++i)
-            field[i] = char(upper[uchar(field[i])]);
+        std::memset(rec + at(&R::Spare), ' ', widthOf(&R::Spare));
     }
 };
 
-struct CodeList {
-    template <class R> static bool dropped(const char* rec)
-    {
-        return trimmedEmpty(rec + at(&R::Code), widthOf(&R::Code));
-    }
-    template <class R> static void patch(char* rec)
-    {
-        Transactions::upperCase(rec + at(&R::Code), widthOf(&R::Code));
-        std::memset(rec + at(&R::Spare), ' ', size_t(widthOf(&R::Spare)));
-    }
-    template <class R> static void key(const char* rec, KeyWriter& k) { k.code(rec + at(&R::Code), widthOf(&R::Code)); }
-    static bool trimmedEmpty(const char* field, int width)
-    {
-        for (int i = 0; i < width; ++i)
-            if (!cp1252::blankBytes()[uchar(field[i])])
-                return false;
-        return true;
-    }
-};
-
-struct EquitySort : Transactions {
-    using R = EqyRecord;
+struct EquitySort : TransactionSort<EqyRecord> {
     static constexpr int KeyWidth = 6 + 8 + 5 + 1 + 8;
-    static bool dropped(const char* rec) { return Transactions::dropped<R>(rec); }
-    static void patch(char* rec) { Transactions::patch<R>(rec); }
     static void key(const char* r, KeyWriter& k)
     {
         const char type = single(r + at(&R::TranType));
         const bool sale = type == 'S';
         const bool instalment = type >= '2' && type <= '9';
         k.code(r + at(&R::Code), 6);
-        k.trimmed(r + at((sale || instalment) ? &R::BuyDate : &R::TranDate), 8);
+        k.trimmed(r + ((sale || instalment) ? at(&R::BuyDate) : at(&R::TranDate)), 8);
         k.seq(r + at(&R::SeqNo));
         k.byte(sale ? 'S' : 'B');
         k.trimmed(r + at(&R::TranDate), 8);
@@ -155,11 +135,9 @@ struct EquitySort : Transactions {
 
 // Dividends and deposits: code, date, type.
 template <class Rec>
-struct CodeDateTypeSort : Transactions {
+struct CodeDateTypeSort : TransactionSort<Rec> {
     using R = Rec;
     static constexpr int KeyWidth = 6 + 8 + 1;
-    static bool dropped(const char* rec) { return Transactions::dropped<R>(rec); }
-    static void patch(char* rec) { Transactions::patch<R>(rec); }
     static void key(const char* r, KeyWriter& k)
     {
         k.code(r + at(&R::Code), 6);
@@ -170,13 +148,10 @@ struct CodeDateTypeSort : Transactions {
 using DividendSort = CodeDateTypeSort<DivRecord>;
 using DepositSort = CodeDateTypeSort<DepRecord>;
 
-struct PropertySort : Transactions {
-    using R = ProRecord;
-    // Rent has no category part; a key is only ever compared whole with keys of the same code
-    // and type, which have the same parts, so the shorter one is padded with zero bytes.
+struct PropertySort : TransactionSort<ProRecord> {
+    // Rent has no category part; a key is only ever decided against keys of the same code and
+    // type, which have the same parts, so the shorter one is simply padded with zero bytes.
     static constexpr int KeyWidth = 6 + 1 + 3 + 8;
-    static bool dropped(const char* rec) { return Transactions::dropped<R>(rec); }
-    static void patch(char* rec) { Transactions::patch<R>(rec); }
     static void key(const char* r, KeyWriter& k)
     {
         k.code(r + at(&R::Code), 6);
@@ -187,15 +162,12 @@ struct PropertySort : Transactions {
     }
 };
 
-struct OptionSort : Transactions {
-    using R = OptRecord;
+struct OptionSort : TransactionSort<OptRecord> {
     // An option of an unknown kind keeps the key of zero bytes, below every other.
     static constexpr int KeyWidth = 6 + 12 + 8 + 2 + 5;
-    static bool dropped(const char* rec) { return Transactions::dropped<R>(rec); }
-    static void patch(char* rec) { Transactions::patch<R>(rec); }
     static void key(const char* r, KeyWriter& k)
     {
-        const QByteArrayView kind = trimmedKind(r + at(&R::OptKind));
+        const QByteArrayView kind = trimmedField(r + at(&R::OptKind), 2);
         if (isOneOf(kind, {"CB", "PB", "oX", "OX", "WC", "WP", "CX", "PX", "WX"})) {
             k.code(r + at(&R::Code), 6);
             k.trimmed(r + at(&R::ContractNo), 12);
@@ -212,13 +184,6 @@ struct OptionSort : Transactions {
         k.raw(r + at(&R::OptKind), 2);
         k.seq(r + at(&R::SeqNo));
     }
-    static QByteArrayView trimmedKind(const char* field)
-    {
-        FixedText<2> kind;
-        std::memcpy(kind.data(), field, 2);
-        const QByteArrayView t = kind.trimmedBytes();
-        return QByteArrayView(field + (t.data() - kind.data()), t.size());
-    }
     static bool isOneOf(QByteArrayView kind, std::initializer_list<const char*> list)
     {
         for (const char* c : list)
@@ -228,28 +193,30 @@ struct OptionSort : Transactions {
     }
 };
 
-// Code lists: the trimmed code; records without a code are dropped.
-struct MiscCodeSort : CodeList {
-    using R = MiscRecord;
+// The code lists: the trimmed code is the key; records without a code are dropped, the code is
+// written in capitals and Spare blank.
+template <class Rec>
+struct CodeListSort {
+    using R = Rec;
     static constexpr int KeyWidth = 6;
-    static bool dropped(const char* rec) { return CodeList::dropped<R>(rec); }
-    static void patch(char* rec) { CodeList::patch<R>(rec); }
-    static void key(const char* r, KeyWriter& k) { CodeList::key<R>(r, k); }
+    static bool dropped(const char* rec) { return trimmedField(rec + at(&R::Code), widthOf(&R::Code)).isEmpty(); }
+    static void key(const char* r, KeyWriter& k) { k.code(r + at(&R::Code), widthOf(&R::Code)); }
+    static void patch(char* rec)
+    {
+        upperCase(rec + at(&R::Code), widthOf(&R::Code));
+        std::memset(rec + at(&R::Spare), ' ', widthOf(&R::Spare));
+    }
 };
 
-struct AsxCodeSort : CodeList {
-    using R = AsxRecord;
-    static constexpr int KeyWidth = 6;
-    static bool dropped(const char* rec) { return CodeList::dropped<R>(rec); }
-    static void key(const char* r, KeyWriter& k) { CodeList::key<R>(r, k); }
+using MiscCodeSort = CodeListSort<MiscRecord>;
+
+struct AsxCodeSort : CodeListSort<AsxRecord> {
     // The industry class "7" or " 7" becomes "007"; anything but a whole number is left.
     static void patch(char* rec)
     {
-        CodeList::patch<R>(rec);
+        CodeListSort::patch(rec);
         char* cls = rec + at(&R::IndClass);
-        FixedText<3> t;
-        std::memcpy(t.data(), cls, 3);
-        const QByteArrayView digits = t.trimmedBytes();
+        const QByteArrayView digits = trimmedField(cls, 3);
         if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return;
         char out[3] = {'0', '0', '0'};
@@ -264,7 +231,7 @@ struct Entry {
     std::uint32_t index;
 };
 
-// Byte-wise comparison of two keys, eight bytes at a time.
+// Byte-wise comparison of two keys, eight bytes at a time (read as big-endian numbers).
 template <int K>
 bool keyLess(const std::array<uchar, K>& a, const std::array<uchar, K>& b)
 {
@@ -273,8 +240,12 @@ bool keyLess(const std::array<uchar, K>& a, const std::array<uchar, K>& b)
         std::uint64_t x, y;
         std::memcpy(&x, a.data() + i, 8);
         std::memcpy(&y, b.data() + i, 8);
-        if (x != y)
-            return __builtin_bswap64(x) < __builtin_bswap64(y);
+        if (x != y) {
+            if constexpr (std::endian::native == std::endian::little)
+                return __builtin_bswap64(x) < __builtin_bswap64(y);
+            else
+                return x < y;
+        }
     }
     for (; i < K; ++i)
         if (a[size_t(i)] != b[size_t(i)])
@@ -283,8 +254,9 @@ bool keyLess(const std::array<uchar, K>& a, const std::array<uchar, K>& b)
 }
 
 // The one sort of every record file: reads it whole, drops, patches and orders the records,
-// and replaces the file, writing the records in key order straight from where they were read. `dropped` receives the number of records left out. A file of fewer
-// than `minRecords` records is left as it is (and `dropped` is -1).
+// and replaces the file, writing the records in key order straight from where they were read.
+// `dropped` receives the number of records left out. A file of fewer than `minRecords`
+// records (and an empty one) is left as it is, and `dropped` is -1.
 template <class Spec>
 FileError sortRecordFile(const QString& path, qint64 minRecords, int& dropped)
 {
