@@ -253,15 +253,41 @@ bool keyLess(const std::array<uchar, K>& a, const std::array<uchar, K>& b)
     return false;
 }
 
-// The one sort of every record file: reads it whole, drops, patches and orders the records,
-// and replaces the file, writing the records in key order straight from where they were read.
-// `dropped` receives the number of records left out. A file of fewer than `minRecords`
-// records (and an empty one) is left as it is, and `dropped` is -1.
+// The one sort of every record type, on `n` records of stored bytes at `data`: drops, patches
+// and orders them. Returns the kept records' keys and indices, in key order.
+template <class Spec>
+std::vector<Entry<Spec::KeyWidth>> orderRecords(char* data, qsizetype n, int& dropped)
+{
+    constexpr int L = Spec::R::Length;
+    std::vector<Entry<Spec::KeyWidth>> entries;
+    entries.reserve(size_t(n));
+    dropped = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        char* rec = data + i * L;
+        if (Spec::dropped(rec)) {
+            ++dropped;
+            continue;
+        }
+        Entry<Spec::KeyWidth>& e = entries.emplace_back();
+        e.key.fill(0);
+        KeyWriter k(e.key.data());
+        Spec::key(rec, k);  // before the patch, which may change what the key is built from
+        e.index = std::uint32_t(i);
+        Spec::patch(rec);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return keyLess<Spec::KeyWidth>(a.key, b.key); });
+    return entries;
+}
+
+// Sorts a record file: reads it whole, orders the records and replaces the file, writing the
+// records in key order straight from where they were read. `dropped` receives the number of
+// records left out. A file of fewer than `minRecords` records (and an empty one) is left as
+// it is, and `dropped` is -1.
 template <class Spec>
 FileError sortRecordFile(const QString& path, qint64 minRecords, int& dropped)
 {
-    using R = typename Spec::R;
-    constexpr int L = R::Length;
+    constexpr int L = Spec::R::Length;
     dropped = -1;
     const RawRecordFile file(path, L);
     qint64 n = 0;
@@ -279,37 +305,32 @@ FileError sortRecordFile(const QString& path, qint64 minRecords, int& dropped)
     QByteArray bytes;
     if (FileError e = file.readAllRaw(bytes))
         return e;
-    n = bytes.size() / L;
-    char* data = bytes.data();
-
-    // Each record's key is built before the record is patched.
-    std::vector<Entry<Spec::KeyWidth>> entries;
-    entries.reserve(size_t(n));
-    int droppedCount = 0;
-    for (qint64 i = 0; i < n; ++i) {
-        char* rec = data + i * L;
-        if (Spec::dropped(rec)) {
-            ++droppedCount;
-            continue;
-        }
-        Entry<Spec::KeyWidth>& e = entries.emplace_back();
-        e.key.fill(0);
-        KeyWriter k(e.key.data());
-        Spec::key(rec, k);
-        e.index = std::uint32_t(i);
-        Spec::patch(rec);
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return keyLess<Spec::KeyWidth>(a.key, b.key); });
-
-    const FileError e = file.rewriteBlocks(qint64(entries.size()), [&](char* out, qint64 first, qsizetype count) {
+    const char* data = bytes.data();
+    int droppedHere = 0;
+    const auto order = orderRecords<Spec>(bytes.data(), bytes.size() / L, droppedHere);
+    const FileError e = file.rewriteBlocks(qint64(order.size()), [&](char* out, qint64 first, qsizetype count) {
         for (qsizetype i = 0; i < count; ++i)
-            std::memcpy(out + i * L, data + qsizetype(entries[size_t(first - 1 + i)].index) * L, L);
+            std::memcpy(out + i * L, data + qsizetype(order[size_t(first - 1 + i)].index) * L, L);
     });
     if (e)
         return e;
-    dropped = droppedCount;
+    dropped = droppedHere;
     return {};
+}
+
+// The same order for records in memory.
+template <class Spec>
+void sortRecords(std::vector<typename Spec::R>& records)
+{
+    using R = typename Spec::R;
+    QByteArray bytes(qsizetype(records.size()) * R::Length, Qt::Uninitialized);
+    for (size_t i = 0; i < records.size(); ++i)
+        reccodec::encodeTo(records[i], bytes.data() + qsizetype(i) * R::Length);
+    int dropped = 0;
+    const auto order = orderRecords<Spec>(bytes.data(), qsizetype(records.size()), dropped);
+    records.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        reccodec::decodeFrom(bytes.constData() + qsizetype(order[i].index) * R::Length, records[i]);
 }
 
 // The busy pointer and the progress box --------------------------------------------------
@@ -426,6 +447,9 @@ FileError SortAsxCodes(App& app)
     int dropped = 0;
     return report(app, sortRecordFile<AsxCodeSort>(dataFile(app.settings.DataPath, AsxCodesFile), 1, dropped));
 }
+
+void SortCodeRecords(std::vector<AsxRecord>& records) { sortRecords<AsxCodeSort>(records); }
+void SortCodeRecords(std::vector<MiscRecord>& records) { sortRecords<MiscCodeSort>(records); }
 
 FileError SortMiscCodes(App& app)
 {

@@ -11,6 +11,7 @@
 #include "core/FileIO.h"
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace vemo {
 
@@ -34,6 +35,10 @@ FileError SortAsxCodes(App& app);
 // The miscellaneous codes list MisCodes.DAT; a failure is NOT reported here but returned
 // to the caller, whose handler reports it. Leaves PickNo alone.
 FileError SortMiscCodes(App& app);
+
+// Code-list records in memory, sorted and packed as the two list sorts sort their files.
+void SortCodeRecords(std::vector<AsxRecord>& records);
+void SortCodeRecords(std::vector<MiscRecord>& records);
 
 
 inline const QString AsxCodesFile = QStringLiteral("ASXCodes.lst");

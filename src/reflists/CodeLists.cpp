@@ -26,23 +26,6 @@ const CodeListDef MiscDef{CodeListKind::Misc,
                           2,
                           QStringLiteral("Miscellaneous Codes List has changed")};
 
-// Records sorted by code (upper case, blank-padded), equal codes in grid order.
-template <class R>
-void sortByCode(std::vector<R>& records)
-{
-    std::vector<std::pair<QByteArray, size_t>> keys;
-    keys.reserve(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
-        keys.emplace_back(CodeListKey(records[i].Code), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<R> sorted;
-    sorted.reserve(records.size());
-    for (const auto& k : keys)
-        sorted.push_back(std::move(records[k.second]));
-    records = std::move(sorted);
-}
-
 template <class R>
 FileError saveRecords(const QString& dataPath, const CodeListDef& def, std::vector<R> records)
 {
@@ -51,7 +34,7 @@ FileError saveRecords(const QString& dataPath, const CodeListDef& def, std::vect
     if (files::exists(live))
         if (FileError e = files::copy(live, files::resolve(dataFile(dataPath, def.backup))))
             return e;
-    sortByCode(records);
+    SortCodeRecords(records);  // equal codes keep their grid order
     return file.rewrite(records);
 }
 
@@ -74,10 +57,11 @@ std::vector<R> recordsFromSheet(const Sheet& s, FillFn fill)
     std::vector<R> out;
     out.reserve(size_t(s.maxRow()));
     for (int r = 1; r <= s.maxRow(); ++r) {
-        R rec;
-        rec.Code = UpperCode(s.textRC(r, 1)).trimmed();
-        if (rec.Code.isEmpty())
+        const QString code = UpperCode(s.textRC(r, 1)).trimmed();
+        if (code.isEmpty())
             continue;
+        R rec;
+        rec.Code = code;
         fill(rec, r);
         out.push_back(std::move(rec));
     }
@@ -130,7 +114,7 @@ FileError LoadCodeList(const QString& dataPath, CodeListKind kind, Sheet& s)
         e = loadRecords<AsxRecord>(dataPath, AsxDef, s, [&s](int r, const AsxRecord& rec) {
             s.setText(r, 1, rec.Code.trimmed());
             s.setText(r, 2, rec.SecName.trimmed());
-            s.setText(r, 3, ClassNumberText(rec.IndClass).value_or(rec.IndClass.trimmed()));
+            s.setText(r, 3, ClassNumberText(rec.IndClass.toString()).value_or(rec.IndClass.trimmed()));
         });
     } else {
         e = loadRecords<MiscRecord>(dataPath, MiscDef, s, [&s](int r, const MiscRecord& rec) {

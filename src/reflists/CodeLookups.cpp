@@ -1,5 +1,5 @@
 #include "reflists/CodeLookups.h"
-#include "reflists/RecordScan.h"
+#include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
@@ -11,11 +11,11 @@ FileError GetAsxCodeInfo(const App& app, const QString& code, QString& name, QSt
 {
     const QString wanted = code.trimmed();
     const RecordFile<AsxRecord> file(dataFile(app.settings.DataPath, AsxCodesFile));
-    return ScanRecords(file, [&](const AsxRecord& r, qint64) {
-        if (UpperCode(r.Code).trimmed() != wanted)
+    return file.forEach([&](const AsxRecord& r, qint64) {
+        if (UpperCode(r.Code.toString()).trimmed() != wanted)
             return true;
-        name = r.SecName;
-        indClass = r.IndClass;
+        name = r.SecName.toString();
+        indClass = r.IndClass.toString();
         return false;
     });
 }
@@ -28,10 +28,9 @@ FileError GetUnitsHeld(const App& app, const QString& code, qint32& units)
         return {};
     const RecordFile<EqyRecord> file(dataFile(app.settings.DataPath, app.pf.EqyFile.trimmed()));
     __int128 total = 0;
-    FileError err = ScanRecords(file, [&](const EqyRecord& r, qint64) {
+    FileError err = file.forEach([&](const EqyRecord& r, qint64) {
         if (!isMarkedDeleted(r.RecStatus) && UpperCode(r.Code.trimmed()) == wanted)
             total += r.Holding.raw();
-        return true;
     });
     if (err)
         return err;

@@ -1,6 +1,6 @@
 #include "reflists/CodeUpkeep.h"
 #include "reflists/CodeLists.h"
-#include "reflists/RecordScan.h"
+#include "portfolio/RecordFile.h"
 #include "portfolio/CodesHeld.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
@@ -52,8 +52,8 @@ FileError ReadAsxDatNames(const QString& dataPath, const QSet<QString>& wanted,
     if (wanted.isEmpty())
         return {};
     const RecordFile<AsxDatRecord> file(dataFile(dataPath, AsxDatFile));
-    return ScanRecords(file, [&](const AsxDatRecord& r, qint64) {
-        const QString code = codeKey(r.Code);
+    return file.forEach([&](const AsxDatRecord& r, qint64) {
+        const QString code = codeKey(r.Code.toString());
         if (wanted.contains(code) && !names.contains(code))
             names.insert(code, r.SecName.trimmed());
         return names.size() < wanted.size();

@@ -18,8 +18,8 @@ struct App;
 struct AsxDatRecord {
     static constexpr int Length = 101;
 
-    QString Code;
-    QString SecName;
+    FixedText<6> Code;
+    FixedText<30> SecName;
 
     static AsxDatRecord cleared() { return {}; }
     QByteArray encode() const;
@@ -27,8 +27,8 @@ struct AsxDatRecord {
 
     template <class V> static constexpr void layout(V& v)
     {
-        v.text(&AsxDatRecord::Code, 6);
-        v.text(&AsxDatRecord::SecName, 30);
+        v.text(&AsxDatRecord::Code);
+        v.text(&AsxDatRecord::SecName);
         v.skip(65);  // a flag, five texts of 8, five numbers and a text: not read
     }
 };

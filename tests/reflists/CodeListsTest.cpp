@@ -38,7 +38,7 @@ TEST_F(CodeLists, MiscellaneousSaveKeepsTheDescriptionAsTyped)
     EXPECT_EQ(recs[0].Code.trimmed(), "AB");
     EXPECT_EQ(recs[1].Code.trimmed(), "ZZ1");
     EXPECT_EQ(recs[1].SecName.trimmed(), "Term deposit");
-    EXPECT_TRUE(recs[1].SecName.startsWith(" "));
+    EXPECT_TRUE(recs[1].SecName.toString().startsWith(" "));
     EXPECT_EQ(sizeOf(MiscCodesFile), 2 * MiscRecord::Length);
 }
 
