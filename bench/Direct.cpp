@@ -67,24 +67,25 @@ void put(char*& p, const T& v)
     p += sizeof v;
 }
 
+// Calls op on each field in file order.
+template <class T, class Op>
+void eachField(T& t, Op op)
+{
+    op(t.RecStatus); op(t.Code); op(t.TranDate); op(t.TranType); op(t.Details); op(t.Holding); op(t.Units);
+    op(t.UnitPrice); op(t.Charges); op(t.TotalCost); op(t.BuyDate); op(t.BuyCharges); op(t.BuyCPI);
+    op(t.AvePrice); op(t.BuyUnitPrice); op(t.BuyCost); op(t.CPI); op(t.IndexedGain); op(t.Gain); op(t.SeqNo);
+    op(t.Broker); op(t.SrnNo); op(t.BankAcct); op(t.InstFlag); op(t.GSTPaid); op(t.IndClass); op(t.VerMark);
+    op(t.Spare);
+}
+
 void decode(const char* p, Trade& t)
 {
-    get(p, t.RecStatus); get(p, t.Code); get(p, t.TranDate); get(p, t.TranType); get(p, t.Details);
-    get(p, t.Holding); get(p, t.Units); get(p, t.UnitPrice); get(p, t.Charges); get(p, t.TotalCost);
-    get(p, t.BuyDate); get(p, t.BuyCharges); get(p, t.BuyCPI); get(p, t.AvePrice); get(p, t.BuyUnitPrice);
-    get(p, t.BuyCost); get(p, t.CPI); get(p, t.IndexedGain); get(p, t.Gain); get(p, t.SeqNo);
-    get(p, t.Broker); get(p, t.SrnNo); get(p, t.BankAcct); get(p, t.InstFlag); get(p, t.GSTPaid);
-    get(p, t.IndClass); get(p, t.VerMark); get(p, t.Spare);
+    eachField(t, [&](auto& field) { get(p, field); });
 }
 
 void encode(const Trade& t, char* p)
 {
-    put(p, t.RecStatus); put(p, t.Code); put(p, t.TranDate); put(p, t.TranType); put(p, t.Details);
-    put(p, t.Holding); put(p, t.Units); put(p, t.UnitPrice); put(p, t.Charges); put(p, t.TotalCost);
-    put(p, t.BuyDate); put(p, t.BuyCharges); put(p, t.BuyCPI); put(p, t.AvePrice); put(p, t.BuyUnitPrice);
-    put(p, t.BuyCost); put(p, t.CPI); put(p, t.IndexedGain); put(p, t.Gain); put(p, t.SeqNo);
-    put(p, t.Broker); put(p, t.SrnNo); put(p, t.BankAcct); put(p, t.InstFlag); put(p, t.GSTPaid);
-    put(p, t.IndClass); put(p, t.VerMark); put(p, t.Spare);
+    eachField(t, [&](const auto& field) { put(p, field); });
 }
 
 // Bytes left uninitialised until written.

@@ -102,34 +102,16 @@ FileError errorFor(int qtFileError, const QString& path, const QString& what)
 
 FileError errorForErrno(int err, const QString& path, const QString& what)
 {
-    FileError e;
-    e.path = path;
-    const QString name = QDir::toNativeSeparators(path);
     switch (err) {
-    case 0: return e;
+    case 0: return errorFor(QFileDevice::NoError, path, what);
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-        e.number = FileErr::DiskFull;
-        e.description = QStringLiteral("Disk full: %1").arg(name);
-        return e;
+    case EFBIG: return errorFor(QFileDevice::ResourceError, path, what);
     case EACCES:
     case EPERM:
-    case EROFS:
-        e.number = FileErr::PermissionDenied;
-        e.description = QStringLiteral("Permission denied: %1").arg(name);
-        return e;
-    case ENOENT:
-        return errorFor(QFileDevice::OpenError, path, what);
-    case EMFILE:
-    case ENFILE:
-        e.number = FileErr::TooManyFiles;
-        e.description = QStringLiteral("Too many files: %1").arg(name);
-        return e;
-    default:
-        e.number = FileErr::DeviceIO;
-        e.description = QStringLiteral("Device I/O error (%1): %2").arg(what, name);
-        return e;
+    case EROFS: return errorFor(QFileDevice::PermissionsError, path, what);
+    case ENOENT: return errorFor(QFileDevice::OpenError, path, what);
+    default: return errorFor(QFileDevice::FatalError, path, what);
     }
 }
 

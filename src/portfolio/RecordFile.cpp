@@ -126,25 +126,37 @@ FileError RawRecordFile::appendRaw(const QByteArray& rec) const
     return files::append(resolvedPath(), rec);
 }
 
-FileError RawRecordFile::readAllRaw(QByteArray& out) const
+FileError RawRecordFile::openForReading(QFile& f, qint64& n) const
 {
-    out.clear();
-    qint64 n = 0;
     if (FileError e = count(n))
         return e;
     if (n == 0)
         return {};
-    const QString p = resolvedPath();
-    QFile f(p);
+    f.setFileName(resolvedPath());
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return files::errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
+        return files::errorFor(QFileDevice::OpenError, f.fileName(), QStringLiteral("open"));
+    return {};
+}
+
+FileError RawRecordFile::readFailed(const QFile& f) const
+{
+    return files::errorFor(f.error() == QFileDevice::NoError ? QFileDevice::ReadError : f.error(), f.fileName(),
+                           QStringLiteral("read"));
+}
+
+FileError RawRecordFile::readAllRaw(QByteArray& out) const
+{
+    out.clear();
+    QFile f;
+    qint64 n = 0;
+    if (FileError e = openForReading(f, n); e || n == 0)
+        return e;
     QByteArray bytes(n * length_, Qt::Uninitialized);
     qint64 got = 0;
     while (got < bytes.size()) {
         const qint64 r = f.read(bytes.data() + got, bytes.size() - got);
         if (r < 0)
-            return files::errorFor(f.error() == QFileDevice::NoError ? QFileDevice::ReadError : f.error(), p,
-                                   QStringLiteral("read"));
+            return readFailed(f);
         if (r == 0)
             return badLength(got);  // cut short under us
         got += r;
@@ -158,23 +170,17 @@ qsizetype RawRecordFile::recordsPerBlock() const { return std::max<qsizetype>(1,
 
 FileError RawRecordFile::readBlocks(const BlockFn& block) const
 {
+    QFile f;
     qint64 n = 0;
-    if (FileError e = count(n))
+    if (FileError e = openForReading(f, n); e || n == 0)
         return e;
-    if (n == 0)
-        return {};
-    const QString p = resolvedPath();
-    QFile f(p);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return files::errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
     QByteArray buf(recordsPerBlock() * length_, Qt::Uninitialized);
     qint64 first = 1;
     qsizetype held = 0;  // bytes in buf
     for (;;) {
         const qint64 got = f.read(buf.data() + held, buf.size() - held);
         if (got < 0)
-            return files::errorFor(f.error() == QFileDevice::NoError ? QFileDevice::ReadError : f.error(), p,
-                                   QStringLiteral("read"));
+            return readFailed(f);
         held += got;
         const qsizetype whole = held / length_;
         if (got == 0 || held == buf.size()) {

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+class QFile;
+
 namespace vemo {
 
 class RawRecordFile {
@@ -51,6 +53,9 @@ public:
 
 private:
     qsizetype recordsPerBlock() const;
+    // Counts the records and, when there are any, opens the file for reading.
+    FileError openForReading(QFile& f, qint64& n) const;
+    FileError readFailed(const QFile& f) const;
     FileError badLength(qint64 size) const;
     FileError badRecord(qint64 r) const;
     QString path_;
