@@ -174,6 +174,10 @@ int main(int argc, char** argv)
 {
     try {
         const fs::path dir = benchFolder(argc, argv);
+        struct RemoveAtEnd {
+            fs::path dir;
+            ~RemoveAtEnd() { fs::remove_all(dir); }
+        } cleanup{dir};
         struct statfs sf {};
         statfs(dir.c_str(), &sf);
         std::printf("Share records of %zu bytes, in %s%s\n", Length, dir.c_str(),
@@ -195,13 +199,13 @@ int main(int argc, char** argv)
                 writeFile(directFile, content);
             };
             reset();
-            rows.push_back(compare(
-                "read", n, reps[s], [] {}, [&] { program::readAll(progFile); }, [&] { direct::readAll(directFile); }));
+            rows.push_back(compare("read", n, reps[s], [] {}, [&] { program::readAll(progFile); },
+                                   [&] { direct::readAll(directFile); }));
             same &= sameBytes("records read", program::readAllEncoded(progFile), direct::readAllEncoded(directFile));
             same &= sameBytes("records read and the file", program::readAllEncoded(progFile), content);
 
-            rows.push_back(compare(
-                "rewrite", n, reps[s], [] {}, [&] { program::rewrite(progFile); }, [&] { direct::rewrite(directFile); }));
+            rows.push_back(compare("rewrite", n, reps[s], [] {}, [&] { program::rewrite(progFile); },
+                                   [&] { direct::rewrite(directFile); }));
             same &= sameBytes("rewritten files", readFile(progFile), readFile(directFile));
             same &= sameBytes("rewritten file and the old one", readFile(progFile), content);
 
@@ -213,7 +217,6 @@ int main(int argc, char** argv)
             directSort();
             same &= sameBytes("sorted files", readFile(progFile), readFile(directFile));
         }
-        fs::remove_all(dir);
 
         std::printf("\n%-13s %9s | %7s | %11s %11s | %13s %13s | %11s %11s\n", "operation", "records", "ratio",
                     "program ms", "direct ms", "program faults", "direct faults", "program MiB", "direct MiB");
@@ -249,8 +252,9 @@ int main(int argc, char** argv)
             }
             if (r.op == "SortEquities" && r.program.peak >= 0) {
                 const double fileMiB = double(r.records * Length) / (1024.0 * 1024.0);
-                goal(r.program.peak <= 2.5 * fileMiB, "%-13s %8zu records: peak memory %.2fx the file's size (at most 2.5x)",
-                     r.op.c_str(), r.records, r.program.peak / fileMiB);
+                goal(r.program.peak <= 2.5 * fileMiB,
+                     "%-13s %8zu records: peak memory %.2fx the file's size (at most 2.5x)", r.op.c_str(),
+                     r.records, r.program.peak / fileMiB);
             }
         }
         std::printf("\n%s; %s\n", same ? "Both sides produced the same bytes" : "THE BYTES DIFFER",

@@ -269,7 +269,8 @@ public:
         }
         bool ok = true;
         if (!saved_.isEmpty())
-            ok = !failed("restore") && ::pwrite(fd_, saved_.constData(), size_t(saved_.size()), savedAt_) == saved_.size();
+            ok = !failed("restore")
+                 && ::pwrite(fd_, saved_.constData(), size_t(saved_.size()), savedAt_) == saved_.size();
         ok = !failed("cut") && ::ftruncate(fd_, oldSize_) == 0 && ok;
         if (ok)
             ::fdatasync(fd_);

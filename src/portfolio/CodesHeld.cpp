@@ -124,7 +124,8 @@ CodeListResult BuildPortfolioCodeList(App& app, int allCodes, int withDividends,
 FileError ReadPortfolioCodeList(const QString& dataPath, QList<CodeHeld>& out)
 {
     out.clear();
-    const FileError e = RecordFile<CodeHeldRecord>(dataFile(dataPath, PFCodesFile)).forEach([&](const CodeHeldRecord& r, qint64) {
+    const RecordFile<CodeHeldRecord> file(dataFile(dataPath, PFCodesFile));
+    const FileError e = file.forEach([&](const CodeHeldRecord& r, qint64) {
         const QString t = r.Entry.trimmed();
         if (!t.isEmpty())
             out.append({t.chopped(1), t.back()});

@@ -106,14 +106,7 @@ public:
         if (FileError e = count(n))
             return e;
         out.reserve(size_t(n));
-        R rec;  // decoded where it is cheap to write, then copied whole
-        FileError e = readBlocks([&](const char* bytes, qint64, qsizetype count) {
-            for (qsizetype i = 0; i < count; ++i) {
-                reccodec::decodeFrom(bytes + i * R::Length, rec);
-                out.push_back(rec);
-            }
-            return true;
-        });
+        FileError e = forEach([&](const R& rec, qint64) { out.push_back(rec); });
         if (e)
             out.clear();
         return e;

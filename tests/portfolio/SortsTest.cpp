@@ -345,7 +345,8 @@ TEST_F(SortFixture, ManyRecordsComeOutInKeyOrderPackedAndPatched)
     int marked = 0;
     for (int i = 0; i < 3000; ++i) {
         const bool sale = rng() % 3 == 0;
-        const QString date = QString("2004%1%2").arg(1 + rng() % 12, 2, 10, QChar('0')).arg(1 + rng() % 28, 2, 10, QChar('0'));
+        const QString date =
+            QString("2004%1%2").arg(1 + rng() % 12, 2, 10, QChar('0')).arg(1 + rng() % 28, 2, 10, QChar('0'));
         EqyRecord r = eqy("", "", sale ? "S" : "B", int(rng() % 12));
         r.Code = codes[rng() % std::size(codes)];
         r.TranDate = date;
