@@ -17,8 +17,7 @@ BankListRecord BankListRecord::decode(QByteArrayView bytes)
 
 bool BankListRecord::isEmptySlot() const
 {
-    return AccountNo.trimmed().isEmpty() && AccountName.trimmed().isEmpty()
-        && AccountType.trimmed().isEmpty();
+    return AccountNo.isBlank() && AccountName.isBlank() && AccountType.isBlank();
 }
 
 int BankSlots(const SettingsState& s)

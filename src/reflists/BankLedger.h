@@ -22,12 +22,12 @@ struct CurrentPortfolio;
 struct BankTxRecord {
     static constexpr int Length = 64;
 
-    QString RecStatus;    // read by no one; kept as found
-    QString TranDate;     // yyyymmdd, eight blanks for a row without a date
-    QString Particulars;
-    Money Debit;          // money out
-    Money Credit;         // money in
-    QString Spare;
+    FixedText<1> RecStatus;    // read by no one; kept as found
+    FixedText<8> TranDate;     // yyyymmdd, eight blanks for a row without a date
+    FixedText<30> Particulars;
+    Money Debit;               // money out
+    Money Credit;              // money in
+    FixedText<9> Spare;
 
     QByteArray encode() const;
     static BankTxRecord decode(QByteArrayView bytes);
@@ -35,12 +35,12 @@ struct BankTxRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = BankTxRecord;
-        v.text(&R::RecStatus, 1);
-        v.text(&R::TranDate, 8);
-        v.text(&R::Particulars, 30);
+        v.text(&R::RecStatus);
+        v.text(&R::TranDate);
+        v.text(&R::Particulars);
         v.field(&R::Debit);
         v.field(&R::Credit);
-        v.text(&R::Spare, 9);
+        v.text(&R::Spare);
     }
 };
 
@@ -51,10 +51,10 @@ struct BankListRecord {
     static constexpr int AccountNameWidth = 60;
     static constexpr int AccountTypeWidth = 30;
 
-    QString AccountNo;
-    QString AccountName;
-    QString AccountType;
-    QString Spare;
+    FixedText<AccountNoWidth> AccountNo;
+    FixedText<AccountNameWidth> AccountName;
+    FixedText<AccountTypeWidth> AccountType;
+    FixedText<50> Spare;
 
     QByteArray encode() const;
     static BankListRecord decode(QByteArrayView bytes);
@@ -63,10 +63,10 @@ struct BankListRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = BankListRecord;
-        v.text(&R::AccountNo, AccountNoWidth);
-        v.text(&R::AccountName, AccountNameWidth);
-        v.text(&R::AccountType, AccountTypeWidth);
-        v.text(&R::Spare, 50);
+        v.text(&R::AccountNo);
+        v.text(&R::AccountName);
+        v.text(&R::AccountType);
+        v.text(&R::Spare);
     }
 };
 

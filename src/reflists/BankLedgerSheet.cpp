@@ -117,11 +117,11 @@ void BankLedgerSheet::appendPostings(const std::vector<BankTxRecord>& postings)
     int r = first;
     for (const BankTxRecord& p : postings) {
         LedgerRow x;
-        x.date = p.TranDate;
-        x.particulars = p.Particulars;
+        x.date = p.TranDate.toString();
+        x.particulars = p.Particulars.toString();
         x.debit = p.Debit;
         x.credit = p.Credit;
-        x.origin = qint64(p.RecStatus.isEmpty() ? QChar(' ').unicode() : p.RecStatus.at(0).unicode()) + 1;
+        x.origin = qint64(p.RecStatus.toString().at(0).unicode()) + 1;
         putRow(r++, x);
     }
 }

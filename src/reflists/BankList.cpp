@@ -61,10 +61,11 @@ void BankAccountList::load()
             beyond_.push_back(records[i]);
             continue;
         }
-        const QString* texts[3] = {&records[i].AccountNo, &records[i].AccountName, &records[i].AccountType};
+        const QString texts[3] = {records[i].AccountNo.toString(), records[i].AccountName.toString(),
+                                  records[i].AccountType.toString()};
         for (int j = 0; j < 3; ++j) {
-            grid_.setText(r, ColAccountNo + j, texts[j]->trimmed());
-            grid_.setTag(r, ColAccountNo + j, *texts[j]);
+            grid_.setText(r, ColAccountNo + j, texts[j].trimmed());
+            grid_.setTag(r, ColAccountNo + j, texts[j]);
         }
     }
 
