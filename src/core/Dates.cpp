@@ -98,6 +98,8 @@ QString YmdToShortDisplay(const QString& ymd)
 
 QString FormatDmy(const QDate& d)
 {
+    if (!d.isValid())
+        return {};
     return QStringLiteral("%1/%2/%3")
         .arg(d.day(), 2, 10, QLatin1Char('0'))
         .arg(d.month(), 2, 10, QLatin1Char('0'))
@@ -106,12 +108,16 @@ QString FormatDmy(const QDate& d)
 
 QString FormatShortDmy(const QDate& d)
 {
+    if (!d.isValid())
+        return {};
     return QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year() % 100, 2, 10,
                                                                          QLatin1Char('0'));
 }
 
 QString FormatDdMmmYy(const QDate& d)
 {
+    if (!d.isValid())
+        return {};
     return QStringLiteral("%1%2%3")
         .arg(d.day(), 2, 10, QLatin1Char('0'))
         .arg(QLatin1String(Months[d.month() - 1]))
@@ -120,6 +126,8 @@ QString FormatDdMmmYy(const QDate& d)
 
 QString FormatMediumDate(const QDate& d)
 {
+    if (!d.isValid())
+        return {};
     return QStringLiteral("%1-%2-%3")
         .arg(d.day(), 2, 10, QLatin1Char('0'))
         .arg(QLatin1String(Months[d.month() - 1]))

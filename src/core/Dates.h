@@ -35,6 +35,7 @@ bool IsBlankDate(const QString& ymd);  // empty or only blanks
 QString YmdToDisplay(const QString& ymd);       // dd/mm/yyyy
 QString YmdToShortDisplay(const QString& ymd);  // d/m/yy
 
+// An invalid date gives "" in each form.
 QString FormatDmy(const QDate& d);       // dd/mm/yyyy
 QString FormatShortDmy(const QDate& d);  // d/m/yy
 QString FormatDdMmmYy(const QDate& d);   // 05Jan04 (English month, whatever the locale)

@@ -2,7 +2,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -350,8 +349,7 @@ Leading scanLeading(const QString& text, int* endPos = nullptr)
     Leading r;
     int i = 0;
     const int n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')
-                     || text[i] == QLatin1Char('\n') || text[i] == QLatin1Char('\r')))
+    while (i < n && IsNumberBlank(text[i]))
         ++i;
     if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
         r.negative = text[i] == QLatin1Char('-');
@@ -433,8 +431,6 @@ QString FormatMoney(Money m, const QString& pattern)
     return formatDecimal(decimalOf(m), m.raw() < 0, pattern, GeneralNumber(m));
 }
 
-QString FormatNumber(Money m, const QString& pattern) { return FormatMoney(m, pattern); }
-
 QString FormatText(const QString& text, const QString& pattern)
 {
     if (!IsNumericText(text))
@@ -514,57 +510,31 @@ Money ValMoney(const QString& text, bool* overflow)
     const Leading l = scanLeading(text);
     if (!l.found)
         return {};
-    if (l.exponentOverflow && l.exponent < 0)
-        return {};
-    Decimal d = decimalOf(l);
-    if (d.isZero())
-        return {};
-    // Half to even at the fourth decimal, on the exact digits.
-    const int keep = d.point + 4;
-    if (keep < 0)
-        return {};
-    if (keep > 19 || l.exponentOverflow) {
-        if (overflow)
-            *overflow = true;
-        return {};
+    std::string digits = l.mantissa;
+    int fraction = 0;
+    if (const size_t p = digits.find('.'); p != std::string::npos) {
+        fraction = int(digits.size() - p - 1);
+        digits.erase(p, 1);
     }
-    std::string kept;
-    for (int i = 0; i < keep; ++i)
-        kept += i < int(d.digits.size()) ? d.digits[size_t(i)] : '0';
-    bool up = false;
-    if (keep < int(d.digits.size())) {
-        const char first = d.digits[size_t(keep)];
-        const bool moreAfter = d.digits.size() > size_t(keep) + 1;  // normalised: non-zero
-        if (first > '5' || (first == '5' && moreAfter))
-            up = true;
-        else if (first == '5')
-            up = !kept.empty() && ((kept.back() - '0') % 2 == 1);
-    }
-    unsigned __int128 raw = 0;
-    for (char c : kept)
-        raw = raw * 10 + unsigned(c - '0');
-    if (up)
-        ++raw;
-    if (raw > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
-        if (overflow)
-            *overflow = true;
-        return {};
-    }
-    const auto r = std::int64_t(raw);
-    return Money::fromRaw(l.negative ? -r : r);
+    // A clamped exponent is far enough out either way: 0 or beyond the range.
+    const auto m = Money::fromDecimal(digits, l.exponent - fraction, l.negative, Rounding::HalfEven);
+    if (!m && overflow)
+        *overflow = true;
+    return m.value_or(Money{});
 }
+
+bool IsNumberBlank(QChar c) { return c.isSpace(); }
 
 bool IsNumericText(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
     int end = 0;
-    const Leading l = scanLeading(t, &end);
-    return l.found && end == t.size();
+    const Leading l = scanLeading(text, &end);
+    if (!l.found)
+        return false;
+    while (end < text.size() && IsNumberBlank(text[end]))
+        ++end;
+    return end == text.size();
 }
-
-std::optional<Money> CCur(double v) { return Money::fromDouble(v); }
 
 std::optional<std::int16_t> CInt(double v)
 {
@@ -584,23 +554,6 @@ std::optional<std::int32_t> CLng(double v)
     if (r < -2147483648.0 || r > 2147483647.0)
         return std::nullopt;
     return std::int32_t(r);
-}
-
-Money RoundMoney(Money m, int decimals)
-{
-    if (decimals >= 4)
-        return m;
-    if (decimals < 0)
-        decimals = 0;
-    std::int64_t unit = 1;
-    for (int i = decimals; i < 4; ++i)
-        unit *= 10;
-    const std::int64_t raw = m.raw();
-    const std::int64_t a = raw < 0 ? -raw : raw;
-    std::int64_t q = a / unit;
-    if ((a % unit) * 2 >= unit)
-        ++q;
-    return Money::fromRaw(raw < 0 ? -q * unit : q * unit);
 }
 
 } // namespace vemo

@@ -17,7 +17,6 @@ namespace vemo {
 
 QString FormatNumber(double v, const QString& pattern);
 QString FormatMoney(Money m, const QString& pattern);  // exact, never through a double
-QString FormatNumber(Money m, const QString& pattern);  // same as FormatMoney
 // A text in a pattern: a numeric text (see IsNumericText) is formatted as its number, any
 // other text comes back unchanged.
 QString FormatText(const QString& text, const QString& pattern);
@@ -37,6 +36,11 @@ struct PriceFormats {
 };
 PriceFormats SetPriceFormats(bool fiveDecimals);
 
+// The blanks that may stand before a number (and after it in a numeric text): every Unicode
+// white space, so a pasted no-break space or vertical tab counts like a space. The check of a
+// typed number and every reader use this one rule.
+bool IsNumberBlank(QChar c);
+
 // The leading number of a text: leading blanks skipped, optional sign, digits, one decimal
 // point, optional exponent (E or D); reading stops at the first character that cannot
 // continue the number ("12x" -> 12, "1,000" -> 1); no leading number gives 0. A value out of
@@ -47,15 +51,13 @@ bool HasLeadingNumber(const QString& text);
 // The leading number of a text as Money, read exactly from its decimal digits and rounded
 // half to even at the fourth decimal; 0 (and *overflow set) when it does not fit.
 Money ValMoney(const QString& text, bool* overflow = nullptr);
-// True when the whole text, blanks around it aside, is a signed decimal number with an
+// True when the whole text, number blanks around it aside, is a signed decimal number with an
 // optional exponent ("12.5", "-3", "1e5", ".5"); false for "", "12x", "1,000".
 bool IsNumericText(const QString& text);
 
-// Conversions with halves to even; nullopt when the value is not finite or does not fit.
-std::optional<Money> CCur(double v);         // four decimals
+// Whole-number conversions with halves to even; nullopt when the value is not finite or does
+// not fit. (Money has its own: Money::fromDouble.)
 std::optional<std::int16_t> CInt(double v);  // 16-bit whole number
 std::optional<std::int32_t> CLng(double v);  // 32-bit whole number
-// Money rounded to `decimals` (0..4) with halves away from zero, as the formatter rounds.
-Money RoundMoney(Money m, int decimals);
 
 } // namespace vemo

@@ -1,13 +1,25 @@
 #pragma once
 // Fixed-point money and quantities: a 64-bit integer scaled by 10,000 (four decimals),
 // the form every record stores and every total is summed in.
-#include <QString>
-#include <cmath>
-#include <compare>
+//
+// All arithmetic on money is here and exact. Sums saturate at the ends of the 64-bit range;
+// every product, quotient, conversion and rounding names its rounding rule and gives nullopt
+// for a result beyond +-922,337,203,685,477.5807, so no caller can overflow or negate its way
+// into undefined behaviour. A double enters as its shortest decimal text (the digits that were
+// typed or read), never through binary arithmetic.
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <string_view>
+#include <compare>  // last: Qt's moc cannot parse it when it comes first
 
 namespace vemo {
+
+// How a result is brought to the decimals it keeps.
+enum class Rounding {
+    HalfEven,          // a half goes to the even neighbour, as the currency conversion does
+    HalfAwayFromZero,  // a half goes away from zero, as the formatter shows numbers
+};
 
 class Money {
 public:
@@ -15,48 +27,63 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromRaw(std::int64_t raw) { Money m; m.raw_ = raw; return m; }
-    static constexpr Money fromInt(std::int64_t whole) { return fromRaw(whole * Scale); }
-    // Rounds half to even at the fourth decimal, as the currency conversion does.
-    // nullopt when the value is not finite or does not fit.
-    static std::optional<Money> fromDouble(double v)
+    // A whole amount; saturates at the ends of the range.
+    static constexpr Money fromInt(std::int64_t whole)
     {
-        if (!std::isfinite(v))
-            return std::nullopt;
-        const double scaled = v * double(Scale);
-        if (scaled >= 9.2233720368547758e18 || scaled <= -9.2233720368547758e18)
-            return std::nullopt;
-        return fromRaw(static_cast<std::int64_t>(std::nearbyint(scaled)));
+        std::int64_t r = 0;
+        if (__builtin_mul_overflow(whole, Scale, &r))
+            r = whole < 0 ? Min : Max;
+        return fromRaw(r);
     }
+    // The value of a double to four decimals, halves to even; nullopt when it is not finite
+    // or does not fit.
+    static std::optional<Money> fromDouble(double v);
     // Like fromDouble, 0 for values that cannot be represented.
     static Money fromDoubleOrZero(double v) { return fromDouble(v).value_or(Money{}); }
+    // The decimal number digits x 10^exponent10 (digits '0'..'9' only, any length), negated
+    // when `negative`, to four decimals by `rule`; nullopt when it does not fit.
+    static std::optional<Money> fromDecimal(std::string_view digits, int exponent10, bool negative,
+                                            Rounding rule);
 
     constexpr std::int64_t raw() const { return raw_; }
     double toDouble() const { return double(raw_) / double(Scale); }
     constexpr bool isZero() const { return raw_ == 0; }
 
-    constexpr Money operator+(Money o) const { return fromRaw(raw_ + o.raw_); }
-    constexpr Money operator-(Money o) const { return fromRaw(raw_ - o.raw_); }
-    constexpr Money operator-() const { return fromRaw(-raw_); }
-    Money& operator+=(Money o) { raw_ += o.raw_; return *this; }
-    Money& operator-=(Money o) { raw_ -= o.raw_; return *this; }
+    // Sums and differences saturate at the ends of the range instead of wrapping.
+    constexpr Money operator+(Money o) const
+    {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(raw_, o.raw_, &r))
+            r = o.raw_ < 0 ? Min : Max;
+        return fromRaw(r);
+    }
+    constexpr Money operator-(Money o) const
+    {
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(raw_, o.raw_, &r))
+            r = o.raw_ < 0 ? Max : Min;
+        return fromRaw(r);
+    }
+    constexpr Money operator-() const { return raw_ == Min ? fromRaw(Max) : fromRaw(-raw_); }
+    constexpr Money& operator+=(Money o) { return *this = *this + o; }
+    constexpr Money& operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money&) const = default;
 
-    // Plain decimal text with up to four decimals, no separators ("-1234.5").
-    QString toPlainString() const
-    {
-        std::int64_t a = raw_ < 0 ? -raw_ : raw_;
-        QString s = QString::number(a / Scale);
-        std::int64_t frac = a % Scale;
-        if (frac) {
-            QString f = QString::number(frac).rightJustified(4, QLatin1Char('0'));
-            while (f.endsWith(QLatin1Char('0')))
-                f.chop(1);
-            s += QLatin1Char('.') + f;
-        }
-        return raw_ < 0 ? QLatin1Char('-') + s : s;
-    }
+    // Amount x quantity and amount / quantity (both four-decimal values), to four decimals.
+    // A quotient by 0 is nullopt.
+    std::optional<Money> times(Money quantity, Rounding rule) const;
+    std::optional<Money> dividedBy(Money quantity, Rounding rule) const;
+    // Amount x ratio and amount / ratio for a ratio held as a double (a price, a rate, an index
+    // factor), taken at its shortest decimal digits. A ratio that is 0 or not finite as a
+    // divisor, or not finite as a factor, is nullopt.
+    std::optional<Money> times(double ratio, Rounding rule) const;
+    std::optional<Money> dividedBy(double ratio, Rounding rule) const;
+    // Rounded to `decimals` (0..4; fewer than 0 counts as 0).
+    std::optional<Money> roundedTo(int decimals, Rounding rule) const;
 
 private:
+    static constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+    static constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
     std::int64_t raw_ = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "core/Numbers.h"
 #include "core/Format.h"
-#include <cfloat>
+#include <algorithm>
 #include <cmath>
 
 namespace vemo {
@@ -20,13 +20,12 @@ QString FormatUnits(Money units)
 
 QString FormatUnits(double units)
 {
+    // Whole when it is whole taken to four decimals (halves to even, as the conversion
+    // does); a quantity beyond the money range only when it has no fraction at all.
     bool whole = false;
-    if (units > 0 && std::isfinite(units)) {
-        // Rounded to a whole number and to four decimals (halves to even, as the
-        // conversions do), compared in 64 bits so that large quantities never overflow.
-        const double atFour = std::nearbyint(units * 10000.0);
-        const double atWhole = std::nearbyint(units) * 10000.0;
-        whole = atFour == atWhole;
+    if (units > 0) {
+        const auto atFour = Money::fromDouble(units);
+        whole = atFour ? atFour->raw() % Money::Scale == 0 : std::trunc(units) == units;
     }
     return FormatNumber(units, whole ? WholePattern : FractionPattern);
 }
@@ -35,15 +34,13 @@ QString FormatUnits(const QString& text) { return FormatUnits(Val(text)); }
 
 bool IsValidNumber(Prompter& prompter, const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (std::all_of(text.begin(), text.end(), IsNumberBlank))
         return true;
-    bool ok = IsNumericText(t);
+    bool ok = IsNumericText(text);
     if (ok) {
-        // A number the program cannot hold is refused like any other bad entry.
         bool overflow = false;
-        const double v = Val(t, &overflow);
-        ok = !overflow && std::fabs(v) <= double(FLT_MAX);
+        ValMoney(text, &overflow);
+        ok = !overflow;
     }
     if (!ok) {
         prompter.beep();

@@ -13,11 +13,9 @@ QString FormatUnits(double units);
 QString FormatUnits(const QString& text);  // the leading number of the text
 
 // True when the text is empty, blank or a number; otherwise beeps, shows " Data must be
-// numeric " titled " Data Input " and returns false. A number too large to hold is refused
-// the same way.
+// numeric " titled " Data Input " and returns false. Blanks are those of IsNumberBlank, so
+// what passes here is what Val and ValMoney read. A number beyond the money range (it could
+// be stored only as 0) is refused the same way.
 bool IsValidNumber(Prompter& prompter, const QString& text);
-
-// The money value unchanged; report builders pass totals through it.
-constexpr Money CopyCurrency(Money v) { return v; }
 
 } // namespace vemo

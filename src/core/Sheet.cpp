@@ -447,7 +447,7 @@ quint32 Sheet::toBgr(QRgb rgb)
     return quint32(qRed(rgb)) | (quint32(qGreen(rgb)) << 8) | (quint32(qBlue(rgb)) << 16);
 }
 
-void storeEditedText(Sheet& sheet, int row, int col, const QString& text)
+bool storeEditedText(Sheet& sheet, int row, int col, const QString& text)
 {
     const Sheet::Cell x = sheet.cell(row, col);
     const QString t = text.trimmed();
@@ -455,17 +455,21 @@ void storeEditedText(Sheet& sheet, int row, int col, const QString& text)
         QString plain = t;
         plain.remove(QLatin1Char(','));
         if (IsNumericText(plain)) {
+            bool overflow = false;
             if (x.kind == Sheet::Kind::Money) {
-                const Money m = ValMoney(plain);
-                sheet.setMoney(row, col, m, x.format.isEmpty() ? t : FormatMoney(m, x.format), x.format);
+                const Money m = ValMoney(plain, &overflow);
+                if (!overflow)
+                    sheet.setMoney(row, col, m, x.format.isEmpty() ? t : FormatMoney(m, x.format), x.format);
             } else {
-                const double v = Val(plain);
-                sheet.setNumber(row, col, v, x.format.isEmpty() ? t : FormatNumber(v, x.format), x.format);
+                const double v = Val(plain, &overflow);
+                if (!overflow)
+                    sheet.setNumber(row, col, v, x.format.isEmpty() ? t : FormatNumber(v, x.format), x.format);
             }
-            return;
+            return !overflow;
         }
     }
     sheet.setText(row, col, x.isNumber() ? t : text);
+    return true;
 }
 
 } // namespace vemo

@@ -215,8 +215,8 @@ private:
 };
 
 // Stores typed text into a cell: a number cell stays a number (money exactly) and is shown
-// again in its pattern; an empty text empties it; other text becomes text. Shared by the
-// view and by tests.
-void storeEditedText(Sheet& sheet, int row, int col, const QString& text);
+// again in its pattern; an empty text empties it; other text becomes text. A number too large
+// for its cell is refused: false, and the cell keeps its value. Shared by the view and by tests.
+bool storeEditedText(Sheet& sheet, int row, int col, const QString& text);
 
 } // namespace vemo

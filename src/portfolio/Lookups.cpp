@@ -42,28 +42,14 @@ QStringList delimitedFields(const QString& text)
     return out;
 }
 
-// holding x quotient, both with four decimals, back to four decimals (halves to even).
-std::optional<Money> multiply(Money a, Money b)
-{
-    const __int128 p = __int128(a.raw()) * __int128(b.raw());
-    const __int128 s = Money::Scale;
-    __int128 q = p / s;
-    const __int128 r = p % s;
-    const __int128 r2 = (r < 0 ? -r : r) * 2;
-    if (r2 > s || (r2 == s && (q % 2 != 0)))
-        q += p < 0 ? -1 : 1;
-    if (q > INT64_MAX || q < -INT64_MAX)
-        return std::nullopt;
-    return Money::fromRaw(std::int64_t(q));
-}
-
-// (amount / units) rounded to four decimals, times the holding.
+// holding x round4(amount / units), each step to four decimals with halves to even; a share
+// that would not fit is left out like any other error of the scan.
 void addShare(Money& total, Money holding, Money amount, Money units)
 {
-    const auto quotient = CCur(amount.toDouble() / units.toDouble());
+    const auto quotient = amount.dividedBy(units, Rounding::HalfEven);
     if (!quotient)
         return;
-    if (const auto share = multiply(holding, *quotient))
+    if (const auto share = holding.times(*quotient, Rounding::HalfEven))
         total += *share;
 }
 

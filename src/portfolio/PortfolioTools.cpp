@@ -206,24 +206,23 @@ bool SaveStopLoss(App& app, const QString& text)
             return false;
         v = Val(text);
     }
-    const double r = std::nearbyint(v);  // halves to the even neighbour
-    if (!(r >= -32768 && r <= 32767)) {
+    const auto pct = CInt(v);  // halves to the even neighbour
+    if (!pct) {
         app.prompter->beep();
         app.prompter->message(QStringLiteral("Enter a whole percentage from -32768 to 32767"),
                               QStringLiteral(" Data Input "));
         return false;
     }
-    const auto pct = std::int16_t(r);
     const int n = app.pf.number();
     const QString dp = app.settings.DataPath;
     const RegisterData reg = ReadRegister(dp);
     if (currentRecordExists(reg, n)) {
-        if (FileError e = UpdateRegisterRecord(dp, n, [&](PFHeadRecord& rec) { rec.StopPct = pct; })) {
+        if (FileError e = UpdateRegisterRecord(dp, n, [&](PFHeadRecord& rec) { rec.StopPct = *pct; })) {
             ShowFileError(*app.prompter, e);
             return false;
         }
     }
-    app.pf.StopLossPct = pct;
+    app.pf.StopLossPct = *pct;
     return true;
 }
 

@@ -78,7 +78,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         // A number is edited as a plain number, not in its display pattern.
         if (x.kind == Sheet::Kind::Money)
-            return Money::fromRaw(x.moneyRaw).toPlainString();
+            return GeneralNumber(Money::fromRaw(x.moneyRaw));
         if (x.kind == Sheet::Kind::Number)
             return GeneralNumber(x.number);
         return x.text;
@@ -161,7 +161,8 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const QString text = value.toString();
     if (acceptEdit && !acceptEdit(r, c, text))
         return false;
-    storeEditedText(*sheet_, r, c, text);
+    if (!storeEditedText(*sheet_, r, c, text))
+        return false;
     emit dataChanged(index, index);
     emit cellEdited(r, c);
     return true;

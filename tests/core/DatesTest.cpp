@@ -57,6 +57,17 @@ TEST(Dates, RecordDatesAndDisplayForms)
     EXPECT_EQ(FormatMediumDate(QDate(1997, 4, 1)), "01-Apr-97");
 }
 
+TEST(Dates, FormattingAnInvalidDateDoesNotReadBeforeTheMonthTable)
+{
+    // An invalid date has month 0, which indexed the month names at -1.
+    for (const QDate& d : {QDate(), QDate(2004, 13, 1), QDate(2003, 2, 29)}) {
+        EXPECT_EQ(FormatDdMmmYy(d), "");
+        EXPECT_EQ(FormatMediumDate(d), "");
+        EXPECT_EQ(FormatDmy(d), "");
+        EXPECT_EQ(FormatShortDmy(d), "");
+    }
+}
+
 TEST(Dates, PriceListNames)
 {
     EXPECT_EQ(ParseDdMmmYy("05JAN04.mv"), QDate(2004, 1, 5));

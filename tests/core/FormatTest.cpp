@@ -199,12 +199,16 @@ TEST(Format, NumericTextAndConversions)
     EXPECT_EQ(CLng(2147483646.5), 2147483646);
     EXPECT_FALSE(CLng(2147483647.5).has_value());
     EXPECT_FALSE(CLng(std::nan("")).has_value());
-    EXPECT_EQ(CCur(12.34565)->raw(), 123456);  // 12.34565 is held just below the half
-    EXPECT_EQ(CCur(0.5)->raw(), 5000);
-    EXPECT_FALSE(CCur(1e300).has_value());
+}
 
-    EXPECT_EQ(RoundMoney(Money::fromRaw(12345), 3).raw(), 12350);
-    EXPECT_EQ(RoundMoney(Money::fromRaw(-12345), 3).raw(), -12350);
-    EXPECT_EQ(RoundMoney(Money::fromRaw(12344), 3).raw(), 12340);
-    EXPECT_EQ(RoundMoney(Money::fromRaw(5000), 0).raw(), 10000);
+TEST(Format, TheMostNegativeMoneyIsWrittenWithoutNegatingIt)
+{
+    // Any record can hold INT64_MIN; its text must not negate it (that overflows).
+    const Money min = Money::fromRaw(INT64_MIN);  // -922,337,203,685,477.5808
+    EXPECT_EQ(GeneralNumber(min), "-922337203685477.5808");
+    EXPECT_EQ(StrNumber(min), "-922337203685477.5808");
+    EXPECT_EQ(FormatMoney(min, "#,##0.00"), "-922,337,203,685,477.58");
+    EXPECT_EQ(FormatMoney(min, "0"), "-922337203685478");
+    EXPECT_EQ(FormatMoney(min, "########.00 ;(########.00)"), "(922337203685477.58)");
+    EXPECT_EQ(FormatMoney(Money::fromRaw(INT64_MAX), "0"), "922337203685478");
 }

@@ -1,4 +1,5 @@
 #include "core/Numbers.h"
+#include "core/Format.h"
 #include "support/ScriptedPrompter.h"
 #include <gtest/gtest.h>
 
@@ -39,8 +40,37 @@ TEST(Numbers, IsValidNumber)
     }
 }
 
-TEST(Numbers, CopyCurrencyKeepsAllBits)
+TEST(Numbers, ANumberAfterAUnicodeBlankIsCheckedAndReadAlike)
 {
-    static_assert(CopyCurrency(Money::fromRaw(INT64_MIN)).raw() == INT64_MIN);
-    EXPECT_EQ(CopyCurrency(Money::fromRaw(-123456789)).raw(), -123456789);
+    // A pasted no-break space or vertical tab before "8" passed the check and was read as 0.
+    for (const char16_t blank : {u'\u00A0', u'\v', u'\f', u'\u2003', u'\u202F', u'\u3000'}) {
+        const QString text = QString(QChar(blank)) + "8" + QChar(blank);
+        ScriptedPrompter p;
+        EXPECT_TRUE(IsValidNumber(p, text)) << int(blank);
+        EXPECT_EQ(Val(text), 8) << int(blank);
+        EXPECT_EQ(ValMoney(text), Money::fromInt(8)) << int(blank);
+        EXPECT_EQ(FormatUnits(text), "8") << int(blank);
+        EXPECT_TRUE(IsValidNumber(p, QString(QChar(blank))));  // blank only
+        EXPECT_TRUE(p.shown.isEmpty());
+    }
+    // Not a blank (a zero-width space): refused by the check, and not read as a number.
+    const QString zeroWidth = QString(QChar(u'\u200B')) + "8";
+    ScriptedPrompter p;
+    EXPECT_FALSE(IsValidNumber(p, zeroWidth));
+    EXPECT_FALSE(HasLeadingNumber(zeroWidth));
+}
+
+TEST(Numbers, ANumberBeyondTheMoneyRangeIsRefusedNotStoredAsZero)
+{
+    // It passed the check and was then read as 0 where it became money.
+    ScriptedPrompter p;
+    EXPECT_TRUE(IsValidNumber(p, "922337203685477.5807"));
+    EXPECT_TRUE(IsValidNumber(p, "-922337203685477.5807"));
+    EXPECT_TRUE(p.shown.isEmpty());
+    for (const char* big : {"922337203685477.5808", "1e15", "-1e20"}) {
+        ScriptedPrompter refused;
+        EXPECT_FALSE(IsValidNumber(refused, big)) << big;
+        ASSERT_EQ(refused.shown.size(), 2) << big;
+        EXPECT_EQ(refused.shown[1].text, " Data must be numeric ");
+    }
 }

@@ -188,6 +188,20 @@ TEST(Sheet, EditedTextKeepsANumberCellANumber)
     EXPECT_EQ(s.textRC(1, 2), "abc");
 }
 
+TEST(Sheet, AnEditedNumberTooLargeForItsCellIsRefusedNotStoredAsZero)
+{
+    Sheet s;
+    s.setMoney(1, 1, Money::fromRaw(12345000), "1,234.50", "#,##0.00");
+    s.setNumber(1, 2, 3, "3");
+    EXPECT_FALSE(storeEditedText(s, 1, 1, "1e15"));  // beyond the money range
+    EXPECT_FALSE(storeEditedText(s, 1, 2, "1e999"));
+    EXPECT_EQ(s.money(1, 1)->raw(), 12345000);
+    EXPECT_EQ(s.textRC(1, 1), "1,234.50");
+    EXPECT_DOUBLE_EQ(s.number(1, 2), 3);
+    EXPECT_TRUE(storeEditedText(s, 1, 1, "922337203685477.5807"));
+    EXPECT_EQ(s.money(1, 1)->raw(), INT64_MAX);
+}
+
 TEST(Sheet, ManyRowsShareFewStyles)
 {
     // A long report: styling row by row stays fast and cheap.

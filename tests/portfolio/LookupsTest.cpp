@@ -118,6 +118,21 @@ TEST(Lookups, SumCodeParcels)
     EXPECT_EQ(t.gst, m(3.72));
 }
 
+TEST(Lookups, SumCodeParcelsLeavesOutAShareBeyondTheMoneyRange)
+{
+    // A damaged record can hold any holding; a share that does not fit is left out.
+    std::vector<EqyRecord> recs = {
+        parcel("TLS", "20040101", 1, 1000, 600),
+        instalment("TLS", "2", "20040101", 1, 1000, 5000, 2000),
+    };
+    recs[0].Holding = Money::fromRaw(INT64_MAX);
+    const Totals t = sum(recs, 1);
+    EXPECT_EQ(t.cost, m(100));     // max x 5 does not fit: left out
+    EXPECT_EQ(t.charges, m(10));   // max x 2 does not fit either
+    recs[1].TotalCost = m(0.5);    // 922,337,203,685,477.5807 x 0.0005 = 461,168,601,842.73879..
+    EXPECT_EQ(sum(recs, 1).cost, m(100) + Money::fromRaw(4611686018427388));
+}
+
 TEST(Lookups, SumCodeParcelsStopsAtAnotherCodeAndSkipsZeroUnits)
 {
     const std::vector<EqyRecord> recs = {

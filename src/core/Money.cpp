@@ -1,0 +1,174 @@
+#include "core/Money.h"
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace vemo {
+
+namespace {
+
+using Wide = unsigned __int128;
+
+constexpr std::uint64_t MaxMagnitude = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+
+std::uint64_t magnitude(std::int64_t v)
+{
+    return v < 0 ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
+}
+
+// round(a x 10^shift / b) by `rule`, with the sign given apart; nullopt when its magnitude is
+// above INT64_MAX. a < 2^127, b >= 1. Every operation of Money ends here.
+std::optional<Money> scaledQuotient(Wide a, std::uint64_t divisor, long long shift, bool negative,
+                                    Rounding rule)
+{
+    if (a == 0)
+        return Money{};
+    Wide b = divisor;
+    // A negative shift divides: it joins the divisor while that can hold it. One that cannot
+    // is at least 2^128 > 2a, so the quotient rounds to 0.
+    for (; shift < 0; ++shift) {
+        if (b > ~Wide(0) / 10)
+            return Money{};
+        b *= 10;
+    }
+    Wide q = a / b, r = a % b;
+    if (q > MaxMagnitude)
+        return std::nullopt;
+    // A positive shift only happens with the divisor as given (below 2^64), so r x 10 fits;
+    // q passes the limit within about forty steps since a >= 1.
+    for (; shift > 0; --shift) {
+        r *= 10;
+        q = q * 10 + r / b;
+        r %= b;
+        if (q > MaxMagnitude)
+            return std::nullopt;
+    }
+    const Wide twice = r * 2;
+    const bool up = twice > b
+        || (twice == b && (rule == Rounding::HalfAwayFromZero || (q & 1) != 0));
+    if (up && ++q > MaxMagnitude)
+        return std::nullopt;
+    const auto m = std::int64_t(std::uint64_t(q));
+    return Money::fromRaw(negative ? -m : m);
+}
+
+// A finite double as digits x 10^exponent: its shortest decimal text, so 0.1 is 1 x 10^-1.
+struct ShortDecimal {
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    bool negative = false;
+};
+
+std::optional<ShortDecimal> shortDecimal(double v)
+{
+    if (!std::isfinite(v))
+        return std::nullopt;
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    ShortDecimal d;
+    const char* p = buf;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    int fraction = 0;
+    bool afterPoint = false;
+    for (; p < res.ptr && *p != 'e'; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        d.digits = d.digits * 10 + std::uint64_t(*p - '0');  // at most 17 digits
+        if (afterPoint)
+            ++fraction;
+    }
+    int exp = 0;
+    if (p < res.ptr)
+        std::from_chars(p + (p[1] == '+' ? 2 : 1), res.ptr, exp);
+    d.exponent = exp - fraction;
+    return d;
+}
+
+} // namespace
+
+std::optional<Money> Money::fromDouble(double v)
+{
+    const auto d = shortDecimal(v);
+    if (!d)
+        return std::nullopt;
+    return scaledQuotient(d->digits, 1, d->exponent + 4LL, d->negative, Rounding::HalfEven);
+}
+
+std::optional<Money> Money::fromDecimal(std::string_view digits, int exponent10, bool negative,
+                                        Rounding rule)
+{
+    const size_t lead = digits.find_first_not_of('0');
+    if (lead == std::string_view::npos)
+        return Money{};
+    digits.remove_prefix(lead);
+    long long shift = exponent10 + 4LL;
+    // At least 10^19 after scaling: beyond the range whatever the digits.
+    if (shift + (long long)digits.size() - 1 >= 19)
+        return std::nullopt;
+    // Digits far below the rounding place only tell a half from more than a half: keep 38
+    // of them and mark a dropped non-zero rest in the last one kept.
+    constexpr size_t Kept = 38;
+    std::string head(digits.substr(0, std::min(Kept, digits.size())));
+    if (digits.size() > Kept) {
+        shift += (long long)(digits.size() - Kept);
+        if (head.back() == '0' && digits.substr(Kept).find_first_not_of('0') != std::string_view::npos)
+            head.back() = '1';
+    }
+    Wide a = 0;
+    for (char c : head)
+        a = a * 10 + unsigned(c - '0');
+    return scaledQuotient(a, 1, shift, negative, rule);
+}
+
+std::optional<Money> Money::times(Money quantity, Rounding rule) const
+{
+    const Wide product = Wide(magnitude(raw_)) * magnitude(quantity.raw_);
+    return scaledQuotient(product, 1, -4, (raw_ < 0) != (quantity.raw_ < 0), rule);
+}
+
+std::optional<Money> Money::dividedBy(Money quantity, Rounding rule) const
+{
+    if (quantity.isZero())
+        return std::nullopt;
+    return scaledQuotient(magnitude(raw_), magnitude(quantity.raw_), 4,
+                          (raw_ < 0) != (quantity.raw_ < 0), rule);
+}
+
+std::optional<Money> Money::times(double ratio, Rounding rule) const
+{
+    const auto d = shortDecimal(ratio);
+    if (!d)
+        return std::nullopt;
+    return scaledQuotient(Wide(magnitude(raw_)) * d->digits, 1, d->exponent,
+                          (raw_ < 0) != d->negative, rule);
+}
+
+std::optional<Money> Money::dividedBy(double ratio, Rounding rule) const
+{
+    const auto d = shortDecimal(ratio);
+    if (!d || d->digits == 0)
+        return std::nullopt;
+    return scaledQuotient(magnitude(raw_), d->digits, -(long long)d->exponent,
+                          (raw_ < 0) != d->negative, rule);
+}
+
+std::optional<Money> Money::roundedTo(int decimals, Rounding rule) const
+{
+    if (decimals >= 4)
+        return *this;
+    std::int64_t unit = 1;
+    for (int i = std::max(decimals, 0); i < 4; ++i)
+        unit *= 10;
+    const auto units = scaledQuotient(magnitude(raw_), std::uint64_t(unit), 0, raw_ < 0, rule);
+    std::int64_t r = 0;
+    if (!units || __builtin_mul_overflow(units->raw(), unit, &r) || r == Min)
+        return std::nullopt;
+    return fromRaw(r);
+}
+
+} // namespace vemo

@@ -1,0 +1,125 @@
+#include "core/Money.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <string>
+
+using namespace vemo;
+
+namespace {
+constexpr Money raw(std::int64_t r) { return Money::fromRaw(r); }
+constexpr Money Max = Money::fromRaw(INT64_MAX);  //  922,337,203,685,477.5807
+constexpr Money Min = Money::fromRaw(INT64_MIN);  // -922,337,203,685,477.5808
+} // namespace
+
+TEST(Money, ConversionAndRoundingFollowTheirNamedRules)
+{
+    EXPECT_EQ(Money::fromDouble(12.34565)->raw(), 123456);  // a half at the fifth decimal: to even
+    EXPECT_EQ(Money::fromDouble(12.34575)->raw(), 123458);
+    EXPECT_EQ(Money::fromDouble(0.5)->raw(), 5000);
+    EXPECT_EQ(Money::fromDouble(-0.00015)->raw(), -2);
+    EXPECT_FALSE(Money::fromDouble(1e300).has_value());
+    EXPECT_FALSE(Money::fromDouble(std::nan("")).has_value());
+
+    const struct {
+        std::int64_t value;
+        int decimals;
+        std::int64_t awayFromZero, halfEven;
+    } cases[] = {
+        {12345, 3, 12350, 12340},    // 1.2345 -> 1.235 / 1.234
+        {-12345, 3, -12350, -12340},
+        {12355, 3, 12360, 12360},
+        {12344, 3, 12340, 12340},
+        {5000, 0, 10000, 0},         // 0.5 -> 1 / 0
+        {15000, 0, 20000, 20000},
+        {12345, 4, 12345, 12345},
+        {12345, -1, 10000, 10000},   // fewer than 0 decimals count as 0
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(raw(c.value).roundedTo(c.decimals, Rounding::HalfAwayFromZero)->raw(), c.awayFromZero)
+            << c.value << " to " << c.decimals;
+        EXPECT_EQ(raw(c.value).roundedTo(c.decimals, Rounding::HalfEven)->raw(), c.halfEven)
+            << c.value << " to " << c.decimals;
+    }
+}
+
+TEST(Money, ProductsAndQuotientsAreExactToFourDecimals)
+{
+    const auto even = Rounding::HalfEven, away = Rounding::HalfAwayFromZero;
+    // 1500 x 12.50 = 18,750
+    EXPECT_EQ(Money::fromInt(1500).times(Money::fromRaw(125000), even), Money::fromInt(18750));
+    // 0.0001 x 0.5 = 0.00005: a half
+    EXPECT_EQ(raw(1).times(raw(5000), even)->raw(), 0);
+    EXPECT_EQ(raw(1).times(raw(5000), away)->raw(), 1);
+    EXPECT_EQ(raw(-1).times(raw(5000), away)->raw(), -1);
+    // 29.95 / 1000 = 0.02995 -> 0.0300 (to even: 9 is odd); 2.72 / 1000 = 0.00272 -> 0.0027
+    EXPECT_EQ(raw(299500).dividedBy(Money::fromInt(1000), even)->raw(), 300);
+    EXPECT_EQ(raw(27200).dividedBy(Money::fromInt(1000), even)->raw(), 27);
+    EXPECT_EQ(raw(-299500).dividedBy(Money::fromInt(1000), even)->raw(), -300);
+    // 2 / 3 = 0.66666.. -> 0.6667; -1 / 3 -> -0.3333
+    EXPECT_EQ(Money::fromInt(2).dividedBy(Money::fromInt(3), even)->raw(), 6667);
+    EXPECT_EQ(Money::fromInt(-1).dividedBy(Money::fromInt(3), away)->raw(), -3333);
+
+    // A ratio held as a double counts at its decimal digits: 1 x 1.00005 is a half exactly,
+    // although the double lies just below it.
+    EXPECT_EQ(Money::fromInt(1).times(1.00005, away)->raw(), 10001);
+    EXPECT_EQ(Money::fromInt(1).times(1.00005, even)->raw(), 10000);
+    // 1500 x 12.345 = 18,517.5; 3 x 0.1 = 0.3 (0.30000000000000004 in binary arithmetic)
+    EXPECT_EQ(Money::fromInt(1500).times(12.345, even)->raw(), 185175000);
+    EXPECT_EQ(Money::fromInt(3).times(0.1, even)->raw(), 3000);
+    EXPECT_EQ(Money::fromInt(3).times(-2e-5, away)->raw(), -1);  // -0.00006
+    EXPECT_EQ(Money::fromInt(3).times(1e-300, away)->raw(), 0);
+    // 18,750 / 12.5 = 1500; 1 / 3 = 0.3333; 1 / 0.00003 = 33,333.3333
+    EXPECT_EQ(Money::fromInt(18750).dividedBy(12.5, even), Money::fromInt(1500));
+    EXPECT_EQ(Money::fromInt(1).dividedBy(3.0, even)->raw(), 3333);
+    EXPECT_EQ(Money::fromInt(1).dividedBy(3e-5, even)->raw(), 333333333);
+    EXPECT_EQ(Money::fromInt(-1).dividedBy(-4.0, even)->raw(), 2500);
+}
+
+TEST(Money, TheEndsOfTheRangeAreRefusedNotOverflowed)
+{
+    const auto even = Rounding::HalfEven, away = Rounding::HalfAwayFromZero;
+    // Rounding the largest value up to a whole number overflowed 64 bits.
+    EXPECT_FALSE(Max.roundedTo(0, away).has_value());
+    EXPECT_FALSE(Min.roundedTo(0, even).has_value());
+    EXPECT_EQ(Max.roundedTo(2, away)->raw(), 9223372036854775800);   // .5807 -> .58
+    EXPECT_EQ(Min.roundedTo(2, away)->raw(), -9223372036854775800);  // negating INT64_MIN was UB
+    EXPECT_EQ(Min.roundedTo(4, away), Min);
+
+    // Products and quotients beyond the range.
+    EXPECT_FALSE(Max.times(Money::fromInt(2), even).has_value());
+    EXPECT_FALSE(Min.times(Money::fromInt(1), even).has_value());  // its magnitude has no positive twin
+    EXPECT_FALSE(Max.dividedBy(raw(1), even).has_value());
+    EXPECT_FALSE(Max.times(1e300, even).has_value());
+    EXPECT_FALSE(raw(1).dividedBy(1e-300, even).has_value());
+    EXPECT_EQ(Max.times(Money::fromInt(1), even), Max);
+    EXPECT_EQ(Max.dividedBy(-1.0, even), -Max);
+    // Nothing to divide by, or nothing finite.
+    EXPECT_FALSE(Max.dividedBy(Money{}, even).has_value());
+    EXPECT_FALSE(Max.dividedBy(0.0, even).has_value());
+    EXPECT_FALSE(Max.times(INFINITY, even).has_value());
+    EXPECT_FALSE(Money{}.dividedBy(std::nan(""), even).has_value());
+
+    // Decimal text: the range, however many digits or however large an exponent.
+    EXPECT_EQ(Money::fromDecimal("9223372036854775807", -4, false, even), Max);
+    EXPECT_EQ(Money::fromDecimal("9223372036854775807", -4, true, even), -Max);
+    EXPECT_FALSE(Money::fromDecimal("9223372036854775808", -4, true, even).has_value());
+    EXPECT_FALSE(Money::fromDecimal("1", 99999, false, even).has_value());
+    EXPECT_EQ(Money::fromDecimal("1", -99999, false, away), Money{});
+    EXPECT_EQ(Money::fromDecimal("0000", 99999, false, even), Money{});
+    // 0.00005 followed by a far non-zero digit is above the half.
+    const std::string aboveHalf = "5" + std::string(60, '0') + "1";
+    EXPECT_EQ(Money::fromDecimal(aboveHalf, -66, false, even)->raw(), 1);
+    EXPECT_EQ(Money::fromDecimal("5" + std::string(61, '0'), -66, false, even)->raw(), 0);
+
+    // Sums saturate instead of wrapping; the negation of the smallest value is the largest.
+    static_assert((Max + raw(1)) == Max);
+    static_assert((Min - raw(1)) == Min);
+    static_assert((Min + raw(-1)) == Min);
+    static_assert((Max - raw(-1)) == Max);
+    static_assert(-Min == Max);
+    static_assert(Money::fromInt(INT64_MAX) == Max);
+    static_assert(Money::fromInt(INT64_MIN / 2) == Min);
+    Money total = Max;
+    total += Max;
+    EXPECT_EQ(total, Max);
+}
