@@ -42,12 +42,16 @@ bool IsValidNumber(Prompter& prompter, const QString& text)
         ValMoney(text, &overflow);
         ok = !overflow;
     }
-    if (!ok) {
-        prompter.beep();
-        prompter.message(QStringLiteral(" Data must be numeric "), QStringLiteral(" Data Input "),
-                         MsgButtons::Ok, MsgIcon::None);
-    }
+    if (!ok)
+        ShowNotNumeric(prompter);
     return ok;
+}
+
+void ShowNotNumeric(Prompter& prompter)
+{
+    prompter.beep();
+    prompter.message(QStringLiteral(" Data must be numeric "), QStringLiteral(" Data Input "),
+                     MsgButtons::Ok, MsgIcon::None);
 }
 
 } // namespace vemo

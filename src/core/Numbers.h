@@ -17,5 +17,7 @@ QString FormatUnits(const QString& text);  // the leading number of the text
 // what passes here is what Val and ValMoney read. A number beyond the money range (it could
 // be stored only as 0) is refused the same way.
 bool IsValidNumber(Prompter& prompter, const QString& text);
+// The refusal IsValidNumber shows, for a number refused elsewhere.
+void ShowNotNumeric(Prompter& prompter);
 
 } // namespace vemo

@@ -2,6 +2,7 @@
 #include "core/App.h"
 #include "core/Format.h"
 #include "core/Ini.h"
+#include "core/Numbers.h"
 #include "core/Prompter.h"
 
 namespace vemo {
@@ -97,7 +98,13 @@ QString SavePrefs(App& app, const PrefsControls& c)
             banksText = QStringLiteral("10");
         }
     }
-    s.TaxDednPct = ValMoney(c.taxText);
+    // A percentage too large to hold would be read as 0: it is refused and the old one kept.
+    bool overflow = false;
+    const Money pct = ValMoney(c.taxText, &overflow);
+    if (overflow)
+        ShowNotNumeric(*app.prompter);
+    else
+        s.TaxDednPct = pct;
 
     const QString def = QStringLiteral("JUVDefault");
     const QString bank = QStringLiteral("JUVBank");

@@ -113,6 +113,25 @@ TEST(PreferencesTest, WindowLoadsAndSavesOnClose)
     EXPECT_EQ(s.TaxDednPct, Money::fromInt(50));
 }
 
+TEST(PreferencesTest, ATaxPercentageTooLargeToHoldIsRefusedNotSavedAsZero)
+{
+    SettingsEnv env;
+    env.app.settings.TaxDednPct = Money::fromRaw(335000);
+    PrefsControls c;
+    c.banksText = "10";
+    c.taxText = "1e20";
+    SavePrefs(env.app, c);
+    EXPECT_EQ(env.app.settings.TaxDednPct.raw(), 335000);
+    EXPECT_EQ(ReadVemoIni("JUVDefault", "TaxDedn%"), "33.5");
+    EXPECT_EQ(env.prompter.messages(), QStringList({" Data must be numeric "}));
+
+    c.taxText = "abc";  // not a number: 0, as the box's number has always been read
+    env.prompter.clear();
+    SavePrefs(env.app, c);
+    EXPECT_EQ(env.app.settings.TaxDednPct, Money{});
+    EXPECT_TRUE(env.prompter.messages().isEmpty());
+}
+
 TEST(PreferencesTest, ManyAccountsWithOneListAreKept)
 {
     SettingsEnv env;

@@ -74,6 +74,23 @@ TEST(SheetView, EditsOnlyWhenEnabledAndAllowed)
     EXPECT_EQ(edited, (QList<QPair<int, int>>{{1, 1}}));
 }
 
+TEST(SheetView, TheEndsOfTheMoneyRangeAreEditedAsTheyAreAndATooLargeEditIsRefused)
+{
+    SheetView v;
+    Sheet& s = v.sheet();
+    // The edit text of the most negative amount negated it: undefined behaviour.
+    s.setMoney(1, 1, Money::fromRaw(INT64_MIN), "x", "0.00");
+    s.setMoney(1, 2, Money::fromRaw(INT64_MAX), "y", "0.00");
+    v.setEditable(true);
+    v.refresh();
+    auto* m = v.sheetModel();
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::EditRole).toString(), "-922337203685477.5808");
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::EditRole).toString(), "922337203685477.5807");
+    // One more than fits was stored as 0.
+    EXPECT_FALSE(m->setData(m->index(0, 1), "922337203685477.5808"));
+    EXPECT_EQ(s.money(1, 2)->raw(), INT64_MAX);
+}
+
 TEST(SheetView, SelectionIsSharedWithTheSheet)
 {
     SheetView v;
