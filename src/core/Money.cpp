@@ -171,4 +171,10 @@ std::optional<Money> Money::roundedTo(int decimals, Rounding rule) const
     return fromRaw(r);
 }
 
+std::int64_t Money::toWhole(Rounding rule) const
+{
+    // At most 922,337,203,685,478: never refused.
+    return scaledQuotient(magnitude(raw_), std::uint64_t(Scale), 0, raw_ < 0, rule)->raw();
+}
+
 } // namespace vemo

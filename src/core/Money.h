@@ -68,6 +68,14 @@ public:
     constexpr Money& operator+=(Money o) { return *this = *this + o; }
     constexpr Money& operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money&) const = default;
+    // The sum, or nullopt where the operator would saturate.
+    constexpr std::optional<Money> plus(Money o) const
+    {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(raw_, o.raw_, &r))
+            return std::nullopt;
+        return fromRaw(r);
+    }
 
     // Amount x quantity and amount / quantity (both four-decimal values), to four decimals.
     // A quotient by 0 is nullopt.
@@ -80,6 +88,8 @@ public:
     std::optional<Money> dividedBy(double ratio, Rounding rule) const;
     // Rounded to `decimals` (0..4; fewer than 0 counts as 0).
     std::optional<Money> roundedTo(int decimals, Rounding rule) const;
+    // The nearest whole number by `rule`; always fits.
+    std::int64_t toWhole(Rounding rule) const;
 
 private:
     static constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();

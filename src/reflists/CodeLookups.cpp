@@ -27,21 +27,16 @@ FileError GetUnitsHeld(const App& app, const QString& code, qint32& units)
     if (wanted.isEmpty())
         return {};
     const RecordFile<EqyRecord> file(dataFile(app.settings.DataPath, app.pf.EqyFile.trimmed()));
-    __int128 total = 0;
+    std::optional<Money> total = Money{};
     FileError err = file.forEach([&](const EqyRecord& r, qint64) {
-        if (!isMarkedDeleted(r.RecStatus) && UpperCode(r.Code.trimmed()) == wanted)
-            total += r.Holding.raw();
+        if (total && !isMarkedDeleted(r.RecStatus) && UpperCode(r.Code.trimmed()) == wanted)
+            total = total->plus(r.Holding);
     });
     if (err)
         return err;
     // Whole units, halves to even.
-    const __int128 scale = Money::Scale;
-    __int128 whole = total / scale;
-    const __int128 rest = total % scale;
-    const __int128 twice = (rest < 0 ? -rest : rest) * 2;
-    if (twice > scale || (twice == scale && whole % 2 != 0))
-        whole += total < 0 ? -1 : 1;
-    if (whole > INT32_MAX || whole < INT32_MIN) {
+    const std::int64_t whole = total ? total->toWhole(Rounding::HalfEven) : 0;
+    if (!total || whole > INT32_MAX || whole < INT32_MIN) {
         err.number = FileErr::Overflow;
         err.path = file.resolvedPath();
         err.description = QStringLiteral("The units held of %1 do not fit a whole number").arg(wanted);

@@ -122,4 +122,14 @@ TEST(Money, TheEndsOfTheRangeAreRefusedNotOverflowed)
     Money total = Max;
     total += Max;
     EXPECT_EQ(total, Max);
+    // The checked sum refuses where the operator saturates.
+    static_assert(!Max.plus(raw(1)).has_value());
+    static_assert(!Min.plus(raw(-1)).has_value());
+    static_assert(*Max.plus(Min) == raw(-1));
+
+    // Whole numbers of the ends always fit.
+    EXPECT_EQ(Max.toWhole(Rounding::HalfEven), 922337203685478);
+    EXPECT_EQ(Min.toWhole(Rounding::HalfEven), -922337203685478);
+    EXPECT_EQ(raw(25000).toWhole(Rounding::HalfEven), 2);   // 2.5
+    EXPECT_EQ(raw(-25000).toWhole(Rounding::HalfAwayFromZero), -3);
 }

@@ -69,6 +69,21 @@ TEST_F(CodeLookups, UnitsHeldAddsHoldingsExactlyAndRoundsOnce)
     }
 }
 
+TEST_F(CodeLookups, UnitsHeldBeyondTheRangeAreAnOverflowNotAWrongCount)
+{
+    selectState(1, "Mine");
+    EqyRecord big = buy("BHP", "20200101", 0);
+    big.Holding = Money::fromRaw(INT64_MAX);
+    EqyRecord tooMany = buy("CBA", "20200101", 0);
+    tooMany.Holding = Money::fromInt(2147483648LL);  // one more than a whole number holds
+    vemo::testing::writeRecords(path("DORI1.EQY"), std::vector<EqyRecord>{big, big, tooMany});
+    for (const char* code : {"BHP", "CBA"}) {
+        qint32 units = -1;
+        EXPECT_EQ(GetUnitsHeld(app, code, units).number, FileErr::Overflow) << code;
+        EXPECT_EQ(units, 0);
+    }
+}
+
 TEST_F(CodeLookups, UnitsHeldOfABlankCodeOpensNothingAndADamagedFileIsAnError)
 {
     selectState(1, "Mine");
