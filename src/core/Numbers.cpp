@@ -36,21 +36,29 @@ bool IsValidNumber(Prompter& prompter, const QString& text)
 {
     if (std::all_of(text.begin(), text.end(), IsNumberBlank))
         return true;
-    bool ok = IsNumericText(text);
-    if (ok) {
-        bool overflow = false;
-        ValMoney(text, &overflow);
-        ok = !overflow;
+    // A number beyond even a double is no number at all, as before.
+    const bool numeric = IsNumericText(text);
+    bool overflow = false;
+    if (numeric)
+        Val(text, &overflow);
+    if (!numeric || overflow) {
+        prompter.beep();
+        prompter.message(QStringLiteral(" Data must be numeric "), QStringLiteral(" Data Input "),
+                         MsgButtons::Ok, MsgIcon::None);
+        return false;
     }
-    if (!ok)
-        ShowNotNumeric(prompter);
-    return ok;
+    ValMoney(text, &overflow);
+    if (overflow) {
+        ShowNumberTooLarge(prompter);
+        return false;
+    }
+    return true;
 }
 
-void ShowNotNumeric(Prompter& prompter)
+void ShowNumberTooLarge(Prompter& prompter)
 {
     prompter.beep();
-    prompter.message(QStringLiteral(" Data must be numeric "), QStringLiteral(" Data Input "),
+    prompter.message(QStringLiteral("The number is too large"), QStringLiteral(" Data Input "),
                      MsgButtons::Ok, MsgIcon::None);
 }
 

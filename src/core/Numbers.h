@@ -14,10 +14,10 @@ QString FormatUnits(const QString& text);  // the leading number of the text
 
 // True when the text is empty, blank or a number; otherwise beeps, shows " Data must be
 // numeric " titled " Data Input " and returns false. Blanks are those of IsNumberBlank, so
-// what passes here is what Val and ValMoney read. A number beyond the money range (it could
-// be stored only as 0) is refused the same way.
+// what passes here is what Val and ValMoney read. A number beyond the money range (it would be
+// read as 0) is refused with ShowNumberTooLarge.
 bool IsValidNumber(Prompter& prompter, const QString& text);
-// The refusal IsValidNumber shows, for a number refused elsewhere.
-void ShowNotNumeric(Prompter& prompter);
+// Beeps and shows "The number is too large" titled " Data Input ".
+void ShowNumberTooLarge(Prompter& prompter);
 
 } // namespace vemo

@@ -29,12 +29,7 @@ bool readAmount(Prompter& prompter, const QString& text, Money& out)
     plain.remove(QLatin1Char(','));
     if (!IsValidNumber(prompter, plain.isEmpty() ? text.trimmed() : plain))
         return false;
-    bool overflow = false;
-    out = ValMoney(plain, &overflow);
-    if (overflow) {
-        prompter.message(QStringLiteral("The amount is too large"), BankLedgerSheet::EditTitle);
-        return false;
-    }
+    out = ValMoney(plain);  // the check has refused what does not fit
     return true;
 }
 } // namespace

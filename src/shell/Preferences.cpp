@@ -102,7 +102,7 @@ QString SavePrefs(App& app, const PrefsControls& c)
     bool overflow = false;
     const Money pct = ValMoney(c.taxText, &overflow);
     if (overflow)
-        ShowNotNumeric(*app.prompter);
+        ShowNumberTooLarge(*app.prompter);
     else
         s.TaxDednPct = pct;
 

@@ -40,7 +40,7 @@ struct PrefsControls {
 
 // Copies the controls into the settings and writes them. Returns the text the number box
 // shows afterwards ("10" when the number was out of range). A percentage beyond the money
-// range is refused with the numeric-entry message and the old one is kept.
+// range is refused with ShowNumberTooLarge and the old one is kept.
 QString SavePrefs(App& app, const PrefsControls& c);
 
 } // namespace vemo

@@ -71,6 +71,8 @@ TEST(Numbers, ANumberBeyondTheMoneyRangeIsRefusedNotStoredAsZero)
         ScriptedPrompter refused;
         EXPECT_FALSE(IsValidNumber(refused, big)) << big;
         ASSERT_EQ(refused.shown.size(), 2) << big;
-        EXPECT_EQ(refused.shown[1].text, " Data must be numeric ");
+        EXPECT_EQ(refused.shown[0].kind, PromptRecord::Beep);
+        EXPECT_EQ(refused.shown[1].text, "The number is too large");
+        EXPECT_EQ(refused.shown[1].title, " Data Input ");
     }
 }

@@ -226,6 +226,7 @@ TEST_F(LedgerTest, AmountsRefuseLettersAndTakeGroupedDigits)
     EXPECT_EQ(grid.textRC(1, 3), QString("12.50"));
     EXPECT_EQ(balances(), QStringList({"-12.50 Dr"}));
     EXPECT_FALSE(type(1, 3, "99999999999999999"));  // more than the amounts can hold
+    EXPECT_EQ(prompter.lastMessage()->text, QString("The number is too large"));
 }
 
 TEST_F(LedgerTest, ParticularsAreCutToTheField)

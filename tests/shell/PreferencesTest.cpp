@@ -123,7 +123,7 @@ TEST(PreferencesTest, ATaxPercentageTooLargeToHoldIsRefusedNotSavedAsZero)
     SavePrefs(env.app, c);
     EXPECT_EQ(env.app.settings.TaxDednPct.raw(), 335000);
     EXPECT_EQ(ReadVemoIni("JUVDefault", "TaxDedn%"), "33.5");
-    EXPECT_EQ(env.prompter.messages(), QStringList({" Data must be numeric "}));
+    EXPECT_EQ(env.prompter.messages(), QStringList({"The number is too large"}));
 
     c.taxText = "abc";  // not a number: 0, as the box's number has always been read
     env.prompter.clear();
