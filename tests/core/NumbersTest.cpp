@@ -5,6 +5,20 @@
 
 using namespace vemo;
 
+namespace {
+// The check refuses the text with a beep and the message, OK button only.
+void expectRefused(const char* text, const char* message)
+{
+    ScriptedPrompter p;
+    EXPECT_FALSE(IsValidNumber(p, text)) << text;
+    ASSERT_EQ(p.shown.size(), 2) << text;
+    EXPECT_EQ(p.shown[0].kind, PromptRecord::Beep);
+    EXPECT_EQ(p.shown[1].text, message);
+    EXPECT_EQ(p.shown[1].title, " Data Input ");
+    EXPECT_EQ(p.shown[1].buttons, MsgButtons::Ok);
+}
+} // namespace
+
 TEST(Numbers, FormatUnits)
 {
     EXPECT_EQ(FormatUnits(Money::fromInt(1500)), "1500");
@@ -29,15 +43,8 @@ TEST(Numbers, IsValidNumber)
         EXPECT_TRUE(IsValidNumber(p, ok)) << ok;
         EXPECT_TRUE(p.shown.isEmpty()) << ok;
     }
-    for (const char* bad : {"12x", "abc", "1,000", "1e999"}) {
-        ScriptedPrompter p;
-        EXPECT_FALSE(IsValidNumber(p, bad)) << bad;
-        ASSERT_EQ(p.shown.size(), 2) << bad;
-        EXPECT_EQ(p.shown[0].kind, PromptRecord::Beep);
-        EXPECT_EQ(p.shown[1].text, " Data must be numeric ");
-        EXPECT_EQ(p.shown[1].title, " Data Input ");
-        EXPECT_EQ(p.shown[1].buttons, MsgButtons::Ok);
-    }
+    for (const char* bad : {"12x", "abc", "1,000", "1e999"})
+        expectRefused(bad, " Data must be numeric ");
 }
 
 TEST(Numbers, ANumberAfterAUnicodeBlankIsCheckedAndReadAlike)
@@ -67,12 +74,6 @@ TEST(Numbers, ANumberBeyondTheMoneyRangeIsRefusedNotStoredAsZero)
     EXPECT_TRUE(IsValidNumber(p, "922337203685477.5807"));
     EXPECT_TRUE(IsValidNumber(p, "-922337203685477.5807"));
     EXPECT_TRUE(p.shown.isEmpty());
-    for (const char* big : {"922337203685477.5808", "1e15", "-1e20"}) {
-        ScriptedPrompter refused;
-        EXPECT_FALSE(IsValidNumber(refused, big)) << big;
-        ASSERT_EQ(refused.shown.size(), 2) << big;
-        EXPECT_EQ(refused.shown[0].kind, PromptRecord::Beep);
-        EXPECT_EQ(refused.shown[1].text, "The number is too large");
-        EXPECT_EQ(refused.shown[1].title, " Data Input ");
-    }
+    for (const char* big : {"922337203685477.5808", "1e15", "-1e20"})
+        expectRefused(big, "The number is too large");
 }
