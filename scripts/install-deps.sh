@@ -5,7 +5,7 @@ pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6charts6 libqt6opengl6-dev libqt6printsupport6 libqt6svg6
   libgl-dev libxkbcommon-dev libfontconfig1 fonts-dejavu-core fonts-liberation
-  libxlsxwriter-dev libsodium-dev
+  libxlsxwriter-dev libsodium-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   unzip poppler-utils
 )

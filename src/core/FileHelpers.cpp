@@ -90,7 +90,7 @@ QString FileErrorMessage(int number, const QString& description)
         return QStringLiteral("There is a memory problem. Try closing windows and restarting");
     case 52: case 53: case 55: case 63: case 64: case 75: case 76:
         return QStringLiteral("There is a file access problem. Check directory paths option.");
-    case 57: case 67: case 68: case 70: case 71:
+    case 57: case 61: case 67: case 68: case 70: case 71:  // 61: disk full
         return QStringLiteral("There is a device problem. Check and retry");
     default:
         return QStringLiteral("There is an unexpected error - ") + description;

@@ -2,16 +2,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace vemo::files {
+
+FaultHook faultHook = nullptr;
 
 QString resolve(const QString& path)
 {
@@ -58,62 +61,83 @@ qint64 size(const QString& path)
     return fi.exists() && fi.isFile() ? fi.size() : -1;
 }
 
+namespace {
+
+QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+// An error number with its description naming the file.
+FileError fileError(int number, const QString& path, const QString& what)
+{
+    const QString name = QDir::toNativeSeparators(path);
+    QString text;
+    switch (number) {
+    case FileErr::None: return {};
+    case FileErr::DiskFull: text = QStringLiteral("Disk full: %1").arg(name); break;
+    case FileErr::PermissionDenied: text = QStringLiteral("Permission denied: %1").arg(name); break;
+    case FileErr::PathNotFound: text = QStringLiteral("Path not found: %1").arg(name); break;
+    case FileErr::FileNotFound: text = QStringLiteral("File not found: %1").arg(name); break;
+    case FileErr::TooManyFiles: text = QStringLiteral("Too many files: %1").arg(name); break;
+    case FileErr::BadFileName: text = QStringLiteral("Bad file name: %1").arg(name); break;
+    case FileErr::PathFileAccess: text = QStringLiteral("Path/File access error (%1): %2").arg(what, name); break;
+    default: text = QStringLiteral("Device I/O error (%1): %2").arg(what, name); break;
+    }
+    return FileError{number, text, path};
+}
+
+// A file that cannot be opened: its folder or itself is missing, or it may not be opened.
+int openErrorNumber(const QString& path, bool missing)
+{
+    if (!QFileInfo(folderOf(path)).isDir())
+        return FileErr::PathNotFound;
+    return missing ? FileErr::FileNotFound : FileErr::PermissionDenied;
+}
+
+} // namespace
+
 FileError errorFor(int qtFileError, const QString& path, const QString& what)
 {
-    FileError e;
-    e.path = path;
-    const QString name = QDir::toNativeSeparators(path);
     switch (qtFileError) {
-    case QFileDevice::NoError: return e;
-    case QFileDevice::OpenError: {
-        QFileInfo fi(path);
-        if (!QFileInfo::exists(fi.absolutePath())) {
-            e.number = FileErr::PathNotFound;
-            e.description = QStringLiteral("Path not found: %1").arg(name);
-        } else if (!fi.exists()) {
-            e.number = FileErr::FileNotFound;
-            e.description = QStringLiteral("File not found: %1").arg(name);
-        } else {
-            e.number = FileErr::PermissionDenied;
-            e.description = QStringLiteral("Permission denied: %1").arg(name);
-        }
-        return e;
-    }
-    case QFileDevice::PermissionsError:
-        e.number = FileErr::PermissionDenied;
-        e.description = QStringLiteral("Permission denied: %1").arg(name);
-        return e;
-    case QFileDevice::ResourceError:
-        e.number = FileErr::DiskFull;
-        e.description = QStringLiteral("Disk full: %1").arg(name);
-        return e;
+    case QFileDevice::NoError: return {};
+    case QFileDevice::OpenError: return fileError(openErrorNumber(path, !QFileInfo::exists(path)), path, what);
+    case QFileDevice::PermissionsError: return fileError(FileErr::PermissionDenied, path, what);
+    case QFileDevice::ResourceError: return fileError(FileErr::DiskFull, path, what);
     case QFileDevice::RenameError:
     case QFileDevice::CopyError:
-    case QFileDevice::RemoveError:
-        e.number = FileErr::PathFileAccess;
-        e.description = QStringLiteral("Path/File access error (%1): %2").arg(what, name);
-        return e;
-    default:
-        e.number = FileErr::DeviceIO;
-        e.description = QStringLiteral("Device I/O error (%1): %2").arg(what, name);
-        return e;
+    case QFileDevice::RemoveError: return fileError(FileErr::PathFileAccess, path, what);
+    default: return fileError(FileErr::DeviceIO, path, what);
     }
 }
 
 FileError errorForErrno(int err, const QString& path, const QString& what)
 {
     switch (err) {
-    case 0: return errorFor(QFileDevice::NoError, path, what);
+    case 0: return {};
     case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return errorFor(QFileDevice::ResourceError, path, what);
+    case EFBIG:
+    case EDQUOT: return fileError(FileErr::DiskFull, path, what);
     case EACCES:
     case EPERM:
-    case EROFS: return errorFor(QFileDevice::PermissionsError, path, what);
-    case ENOENT: return errorFor(QFileDevice::OpenError, path, what);
-    default: return errorFor(QFileDevice::FatalError, path, what);
+    case EROFS: return fileError(FileErr::PermissionDenied, path, what);
+    case ENOENT:
+    case ENOTDIR: return fileError(openErrorNumber(path, true), path, what);
+    case EMFILE:
+    case ENFILE: return fileError(FileErr::TooManyFiles, path, what);
+    case ENAMETOOLONG: return fileError(FileErr::BadFileName, path, what);
+    case EXDEV:
+    case EISDIR:
+    case ENOTEMPTY:
+    case EBUSY:
+    case ETXTBSY:
+    case EEXIST: return fileError(FileErr::PathFileAccess, path, what);
+    default: {
+        FileError e = fileError(FileErr::DeviceIO, path, what);
+        e.description += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+        return e;
+    }
     }
 }
+
+FileError shortWrite(const QString& path) { return errorForErrno(ENOSPC, path, QStringLiteral("write")); }
 
 QByteArray readAll(const QString& path, FileError* err)
 {
@@ -135,44 +159,168 @@ QByteArray readAll(const QString& path, FileError* err)
     return data;
 }
 
-AtomicFile::AtomicFile(const QString& path) : path_(resolve(path)), file_(std::make_unique<QSaveFile>(path_)) {}
+namespace {
 
-AtomicFile::~AtomicFile() = default;  // an uncommitted temporary file is removed
+// The errno a test wants this step to fail with; 0 to go on.
+int injected(const char* step)
+{
+    return faultHook ? faultHook(step) : 0;
+}
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+// A symbolic link is followed, so that the file it names is replaced and the link stays.
+QString finalTarget(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.isSymLink() ? fi.symLinkTarget() : path;
+}
+
+int syncData(int fd)
+{
+#if defined(Q_OS_DARWIN)
+    return ::fsync(fd);
+#else
+    return ::fdatasync(fd);
+#endif
+}
+
+// A new, empty, hidden file beside `target`, open for writing; -1 and `err` on failure.
+int openTemp(const QString& target, QString* name, FileError* err)
+{
+    if (const int e = injected("open")) {
+        *err = errorForErrno(e, target, QStringLiteral("create"));
+        return -1;
+    }
+    const QFileInfo fi(target);
+    const QString base = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QLatin1Char('.');
+    for (int tries = 0; tries < 100; ++tries) {
+        *name = base + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        const int fd = ::open(native(*name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            break;
+    }
+    *err = errorForErrno(errno, target, QStringLiteral("create"));
+    return -1;
+}
+
+// The replacement keeps the permissions of the file it replaces.
+void keepMode(int fd, const QString& target)
+{
+    struct stat st {};
+    if (::stat(native(target).constData(), &st) == 0)
+        (void)::fchmod(fd, st.st_mode & 07777);
+}
+
+FileError writeAll(int fd, QByteArrayView data, const QString& target)
+{
+    qint64 done = 0;
+    while (done < data.size()) {
+        if (const int e = injected("write"))
+            return errorForErrno(e, target, QStringLiteral("write"));
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errorForErrno(errno, target, QStringLiteral("write"));
+        if (n == 0)
+            return shortWrite(target);
+        done += n;
+    }
+    return {};
+}
+
+// Flushes the file's data to the disk and closes it; a failure of either is the save's.
+FileError syncAndClose(int fd, const QString& target)
+{
+    int syncErr = injected("sync");
+    if (!syncErr && syncData(fd) != 0)
+        syncErr = errno;
+    int closeErr = injected("close");
+    if (::close(fd) != 0 && !closeErr)
+        closeErr = errno;
+    if (syncErr)
+        return errorForErrno(syncErr, target, QStringLiteral("flush"));
+    if (closeErr)
+        return errorForErrno(closeErr, target, QStringLiteral("close"));
+    return {};
+}
+
+// Flushes the folder's entries, so that a rename survives a power loss.
+FileError syncFolder(const QString& folder, const QString& target)
+{
+    int e = injected("sync folder");
+    if (!e) {
+        const int dfd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd < 0) {
+            // A folder we may write but not read cannot be flushed by us.
+            if (errno != EACCES)
+                e = errno;
+        } else {
+            // Some file systems cannot flush a folder and say so.
+            if (::fsync(dfd) != 0 && errno != EINVAL && errno != ENOTSUP)
+                e = errno;
+            ::close(dfd);
+        }
+    }
+    return e ? errorForErrno(e, target, QStringLiteral("flush folder")) : FileError{};
+}
+
+// Renames the flushed `tmp` over `target` and flushes the folder; `tmp` is removed when the
+// rename fails.
+FileError replace(const QString& tmp, const QString& target)
+{
+    int e = injected("rename");
+    if (!e && ::rename(native(tmp).constData(), native(target).constData()) != 0)
+        e = errno;
+    if (e) {
+        ::unlink(native(tmp).constData());
+        return errorForErrno(e, target, QStringLiteral("replace"));
+    }
+    return syncFolder(folderOf(target), target);
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const QString& path) : target_(finalTarget(resolve(path))) {}
+
+AtomicFile::~AtomicFile()
+{
+    // Without a commit the old file stays and the temporary file goes.
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!tmp_.isEmpty())
+        ::unlink(native(tmp_).constData());
+}
 
 FileError AtomicFile::open()
 {
-    if (!file_->open(QIODevice::WriteOnly))
-        error_ = errorFor(QFileDevice::OpenError, path_, QStringLiteral("open"));
+    fd_ = openTemp(target_, &tmp_, &error_);
+    if (fd_ < 0)
+        tmp_.clear();
+    else
+        keepMode(fd_, target_);
     return error_;
 }
 
 bool AtomicFile::write(const char* data, qsizetype size)
 {
-    if (error_)
-        return false;
-    if (file_->write(data, size) != size) {
-        error_ = errorFor(file_->error() == QFileDevice::NoError ? QFileDevice::WriteError : file_->error(), path_,
-                          QStringLiteral("write"));
-        file_->cancelWriting();
-    }
+    if (!error_ && fd_ < 0)
+        error_ = errorForErrno(EBADF, target_, QStringLiteral("write"));
+    if (!error_)
+        error_ = writeAll(fd_, QByteArrayView(data, size), target_);
     return !error_;
 }
 
 FileError AtomicFile::commit()
 {
-    if (error_)
-        return error_;
-    // QSaveFile buffers; a write that fails only when flushed (disk full) would otherwise
-    // still be committed, replacing the live file with a cut one.
-    if (!file_->flush()) {
-        error_ = errorFor(file_->error() == QFileDevice::NoError ? QFileDevice::WriteError : file_->error(), path_,
-                          QStringLiteral("write"));
-        file_->cancelWriting();
-        return error_;
-    }
-    if (!file_->commit())
-        error_ = errorFor(file_->error() == QFileDevice::NoError ? QFileDevice::RenameError : file_->error(), path_,
-                          QStringLiteral("replace"));
+    if (error_ || fd_ < 0)
+        return error_ ? error_ : errorForErrno(EBADF, target_, QStringLiteral("write"));
+    error_ = syncAndClose(std::exchange(fd_, -1), target_);
+    if (!error_)
+        error_ = replace(std::exchange(tmp_, QString()), target_);  // removes tmp on failure
     return error_;
 }
 
@@ -185,7 +333,36 @@ FileError writeAtomic(const QString& path, const QByteArray& data)
     return f.commit();
 }
 
-FaultHook faultHook = nullptr;
+QString makeTemp(const QString& path, FileError* err)
+{
+    QString tmp;
+    FileError e;
+    const int fd = openTemp(finalTarget(resolve(path)), &tmp, &e);
+    if (err)
+        *err = e;
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return tmp;
+}
+
+FileError commitTemp(const QString& tmp, const QString& path)
+{
+    const QString target = finalTarget(resolve(path));
+    int e = injected("open");
+    const int fd = e ? -1 : ::open(native(tmp).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const FileError err = errorForErrno(e ? e : errno, target, QStringLiteral("open"));
+        ::unlink(native(tmp).constData());
+        return err;
+    }
+    keepMode(fd, target);
+    if (const FileError err = syncAndClose(fd, target)) {
+        ::unlink(native(tmp).constData());
+        return err;
+    }
+    return replace(tmp, target);
+}
 
 namespace {
 
@@ -380,9 +557,15 @@ FileError rename(const QString& from, const QString& to)
     if (!QFileInfo::exists(src))
         return errorFor(QFileDevice::OpenError, src, QStringLiteral("rename"));
     // rename(2) replaces the target atomically.
-    if (::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) != 0)
-        return errorFor(QFileDevice::RenameError, src, QStringLiteral("rename"));
-    return {};
+    int e = injected("rename");
+    if (!e && ::rename(native(src).constData(), native(dst).constData()) != 0)
+        e = errno;
+    if (e)
+        return errorForErrno(e, src, QStringLiteral("rename"));
+    if (folderOf(src) != folderOf(dst))
+        if (FileError err = syncFolder(folderOf(src), dst))
+            return err;
+    return syncFolder(folderOf(dst), dst);
 }
 
 } // namespace vemo::files

@@ -4,10 +4,7 @@
 // error numbers the file-error messages are keyed on.
 #include <QByteArray>
 #include <QString>
-#include <memory>
 #include <optional>
-
-class QSaveFile;
 
 namespace vemo {
 
@@ -52,8 +49,9 @@ bool exists(const QString& path);  // an ordinary file, any case
 // Reads a whole file. On failure `err` is set and an empty array returned.
 QByteArray readAll(const QString& path, FileError* err);
 
-// Writes `data` to a temporary file in the same folder, flushes it and renames it over
-// `path`: a failure at any step leaves the old file as it was.
+// Writes `data` to a temporary file in the same folder, flushes it to the disk, renames it
+// over `path` and flushes the folder. A failure before the rename leaves the old file as it
+// was; a failure of the last flush leaves the new file in place; both are reported.
 FileError writeAtomic(const QString& path, const QByteArray& data);
 
 // The same, written in parts: open(), any number of write() calls, commit(). Without a
@@ -71,10 +69,19 @@ public:
     FileError commit();
 
 private:
-    QString path_;
-    std::unique_ptr<QSaveFile> file_;
+    QString target_;
+    QString tmp_;
+    int fd_ = -1;
     FileError error_;
 };
+
+// For a writer that must make its own file (a library, QSettings): an empty temporary file
+// beside `path`, to be handed to commitTemp or removed. Empty name and `err` on failure.
+QString makeTemp(const QString& path, FileError* err);
+// Flushes the finished temporary file `tmp` to the disk, renames it over `path` (keeping the
+// old file's permissions) and flushes the folder. On a failure before the rename `tmp` is
+// removed and `path` is untouched.
+FileError commitTemp(const QString& tmp, const QString& path);
 
 // Appends bytes at the end of the file (created when missing) and flushes them to the disk.
 // All or nothing: on any failure the file is cut back to its old length, and the failure is
@@ -87,23 +94,28 @@ FileError append(const QString& path, const QByteArray& data);
 FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 
 // A test seam: when set, called before each step of append and writeAt ("open", "size",
-// "save", "write", "sync", "close", and the undo steps "restore" and "cut"); a non-zero result
-// fails that step with that errno, a failed "write" after writing half of its bytes.
+// "save", "write", "sync", "close", and the undo steps "restore" and "cut"), and of the
+// whole-file saves (writeAtomic, AtomicFile, commitTemp, rename: "open", "write", "sync",
+// "close", "rename", "sync folder"); a non-zero result fails that step with that errno, a
+// failed record "write" after writing half of its bytes.
 using FaultHook = int (*)(const char* step);
 extern FaultHook faultHook;
 
 // Copy, remove, rename with case-insensitive lookup of the source.
 FileError copy(const QString& from, const QString& to);  // atomic at the target
 FileError remove(const QString& path);                   // missing file is not an error
-FileError rename(const QString& from, const QString& to); // replaces `to`
+FileError rename(const QString& from, const QString& to); // replaces `to`; flushes the folder
 
 // Size in bytes of an existing file, -1 when it does not exist.
 qint64 size(const QString& path);
 
 // Maps a Qt file error on `path` to an error number.
 FileError errorFor(int qtFileError, const QString& path, const QString& what);
-// Maps an errno value on `path` to an error number.
+// Maps an errno value on `path` to an error number; a full disk, a disk quota and the
+// file-size limit are all DiskFull.
 FileError errorForErrno(int err, const QString& path, const QString& what);
+// DiskFull for a write that stored fewer bytes than it was given.
+FileError shortWrite(const QString& path);
 
 } // namespace files
 } // namespace vemo

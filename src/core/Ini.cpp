@@ -116,10 +116,11 @@ bool write(const QString& file, const QString& section, const QString& key, cons
         }
         return false;
     };
-    // A line break would add lines of its own to the file; a "=" or "]" would change what
-    // the line means.
+    // A line break would add lines of its own to the file; a "=" or "]", or a key that
+    // starts like a section heading, would change what the line means.
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)
         || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='))
+        || key.trimmed().startsWith(QLatin1Char('['))
         || key.trimmed().isEmpty() || section.trimmed().isEmpty())
         return fail(FileErr::BadFileName, QStringLiteral("Invalid INI entry: [%1] %2").arg(section, key));
 
@@ -153,10 +154,20 @@ bool write(const QString& file, const QString& section, const QString& key, cons
     }
     const QString eol = t.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     const QString text = t.lines.join(eol) + eol;
+    // The reader takes a file that is valid UTF-8 as UTF-8, any other as the Windows code
+    // page. A file kept in the code page whose bytes happened to become valid UTF-8 would
+    // change how every other value reads, so it is written as UTF-8 instead: either way the
+    // file reads back as exactly this text.
     QByteArray bytes;
     bool lossy = true;
-    if (t.ansi)
+    if (t.ansi) {
         bytes = cp1252::encode(text, &lossy);
+        if (!lossy) {
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            const QString asUtf8 = utf8(bytes);
+            lossy = !utf8.hasError() && asUtf8 != text;
+        }
+    }
     if (lossy)
         bytes = text.toUtf8();
     const QString path = files::resolve(file);

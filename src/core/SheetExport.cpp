@@ -2,8 +2,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
+#include <QXmlStreamReader>
+#include <cerrno>
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 namespace vemo {
 
@@ -95,8 +97,12 @@ lxw_color_t lxwColour(QRgb c)
     return lxw_color_t(c & 0xFFFFFF);
 }
 
-FileError xlsxError(lxw_error e, const QString& path)
+// `sysErr` is errno as the library left it: its file errors come from the system.
+FileError xlsxError(lxw_error e, const QString& path, int sysErr = 0)
 {
+    if (e >= LXW_ERROR_CREATING_XLSX_FILE && e <= LXW_ERROR_ZIP_CLOSE
+        && (sysErr == ENOSPC || sysErr == EFBIG || sysErr == EDQUOT))
+        return files::errorForErrno(sysErr, path, QStringLiteral("write"));
     FileError f;
     f.path = path;
     f.number = e == LXW_ERROR_MEMORY_MALLOC_FAILED ? FileErr::DiskFull : FileErr::DeviceIO;
@@ -226,39 +232,135 @@ lxw_error fillWorksheet(lxw_workbook* wb, lxw_worksheet* ws, const Sheet& sheet,
 
 } // namespace
 
+namespace {
+
+quint32 le16(QByteArrayView b, qsizetype at)
+{
+    return quint32(uchar(b[at])) | quint32(uchar(b[at + 1])) << 8;
+}
+
+quint32 le32(QByteArrayView b, qsizetype at)
+{
+    return le16(b, at) | le16(b, at + 2) << 16;
+}
+
+// The bytes of one archive member, inflated; false when they are cut or damaged.
+bool unpack(QByteArrayView data, quint32 method, quint32 crc, quint32 size, QByteArray* out)
+{
+    if (method == 0) {
+        *out = data.toByteArray();
+    } else if (method == 8) {
+        out->resize(qsizetype(size));
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            return false;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        z.avail_in = uInt(data.size());
+        z.next_out = reinterpret_cast<Bytef*>(out->data());
+        z.avail_out = uInt(out->size());
+        const int r = inflate(&z, Z_FINISH);
+        const bool whole = r == Z_STREAM_END && z.total_out == size;
+        inflateEnd(&z);
+        if (!whole)
+            return false;
+    } else {
+        return false;
+    }
+    return quint32(out->size()) == size
+           && quint32(crc32(0, reinterpret_cast<const Bytef*>(out->constData()), uInt(out->size()))) == crc;
+}
+
+} // namespace
+
+bool xlsxPackageComplete(QByteArrayView b)
+{
+    // The end record closes the archive; the library writes no archive comment.
+    constexpr qsizetype EndLen = 22;
+    if (b.size() < EndLen)
+        return false;
+    const qsizetype end = b.size() - EndLen;
+    if (le32(b, end) != 0x06054b50u)
+        return false;
+    const quint32 count = le16(b, end + 10);
+    const qsizetype dirSize = le32(b, end + 12);
+    const qsizetype dirAt = le32(b, end + 16);
+    if (count == 0 || dirAt + dirSize != end)
+        return false;
+    QStringList names;
+    qsizetype at = dirAt;
+    for (quint32 i = 0; i < count; ++i) {
+        if (at + 46 > end || le32(b, at) != 0x02014b50u)
+            return false;
+        const quint32 method = le16(b, at + 10);
+        const quint32 crc = le32(b, at + 16);
+        const qsizetype packed = le32(b, at + 20);
+        const quint32 size = le32(b, at + 24);
+        const qsizetype nameLen = le16(b, at + 28);
+        const qsizetype extraLen = le16(b, at + 30);
+        const qsizetype noteLen = le16(b, at + 32);
+        const qsizetype local = le32(b, at + 42);
+        if (at + 46 + nameLen > end)
+            return false;
+        const QString name = QString::fromUtf8(b.sliced(at + 46, nameLen));
+        at += 46 + nameLen + extraLen + noteLen;
+        if (at > end || local + 30 > dirAt || le32(b, local) != 0x04034b50u)
+            return false;
+        const qsizetype dataAt = local + 30 + le16(b, local + 26) + le16(b, local + 28);
+        if (dataAt + packed > dirAt)
+            return false;
+        QByteArray member;
+        if (!unpack(b.sliced(dataAt, packed), method, crc, size, &member))
+            return false;
+        // Every part of the package is XML: a part cut short by a failed write is not.
+        if (name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"))) {
+            QXmlStreamReader xml(member);
+            while (!xml.atEnd())
+                xml.readNext();
+            if (xml.hasError())
+                return false;
+        }
+        names << name;
+    }
+    return at == end && names.contains(QStringLiteral("[Content_Types].xml"))
+           && names.contains(QStringLiteral("xl/workbook.xml"))
+           && names.contains(QStringLiteral("xl/worksheets/sheet1.xml"));
+}
+
 FileError writeSheetXlsx(const Sheet& sheet, const QString& path, bool headingLine)
 {
     const QString target = files::resolve(path);
-    const QFileInfo fi(target);
-    if (!QFileInfo(fi.absolutePath()).isDir())
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
         return files::errorFor(QFileDevice::OpenError, target, QStringLiteral("open"));
 
-    // The temporary file sits beside the target so that the rename cannot cross devices.
-    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open())
-        return files::errorFor(tmp.error() == QFileDevice::NoError ? QFileDevice::OpenError : tmp.error(),
-                               target, QStringLiteral("open"));
-    const QString tmpName = tmp.fileName();
-    tmp.close();
-
-    lxw_workbook* wb = workbook_new(QFile::encodeName(tmpName).constData());
-    if (!wb)
+    // The library writes its own file, beside the target so that the rename stays on one disk.
+    FileError err;
+    const QString tmp = files::makeTemp(target, &err);
+    if (tmp.isEmpty())
+        return err;
+    lxw_workbook* wb = workbook_new(QFile::encodeName(tmp).constData());
+    if (!wb) {
+        QFile::remove(tmp);
         return xlsxError(LXW_ERROR_MEMORY_MALLOC_FAILED, target);
+    }
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     lxw_error e = ws ? fillWorksheet(wb, ws, sheet, headingLine) : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    errno = 0;
     const lxw_error closed = workbook_close(wb);  // writes the file and frees the workbook
+    const int sysErr = errno;
     if (e == LXW_NO_ERROR)
         e = closed;
-    if (e != LXW_NO_ERROR)
-        return xlsxError(e, target);  // tmp removes its file
-    tmp.setAutoRemove(false);
-    const FileError r = files::rename(tmpName, target);
-    if (r)
-        QFile::remove(tmpName);
-    else
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    return r;
+    if (e != LXW_NO_ERROR) {
+        QFile::remove(tmp);
+        return xlsxError(e, target, sysErr);
+    }
+    // The library does not notice every failed write (its own part files among them), so the
+    // file it made is read back and checked whole before it replaces anything.
+    const QByteArray made = files::readAll(tmp, &err);
+    if (err || !xlsxPackageComplete(made)) {
+        QFile::remove(tmp);
+        return err ? err : files::shortWrite(target);
+    }
+    return files::commitTemp(tmp, target);
 }
 
 } // namespace vemo

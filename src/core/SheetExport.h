@@ -1,11 +1,12 @@
 #pragma once
 // Writes a Sheet as a spreadsheet file (.xlsx, numbers stay numbers in their display
-// formats) or as comma-separated text. Both write a temporary file in the target folder and
-// rename it over the target, so a failure leaves any old file as it was; a failure is
-// returned, never swallowed.
+// formats) or as comma-separated text. Both write a temporary file in the target folder,
+// check it, flush it and rename it over the target, so a failure leaves any old file as it
+// was; a failure is returned, never swallowed.
 #include "core/FileIO.h"
 #include "core/Sheet.h"
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace vemo {
@@ -29,5 +30,10 @@ QString headingLineText(const QString& colText);
 // Our number pattern in the spreadsheet's number-format language: the same digits,
 // separators, sections and percent; every other literal character escaped. Empty for none.
 QString excelNumberFormat(const QString& pattern);
+
+// True when `bytes` is a whole .xlsx package: the archive ends in its directory, every member
+// unpacks to its recorded size and checksum, every part is well-formed XML, and the
+// workbook's main parts are there.
+bool xlsxPackageComplete(QByteArrayView bytes);
 
 } // namespace vemo

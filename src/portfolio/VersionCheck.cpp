@@ -131,7 +131,8 @@ Step convertOldOptions(App& app, const QString& path, const QByteArray& raw)
     for (qsizetype at = 0; at < raw.size(); at += OptRecord::Length) {
         old.push_back(OldOptRecord::decode(QByteArrayView(raw.constData() + at, OptRecord::Length)));
         const OldOptRecord& o = old.back();
-        if (!isYmdText(o.TranDate) || !isOptKind(o.OptKind)) {
+        // A blank kind is kept, as the sorts keep it (first in the file).
+        if (!isYmdText(o.TranDate) || !(isOptKind(o.OptKind) || o.OptKind.trimmed().isEmpty())) {
             app.prompter->message(
                 QStringLiteral("The options file %1 cannot be converted: record %2 is not an "
                                "option transaction.\nIt was left unchanged.")
@@ -538,7 +539,9 @@ bool CheckPortfolioFiles(App& app)
         if (rewriteOptions(app, file("OPT")) == Step::Failed)
             return finish(false);
     }
-    SaveSetting(QStringLiteral("Ver7"), QStringLiteral("True"));
+    // Not stored, the check runs again at the next selection; nothing else is lost.
+    if (FileError e = SaveSetting(QStringLiteral("Ver7"), QStringLiteral("True")))
+        ShowFileError(*app.prompter, e);
     return finish(true);
 }
 

@@ -78,14 +78,14 @@ QString ReportLayoutValue(int RepStyle, int RepOrient, bool RepGridLines, const 
     return text.trimmed();
 }
 
-void SaveReportLayout(const QString& RepKey, ReportStyleState& look, qint16 RepOrient,
-                      const Sheet& SS1, bool plainStyle)
+FileError SaveReportLayout(const QString& RepKey, ReportStyleState& look, qint16 RepOrient,
+                           const Sheet& SS1, bool plainStyle)
 {
     const QString key = RepKey.trimmed();
     if (key.isEmpty())
-        return;
+        return {};
     look.RepStyle = plainStyle ? 0 : validStyle(look.RepStyle);
-    SaveSetting(key, ReportLayoutValue(look.RepStyle, RepOrient, look.RepGridLines, SS1));
+    return SaveSetting(key, ReportLayoutValue(look.RepStyle, RepOrient, look.RepGridLines, SS1));
 }
 
 QString ReplaceLayoutHead(const QString& stored, int RepStyle, int RepOrient, bool RepGridLines)
@@ -105,14 +105,14 @@ QString ReplaceLayoutHead(const QString& stored, int RepStyle, int RepOrient, bo
     return (head + stored.mid(pos).trimmed()).trimmed();
 }
 
-void SaveReportFormatChoice(const QString& RepKey, ReportStyleState& look, qint16 RepOrient)
+FileError SaveReportFormatChoice(const QString& RepKey, ReportStyleState& look, qint16 RepOrient)
 {
     look.RepStyle = validStyle(look.RepStyle);
     const QString key = RepKey.trimmed();
     if (key.isEmpty())
-        return;
+        return {};
     const QString stored = GetSetting(key, QString());
-    SaveSetting(key, ReplaceLayoutHead(stored, look.RepStyle, RepOrient, look.RepGridLines).trimmed());
+    return SaveSetting(key, ReplaceLayoutHead(stored, look.RepStyle, RepOrient, look.RepGridLines).trimmed());
 }
 
 } // namespace vemo

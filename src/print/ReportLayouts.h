@@ -2,6 +2,7 @@
 // Report layouts: each report and several lists keep their style, printer orientation,
 // grid lines and column widths in the settings store under their report key, as
 // "style,orient,gridlines,width1,width2,...", e.g. 0,2,True,2560,3840,1280.
+#include "core/FileIO.h"
 #include <QString>
 
 namespace vemo {
@@ -26,8 +27,8 @@ QString ReportLayoutValue(int RepStyle, int RepOrient, bool RepGridLines, const 
 
 // The write of a window that closes: nothing for a blank key; a style outside 0..3 (or any
 // style when `plainStyle`, as the code lists and the broker list do) becomes 0 first.
-void SaveReportLayout(const QString& RepKey, ReportStyleState& look, qint16 RepOrient,
-                      const Sheet& SS1, bool plainStyle = false);
+FileError SaveReportLayout(const QString& RepKey, ReportStyleState& look, qint16 RepOrient,
+                           const Sheet& SS1, bool plainStyle = false);
 
 // The stored layout with its first three fields replaced and its widths kept; a stored
 // value shorter than 8 characters keeps no widths.
@@ -35,6 +36,6 @@ QString ReplaceLayoutHead(const QString& stored, int RepStyle, int RepOrient, bo
 
 // What the report-format dialog writes when it closes: a style outside 0..3 becomes 0;
 // nothing is written for a blank key.
-void SaveReportFormatChoice(const QString& RepKey, ReportStyleState& look, qint16 RepOrient);
+FileError SaveReportFormatChoice(const QString& RepKey, ReportStyleState& look, qint16 RepOrient);
 
 } // namespace vemo

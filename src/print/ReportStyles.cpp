@@ -157,10 +157,12 @@ void LoadReportFontsPlain(ReportStyleState& look, PrintState& print)
     loadStyle(look, [&](int) { return plain; });
 }
 
-void SaveReportFonts(const ReportStyleState& look)
+FileError SaveReportFonts(const ReportStyleState& look)
 {
     for (int i = 0; i < ReportElement::Count; ++i)
-        SaveSetting(ReportStyleKey(look.RepStyle, i), ReportStyleValue(look.RepFonts[i]));
+        if (FileError e = SaveSetting(ReportStyleKey(look.RepStyle, i), ReportStyleValue(look.RepFonts[i])))
+            return e;
+    return {};
 }
 
 void ApplyReportFonts(Sheet& SS1, const ReportStyleState& look, int row, int element)

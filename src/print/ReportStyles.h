@@ -2,6 +2,7 @@
 // Report styles: four named sets of eight fonts, one for each kind of report line, kept in
 // the settings store under "<style>.<element>" (0.0 to 3.7). Report and list windows load
 // the style their layout names, format each grid row with it and print with it.
+#include "core/FileIO.h"
 #include "core/ReportStyleState.h"
 #include "core/Sheet.h"
 #include <QString>
@@ -45,8 +46,8 @@ void LoadReportFonts(ReportStyleState& look, PrintState& print);
 // bold. A blank printer font 1 becomes "Arial" at 9 points. The style editor uses it when
 // another style is chosen.
 void LoadReportFontsPlain(ReportStyleState& look, PrintState& print);
-// Writes the eight elements of look.RepStyle to the store.
-void SaveReportFonts(const ReportStyleState& look);
+// Writes the eight elements of look.RepStyle to the store; stops at the first failure.
+FileError SaveReportFonts(const ReportStyleState& look);
 
 // Formats row `row` of the grid, columns 1 to its last, in the element's font, and leaves
 // that row selected. An element outside 0..7 or a row below 1 changes nothing.

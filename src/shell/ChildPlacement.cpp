@@ -38,10 +38,11 @@ MainSize LoadMainSize()
                             GetSetting(QStringLiteral("AAWidth"), QStringLiteral("9045")));
 }
 
-void StoreMainSize(const MainSize& size)
+FileError StoreMainSize(const MainSize& size)
 {
-    SaveSetting(QStringLiteral("AAHeight"), QString::number(size.height));
-    SaveSetting(QStringLiteral("AAWidth"), QString::number(size.width));
+    if (FileError e = SaveSetting(QStringLiteral("AAHeight"), QString::number(size.height)))
+        return e;
+    return SaveSetting(QStringLiteral("AAWidth"), QString::number(size.width));
 }
 
 bool LoadMainMaximized()
@@ -49,9 +50,9 @@ bool LoadMainMaximized()
     return IniBool(GetSetting(QStringLiteral("AAMaximized"))).value_or(false);
 }
 
-void StoreMainMaximized(bool maximized)
+FileError StoreMainMaximized(bool maximized)
 {
-    SaveSetting(QStringLiteral("AAMaximized"), IniBoolText(maximized));
+    return SaveSetting(QStringLiteral("AAMaximized"), IniBoolText(maximized));
 }
 
 } // namespace vemo

@@ -1,6 +1,7 @@
 #pragma once
 // Sizes of the main window in twips: what the next start restores and what is stored on
 // every resize.
+#include "core/FileIO.h"
 #include <QString>
 
 namespace vemo {
@@ -29,11 +30,11 @@ MainSize SizeToStore(int height, int width, bool screenScaled);
 
 // Reads and writes AAHeight / AAWidth in the settings store.
 MainSize LoadMainSize();
-void StoreMainSize(const MainSize& size);
+FileError StoreMainSize(const MainSize& size);
 
 // Whether the main window was maximised, stored beside its normal size (AAMaximized,
 // "True" or "False"), so that a maximised window's size is never taken for its normal one.
 bool LoadMainMaximized();
-void StoreMainMaximized(bool maximized);
+FileError StoreMainMaximized(bool maximized);
 
 } // namespace vemo

@@ -1,6 +1,7 @@
 #include "shell/FolderLocations.h"
 #include "core/App.h"
 #include "shell/SettingsLoader.h"
+#include <QDir>
 #include <QFileInfo>
 
 namespace vemo {
@@ -21,6 +22,8 @@ QString FolderBoxText(const QString& text)
     QString t = text;
     while (t.endsWith(QLatin1Char(' ')))
         t.chop(1);
+    if (t.trimmed().startsWith(QLatin1Char('~')))
+        t = ExpandHomeFolder(t);
     return WithSlash(t);
 }
 
@@ -34,10 +37,18 @@ int FirstMissingFolder(const QStringList& boxes)
     return -1;
 }
 
+int FirstRelativeFolder(const QStringList& boxes)
+{
+    for (int i = 0; i < boxes.size(); ++i)
+        if (!QDir::isAbsolutePath(ExpandHomeFolder(boxes.at(i))))
+            return i;
+    return -1;
+}
+
 void SaveFolderLocations(App& app, const QStringList& boxes)
 {
     SettingsState& s = app.settings;
-    auto box = [&](int i) { return i < boxes.size() ? WithSlash(boxes.at(i).trimmed()) : QString(); };
+    auto box = [&](int i) { return i < boxes.size() ? WithSlash(ExpandHomeFolder(boxes.at(i))) : QString(); };
     s.SysPath = box(0);
     s.DataPath = box(1);
     s.ValuesPath = box(2);

@@ -64,16 +64,24 @@ void LogoWindow::Timer2_Timer()
 
 bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, StartMain start)
 {
-    if (!single.tryLock()) {
-        if (app.prompter)
-            app.prompter->message(QStringLiteral("You already have this application running."),
-                                  ProgramName, MsgButtons::Ok);
+    // The copy is checked as soon as the data folder is known, before the login.
+    auto onlyCopy = [&single](App& a) {
+        const QString folder = a.settings.DataPath.trimmed();
+        const SingleInstance::Lock lock = single.tryLock(folder);
+        if (lock == SingleInstance::Lock::Held)
+            return true;
+        NormalPointer();
+        if (a.prompter)
+            a.prompter->message(lock == SingleInstance::Lock::Running
+                                    ? QStringLiteral("You already have this application running.")
+                                    : LockFailedText(folder),
+                                ProgramName, MsgButtons::Ok);
         return false;
-    }
+    };
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto* logo = new LogoWindow(app, std::move(start));
     CenterForm(logo);
-    if (!InitSystem(app, commandLine, [](App& a) { return RunLoginDialog(a); })) {
+    if (!InitSystem(app, commandLine, [](App& a) { return RunLoginDialog(a); }, onlyCopy)) {
         NormalPointer();
         delete logo;
         return false;

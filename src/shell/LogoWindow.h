@@ -32,7 +32,8 @@ private:
 };
 
 // The start of the program. Returns false when it must end at once: another copy is
-// running ("You already have this application running."), the login was refused or
+// running on the same data folder ("You already have this application running."), the lock
+// cannot be made in the data folder (said so, with the folder), the login was refused or
 // closed, or the settings folder cannot be used. On true the splash window is shown and
 // `start` runs from its timer. `single` must live as long as the program runs.
 bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, StartMain start);

@@ -6,6 +6,7 @@
 #include "shell/RecSavWindow.h"
 #include "widgets/WindowRegistry.h"
 #include "widgets/CenterFormWidget.h"
+#include "core/FileHelpers.h"
 #include "core/FileIO.h"
 #include "core/MainCaption.h"
 #include "core/WindowNames.h"
@@ -623,12 +624,18 @@ void Main::fitChildForms()
         }
     }
 
-    // A maximised window keeps its normal size for the next start.
+    // A maximised window keeps its normal size for the next start. Every resize stores the
+    // size; a store that cannot be written is told once.
     const bool maximized = isMaximized() || isFullScreen();
     const QSize normal = maximized && normalGeometry().isValid() ? normalGeometry().size() : size();
-    StoreMainSize(SizeToStore(pixelsToTwips(normal.height()), pixelsToTwips(normal.width()),
-                              app_.settings.ScreenScaled));
-    StoreMainMaximized(maximized);
+    FileError e = StoreMainSize(SizeToStore(pixelsToTwips(normal.height()), pixelsToTwips(normal.width()),
+                                            app_.settings.ScreenScaled));
+    if (!e)
+        e = StoreMainMaximized(maximized);
+    if (e && !sizeErrorShown_) {
+        sizeErrorShown_ = true;
+        ShowFileError(*app_.prompter, e);
+    }
 }
 
 // ---- events ----

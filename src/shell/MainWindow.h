@@ -143,6 +143,7 @@ private:
     bool mainLoading_ = true;
     bool placedOnScreen_ = false;
     int busyDepth_ = 0;
+    bool sizeErrorShown_ = false;
     std::function<bool(const QUrl&)> urlOpener_;
 };
 

@@ -138,11 +138,16 @@ void PFPathWindow::Command1_Click()
     QStringList boxes;
     for (auto* box : Text1)
         boxes << box->text();
-    const int missing = FirstMissingFolder(boxes);
-    if (missing >= 0) {
+    int wrong = FirstMissingFolder(boxes);
+    QString text = FoldersMissingText;
+    if (wrong < 0) {
+        wrong = FirstRelativeFolder(boxes);
+        text = FoldersRelativeText;
+    }
+    if (wrong >= 0) {
         app_.prompter->beep();
-        app_.prompter->message(QStringLiteral("Directory paths must be entered"), QString());
-        Text1[missing]->setFocus();
+        app_.prompter->message(text, QString());
+        Text1[wrong]->setFocus();
         return;
     }
     SaveFolderLocations(app_, boxes);

@@ -30,7 +30,7 @@ QString VemoIniFile()
 // A folder value read whole (folder paths may be longer than an ordinary setting).
 QString ReadFolderKey(const QString& section, const QString& key)
 {
-    return ini::read(VemoIniFile(), section, key).trimmed();
+    return ExpandHomeFolder(ini::read(VemoIniFile(), section, key));
 }
 
 QString WithSlash(QString path)
@@ -173,6 +173,14 @@ QString DefaultSystemFolder()
     return WithSlash(QDir::homePath()) + QStringLiteral("vemowin/");
 }
 
+QString ExpandHomeFolder(const QString& path)
+{
+    const QString t = path.trimmed();
+    if (t == QLatin1String("~") || t.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + t.mid(1);
+    return t;
+}
+
 QString DriveOf(const QString& path)
 {
     const QString p = path.trimmed();
@@ -197,20 +205,9 @@ bool MakeFolder(Prompter* prompter, const QString& path)
 
 void LocateSystemDrive(App& app)
 {
-    SettingsState& s = app.settings;
-    const QString root = DefaultSystemFolder();
-    s.SysPath = root;
-    s.ChtDataPath = root + QStringLiteral("data/");
-    s.DataPath = root + QStringLiteral("pfdata/");
-    s.ValuesPath = root + QStringLiteral("pfvals/");
-    s.ChtBakPath = root + QStringLiteral("chtbak/");
-    s.PFBakPath = root + QStringLiteral("pfbak/");
-    s.DLPath = root + QStringLiteral("download/out/");
-    for (const QString& f : {s.SysPath, s.ChtDataPath, s.DataPath, s.ValuesPath, s.ChtBakPath,
-                             s.PFBakPath, s.DLPath})
-        MakeFolder(app.prompter, f);
+    app.settings.SysPath = DefaultSystemFolder();
+    MakeFolder(app.prompter, app.settings.SysPath);
     app.pf.ExtDivOn = 1;
-    SaveFolderPaths(app);
 }
 
 void ReadFolderPaths(App& app)
@@ -244,17 +241,33 @@ void ReadFolderPaths(App& app)
         s.OrxOutPath = orx(QStringLiteral("Out"));
     }
 
-    if (IsUnknown(sys)) {
+    const bool search = IsUnknown(sys);
+    if (search) {
         LocateSystemDrive(app);
-        return;
+    } else {
+        s.SysPath = WithSlash(sys);
     }
-    s.SysPath = WithSlash(sys);
     s.ChtDataPath = FolderOrDefault(app, cht, QStringLiteral("data/"));
     s.ChtBakPath = FolderOrDefault(app, chtBak, QStringLiteral("chtbak/"));
     s.DataPath = FolderOrDefault(app, data, QStringLiteral("pfdata/"));
     s.PFBakPath = FolderOrDefault(app, bak, QStringLiteral("pfbak/"));
     s.ValuesPath = FolderOrDefault(app, values, QStringLiteral("pfvals/"));
     s.DLPath = FolderOrDefault(app, dlPath, QStringLiteral("download/out/"));
+    if (!search)
+        return;
+    auto saveMissing = [](const QString& section, const QString& key, const QString& stored,
+                          const QString& value) {
+        if (IsUnknown(stored))
+            WriteVemoIni(section, key, value.trimmed());
+    };
+    saveMissing(paths, QStringLiteral("System"), sys, s.SysPath);
+    saveMissing(paths, QStringLiteral("JUVData"), data, s.DataPath);
+    saveMissing(paths, QStringLiteral("JUVBackUp"), bak, s.PFBakPath);
+    saveMissing(paths, QStringLiteral("JUVValues"), values, s.ValuesPath);
+    saveMissing(paths, QStringLiteral("ChtData"), cht, s.ChtDataPath);
+    saveMissing(dl, QStringLiteral("DLPath"), dlPath, s.DLPath);
+    s.SysDrive = DriveOf(s.SysPath);
+    WriteVemoIni(QStringLiteral("VemoDisk"), QStringLiteral("VemoDrv"), s.SysDrive.trimmed());
 }
 
 void SaveFolderPaths(App& app)
@@ -271,7 +284,8 @@ void SaveFolderPaths(App& app)
     WriteVemoIni(QStringLiteral("VemoDisk"), QStringLiteral("VemoDrv"), s.SysDrive.trimmed());
 }
 
-bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login)
+bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login,
+                const StartCheck& check)
 {
     SettingsState& s = app.settings;
     app.hand.NoSortBox = false;
@@ -290,11 +304,12 @@ bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login)
     MeasureScreen(s);
     ApplyCommandLine(s, commandLine);
 
-    const QString drv = ReadVemoIni(QStringLiteral("VemoDisk"), QStringLiteral("VemoDrv")).trimmed().toUpper();
-    if (drv == QLatin1String("UNKNOWN") || drv == QLatin1String("OK") || drv.isEmpty())
-        LocateSystemDrive(app);
+    // An unknown drive runs the drive search only when no program folder is stored:
+    // ReadFolderPaths runs it then, keeping every folder it can read.
     ReadFolderPaths(app);
     s.SysDrive = DriveOf(s.SysPath);
+    if (check && !check(app))
+        return false;
 
     ReadPrintMarginFile(app);
     s.Zoom = IniInt(ReadVemoIni(QStringLiteral("JUVSForms"), QStringLiteral("Zoom")), 100, 50, 200);

@@ -14,6 +14,8 @@ class Prompter;
 
 // Runs the login window; true when the right password was given.
 using LoginRunner = std::function<bool(App&)>;
+// Runs once the folders are known and before the login; false ends the start.
+using StartCheck = std::function<bool(App&)>;
 
 // The whole command line, as the program was started with (arguments after the program).
 QString CommandLineOf(const QStringList& arguments);
@@ -21,24 +23,30 @@ QString CommandLineOf(const QStringList& arguments);
 void ApplyCommandLine(SettingsState& s, const QString& commandLine);
 
 // Fills every setting, in this order: screen scale, command-line switch, folder locations,
-// print-margin file, display scale, page margins, printer fonts, spreadsheet folder, login,
-// financial year, bank options, preferences, MetaStock divisor, printer check, price formats.
-// Damaged values take their defaults. Returns false when the program must end: the login
-// was refused or closed (a stored password is always asked for; with no `login` given the
-// start is refused), or the settings folder cannot be used.
-bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login);
+// (`check`, when given), print-margin file, display scale, page margins, printer fonts,
+// spreadsheet folder, login, financial year, bank options, preferences, MetaStock divisor,
+// printer check, price formats. Damaged values take their defaults. Returns false when the
+// program must end: `check` said so, the login was refused or closed (a stored password is
+// always asked for; with no `login` given the start is refused), or the settings folder
+// cannot be used. Stored folders that can be read are never written back.
+bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login,
+                const StartCheck& check = {});
 
 // The default program folder, $HOME/vemowin/.
 QString DefaultSystemFolder();
+// A folder typed or stored: surrounding blanks removed and a leading "~" made the home folder.
+QString ExpandHomeFolder(const QString& path);
 // The "drive" of a folder: "C:" for a drive path, "/" for a path from the root, else "".
 QString DriveOf(const QString& path);
 
-// Sets the seven folders to their defaults under the default program folder, creates them
-// (a folder that cannot be created is reported by name), turns the extended dividend boxes
-// on and saves the folders.
+// The drive search: the program folder becomes the default one and is created (a folder that
+// cannot be created is reported by name); the extended dividend boxes are turned on.
+// ReadFolderPaths runs it when no program folder is stored, and saves what was missing.
 void LocateSystemDrive(App& app);
-// Reads the folders from vemo.ini. A missing program folder runs the drive search; any other
-// missing folder takes its default under the program folder.
+// Reads the folders from vemo.ini (a leading "~" stands for the home folder). A missing
+// program folder runs the drive search, which keeps every other folder that is stored and
+// writes only the keys that were missing; any other missing folder takes its default under
+// the program folder.
 void ReadFolderPaths(App& app);
 // Writes the program, data, backup, market-values, charting and download folders and the drive.
 void SaveFolderPaths(App& app);

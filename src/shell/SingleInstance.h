@@ -1,5 +1,7 @@
 #pragma once
-// One running copy per user: a lock file in the user's runtime folder, held for the run.
+// One running copy per data folder: a lock file in the portfolio data folder, held for the
+// run. The lock protects the data, so two copies that share it are refused whatever their
+// user or runtime folders, and copies with data folders of their own may run side by side.
 #include <QString>
 #include <memory>
 
@@ -14,15 +16,22 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this copy now holds the lock (or held it already); false when another
-    // running copy holds it.
-    bool tryLock();
+    enum class Lock {
+        Held,     // this copy holds the lock (or held it already)
+        Running,  // another running copy holds it
+        Failed,   // the lock file cannot be made in the folder
+    };
+    // Takes the lock in `folder`. A lock left by a copy that has ended is taken over.
+    Lock tryLock(const QString& folder);
     QString lockPath() const { return path_; }
 
 private:
+    QString name_;
     QString path_;
     std::unique_ptr<QLockFile> lock_;
-    bool held_ = false;
 };
+
+// The message for a lock that cannot be made.
+QString LockFailedText(const QString& folder);
 
 } // namespace vemo

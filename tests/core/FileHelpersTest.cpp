@@ -47,7 +47,7 @@ TEST(FileHelpers, ShowFileErrorMessages)
     } cases[] = {
         {7, memory}, {14, memory}, {28, memory},
         {52, access}, {53, access}, {55, access}, {63, access}, {64, access}, {75, access}, {76, access},
-        {57, device}, {67, device}, {68, device}, {70, device}, {71, device},
+        {57, device}, {61, device}, {67, device}, {68, device}, {70, device}, {71, device},
         {11, "There is an unexpected error - Division by zero"},
         {FileErr::BadFileFormat, "There is an unexpected error - Division by zero"},
     };

@@ -1,5 +1,8 @@
+#include "core/FileHelpers.h"
 #include "core/FileIO.h"
 #include "support/FileSizeLimit.h"
+#include "support/IoFaults.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
 
@@ -46,4 +49,102 @@ TEST(FileIO, MissingFileReportsFileNotFound)
     EXPECT_EQ(e.number, FileErr::FileNotFound);
     files::readAll(t.file("nofolder/nope.dat"), &e);
     EXPECT_EQ(e.number, FileErr::PathNotFound);
+}
+
+namespace {
+QStringList allFiles(const TestFolder& t)
+{
+    return QDir(t.path()).entryList(QDir::Files | QDir::Hidden);
+}
+} // namespace
+
+TEST(FileIO, EachFailedStepOfARewriteKeepsTheOldFileOrTheWholeNewOneAndIsReported)
+{
+    TestFolder t;
+    const QByteArray next = "new contents";
+    t.write("DORI1.EQY", "old");
+    int count = 0;
+    {
+        IoSteps all;
+        ASSERT_TRUE(files::writeAtomic(t.file("DORI1.EQY"), next).ok());
+        count = int(all.steps.size());
+        EXPECT_EQ(all.steps, (QStringList{"open", "write", "sync", "close", "rename", "sync folder"}));
+    }
+    for (int n = 1; n <= count; ++n) {
+        t.write("DORI1.EQY", "old");
+        FileError e;
+        IoSteps fail(n);
+        e = files::writeAtomic(t.file("DORI1.EQY"), next);
+        const std::string step = IoSteps::name(n);
+        EXPECT_EQ(e.number, FileErr::DiskFull) << step;
+        const QByteArray now = t.read("DORI1.EQY");
+        // Only the folder flush comes after the new file is in place.
+        EXPECT_EQ(now, step == "sync folder" ? next : QByteArray("old")) << step;
+        EXPECT_EQ(allFiles(t), QStringList{"DORI1.EQY"}) << step;  // no temporary left
+    }
+}
+
+TEST(FileIO, FlushAndCloseErrorsAreNotReportedAsASave)
+{
+    const struct {
+        const char* step;
+        int err;
+        int number;
+    } cases[] = {
+        {"sync", EIO, FileErr::DeviceIO},
+        {"close", EIO, FileErr::DeviceIO},
+        {"close", EDQUOT, FileErr::DiskFull},  // a network file system reports quota at close
+        {"sync folder", EIO, FileErr::DeviceIO},
+    };
+    for (const auto& c : cases) {
+        TestFolder t;
+        t.write("a.dat", "old");
+        int at = 0;
+        {
+            IoSteps probe;
+            files::writeAtomic(t.file("a.dat"), "new");
+            at = int(IoSteps::steps.indexOf(c.step)) + 1;
+        }
+        ASSERT_GT(at, 0);
+        IoSteps fail(at, c.err);
+        const FileError e = files::writeAtomic(t.file("a.dat"), "new");
+        EXPECT_EQ(e.number, c.number) << c.step;
+        EXPECT_TRUE(e.description.contains(QDir::toNativeSeparators(t.file("a.dat")))) << c.step;
+    }
+}
+
+TEST(FileIO, RenameFlushesTheFolderAfterwards)
+{
+    TestFolder t;
+    t.write("PFHead.TMP", "new");
+    IoSteps steps;
+    ASSERT_TRUE(files::rename(t.file("PFHead.TMP"), t.file("PFHead.DAT")).ok());
+    EXPECT_EQ(steps.steps, (QStringList{"rename", "sync folder"}));
+    EXPECT_EQ(t.read("PFHead.DAT"), "new");
+}
+
+TEST(FileIO, ARewriteKeepsThePermissionsOfTheFileItReplaces)
+{
+    TestFolder t;
+    t.write("vemo.ini", "old");
+    QFile::setPermissions(t.file("vemo.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(files::writeAtomic(t.file("vemo.ini"), "new").ok());
+    EXPECT_EQ(QFile::permissions(t.file("vemo.ini")),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+TEST(FileIO, AFullDiskAShortWriteAndTheFileSizeLimitAreDiskFull)
+{
+    TestFolder t;
+    FileError e;
+    {
+        FileSizeLimit limit(4);  // the first write is cut short, the next refused
+        e = files::writeAtomic(t.file("a.dat"), "more than four bytes");
+    }
+    EXPECT_EQ(e.number, FileErr::DiskFull);
+    EXPECT_EQ(files::errorForErrno(ENOSPC, t.file("a.dat"), "write").number, FileErr::DiskFull);
+    EXPECT_EQ(files::shortWrite(t.file("a.dat")).number, FileErr::DiskFull);
+    ScriptedPrompter p;
+    ShowFileError(p, e);
+    EXPECT_EQ(p.messages(), QStringList{"There is a device problem. Check and retry"});
 }

@@ -107,6 +107,38 @@ TEST(Ini, AnsiFileStaysAnsi)
     EXPECT_EQ(t.read("vemo.ini"), "[JUVFonts]\r\nPFont1=Caf\xe9 Sans\r\nPFont2=Arial\r\n");
 }
 
+TEST(Ini, AKeyStartingWithABracketIsRefusedNotWrittenAsASection)
+{
+    TestFolder t;
+    const QString f = t.file("vemo.ini");
+    ASSERT_TRUE(ini::write(f, "JUVDefault", "JUVTop", "hash"));
+    for (const char* key : {"[JUVDefault]", " [x", "[", "[A]B"}) {
+        FileError err;
+        EXPECT_FALSE(ini::write(f, "Other", key, "v", &err)) << key;
+        EXPECT_EQ(err.number, FileErr::BadFileName) << key;
+    }
+    EXPECT_EQ(t.read("vemo.ini"), "[JUVDefault]\nJUVTop=hash\n");
+    EXPECT_TRUE(ini::write(f, "Other", "a[1]", "v"));  // a bracket further in is plain text
+    EXPECT_EQ(ini::read(f, "Other", "a[1]"), "v");
+}
+
+TEST(Ini, WritingOneKeyDoesNotChangeHowAnotherReadsInACodePageFile)
+{
+    // "Ã©" in the code page is the two bytes C3 A9, which are also UTF-8 for "é". The file
+    // reads as the code page only because of the é (E9) in Note; once that value is
+    // replaced, the bytes left would all be valid UTF-8.
+    TestFolder t;
+    const QString f = t.file("vemo.ini");
+    t.write("vemo.ini", "[A]\r\nName=\xc3\xa9t\r\nNote=caf\xe9\r\n");
+    const QString name = ini::read(f, "A", "Name");
+    ASSERT_EQ(name, QString::fromUtf8("\xc3\x83\xc2\xa9t"));  // "Ã©t"
+    ASSERT_TRUE(ini::write(f, "A", "Note", "cafe"));
+    EXPECT_EQ(ini::read(f, "A", "Name"), name);
+    EXPECT_EQ(ini::read(f, "A", "Note"), "cafe");
+    ASSERT_TRUE(ini::write(f, "A", "Other", "x"));
+    EXPECT_EQ(ini::read(f, "A", "Name"), name);
+}
+
 TEST(Ini, NumberAndBooleanValues)
 {
     // Zoom: 100 when missing, not a number or outside 50..200.

@@ -1,5 +1,9 @@
 #include "core/SettingsStore.h"
+#include "support/FileSizeLimit.h"
+#include "support/IoFaults.h"
+#include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -36,4 +40,127 @@ TEST(SettingsStore, FollowsTheConfigFolderOfTheMoment)
     qputenv("XDG_CONFIG_HOME", a.path().toLocal8Bit());
     EXPECT_EQ(GetSetting("Ver7", "False"), "True");
     qputenv("XDG_CONFIG_HOME", old);
+}
+
+namespace {
+
+// The settings store in a folder of its own for one test.
+struct OwnStore {
+    QTemporaryDir dir;
+    QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    OwnStore() { qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit()); }
+    ~OwnStore() { qputenv("XDG_CONFIG_HOME", old); }
+    QString folder() const { return dir.path() + "/" + RegApp; }
+    QByteArray bytes() const
+    {
+        QFile f(folder() + "/" + RegApp + ".conf");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList files() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+// Report styles and layouts, as a store holds them after some use.
+void fill()
+{
+    for (int style = 0; style < 4; ++style)
+        for (int e = 0; e < 8; ++e)
+            ASSERT_FALSE(SaveSetting(QStringLiteral("%1.%2").arg(style).arg(e), "Arial,10,True,False,False,False,0"));
+    ASSERT_FALSE(SaveSetting("OPTR7", "1,2,True,1440,1200,900"));
+}
+
+// Every key of the program's section as "key=value", sorted, with "AAHeight" last.
+std::string entries()
+{
+    QStringList all;
+    QString last;
+    for (const auto& [k, v] : GetAllSettings(RegApp, RegSection))
+        (k == "AAHeight" ? last : all.emplaceBack()) = k + "=" + v;
+    all.sort();
+    if (!last.isEmpty())
+        all << last;
+    return all.join("|").toStdString();
+}
+
+} // namespace
+
+TEST(SettingsStore, ASaveOnANearlyFullDiskKeepsEveryKeyAndIsReported)
+{
+    // QSettings renamed its cut file over the store: every key was gone, and nothing said so.
+    OwnStore store;
+    fill();
+    const QByteArray before = store.bytes();
+    ASSERT_GT(before.size(), 1024);
+    FileError e;
+    {
+        FileSizeLimit limit(rlim_t(before.size() / 2));
+        e = SaveSetting("AAHeight", "7000");
+    }
+    EXPECT_EQ(e.number, FileErr::DiskFull);
+    EXPECT_EQ(store.bytes(), before);
+    EXPECT_EQ(GetSetting("3.7"), "Arial,10,True,False,False,False,0");
+    EXPECT_EQ(GetSetting("AAHeight", "none"), "none");
+    EXPECT_EQ(store.files(), QStringList{RegApp + ".conf"});
+}
+
+TEST(SettingsStore, EachFailedStepOfASaveKeepsTheOldStoreOrTheWholeNewOne)
+{
+    OwnStore store;
+    fill();
+    const QByteArray before = store.bytes();
+    const std::string newAll = entries() + "|AAHeight=7000";
+    auto check = [&](const FileError& e, const std::string& what) {
+        if (store.bytes() == before)
+            EXPECT_TRUE(e) << what;  // kept, and said so
+        else
+            EXPECT_EQ(entries(), newAll) << what;
+        EXPECT_EQ(store.files(), QStringList{RegApp + ".conf"}) << what;
+        ASSERT_FALSE(DeleteSetting("AAHeight"));
+        ASSERT_EQ(store.bytes(), before);
+    };
+
+    int count = 0;
+    {
+        IoSteps all;
+        ASSERT_FALSE(SaveSetting("AAHeight", "7000"));
+        count = int(all.steps.size());
+        EXPECT_EQ(all.steps.last(), "sync folder");
+    }
+    ASSERT_FALSE(DeleteSetting("AAHeight"));
+    for (int n = 1; n <= count; ++n) {
+        FileError e;
+        std::string what;
+        {
+            IoSteps fail(n);
+            e = SaveSetting("AAHeight", "7000");
+            what = IoSteps::name(n);
+        }
+        EXPECT_EQ(e.number, FileErr::DiskFull) << what;
+        check(e, what);
+    }
+    // QSettings' own writes of the new store, cut at sizes up to beyond the whole file.
+    int failed = 0, saved = 0;
+    for (rlim_t cap = 0; cap < rlim_t(before.size()) + 4096; cap = cap * 2 + 64) {
+        FileError e;
+        {
+            FileSizeLimit limit(cap);
+            e = SaveSetting("AAHeight", "7000");
+        }
+        EXPECT_TRUE(!e || e.number == FileErr::DiskFull) << cap;
+        ++(e ? failed : saved);
+        check(e, "limit " + std::to_string(cap));
+    }
+    EXPECT_GT(failed, 3);
+    EXPECT_GT(saved, 0);
+}
+
+TEST(SettingsStore, DeletingASectionRemovesItsKeysOnly)
+{
+    OwnStore store;
+    ASSERT_FALSE(SaveSetting(RegApp, "Other", "k", "1"));
+    ASSERT_FALSE(SaveSetting(RegApp, "Other Two", "k", "2"));
+    ASSERT_FALSE(SaveSetting("k", "3"));
+    ASSERT_FALSE(DeleteSetting(RegApp, "Other"));
+    EXPECT_EQ(GetSetting(RegApp, "Other", "k", "gone"), "gone");
+    EXPECT_EQ(GetSetting(RegApp, "Other Two", "k"), "2");
+    EXPECT_EQ(GetSetting("k"), "3");
 }

@@ -1,4 +1,6 @@
 #include "core/SheetExport.h"
+#include "support/FileSizeLimit.h"
+#include "support/IoFaults.h"
 #include "support/TempDir.h"
 #include <QProcess>
 #include <QRegularExpression>
@@ -201,4 +203,110 @@ TEST(SheetExport, XlsxFailureLeavesTheOldFileAndIsReported)
     EXPECT_TRUE(e2);
     EXPECT_EQ(dir.read("big.xlsx"), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+namespace {
+// A grid whose sheet part is many times the size of the packed file.
+Sheet longSheet()
+{
+    Sheet s(3000, 3);
+    for (int r = 1; r <= 3000; ++r) {
+        s.setText(r, 1, "BHP");
+        s.setNumber(r, 2, r * 1.5, QString::number(r * 1.5), "#,##0.00");
+        s.setText(r, 3, "parcel");
+    }
+    return s;
+}
+
+QStringList allFiles(const TestFolder& t)
+{
+    return QDir(t.path()).entryList(QDir::Files | QDir::Hidden);
+}
+} // namespace
+
+TEST(SheetExport, XlsxWithWritesCappedMidFileIsAFailureNotACorruptFile)
+{
+    // The library wrote its parts to files of its own, did not notice that the writes failed,
+    // and packed what was there: a damaged workbook replaced the old one, reported as saved.
+    TestFolder dir;
+    const Sheet s = longSheet();
+    ASSERT_FALSE(writeSheetXlsx(s, dir.file("whole.xlsx"), true));
+    const QByteArray whole = dir.read("whole.xlsx");
+    ASSERT_TRUE(xlsxPackageComplete(whole));
+    const QString sheetXml = unzipEntry(dir.file("whole.xlsx"), "xl/worksheets/sheet1.xml");
+    ASSERT_GT(sheetXml.size(), 4 * whole.size());  // the cap below cuts the part, not the package
+
+    dir.write("OPTR7.xlsx", "old");
+    FileError e;
+    {
+        FileSizeLimit limit(rlim_t(whole.size() * 2));
+        e = writeSheetXlsx(s, dir.file("OPTR7.xlsx"), true);
+    }
+    EXPECT_EQ(e.number, FileErr::DiskFull);
+    EXPECT_EQ(dir.read("OPTR7.xlsx"), "old");
+    EXPECT_EQ(allFiles(dir), (QStringList{"OPTR7.xlsx", "whole.xlsx"}));
+}
+
+TEST(SheetExport, APackageCutOrDamagedAnywhereIsNotComplete)
+{
+    TestFolder dir;
+    ASSERT_FALSE(writeSheetXlsx(smallSheet(), dir.file("a.xlsx"), true));
+    const QByteArray whole = dir.read("a.xlsx");
+    ASSERT_TRUE(xlsxPackageComplete(whole));
+    for (qsizetype cut : {qsizetype(0), qsizetype(4), whole.size() / 3, whole.size() - 23, whole.size() - 1})
+        EXPECT_FALSE(xlsxPackageComplete(whole.left(cut))) << cut;
+    QByteArray flipped = whole;
+    flipped[60] = char(flipped[60] ^ 0x55);  // inside the first member's packed data
+    EXPECT_FALSE(xlsxPackageComplete(flipped));
+    EXPECT_FALSE(xlsxPackageComplete(QByteArray("PK\x05\x06") + QByteArray(18, '\0')));  // empty archive
+}
+
+TEST(SheetExport, EachFailedStepOfAnXlsxSaveKeepsTheOldFileOrTheWholeNewOne)
+{
+    TestFolder dir;
+    const Sheet s = longSheet();
+    dir.write("OPTR7.xlsx", "old");
+    int count = 0;
+    {
+        IoSteps all;
+        ASSERT_FALSE(writeSheetXlsx(s, dir.file("OPTR7.xlsx"), true));
+        count = int(all.steps.size());
+        EXPECT_EQ(all.steps.last(), "sync folder");
+        EXPECT_EQ(all.steps.at(count - 2), "rename");
+    }
+    const QByteArray fresh = dir.read("OPTR7.xlsx");
+    const QString freshSheet = unzipEntry(dir.file("OPTR7.xlsx"), "xl/worksheets/sheet1.xml");
+    auto check = [&](const FileError& e, const std::string& what) {
+        const QByteArray now = dir.read("OPTR7.xlsx");
+        if (now == "old") {
+            EXPECT_TRUE(e) << what;  // kept, and said so
+        } else {
+            EXPECT_TRUE(xlsxPackageComplete(now)) << what;
+            EXPECT_TRUE(unzipEntry(dir.file("OPTR7.xlsx"), "xl/worksheets/sheet1.xml") == freshSheet) << what;
+        }
+        EXPECT_EQ(allFiles(dir), QStringList{"OPTR7.xlsx"}) << what;
+    };
+    // The steps of our own: creating the file, flushing, closing, renaming, flushing the folder.
+    for (int n = 1; n <= count; ++n) {
+        dir.write("OPTR7.xlsx", "old");
+        IoSteps fail(n);
+        const FileError e = writeSheetXlsx(s, dir.file("OPTR7.xlsx"), true);
+        EXPECT_TRUE(e) << IoSteps::name(n);
+        check(e, IoSteps::name(n));
+    }
+    // The library's own writes, cut at sizes up to beyond the whole package.
+    int failed = 0, saved = 0;
+    for (rlim_t cap = 0; cap < rlim_t(fresh.size()) * 40; cap = cap * 2 + 512) {
+        dir.write("OPTR7.xlsx", "old");
+        FileError e;
+        {
+            FileSizeLimit limit(cap);
+            e = writeSheetXlsx(s, dir.file("OPTR7.xlsx"), true);
+        }
+        check(e, "limit " + std::to_string(cap));
+        EXPECT_TRUE(!e || e.number == FileErr::DiskFull) << cap;  // a file-size limit is a full disk
+        ++(e ? failed : saved);
+    }
+    EXPECT_GT(failed, 3);
+    EXPECT_GT(saved, 0);
 }

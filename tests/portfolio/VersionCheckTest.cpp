@@ -184,6 +184,33 @@ TEST_F(VersionCheck, OldLayoutOptionsFileIsConvertedWhole)
     EXPECT_EQ(recs[1].OptKind, "CS");
 }
 
+TEST_F(VersionCheck, AnOldOptionsFileWithABlankKindIsConvertedNotRefusedAtEverySelection)
+{
+    OldOptRecord blank;
+    blank.Code = "BHPO";
+    blank.TranDate = "19990105";
+    blank.OptKind = "  ";
+    blank.ContractNo = "C1";
+    OldOptRecord cb = blank;
+    cb.OptKind = "CB";
+    writeRecords<OldOptRecord>(path("DORI3.OPT"), {blank, cb});
+
+    EXPECT_TRUE(CheckVer7(app));
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.messages().join("|").toStdString();
+    const auto recs = readRecords<OptRecord>(path("DORI3.OPT"));
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0].OptKind, "  ");  // kept blank
+    EXPECT_EQ(recs[0].VerMark, "7");
+    EXPECT_EQ(recs[0].ContractNo.trimmed(), "C1");
+    EXPECT_EQ(recs[1].OptKind, "CB");
+
+    // The next selection finds the file current: no check, no message.
+    const QByteArray converted = dir.read("DORI3.OPT");
+    EXPECT_FALSE(CheckVer7(app));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(dir.read("DORI3.OPT"), converted);
+}
+
 TEST_F(VersionCheck, GstIsClearedOnlyInRecordsOfTheOldLayout)
 {
     EqyRecord current = eqyRec("ABC", "B");

@@ -125,3 +125,34 @@ TEST(FolderLocationsTest, CloseAndCloseBoxDiscardEdits)
         EXPECT_EQ(ReadVemoIni("VemoPaths", "JUVData"), root + "pfdata/");
     }
 }
+
+TEST(FolderLocationsTest, ARelativeFolderIsRefusedAndATildeIsTheHomeFolder)
+{
+    // "~/vemowin/" was once stored as typed; the next start then found no drive and reset
+    // every folder to its default.
+    EXPECT_EQ(FolderBoxText("~/vemowin"), QDir::homePath() + "/vemowin/");
+    EXPECT_EQ(FolderBoxText("~"), QDir::homePath() + "/");
+    EXPECT_EQ(FirstRelativeFolder({"/a/", "~/b/", " /c/ "}), -1);
+    EXPECT_EQ(FirstRelativeFolder({"/a/", "vemowin/", "/c/"}), 1);
+    EXPECT_EQ(FirstRelativeFolder({"~user/x/"}), 0);  // only the own home folder is known
+    EXPECT_EQ(FirstRelativeFolder({"./pfdata/"}), 0);
+
+    SettingsEnv env;
+    const QString root = Settle(env);
+    const QString before = env.iniText();
+    auto* w = new PFPathWindow(env.app);
+    w->Text1[1]->setText("pfdata/");
+    w->Command1->click();
+    EXPECT_EQ(env.prompter.messages(), QStringList{FoldersRelativeText});
+    EXPECT_TRUE(env.prompter.messages().first().startsWith("Directory paths must be entered"));
+    EXPECT_EQ(env.iniText(), before);  // nothing saved
+
+    w->Text1[0]->setText("~/vemowin");
+    w->Text1[1]->setText("~/vemowin/pfdata");
+    w->Command1->click();
+    EXPECT_EQ(env.app.settings.SysPath, env.home() + "/vemowin/");
+    EXPECT_EQ(ReadVemoIni("VemoPaths", "System"), env.home() + "/vemowin/");
+    EXPECT_EQ(ReadVemoIni("VemoPaths", "JUVData"), env.home() + "/vemowin/pfdata/");
+    EXPECT_EQ(ReadVemoIni("VemoDisk", "VemoDrv"), "/");
+    EXPECT_EQ(ReadVemoIni("VemoPaths", "JUVValues"), root + "pfvals/");
+}

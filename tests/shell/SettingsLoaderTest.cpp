@@ -61,13 +61,52 @@ TEST(SettingsLoaderTest, FirstStartOnAnEmptyMachineMakesTheDefaultFoldersWithout
     EXPECT_EQ(again.pf.ExtDivOn, 0);
 }
 
-TEST(SettingsLoaderTest, DriveKeyOkInAnyCaseSearchesAgain)
+TEST(SettingsLoaderTest, AStartNeverRewritesStoredFoldersItCanRead)
+{
+    // A drive key the search would once have answered ("OK", blank, missing: a relative
+    // program folder saved as "~/..." left it blank) with every folder reset to its default,
+    // even when the login then failed.
+    for (const char* drive : {"VemoDrv=ok", "VemoDrv=OK", "VemoDrv=", ""}) {
+        SettingsEnv env;
+        WriteSettledIni(env);
+        env.writeIni(env.iniText().replace("VemoDrv=/", drive));
+        WriteVemoIni("JUVDefault", "JUVTop", EncodeCharCodes("Tiger"));
+        const QString before = env.iniText();
+        EXPECT_FALSE(InitSystem(env.app, {}, [](App&) { return false; }));  // the login fails
+        EXPECT_EQ(env.app.settings.SysPath, env.dir.path() + "/prog/") << drive;
+        EXPECT_EQ(env.app.settings.DataPath, env.dir.path() + "/prog/pfdata/") << drive;
+        EXPECT_EQ(env.iniText(), before) << drive;
+    }
+}
+
+TEST(SettingsLoaderTest, AProgramFolderStoredWithATildeIsReadInTheHomeFolder)
 {
     SettingsEnv env;
-    WriteSettledIni(env);
-    env.writeIni(env.iniText().replace("VemoDrv=/", "VemoDrv=ok"));
+    QDir().mkpath(env.home() + "/vemowin/mine");
+    env.writeIni("[VemoDisk]\nVemoDrv=\n[VemoPaths]\nSystem=~/vemowin/\nJUVData=~/vemowin/mine/\n");
+    const QString before = env.iniText();
     ASSERT_TRUE(InitSystem(env.app, {}, NoLogin));
     EXPECT_EQ(env.app.settings.SysPath, env.home() + "/vemowin/");
+    EXPECT_EQ(env.app.settings.DataPath, env.home() + "/vemowin/mine/");
+    EXPECT_EQ(env.iniText(), before);
+}
+
+TEST(SettingsLoaderTest, TheDriveSearchKeepsTheFoldersThatAreStored)
+{
+    SettingsEnv env;
+    const QString mine = env.dir.path() + "/mine/";
+    QDir().mkpath(mine);
+    env.writeIni(QStringLiteral("[VemoPaths]\nJUVData=%1\n").arg(mine));
+    ASSERT_TRUE(InitSystem(env.app, {}, NoLogin));
+    const QString root = env.home() + "/vemowin/";
+    EXPECT_EQ(env.app.settings.SysPath, root);
+    EXPECT_EQ(env.app.settings.DataPath, mine);
+    EXPECT_EQ(env.app.settings.ValuesPath, root + "pfvals/");
+    EXPECT_EQ(env.app.pf.ExtDivOn, 1);
+    EXPECT_EQ(ReadVemoIni("VemoPaths", "JUVData"), mine);
+    EXPECT_EQ(ReadVemoIni("VemoPaths", "System"), root);  // what was missing is saved
+    EXPECT_EQ(ReadVemoIni("VemoPaths", "JUVValues"), root + "pfvals/");
+    EXPECT_EQ(ReadVemoIni("VemoDisk", "VemoDrv"), "/");
 }
 
 TEST(SettingsLoaderTest, MissingFolderKeysTakeTheirDefaultUnderTheProgramFolder)

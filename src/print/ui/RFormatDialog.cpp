@@ -1,5 +1,6 @@
 #include "print/ui/RFormatDialog.h"
 #include "core/App.h"
+#include "core/FileHelpers.h"
 #include "core/WindowNames.h"
 #include "print/ReportStyles.h"
 #include <QApplication>
@@ -173,7 +174,8 @@ void RFormatDialog::Combo1_Click()
 
 void RFormatDialog::SaveFormat()
 {
-    SaveReportFonts(look_);
+    if (FileError e = SaveReportFonts(look_))
+        ShowFileError(*app_.prompter, e);
 }
 
 void RFormatDialog::Form_Unload()

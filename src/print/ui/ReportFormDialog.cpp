@@ -1,5 +1,6 @@
 #include "print/ui/ReportFormDialog.h"
 #include "core/App.h"
+#include "core/FileHelpers.h"
 #include "core/WindowNames.h"
 #include "print/ReportLayouts.h"
 #include "print/ReportStyles.h"
@@ -82,7 +83,8 @@ void ReportFormDialog::Option2_Click()
 
 void ReportFormDialog::Form_Unload()
 {
-    SaveReportFormatChoice(app_.report.RepKey, look_, app_.print.RepOrient);
+    if (FileError e = SaveReportFormatChoice(app_.report.RepKey, look_, app_.print.RepOrient))
+        ShowFileError(*app_.prompter, e);
 }
 
 void ReportFormDialog::done(int result)

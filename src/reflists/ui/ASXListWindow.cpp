@@ -438,7 +438,10 @@ void ASXList::closeEvent(QCloseEvent* e)
         }
         changed_ = false;
     }
-    SaveReportLayout(def.key, app_.repStyle, app_.print.RepOrient, SS1->sheet(), true);
+    // The layout is a convenience: a store that cannot be written is told, the window closes.
+    if (FileError err = SaveReportLayout(def.key, app_.repStyle, app_.print.RepOrient, SS1->sheet(), true);
+        err && app_.prompter)
+        ShowFileError(*app_.prompter, err);
     app_.hand.HelpID = QStringLiteral("99");
     app_.hand.NoSortBox = false;
     app_.hand.FromEntry = false;

@@ -138,7 +138,9 @@ void BankList::storeWidths()
     std::vector<int> widths;
     for (int c = 1; c <= SS1->sheet().maxCol(); ++c)
         widths.push_back(SS1->sheet().colWidth(c));
-    SaveSetting(BankAccountList::WidthsKey, BankAccountList::joinWidths(widths));
+    if (FileError e = SaveSetting(BankAccountList::WidthsKey, BankAccountList::joinWidths(widths));
+        e && app_.prompter)
+        ShowFileError(*app_.prompter, e);
 }
 
 void BankList::showCurrent()

@@ -2,6 +2,7 @@
 #include "core/Ini.h"
 #include "core/WindowNames.h"
 #include "widgets/SheetView.h"
+#include "support/FileSizeLimit.h"
 #include "support/SettingsEnv.h"
 #include <QLineEdit>
 #include <QRadioButton>
@@ -163,6 +164,31 @@ TEST(SaveExlDialog, AFailedWriteIsReportedNotSaved)
     ASSERT_EQ(f.prompter.shown.size(), 1);
     EXPECT_EQ(f.prompter.lastMessage()->title, "Error");
     EXPECT_EQ(f.shell.savedCount, 0);
+}
+
+TEST(SaveExlDialog, ASpreadsheetCutShortByAFullDiskIsReportedAndTheOldFileKept)
+{
+    // With writes capped mid-file the save once showed "SAVED" over a damaged workbook.
+    SaveFixture f;
+    Sheet big(3000, 2);
+    for (int r = 1; r <= 3000; ++r) {
+        big.setText(r, 1, "BHP");
+        big.setNumber(r, 2, r, QString::number(r), "#,##0");
+    }
+    f.dir.write("xl/OPTR7.xlsx", "old");
+    f.prompter.answers = {MsgAnswer::Yes};  // overwrite
+    bool saved = true;
+    {
+        FileSizeLimit limit(16 * 1024);  // more than the packed file, less than its sheet part
+        saved = SaveGridAsSpreadsheet(f.app, big, true, "OPTR7", nullptr, f.saveAs("OPTR7.xlsx"));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(f.shell.savedCount, 0);
+    EXPECT_EQ(f.dir.read("xl/OPTR7.xlsx"), "old");
+    ASSERT_EQ(f.prompter.messages().size(), 2);
+    EXPECT_EQ(f.prompter.messages().last(), "There is a device problem. Check and retry");
+    EXPECT_EQ(f.prompter.lastMessage()->title, "Error");
+    EXPECT_EQ(QDir(f.xl).entryList(QDir::Files | QDir::Hidden), QStringList{"OPTR7.xlsx"});
 }
 
 TEST(SaveExlDialog, ANewFolderIsRememberedForTheNextSave)

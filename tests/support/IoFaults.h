@@ -1,0 +1,30 @@
+#pragma once
+// Fault injection into the file layer: records the steps of a save by name ("open", "write",
+// "sync", "close", "rename", "sync folder", ...), or fails the n-th of them as the system would
+// (ENOSPC unless told otherwise). The hook is cleared afterwards.
+#include "core/FileIO.h"
+#include <QStringList>
+#include <cerrno>
+
+struct IoSteps {
+    static inline QStringList steps;
+    static inline int failAt = 0;  // 1-based index of the step to fail; 0 fails none
+    static inline int err = ENOSPC;
+
+    explicit IoSteps(int n = 0, int e = ENOSPC)
+    {
+        steps.clear();
+        failAt = n;
+        err = e;
+        vemo::files::faultHook = [](const char* step) {
+            steps << QString::fromLatin1(step);
+            return steps.size() == failAt ? err : 0;
+        };
+    }
+    ~IoSteps() { vemo::files::faultHook = nullptr; }
+    IoSteps(const IoSteps&) = delete;
+    IoSteps& operator=(const IoSteps&) = delete;
+
+    // The name of the n-th step (1-based) met so far.
+    static std::string name(int n) { return steps.value(n - 1).toStdString(); }
+};
