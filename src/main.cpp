@@ -1,5 +1,6 @@
 // The program: one copy per user, the settings loader with the login, the splash window,
 // then the main window with the portfolio list.
+#include "entry/ui/EntryWindows.h"
 #include "portfolio/ui/PortfolioWindows.h"
 #include "print/ui/PrintWindows.h"
 #include "reflists/ui/RefListWindows.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     vemo::registerPrintWindows(registry);
     vemo::registerPortfolioWindows(registry);
     vemo::registerRefListWindows(registry);
+    vemo::registerEntryWindows(registry);
 
     std::unique_ptr<vemo::Main> mainWindow;
     auto startMain = [&](bool withPortfolioList) {

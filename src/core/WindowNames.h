@@ -46,6 +46,10 @@ inline const QString BrokerH = QStringLiteral("BrokerH");
 inline const QString Broker3 = QStringLiteral("Broker3");
 inline const QString PFBak = QStringLiteral("PFBak");
 inline const QString PFData = QStringLiteral("PFData");
+inline const QString InstType = QStringLiteral("InstType");
+inline const QString InstList = QStringLiteral("InstList");
+// The sale mark-off window: a sale typed in PFData is written there.
+inline const QString BuyList = QStringLiteral("BuyList");
 inline const QString OptData = QStringLiteral("OptData");
 inline const QString OptTrans = QStringLiteral("OptTrans");
 inline const QString TLType = QStringLiteral("TLType");

@@ -1,0 +1,102 @@
+#include "entry/BankPostings.h"
+#include "entry/EntryAmounts.h"
+#include "entry/EntryTypes.h"
+#include "reflists/BankLedger.h"
+#include "core/App.h"
+#include "core/Format.h"
+
+namespace vemo {
+
+QString PostingUnits(Money units) { return StrNumber(units); }
+
+std::vector<EntryPosting> EntryPostings(const TranBuffer& b)
+{
+    const QString t = NormType(b.TrType);
+    const QString code = b.TrCode.trimmed().toUpper();
+    const QString details = b.TrDetails.trimmed();
+    const Money zero;
+    std::vector<EntryPosting> out;
+    auto post = [&out](const QString& text, Money debit, Money credit) {
+        out.push_back({text, RoundTo3(debit), RoundTo3(credit)});
+    };
+    // A signed amount: money in when positive, its absolute value out when negative.
+    auto signedIn = [&post, zero](const QString& text, Money m) {
+        if (m > zero)
+            post(text, zero, m);
+        else
+            post(text, -m, zero);
+    };
+    auto signedOut = [&post, zero](const QString& text, Money m) {
+        if (m > zero)
+            post(text, m, zero);
+        else
+            post(text, zero, -m);
+    };
+
+    if (t == QLatin1String("B")) {
+        post(QStringLiteral(" Bought  ") + PostingUnits(b.TrUnits) + QStringLiteral("   ") + code, b.TrTotal, zero);
+    } else if (IsInstalmentType(t)) {
+        post(QStringLiteral(" Instalment  ") + PostingUnits(b.TrUnits) + QStringLiteral("   ") + code, b.TrTotal,
+             zero);
+    } else if (t == QLatin1String("D")) {
+        out.push_back({code + QStringLiteral("    Dividend"), zero, b.DvTotal});  // not rounded
+    } else if (t == QLatin1String("C")) {
+        if (b.DpAmount >= zero)
+            post(code + QStringLiteral(" Deposit  ") + details, zero, b.DpAmount);
+        else
+            post(code + QStringLiteral(" Withdrawal  ") + details, -b.DpAmount, zero);
+    } else if (t == QLatin1String("I")) {
+        if (!b.DpInterest.isZero())
+            signedIn(code + QStringLiteral(" Interest  ") + details, b.DpInterest);
+        if (!b.DpExpense.isZero()) {
+            const QString text = code + QStringLiteral(" Costs  ") + details;
+            if (b.DpExpense > zero)
+                post(text, b.DpExpense + b.TrGST, zero);  // costs are paid with their GST
+            else
+                post(text, zero, -b.DpExpense);
+        }
+    } else if (t == QLatin1String("A")) {
+        if (!b.PrPurchase.isZero())
+            signedOut(code + QStringLiteral(" Purchase:  ") + details, b.PrPurchase);
+        if (!b.PrLoan.isZero())
+            signedIn(code + QStringLiteral(" Loan:  ") + details, b.PrLoan);
+    } else if (t == QLatin1String("X")) {
+        if (!b.PrSale.isZero())
+            signedIn(code + QStringLiteral(" Sale:  ") + details, b.PrSale);
+        if (!b.PrLoan.isZero())
+            signedIn(code + QStringLiteral(" Loan:  ") + details, b.PrLoan);
+    } else if (t == QLatin1String("E")) {
+        if (b.DpExpense >= zero)
+            post(code + QStringLiteral(" Expense:  ") + details, b.DpExpense, zero);
+        else
+            post(code + QStringLiteral(" Expense :  ") + details, zero, -b.DpExpense);
+    } else if (t == QLatin1String("R")) {
+        signedIn(code + QStringLiteral(" Rent:  ") + details, b.PrRent);
+    }
+    return out;
+}
+
+FileError PostToBankAccount(const App& app, int account, const QString& ymd,
+                            const std::vector<EntryPosting>& postings)
+{
+    const auto path = BankLedgerPath(app.settings, app.pf, account);
+    if (!path) {
+        FileError e;
+        e.number = FileErr::BadFileName;
+        e.description = QStringLiteral("No ledger for bank account %1").arg(account);
+        return e;
+    }
+    for (const EntryPosting& p : postings) {
+        BankTxRecord rec;
+        rec.RecStatus = QStringLiteral(" ");
+        rec.TranDate = ymd;
+        rec.Particulars = p.particulars;
+        rec.Debit = p.debit;
+        rec.Credit = p.credit;
+        if (FileError e = AppendBankPosting(*path, rec))
+            return e;
+    }
+    return {};
+}
+
+} // namespace vemo

@@ -1,0 +1,36 @@
+#pragma once
+// The postings of an entry to a bank account ledger. Every writer of an entry posts the
+// money it moves through PostToBankAccount: one ledger record per amount, appended after the
+// ledger's last posting.
+#include "core/FileIO.h"
+#include "core/Money.h"
+#include "core/TranBuffer.h"
+#include <QString>
+#include <vector>
+
+namespace vemo {
+
+struct App;
+
+struct EntryPosting {
+    QString particulars;  // cut to the ledger's 30 characters when written
+    Money debit;          // money out
+    Money credit;         // money in
+};
+
+// The units as the particulars show them: a blank before a number that is not negative,
+// only the decimals needed (" 1000", " 250.5").
+QString PostingUnits(Money units);
+
+// The postings of the entry in the buffer, by its type: a buy or instalment debits its total,
+// a dividend credits its total unrounded, a deposit, interest, expense, property purchase,
+// disposal or rent one or two postings. Every amount but the dividend total is rounded to
+// three decimals; a negative amount is posted as its absolute value on the opposite side.
+std::vector<EntryPosting> EntryPostings(const TranBuffer& b);
+
+// Appends the postings, in order, to the ledger of `account` (1..Banks) of the current
+// portfolio, dated `ymd`. Nothing is reported here; the caller reports a failure.
+FileError PostToBankAccount(const App& app, int account, const QString& ymd,
+                            const std::vector<EntryPosting>& postings);
+
+} // namespace vemo

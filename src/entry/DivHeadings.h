@@ -1,0 +1,30 @@
+#pragma once
+// The headings and include flags of the six extended dividend amounts of the current
+// portfolio, and its extended-amounts switch, as JUV.ini keeps them (section "DORI<n>",
+// keys "Div0".."Div5" = heading, comma, flag; "Extended" = " 1" or " 0").
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace vemo {
+
+struct App;
+
+// The keys whose stored value cannot be read as a heading and a flag of 0 or 1 (a missing
+// key is no fault: it reads as "unnamed", included).
+QStringList BrokenDivHeadingKeys(const App& app);
+
+enum class DivHeadsSaved { Saved, CommaRefused, Failed };
+
+// Writes the six headings (trimmed) and flags and takes them into the current portfolio. A
+// heading holding a comma would change its flag when read back: the save is refused and
+// nothing written (`badRow` = its row, 0..5). A failed write is reported; the rows written
+// before it stay written.
+DivHeadsSaved SaveDivHeadings(App& app, const std::array<QString, 6>& headings,
+                              const std::array<int, 6>& flags, int* badRow = nullptr);
+
+// The extended-amounts switch of the current portfolio, stored at once (a failed write is
+// passed over, as the entry window's switch does).
+void SetExtendedDivs(App& app, bool on);
+
+} // namespace vemo

@@ -1,0 +1,149 @@
+#include "entry/EntryAmounts.h"
+#include "entry/EntryTypes.h"
+#include "core/CurrentPortfolio.h"
+#include "core/Format.h"
+#include "core/Numbers.h"
+#include "core/SettingsState.h"
+#include <QLocale>
+#include <cmath>
+
+namespace vemo {
+
+namespace {
+const PriceFormats& defaults(const SettingsState& s)
+{
+    static const PriceFormats four = SetPriceFormats(false);
+    static const PriceFormats five = SetPriceFormats(true);
+    return s.FiveDecimals ? five : four;
+}
+constexpr double MoneyLimit = 922337203685477.0;
+} // namespace
+
+QString PriceFmt1Of(const SettingsState& s) { return s.PriceFmt1.isEmpty() ? defaults(s).PriceFmt1 : s.PriceFmt1; }
+QString PriceFmt2Of(const SettingsState& s) { return s.PriceFmt2.isEmpty() ? defaults(s).PriceFmt2 : s.PriceFmt2; }
+QString PriceFmt4Of(const SettingsState& s) { return s.PriceFmt4.isEmpty() ? defaults(s).PriceFmt4 : s.PriceFmt4; }
+
+BoxMoney LeaveMoneyBox(const QString& text, const QString& pattern)
+{
+    BoxMoney out;
+    out.text = FormatText(text, pattern);
+    out.value = ValMoney(out.text, &out.overflow);
+    if (out.overflow)
+        out.text = text;
+    return out;
+}
+
+BoxMoney LeaveUnitsBox(const QString& text)
+{
+    BoxMoney out;
+    out.text = text;
+    const Money v = ValMoney(text, &out.overflow);
+    if (out.overflow)
+        return out;
+    if (IsNumericText(text))
+        out.text = FormatUnits(v);
+    out.value = ValMoney(out.text, &out.overflow);
+    return out;
+}
+
+BoxNumber LeavePriceBox(const QString& text, const QString& pattern)
+{
+    BoxNumber out;
+    out.text = FormatText(text, pattern);
+    out.value = Val(out.text, &out.overflow);
+    if (out.overflow || std::fabs(out.value) >= MoneyLimit) {
+        out.overflow = true;
+        out.value = 0;
+        out.text = text;
+    }
+    return out;
+}
+
+QString PlainForm(Money m) { return StrNumber(m); }
+QString PlainForm(double v) { return StrNumber(v); }
+
+std::optional<Money> AddMoney(Money a, Money b)
+{
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(a.raw(), b.raw(), &r))
+        return std::nullopt;
+    return Money::fromRaw(r);
+}
+
+std::optional<Money> UnitsTimesPrice(Money units, double price)
+{
+    if (!std::isfinite(price))
+        return std::nullopt;
+    // The price at its shortest decimal digits (what was typed or shown), so that the product
+    // is exact: raw units x digits x 10^exponent, halves to even at the fourth decimal.
+    const QString text = QString::number(std::fabs(price), 'e', QLocale::FloatingPointShortest);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    QString digits = text.left(e);
+    digits.remove(QLatin1Char('.'));
+    int exponent = text.mid(e + 1).toInt() - int(digits.size() - 1);
+    if (digits.size() > 18)
+        return std::nullopt;
+    __int128 value = static_cast<__int128>(units.raw()) * digits.toLongLong();
+    if (price < 0)
+        value = -value;
+    for (; exponent > 0; --exponent) {
+        value *= 10;
+        if (value > (static_cast<__int128>(1) << 100) || value < -(static_cast<__int128>(1) << 100))
+            return std::nullopt;
+    }
+    if (exponent < -40)
+        return Money{};
+    __int128 divisor = 1;
+    for (; exponent < 0; ++exponent)
+        divisor *= 10;
+    __int128 q = value / divisor;
+    const __int128 rest = value % divisor;
+    const __int128 twice = (rest < 0 ? -rest : rest) * 2;
+    if (twice > divisor || (twice == divisor && q % 2 != 0))
+        q += value < 0 ? -1 : 1;
+    if (q > INT64_MAX || q < INT64_MIN)
+        return std::nullopt;
+    return Money::fromRaw(static_cast<std::int64_t>(q));
+}
+
+Money RoundTo3(Money m) { return RoundMoney(m, 3); }
+
+std::optional<TradeTotal> RecalTCost(TranBuffer& b, const SettingsState& s)
+{
+    const QString t = NormType(b.TrType);
+    Money total;
+    if (t == QLatin1String("B") || t == QLatin1String("S") || IsInstalmentType(t)) {
+        const auto gross = UnitsTimesPrice(b.TrUnits, b.TrPrice);
+        const auto costs = AddMoney(b.TrCharges, b.TrGST);
+        if (!gross || !costs)
+            return std::nullopt;
+        const auto sum = t == QLatin1String("S") ? AddMoney(*gross, -*costs) : AddMoney(*gross, *costs);
+        if (!sum)
+            return std::nullopt;
+        total = *sum;
+    }
+    TradeTotal out;
+    out.totalText = FormatMoney(total, TotalFormat);
+    b.TrTotal = ValMoney(out.totalText);
+    if (!b.TrUnits.isZero()) {
+        const double avg = b.TrTotal.toDouble() / b.TrUnits.toDouble();
+        out.averageText = FormatNumber(avg, PriceFmt4Of(s));
+        b.TrAvgCost = avg;
+    }
+    return out;
+}
+
+QString TotalDividend(TranBuffer& b, const CurrentPortfolio& pf)
+{
+    Money total = b.DvFranked + b.DvUnfranked - b.DvWithTax;
+    if (pf.ExtDivOn == 1) {
+        const Money ext[6] = {b.DvExt1, b.DvExt2, b.DvExt3, b.DvExt4, b.DvExt5, b.DvExt6};
+        for (int k = 0; k < 6; ++k)
+            if (pf.ExtDivHeads[size_t(k)].flag == 1)
+                total += ext[k];
+    }
+    b.DvTotal = total;
+    return FormatMoney(total, MoneyBoxFormat);
+}
+
+} // namespace vemo

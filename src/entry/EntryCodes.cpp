@@ -1,0 +1,41 @@
+#include "entry/EntryCodes.h"
+#include "reflists/RecordScan.h"
+#include "portfolio/RecordFile.h"
+#include "portfolio/Records.h"
+#include "portfolio/Sorts.h"
+#include "core/App.h"
+
+namespace vemo {
+
+FileError FindEntryCode(const App& app, CodeListKind kind, const QString& sought,
+                        std::optional<EntryCode>& out, qint64* count)
+{
+    out.reset();
+    if (count)
+        *count = 0;
+    const QString wanted = sought.trimmed();
+    if (kind == CodeListKind::Asx) {
+        const RecordFile<AsxRecord> file(dataFile(app.settings.DataPath, AsxCodesFile));
+        if (count)
+            if (FileError e = file.count(*count))
+                return e;
+        return ScanRecords(file, [&](const AsxRecord& r, qint64 n) {
+            if (UpperCode(r.Code.trimmed()) != wanted)
+                return true;
+            out = EntryCode{n, r.Code, r.SecName, r.IndClass};
+            return false;
+        });
+    }
+    const RecordFile<MiscRecord> file(dataFile(app.settings.DataPath, MiscCodesFile));
+    if (count)
+        if (FileError e = file.count(*count))
+            return e;
+    return ScanRecords(file, [&](const MiscRecord& r, qint64 n) {
+        if (r.Code.trimmed() != wanted)
+            return true;
+        out = EntryCode{n, r.Code, r.SecName, QString()};
+        return false;
+    });
+}
+
+} // namespace vemo

@@ -1,0 +1,156 @@
+#include "entry/EntrySave.h"
+#include "entry/EntryAmounts.h"
+#include "entry/EntryTypes.h"
+#include "entry/EntryWriters.h"
+#include "portfolio/Sorts.h"
+#include "core/App.h"
+#include "core/Dates.h"
+#include "core/ShellServices.h"
+
+namespace vemo {
+
+namespace {
+
+void tell(App& app, const QString& text, const QString& title = DataEntryTitle)
+{
+    if (app.prompter)
+        app.prompter->message(text, title, MsgButtons::Ok);
+}
+
+void yield(App& app)
+{
+    if (app.shell)
+        app.shell->processEvents();
+}
+
+// Folds one write into the result: the first record failed means nothing was written.
+struct Progress {
+    bool anyWritten = false;
+    bool fault = false;
+};
+
+} // namespace
+
+SaveResult SaveEntry(App& app, const EntryForm& form)
+{
+    TranBuffer& b = app.tran;
+    SaveResult result;
+    b.TrCode = form.codeBox.trimmed();
+    b.TrDate = form.dateBox.trimmed();
+    if (const auto gap = CheckEntryComplete(b, form.codeBox, form.dateBox)) {
+        tell(app, gap->message);
+        result.outcome = SaveOutcome::Incomplete;
+        result.focus = gap->focus;
+        return result;
+    }
+
+    const QString t = NormType(b.TrType);
+    const bool writes = IsShareTradeType(t) || t == QLatin1String("D") || t == QLatin1String("C")
+                     || t == QLatin1String("I") || t == QLatin1String("A") || t == QLatin1String("X")
+                     || t == QLatin1String("E") || t == QLatin1String("R");
+    if (!writes)
+        return result;  // no type chosen
+
+    // A trade whose units times price leaves the money range cannot be written.
+    if (IsShareTradeType(t) && !UnitsTimesPrice(b.TrUnits, b.TrPrice)) {
+        if (app.prompter) {
+            app.prompter->beep();
+            app.prompter->message(QStringLiteral(" Data must be numeric "), QStringLiteral(" Data Input "));
+        }
+        result.outcome = SaveOutcome::Refused;
+        result.focus = EntryBox::Units;
+        return result;
+    }
+
+    const auto ymd = TypedDateToYmd(form.dateBox);
+    if (!ymd) {
+        tell(app, DateFormatMessage(form.dateBox), DateFormatTitle);
+        result.outcome = SaveOutcome::Refused;
+        result.focus = EntryBox::Date;
+        return result;
+    }
+
+    if (form.detailsBlank)
+        b.TrDetails.clear();
+    if (form.srnBlank)
+        b.TrSRN.clear();
+    if (form.brokerBlank)
+        b.TrBroker.clear();
+    b.TrBankAc = form.bankBox.trimmed().isEmpty() ? QStringLiteral("0") : form.bankBox.trimmed();
+    const AccountChoice choice = ChooseBankAccount(app.settings, form.bankBoxShown, b.TrBankAc);
+    if (choice.use == AccountChoice::Refused) {
+        tell(app, AccountRefusedMessage(app.settings));
+        result.outcome = SaveOutcome::Refused;
+        result.bankBoxFocus = true;
+        return result;
+    }
+    const int account = choice.use == AccountChoice::Post ? choice.account : 0;
+
+    if (t == QLatin1String("S")) {
+        result.outcome = SaveOutcome::SaleHandOver;
+        return result;
+    }
+
+    Progress p;
+    // One record and its posting; false when the record itself was not written.
+    auto wrote = [&](const EntryWrite& w) {
+        if (!w.recordWritten()) {
+            p.fault = true;
+            return false;
+        }
+        p.anyWritten = true;
+        if (w.posting) {
+            p.fault = true;
+            tell(app, QStringLiteral("The entry was saved, but its posting to bank account %1 could not be "
+                                     "written. Enter the posting in that account's ledger.")
+                          .arg(account));
+        }
+        return true;
+    };
+    auto sorted = [&](FileError e) {
+        if (e)
+            p.fault = true;
+    };
+
+    if (t == QLatin1String("D")) {
+        if (wrote(SaveDividendTrans(app, *ymd, account))) {
+            sorted(SortDividends(app));
+            if (b.DivReinvest) {
+                b.TrType = QStringLiteral("B");
+                const bool bought = wrote(SaveEquityTrans(app, *ymd, 0));
+                yield(app);
+                if (bought)
+                    sorted(SortEquities(app));
+                else
+                    tell(app, QStringLiteral("The dividend was saved, but the purchase of the reinvested units "
+                                             "could not be written."));
+                yield(app);
+                b.TrType = QStringLiteral("D");
+            }
+        }
+        app.hand.ModeCode = 0;
+    } else if (IsShareTradeType(t)) {
+        if (wrote(SaveEquityTrans(app, *ymd, account)))
+            sorted(SortEquities(app));
+        yield(app);
+    } else {
+        if ((t == QLatin1String("E") || t == QLatin1String("I")) && !form.category.trimmed().isEmpty())
+            b.TrDetails = form.category.trimmed();
+        if (t == QLatin1String("R") && b.TrDetails.trimmed().isEmpty())
+            b.TrDetails = QStringLiteral("Rent");
+        if (t == QLatin1String("C") || t == QLatin1String("I")) {
+            if (wrote(SaveDepositTrans(app, *ymd, account)))
+                sorted(SortDeposits(app));
+        } else if (wrote(SavePropertyTrans(app, *ymd, account))) {
+            sorted(SortProperty(app));
+        }
+    }
+
+    if (!p.anyWritten)
+        result.outcome = SaveOutcome::NotWritten;
+    else
+        result.outcome = p.fault ? SaveOutcome::SavedWithFault : SaveOutcome::Saved;
+    return result;
+}
+
+} // namespace vemo

@@ -1,0 +1,48 @@
+#pragma once
+// SAVE of the share entry window: the entry is checked for its type, the date read as a
+// real date and the bank account checked; then the writer of the type appends the record,
+// posts it to the bank account and the file is sorted. A sale is not written here: it is
+// handed to the sale mark-off window.
+#include "entry/EntryChecks.h"
+#include <QString>
+
+namespace vemo {
+
+struct App;
+
+// What SAVE reads from the window besides the entry buffer.
+struct EntryForm {
+    QString codeBox;          // Text1
+    QString dateBox;          // Text2
+    bool detailsBlank = true; // Text3
+    bool srnBlank = true;     // Text15
+    bool brokerBlank = true;  // Text16
+    QString bankBox;          // Text20
+    bool bankBoxShown = false;
+    QString category;         // Combo1 (types E and I)
+};
+
+enum class SaveOutcome {
+    Incomplete,      // a check failed; its message was shown; nothing written
+    Refused,         // the date or the bank account cannot be taken; message shown; nothing written
+    SaleHandOver,    // a complete sale: the caller hands it to the mark-off window
+    Saved,           // every record and posting written and the file sorted
+    SavedWithFault,  // written, but a posting, a second record or the sort failed (reported)
+    NotWritten,      // the record could not be written (reported); nothing written
+    NothingToDo,     // no type chosen: nothing written, no message
+};
+
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::NothingToDo;
+    EntryBox focus = EntryBox::None;  // where an incomplete or refused entry sends the focus
+    bool bankBoxFocus = false;        // the bank account was refused
+    // Whether anything was written: the entry must then be cleared, never saved twice.
+    bool written() const { return outcome == SaveOutcome::Saved || outcome == SaveOutcome::SavedWithFault; }
+};
+
+// Messages are shown through the prompter: the check's message titled "Data Entry", the date
+// message titled "Incorrect Date Format ", file errors titled "Error", and, when a record was
+// written but its posting failed, a message naming the account.
+SaveResult SaveEntry(App& app, const EntryForm& form);
+
+} // namespace vemo

@@ -1,0 +1,187 @@
+#include "entry/EntryWriters.h"
+#include "entry/BankPostings.h"
+#include "entry/EntryAmounts.h"
+#include "entry/EntryTypes.h"
+#include "reflists/RecordScan.h"
+#include "portfolio/RecordFile.h"
+#include "portfolio/Sorts.h"
+#include "core/App.h"
+#include "core/FileHelpers.h"
+#include "core/Format.h"
+#include "core/Numbers.h"
+#include "core/ShellServices.h"
+
+namespace vemo {
+
+namespace {
+
+QString upperCode(const TranBuffer& b) { return UpperCode(b.TrCode.trimmed()); }
+
+template <class R>
+EntryWrite appendAndPost(App& app, const QString& fileName, const R& rec, const QString& ymd, int account)
+{
+    BusyPointer busy(app.shell);
+    EntryWrite out;
+    out.record = RecordFile<R>(dataFile(app.settings.DataPath, fileName.trimmed())).append(rec);
+    if (out.record) {
+        if (app.prompter)
+            ShowFileError(*app.prompter, out.record);
+        return out;
+    }
+    if (account > 0) {
+        out.posting = PostToBankAccount(app, account, ymd, EntryPostings(app.tran));
+        if (out.posting) {
+            if (app.prompter)
+                ShowFileError(*app.prompter, out.posting);
+        } else {
+            out.account = account;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+FileError NextSequenceNo(const App& app, const QString& code, const QString& type,
+                         const QString& ymd, std::int16_t& seq)
+{
+    seq = 1;
+    const QString wanted = code.trimmed();
+    const QString t = type.trimmed();
+    const RecordFile<EqyRecord> file(dataFile(app.settings.DataPath, app.pf.EqyFile.trimmed()));
+    int counter = 1;
+    const FileError e = ScanRecords(file, [&](const EqyRecord& r, qint64) {
+        const QString c = r.Code.trimmed();
+        if (c > wanted)
+            return false;  // the file is sorted by code: no later record can count
+        if (c == wanted && r.TranType.trimmed() == t && r.TranDate.trimmed() == ymd)
+            ++counter;
+        return true;
+    });
+    if (!e)
+        seq = std::int16_t(std::min(counter, 32767));
+    return e;
+}
+
+EqyRecord EquityRecordOf(const TranBuffer& b, const QString& ymd, std::int16_t seq,
+                         const QString& priceFmt2, const QString& priceFmt4)
+{
+    const QString t = NormType(b.TrType);
+    const bool later = IsLaterInstalmentType(t);
+    EqyRecord r = EqyRecord::cleared();
+    r.RecStatus = QStringLiteral(" ");
+    r.Code = UpperCode(b.TrCode.trimmed());
+    r.TranDate = ymd;
+    r.TranType = b.TrType.trimmed();
+    r.Details = b.TrDetails.trimmed();
+    r.Holding = later ? Money{} : b.TrUnits;
+    r.Units = b.TrUnits;
+    r.UnitPrice = float(Val(FormatNumber(b.TrPrice, priceFmt2)));
+    r.Charges = b.TrCharges;
+    r.TotalCost = RoundTo3(b.TrTotal);
+    r.BuyDate = later ? b.TrInstDate : QString();
+    r.AvePrice = float(Val(FormatNumber(b.TrAvgCost, priceFmt4)));
+    r.CPI = float(Val(FormatNumber(double(b.TrIndexNo), IndexFormat)));
+    r.SeqNo = std::max<std::int16_t>(seq, 1);
+    r.Broker = b.TrBroker.trimmed();
+    r.SrnNo = b.TrSRN.trimmed();
+    r.BankAcct = b.TrBankAc.trimmed();
+    r.InstFlag = IsInstalmentType(t) ? QStringLiteral("I") : QStringLiteral(" ");
+    r.GSTPaid = b.TrGST;
+    const QString cls = b.TrClassNo.trimmed();
+    r.IndClass = IsNumericText(cls) ? CInt(Val(cls)).value_or(0) : std::int16_t(0);
+    return r;
+}
+
+DivRecord DividendRecordOf(const TranBuffer& b, const QString& ymd)
+{
+    DivRecord r = DivRecord::cleared();
+    r.RecStatus = QStringLiteral(" ");
+    r.Code = UpperCode(b.TrCode.trimmed());
+    r.TranDate = ymd;
+    r.TranType = b.TrType.trimmed();
+    r.Details = b.TrDetails;  // as typed, leading blanks kept
+    r.Franked = b.DvFranked;
+    r.Unfranked = b.DvUnfranked;
+    r.WithTax = b.DvWithTax;
+    r.ImputedCredit = b.DvImputed;
+    r.ExtDiv1 = b.DvExt1;
+    r.ExtDiv2 = b.DvExt2;
+    r.ExtDiv3 = b.DvExt3;
+    r.ExtDiv4 = b.DvExt4;
+    r.ExtDiv5 = b.DvExt5;
+    r.ExtDiv6 = b.DvExt6;
+    r.BankAcct = b.TrBankAc.trimmed();
+    return r;
+}
+
+DepRecord DepositRecordOf(const TranBuffer& b, const QString& ymd)
+{
+    DepRecord r = DepRecord::cleared();
+    r.RecStatus = QStringLiteral(" ");
+    r.Code = UpperCode(b.TrCode.trimmed());
+    r.TranDate = ymd;
+    r.TranType = b.TrType.trimmed();
+    r.Details = b.TrDetails.trimmed();
+    r.DepAmount = b.DpAmount;
+    r.IntRate = b.DpRate;
+    r.PeriodMths = b.DpMonths;
+    r.IntReceived = b.DpInterest;
+    r.DepCosts = b.DpExpense;
+    r.GSTPaid = b.TrGST;
+    return r;
+}
+
+ProRecord PropertyRecordOf(const TranBuffer& b, const QString& ymd)
+{
+    ProRecord r = ProRecord::cleared();
+    r.RecStatus = QStringLiteral(" ");
+    r.Code = UpperCode(b.TrCode.trimmed());
+    r.TranDate = ymd;
+    r.TranType = b.TrType.trimmed();
+    r.Details = b.TrDetails.trimmed();
+    r.PurchasePrice = b.PrPurchase;
+    r.SalePrice = b.PrSale;
+    r.LoanAmount = b.PrLoan;
+    r.Expense = b.DpExpense;
+    r.RentReceived = b.PrRent;
+    r.GSTPaid = b.TrGST;
+    return r;
+}
+
+EntryWrite SaveEquityTrans(App& app, const QString& ymd, int account)
+{
+    TranBuffer& b = app.tran;
+    const QString t = NormType(b.TrType);
+    if (t != QLatin1String("B") && !IsInstalmentType(t))
+        return {};
+    std::int16_t seq = b.TrSeq;
+    if (!IsLaterInstalmentType(t)) {
+        b.TrInstDate.clear();
+        if (FileError e = NextSequenceNo(app, upperCode(b), t, ymd, seq)) {
+            if (app.prompter)
+                ShowFileError(*app.prompter, e);
+            return {e, {}, 0};
+        }
+        b.TrSeq = seq;
+    }
+    const EqyRecord rec = EquityRecordOf(b, ymd, seq, PriceFmt2Of(app.settings), PriceFmt4Of(app.settings));
+    return appendAndPost(app, app.pf.EqyFile, rec, ymd, account);
+}
+
+EntryWrite SaveDividendTrans(App& app, const QString& ymd, int account)
+{
+    return appendAndPost(app, app.pf.DivFile, DividendRecordOf(app.tran, ymd), ymd, account);
+}
+
+EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
+{
+    return appendAndPost(app, app.pf.DepFile, DepositRecordOf(app.tran, ymd), ymd, account);
+}
+
+EntryWrite SavePropertyTrans(App& app, const QString& ymd, int account)
+{
+    return appendAndPost(app, app.pf.ProFile, PropertyRecordOf(app.tran, ymd), ymd, account);
+}
+
+} // namespace vemo

@@ -1,0 +1,1571 @@
+#include "entry/ui/PFDataWindow.h"
+#include "entry/ui/InstDialogs.h"
+#include "entry/DivHeadings.h"
+#include "entry/EntryAmounts.h"
+#include "entry/EntryCodes.h"
+#include "entry/EntrySave.h"
+#include "entry/EntryTypes.h"
+#include "entry/HolderNumbers.h"
+#include "entry/Instalments.h"
+#include "entry/SaleMarkOff.h"
+#include "reflists/CodeLists.h"
+#include "reflists/IndClasses.h"
+#include "reflists/NewCode.h"
+#include "reflists/ui/NewASXDialog.h"
+#include "portfolio/RecordFile.h"
+#include "portfolio/Sorts.h"
+#include "core/App.h"
+#include "core/Dates.h"
+#include "core/FileHelpers.h"
+#include "core/Format.h"
+#include "core/Numbers.h"
+#include "core/ShellServices.h"
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vemo {
+
+namespace {
+
+const QColor Navy(0, 0, 128);
+const QColor Teal(0, 128, 128);
+const QColor Red(255, 0, 0);
+
+// The boxes whose Enter is a numeric check followed by Tab.
+bool isAmountBox(int n) { return (n >= 4 && n <= 14) || (n >= 17 && n <= 19) || (n >= 21 && n <= 23); }
+
+void setFore(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    w->setPalette(p);
+}
+
+// A section tab's picture: its name in capitals, red, bold and underlined when selected,
+// grey when not, on 96 x 16 pixels.
+QPixmap sectionPicture(const QString& name, bool selected)
+{
+    QPixmap pm(96, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QFont f = QApplication::font();
+    f.setBold(selected);
+    f.setUnderline(selected);
+    f.setPixelSize(11);
+    while (f.pixelSize() > 6 && QFontMetrics(f).horizontalAdvance(name) > 94)
+        f.setPixelSize(f.pixelSize() - 1);
+    p.setFont(f);
+    p.setPen(selected ? Red : QColor(128, 128, 128));
+    p.drawText(pm.rect(), Qt::AlignCenter, name);
+    return pm;
+}
+
+const QStringList InterestCategories = {QStringLiteral(" "), QStringLiteral("Bank Charges"), QStringLiteral("Other")};
+const QStringList PropertyCategories = {
+    QStringLiteral(" "), QStringLiteral("Adjustments"), QStringLiteral("Advertising"), QStringLiteral("Agents Fees"),
+    QStringLiteral("Bank Charges"), QStringLiteral("Body Corporate Levies"), QStringLiteral("Borrowing Exp"),
+    QStringLiteral("Council Rates"), QStringLiteral("Disbursement Petties"), QStringLiteral("Electrical"),
+    QStringLiteral("Garden/Clean"), QStringLiteral("Insurance"), QStringLiteral("Interest"), QStringLiteral("Land Tax"),
+    QStringLiteral("Leasing Exp"), QStringLiteral("Legal Fees"), QStringLiteral("Loan Fees"),
+    QStringLiteral("Loan Payments"), QStringLiteral("General Repairs"), QStringLiteral("Management Fees"),
+    QStringLiteral("Municipal Rates"), QStringLiteral("Operating Expenses"), QStringLiteral("Painting"),
+    QStringLiteral("Postage & Stat."), QStringLiteral("Plumbing"), QStringLiteral("Principal"), QStringLiteral("Rental"),
+    QStringLiteral("Sinking Fund"), QStringLiteral("Stamp Duty"), QStringLiteral("Statutory Charges"),
+    QStringLiteral("Telephone/FAX"), QStringLiteral("Water Rates"), QStringLiteral("Other")};
+
+// The six extended amounts: their labels and boxes.
+constexpr int ExtLabels[6] = {14, 15, 26, 27, 28, 34};
+constexpr int ExtBoxes[6] = {9, 10, 11, 12, 13, 14};
+
+} // namespace
+
+PFData::PFData(App& app, QWidget* parent) : QWidget(parent), app_(app)
+{
+    setObjectName(Win::PFData);
+    setWindowTitle(QStringLiteral("VEMO Portfolio Transaction Data Entry"));
+    execDialog = [](QDialog& d) { return d.exec(); };
+    buildControls();
+
+    // The load.
+    ResetTranTotals(app_.tran);
+    app_.hand.ModeCode = 0;
+    for (int k = 0; k < 6; ++k)
+        Label(ExtLabels[k])->setText(app_.pf.ExtDivHeads[size_t(k)].heading);
+    SkipCodeCheck = true;
+    app_.hand.EntryOpen = true;
+    Picture1->setToolTip(QStringLiteral("Displays ASX list"));
+    Picture2->setToolTip(QStringLiteral("Displays Broker/HIN details"));
+    FirstActivation = true;
+    installWindowKeys(this);
+}
+
+PFData::~PFData()
+{
+    app_.hand.EntryOpen = false;
+    app_.hand.FromEntry = false;
+}
+
+void PFData::buildControls()
+{
+    auto lineEdit = [this](int n, int maxLength, int chars) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("Text%1").arg(n));
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 12);
+        e->installEventFilter(this);
+        text_[size_t(n)] = e;
+        return e;
+    };
+    auto label = [this](int n, const QString& caption) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QStringLiteral("Label%1").arg(n));
+        label_[size_t(n)] = l;
+        return l;
+    };
+    auto pictureButton = [this](const char* name) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setArrowType(Qt::DownArrow);
+        b->setFocusPolicy(Qt::NoFocus);  // pressing it leaves the box being typed in
+        return b;
+    };
+
+    TabStrip1 = new QTabBar(this);
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    TabStrip1->setIconSize(QSize(96, 16));
+    TabStrip1->setExpanding(false);
+    for (const EntrySectionDef& s : EntrySections()) {
+        const int i = TabStrip1->addTab(QString());
+        TabStrip1->setTabData(i, s.key);
+        TabStrip1->setTabToolTip(i, s.caption);
+        TabStrip1->setTabIcon(i, sectionPicture(s.caption, false));
+    }
+    connect(TabStrip1, &QTabBar::currentChanged, this, [this] {
+        if (!switching_)
+            TabStrip1_Click();
+    });
+    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) {
+        if (i == TabStrip1->currentIndex())
+            TabStrip1_Click();
+    });
+    for (int s = 0; s < 3; ++s) {
+        auto* bar = new QTabBar(this);
+        bar->setObjectName(QStringLiteral("TabStrip2_%1").arg(s));
+        bar->setExpanding(false);
+        for (const EntryTypeDef& t : EntryTypeTabs(s)) {
+            const int i = bar->addTab(t.caption);
+            bar->setTabData(i, t.key);
+        }
+        connect(bar, &QTabBar::currentChanged, this, [this, s] {
+            if (!switching_)
+                TabStrip2_Click(s);
+        });
+        connect(bar, &QTabBar::tabBarClicked, this, [this, s, bar](int i) {
+            if (i == bar->currentIndex())
+                TabStrip2_Click(s);
+        });
+        bar->setVisible(s == 0);
+        TabStrip2[size_t(s)] = bar;
+    }
+
+    label(1, QStringLiteral("ASX Code"));
+    lineEdit(1, 6, 7);
+    Picture1 = pictureButton("Picture1");
+    label(4, QString())->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
+    label(3, QString());
+    label(2, QStringLiteral("Date  (d/m/yy)"));
+    lineEdit(2, 0, 10);
+    label(8, QStringLiteral("Details/Memo"));
+    lineEdit(3, 30, 14);
+    label(33, QStringLiteral("S.R.N or Cert No"));
+    lineEdit(15, 12, 12);
+    Picture4 = pictureButton("Picture4");
+    label(35, QStringLiteral("BROKER"));
+    lineEdit(16, 1, 3);
+    Picture2 = pictureButton("Picture2");
+    label(41, QStringLiteral("BANK A/C"));
+    lineEdit(20, 3, 4);
+    Picture3 = pictureButton("Picture3");
+    label(9, QStringLiteral("Units Bought"));
+    lineEdit(4, 0, 11);
+    label(10, QStringLiteral("Unit Price"));
+    lineEdit(5, 0, 11);
+    label(44, QStringLiteral("Brokerage"));
+    lineEdit(22, 0, 11);
+    label(45, QStringLiteral("Stamp Duty"));
+    lineEdit(23, 0, 11);
+    label(43, QStringLiteral("GST Paid"));
+    lineEdit(21, 0, 11);
+    label(11, QStringLiteral("Brokerage/S.Duty"));
+    lineEdit(6, 0, 11);
+    label(12, QStringLiteral("Total Cost"));
+    lineEdit(7, 0, 11);
+    label(13, QStringLiteral("Average Unit Cost"));
+    lineEdit(8, 0, 11);
+    label(37, QStringLiteral("Units reinvested"));
+    lineEdit(17, 0, 11);
+    label(38, QStringLiteral("Unit Price"));
+    lineEdit(18, 0, 11);
+    label(39, QStringLiteral("Total reinvested"));
+    lineEdit(19, 0, 11);
+    for (int k = 0; k < 6; ++k) {
+        label(ExtLabels[k], QString());
+        lineEdit(ExtBoxes[k], 0, 9);
+    }
+    label(31, QStringLiteral("TOTAL DIVIDEND"));
+    QLabel* total = label(32, QString());
+    total->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 11);
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setFrameShape(QFrame::Panel);
+    total->setFrameShadow(QFrame::Sunken);
+    Check1 = new QCheckBox(QStringLiteral("Extended Div ON"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    connect(Check1, &QCheckBox::clicked, this, &PFData::Check1_Click);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    label(40, QStringLiteral("List"));
+    label(5, QString());
+    label(29, QStringLiteral("Transaction Type"));
+    label(30, QString());
+    setFore(Label(30), Red);
+    QFont bold = Label(30)->font();
+    bold.setBold(true);
+    Label(30)->setFont(bold);
+    label(16, QStringLiteral("Transaction Details"))->setFont(bold);
+
+    Command1 = new QPushButton(QStringLiteral("SAVE"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("CLOSE"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command3 = new QPushButton(QStringLiteral("Reset Form"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    for (QPushButton* b : {Command1, Command2, Command3})
+        b->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &PFData::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &PFData::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &PFData::Command3_Click);
+    connect(Picture1, &QToolButton::clicked, this, &PFData::Picture1_Click);
+    connect(Picture2, &QToolButton::clicked, this, &PFData::Picture2_Click);
+    connect(Picture3, &QToolButton::clicked, this, &PFData::Picture3_Click);
+    connect(Picture4, &QToolButton::clicked, this, &PFData::Picture4_Click);
+
+    // A key typed into the code box turns the code check on and drops the class of the code
+    // that was there; one typed into the holder-number box makes its number the user's own.
+    connect(Text(1), &QLineEdit::textEdited, this, [this] {
+        SkipCodeCheck = false;
+        app_.tran.TrClassNo.clear();
+    });
+    connect(Text(15), &QLineEdit::textEdited, this, [this] { SrnFromList = false; });
+    connect(Text(16), &QLineEdit::textChanged, this, [this](const QString& t) { app_.tran.TrBroker = t.trimmed(); });
+    connect(Text(20), &QLineEdit::textChanged, this, [this](const QString& t) { app_.tran.TrBankAc = t.trimmed(); });
+
+    // Code and name across the top; the boxes of the type in three columns; the type and the
+    // buttons at the foot.
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label(1));
+    top->addWidget(Text(1));
+    top->addWidget(Picture1);
+    top->addSpacing(8);
+    top->addWidget(Label(4), 1);
+    top->addWidget(Label(3));
+    grid_ = new QGridLayout;
+    grid_->setHorizontalSpacing(4);
+    grid_->setVerticalSpacing(3);
+    grid_->setColumnMinimumWidth(3, 10);
+    grid_->setColumnMinimumWidth(6, 10);
+    grid_->setColumnStretch(9, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(Label(29));
+    foot->addWidget(Label(30));
+    foot->addStretch();
+    foot->addWidget(Command1);
+    foot->addWidget(Command2);
+    foot->addWidget(Command3);
+    auto* tabs = new QVBoxLayout;
+    tabs->setSpacing(0);
+    tabs->addWidget(TabStrip1);
+    for (QTabBar* bar : TabStrip2)
+        tabs->addWidget(bar);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(6, 4, 6, 6);
+    lay->setSpacing(4);
+    lay->addLayout(tabs);
+    lay->addWidget(Label(16));
+    lay->addLayout(top);
+    lay->addLayout(grid_);
+    lay->addStretch();
+    lay->addLayout(foot);
+}
+
+// ---- window events ----
+
+void PFData::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // The lists of brokers and holder numbers open from here once they are there.
+    const bool shell = app_.shell != nullptr;
+    Picture1->setEnabled(shell && app_.shell->isWindowAvailable(Win::ASXList));
+    Picture2->setEnabled(shell && app_.shell->isWindowAvailable(Win::BrokerH));
+    Picture3->setEnabled(shell && app_.shell->isWindowAvailable(Win::BankList));
+    Picture4->setEnabled(shell && app_.shell->isWindowAvailable(Win::SRNO));
+    if (FirstActivation) {
+        FirstActivation = false;
+        chooseSection(0);
+    }
+}
+
+bool PFData::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        app_.hand.HelpID = QString::number(help_);
+    return QWidget::event(e);
+}
+
+void PFData::closeEvent(QCloseEvent* e)
+{
+    closing_ = true;
+    if (app_.shell)
+        app_.shell->unloadWindow(Win::ASXList);
+    app_.hand.EntryOpen = false;
+    app_.hand.FromEntry = false;
+    InstPicked = false;
+    app_.report.RepKey.clear();
+    QWidget::closeEvent(e);
+}
+
+bool PFData::eventFilter(QObject* o, QEvent* e)
+{
+    int box = 0;
+    for (int n = 1; n <= 23; ++n)
+        if (text_[size_t(n)] == o)
+            box = n;
+    if (!box)
+        return QWidget::eventFilter(o, e);
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        if (box == 4)
+            Text4_GotFocus();
+        break;
+    case QEvent::FocusOut: {
+        // Only a move to another control of this window leaves a box: not a message box, a
+        // pick-list or the window closing.
+        QWidget* next = QApplication::focusWidget();
+        if (!closing_ && next && next != o && isAncestorOf(next))
+            lostFocus(box);
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            enterPressed(box);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void PFData::sendTab() { focusNextChild(); }
+
+void PFData::focusLater(QWidget* w, bool selectAll)
+{
+    QPointer<QWidget> target(w);
+    QTimer::singleShot(0, this, [target, selectAll] {
+        if (!target)
+            return;
+        target->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(target.data()); e && selectAll)
+            e->selectAll();
+    });
+}
+
+// ---- tabs and layout ----
+
+void PFData::chooseSection(int section)
+{
+    switching_ = true;
+    TabStrip1->setCurrentIndex(section);
+    switching_ = false;
+    TabStrip1_Click();
+}
+
+void PFData::chooseType(int tab)
+{
+    const int s = TabStrip1->currentIndex();
+    switching_ = true;
+    TabStrip2[size_t(s)]->setCurrentIndex(tab);
+    switching_ = false;
+    TabStrip2_Click(s);
+}
+
+void PFData::TabStrip1_Click()
+{
+    const int s = std::max(0, TabStrip1->currentIndex());
+    for (int i = 0; i < 3; ++i)
+        TabStrip1->setTabIcon(i, sectionPicture(EntrySections()[size_t(i)].caption, i == s));
+    for (int i = 0; i < 3; ++i)
+        TabStrip2[size_t(i)]->setVisible(i == s);
+    switching_ = true;
+    TabStrip2[size_t(s)]->setCurrentIndex(0);
+    switching_ = false;
+    TabStrip2_Click(s);
+}
+
+void PFData::TabStrip2_Click(int strip)
+{
+    QTabBar* bar = TabStrip2[size_t(strip)];
+    const int previous = EntryTypeIndex;
+    const int index = EntryTypeTabs(strip).at(size_t(std::max(0, bar->currentIndex()))).index;
+    if (index == EntryType::Instalment) {
+        InstType dlg(app_, this);
+        runDialog(Win::InstType, dlg);
+        if (app_.tran.TrType.trimmed().isEmpty()) {
+            // Cancelled: the type and the tab of the layout shown stay as they were.
+            app_.tran.TrType = Label(30)->text().trimmed();
+            const auto& tabs = EntryTypeTabs(EntrySectionOf(previous));
+            for (int i = 0; i < int(tabs.size()); ++i)
+                if (tabs[size_t(i)].index == previous && EntrySectionOf(previous) == strip) {
+                    switching_ = true;
+                    bar->setCurrentIndex(i);
+                    switching_ = false;
+                }
+            return;
+        }
+    }
+    EntryTypeIndex = index;
+    SetEntryLayout();
+    app_.tran.TrType = Label(30)->text().trimmed();
+    const bool trade = IsShareTradeType(NormType(app_.tran.TrType));
+    Text(7)->setFocusPolicy(Qt::StrongFocus);
+    Text(8)->setFocusPolicy(trade ? Qt::ClickFocus : Qt::StrongFocus);
+    setFore(Text(7), trade ? Navy : Qt::black);
+    setFore(Text(8), trade ? Navy : Qt::black);
+    focusLater(Text(1));
+}
+
+void PFData::SetEntryLayout()
+{
+    TranBuffer& b = app_.tran;
+    const int i = EntryTypeIndex;
+    const EntryTypeDef& def = EntryTypeOf(i);
+    QString code = def.code;
+    help_ = def.help;
+    if (i == EntryType::Instalment)
+        code = b.TrType.trimmed();
+    Label(30)->setText(code);
+    b.TrType = code;
+    app_.hand.HelpID = QString::number(help_);
+
+    const QString section = i <= 2 || i >= 9 ? QStringLiteral("ASX Code")
+                          : (i <= 4 ? QStringLiteral("Deposit ID") : QStringLiteral("Property ID"));
+    Label(1)->setText(section);
+    auto caption = [this](int label, const char* text) { Label(label)->setText(QString::fromLatin1(text)); };
+    const bool trade = i == EntryType::Buy || i == EntryType::Instalment || i == EntryType::Sell;
+    const bool dividend = i == EntryType::Dividend || i == EntryType::DividendReinvest;
+    if (trade) {
+        caption(9, i == EntryType::Sell ? "Units Sold"
+                   : (code == QLatin1String("B") || code == QLatin1String("1") ? "Units Bought" : "Units Held"));
+        caption(10, "Unit Price");
+        caption(44, "Brokerage");
+        caption(45, "Stamp Duty");
+        caption(11, "Brokerage/S.Duty");
+        caption(12, i == EntryType::Sell ? "Total Proceeds" : "Total Cost");
+        caption(13, i == EntryType::Sell ? "Ave.Unit Price" : "Ave.Unit Cost");
+        setFore(Label(11), Navy);
+        setFore(Text(6), Navy);
+    } else if (dividend) {
+        caption(10, "Unfranked");
+        caption(44, "Fully Franked");
+        caption(45, "Imputed Credits");
+        caption(11, "Withholding Tax");
+        setFore(Label(11), Qt::black);
+        setFore(Text(6), Qt::black);
+    } else if (i == EntryType::DepositWithdrawal) {
+        caption(10, "Deposit/W'drawal");
+        caption(11, "Interest Rate");
+        caption(12, "Period (mths)");
+        setFore(Label(11), Qt::black);
+        setFore(Text(6), Qt::black);
+    } else if (i == EntryType::InterestExpenses) {
+        caption(9, "Interest Received");
+        caption(10, "Costs");
+    } else if (i == EntryType::Purchase) {
+        caption(9, "Purchase Price");
+        caption(10, "Loan Amount");
+    } else if (i == EntryType::Disposal) {
+        caption(9, "Sale Price");
+        caption(10, "Loan PayOut");
+    } else if (i == EntryType::Expenses) {
+        caption(10, "Expense Amount");
+    } else if (i == EntryType::Rent) {
+        caption(9, "Rent Received");
+    }
+    caption(8, "Details");
+
+    b.DivReinvest = i == EntryType::DividendReinvest;
+    EntrySection = EntrySections()[size_t(EntrySectionOf(i))].letter;
+    placeControls();
+    Text(3)->setText(b.DivReinvest ? QStringLiteral("Div Reinvest") : QString());
+    if (dividend) {
+        Check1->setChecked(app_.pf.ExtDivOn != 0);
+        showExtendedState();
+    }
+    if (Combo1->isVisibleTo(this))
+        LoadExpenseList();
+    InstPicked = false;
+    // An instalment belongs to the initial purchase chosen for this entry only.
+    b.TrInstDate.clear();
+    b.TrSeq = 0;
+    if (ResetSection != EntrySection)
+        Command3_Click();
+}
+
+// The rows of the three columns for the layout now chosen; every other box is hidden.
+void PFData::placeControls()
+{
+    struct Row {
+        QWidget* label;
+        QWidget* box;
+        QWidget* extra = nullptr;
+    };
+    const int i = EntryTypeIndex;
+    const Row date{Label(2), Text(2)}, details{Label(8), Text(3)}, srn{Label(33), Text(15), Picture4},
+        broker{Label(35), Text(16), Picture2}, bank{Label(41), Text(20), Picture3}, list{Label(40), Combo1},
+        t4{Label(9), Text(4)}, t5{Label(10), Text(5)}, t22{Label(44), Text(22)}, t23{Label(45), Text(23)},
+        t21{Label(43), Text(21)}, t6{Label(11), Text(6)}, t7{Label(12), Text(7)}, t8{Label(13), Text(8)},
+        total{Label(31), Label(32)};
+    const bool bankShown = app_.settings.BankON && i != EntryType::DividendReinvest;
+    std::vector<Row> left, middle, right;
+    using namespace EntryType;
+    switch (i) {
+    case Buy:
+    case Instalment:
+    case Sell:
+        left = {date, details};
+        if (i != Sell)
+            left.push_back(srn);
+        left.push_back(broker);
+        middle = {t4, t5, t22, t23, t21, t6, t7, t8};
+        if (i == Sell)
+            right = {{Label(5), nullptr}};
+        break;
+    case Dividend:
+    case DividendReinvest:
+        left = {date, details};
+        if (i == DividendReinvest)
+            left.insert(left.end(), {srn, {Label(37), Text(17)}, {Label(38), Text(18)}, {Label(39), Text(19)}});
+        middle = {t22, t5, t23, t6, total};
+        right = {{Check1, nullptr}};
+        for (int k = 0; k < 6; ++k)
+            right.push_back({Label(ExtLabels[k]), Text(ExtBoxes[k])});
+        break;
+    case DepositWithdrawal:
+        left = {date, details};
+        middle = {t5, t6, t7};
+        break;
+    case InterestExpenses:
+        left = {date, list};
+        middle = {t4, t5, t21};
+        break;
+    case Purchase:
+    case Disposal:
+        left = {date, details};
+        middle = {t4, t5, t21};
+        break;
+    case Expenses:
+        left = {date, list};
+        middle = {t5, t21};
+        break;
+    case Rent:
+        left = {date, details};
+        middle = {t4, t21};
+        break;
+    default:
+        break;
+    }
+    if (bankShown)
+        left.push_back(bank);
+
+    // Everything out of the grid and hidden; then the rows of this layout in, shown.
+    while (QLayoutItem* item = grid_->takeAt(0)) {
+        if (item->widget())
+            item->widget()->hide();
+        delete item;
+    }
+    std::vector<QWidget*> order{TabStrip1, TabStrip2[size_t(EntrySectionOf(i))], Text(1)};
+    auto put = [&](const std::vector<Row>& rows, int col) {
+        for (int r = 0; r < int(rows.size()); ++r) {
+            const Row& row = rows[size_t(r)];
+            if (!row.box) {
+                grid_->addWidget(row.label, r, col, 1, 2);
+                row.label->show();
+                if (row.label->focusPolicy() != Qt::NoFocus)
+                    order.push_back(row.label);
+                continue;
+            }
+            grid_->addWidget(row.label, r, col);
+            grid_->addWidget(row.box, r, col + 1, Qt::AlignLeft);
+            row.label->show();
+            row.box->show();
+            if (row.extra) {
+                grid_->addWidget(row.extra, r, col + 2);
+                row.extra->show();
+            }
+            if (row.box->focusPolicy() != Qt::NoFocus)
+                order.push_back(row.box);
+        }
+    };
+    put(left, 0);
+    put(middle, 4);
+    put(right, 7);
+    order.insert(order.end(), {Command1, Command2, Command3});
+    for (size_t k = 1; k < order.size(); ++k)
+        setTabOrder(order[k - 1], order[k]);
+}
+
+void PFData::CheckBank()
+{
+    const bool on = app_.settings.BankON;
+    Label(41)->setVisible(on);
+    Text(20)->setVisible(on);
+    Picture3->setVisible(on);
+}
+
+void PFData::BankOFF()
+{
+    Label(41)->hide();
+    Text(20)->hide();
+    Picture3->hide();
+}
+
+void PFData::LoadExpenseList()
+{
+    const QString t = NormType(app_.tran.TrType);
+    if (t != QLatin1String("I") && t != QLatin1String("E"))
+        return;
+    Combo1->clear();
+    Combo1->addItems(t == QLatin1String("I") ? InterestCategories : PropertyCategories);
+    Combo1->setCurrentIndex(0);
+}
+
+// ---- Reset Form and CLOSE ----
+
+void PFData::Command3_Click()
+{
+    app_.hand.FromEntry = false;
+    for (int n = 1; n <= 23; ++n)
+        if (n != 20)
+            Text(n)->clear();
+    for (int n : {4, 3, 32, 5})
+        Label(n)->clear();
+    Label(5)->hide();
+    ResetTranTotals(app_.tran);
+    app_.tran.TrInstDate.clear();
+    app_.tran.TrSeq = 0;
+    ResetSection = EntrySection;
+}
+
+void PFData::Command2_Click() { closeWindow(this); }
+
+void PFData::ClearEquityEntry()
+{
+    for (int n = 3; n <= 23; ++n)
+        if (n != 20)
+            Text(n)->clear();
+    Label(32)->clear();
+    if (app_.tran.DivReinvest)
+        Text(3)->setText(QStringLiteral("Div Reinvest"));
+}
+
+// ---- the extended dividend switch ----
+
+void PFData::showExtendedState()
+{
+    const bool on = Check1->isChecked();
+    Check1->setText(on ? QStringLiteral("Extended Divs ON") : QStringLiteral("Extended Divs OFF"));
+    TranBuffer& b = app_.tran;
+    if (!on) {
+        Money* ext[6] = {&b.DvExt1, &b.DvExt2, &b.DvExt3, &b.DvExt4, &b.DvExt5, &b.DvExt6};
+        for (int k = 0; k < 6; ++k) {
+            Text(ExtBoxes[k])->clear();
+            *ext[k] = Money{};
+        }
+    }
+    app_.pf.ExtDivOn = on ? 1 : 0;
+    if (!on)
+        totalDividend();
+    for (int k = 0; k < 6; ++k) {
+        Text(ExtBoxes[k])->setEnabled(on);
+        setFore(Label(ExtLabels[k]), on ? QColor(Qt::black) : Teal);
+    }
+}
+
+void PFData::Check1_Click()
+{
+    showExtendedState();
+    SetExtendedDivs(app_, Check1->isChecked());
+}
+
+// ---- Enter ----
+
+bool PFData::numericEnter(int box)
+{
+    if (app_.prompter && !IsValidNumber(*app_.prompter, Text(box)->text()))
+        return false;
+    sendTab();
+    return true;
+}
+
+void PFData::enterPressed(int box)
+{
+    const QString t = NormType(app_.tran.TrType);
+    const bool trade = IsShareTradeType(t);
+    switch (box) {
+    case 1:
+        SkipCodeCheck = false;
+        sendTab();
+        return;
+    case 2:
+        Text2_KeyPress();
+        return;
+    case 3:
+    case 15:
+    case 16:
+    case 20:
+        sendTab();
+        return;
+    case 7:
+        if (trade)
+            numericEnter(box);
+        else if (t == QLatin1String("C"))
+            sendTab();
+        return;
+    case 8:
+        return;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 17:
+    case 18:
+    case 19:
+        if (t == QLatin1String("D"))
+            numericEnter(box);
+        return;
+    default:
+        if (isAmountBox(box))
+            numericEnter(box);
+    }
+}
+
+void PFData::Text2_KeyPress()
+{
+    const QString text = Text(2)->text();
+    if (const auto rewritten = DateOnEnter(text)) {
+        Text(2)->setText(*rewritten);
+        sendTab();
+        return;
+    }
+    if (app_.prompter)
+        app_.prompter->message(DateFormatMessage(text), DateFormatTitle);
+}
+
+// ---- leaving a box ----
+
+void PFData::lostFocus(int box)
+{
+    TranBuffer& b = app_.tran;
+    switch (box) {
+    case 1: Text1_LostFocus(); break;
+    case 2: b.TrDate = Text(2)->text(); break;
+    case 3: b.TrDetails = Text(3)->text().trimmed(); break;
+    case 4: Text4_LostFocus(); break;
+    case 5: Text5_LostFocus(); break;
+    case 6: Text6_LostFocus(); break;
+    case 7: Text7_LostFocus(); break;
+    case 9: case 10: case 11: case 12: case 13: case 14: extendedLostFocus(box); break;
+    case 15: Text15_LostFocus(); break;
+    case 16: b.TrBroker = Text(16)->text().trimmed(); break;
+    case 17: Text17_LostFocus(); break;
+    case 18: Text18_LostFocus(); break;
+    case 19: Text19_LostFocus(); break;
+    case 20: b.TrBankAc = Text(20)->text().trimmed(); break;
+    case 21: Text21_LostFocus(); break;
+    case 22: case 23: chargeLostFocus(box); break;
+    default: break;
+    }
+}
+
+// A value beyond the money range is refused like a text that is no number: the box keeps its
+// text and the focus, the value counts as 0.
+bool PFData::refuseNumber(int box)
+{
+    if (app_.prompter) {
+        app_.prompter->beep();
+        app_.prompter->message(QStringLiteral(" Data must be numeric "), QStringLiteral(" Data Input "));
+    }
+    focusLater(Text(box), true);
+    return false;
+}
+
+bool PFData::takeMoney(int box, const QString& pattern, Money& field)
+{
+    const BoxMoney v = LeaveMoneyBox(Text(box)->text(), pattern);
+    Text(box)->setText(v.text);
+    field = v.value;
+    return v.overflow ? refuseNumber(box) : true;
+}
+
+bool PFData::takeUnits(int box, Money& field)
+{
+    const BoxMoney v = LeaveUnitsBox(Text(box)->text());
+    Text(box)->setText(v.text);
+    field = v.value;
+    return v.overflow ? refuseNumber(box) : true;
+}
+
+bool PFData::takePrice(int box, double& field)
+{
+    const BoxNumber v = LeavePriceBox(Text(box)->text(), PriceFmt2Of(app_.settings));
+    Text(box)->setText(v.text);
+    field = v.value;
+    return v.overflow ? refuseNumber(box) : true;
+}
+
+bool PFData::askSign(const QString& text, const QString& title)
+{
+    return app_.prompter
+        && app_.prompter->message(text, title, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+}
+
+QString PFData::equitySignText() const
+{
+    return QStringLiteral("All entries in the EQUITIES section of the system should be entered as a positive "
+                          "figure. The system handles the rest.Do you wish to change the data ?");
+}
+
+// The totals of a trade; a total beyond the money range refuses the value of the box left.
+void PFData::recalTCost(int box)
+{
+    TranBuffer& b = app_.tran;
+    const auto totals = RecalTCost(b, app_.settings);
+    if (!totals) {
+        Text(7)->clear();
+        b.TrTotal = Money{};
+        refuseNumber(box);
+        return;
+    }
+    Text(7)->setText(totals->totalText);
+    if (totals->averageText)
+        Text(8)->setText(*totals->averageText);
+}
+
+void PFData::totalDividend() { Label(32)->setText(TotalDividend(app_.tran, app_.pf)); }
+
+void PFData::Text4_GotFocus()
+{
+    TranBuffer& b = app_.tran;
+    const QString t = NormType(b.TrType);
+    if (b.TrCode.trimmed().isEmpty() || InstPicked)
+        return;
+    if (t == QLatin1String("1")) {
+        Text(3)->setText(InstalmentDetails(t));
+    } else if (IsLaterInstalmentType(t)) {
+        FindFirstInst();
+        if (!Text(1)->text().trimmed().isEmpty()) {
+            Text(3)->setText(InstalmentDetails(t));
+            b.TrDetails = Text(3)->text().trimmed();
+        }
+    }
+}
+
+void PFData::Text4_LostFocus()
+{
+    TranBuffer& b = app_.tran;
+    const QString t = NormType(b.TrType);
+    if (IsShareTradeType(t)) {
+        if (!takeUnits(4, b.TrUnits))
+            return;
+        if (b.TrUnits < Money{} && askSign(equitySignText(), QStringLiteral("Units"))) {
+            b.TrUnits = -b.TrUnits;
+            Text(4)->setText(PlainForm(b.TrUnits));
+            focusLater(Text(5));
+            return;
+        }
+        if (!Text(7)->text().isEmpty())
+            recalTCost(4);
+        if (t == QLatin1String("S") && !b.TrCode.trimmed().isEmpty()) {
+            qint32 held = 0;
+            if (FileError e = GetUnitsHeld(app_, b.TrCode, held)) {
+                if (app_.prompter)
+                    ShowFileError(*app_.prompter, e);
+                return;
+            }
+            if (held >= 0) {
+                Label(5)->setText(StrNumber(double(held)) + QStringLiteral(" units available to sell"));
+                Label(5)->show();
+            }
+            if ((held == 0 || Money::fromInt(held) < b.TrUnits) && app_.prompter)
+                app_.prompter->beep();
+        }
+        return;
+    }
+    struct Sign {
+        Money* field;
+        const char* text;
+        const char* title;
+        bool moveFocus;
+    };
+    std::optional<Sign> s;
+    if (t == QLatin1String("I"))
+        s = Sign{&b.DpInterest, "Interest received should be entered as positive. Do you wish to change the data ?",
+                 "Interest", true};
+    else if (t == QLatin1String("A"))
+        s = Sign{&b.PrPurchase, "Purchase amount should be positive. Do you wish to change the data ?", "Purchase",
+                 true};
+    else if (t == QLatin1String("X"))
+        s = Sign{&b.PrSale, "Sale amount should entered as positive. Do you wish to change the data ?", "Sale", true};
+    else if (t == QLatin1String("R"))
+        s = Sign{&b.PrRent, "Rent received should be entered as positive. Do you wish to change the data ?", "Rent",
+                 false};
+    Money ignored;
+    if (!takeMoney(4, MoneyBoxFormat, s ? *s->field : ignored) || !s)
+        return;
+    if (*s->field < Money{} && askSign(QString::fromLatin1(s->text), QString::fromLatin1(s->title))) {
+        *s->field = -*s->field;
+        Text(4)->setText(PlainForm(*s->field));
+        if (s->moveFocus)
+            focusLater(Text(5));
+    }
+}
+
+void PFData::Text5_LostFocus()
+{
+    TranBuffer& b = app_.tran;
+    const QString t = NormType(b.TrType);
+    Text(5)->setText(FormatText(Text(5)->text(), PriceFmt2Of(app_.settings)));
+    if (IsShareTradeType(t)) {
+        if (!takePrice(5, b.TrPrice))
+            return;
+        if (b.TrPrice < 0 && askSign(equitySignText(), QStringLiteral("Units"))) {
+            b.TrPrice = -b.TrPrice;
+            Text(5)->setText(PlainForm(b.TrPrice));
+        }
+        if (!Text(7)->text().isEmpty())
+            recalTCost(5);
+        return;
+    }
+    if (t == QLatin1String("D")) {
+        if (!takeMoney(5, MoneyBoxFormat, b.DvUnfranked))
+            return;
+        if (b.DvUnfranked < Money{} && askSign(equitySignText(), QStringLiteral("Dividends"))) {
+            b.DvUnfranked = -b.DvUnfranked;
+            Text(5)->setText(FormatMoney(b.DvUnfranked, MoneyBoxFormat));
+        }
+        totalDividend();
+        return;
+    }
+    Money ignored;
+    Money* field = &ignored;
+    const char* question = nullptr;
+    const char* title = nullptr;
+    if (t == QLatin1String("C")) {
+        field = &b.DpAmount;
+    } else if (t == QLatin1String("I")) {
+        field = &b.DpExpense;
+        question = "Costs/Bank Charges should be positive. Do you wish to change the data ?";
+        title = "Costs ";
+    } else if (t == QLatin1String("A")) {
+        field = &b.PrLoan;
+        question = "Loan Amount should be entered as positive. Do you wish to change the data ?";
+        title = "Loan Amount";
+    } else if (t == QLatin1String("X")) {
+        field = &b.PrLoan;
+    } else if (t == QLatin1String("E")) {
+        field = &b.DpExpense;
+        question = "Costs/expenses should be positive. Do you wish to change the data ?";
+        title = "Expenses";
+    }
+    if (!takeMoney(5, MoneyBoxFormat, *field))
+        return;
+    if (t == QLatin1String("X")) {
+        // A loan payout is money out, however often the box is left.
+        if (*field > Money{})
+            *field = -*field;
+        if (!field->isZero())
+            Text(5)->setText(PlainForm(*field));
+        return;
+    }
+    if (question && *field < Money{} && askSign(QString::fromLatin1(question), QString::fromLatin1(title))) {
+        *field = -*field;
+        Text(5)->setText(PlainForm(*field));
+    }
+}
+
+void PFData::Text6_LostFocus()
+{
+    TranBuffer& b = app_.tran;
+    const QString t = NormType(b.TrType);
+    if (IsShareTradeType(t)) {
+        b.TrCharges = b.TrBrokerage + b.TrStampDuty;
+        Text(6)->setText(FormatMoney(b.TrCharges, PriceFmt2Of(app_.settings)));
+        if (!Text(7)->text().isEmpty())
+            recalTCost(6);
+    } else if (t == QLatin1String("D")) {
+        if (!takeMoney(6, MoneyBoxFormat, b.DvWithTax))
+            return;
+        if (b.DvWithTax < Money{} && askSign(equitySignText(), QStringLiteral("Dividends"))) {
+            b.DvWithTax = -b.DvWithTax;
+            Text(6)->setText(FormatMoney(b.DvWithTax, MoneyBoxFormat));
+        }
+        totalDividend();
+    } else if (t == QLatin1String("C")) {
+        Money rate;
+        if (takeMoney(6, MoneyBoxFormat, rate))
+            b.DpRate = float(rate.toDouble());
+    }
+}
+
+void PFData::Text7_LostFocus()
+{
+    TranBuffer& b = app_.tran;
+    const QString t = NormType(b.TrType);
+    if (IsShareTradeType(t)) {
+        Money total;
+        if (!takeMoney(7, MoneyBoxFormat, total))
+            return;
+        if (Text(7)->text().isEmpty())
+            return;
+        b.TrTotal = total;
+        if (!b.TrUnits.isZero()) {
+            const double costs = (b.TrCharges + b.TrGST).toDouble();
+            const double net = t == QLatin1String("S") ? b.TrTotal.toDouble() + costs : b.TrTotal.toDouble() - costs;
+            b.TrPrice = net / b.TrUnits.toDouble();
+        }
+        Text(5)->setText(FormatNumber(b.TrPrice, PriceFmt2Of(app_.settings)));
+        if (!b.TrUnits.isZero()) {
+            b.TrAvgCost = b.TrTotal.toDouble() / b.TrUnits.toDouble();
+            Text(8)->setText(FormatNumber(b.TrAvgCost, PriceFmt4Of(app_.settings)));
+        }
+    } else if (t == QLatin1String("C")) {
+        Money months;
+        if (!takeMoney(7, MonthsFormat, months))
+            return;
+        const auto m = CInt(months.toDouble());
+        if (!m)
+            refuseNumber(7);
+        b.DpMonths = m.value_or(0);
+    }
+}
+
+void PFData::extendedLostFocus(int box)
+{
+    TranBuffer& b = app_.tran;
+    if (NormType(b.TrType) != QLatin1String("D"))
+        return;
+    Money* fields[6] = {&b.DvExt1, &b.DvExt2, &b.DvExt3, &b.DvExt4, &b.DvExt5, &b.DvExt6};
+    if (takeMoney(box, MoneyBoxFormat, *fields[box - 9]))
+        totalDividend();
+}
+
+void PFData::Text17_LostFocus()
+{
+    TranBuffer& b = app_.tran;
+    if (!takeUnits(17, b.TrUnits))
+        return;
+    if (b.TrUnits < Money{} && askSign(equitySignText(), QStringLiteral("Units"))) {
+        b.TrUnits = -b.TrUnits;
+        Text(17)->setText(PlainForm(b.TrUnits));
+        focusLater(Text(18));
+        return;
+    }
+    if (b.TrUnits.isZero())
+        return;
+    const QString fmt = PriceFmt2Of(app_.settings);
+    if (!Text(19)->text().isEmpty()) {
+        b.TrPrice = b.TrTotal.toDouble() / b.TrUnits.toDouble();
+        Text(18)->setText(FormatNumber(b.TrPrice, fmt));
+        b.TrAvgCost = Val(Text(18)->text());
+    } else {
+        // No total yet: the dividend is what is reinvested.
+        const Money dividend = ValMoney(Label(32)->text());
+        b.TrPrice = Val(FormatNumber(dividend.toDouble() / b.TrUnits.toDouble(), fmt));
+        Text(18)->setText(FormatNumber(b.TrPrice, fmt));
+        b.TrAvgCost = b.TrPrice;
+        Text(19)->setText(Label(32)->text());
+        b.TrTotal = ValMoney(Text(19)->text());
+    }
+}
+
+void PFData::Text18_LostFocus()
+{
+    TranBuffer& b = app_.tran;
+    if (!takePrice(18, b.TrPrice))
+        return;
+    if (b.TrPrice < 0 && askSign(equitySignText(), QStringLiteral("Units"))) {
+        b.TrPrice = -b.TrPrice;
+        Text(18)->setText(PlainForm(b.TrPrice));
+    }
+    if (Text(19)->text().isEmpty() && b.TrUnits.isZero())
+        return;
+    // Units x price in fixed point, shown to three decimals.
+    const auto total = UnitsTimesPrice(b.TrUnits, b.TrPrice);
+    if (!total) {
+        refuseNumber(18);
+        return;
+    }
+    Text(19)->setText(FormatMoney(*total, TotalFormat));
+    b.TrTotal = ValMoney(Text(19)->text());
+    if (!b.TrUnits.isZero())
+        b.TrAvgCost = b.TrPrice;
+}
+
+void PFData::Text19_LostFocus()
+{
+    TranBuffer& b = app_.tran;
+    Money total;
+    if (!takeMoney(19, MoneyBoxFormat, total) || Text(19)->text().isEmpty())
+        return;
+    b.TrTotal = total;
+    if (!b.TrUnits.isZero())
+        b.TrPrice = b.TrTotal.toDouble() / b.TrUnits.toDouble();
+    Text(18)->setText(FormatNumber(b.TrPrice, PriceFmt2Of(app_.settings)));
+    if (!b.TrUnits.isZero())
+        b.TrAvgCost = Val(Text(18)->text());
+}
+
+void PFData::Text21_LostFocus()
+{
+    TranBuffer& b = app_.tran;
+    const QString t = NormType(b.TrType);
+    const QString fmt = PriceFmt2Of(app_.settings);
+    if (t == QLatin1String("D")) {
+        Text(21)->setText(FormatText(Text(21)->text(), fmt));
+        return;
+    }
+    if (!takeMoney(21, fmt, b.TrGST))
+        return;
+    if (b.TrGST < Money{}
+        && askSign(QStringLiteral("All entries should be entered as a positive figure. Do you wish to change the data ?"),
+                   QStringLiteral("GST"))) {
+        b.TrGST = -b.TrGST;
+        Text(21)->setText(PlainForm(b.TrGST));
+    }
+    if (IsShareTradeType(t))
+        recalTCost(21);
+}
+
+void PFData::chargeLostFocus(int box)
+{
+    TranBuffer& b = app_.tran;
+    const QString t = NormType(b.TrType);
+    const QString fmt = PriceFmt2Of(app_.settings);
+    if (IsShareTradeType(t)) {
+        Money& charge = box == 22 ? b.TrBrokerage : b.TrStampDuty;
+        if (!takeMoney(box, fmt, charge))
+            return;
+        if (charge < Money{} && askSign(equitySignText(), QStringLiteral("Units"))) {
+            charge = -charge;
+            Text(box)->setText(PlainForm(charge));
+        }
+        b.TrCharges = b.TrBrokerage + b.TrStampDuty;
+        if (box == 23 || !Text(6)->text().isEmpty())
+            Text(6)->setText(FormatMoney(b.TrCharges, fmt));
+        if (box == 22 || !Text(7)->text().isEmpty())
+            recalTCost(box);
+    } else if (t == QLatin1String("D")) {
+        Money& amount = box == 22 ? b.DvFranked : b.DvImputed;
+        if (!takeMoney(box, MoneyBoxFormat, amount))
+            return;
+        if (amount < Money{} && askSign(equitySignText(), QStringLiteral("Dividends"))) {
+            amount = -amount;
+            Text(box)->setText(FormatMoney(amount, MoneyBoxFormat));
+        }
+        totalDividend();
+    } else {
+        Text(box)->setText(FormatText(Text(box)->text(), fmt));
+    }
+}
+
+// ---- the code, holder number and instalment ----
+
+void PFData::Text1_LostFocus()
+{
+    if (SkipCodeCheck)
+        return;
+    TranBuffer& b = app_.tran;
+    HandOver& h = app_.hand;
+    const bool security = UsesSecurityCodeList(NormType(b.TrType));
+    QLineEdit* box = Text(1);
+    if (box->text().trimmed().isEmpty()) {
+        if (security)
+            FindSRN(box->text());
+        b.TrCode = box->text();
+        b.TrClassNo.clear();
+        return;
+    }
+    const CodeListKind kind = security ? CodeListKind::Asx : CodeListKind::Misc;
+    if (security)
+        box->setText(box->text().toUpper().trimmed());
+    h.CodeSought = box->text().toUpper();
+    std::optional<EntryCode> found;
+    FileError err;
+    {
+        BusyPointer busy(app_.shell);
+        err = FindEntryCode(app_, kind, h.CodeSought, found);
+    }
+    if (err) {
+        if (app_.prompter)
+            ShowFileError(*app_.prompter, err);
+        return;
+    }
+    if (found) {
+        box->setText(found->code);
+        Label(4)->setText(found->name.trimmed().toUpper());
+        if (security) {
+            h.PickCode = found->code;
+            h.PickName = found->name;
+            h.PickClass = found->indClass;
+            h.PickClassName = h.PickClass.trimmed().isEmpty()
+                                ? QString()
+                                : GetIndustryClassName(app_.settings.SysPath, h.PickClass.trimmed());
+            const bool named = !h.PickClassName.isEmpty() && h.PickClassName != UnknownClass;
+            Label(3)->setText(named ? h.PickClass + QLatin1Char(' ') + h.PickClassName : QString());
+            b.TrClassNo = h.PickClass;
+            SrnFromList = false;
+            FindSRN(box->text());
+        } else {
+            b.TrClassNo.clear();
+            if (Text(2)->text().trimmed().isEmpty()) {
+                Text(2)->setText(FormatShortDmy(app_.today()));
+                Text(2)->selectAll();
+            }
+        }
+        b.TrCode = box->text();
+        if (!Text(2)->text().trimmed().isEmpty())
+            Text(2)->selectAll();
+        return;
+    }
+
+    // Not in the list: offered to the add-a-code dialog.
+    NewASX dlg(app_, this);
+    dlg.prepare(security ? NewCodeMode::Share : NewCodeMode::Misc, box->text().toUpper());
+    const bool saved = runDialog(Win::NewASX, dlg) == QDialog::Accepted;
+    h.SubMode = 0;
+    if (saved) {
+        box->setText(h.PickCode);
+        Label(4)->setText(h.PickName);
+        if (security) {
+            const bool named = !h.PickClassName.isEmpty() && h.PickClassName != UnknownClass;
+            Label(3)->setText(named ? h.PickClassName : QString());
+        }
+    } else if (security) {
+        box->clear();
+        Label(4)->clear();
+    }
+    // The class of the code now in the box: the one just added, else none.
+    b.TrClassNo = saved && security ? NewCodeClassId(dlg.Combo1->currentText()) : QString();
+    if (Text(2)->text().trimmed().isEmpty())
+        Text(2)->setText(FormatShortDmy(app_.today()));
+    b.TrCode = box->text().trimmed().toUpper();
+    focusLater(Text(2));
+}
+
+void PFData::FindSRN(const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return;
+    bool failed = false;
+    const auto srn = vemo::FindSRN(app_, code, &failed);
+    if (failed)
+        return;
+    if (srn) {
+        app_.tran.TrSRN = *srn;
+        SrnFromList = true;
+        Text(15)->setText(*srn);
+    } else {
+        Text(15)->clear();
+    }
+}
+
+void PFData::Text15_LostFocus()
+{
+    TranBuffer& b = app_.tran;
+    b.TrSRN = Text(15)->text().trimmed();
+    if (SrnFromList)
+        return;
+    KeepSrnList(app_, b.TrCode, b.TrSRN);
+}
+
+int PFData::runDialog(const QString& name, QDialog& dlg)
+{
+    if (app_.shell)
+        app_.shell->adoptWindow(name, &dlg);
+    return execDialog(dlg);
+}
+
+void PFData::FindFirstInst()
+{
+    TranBuffer& b = app_.tran;
+    std::vector<InstCandidate> candidates;
+    if (FileError e = FindInstCandidates(app_, b.TrCode, b.TrType, candidates)) {
+        if (app_.prompter)
+            ShowFileError(*app_.prompter, e);
+        return;
+    }
+    if (candidates.empty()) {
+        if (app_.prompter)
+            app_.prompter->message(NoInitialInstalmentText(b.TrCode), NoInitialInstalmentTitle);
+        return;
+    }
+    if (candidates.size() == 1) {
+        takeOverInstalment(candidates.front().recNo);
+        return;
+    }
+    app_.hand.PickNo = 0;
+    InstList dlg(app_, InstListLines(candidates), this);
+    connect(&dlg, &InstList::cancelled, this, &PFData::Command3_Click);
+    runDialog(Win::InstList, dlg);
+    for (const InstCandidate& c : candidates)
+        if (c.recNo == app_.hand.PickNo)
+            takeOverInstalment(c.recNo);
+}
+
+void PFData::takeOverInstalment(qint64 recNo)
+{
+    TranBuffer& b = app_.tran;
+    EqyRecord r;
+    const RecordFile<EqyRecord> file(dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed()));
+    if (FileError e = file.read(recNo, r)) {
+        if (app_.prompter)
+            ShowFileError(*app_.prompter, e);
+        return;
+    }
+    if (r.TranType.trimmed() != QLatin1String("1"))
+        return;
+    Text(16)->setText(r.Broker.trimmed());
+    b.TrBroker = Text(16)->text().trimmed();
+    Text(15)->setText(r.SrnNo.trimmed());
+    b.TrSRN = Text(15)->text().trimmed();
+    if (app_.settings.BankON) {
+        Text(20)->setText(r.BankAcct.trimmed());
+        b.TrBankAc = Text(20)->text().trimmed();
+    } else {
+        b.TrBankAc.clear();
+    }
+    Text(4)->setText(FormatUnits(r.Holding));
+    b.TrUnits = ValMoney(Text(4)->text());
+    b.TrInstDate = r.TranDate.trimmed();
+    b.TrSeq = r.SeqNo;
+    QWidget* next = Text(4);
+    if (!b.TrBroker.isEmpty())
+        next = Text(16);
+    else if (!b.TrSRN.isEmpty())
+        next = Text(15);
+    else if (app_.settings.BankON && !b.TrBankAc.isEmpty())
+        next = Text(20);
+    focusLater(next);
+    InstPicked = true;
+}
+
+// ---- the pick-lists ----
+
+void PFData::Picture1_Click()
+{
+    HandOver& h = app_.hand;
+    if (app_.shell)
+        app_.shell->unloadWindow(Win::ASXList);
+    h.CodeListRow = 0;
+    SkipCodeCheck = true;
+    h.FromEntry = true;
+    h.ModeCode = 0;
+    h.CodeSought = Text(1)->text().trimmed().toUpper();
+    const bool security = UsesSecurityCodeList(NormType(app_.tran.TrType));
+    const CodeListKind kind = security ? CodeListKind::Asx : CodeListKind::Misc;
+    if (!h.CodeSought.isEmpty()) {
+        std::optional<EntryCode> found;
+        qint64 count = 0;
+        if (FileError e = FindEntryCode(app_, kind, h.CodeSought, found, &count)) {
+            if (app_.prompter)
+                ShowFileError(*app_.prompter, e);
+            SkipCodeCheck = false;
+            return;
+        }
+        if (count == 0) {
+            if (app_.prompter) {
+                if (security)
+                    app_.prompter->message(QStringLiteral("ASX List empty"), QStringLiteral("ASX List"));
+                else
+                    app_.prompter->message(QStringLiteral("Miscellaneous Codes List empty"),
+                                           QStringLiteral("Miscelleaneous Codes List"));
+            }
+            SkipCodeCheck = false;
+            return;
+        }
+        if (found)
+            h.CodeListRow = int(found->recNo);
+    }
+    app_.report.RepKey = security ? AsxListKey : MiscListKey;
+    h.PickTarget = CodePickTarget::of(this);
+    if (app_.shell)
+        app_.shell->openWindow(Win::ASXList);
+    SkipCodeCheck = false;
+}
+
+AfterPick PFData::receiveCodePick(const CodePick& pick)
+{
+    Text(1)->setText(pick.code.toUpper());
+    Label(4)->setText(pick.name.trimmed().toUpper());
+    if (pick.list == CodeListKind::Asx)
+        Label(3)->setText(pick.indClass);
+    app_.tran.TrClassNo = pick.list == CodeListKind::Asx ? pick.indClass : QString();
+    if (Text(2)->text().trimmed().isEmpty())
+        Text(2)->setText(FormatShortDmy(app_.today()));
+    windowFrame(this)->raise();
+    activateWindow();
+    return AfterPick::HideList;
+}
+
+void PFData::Picture2_Click()
+{
+    app_.hand.CallerTag = QStringLiteral("DataEntry");
+    if (app_.shell)
+        app_.shell->openWindow(Win::BrokerH);
+}
+
+void PFData::Picture3_Click()
+{
+    app_.hand.ActForm = Win::PFData;
+    app_.hand.BankTarget = BankPickTarget::of(this);
+    if (app_.shell)
+        app_.shell->openWindow(Win::BankList);
+}
+
+void PFData::receiveBankAccount(int account) { Text(20)->setText(StrNumber(double(account))); }
+
+void PFData::Picture4_Click()
+{
+    app_.hand.CallerTag = QStringLiteral("DataEntry");
+    if (app_.shell && app_.shell->openWindowModal(Win::SRNO))
+        Text(15)->setFocus();
+}
+
+// ---- SAVE ----
+
+void PFData::Command1_Click()
+{
+    if (saving_)
+        return;
+    saving_ = true;
+    Command1->setEnabled(false);
+    const EntryForm form{Text(1)->text(),
+                         Text(2)->text(),
+                         Text(3)->text().trimmed().isEmpty(),
+                         Text(15)->text().trimmed().isEmpty(),
+                         Text(16)->text().trimmed().isEmpty(),
+                         Text(20)->text(),
+                         Text(20)->isVisibleTo(this),
+                         Combo1->isVisibleTo(this) ? Combo1->currentText() : QString()};
+    const bool instalment = IsInstalmentType(NormType(app_.tran.TrType));
+    const SaveResult r = SaveEntry(app_, form);
+    switch (r.outcome) {
+    case SaveOutcome::Incomplete:
+    case SaveOutcome::Refused: {
+        QWidget* target = r.bankBoxFocus ? Text(20) : nullptr;
+        switch (r.focus) {
+        case EntryBox::Code: target = Text(1); break;
+        case EntryBox::Date: target = Text(2); break;
+        case EntryBox::Units: target = Text(4); break;
+        case EntryBox::Amount: target = Text(5); break;
+        case EntryBox::None: break;
+        }
+        if (target)
+            focusLater(target, true);
+        saveFinished();
+        return;
+    }
+    case SaveOutcome::NotWritten:
+        saveFinished();
+        return;
+    case SaveOutcome::SaleHandOver:
+        handOverSale();
+        break;
+    case SaveOutcome::Saved:
+    case SaveOutcome::SavedWithFault:
+        afterSave(r.outcome == SaveOutcome::Saved, instalment);
+        break;
+    case SaveOutcome::NothingToDo:
+        break;
+    }
+    SkipCodeCheck = false;
+    InstPicked = false;
+    Label(5)->clear();
+    saveFinished();
+}
+
+void PFData::saveFinished()
+{
+    saving_ = false;
+    Command1->setEnabled(true);
+}
+
+// Written: the entry is cleared (it is never written twice); "SAVED" only when everything
+// was written.
+void PFData::afterSave(bool saved, bool instalment)
+{
+    ResetTranTotals(app_.tran);
+    app_.tran.TrInstDate.clear();
+    app_.tran.TrSeq = 0;
+    ClearEquityEntry();
+    if (saved && app_.shell)
+        app_.shell->showSaved(true);
+    if (app_.shell)
+        app_.shell->processEvents();
+    if (instalment) {
+        chooseType(0);  // back to "Buy"
+        return;
+    }
+    focusLater(Text(1), true);
+}
+
+void PFData::handOverSale()
+{
+    if (!SaleMarkOffAvailable(app_)) {
+        if (app_.prompter)
+            app_.prompter->message(SaleNotAvailableText, DataEntryTitle);
+        return;
+    }
+    app_.tran.KeepEntry = true;
+    app_.hand.PickNo = 0;
+    app_.shell->openWindow(Win::BuyList);
+    if (app_.hand.PickNo == SaleRefused) {
+        app_.shell->unloadWindow(Win::BuyList);
+        app_.tran.KeepEntry = false;
+        focusLater(Text(4), true);
+    }
+}
+
+} // namespace vemo

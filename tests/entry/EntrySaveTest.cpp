@@ -1,0 +1,180 @@
+#include "entry/EntrySave.h"
+#include "support/EntryFixture.h"
+#include <QDir>
+
+using namespace vemo;
+
+class EntrySave : public EntryFixture {
+protected:
+    EntrySave()
+    {
+        app.settings.BankON = true;
+        app.hand.EntryOpen = true;
+    }
+    EntryForm form(const char* code, const char* date, const char* bank = "2")
+    {
+        EntryForm f;
+        f.codeBox = QString::fromLatin1(code);
+        f.dateBox = QString::fromLatin1(date);
+        f.bankBox = QString::fromLatin1(bank);
+        f.bankBoxShown = true;
+        f.detailsBlank = app.tran.TrDetails.isEmpty();
+        return f;
+    }
+    void buy(const char* units = "1000")
+    {
+        app.tran.TrType = QStringLiteral("B");
+        app.tran.TrUnits = M(units);
+        app.tran.TrPrice = 1.25;
+        app.tran.TrTotal = M("1250");
+    }
+};
+
+TEST_F(EntrySave, IncompleteEntriesShowTheLastMessageAndWriteNothing)
+{
+    app.tran.TrType = QStringLiteral("B");
+    SaveResult r = SaveEntry(app, form("", ""));
+    EXPECT_EQ(r.outcome, SaveOutcome::Incomplete);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->text, "UNITS must be entered");
+    EXPECT_EQ(prompter.lastMessage()->title, "Data Entry");
+
+    prompter.clear();
+    buy();
+    r = SaveEntry(app, form("ABC", ""));
+    EXPECT_EQ(prompter.messages(), QStringList{"DATE must be entered"});
+    EXPECT_EQ(r.focus, EntryBox::Date);
+
+    prompter.clear();
+    app.tran.TrType = QStringLiteral("D");
+    app.tran.DivReinvest = true;
+    app.tran.DvFranked = M("100");
+    app.tran.TrPrice = 0;
+    SaveEntry(app, form("ABC", "15/3/24"));
+    EXPECT_EQ(prompter.messages(), QStringList{"Dividend data and reinvestment data must be entered"});
+    EXPECT_FALSE(has(QStringLiteral("DORI3.EQY")));
+    EXPECT_FALSE(has(QStringLiteral("DORI3.DIV")));
+}
+
+TEST_F(EntrySave, DateMustBeARealDate)
+{
+    for (const char* date : {"31/2/05", "abc", "1.2.03"}) {
+        prompter.clear();
+        buy();
+        const SaveResult r = SaveEntry(app, form("ABC", date));
+        EXPECT_EQ(r.outcome, SaveOutcome::Refused) << date;
+        EXPECT_EQ(r.focus, EntryBox::Date) << date;
+        ASSERT_NE(prompter.lastMessage(), nullptr);
+        EXPECT_EQ(prompter.lastMessage()->title, "Incorrect Date Format ") << date;
+    }
+    EXPECT_FALSE(has(QStringLiteral("DORI3.EQY")));
+}
+
+TEST_F(EntrySave, AccountThatIsNoWholeNumberIsRefused)
+{
+    buy();
+    const SaveResult r = SaveEntry(app, form("ABC", "15/3/24", "2.5"));
+    EXPECT_EQ(r.outcome, SaveOutcome::Refused);
+    EXPECT_TRUE(r.bankBoxFocus);
+    EXPECT_EQ(prompter.lastMessage()->text, "BANK A/C must be a whole number from 1 to 10");
+    EXPECT_FALSE(has(QStringLiteral("DORI3.EQY")));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("Bank*")}).isEmpty());
+}
+
+TEST_F(EntrySave, BuyIsWrittenPostedAndSorted)
+{
+    vemo::testing::writeRecords(path(QStringLiteral("DORI3.EQY")),
+                                std::vector<EqyRecord>{PortfolioFixture::buy(QStringLiteral("ZZZ"), QStringLiteral("20240101"), 5)});
+    buy();
+    const SaveResult r = SaveEntry(app, form("abc", "15-3-2024", " 02"));
+    EXPECT_EQ(r.outcome, SaveOutcome::Saved);
+    const auto recs = equities();
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0].Code.trimmed(), "ABC");  // sorted before ZZZ
+    EXPECT_EQ(recs[0].TranDate, "20240315");
+    EXPECT_EQ(recs[0].BankAcct.trimmed(), "02");
+    ASSERT_EQ(ledger(QStringLiteral("Bank3.b2")).size(), 1u);
+    EXPECT_EQ(ledger(QStringLiteral("Bank3.b2"))[0].Debit, M("1250"));
+    EXPECT_FALSE(shell.box.log.join(QLatin1Char('|')).contains(QStringLiteral("start:")));  // no sorting box
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST_F(EntrySave, WithdrawalAndAccountBeyondTheListAndHiddenBox)
+{
+    app.tran.TrType = QStringLiteral("C");
+    app.tran.DpAmount = M("-500");
+    EXPECT_EQ(SaveEntry(app, form("DEP1", "15/3/24")).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(ledger(QStringLiteral("Bank3.b2")).at(0).Debit, M("500"));
+
+    app.tran.TrType = QStringLiteral("C");
+    app.tran.DpAmount = M("100");
+    EXPECT_EQ(SaveEntry(app, form("DEP1", "15/3/24", "11")).outcome, SaveOutcome::Saved);
+    EXPECT_FALSE(has(QStringLiteral("Bank3.b11")));
+    EXPECT_EQ(deposits().size(), 2u);
+
+}
+
+TEST_F(EntrySave, ReinvestmentWritesDividendAndBuyWithoutPosting)
+{
+    TranBuffer& b = app.tran;
+    b.TrType = QStringLiteral("D");
+    b.DivReinvest = true;
+    b.DvFranked = M("150");
+    b.DvTotal = M("150");
+    b.TrUnits = M("100");
+    b.TrPrice = 1.5;
+    b.TrTotal = M("150");
+    EntryForm f = form("ABC", "15/3/24");
+    f.bankBoxShown = false;  // the reinvestment layout hides the account box
+    EXPECT_EQ(SaveEntry(app, f).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(dividends().size(), 1u);
+    ASSERT_EQ(equities().size(), 1u);
+    EXPECT_EQ(equities()[0].TranType, "B");
+    EXPECT_EQ(equities()[0].Units, M("100"));
+    EXPECT_EQ(b.TrType, "D");
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("Bank*")}).isEmpty());
+}
+
+TEST_F(EntrySave, FailedPostingKeepsTheRecordAndNamesTheAccount)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("Bank3.b2"));  // the ledger cannot be written
+    app.tran.TrType = QStringLiteral("R");
+    app.tran.PrRent = M("1200");
+    const SaveResult r = SaveEntry(app, form("HOUSE", "15/3/24"));
+    EXPECT_EQ(r.outcome, SaveOutcome::SavedWithFault);
+    EXPECT_TRUE(r.written());
+    ASSERT_EQ(properties().size(), 1u);
+    EXPECT_EQ(properties()[0].Details.trimmed(), "Rent");
+    const QStringList shown = prompter.messages();
+    ASSERT_EQ(shown.size(), 2);  // the file error, then what it means for the entry
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("bank account 2"))) << shown[1].toStdString();
+}
+
+TEST_F(EntrySave, FailedRecordWritesNothing)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("DORI3.PRO"));
+    app.tran.TrType = QStringLiteral("E");
+    app.tran.DpExpense = M("75");
+    EntryForm f = form("HOUSE", "15/3/24");
+    f.category = QStringLiteral("Painting");
+    const SaveResult r = SaveEntry(app, f);
+    EXPECT_EQ(r.outcome, SaveOutcome::NotWritten);
+    EXPECT_FALSE(r.written());
+    EXPECT_FALSE(has(QStringLiteral("Bank3.b2")));
+    EXPECT_EQ(app.tran.TrDetails, "Painting");
+}
+
+TEST_F(EntrySave, SaleIsHandedOverAfterItsChecks)
+{
+    app.tran.TrType = QStringLiteral("S");
+    EXPECT_EQ(SaveEntry(app, form("ABC", "15/3/24")).outcome, SaveOutcome::Incomplete);
+    app.tran.TrUnits = M("100");
+    EXPECT_EQ(SaveEntry(app, form("ABC", "15/3/24")).outcome, SaveOutcome::SaleHandOver);
+    EXPECT_FALSE(has(QStringLiteral("DORI3.EQY")));
+    EXPECT_EQ(app.tran.TrBankAc, "2");
+    // no type chosen: nothing written, no message
+    prompter.clear();
+    app.tran.TrType.clear();
+    EXPECT_EQ(SaveEntry(app, form("ABC", "15/3/24")).outcome, SaveOutcome::NothingToDo);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
