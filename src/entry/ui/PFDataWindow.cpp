@@ -9,6 +9,7 @@
 #include "entry/Instalments.h"
 #include "entry/SaleMarkOff.h"
 #include "reflists/CodeLists.h"
+#include "reflists/CodeLookups.h"
 #include "reflists/IndClasses.h"
 #include "reflists/NewCode.h"
 #include "reflists/ui/NewASXDialog.h"

@@ -1,0 +1,585 @@
+#include "entry/ui/PFDataWindow.h"
+#include "entry/ui/InstDialogs.h"
+#include "entry/SaleMarkOff.h"
+#include "reflists/SrnList.h"
+#include "core/Ini.h"
+#include "core/WindowNames.h"
+#include "support/EntryFixture.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+
+using namespace vemo;
+
+namespace {
+
+// A shell whose sale mark-off window refuses the sale while it loads.
+class RefusingMarkOff : public FakeShell {
+public:
+    App* app = nullptr;
+    QWidget* openWindow(const QString& name) override
+    {
+        if (name == Win::BuyList && app)
+            app->hand.PickNo = SaleRefused;
+        return FakeShell::openWindow(name);
+    }
+};
+
+} // namespace
+
+class PFDataWindow : public EntryFixture {
+protected:
+    std::unique_ptr<PFData> w;
+
+    PFDataWindow()
+    {
+        app.settings.SysPath = app.settings.DataPath;
+        app.settings.BankON = true;
+        vemo::testing::writeRecords(path(QStringLiteral("ASXCodes.lst")),
+                                    std::vector<AsxRecord>{asx("ABC", "Abc Mining", "060"), asx("XYZ", "Xyz Holdings", "010")});
+        dir.write(QStringLiteral("IndClass.dat"), "060,Mining\r\n010,Banks\r\n");
+        vemo::testing::writeRecords(path(QStringLiteral("MisCodes.DAT")),
+                                    std::vector<MiscRecord>{misc("DEP1", "Term deposit"), misc("HOUSE", "Rental house")});
+        shell.allAvailable = false;
+        shell.available = {Win::ASXList, Win::BankList};
+    }
+
+    static AsxRecord asx(const char* code, const char* name, const char* cls)
+    {
+        AsxRecord r;
+        r.Code = QString::fromLatin1(code);
+        r.SecName = QString::fromLatin1(name);
+        r.IndClass = QString::fromLatin1(cls);
+        return r;
+    }
+    static MiscRecord misc(const char* code, const char* name)
+    {
+        MiscRecord r;
+        r.Code = QString::fromLatin1(code);
+        r.SecName = QString::fromLatin1(name);
+        return r;
+    }
+
+    void open()
+    {
+        w = std::make_unique<PFData>(app);
+        w->resize(560, 380);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        settle();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QLineEdit* box(int n) const { return w->Text(n); }
+    // Types into a box as the user does (the box gets the focus first).
+    void type(int n, const QString& text)
+    {
+        box(n)->setFocus(Qt::TabFocusReason);
+        settle();
+        box(n)->selectAll();
+        box(n)->del();
+        QTest::keyClicks(box(n), text);
+    }
+    // Types and leaves the box for the next control.
+    void enter(int n, const QString& text)
+    {
+        type(n, text);
+        QTest::keyClick(box(n), Qt::Key_Tab);
+        settle();
+    }
+    void save()
+    {
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        settle();
+    }
+    void chooseType(int section, int tab)
+    {
+        if (w->TabStrip1->currentIndex() != section)
+            w->chooseSection(section);
+        w->chooseType(tab);
+        settle();
+    }
+    // The buy: 1000 at 1.25, brokerage 30, stamp duty 5, GST 3.
+    void typeBuy(const char* code = "abc")
+    {
+        enter(1, QString::fromLatin1(code));
+        enter(2, QStringLiteral("15/3/24"));
+        enter(4, QStringLiteral("1000"));
+        enter(5, QStringLiteral("1.25"));
+        enter(22, QStringLiteral("30"));
+        enter(23, QStringLiteral("5"));
+        enter(21, QStringLiteral("3"));
+    }
+};
+
+TEST_F(PFDataWindow, OpensOnBuyWithFocusInTheCodeBox)
+{
+    open();
+    EXPECT_EQ(w->windowTitle(), "VEMO Portfolio Transaction Data Entry");
+    EXPECT_EQ(w->TabStrip1->currentIndex(), 0);
+    EXPECT_EQ(w->entryTypeIndex(), 0);
+    EXPECT_EQ(app.tran.TrType, "B");
+    EXPECT_EQ(w->Label(30)->text(), "B");
+    EXPECT_EQ(app.hand.HelpID, "311");
+    EXPECT_TRUE(w->Text(20)->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box(1));
+    EXPECT_TRUE(app.hand.EntryOpen);
+    EXPECT_FALSE(w->Picture2->isEnabled());  // the broker list is not there yet
+    EXPECT_FALSE(w->Picture4->isEnabled());
+    EXPECT_EQ(w->TabStrip2[0]->tabText(1), "Instalmemt");
+    // Tab order of the buy layout
+    QStringList order;
+    QWidget* f = box(1);
+    for (int i = 0; i < 10; ++i) {
+        f = f->nextInFocusChain();
+        while (!f->isVisible() || !(f->focusPolicy() & Qt::TabFocus))
+            f = f->nextInFocusChain();
+        order << f->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"Text2", "Text3", "Text15", "Text16", "Text20", "Text4", "Text5", "Text22", "Text23",
+                                  "Text21"}));
+}
+
+TEST_F(PFDataWindow, BuyAndSaleTotals)
+{
+    open();
+    typeBuy();
+    EXPECT_EQ(box(6)->text(), "35.00");
+    EXPECT_EQ(box(7)->text(), "1288.00");
+    EXPECT_EQ(box(8)->text(), "1.288");
+    EXPECT_EQ(box(1)->text(), "ABC   ");
+    EXPECT_EQ(w->Label(4)->text(), "ABC MINING");
+    EXPECT_EQ(w->Label(3)->text(), "060 Mining");
+
+    chooseType(0, 2);  // "Sell" keeps the amounts
+    EXPECT_EQ(box(4)->text(), "1000");
+    enter(21, QStringLiteral("3"));
+    EXPECT_EQ(box(7)->text(), "1212.00");
+    EXPECT_EQ(w->Label(12)->text(), "Total Proceeds");
+}
+
+TEST_F(PFDataWindow, DividendTotal)
+{
+    app.pf.ExtDivOn = 1;
+    app.pf.ExtDivHeads[2] = {QStringLiteral("Rebate"), 1};
+    open();
+    chooseType(0, 3);
+    EXPECT_EQ(w->Check1->text(), "Extended Divs ON");
+    enter(22, QStringLiteral("100"));
+    enter(5, QStringLiteral("50"));
+    enter(23, QStringLiteral("42"));
+    enter(6, QStringLiteral("10"));
+    EXPECT_EQ(w->Label(32)->text(), "140.00");
+    enter(11, QStringLiteral("25"));
+    EXPECT_EQ(w->Label(32)->text(), "165.00");
+    EXPECT_EQ(w->Label(26)->text(), "Rebate");
+
+    QTest::mouseClick(w->Check1, Qt::LeftButton);  // off: the extended amounts go
+    settle();
+    EXPECT_EQ(w->Label(32)->text(), "140.00");
+    EXPECT_TRUE(box(11)->text().isEmpty());
+    EXPECT_FALSE(box(11)->isEnabled());
+    EXPECT_EQ(app.pf.ExtDivOn, 0);
+    EXPECT_EQ(ReadJuvIni(app.settings.DataPath, QStringLiteral("DORI3"), QStringLiteral("Extended")).trimmed(), "0");
+}
+
+TEST_F(PFDataWindow, SaveMessagesShowOnlyTheLastGap)
+{
+    open();
+    save();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->text, "UNITS must be entered");
+    EXPECT_EQ(prompter.lastMessage()->title, "Data Entry");
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), box(4));
+
+    prompter.clear();
+    enter(1, QStringLiteral("abc"));
+    enter(4, QStringLiteral("10"));
+    save();
+    EXPECT_EQ(prompter.messages(), QStringList{"DATE must be entered"});
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), box(2));
+
+    prompter.clear();
+    chooseType(0, 4);  // Dividend Reinvestment
+    EXPECT_EQ(box(3)->text(), "Div Reinvest");
+    EXPECT_FALSE(w->Text(20)->isVisible());
+    enter(2, QStringLiteral("15/3/24"));
+    enter(22, QStringLiteral("100"));
+    save();
+    EXPECT_EQ(prompter.messages(), QStringList{"Dividend data and reinvestment data must be entered"});
+    EXPECT_FALSE(has(QStringLiteral("DORI3.DIV")));
+}
+
+TEST_F(PFDataWindow, BuyWrittenTwiceWithSequenceNumbers)
+{
+    open();
+    typeBuy();
+    save();
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('|').toStdString();
+    EXPECT_EQ(sizeOf(QStringLiteral("DORI3.EQY")), 192);
+    const EqyRecord r = equities().at(0);
+    EXPECT_EQ(r.Code, QStringLiteral("ABC   "));
+    EXPECT_EQ(r.TranDate, "20240315");
+    EXPECT_EQ(r.TranType, "B");
+    EXPECT_EQ(r.Holding.raw(), 10000000);
+    EXPECT_EQ(r.Units.raw(), 10000000);
+    EXPECT_EQ(r.Charges.raw(), 350000);
+    EXPECT_EQ(r.TotalCost.raw(), 12880000);
+    EXPECT_EQ(r.SeqNo, 1);
+    EXPECT_EQ(r.IndClass, 60);
+    EXPECT_EQ(r.VerMark, "7");
+    EXPECT_EQ(shell.savedCount, 1);
+    // the entry is cleared but the code, date and account stay for the next one
+    EXPECT_EQ(box(1)->text(), "ABC   ");
+    EXPECT_EQ(box(2)->text(), "15/3/24");
+    EXPECT_TRUE(box(4)->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), box(1));
+
+    // the same again: the code is looked up again when its box is left
+    QTest::keyClick(box(1), Qt::Key_Tab);
+    settle();
+    enter(4, QStringLiteral("1000"));
+    enter(5, QStringLiteral("1.25"));
+    enter(22, QStringLiteral("30"));
+    enter(23, QStringLiteral("5"));
+    enter(21, QStringLiteral("3"));
+    save();
+    const auto recs = equities();
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[1].SeqNo, 2);
+    EXPECT_EQ(recs[1].IndClass, 60);
+}
+
+TEST_F(PFDataWindow, PostingsAndAccounts)
+{
+    open();
+    chooseType(1, 0);  // Deposit / Withdrawal: the section changes, the form resets
+    EXPECT_EQ(w->Label(1)->text(), "Deposit ID");
+    EXPECT_EQ(app.hand.HelpID, "330");
+    enter(1, QStringLiteral("dep1"));
+    EXPECT_EQ(box(2)->text(), "15/3/24");  // today's date after a miscellaneous code is found
+    enter(20, QStringLiteral("2"));
+    enter(5, QStringLiteral("-500"));
+    EXPECT_TRUE(prompter.messages().isEmpty());  // a withdrawal takes no question
+    save();
+    auto l = ledger(QStringLiteral("Bank3.b2"));
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].Debit, M("500"));
+    EXPECT_EQ(box(20)->text(), "2");  // the account stays
+
+    enter(20, QStringLiteral("11"));
+    enter(5, QStringLiteral("100"));
+    save();
+    EXPECT_EQ(deposits().size(), 2u);
+    EXPECT_EQ(ledger(QStringLiteral("Bank3.b2")).size(), 1u);
+    EXPECT_FALSE(has(QStringLiteral("Bank3.b11")));
+
+    enter(20, QStringLiteral("2.5"));
+    enter(5, QStringLiteral("100"));
+    save();
+    EXPECT_EQ(prompter.lastMessage()->text, "BANK A/C must be a whole number from 1 to 10");
+    EXPECT_EQ(deposits().size(), 2u);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), box(20));
+}
+
+TEST_F(PFDataWindow, DateAndNumberChecksOnEnter)
+{
+    open();
+    type(2, QStringLiteral("02-10-1993"));
+    QTest::keyClick(box(2), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(box(2)->text(), "2/10/93");
+    EXPECT_NE(QApplication::focusWidget(), box(2));
+
+    type(2, QStringLiteral("1.2.03"));
+    QTest::keyClick(box(2), Qt::Key_Return);
+    settle();
+    ASSERT_NE(prompter.lastMessage(), nullptr);
+    EXPECT_EQ(prompter.lastMessage()->text, QStringLiteral(" Use  /   or  -  to separate day/month/year") + QChar(10)
+                                                + QStringLiteral(" eg.  2/10/93"));
+    EXPECT_EQ(prompter.lastMessage()->title, "Incorrect Date Format ");
+    EXPECT_EQ(QApplication::focusWidget(), box(2));
+
+    type(4, QStringLiteral("12x"));
+    QTest::keyClick(box(4), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(prompter.lastMessage()->text, " Data must be numeric ");
+    EXPECT_EQ(prompter.lastMessage()->title, " Data Input ");
+    EXPECT_EQ(QApplication::focusWidget(), box(4));
+
+    // a number beyond the money range is refused where it is typed
+    prompter.clear();
+    enter(4, QStringLiteral("1e20"));
+    EXPECT_EQ(prompter.messages(), QStringList{" Data must be numeric "});
+    EXPECT_TRUE(app.tran.TrUnits.isZero());
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), box(4));
+}
+
+TEST_F(PFDataWindow, SignQuestionAndLoanPayout)
+{
+    open();
+    prompter.answers = {MsgAnswer::Yes};
+    enter(4, QStringLiteral("-100"));
+    EXPECT_EQ(prompter.lastMessage()->title, "Units");
+    EXPECT_EQ(box(4)->text(), " 100");
+    EXPECT_EQ(app.tran.TrUnits, M("100"));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), box(5));
+
+    chooseType(2, 1);  // Property disposal
+    enter(5, QStringLiteral("5000"));
+    EXPECT_EQ(box(5)->text(), "-5000");
+    EXPECT_EQ(app.tran.PrLoan, M("-5000"));
+    box(5)->setFocus();
+    settle();
+    QTest::keyClick(box(5), Qt::Key_Tab);  // left again without typing: still money out
+    settle();
+    EXPECT_EQ(app.tran.PrLoan, M("-5000"));
+}
+
+TEST_F(PFDataWindow, LayoutsBySection)
+{
+    open();
+    enter(1, QStringLiteral("abc"));
+    chooseType(0, 3);  // Dividend: same section, no reset
+    EXPECT_EQ(box(1)->text(), "ABC   ");
+    chooseType(2, 2);  // Property expenses: reset, category list of 33
+    EXPECT_TRUE(box(1)->text().isEmpty());
+    EXPECT_EQ(w->Combo1->count(), 33);
+    EXPECT_EQ(w->Combo1->currentText(), " ");
+    EXPECT_EQ(w->Combo1->itemText(18), "General Repairs");
+    EXPECT_FALSE(box(3)->isVisible());
+    chooseType(1, 1);
+    EXPECT_EQ(w->Combo1->count(), 3);
+    EXPECT_TRUE(box(21)->isVisible());  // "Interest / Expenses" shows GST
+    chooseType(1, 0);
+    EXPECT_FALSE(box(21)->isVisible());
+    chooseType(2, 3);  // Rent
+    for (int n : {1, 2, 3, 4, 21, 20})
+        EXPECT_TRUE(box(n)->isVisible()) << n;
+    for (int n : {5, 6, 7, 8, 9, 15, 16, 22, 23})
+        EXPECT_FALSE(box(n)->isVisible()) << n;
+    EXPECT_EQ(w->Label(9)->text(), "Rent Received");
+}
+
+TEST_F(PFDataWindow, InstalmentTakesOverItsInitialPurchase)
+{
+    EqyRecord first = initial(QStringLiteral("XYZ"), QStringLiteral("20230701"), 1500);
+    first.Broker = QStringLiteral("2");
+    first.SrnNo = QStringLiteral("X00123456");
+    first.BankAcct = QStringLiteral("3");
+    vemo::testing::writeRecords(path(QStringLiteral("DORI3.EQY")), std::vector<EqyRecord>{first});
+    open();
+    int number = 1;  // "2nd Instalment"
+    w->execDialog = [&number](QDialog& d) {
+        if (auto* t = qobject_cast<InstType*>(&d)) {
+            t->Option1_Click(number);
+            if (number == 4) {
+                t->Text1->setText(QStringLiteral("4"));
+                t->Command1_Click();
+                t->Command2_Click();
+            } else {
+                t->Command1_Click();
+            }
+        }
+        return d.result();
+    };
+    chooseType(0, 1);
+    EXPECT_EQ(app.tran.TrType, "2");
+    EXPECT_EQ(w->Label(9)->text(), "Units Held");
+    EXPECT_EQ(app.hand.HelpID, "312");
+    enter(1, QStringLiteral("xyz"));
+    box(4)->setFocus();
+    settle();
+    EXPECT_EQ(box(16)->text(), "2");
+    EXPECT_EQ(box(15)->text(), "X00123456");
+    EXPECT_EQ(box(20)->text(), "3");
+    EXPECT_EQ(box(4)->text(), "1500");
+    EXPECT_EQ(box(3)->text(), "2nd instalment");
+    EXPECT_EQ(app.tran.TrInstDate, "20230701");
+    EXPECT_EQ(app.tran.TrSeq, 1);
+    EXPECT_TRUE(w->instPicked());
+    EXPECT_EQ(QApplication::focusWidget(), box(16));
+
+    // saved: the instalment record points at its purchase and the tabs go back to "Buy"
+    enter(2, QStringLiteral("1/10/23"));
+    enter(5, QStringLiteral("0.5"));
+    enter(21, QStringLiteral("0"));
+    save();
+    ASSERT_EQ(equities().size(), 2u);
+    EXPECT_EQ(equities()[1].BuyDate, "20230701");
+    EXPECT_EQ(equities()[1].TranType, "2");
+    EXPECT_EQ(w->entryTypeIndex(), 0);
+    EXPECT_EQ(app.tran.TrType, "B");
+
+    // a second "2" finds none held without its 2nd instalment
+    chooseType(0, 1);
+    enter(1, QStringLiteral("xyz"));
+    box(4)->setFocus();
+    settle();
+    EXPECT_EQ(prompter.lastMessage()->title, "No Initial Instalment");
+
+    // "Other" with 4 is refused; cancelled, the layout and type stay
+    prompter.clear();
+    number = 4;
+    chooseType(0, 1);
+    EXPECT_EQ(prompter.lastMessage()->text, "Invalid Instalment Number - valid instalments 5 to 9");
+    EXPECT_EQ(prompter.lastMessage()->title, "Instalment Number");
+    EXPECT_EQ(app.tran.TrType, "2");
+}
+
+TEST_F(PFDataWindow, InstalmentListPicksOneOfSeveral)
+{
+    vemo::testing::writeRecords(path(QStringLiteral("DORI3.EQY")),
+                                std::vector<EqyRecord>{initial(QStringLiteral("XYZ"), QStringLiteral("20230701"), 1500, 1),
+                                                       initial(QStringLiteral("XYZ"), QStringLiteral("20230701"), 200, 2)});
+    open();
+    w->execDialog = [](QDialog& d) {
+        if (auto* t = qobject_cast<InstType*>(&d)) {
+            t->Option1_Click(2);
+            t->Command1_Click();
+        } else if (auto* l = qobject_cast<InstList*>(&d)) {
+            EXPECT_EQ(l->windowTitle(), "Current Instalments for XYZ");
+            EXPECT_EQ(l->List1->count(), 3);
+            EXPECT_EQ(l->List1->currentRow(), 1);
+            l->List1->setCurrentRow(2);
+            l->Command1_Click();
+        }
+        return d.result();
+    };
+    chooseType(0, 1);
+    enter(1, QStringLiteral("xyz"));
+    box(4)->setFocus();
+    settle();
+    EXPECT_EQ(box(4)->text(), "200");
+    EXPECT_EQ(app.tran.TrSeq, 2);
+    EXPECT_EQ(box(3)->text(), "3rd instalment");
+}
+
+TEST_F(PFDataWindow, HolderNumberOfferedForTheList)
+{
+    open();
+    enter(1, QStringLiteral("abc"));
+    prompter.answers = {MsgAnswer::Yes};
+    enter(15, QStringLiteral("I00123456"));
+    ASSERT_NE(prompter.lastMessage(), nullptr);
+    EXPECT_TRUE(prompter.lastMessage()->text.contains(QStringLiteral("NOTE: ONLY ADD S.R.N's TO THIS LIST")));
+    EXPECT_EQ(sizeOf(QStringLiteral("DORI3.SRN")), 48);
+
+    // looked up with the code next time; a number the list gave is not questioned
+    prompter.clear();
+    w->Command3_Click();
+    enter(1, QStringLiteral("abc"));
+    EXPECT_EQ(box(15)->text(), "I00123456");
+    box(15)->setFocus();
+    settle();
+    QTest::keyClick(box(15), Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST_F(PFDataWindow, PickListsHandBackToTheWindow)
+{
+    open();
+    enter(1, QStringLiteral("xyz"));
+    w->Picture1_Click();
+    EXPECT_TRUE(shell.opened.contains(Win::ASXList));
+    EXPECT_EQ(app.hand.CodeListRow, 2);
+    EXPECT_EQ(app.report.RepKey, "ASXList");
+    EXPECT_EQ(app.hand.PickTarget.get(), static_cast<CodePickReceiver*>(w.get()));
+    EXPECT_FALSE(w->pickListOffersTools());
+
+    box(2)->clear();
+    CodePick p{CodeListKind::Asx, QStringLiteral("ABC"), QStringLiteral("ABC MINING"), QStringLiteral("060")};
+    EXPECT_EQ(w->receiveCodePick(p), AfterPick::HideList);
+    EXPECT_EQ(box(1)->text(), "ABC");
+    EXPECT_EQ(w->Label(3)->text(), "060");
+    EXPECT_EQ(box(2)->text(), "15/3/24");
+    EXPECT_EQ(app.tran.TrClassNo, "060");
+
+    w->Picture3_Click();
+    EXPECT_TRUE(shell.opened.contains(Win::BankList));
+    EXPECT_EQ(app.hand.BankTarget.get(), static_cast<BankPickReceiver*>(w.get()));
+    w->receiveBankAccount(4);
+    EXPECT_EQ(box(20)->text(), " 4");
+    EXPECT_EQ(app.tran.TrBankAc, "4");
+}
+
+TEST_F(PFDataWindow, NewCodeOfferedForACodeNotListed)
+{
+    open();
+    bool offered = false;
+    prompter.answers = {MsgAnswer::No};  // not saved on the way out either
+    w->execDialog = [&offered](QDialog& d) {
+        offered = d.objectName() == Win::NewASX;
+        d.reject();
+        return d.result();
+    };
+    enter(1, QStringLiteral("qqq"));
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(box(1)->text().isEmpty());  // cancelled: the code box is emptied
+    EXPECT_TRUE(app.tran.TrCode.isEmpty());
+    EXPECT_TRUE(app.tran.TrClassNo.isEmpty());
+}
+
+TEST_F(PFDataWindow, SaleIsHandedToTheMarkOffWindow)
+{
+    open();
+    chooseType(0, 2);
+    enter(1, QStringLiteral("abc"));
+    enter(2, QStringLiteral("15/3/24"));
+    enter(4, QStringLiteral("100"));
+    EXPECT_EQ(w->Label(5)->text(), " 0 units available to sell");
+    save();
+    EXPECT_EQ(prompter.lastMessage()->text, SaleNotAvailableText);
+    EXPECT_FALSE(has(QStringLiteral("DORI3.EQY")));
+    EXPECT_FALSE(app.tran.KeepEntry);
+}
+
+TEST_F(PFDataWindow, RefusedSaleComesBackToTheUnitsBox)
+{
+    RefusingMarkOff markOff;
+    markOff.app = &app;
+    markOff.allAvailable = true;
+    app.shell = &markOff;
+    open();
+    chooseType(0, 2);
+    enter(1, QStringLiteral("abc"));
+    enter(2, QStringLiteral("15/3/24"));
+    enter(4, QStringLiteral("100"));
+    save();
+    EXPECT_TRUE(markOff.opened.contains(Win::BuyList));
+    EXPECT_TRUE(markOff.unloaded.contains(Win::BuyList));
+    EXPECT_FALSE(app.tran.KeepEntry);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), box(4));
+    app.shell = &shell;
+}
+
+TEST_F(PFDataWindow, CloseEndsTheEntry)
+{
+    open();
+    w->Picture1_Click();  // the code list open as the window's pick-list
+    ASSERT_TRUE(shell.loaded.contains(Win::ASXList));
+    w->Command2_Click();
+    settle();
+    EXPECT_FALSE(app.hand.EntryOpen);
+    EXPECT_FALSE(app.hand.FromEntry);
+    EXPECT_TRUE(shell.unloaded.contains(Win::ASXList));
+    EXPECT_FALSE(w->isVisible());
+}
