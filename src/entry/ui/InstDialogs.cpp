@@ -107,10 +107,12 @@ void InstType::Command1_Click()
         app_.prompter->message(InvalidInstalmentText, QStringLiteral("Instalment Number"));
 }
 
-void InstType::Command2_Click()
+void InstType::Command2_Click() { reject(); }
+
+void InstType::reject()
 {
     app_.tran.TrType.clear();
-    reject();
+    QDialog::reject();
 }
 
 InstList::InstList(App& app, const QStringList& lines, QWidget* parent) : QDialog(parent), app_(app)
@@ -170,9 +172,11 @@ void InstList::Command1_Click()
     accept();
 }
 
-void InstList::Command2_Click()
+void InstList::Command2_Click() { reject(); }
+
+void InstList::reject()
 {
-    reject();
+    QDialog::reject();
     emit cancelled();
 }
 

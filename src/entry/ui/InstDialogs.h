@@ -31,6 +31,8 @@ public:
     void Option1_Click(int index);
     void Command1_Click();
     void Command2_Click();
+    // Cancel, Escape and the close box: no number.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -52,6 +54,8 @@ public:
     void List1_Click(int index);
     void Command1_Click();
     void Command2_Click();
+    // Cancel, Escape and the close box: the entry window resets itself.
+    void reject() override;
 
 signals:
     // Cancel: the entry window resets itself.

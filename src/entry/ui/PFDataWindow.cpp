@@ -104,6 +104,7 @@ PFData::PFData(App& app, QWidget* parent) : QWidget(parent), app_(app)
     setWindowTitle(QStringLiteral("VEMO Portfolio Transaction Data Entry"));
     execDialog = [](QDialog& d) { return d.exec(); };
     buildControls();
+    placeControls();  // the buy layout, so that the window is sized for it from the start
 
     // The load.
     ResetTranTotals(app_.tran);
@@ -243,6 +244,7 @@ void PFData::buildControls()
     connect(Check1, &QCheckBox::clicked, this, &PFData::Check1_Click);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     label(40, QStringLiteral("List"));
     label(5, QString());
     label(29, QStringLiteral("Transaction Type"));
@@ -252,6 +254,19 @@ void PFData::buildControls()
     bold.setBold(true);
     Label(30)->setFont(bold);
     label(16, QStringLiteral("Transaction Details"))->setFont(bold);
+
+    for (auto [box, button] : {std::pair{Text(15), Picture4}, std::pair{Text(16), Picture2}, std::pair{Text(20), Picture3}}) {
+        auto* holder = new QWidget(this);
+        auto* h = new QHBoxLayout(holder);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(2);
+        box->setParent(holder);
+        button->setParent(holder);
+        h->addWidget(box);
+        h->addWidget(button);
+        h->addStretch();
+        holders_.push_back(holder);
+    }
 
     Command1 = new QPushButton(QStringLiteral("SAVE"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -330,6 +345,8 @@ void PFData::showEvent(QShowEvent* e)
     Picture4->setEnabled(shell && app_.shell->isWindowAvailable(Win::SRNO));
     if (FirstActivation) {
         FirstActivation = false;
+        if (QWidget* frame = windowFrame(this); frame != this)
+            frame->move(0, 0);  // the top left of the main window's child area
         chooseSection(0);
     }
 }
@@ -362,6 +379,10 @@ bool PFData::eventFilter(QObject* o, QEvent* e)
     if (!box)
         return QWidget::eventFilter(o, e);
     switch (e->type()) {
+    case QEvent::MouseButtonRelease:
+        if (box == 1)  // a click in the code box selects its whole text
+            QTimer::singleShot(0, Text(1), &QLineEdit::selectAll);
+        break;
     case QEvent::FocusIn:
         if (box == 4)
             Text4_GotFocus();
@@ -453,6 +474,7 @@ void PFData::TabStrip2_Click(int strip)
                     bar->setCurrentIndex(i);
                     switching_ = false;
                 }
+            focusLater(Text(1));
             return;
         }
     }
@@ -611,10 +633,21 @@ void PFData::placeControls()
         left.push_back(bank);
 
     // Everything out of the grid and hidden; then the rows of this layout in, shown.
-    while (QLayoutItem* item = grid_->takeAt(0)) {
-        if (item->widget())
-            item->widget()->hide();
+    while (QLayoutItem* item = grid_->takeAt(0))
         delete item;
+    for (const Row& row : {date, details, srn, broker, bank, list, t4, t5, t22, t23, t21, t6, t7, t8, total})
+        for (QWidget* wd : {row.label, row.box, row.extra})
+            if (wd)
+                wd->hide();
+    for (QWidget* holder : holders_)
+        holder->hide();
+    for (QWidget* wd : {static_cast<QWidget*>(Label(5)), static_cast<QWidget*>(Check1), static_cast<QWidget*>(Label(37)),
+                        static_cast<QWidget*>(Label(38)), static_cast<QWidget*>(Label(39)),
+                        static_cast<QWidget*>(Text(17)), static_cast<QWidget*>(Text(18)), static_cast<QWidget*>(Text(19))})
+        wd->hide();
+    for (int k = 0; k < 6; ++k) {
+        Label(ExtLabels[k])->hide();
+        Text(ExtBoxes[k])->hide();
     }
     std::vector<QWidget*> order{TabStrip1, TabStrip2[size_t(EntrySectionOf(i))], Text(1)};
     auto put = [&](const std::vector<Row>& rows, int col) {
@@ -628,12 +661,16 @@ void PFData::placeControls()
                 continue;
             }
             grid_->addWidget(row.label, r, col);
-            grid_->addWidget(row.box, r, col + 1, Qt::AlignLeft);
             row.label->show();
             row.box->show();
             if (row.extra) {
-                grid_->addWidget(row.extra, r, col + 2);
+                // the list button stands right beside its box
+                QWidget* holder = row.box->parentWidget();
+                grid_->addWidget(holder, r, col + 1, 1, 2, Qt::AlignLeft);
+                holder->show();
                 row.extra->show();
+            } else {
+                grid_->addWidget(row.box, r, col + 1, Qt::AlignLeft);
             }
             if (row.box->focusPolicy() != Qt::NoFocus)
                 order.push_back(row.box);
@@ -645,6 +682,17 @@ void PFData::placeControls()
     order.insert(order.end(), {Command1, Command2, Command3});
     for (size_t k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
+
+    // A layout with more rows than the window has room for makes the window taller, as far
+    // as the main window's child area allows.
+    layout()->activate();
+    QWidget* frame = windowFrame(this);
+    const QSize need = frame == this ? minimumSizeHint() : frame->minimumSizeHint();
+    QSize size = frame->size().expandedTo(need);
+    if (QWidget* area = frame->parentWidget(); area && frame != this)
+        size = size.boundedTo(area->size());
+    if (size != frame->size())
+        frame->resize(size);
 }
 
 void PFData::CheckBank()

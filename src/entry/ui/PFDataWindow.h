@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -137,6 +138,7 @@ private:
     std::array<QLineEdit*, 24> text_{};
     std::array<QLabel*, 46> label_{};
     QGridLayout* grid_ = nullptr;
+    std::vector<QWidget*> holders_;  // a box with its list button
 
     int EntryTypeIndex = 0;
     QChar EntrySection = QLatin1Char('E');
