@@ -4,7 +4,6 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/SettingsState.h"
-#include <QLocale>
 #include <cmath>
 
 namespace vemo {
@@ -62,51 +61,15 @@ BoxNumber LeavePriceBox(const QString& text, const QString& pattern)
 QString PlainForm(Money m) { return StrNumber(m); }
 QString PlainForm(double v) { return StrNumber(v); }
 
-std::optional<Money> AddMoney(Money a, Money b)
-{
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a.raw(), b.raw(), &r))
-        return std::nullopt;
-    return Money::fromRaw(r);
-}
+std::optional<Money> AddMoney(Money a, Money b) { return a.plus(b); }
 
 std::optional<Money> UnitsTimesPrice(Money units, double price)
 {
-    if (!std::isfinite(price))
-        return std::nullopt;
-    // The price at its shortest decimal digits (what was typed or shown), so that the product
-    // is exact: raw units x digits x 10^exponent, halves to even at the fourth decimal.
-    const QString text = QString::number(std::fabs(price), 'e', QLocale::FloatingPointShortest);
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
-    QString digits = text.left(e);
-    digits.remove(QLatin1Char('.'));
-    int exponent = text.mid(e + 1).toInt() - int(digits.size() - 1);
-    if (digits.size() > 18)
-        return std::nullopt;
-    __int128 value = static_cast<__int128>(units.raw()) * digits.toLongLong();
-    if (price < 0)
-        value = -value;
-    for (; exponent > 0; --exponent) {
-        value *= 10;
-        if (value > (static_cast<__int128>(1) << 100) || value < -(static_cast<__int128>(1) << 100))
-            return std::nullopt;
-    }
-    if (exponent < -40)
-        return Money{};
-    __int128 divisor = 1;
-    for (; exponent < 0; ++exponent)
-        divisor *= 10;
-    __int128 q = value / divisor;
-    const __int128 rest = value % divisor;
-    const __int128 twice = (rest < 0 ? -rest : rest) * 2;
-    if (twice > divisor || (twice == divisor && q % 2 != 0))
-        q += value < 0 ? -1 : 1;
-    if (q > INT64_MAX || q < INT64_MIN)
-        return std::nullopt;
-    return Money::fromRaw(static_cast<std::int64_t>(q));
+    // The price at the decimal digits it was typed or shown with, so the product is exact.
+    return units.times(price, Rounding::HalfEven);
 }
 
-Money RoundTo3(Money m) { return RoundMoney(m, 3); }
+Money RoundTo3(Money m) { return m.roundedTo(3, Rounding::HalfAwayFromZero).value_or(m); }
 
 std::optional<TradeTotal> RecalTCost(TranBuffer& b, const SettingsState& s)
 {

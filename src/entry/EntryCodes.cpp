@@ -1,5 +1,4 @@
 #include "entry/EntryCodes.h"
-#include "reflists/RecordScan.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
@@ -19,10 +18,10 @@ FileError FindEntryCode(const App& app, CodeListKind kind, const QString& sought
         if (count)
             if (FileError e = file.count(*count))
                 return e;
-        return ScanRecords(file, [&](const AsxRecord& r, qint64 n) {
+        return file.forEach([&](const AsxRecord& r, qint64 n) {
             if (UpperCode(r.Code.trimmed()) != wanted)
                 return true;
-            out = EntryCode{n, r.Code, r.SecName, r.IndClass};
+            out = EntryCode{n, r.Code.toString(), r.SecName.toString(), r.IndClass.toString()};
             return false;
         });
     }
@@ -30,10 +29,10 @@ FileError FindEntryCode(const App& app, CodeListKind kind, const QString& sought
     if (count)
         if (FileError e = file.count(*count))
             return e;
-    return ScanRecords(file, [&](const MiscRecord& r, qint64 n) {
+    return file.forEach([&](const MiscRecord& r, qint64 n) {
         if (r.Code.trimmed() != wanted)
             return true;
-        out = EntryCode{n, r.Code, r.SecName, QString()};
+        out = EntryCode{n, r.Code.toString(), r.SecName.toString(), QString()};
         return false;
     });
 }

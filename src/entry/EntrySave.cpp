@@ -5,6 +5,7 @@
 #include "portfolio/Sorts.h"
 #include "core/App.h"
 #include "core/Dates.h"
+#include "core/Numbers.h"
 #include "core/ShellServices.h"
 
 namespace vemo {
@@ -53,10 +54,8 @@ SaveResult SaveEntry(App& app, const EntryForm& form)
 
     // A trade whose units times price leaves the money range cannot be written.
     if (IsShareTradeType(t) && !UnitsTimesPrice(b.TrUnits, b.TrPrice)) {
-        if (app.prompter) {
-            app.prompter->beep();
-            app.prompter->message(QStringLiteral(" Data must be numeric "), QStringLiteral(" Data Input "));
-        }
+        if (app.prompter)
+            ShowNumberTooLarge(*app.prompter);
         result.outcome = SaveOutcome::Refused;
         result.focus = EntryBox::Units;
         return result;

@@ -2,7 +2,6 @@
 #include "entry/BankPostings.h"
 #include "entry/EntryAmounts.h"
 #include "entry/EntryTypes.h"
-#include "reflists/RecordScan.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
@@ -50,7 +49,7 @@ FileError NextSequenceNo(const App& app, const QString& code, const QString& typ
     const QString t = type.trimmed();
     const RecordFile<EqyRecord> file(dataFile(app.settings.DataPath, app.pf.EqyFile.trimmed()));
     int counter = 1;
-    const FileError e = ScanRecords(file, [&](const EqyRecord& r, qint64) {
+    const FileError e = file.forEach([&](const EqyRecord& r, qint64) {
         const QString c = r.Code.trimmed();
         if (c > wanted)
             return false;  // the file is sorted by code: no later record can count

@@ -1,5 +1,4 @@
 #include "entry/Instalments.h"
-#include "reflists/RecordScan.h"
 #include "portfolio/RecordFile.h"
 #include "core/App.h"
 #include "core/Dates.h"
@@ -28,7 +27,7 @@ FileError FindInstCandidates(const App& app, const QString& code, const QString&
         return {};
     std::vector<InstCandidate> records;  // the code's records
     const RecordFile<EqyRecord> file(dataFile(app.settings.DataPath, app.pf.EqyFile.trimmed()));
-    if (FileError e = ScanRecords(file, [&](const EqyRecord& r, qint64 n) {
+    if (FileError e = file.forEach([&](const EqyRecord& r, qint64 n) {
             const QString c = r.Code.trimmed();
             if (c == wanted)
                 records.push_back({n, r});
@@ -57,7 +56,7 @@ QStringList InstListLines(const std::vector<InstCandidate>& candidates)
                  + QString(9, QLatin1Char(' ')) + QStringLiteral("Rec");
     for (const InstCandidate& c : candidates) {
         const QString date = YmdToShortDisplay(c.record.TranDate.trimmed());
-        const QString qty = GeneralNumber(RoundMoney(c.record.Holding, 2));
+        const QString qty = GeneralNumber(c.record.Holding.roundedTo(2, Rounding::HalfAwayFromZero).value_or(c.record.Holding));
         lines << date.leftJustified(12) + qty.leftJustified(12) + QString::number(c.recNo);
     }
     return lines;

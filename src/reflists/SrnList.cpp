@@ -1,5 +1,4 @@
 #include "reflists/SrnList.h"
-#include "reflists/RecordScan.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
@@ -22,7 +21,7 @@ FileError FindSrnRecord(const QString& path, const QString& code, std::optional<
 {
     out.reset();
     const QString wanted = UpperCode(code.trimmed());
-    return ScanRecords(RecordFile<SrnRecord>(path), [&](const SrnRecord& r, qint64 n) {
+    return RecordFile<SrnRecord>(path).forEach([&](const SrnRecord& r, qint64 n) {
         if (r.Code.trimmed() != wanted)
             return true;
         out = SrnMatch{n, r};

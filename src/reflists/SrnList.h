@@ -1,6 +1,7 @@
 #pragma once
 // The portfolio's list of security holder reference numbers DORI<n>.SRN: one record per
 // security code, in the order the list was left; no index, no header.
+#include "portfolio/FixedText.h"
 #include "portfolio/RecordCodec.h"
 #include "core/FileIO.h"
 #include <QByteArray>
@@ -15,9 +16,9 @@ struct App;
 struct SrnRecord {
     static constexpr int Length = 48;
 
-    QString Code;    // upper case
-    QString SrnNo;
-    QString Spare;
+    FixedText<6> Code;    // upper case
+    FixedText<13> SrnNo;
+    FixedText<29> Spare;
 
     QByteArray encode() const;
     static SrnRecord decode(QByteArrayView bytes);
@@ -25,9 +26,9 @@ struct SrnRecord {
     template <class V> static constexpr void layout(V& v)
     {
         using R = SrnRecord;
-        v.text(&R::Code, 6);
-        v.text(&R::SrnNo, 13);
-        v.text(&R::Spare, 29);
+        v.text(&R::Code);
+        v.text(&R::SrnNo);
+        v.text(&R::Spare);
     }
 };
 static_assert(reccodec::layoutLength<SrnRecord>() == SrnRecord::Length);

@@ -868,14 +868,12 @@ void PFData::lostFocus(int box)
     }
 }
 
-// A value beyond the money range is refused like a text that is no number: the box keeps its
-// text and the focus, the value counts as 0.
+// A value beyond the money range is refused where it is typed: the box keeps its text and
+// the focus, the value counts as 0.
 bool PFData::refuseNumber(int box)
 {
-    if (app_.prompter) {
-        app_.prompter->beep();
-        app_.prompter->message(QStringLiteral(" Data must be numeric "), QStringLiteral(" Data Input "));
-    }
+    if (app_.prompter)
+        ShowNumberTooLarge(*app_.prompter);
     focusLater(Text(box), true);
     return false;
 }

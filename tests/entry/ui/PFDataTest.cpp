@@ -324,7 +324,7 @@ TEST_F(PFDataWindow, DateAndNumberChecksOnEnter)
     // a number beyond the money range is refused where it is typed
     prompter.clear();
     enter(4, QStringLiteral("1e20"));
-    EXPECT_EQ(prompter.messages(), QStringList{" Data must be numeric "});
+    EXPECT_EQ(prompter.messages(), QStringList{"The number is too large"});
     EXPECT_TRUE(app.tran.TrUnits.isZero());
     settle();
     EXPECT_EQ(QApplication::focusWidget(), box(4));
