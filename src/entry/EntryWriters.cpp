@@ -16,6 +16,19 @@ namespace {
 
 QString upperCode(const TranBuffer& b) { return UpperCode(b.TrCode.trimmed()); }
 
+// A cleared record with the fields every entry record shares.
+template <class R>
+R entryRecord(const TranBuffer& b, const QString& ymd)
+{
+    R r = R::cleared();
+    r.RecStatus = QStringLiteral(" ");
+    r.Code = upperCode(b);
+    r.TranDate = ymd;
+    r.TranType = b.TrType.trimmed();
+    r.Details = b.TrDetails.trimmed();
+    return r;
+}
+
 template <class R>
 EntryWrite appendAndPost(App& app, const QString& fileName, const R& rec, const QString& ymd, int account)
 {
@@ -67,12 +80,7 @@ EqyRecord EquityRecordOf(const TranBuffer& b, const QString& ymd, std::int16_t s
 {
     const QString t = NormType(b.TrType);
     const bool later = IsLaterInstalmentType(t);
-    EqyRecord r = EqyRecord::cleared();
-    r.RecStatus = QStringLiteral(" ");
-    r.Code = UpperCode(b.TrCode.trimmed());
-    r.TranDate = ymd;
-    r.TranType = b.TrType.trimmed();
-    r.Details = b.TrDetails.trimmed();
+    EqyRecord r = entryRecord<EqyRecord>(b, ymd);
     r.Holding = later ? Money{} : b.TrUnits;
     r.Units = b.TrUnits;
     r.UnitPrice = float(Val(FormatNumber(b.TrPrice, priceFmt2)));
@@ -94,11 +102,7 @@ EqyRecord EquityRecordOf(const TranBuffer& b, const QString& ymd, std::int16_t s
 
 DivRecord DividendRecordOf(const TranBuffer& b, const QString& ymd)
 {
-    DivRecord r = DivRecord::cleared();
-    r.RecStatus = QStringLiteral(" ");
-    r.Code = UpperCode(b.TrCode.trimmed());
-    r.TranDate = ymd;
-    r.TranType = b.TrType.trimmed();
+    DivRecord r = entryRecord<DivRecord>(b, ymd);
     r.Details = b.TrDetails;  // as typed, leading blanks kept
     r.Franked = b.DvFranked;
     r.Unfranked = b.DvUnfranked;
@@ -116,12 +120,7 @@ DivRecord DividendRecordOf(const TranBuffer& b, const QString& ymd)
 
 DepRecord DepositRecordOf(const TranBuffer& b, const QString& ymd)
 {
-    DepRecord r = DepRecord::cleared();
-    r.RecStatus = QStringLiteral(" ");
-    r.Code = UpperCode(b.TrCode.trimmed());
-    r.TranDate = ymd;
-    r.TranType = b.TrType.trimmed();
-    r.Details = b.TrDetails.trimmed();
+    DepRecord r = entryRecord<DepRecord>(b, ymd);
     r.DepAmount = b.DpAmount;
     r.IntRate = b.DpRate;
     r.PeriodMths = b.DpMonths;
@@ -133,12 +132,7 @@ DepRecord DepositRecordOf(const TranBuffer& b, const QString& ymd)
 
 ProRecord PropertyRecordOf(const TranBuffer& b, const QString& ymd)
 {
-    ProRecord r = ProRecord::cleared();
-    r.RecStatus = QStringLiteral(" ");
-    r.Code = UpperCode(b.TrCode.trimmed());
-    r.TranDate = ymd;
-    r.TranType = b.TrType.trimmed();
-    r.Details = b.TrDetails.trimmed();
+    ProRecord r = entryRecord<ProRecord>(b, ymd);
     r.PurchasePrice = b.PrPurchase;
     r.SalePrice = b.PrSale;
     r.LoanAmount = b.PrLoan;

@@ -17,7 +17,22 @@ namespace vemo {
 
 namespace {
 const QString SelectTitle = QStringLiteral("Select Initial Transaction");
+
+// The "OK" and "Cancel" buttons at the foot of a dialog, OK the default.
+void addOkCancel(QDialog* d, QVBoxLayout* lay, QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = new QPushButton(QStringLiteral("OK"), d);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("Cancel"), d);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    lay->addLayout(buttons);
 }
+} // namespace
 
 InstType::InstType(App& app, QWidget* parent) : QDialog(parent), app_(app)
 {
@@ -47,16 +62,7 @@ InstType::InstType(App& app, QWidget* parent) : QDialog(parent), app_(app)
     lay->addLayout(other);
     Label2->hide();
     Text1->hide();
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    lay->addLayout(buttons);
+    addOkCancel(this, lay, Command1, Command2);
     connect(Command1, &QPushButton::clicked, this, &InstType::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &InstType::Command2_Click);
     Option1[0]->setChecked(true);
@@ -129,16 +135,7 @@ InstList::InstList(App& app, const QStringList& lines, QWidget* parent) : QDialo
     List1->addItems(lines);
     List1->setMinimumWidth(List1->fontMetrics().horizontalAdvance(QString(40, QLatin1Char('0'))));
     lay->addWidget(List1);
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    lay->addLayout(buttons);
+    addOkCancel(this, lay, Command1, Command2);
     connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { List1_Click(List1->row(it)); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { Command1_Click(); });
     connect(Command1, &QPushButton::clicked, this, &InstList::Command1_Click);

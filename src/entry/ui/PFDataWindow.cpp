@@ -207,28 +207,19 @@ void PFData::buildControls()
     label(41, QStringLiteral("BANK A/C"));
     lineEdit(20, 3, 4);
     Picture3 = pictureButton("Picture3");
-    label(9, QStringLiteral("Units Bought"));
-    lineEdit(4, 0, 11);
-    label(10, QStringLiteral("Unit Price"));
-    lineEdit(5, 0, 11);
-    label(44, QStringLiteral("Brokerage"));
-    lineEdit(22, 0, 11);
-    label(45, QStringLiteral("Stamp Duty"));
-    lineEdit(23, 0, 11);
-    label(43, QStringLiteral("GST Paid"));
-    lineEdit(21, 0, 11);
-    label(11, QStringLiteral("Brokerage/S.Duty"));
-    lineEdit(6, 0, 11);
-    label(12, QStringLiteral("Total Cost"));
-    lineEdit(7, 0, 11);
-    label(13, QStringLiteral("Average Unit Cost"));
-    lineEdit(8, 0, 11);
-    label(37, QStringLiteral("Units reinvested"));
-    lineEdit(17, 0, 11);
-    label(38, QStringLiteral("Unit Price"));
-    lineEdit(18, 0, 11);
-    label(39, QStringLiteral("Total reinvested"));
-    lineEdit(19, 0, 11);
+    // The amount boxes with their design captions.
+    const struct {
+        int label;
+        const char* caption;
+        int box;
+    } amounts[] = {{9, "Units Bought", 4},       {10, "Unit Price", 5},        {44, "Brokerage", 22},
+                   {45, "Stamp Duty", 23},       {43, "GST Paid", 21},         {11, "Brokerage/S.Duty", 6},
+                   {12, "Total Cost", 7},        {13, "Average Unit Cost", 8}, {37, "Units reinvested", 17},
+                   {38, "Unit Price", 18},       {39, "Total reinvested", 19}};
+    for (const auto& a : amounts) {
+        label(a.label, QString::fromLatin1(a.caption));
+        lineEdit(a.box, 0, 11);
+    }
     for (int k = 0; k < 6; ++k) {
         label(ExtLabels[k], QString());
         lineEdit(ExtBoxes[k], 0, 9);
