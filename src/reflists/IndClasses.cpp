@@ -1,5 +1,7 @@
 #include "reflists/IndClasses.h"
-#include "core/Cp1252.h"
+#include "reflists/ListFiles.h"
+#include "core/Format.h"
+#include <algorithm>
 #include <QDir>
 
 namespace vemo {
@@ -15,61 +17,13 @@ QString classFilePath(const QString& sysPath)
 // no lines.
 bool fileLines(const QString& sysPath, QStringList& lines, FileError& err)
 {
-    lines.clear();
-    const QString path = classFilePath(sysPath);
-    if (!files::exists(path))
-        return true;
-    const QByteArray bytes = files::readAll(path, &err);
-    if (err)
-        return false;
-    lines = cp1252::decode(bytes).split(QLatin1Char('\n'));
-    for (QString& l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    return true;
-}
-
-// The comma-separated fields of one line: blanks around a field dropped, a field in double
-// quotes taken without them (it may hold commas). False for an unclosed quote or text after
-// a closing quote.
-bool splitFields(const QString& line, QStringList& fields)
-{
-    fields.clear();
-    const int n = int(line.size());
-    int i = 0;
-    while (true) {
-        while (i < n && line[i] == QLatin1Char(' '))
-            ++i;
-        if (i < n && line[i] == QLatin1Char('"')) {
-            const int close = int(line.indexOf(QLatin1Char('"'), i + 1));
-            if (close < 0)
-                return false;
-            fields << line.mid(i + 1, close - i - 1);
-            i = close + 1;
-            while (i < n && line[i] == QLatin1Char(' '))
-                ++i;
-            if (i < n && line[i] != QLatin1Char(','))
-                return false;
-        } else {
-            const int comma = int(line.indexOf(QLatin1Char(','), i));
-            fields << (comma < 0 ? line.mid(i) : line.mid(i, comma - i)).trimmed();
-            i = comma < 0 ? n : comma;
-        }
-        if (i >= n)
-            return true;
-        ++i;  // past the comma
-    }
+    err = ReadListLines(classFilePath(sysPath), lines);
+    return !err;
 }
 
 FileError damagedLine(const QString& sysPath, int lineNo)
 {
-    FileError e;
-    e.number = FileErr::BadFileFormat;
-    e.path = classFilePath(sysPath);
-    e.description = QStringLiteral("%1, line %2, is not a class id and a name separated by a comma")
-                        .arg(QDir::toNativeSeparators(e.path))
-                        .arg(lineNo);
-    return e;
+    return BadListLine(classFilePath(sysPath), lineNo, QStringLiteral("a class id and a name separated by a comma"));
 }
 
 // Reads the classes in order until `take` returns false.
@@ -84,7 +38,7 @@ FileError eachClass(const QString& sysPath, Fn take)
     for (int i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
-        if (!splitFields(lines[i], fields) || fields.size() != 2)
+        if (!SplitListFields(lines[i], fields) || fields.size() != 2)
             return damagedLine(sysPath, i + 1);
         if (!take(IndClassLine{fields[0], fields[1]}))
             break;
@@ -147,6 +101,59 @@ QString GetIndustryClassName(const QString& sysPath, const QString& classId, Fil
     if (err)
         *err = e;
     return e ? UnknownClass : result;
+}
+
+QString FormatClassId(const QString& text)
+{
+    return FormatText(text.trimmed(), QStringLiteral("000"));
+}
+
+ListEditCheck CheckIndClassEdit(int col, const QString& text)
+{
+    ListEditCheck r;
+    r.text = text;
+    if (text.trimmed().isEmpty())
+        return r;
+    if (col == 1) {
+        if (IsNumericText(text)) {
+            r.text = FormatClassId(text);
+            return r;
+        }
+        r.accept = false;
+        r.message = QStringLiteral("Id must be numeric");
+        return r;
+    }
+    if (col == 2) {
+        r.message = ListFieldRefusal(text);
+        r.accept = r.message.isEmpty();
+        return r;
+    }
+    r.accept = false;
+    return r;
+}
+
+void SortIndClasses(std::vector<IndClassLine>& rows)
+{
+    // Keyed on the id as shown; blank ids come first.
+    std::stable_sort(rows.begin(), rows.end(), [](const IndClassLine& a, const IndClassLine& b) {
+        return FormatClassId(a.id) < FormatClassId(b.id);
+    });
+}
+
+FileError WriteIndClasses(const QString& sysPath, const std::vector<IndClassLine>& rows)
+{
+    QStringList lines;
+    for (const IndClassLine& row : rows) {
+        const QString id = row.id.trimmed();
+        const QString name = row.name.trimmed();
+        if (id.isEmpty() && name.isEmpty())
+            continue;
+        if (!ListFieldRefusal(id).isEmpty() || !ListFieldRefusal(name).isEmpty())
+            return BadListLine(classFilePath(sysPath), int(lines.size()) + 1,
+                               QStringLiteral("writable: a text holds a comma, a double quote or a line break"));
+        lines << id + QLatin1Char(',') + name;
+    }
+    return WriteListLines(classFilePath(sysPath), lines);
 }
 
 } // namespace vemo

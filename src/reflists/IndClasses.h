@@ -35,4 +35,25 @@ QString GetIndustryClassName(const QString& sysPath, const QString& classId, Fil
 
 inline const QString UnknownClass = QStringLiteral("unknown");
 
+// The answer of a list window's check of an edited cell: accepted (with the text to store,
+// which the check may have reformatted) or refused with a message (none for a silent refusal).
+struct ListEditCheck {
+    bool accept = true;
+    QString text;
+    QString message;
+};
+
+// An id in the form the list shows and writes: a number formatted "000" ("60" -> "060",
+// "1234" unchanged); other text trimmed and unchanged.
+QString FormatClassId(const QString& text);
+// The check of the industry classes grid: column 1 takes a number ("Id must be numeric"),
+// column 2 a name without a comma, quote or line break; blank text is always accepted.
+ListEditCheck CheckIndClassEdit(int col, const QString& text);
+inline const QString IndClassTitle = QStringLiteral("Industry Class");
+// Sorted by id as shown (blank ids first); rows with equal ids keep their order.
+void SortIndClasses(std::vector<IndClassLine>& rows);
+// Replaces IndClass.dat with the rows in order, "id,name" trimmed; a row blank in both is left
+// out. A text holding a comma, quote or line break refuses the write, leaving the file as it was.
+FileError WriteIndClasses(const QString& sysPath, const std::vector<IndClassLine>& rows);
+
 } // namespace vemo

@@ -3,6 +3,7 @@
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
+#include <algorithm>
 
 namespace vemo {
 
@@ -27,6 +28,61 @@ FileError FindSrnRecord(const QString& path, const QString& code, std::optional<
         out = SrnMatch{n, r};
         return false;
     });
+}
+
+FileError LoadSrnList(const QString& path, std::vector<SrnRow>& rows, qint64& count)
+{
+    rows.clear();
+    count = 0;
+    const RecordFile<SrnRecord> file(path);
+    if (FileError e = file.ensureExists())
+        return e;
+    std::vector<SrnRow> read;
+    FileError e = file.forEach([&](const SrnRecord& r, qint64) {
+        read.push_back({UpperCode(r.Code.trimmed()), UpperCode(r.SrnNo.trimmed())});
+    });
+    if (e)
+        return e;
+    count = qint64(read.size());
+    rows = std::move(read);
+    return {};
+}
+
+void SortSrnRows(std::vector<SrnRow>& rows)
+{
+    std::erase_if(rows, [](const SrnRow& r) { return r.code.trimmed().isEmpty() && r.srn.trimmed().isEmpty(); });
+    std::stable_sort(rows.begin(), rows.end(), [](const SrnRow& a, const SrnRow& b) {
+        return UpperCode(a.code) < UpperCode(b.code);
+    });
+}
+
+FileError SaveSrnList(const QString& path, std::vector<SrnRow>& rows, qint64& loadedCount)
+{
+    const RecordFile<SrnRecord> file(path);
+    std::vector<SrnRecord> out;
+    for (const SrnRow& row : rows) {
+        if (row.code.trimmed().isEmpty() && row.srn.trimmed().isEmpty())
+            continue;
+        SrnRecord r;
+        r.Code = UpperCode(row.code.trimmed());
+        r.SrnNo = row.srn.trimmed();
+        out.push_back(r);
+    }
+    // Records the entry window appended meanwhile are not in the grid: they are kept.
+    std::vector<SrnRow> kept;
+    FileError e = file.forEach([&](const SrnRecord& r, qint64 n) {
+        if (n <= loadedCount)
+            return;
+        out.push_back(r);
+        kept.push_back({UpperCode(r.Code.trimmed()), UpperCode(r.SrnNo.trimmed())});
+    });
+    if (e)
+        return e;
+    if ((e = file.rewrite(out)))
+        return e;
+    rows.insert(rows.end(), kept.begin(), kept.end());
+    loadedCount = qint64(out.size());
+    return {};
 }
 
 } // namespace vemo

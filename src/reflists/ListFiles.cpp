@@ -1,0 +1,89 @@
+#include "reflists/ListFiles.h"
+#include "core/Cp1252.h"
+#include <QDir>
+
+namespace vemo {
+
+bool SplitListFields(const QString& line, QStringList& fields)
+{
+    fields.clear();
+    const int n = int(line.size());
+    int i = 0;
+    while (true) {
+        while (i < n && line[i] == QLatin1Char(' '))
+            ++i;
+        if (i < n && line[i] == QLatin1Char('"')) {
+            const int close = int(line.indexOf(QLatin1Char('"'), i + 1));
+            if (close < 0)
+                return false;
+            fields << line.mid(i + 1, close - i - 1);
+            i = close + 1;
+            while (i < n && line[i] == QLatin1Char(' '))
+                ++i;
+            if (i < n && line[i] != QLatin1Char(','))
+                return false;
+        } else {
+            const int comma = int(line.indexOf(QLatin1Char(','), i));
+            fields << (comma < 0 ? line.mid(i) : line.mid(i, comma - i)).trimmed();
+            i = comma < 0 ? n : comma;
+        }
+        if (i >= n)
+            return true;
+        ++i;  // past the comma
+    }
+}
+
+FileError ReadListLines(const QString& path, QStringList& lines)
+{
+    lines.clear();
+    const QString p = files::resolve(path);
+    if (!files::exists(p))
+        return {};
+    FileError err;
+    const QByteArray bytes = files::readAll(p, &err);
+    if (err)
+        return err;
+    lines = cp1252::decode(bytes).split(QLatin1Char('\n'));
+    for (QString& l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    // The line end of the last line leaves an empty piece behind it.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return {};
+}
+
+FileError WriteListLines(const QString& path, const QStringList& lines, const QString& backupPath)
+{
+    const QString p = files::resolve(path);
+    if (!backupPath.isEmpty() && files::exists(p))
+        if (FileError e = files::copy(p, backupPath))
+            return e;
+    QByteArray out;
+    for (const QString& l : lines)
+        out += cp1252::encode(l) + "\r\n";
+    return files::writeAtomic(p, out);
+}
+
+FileError BadListLine(const QString& path, int lineNo, const QString& what)
+{
+    FileError e;
+    e.number = FileErr::BadFileFormat;
+    e.path = files::resolve(path);
+    e.description = QStringLiteral("%1, line %2, is not %3")
+                        .arg(QDir::toNativeSeparators(e.path))
+                        .arg(lineNo)
+                        .arg(what);
+    return e;
+}
+
+QString ListFieldRefusal(const QString& text)
+{
+    if (text.contains(QLatin1Char(',')))
+        return CommasRefused;
+    if (text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+        return QuotesRefused;
+    return {};
+}
+
+} // namespace vemo

@@ -1,0 +1,33 @@
+#pragma once
+// The small comma-separated list files of the reference lists (IndClass.dat, RepGroup.dat,
+// brokers.dat, HIN<n>.dat): lines ended by CR LF, fields joined by commas, nothing quoted.
+// Reading takes a field in double quotes without them; writing refuses what would shift
+// fields or lines, since nothing is quoted on write.
+#include "core/FileIO.h"
+#include <QString>
+#include <QStringList>
+
+namespace vemo {
+
+// The fields of one line: blanks around a field dropped, a field in double quotes taken
+// without them (it may hold commas). False for an unclosed quote or text after a closing one.
+bool SplitListFields(const QString& line, QStringList& fields);
+
+// The lines of the file without their line ends; a missing file gives none and no error.
+FileError ReadListLines(const QString& path, QStringList& lines);
+
+// The whole file replaced by `lines`, each ended by CR LF, atomically; with `backupPath` the
+// old file (when there is one) is copied there first.
+FileError WriteListLines(const QString& path, const QStringList& lines, const QString& backupPath = {});
+
+// The refusal of a file whose line `lineNo` does not hold what it should (`what`): the error
+// names the file and the line.
+FileError BadListLine(const QString& path, int lineNo, const QString& what);
+
+// The message refusing a text that cannot stand in a list file (a comma, a double quote or a
+// line break); empty when the text can be written.
+QString ListFieldRefusal(const QString& text);
+inline const QString CommasRefused = QStringLiteral("Commas cannot be used");
+inline const QString QuotesRefused = QStringLiteral("Double quotes and line breaks cannot be used");
+
+} // namespace vemo
