@@ -2,6 +2,10 @@
 #include "reflists/ui/MasterUpDialog.h"
 #include "reflists/CodeLists.h"
 #include "reflists/CodeUpkeep.h"
+#include "reflists/ListPrints.h"
+#include "print/PrinterFonts.h"
+#include "print/ui/PrintServicesDialog.h"
+#include "print/ui/Printer.h"
 #include "print/ReportLayouts.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
@@ -96,8 +100,7 @@ void ASXList::buildMenus()
     };
     QMenu* file = bar_->addMenu(QStringLiteral("&File"));
     add(file, "axSave", "&Save", &ASXList::axSave_Click);
-    // Printing the list comes with the printed lists; until then the entry is shown greyed.
-    add(file, "axPrint", "&Print", nullptr)->setEnabled(false);
+    add(file, "axPrint", "&Print", &ASXList::axPrint_Click);
     add(file, "axClose", "&Close", &ASXList::axClose_Click);
     QMenu* edit = bar_->addMenu(QStringLiteral("&Edit"));
     add(edit, "axAdd", "&Add Row", &ASXList::axAdd_Click, QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -448,6 +451,23 @@ void ASXList::closeEvent(QCloseEvent* e)
     app_.hand.FromLedger = false;
     e->accept();
     QWidget::closeEvent(e);
+}
+
+void ASXList::axPrint_Click()
+{
+    PrintState& ps = app_.print;
+    const CellRange sel = SS1->sheet().selection();
+    ps.PrnSelected = sel.isValid() && sel.row2 >= sel.row1 && sel.row2 != sel.row1;
+    if (ps.NoPrinter)
+        return;
+    SelectPrinterFonts(app_, this, false);
+    if (ps.PrnCancel)
+        return;
+    for (int copy = 0; copy < copiesToPrint(ps); ++copy) {
+        auto dev = openPrintDevice(ps);
+        if (!dev || !PrintCodesList(app_, *dev, SS1->sheet(), kind_).printed)
+            break;
+    }
 }
 
 } // namespace vemo

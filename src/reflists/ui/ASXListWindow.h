@@ -34,6 +34,7 @@ public:
 
     // The menu commands, run by code as by the user.
     void axSave_Click();
+    void axPrint_Click();
     void axClose_Click();
     void axAdd_Click();
     void axDel_Click();

@@ -1,0 +1,283 @@
+#include "reflists/ListPrints.h"
+#include "reflists/BankStatementPrint.h"
+#include "core/App.h"
+#include "core/FileHelpers.h"
+#include "core/Format.h"
+#include "core/ProgressBox.h"
+#include "core/Sheet.h"
+#include "core/ShellServices.h"
+#include "print/PageSetup.h"
+#include "print/PrintDevice.h"
+#include "print/PrinterFonts.h"
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace vemo {
+
+namespace {
+
+constexpr int CodesFirstLine = 4;
+constexpr int SrnFirstLine = 5;
+constexpr int BrokerFirstLine = 7;  // two blank lines, title, blank, headings, blank
+const QString SystemLine = QStringLiteral("Vemo Portfolio Manager");
+
+QString pageText(int page) { return QStringLiteral("Page  ") + StrNumber(double(page)); }
+
+// What the members share: the progress box, the busy pointer, the geometry and the end.
+class ListPrint {
+public:
+    ListPrint(App& app, PrintDevice& dev, const QString& caption) : app_(app), dev_(dev)
+    {
+        if (app_.shell) {
+            app_.shell->taskBox().start(caption, PrintingWait);
+            busy_.emplace(app_.shell);
+        }
+    }
+    ~ListPrint()
+    {
+        busy_.reset();
+        if (app_.shell)
+            app_.shell->taskBox().close();
+    }
+
+    // Orientation and font set; the page geometry taken. False when the page leaves no room.
+    bool start(const PrintFont& font)
+    {
+        dev_.setOrientation(app_.print.RepOrient);
+        dev_.setFont(font);
+        dev_.setForeColor(Qt::black);
+        const PrintArea area = applyPageMargins(dev_, app_.print);
+        right = area.right;
+        bottom = area.bottom;
+        lh = printerLineStep(dev_);
+        if (lh > 0 && right > 0 && bottom > 0)
+            return true;
+        finish(PrintDevice::PrinterError, QStringLiteral("The page margins leave no room to print."));
+        return false;
+    }
+
+    ListPrintResult end()
+    {
+        if (dev_.ok() && dev_.endDoc()) {
+            result.printed = true;
+            result.pages = page;
+            return result;
+        }
+        finish(dev_.errorNumber(), dev_.errorText());
+        return result;
+    }
+
+    void finish(int errorNumber, const QString& errorText)
+    {
+        dev_.abortDoc();
+        result.printed = false;
+        result.pages = 0;
+        ShowFileError(*app_.prompter, errorNumber ? errorNumber : PrintDevice::PrinterError, errorText);
+    }
+
+    double at(double fraction) const { return std::nearbyint(right * fraction); }
+    void put(double x, const QString& text, bool endLine = false)
+    {
+        dev_.setCurrentX(x);
+        dev_.print(text, endLine);
+    }
+    void toLine(int n)
+    {
+        line = n;
+        dev_.setCurrentY(double(lh) * line);
+    }
+
+    App& app_;
+    PrintDevice& dev_;
+    ListPrintResult result;
+    std::optional<BusyPointer> busy_;
+    qint32 right = 0, bottom = 0;
+    int lh = 0;
+    int page = 1;
+    int line = 1;
+};
+
+// The rows to print: all, or with PrnSelected those of the grid's selection.
+std::pair<int, int> rowsToPrint(const App& app, const Sheet& grid)
+{
+    int first = 1, last = grid.maxRow();
+    if (app.print.PrnSelected) {
+        const CellRange sel = grid.selection();
+        first = sel.row1 >= 1 ? sel.row1 : grid.activeRow();
+        last = sel.row2 >= first ? sel.row2 : first;
+        last = std::min(last, grid.maxRow());
+    }
+    return {first, last};
+}
+
+} // namespace
+
+int ListLinesPerPage(qint32 bottom, int lineHeight, int marginLines)
+{
+    return lineHeight > 0 ? int(bottom / lineHeight) - marginLines : 0;
+}
+
+int CodesEntriesPerPage(qint32 bottom, int lineHeight, int marginLines)
+{
+    const int full = ListLinesPerPage(bottom, lineHeight, marginLines) - marginLines;
+    return std::max(1, full - CodesFirstLine) * 2;
+}
+
+int SrnRowsPerPage(qint32 bottom, int lineHeight, int marginLines)
+{
+    const int full = ListLinesPerPage(bottom, lineHeight, marginLines) - marginLines;
+    return std::max(1, full - SrnFirstLine) * 2;
+}
+
+int BrokerRowsPerPage(qint32 bottom, int lineHeight, int marginLines)
+{
+    if (lineHeight <= 0)
+        return 0;
+    int rows = 0;
+    for (int line = BrokerFirstLine;;) {
+        ++rows;
+        ++line;
+        if (StatementPageFull(line, lineHeight, bottom, marginLines) || rows > 100000)
+            return rows;
+    }
+}
+
+ListPrintResult PrintCodesList(App& app, PrintDevice& dev, const Sheet& grid, CodeListKind list)
+{
+    ListPrint p(app, dev, QStringLiteral("ASX Codes List"));
+    if (!p.start(printerFont(app.print, false)))
+        return p.result;
+    const std::array<double, 6> q = {p.at(0.001), p.at(0.1), p.at(0.48), p.at(0.58), p.at(0.78), p.at(0.88)};
+    const QString title = list == CodeListKind::Asx ? QStringLiteral("ASX CODES LIST")
+                                                             : QStringLiteral("MISCELLANEOUS CODES LIST");
+    const int lines = ListLinesPerPage(p.bottom, p.lh, app.print.PrnMarginLines);
+    auto heading = [&] {
+        if (p.page > 1)
+            dev.newPage();
+        dev.setFontBold(true);
+        dev.setCurrentY(0);
+        p.put(std::floor((q[5] - std::nearbyint(dev.textWidth(SystemLine))) / 2), SystemLine);
+        p.put(q[4], pageText(p.page), true);
+        p.put(std::floor((q[5] - std::nearbyint(dev.textWidth(title))) / 2), title, true);
+        dev.newLine();
+        p.put(q[0], QStringLiteral("Code"));
+        p.put(q[1], QStringLiteral("Security"));
+        p.put(q[2], QStringLiteral("Code"));
+        p.put(q[3], QStringLiteral("Security"));
+        p.toLine(CodesFirstLine);
+        dev.setFontBold(false);
+    };
+    heading();
+    bool left = true;
+    const auto [first, last] = rowsToPrint(app, grid);
+    for (int r = first; r <= last && dev.ok(); ++r) {
+        p.put(left ? q[0] : q[2], grid.textRC(r, 1));
+        p.put(left ? q[1] : q[3], grid.textRC(r, 2));
+        ++p.result.entries;
+        if (!left)
+            p.toLine(p.line + 1);
+        left = !left;
+        if (ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
+            ++p.page;
+            left = true;
+            heading();
+        }
+    }
+    return p.end();
+}
+
+ListPrintResult PrintSRNList(App& app, PrintDevice& dev, const Sheet& grid)
+{
+    ListPrint p(app, dev, QStringLiteral("S.R.N List"));
+    PrintFont font = printerFont(app.print, true);
+    if (!p.start(font))
+        return p.result;
+    const std::array<double, 5> s = {p.at(0.1), p.at(0.2), p.at(0.5), p.at(0.6), p.at(0.7)};
+    const QString title = app.pf.PFName.trimmed() + QStringLiteral(" - S.R.N LIST");
+    const int lines = ListLinesPerPage(p.bottom, p.lh, app.print.PrnMarginLines);
+    auto heading = [&] {
+        if (p.page > 1)
+            dev.newPage();
+        dev.setFontBold(true);
+        dev.setCurrentY(0);
+        p.put(s[0], SystemLine);
+        p.put(s[4], pageText(p.page), true);
+        p.put(s[0], title, true);
+        dev.newLine();
+        dev.setFontBold(font.bold);
+        p.toLine(SrnFirstLine);
+    };
+    auto pair = [&](const QString& c1, const QString& n1, const QString& c2, const QString& n2) {
+        p.put(s[0], c1);
+        p.put(s[1], n1);
+        p.put(s[2], c2);
+        p.put(s[3], n2, true);
+        p.toLine(p.line + 1);
+        if (ListPageFull(p.line, lines, app.print.PrnMarginLines)) {
+            ++p.page;
+            heading();
+        }
+    };
+    heading();
+    for (int r = 1; r <= grid.maxRow() && dev.ok(); r += 2) {
+        p.result.entries += r + 1 <= grid.maxRow() ? 2 : 1;
+        if (r + 1 <= grid.maxRow())
+            pair(grid.textRC(r, 1), grid.textRC(r, 2), grid.textRC(r + 1, 1), grid.textRC(r + 1, 2));
+        else
+            pair(grid.textRC(r, 1), grid.textRC(r, 2), QStringLiteral(" "), QStringLiteral(" "));
+    }
+    return p.end();
+}
+
+ListPrintResult BrokerPrint(App& app, PrintDevice& dev, const Sheet& grid)
+{
+    if (fontUnset(app.print.Font1Name)) {
+        app.prompter->message(QStringLiteral("Font1 has to be set before the report can be printed.")
+                                  + QStringLiteral("\r\n")
+                                  + QStringLiteral("Select Fonts for both Font1 and Font2 then retry."),
+                              QStringLiteral("Font1"));
+        return {};
+    }
+    ListPrint p(app, dev, QStringLiteral("Brokers List"));
+    PrintFont font = printerFont(app.print, false);
+    font.bold = font.italic = false;
+    if (!p.start(font))
+        return p.result;
+    std::array<double, 6> c{};
+    const std::array<double, 6> at = {0.001, 0.08, 0.2, 0.35, 0.57, 0.8};
+    for (size_t i = 0; i < c.size(); ++i)
+        c[i] = p.right * at[i] + app.print.PPLft;
+    const QStringList heads = {QStringLiteral("Code"), QStringLiteral("Advisor"), QStringLiteral("Phone No"),
+                               QStringLiteral("Company"), QStringLiteral("Address"), QStringLiteral("City/Postcode")};
+    auto heading = [&] {
+        if (p.page > 1)
+            dev.newPage();
+        dev.setCurrentY(0);
+        dev.newLine();
+        dev.newLine();
+        p.put(c[0], QStringLiteral("BROKER LIST"), true);
+        dev.newLine();
+        dev.setFontBold(true);
+        for (int i = 0; i < 6; ++i)
+            p.put(c[size_t(i)], heads[i], i == 5);
+        dev.newLine();
+        dev.setFontBold(false);
+        p.toLine(BrokerFirstLine);
+    };
+    heading();
+    const int cols = std::min(grid.maxCol(), 6);
+    for (int r = 1; r <= grid.maxRow() && dev.ok(); ++r) {
+        for (int col = 1; col <= cols; ++col)
+            p.put(c[size_t(col - 1)], grid.textRC(r, col));
+        ++p.result.entries;
+        p.toLine(p.line + 1);
+        if (r < grid.maxRow() && StatementPageFull(p.line, p.lh, p.bottom, app.print.PrnMarginLines)) {
+            ++p.page;
+            heading();
+        }
+    }
+    return p.end();
+}
+
+} // namespace vemo
