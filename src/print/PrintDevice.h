@@ -18,6 +18,7 @@
 //     if (GetPrinterLinesPerPage(dev, bottom) < 1) dev.newPage();
 //     ...
 //     dev.endDoc();                                    // sends the job; check ok()
+#include "core/Sheet.h"
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -30,14 +31,8 @@ class QPageSize;
 
 namespace vemo {
 
-struct PrintFont {
-    QString name = QStringLiteral("Arial");
-    double size = 10;  // points
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeout = false;
-};
+// A printer font is a grid font; the device prints in its own fore colour.
+using PrintFont = SheetFont;
 
 // What a device needs to know of the job it prints on, beyond painting.
 struct PrintTarget {
