@@ -2,6 +2,7 @@
 // Values windows hand to each other, and the report context set by menus and dialogs.
 #include "core/BankPick.h"
 #include "core/CodePick.h"
+#include "core/HinPick.h"
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,17 @@ struct HandOver {
     QStringList BankNames;
     // The receiver of the next bank accounts list opened as a picker; the list takes it.
     BankPickTarget BankTarget;
+    // The holder-number list: the caller's present row (its box or cell, trimmed) and the
+    // receiver of the next list opened as a picker; the S.R.N list's receiver likewise.
+    QString BrokerHINText;
+    HinPickTarget HinTarget;
+    SrnPickTarget SrnTarget;
+    // The broker windows opened from a holder-number row: that row (0..5), its broker code and
+    // H.I.N. (trimmed, upper case), and the list that takes a code back.
+    int BrokerRow = 0;
+    QString BrokerCode;
+    QString BrokerLine;
+    BrokerCodeTarget BrokerTarget;
 
     // Size in twips that list and report windows give themselves inside the main window.
     float ChildHeight = 0;

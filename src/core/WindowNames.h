@@ -44,6 +44,7 @@ inline const QString BankAC = QStringLiteral("BankAC");
 inline const QString SRNO = QStringLiteral("SRNO");
 inline const QString BrokerH = QStringLiteral("BrokerH");
 inline const QString Broker3 = QStringLiteral("Broker3");
+inline const QString Broker1 = QStringLiteral("Broker1");
 inline const QString PFBak = QStringLiteral("PFBak");
 inline const QString PFData = QStringLiteral("PFData");
 inline const QString InstType = QStringLiteral("InstType");

@@ -1490,6 +1490,8 @@ AfterPick PFData::receiveCodePick(const CodePick& pick)
 void PFData::Picture2_Click()
 {
     app_.hand.CallerTag = QStringLiteral("DataEntry");
+    app_.hand.BrokerHINText = Text(16)->text().trimmed();
+    app_.hand.HinTarget = HinPickTarget::of(this);
     if (app_.shell)
         app_.shell->openWindow(Win::BrokerH);
 }
@@ -1504,9 +1506,15 @@ void PFData::Picture3_Click()
 
 void PFData::receiveBankAccount(int account) { Text(20)->setText(StrNumber(double(account))); }
 
+void PFData::receiveHinRow(int row) { Text(16)->setText(QString::number(row)); }
+QString PFData::hinPickTitle() const { return QStringLiteral("Portfolio Data Entry"); }
+void PFData::receiveSrn(const QString& srn) { Text(15)->setText(srn); }
+QString PFData::srnCodeSought() const { return Text(1)->text().trimmed().toUpper(); }
+
 void PFData::Picture4_Click()
 {
     app_.hand.CallerTag = QStringLiteral("DataEntry");
+    app_.hand.SrnTarget = SrnPickTarget::of(this);
     if (app_.shell && app_.shell->openWindowModal(Win::SRNO))
         Text(15)->setFocus();
 }

@@ -6,6 +6,7 @@
 // bank accounts list when it opens them as pick-lists.
 #include "core/BankPick.h"
 #include "core/CodePick.h"
+#include "core/HinPick.h"
 #include "core/Money.h"
 #include <QWidget>
 #include <array>
@@ -26,7 +27,11 @@ namespace vemo {
 
 struct App;
 
-class PFData : public QWidget, public CodePickReceiver, public BankPickReceiver {
+class PFData : public QWidget,
+               public CodePickReceiver,
+               public BankPickReceiver,
+               public HinPickReceiver,
+               public SrnPickReceiver {
     Q_OBJECT
 public:
     explicit PFData(App& app, QWidget* parent = nullptr);
@@ -79,6 +84,11 @@ public:
     bool pickListOffersPrint() const override { return false; }
     bool pickListOffersTools() const override { return false; }
     void receiveBankAccount(int account) override;
+    // The holder-number row picked goes into the broker box, the S.R.N picked into its box.
+    void receiveHinRow(int row) override;
+    QString hinPickTitle() const override;
+    void receiveSrn(const QString& srn) override;
+    QString srnCodeSought() const override;
 
 protected:
     void showEvent(QShowEvent* e) override;

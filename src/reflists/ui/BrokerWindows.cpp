@@ -1,0 +1,476 @@
+#include "reflists/ui/BrokerWindows.h"
+#include "reflists/ListFiles.h"
+#include "reflists/ListPrints.h"
+#include "core/App.h"
+#include "core/FileHelpers.h"
+#include "core/Format.h"
+#include "core/ShellServices.h"
+#include "core/WindowNames.h"
+#include "print/PrinterFonts.h"
+#include "print/ui/PrintServicesDialog.h"
+#include "print/ui/Printer.h"
+#include "widgets/ChildWindow.h"
+#include "widgets/SheetView.h"
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace vemo {
+
+namespace {
+
+const QString NL = QStringLiteral("\r\n");
+const QString HinTitle = QStringLiteral("H.I.N / Broker");
+
+// A box whose text goes into a comma-separated file: commas and double quotes are kept
+// out, typed or pasted.
+QLineEdit* listBox(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,\"\\r\\n]*")), e));
+    return e;
+}
+
+} // namespace
+
+// ---- BrokerH
+
+BrokerH::BrokerH(App& app, QWidget* parent) : QWidget(parent), app_(app)
+{
+    setObjectName(Win::BrokerH);
+    setWindowTitle(app_.pf.PFName.trimmed());
+    target_ = app_.hand.HinTarget;
+    app_.hand.HinTarget.reset();
+    hinText_ = app_.hand.BrokerHINText.trimmed();
+
+    auto* Label3 = new QLabel(QStringLiteral("Holder Identification Numbers and associated Broker details for this Portfolio.")
+                                  + QLatin1Char('\n') + QStringLiteral("Double click broker code to see broker details."),
+                              this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("H.I.N "), this), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Broker PIN or Code"), this), 0, 2);
+    for (int i = 0; i < HinRowCount; ++i) {
+        grid->addWidget(new QLabel(QString::number(i + 1), this), i + 1, 0);
+        hin_[size_t(i)] = listBox(this, QStringLiteral("Text1_%1").arg(i));
+        broker_[size_t(i)] = listBox(this, QStringLiteral("Text2_%1").arg(i));
+        grid->addWidget(hin_[size_t(i)], i + 1, 1);
+        grid->addWidget(broker_[size_t(i)], i + 1, 2);
+        for (QLineEdit* e : {hin_[size_t(i)], broker_[size_t(i)]}) {
+            e->installEventFilter(this);
+            connect(e, &QLineEdit::textChanged, this, [this, i] {
+                changed_ = true;
+                cur_ = i;
+            });
+        }
+    }
+    hin_[0]->setToolTip(QStringLiteral("Your Holder Identification Number for this broker"));
+    broker_[0]->setToolTip(QStringLiteral("A code to identify your broker"));
+    auto* Command1 = new QPushButton(QStringLiteral("Save/Close"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    auto* Command3 = new QPushButton(QStringLiteral("Show Details"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    connect(Command1, &QPushButton::clicked, this, &BrokerH::Command1_Click);
+    connect(Command3, &QPushButton::clicked, this, &BrokerH::Command3_Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command3);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(Label3);
+    lay->addLayout(grid);
+    lay->addLayout(buttons);
+
+    HinRows rows;
+    int lines = 0;
+    if (FileError e = ReadHinFile(app_.pf.HINFile, rows, lines)) {
+        loadFailed_ = true;
+        ShowFileError(*app_.prompter, e);
+    } else if (lines == 0) {
+        app_.prompter->message(QStringLiteral("There are no H.I.N. entries for this portfolio"), HinTitle);
+    }
+    for (int i = 0; i < HinRowCount; ++i) {
+        hin_[size_t(i)]->setText(rows[size_t(i)].hin);
+        broker_[size_t(i)]->setText(rows[size_t(i)].broker);
+    }
+    changed_ = false;
+    cur_ = 0;
+    installWindowKeys(this);
+}
+
+void BrokerH::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (shown_)
+        return;
+    shown_ = true;
+    // A picker starts on the row its caller holds now.
+    const int held = int(Val(hinText_));
+    cur_ = isPicker() && held >= 1 && held <= HinRowCount ? held - 1 : 0;
+    hin_[size_t(cur_)]->setFocus();
+    hin_[size_t(cur_)]->selectAll();
+}
+
+bool BrokerH::eventFilter(QObject* o, QEvent* e)
+{
+    for (int i = 0; i < HinRowCount; ++i) {
+        const bool isHin = o == hin_[size_t(i)];
+        if (!isHin && o != broker_[size_t(i)])
+            continue;
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress)
+            cur_ = i;
+        if (isHin && e->type() == QEvent::FocusIn)
+            hin_[size_t(i)]->selectAll();
+        if (!isHin && e->type() == QEvent::MouseButtonDblClick) {
+            cur_ = i;
+            Command3_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void BrokerH::receiveBrokerCode(int rowIndex, const QString& code)
+{
+    if (rowIndex >= 0 && rowIndex < HinRowCount)
+        broker_[size_t(rowIndex)]->setText(code.trimmed());
+}
+
+void BrokerH::Command3_Click()
+{
+    const QString code = broker_[size_t(cur_)]->text().trimmed();
+    app_.hand.BrokerRow = cur_;
+    app_.hand.BrokerTarget = BrokerCodeTarget::of(this);
+    if (!code.isEmpty()) {
+        app_.hand.BrokerCode = code.toUpper();
+        app_.hand.BrokerLine = hin_[size_t(cur_)]->text().trimmed().toUpper();
+        if (app_.shell)
+            app_.shell->openWindow(Win::Broker1);
+    } else if (app_.shell) {
+        app_.shell->openWindow(Win::Broker3);
+    }
+}
+
+void BrokerH::Command1_Click()
+{
+    if (changed_) {
+        if (loadFailed_) {
+            app_.prompter->message(QStringLiteral("The H.I.N. list could not be read, so it is not saved over the file."),
+                                   HinTitle);
+            return;
+        }
+        HinRows rows;
+        for (int i = 0; i < HinRowCount; ++i)
+            rows[size_t(i)] = {hin_[size_t(i)]->text(), broker_[size_t(i)]->text()};
+        if (FileError e = WriteHinFile(app_.pf.HINFile, rows)) {
+            ShowFileError(*app_.prompter, e);
+            return;
+        }
+        changed_ = false;
+        if (app_.shell)
+            app_.shell->showSaved();
+    }
+    if (HinPickReceiver* r = target_.get()) {
+        const int chosen = cur_ + 1;
+        const int held = int(Val(hinText_));
+        if (held == 0) {
+            r->receiveHinRow(chosen);
+        } else if (held != chosen) {
+            const QString q = QStringLiteral("You are changing the HIN selection from ") + hinText_
+                + QStringLiteral(" to ") + QString::number(chosen) + NL + QStringLiteral("Is this correct ?");
+            if (app_.prompter->message(q, r->hinPickTitle(), MsgButtons::YesNo) == MsgAnswer::Yes)
+                if (HinPickReceiver* still = target_.get())
+                    still->receiveHinRow(chosen);
+        }
+    }
+    const bool editor = !isPicker();
+    if (app_.shell && app_.shell->isWindowLoaded(Win::Broker1))
+        app_.shell->unloadWindow(Win::Broker1);
+    closeWindow(this);
+    if (editor && app_.shell)
+        app_.shell->enableMainMenus();
+}
+
+// ---- Broker3
+
+namespace {
+enum BrokerCol { ColCode = 1, ColAdvisor, ColPhone, ColCompany, ColAddress, ColCity };
+}
+
+Broker3::Broker3(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new SheetView(this))
+{
+    setObjectName(Win::Broker3);
+    setWindowTitle(QStringLiteral("BROKERS LIST"));
+    // Pick mode is given at opening, by the holder-number list's receiver, never by ModeCode.
+    target_ = app_.hand.BrokerTarget;
+    app_.hand.BrokerTarget.reset();
+    row_ = app_.hand.BrokerRow;
+
+    SS1->setObjectName(QStringLiteral("SS1"));
+    setFocusProxy(SS1);
+    SS1->setEditable(true);
+    SS1->setHeadingSelection(false);
+    SS1->setEnterStartsEdit(true);
+    SS1->setEndEditCheck([this](int, int, QString& text) {
+        changed_ = true;
+        const QString refusal = ListFieldRefusal(text);
+        if (refusal.isEmpty())
+            return SheetView::EditCheck::Accept;
+        app_.prompter->message(refusal, QStringLiteral("Brokers"));
+        return SheetView::EditCheck::Refuse;
+    });
+    connect(SS1, &SheetView::cellDoubleClicked, this, &Broker3::SS1_DblClick);
+
+    bar_ = new QMenuBar(this);
+    auto add = [this](QMenu* m, const char* name, const QString& caption, void (Broker3::*slot)()) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    QMenu* file = bar_->addMenu(QStringLiteral("&File"));
+    add(file, "blSave", QStringLiteral("&Save"), &Broker3::blSave_Click);
+    add(file, "blPrint", QStringLiteral("&Print"), &Broker3::blPrint_Click);
+    file->addSeparator();
+    add(file, "blClose", QStringLiteral("&Close"), &Broker3::blClose_Click);
+    QMenu* edit = bar_->addMenu(QStringLiteral("&Edit"));
+    add(edit, "blAdd", QStringLiteral("&AddRow"), &Broker3::blAdd_Click);
+    add(edit, "blDel", QStringLiteral("&Delete Row"), &Broker3::blDel_Click);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(6, 0, 6, 6);
+    lay->setMenuBar(bar_);
+    lay->addWidget(SS1, 1);
+
+    Sheet& s = SS1->sheet();
+    s.setMaxCol(6);
+    const QStringList heads = {QStringLiteral("Code"), QStringLiteral("Advisor"), QStringLiteral("Phone No."),
+                               QStringLiteral("Company"), QStringLiteral("Address"), QStringLiteral("City/Postcode")};
+    for (int c = 1; c <= 6; ++c) {
+        s.setColText(c, heads[c - 1]);
+        s.setColWidth(c, Sheet::charsToWidth(c == 1 ? 10 : 16));
+    }
+    std::vector<BrokerDetails> brokers;
+    if (FileError e = ReadBrokers(app_.settings.SysPath, brokers)) {
+        loadFailed_ = true;
+        ShowFileError(*app_.prompter, e);
+    }
+    s.setMaxRow(std::max<int>(1, int(brokers.size())));
+    if (brokers.empty())
+        s.setText(1, ColCode, NoBrokersOnFile);
+    for (int r = 1; r <= int(brokers.size()); ++r) {
+        const BrokerDetails& b = brokers[size_t(r - 1)];
+        const QStringList cells = {b.code, b.advisor, b.phone, b.company, b.address, b.city};
+        for (int c = 1; c <= 6; ++c)
+            s.setText(r, c, cells[c - 1]);
+    }
+    SS1->refresh();
+    SS1->setActiveCell(1, 1);
+    installWindowKeys(this);
+    resize(603, 300);
+}
+
+bool Broker3::SaveBrokers()
+{
+    if (loadFailed_) {
+        app_.prompter->message(QStringLiteral("brokers.dat could not be read whole, so the list is not saved over it."),
+                               QStringLiteral("Brokers"));
+        return false;
+    }
+    BusyPointer busy(app_.shell);
+    const Sheet& s = SS1->sheet();
+    std::vector<BrokerDetails> rows;
+    for (int r = 1; r <= s.maxRow(); ++r)
+        rows.push_back({s.textRC(r, ColAdvisor), s.textRC(r, ColPhone), s.textRC(r, ColCompany),
+                        s.textRC(r, ColAddress), s.textRC(r, ColCity), s.textRC(r, ColCode)});
+    if (FileError e = SaveBrokersList(app_.settings.SysPath, rows)) {
+        ShowFileError(*app_.prompter, e);
+        return false;
+    }
+    changed_ = false;
+    if (app_.shell)
+        app_.shell->showSaved();
+    return true;
+}
+
+void Broker3::blSave_Click() { SaveBrokers(); }
+
+void Broker3::blPrint_Click()
+{
+    PrintState& ps = app_.print;
+    SelectPrinterFonts(app_, this, false);
+    if (ps.PrnCancel) {
+        if (app_.shell)
+            app_.shell->enableMainMenus();
+        return;
+    }
+    for (int copy = 0; copy < copiesToPrint(ps); ++copy) {
+        auto dev = openPrintDevice(ps);
+        if (!dev || !BrokerPrint(app_, *dev, SS1->sheet()).printed)
+            break;
+    }
+}
+
+void Broker3::blClose_Click() { closeWindow(this); }
+
+void Broker3::blAdd_Click()
+{
+    Sheet& s = SS1->sheet();
+    s.setMaxRow(s.maxRow() + 1);
+    SS1->refresh();
+    SS1->setActiveCell(s.maxRow(), 1);
+    changed_ = true;
+}
+
+void Broker3::blDel_Click()
+{
+    const std::vector<int> sel = SS1->selectedRows();
+    const int first = sel.empty() ? std::max(1, SS1->sheet().activeRow()) : sel.front();
+    const int last = sel.empty() ? first : sel.back();
+    const QString ask = last == first ? QStringLiteral("Delete row ") + QString::number(first)
+                                      : QStringLiteral("Delete items ") + QString::number(first) + QStringLiteral(" to ")
+            + QString::number(last);
+    if (app_.prompter->message(ask, QStringLiteral("Delete Rows"), MsgButtons::OkCancel) != MsgAnswer::Ok) {
+        SS1->setActiveCell(first, 1);
+        SS1->setFocus();
+        return;
+    }
+    Sheet& s = SS1->sheet();
+    s.deleteRows(first, last - first + 1);
+    if (s.maxRow() < 1)
+        s.setMaxRow(1);
+    changed_ = true;
+    SS1->refresh();
+    SS1->setActiveCell(std::min(first, s.maxRow()), 1);
+}
+
+void Broker3::SS1_DblClick(int row, int col)
+{
+    Q_UNUSED(col);
+    if (!isPicker() || row < 1)
+        return;
+    const QString code = SS1->sheet().textRC(row, ColCode).trimmed();
+    if (code.isEmpty() || code.toUpper() == NoBrokersOnFile)
+        return;
+    if (BrokerCodeReceiver* r = target_.get())
+        r->receiveBrokerCode(row_, code);
+    closeWindow(this);
+}
+
+void Broker3::closeEvent(QCloseEvent* e)
+{
+    if (changed_) {
+        const QString q = QStringLiteral("Brokers List has changed") + NL + QStringLiteral("Save Changes ?");
+        if (app_.prompter->message(q, QStringLiteral("Brokers"), MsgButtons::YesNo) == MsgAnswer::Yes
+            && !SaveBrokers()) {
+            e->ignore();
+            return;
+        }
+        changed_ = false;
+    }
+    e->accept();
+}
+
+// ---- Broker1
+
+Broker1::Broker1(App& app, QWidget* parent) : QWidget(parent), app_(app)
+{
+    setObjectName(Win::Broker1);
+    setWindowTitle(QStringLiteral("Broker Details"));
+    target_ = app_.hand.BrokerTarget;
+    app_.hand.BrokerTarget.reset();
+    row_ = app_.hand.BrokerRow;
+
+    auto* form = new QGridLayout(this);
+    form->addWidget(new QLabel(QStringLiteral("Holder Identification No ( HIN )"), this), 0, 0);
+    auto* Label10 = new QLabel(app_.hand.BrokerLine.trimmed(), this);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    form->addWidget(Label10, 0, 1);
+    auto* Label9 = new QLabel(app_.pf.PFName.trimmed(), this);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setAlignment(Qt::AlignCenter);
+    form->addWidget(Label9, 1, 0, 1, 2);
+    const QStringList labels = {QStringLiteral("Advisor"), QStringLiteral("Phone Number"), QStringLiteral("Company"),
+                                QStringLiteral("Street"), QStringLiteral("City State Postcode"),
+                                QStringLiteral("BROKER Participant Identification No  /  Code")};
+    for (int i = 0; i < 6; ++i) {
+        boxes_[size_t(i)] = listBox(this, QStringLiteral("Text%1").arg(i + 2));
+        boxes_[size_t(i)]->installEventFilter(this);
+        form->addWidget(new QLabel(labels[i], this), i + 2, 0);
+        form->addWidget(boxes_[size_t(i)], i + 2, 1);
+    }
+    Command1 = new QPushButton(QStringLiteral("Save/Close"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    form->addWidget(Command1, 8, 1, Qt::AlignRight);
+    connect(Command1, &QPushButton::clicked, this, &Broker1::Command1_Click);
+    for (int i = 0; i < 5; ++i)
+        setTabOrder(boxes_[size_t(i)], boxes_[size_t(i + 1)]);
+    setTabOrder(boxes_[5], Command1);
+    // A changed code goes to the holder-number row as soon as the box is left.
+    connect(boxes_[5], &QLineEdit::editingFinished, this, [this] {
+        const QString code = boxes_[5]->text().trimmed();
+        if (!code.isEmpty())
+            if (BrokerCodeReceiver* r = target_.get())
+                r->receiveBrokerCode(row_, code);
+    });
+
+    std::vector<BrokerDetails> brokers;
+    if (FileError e = ReadBrokers(app_.settings.SysPath, brokers)) {
+        loadFailed_ = true;
+        ShowFileError(*app_.prompter, e);
+    }
+    if (auto b = FindBroker(brokers, app_.hand.BrokerCode)) {
+        const QStringList f = {b->advisor, b->phone, b->company, b->address, b->city, b->code};
+        for (int i = 0; i < 6; ++i)
+            boxes_[size_t(i)]->setText(f[i]);
+    } else {
+        boxes_[5]->setText(app_.hand.BrokerCode);
+        if (!loadFailed_)
+            app_.prompter->message(QStringLiteral("No details for this broker"), QStringLiteral("Broker Details"));
+    }
+    app_.hand.ModeCode = 0;
+    installWindowKeys(this);
+}
+
+bool Broker1::eventFilter(QObject* o, QEvent* e)
+{
+    // Enter moves on to the next box, as Tab does.
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            auto* w = static_cast<QWidget*>(o);
+            (w == boxes_[5] ? static_cast<QWidget*>(Command1) : w->nextInFocusChain())->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Broker1::Command1_Click()
+{
+    BrokerDetails d{boxes_[0]->text(), boxes_[1]->text(), boxes_[2]->text(),
+                    boxes_[3]->text(), boxes_[4]->text(), boxes_[5]->text()};
+    if (d.code.trimmed().isEmpty()) {
+        app_.prompter->message(QStringLiteral("BROKER P.I.N or Code must be entered"), QStringLiteral("Save Broker Details"));
+        boxes_[5]->setFocus();
+        return;
+    }
+    if (loadFailed_) {
+        app_.prompter->message(QStringLiteral("brokers.dat could not be read whole, so the details are not saved into it."),
+                               QStringLiteral("Save Broker Details"));
+        return;
+    }
+    if (FileError e = SaveBrokerDetails(app_.settings.SysPath, d)) {
+        ShowFileError(*app_.prompter, e);
+        return;
+    }
+    closeWindow(this);
+}
+
+} // namespace vemo

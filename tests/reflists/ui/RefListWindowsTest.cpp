@@ -1,0 +1,305 @@
+// The industry classes and report groups, holder numbers, brokers and S.R.N windows,
+// offscreen, driven through their grids, boxes and menus with the scripted prompter.
+#include "reflists/ui/BrokerWindows.h"
+#include "reflists/ui/IndClassWindows.h"
+#include "reflists/ui/SRNOWindow.h"
+#include "reflists/SrnList.h"
+#include "core/WindowNames.h"
+#include "widgets/SheetView.h"
+#include "support/PortfolioFixture.h"
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vemo;
+
+namespace {
+
+// A stand-in for the entry window's broker and S.R.N boxes.
+class EntryBoxes : public QObject, public HinPickReceiver, public SrnPickReceiver {
+public:
+    QStringList rows, srns;
+    QString code;
+    void receiveHinRow(int row) override { rows << QString::number(row); }
+    QString hinPickTitle() const override { return QStringLiteral("Portfolio Data Entry"); }
+    void receiveSrn(const QString& srn) override { srns << srn; }
+    QString srnCodeSought() const override { return code; }
+};
+
+class RefListWindows : public PortfolioFixture {
+protected:
+    RefListWindows()
+    {
+        selectState(7, "Growth");
+        app.settings.SysPath = dir.path() + QStringLiteral("/");
+        app.pf.HINFile = path("HIN7.dat");
+    }
+    static void show(QWidget& w)
+    {
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+    static QLineEdit* editor(SheetView* g) { return g->viewport()->findChild<QLineEdit*>(); }
+    static void type(SheetView* g, int row, int col, const QString& text)
+    {
+        g->setFocus();
+        g->setActiveCell(row, col);
+        g->edit(g->currentIndex());
+        QLineEdit* e = editor(g);
+        ASSERT_NE(e, nullptr);
+        e->setText(text);
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void cancelEdit(SheetView* g)
+    {
+        if (QLineEdit* e = editor(g))
+            QTest::keyClick(e, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void trigger(QWidget& w, const char* action)
+    {
+        QAction* a = w.findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+        QCoreApplication::processEvents();
+    }
+    QByteArray read(const QString& name) const { return dir.read(name); }
+};
+
+} // namespace
+
+TEST_F(RefListWindows, ClassesFormatCheckAndSort)
+{
+    IndClassJUV w(app);
+    show(w);
+    SheetView* g = w.grid();
+    type(g, 1, 1, "60");
+    EXPECT_EQ(g->sheet().textRC(1, 1), "060");
+
+    type(g, 1, 1, "abc");
+    ASSERT_NE(prompter.lastMessage(), nullptr);
+    EXPECT_EQ(prompter.lastMessage()->text, "Id must be numeric");
+    EXPECT_EQ(prompter.lastMessage()->title, "Industry Class");
+    EXPECT_NE(editor(g), nullptr);  // the edit stays open
+    cancelEdit(g);
+    EXPECT_EQ(g->sheet().textRC(1, 1), "060");
+
+    type(g, 1, 2, "Oil, Gas");
+    EXPECT_EQ(prompter.lastMessage()->text, "Commas cannot be used");
+    cancelEdit(g);
+
+    trigger(w, "icAddRow");
+    type(g, 2, 1, "100");
+    trigger(w, "icAddRow");
+    trigger(w, "icAddRow");
+    type(g, 4, 1, "7");
+    trigger(w, "icSrtIC");
+    QStringList ids;
+    for (int r = 1; r <= g->sheet().maxRow(); ++r)
+        ids << g->sheet().textRC(r, 1);
+    EXPECT_EQ(ids, QStringList({"", "007", "060", "100"}));
+    EXPECT_EQ(g->sheet().fontRC(3, 1).colour, QColor(192, 0, 0).rgb());  // ends in 0: red
+    EXPECT_EQ(g->sheet().fontRC(2, 1).colour, QColor(Qt::black).rgb());
+
+    w.close();
+    EXPECT_EQ(read("IndClass.dat"), "007,\r\n060,\r\n100,\r\n");
+}
+
+TEST_F(RefListWindows, GroupsSaveCheckDuplicatesAndTakeRightClickedClasses)
+{
+    dir.write("IndClass.dat", "060,Mining\r\n061,Gold\r\n070,Energy\r\n");
+    ReportGPS groups(app);
+    IndClassJUV classes(app);
+    show(groups);
+    show(classes);
+    SheetView* g = groups.grid();
+    type(g, 1, 1, "Mining");
+    type(g, 1, 2, "060");
+    // Right-click goes to the group row last clicked; none yet: nothing.
+    classes.SS1_RClick(3);
+    EXPECT_EQ(g->sheet().textRC(1, 3), "");
+    groups.SS2_Click(1, 1);
+    classes.SS1_RClick(2);  // 061 does not end in 0
+    EXPECT_EQ(prompter.shown.last().kind, PromptRecord::Beep);
+    classes.SS1_RClick(3);
+    EXPECT_EQ(g->sheet().textRC(1, 3), "070");
+    classes.SS1_RClick(1);
+    EXPECT_EQ(prompter.lastMessage()->text, "060 is already contained in list");
+
+    // A member typed again elsewhere is refused and the edit emptied.
+    groups.rgAddRow_Click();
+    type(g, 2, 1, "Energy");
+    type(g, 2, 2, "60");
+    EXPECT_EQ(prompter.lastMessage()->text, "060 is already contained in list");
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(g), nullptr);
+    EXPECT_EQ(editor(g)->text(), "");
+    cancelEdit(g);
+
+    // A duplicate at close (pasted in by code) keeps the window and the file.
+    dir.write("RepGroup.dat", "Old,010\r\n");
+    g->sheet().setText(2, 2, "060");
+    EXPECT_FALSE(groups.close());
+    EXPECT_EQ(prompter.lastMessage()->text, "060 has been entered more than once");
+    EXPECT_EQ(prompter.lastMessage()->title, "Report Groups");
+    EXPECT_EQ(read("RepGroup.dat"), "Old,010\r\n");
+
+    g->sheet().setText(2, 2, "");
+    EXPECT_TRUE(groups.close());
+    EXPECT_EQ(read("RepGroup.dat"), "Mining,060,070\r\nEnergy\r\n");
+}
+
+TEST_F(RefListWindows, HinRowsKeepTheirNumbersAndAPickAsksFirst)
+{
+    {
+        BrokerH w(app);
+        EXPECT_EQ(prompter.lastMessage()->text, "There are no H.I.N. entries for this portfolio");
+        EXPECT_EQ(prompter.lastMessage()->title, "H.I.N / Broker");
+        show(w);
+        w.Text1(0)->setText("X001");
+        w.Text2(0)->setText("AB12");
+        w.Text1(2)->setText("X003");
+        w.Command1_Click();
+    }
+    EXPECT_EQ(read("HIN7.dat"), "X001,AB12\r\n,\r\nX003,\r\n");
+    EXPECT_EQ(shell.savedCount, 1);
+
+    EntryBoxes box;
+    app.hand.BrokerHINText = "2";
+    app.hand.HinTarget = HinPickTarget::of(&box);
+    prompter.clear();
+    BrokerH w(app);
+    EXPECT_TRUE(prompter.shown.isEmpty());  // rows 1 to 3 are there
+    show(w);
+    EXPECT_EQ(w.Text1(2)->text(), "X003");
+    EXPECT_EQ(w.currentRow(), 1);  // the caller's row
+    w.Text1(4)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.currentRow(), 4);
+    prompter.answers = {MsgAnswer::Yes};
+    w.Command1_Click();
+    EXPECT_EQ(prompter.lastMessage()->text, "You are changing the HIN selection from 2 to 5\r\nIs this correct ?");
+    EXPECT_EQ(prompter.lastMessage()->title, "Portfolio Data Entry");
+    EXPECT_EQ(box.rows, QStringList({"5"}));
+}
+
+TEST_F(RefListWindows, BrokersListSavesWithBackupAndDetailsLookUp)
+{
+    dir.write("brokers.dat", "");
+    {
+        Broker3 w(app);
+        show(w);
+        SheetView* g = w.grid();
+        EXPECT_EQ(g->sheet().textRC(1, 1), "NO BROKERS ON FILE");
+        w.blAdd_Click();
+        type(g, 2, 1, "ab12");
+        type(g, 2, 2, "J Smith");
+        type(g, 2, 3, "0299990000");
+        type(g, 2, 4, "Smith, Jones");
+        EXPECT_EQ(prompter.lastMessage()->text, "Commas cannot be used");
+        cancelEdit(g);
+        w.blSave_Click();
+    }
+    EXPECT_EQ(read("brokers.dat"), "J Smith,0299990000,,,,AB12\r\n");
+    EXPECT_TRUE(QFile::exists(path("brokers.bak")));
+
+    app.hand.BrokerCode = "ZZ";
+    Broker1 d(app);
+    EXPECT_EQ(prompter.lastMessage()->text, "No details for this broker");
+    EXPECT_EQ(d.box(7)->text(), "ZZ");
+    d.box(7)->setText("");
+    show(d);
+    d.Command1_Click();
+    EXPECT_EQ(prompter.lastMessage()->text, "BROKER P.I.N or Code must be entered");
+    EXPECT_TRUE(d.isVisible());  // kept open, nothing lost
+    EXPECT_EQ(QApplication::focusWidget(), d.box(7));
+}
+
+TEST_F(RefListWindows, BrokersListPicksOnlyForTheHinListThatOpenedIt)
+{
+    dir.write("brokers.dat", "J Smith,0299990000,,,,AB12\r\n");
+    app.hand.ModeCode = 2;  // left by someone else: not a picker
+    Broker3 editor(app);
+    EXPECT_FALSE(editor.isPicker());
+
+    BrokerH hin(app);
+    app.hand.BrokerTarget = BrokerCodeTarget::of(&hin);
+    app.hand.BrokerRow = 3;
+    Broker3 picker(app);
+    show(picker);
+    picker.SS1_DblClick(1, 2);
+    EXPECT_EQ(hin.Text2(3)->text(), "AB12");
+    EXPECT_TRUE(hin.changed());
+}
+
+TEST_F(RefListWindows, SrnSortSaveAndCloseQuestion)
+{
+    {
+        SRNO w(app);
+        show(w);
+        SheetView* g = w.grid();
+        w.mnAdd_Click();
+        w.mnAdd_Click();
+        type(g, 2, 1, "zzz");
+        type(g, 2, 2, "1");
+        type(g, 3, 1, "AAA");
+        type(g, 3, 2, "2");
+        EXPECT_EQ(g->sheet().textRC(2, 1), "ZZZ");
+        w.imSort_Click();
+        w.mnSave_Click();
+        EXPECT_FALSE(w.changed());
+    }
+    const QByteArray bytes = read("DORI7.SRN");
+    ASSERT_EQ(bytes.size(), 96);
+    EXPECT_EQ(bytes.left(6), "AAA   ");
+
+    SRNO w(app);
+    show(w);
+    type(w.grid(), 1, 2, "9");
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(prompter.lastMessage()->text, "File has changed. SAVE Changes?");
+    EXPECT_EQ(prompter.lastMessage()->title, "S.R.N List");
+    EXPECT_EQ(read("DORI7.SRN"), bytes);
+}
+
+TEST_F(RefListWindows, SrnPickerHandsBackOnlyTheCodeSought)
+{
+    std::vector<SrnRecord> recs(2);
+    recs[0].Code = "BHP";
+    recs[0].SrnNo = "I0001";
+    recs[1].Code = "NAB";
+    recs[1].SrnNo = "I0002";
+    vemo::testing::writeRecords(path("DORI7.SRN"), recs);
+    EntryBoxes box;
+    box.code = "NAB";
+    {
+        app.hand.SrnTarget = SrnPickTarget::of(&box);
+        SRNO w(app);
+        show(w);
+        EXPECT_EQ(w.grid()->sheet().activeRow(), 2);
+        w.grid()->setActiveCell(1, 2);  // another code's row
+        EXPECT_TRUE(w.close());
+        EXPECT_TRUE(box.srns.isEmpty());
+    }
+    {
+        app.hand.SrnTarget = SrnPickTarget::of(&box);
+        SRNO w(app);
+        show(w);
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(box.srns, QStringList({"I0002"}));
+    }
+    {
+        app.hand.SrnTarget = SrnPickTarget::of(&box);
+        SRNO w(app);
+        show(w);
+        w.SS1_DblClick(1, 1);  // a double-click picks any row
+        EXPECT_EQ(box.srns.last(), "I0001");
+    }
+}
