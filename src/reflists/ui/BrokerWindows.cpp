@@ -1,4 +1,5 @@
 #include "reflists/ui/BrokerWindows.h"
+#include "reflists/ui/GridRows.h"
 #include "reflists/ListFiles.h"
 #include "reflists/ListPrints.h"
 #include "core/App.h"
@@ -230,19 +231,14 @@ Broker3::Broker3(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(ne
     connect(SS1, &SheetView::cellDoubleClicked, this, &Broker3::SS1_DblClick);
 
     bar_ = new QMenuBar(this);
-    auto add = [this](QMenu* m, const char* name, const QString& caption, void (Broker3::*slot)()) {
-        QAction* a = m->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-    };
     QMenu* file = bar_->addMenu(QStringLiteral("&File"));
-    add(file, "blSave", QStringLiteral("&Save"), &Broker3::blSave_Click);
-    add(file, "blPrint", QStringLiteral("&Print"), &Broker3::blPrint_Click);
+    AddListCommand(bar_, file, this, "blSave", QStringLiteral("&Save"), [this] { blSave_Click(); });
+    AddListCommand(bar_, file, this, "blPrint", QStringLiteral("&Print"), [this] { blPrint_Click(); });
     file->addSeparator();
-    add(file, "blClose", QStringLiteral("&Close"), &Broker3::blClose_Click);
+    AddListCommand(bar_, file, this, "blClose", QStringLiteral("&Close"), [this] { blClose_Click(); });
     QMenu* edit = bar_->addMenu(QStringLiteral("&Edit"));
-    add(edit, "blAdd", QStringLiteral("&AddRow"), &Broker3::blAdd_Click);
-    add(edit, "blDel", QStringLiteral("&Delete Row"), &Broker3::blDel_Click);
+    AddListCommand(bar_, edit, this, "blAdd", QStringLiteral("&AddRow"), [this] { blAdd_Click(); });
+    AddListCommand(bar_, edit, this, "blDel", QStringLiteral("&Delete Row"), [this] { blDel_Click(); });
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(6, 0, 6, 6);
     lay->setMenuBar(bar_);
@@ -330,9 +326,8 @@ void Broker3::blAdd_Click()
 
 void Broker3::blDel_Click()
 {
-    const std::vector<int> sel = SS1->selectedRows();
-    const int first = sel.empty() ? std::max(1, SS1->sheet().activeRow()) : sel.front();
-    const int last = sel.empty() ? first : sel.back();
+    const RowRange rows = SelectedRowRange(SS1);
+    const int first = rows.first, last = rows.last;
     const QString ask = last == first ? QStringLiteral("Delete row ") + QString::number(first)
                                       : QStringLiteral("Delete items ") + QString::number(first) + QStringLiteral(" to ")
             + QString::number(last);
@@ -341,13 +336,8 @@ void Broker3::blDel_Click()
         SS1->setFocus();
         return;
     }
-    Sheet& s = SS1->sheet();
-    s.deleteRows(first, last - first + 1);
-    if (s.maxRow() < 1)
-        s.setMaxRow(1);
+    DeleteGridRows(SS1, rows);
     changed_ = true;
-    SS1->refresh();
-    SS1->setActiveCell(std::min(first, s.maxRow()), 1);
 }
 
 void Broker3::SS1_DblClick(int row, int col)

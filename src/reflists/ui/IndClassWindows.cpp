@@ -1,4 +1,5 @@
 #include "reflists/ui/IndClassWindows.h"
+#include "reflists/ui/GridRows.h"
 #include "reflists/IndClasses.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
@@ -28,19 +29,6 @@ W* partner()
         if (auto* found = qobject_cast<W*>(w))
             return found;
     return nullptr;
-}
-
-void menu(QMenuBar* bar, QMenu* m, QWidget* owner, const char* name, const QString& caption,
-          std::function<void()> run, QKeySequence key = {})
-{
-    QAction* a = m ? m->addAction(caption) : bar->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty()) {
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        owner->addAction(a);
-    }
-    QObject::connect(a, &QAction::triggered, owner, std::move(run));
 }
 
 const QColor Red(192, 0, 0);
@@ -78,16 +66,16 @@ IndClassJUV::IndClassJUV(App& app, QWidget* parent) : QWidget(parent), app_(app)
     });
 
     bar_ = new QMenuBar(this);
-    menu(bar_, nullptr, this, "icSave", QStringLiteral("&Close"), [this] { closeWindow(this); });
+    AddListCommand(bar_, nullptr, this, "icSave", QStringLiteral("&Close"), [this] { closeWindow(this); });
     QMenu* edit = bar_->addMenu(QStringLiteral("&Edit"));
     edit->menuAction()->setObjectName(QStringLiteral("icEdit"));
-    menu(bar_, edit, this, "icAddRow", QStringLiteral("&Add Row"), [this] { icAddRow_Click(); },
+    AddListCommand(bar_, edit, this, "icAddRow", QStringLiteral("&Add Row"), [this] { icAddRow_Click(); },
          QKeySequence(Qt::CTRL | Qt::Key_A));
-    menu(bar_, edit, this, "icDelRw", QStringLiteral("&Delete Row"), [this] { icDelRw_Click(); },
+    AddListCommand(bar_, edit, this, "icDelRw", QStringLiteral("&Delete Row"), [this] { icDelRw_Click(); },
          QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     edit->addSeparator();
-    menu(bar_, edit, this, "icSrtIC", QStringLiteral("&Sort List"), [this] { icSrtIC_Click(); });
-    menu(bar_, nullptr, this, "icDisp", QStringLiteral("&Display"), [this] { icDisp_Click(); });
+    AddListCommand(bar_, edit, this, "icSrtIC", QStringLiteral("&Sort List"), [this] { icSrtIC_Click(); });
+    AddListCommand(bar_, nullptr, this, "icDisp", QStringLiteral("&Display"), [this] { icDisp_Click(); });
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setMenuBar(bar_);
@@ -144,13 +132,7 @@ void IndClassJUV::icAddRow_Click()
 
 void IndClassJUV::icDelRw_Click()
 {
-    const std::vector<int> sel = SS1->selectedRows();
-    if (sel.empty())
-        return;
-    Sheet& s = SS1->sheet();
-    s.deleteRows(sel.front(), sel.back() - sel.front() + 1);
-    if (s.maxRow() < 1)
-        s.setMaxRow(1);
+    DeleteGridRows(SS1, SelectedRowRange(SS1));
     changed_ = true;
     markRows();
 }
@@ -253,15 +235,15 @@ ReportGPS::ReportGPS(App& app, QWidget* parent) : QWidget(parent), app_(app), SS
     auto* Label1 = new QLabel(QStringLiteral("Industry groups to included in classification "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     bar_ = new QMenuBar(this);
-    menu(bar_, nullptr, this, "rgClose", QStringLiteral("&Close"), [this] { closeWindow(this); });
+    AddListCommand(bar_, nullptr, this, "rgClose", QStringLiteral("&Close"), [this] { closeWindow(this); });
     QMenu* edit = bar_->addMenu(QStringLiteral("&Edit"));
     edit->menuAction()->setObjectName(QStringLiteral("rgEdit"));
-    menu(bar_, edit, this, "rgAddRow", QStringLiteral("&Add Row"), [this] { rgAddRow_Click(); },
+    AddListCommand(bar_, edit, this, "rgAddRow", QStringLiteral("&Add Row"), [this] { rgAddRow_Click(); },
          QKeySequence(Qt::CTRL | Qt::Key_A));
-    menu(bar_, edit, this, "rgDel", QStringLiteral("&Delete Row"), [this] { rgDel_Click(); },
+    AddListCommand(bar_, edit, this, "rgDel", QStringLiteral("&Delete Row"), [this] { rgDel_Click(); },
          QKeySequence(Qt::SHIFT | Qt::Key_Delete));
-    menu(bar_, nullptr, this, "rgDisplay", QStringLiteral("&Display"), [this] { rgDisplay_Click(); });
-    menu(bar_, nullptr, this, "rgReset", QStringLiteral("&ResetColumns"), [this] { rgReset_Click(); });
+    AddListCommand(bar_, nullptr, this, "rgDisplay", QStringLiteral("&Display"), [this] { rgDisplay_Click(); });
+    AddListCommand(bar_, nullptr, this, "rgReset", QStringLiteral("&ResetColumns"), [this] { rgReset_Click(); });
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setMenuBar(bar_);
@@ -353,15 +335,8 @@ void ReportGPS::rgAddRow_Click()
 
 void ReportGPS::rgDel_Click()
 {
-    const std::vector<int> sel = SS2->selectedRows();
-    if (sel.empty())
-        return;
-    Sheet& s = SS2->sheet();
-    s.deleteRows(sel.front(), sel.back() - sel.front() + 1);
-    if (s.maxRow() < 1)
-        s.setMaxRow(1);
+    DeleteGridRows(SS2, SelectedRowRange(SS2));
     changed_ = true;
-    SS2->refresh();
 }
 
 void ReportGPS::rgDisplay_Click()

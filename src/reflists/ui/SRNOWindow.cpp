@@ -1,4 +1,5 @@
 #include "reflists/ui/SRNOWindow.h"
+#include "reflists/ui/GridRows.h"
 #include "reflists/ListPrints.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
@@ -42,22 +43,17 @@ SRNO::SRNO(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new Shee
     connect(SS1, &SheetView::cellDoubleClicked, this, &SRNO::SS1_DblClick);
 
     bar_ = new QMenuBar(this);
-    auto add = [this](QMenu* m, const char* name, const QString& caption, void (SRNO::*slot)()) {
-        QAction* a = m ? m->addAction(caption) : bar_->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-    };
     QMenu* file = bar_->addMenu(QStringLiteral("&File"));
-    add(file, "mnSave", QStringLiteral("&Save"), &SRNO::mnSave_Click);
-    add(file, "mnPrint", QStringLiteral("&Print"), &SRNO::mnPrint_Click);
+    AddListCommand(bar_, file, this, "mnSave", QStringLiteral("&Save"), [this] { mnSave_Click(); });
+    AddListCommand(bar_, file, this, "mnPrint", QStringLiteral("&Print"), [this] { mnPrint_Click(); });
     file->addSeparator();
-    add(file, "mnExit", QStringLiteral("&Close "), &SRNO::mnExit_Click);
+    AddListCommand(bar_, file, this, "mnExit", QStringLiteral("&Close "), [this] { mnExit_Click(); });
     QMenu* edit = bar_->addMenu(QStringLiteral("&Edit"));
-    add(edit, "mnAdd", QStringLiteral("&AddRow"), &SRNO::mnAdd_Click);
-    add(edit, "mnDel", QStringLiteral("&Delete Row"), &SRNO::mnDel_Click);
+    AddListCommand(bar_, edit, this, "mnAdd", QStringLiteral("&AddRow"), [this] { mnAdd_Click(); });
+    AddListCommand(bar_, edit, this, "mnDel", QStringLiteral("&Delete Row"), [this] { mnDel_Click(); });
     edit->addSeparator();
-    add(edit, "imSort", QStringLiteral("&Sort List"), &SRNO::imSort_Click);
-    add(nullptr, "mnDisp", QStringLiteral("&Display"), &SRNO::mnDisp_Click);
+    AddListCommand(bar_, edit, this, "imSort", QStringLiteral("&Sort List"), [this] { imSort_Click(); });
+    AddListCommand(bar_, nullptr, this, "mnDisp", QStringLiteral("&Display"), [this] { mnDisp_Click(); });
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 0, 4, 4);
@@ -175,22 +171,16 @@ void SRNO::mnAdd_Click()
 
 void SRNO::mnDel_Click()
 {
-    const std::vector<int> sel = SS1->selectedRows();
-    const int first = sel.empty() ? std::max(1, SS1->sheet().activeRow()) : sel.front();
-    const int last = sel.empty() ? first : sel.back();
+    const RowRange rows = SelectedRowRange(SS1);
+    const int first = rows.first, last = rows.last;
     const QString ask = last != first ? QStringLiteral("Delete selected rows") : QStringLiteral("Delete row");
     if (app_.prompter->message(ask, QStringLiteral("Delete Rows"), MsgButtons::OkCancel) != MsgAnswer::Ok) {
         SS1->setActiveCell(first, 1);
         SS1->setFocus();
         return;
     }
-    Sheet& s = SS1->sheet();
-    s.deleteRows(first, last - first + 1);
-    if (s.maxRow() < 1)
-        s.setMaxRow(1);
+    DeleteGridRows(SS1, rows);
     changed_ = true;
-    SS1->refresh();
-    SS1->setActiveCell(std::min(first, s.maxRow()), 1);
 }
 
 void SRNO::imSort_Click()

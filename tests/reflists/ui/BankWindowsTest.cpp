@@ -11,6 +11,7 @@
 #include "widgets/SheetView.h"
 #include "support/PdfWords.h"
 #include "support/BankFixtures.h"
+#include "support/GridTyping.h"
 #include "support/PortfolioFixture.h"
 #include "support/RecordFixtures.h"
 #include <QAction>
@@ -61,21 +62,8 @@ protected:
         g->edit(g->currentIndex());
     }
     // Types into the open editor and presses Enter.
-    static void type(SheetView* g, const QString& text)
-    {
-        QLineEdit* e = editor(g);
-        ASSERT_NE(e, nullptr);
-        e->setText(text);
-        QTest::keyClick(e, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void trigger(QWidget& w, const char* action)
-    {
-        QAction* a = w.findChild<QAction*>(QString::fromLatin1(action));
-        ASSERT_NE(a, nullptr) << action;
-        a->trigger();
-    }
+    static void type(SheetView* g, const QString& text) { vemo::test::typeIntoEditor(g, text); }
+    static void trigger(QWidget& w, const char* action) { vemo::test::triggerAction(w, action); }
     static QString text(QWidget& w, const char* action)
     {
         QAction* a = w.findChild<QAction*>(QString::fromLatin1(action));

@@ -6,6 +6,7 @@
 #include "reflists/SrnList.h"
 #include "core/WindowNames.h"
 #include "widgets/SheetView.h"
+#include "support/GridTyping.h"
 #include "support/PortfolioFixture.h"
 #include <QAction>
 #include <QApplication>
@@ -42,18 +43,13 @@ protected:
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     }
-    static QLineEdit* editor(SheetView* g) { return g->viewport()->findChild<QLineEdit*>(); }
+    static QLineEdit* editor(SheetView* g) { return vemo::test::cellEditor(g); }
     static void type(SheetView* g, int row, int col, const QString& text)
     {
         g->setFocus();
         g->setActiveCell(row, col);
         g->edit(g->currentIndex());
-        QLineEdit* e = editor(g);
-        ASSERT_NE(e, nullptr);
-        e->setText(text);
-        QTest::keyClick(e, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vemo::test::typeIntoEditor(g, text);
     }
     static void cancelEdit(SheetView* g)
     {
@@ -64,9 +60,7 @@ protected:
     }
     static void trigger(QWidget& w, const char* action)
     {
-        QAction* a = w.findChild<QAction*>(QString::fromLatin1(action));
-        ASSERT_NE(a, nullptr) << action;
-        a->trigger();
+        vemo::test::triggerAction(w, action);
         QCoreApplication::processEvents();
     }
     QByteArray read(const QString& name) const { return dir.read(name); }
