@@ -1,0 +1,88 @@
+#include "adjust/IndexNumbers.h"
+#include "portfolio/RecordFile.h"
+#include "core/Dates.h"
+#include <QDir>
+
+namespace vemo {
+
+QString indexFilePath(const QString& sysPath) { return dataFile(sysPath, IndexFileName); }
+
+QString QtrEndingToYmd(const QString& stored)
+{
+    const auto ymd = TypedDateToYmd(stored);
+    if (!ymd || stored.contains(QLatin1Char('-')))
+        return {};
+    return *ymd;
+}
+
+int QuarterOf(const QString& ymd)
+{
+    const QString m = ymd.mid(4, 2);
+    if (m.size() != 2 || m[0] < QLatin1Char('0') || m[0] > QLatin1Char('1') || !m[1].isDigit())
+        return 0;
+    const int month = m.toInt();
+    if (month < 1 || month > 12)
+        return 0;
+    return (month - 1) / 3 + 1;
+}
+
+FileError ReadIndexTable(const QString& path, IndexTable& out)
+{
+    out.clear();
+    RecordFile<IndexRecord> file(path);
+    IndexTable table;
+    FileError bad;
+    FileError e = file.forEach([&](const IndexRecord& rec, qint64 r) {
+        IndexEntry entry{QtrEndingToYmd(rec.QtrEnding.trimmed()), rec.IndexValue};
+        if (entry.ymd.isEmpty()) {
+            bad.number = FileErr::BadFileFormat;
+            bad.path = file.resolvedPath();
+            bad.description = QStringLiteral("%1: record %2 has the quarter ending \"%3\", which is not a date")
+                                  .arg(QDir::toNativeSeparators(bad.path))
+                                  .arg(r)
+                                  .arg(rec.QtrEnding.trimmed());
+            return false;
+        }
+        table.push_back(std::move(entry));
+        return true;
+    });
+    if (e)
+        return e;
+    if (bad)
+        return bad;
+    out = std::move(table);
+    return {};
+}
+
+void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiIndex, bool& found)
+{
+    cpiIndex = 0;
+    found = false;
+    // The first quarter end on or after the date, never the first entry.
+    for (size_t i = 1; i < table.size(); ++i) {
+        const IndexEntry& e = table[i];
+        if (e.ymd < lookupDate)
+            continue;
+        // Only the date's own quarter of its own year answers; a missing year is not found
+        // rather than answered from the same quarter of a later year.
+        if (e.ymd.left(4) == lookupDate.left(4) && QuarterOf(e.ymd) == QuarterOf(lookupDate)
+            && QuarterOf(e.ymd) != 0) {
+            cpiIndex = e.index;
+            found = true;
+        }
+        return;
+    }
+}
+
+FileError GetCpiIndex(const QString& sysPath, const QString& lookupDate, float& cpiIndex, bool& found)
+{
+    cpiIndex = 0;
+    found = false;
+    IndexTable table;
+    if (FileError e = ReadIndexTable(indexFilePath(sysPath), table))
+        return e;
+    GetCpiIndex(table, lookupDate, cpiIndex, found);
+    return {};
+}
+
+} // namespace vemo

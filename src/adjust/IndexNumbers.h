@@ -1,0 +1,65 @@
+#pragma once
+// The table of consumer-price-index numbers, one per calendar quarter, kept in Indexnos.dat in
+// the program folder and shared by every portfolio, and the look-up of a date's quarter in it.
+#include "portfolio/FixedText.h"
+#include "portfolio/RecordCodec.h"
+#include "core/FileIO.h"
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <vector>
+
+namespace vemo {
+
+inline const QString IndexFileName = QStringLiteral("Indexnos.dat");
+inline const QString IndexBackupName = QStringLiteral("Indexnos.bak");
+
+// One quarter of Indexnos.dat.
+struct IndexRecord {
+    static constexpr int Length = 12;
+
+    FixedText<8> QtrEnding;    // quarter end as d/m/yy, e.g. "31/3/99"
+    float IndexValue = 0;
+
+    static IndexRecord cleared() { return {}; }
+    QByteArray encode() const { return reccodec::encode(*this); }
+    static IndexRecord decode(QByteArrayView bytes) { return reccodec::decode<IndexRecord>(bytes); }
+
+    template <class V> static constexpr void layout(V& v)
+    {
+        v.text(&IndexRecord::QtrEnding);
+        v.field(&IndexRecord::IndexValue);
+    }
+};
+static_assert(reccodec::layoutLength<IndexRecord>() == IndexRecord::Length);
+
+// One quarter as read: its end as "yyyymmdd" and its index number.
+struct IndexEntry {
+    QString ymd;
+    float index = 0;
+};
+using IndexTable = std::vector<IndexEntry>;
+
+// Indexnos.dat in the program folder `sysPath`.
+QString indexFilePath(const QString& sysPath);
+
+// A stored quarter end ("d/m/yy"; two-digit years 00..29 are 2000..2029, 30..99 are 1930..1999)
+// as "yyyymmdd"; empty when it is no date.
+QString QtrEndingToYmd(const QString& stored);
+
+// The quarter 1..4 of a "yyyymmdd" date by its month (characters 5-6); 0 for any other month.
+int QuarterOf(const QString& ymd);
+
+// Reads the whole table in file order. A missing file is an empty table and is not created;
+// a file that is not whole records, or a quarter end that is no date, is refused with a
+// message naming the file and nothing is read.
+FileError ReadIndexTable(const QString& path, IndexTable& out);
+
+// The index of the quarter that `lookupDate` ("yyyymmdd") falls in: the first entry dated on
+// or after it answers when it lies in the same year and quarter. The first entry of the table
+// never answers. cpiIndex is 0 and found false when there is no answer.
+void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiIndex, bool& found);
+// The same from the file in the program folder; a file error is returned (nothing found).
+FileError GetCpiIndex(const QString& sysPath, const QString& lookupDate, float& cpiIndex, bool& found);
+
+} // namespace vemo

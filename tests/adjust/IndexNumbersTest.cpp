@@ -1,0 +1,173 @@
+// The quarter index table: its 12-byte record, reading it back (two-digit years, damaged
+// files refused) and the look-up of a date's own quarter.
+#include "adjust/IndexNumbers.h"
+#include "support/RecordFixtures.h"
+#include "support/TempDir.h"
+#include <gtest/gtest.h>
+
+using namespace vemo;
+using namespace vemo::testing;
+
+namespace {
+IndexRecord quarter(const char* qtrEnding, float index)
+{
+    IndexRecord r;
+    r.QtrEnding = qtrEnding;
+    r.IndexValue = index;
+    return r;
+}
+
+IndexTable table(std::initializer_list<std::pair<const char*, float>> rows)
+{
+    IndexTable t;
+    for (const auto& [ymd, index] : rows)
+        t.push_back({QString::fromLatin1(ymd), index});
+    return t;
+}
+
+struct Lookup {
+    float index;
+    bool found;
+};
+Lookup lookUp(const IndexTable& t, const char* date)
+{
+    Lookup l{-1, true};
+    GetCpiIndex(t, QString::fromLatin1(date), l.index, l.found);
+    return l;
+}
+} // namespace
+
+TEST(IndexRecord, IsTwelveBytesOfBlankPaddedTextAndALittleEndianSingle)
+{
+    const QByteArray bytes = quarter("31/3/99", 121.8f).encode();
+    EXPECT_EQ(bytes, txt("31/3/99", 8) + f32(121.8f));
+    const IndexRecord back = IndexRecord::decode(bytes);
+    EXPECT_EQ(back.QtrEnding.trimmed(), "31/3/99");
+    EXPECT_FLOAT_EQ(back.IndexValue, 121.8f);
+}
+
+TEST(IndexTable, ReadsQuarterEndsWithTheTwoDigitYearRule)
+{
+    TestFolder t;
+    writeRecords(t.file(IndexFileName),
+                 std::vector{quarter("31/3/30", 1.0f), quarter("30/9/85", 71.3f),
+                             quarter("31/12/99", 124.1f), quarter("30/6/29", 2.0f)});
+    IndexTable read;
+    ASSERT_FALSE(ReadIndexTable(indexFilePath(t.path()), read));
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(read[0].ymd, "19300331");
+    EXPECT_EQ(read[1].ymd, "19850930");
+    EXPECT_FLOAT_EQ(read[1].index, 71.3f);
+    EXPECT_EQ(read[2].ymd, "19991231");
+    EXPECT_EQ(read[3].ymd, "20290630");
+}
+
+TEST(IndexTable, MissingFileIsAnEmptyTableAndIsNotCreated)
+{
+    TestFolder t;
+    IndexTable read{{"19990930", 123.4f}};
+    EXPECT_FALSE(ReadIndexTable(indexFilePath(t.path()), read));
+    EXPECT_TRUE(read.empty());
+    EXPECT_FALSE(QFile::exists(t.file(IndexFileName)));
+
+    float index = -1;
+    bool found = true;
+    EXPECT_FALSE(GetCpiIndex(t.path(), "19990930", index, found));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(index, 0);
+    EXPECT_FALSE(QFile::exists(t.file(IndexFileName)));
+}
+
+TEST(IndexTable, DamagedFilesAreRefusedNamingTheFileAndLeftAsTheyAre)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* inMessage;
+    };
+    const QByteArray good = recordBytes(std::vector{quarter("30/9/85", 71.3f), quarter("31/12/85", 72.7f)});
+    const Case cases[] = {
+        {"partial record", good + QByteArray(5, 'x'), "12-byte records"},
+        {"quarter end not a date", good + quarter("31/2/86", 74.4f).encode(), "31/2/86"},
+        {"blank quarter end", good + quarter("", 74.4f).encode(), "record 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder t;
+        t.write(IndexFileName, c.bytes);
+        IndexTable read{{"19990930", 123.4f}};
+        const FileError e = ReadIndexTable(indexFilePath(t.path()), read);
+        ASSERT_TRUE(e);
+        EXPECT_TRUE(e.description.contains(IndexFileName)) << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(c.inMessage)) << e.description.toStdString();
+        EXPECT_TRUE(read.empty());
+        EXPECT_EQ(t.read(IndexFileName), c.bytes);
+
+        float index = -1;
+        bool found = true;
+        EXPECT_TRUE(GetCpiIndex(t.path(), "19851115", index, found));
+        EXPECT_FALSE(found);
+        EXPECT_EQ(index, 0);
+    }
+}
+
+TEST(QuarterOf, TakesTheQuarterFromTheMonthAlone)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"19990101", 1}, {"19990331", 1}, {"19990401", 2}, {"19990630", 2}, {"19990715", 3},
+        {"19990930", 3}, {"19991001", 4}, {"19991231", 4}, {"19991301", 0}, {"19990001", 0},
+        {"1999", 0},     {"1999ab01", 0},
+    };
+    for (const auto& [ymd, q] : cases)
+        EXPECT_EQ(QuarterOf(QString::fromLatin1(ymd)), q) << ymd;
+}
+
+TEST(GetCpiIndex, AnswersFromTheQuarterEndOnOrAfterTheDateInItsOwnQuarter)
+{
+    const IndexTable t = table({{"19850630", 70.0f}, {"19850930", 71.0f}, {"19851231", 72.0f}, {"19860331", 73.0f}});
+    struct Case {
+        const char* date;
+        float index;
+        bool found;
+    };
+    const Case cases[] = {
+        {"19851115", 72.0f, true},   // stops at December 1985
+        {"19850930", 71.0f, true},   // a quarter end answers for itself
+        {"19860101", 73.0f, true},
+        {"19850515", 0, false},      // the first entry never answers; September is another quarter
+        {"19850630", 0, false},
+        {"19860615", 0, false},      // after the last quarter
+        {"19851301", 0, false},      // no month
+    };
+    for (const Case& c : cases) {
+        const Lookup l = lookUp(t, c.date);
+        EXPECT_EQ(l.found, c.found) << c.date;
+        EXPECT_FLOAT_EQ(l.index, c.index) << c.date;
+    }
+}
+
+TEST(GetCpiIndex, AMissingYearIsNotAnsweredFromTheSameQuarterOfALaterYear)
+{
+    const IndexTable t = table({{"19941231", 112.8f}, {"19960331", 119.0f}, {"19960630", 119.8f}});
+    EXPECT_FALSE(lookUp(t, "19950215").found);  // not the March 1996 index
+    EXPECT_FALSE(lookUp(t, "19950515").found);
+    EXPECT_FLOAT_EQ(lookUp(t, "19960215").index, 119.0f);
+    EXPECT_FALSE(lookUp(IndexTable{}, "19960215").found);
+}
+
+TEST(GetCpiIndex, ReadsTheFileInTheProgramFolder)
+{
+    // ABS CPI, all groups, weighted average of eight capital cities (the ATO's CGT table).
+    TestFolder t;
+    writeRecords(t.file(IndexFileName),
+                 std::vector{quarter("31/3/95", 114.7f), quarter("30/6/95", 116.2f),
+                             quarter("30/9/95", 117.6f), quarter("30/9/99", 123.4f)});
+    float index = 0;
+    bool found = false;
+    ASSERT_FALSE(GetCpiIndex(t.path(), "19950510", index, found));
+    EXPECT_TRUE(found);
+    EXPECT_FLOAT_EQ(index, 116.2f);
+    ASSERT_FALSE(GetCpiIndex(t.path(), "19990921", index, found));
+    EXPECT_TRUE(found);
+    EXPECT_FLOAT_EQ(index, 123.4f);
+}
