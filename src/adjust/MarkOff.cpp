@@ -1,0 +1,141 @@
+#include "adjust/MarkOff.h"
+#include "adjust/IndexedGain.h"
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+namespace vemo {
+
+namespace {
+
+// A stored single as the decimal number it was written from (1.288f is 1.288, not 1.2879999...).
+double singleValue(float v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, v);
+    *r.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+Money rounded(Money m, int decimals) { return m.roundedTo(decimals, Rounding::HalfAwayFromZero).value_or(m); }
+Money timesRatio(Money m, double ratio) { return m.times(ratio, Rounding::HalfEven).value_or(Money{}); }
+Money times(Money a, Money b) { return a.times(b, Rounding::HalfEven).value_or(Money{}); }
+
+bool isInstalment(const EqyRecord& r)
+{
+    const QString t = r.TranType.trimmed();
+    return t.size() == 1 && t[0] >= QLatin1Char('1') && t[0] <= QLatin1Char('9');
+}
+
+long long dateNumber(const QString& ymd) { return ymd.trimmed().left(8).toLongLong(); }
+
+} // namespace
+
+std::vector<Money> AutoMarkOff(const std::vector<Money>& holdings, Money unitsSold)
+{
+    std::vector<Money> marks(holdings.size());
+    Money remaining = unitsSold;
+    for (size_t i = 0; i < holdings.size() && remaining > Money{}; ++i) {
+        marks[i] = std::min(holdings[i], remaining);
+        remaining -= marks[i];
+    }
+    return marks;
+}
+
+LaterInstalments FindLaterInstalments(const EqyRecord& parcel, const std::vector<EqyRecord>& following,
+                                      const QString& saleDate)
+{
+    LaterInstalments later;
+    const QString code = parcel.Code.trimmed();
+    const long long sold = dateNumber(saleDate);
+    for (const EqyRecord& r : following) {
+        if (r.Code.trimmed() != code)
+            break;
+        const QString t = r.TranType.trimmed();
+        if (isMarkedDeleted(r.RecStatus) || !isInstalment(r) || t == QLatin1String("1"))
+            continue;
+        if (dateNumber(r.TranDate.trimmed()) > sold || r.BuyDate != parcel.TranDate || r.SeqNo != parcel.SeqNo)
+            continue;
+        later.unitPrice += singleValue(r.UnitPrice);
+        later.totalCost += r.TotalCost;
+        later.charges += r.Charges;
+        later.gst += r.GSTPaid;
+        ++later.count;
+    }
+    return later;
+}
+
+std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<MarkedParcel>& parcels,
+                                    const IndexTable& table)
+{
+    const auto marked = std::count_if(parcels.begin(), parcels.end(),
+                                      [](const MarkedParcel& p) { return p.mark > Money{}; });
+    const bool several = marked > 1;
+    // The sale's charges and GST per unit sold.
+    Money chargesPerUnit, gstPerUnit;
+    if (!sale.units.isZero()) {
+        chargesPerUnit = sale.charges.dividedBy(sale.units, Rounding::HalfEven).value_or(Money{});
+        gstPerUnit = sale.gst.dividedBy(sale.units, Rounding::HalfEven).value_or(Money{});
+    }
+
+    std::vector<SalePart> parts;
+    for (const MarkedParcel& p : parcels) {
+        if (!(p.mark > Money{}))
+            continue;
+        const EqyRecord& buy = p.buy;
+        const Money m = p.mark;
+        // A later instalment paid by the sale date is part of the parcel's cost.
+        const bool withLater = isInstalment(buy) && p.later.count > 0;
+        const Money parcelTotal = buy.TotalCost + (withLater ? p.later.totalCost : Money{});
+        const Money parcelCharges = buy.Charges + buy.GSTPaid
+                                    + (withLater ? p.later.charges + p.later.gst : Money{});
+        double unitCost = singleValue(buy.AvePrice);
+        if (withLater && !buy.Units.isZero())
+            unitCost = parcelTotal.dividedBy(buy.Units, Rounding::HalfEven).value_or(Money{}).toDouble();
+        const bool whole = m == buy.Units;
+
+        SalePart s;
+        s.units = m;
+        if (!several && whole) {
+            s.charges = sale.charges;
+            s.gst = sale.gst;
+        } else {
+            s.charges = times(m, chargesPerUnit);
+            s.gst = times(m, gstPerUnit);
+        }
+        const Money gross = timesRatio(m, sale.price);
+        s.proceeds = gross - (s.charges + s.gst);
+        if (!(several && !whole))
+            s.proceeds = rounded(s.proceeds, 3);
+
+        Money cost;
+        if (whole)
+            cost = withLater ? (several ? parcelTotal : rounded(timesRatio(m, unitCost), 4)) : buy.TotalCost;
+        else
+            cost = timesRatio(m, unitCost);
+
+        Money buyCharges;
+        if (whole)
+            buyCharges = parcelCharges;
+        else if (withLater)
+            buyCharges = parcelCharges.isZero() || buy.Units.isZero()
+                             ? Money{}
+                             : times(m, parcelCharges).dividedBy(buy.Units, Rounding::HalfEven).value_or(Money{});
+        else
+            buyCharges = cost - timesRatio(m, singleValue(buy.UnitPrice));
+        s.buyCharges = rounded(buyCharges, 2);
+        s.gain = rounded(s.proceeds - cost, 2);
+        s.cost = rounded(cost, 2);
+        s.buyUnitPrice = unitCost;
+
+        s.buyIndex = float(rounded(Money::fromDoubleOrZero(singleValue(buy.CPI)), 2).toDouble());
+        s.saleIndex = float(rounded(Money::fromDoubleOrZero(singleValue(sale.saleIndex)), 2).toDouble());
+        bool byRule = false;
+        CalcIndexedGain(buy.TranDate.trimmed(), sale.saleDate, s.buyIndex, s.saleIndex, s.cost,
+                        s.proceeds, s.gain, s.indexedGain, byRule, sale.details, table);
+        parts.push_back(s);
+    }
+    return parts;
+}
+
+} // namespace vemo
