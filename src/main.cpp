@@ -4,6 +4,7 @@
 #include "portfolio/ui/PortfolioWindows.h"
 #include "print/ui/PrintWindows.h"
 #include "reflists/ui/RefListWindows.h"
+#include "marketvalues/ui/MarketValueWindows.h"
 #include "core/WindowNames.h"
 #include "core/App.h"
 #include "shell/LogoWindow.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     vemo::registerPortfolioWindows(registry);
     vemo::registerRefListWindows(registry);
     vemo::registerEntryWindows(registry);
+    vemo::registerMarketValueWindows(registry);
 
     std::unique_ptr<vemo::Main> mainWindow;
     auto startMain = [&](bool withPortfolioList) {

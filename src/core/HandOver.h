@@ -8,6 +8,14 @@
 
 namespace vemo {
 
+// The market-value update: what the update dialog hands to the reader of its source.
+struct PriceUpdateState {
+    QString MVSource;             // "TXT", "KBA", "VM3", "ORV", "TRV" or "MET"
+    bool ParticularDate = false;  // prices of a particular date, not the latest (FromEntry 9)
+    QString DateFrom;             // that date as yyyymmdd; "" for the latest prices
+    bool HasOptionCodes = false;  // a code to price came from an option file
+};
+
 struct HandOver {
     int ModeCode = 0;          // why a window was opened or how a dialog closed
     QString FileRet;           // a file name from a dialog, "NOGOOD" when cancelled
@@ -21,7 +29,8 @@ struct HandOver {
     QString PickName;          // ... its name
     QString PickClass;         // ... its industry class, "000"
     QString PickClassName;     // ... the name of that class
-    int SubMode = 0;           // add-a-code dialog: 1 share code, 2 miscellaneous code, 4 option code
+    int SubMode = 0;           // add-a-code dialog: 1 share code, 2 miscellaneous code, 4 option code;
+                               // 999: the price list editor was loaded by the market-value update
     int CurRow = 0;            // a grid row handed over
     QString ActForm;           // the list, report or entry window now active
     QString HelpID = QStringLiteral("99");
@@ -53,6 +62,8 @@ struct HandOver {
     QString BrokerCode;
     QString BrokerLine;
     BrokerCodeTarget BrokerTarget;
+
+    PriceUpdateState PriceUpdate;
 
     // Size in twips that list and report windows give themselves inside the main window.
     float ChildHeight = 0;

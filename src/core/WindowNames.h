@@ -68,6 +68,12 @@ inline const QString MVUpdat1 = QStringLiteral("MVUpdat1");
 inline const QString MPrice = QStringLiteral("MPrice");
 inline const QString MVSel = QStringLiteral("MVSel");
 inline const QString StaticMV = QStringLiteral("StaticMV");
+inline const QString MVMsg = QStringLiteral("MVMsg");
+inline const QString OpenVemo = QStringLiteral("OpenVemo");
+inline const QString SaveVemo = QStringLiteral("SaveVemo");
+inline const QString GetDate = QStringLiteral("GetDate");
+// The text price file set-up of the price sources.
+inline const QString MVText = QStringLiteral("MVText");
 inline const QString SMPath = QStringLiteral("SMPath");
 inline const QString IndexNos = QStringLiteral("IndexNos");
 inline const QString IndexUp = QStringLiteral("IndexUp");
@@ -89,5 +95,9 @@ inline const QString SortMiscCodes = QStringLiteral("SortMiscCodes");
 inline const QString CheckPortfolioFiles = QStringLiteral("CheckPortfolioFiles");
 inline const QString ClearEndOfYear = QStringLiteral("ClearEndOfYear");
 inline const QString BuildMsFileList = QStringLiteral("BuildMsFileList");
+// The readers of the market-value update; a source stays disabled until its reader is
+// registered.
+inline const QString UpdatePricesFromFiles = QStringLiteral("UpdatePricesFromFiles");
+inline const QString UpdateMvFromMetastock = QStringLiteral("UpdateMvFromMetastock");
 
 } // namespace vemo::Win

@@ -1,6 +1,6 @@
 #pragma once
-// Look-ups for the report builders and the indexation: a security's name, a price from a
-// dated price list, and the instalments that belong to one buy parcel.
+// Look-ups for the report builders and the indexation: a security's name and the instalments
+// that belong to one buy parcel. (Prices come from marketvalues/PriceLists.)
 #include "portfolio/Records.h"
 #include "core/Money.h"
 #include <QString>
@@ -12,12 +12,6 @@ namespace vemo {
 // codes compare exactly, letter case included. "" when the code is not listed or the list
 // cannot be read. A missing list is created empty.
 QString GetAsxCodeName(const QString& dataPath, const QString& code);
-
-// The price of `code` in the price list `fileName` (a plain file name in `valuesPath`):
-// the first pair whose code matches without regard to case and blanks, its price read as
-// a leading number (an empty price gives 0). 0 when the code is not listed or the file
-// cannot be read.
-double LookupMarketValue(const QString& valuesPath, const QString& code, const QString& fileName);
 
 // Adds the instalments "2".."9" of the parcel `records[parcelRecNo - 1]` (a "B" or "1"
 // record, numbered from 1 as in the file) to cost, charges and GST. The scan runs from the

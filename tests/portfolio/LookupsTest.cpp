@@ -69,24 +69,6 @@ TEST(Lookups, AsxCodeName)
     EXPECT_EQ(GetAsxCodeName(t.path(), "BHP"), "");
 }
 
-TEST(Lookups, MarketValue)
-{
-    TestFolder t;
-    t.write("05Jan04.mv", "BHP,12.50\r\nTLS, 4.95\r\n\"NAB\",\"30.1\"\nBHP,99\nCBA,\nWOW,20\n");
-    EXPECT_DOUBLE_EQ(LookupMarketValue(t.path(), " bhp ", "05JAN04.mv"), 12.5);  // first line wins
-    EXPECT_DOUBLE_EQ(LookupMarketValue(t.path(), "TLS", "05Jan04.mv"), 4.95);
-    EXPECT_DOUBLE_EQ(LookupMarketValue(t.path(), "nab", "05Jan04.mv"), 30.1);
-    EXPECT_DOUBLE_EQ(LookupMarketValue(t.path(), "CBA", "05Jan04.mv"), 0);  // empty price
-    EXPECT_DOUBLE_EQ(LookupMarketValue(t.path(), "XYZ", "05Jan04.mv"), 0);
-    EXPECT_DOUBLE_EQ(LookupMarketValue(t.path(), "BHP", "06Jan04.mv"), 0);  // no such list
-    t.write("empty.mv", "");
-    EXPECT_DOUBLE_EQ(LookupMarketValue(t.path(), "BHP", "empty.mv"), 0);
-    // A name that reaches outside the folder is refused.
-    QDir(t.path()).mkdir("sub");
-    t.write("sub/x.mv", "BHP,1\n");
-    EXPECT_DOUBLE_EQ(LookupMarketValue(t.file("sub/deeper"), "BHP", "../x.mv"), 0);
-}
-
 TEST(Lookups, SumCodeParcels)
 {
     // Parcel of 1000 units, nothing sold; its instalment is added in full.

@@ -6,18 +6,16 @@
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
 #include "core/SheetExport.h"
+#include "widgets/FolderTree.h"
 #include "widgets/SheetView.h"
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace vemo {
@@ -25,13 +23,6 @@ namespace vemo {
 namespace {
 const QString SavedAsXL = QStringLiteral("SavedAsXL");
 const QString XLFiles = QStringLiteral("XLFiles");
-
-QString withSlash(QString path)
-{
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
 } // namespace
 
 QString SaveExtension(SheetFormat format)
@@ -53,22 +44,10 @@ SaveExl::SaveExl(App& app, QWidget* parent) : QDialog(parent), app_(app)
     Label1[1] = new QLabel(QStringLiteral("Folder"), this);
     Label1[1]->setObjectName(QStringLiteral("Label1_1"));
 
-    dirs_ = new QFileSystemModel(this);
-    dirs_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    dirs_->setRootPath(QDir::rootPath());
-    Dir1 = new QTreeView(this);
+    Dir1 = new FolderTree(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setModel(dirs_);
-    for (int c = 1; c < dirs_->columnCount(); ++c)
-        Dir1->hideColumn(c);
-    Dir1->header()->hide();
     Dir1->setMinimumSize(300, 220);
     Label1[1]->setBuddy(Dir1);
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& ix) {
-                if (ix.isValid())
-                    folder_ = withSlash(dirs_->filePath(ix));
-            });
 
     Option1[0] = new QRadioButton(QStringLiteral("Save as Excel file"), this);
     Option1[0]->setObjectName(QStringLiteral("Option1_0"));
@@ -116,22 +95,12 @@ SaveExl::SaveExl(App& app, QWidget* parent) : QDialog(parent), app_(app)
 
 void SaveExl::setFolder(const QString& folder)
 {
-    QString path = folder;
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    if (path.isEmpty() || !QFileInfo(path).isDir())
-        return;
-    const QModelIndex ix = dirs_->index(QDir(path).absolutePath());
-    if (!ix.isValid())
-        return;
-    Dir1->setCurrentIndex(ix);
-    Dir1->scrollTo(ix);
-    folder_ = withSlash(QDir(path).absolutePath());
+    Dir1->setFolder(folder);
 }
 
 QString SaveExl::folder() const
 {
-    return folder_;
+    return Dir1->folder();
 }
 
 SheetFormat SaveExl::format() const

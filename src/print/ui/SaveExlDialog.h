@@ -5,16 +5,15 @@
 #include <functional>
 #include <optional>
 
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeView;
 
 namespace vemo {
 
 struct App;
+class FolderTree;
 class Sheet;
 
 enum class SheetFormat { Spreadsheet, Csv };
@@ -49,7 +48,7 @@ public:
 
     QLabel* Label1[2] {};
     QLineEdit* Text1 = nullptr;
-    QTreeView* Dir1 = nullptr;
+    FolderTree* Dir1 = nullptr;
     QRadioButton* Option1[2] {};
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
@@ -60,8 +59,6 @@ protected:
 
 private:
     App& app_;
-    QFileSystemModel* dirs_ = nullptr;
-    QString folder_;  // the folder chosen, ending in "/"
     bool answered_ = false;
     std::optional<SaveChoice> choice_;
 };

@@ -1,0 +1,64 @@
+#pragma once
+// The grid of the price list window: one row per list line (code, price as shown) and a
+// hidden column with the kind of each code the update found ("E", "D", "O"). Loading a list,
+// the edit checks, sorting, the lines a save writes, and the rows the update fills.
+#include "marketvalues/PriceLists.h"
+#include "portfolio/CodesHeld.h"
+#include "core/FileIO.h"
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vemo {
+
+class Sheet;
+struct SheetFont;
+
+namespace PriceCol {
+constexpr int Code = 1, Price = 2, Kind = 3;
+}
+
+// Three columns headed "ASXCode" and "Market Price", the third hidden, and one empty row,
+// in `font` (printer font 2, neither bold nor italic).
+void SetUpPriceSheet(Sheet& s, const SheetFont& font);
+// Rows first..last centred, at the top of their cells, without wrapping.
+void AlignPriceRows(Sheet& s, int first, int last);
+
+// The rows of a list's lines: the code in capitals, the price where its value is not 0 (a
+// price that is not a plain number shows its leading number). Kinds are cleared; an empty
+// list leaves one empty row.
+void FillPriceSheet(Sheet& s, const std::vector<PriceLine>& lines);
+// Reads the list file at `path` into the grid. On a failure the grid is left as it was.
+FileError LoadPriceList(const QString& path, Sheet& s);
+
+// A price typed into the grid: "" for a blank text, the number formatted "########.00###"
+// (".50", "1.50", "12.34568"), nothing when it is not a number.
+std::optional<QString> TypedPrice(const QString& text);
+inline const QString PriceFormat = QStringLiteral("########.00###");
+inline const QString PriceNotNumeric = QStringLiteral("Price must be numeric.");
+
+// Sorts the rows by kind, then by code (characters by their codes); rows with neither code
+// nor price go. At least one row stays.
+void SortPriceSheet(Sheet& s);
+
+// The lines a save writes, in grid order: each row with a code or a price, both texts as
+// shown. The first row (1..) whose code a list line cannot hold, when there is one.
+struct PriceSheetLines {
+    std::vector<std::pair<QString, QString>> lines;
+    int badCodeRow = 0;
+};
+PriceSheetLines PriceLinesOfSheet(const Sheet& s);
+// True when no row holds a code or a price.
+bool PriceSheetIsBlank(const Sheet& s);
+
+// The codes of the portfolios as the update lists them: ordered by code and kind letter
+// without regard to case, one row each (code in column 1, kind in column 3). True when one
+// of them is an option code.
+bool FillUpdateRows(Sheet& s, QList<CodeHeld> codes);
+// Fixed values of `fixed` into the price cells of the rows with a code, formatted "0.00#";
+// a value of 0 is no value.
+void PutFixedValues(Sheet& s, const CodeValues& fixed);
+
+} // namespace vemo

@@ -1,0 +1,100 @@
+#include "marketvalues/PriceUpdate.h"
+#include "core/Dates.h"
+#include "core/FileHelpers.h"
+#include "core/Format.h"
+#include "core/Ini.h"
+#include <QDir>
+
+namespace vemo {
+
+namespace {
+bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('-'); }
+
+int separators(const QString& text)
+{
+    int n = 0;
+    for (const QChar c : text)
+        n += isSeparator(c) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+const PriceSourceDef* PriceSourceOf(int number)
+{
+    for (const PriceSourceDef& d : PriceSources)
+        if (d.number == number)
+            return &d;
+    return nullptr;
+}
+
+int PreselectedSource(const QString& stored, bool chartingEnabled, bool tervaneEnabled,
+                      const std::function<bool(int)>& usable)
+{
+    int n = 0;
+    const QString s = stored.trimmed();
+    if (s.isEmpty() || s == QLatin1String("0")) {
+        if (chartingEnabled)
+            n = 3;
+        else if (tervaneEnabled)
+            n = 5;
+        else
+            n = KeyboardSource;
+    } else if (s == QLatin1String("1") || s == QLatin1String("2")) {
+        n = KeyboardSource;
+    } else if (s == QLatin1String("3") || s == QLatin1String("4") || s == QLatin1String("5")
+               || s == QLatin1String("8")) {
+        n = s.toInt();
+    }
+    if (n == 0 || (n != KeyboardSource && usable && !usable(n)))
+        n = KeyboardSource;
+    return n;
+}
+
+bool ChartingProgramInstalled(const QString& sysPath)
+{
+    return !sysPath.isEmpty() && FileExists(QDir(sysPath).filePath(ChartingProgramFile));
+}
+
+bool TervaneFolderSet(const QString& winDir)
+{
+    if (winDir.isEmpty() || !FileExists(QDir(winDir).filePath(QStringLiteral("Tervane.Ini"))))
+        return false;
+    const QString folder = ReadTervaneIni(QStringLiteral("Terpaths"), QStringLiteral("ChtData")).trimmed();
+    return !folder.isEmpty() && folder.compare(QLatin1String("unknown"), Qt::CaseInsensitive) != 0;
+}
+
+ParticularDate CheckParticularDate(const QString& text)
+{
+    using V = ParticularDate::Verdict;
+    if (text.isEmpty())
+        return {V::Empty, {}};
+    const qsizetype first = [&] {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (isSeparator(text[i]))
+                return i;
+        return qsizetype(-1);
+    }();
+    bool ok = false;
+    if (first == 1) {
+        const double d = Val(text.left(1));
+        ok = d > 0 && d < 10;
+    } else if (first == 2) {
+        const double d = Val(text.left(2));
+        ok = d > -1 && d < 32;
+    }
+    // The date is also checked as a real date before it is used.
+    const auto date = ParseTypedDate(text);
+    if (!ok || separators(text) != 2 || !date)
+        return {V::BadFormat, {}};
+    return {V::Passed, YmdFromDate(*date)};
+}
+
+std::optional<QDate> CheckPriceDate(const QString& text, QString* message)
+{
+    const auto date = separators(text) == 2 ? ParseTypedDate(text) : std::nullopt;
+    if (!date && message)
+        *message = text.isEmpty() ? DateMustBeEntered : DateFormatText;
+    return date;
+}
+
+} // namespace vemo

@@ -1,0 +1,97 @@
+#include "marketvalues/StaticValues.h"
+#include "core/Format.h"
+#include "core/Sheet.h"
+#include <QDir>
+#include <utility>
+#include <vector>
+
+namespace vemo {
+
+namespace {
+QString staticPath(const QString& dataPath) { return QDir(dataPath).filePath(StaticValuesFile); }
+
+Money roundAmount(Money m) { return RoundMoney(m, 3); }
+} // namespace
+
+CodeValues ReadStaticValues(const QString& dataPath)
+{
+    return CodeValues::read(staticPath(dataPath));
+}
+
+Money GetStaticMarketValue(const QString& dataPath, const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return {};
+    return ReadStaticValues(dataPath).value(code);
+}
+
+void SetUpStaticSheet(Sheet& s)
+{
+    s.setMaxCol(2);
+    s.setMaxRow(1);
+    s.setColText(1, QStringLiteral("Code"));
+    s.setColText(2, QStringLiteral("Amount"));
+    AlignStaticRows(s, 1, 1);
+}
+
+void AlignStaticRows(Sheet& s, int first, int last)
+{
+    if (first <= last)
+        s.setAlignment(CellRange{first, 1, last, 2}, HAlign::Right, VAlign::Center, false);
+}
+
+FileError LoadStaticValues(const QString& dataPath, Sheet& s)
+{
+    const QString path = files::resolve(staticPath(dataPath));
+    if (!files::exists(path))
+        return {};
+    FileError err;
+    const QByteArray bytes = files::readAll(path, &err);
+    if (err)
+        return err;
+    s.clearContents();
+    int r = 0;
+    for (const PriceLine& l : ParsePriceLines(bytes)) {
+        if (!l.wellFormed || !IsNumericText(l.price))
+            continue;  // a line that cannot be read is skipped
+        ++r;
+        s.setText(r, 1, l.code.toUpper());
+        SetStaticAmount(s, r, roundAmount(ValMoney(l.price)));
+    }
+    s.setMaxRow(r + 1);
+    AlignStaticRows(s, 1, s.maxRow());
+    return {};
+}
+
+FileError SaveStaticValues(const QString& dataPath, const Sheet& s)
+{
+    std::vector<std::pair<QString, QString>> lines;
+    for (int r = 1; r <= s.maxRow(); ++r) {
+        const QString code = s.textRC(r, 1).trimmed().toUpper();
+        if (code.isEmpty() || !IsListCode(code))
+            continue;
+        const auto amount = s.money(r, 2);
+        if (!s.isNumber(r, 2) || !amount)
+            continue;
+        lines.emplace_back(code, FormatMoney(*amount, StaticFileFormat));
+    }
+    return WriteMarketValueList(staticPath(dataPath), lines);
+}
+
+std::optional<Money> TypedStaticAmount(const QString& text)
+{
+    if (!IsNumericText(text))
+        return std::nullopt;
+    bool overflow = false;
+    const Money m = ValMoney(text, &overflow);
+    if (overflow)
+        return std::nullopt;
+    return roundAmount(m);
+}
+
+void SetStaticAmount(Sheet& s, int row, Money amount)
+{
+    s.setMoney(row, 2, amount, FormatMoney(amount, StaticShownFormat), StaticShownFormat);
+}
+
+} // namespace vemo

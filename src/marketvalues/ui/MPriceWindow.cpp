@@ -1,0 +1,457 @@
+#include "marketvalues/ui/MPriceWindow.h"
+#include "marketvalues/ui/OpenVemoDialog.h"
+#include "marketvalues/ui/SaveVemoDialog.h"
+#include "marketvalues/PriceListPrint.h"
+#include "marketvalues/PriceListSheet.h"
+#include "marketvalues/PriceLists.h"
+#include "reflists/CodeLists.h"
+#include "reflists/CodeLookups.h"
+#include "portfolio/Sorts.h"
+#include "print/PrinterFonts.h"
+#include "print/ui/F1SizeDialog.h"
+#include "print/ui/PrintServicesDialog.h"
+#include "print/ui/Printer.h"
+#include "core/App.h"
+#include "core/FileHelpers.h"
+#include "core/MainCaption.h"
+#include "core/ShellServices.h"
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace vemo {
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+const QString Caption = QStringLiteral("Market Prices");
+const QString Title = QStringLiteral("Market Prices");
+
+int twipsToPixels(double twips) { return int(twips / TwipsPerPixel + 0.5); }
+
+void navyHeadings(SheetView* g)
+{
+    for (QHeaderView* h : {g->horizontalHeader(), g->verticalHeader()}) {
+        QPalette p = h->palette();
+        p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+        h->setPalette(p);
+    }
+}
+} // namespace
+
+MPrice::MPrice(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new SheetView(this))
+{
+    setObjectName(Win::MPrice);
+    setWindowTitle(Caption);
+
+    SS1->setObjectName(QStringLiteral("SS1"));
+    setFocusProxy(SS1);
+    SS1->setEditable(true);
+    SS1->setEnterStartsEdit(true);
+    SS1->setHeadingSelection(false);
+    SS1->setEndEditCheck([this](int r, int c, QString& t) { return SS1_EndEdit(r, c, t); });
+    SS1->setContextMenuPolicy(Qt::CustomContextMenu);
+    SS1->installEventFilter(this);
+    navyHeadings(SS1);
+    connect(SS1, &SheetView::cellClicked, this, [this](int, int) { SS1->setToolTip(QString()); });
+    connect(SS1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex ix = SS1->indexAt(pos);
+        if (!ix.isValid())
+            return;
+        SS1_RClick(ix.row() + 1, ix.column() + 1);
+        if (!SS1->toolTip().isEmpty())
+            QToolTip::showText(SS1->viewport()->mapToGlobal(pos), SS1->toolTip(), SS1);
+    });
+    // The cell editor takes Tab, Down and Up as the grid does.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (auto* ed = qobject_cast<QLineEdit*>(now); ed && SS1->viewport()->isAncestorOf(ed)
+                                                      && !ed->property("mpriceKeys").toBool()) {
+            ed->setProperty("mpriceKeys", true);
+            ed->installEventFilter(this);
+        }
+    });
+
+    PrintFont f2 = printerFont(app_.print, true);
+    SheetFont font;
+    if (!fontUnset(f2.name))
+        font.name = f2.name;
+    font.size = f2.size;
+    SetUpPriceSheet(SS1->sheet(), font);
+    SS1->sheet().setZoom(app_.settings.Zoom);
+
+    buildMenus();
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setMenuBar(bar_);
+    lay->addWidget(SS1);
+    SS1->refresh();
+
+    const float w = app_.hand.ChildWidth > 0 ? app_.hand.ChildWidth / 2 : 4500;
+    resize(std::max(200, twipsToPixels(w)), 300);
+
+    if (app_.hand.ModeCode != 64)
+        OpnMVFile();
+    app_.hand.ModeCode = 0;
+    if (app_.hand.SubMode == 999)
+        gridChanged_ = true;
+}
+
+QAction* MPrice::action(const QString& name) const
+{
+    return bar_->findChild<QAction*>(name);
+}
+
+void MPrice::buildMenus()
+{
+    bar_ = new QMenuBar(this);
+    auto add = [this](QMenu* menu, const char* name, const char* text, auto slot) {
+        QAction* a = menu->addAction(QString::fromLatin1(text));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu* file = bar_->addMenu(QStringLiteral("&File"));
+    file->menuAction()->setObjectName(QStringLiteral("mvfile"));
+    add(file, "mvLOMPrices", "&Open Market Prices File", [this] { OpnMVFile(); });
+    file->addSeparator();
+    add(file, "mvSave", "&Save File", [this] { SaveMV(); });
+    file->addSeparator();
+    add(file, "mvPrint", "&Print", [this] { mvPrint_Click(); });
+    file->addSeparator();
+    add(file, "mvCMPrices", "&Close Market Prices", [this] { mvCMPrices_Click(); });
+    QMenu* edit = bar_->addMenu(QStringLiteral("&Edit"));
+    edit->menuAction()->setObjectName(QStringLiteral("mvEdit"));
+    add(edit, "mvadd", "&Add Row", [this] { mvadd_Click(); });
+    add(edit, "mvDel", "&Delete row", [this] { DelMV(); });
+    add(edit, "mvSort", "&Sort List", [this] { SortPriceList(); });
+    add(edit, "mvDisp", "&Display", [this] { mvDisp_Click(); });
+}
+
+void MPrice::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (placed_)
+        return;
+    placed_ = true;
+    // At the top left of the child area, as tall as it and half as wide.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->move(0, 0);
+        if (app_.hand.ChildHeight > 0 && app_.hand.ChildWidth > 0)
+            sub->resize(twipsToPixels(app_.hand.ChildWidth / 2), twipsToPixels(app_.hand.ChildHeight));
+    }
+    SS1->setFocus();
+}
+
+void MPrice::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    setColumnWidths();
+}
+
+// Each of the two columns takes 0.4 of the grid's width less half the row headings.
+void MPrice::setColumnWidths()
+{
+    const int px = int(0.4 * SS1->width() - SS1->verticalHeader()->width() / 2.0 + 0.5);
+    const int w = SS1->pixelsToWidth(std::max(40, px));
+    Sheet& s = SS1->sheet();
+    if (s.colWidth(PriceCol::Code) == w && s.colWidth(PriceCol::Price) == w)
+        return;
+    s.setColWidth(PriceCol::Code, w);
+    s.setColWidth(PriceCol::Price, w);
+    SS1->setColumnWidth(0, SS1->widthToPixels(w));
+    SS1->setColumnWidth(1, SS1->widthToPixels(w));
+}
+
+void MPrice::refreshGrid()
+{
+    SS1->refresh();
+    setColumnWidths();
+}
+
+void MPrice::selectCell(int row, int col)
+{
+    Sheet& s = SS1->sheet();
+    row = std::clamp(row, 1, std::max(1, s.maxRow()));
+    SS1->setActiveCell(row, col);
+}
+
+void MPrice::setPriceDate(const QDate& date)
+{
+    if (!date.isValid())
+        return;
+    priceDate_ = date;
+    setWindowTitle(Caption + QLatin1Char(' ') + MarketValueDateCaption(date));
+}
+
+// ---- open and show
+
+void MPrice::OpnMVFile()
+{
+    if (gridChanged_ && !PriceSheetIsBlank(SS1->sheet())) {
+        const MsgAnswer a = app_.prompter->message(QStringLiteral("List has changed. Save changes?"), Title,
+                                                   MsgButtons::YesNoCancel);
+        if (a == MsgAnswer::Cancel || (a == MsgAnswer::Yes && !SaveMV()))
+            return;
+    }
+    const std::optional<QString> path = AskOpenMarketValueFile(app_, parentWidget() ? parentWidget() : this);
+    if (!path)
+        return;
+    showList(*path);
+}
+
+// ShowValues
+void MPrice::showList(const QString& path)
+{
+    Sheet& s = SS1->sheet();
+    FileError err;
+    {
+        BusyPointer busy(app_.shell);
+        err = LoadPriceList(path, s);
+    }
+    if (err) {
+        ShowFileError(*app_.prompter, err);
+        return;
+    }
+    listPath_ = path;
+    const QString name = QFileInfo(path).fileName();
+    priceDate_ = MarketValueListDate(name);
+    setWindowTitle(Caption + QLatin1Char(' ')
+                   + (priceDate_ ? MarketValueDateCaption(*priceDate_) : MarketValueListEntryOf(name).key));
+    gridChanged_ = false;
+    refreshGrid();
+    selectCell(1, 1);
+}
+
+// ---- save
+
+bool MPrice::SaveMV()
+{
+    QString path = listPath_;
+    if (path.isEmpty()) {
+        const QString name = priceDate_ ? MarketValueFileName(*priceDate_) : QString();
+        if (name.isEmpty() && PriceSheetIsBlank(SS1->sheet()))
+            return true;  // no list: nothing to write
+        if (!name.isEmpty() && IsStandardValuesFolder(app_.settings.ValuesPath)) {
+            path = QDir(files::resolve(app_.settings.ValuesPath)).filePath(name);
+        } else {
+            const auto chosen = AskSaveMarketValueFile(app_, name, this);
+            if (!chosen)
+                return false;
+            path = *chosen;
+        }
+    }
+    return MValSave(path);
+}
+
+bool MPrice::MValSave(const QString& path)
+{
+    const PriceSheetLines out = PriceLinesOfSheet(SS1->sheet());
+    if (out.badCodeRow) {
+        app_.prompter->message(ListCodeMessage, Title);
+        selectCell(out.badCodeRow, PriceCol::Code);
+        return false;
+    }
+    FileError err;
+    {
+        BusyPointer busy(app_.shell);
+        err = WriteMarketValueList(path, out.lines);
+    }
+    if (err) {
+        ShowFileError(*app_.prompter, err);
+        return false;
+    }
+    listPath_ = files::resolve(path);
+    gridChanged_ = false;
+    return true;
+}
+
+// ---- editing
+
+SheetView::EditCheck MPrice::SS1_EndEdit(int row, int col, QString& text)
+{
+    Q_UNUSED(row);
+    gridChanged_ = true;  // every ended edit, refused or not
+    if (col == PriceCol::Code) {
+        if (!IsListCode(text)) {
+            app_.prompter->message(ListCodeMessage, ProgramName);
+            return SheetView::EditCheck::Refuse;
+        }
+        text = UpperCode(text);
+    } else if (col == PriceCol::Price) {
+        const auto price = TypedPrice(text);
+        if (!price) {
+            app_.prompter->message(PriceNotNumeric, ProgramName);
+            return SheetView::EditCheck::Refuse;
+        }
+        text = *price;
+    }
+    return SheetView::EditCheck::Accept;
+}
+
+void MPrice::moveToPrice(int step)
+{
+    const Sheet& s = SS1->sheet();
+    const int row = SS1->currentIndex().isValid() ? SS1->currentIndex().row() + 1 : s.activeRow();
+    const int to = row + step;
+    if (to >= 1 && to <= s.maxRow())
+        SS1->setActiveCell(to, PriceCol::Price);
+}
+
+bool MPrice::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(o, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & ~Qt::KeypadModifier)
+        return QWidget::eventFilter(o, e);
+    const int step = k->key() == Qt::Key_Up ? -1 : (k->key() == Qt::Key_Down || k->key() == Qt::Key_Tab) ? 1 : 0;
+    if (!step)
+        return QWidget::eventFilter(o, e);
+    if (o == SS1 && !SS1->isEditing()) {
+        moveToPrice(step);
+        return true;
+    }
+    if (auto* ed = qobject_cast<QLineEdit*>(o); ed && SS1->isEditing()) {
+        // Ends the edit as Enter does; the move follows once the edit was taken.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(ed, &enter);
+        QTimer::singleShot(0, this, [this, step] {
+            if (!SS1->isEditing())
+                moveToPrice(step);
+        });
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void MPrice::SS1_RClick(int row, int col)
+{
+    if (col != PriceCol::Code || row < 1)
+        return;
+    const QString code = SS1->sheet().textRC(row, col).trimmed();
+    if (code.isEmpty())
+        return;
+    QString name, indClass;
+    GetAsxCodeInfo(app_, code, name, indClass);
+    if (!name.trimmed().isEmpty())
+        SS1->setToolTip(name.trimmed());
+}
+
+void MPrice::mvadd_Click()
+{
+    Sheet& s = SS1->sheet();
+    const int r = s.maxRow() + 1;
+    s.setMaxRow(r);
+    AlignPriceRows(s, r, r);
+    gridChanged_ = true;
+    refreshGrid();
+    selectCell(r, PriceCol::Code);
+    SS1->setFocus();
+}
+
+void MPrice::DelMV()
+{
+    Sheet& s = SS1->sheet();
+    const std::vector<int> rows = SS1->selectedRows();
+    const int active = SS1->currentIndex().isValid() ? SS1->currentIndex().row() + 1 : s.activeRow();
+    const int first = rows.empty() ? active : rows.front();
+    const int last = rows.empty() ? active : rows.back();
+    if (first < 1 || first > s.maxRow())
+        return;
+    if (first == last)
+        selectCell(first, PriceCol::Code);
+    if (app_.prompter->message(DeleteRowsQuestion(first, last) + QStringLiteral(" ?"), QStringLiteral("Delete Rows"),
+                               MsgButtons::OkCancel)
+        != MsgAnswer::Ok)
+        return;
+    DeleteCodeRows(s, first, last);
+    gridChanged_ = true;
+    refreshGrid();
+    SS1->setFocus();
+    selectCell(first <= s.maxRow() ? first : s.maxRow(), PriceCol::Code);
+}
+
+void MPrice::SortPriceList()
+{
+    gridChanged_ = true;
+    {
+        BusyPointer busy(app_.shell);
+        SortPriceSheet(SS1->sheet());
+    }
+    refreshGrid();
+    selectCell(1, PriceCol::Price);
+}
+
+void MPrice::mvDisp_Click()
+{
+    if (ShowDisplayScale(app_, this))
+        ApplyZoom(*SS1, app_.settings.Zoom);
+}
+
+void MPrice::mvPrint_Click()
+{
+    PrintState& ps = app_.print;
+    if (ps.NoPrinter)
+        return;
+    const Sheet& s = SS1->sheet();
+    const std::vector<int> rows = SS1->selectedRows();
+    const int first = rows.empty() ? s.activeRow() : rows.front();
+    const int last = rows.empty() ? first : rows.back();
+    ps.PrnSelected = last != first;
+    SelectPrinterFonts(app_, this, false);
+    if (ps.PrnCancel)
+        return;
+    const int copies = copiesToPrint(ps);
+    if (copies < 1)
+        return;
+    auto dev = openPrintDevice(ps);
+    if (!dev)
+        return;
+    if (ps.PrnSelected)
+        PrintMV(app_, *dev, s, windowTitle(), first, last, copies);
+    else
+        PrintMV(app_, *dev, s, windowTitle(), 1, s.maxRow(), copies);
+}
+
+// ---- closing
+
+void MPrice::mvCMPrices_Click()
+{
+    closeWindow(this);
+}
+
+void MPrice::closeEvent(QCloseEvent* e)
+{
+    if (gridChanged_ && app_.hand.ModeCode != 666) {
+        // A changed list is saved without a question; one that could not be saved is not
+        // thrown away without one.
+        const bool saved = SaveMV();
+        if (app_.shell)
+            app_.shell->processEvents();
+        if (!saved && !PriceSheetIsBlank(SS1->sheet())
+            && !app_.prompter->askYesNo(QStringLiteral("The price list has not been saved. Close it without saving?"),
+                                        Title)) {
+            e->ignore();
+            return;
+        }
+        gridChanged_ = false;
+    }
+    if (app_.shell)
+        app_.shell->unloadWindow(Win::MVMsg);
+    app_.hand.ModeCode = 0;
+    app_.hand.SubMode = 0;
+    e->accept();
+    QWidget::closeEvent(e);
+}
+
+} // namespace vemo

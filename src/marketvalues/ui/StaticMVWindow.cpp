@@ -1,0 +1,272 @@
+#include "marketvalues/ui/StaticMVWindow.h"
+#include "marketvalues/PriceListSheet.h"
+#include "marketvalues/StaticValues.h"
+#include "reflists/CodeLists.h"
+#include "portfolio/Sorts.h"
+#include "print/PrinterFonts.h"
+#include "print/SheetPrinter.h"
+#include "print/ui/PrintServicesDialog.h"
+#include "print/ui/Printer.h"
+#include "core/App.h"
+#include "core/Dates.h"
+#include "core/Format.h"
+#include "core/FileHelpers.h"
+#include "core/MainCaption.h"
+#include "core/ShellServices.h"
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace vemo {
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+const QString Caption = QStringLiteral("Static Market Values List");
+const QSize DesignedSize(380, 320);
+} // namespace
+
+StaticMV::StaticMV(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new SheetView(this))
+{
+    setObjectName(Win::StaticMV);
+    setWindowTitle(Caption);
+    app_.hand.HelpID.clear();
+
+    Label1 = new QLabel(QStringLiteral("Market values that dont change often can be entered in this list - the "
+                                       "system will use these values when creating a market value list"),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    SS1->setObjectName(QStringLiteral("SS1"));
+    setFocusProxy(SS1);
+    SS1->setEditable(true);
+    SS1->setEnterStartsEdit(true);
+    SS1->setHeadingSelection(false);
+    SS1->setEndEditCheck([this](int r, int c, QString& t) { return SS1_EndEdit(r, c, t); });
+    SS1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SS1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex ix = SS1->indexAt(pos);
+        if (ix.isValid())
+            SS1_RClick(ix.row() + 1, SS1->viewport()->mapToGlobal(pos));
+    });
+
+    buildMenus();
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 0, 4, 4);
+    lay->setMenuBar(bar_);
+    lay->addWidget(Label1);
+    lay->addWidget(SS1, 1);
+
+    Sheet& s = SS1->sheet();
+    SetUpStaticSheet(s);
+    s.setZoom(app_.settings.Zoom);
+    {
+        BusyPointer busy(app_.shell);
+        if (const FileError err = LoadStaticValues(app_.settings.DataPath, s)) {
+            loaded_ = false;
+            ShowFileError(*app_.prompter, err);
+        }
+    }
+    changed_ = false;
+    formatRows();
+    SS1->refresh();
+    SS1->setActiveCell(1, 1, false);
+    resize(DesignedSize);
+}
+
+QAction* StaticMV::action(const QString& name) const
+{
+    return bar_->findChild<QAction*>(name);
+}
+
+void StaticMV::buildMenus()
+{
+    bar_ = new QMenuBar(this);
+    auto add = [this](QMenu* menu, const char* name, const char* text, auto slot) {
+        QAction* a = menu->addAction(QString::fromLatin1(text));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu* file = bar_->addMenu(QStringLiteral("&File"));
+    file->menuAction()->setObjectName(QStringLiteral("smvFile"));
+    add(file, "smvSave", "&Save", [this] { SaveList(); });
+    add(file, "smvPrint", "&Print", [this] { smvPrint_Click(); });
+    edit_ = bar_->addMenu(QStringLiteral("&Edit"));
+    edit_->menuAction()->setObjectName(QStringLiteral("smvEdit"));
+    add(edit_, "smvAdd", "&Add Row", [this] { smvAdd_Click(); });
+    add(edit_, "smvDel", "&Delete Row", [this] { DelSMV(); });
+    add(edit_, "smvSort", "&Sort List", [this] { smvSort_Click(); });
+}
+
+void StaticMV::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (placed_)
+        return;
+    placed_ = true;
+    // At the top left of the child area, as tall as it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->move(0, 0);
+        if (app_.hand.ChildHeight > 0)
+            sub->resize(sub->width(), int(app_.hand.ChildHeight / TwipsPerPixel + 0.5));
+    }
+    SS1->setFocus();
+}
+
+void StaticMV::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // Each column takes 0.38 of the grid's width.
+    const int w = SS1->pixelsToWidth(std::max(40, int(0.38 * SS1->width())));
+    for (int c = 1; c <= 2; ++c) {
+        SS1->sheet().setColWidth(c, w);
+        SS1->setColumnWidth(c - 1, SS1->widthToPixels(w));
+    }
+}
+
+void StaticMV::formatRows()
+{
+    AlignStaticRows(SS1->sheet(), 1, SS1->sheet().maxRow());
+}
+
+SheetView::EditCheck StaticMV::SS1_EndEdit(int row, int col, QString& text)
+{
+    changed_ = true;  // every ended edit, refused or not
+    if (col == 1) {
+        if (!IsListCode(text)) {
+            app_.prompter->message(ListCodeMessage, ProgramName);
+            return SheetView::EditCheck::Refuse;
+        }
+        text = UpperCode(text);
+        return SheetView::EditCheck::Accept;
+    }
+    if (col != 2 || text.trimmed().isEmpty())
+        return SheetView::EditCheck::Accept;
+    const auto amount = TypedStaticAmount(text);
+    if (!amount) {
+        app_.prompter->message(PriceNotNumeric, ProgramName);
+        return SheetView::EditCheck::Refuse;
+    }
+    // The cell holds the amount itself; the text stored is its plain form.
+    SetStaticAmount(SS1->sheet(), row, *amount);
+    text = FormatMoney(*amount, StaticFileFormat);
+    return SheetView::EditCheck::Accept;
+}
+
+void StaticMV::smvAdd_Click()
+{
+    Sheet& s = SS1->sheet();
+    s.setMaxRow(s.maxRow() + 1);
+    formatRows();
+    SS1->refresh();
+    SS1->setActiveCell(s.maxRow(), 1);
+    SS1->setFocus();
+}
+
+void StaticMV::DelSMV()
+{
+    Sheet& s = SS1->sheet();
+    const std::vector<int> rows = SS1->selectedRows();
+    const int active = SS1->currentIndex().isValid() ? SS1->currentIndex().row() + 1 : s.activeRow();
+    const int first = rows.empty() ? active : rows.front();
+    const int last = rows.empty() ? active : rows.back();
+    if (first < 1 || first > s.maxRow())
+        return;
+    if (first == last)
+        SS1->setActiveCell(first, 1);
+    if (app_.prompter->message(DeleteRowsQuestion(first, last) + QStringLiteral(" ?"), QStringLiteral("Delete Rows"),
+                               MsgButtons::OkCancel)
+        != MsgAnswer::Ok)
+        return;
+    DeleteCodeRows(s, first, last);
+    changed_ = true;
+    SS1->refresh();
+    SS1->setFocus();
+    SS1->setActiveCell(first <= s.maxRow() ? first : s.maxRow(), 1);
+}
+
+void StaticMV::smvSort_Click()
+{
+    Sheet& s = SS1->sheet();
+    s.sortRows(1, s.maxRow(), {SortKey{1, true, false}});
+    SS1->refresh();
+}
+
+QMenu* StaticMV::SS1_RClick(int row, const QPoint& globalPos)
+{
+    if (row < 1)
+        return nullptr;
+    const std::vector<int> rows = SS1->selectedRows();
+    const int first = rows.empty() ? row : rows.front();
+    const int last = rows.empty() ? row : rows.back();
+    SS1->sheet().setSelection(first, 1, last, 2);
+    SS1->refresh();
+    SS1->selectionModel()->select(QItemSelection(SS1->model()->index(first - 1, 0), SS1->model()->index(last - 1, 1)),
+                                  QItemSelectionModel::ClearAndSelect);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("smvPopup"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(action(QStringLiteral("smvDel")));
+    menu->popup(globalPos);
+    return menu;
+}
+
+bool StaticMV::SaveList()
+{
+    if (!loaded_) {
+        app_.prompter->message(StaticValuesFile + QStringLiteral(" could not be read in full, so it is not saved over."),
+                               QStringLiteral("Static Market Values"));
+        return false;
+    }
+    FileError err;
+    {
+        BusyPointer busy(app_.shell);
+        err = SaveStaticValues(app_.settings.DataPath, SS1->sheet());
+    }
+    if (err) {
+        ShowFileError(*app_.prompter, err);
+        return false;
+    }
+    changed_ = false;
+    return true;
+}
+
+void StaticMV::smvPrint_Click()
+{
+    PrintState& ps = app_.print;
+    if (ps.NoPrinter)
+        return;
+    ps.PrnSelected = false;
+    SelectPrinterFonts(app_, this, false);
+    if (ps.PrnCancel)
+        return;
+    auto dev = openPrintDevice(ps);
+    if (!dev)
+        return;
+    SheetPrintOptions opt;
+    opt.title = Caption;
+    opt.subTitles = {FormatDmy(app_.today())};
+    const SheetPrintResult res = PrintSheet(*dev, SS1->sheet(), ps, opt, copiesToPrint(ps));
+    if (!res.ok)
+        ShowFileError(*app_.prompter, res.errorNumber, res.errorText);
+}
+
+void StaticMV::closeEvent(QCloseEvent* e)
+{
+    if (changed_ && app_.prompter->askYesNo(QStringLiteral("List has changed. Save changes?"),
+                                            QStringLiteral("Static Market Values"))
+        && !SaveList()) {
+        e->ignore();  // the edits stay, and so does the window
+        return;
+    }
+    changed_ = false;
+    e->accept();
+    QWidget::closeEvent(e);
+}
+
+} // namespace vemo

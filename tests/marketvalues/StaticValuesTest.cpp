@@ -1,0 +1,75 @@
+// The fixed values list StaticMV.dat: the look-up of the update, and the grid of its window.
+#include "marketvalues/StaticValues.h"
+#include "core/Sheet.h"
+#include "core/Format.h"
+#include "support/TempDir.h"
+#include "support/QStringPrint.h"
+#include <gtest/gtest.h>
+
+using namespace vemo;
+
+namespace {
+Money m(const char* text) { return ValMoney(QString::fromLatin1(text)); }
+
+QStringList rows(const Sheet& s)
+{
+    QStringList out;
+    for (int r = 1; r <= s.maxRow(); ++r)
+        out << s.textRC(r, 1) + QLatin1Char('|') + s.textRC(r, 2);
+    return out;
+}
+} // namespace
+
+TEST(StaticValues, TheFirstLineOfACodeGivesItsValue)
+{
+    TestFolder t;
+    const QString data = t.path() + "/";
+    EXPECT_EQ(GetStaticMarketValue(data, "ABC"), Money());  // no file yet
+    t.write("StaticMV.dat", "abc,1.20\r\nABC,9\r\ngarbage\r\nX,1,2\r\nDEF,x\r\n\r\nGHI,0\r\n");
+    EXPECT_EQ(GetStaticMarketValue(data, " abc "), m("1.20"));
+    EXPECT_EQ(GetStaticMarketValue(data, "def"), Money());
+    EXPECT_EQ(GetStaticMarketValue(data, "GHI"), Money());
+    EXPECT_EQ(GetStaticMarketValue(data, "  "), Money());
+    EXPECT_EQ(GetStaticMarketValue(data, "X"), Money());
+}
+
+TEST(StaticValues, LoadAndSaveKeepTheRowsAsTheGridHoldsThem)
+{
+    TestFolder t;
+    const QString data = t.path() + "/";
+    Sheet s;
+    SetUpStaticSheet(s);
+    ASSERT_FALSE(LoadStaticValues(data, s));  // a missing file: one empty row
+    EXPECT_EQ(rows(s), QStringList({"|"}));
+
+    t.write("StaticMV.dat", "abc,1.23456\r\nBHP,1234.5\r\nrubbish line\r\nZZZ,abc\r\nNIL,0\r\n");
+    ASSERT_FALSE(LoadStaticValues(data, s));
+    EXPECT_EQ(rows(s), QStringList({"ABC|1.235", "BHP|1,234.50", "NIL|0.00", "|"}));
+    EXPECT_EQ(s.colText(1), "Code");
+    EXPECT_EQ(s.colText(2), "Amount");
+    EXPECT_EQ(s.style(2, 2).hAlign, HAlign::Right);
+
+    ASSERT_FALSE(SaveStaticValues(data, s));
+    EXPECT_EQ(t.read("StaticMV.dat"), "ABC,1.235\r\nBHP,1234.50\r\nNIL,.00\r\n");
+
+    // A row without a code or an amount is left out; a code typed in small letters is saved in capitals.
+    s.clearCell(2, 2);
+    s.setText(4, 1, "new");
+    SetStaticAmount(s, 4, m("2"));
+    s.setText(5, 1, "NOAMOUNT");
+    ASSERT_FALSE(SaveStaticValues(data, s));
+    EXPECT_EQ(t.read("StaticMV.dat"), "ABC,1.235\r\nNIL,.00\r\nNEW,2.00\r\n");
+}
+
+TEST(StaticValues, TypedAmounts)
+{
+    EXPECT_EQ(TypedStaticAmount("1.23456"), m("1.235"));
+    EXPECT_EQ(TypedStaticAmount(" 0 "), Money());
+    EXPECT_EQ(TypedStaticAmount("abc"), std::nullopt);
+    EXPECT_EQ(TypedStaticAmount("1e30"), std::nullopt);  // does not fit
+    Sheet s;
+    SetStaticAmount(s, 1, m("1.235"));
+    EXPECT_EQ(s.textRC(1, 2), "1.235");
+    SetStaticAmount(s, 1, Money());
+    EXPECT_EQ(s.textRC(1, 2), "0.00");
+}

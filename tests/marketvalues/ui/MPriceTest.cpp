@@ -1,0 +1,362 @@
+// The price list window: typed prices, the save under the list's date or back to the file it
+// came from, sort, delete, the questions before anything is lost, the code's name on a right
+// click and printing.
+#include "marketvalues/ui/MPriceWindow.h"
+#include "marketvalues/ui/OpenVemoDialog.h"
+#include "marketvalues/ui/SaveVemoDialog.h"
+#include "reflists/CodeLists.h"
+#include "print/PrintDevice.h"
+#include "portfolio/RecordFile.h"
+#include "marketvalues/ui/MarketValueFixture.h"
+#include "support/PdfWords.h"
+#include <QAction>
+#include <QPushButton>
+
+using namespace vemo;
+
+namespace {
+
+class MPriceTest : public MarketValueFixture {
+protected:
+    // The window as the update loads it: no file opened.
+    std::unique_ptr<MPrice> forUpdate()
+    {
+        app.hand.ModeCode = 64;
+        app.hand.SubMode = 999;
+        auto w = std::make_unique<MPrice>(app);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
+    // The window as "Edit Market Value File" opens it, answering the open dialog with `name`.
+    std::unique_ptr<MPrice> opened(const QString& name)
+    {
+        app.hand.ModeCode = 0;
+        app.hand.SubMode = 0;
+        onNextDialog<OpenVemo>([name](OpenVemo& d) {
+            d.Text1->setText(name);
+            d.Command1->click();
+        });
+        auto w = std::make_unique<MPrice>(app);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
+    static QStringList rows(const MPrice& w)
+    {
+        QStringList out;
+        const Sheet& s = w.grid()->sheet();
+        for (int r = 1; r <= s.maxRow(); ++r)
+            out << s.textRC(r, 1) + QLatin1Char('|') + s.textRC(r, 2);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(MPriceTest, TypedPricesAreShownAndSavedUnderTheListDate)
+{
+    auto w = forUpdate();
+    EXPECT_EQ(w->windowTitle(), "Market Prices");
+    EXPECT_TRUE(w->gridChanged());  // loaded by the update
+    EXPECT_EQ(w->grid()->sheet().colText(1), "ASXCode");
+    EXPECT_EQ(w->grid()->sheet().colText(2), "Market Price");
+    w->setPriceDate(QDate(2004, 1, 5));
+    EXPECT_EQ(w->windowTitle(), "Market Prices 05JAN04");
+
+    SheetView* g = w->grid();
+    type(g, 1, 1, "abc");
+    EXPECT_EQ(g->sheet().textRC(1, 1), "ABC");
+    type(g, 1, 2, "1.5");
+    EXPECT_EQ(g->sheet().textRC(1, 2), "1.50");
+    w->mvadd_Click();
+    type(g, 2, 2, ".5");
+    EXPECT_EQ(g->sheet().textRC(2, 2), ".50");
+    w->mvadd_Click();
+    w->mvadd_Click();
+    type(g, 4, 1, "ABC");
+    w->mvadd_Click();
+    type(g, 5, 1, "XYZ");
+    type(g, 5, 2, "12.345678");
+    EXPECT_EQ(g->sheet().textRC(5, 2), "12.34568");
+
+    type(g, 5, 2, "x");
+    ASSERT_NE(prompter.lastMessage(), nullptr);
+    EXPECT_EQ(prompter.lastMessage()->text, "Price must be numeric.");
+    EXPECT_TRUE(g->isEditing());  // the edit stays open with the text typed
+    QTest::keyClick(g->viewport()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(g->sheet().textRC(5, 2), "12.34568");
+
+    prompter.clear();
+    ASSERT_TRUE(w->SaveMV());
+    EXPECT_TRUE(prompter.shown.isEmpty());  // the standard folder: no dialog, no question
+    EXPECT_EQ(readValues("05Jan04.mv"), "ABC,1.50\r\n,.50\r\nABC,\r\nXYZ,12.34568\r\n");
+    EXPECT_FALSE(w->gridChanged());
+    EXPECT_EQ(w->listPath(), values + "05Jan04.mv");
+}
+
+TEST_F(MPriceTest, AListOpenedFromAFileSavesBackToIt)
+{
+    writeValues("Test.mv", "abc,1.5\r\nDEF,0\r\nGHI\r\n");
+    auto w = opened("test.MV");  // names match without regard to case
+    EXPECT_EQ(w->windowTitle(), "Market Prices Test");
+    EXPECT_EQ(rows(*w), QStringList({"ABC|1.5", "DEF|", "GHI|"}));
+    EXPECT_FALSE(w->gridChanged());
+    EXPECT_FALSE(w->priceDate().has_value());
+
+    type(w->grid(), 2, 2, "2");
+    ASSERT_TRUE(w->SaveMV());
+    EXPECT_EQ(readValues("Test.mv"), "ABC,1.5\r\nDEF,2.00\r\nGHI,\r\n");
+    EXPECT_EQ(QDir(values).entryList(QDir::Files), QStringList({"Test.mv"}));
+
+    // A dated list opened from its file keeps its name as on disk.
+    writeValues("05Jan04.mv", "BHP,1\r\n");
+    onNextDialog<OpenVemo>([](OpenVemo& d) {
+        d.Text1->setText("05JAN04.mv");
+        d.Command1->click();
+    });
+    w->OpnMVFile();
+    EXPECT_EQ(w->windowTitle(), "Market Prices 05JAN04");
+    EXPECT_EQ(w->priceDate(), QDate(2004, 1, 5));
+    w->mvadd_Click();
+    type(w->grid(), 2, 1, "TLS");
+    ASSERT_TRUE(w->SaveMV());
+    EXPECT_EQ(readValues("05Jan04.mv"), "BHP,1\r\nTLS,\r\n");
+}
+
+TEST_F(MPriceTest, SortAndDeleteRows)
+{
+    auto w = forUpdate();
+    Sheet& s = w->grid()->sheet();
+    const char* kinds = "OEDODEEDOE";
+    s.setMaxRow(10);
+    for (int r = 1; r <= 10; ++r) {
+        s.setText(r, 1, QStringLiteral("C%1").arg(11 - r, 2, 10, QLatin1Char('0')));
+        s.setText(r, 2, QString::number(r));
+        s.setText(r, 3, QString(QLatin1Char(kinds[r - 1])));
+    }
+    w->refreshGrid();
+    w->SortPriceList();
+    QStringList kindOrder;
+    for (int r = 1; r <= 10; ++r)
+        kindOrder << s.textRC(r, 3);
+    EXPECT_EQ(kindOrder.join(""), "DDDEEEEOOO");
+    EXPECT_EQ(s.textRC(1, 1), "C03");  // the D rows by code: C03, C06, C08
+    EXPECT_EQ(s.textRC(1, 2), "8");    // every code keeps its price
+
+    w->grid()->setActiveCell(3, 1);
+    w->grid()->selectionModel()->select(QItemSelection(w->grid()->model()->index(2, 0), w->grid()->model()->index(4, 1)),
+                                        QItemSelectionModel::ClearAndSelect);
+    prompter.answers = {MsgAnswer::Cancel};
+    w->DelMV();
+    EXPECT_EQ(s.maxRow(), 10);
+    w->grid()->selectionModel()->select(QItemSelection(w->grid()->model()->index(2, 0), w->grid()->model()->index(4, 1)),
+                                        QItemSelectionModel::ClearAndSelect);
+    w->DelMV();
+    ASSERT_NE(prompter.lastMessage(), nullptr);
+    EXPECT_EQ(prompter.lastMessage()->text, "Delete items 3 to 5 ?");
+    EXPECT_EQ(prompter.lastMessage()->title, "Delete Rows");
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(s.maxRow(), 7);
+    EXPECT_EQ(w->grid()->currentIndex().row(), 2);
+
+    w->grid()->setActiveCell(7, 1);
+    w->grid()->selectionModel()->select(w->grid()->model()->index(6, 0), QItemSelectionModel::ClearAndSelect);
+    w->DelMV();
+    EXPECT_EQ(prompter.lastMessage()->text, "Delete row 7 ?");
+    EXPECT_EQ(s.maxRow(), 6);
+}
+
+TEST_F(MPriceTest, OutsideTheStandardFolderTheSaveDialogNamesTheFile)
+{
+    QDir().mkpath(dir.file("prices"));
+    QDir().mkpath(dir.file("other"));
+    app.settings.ValuesPath = dir.file("prices") + "/";
+    auto w = forUpdate();
+    w->setPriceDate(QDate(1999, 10, 22));
+    type(w->grid(), 1, 1, "BHP");
+
+    QString proposed;
+    onNextDialog<SaveVemo>([&](SaveVemo& d) {
+        proposed = d.Text1->text();
+        EXPECT_EQ(d.windowTitle(), "Save File");
+        EXPECT_EQ(d.dialogFolder(), app.settings.ValuesPath);
+        d.Text1->setText("05Jan04.MV");
+        d.Command1->click();  // refused: the extension in small letters only
+        d.Text1->setText("../x.mv");
+        d.Command1->click();  // refused: no folder in the name
+        d.setFolder(dir.file("other"));
+        d.Text1->setText(" x.mv ");
+        d.Command1->click();
+    });
+    ASSERT_TRUE(w->SaveMV());
+    EXPECT_EQ(proposed, "22Oct99.mv");
+    const QStringList texts = prompter.messages();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], "Market Value filename must have an file extension of  .mv");
+    EXPECT_EQ(prompter.shown[0].title, "Save File");
+    EXPECT_EQ(texts[1], "Invalid file name. Should be in the format eg. 01Apr97.mv");
+    EXPECT_EQ(dir.read("other/x.mv"), "BHP,\r\n");
+    EXPECT_EQ(app.hand.FileRet, dir.file("other") + "/x.mv");
+
+    // Saved once, the list keeps its file.
+    type(w->grid(), 1, 2, "3");
+    ASSERT_TRUE(w->SaveMV());
+    EXPECT_EQ(dir.read("other/x.mv"), "BHP,3.00\r\n");
+}
+
+TEST_F(MPriceTest, ClosingAsksBeforeUnsavedEditsAreLost)
+{
+    QDir().mkpath(dir.file("prices"));
+    app.settings.ValuesPath = dir.file("prices") + "/";
+    auto w = forUpdate();
+    w->setPriceDate(QDate(2004, 1, 5));
+    type(w->grid(), 1, 1, "BHP");
+
+    // The save dialog cancelled: the window asks, and No keeps it open with its edits.
+    onNextDialog<SaveVemo>([](SaveVemo& d) { d.Command2->click(); });
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(app.hand.FileRet, "NOGOOD");
+    ASSERT_NE(prompter.lastMessage(), nullptr);
+    EXPECT_EQ(prompter.lastMessage()->text, "The price list has not been saved. Close it without saving?");
+    EXPECT_EQ(prompter.lastMessage()->title, "Market Prices");
+    EXPECT_TRUE(w->gridChanged());
+    EXPECT_EQ(w->grid()->sheet().textRC(1, 1), "BHP");
+
+    // Closed by its frame, the save dialog counts as cancelled too; Yes closes.
+    onNextDialog<SaveVemo>([](SaveVemo& d) { d.close(); });
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(QDir(dir.file("prices")).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(app.hand.ModeCode, 0);
+    EXPECT_EQ(app.hand.SubMode, 0);
+}
+
+TEST_F(MPriceTest, AChangedListIsSavedOnClosingWithoutAQuestion)
+{
+    auto w = forUpdate();
+    w->setPriceDate(QDate(2004, 1, 5));
+    type(w->grid(), 1, 1, "BHP");
+    type(w->grid(), 1, 2, "41");
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(readValues("05Jan04.mv"), "BHP,41.00\r\n");
+
+    // A failed write is reported, the list stays changed and open until the user lets it go.
+    auto again = forUpdate();
+    again->setPriceDate(QDate(2004, 1, 5));
+    type(again->grid(), 1, 1, "TLS");
+    QFile::remove(values + "05Jan04.mv");
+    QDir().mkpath(values + "05Jan04.mv");  // a folder in the way of the file
+    EXPECT_FALSE(again->SaveMV());
+    EXPECT_EQ(prompter.lastMessage()->title, "Error");
+    EXPECT_TRUE(again->gridChanged());
+    prompter.answers = {MsgAnswer::Ok, MsgAnswer::No};
+    EXPECT_FALSE(again->close());
+}
+
+TEST_F(MPriceTest, OpeningAnotherListOverEditsAsksFirst)
+{
+    writeValues("Test.mv", "ABC,1\r\n");
+    auto w = opened("Test.mv");
+    type(w->grid(), 1, 2, "2");
+    prompter.answers = {MsgAnswer::Cancel};
+    w->OpnMVFile();  // no open dialog follows a Cancel
+    EXPECT_EQ(prompter.lastMessage()->text, "List has changed. Save changes?");
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "2.00");
+
+    writeValues("22Oct99.mv", "NAB,3\r\n");
+    prompter.answers = {MsgAnswer::Yes};
+    onNextDialog<OpenVemo>([](OpenVemo& d) {
+        d.Text1->setText("notes.txt");
+        d.Command1->click();  // refused
+        d.Text1->setText("nofile.mv");
+        d.Command1->click();  // refused
+        d.Text1->setText("22Oct99.mv");
+        d.Command1->click();
+    });
+    w->OpnMVFile();
+    EXPECT_EQ(readValues("Test.mv"), "ABC,2.00\r\n");  // Yes saved the list shown
+    EXPECT_EQ(rows(*w), QStringList({"NAB|3"}));
+    const QStringList texts = prompter.messages();
+    ASSERT_EQ(texts.size(), 4);  // the two questions, then the open dialog's refusals
+    EXPECT_EQ(texts[2], "Market Value filename invalid");
+    EXPECT_EQ(texts[3], "Unable to open file");
+    EXPECT_EQ(prompter.shown[2].title, "Open File");
+    EXPECT_EQ(prompter.shown[3].title, "Open File");
+}
+
+TEST_F(MPriceTest, ARightClickOnACodeShowsItsName)
+{
+    AsxRecord bhp;
+    bhp.Code = "BHP";
+    bhp.SecName = "BHP BILLITON LTD";
+    ASSERT_TRUE(RecordFile<AsxRecord>(app.settings.DataPath + "ASXCodes.lst").rewrite({bhp}).ok());
+    auto w = forUpdate();
+    Sheet& s = w->grid()->sheet();
+    s.setMaxRow(2);
+    s.setText(1, 1, "BHP");
+    s.setText(2, 1, "ZZZ");
+    w->refreshGrid();
+    w->SS1_RClick(2, 1);
+    EXPECT_EQ(w->grid()->toolTip(), "");
+    w->SS1_RClick(1, 1);
+    EXPECT_EQ(w->grid()->toolTip(), "BHP BILLITON LTD");
+}
+
+TEST_F(MPriceTest, EnterEditsTabAndDownGoToTheNextPrice)
+{
+    auto w = forUpdate();
+    Sheet& s = w->grid()->sheet();
+    s.setMaxRow(3);
+    for (int r = 1; r <= 3; ++r)
+        s.setText(r, 1, QStringLiteral("C%1").arg(r));
+    w->refreshGrid();
+    SheetView* g = w->grid();
+    g->setActiveCell(1, 2);
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Return);
+    ASSERT_TRUE(g->isEditing());
+    auto* ed = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(ed, nullptr);
+    ed->setText("4");
+    QTest::keyClick(ed, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(s.textRC(1, 2), "4.00");
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    EXPECT_EQ(g->currentIndex().column(), 1);
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(g->currentIndex().row(), 2);
+    QTest::keyClick(g, Qt::Key_Up);
+    EXPECT_EQ(g->currentIndex().row(), 1);
+}
+
+TEST_F(MPriceTest, PrintsTheListUnderItsCaption)
+{
+    const QString pdf = dir.file("prices.pdf");
+    app.print.OpenDevice = [pdf] { return PrintDevice::pdf(pdf); };
+    auto w = forUpdate();
+    w->setPriceDate(QDate(2004, 1, 5));
+    Sheet& s = w->grid()->sheet();
+    s.setMaxRow(3);
+    for (int r = 1; r <= 3; ++r) {
+        s.setText(r, 1, QStringLiteral("C%1").arg(r));
+        s.setText(r, 2, QStringLiteral("%1.00").arg(r));
+    }
+    w->refreshGrid();
+    w->grid()->setActiveCell(1, 1);
+    QTimer::singleShot(0, [] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            if (auto* b = d->findChild<QPushButton*>("Command1"))
+                b->click();
+    });
+    w->action("mvPrint")->trigger();
+    EXPECT_FALSE(app.print.PrnSelected);  // one row selected: all rows print
+    const PdfDoc doc = readPdfWords(pdf);
+    ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(doc.pages[0].count("05JAN04"), 1);
+    EXPECT_EQ(doc.pages[0].countPrefix("C"), 3 + 2);  // three codes and two "Code" headings
+}

@@ -1,0 +1,93 @@
+#pragma once
+// A settled machine for the market-value windows: program, data and market-values folders
+// (the standard ".../vemowin/pfvals/"), an App wired to a scripted prompter and a fake
+// shell, and the steps a user takes in a grid or a modal dialog.
+#include "core/App.h"
+#include "widgets/SheetView.h"
+#include "support/FakeShell.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include "support/QStringPrint.h"
+#include <gtest/gtest.h>
+
+namespace vemo::test {
+
+inline void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Types `text` into a cell as the user does: the edit ends with Enter.
+inline void type(vemo::SheetView* g, int row, int col, const QString& text)
+{
+    g->setActiveCell(row, col);
+    g->edit(g->currentIndex());
+    auto* ed = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(ed, nullptr);
+    ed->setText(text);
+    QTest::keyClick(ed, Qt::Key_Return);
+    settle();
+}
+
+// Runs `answer` on the next modal dialog of class T once it is shown.
+template <class T>
+void onNextDialog(std::function<void(T&)> answer, int tries = 50)
+{
+    QTimer::singleShot(tries == 50 ? 0 : 20, [answer, tries] {
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()))
+            answer(*d);
+        else if (tries > 0)
+            onNextDialog<T>(answer, tries - 1);
+    });
+}
+
+} // namespace vemo::test
+
+class MarketValueFixture : public ::testing::Test {
+protected:
+    TestFolder dir;
+    vemo::ScriptedPrompter prompter;
+    vemo::FakeShell shell;
+    vemo::App app;
+    QString values;  // the market-values folder, ending in "/"
+
+    MarketValueFixture()
+    {
+        const QString root = dir.path() + QStringLiteral("/vemowin/");
+        for (const char* sub : {"", "pfdata", "pfvals"})
+            QDir().mkpath(root + QString::fromLatin1(sub));
+        app.settings.SysPath = root;
+        app.settings.DataPath = root + QStringLiteral("pfdata/");
+        app.settings.ValuesPath = values = root + QStringLiteral("pfvals/");
+        app.print.Font1Name = app.print.Font2Name = QStringLiteral("DejaVu Sans");
+        app.print.Font1Size = app.print.Font2Size = QStringLiteral("9");
+        app.prompter = &prompter;
+        app.shell = &shell;
+        app.today = [] { return QDate(2004, 1, 6); };
+    }
+
+    void writeValues(const QString& name, const QByteArray& bytes) const
+    {
+        dir.write(QStringLiteral("vemowin/pfvals/") + name, bytes);
+    }
+    QByteArray readValues(const QString& name) const { return dir.read(QStringLiteral("vemowin/pfvals/") + name); }
+    bool hasValues(const QString& name) const { return QFile::exists(values + name); }
+    void writeData(const QString& name, const QByteArray& bytes) const
+    {
+        dir.write(QStringLiteral("vemowin/pfdata/") + name, bytes);
+    }
+    QByteArray readData(const QString& name) const { return dir.read(QStringLiteral("vemowin/pfdata/") + name); }
+
+    static void settle() { vemo::test::settle(); }
+    static void type(vemo::SheetView* g, int row, int col, const QString& text) { vemo::test::type(g, row, col, text); }
+    template <class T>
+    static void onNextDialog(std::function<void(T&)> answer) { vemo::test::onNextDialog<T>(answer); }
+};

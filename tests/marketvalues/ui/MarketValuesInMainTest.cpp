@@ -1,0 +1,360 @@
+// The market-value windows inside the real main window: the menu commands that open them,
+// the update by keyboard from the codes of the portfolios to a dated list, the sources that
+// wait for their readers, the chooser as a report asks it, and how each window fits and
+// closes at the default main window size.
+#include "marketvalues/ui/GetDateDialog.h"
+#include "marketvalues/ui/MPriceWindow.h"
+#include "marketvalues/ui/MVMsgWindow.h"
+#include "marketvalues/ui/MVSelDialog.h"
+#include "marketvalues/ui/MVUpdat1Window.h"
+#include "marketvalues/ui/MarketValueWindows.h"
+#include "marketvalues/ui/OpenVemoDialog.h"
+#include "marketvalues/ui/StaticMVWindow.h"
+#include "marketvalues/PriceLists.h"
+#include "marketvalues/PriceUpdate.h"
+#include "portfolio/Records.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuCommands.h"
+#include "shell/ShellWindows.h"
+#include "core/Ini.h"
+#include "core/SettingsStore.h"
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
+#include "widgets/WindowRegistry.h"
+#include "support/Keyboard.h"
+#include "support/RecordFixtures.h"
+#include "support/SettingsEnv.h"
+#include "marketvalues/ui/MarketValueFixture.h"
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+
+using namespace vemo;
+using namespace vemo::testing;
+
+namespace {
+
+struct InMain : ::testing::Test {
+    SettingsEnv env;
+    WindowRegistry registry;
+    std::unique_ptr<Main> main;
+    QString root;
+    QStringList readerLog;
+
+    InMain()
+    {
+        DeleteSetting(MarketValuesKey);
+        root = env.dir.path() + "/home/vemowin/";
+        env.settleFolders(root);
+        App& app = env.app;
+        app.settings.SysPath = root;
+        app.settings.DataPath = root + "pfdata/";
+        app.settings.ValuesPath = root + "pfvals/";
+        app.settings.WinDir = env.winDir();
+        app.print.Font1Name = app.print.Font2Name = "DejaVu Sans";
+        app.print.Font1Size = app.print.Font2Size = "9";
+        app.today = [] { return QDate(2004, 1, 6); };
+        app.shell = nullptr;  // the main window serves the windows
+        registerShellWindows(registry);
+        registerMarketValueWindows(registry);
+    }
+    ~InMain() override
+    {
+        main.reset();
+        DeleteSetting(MarketValuesKey);
+    }
+    void start()
+    {
+        main = std::make_unique<Main>(env.app, registry);
+        main->show();
+        main->MDIForm_Activate();
+        settle();
+    }
+    App& app() { return env.app; }
+    static void settle() { vemo::test::settle(); }
+    template <class T>
+    T* loaded(const QString& name) const
+    {
+        return main->isWindowLoaded(name) ? qobject_cast<T*>(main->loadWindow(name)) : nullptr;
+    }
+    QRect childArea() const { return main->mdiArea()->viewport()->rect(); }
+
+    // Two named portfolios: 1 holds BHP and TLS (and sold AMP), 2 holds TLS and NAB.
+    void portfolios()
+    {
+        std::vector<PFHeadRecord> reg(3);
+        reg[0].PortName = "Growth";
+        reg[1].PortName = "Income";
+        writeRecords(root + "pfdata/PFHEAD.JUV", reg);
+        auto share = [](const char* code, int holding) {
+            EqyRecord r = eqy(code, "20040101", "B", 100);
+            r.Holding = Money::fromInt(holding);
+            return r;
+        };
+        writeRecords<EqyRecord>(root + "pfdata/DORI1.EQY", {share("TLS", 100), share("BHP", 50), share("AMP", 0)});
+        writeRecords<EqyRecord>(root + "pfdata/DORI2.EQY", {share("NAB", 10), share("TLS", 5)});
+    }
+    MVUpdat1* openUpdate()
+    {
+        MenuCommands commands(app(), registry, *main);
+        EXPECT_TRUE(commands.isAvailable("mnuNewMV"));
+        commands.run("mnuNewMV");
+        settle();
+        return loaded<MVUpdat1>(Win::MVUpdat1);
+    }
+};
+
+} // namespace
+
+TEST_F(InMain, TheMenuCommandsAreThereOnceTheWindowsAre)
+{
+    start();
+    MenuCommands commands(app(), registry, *main);
+    for (const char* item : {"mnuNewMV", "mnTMV", "mnRMV", "mnSMV"})
+        EXPECT_TRUE(commands.isAvailable(item)) << item;
+    EXPECT_FALSE(commands.isAvailable("mnSMML"));  // the MetaStock list comes with its reader
+}
+
+TEST_F(InMain, KeyboardPricesForEveryPortfolioBecomeADatedList)
+{
+    portfolios();
+    env.prompter.clear();
+    QFile fixed(root + "pfdata/StaticMV.dat");
+    ASSERT_TRUE(fixed.open(QIODevice::WriteOnly));
+    fixed.write("nab,30.5\r\nTLS,0\r\n");
+    fixed.close();
+    start();
+
+    MVUpdat1* u = openUpdate();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->windowTitle(), "Market Values Update");
+    EXPECT_EQ(u->selectedSource(), 2);
+    EXPECT_FALSE(main->mainMenusEnabled());
+    EXPECT_EQ(app().hand.HelpID, "400");
+    // The other sources wait for their readers.
+    for (int n : {1, 3, 4, 5, 8})
+        EXPECT_FALSE(u->sourceOption(n)->isEnabled()) << n;
+    EXPECT_FALSE(u->Frame1->isVisible());
+    EXPECT_FALSE(u->Text1->isVisible());
+
+    env.prompter.answers = {MsgAnswer::No};  // all portfolios
+    QString preset;
+    vemo::test::onNextDialog<GetDate>([&](GetDate& d) {
+        preset = d.Text1->text();
+        d.Text1->setText("4/1/2004");
+        d.Command1->click();
+    });
+    u->Command1->click();
+    settle();
+
+    ASSERT_GE(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text,
+              "Update market values for ONLY for the Current Portfolio?\r\n\r\nSelect NO to update All Portfolios");
+    EXPECT_EQ(env.prompter.shown[0].title, "Current Portfolio Only");
+    EXPECT_EQ(preset, "5/1/04");  // the day before today
+    EXPECT_EQ(GetSetting(MarketValuesKey), "2");
+    EXPECT_FALSE(main->isWindowLoaded(Win::MVUpdat1));
+
+    auto* list = loaded<MPrice>(Win::MPrice);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), "Market Prices 04JAN04");
+    EXPECT_EQ(app().hand.ActForm, "MPrice");
+    const Sheet& s = list->grid()->sheet();
+    QStringList rows;
+    for (int r = 1; r <= s.maxRow(); ++r)
+        rows << s.textRC(r, 1) + "|" + s.textRC(r, 2) + "|" + s.textRC(r, 3);
+    // The held codes, by code and kind; the fixed value of NAB, none for TLS (0).
+    EXPECT_EQ(rows, QStringList({"BHP||E", "NAB|30.50|E", "TLS||E"}));
+    EXPECT_EQ(list->grid()->currentIndex().row(), 0);
+    EXPECT_EQ(list->grid()->currentIndex().column(), 1);
+    auto* msg = loaded<MVMsg>(Win::MVMsg);
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(msg->Label1->text(), KeyboardGuidance);
+    EXPECT_EQ(msg->parentWidget()->x(), list->parentWidget()->width());
+
+    vemo::test::type(list->grid(), 1, 2, "41.5");
+    closeWindow(list);
+    settle();
+    QFile saved(root + "pfvals/04Jan04.mv");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "BHP,41.50\r\nNAB,30.50\r\nTLS,\r\n");
+    EXPECT_FALSE(main->isWindowLoaded(Win::MVMsg));
+    EXPECT_TRUE(main->mainMenusEnabled());
+    EXPECT_EQ(app().hand.ActForm, "");
+    EXPECT_EQ(app().hand.HelpID, "99");
+}
+
+TEST_F(InMain, TheCurrentPortfolioAloneNeedsOne)
+{
+    portfolios();
+    start();
+    MVUpdat1* u = openUpdate();
+    ASSERT_NE(u, nullptr);
+    env.prompter.answers = {MsgAnswer::Yes};
+    u->Command1_Click();
+    settle();
+    ASSERT_NE(env.prompter.lastMessage(), nullptr);
+    EXPECT_EQ(env.prompter.lastMessage()->text, "No portfolio selected");
+    EXPECT_EQ(env.prompter.lastMessage()->title, "Market Values Update");
+    EXPECT_FALSE(main->isWindowLoaded(Win::MVUpdat1));
+    EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
+    EXPECT_TRUE(main->mainMenusEnabled());
+}
+
+TEST_F(InMain, ASourceWaitsForItsReaderAndAHiddenDateIsTheLatest)
+{
+    PriceUpdateState seen;
+    registry.registerProcedure(Win::UpdatePricesFromFiles, [&](App& a) {
+        seen = a.hand.PriceUpdate;
+        readerLog << a.hand.PriceUpdate.MVSource;
+    });
+    portfolios();
+    QFile chart(root + "vemochart");
+    ASSERT_TRUE(chart.open(QIODevice::WriteOnly));
+    chart.close();
+    SaveSetting(MarketValuesKey, "3");
+    start();
+    MVUpdat1* u = openUpdate();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->selectedSource(), 3);
+    EXPECT_TRUE(u->Option3->isEnabled());
+    EXPECT_TRUE(u->Option4->isEnabled());
+    EXPECT_FALSE(u->Option1->isEnabled());  // the text source also needs its set-up window
+    EXPECT_FALSE(u->Option5->isEnabled());  // no Tervane folder
+    EXPECT_FALSE(u->Option8->isEnabled());
+    EXPECT_TRUE(u->Frame1->isVisible());
+    EXPECT_FALSE(u->Text1->isVisible());
+
+    u->Option7->click();
+    EXPECT_TRUE(u->Text1->isVisible());
+    u->Command1_Click();  // the box is empty
+    ASSERT_NE(env.prompter.lastMessage(), nullptr);
+    EXPECT_EQ(env.prompter.lastMessage()->text, " Date required has not been entered");
+    EXPECT_EQ(env.prompter.lastMessage()->title, "Particular Date");
+    u->Text1->setText("31/2/04");
+    u->Command1_Click();
+    EXPECT_EQ(env.prompter.lastMessage()->text, " Use  /   or  -  to separate day/month/year\n eg.  2/10/93");
+    EXPECT_EQ(env.prompter.lastMessage()->title, "Incorrect Date Format ");
+    EXPECT_TRUE(readerLog.isEmpty());
+
+    // Another source and back: "Particular Date" is still chosen but its box is hidden.
+    u->Option4->click();
+    u->Option3->click();
+    EXPECT_TRUE(u->Option7->isChecked());
+    EXPECT_FALSE(u->Text1->isVisible());
+    app().hand.PriceUpdate.DateFrom = "19990101";
+    u->Command1_Click();
+    settle();
+    EXPECT_EQ(readerLog, QStringList({"VM3"}));
+    EXPECT_FALSE(seen.ParticularDate);
+    EXPECT_EQ(seen.DateFrom, "");
+    EXPECT_FALSE(seen.HasOptionCodes);
+    EXPECT_EQ(GetSetting(MarketValuesKey), "3");
+    auto* list = loaded<MPrice>(Win::MPrice);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->grid()->sheet().maxRow(), 4);  // every code of every portfolio, AMP too
+    EXPECT_FALSE(app().hand.PriceUpdate.ParticularDate);
+}
+
+TEST_F(InMain, AReportAsksTheChooserForAList)
+{
+    QFile f(root + "pfvals/05Jan04.mv");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BHP,41.50\r\n");
+    f.close();
+    start();
+    QString prompt;
+    vemo::test::onNextDialog<MVSel>([&](MVSel& d) {
+        prompt = d.Label1->text();
+        d.Command1->click();
+    });
+    const std::optional<QString> name = ChooseMarketValueList(app(), "Select market value date to use on report");
+    EXPECT_EQ(prompt, "Select market value date to use on report");
+    ASSERT_TRUE(name.has_value());
+    EXPECT_EQ(*name, "05Jan04.mv");
+    EXPECT_EQ(LookupMarketValue(app().settings.ValuesPath, "bhp", *name), Money::fromRaw(415000));
+
+    vemo::test::onNextDialog<MVSel>([](MVSel& d) { d.Command2->click(); });
+    EXPECT_FALSE(ChooseMarketValueList(app(), "Select market value date at END").has_value());
+    EXPECT_EQ(app().hand.ModeCode, 0);
+}
+
+TEST_F(InMain, DeleteModeFromTheMenu)
+{
+    for (const char* name : {"05Jan04.mv", "22Oct99.mv"}) {
+        QFile f(root + "pfvals/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    start();
+    MenuCommands commands(app(), registry, *main);
+    commands.run("mnRMV");
+    settle();
+    auto* sel = loaded<MVSel>(Win::MVSel);
+    ASSERT_NE(sel, nullptr);
+    EXPECT_TRUE(sel->deleteMode());
+    EXPECT_EQ(sel->Label1->text(), "Select the file that you want to remove then click Delete File.");
+    EXPECT_FALSE(sel->Command1->isVisible());
+    EXPECT_TRUE(sel->Command3->isVisible());
+    EXPECT_TRUE(sel->Command3->isDefault());
+    sel->Command3->click();  // the newest, answered Yes
+    EXPECT_FALSE(QFile::exists(root + "pfvals/05Jan04.mv"));
+    EXPECT_TRUE(sel->isVisible());  // open for further deletes
+    sel->Command2->click();
+    settle();
+    EXPECT_FALSE(main->isWindowLoaded(Win::MVSel));
+}
+
+TEST_F(InMain, EachWindowFitsTheDefaultMainWindowAndClosesWithEscape)
+{
+    start();
+    ASSERT_EQ(main->size(), QSize(603, 443));
+    const struct {
+        QString name;
+        int modeCode;
+        QStringList tabs;  // the first controls Tab visits
+    } cases[] = {
+        {Win::MVUpdat1, 4, {"Option2", "Command1", "Command2"}},
+        {Win::MPrice, 64, {"SS1"}},
+        {Win::StaticMV, 0, {"SS1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        app().hand.ModeCode = c.modeCode;
+        QWidget* w = main->openWindow(c.name);
+        ASSERT_NE(w, nullptr);
+        settle();
+        QWidget* frame = w->parentWidget();
+        ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(frame));
+        EXPECT_TRUE(childArea().contains(frame->geometry()))
+            << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width() << "x"
+            << frame->height() << " in " << childArea().width() << "x" << childArea().height();
+        EXPECT_EQ(frame->pos(), QPoint(0, 0));
+        for (auto* b : w->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(w))
+                EXPECT_TRUE(childArea().contains(QRect(b->mapTo(main->mdiArea()->viewport(), QPoint(0, 0)), b->size())))
+                    << b->objectName().toStdString();
+        const QStringList order = vemo::test::tabOrder(w, w->focusWidget());
+        ASSERT_GE(order.size(), c.tabs.size());
+        EXPECT_EQ(order.mid(0, c.tabs.size()), c.tabs);
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+        settle();
+        if (main->isWindowLoaded(c.name)) {  // a grid takes its first Escape itself
+            QTest::keyClick(w, Qt::Key_Escape);
+            settle();
+        }
+        EXPECT_FALSE(main->isWindowLoaded(c.name));
+        EXPECT_TRUE(main->mainMenusEnabled());
+    }
+    // The price list is as tall as the child area and half as wide.
+    app().hand.ModeCode = 64;
+    QWidget* list = main->openWindow(Win::MPrice);
+    settle();
+    EXPECT_EQ(list->parentWidget()->height(), childArea().height());
+    EXPECT_NEAR(list->parentWidget()->width(), childArea().width() / 2, 2);
+    main->unloadWindow(Win::MPrice);
+}

@@ -1,0 +1,132 @@
+// The fixed values window: amounts reformatted as typed, the question on closing after an
+// edit (not after a sort), deleting rows, the right-click menu, and a file it could not read.
+#include "marketvalues/ui/StaticMVWindow.h"
+#include "marketvalues/ui/MarketValueFixture.h"
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+using namespace vemo;
+
+namespace {
+
+class StaticMVTest : public MarketValueFixture {
+protected:
+    std::unique_ptr<StaticMV> open()
+    {
+        auto w = std::make_unique<StaticMV>(app);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
+    static QStringList rows(const StaticMV& w)
+    {
+        QStringList out;
+        const Sheet& s = w.grid()->sheet();
+        for (int r = 1; r <= s.maxRow(); ++r)
+            out << s.textRC(r, 1) + QLatin1Char('|') + s.textRC(r, 2);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(StaticMVTest, AmountsAreReformattedAndAnEditAsksOnClosing)
+{
+    writeData("StaticMV.dat", "BHP,41.5\r\nanz,2\r\n");
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), "Static Market Values List");
+    EXPECT_EQ(w->findChild<QLabel*>("Label1")->text(),
+              "Market values that dont change often can be entered in this list - the system will use "
+              "these values when creating a market value list");
+    EXPECT_EQ(rows(*w), QStringList({"BHP|41.50", "ANZ|2.00", "|"}));
+    EXPECT_FALSE(w->changed());
+
+    SheetView* g = w->grid();
+    type(g, 3, 1, "wow");
+    EXPECT_EQ(g->sheet().textRC(3, 1), "WOW");
+    type(g, 3, 2, "1.23456");
+    EXPECT_EQ(g->sheet().textRC(3, 2), "1.235");
+    type(g, 1, 2, "1234.5");
+    EXPECT_EQ(g->sheet().textRC(1, 2), "1,234.50");
+    type(g, 2, 2, "abc");
+    ASSERT_NE(prompter.lastMessage(), nullptr);
+    EXPECT_EQ(prompter.lastMessage()->text, "Price must be numeric.");
+    EXPECT_EQ(prompter.lastMessage()->title, "Vemo Portfolio Manager");
+    EXPECT_TRUE(g->isEditing());
+    QTest::keyClick(g->viewport()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(w->changed());
+
+    prompter.clear();
+    EXPECT_TRUE(w->close());  // answered Yes: saved
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->text, "List has changed. Save changes?");
+    EXPECT_EQ(prompter.lastMessage()->title, "Static Market Values");
+    EXPECT_EQ(readData("StaticMV.dat"), "BHP,1234.50\r\nANZ,2.00\r\nWOW,1.235\r\n");
+}
+
+TEST_F(StaticMVTest, OnlyASortOrAnAddedRowAsksNothing)
+{
+    writeData("StaticMV.dat", "ZZZ,1\r\nAAA,2\r\n");
+    auto w = open();
+    w->smvSort_Click();
+    w->smvAdd_Click();
+    EXPECT_EQ(rows(*w), QStringList({"AAA|2.00", "ZZZ|1.00", "|", "|"}));
+    EXPECT_FALSE(w->changed());
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(readData("StaticMV.dat"), "ZZZ,1\r\nAAA,2\r\n");  // the old order stays
+}
+
+TEST_F(StaticMVTest, DeleteRowsAndTheRightClickMenu)
+{
+    writeData("StaticMV.dat", "A,1\r\nB,2\r\nC,3\r\nD,4\r\n");
+    auto w = open();
+    SheetView* g = w->grid();
+    g->setActiveCell(2, 1);
+    g->selectionModel()->select(QItemSelection(g->model()->index(1, 0), g->model()->index(2, 0)),
+                                QItemSelectionModel::ClearAndSelect);
+    QMenu* menu = w->SS1_RClick(2, QPoint(10, 10));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "&Delete Row");
+    EXPECT_EQ(g->selectedRows(), std::vector<int>({2, 3}));
+    menu->close();
+
+    prompter.answers = {MsgAnswer::Cancel};
+    w->DelSMV();
+    EXPECT_EQ(prompter.lastMessage()->text, "Delete items 2 to 3 ?");
+    EXPECT_EQ(prompter.lastMessage()->title, "Delete Rows");
+    EXPECT_EQ(g->sheet().maxRow(), 5);
+    EXPECT_FALSE(w->changed());
+    w->DelSMV();
+    EXPECT_EQ(rows(*w), QStringList({"A|1.00", "D|4.00", "|"}));
+    EXPECT_TRUE(w->changed());
+    ASSERT_TRUE(w->SaveList());
+    EXPECT_EQ(readData("StaticMV.dat"), "A,1.00\r\nD,4.00\r\n");
+    EXPECT_FALSE(w->changed());
+
+    // Deleting the last rows leaves the selection on the new last row.
+    g->setActiveCell(3, 1);
+    g->selectionModel()->select(g->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
+    w->DelSMV();
+    EXPECT_EQ(prompter.lastMessage()->text, "Delete row 3 ?");
+    EXPECT_EQ(g->sheet().maxRow(), 2);
+    EXPECT_EQ(g->currentIndex().row(), 1);
+}
+
+TEST_F(StaticMVTest, AFailedSaveIsReportedAndTheEditsStay)
+{
+    QDir().mkpath(app.settings.DataPath + "StaticMV.dat");  // a folder where the file should be
+    auto w = open();
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    type(w->grid(), 1, 1, "ABC");
+    type(w->grid(), 1, 2, "2");
+    EXPECT_FALSE(w->SaveList());
+    EXPECT_EQ(prompter.lastMessage()->title, "Error");
+    EXPECT_TRUE(w->changed());
+    prompter.answers = {MsgAnswer::Yes, MsgAnswer::Ok};
+    EXPECT_FALSE(w->close());  // Yes, and the save failed: the window stays
+    EXPECT_EQ(w->grid()->sheet().textRC(1, 1), "ABC");
+}
