@@ -17,7 +17,6 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -72,14 +71,8 @@ MPrice::MPrice(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new 
         if (!SS1->toolTip().isEmpty())
             QToolTip::showText(SS1->viewport()->mapToGlobal(pos), SS1->toolTip(), SS1);
     });
-    // The cell editor takes Tab, Down and Up as the grid does.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (auto* ed = qobject_cast<QLineEdit*>(now); ed && SS1->viewport()->isAncestorOf(ed)
-                                                      && !ed->property("mpriceKeys").toBool()) {
-            ed->setProperty("mpriceKeys", true);
-            ed->installEventFilter(this);
-        }
-    });
+    // The cell editors, made in the grid's viewport, take Tab, Down and Up as the grid does.
+    SS1->viewport()->installEventFilter(this);
 
     PrintFont f2 = printerFont(app_.print, true);
     SheetFont font;
@@ -309,6 +302,14 @@ void MPrice::moveToPrice(int step)
 
 bool MPrice::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == SS1->viewport() && e->type() == QEvent::ChildPolished) {
+        if (auto* ed = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(e)->child());
+            ed && !ed->property("mpriceKeys").toBool()) {
+            ed->setProperty("mpriceKeys", true);
+            ed->installEventFilter(this);
+        }
+        return false;
+    }
     if (e->type() != QEvent::KeyPress)
         return QWidget::eventFilter(o, e);
     const auto* k = static_cast<QKeyEvent*>(e);
