@@ -10,7 +10,8 @@ namespace vemo {
 namespace {
 QString staticPath(const QString& dataPath) { return QDir(dataPath).filePath(StaticValuesFile); }
 
-Money roundAmount(Money m) { return RoundMoney(m, 3); }
+// Three decimals, as the grid shows amounts; halves away from zero, as the formatter rounds.
+Money roundAmount(Money m) { return m.roundedTo(3, Rounding::HalfAwayFromZero).value_or(m); }
 } // namespace
 
 CodeValues ReadStaticValues(const QString& dataPath)
