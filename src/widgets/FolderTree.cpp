@@ -23,6 +23,11 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), dirs_(new QFileSyst
     for (int c = 1; c < dirs_->columnCount(); ++c)
         hideColumn(c);
     header()->hide();
+    // The folders above the current one are listed later and move its row: it is kept in view.
+    connect(dirs_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        if (currentIndex().isValid() && folder_.startsWith(withSlash(path)))
+            scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& ix) {
         if (!ix.isValid())
             return;
@@ -45,8 +50,11 @@ bool FolderTree::setFolder(const QString& folder)
     const QModelIndex ix = dirs_->index(abs);
     if (!ix.isValid())
         return false;
+    // The folders above it open, so that the folder is seen; the model lists them as it can.
+    for (QModelIndex p = ix.parent(); p.isValid(); p = p.parent())
+        expand(p);
     setCurrentIndex(ix);
-    scrollTo(ix);
+    scrollTo(ix, QAbstractItemView::PositionAtCenter);
     if (folder_ != withSlash(abs)) {
         folder_ = withSlash(abs);
         emit folderChanged(folder_);

@@ -10,6 +10,11 @@
 
 namespace vemo {
 
+namespace {
+// Room for the guidance of the keyboard source, five short lines.
+const QSize DesignedSize(250, 150);
+} // namespace
+
 MVMsg::MVMsg(App& app, QWidget* parent) : QWidget(parent), app_(app)
 {
     setObjectName(Win::MVMsg);
@@ -21,7 +26,7 @@ MVMsg::MVMsg(App& app, QWidget* parent) : QWidget(parent), app_(app)
     Label1->installEventFilter(this);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(Label1);
-    resize(230, 170);
+    resize(DesignedSize);
 }
 
 void MVMsg::showEvent(QShowEvent* e)
@@ -30,8 +35,10 @@ void MVMsg::showEvent(QShowEvent* e)
     if (placed_)
         return;
     placed_ = true;
-    // Just right of the price list, at the top.
+    // Just right of the price list, at the top, at its designed size.
     QWidget* frame = windowFrame(this);
+    if (frame != this)
+        frame->resize(frame->size() - size() + DesignedSize);
     int left = 0;
     if (app_.shell)
         if (QWidget* list = app_.shell->isWindowLoaded(Win::MPrice) ? app_.shell->loadWindow(Win::MPrice) : nullptr)

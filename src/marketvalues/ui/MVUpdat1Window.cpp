@@ -348,6 +348,8 @@ void ShowKeyboardEntry(App& app, MPrice& editor, QWidget* updateDialog, const QS
         return;
     if (date)
         list->setPriceDate(*date);
+    if (app.shell)
+        app.shell->openWindow(Win::MPrice);  // the price list is the active window again
     list->grid()->setActiveCell(1, PriceCol::Price);
     list->grid()->setFocus();
 }

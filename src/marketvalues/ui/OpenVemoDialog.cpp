@@ -58,6 +58,7 @@ OpenVemo::OpenVemo(App& app, QWidget* parent) : VemoFileDialog(app, OpenTitle, Q
     setFolder(start);
     Text1->clear();
     adjustSize();
+    resize(std::min(width(), 580), height());  // no wider than the main window
     CenterForm(this);
     Text1->setFocus();
 }

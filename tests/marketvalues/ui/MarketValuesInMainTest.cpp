@@ -176,6 +176,9 @@ TEST_F(InMain, KeyboardPricesForEveryPortfolioBecomeADatedList)
     ASSERT_NE(msg, nullptr);
     EXPECT_EQ(msg->Label1->text(), KeyboardGuidance);
     EXPECT_EQ(msg->parentWidget()->x(), list->parentWidget()->width());
+    EXPECT_TRUE(childArea().contains(msg->parentWidget()->geometry()));
+    EXPECT_GT(msg->Label1->height(), msg->Label1->heightForWidth(msg->Label1->width()) - 1);  // the whole text shows
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), list->parentWidget());
 
     vemo::test::type(list->grid(), 1, 2, "41.5");
     closeWindow(list);
