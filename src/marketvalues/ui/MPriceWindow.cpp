@@ -1,10 +1,10 @@
 #include "marketvalues/ui/MPriceWindow.h"
+#include "marketvalues/ui/GridCommands.h"
 #include "marketvalues/ui/OpenVemoDialog.h"
 #include "marketvalues/ui/SaveVemoDialog.h"
 #include "marketvalues/PriceListPrint.h"
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/PriceLists.h"
-#include "reflists/CodeLists.h"
 #include "reflists/CodeLookups.h"
 #include "portfolio/Sorts.h"
 #include "print/PrinterFonts.h"
@@ -107,27 +107,21 @@ QAction* MPrice::action(const QString& name) const
 void MPrice::buildMenus()
 {
     bar_ = new QMenuBar(this);
-    auto add = [this](QMenu* menu, const char* name, const char* text, auto slot) {
-        QAction* a = menu->addAction(QString::fromLatin1(text));
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
     QMenu* file = bar_->addMenu(QStringLiteral("&File"));
     file->menuAction()->setObjectName(QStringLiteral("mvfile"));
-    add(file, "mvLOMPrices", "&Open Market Prices File", [this] { OpnMVFile(); });
+    AddCommand(file, "mvLOMPrices", "&Open Market Prices File", this, [this] { OpnMVFile(); });
     file->addSeparator();
-    add(file, "mvSave", "&Save File", [this] { SaveMV(); });
+    AddCommand(file, "mvSave", "&Save File", this, [this] { SaveMV(); });
     file->addSeparator();
-    add(file, "mvPrint", "&Print", [this] { mvPrint_Click(); });
+    AddCommand(file, "mvPrint", "&Print", this, [this] { mvPrint_Click(); });
     file->addSeparator();
-    add(file, "mvCMPrices", "&Close Market Prices", [this] { mvCMPrices_Click(); });
+    AddCommand(file, "mvCMPrices", "&Close Market Prices", this, [this] { mvCMPrices_Click(); });
     QMenu* edit = bar_->addMenu(QStringLiteral("&Edit"));
     edit->menuAction()->setObjectName(QStringLiteral("mvEdit"));
-    add(edit, "mvadd", "&Add Row", [this] { mvadd_Click(); });
-    add(edit, "mvDel", "&Delete row", [this] { DelMV(); });
-    add(edit, "mvSort", "&Sort List", [this] { SortPriceList(); });
-    add(edit, "mvDisp", "&Display", [this] { mvDisp_Click(); });
+    AddCommand(edit, "mvadd", "&Add Row", this, [this] { mvadd_Click(); });
+    AddCommand(edit, "mvDel", "&Delete row", this, [this] { DelMV(); });
+    AddCommand(edit, "mvSort", "&Sort List", this, [this] { SortPriceList(); });
+    AddCommand(edit, "mvDisp", "&Display", this, [this] { mvDisp_Click(); });
 }
 
 void MPrice::showEvent(QShowEvent* e)
@@ -362,24 +356,10 @@ void MPrice::mvadd_Click()
 
 void MPrice::DelMV()
 {
-    Sheet& s = SS1->sheet();
-    const std::vector<int> rows = SS1->selectedRows();
-    const int active = SS1->currentIndex().isValid() ? SS1->currentIndex().row() + 1 : s.activeRow();
-    const int first = rows.empty() ? active : rows.front();
-    const int last = rows.empty() ? active : rows.back();
-    if (first < 1 || first > s.maxRow())
+    if (!DeleteSelectedRows(app_, *SS1))
         return;
-    if (first == last)
-        selectCell(first, PriceCol::Code);
-    if (app_.prompter->message(DeleteRowsQuestion(first, last) + QStringLiteral(" ?"), QStringLiteral("Delete Rows"),
-                               MsgButtons::OkCancel)
-        != MsgAnswer::Ok)
-        return;
-    DeleteCodeRows(s, first, last);
     gridChanged_ = true;
-    refreshGrid();
-    SS1->setFocus();
-    selectCell(first <= s.maxRow() ? first : s.maxRow(), PriceCol::Code);
+    setColumnWidths();
 }
 
 void MPrice::SortPriceList()

@@ -8,12 +8,10 @@
 #include "widgets/FolderTree.h"
 #include <QDir>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace vemo {
 
@@ -42,17 +40,9 @@ OpenVemo::OpenVemo(App& app, QWidget* parent) : VemoFileDialog(app, OpenTitle, Q
     grid->addWidget(File1, 3, 0);
     grid->addWidget(folderLabel_, 2, 1);
     grid->addWidget(Dir1, 3, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    buttons->addStretch();
-    auto* lay = new QHBoxLayout(this);
-    lay->addLayout(grid, 1);
-    lay->addLayout(buttons);
     setTabOrder(Text1, File1);
     setTabOrder(File1, Dir1);
-    setTabOrder(Dir1, Command1);
-    setTabOrder(Command1, Command2);
+    layOut(grid, Dir1);
 
     QString start = app_.settings.ValuesPath;
     setFolder(start);

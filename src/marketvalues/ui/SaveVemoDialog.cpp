@@ -6,11 +6,9 @@
 #include "widgets/CenterFormWidget.h"
 #include "widgets/FolderTree.h"
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace vemo {
 
@@ -23,16 +21,8 @@ SaveVemo::SaveVemo(App& app, const QString& proposedName, QWidget* parent)
     grid->addWidget(Text1, 1, 0);
     grid->addWidget(folderLabel_, 2, 0);
     grid->addWidget(Dir1, 3, 0);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    buttons->addStretch();
-    auto* lay = new QHBoxLayout(this);
-    lay->addLayout(grid, 1);
-    lay->addLayout(buttons);
     setTabOrder(Text1, Dir1);
-    setTabOrder(Dir1, Command1);
-    setTabOrder(Command1, Command2);
+    layOut(grid, Dir1);
 
     setFolder(app_.settings.ValuesPath);
     Text1->setText(proposedName);

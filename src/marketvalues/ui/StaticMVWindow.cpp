@@ -1,12 +1,9 @@
 #include "marketvalues/ui/StaticMVWindow.h"
+#include "marketvalues/ui/GridCommands.h"
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/StaticValues.h"
-#include "reflists/CodeLists.h"
 #include "portfolio/Sorts.h"
-#include "print/PrinterFonts.h"
-#include "print/SheetPrinter.h"
 #include "print/ui/PrintServicesDialog.h"
-#include "print/ui/Printer.h"
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/Format.h"
@@ -86,21 +83,15 @@ QAction* StaticMV::action(const QString& name) const
 void StaticMV::buildMenus()
 {
     bar_ = new QMenuBar(this);
-    auto add = [this](QMenu* menu, const char* name, const char* text, auto slot) {
-        QAction* a = menu->addAction(QString::fromLatin1(text));
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
     QMenu* file = bar_->addMenu(QStringLiteral("&File"));
     file->menuAction()->setObjectName(QStringLiteral("smvFile"));
-    add(file, "smvSave", "&Save", [this] { SaveList(); });
-    add(file, "smvPrint", "&Print", [this] { smvPrint_Click(); });
+    AddCommand(file, "smvSave", "&Save", this, [this] { SaveList(); });
+    AddCommand(file, "smvPrint", "&Print", this, [this] { smvPrint_Click(); });
     edit_ = bar_->addMenu(QStringLiteral("&Edit"));
     edit_->menuAction()->setObjectName(QStringLiteral("smvEdit"));
-    add(edit_, "smvAdd", "&Add Row", [this] { smvAdd_Click(); });
-    add(edit_, "smvDel", "&Delete Row", [this] { DelSMV(); });
-    add(edit_, "smvSort", "&Sort List", [this] { smvSort_Click(); });
+    AddCommand(edit_, "smvAdd", "&Add Row", this, [this] { smvAdd_Click(); });
+    AddCommand(edit_, "smvDel", "&Delete Row", this, [this] { DelSMV(); });
+    AddCommand(edit_, "smvSort", "&Sort List", this, [this] { smvSort_Click(); });
 }
 
 void StaticMV::showEvent(QShowEvent* e)
@@ -170,24 +161,8 @@ void StaticMV::smvAdd_Click()
 
 void StaticMV::DelSMV()
 {
-    Sheet& s = SS1->sheet();
-    const std::vector<int> rows = SS1->selectedRows();
-    const int active = SS1->currentIndex().isValid() ? SS1->currentIndex().row() + 1 : s.activeRow();
-    const int first = rows.empty() ? active : rows.front();
-    const int last = rows.empty() ? active : rows.back();
-    if (first < 1 || first > s.maxRow())
-        return;
-    if (first == last)
-        SS1->setActiveCell(first, 1);
-    if (app_.prompter->message(DeleteRowsQuestion(first, last) + QStringLiteral(" ?"), QStringLiteral("Delete Rows"),
-                               MsgButtons::OkCancel)
-        != MsgAnswer::Ok)
-        return;
-    DeleteCodeRows(s, first, last);
-    changed_ = true;
-    SS1->refresh();
-    SS1->setFocus();
-    SS1->setActiveCell(first <= s.maxRow() ? first : s.maxRow(), 1);
+    if (DeleteSelectedRows(app_, *SS1))
+        changed_ = true;
 }
 
 void StaticMV::smvSort_Click()
@@ -238,22 +213,10 @@ bool StaticMV::SaveList()
 
 void StaticMV::smvPrint_Click()
 {
-    PrintState& ps = app_.print;
-    if (ps.NoPrinter)
-        return;
-    ps.PrnSelected = false;
-    SelectPrinterFonts(app_, this, false);
-    if (ps.PrnCancel)
-        return;
-    auto dev = openPrintDevice(ps);
-    if (!dev)
-        return;
     SheetPrintOptions opt;
     opt.title = Caption;
     opt.subTitles = {FormatDmy(app_.today())};
-    const SheetPrintResult res = PrintSheet(*dev, SS1->sheet(), ps, opt, copiesToPrint(ps));
-    if (!res.ok)
-        ShowFileError(*app_.prompter, res.errorNumber, res.errorText);
+    PrintGridCommand(app_, this, SS1->sheet(), opt);
 }
 
 void StaticMV::closeEvent(QCloseEvent* e)

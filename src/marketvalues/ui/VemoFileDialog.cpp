@@ -2,9 +2,12 @@
 #include "core/App.h"
 #include "widgets/CenterFormWidget.h"
 #include "widgets/FolderTree.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace vemo {
 
@@ -30,6 +33,19 @@ VemoFileDialog::VemoFileDialog(App& app, const QString& caption, const QString& 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, &VemoFileDialog::Command2_Click);
     app_.hand.FileRet.clear();
+}
+
+void VemoFileDialog::layOut(QGridLayout* fields, QWidget* lastField)
+{
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    buttons->addStretch();
+    auto* lay = new QHBoxLayout(this);
+    lay->addLayout(fields, 1);
+    lay->addLayout(buttons);
+    setTabOrder(lastField, Command1);
+    setTabOrder(Command1, Command2);
 }
 
 QString VemoFileDialog::dialogFolder() const

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,9 @@ public:
 
 protected:
     VemoFileDialog(App& app, const QString& caption, const QString& command, QWidget* parent);
+    // Lays the dialog out: `fields` on the left, the two buttons in a column on the right;
+    // Tab ends with the buttons.
+    void layOut(QGridLayout* fields, QWidget* lastField);
     // The path of the name typed (trimmed) in the folder shown.
     QString typedPath() const;
     // Closes with `path` chosen.

@@ -1,5 +1,6 @@
 #include "print/ui/PrintServicesDialog.h"
 #include "core/App.h"
+#include "core/FileHelpers.h"
 #include "print/PrintDevice.h"
 #include "print/ui/Printer.h"
 #include "print/ui/PrintVemoDialog.h"
@@ -58,6 +59,23 @@ void SelectPrinterFonts(App& app, QWidget* owner, bool secondFont)
 {
     QtPrintUi ui(app, owner);
     SelectPrinterFonts(app.print, ui, secondFont);
+}
+
+void PrintGridCommand(App& app, QWidget* owner, const Sheet& grid, const SheetPrintOptions& options)
+{
+    PrintState& ps = app.print;
+    if (ps.NoPrinter)
+        return;
+    ps.PrnSelected = false;
+    SelectPrinterFonts(app, owner, false);
+    if (ps.PrnCancel)
+        return;
+    auto dev = openPrintDevice(ps);
+    if (!dev)
+        return;
+    const SheetPrintResult res = PrintSheet(*dev, grid, ps, options, copiesToPrint(ps));
+    if (!res.ok)
+        ShowFileError(*app.prompter, res.errorNumber, res.errorText);
 }
 
 bool ShowPrinterSetup(App& app, QWidget* owner)

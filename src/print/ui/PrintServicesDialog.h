@@ -2,6 +2,7 @@
 // The print commands' window side: the first step of every Print command and the printer
 // set-up, on the real dialogs.
 #include "print/PrinterFonts.h"
+#include "print/SheetPrinter.h"
 #include <functional>
 
 class QWidget;
@@ -28,6 +29,11 @@ private:
 
 // The print dialog and, when never chosen, the printer font the printout needs.
 void SelectPrinterFonts(App& app, QWidget* owner, bool secondFont);
+
+// The Print command of a list that prints its whole grid with the program's page layout: the
+// print dialog (all rows), printer font 1 when never chosen, then the copies asked for on the
+// program's printer; a printer failure is reported. Nothing while NoPrinter is set.
+void PrintGridCommand(App& app, QWidget* owner, const Sheet& grid, const SheetPrintOptions& options);
 
 // The printer set-up dialog on the program's printer; a cancel or a failure changes nothing
 // and says nothing. True when it was closed with OK.

@@ -264,22 +264,10 @@ void BankList::blEdit_Click()
 
 void BankList::blPrint_Click()
 {
-    PrintState& ps = app_.print;
-    if (ps.NoPrinter)
-        return;
-    ps.PrnSelected = false;
-    SelectPrinterFonts(app_, this, false);
-    if (ps.PrnCancel)
-        return;
-    auto dev = openPrintDevice(ps);
-    if (!dev)
-        return;
     SheetPrintOptions opt;
     opt.title = QStringLiteral("Bank Accounts List");
     opt.subTitles = {app_.pf.PFName.trimmed()};
-    const SheetPrintResult res = PrintSheet(*dev, SS1->sheet(), ps, opt, copiesToPrint(ps));
-    if (!res.ok)
-        ShowFileError(*app_.prompter, res.errorNumber, res.errorText);
+    PrintGridCommand(app_, this, SS1->sheet(), opt);
 }
 
 void BankList::closeEvent(QCloseEvent* e)

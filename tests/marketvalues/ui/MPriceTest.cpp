@@ -8,6 +8,7 @@
 #include "print/PrintDevice.h"
 #include "portfolio/RecordFile.h"
 #include "marketvalues/ui/MarketValueFixture.h"
+#include "support/Keyboard.h"
 #include "support/PdfWords.h"
 #include <QAction>
 #include <QPushButton>
@@ -123,6 +124,17 @@ TEST_F(MPriceTest, AListOpenedFromAFileSavesBackToIt)
     type(w->grid(), 2, 1, "TLS");
     ASSERT_TRUE(w->SaveMV());
     EXPECT_EQ(readValues("05Jan04.mv"), "BHP,1\r\nTLS,\r\n");
+
+    // Escape in the open dialog is a Cancel: the list shown stays.
+    QStringList tabs;
+    onNextDialog<OpenVemo>([&](OpenVemo& d) {
+        tabs = vemo::test::tabOrder(&d, d.Text1);
+        QTest::keyClick(d.Text1, Qt::Key_Escape);
+    });
+    w->OpnMVFile();
+    EXPECT_EQ(tabs, QStringList({"Text1", "File1", "Dir1", "Command1", "Command2"}));
+    EXPECT_EQ(app.hand.FileRet, "NOGOOD");
+    EXPECT_EQ(w->windowTitle(), "Market Prices 05JAN04");
 }
 
 TEST_F(MPriceTest, SortAndDeleteRows)

@@ -1,0 +1,25 @@
+#pragma once
+// What the price list and the fixed values windows do alike: their menu items, and deleting
+// the rows selected in their grid.
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace vemo {
+
+struct App;
+class SheetView;
+
+// A menu item named `name` (its control name) that runs `run`.
+QAction* AddCommand(QMenu* menu, const char* name, const char* text, QWidget* owner, std::function<void()> run);
+
+// "Delete Row": the rows selected (else the active one) after the question "Delete row n ?"
+// or "Delete items a to b ?" (OK and Cancel, titled "Delete Rows"). One empty row stays where
+// none would; column 1 of the first row deleted, or of the new last row, becomes the active
+// cell. True when rows were deleted.
+bool DeleteSelectedRows(App& app, SheetView& grid);
+
+} // namespace vemo
