@@ -1,4 +1,5 @@
 #include "marketvalues/PriceListSheet.h"
+#include "reflists/ListFiles.h"
 #include "core/Format.h"
 #include "core/Sheet.h"
 #include <algorithm>
@@ -73,11 +74,13 @@ void FillPriceSheet(Sheet& s, const std::vector<PriceLine>& lines)
 
 FileError LoadPriceList(const QString& path, Sheet& s)
 {
-    FileError err;
-    const QByteArray bytes = files::readAll(files::resolve(path), &err);
-    if (err)
+    const QString p = files::resolve(path);
+    if (!files::exists(p))
+        return FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
+    std::vector<PriceLine> lines;
+    if (FileError err = ReadPriceLines(p, lines))
         return err;
-    FillPriceSheet(s, ParsePriceLines(bytes));
+    FillPriceSheet(s, lines);
     return {};
 }
 
@@ -119,7 +122,7 @@ PriceSheetLines PriceLinesOfSheet(const Sheet& s)
         const QString price = s.textRC(r, PriceCol::Price);
         if (code.trimmed().isEmpty() && price.trimmed().isEmpty())
             continue;
-        if (!out.badCodeRow && !IsListCode(code))
+        if (!out.badCodeRow && !ListFieldRefusal(code).isEmpty())
             out.badCodeRow = r;
         out.lines.emplace_back(code, price);
     }

@@ -44,7 +44,8 @@ inline const QString PriceNotNumeric = QStringLiteral("Price must be numeric.");
 void SortPriceSheet(Sheet& s);
 
 // The lines a save writes, in grid order: each row with a code or a price, both texts as
-// shown. The first row (1..) whose code a list line cannot hold, when there is one.
+// shown. The first row (1..) whose code a list line cannot hold (ListFieldRefusal), when
+// there is one.
 struct PriceSheetLines {
     std::vector<std::pair<QString, QString>> lines;
     int badCodeRow = 0;

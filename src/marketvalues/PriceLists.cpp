@@ -1,4 +1,5 @@
 #include "marketvalues/PriceLists.h"
+#include "reflists/ListFiles.h"
 #include "core/App.h"
 #include "core/Cp1252.h"
 #include "core/Dates.h"
@@ -15,16 +16,6 @@ namespace vemo {
 namespace {
 
 QString upperCode(const QString& code) { return code.trimmed().toUpper(); }
-
-// The lines of a file's bytes, each without its line end.
-QList<QByteArray> byteLines(const QByteArray& bytes)
-{
-    QList<QByteArray> lines = bytes.split('\n');
-    for (QByteArray& l : lines)
-        if (l.endsWith('\r'))
-            l.chop(1);
-    return lines;
-}
 
 } // namespace
 
@@ -113,21 +104,16 @@ std::optional<PriceLine> ParsePriceLine(const QString& line)
     return p;
 }
 
-std::vector<PriceLine> ParsePriceLines(const QByteArray& bytes)
+FileError ReadPriceLines(const QString& path, std::vector<PriceLine>& lines)
 {
-    std::vector<PriceLine> out;
-    for (const QByteArray& l : byteLines(bytes))
-        if (auto p = ParsePriceLine(cp1252::decode(l)))
-            out.push_back(std::move(*p));
-    return out;
-}
-
-bool IsListCode(const QString& code)
-{
-    for (const QChar c : code)
-        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c.category() == QChar::Other_Control)
-            return false;
-    return true;
+    lines.clear();
+    QStringList text;
+    const FileError err = ReadListLines(path, text);
+    lines.reserve(size_t(text.size()));
+    for (const QString& l : text)
+        if (auto p = ParsePriceLine(l))
+            lines.push_back(std::move(*p));
+    return err;
 }
 
 // ---- whole lists
@@ -147,20 +133,11 @@ CodeValues CodeValues::fromLines(const std::vector<PriceLine>& lines)
 
 CodeValues CodeValues::read(const QString& path, FileError* err)
 {
-    const QString p = files::resolve(path);
-    if (!files::exists(p)) {
-        if (err)
-            *err = FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
-        return {};
-    }
-    FileError e;
-    const QByteArray bytes = files::readAll(p, &e);
-    if (e) {
-        if (err)
-            *err = e;
-        return {};
-    }
-    return fromLines(ParsePriceLines(bytes));
+    std::vector<PriceLine> lines;
+    const FileError e = ReadPriceLines(path, lines);
+    if (err)
+        *err = e;
+    return e ? CodeValues() : fromLines(lines);
 }
 
 Money CodeValues::value(const QString& code) const
@@ -186,21 +163,13 @@ Money LookupMarketValue(const QString& valuesPath, const QString& code, const QS
     return ReadMarketValueList(valuesPath, fileName).value(code);
 }
 
-QByteArray PriceListText(const std::vector<std::pair<QString, QString>>& lines)
-{
-    QByteArray out;
-    for (const auto& [code, price] : lines) {
-        out += cp1252::encode(code);
-        out += ',';
-        out += cp1252::encode(price);
-        out += "\r\n";
-    }
-    return out;
-}
-
 FileError WriteMarketValueList(const QString& path, const std::vector<std::pair<QString, QString>>& lines)
 {
-    return files::writeAtomic(path, PriceListText(lines));
+    QStringList text;
+    text.reserve(qsizetype(lines.size()));
+    for (const auto& [code, price] : lines)
+        text << code + QLatin1Char(',') + price;
+    return WriteListLines(path, text);
 }
 
 FileError DeleteMarketValueList(const QString& valuesPath, const QString& fileName)
@@ -217,32 +186,29 @@ CodeChangeResult ChangeCodeInMarketValueLists(const QString& valuesPath, const Q
     CodeChangeResult result;
     const QString from = upperCode(oldCode);
     const QString to = newCode.trimmed();
-    if (!IsListCode(to) || !cp1252::canEncode(to)) {
+    if (!ListFieldRefusal(to).isEmpty() || !cp1252::canEncode(to)) {
         result.error = FileError{FileErr::BadFileName, QStringLiteral("A list line cannot hold the code ") + to, {}};
         return result;
     }
-    const QByteArray toBytes = cp1252::encode(to);
     const std::vector<MarketValueListEntry> lists = EnumerateMarketValueLists(valuesPath, &result.error);
     for (const MarketValueListEntry& list : lists) {
         const QString path = QDir(files::resolve(valuesPath)).filePath(list.fileName);
-        FileError e;
-        const QByteArray bytes = files::readAll(path, &e);
-        if (e) {
+        QStringList lines;
+        if (FileError e = ReadListLines(path, lines)) {
             result.error = e;
             return result;
         }
-        QList<QByteArray> lines = bytes.split('\n');
         int changed = 0;
-        for (QByteArray& l : lines) {
-            const qsizetype comma = l.indexOf(',');
-            if (comma < 0 || upperCode(cp1252::decode(l.left(comma))) != from)
+        for (QString& l : lines) {
+            const qsizetype comma = l.indexOf(QLatin1Char(','));
+            if (comma < 0 || upperCode(l.left(comma)) != from)
                 continue;
-            l = toBytes + l.mid(comma);
+            l = to + l.mid(comma);
             ++changed;
         }
         if (!changed)
             continue;
-        if (FileError w = files::writeAtomic(path, lines.join('\n'))) {
+        if (FileError w = WriteListLines(path, lines)) {
             result.error = w;
             return result;
         }

@@ -5,7 +5,6 @@
 // list once), writing, deleting, and the rewrite of every list when a code changes.
 #include "core/FileIO.h"
 #include "core/Money.h"
-#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -61,14 +60,9 @@ struct PriceLine {
 };
 // Reads one line of a list; nothing for a blank line.
 std::optional<PriceLine> ParsePriceLine(const QString& line);
-// The lines of a list file (CR LF or LF ends, the program's code page); blank lines left out.
-std::vector<PriceLine> ParsePriceLines(const QByteArray& bytes);
-
-// A code a list line can hold: no comma, double quote or control character, so that it can
-// never shift a field or a line.
-bool IsListCode(const QString& code);
-inline const QString ListCodeMessage =
-    QStringLiteral("A code cannot hold a comma, a quote or a line break.");
+// The lines of a list file as the list files of the program are read (CR LF or LF ends, the
+// program's code page); blank lines left out. A missing file gives none and no error.
+FileError ReadPriceLines(const QString& path, std::vector<PriceLine>& lines);
 
 // ---- whole lists
 
@@ -97,9 +91,8 @@ CodeValues ReadMarketValueList(const QString& valuesPath, const QString& fileNam
 // The price of one code in the list, by the same rules.
 Money LookupMarketValue(const QString& valuesPath, const QString& code, const QString& fileName);
 
-// The text of a list: "code,price" with CR LF per line, in the program's code page.
-QByteArray PriceListText(const std::vector<std::pair<QString, QString>>& lines);
-// Writes a whole list atomically (a temporary file renamed over the old one).
+// Writes a whole list, "code,price" a line, atomically (a temporary file renamed over the old
+// one). The caller has refused codes that a line cannot hold (ListFieldRefusal).
 FileError WriteMarketValueList(const QString& path, const std::vector<std::pair<QString, QString>>& lines);
 
 // Deletes the list `fileName` (as on disk) of the folder; a missing file is an error.
@@ -107,9 +100,9 @@ FileError DeleteMarketValueList(const QString& valuesPath, const QString& fileNa
 
 // The rewrite of every list of the folder when a security code changes: each line whose
 // text before its first comma is the old code (trimmed, any case) gets the new code in its
-// place; every other byte stays. Each list is replaced atomically; the first failure ends
-// the rewrite and is returned (lists done before it keep the new code). A new code that a
-// list line cannot hold is refused with BadFileName before any list is touched.
+// place; every other line stays as it was. Each list is replaced atomically; the first
+// failure ends the rewrite and is returned (lists done before it keep the new code). A new
+// code that a list line cannot hold is refused with BadFileName before any list is touched.
 struct CodeChangeResult {
     FileError error;
     int listsChanged = 0;

@@ -1,4 +1,5 @@
 #include "marketvalues/StaticValues.h"
+#include "reflists/ListFiles.h"
 #include "core/Format.h"
 #include "core/Sheet.h"
 #include <QDir>
@@ -43,16 +44,12 @@ void AlignStaticRows(Sheet& s, int first, int last)
 
 FileError LoadStaticValues(const QString& dataPath, Sheet& s)
 {
-    const QString path = files::resolve(staticPath(dataPath));
-    if (!files::exists(path))
-        return {};
-    FileError err;
-    const QByteArray bytes = files::readAll(path, &err);
-    if (err)
+    std::vector<PriceLine> lines;
+    if (FileError err = ReadPriceLines(staticPath(dataPath), lines))
         return err;
     s.clearContents();
     int r = 0;
-    for (const PriceLine& l : ParsePriceLines(bytes)) {
+    for (const PriceLine& l : lines) {
         if (!l.wellFormed || !IsNumericText(l.price))
             continue;  // a line that cannot be read is skipped
         ++r;
@@ -69,7 +66,7 @@ FileError SaveStaticValues(const QString& dataPath, const Sheet& s)
     std::vector<std::pair<QString, QString>> lines;
     for (int r = 1; r <= s.maxRow(); ++r) {
         const QString code = s.textRC(r, 1).trimmed().toUpper();
-        if (code.isEmpty() || !IsListCode(code))
+        if (code.isEmpty() || !ListFieldRefusal(code).isEmpty())
             continue;
         const auto amount = s.money(r, 2);
         if (!s.isNumber(r, 2) || !amount)

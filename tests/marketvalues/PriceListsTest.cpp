@@ -103,10 +103,6 @@ TEST(PriceLists, WriteIsWholeLinesWithCrLf)
     EXPECT_EQ(t.read("05Jan04.mv"), "ABC,1.50\r\nXYZ,\r\n,.50\r\n");
     EXPECT_EQ(QDir(t.path()).entryList(QDir::Files).size(), 1);  // no work file stays
 
-    EXPECT_FALSE(IsListCode("AB,C"));
-    EXPECT_FALSE(IsListCode("AB\r\nC"));
-    EXPECT_FALSE(IsListCode("\"ABC"));
-    EXPECT_TRUE(IsListCode(" BHP "));
 }
 
 TEST(PriceLists, DeleteRemovesExactlyTheNamedFile)

@@ -11,6 +11,7 @@
 #include "print/ui/F1SizeDialog.h"
 #include "print/ui/PrintServicesDialog.h"
 #include "print/ui/Printer.h"
+#include "reflists/ListFiles.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/MainCaption.h"
@@ -244,7 +245,7 @@ bool MPrice::MValSave(const QString& path)
 {
     const PriceSheetLines out = PriceLinesOfSheet(SS1->sheet());
     if (out.badCodeRow) {
-        app_.prompter->message(ListCodeMessage, Title);
+        app_.prompter->message(ListFieldRefusal(SS1->sheet().textRC(out.badCodeRow, PriceCol::Code)), Title);
         selectCell(out.badCodeRow, PriceCol::Code);
         return false;
     }
@@ -269,8 +270,8 @@ SheetView::EditCheck MPrice::SS1_EndEdit(int row, int col, QString& text)
     Q_UNUSED(row);
     gridChanged_ = true;  // every ended edit, refused or not
     if (col == PriceCol::Code) {
-        if (!IsListCode(text)) {
-            app_.prompter->message(ListCodeMessage, ProgramName);
+        if (const QString refused = ListFieldRefusal(text); !refused.isEmpty()) {
+            app_.prompter->message(refused, ProgramName);
             return SheetView::EditCheck::Refuse;
         }
         text = UpperCode(text);

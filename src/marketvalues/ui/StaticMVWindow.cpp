@@ -4,6 +4,7 @@
 #include "marketvalues/StaticValues.h"
 #include "portfolio/Sorts.h"
 #include "print/ui/PrintServicesDialog.h"
+#include "reflists/ListFiles.h"
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/Format.h"
@@ -129,8 +130,8 @@ SheetView::EditCheck StaticMV::SS1_EndEdit(int row, int col, QString& text)
 {
     changed_ = true;  // every ended edit, refused or not
     if (col == 1) {
-        if (!IsListCode(text)) {
-            app_.prompter->message(ListCodeMessage, ProgramName);
+        if (const QString refused = ListFieldRefusal(text); !refused.isEmpty()) {
+            app_.prompter->message(refused, ProgramName);
             return SheetView::EditCheck::Refuse;
         }
         text = UpperCode(text);

@@ -89,6 +89,13 @@ TEST_F(MPriceTest, TypedPricesAreShownAndSavedUnderTheListDate)
     settle();
     EXPECT_EQ(g->sheet().textRC(5, 2), "12.34568");
 
+    // A code that would shift the fields of its line is refused.
+    type(g, 5, 1, "XY,Z");
+    EXPECT_EQ(prompter.lastMessage()->text, "Commas cannot be used");
+    QTest::keyClick(g->viewport()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(g->sheet().textRC(5, 1), "XYZ");
+
     prompter.clear();
     ASSERT_TRUE(w->SaveMV());
     EXPECT_TRUE(prompter.shown.isEmpty());  // the standard folder: no dialog, no question
