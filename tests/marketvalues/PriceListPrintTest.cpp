@@ -46,23 +46,7 @@ protected:
         auto dev = PrintDevice::pdf(pdf);
         return PrintMV(app, *dev, grid, "Market Prices 05JAN04", first, last, copies);
     }
-    // The words on the line of the first word `word`, left to right.
-    static QStringList lineAt(const PdfPage& page, const QString& word)
-    {
-        const auto hits = page.find(word);
-        if (hits.empty())
-            return {};
-        const double mid = (hits[0].yMin + hits[0].yMax) / 2;
-        std::vector<PdfWord> line;
-        for (const auto& w : page.words)
-            if (w.yMin <= mid && w.yMax >= mid)
-                line.push_back(w);
-        std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
-        QStringList out;
-        for (const auto& w : line)
-            out << w.text;
-        return out;
-    }
+    static QStringList lineAt(const PdfPage& page, const QString& word) { return page.lineOf(word); }
 };
 
 } // namespace

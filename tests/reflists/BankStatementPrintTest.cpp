@@ -59,23 +59,7 @@ protected:
         ledger.load();
     }
     static int items(const PdfPage& page) { return page.countPrefix("Item"); }
-    // The words on the line of the first word `word`, left to right.
-    static QString lineAt(const PdfPage& page, const QString& word)
-    {
-        const auto hits = page.find(word);
-        if (hits.empty())
-            return {};
-        const double mid = (hits[0].yMin + hits[0].yMax) / 2;
-        std::vector<PdfWord> line;
-        for (const auto& w : page.words)
-            if (w.yMin <= mid && w.yMax >= mid)
-                line.push_back(w);
-        std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
-        QStringList out;
-        for (const auto& w : line)
-            out << w.text;
-        return out.join(' ');
-    }
+    static QString lineAt(const PdfPage& page, const QString& word) { return page.lineOf(word).join(' '); }
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 struct PdfWord {
@@ -36,6 +37,23 @@ struct PdfPage {
         return out;
     }
     int count(const QString& text) const { return int(find(text).size()); }
+    // The words on the line of the first word `word`, left to right; none when it is absent.
+    QStringList lineOf(const QString& word) const
+    {
+        const auto hits = find(word);
+        if (hits.empty())
+            return {};
+        const double mid = (hits[0].yMin + hits[0].yMax) / 2;
+        std::vector<PdfWord> line;
+        for (const auto& w : words)
+            if (w.yMin <= mid && w.yMax >= mid)
+                line.push_back(w);
+        std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+        QStringList out;
+        for (const auto& w : line)
+            out << w.text;
+        return out;
+    }
     // Words that start with `prefix`.
     int countPrefix(const QString& prefix) const
     {

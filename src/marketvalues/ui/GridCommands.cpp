@@ -3,9 +3,22 @@
 #include "core/App.h"
 #include "widgets/SheetView.h"
 #include <QAction>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 namespace vemo {
+
+void PlaceAtTopLeft(QWidget* window, const App& app, double widthTwips)
+{
+    constexpr double TwipsPerPixel = 15;
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!sub)
+        return;
+    sub->move(0, 0);
+    const int width = widthTwips > 0 ? int(widthTwips / TwipsPerPixel + 0.5) : sub->width();
+    if (app.hand.ChildHeight > 0)
+        sub->resize(width, int(app.hand.ChildHeight / TwipsPerPixel + 0.5));
+}
 
 QAction* AddCommand(QMenu* menu, const char* name, const char* text, QWidget* owner, std::function<void()> run)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// What the price list and the fixed values windows do alike: their menu items, and deleting
-// the rows selected in their grid.
+// What the price list and the fixed values windows do alike: their place in the main window,
+// their menu items, and deleting the rows selected in their grid.
 #include <QString>
 #include <functional>
 
@@ -12,6 +12,10 @@ namespace vemo {
 
 struct App;
 class SheetView;
+
+// Puts a child window at the top left of the main window's child area, as tall as the area
+// (ChildHeight) and, when `widthTwips` is more than 0, that wide; nothing outside the main window.
+void PlaceAtTopLeft(QWidget* window, const App& app, double widthTwips = 0);
 
 // A menu item named `name` (its control name) that runs `run`.
 QAction* AddCommand(QMenu* menu, const char* name, const char* text, QWidget* owner, std::function<void()> run);

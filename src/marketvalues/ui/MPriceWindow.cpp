@@ -24,7 +24,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolTip>
@@ -131,12 +130,8 @@ void MPrice::showEvent(QShowEvent* e)
     if (placed_)
         return;
     placed_ = true;
-    // At the top left of the child area, as tall as it and half as wide.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->move(0, 0);
-        if (app_.hand.ChildHeight > 0 && app_.hand.ChildWidth > 0)
-            sub->resize(twipsToPixels(app_.hand.ChildWidth / 2), twipsToPixels(app_.hand.ChildHeight));
-    }
+    // As tall as the child area and half as wide.
+    PlaceAtTopLeft(this, app_, app_.hand.ChildWidth / 2);
     SS1->setFocus();
 }
 

@@ -15,7 +15,6 @@
 #include "widgets/ChildWindow.h"
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -23,7 +22,6 @@
 namespace vemo {
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 const QString Caption = QStringLiteral("Static Market Values List");
 const QSize DesignedSize(380, 320);
 } // namespace
@@ -101,12 +99,7 @@ void StaticMV::showEvent(QShowEvent* e)
     if (placed_)
         return;
     placed_ = true;
-    // At the top left of the child area, as tall as it.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->move(0, 0);
-        if (app_.hand.ChildHeight > 0)
-            sub->resize(sub->width(), int(app_.hand.ChildHeight / TwipsPerPixel + 0.5));
-    }
+    PlaceAtTopLeft(this, app_);
     SS1->setFocus();
 }
 
