@@ -1,11 +1,7 @@
 #pragma once
-// What the price list and the fixed values windows do alike: their place in the main window,
-// their menu items, and deleting the rows selected in their grid.
-#include <QString>
-#include <functional>
+// What the price list and the fixed values windows do alike: their place in the main window
+// and deleting the rows selected in their grid.
 
-class QAction;
-class QMenu;
 class QWidget;
 
 namespace vemo {
@@ -16,9 +12,6 @@ class SheetView;
 // Puts a child window at the top left of the main window's child area, as tall as the area
 // (ChildHeight) and, when `widthTwips` is more than 0, that wide; nothing outside the main window.
 void PlaceAtTopLeft(QWidget* window, const App& app, double widthTwips = 0);
-
-// A menu item named `name` (its control name) that runs `run`.
-QAction* AddCommand(QMenu* menu, const char* name, const char* text, QWidget* owner, std::function<void()> run);
 
 // "Delete Row": the rows selected (else the active one) after the question "Delete row n ?"
 // or "Delete items a to b ?" (OK and Cancel, titled "Delete Rows"). One empty row stays where

@@ -1,5 +1,6 @@
 #include "marketvalues/ui/MPriceWindow.h"
 #include "marketvalues/ui/GridCommands.h"
+#include "reflists/ui/GridRows.h"
 #include "marketvalues/ui/OpenVemoDialog.h"
 #include "marketvalues/ui/SaveVemoDialog.h"
 #include "marketvalues/PriceListPrint.h"
@@ -109,19 +110,19 @@ void MPrice::buildMenus()
     bar_ = new QMenuBar(this);
     QMenu* file = bar_->addMenu(QStringLiteral("&File"));
     file->menuAction()->setObjectName(QStringLiteral("mvfile"));
-    AddCommand(file, "mvLOMPrices", "&Open Market Prices File", this, [this] { OpnMVFile(); });
+    AddListCommand(bar_, file, this, "mvLOMPrices", QStringLiteral("&Open Market Prices File"), [this] { OpnMVFile(); });
     file->addSeparator();
-    AddCommand(file, "mvSave", "&Save File", this, [this] { SaveMV(); });
+    AddListCommand(bar_, file, this, "mvSave", QStringLiteral("&Save File"), [this] { SaveMV(); });
     file->addSeparator();
-    AddCommand(file, "mvPrint", "&Print", this, [this] { mvPrint_Click(); });
+    AddListCommand(bar_, file, this, "mvPrint", QStringLiteral("&Print"), [this] { mvPrint_Click(); });
     file->addSeparator();
-    AddCommand(file, "mvCMPrices", "&Close Market Prices", this, [this] { mvCMPrices_Click(); });
+    AddListCommand(bar_, file, this, "mvCMPrices", QStringLiteral("&Close Market Prices"), [this] { mvCMPrices_Click(); });
     QMenu* edit = bar_->addMenu(QStringLiteral("&Edit"));
     edit->menuAction()->setObjectName(QStringLiteral("mvEdit"));
-    AddCommand(edit, "mvadd", "&Add Row", this, [this] { mvadd_Click(); });
-    AddCommand(edit, "mvDel", "&Delete row", this, [this] { DelMV(); });
-    AddCommand(edit, "mvSort", "&Sort List", this, [this] { SortPriceList(); });
-    AddCommand(edit, "mvDisp", "&Display", this, [this] { mvDisp_Click(); });
+    AddListCommand(bar_, edit, this, "mvadd", QStringLiteral("&Add Row"), [this] { mvadd_Click(); });
+    AddListCommand(bar_, edit, this, "mvDel", QStringLiteral("&Delete row"), [this] { DelMV(); });
+    AddListCommand(bar_, edit, this, "mvSort", QStringLiteral("&Sort List"), [this] { SortPriceList(); });
+    AddListCommand(bar_, edit, this, "mvDisp", QStringLiteral("&Display"), [this] { mvDisp_Click(); });
 }
 
 void MPrice::showEvent(QShowEvent* e)

@@ -1,5 +1,6 @@
 #include "marketvalues/ui/StaticMVWindow.h"
 #include "marketvalues/ui/GridCommands.h"
+#include "reflists/ui/GridRows.h"
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/StaticValues.h"
 #include "portfolio/Sorts.h"
@@ -84,13 +85,13 @@ void StaticMV::buildMenus()
     bar_ = new QMenuBar(this);
     QMenu* file = bar_->addMenu(QStringLiteral("&File"));
     file->menuAction()->setObjectName(QStringLiteral("smvFile"));
-    AddCommand(file, "smvSave", "&Save", this, [this] { SaveList(); });
-    AddCommand(file, "smvPrint", "&Print", this, [this] { smvPrint_Click(); });
+    AddListCommand(bar_, file, this, "smvSave", QStringLiteral("&Save"), [this] { SaveList(); });
+    AddListCommand(bar_, file, this, "smvPrint", QStringLiteral("&Print"), [this] { smvPrint_Click(); });
     edit_ = bar_->addMenu(QStringLiteral("&Edit"));
     edit_->menuAction()->setObjectName(QStringLiteral("smvEdit"));
-    AddCommand(edit_, "smvAdd", "&Add Row", this, [this] { smvAdd_Click(); });
-    AddCommand(edit_, "smvDel", "&Delete Row", this, [this] { DelSMV(); });
-    AddCommand(edit_, "smvSort", "&Sort List", this, [this] { smvSort_Click(); });
+    AddListCommand(bar_, edit_, this, "smvAdd", QStringLiteral("&Add Row"), [this] { smvAdd_Click(); });
+    AddListCommand(bar_, edit_, this, "smvDel", QStringLiteral("&Delete Row"), [this] { DelSMV(); });
+    AddListCommand(bar_, edit_, this, "smvSort", QStringLiteral("&Sort List"), [this] { smvSort_Click(); });
 }
 
 void StaticMV::showEvent(QShowEvent* e)

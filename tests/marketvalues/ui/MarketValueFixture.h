@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "widgets/SheetView.h"
 #include "support/FakeShell.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include <QApplication>
@@ -30,10 +31,7 @@ inline void type(vemo::SheetView* g, int row, int col, const QString& text)
 {
     g->setActiveCell(row, col);
     g->edit(g->currentIndex());
-    auto* ed = g->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(ed, nullptr);
-    ed->setText(text);
-    QTest::keyClick(ed, Qt::Key_Return);
+    typeIntoEditor(g, text);
     settle();
 }
 
