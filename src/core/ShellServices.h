@@ -53,21 +53,6 @@ public:
     // opened by name does. The routine keeps owning it.
     virtual void adoptWindow(const QString& name, QWidget* window) { Q_UNUSED(name); Q_UNUSED(window); }
 
-    // Set-up a caller does on a loaded window before showing it: a control's text (an
-    // empty control name means the window's caption), its visibility, the background.
-    virtual void setControlText(const QString& window, const QString& control, const QString& text)
-    {
-        Q_UNUSED(window); Q_UNUSED(control); Q_UNUSED(text);
-    }
-    virtual void setControlVisible(const QString& window, const QString& control, bool visible)
-    {
-        Q_UNUSED(window); Q_UNUSED(control); Q_UNUSED(visible);
-    }
-    virtual void setWindowBackground(const QString& window, unsigned rgb)
-    {
-        Q_UNUSED(window); Q_UNUSED(rgb);
-    }
-
     // Refits the window named by ActForm to the child area and stores the main window's size.
     virtual void fitChildForms() {}
     // Lets pending window events run once.

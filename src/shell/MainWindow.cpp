@@ -408,44 +408,6 @@ void Main::windowGone(const QString& name, QObject* widget)
         app_.hand.ActForm.clear();
 }
 
-void Main::setControlText(const QString& window, const QString& control, const QString& text)
-{
-    QWidget* w = loadedWindow(window);
-    if (!w)
-        return;
-    if (control.isEmpty()) {
-        w->setWindowTitle(text);
-        return;
-    }
-    QObject* c = w->findChild<QObject*>(control);
-    if (!c)
-        return;
-    if (!c->setProperty("text", text))
-        c->setProperty("title", text);
-}
-
-void Main::setControlVisible(const QString& window, const QString& control, bool visible)
-{
-    QWidget* w = loadedWindow(window);
-    if (!w)
-        return;
-    if (QWidget* c = w->findChild<QWidget*>(control))
-        c->setVisible(visible);
-    else if (QAction* a = w->findChild<QAction*>(control))
-        a->setVisible(visible);
-}
-
-void Main::setWindowBackground(const QString& window, unsigned rgb)
-{
-    QWidget* w = loadedWindow(window);
-    if (!w)
-        return;
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, QColor::fromRgb(rgb));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
 // ---- progress, notice, pointer, panel ----
 
 void Main::showSaved(bool modal)

@@ -51,9 +51,6 @@ public:
     bool openWindowModal(const QString& name) override;
     void unloadWindow(const QString& name) override;
     void adoptWindow(const QString& name, QWidget* window) override;
-    void setControlText(const QString& window, const QString& control, const QString& text) override;
-    void setControlVisible(const QString& window, const QString& control, bool visible) override;
-    void setWindowBackground(const QString& window, unsigned rgb) override;
     void fitChildForms() override;
     void processEvents() override;
     void showMainProgress(int minimum, int maximum, int value) override;

@@ -4,6 +4,8 @@
 #include "shell/ReportCommands.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
+#include "core/WindowSetup.h"
+#include <QWidget>
 #include "widgets/WindowRegistry.h"
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
@@ -324,14 +326,10 @@ void MenuCommands::openCopyWindow(const QString& from, const QString& to, const 
         app_.shell->enableMainMenus();
         return;
     }
-    const QString w = Win::PFBak;
-    app_.shell->loadWindow(w);
-    app_.shell->setControlText(w, QStringLiteral("Command2"), verb + QStringLiteral(" Selected File"));
-    app_.shell->setControlText(w, QStringLiteral("Command3"), verb + QStringLiteral(" all files"));
-    app_.shell->setControlText(w, QString(), heading + QStringLiteral(" Portfolio Data Files"));
-    app_.shell->setWindowBackground(w, background);
-    app_.shell->disableMainMenusFor(w);
-    app_.shell->openWindow(w);
+    if (auto* setup = dynamic_cast<CopyWindowSetup*>(app_.shell->loadWindow(Win::PFBak)))
+        setup->setDirection(verb, heading, background);
+    app_.shell->disableMainMenusFor(Win::PFBak);
+    app_.shell->openWindow(Win::PFBak);
 }
 
 void MenuCommands::mnuExit_Click() { host_.exitProgram(); }
@@ -528,14 +526,10 @@ void MenuCommands::mnTMV_Click()
 
 void MenuCommands::mnRMV_Click()
 {
-    const QString w = Win::MVSel;
     app_.hand.ModeCode = 66;
-    app_.shell->openWindow(w);
-    app_.shell->setControlVisible(w, QStringLiteral("Command1"), false);
-    app_.shell->setControlVisible(w, QStringLiteral("Command3"), true);
-    app_.shell->setControlText(
-        w, QStringLiteral("Label1"),
-        QStringLiteral("Select the file that you want to remove then click Delete File."));
+    if (auto* setup = dynamic_cast<MarketValueFilesSetup*>(app_.shell->openWindow(Win::MVSel)))
+        setup->setDeleteMode(
+            QStringLiteral("Select the file that you want to remove then click Delete File."));
 }
 
 void MenuCommands::mnSMV_Click() { app_.shell->openWindow(Win::StaticMV); }

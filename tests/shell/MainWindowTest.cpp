@@ -344,25 +344,29 @@ TEST_F(MainWindowTest, ADialogThatNamedItselfIsForgottenWhenItCloses)
     EXPECT_TRUE(m.mainMenusEnabled());
 }
 
-TEST_F(MainWindowTest, ControlsOfALoadedWindowCanBeSetBeforeItShows)
+TEST_F(MainWindowTest, ALoadedWindowHoldsItsTraitsOnlyOnceShown)
 {
-    registry.registerWindow(Win::PFBak, [](App&, QWidget*) -> QWidget* {
-        auto* w = new QWidget;
-        (new QLabel(w))->setObjectName("Command2");
-        return w;
-    });
+    registry.registerWindow(Win::PFBak, [](App&, QWidget*) -> QWidget* { return new QWidget; },
+                            {.help = 900, .menus = WindowTraits::Menus::Blocked, .actForm = true});
     Main& m = make();
+    m.show();
     QWidget* w = m.loadWindow(Win::PFBak);
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isVisible());
-    m.setControlText(Win::PFBak, "Command2", "Backup Selected File");
-    m.setControlText(Win::PFBak, "", "BACKUP Portfolio Data Files");
-    m.setControlVisible(Win::PFBak, "Command2", false);
-    EXPECT_EQ(w->findChild<QLabel*>("Command2")->text(), QStringLiteral("Backup Selected File"));
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("BACKUP Portfolio Data Files"));
-    EXPECT_TRUE(w->findChild<QLabel*>("Command2")->isHidden());
+    EXPECT_TRUE(m.mainMenusEnabled());
+    EXPECT_EQ(app.hand.HelpID, QStringLiteral("99"));
+    EXPECT_TRUE(app.hand.ActForm.isEmpty());
+
+    EXPECT_EQ(m.openWindow(Win::PFBak), w);
+    EXPECT_FALSE(m.mainMenusEnabled());
+    EXPECT_EQ(app.hand.HelpID, QStringLiteral("900"));
+    EXPECT_EQ(app.hand.ActForm, Win::PFBak);
+
     m.unloadWindow(Win::PFBak);
     EXPECT_FALSE(m.isWindowLoaded(Win::PFBak));
+    EXPECT_TRUE(m.mainMenusEnabled());
+    EXPECT_EQ(app.hand.HelpID, QStringLiteral("99"));
+    EXPECT_TRUE(app.hand.ActForm.isEmpty());
 }
 
 TEST_F(MainWindowTest, ClosingUnloadsEveryWindowLastLoadedFirstAndEndsTheProgram)

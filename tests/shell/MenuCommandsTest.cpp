@@ -4,8 +4,10 @@
 #include "core/WindowNames.h"
 #include "support/MenuFixture.h"
 #include "core/SettingsStore.h"
+#include "core/WindowSetup.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -13,8 +15,28 @@ using vemo::test::MenuFixture;
 
 namespace {
 
+// The two windows that take set-up from the commands that open them.
+struct FakeCopyWindow : QWidget, CopyWindowSetup {
+    QStringList log;
+    void setDirection(const QString& verb, const QString& heading, unsigned background) override
+    {
+        log << QStringLiteral("%1|%2|%3").arg(verb, heading).arg(background, 6, 16, QLatin1Char('0'));
+    }
+};
+struct FakeMarketValueFiles : QWidget, MarketValueFilesSetup {
+    QString instruction;
+    void setDeleteMode(const QString& text) override { instruction = text; }
+};
+
 struct MenuCommandsTest : ::testing::Test, MenuFixture {
     MenuCommands commands{app, registry, host};
+    FakeCopyWindow copyWindow;
+    FakeMarketValueFiles mvFiles;
+    MenuCommandsTest()
+    {
+        shell.windows.insert(Win::PFBak, &copyWindow);
+        shell.windows.insert(Win::MVSel, &mvFiles);
+    }
     bool beeped() const
     {
         for (const auto& r : prompter.shown)
@@ -289,9 +311,7 @@ TEST_F(MenuCommandsTest, MarketValueCommandsSetTheModeCode)
     commands.run(QStringLiteral("mnRMV"));
     EXPECT_EQ(app.hand.ModeCode, 66);
     EXPECT_EQ(shell.opened, (QStringList{Win::MVUpdat1, Win::MPrice, Win::MVSel}));
-    EXPECT_EQ(shell.controlLog,
-              (QStringList{"MVSel.Command1:hidden", "MVSel.Command3:visible",
-                           "MVSel.Label1=Select the file that you want to remove then click Delete File."}));
+    EXPECT_EQ(mvFiles.instruction, "Select the file that you want to remove then click Delete File.");
 }
 
 TEST_F(MenuCommandsTest, MetastockListIsRebuiltOnlyAfterTheFolderDialogIsConfirmed)
@@ -356,16 +376,11 @@ TEST_F(MenuCommandsTest, BackupAndRestoreCheckTheirSourceFolder)
     commands.run(QStringLiteral("mnuBU"));
     EXPECT_EQ(app.hand.CallerTag, app.settings.DataPath);
     EXPECT_EQ(app.hand.CopyToPath, app.settings.PFBakPath);
-    EXPECT_EQ(shell.controlLog,
-              (QStringList{"PFBak.Command2=Backup Selected File", "PFBak.Command3=Backup all files",
-                           "PFBak.=BACKUP Portfolio Data Files", "PFBak.background=ffffff"}));
-    shell.controlLog.clear();
+    EXPECT_EQ(copyWindow.log, QStringList{"Backup|BACKUP|ffffff"});
     commands.run(QStringLiteral("mnuRd"));
     EXPECT_EQ(app.hand.CallerTag, app.settings.PFBakPath);
     EXPECT_EQ(app.hand.CopyToPath, app.settings.DataPath);
-    EXPECT_EQ(shell.controlLog,
-              (QStringList{"PFBak.Command2=Restore Selected File", "PFBak.Command3=Restore all files",
-                           "PFBak.=RESTORE Portfolio Data Files", "PFBak.background=ffffc0"}));
+    EXPECT_EQ(copyWindow.log, (QStringList{"Backup|BACKUP|ffffff", "Restore|RESTORE|ffffc0"}));
     EXPECT_EQ(shell.opened, (QStringList{Win::PFBak, Win::PFBak}));
     EXPECT_EQ(shell.menusBoundTo, Win::PFBak);
     EXPECT_TRUE(prompter.shown.isEmpty());

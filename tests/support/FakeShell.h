@@ -3,8 +3,11 @@
 // remember what they were told.
 #include "core/ProgressBox.h"
 #include "core/ShellServices.h"
+#include <QMap>
 #include <QSet>
 #include <QStringList>
+
+class QWidget;
 
 namespace vemo {
 
@@ -39,7 +42,8 @@ public:
     bool allAvailable = true;
     QSet<QString> loaded;
     QString menusBoundTo;          // window named by disableMainMenusFor
-    QStringList controlLog;        // "window.control=text", "window.control:visible/hidden"
+    QMap<QString, QWidget*> windows;  // what loading a name gives; nullptr for any other
+    QStringList adopted;           // dialogs handed over by adoptWindow
     int fitCount = 0;
     RecordingProgressBox box;
 
@@ -65,19 +69,21 @@ public:
     bool isWindowLoaded(const QString& name) const override { return loaded.contains(name); }
     QWidget* loadWindow(const QString& name) override
     {
-        if (isWindowAvailable(name) && !loaded.contains(name)) {
+        if (!isWindowAvailable(name))
+            return nullptr;
+        if (!loaded.contains(name)) {
             loaded.insert(name);
             loadedOrder << name;
         }
-        return nullptr;
+        return windows.value(name);
     }
     QWidget* openWindow(const QString& name) override
     {
         if (!isWindowAvailable(name))
             return nullptr;
-        loadWindow(name);
+        QWidget* w = loadWindow(name);
         opened << name;
-        return nullptr;
+        return w;
     }
     bool openWindowModal(const QString& name) override
     {
@@ -91,19 +97,7 @@ public:
         if (loaded.remove(name))
             unloaded << name;
     }
-    void setControlText(const QString& w, const QString& c, const QString& t) override
-    {
-        controlLog << QStringLiteral("%1.%2=%3").arg(w, c, t);
-    }
-    void setControlVisible(const QString& w, const QString& c, bool v) override
-    {
-        controlLog << QStringLiteral("%1.%2:%3").arg(w, c, v ? QStringLiteral("visible")
-                                                            : QStringLiteral("hidden"));
-    }
-    void setWindowBackground(const QString& w, unsigned rgb) override
-    {
-        controlLog << QStringLiteral("%1.background=%2").arg(w).arg(rgb, 6, 16, QLatin1Char('0'));
-    }
+    void adoptWindow(const QString& name, QWidget*) override { adopted << name; }
     void fitChildForms() override { ++fitCount; }
 };
 
