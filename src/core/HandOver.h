@@ -17,7 +17,7 @@ struct PriceUpdateState {
 };
 
 struct HandOver {
-    int ModeCode = 0;          // why a window was opened or how a dialog closed
+    int ModeCode = 0;          // why a window was opened; a dialog returns its result itself
     QString FileRet;           // a file name from a dialog, "NOGOOD" when cancelled
     QString CodeSought;        // code pick-list: the code looked for, trimmed, upper case
     int CodeListRow = 0;       // code pick-list: record number of CodeSought, 0 when absent

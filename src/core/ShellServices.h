@@ -12,6 +12,10 @@ class QWidget;
 
 namespace vemo {
 
+// How a window shown modally ended: not shown (none registered), accepted (a dialog's OK),
+// or closed any other way.
+enum class ModalResult { NotShown, Accepted, Closed };
+
 class ShellServices {
 public:
     virtual ~ShellServices() = default;
@@ -45,8 +49,11 @@ public:
     virtual QWidget* loadWindow(const QString& name) { Q_UNUSED(name); return nullptr; }
     // Shows a window, loading it first when needed; nullptr when none is registered.
     virtual QWidget* openWindow(const QString& name) = 0;
-    // Shows a window modally and returns when it has closed; false when none is registered.
-    virtual bool openWindowModal(const QString& name) { return openWindow(name) != nullptr; }
+    // Shows a window modally and returns when it has closed.
+    virtual ModalResult openWindowModal(const QString& name)
+    {
+        return openWindow(name) ? ModalResult::Closed : ModalResult::NotShown;
+    }
     virtual void unloadWindow(const QString& name) { Q_UNUSED(name); }
     // A dialog that a routine builds and runs itself (one that returns a result) gets the
     // bookkeeping of the traits registered under `name` while it is shown, as a window

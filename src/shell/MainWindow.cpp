@@ -352,25 +352,23 @@ QWidget* Main::openWindow(const QString& name)
     return w;
 }
 
-bool Main::openWindowModal(const QString& name)
+ModalResult Main::openWindowModal(const QString& name)
 {
     QWidget* w = loadWindow(name);
     if (!w)
-        return false;
+        return ModalResult::NotShown;
     QPointer<QWidget> frame = frameOf(name);
-    if (auto* dlg = qobject_cast<QDialog*>(w); dlg && frame == w) {
-        dlg->exec();
-        return true;
-    }
+    if (auto* dlg = qobject_cast<QDialog*>(w); dlg && frame == w)
+        return dlg->exec() == QDialog::Accepted ? ModalResult::Accepted : ModalResult::Closed;
     if (!frame)
-        return true;
+        return ModalResult::Closed;
     frame->setWindowModality(Qt::ApplicationModal);
     w->show();
     showFrame(frame);
     QEventLoop loop;
     connect(frame, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
-    return true;
+    return ModalResult::Closed;
 }
 
 void Main::unloadWindow(const QString& name)

@@ -48,7 +48,7 @@ public:
     bool isWindowLoaded(const QString& name) const override;
     QWidget* loadWindow(const QString& name) override;
     QWidget* openWindow(const QString& name) override;
-    bool openWindowModal(const QString& name) override;
+    ModalResult openWindowModal(const QString& name) override;
     void unloadWindow(const QString& name) override;
     void adoptWindow(const QString& name, QWidget* window) override;
     void fitChildForms() override;

@@ -542,10 +542,9 @@ void MenuCommands::mnSMML_Click()
             QStringLiteral("Metastock Data"), MsgButtons::OkCancel)
         != MsgAnswer::Ok)
         return;
-    app_.shell->openWindowModal(Win::SMPath);
-    if (app_.hand.ModeCode != 12)
+    // The list is rebuilt once the folder dialog is confirmed.
+    if (app_.shell->openWindowModal(Win::SMPath) == ModalResult::Accepted)
         registry_.run(Win::BuildMsFileList, app_);
-    app_.hand.ModeCode = 0;
 }
 
 void MenuCommands::mnuIndNos_Click() { app_.shell->openWindow(Win::IndexNos); }

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -342,6 +343,22 @@ TEST_F(MainWindowTest, ADialogThatNamedItselfIsForgottenWhenItCloses)
     EXPECT_FALSE(m.isWindowLoaded(Win::FinYear));
     EXPECT_TRUE(app.hand.ActForm.isEmpty());
     EXPECT_TRUE(m.mainMenusEnabled());
+}
+
+TEST_F(MainWindowTest, AModalDialogSaysHowItEnded)
+{
+    for (const bool accept : {true, false}) {
+        const QString name = accept ? Win::SMPath : Win::FinYear;
+        registry.registerWindow(name, [accept](App&, QWidget* p) -> QWidget* {
+            auto* d = new QDialog(p);
+            QTimer::singleShot(0, d, [d, accept] { accept ? d->accept() : d->reject(); });
+            return d;
+        });
+    }
+    Main& m = make();
+    EXPECT_EQ(m.openWindowModal(Win::SMPath), ModalResult::Accepted);
+    EXPECT_EQ(m.openWindowModal(Win::FinYear), ModalResult::Closed);
+    EXPECT_EQ(m.openWindowModal(Win::StatDt), ModalResult::NotShown);
 }
 
 TEST_F(MainWindowTest, ALoadedWindowHoldsItsTraitsOnlyOnceShown)

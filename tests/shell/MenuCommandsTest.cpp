@@ -326,29 +326,18 @@ TEST_F(MenuCommandsTest, MetastockListIsRebuiltOnlyAfterTheFolderDialogIsConfirm
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_EQ(app.hand.ModeCode, 3);
 
-    // OK, folder dialog cancelled (it leaves ModeCode 12): no rebuild.
-    registry.registerWindow(Win::SMPath, [](App&, QWidget*) -> QWidget* { return nullptr; });
-    struct CancelShell : FakeShell {
-        App* app = nullptr;
-        int modeAfter = 12;
-        bool openWindowModal(const QString& name) override
-        {
-            app->hand.ModeCode = modeAfter;
-            return FakeShell::openWindowModal(name);
-        }
-    } modal;
-    modal.app = &app;
-    app.shell = &modal;
+    // OK, folder dialog closed without confirming: no rebuild.
+    shell.modalResult = ModalResult::Closed;
     commands.run(QStringLiteral("mnSMML"));
-    EXPECT_EQ(modal.opened, QStringList{"SMPath (modal)"});
+    EXPECT_EQ(shell.opened, QStringList{Win::SMPath + " (modal)"});
     EXPECT_TRUE(procedureLog.isEmpty());
-    EXPECT_EQ(app.hand.ModeCode, 0);
 
-    // OK and confirmed: the list is rebuilt.
-    modal.modeAfter = 0;
+    // OK and confirmed: the list is rebuilt; the hand-over value plays no part.
+    shell.modalResult = ModalResult::Accepted;
+    app.hand.ModeCode = 12;
     commands.run(QStringLiteral("mnSMML"));
     EXPECT_EQ(procedureLog, QStringList{Win::BuildMsFileList});
-    EXPECT_EQ(app.hand.ModeCode, 0);
+    EXPECT_EQ(app.hand.ModeCode, 12);
 }
 
 TEST_F(MenuCommandsTest, BackupAndRestoreCheckTheirSourceFolder)

@@ -85,12 +85,13 @@ public:
         opened << name;
         return w;
     }
-    bool openWindowModal(const QString& name) override
+    ModalResult modalResult = ModalResult::Accepted;  // how every modal window ends
+    ModalResult openWindowModal(const QString& name) override
     {
         if (!isWindowAvailable(name))
-            return false;
+            return ModalResult::NotShown;
         opened << name + QStringLiteral(" (modal)");
-        return true;
+        return modalResult;
     }
     void unloadWindow(const QString& name) override
     {

@@ -155,7 +155,6 @@ void JUVPageDialog::printerFailed(bool atOpening)
                                      : QStringLiteral("There is no default printer. Cannot change orientation."),
                            QStringLiteral("Printer Page"), MsgButtons::Ok);
     app_.print.NoPrinter = true;
-    app_.hand.ModeCode = 9;
     failed_ = true;
 }
 
@@ -187,7 +186,6 @@ void JUVPageDialog::showEvent(QShowEvent* e)
             app_.prompter->message(
                 QStringLiteral("There is no default printer and therefore cannot show Page setup"),
                 QStringLiteral("Page"), MsgButtons::Ok);
-            app_.hand.ModeCode = 0;
             close();
         });
     }

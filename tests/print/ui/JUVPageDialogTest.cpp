@@ -133,13 +133,11 @@ TEST(JUVPage, NoPrinterSaysSoAndCloses)
     EXPECT_EQ(env.prompter.messages(), QStringList{"There is no default printer."});
     EXPECT_EQ(env.prompter.lastMessage()->title, "Printer Page");
     EXPECT_TRUE(env.app.print.NoPrinter);
-    EXPECT_EQ(env.app.hand.ModeCode, 9);
     d.show();
     QApplication::processEvents();
     EXPECT_EQ(env.prompter.messages().value(1),
               "There is no default printer and therefore cannot show Page setup");
     EXPECT_EQ(env.prompter.lastMessage()->title, "Page");
-    EXPECT_EQ(env.app.hand.ModeCode, 0);
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(QFile::exists(env.vemoIni()));
 }
