@@ -1,11 +1,17 @@
 #pragma once
-// Small file tests and the message box of the file-error handlers.
+// Paths, small file tests and the message box of the file-error handlers.
 #include "core/FileIO.h"
 #include "core/Prompter.h"
 #include <QString>
 #include <QStringList>
 
 namespace vemo {
+
+// The one way a path is joined: `name` inside `folder`, which may or may not end in "/";
+// `name` alone when `folder` is empty.
+QString dataFile(const QString& folder, const QString& name);
+// A folder as the settings hold it: ending in "/" (an empty one stays empty).
+QString WithSlash(QString folder);
 
 // The error number for which the file-error handler shows nothing (a silent reset).
 constexpr int SilentResetError = 30009;

@@ -1,4 +1,5 @@
 #include "portfolio/Lookups.h"
+#include "core/FileHelpers.h"
 #include "portfolio/RecordFile.h"
 #include "core/Cp1252.h"
 #include "core/FileIO.h"

@@ -225,11 +225,4 @@ FileError RawRecordFile::rewriteBlocks(qint64 count, const FillFn& fill) const
     return out.commit();
 }
 
-QString dataFile(const QString& dataPath, const QString& name)
-{
-    if (dataPath.isEmpty())
-        return name;
-    return dataPath.endsWith(QLatin1Char('/')) ? dataPath + name : dataPath + QLatin1Char('/') + name;
-}
-
 } // namespace vemo

@@ -9,6 +9,7 @@
 // FileErr::BadFileFormat rather than read in part. Counts are 64-bit. Writing one record
 // (append or in place) is all or nothing, see files::append.
 #include "portfolio/RecordCodec.h"
+#include "core/FileHelpers.h"
 #include "core/FileIO.h"
 #include <QByteArray>
 #include <QString>
@@ -120,8 +121,5 @@ public:
         });
     }
 };
-
-// Joins the data folder and a file name (the folder may or may not end with '/').
-QString dataFile(const QString& dataPath, const QString& name);
 
 } // namespace vemo

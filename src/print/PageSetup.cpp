@@ -1,4 +1,5 @@
 #include "print/PageSetup.h"
+#include "core/FileHelpers.h"
 #include "print/PrintDevice.h"
 #include "core/FileIO.h"
 #include "core/Format.h"
@@ -106,7 +107,7 @@ void SavePageMargins(const PrintState& ps)
 
 static QString marginFile(const QString& sysPath)
 {
-    return files::resolve(QDir(sysPath).filePath(QStringLiteral("VemoPt.dat")));
+    return files::resolve(dataFile(sysPath, QStringLiteral("VemoPt.dat")));
 }
 
 FileError WriteMarginLinesFile(const QString& sysPath, qint16 lines)

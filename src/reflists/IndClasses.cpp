@@ -10,7 +10,7 @@ namespace {
 
 QString classFilePath(const QString& sysPath)
 {
-    return files::resolve(QDir(sysPath).filePath(IndClassFile));
+    return files::resolve(dataFile(sysPath, IndClassFile));
 }
 
 // The lines of the file; false with `err` set when it cannot be read. A missing file gives

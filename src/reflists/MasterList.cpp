@@ -1,4 +1,5 @@
 #include "reflists/MasterList.h"
+#include "core/FileHelpers.h"
 #include "reflists/CodeLists.h"
 #include "core/Cp1252.h"
 #include "core/Format.h"
@@ -19,7 +20,7 @@ bool isAsciiLetterOrDigit(int ch)
 
 QString pathOf(const QString& sysPath, const QString& name)
 {
-    return files::resolve(QDir(sysPath).filePath(name));
+    return files::resolve(dataFile(sysPath, name));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "shell/MainWindow.h"
+#include "core/FileHelpers.h"
 #include "shell/AbtVemoWindow.h"
 #include "core/App.h"
 #include "shell/ChildPlacement.h"
@@ -714,18 +715,17 @@ bool Main::printerSetup()
 
 QString Main::helpFolder() const
 {
-    return files::resolve(QDir(app_.settings.SysPath).filePath(QStringLiteral("help")));
+    return files::resolve(dataFile(app_.settings.SysPath, QStringLiteral("help")));
 }
 
 void Main::showHelp(int topic)
 {
     const QString folder = helpFolder();
     if (!app_.settings.SysPath.trimmed().isEmpty() && QFileInfo(folder).isDir()) {
-        const QDir dir(folder);
         for (const QString& page : {QString::number(topic) + QStringLiteral(".html"),
                                     QString::number(topic) + QStringLiteral(".htm"),
                                     QStringLiteral("99.html"), QStringLiteral("index.html")}) {
-            const QString path = files::resolve(dir.filePath(page));
+            const QString path = files::resolve(dataFile(folder, page));
             if (QFileInfo(path).isFile()) {
                 urlOpener_(QUrl::fromLocalFile(path));
                 return;

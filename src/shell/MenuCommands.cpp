@@ -51,8 +51,8 @@ TransactionsFound HasTransactions(App& app)
 {
     TransactionsFound found;
     const QString data = app.settings.DataPath;
-    found.trading = FileHasRecords(data + app.pf.EqyFile.trimmed());
-    found.dividends = FileHasRecords(data + app.pf.DivFile.trimmed());
+    found.trading = FileHasRecords(dataFile(data, app.pf.EqyFile.trimmed()));
+    found.dividends = FileHasRecords(dataFile(data, app.pf.DivFile.trimmed()));
     if (!found.trading)
         app.prompter->info(QStringLiteral("There are no TRADING transactions for this portfolio"),
                            QStringLiteral("Transactions"));
@@ -81,12 +81,12 @@ int HelpTopic(const QString& helpId)
 
 QString CommsProgramPath(const App& app)
 {
-    return GetSetting(CommsProgramKey, app.settings.SysPath + QStringLiteral("vemocomm"));
+    return GetSetting(CommsProgramKey, dataFile(app.settings.SysPath, QStringLiteral("vemocomm")));
 }
 
 QString SnapshotProgramPath(const App& app)
 {
-    return GetSetting(SnapshotProgramKey, app.settings.SysPath + QStringLiteral("snapshot"));
+    return GetSetting(SnapshotProgramKey, dataFile(app.settings.SysPath, QStringLiteral("snapshot")));
 }
 
 // ---- shared checks ----
@@ -151,7 +151,7 @@ bool MenuChecks::transactions()
 
 bool MenuChecks::optionsFile()
 {
-    const QString path = app_.settings.DataPath + app_.pf.OptFile.trimmed();
+    const QString path = dataFile(app_.settings.DataPath, app_.pf.OptFile.trimmed());
     // Opening the file creates it empty when it is missing; the option lists expect one.
     if (!FileExists(path))
         files::append(path, QByteArray());
@@ -584,13 +584,11 @@ void MenuCommands::msSnap_Click()
     if (root.endsWith(QLatin1Char('/')))
         root.chop(1);
     root = QFileInfo(root).path();
-    if (!root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
     const QString dl = s.DLPath.trimmed();
-    if (dl.compare(root + QStringLiteral("VEMOWIN/DOWNLOAD/OUT/"), Qt::CaseInsensitive) == 0)
-        s.OrxDLPath = root + QStringLiteral("vemowin/download/");
-    else if (dl.compare(root + QStringLiteral("ORVIX/ASCII/"), Qt::CaseInsensitive) == 0)
-        s.OrxDLPath = root + QStringLiteral("orvix/");
+    if (dl.compare(dataFile(root, QStringLiteral("VEMOWIN/DOWNLOAD/OUT/")), Qt::CaseInsensitive) == 0)
+        s.OrxDLPath = dataFile(root, QStringLiteral("vemowin/download/"));
+    else if (dl.compare(dataFile(root, QStringLiteral("ORVIX/ASCII/")), Qt::CaseInsensitive) == 0)
+        s.OrxDLPath = dataFile(root, QStringLiteral("orvix/"));
     // The snapshot program runs in that folder; our own current folder is left alone.
     QString folder = s.OrxDLPath.trimmed();
     if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))

@@ -1,4 +1,5 @@
 #include "shell/ReportCommands.h"
+#include "core/FileHelpers.h"
 #include "core/App.h"
 #include "shell/MenuCommands.h"
 #include "core/ShellServices.h"
@@ -181,7 +182,7 @@ void ReportCommands::mnuIBDep_Click()
     MenuChecks check(app_);
     if (!check.name(kAPortfolioMustBeSelected, QStringLiteral("I.B.Deposits")) || !check.font(1))
         return;
-    if (!FileHasRecords(app_.settings.DataPath + app_.pf.DepFile.trimmed())) {
+    if (!FileHasRecords(dataFile(app_.settings.DataPath, app_.pf.DepFile.trimmed()))) {
         app_.prompter->info(QStringLiteral("There are no I.B.DEPOSIT transactions for this portfolio"),
                             QStringLiteral("Deposits"));
         return;
@@ -197,7 +198,7 @@ void ReportCommands::mnuProp_Click()
     MenuChecks check(app_);
     if (!check.name(kAPortfolioMustBeSelected, QStringLiteral("Property")) || !check.font(1))
         return;
-    if (!FileHasRecords(app_.settings.DataPath + app_.pf.ProFile.trimmed())) {
+    if (!FileHasRecords(dataFile(app_.settings.DataPath, app_.pf.ProFile.trimmed()))) {
         app_.prompter->info(QStringLiteral("There are no PROPERTY transactions for this portfolio"),
                             QStringLiteral("Property"));
         return;

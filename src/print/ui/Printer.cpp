@@ -1,4 +1,5 @@
 #include "print/ui/Printer.h"
+#include "core/FileHelpers.h"
 #include "core/PrintState.h"
 #include <QDesktopServices>
 #include <QDir>
@@ -19,7 +20,7 @@ QString defaultPdfFile()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    return QDir(folder).filePath(QStringLiteral("vemo.pdf"));
+    return dataFile(folder, QStringLiteral("vemo.pdf"));
 }
 
 QPrinter& programPrinter(PrintState& ps)

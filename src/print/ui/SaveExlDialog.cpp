@@ -137,7 +137,7 @@ void SaveExl::Command1_Click()
         app_.prompter->message(QStringLiteral("Invalid file name"), QStringLiteral("Save as Excel File"));
         return;
     }
-    choice_ = SaveChoice{dir + name, dir, f};
+    choice_ = SaveChoice{dataFile(dir, name), dir, f};
     answered_ = true;
     accept();
 }
@@ -225,7 +225,7 @@ std::optional<SaveChoice> AskSaveAsSpreadsheet(App& app, const QString& defaultN
         app.settings.XLPath = choice->folder;
         // Failing to remember the folder does not stop the save; it is reported.
         FileError err;
-        if (!ini::write(GetWindowsFolder() + QStringLiteral("vemo.ini"), SavedAsXL, XLFiles,
+        if (!ini::write(dataFile(GetWindowsFolder(), QStringLiteral("vemo.ini")), SavedAsXL, XLFiles,
                         app.settings.XLPath.trimmed(), &err))
             ShowFileError(*app.prompter, err);
     }
