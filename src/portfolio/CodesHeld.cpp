@@ -1,4 +1,6 @@
 #include "portfolio/CodesHeld.h"
+#include "portfolio/PortfolioFiles.h"
+#include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "core/App.h"
@@ -75,7 +77,7 @@ private:
 void scanAll(const QString& dataPath, Collector& c, bool withDividends, CodeListResult& result)
 {
     std::vector<PFHeadRecord> regs;
-    if (FileError e = RecordFile<PFHeadRecord>(dataFile(dataPath, QStringLiteral("PFHEAD.JUV"))).readAll(regs)) {
+    if (FileError e = RecordFile<PFHeadRecord>(dataFile(dataPath, PFHeadFile)).readAll(regs)) {
         result.error = e;
         return;
     }

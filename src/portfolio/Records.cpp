@@ -18,9 +18,4 @@ VEMO_RECORD_CODEC_IMPL(CodeHeldRecord)
 
 #undef VEMO_RECORD_CODEC_IMPL
 
-QString portfolioFileName(int n, const QString& extension)
-{
-    return QStringLiteral("DORI%1.%2").arg(n).arg(extension);
-}
-
 } // namespace vemo

@@ -398,7 +398,4 @@ static_assert(reccodec::layoutLength<AsxRecord>() == AsxRecord::Length);
 static_assert(reccodec::layoutLength<MiscRecord>() == MiscRecord::Length);
 static_assert(reccodec::layoutLength<CodeHeldRecord>() == CodeHeldRecord::Length);
 
-// A file name of portfolio n: n in decimal digits, no leading zeros ("EQY" -> "DORI7.EQY").
-QString portfolioFileName(int n, const QString& extension);
-
 } // namespace vemo

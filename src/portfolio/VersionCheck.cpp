@@ -1,5 +1,6 @@
 #include "portfolio/VersionCheck.h"
 #include "portfolio/OldRecords.h"
+#include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"

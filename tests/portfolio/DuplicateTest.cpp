@@ -1,5 +1,6 @@
 // Duplicating the selected portfolio into a free slot.
-#include "portfolio/PortfolioTools.h"
+#include "portfolio/Duplicate.h"
+#include "portfolio/PortfolioRegister.h"
 #include "core/Ini.h"
 #include "support/PortfolioFixture.h"
 

@@ -1,5 +1,6 @@
 // Byte layouts of the record types: every field at its offset, in its stored form.
 #include "portfolio/OldRecords.h"
+#include "portfolio/PortfolioFiles.h"
 #include "portfolio/Records.h"
 #include "support/RecordFixtures.h"
 #include <gtest/gtest.h>

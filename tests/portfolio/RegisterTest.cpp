@@ -1,5 +1,5 @@
 // The portfolio register and the logic of the portfolio list.
-#include "portfolio/PortfolioRegister.h"
+#include "portfolio/PortfolioList.h"
 #include "core/Ini.h"
 #include "core/Sheet.h"
 #include "support/GoldenCsv.h"

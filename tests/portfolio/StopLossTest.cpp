@@ -1,5 +1,5 @@
 // The stop-loss percentage of the selected portfolio.
-#include "portfolio/PortfolioTools.h"
+#include "portfolio/StopLoss.h"
 #include "support/PortfolioFixture.h"
 
 using namespace vemo;

@@ -1,6 +1,6 @@
 // Conversion of old equity files and the version check of the transaction files.
 #include "portfolio/OldRecords.h"
-#include "portfolio/PortfolioRegister.h"
+#include "portfolio/PortfolioList.h"
 #include "portfolio/VersionCheck.h"
 #include "core/SettingsStore.h"
 #include "support/PortfolioFixture.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A data folder of portfolios for one test: the register and data files built from records,
 // and an App wired to a scripted prompter and a fake shell.
+#include "portfolio/PortfolioFiles.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "core/App.h"

@@ -1,5 +1,5 @@
 #include "portfolio/ui/PFCopyWindow.h"
-#include "portfolio/PortfolioTools.h"
+#include "portfolio/Duplicate.h"
 #include "core/App.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"

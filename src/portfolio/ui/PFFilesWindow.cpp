@@ -1,5 +1,5 @@
 #include "portfolio/ui/PFFilesWindow.h"
-#include "portfolio/PortfolioTools.h"
+#include "portfolio/PortfolioFileList.h"
 #include "core/App.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The portfolio list: the 99 portfolios of the register, where a portfolio is named, renamed,
 // removed and selected. The logic lives in PortfolioList.
-#include "portfolio/PortfolioRegister.h"
+#include "portfolio/PortfolioList.h"
 #include <QWidget>
 
 class QLabel;

@@ -1,5 +1,5 @@
 #include "portfolio/ui/SpLossDialog.h"
-#include "portfolio/PortfolioTools.h"
+#include "portfolio/StopLoss.h"
 #include "core/App.h"
 #include "core/WindowNames.h"
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 // The file names of the selected portfolio.
 #include "portfolio/ui/PFFilesWindow.h"
-#include "portfolio/PortfolioTools.h"
+#include "portfolio/PortfolioFileList.h"
 #include "core/WindowNames.h"
 #include "support/PortfolioFixture.h"
 #include <QLabel>

@@ -1,16 +1,14 @@
-#include "portfolio/PortfolioTools.h"
+#include "portfolio/Duplicate.h"
+#include "portfolio/DivHeadings.h"
+#include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
-#include "portfolio/RecordFile.h"
-#include "portfolio/Records.h"
 #include "core/App.h"
-#include "core/ShellServices.h"
 #include "core/FileHelpers.h"
-#include "core/FileIO.h"
 #include "core/Format.h"
-#include "core/Ini.h"
-#include "core/Numbers.h"
+#include "core/ShellServices.h"
+#include <QDir>
 #include <QFileInfo>
-#include <cmath>
+#include <vector>
 
 namespace vemo {
 
@@ -18,8 +16,6 @@ namespace {
 const QString DupTitle = QStringLiteral("Duplicate Portfolio");
 const QString DupAskTitle = QStringLiteral("Duplicate");
 } // namespace
-
-// --- Duplicate portfolio -------------------------------------------------------------------
 
 QStringList FreePortfolioSlots(const QString& dataPath)
 {
@@ -152,109 +148,15 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         }))
         return fail(QStringLiteral("The files were copied, but the portfolio register could not be written."), e);
 
-    const QString section = QStringLiteral("DORI%1").arg(m);
-    for (int i = 0; i <= 5; ++i) {
-        const ExtDivHead& h = pf.ExtDivHeads[size_t(i)];
-        if (!WriteJuvIni(dp, section, QStringLiteral("Div%1").arg(i),
-                         h.heading + QLatin1Char(',') + QString::number(h.flag))) {
-            FileError e;
-            e.description = QDir::toNativeSeparators(dataFile(dp, QStringLiteral("JUV.ini")));
-            return fail(QStringLiteral("The portfolio was copied, but its dividend headings could not be written."), e);
-        }
+    if (!WriteDivHeadings(dp, m, pf.ExtDivHeads)) {
+        FileError e;
+        e.description = QDir::toNativeSeparators(dataFile(dp, QStringLiteral("JUV.ini")));
+        return fail(QStringLiteral("The portfolio was copied, but its dividend headings could not be written."), e);
     }
 
     done();
     app.prompter->message(QStringLiteral("Portfolio Duplicated"), DupTitle);
     return true;
-}
-
-// --- Stop-loss indicator -------------------------------------------------------------------
-
-QString StopLossExplanation()
-{
-    return QStringLiteral("\nThis procedure sets a Stop Loss (or Gain) indicator\nfor the selected portfolio.\n"
-                          "The CURRENT STATUS SUMMARY report will then show :-\n"
-                          "any stocks at the percentage or over in BLUE\n"
-                          "any stocks within 2% of that percentage in MAGENTA\n\n"
-                          "To set a Loss indicator of 10% : Enter as -10 \n"
-                          "To set a Gain indicator of 10%  : Enter as  10 \n");
-}
-
-namespace {
-// The register record of the current portfolio number, when it names a portfolio.
-bool currentRecordExists(const RegisterData& reg, int n)
-{
-    return !reg.error && n >= 1 && n <= MaxPortfolios && n <= reg.recordCount
-        && !reg.names[size_t(n)].isEmpty();
-}
-} // namespace
-
-QString StopLossText(App& app)
-{
-    const int n = app.pf.number();
-    const RegisterData reg = ReadRegister(app.settings.DataPath);
-    if (!currentRecordExists(reg, n))
-        return {};
-    return NumText(reg.stopPcts[size_t(n)]);
-}
-
-bool SaveStopLoss(App& app, const QString& text)
-{
-    double v = 0;
-    if (!text.trimmed().isEmpty()) {
-        if (!IsValidNumber(*app.prompter, text))
-            return false;
-        v = Val(text);
-    }
-    const auto pct = CInt(v);  // halves to the even neighbour
-    if (!pct) {
-        app.prompter->beep();
-        app.prompter->message(QStringLiteral("Enter a whole percentage from -32768 to 32767"),
-                              QStringLiteral(" Data Input "));
-        return false;
-    }
-    const int n = app.pf.number();
-    const QString dp = app.settings.DataPath;
-    const RegisterData reg = ReadRegister(dp);
-    if (currentRecordExists(reg, n)) {
-        if (FileError e = UpdateRegisterRecord(dp, n, [&](PFHeadRecord& rec) { rec.StopPct = *pct; })) {
-            ShowFileError(*app.prompter, e);
-            return false;
-        }
-    }
-    app.pf.StopLossPct = *pct;
-    return true;
-}
-
-// --- Portfolio file list -------------------------------------------------------------------
-
-PFFileListContent PortfolioFileList(const App& app)
-{
-    PFFileListContent c;
-    c.folder = app.settings.DataPath.trimmed();
-    if (app.pf.PFName.trimmed().isEmpty()) {
-        c.caption = QStringLiteral("NO PORTFOLIO SELECTED");
-        return c;
-    }
-    c.caption = app.pf.PFName.trimmed();
-    const QString n = app.pf.PFNum.trimmed();
-    // Names are case-sensitive here: a file shows as it is on disk, a missing one as the
-    // program creates it.
-    const auto onDisk = [&](const char* ext) {
-        const QString name = QStringLiteral("DORI") + n + QLatin1Char('.') + QLatin1String(ext);
-        return QFileInfo(files::resolve(dataFile(c.folder, name))).fileName();
-    };
-    c.eqy = onDisk("EQY");
-    c.div = onDisk("DIV");
-    c.pro = onDisk("PRO");
-    c.dep = onDisk("DEP");
-    c.opt = onDisk("OPT");
-    c.adj = onDisk("ADJ");
-    if (app.settings.LimitBanks)
-        c.banks = QStringLiteral("Bank1 to") + NumText(app.settings.Banks) + QStringLiteral(".dat");
-    else
-        c.banks = QStringLiteral("Bank") + n + QStringLiteral(".b1 to .b") + QString::number(app.settings.Banks);
-    return c;
 }
 
 } // namespace vemo

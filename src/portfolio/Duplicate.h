@@ -1,0 +1,23 @@
+#pragma once
+// Create Duplicate Portfolio: the selected portfolio with its files copied into a free slot.
+#include <QString>
+#include <QStringList>
+
+namespace vemo {
+
+struct App;
+
+// The free slots of the register as the list shows them (" 7"); empty when the register has
+// no record, more than 99, or no free slot.
+QStringList FreePortfolioSlots(const QString& dataPath);
+inline const QString NoFreePortfolios = QStringLiteral("No Free Portfolios available");
+
+// The instructions of the duplicate window.
+QString DuplicateInstructions();
+
+// Duplicate pressed with `chosen` (the chosen entry of the list of free slots). Returns true
+// when the window is to close. The copies are made under temporary names and put in place
+// only when every one of them succeeded.
+bool DuplicatePortfolio(App& app, const QString& chosen);
+
+} // namespace vemo

@@ -1,0 +1,26 @@
+#pragma once
+// The names of a portfolio's data files, and which portfolios have files in the data folder.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vemo {
+
+// A file name of portfolio n: n in decimal digits, no leading zeros ("EQY" -> "DORI7.EQY").
+QString portfolioFileName(int n, const QString& extension);
+
+// The data-file names of portfolio n, without folder.
+struct PortfolioFileNames {
+    QString eqy, div, pro, dep, opt, bank, adj;
+};
+PortfolioFileNames PortfolioFiles(int n, bool limitBanks);
+
+// The ledger files of portfolio n's own bank accounts ("Bank7.b1", "Bank7.b12", ...) that
+// exist in the data folder; full paths. Never the shared ledgers of one common bank list.
+QStringList PortfolioBankLedgers(const QString& dataPath, int n);
+
+// The numbers (1 to `maxNumber`) of the portfolios that have a file DORI<n>.<ext> in the data
+// folder, whatever the letter case of its name.
+QList<int> PortfoliosWithFile(const QString& dataPath, const QString& ext, int maxNumber);
+
+} // namespace vemo

@@ -1,0 +1,299 @@
+#include "portfolio/PortfolioList.h"
+#include "portfolio/DivHeadings.h"
+#include "portfolio/RecordFile.h"
+#include "portfolio/VersionCheck.h"
+#include "core/App.h"
+#include "core/FileHelpers.h"
+#include "core/Ini.h"
+#include "core/MainCaption.h"
+#include "core/ShellServices.h"
+#include "core/WindowNames.h"
+
+namespace vemo {
+
+namespace {
+
+const QString ListTitle = QStringLiteral("Portfolio List");
+
+} // namespace
+
+PortfolioList::PortfolioList(App& app) : app_(app) {}
+
+QString PortfolioList::name(int row) const
+{
+    return row >= 1 && row <= MaxPortfolios ? data_.names[size_t(row)] : QString();
+}
+
+void PortfolioList::markFiles()
+{
+    eqy_.fill(false);
+    div_.fill(false);
+    for (int n : PortfoliosWithFile(app_.settings.DataPath, QStringLiteral("EQY"), MaxPortfolios))
+        eqy_[size_t(n)] = true;
+    for (int n : PortfoliosWithFile(app_.settings.DataPath, QStringLiteral("DIV"), MaxPortfolios))
+        div_[size_t(n)] = true;
+}
+
+void PortfolioList::load()
+{
+    app_.pf.PFSelected = true;
+    changed_ = false;
+    loadFailed_ = false;
+
+    data_ = ReadRegister(app_.settings.DataPath);
+    if (data_.error) {
+        loadFailed_ = true;
+        ShowFileError(*app_.prompter, data_.error);
+    } else if (data_.damaged) {
+        app_.prompter->message(
+            QStringLiteral("The portfolio register %1 is damaged: its length is not a whole number "
+                           "of records.\nThe list shows what could be read; it will not be saved "
+                           "over the register.")
+                .arg(files::resolve(dataFile(app_.settings.DataPath, PFHeadFile))),
+            ListTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+    }
+    markFiles();
+
+    // Preselection: the last portfolio selected, row 9 without one.
+    const QString last = ReadJuvIni(app_.settings.DataPath, QStringLiteral("Portfolio"),
+                                    QStringLiteral("LastPF"));
+    row_ = IniInt(last, 9, 1, MaxPortfolios);
+    app_.hand.CurRow = row_;
+}
+
+void PortfolioList::highlight(int row)
+{
+    if (row >= 1 && row <= MaxPortfolios)
+        row_ = row;
+}
+
+PortfolioFileNames PortfolioList::rowFiles() const
+{
+    return PortfolioFiles(row_, app_.settings.LimitBanks);
+}
+
+std::int16_t PortfolioList::rowStopPct() const
+{
+    return data_.stopPcts[size_t(row_)];
+}
+
+bool PortfolioList::select()
+{
+    const int n = row_;
+    const QString nm = name(n);
+    if (nm.isEmpty()) {
+        app_.prompter->message(QStringLiteral("Portfolio must have a name to be selected "),
+                               QStringLiteral("Select Portfolio"));
+        return false;
+    }
+    const QString dp = app_.settings.DataPath;
+    const PortfolioFileNames f = rowFiles();
+    CurrentPortfolio& pf = app_.pf;
+    pf.PFNum = NumText(n);
+    pf.PFName = nm;
+    pf.EqyFile = f.eqy;
+    pf.DivFile = f.div;
+    pf.ProFile = f.pro;
+    pf.DepFile = f.dep;
+    pf.OptFile = f.opt;
+    pf.PFAdjFile = f.adj;
+    pf.HINFile = dataFile(dp, QStringLiteral("HIN%1.dat").arg(n));
+    // The register may have a newer stop percentage than the list read (the stop-loss window
+    // writes it while the list is hidden).
+    pf.StopLossPct = ReadStopPct(dp, n).value_or(data_.stopPcts[size_t(n)]);
+
+    if (app_.shell)
+        app_.shell->setPortfolioCaption(MainCaption(dp, CaptionFor::Selected), pf.PFName);
+    LoadDivHeadings(app_);
+    WriteJuvIni(dp, QStringLiteral("Portfolio"), QStringLiteral("LastPF"), QString::number(n));
+
+    EquityCheck(app_);
+    CheckVer7(app_);
+    if (app_.shell)
+        app_.shell->setBusy(false);
+
+    if (changed_ && askSaveChanges())
+        save();
+
+    pf.PFSelected = true;
+    if (app_.hand.ModeCode == 6 || app_.hand.ModeCode == 5) {
+        app_.hand.ModeCode = 0;
+        if (app_.shell)
+            app_.shell->openWindow(Win::Combine);
+    }
+    return true;
+}
+
+void PortfolioList::nameEdited(int row, const QString& text)
+{
+    if (row < 1 || row > MaxPortfolios)
+        return;
+    const QString dp = app_.settings.DataPath;
+    // The register field holds 39 characters; the list shows what will be stored.
+    const QString typed = text.trimmed().left(39).trimmed();
+    data_.names[size_t(row)] = typed;
+    row_ = row;
+
+    if (!typed.isEmpty()) {
+        // A named portfolio has its equity and dividend files at once; failures are ignored.
+        RawRecordFile(dataFile(dp, portfolioFileName(row, QStringLiteral("EQY"))), EqyRecord::Length)
+            .ensureExists();
+        RawRecordFile(dataFile(dp, portfolioFileName(row, QStringLiteral("DIV"))), DivRecord::Length)
+            .ensureExists();
+        eqy_[size_t(row)] = files::exists(dataFile(dp, portfolioFileName(row, QStringLiteral("EQY"))));
+        div_[size_t(row)] = files::exists(dataFile(dp, portfolioFileName(row, QStringLiteral("DIV"))));
+    } else {
+        const QString title = QStringLiteral("Delete data files");
+        const bool limit = app_.settings.LimitBanks;
+        const PortfolioFileNames f = PortfolioFiles(row, limit);
+        const bool first = app_.prompter->askYesNo(
+            QStringLiteral("You have removed the Portfolio Name.\nDo you want to DELETE the data "
+                           "files for this portfolio ?\n\nWARNING - Selecting YES will erase this "
+                           "portfolio's data files"),
+            title);
+        QStringList paths;
+        for (const QString& nm : {f.eqy, f.div, f.pro, f.dep, f.opt})
+            paths << dataFile(dp, nm);
+        if (!limit)
+            paths << dataFile(dp, f.bank);
+        paths << dataFile(dp, f.adj);
+        if (first && app_.prompter->askYesNo(QStringLiteral("Delete \n") + paths.join(QLatin1Char('\n')), title)) {
+            // Only this portfolio's own files; a shared bank list and its ledgers stay.
+            for (const QString& p : paths)
+                files::remove(p);
+            if (!limit)
+                for (const QString& p : PortfolioBankLedgers(dp, row))
+                    files::remove(p);
+            eqy_[size_t(row)] = false;
+            div_[size_t(row)] = false;
+
+            // The current portfolio no longer has its files: it is no longer selected.
+            if (app_.pf.number() == row && !app_.pf.PFName.trimmed().isEmpty()) {
+                const bool loaded = app_.pf.PFSelected;
+                app_.pf = CurrentPortfolio{};
+                app_.pf.PFSelected = loaded;
+                if (app_.shell)
+                    app_.shell->setPortfolioCaption(MainCaption(dp, CaptionFor::Selected), QString());
+            }
+        }
+        // The highlight moves to the nearest named row: below row 1, else above.
+        int found = 0;
+        if (row == 1) {
+            for (int r = 1; r <= MaxPortfolios && !found; ++r)
+                if (!name(r).isEmpty())
+                    found = r;
+        } else {
+            for (int r = row; r >= 1 && !found; --r)
+                if (!name(r).isEmpty())
+                    found = r;
+        }
+        if (found)
+            row_ = found;
+    }
+    changed_ = true;
+}
+
+bool PortfolioList::save()
+{
+    const QString dp = app_.settings.DataPath;
+    if (readOnly()) {
+        app_.prompter->message(
+            QStringLiteral("The portfolio register could not be read in full, so the list is not "
+                           "saved over it.\nRestore the register from a backup, then open the list again."),
+            ListTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
+    if (app_.shell)
+        app_.shell->setBusy(true);
+
+    // Stop percentages and the spare byte are not edited here: keep what the register holds
+    // now, which the stop-loss window may have changed since the list was read.
+    const RegisterData now = ReadRegister(dp);
+    RegisterData out = data_;
+    if (!now.error && !now.damaged)
+        for (int i = 1; i <= MaxPortfolios; ++i) {
+            if (i <= now.recordCount) {
+                out.stopPcts[size_t(i)] = now.stopPcts[size_t(i)];
+                out.spare1[size_t(i)] = now.spare1[size_t(i)];
+            }
+        }
+    for (int i = 1; i <= MaxPortfolios; ++i) {
+        if (out.names[size_t(i)].isEmpty())
+            continue;
+        RawRecordFile(dataFile(dp, portfolioFileName(i, QStringLiteral("EQY"))), EqyRecord::Length)
+            .ensureExists();
+        RawRecordFile(dataFile(dp, portfolioFileName(i, QStringLiteral("DIV"))), DivRecord::Length)
+            .ensureExists();
+    }
+
+    const FileError err = WriteRegister(dp, out);
+    if (app_.shell)
+        app_.shell->setBusy(false);
+    if (err) {
+        ShowFileError(*app_.prompter, err);
+        return false;
+    }
+    data_.stopPcts = out.stopPcts;
+    data_.spare1 = out.spare1;
+    data_.recordCount = MaxPortfolios;
+    if (app_.shell)
+        app_.shell->showSaved();
+    changed_ = false;
+    return true;
+}
+
+bool PortfolioList::askSaveChanges()
+{
+    return app_.prompter->askYesNo(QStringLiteral("Portfolio List has changed \n Save changes? "),
+                                   ListTitle);
+}
+
+bool PortfolioList::queryClose()
+{
+    if (changed_ && askSaveChanges()) {
+        save();
+        return false;
+    }
+    closed();
+    return true;
+}
+
+void PortfolioList::closed()
+{
+    app_.pf.PFSelected = false;
+}
+
+void PortfolioList::styleNumberCell(Sheet& sheet, int row) const
+{
+    const CellRange cell{row, 1, row, 1};
+    if (hasEqy(row) || hasDiv(row))
+        sheet.setFill(cell, 1, Sheet::fromBgr(0x80FFFF));
+    else
+        sheet.setFill(cell, 0, Sheet::fromBgr(0xFFFFFF));
+    if (hasDiv(row))
+        sheet.setBorder(cell, true, true, true, true, true, 1, Sheet::fromBgr(0x000000));
+    else
+        sheet.setBorder(cell, false, false, false, false, false, 1, Sheet::fromBgr(0xC0C0C0));
+}
+
+void PortfolioList::fillSheet(Sheet& sheet, const std::optional<SheetFont>& font) const
+{
+    sheet.clear();
+    sheet.setMaxRow(MaxPortfolios);
+    sheet.setMaxCol(2);
+    sheet.setColText(1, QStringLiteral("No."));
+    sheet.setColText(2, QStringLiteral("Portfolio Name"));
+    sheet.setColLocked(1, true);
+    for (int i = 1; i <= MaxPortfolios; ++i) {
+        sheet.setText(i, 1, NumText(i));
+        sheet.setText(i, 2, name(i));
+        styleNumberCell(sheet, i);
+    }
+    sheet.setAlignment(CellRange{1, 1, MaxPortfolios, 1}, HAlign::Center, VAlign::Center);
+    if (font)
+        sheet.setFont(CellRange{1, 1, MaxPortfolios, 2}, *font);
+    sheet.setSelection(row_, 2, row_, 2);
+    sheet.setActiveCell(row_, 2);
+}
+
+} // namespace vemo

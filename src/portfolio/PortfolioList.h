@@ -1,0 +1,71 @@
+#pragma once
+// The logic of the portfolio list: highlighting, SELECT, naming, removing and saving the
+// register. The list window only shows this and forwards its events.
+#include "core/Sheet.h"
+#include "portfolio/PortfolioFiles.h"
+#include "portfolio/PortfolioRegister.h"
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace vemo {
+
+struct App;
+
+// The logic of the portfolio list window PFSel.
+class PortfolioList {
+public:
+    explicit PortfolioList(App& app);
+
+    // Opening the list: reads the register, marks the rows with data files and highlights
+    // the last portfolio selected (row 9 when there is none). Reports a failure and keeps
+    // what was read.
+    void load();
+
+    const RegisterData& data() const { return data_; }
+    QString name(int row) const;
+    bool hasEqy(int row) const { return row >= 1 && row <= MaxPortfolios && eqy_[row]; }
+    bool hasDiv(int row) const { return row >= 1 && row <= MaxPortfolios && div_[row]; }
+    bool readOnly() const { return data_.damaged || loadFailed_; }
+
+    // The highlighted row. Highlighting does not touch the current portfolio; only SELECT does.
+    int highlighted() const { return row_; }
+    void highlight(int row);
+    QString label1() const { return name(row_); }
+    PortfolioFileNames rowFiles() const;
+    std::int16_t rowStopPct() const;
+
+    // SELECT on the highlighted row. False when refused; a refusal changes nothing.
+    bool select();
+
+    // The end of an edit of row `row`'s name cell.
+    void nameEdited(int row, const QString& text);
+    bool listChanged() const { return changed_; }
+
+    // SavePFHead. True when the register is in place.
+    bool save();
+
+    // A close request: false when the user chose to save instead (the list stays open).
+    bool queryClose();
+    // Close button and an accepted close request.
+    void closed();
+
+    // Fills the grid of the window: 99 rows, the numbers, names, fills and borders, in
+    // `font` when one is given.
+    void fillSheet(Sheet& sheet, const std::optional<SheetFont>& font = std::nullopt) const;
+    void styleNumberCell(Sheet& sheet, int row) const;
+
+private:
+    bool askSaveChanges();
+    void markFiles();
+
+    App& app_;
+    RegisterData data_;
+    std::array<bool, MaxPortfolios + 1> eqy_{}, div_{};
+    int row_ = 9;
+    bool changed_ = false;
+    bool loadFailed_ = false;
+};
+
+} // namespace vemo
