@@ -1,4 +1,5 @@
 #include "portfolio/Lookups.h"
+#include "portfolio/AsxCodeList.h"
 #include "core/FileHelpers.h"
 #include "portfolio/RecordFile.h"
 #include "core/Cp1252.h"
@@ -30,20 +31,17 @@ bool isLaterInstalment(const FixedText<1>& type)
 
 QString GetAsxCodeName(const QString& dataPath, const QString& code)
 {
-    RecordFile<AsxRecord> file(dataFile(dataPath, QStringLiteral("ASXCodes.lst")));
-    if (file.ensureExists())
-        return {};
     bool lossy = false;
     const QByteArray wanted = cp1252::encode(code.trimmed(), &lossy);
     if (lossy)
         return {};  // no stored code can hold it
     QString name;
-    file.forEach([&](const AsxRecord& r, qint64) {
+    ScanAsxCodeList(dataPath, [&](const AsxRecord& r) {
         if (r.Code.trimmedBytes() != wanted)
             return true;
         name = r.SecName.trimmed();
         return false;
-    });
+    }, true);
     return name;
 }
 

@@ -7,6 +7,7 @@
 // numbers zero-padded), so a code never interleaves with a longer code that begins with it,
 // and ten or more parcels of one code and date keep their numeric order. Records with equal
 // keys keep their file order.
+#include "portfolio/AsxCodeList.h"
 #include "portfolio/Records.h"
 #include "core/FileIO.h"
 #include <QByteArray>
@@ -41,7 +42,6 @@ void SortCodeRecords(std::vector<AsxRecord>& records);
 void SortCodeRecords(std::vector<MiscRecord>& records);
 
 
-inline const QString AsxCodesFile = QStringLiteral("ASXCodes.lst");
 inline const QString MiscCodesFile = QStringLiteral("MisCodes.DAT");
 
 // A code in upper case, character by character; a character whose capital has no place in

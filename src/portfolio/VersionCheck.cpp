@@ -1,5 +1,6 @@
 #include "portfolio/VersionCheck.h"
 #include "portfolio/OldRecords.h"
+#include "portfolio/AsxCodeList.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
@@ -209,40 +210,17 @@ Step rewriteOptions(App& app, const QString& path)
     });
 }
 
-struct AsxEntry {
-    QString code;
-    QString indClass;
-};
-
-// Reads ASXCodes.lst (whole records only); creates it empty when missing.
-std::vector<AsxEntry> readAsxList(const QString& dataPath)
-{
-    std::vector<AsxEntry> out;
-    const QString path = dataFile(dataPath, QStringLiteral("ASXCodes.lst"));
-    if (!files::exists(path)) {
-        RawRecordFile(path, AsxRecord::Length).ensureExists();
-        return out;
-    }
-    FileError err;
-    const QByteArray raw = files::readAll(path, &err);
-    for (qsizetype at = 0; at + AsxRecord::Length <= raw.size(); at += AsxRecord::Length) {
-        const AsxRecord r = AsxRecord::decode(QByteArrayView(raw.constData() + at, AsxRecord::Length));
-        out.push_back({r.Code.trimmed(), r.IndClass.toString()});
-    }
-    return out;
-}
-
-QString classOf(const std::vector<AsxEntry>& list, const QString& code)
+QString classOf(const std::vector<AsxRecord>& list, const QString& code)
 {
     const QString c = code.trimmed();
-    if (c.isEmpty() || list.empty())
+    if (c.isEmpty())
         return {};
-    for (const AsxEntry& e : list)
-        if (e.code == c) {
-            const QString t = e.indClass.trimmed();
+    for (const AsxRecord& r : list)
+        if (r.Code.trimmed() == c) {
+            const QString t = r.IndClass.trimmed();
             if (IsNumericText(t))
                 return QStringLiteral("%1").arg(qlonglong(std::llround(Val(t))), 3, 10, QLatin1Char('0'));
-            return e.indClass;
+            return r.IndClass.toString();
         }
     return {};
 }
@@ -256,7 +234,9 @@ QString EqtFileFor(const QString& eqyFile)
 
 QString GetIndustryClass(const QString& dataPath, const QString& code)
 {
-    return classOf(readAsxList(dataPath), code);
+    std::vector<AsxRecord> list;
+    ReadAsxCodeList(dataPath, list, true);  // a list that cannot be read names no class
+    return classOf(list, code);
 }
 
 ConvertResult ConvertTo97(App& app, const QString& eqyFile, bool quiet)
@@ -384,10 +364,10 @@ bool CheckVer7(App& app)
         int markAt;
     };
     const Probe probes[] = {
-        {app.pf.EqyFile, EqyRecord::Length, 172},
-        {app.pf.ProFile, ProRecord::Length, 102},
-        {app.pf.DepFile, DepRecord::Length, 84},
-        {app.pf.OptFile, OptRecord::Length, 200},
+        {app.pf.EqyFile, EqyRecord::Length, reccodec::offsetOf(&EqyRecord::VerMark)},
+        {app.pf.ProFile, ProRecord::Length, reccodec::offsetOf(&ProRecord::VerMark)},
+        {app.pf.DepFile, DepRecord::Length, reccodec::offsetOf(&DepRecord::VerMark)},
+        {app.pf.OptFile, OptRecord::Length, reccodec::offsetOf(&OptRecord::VerMark)},
     };
     bool old = false;
     for (const Probe& p : probes) {
@@ -492,8 +472,14 @@ bool CheckPortfolioFiles(App& app)
     files::writeAtomic(dataFile(dp, QStringLiteral("temp.wk1")),
                        codes.isEmpty() ? QByteArray() : (codes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     QHash<QString, std::int16_t> classes;
+    // A code list that cannot be read is reported, and the classes already in the records stay.
+    bool classesKnown = true;
+    std::vector<AsxRecord> asx;
     if (!codes.isEmpty()) {
-        const std::vector<AsxEntry> asx = readAsxList(dp);
+        if (FileError e = ReadAsxCodeList(dp, asx, true)) {
+            ShowFileError(*app.prompter, e);
+            classesKnown = false;
+        }
         for (const QString& c : codes) {
             if (classes.contains(c))
                 continue;
@@ -522,7 +508,8 @@ bool CheckPortfolioFiles(App& app)
             const bool keep = !old && t == QLatin1String("S") && r.InstFlag == QLatin1String("I");
             r.InstFlag = instalment || keep ? QStringLiteral("I") : QString();
             clampOldGst(r.GSTPaid, old, Money{});
-            r.IndClass = classes.value(r.Code.trimmed().toUpper(), 0);
+            if (classesKnown)
+                r.IndClass = classes.value(r.Code.trimmed().toUpper(), 0);
             r.VerMark = CurrentVerMark;
             r.Spare.clear();
         });

@@ -1,4 +1,5 @@
 #include "reflists/CodeLookups.h"
+#include "portfolio/AsxCodeList.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
@@ -10,8 +11,7 @@ namespace vemo {
 FileError GetAsxCodeInfo(const App& app, const QString& code, QString& name, QString& indClass)
 {
     const QString wanted = code.trimmed();
-    const RecordFile<AsxRecord> file(dataFile(app.settings.DataPath, AsxCodesFile));
-    return file.forEach([&](const AsxRecord& r, qint64) {
+    return ScanAsxCodeList(app.settings.DataPath, [&](const AsxRecord& r) {
         if (UpperCode(r.Code.toString()).trimmed() != wanted)
             return true;
         name = r.SecName.toString();

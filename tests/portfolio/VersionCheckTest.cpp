@@ -362,3 +362,33 @@ TEST_F(VersionCheck, IndustryClassLookUp)
     EXPECT_EQ(GetIndustryClass(app.settings.DataPath, "XYZ"), "n/a");
     EXPECT_EQ(GetIndustryClass(app.settings.DataPath, "  "), "");
 }
+
+TEST_F(VersionCheck, ADamagedCodeListIsReportedAndTheClassesStay)
+{
+    EqyRecord buy = eqyRec("BHP", "B");
+    buy.IndClass = 12;
+    writeRecords<EqyRecord>(path("DORI3.EQY"), {buy});
+    const QByteArray list = AsxRecord{"BHP", "BHP Ltd", "", "044", ""}.encode() + "xx";
+    dir.write("ASXCodes.lst", list);  // not a whole number of records
+
+    ASSERT_TRUE(CheckPortfolioFiles(app));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->title, "Error");
+    const auto e = readRecords<EqyRecord>(path("DORI3.EQY"));
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].IndClass, 12);  // not 0, not 44 from a list that was refused
+    EXPECT_EQ(e[0].VerMark, "7");  // the rest of the check went on
+    EXPECT_EQ(dir.read("ASXCodes.lst"), list);
+    EXPECT_EQ(GetIndustryClass(app.settings.DataPath, "BHP"), "");
+}
+
+TEST_F(VersionCheck, VersionMarksLieWhereTheLayoutsPutThem)
+{
+    // The record layouts of the four files whose first record the selection probes.
+    EXPECT_EQ(reccodec::offsetOf(&EqyRecord::VerMark), 172);
+    EXPECT_EQ(reccodec::offsetOf(&ProRecord::VerMark), 102);
+    EXPECT_EQ(reccodec::offsetOf(&DepRecord::VerMark), 84);
+    EXPECT_EQ(reccodec::offsetOf(&OptRecord::VerMark), 200);
+    const QByteArray bytes = eqyRec("BHP", "B").encode();
+    EXPECT_EQ(bytes.at(reccodec::offsetOf(&EqyRecord::VerMark)), '7');
+}

@@ -1,0 +1,27 @@
+#include "portfolio/AsxCodeList.h"
+#include "portfolio/RecordFile.h"
+
+namespace vemo {
+
+FileError ScanAsxCodeList(const QString& dataPath, const std::function<bool(const AsxRecord&)>& fn,
+                          bool createMissing)
+{
+    const RecordFile<AsxRecord> file(dataFile(dataPath, AsxCodesFile));
+    if (createMissing && !files::exists(file.path()))
+        return file.ensureExists();
+    return file.forEach([&](const AsxRecord& r, qint64) { return fn(r); });
+}
+
+FileError ReadAsxCodeList(const QString& dataPath, std::vector<AsxRecord>& out, bool createMissing)
+{
+    out.clear();
+    FileError e = ScanAsxCodeList(dataPath, [&](const AsxRecord& r) {
+        out.push_back(r);
+        return true;
+    }, createMissing);
+    if (e)
+        out.clear();
+    return e;
+}
+
+} // namespace vemo
