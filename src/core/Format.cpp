@@ -1,4 +1,5 @@
 #include "core/Format.h"
+#include <QStringList>
 #include <charconv>
 #include <cmath>
 #include <cstdio>

@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 #include <memory>
+#include <QLabel>
+#include <QCoreApplication>
 
 using namespace vemo;
 

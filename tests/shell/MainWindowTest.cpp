@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <QMenuBar>
+#include <QCoreApplication>
 
 using namespace vemo;
 

@@ -6,6 +6,9 @@
 #include <QLockFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QTimer>
+#include <QCoreApplication>
 
 using namespace vemo;
 

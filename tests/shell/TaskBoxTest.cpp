@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <QEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
 
 using namespace vemo;
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <QLabel>
 
 using namespace vemo;
 

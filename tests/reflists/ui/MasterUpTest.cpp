@@ -5,6 +5,7 @@
 #include "support/CodeListFixture.h"
 #include <QRadioButton>
 #include <QTimer>
+#include <QApplication>
 
 using namespace vemo;
 
