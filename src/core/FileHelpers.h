@@ -7,9 +7,6 @@
 
 namespace vemo {
 
-// The one way a path is joined: `name` inside `folder`, which may or may not end in "/";
-// `name` alone when `folder` is empty.
-QString dataFile(const QString& folder, const QString& name);
 // A folder as the settings hold it: ending in "/" (an empty one stays empty).
 QString WithSlash(QString folder);
 

@@ -12,6 +12,17 @@
 #include <unistd.h>
 #include <utility>
 
+namespace vemo {
+
+QString dataFile(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace vemo
+
 namespace vemo::files {
 
 FaultHook faultHook = nullptr;
@@ -27,7 +38,7 @@ QString resolve(const QString& path)
     for (int i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];
         const QString base = cur.isEmpty() ? QStringLiteral(".") : cur;
-        QString next = cur.isEmpty() ? part : (cur.endsWith(QLatin1Char('/')) ? cur + part : cur + QLatin1Char('/') + part);
+        QString next = dataFile(cur, part);
         if (!QFileInfo::exists(next) && part != QLatin1String(".") && part != QLatin1String("..")) {
             const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             QString found;
@@ -38,11 +49,9 @@ QString resolve(const QString& path)
                 }
             if (found.isEmpty()) {
                 // Nothing matches from here on: keep the rest as given.
-                QStringList rest = parts.mid(i);
-                return cur.isEmpty() ? rest.join(QLatin1Char('/'))
-                                     : (cur.endsWith(QLatin1Char('/')) ? cur : cur + QLatin1Char('/')) + rest.join(QLatin1Char('/'));
+                return dataFile(cur, parts.mid(i).join(QLatin1Char('/')));
             }
-            next = cur.isEmpty() ? found : (cur.endsWith(QLatin1Char('/')) ? cur + found : cur + QLatin1Char('/') + found);
+            next = dataFile(cur, found);
         }
         cur = next;
     }
@@ -193,7 +202,7 @@ int openTemp(const QString& target, QString* name, FileError* err)
         return -1;
     }
     const QFileInfo fi(target);
-    const QString base = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QLatin1Char('.');
+    const QString base = dataFile(fi.absolutePath(), QLatin1Char('.') + fi.fileName() + QLatin1Char('.'));
     for (int tries = 0; tries < 100; ++tries) {
         *name = base + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
         const int fd = ::open(native(*name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

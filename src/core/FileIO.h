@@ -8,6 +8,10 @@
 
 namespace vemo {
 
+// The one way a path is joined: `name` inside `folder`, which may or may not end in "/";
+// `name` alone when `folder` is empty.
+QString dataFile(const QString& folder, const QString& name);
+
 // Error numbers of file operations, in the numbering the file-error messages use.
 namespace FileErr {
 constexpr int None = 0;

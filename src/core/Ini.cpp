@@ -1,4 +1,5 @@
 #include "core/Ini.h"
+#include "core/FileHelpers.h"
 #include "core/Cp1252.h"
 #include "core/Format.h"
 #include <QDir>
@@ -188,32 +189,33 @@ QString GetWindowsFolder()
     if (dir.isEmpty()) {
         QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
         if (config.isEmpty())
-            config = QDir::homePath() + QStringLiteral("/.config");
-        dir = config + QStringLiteral("/vemo");
+            config = dataFile(QDir::homePath(), QStringLiteral(".config"));
+        dir = dataFile(config, QStringLiteral("vemo"));
     }
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;
 }
 
+QString VemoIniFile()
+{
+    return dataFile(GetWindowsFolder(), QStringLiteral("vemo.ini"));
+}
+
 static QString juvFile(const QString& dataPath)
 {
-    QString d = dataPath;
-    if (!d.isEmpty() && !d.endsWith(QLatin1Char('/')))
-        d += QLatin1Char('/');
-    return d + QStringLiteral("JUV.ini");
+    return dataFile(dataPath, QStringLiteral("JUV.ini"));
 }
 
 QString ReadVemoIni(const QString& section, const QString& key)
 {
-    return ini::read(GetWindowsFolder() + QStringLiteral("vemo.ini"), section, key);
+    return ini::read(VemoIniFile(), section, key);
 }
 
 bool WriteVemoIni(const QString& section, const QString& key, const QString& value)
 {
-    const QString folder = GetWindowsFolder();
-    QDir().mkpath(folder);
-    return ini::write(folder + QStringLiteral("vemo.ini"), section, key, value);
+    QDir().mkpath(GetWindowsFolder());
+    return ini::write(VemoIniFile(), section, key, value);
 }
 
 QString ReadJuvIni(const QString& dataPath, const QString& section, const QString& key)
@@ -229,7 +231,7 @@ bool WriteJuvIni(const QString& dataPath, const QString& section, const QString&
 
 QString ReadTervaneIni(const QString& section, const QString& key)
 {
-    return ini::read(GetWindowsFolder() + QStringLiteral("tervane.ini"), section, key);
+    return ini::read(dataFile(GetWindowsFolder(), QStringLiteral("tervane.ini")), section, key);
 }
 
 int IniInt(const QString& text, int def, int lo, int hi)

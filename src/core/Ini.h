@@ -25,6 +25,8 @@ bool write(const QString& file, const QString& section, const QString& key,
 // The folder that holds vemo.ini and tervane.ini, ending in "/": $VEMO_WINDIR when set,
 // else $XDG_CONFIG_HOME/vemo (default ~/.config/vemo).
 QString GetWindowsFolder();
+// vemo.ini in that folder.
+QString VemoIniFile();
 
 QString ReadVemoIni(const QString& section, const QString& key);
 bool WriteVemoIni(const QString& section, const QString& key, const QString& value);

@@ -1,4 +1,5 @@
 #include "core/SettingsStore.h"
+#include "core/FileHelpers.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -38,8 +39,8 @@ QString storeFile(const QString& app)
 {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty())
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QLatin1Char('/') + app + QLatin1Char('/') + app + QStringLiteral(".conf");
+        config = dataFile(QDir::homePath(), QStringLiteral(".config"));
+    return dataFile(dataFile(config, app), app + QStringLiteral(".conf"));
 }
 
 std::unique_ptr<QSettings> openStore(const QString& app)

@@ -105,7 +105,7 @@ void SavePageMargins(const PrintState& ps)
     WriteVemoIni(PageSection, QStringLiteral("Orient"), StrNumber(double(ps.RepOrient)));
 }
 
-static QString marginFile(const QString& sysPath)
+QString MarginLinesFile(const QString& sysPath)
 {
     return files::resolve(dataFile(sysPath, QStringLiteral("VemoPt.dat")));
 }
@@ -113,7 +113,7 @@ static QString marginFile(const QString& sysPath)
 FileError WriteMarginLinesFile(const QString& sysPath, qint16 lines)
 {
     const QByteArray line = (StrNumber(double(lines)) + QStringLiteral(" \r\n")).toLatin1();
-    return files::writeAtomic(marginFile(sysPath), line);
+    return files::writeAtomic(MarginLinesFile(sysPath), line);
 }
 
 qint16 ParseMarginLines(const std::optional<QString>& answer)

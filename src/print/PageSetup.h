@@ -51,6 +51,7 @@ int printerLineStep(const PrintDevice& dev);
 void SavePageMargins(const PrintState& ps);
 
 // VemoPt.dat in the program folder holds PrnMarginLines (the settings loader reads it).
+QString MarginLinesFile(const QString& sysPath);
 // Rewrites the file whole (" 8 " and CR LF).
 FileError WriteMarginLinesFile(const QString& sysPath, qint16 lines);
 // The answer typed for the margin reduction: its number, rounded (halves to even); 8 for

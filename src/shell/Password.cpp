@@ -21,11 +21,6 @@ bool SodiumReady()
     return ready;
 }
 
-QString VemoIniFile()
-{
-    return GetWindowsFolder() + QStringLiteral("vemo.ini");
-}
-
 bool StoreCode(const QString& code)
 {
     return WriteVemoIni(Section, Key, code);

@@ -1,9 +1,11 @@
 #include "shell/SettingsLoader.h"
+#include "core/FileHelpers.h"
 #include "print/PrinterFonts.h"
 #include "print/ui/Printer.h"
 #include "core/App.h"
 #include "core/FinancialYear.h"
 #include "shell/Password.h"
+#include "print/PageSetup.h"
 #include "print/PrintDevice.h"
 #include "core/Format.h"
 #include "core/Ini.h"
@@ -22,22 +24,10 @@ namespace {
 
 const QString StartTitle = QStringLiteral("Vemo Portfolio Manager");
 
-QString VemoIniFile()
-{
-    return GetWindowsFolder() + QStringLiteral("vemo.ini");
-}
-
 // A folder value read whole (folder paths may be longer than an ordinary setting).
 QString ReadFolderKey(const QString& section, const QString& key)
 {
     return ExpandHomeFolder(ini::read(VemoIniFile(), section, key));
-}
-
-QString WithSlash(QString path)
-{
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
 }
 
 bool IsUnknown(const QString& v)
@@ -50,7 +40,7 @@ QString FolderOrDefault(App& app, const QString& value, const QString& sub)
 {
     if (!IsUnknown(value))
         return WithSlash(value);
-    const QString path = app.settings.SysPath.trimmed() + sub;
+    const QString path = dataFile(app.settings.SysPath.trimmed(), sub);
     MakeFolder(app.prompter, path);
     return path;
 }
@@ -77,7 +67,7 @@ void MeasureScreen(SettingsState& s)
 // 8 (the default reduction) when it holds a number outside 0 to 25.
 void ReadPrintMarginFile(App& app)
 {
-    QFile f(files::resolve(app.settings.SysPath + QStringLiteral("VemoPt.dat")));
+    QFile f(MarginLinesFile(app.settings.SysPath));
     if (!f.open(QIODevice::ReadOnly))
         return;
     const QString text = QString::fromLatin1(f.readLine(64));
@@ -170,14 +160,16 @@ void ApplyCommandLine(SettingsState& s, const QString& commandLine)
 
 QString DefaultSystemFolder()
 {
-    return WithSlash(QDir::homePath()) + QStringLiteral("vemowin/");
+    return dataFile(QDir::homePath(), QStringLiteral("vemowin/"));
 }
 
 QString ExpandHomeFolder(const QString& path)
 {
     const QString t = path.trimmed();
-    if (t == QLatin1String("~") || t.startsWith(QLatin1String("~/")))
-        return QDir::homePath() + t.mid(1);
+    if (t == QLatin1String("~"))
+        return QDir::homePath();
+    if (t.startsWith(QLatin1String("~/")))
+        return dataFile(QDir::homePath(), t.mid(2));
     return t;
 }
 

@@ -1,4 +1,5 @@
 #include "shell/SingleInstance.h"
+#include "core/FileHelpers.h"
 #include <QDir>
 #include <QLockFile>
 
@@ -12,7 +13,7 @@ SingleInstance::Lock SingleInstance::tryLock(const QString& folder)
 {
     if (lock_ && lock_->isLocked())
         return Lock::Held;
-    path_ = QDir(folder).filePath(name_ + QStringLiteral(".lock"));
+    path_ = dataFile(folder, name_ + QStringLiteral(".lock"));
     lock_ = std::make_unique<QLockFile>(path_);
     // Never stale by age: only a lock whose process has gone is taken over.
     lock_->setStaleLockTime(0);

@@ -24,7 +24,7 @@ struct WindowTraits {
     int help = 0;                  // HelpID while shown, "99" after; 0 leaves HelpID alone
     Menus menus = Menus::Free;
     bool actForm = false;          // the window is ActForm while shown
-    QString actFormAs;             // the name it holds in ActForm when not its window name
+    QString actFormAs{};           // the name it holds in ActForm when not its window name
 };
 
 class WindowRegistry {

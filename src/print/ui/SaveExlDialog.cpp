@@ -225,7 +225,7 @@ std::optional<SaveChoice> AskSaveAsSpreadsheet(App& app, const QString& defaultN
         app.settings.XLPath = choice->folder;
         // Failing to remember the folder does not stop the save; it is reported.
         FileError err;
-        if (!ini::write(dataFile(GetWindowsFolder(), QStringLiteral("vemo.ini")), SavedAsXL, XLFiles,
+        if (!ini::write(VemoIniFile(), SavedAsXL, XLFiles,
                         app.settings.XLPath.trimmed(), &err))
             ShowFileError(*app.prompter, err);
     }
