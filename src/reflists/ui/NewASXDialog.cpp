@@ -127,7 +127,7 @@ void NewASX::Combo1_DropDown()
 {
     BusyPointer busy(app_.shell);
     QStringList lines;
-    if (!files::exists(files::resolve(QDir(app_.settings.SysPath).filePath(IndClassFile))))
+    if (!files::exists(files::resolve(dataFile(app_.settings.SysPath, IndClassFile))))
         return;  // the list stays as it is
     const QString typed = Combo1->currentText();
     ReadIndClassLines(app_.settings.SysPath, lines);  // a failed read leaves what was read: nothing
