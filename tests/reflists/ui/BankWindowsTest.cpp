@@ -247,7 +247,7 @@ TEST_F(BankWindows, ListOpensTheLedgerOfTheAccountChosen)
     EXPECT_EQ(ReadJuvIni(app.settings.DataPath, "JUVBank", "12LastBank"), QString("2"));
     EXPECT_EQ(app.hand.LastBank, 2);
     EXPECT_EQ(app.hand.BankNames.mid(0, 3), QStringList({"062-000 123", "Everyday", "Savings"}));
-    EXPECT_EQ(shell.opened, QStringList({"BankAC"}));
+    EXPECT_EQ(shell.opened, QStringList({Win::BankAC}));
     EXPECT_FALSE(w.isVisible());
 }
 

@@ -1,3 +1,4 @@
+#include "core/WindowNames.h"
 #include "reflists/ui/NewASXDialog.h"
 #include "reflists/NewCode.h"
 #include "support/CodeListFixture.h"
@@ -39,7 +40,7 @@ TEST_F(NewASXDialog, SaveAppendsTheShareCodeAndSortsTheList)
     EXPECT_EQ(app.hand.PickCode, "XYZ");
     EXPECT_EQ(app.hand.PickName, "Xyz Ltd");
     EXPECT_EQ(app.report.RepKey, "PFData");
-    EXPECT_TRUE(shell.unloaded.isEmpty() || shell.unloaded == QStringList{"ASXList"});
+    EXPECT_TRUE(shell.unloaded.isEmpty() || shell.unloaded == QStringList{Win::ASXList});
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
@@ -79,7 +80,7 @@ TEST_F(NewASXDialog, MiscellaneousCodeOpensTheListOnIt)
     d->Command1_Click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(sizeOf(MiscCodesFile), 64);
-    EXPECT_TRUE(shell.opened.contains("ASXList"));
+    EXPECT_TRUE(shell.opened.contains(Win::ASXList));
 }
 
 TEST_F(NewASXDialog, ProposesFromTheMasterListAndListsTheClassesOnce)
