@@ -1,5 +1,5 @@
-#include "core/WindowNames.h"
 #include "reflists/ui/NewASXDialog.h"
+#include "core/WindowNames.h"
 #include "reflists/NewCode.h"
 #include "support/CodeListFixture.h"
 #include <QComboBox>
