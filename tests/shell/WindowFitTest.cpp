@@ -14,6 +14,8 @@
 #include "support/PortfolioFixture.h"
 #include "support/SettingsEnv.h"
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
