@@ -9,6 +9,7 @@
 #include "shell/ShellWindows.h"
 #include "core/Ini.h"
 #include "core/SettingsStore.h"
+#include "core/WindowNames.h"
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/PortfolioFixture.h"
@@ -107,7 +108,7 @@ TEST_F(WindowFit, AFolderTooLongForItsBoxShowsItsStart)
     const QString deep = root + QString("quarterly-statements-and-contract-notes/").repeated(3);
     QDir().mkpath(deep);
     WriteVemoIni("VemoPaths", "JUVData", deep);
-    QWidget* w = main->openWindow("PFPath");
+    QWidget* w = main->openWindow(Win::PFPath);
     ASSERT_NE(w, nullptr);
     QCoreApplication::processEvents();
     EXPECT_TRUE(childArea().contains(w->parentWidget()->geometry()));
@@ -132,7 +133,7 @@ TEST_F(WindowFit, ThePortfolioListFillsTheChildAreaAndShowsItsPreselectedRow)
         WriteJuvIni(env.app.settings.DataPath, "Portfolio", "LastPF", c.lastPF);
         main->resize(603, c.mainHeight);
         QCoreApplication::processEvents();
-        QWidget* w = main->openWindow("PFSel");
+        QWidget* w = main->openWindow(Win::PFSel);
         ASSERT_NE(w, nullptr);
         QCoreApplication::processEvents();
         QWidget* frame = w->parentWidget();
@@ -144,7 +145,7 @@ TEST_F(WindowFit, ThePortfolioListFillsTheChildAreaAndShowsItsPreselectedRow)
         const QRect cell = grid->visualRect(grid->currentIndex());
         EXPECT_GE(cell.top(), 0);
         EXPECT_LE(cell.bottom(), grid->viewport()->height());
-        main->unloadWindow("PFSel");
+        main->unloadWindow(Win::PFSel);
         QCoreApplication::processEvents();
     }
 }
@@ -160,7 +161,7 @@ TEST_F(WindowFit, AWindowOpenedWhileTheMainWindowLoadsFollowsItsFinalSize)
     main = std::make_unique<Main>(env.app, registry);
     main->installEventFilter(&hold);  // activated below, when the test says
     main->show();
-    QWidget* w = main->openWindow("PFSel");
+    QWidget* w = main->openWindow(Win::PFSel);
     ASSERT_NE(w, nullptr);
     QCoreApplication::processEvents();
     const int before = w->parentWidget()->height();
