@@ -1,4 +1,5 @@
 #include "reflists/SrnList.h"
+#include "portfolio/PortfolioFiles.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"

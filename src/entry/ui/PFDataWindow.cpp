@@ -1515,7 +1515,7 @@ void PFData::Picture4_Click()
 {
     app_.hand.CallerTag = QStringLiteral("DataEntry");
     app_.hand.SrnTarget = SrnPickTarget::of(this);
-    if (app_.shell && app_.shell->openWindowModal(Win::SRNO))
+    if (app_.shell && app_.shell->openWindowModal(Win::SRNO) != ModalResult::NotShown)
         Text(15)->setFocus();
 }
 
