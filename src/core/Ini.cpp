@@ -202,7 +202,7 @@ QString VemoIniFile()
     return dataFile(GetWindowsFolder(), QStringLiteral("vemo.ini"));
 }
 
-static QString juvFile(const QString& dataPath)
+QString JuvIniFile(const QString& dataPath)
 {
     return dataFile(dataPath, QStringLiteral("JUV.ini"));
 }
@@ -220,13 +220,13 @@ bool WriteVemoIni(const QString& section, const QString& key, const QString& val
 
 QString ReadJuvIni(const QString& dataPath, const QString& section, const QString& key)
 {
-    return ini::read(juvFile(dataPath), section, key);
+    return ini::read(JuvIniFile(dataPath), section, key);
 }
 
 bool WriteJuvIni(const QString& dataPath, const QString& section, const QString& key,
                  const QString& value)
 {
-    return ini::write(juvFile(dataPath), section, key, value);
+    return ini::write(JuvIniFile(dataPath), section, key, value);
 }
 
 QString ReadTervaneIni(const QString& section, const QString& key)

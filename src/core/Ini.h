@@ -32,6 +32,7 @@ QString ReadVemoIni(const QString& section, const QString& key);
 bool WriteVemoIni(const QString& section, const QString& key, const QString& value);
 
 // JUV.ini lies in the portfolio data folder `dataPath`.
+QString JuvIniFile(const QString& dataPath);
 QString ReadJuvIni(const QString& dataPath, const QString& section, const QString& key);
 bool WriteJuvIni(const QString& dataPath, const QString& section, const QString& key,
                  const QString& value);

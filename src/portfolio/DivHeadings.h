@@ -1,9 +1,12 @@
 #pragma once
 // The extended dividend headings of a portfolio: six headings, each with the flag that says
-// whether its amounts count in the dividend total, and the switch that turns them on; kept in
-// JUV.ini of the data folder, section DORI<n>.
+// whether its amounts count in the dividend total, and the switch that turns them on. JUV.ini
+// of the data folder keeps them: section "DORI<n>", keys "Div0".."Div5" = heading, comma,
+// flag; "Extended" = " 1" or " 0".
 #include "core/CurrentPortfolio.h"
 #include <QString>
+#include <QStringList>
+#include <array>
 
 namespace vemo {
 
@@ -12,8 +15,25 @@ struct App;
 // The headings of the current portfolio from JUV.ini, failures ignored.
 void LoadDivHeadings(App& app);
 
-// Writes headings 1 to 6 of `heads` as those of portfolio n; false when JUV.ini could not be
-// written.
+// Writes headings 1 to 6 of `heads` as those of portfolio n (a duplicate's); false when
+// JUV.ini could not be written.
 bool WriteDivHeadings(const QString& dataPath, int n, const std::array<ExtDivHead, 7>& heads);
+
+// The keys whose stored value cannot be read as a heading and a flag of 0 or 1 (a missing
+// key is no fault: it reads as "unnamed", included).
+QStringList BrokenDivHeadingKeys(const App& app);
+
+enum class DivHeadsSaved { Saved, CommaRefused, Failed };
+
+// Writes the six headings (trimmed) and flags and takes them into the current portfolio. A
+// heading holding a comma would change its flag when read back: the save is refused and
+// nothing written (`badRow` = its row, 0..5). A failed write is reported; the rows written
+// before it stay written.
+DivHeadsSaved SaveDivHeadings(App& app, const std::array<QString, 6>& headings,
+                              const std::array<int, 6>& flags, int* badRow = nullptr);
+
+// The extended-amounts switch of the current portfolio, stored at once (a failed write is
+// passed over, as the entry window's switch does).
+void SetExtendedDivs(App& app, bool on);
 
 } // namespace vemo

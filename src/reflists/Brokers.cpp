@@ -34,8 +34,8 @@ bool BrokerDetails::isBlank() const
 
 QString BrokerDetails::line() const { return fieldsOf(*this).join(QLatin1Char(',')); }
 
-QString BrokersPath(const QString& sysPath) { return files::resolve(QDir(sysPath).filePath(BrokersFileName)); }
-QString BrokersBackupPath(const QString& sysPath) { return QDir(sysPath).filePath(BrokersBackupName); }
+QString BrokersPath(const QString& sysPath) { return files::resolve(dataFile(sysPath, BrokersFileName)); }
+QString BrokersBackupPath(const QString& sysPath) { return dataFile(sysPath, BrokersBackupName); }
 
 FileError ReadBrokers(const QString& sysPath, std::vector<BrokerDetails>& out)
 {

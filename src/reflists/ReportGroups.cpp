@@ -28,7 +28,7 @@ QStringList members(const std::vector<GroupRow>& rows)
 
 QString RepGroupPath(const QString& sysPath)
 {
-    return files::resolve(QDir(sysPath).filePath(RepGroupFile));
+    return files::resolve(dataFile(sysPath, RepGroupFile));
 }
 
 FileError ReadReportGroups(const QString& sysPath, std::vector<GroupRow>& out)

@@ -1,4 +1,4 @@
-#include "entry/DivHeadings.h"
+#include "portfolio/DivHeadings.h"
 #include "core/Ini.h"
 #include "support/EntryFixture.h"
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "entry/ui/DivHeadsDialog.h"
-#include "entry/DivHeadings.h"
+#include "portfolio/DivHeadings.h"
 #include "core/App.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"

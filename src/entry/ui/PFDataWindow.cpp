@@ -1,6 +1,6 @@
 #include "entry/ui/PFDataWindow.h"
 #include "entry/ui/InstDialogs.h"
-#include "entry/DivHeadings.h"
+#include "portfolio/DivHeadings.h"
 #include "entry/EntryAmounts.h"
 #include "entry/EntryCodes.h"
 #include "entry/EntrySave.h"
