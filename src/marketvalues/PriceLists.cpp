@@ -65,7 +65,7 @@ std::vector<MarketValueListEntry> EnumerateMarketValueLists(const QString& value
             *err = FileError{FileErr::PathNotFound, QStringLiteral("Path not found: ") + valuesPath, valuesPath};
         return out;
     }
-    for (const QString& path : MatchFiles(QDir(folder).filePath(QStringLiteral("*.mv"))))
+    for (const QString& path : MatchFiles(dataFile(folder, QStringLiteral("*.mv"))))
         out.push_back(MarketValueListEntryOf(QFileInfo(path).fileName()));
     std::stable_sort(out.begin(), out.end(), [](const MarketValueListEntry& a, const MarketValueListEntry& b) {
         return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
@@ -155,7 +155,7 @@ CodeValues ReadMarketValueList(const QString& valuesPath, const QString& fileNam
     // The name must stay inside the price-list folder.
     if (!IsPlainFileName(fileName))
         return {};
-    return CodeValues::read(QDir(valuesPath).filePath(fileName));
+    return CodeValues::read(dataFile(valuesPath, fileName));
 }
 
 Money LookupMarketValue(const QString& valuesPath, const QString& code, const QString& fileName)
@@ -174,7 +174,7 @@ FileError WriteMarketValueList(const QString& path, const std::vector<std::pair<
 
 FileError DeleteMarketValueList(const QString& valuesPath, const QString& fileName)
 {
-    const QString path = QDir(valuesPath).filePath(fileName);
+    const QString path = dataFile(valuesPath, fileName);
     if (!IsPlainFileName(fileName) || !files::exists(path))
         return FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
     return files::remove(path);
@@ -192,7 +192,7 @@ CodeChangeResult ChangeCodeInMarketValueLists(const QString& valuesPath, const Q
     }
     const std::vector<MarketValueListEntry> lists = EnumerateMarketValueLists(valuesPath, &result.error);
     for (const MarketValueListEntry& list : lists) {
-        const QString path = QDir(files::resolve(valuesPath)).filePath(list.fileName);
+        const QString path = dataFile(files::resolve(valuesPath), list.fileName);
         QStringList lines;
         if (FileError e = ReadListLines(path, lines)) {
             result.error = e;
@@ -216,22 +216,6 @@ CodeChangeResult ChangeCodeInMarketValueLists(const QString& valuesPath, const Q
         result.linesChanged += changed;
     }
     return result;
-}
-
-std::optional<QString> ChooseMarketValueList(App& app, const QString& prompt)
-{
-    if (!app.shell)
-        return std::nullopt;
-    app.hand.ModeCode = 0;
-    if (!app.shell->loadWindow(Win::MVSel))
-        return std::nullopt;
-    app.shell->setControlText(Win::MVSel, QStringLiteral("Label1"), prompt);
-    app.shell->openWindowModal(Win::MVSel);
-    const bool chosen = app.hand.ModeCode != 9 && !app.hand.FileRet.trimmed().isEmpty();
-    app.hand.ModeCode = 0;
-    if (!chosen)
-        return std::nullopt;
-    return app.hand.FileRet;
 }
 
 } // namespace vemo

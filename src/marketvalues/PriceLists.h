@@ -111,11 +111,4 @@ struct CodeChangeResult {
 CodeChangeResult ChangeCodeInMarketValueLists(const QString& valuesPath, const QString& oldCode,
                                               const QString& newCode);
 
-// ---- the chooser, as a report asks it
-
-// Shows the price-list chooser modally with `prompt` (a report's "Select market value date
-// to use on report" and its title); the chosen list's file name in ValuesPath, or nothing
-// when the chooser was closed or there are no lists.
-std::optional<QString> ChooseMarketValueList(App& app, const QString& prompt);
-
 } // namespace vemo

@@ -52,12 +52,12 @@ int PreselectedSource(const QString& stored, bool chartingEnabled, bool tervaneE
 
 bool ChartingProgramInstalled(const QString& sysPath)
 {
-    return !sysPath.isEmpty() && FileExists(QDir(sysPath).filePath(ChartingProgramFile));
+    return !sysPath.isEmpty() && FileExists(dataFile(sysPath, ChartingProgramFile));
 }
 
 bool TervaneFolderSet(const QString& winDir)
 {
-    if (winDir.isEmpty() || !FileExists(QDir(winDir).filePath(QStringLiteral("Tervane.Ini"))))
+    if (winDir.isEmpty() || !FileExists(dataFile(winDir, QStringLiteral("Tervane.Ini"))))
         return false;
     const QString folder = ReadTervaneIni(QStringLiteral("Terpaths"), QStringLiteral("ChtData")).trimmed();
     return !folder.isEmpty() && folder.compare(QLatin1String("unknown"), Qt::CaseInsensitive) != 0;

@@ -1,4 +1,5 @@
 #include "marketvalues/StaticValues.h"
+#include "core/FileIO.h"
 #include "reflists/ListFiles.h"
 #include "core/Format.h"
 #include "core/Sheet.h"
@@ -9,7 +10,7 @@
 namespace vemo {
 
 namespace {
-QString staticPath(const QString& dataPath) { return QDir(dataPath).filePath(StaticValuesFile); }
+QString staticPath(const QString& dataPath) { return dataFile(dataPath, StaticValuesFile); }
 
 // Three decimals, as the grid shows amounts; halves away from zero, as the formatter rounds.
 Money roundAmount(Money m) { return m.roundedTo(3, Rounding::HalfAwayFromZero).value_or(m); }

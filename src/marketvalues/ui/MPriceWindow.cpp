@@ -19,6 +19,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -226,7 +227,7 @@ bool MPrice::SaveMV()
         if (name.isEmpty() && PriceSheetIsBlank(SS1->sheet()))
             return true;  // no list: nothing to write
         if (!name.isEmpty() && IsStandardValuesFolder(app_.settings.ValuesPath)) {
-            path = QDir(files::resolve(app_.settings.ValuesPath)).filePath(name);
+            path = dataFile(files::resolve(app_.settings.ValuesPath), name);
         } else {
             const auto chosen = AskSaveMarketValueFile(app_, name, this);
             if (!chosen)

@@ -29,6 +29,11 @@ MVMsg::MVMsg(App& app, QWidget* parent) : QWidget(parent), app_(app)
     resize(DesignedSize);
 }
 
+void MVMsg::setGuidance(const QString& text)
+{
+    Label1->setText(text);
+}
+
 void MVMsg::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);

@@ -14,6 +14,9 @@ class MVMsg : public QWidget {
 public:
     explicit MVMsg(App& app, QWidget* parent = nullptr);
 
+    // The guidance shown.
+    void setGuidance(const QString& text);
+
     QLabel* Label1 = nullptr;
 
 protected:

@@ -56,16 +56,34 @@ MVSel::MVSel(App& app, QWidget* parent) : QDialog(parent), app_(app)
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
 
-    // Deleting offers "Delete File" in the place of "Select".
-    Command1->setVisible(!deleteMode_);
-    Command3->setVisible(deleteMode_);
-    (deleteMode_ ? Command3 : Command1)->setDefault(true);
+    showMode();
 
     app_.hand.ModeCode = 0;
     ShowMV();
     resize(360, 260);
     CenterForm(this);
     List2->setFocus();
+}
+
+void MVSel::showMode()
+{
+    // Deleting offers "Delete File" in the place of "Select".
+    Command1->setVisible(!deleteMode_);
+    Command3->setVisible(deleteMode_);
+    Command1->setDefault(!deleteMode_);
+    Command3->setDefault(deleteMode_);
+}
+
+void MVSel::setPrompt(const QString& text)
+{
+    Label1->setText(text);
+}
+
+void MVSel::setDeleteMode(const QString& instruction)
+{
+    deleteMode_ = true;
+    showMode();
+    setPrompt(instruction);
 }
 
 void MVSel::ShowMV()
@@ -100,8 +118,7 @@ void MVSel::showEvent(QShowEvent* e)
         app_.prompter->message(QStringLiteral("There are no Market Prices to use for this report. "
                                               "Update market prices and retry."),
                                ProgramName);
-        app_.hand.ModeCode = 0;
-        app_.hand.FileRet.clear();
+        chosen_.reset();
         done(QDialog::Rejected);
     });
 }
@@ -119,8 +136,7 @@ void MVSel::Command1_Click()
     const MarketValueListEntry* e = selectedEntry();
     if (!e)
         return;
-    app_.hand.FileRet = e->fileName;
-    app_.hand.ModeCode = 0;
+    chosen_ = e->fileName;
     accept();
 }
 
@@ -131,8 +147,7 @@ void MVSel::List2_DblClick()
 
 void MVSel::Command2_Click()
 {
-    app_.hand.ModeCode = 9;
-    app_.hand.FileRet.clear();
+    chosen_.reset();
     QDialog::reject();
 }
 
@@ -171,6 +186,18 @@ void MVSel::done(int r)
 {
     app_.hand.HelpID = QStringLiteral("99");
     QDialog::done(r);
+}
+
+std::optional<QString> ChooseMarketValueList(App& app, const QString& prompt, QWidget* parent)
+{
+    app.hand.ModeCode = 0;  // choosing, not deleting
+    MVSel dlg(app, parent);
+    if (app.shell)
+        app.shell->adoptWindow(Win::MVSel, &dlg);
+    dlg.setPrompt(prompt);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.chosenFile();
 }
 
 } // namespace vemo

@@ -1,9 +1,11 @@
 #pragma once
 // MVSel ("Market Prices Selection"): the price lists of the market-values folder by price
-// date. Shown modally it hands the chosen list's file name back in FileRet (ModeCode 0), or
-// ModeCode 9 when closed; opened with ModeCode 66 it deletes lists.
+// date. Run by ChooseMarketValueList it returns the chosen list's file name; opened with
+// ModeCode 66 (Delete Market Value File) it deletes lists.
 #include "marketvalues/PriceLists.h"
+#include "core/WindowSetup.h"
 #include <QDialog>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -14,10 +16,16 @@ namespace vemo {
 
 struct App;
 
-class MVSel : public QDialog {
+class MVSel : public QDialog, public MarketValueFilesSetup {
     Q_OBJECT
 public:
     explicit MVSel(App& app, QWidget* parent = nullptr);
+
+    // The line above the list.
+    void setPrompt(const QString& text);
+    void setDeleteMode(const QString& instruction) override;
+    // The file name of the list chosen with Select; nothing after Close or Escape.
+    std::optional<QString> chosenFile() const { return chosen_; }
 
     bool deleteMode() const { return deleteMode_; }
     const std::vector<MarketValueListEntry>& lists() const { return lists_; }
@@ -39,6 +47,7 @@ protected:
     void done(int r) override;
 
 private:
+    void showMode();
     void ShowMV();
     const MarketValueListEntry* selectedEntry() const;
 
@@ -46,6 +55,12 @@ private:
     std::vector<MarketValueListEntry> lists_;  // in the order List2 shows them
     bool deleteMode_ = false;
     bool checked_ = false;
+    std::optional<QString> chosen_;
 };
+
+// Shows the price-list chooser modally with `prompt` (a report's "Select market value date
+// to use on report" and its title); the chosen list's file name in ValuesPath, or nothing
+// when the chooser was closed or there are no lists.
+std::optional<QString> ChooseMarketValueList(App& app, const QString& prompt, QWidget* parent = nullptr);
 
 } // namespace vemo

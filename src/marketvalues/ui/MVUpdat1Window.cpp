@@ -1,4 +1,5 @@
 #include "marketvalues/ui/MVUpdat1Window.h"
+#include "marketvalues/ui/MVMsgWindow.h"
 #include "marketvalues/ui/GetDateDialog.h"
 #include "marketvalues/ui/MPriceWindow.h"
 #include "marketvalues/PriceListSheet.h"
@@ -272,7 +273,7 @@ void MVUpdat1::MarketValues(MPrice* editor, int number)
     App& app = app_;
     ShellServices* shell = app.shell;
     const QString savedPanel = shell->statusPanel();
-    const bool fixedValues = FileExists(QDir(app.settings.DataPath).filePath(StaticValuesFile));
+    const bool fixedValues = FileExists(dataFile(app.settings.DataPath, StaticValuesFile));
     PriceUpdateState& pu = app.hand.PriceUpdate;
     pu.HasOptionCodes = false;
 
@@ -340,8 +341,8 @@ void ShowKeyboardEntry(App& app, MPrice& editor, QWidget* updateDialog, const QS
         closeWindow(updateDialog);
     if (app.shell) {
         app.shell->processEvents();
-        app.shell->openWindow(Win::MVMsg);
-        app.shell->setControlText(Win::MVMsg, QStringLiteral("Label1"), KeyboardGuidance);
+        if (auto* msg = qobject_cast<MVMsg*>(app.shell->openWindow(Win::MVMsg)))
+            msg->setGuidance(KeyboardGuidance);
     }
     const std::optional<QDate> date = AskPriceDate(app, app.today().addDays(-1), list ? list->window() : nullptr);
     if (!list)

@@ -40,30 +40,31 @@ TEST_F(MVSelTest, ListsByDateAndSelectHandsBackTheRealName)
     EXPECT_EQ(w.Command3->toolTip(), "Deletes selected market value file");
 
     w.Command1_Click();
-    EXPECT_EQ(app.hand.FileRet, "Test.mv");
-    EXPECT_EQ(app.hand.ModeCode, 0);
+    EXPECT_EQ(w.chosenFile(), "Test.mv");
     EXPECT_EQ(w.result(), QDialog::Accepted);
 
     MVSel again(app);
     again.List2->setCurrentRow(1);
     again.List2_DblClick();
-    EXPECT_EQ(app.hand.FileRet, "05Jan04.mv");  // the name on disk
+    EXPECT_EQ(again.chosenFile(), "05Jan04.mv");  // the name on disk
+    EXPECT_EQ(app.hand.FileRet, "");  // the choice is returned, not handed over
 }
 
 TEST_F(MVSelTest, CloseAndEscapeAreACancel)
 {
     MVSel w(app);
+    w.List2->setCurrentRow(0);
     w.Command2_Click();
-    EXPECT_EQ(app.hand.ModeCode, 9);
-    EXPECT_EQ(app.hand.FileRet, "");
+    EXPECT_EQ(w.chosenFile(), std::nullopt);
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(app.hand.ModeCode, 0);
 
-    app.hand.ModeCode = 0;
     MVSel esc(app);
     esc.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&esc));
     QTest::keyClick(esc.List2, Qt::Key_Escape);
     EXPECT_FALSE(esc.isVisible());
-    EXPECT_EQ(app.hand.ModeCode, 9);
+    EXPECT_EQ(esc.chosenFile(), std::nullopt);
     EXPECT_EQ(app.hand.HelpID, "99");
 }
 
