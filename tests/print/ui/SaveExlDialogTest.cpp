@@ -71,6 +71,8 @@ TEST(SaveExlDialog, ProposesTheNameInTheLastFolder)
     EXPECT_EQ(proposed, "OPTR7.xlsx");
     EXPECT_EQ(folder, f.xl);
     EXPECT_TRUE(excel);
+    // The shell keeps the books of the dialog (its traits hold the main menus).
+    EXPECT_EQ(f.shell.adopted, QStringList{Win::SaveExl});
     // Leaving without "Save File" counts as Cancel.
     EXPECT_FALSE(saved);
     EXPECT_EQ(f.app.hand.FileRet, "stale.xlsx");
