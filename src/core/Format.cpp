@@ -1,4 +1,5 @@
 #include "core/Format.h"
+#include <QHash>
 #include <QStringList>
 #include <charconv>
 #include <cmath>
@@ -165,34 +166,52 @@ std::string groupThousands(const std::string& s)
     return out;
 }
 
-// Formats the absolute value `d` with one section of a pattern.
-QString formatSection(Decimal d, const QString& section)
-{
-    const std::vector<Token> toks = tokenize(section);
+// One section of a number pattern, read once: its tokens and what they ask for.
+struct Section {
+    std::vector<Token> toks;
     int pointAt = -1;
     bool percent = false, grouping = false;
     std::vector<bool> fracZero;  // per fraction placeholder: '0' (true) or '#'
     int nInt = 0, firstZeroInt = -1;
-    for (int i = 0; i < int(toks.size()); ++i) {
-        const Tok k = toks[size_t(i)].kind;
+    bool empty = true;
+};
+
+Section parseSection(const QString& text)
+{
+    Section s;
+    s.empty = text.isEmpty();
+    s.toks = tokenize(text);
+    for (int i = 0; i < int(s.toks.size()); ++i) {
+        const Tok k = s.toks[size_t(i)].kind;
         if (k == Tok::Point)
-            pointAt = i;
+            s.pointAt = i;
         else if (k == Tok::Percent)
-            percent = true;
-        else if (k == Tok::Comma && pointAt < 0)
-            grouping = true;
+            s.percent = true;
+        else if (k == Tok::Comma && s.pointAt < 0)
+            s.grouping = true;
         else if (k == Tok::Zero || k == Tok::Hash) {
-            if (pointAt < 0) {
-                if (k == Tok::Zero && firstZeroInt < 0)
-                    firstZeroInt = nInt;
-                ++nInt;
+            if (s.pointAt < 0) {
+                if (k == Tok::Zero && s.firstZeroInt < 0)
+                    s.firstZeroInt = s.nInt;
+                ++s.nInt;
             } else {
-                fracZero.push_back(k == Tok::Zero);
+                s.fracZero.push_back(k == Tok::Zero);
             }
         }
     }
+    return s;
+}
+
+// Formats the absolute value `d` with one section of a pattern.
+QString formatSection(Decimal d, const Section& sec)
+{
+    const std::vector<Token>& toks = sec.toks;
+    const int pointAt = sec.pointAt;
+    const bool grouping = sec.grouping;
+    const std::vector<bool>& fracZero = sec.fracZero;
+    const int nInt = sec.nInt, firstZeroInt = sec.firstZeroInt;
     const int nFrac = int(fracZero.size());
-    if (percent && !d.isZero())
+    if (sec.percent && !d.isZero())
         d.point += 2;
     d.roundTo(nFrac);
 
@@ -284,14 +303,30 @@ QStringList splitSections(const QString& pattern)
     return out;
 }
 
-QString formatDecimal(const Decimal& d, bool negative, const QString& pattern, const QString& general)
+// Reports format many cells with a handful of patterns: each is read once per thread.
+const std::vector<Section>& parsedPattern(const QString& pattern)
+{
+    thread_local QHash<QString, std::vector<Section>> cache;
+    auto it = cache.constFind(pattern);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() > 256)
+        cache.clear();
+    std::vector<Section> sections;
+    for (const QString& text : splitSections(pattern))
+        sections.push_back(parseSection(text));
+    return *cache.insert(pattern, std::move(sections));
+}
+
+template <class General>
+QString formatDecimal(const Decimal& d, bool negative, const QString& pattern, General general)
 {
     if (pattern.isEmpty())
-        return general;
-    const QStringList sections = splitSections(pattern);
-    if (d.isZero() && !negative && sections.size() >= 3 && !sections[2].isEmpty())
+        return general();
+    const std::vector<Section>& sections = parsedPattern(pattern);
+    if (d.isZero() && !negative && sections.size() >= 3 && !sections[2].empty)
         return formatSection(d, sections[2]);
-    if (negative && sections.size() >= 2 && !sections[1].isEmpty())
+    if (negative && sections.size() >= 2 && !sections[1].empty)
         return formatSection(d, sections[1]);
     const QString s = formatSection(d, sections[0]);
     return negative ? QLatin1Char('-') + s : s;
@@ -424,12 +459,12 @@ QString FormatNumber(double v, const QString& pattern)
 {
     if (!std::isfinite(v))
         return generalText(v, true);
-    return formatDecimal(decimalOf(v), v < 0, pattern, generalText(v, true));
+    return formatDecimal(decimalOf(v), v < 0, pattern, [v] { return generalText(v, true); });
 }
 
 QString FormatMoney(Money m, const QString& pattern)
 {
-    return formatDecimal(decimalOf(m), m.raw() < 0, pattern, GeneralNumber(m));
+    return formatDecimal(decimalOf(m), m.raw() < 0, pattern, [m] { return GeneralNumber(m); });
 }
 
 QString FormatText(const QString& text, const QString& pattern)
