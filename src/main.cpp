@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     vemo::registerValuationReports(registry, positionBuilders);
     vemo::registerYearEndWindows(registry);
     vemo::registerListWindows(registry);
-    vemo::registerCapitalGainsReports(registry, positionBuilders);
     vemo::registerPeriodReportWindows(registry, periodBuilders);
+    vemo::registerCapitalGainsReports(registry, positionBuilders, periodBuilders);
     vemo::registerDateRangeDialogs(registry);
 
     std::unique_ptr<vemo::Main> mainWindow;

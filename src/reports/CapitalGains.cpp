@@ -1,4 +1,5 @@
 #include "reports/CapitalGains.h"
+#include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
 #include "adjust/IndexedGain.h"
 #include "marketvalues/PriceLists.h"
@@ -574,6 +575,16 @@ void ShowHowMuch(PositionReport& rep)
 void ShowRealCapGain(RealisedGainsRun& run)
 {
     RealCapGainBuilder(run).run();
+}
+
+void ShowRealCapGain(PeriodReportBuild& b)
+{
+    RealisedGainsRun run{b.SS1, b.app.repStyle, b.app.report, b.app.settings.TaxDednPct,
+                         dataFile(b.app.settings.DataPath, b.app.pf.EqyFile.trimmed()), b.app.prompter,
+                         b.report.NoDataMsgShown, b.report.ReportBuilt == 0, b.report.build.Items,
+                         b.report.build.SalesGraphCount};
+    ShowRealCapGain(run);
+    b.report.RealCGEndRow = run.endRow;
 }
 
 QString CalcWgt(Money gain, qint64 days, long long saleDate, float cpi, float buyCpi)

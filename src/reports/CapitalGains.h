@@ -39,6 +39,10 @@ struct RealisedGainsRun {
 // "RealCG": the two heading rows, an empty row, one row per sale of the period, the
 // "TOTALS:" row and an empty row.
 void ShowRealCapGain(RealisedGainsRun& run);
+// The same for the period-report window: its grid, graph and flags, the data folder's equity
+// file and app.settings.TaxDednPct.
+struct PeriodReportBuild;
+void ShowRealCapGain(PeriodReportBuild& b);
 
 // The "Wgt" text of a sale: its gain, days held, sale date and the two index numbers.
 QString CalcWgt(Money gain, qint64 days, long long saleDate, float cpi, float buyCpi);

@@ -41,6 +41,7 @@ struct PeriodReport {
     int RealCGSortState = 0;  // 0 as built, 1 by column 16 ascending, 2 descending
     int RealCGEndRow = 0;     // the row after the realised-gains sale rows
     int IncomeTotalRow = 0;   // the income report's "Total" heading row; 0 when none
+    bool NoDataMsgShown = false;  // an empty equity file has been told once in this window
     PeriodBuildState build;
 };
 

@@ -27,12 +27,13 @@ namespace {
 class CapitalGainsWindowTest : public MarketValueFixture {
 protected:
     PositionReportBuilders builders;
+    PeriodReportBuilders periodBuilders;
     WindowRegistry registry;
     GainsChoice choice;
 
     CapitalGainsWindowTest()
     {
-        registerCapitalGainsReports(registry, builders);
+        registerCapitalGainsReports(registry, builders, periodBuilders);
         vemo::testing::selectPortfolio(app, 3, QStringLiteral("Family"));
         const PriceFormats f = SetPriceFormats(false);
         app.settings.PriceFmt3 = f.PriceFmt3;
