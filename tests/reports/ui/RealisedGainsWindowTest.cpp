@@ -1,5 +1,5 @@
 // The realised gains report in the period-report window: plugged in by key, its rows, graph
-// and no-data message for one window.
+// and no-data message once for one window.
 #include "reports/ui/CapitalGainsWindows.h"
 #include "reports/ui/StatusWindow.h"
 #include "reports/ReportFixture.h"
@@ -7,7 +7,10 @@
 #include "core/Format.h"
 #include "core/WindowNames.h"
 #include "widgets/SheetView.h"
+#include "print/ui/ReportFormDialog.h"
 #include "widgets/WindowRegistry.h"
+#include "support/ChartBars.h"
+#include "support/GridTyping.h"
 #include "support/RecordFixtures.h"
 #include "support/ShownWindow.h"
 #include <gtest/gtest.h>
@@ -62,15 +65,41 @@ TEST_F(RealisedGainsWindowTest, TheSalesOfThePeriodAreListedWithTheirTotalsAndGr
     EXPECT_EQ(w->report().RealCGEndRow, 6);
     EXPECT_EQ(w->report().build.SalesGraphCount, 2);
     EXPECT_TRUE(prompter.messages().isEmpty());
+
+    // One bar a code, its sales added; never the second graph.
+    w->psGraph_Click();
+    EXPECT_TRUE(w->graph(0)->isVisible());
+    EXPECT_FALSE(w->graph(1)->isVisible());
+    EXPECT_EQ(w->graph(0)->chart()->title(), " Realised Capital Gains / Loss");
+    EXPECT_EQ(vemo::test::labelsOf(w->graph(0)), QStringList({"AAA     ", "BBB     "}));  // the codes as kept, eight wide
+    QBarSet* bars = vemo::test::barsOf(w->graph(0));
+    ASSERT_NE(bars, nullptr);
+    EXPECT_DOUBLE_EQ(bars->at(0), 120);
+    EXPECT_DOUBLE_EQ(bars->at(1), -20);
 }
 
 TEST_F(RealisedGainsWindowTest, AnEmptyFileIsToldOnceInAWindow)
 {
     writeSales({});
     report(QStringLiteral("RealCG"));
+    const QString told = "No trading data in file " + app.settings.DataPath + "DORI12.EQY";
     auto w = open();
-    EXPECT_EQ(prompter.messages().count("No trading data in file " + app.settings.DataPath + "DORI12.EQY"), 1);
-    EXPECT_EQ(w->grid()->sheet().textRC(4, 2), "TOTALS:");
+    EXPECT_EQ(prompter.messages().count(told), 1);
+    const Sheet& s = w->grid()->sheet();
+    EXPECT_EQ(s.textRC(4, 2), "TOTALS:");
+    const int height = s.rowHeight(4);
+
+    // Rebuilt in a new format: the same rows, no second message, the totals row made no taller.
+    vemo::test::onNextDialog<ReportFormDialog>([](ReportFormDialog& d) { d.close(); });
+    w->psRepFmt_Click();
+    EXPECT_EQ(prompter.messages().count(told), 1);
+    EXPECT_EQ(s.textRC(4, 2), "TOTALS:");
+    EXPECT_LE(s.rowHeight(4), height);
+
+    // The next window tells it again.
+    w.reset();
+    auto again = open();
+    EXPECT_EQ(prompter.messages().count(told), 2);
 }
 
 } // namespace

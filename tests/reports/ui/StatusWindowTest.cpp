@@ -14,14 +14,12 @@
 #include "core/SettingsStore.h"
 #include "core/WindowNames.h"
 #include "widgets/SheetView.h"
+#include "support/ChartBars.h"
 #include "support/GridTyping.h"
 #include "support/PdfWords.h"
 #include "support/QStringPrint.h"
 #include <QAction>
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -64,19 +62,6 @@ struct Choosers {
         });
     }
 };
-
-QBarSet* barsOf(QChartView* view)
-{
-    auto* series = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
-    return series && !series->barSets().isEmpty() ? series->barSets()[0] : nullptr;
-}
-
-QStringList labelsOf(QChartView* view)
-{
-    const auto axes = view->chart()->axes(Qt::Horizontal);
-    auto* cats = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(axes[0]);
-    return cats ? cats->categories() : QStringList();
-}
 
 struct StatusTest : ::testing::Test, ReportApp {
     PeriodReportBuilders builders;
