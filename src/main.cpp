@@ -10,6 +10,7 @@
 #include "marketvalues/ui/MarketValueWindows.h"
 #include "ledgers/ui/LedgerWindows.h"
 #include "reports/ui/CapitalGainsWindows.h"
+#include "reports/ui/ClassicStatusWindows.h"
 #include "reports/ui/DateRangeWindows.h"
 #include "reports/ui/EquityStatusWindows.h"
 #include "reports/ui/OptionsStatusWindows.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     vemo::registerListWindows(registry);
     vemo::registerPeriodReportWindows(registry, periodBuilders);
     vemo::registerCapitalGainsReports(registry, positionBuilders, periodBuilders);
+    vemo::registerClassicStatusReport(registry, periodBuilders);
     vemo::registerDateRangeDialogs(registry);
 
     std::unique_ptr<vemo::Main> mainWindow;

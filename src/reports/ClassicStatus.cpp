@@ -1,4 +1,5 @@
 #include "reports/ClassicStatus.h"
+#include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
 #include "reports/PositionReport.h"
 #include "core/FileHelpers.h"
@@ -482,6 +483,16 @@ void ShowClassicStatus(StatusRun& run)
 void ShowStatus(StatusRun& run)
 {
     StatusBuilder(run, statusLayout()).run();
+}
+
+void ShowClassicStatus(PeriodReportBuild& b)
+{
+    PeriodBuildState& g = b.report.build;
+    StatusRun run{b.app, b.SS1, g.Items, g.DivGraphItems, b.report.ReportBuilt == 0, b.report.NoDataMsgShown};
+    ShowClassicStatus(run);
+    // The window draws as many items of each list as its count says.
+    g.SalesGraphCount = int(g.Items.size());
+    g.DivGraphCount = int(g.DivGraphItems.size());
 }
 
 } // namespace vemo

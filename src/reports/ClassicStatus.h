@@ -23,6 +23,10 @@ struct StatusRun {
 
 // The classic layout.
 void ShowClassicStatus(StatusRun& run);
+// The classic layout in the period-report window: its grid, both graphs with their counts,
+// and its no-data flag.
+struct PeriodReportBuild;
+void ShowClassicStatus(PeriodReportBuild& b);
 // The status layout.
 void ShowStatus(StatusRun& run);
 

@@ -1,16 +1,19 @@
 // The period reports inside the real main window: a report command waits for its builder,
 // the period chooser hands the menus to the report window it opens, and every way out of the
 // chooser or the report gives them back.
+#include "reports/ui/ClassicStatusWindows.h"
 #include "reports/ui/FinYearDialog.h"
 #include "reports/ui/PeriodReportWindows.h"
 #include "reports/ui/PositionReportWindows.h"
 #include "reports/ui/StatusWindow.h"
 #include "reports/ReportFixture.h"
+#include "reports/StatusRecords.h"
 #include "marketvalues/ui/MarketValueWindows.h"
 #include "print/ui/PrintWindows.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellWindows.h"
 #include "core/WindowNames.h"
+#include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
 #include "support/SettingsEnv.h"
@@ -196,4 +199,38 @@ TEST_F(InMain, TheTransactionReportOpensThroughTheChooser)
     EXPECT_EQ(env.app.report.RangeFrom, "20030701");
     EXPECT_EQ(env.app.report.RangeTo, "20040630");
     EXPECT_FALSE(main->mainMenusEnabled());
+}
+
+TEST_F(InMain, TheClassicStatusIsBuiltFromTheReportsMenu)
+{
+    registerClassicStatusReport(registry, builders);
+    App& app = env.app;
+    app.pf.OptFile = "DORI3.OPT";
+    using namespace vemo::testing;
+    writeRecords(app.settings.DataPath + "DORI3.EQY", std::vector{sale("AAA", "20031001", "80"), sale("BBB", "20050101", "5")});
+    writeRecords(app.settings.DataPath + "DORI3.OPT", std::vector<OptRecord>{});
+    writeRecords(app.settings.DataPath + "DORI3.DIV", std::vector{dividend("BHP", "20031010", "70")});
+    start();
+    command("mnuPFS");
+    auto* fy = loaded<FinYear>(Win::FinYear);
+    ASSERT_NE(fy, nullptr);
+    fy->Check1[1]->click();
+    fy->Text1->setText("1/7/03");
+    fy->Text2->setText("30/6/04");
+    fy->Command1->click();
+    settle();
+    auto* st = loaded<Status>(Win::Status);
+    ASSERT_NE(st, nullptr);
+    EXPECT_EQ(st->windowTitle(), " PORTFOLIO STATUS - 1/7/03 to 30/6/04");
+    const Sheet& s = st->grid()->sheet();
+    EXPECT_EQ(s.textRC(3, 1), "AAA");
+    EXPECT_EQ(s.textRC(5, 2), "TOTALS:");
+    EXPECT_EQ(s.textRC(5, 13), "80.00 ");
+    EXPECT_EQ(s.textRC(6, 1), "DIVIDENDS");  // no option section for an empty option file
+    EXPECT_TRUE(env.prompter.messages().isEmpty());
+    EXPECT_EQ(st->report().build.DivGraphCount, 1);
+
+    st->psExit_Click();
+    settle();
+    EXPECT_TRUE(main->mainMenusEnabled());
 }
