@@ -8,14 +8,7 @@ using namespace DivCol;
 
 namespace {
 
-constexpr int Amounts = 11;  // columns 6 to 16
-
-// The amounts of columns 6..16 of a dividend, in column order.
-std::array<Money, Amounts> amountsOf(const DivRecord& d, const ListLook& look)
-{
-    return {AmountReceived(d, look), d.Unfranked, d.Franked, d.ImputedCredit, d.WithTax,
-            d.ExtDiv1, d.ExtDiv2, d.ExtDiv3, d.ExtDiv4, d.ExtDiv5, d.ExtDiv6};
-}
+constexpr int Amounts = DividendAmountCount;
 
 SheetFont withColour(SheetFont f, QRgb colour, bool bold)
 {
@@ -48,6 +41,12 @@ void SetExtAmount(DivRecord& d, int k, Money m)
     case 4: d.ExtDiv5 = m; break;
     default: d.ExtDiv6 = m; break;
     }
+}
+
+std::array<Money, DividendAmountCount> DividendAmounts(const DivRecord& d, const ListLook& look)
+{
+    return {AmountReceived(d, look), d.Unfranked, d.Franked, d.ImputedCredit, d.WithTax,
+            d.ExtDiv1, d.ExtDiv2, d.ExtDiv3, d.ExtDiv4, d.ExtDiv5, d.ExtDiv6};
 }
 
 Money AmountReceived(const DivRecord& d, const ListLook& look)
@@ -104,7 +103,7 @@ qint64 ListDivs(Sheet& s, const std::vector<DivItem>& items, const ListScope& sc
         s.setText(row, Date, ListDate(d.TranDate.toString()));
         s.setText(row, Type, d.TranType.toString());
         s.setText(row, Details, d.Details.toString());
-        const auto amounts = amountsOf(d, look);
+        const auto amounts = DividendAmounts(d, look);
         for (int k = 0; k < Amounts; ++k) {
             const Money m = amounts[size_t(k)];
             if (k == 0 || !m.isZero())

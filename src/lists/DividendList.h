@@ -3,6 +3,7 @@
 // in the order given, with the amount received, a " Total:" row after each run of one code
 // and "TOTALS" over every code (not in a one-code list).
 #include "lists/TransListRows.h"
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace vemo {
 
 // Franked + unfranked - withholding tax + each extended amount that counts.
 Money AmountReceived(const DivRecord& d, const ListLook& look);
+// The amounts of the grid's columns Received .. Ext1 + 5, in column order.
+inline constexpr int DividendAmountCount = 11;
+std::array<Money, DividendAmountCount> DividendAmounts(const DivRecord& d, const ListLook& look);
 // The extended amount k (0..5) of a dividend.
 Money ExtAmount(const DivRecord& d, int k);
 void SetExtAmount(DivRecord& d, int k, Money m);

@@ -2,8 +2,10 @@
 #include "reflists/IndClasses.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/App.h"
 #include "core/Format.h"
 #include <algorithm>
+#include <cmath>
 
 namespace vemo {
 
@@ -15,6 +17,22 @@ bool ListScope::admits(const QString& code, const QString& tranDate) const
             return false;
     }
     return !ByCode || code.trimmed() == CodeSought.trimmed();
+}
+
+ListLook ListLookOf(const App& app, const SheetFont& rowFont, double gridFontSize)
+{
+    ListLook look;
+    look.rowFont = rowFont;
+    look.headingFont = rowFont;
+    look.stdRowHeight = int(std::lround(gridFontSize * Sheet::TwipsPerPoint * 1.4));
+    look.totalRowHeight = int(std::lround(1.5 * look.stdRowHeight));
+    const PriceFormats fmt = SetPriceFormats(app.settings.FiveDecimals);
+    look.PriceFmt2 = app.settings.PriceFmt2.isEmpty() ? fmt.PriceFmt2 : app.settings.PriceFmt2;
+    look.PriceFmt4 = app.settings.PriceFmt4.isEmpty() ? fmt.PriceFmt4 : app.settings.PriceFmt4;
+    look.PriceFmtNeg = app.settings.PriceFmtNeg.isEmpty() ? fmt.PriceFmtNeg : app.settings.PriceFmtNeg;
+    for (int k = 0; k < 6; ++k)
+        look.extCounts[k] = app.pf.ExtDivHeads[size_t(k)].flag == 1;
+    return look;
 }
 
 CellNumber ReadCellNumber(const QString& text)
@@ -66,6 +84,17 @@ QString ListDate(const QString& ymd)
     return IsBlankDate(ymd) ? QString() : YmdToShortDisplay(ymd);
 }
 
+void StyleHeadingRow(Sheet& s, const QStringList& headings, const ListLook& look)
+{
+    const int cols = int(headings.size());
+    for (int c = 1; c <= cols; ++c)
+        s.setText(1, c, headings[c - 1]);
+    const CellRange row1{1, 1, 1, cols};
+    s.setFill(row1, 1, ListSilver);
+    s.setBorder(row1, true, true, true, true, true, 1, ListBlack);
+    s.setFont(row1, look.headingFont);
+}
+
 namespace {
 
 void setUpHeadings(Sheet& s, const QStringList& headings, const ListLook& look)
@@ -74,12 +103,7 @@ void setUpHeadings(Sheet& s, const QStringList& headings, const ListLook& look)
     s.clearContents();
     s.setMaxCol(cols);
     s.setMaxRow(2);
-    for (int c = 1; c <= cols; ++c)
-        s.setText(1, c, headings[c - 1]);
-    const CellRange row1{1, 1, 1, cols};
-    s.setFill(row1, 1, ListSilver);
-    s.setBorder(row1, true, true, true, true, true, 1, ListBlack);
-    s.setFont(row1, look.headingFont);
+    StyleHeadingRow(s, headings, look);
     s.setRowHeight(1, look.stdRowHeight);
     s.setRowHeight(2, look.stdRowHeight);
     for (int c = 1; c <= cols; ++c) {
@@ -90,21 +114,19 @@ void setUpHeadings(Sheet& s, const QStringList& headings, const ListLook& look)
 
 } // namespace
 
-void SetUpTradingHeadings(Sheet& s, const ListLook& look)
+QStringList TradingHeadings()
 {
-    static const QStringList headings{
-        QStringLiteral("Item"), QStringLiteral("Code"), QStringLiteral("Date"), QStringLiteral("T"),
-        QStringLiteral("Holding"), QStringLiteral("Buy/Sell"), QStringLiteral("U/Cost"),
-        QStringLiteral("B&S/D"), QStringLiteral("GST"), QStringLiteral("Total $"), QStringLiteral("Ave $"),
-        QStringLiteral("CPI "), QStringLiteral("Buy Date "), QStringLiteral("Buy Costs"),
-        QStringLiteral("Buy CPI"), QStringLiteral("Buy Unit $"), QStringLiteral("Buy Cost"),
-        QStringLiteral("Indexed GL"), QStringLiteral("Gain(Loss)"), QStringLiteral("Bkr"),
-        QStringLiteral("SRN/Cert No"), QStringLiteral("Memo"), QStringLiteral("tn"), QStringLiteral("Bank"),
-        QStringLiteral("Inst"), QStringLiteral("Industry")};
-    setUpHeadings(s, headings, look);
+    return {QStringLiteral("Item"), QStringLiteral("Code"), QStringLiteral("Date"), QStringLiteral("T"),
+            QStringLiteral("Holding"), QStringLiteral("Buy/Sell"), QStringLiteral("U/Cost"),
+            QStringLiteral("B&S/D"), QStringLiteral("GST"), QStringLiteral("Total $"), QStringLiteral("Ave $"),
+            QStringLiteral("CPI "), QStringLiteral("Buy Date "), QStringLiteral("Buy Costs"),
+            QStringLiteral("Buy CPI"), QStringLiteral("Buy Unit $"), QStringLiteral("Buy Cost"),
+            QStringLiteral("Indexed GL"), QStringLiteral("Gain(Loss)"), QStringLiteral("Bkr"),
+            QStringLiteral("SRN/Cert No"), QStringLiteral("Memo"), QStringLiteral("tn"), QStringLiteral("Bank"),
+            QStringLiteral("Inst"), QStringLiteral("Industry")};
 }
 
-void SetUpDividendHeadings(Sheet& s, const ListLook& look, const QString (&extHeadings)[6])
+QStringList DividendHeadings(const QString (&extHeadings)[6])
 {
     QStringList headings{QStringLiteral("Item"), QStringLiteral("Code"), QStringLiteral("Date"),
                          QStringLiteral("T"), QStringLiteral("Details"), QStringLiteral("Div Rcd"),
@@ -112,8 +134,17 @@ void SetUpDividendHeadings(Sheet& s, const ListLook& look, const QString (&extHe
                          QStringLiteral("Imputed Cr"), QStringLiteral("W/H Tax")};
     for (const QString& h : extHeadings)
         headings << h;
-    headings << QStringLiteral("Bank");
-    setUpHeadings(s, headings, look);
+    return headings;
+}
+
+void SetUpTradingHeadings(Sheet& s, const ListLook& look)
+{
+    setUpHeadings(s, TradingHeadings(), look);
+}
+
+void SetUpDividendHeadings(Sheet& s, const ListLook& look, const QString (&extHeadings)[6])
+{
+    setUpHeadings(s, DividendHeadings(extHeadings) << QStringLiteral("Bank"), look);
 }
 
 void MarkItemColumn(Sheet& s, int lastRow)

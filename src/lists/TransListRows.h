@@ -72,6 +72,12 @@ struct ListLook {
     bool extCounts[6] = {true, true, true, true, true, true};
 };
 
+struct App;
+// The look of the lists of the current portfolio: rows (and headings) in `rowFont`, row
+// heights from the size of the grid's font, the price patterns in force and which extended
+// dividend amounts count.
+ListLook ListLookOf(const App& app, const SheetFont& rowFont, double gridFontSize);
+
 // One record of each file with the record number it had in its file (after a refresh, its
 // place in the rebuilt list). `serial` tells the row apart for as long as the list is open.
 struct TradeItem {
@@ -100,6 +106,11 @@ CellNumber ReadCellNumber(const QString& text);
 QString ListDate(const QString& ymd);
 
 // The heading rows of both grids; the extended headings fill dividend columns 11 to 16.
+// The history list's sheets take the same headings, without the dividend grid's "Bank".
+QStringList TradingHeadings();
+QStringList DividendHeadings(const QString (&extHeadings)[6]);
+// Row 1 holds `headings` in the heading font on silver with thin black borders.
+void StyleHeadingRow(Sheet& s, const QStringList& headings, const ListLook& look);
 void SetUpTradingHeadings(Sheet& s, const ListLook& look);
 void SetUpDividendHeadings(Sheet& s, const ListLook& look, const QString (&extHeadings)[6]);
 

@@ -63,18 +63,8 @@ SheetFont rowFontOf(const PrintState& ps)
 
 ListLook lookOf(const App& app, bool hideIndexCols, const SheetFont& gridFont)
 {
-    ListLook look;
-    look.rowFont = rowFontOf(app.print);
-    look.headingFont = look.rowFont;
-    look.stdRowHeight = int(std::lround(gridFont.size * Sheet::TwipsPerPoint * 1.4));
-    look.totalRowHeight = int(std::lround(1.5 * look.stdRowHeight));
-    const PriceFormats fmt = SetPriceFormats(app.settings.FiveDecimals);
-    look.PriceFmt2 = app.settings.PriceFmt2.isEmpty() ? fmt.PriceFmt2 : app.settings.PriceFmt2;
-    look.PriceFmt4 = app.settings.PriceFmt4.isEmpty() ? fmt.PriceFmt4 : app.settings.PriceFmt4;
-    look.PriceFmtNeg = app.settings.PriceFmtNeg.isEmpty() ? fmt.PriceFmtNeg : app.settings.PriceFmtNeg;
+    ListLook look = ListLookOf(app, rowFontOf(app.print), gridFont.size);
     look.HideIndexCols = hideIndexCols;
-    for (int k = 0; k < 6; ++k)
-        look.extCounts[k] = app.pf.ExtDivHeads[size_t(k)].flag == 1;
     return look;
 }
 

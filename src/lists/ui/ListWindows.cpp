@@ -1,5 +1,6 @@
 #include "lists/ui/ListWindows.h"
 #include "lists/ui/DataListWindow.h"
+#include "lists/ui/HistoryListWindow.h"
 #include "lists/ui/TLTypeDialog.h"
 #include "lists/ui/TranCodeWindow.h"
 #include "core/WindowNames.h"
@@ -14,6 +15,10 @@ void registerListWindows(WindowRegistry& registry)
     registry.registerWindow(Win::DataList, [](App& app, QWidget* parent) -> QWidget* {
         return new DataList(app, parent);
     }, {.help = TransListHelp, .menus = Menus::Blocked, .actForm = true});
+    // The history list likewise, known in ActForm as "DatalstX".
+    registry.registerWindow(Win::DataLstX, [](App& app, QWidget* parent) -> QWidget* {
+        return new DataLstX(app, parent);
+    }, {.help = TransListHelp, .menus = Menus::Blocked, .actForm = true, .actFormAs = Win::DatalstXActForm});
     registry.registerWindow(Win::TLType, [](App& app, QWidget* parent) -> QWidget* {
         return new TLType(app, parent);
     }, {.help = TransListHelp});

@@ -1,6 +1,7 @@
 // The transaction lists inside the real main window: the menu commands that open the
 // choosers, the list they open, and what the list holds and gives back while it is open.
 #include "lists/ui/DataListWindow.h"
+#include "lists/ui/HistoryListWindow.h"
 #include "lists/ui/ListWindows.h"
 #include "lists/ui/TLTypeDialog.h"
 #include "lists/ui/TranCodeWindow.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QMdiArea>
+#include <QTest>
 #include <memory>
 
 using namespace vemo;
@@ -137,4 +139,36 @@ TEST_F(ListsInMain, ByCodeOpensTheCodeChooserAndItsOneCodeList)
     settle();
     EXPECT_FALSE(main->isWindowLoaded(Win::TranCode));
     EXPECT_FALSE(env.app.report.ByCode);
+}
+
+TEST_F(ListsInMain, HistoryCommandsOpenTheHistoryListWhichHoldsTheMenusUntilEscape)
+{
+    start();
+    MenuCommands commands(env.app, registry, *main);
+    for (const auto& [item, heading] : {std::pair{"mnuTransHist", "TRADING TRANSACTIONS - Code/Date order"},
+                                        std::pair{"mnuTransBrok", "TRADING TRANSACTIONS - by Broker"}}) {
+        ASSERT_TRUE(commands.isAvailable(item)) << item;
+        commands.run(item);
+        settle();
+        auto* list = loaded<DataLstX>(Win::DataLstX);
+        ASSERT_NE(list, nullptr) << item;
+        EXPECT_EQ(list->heading(), QString(heading));
+        EXPECT_FALSE(main->mainMenusEnabled());
+        EXPECT_EQ(env.app.hand.ActForm, Win::DatalstXActForm);
+        EXPECT_EQ(env.app.hand.HelpID, QString("390"));
+        EXPECT_EQ(list->parentWidget()->pos(), QPoint(0, 0));
+        EXPECT_EQ(QApplication::focusWidget(), list->trading());
+        // The trade, its subtotal and the totals, the broker's heading row above them.
+        const Sheet& t = list->trading()->sheet();
+        EXPECT_EQ(t.textRC(t.maxRow() - 2, 2), QString("BHP   "));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(main->isWindowLoaded(Win::DataLstX));
+        EXPECT_TRUE(main->mainMenusEnabled());
+        EXPECT_EQ(env.app.hand.ActForm, QString());
+        EXPECT_EQ(env.app.hand.HelpID, QString("99"));
+        EXPECT_FALSE(env.app.print.ListsOpen);
+    }
+    EXPECT_TRUE(env.prompter.messages().isEmpty());
 }
