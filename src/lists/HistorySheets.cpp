@@ -56,12 +56,6 @@ void putAmount(Sheet& s, int r, int c, Money m, const QString& pattern)
     s.setMoney(r, c, m, FormatMoney(m, pattern), pattern);
 }
 
-void putFloat(Sheet& s, int r, int c, float v, const QString& pattern)
-{
-    const double d = SingleValue(v);
-    s.setNumber(r, c, d, FormatNumber(d, pattern), pattern);
-}
-
 // A total cell: trimmed, negatives in brackets; "Overflow" for a sum out of range.
 void putTotal(Sheet& s, int r, int c, const Sum& sum, bool& overflowed)
 {
@@ -289,28 +283,7 @@ void LoadTradingSheet(Sheet& s, const std::vector<EqyRecord>& trades, HistoryCon
         s.setText(r, Type, e.TranType.toString());
         if (holds)
             s.setMoney(r, Holding, e.Holding, FormatUnits(e.Holding));
-        s.setMoney(r, Units, e.Units, FormatUnits(e.Units));
-        putFloat(s, r, UnitPrice, e.UnitPrice, look.PriceFmt2);
-        putAmount(s, r, Charges, e.Charges, ChargesPattern);
-        putAmount(s, r, GST, e.GSTPaid, AmountPattern);
-        putAmount(s, r, Total, e.TotalCost, AmountPattern);
-        putFloat(s, r, Ave, e.AvePrice, look.PriceFmt4);
-        if (e.CPI != 0)
-            putFloat(s, r, CPI, e.CPI, IndexPattern);
-        if (!e.BuyDate.isBlank())
-            s.setText(r, BuyDate, ListDate(e.BuyDate.toString()));
-        if (!e.BuyCharges.isZero())
-            putAmount(s, r, BuyCosts, e.BuyCharges, AmountPattern);
-        if (e.BuyCPI != 0)
-            putFloat(s, r, BuyCPI, e.BuyCPI, IndexPattern);
-        if (e.BuyUnitPrice != 0)
-            putFloat(s, r, BuyUnit, e.BuyUnitPrice, look.PriceFmt2);
-        if (!e.BuyCost.isZero())
-            putAmount(s, r, BuyCost, e.BuyCost, AmountPattern);
-        if (!e.IndexedGain.isZero())
-            putAmount(s, r, IndexedGL, e.IndexedGain, AmountPattern);
-        if (!e.Gain.isZero())
-            putAmount(s, r, TradeCol::Gain, e.Gain, AmountPattern);
+        ShowTradeFigures(s, r, e, look);
         s.setText(r, Bkr, broker);
         s.setText(r, Srn, e.SrnNo.toString());
         s.setText(r, Memo, e.Details.toString());

@@ -50,6 +50,34 @@ struct Figures {
 
 } // namespace
 
+void ShowTradeFigures(Sheet& s, int r, const EqyRecord& e, const ListLook& look)
+{
+    s.setMoney(r, Units, e.Units, FormatUnits(e.Units));
+    putFloat(s, r, UnitPrice, e.UnitPrice, look.PriceFmt2);
+    putMoney(s, r, Charges, e.Charges, ChargesPattern);
+    putMoney(s, r, GST, e.GSTPaid, AmountPattern);
+    putMoney(s, r, Total, e.TotalCost, AmountPattern);
+    putFloat(s, r, Ave, e.AvePrice, look.PriceFmt4);
+    if (e.CPI != 0)
+        putFloat(s, r, CPI, e.CPI, IndexPattern);
+    if (!IsBlankDate(e.BuyDate.toString())) {
+        s.setTag(r, BuyDate, e.BuyDate.toString());
+        s.setText(r, BuyDate, ListDate(e.BuyDate.toString()));
+    }
+    if (!e.BuyCharges.isZero())
+        putMoney(s, r, BuyCosts, e.BuyCharges, AmountPattern);
+    if (e.BuyCPI != 0)
+        putFloat(s, r, BuyCPI, e.BuyCPI, IndexPattern);
+    if (e.BuyUnitPrice != 0)
+        putFloat(s, r, BuyUnit, e.BuyUnitPrice, look.PriceFmt2);
+    if (!e.BuyCost.isZero())
+        putMoney(s, r, BuyCost, e.BuyCost, AmountPattern);
+    if (!e.IndexedGain.isZero())
+        putMoney(s, r, IndexedGL, e.IndexedGain, AmountPattern);
+    if (!e.Gain.isZero())
+        putMoney(s, r, Gain, e.Gain, AmountPattern);
+}
+
 void ShowTradeRow(Sheet& s, int r, const TradeItem& item, const ListLook& look)
 {
     const EqyRecord& e = item.rec;
@@ -67,30 +95,7 @@ void ShowTradeRow(Sheet& s, int r, const TradeItem& item, const ListLook& look)
     if (kind != TradeKind::Memo) {
         if (kind == TradeKind::Buy && !e.Holding.isZero())
             s.setMoney(r, Holding, e.Holding, FormatUnits(e.Holding));
-        s.setMoney(r, Units, e.Units, FormatUnits(e.Units));
-        putFloat(s, r, UnitPrice, e.UnitPrice, look.PriceFmt2);
-        putMoney(s, r, Charges, e.Charges, ChargesPattern);
-        putMoney(s, r, GST, e.GSTPaid, AmountPattern);
-        putMoney(s, r, Total, e.TotalCost, AmountPattern);
-        putFloat(s, r, Ave, e.AvePrice, look.PriceFmt4);
-        if (e.CPI != 0)
-            putFloat(s, r, CPI, e.CPI, IndexPattern);
-        if (!IsBlankDate(e.BuyDate.toString())) {
-            s.setTag(r, BuyDate, e.BuyDate.toString());
-            s.setText(r, BuyDate, ListDate(e.BuyDate.toString()));
-        }
-        if (!e.BuyCharges.isZero())
-            putMoney(s, r, BuyCosts, e.BuyCharges, AmountPattern);
-        if (e.BuyCPI != 0)
-            putFloat(s, r, BuyCPI, e.BuyCPI, IndexPattern);
-        if (e.BuyUnitPrice != 0)
-            putFloat(s, r, BuyUnit, e.BuyUnitPrice, look.PriceFmt2);
-        if (!e.BuyCost.isZero())
-            putMoney(s, r, BuyCost, e.BuyCost, AmountPattern);
-        if (!e.IndexedGain.isZero())
-            putMoney(s, r, IndexedGL, e.IndexedGain, AmountPattern);
-        if (!e.Gain.isZero())
-            putMoney(s, r, Gain, e.Gain, AmountPattern);
+        ShowTradeFigures(s, r, e, look);
         s.setText(r, Bkr, e.Broker.toString().trimmed());
         s.setText(r, Srn, e.SrnNo.toString());
     }

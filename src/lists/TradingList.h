@@ -22,6 +22,10 @@ qint64 ListTrading(Sheet& s, const std::vector<TradeItem>& items, const ListScop
 // The cells and colours of one trade row as the list shows a record.
 void ShowTradeRow(Sheet& s, int row, const TradeItem& item, const ListLook& look);
 
+// The cells Units .. Gain of a trade row: units, prices and amounts always, the index and
+// buy columns only when they hold a value.
+void ShowTradeFigures(Sheet& s, int row, const EqyRecord& e, const ListLook& look);
+
 // Hides or shows the index columns as the list leaves them after a listing.
 void ApplyIndexColumns(Sheet& s, bool hideIndexCols);
 
