@@ -94,12 +94,11 @@ Trail printTrail(App& app, PrintDevice& dev, const QString& path, const std::fun
 // (told) when it was never chosen.
 bool startListing(App& app) { return StartPrintWithFont(app, app.print.Font2Name, QStringLiteral("Font2")); }
 
-QColor colourOf(const Sheet& s, int r, int c) { return QColor::fromRgba(s.fontRC(r, c).colour); }
-
 class Listing {
 public:
-    Listing(App& app, const Sheet& trading, const Sheet& divs, const ListingRequest& req, const NewPrintJob& newJob)
-        : app_(app), trading_(trading), divs_(divs), req_(req), newJob_(newJob)
+    Listing(App& app, const Sheet& trading, const Sheet& divs, const ListingRequest& req,
+            const GridListingLayout& layout, const NewPrintJob& newJob)
+        : app_(app), trading_(trading), divs_(divs), req_(req), layout_(layout), newJob_(newJob)
     {
     }
 
@@ -115,6 +114,14 @@ private:
     void footer();
     void printAt(double x, const QString& text, bool endLine = false);
     void printEndingAt(double x, const QString& text) { printAt(x - dev_->textWidth(text), text); }
+    void colourOf(const Sheet& s, int r, int c)
+    {
+        dev_->setForeColor(layout_.sheetColours ? QColor::fromRgba(s.fontRC(r, c).colour) : QColor(Qt::black));
+    }
+    // The bold heading of a code's rows at the Date position.
+    void codeHeading(const QString& text);
+    // The trading figure of a cell as it prints: PriceFmt2 in the column the layout names.
+    QString tradingFigure(int r, int c) const;
     QString securityName(const QString& code);
     QString className(const QString& id);
     bool rowWanted(int r) const
@@ -124,7 +131,10 @@ private:
     // After a grid row: a total row leaves a line free; false when the printer failed.
     bool rowDone(bool& total);
     void tradingSection();
+    void tradingDetail(int r);
+    void printTradingFigures(int r);
     void dividendSection();
+    void dividendDetail(int r);
     void adjustmentSection();
     bool failed();
 
@@ -132,6 +142,7 @@ private:
     const Sheet& trading_;
     const Sheet& divs_;
     const ListingRequest& req_;
+    const GridListingLayout& layout_;
     const NewPrintJob& newJob_;
     std::unique_ptr<PrintDevice> job_;
     PrintDevice* dev_ = nullptr;
@@ -170,16 +181,20 @@ void Listing::heading(bool newJobPage)
 {
     if (page > 1 && !newJobPage)
         dev_->newPage();
-    if (!baseBold)
+    if (layout_.headerBoldWithFont1)
+        dev_->setFontBold(baseBold);
+    else if (!baseBold)
         dev_->setFontBold(true);
-    const QString title = QStringLiteral("TRANSACTION LISTING ");
+    const QString& title = layout_.title;
     dev_->setCurrentY(0);
     printAt(std::trunc(std::round(W - dev_->textWidth(title)) / 2), title);
     printAt(W - 2 * dev_->textWidth(QStringLiteral("XXXXXXXXXX")), QStringLiteral("Page  ") + StrNumber(double(page)), true);
     const QString name = app_.pf.PFName;
     printAt(std::trunc(std::round(W - dev_->textWidth(name)) / 2), name, true);
-    static const char* const titles[] = {"", "TRADING TRANSACTIONS", "DIVIDENDS RECEIVED", "", "", "EQUITY ADJUSTMENTS"};
-    printAt(P[2], QString::fromLatin1(titles[section]));
+    const QString label = section == TradingSection ? layout_.tradingLabel
+        : section == DividendSection                ? QStringLiteral("DIVIDENDS RECEIVED")
+                                                    : QStringLiteral("EQUITY ADJUSTMENTS");
+    printAt(P[2], label);
     if (!baseBold)
         dev_->setFontBold(false);
     n = 3;
@@ -189,7 +204,7 @@ void Listing::heading(bool newJobPage)
         const int last = req_.HideIndexCols ? TradeCol::Ave : TradeCol::Gain;
         for (int c = TradeCol::Date; c <= last; ++c) {
             const QString t = trading_.textRC(1, c);
-            dev_->setForeColor(colourOf(trading_, 1, c));
+            colourOf(trading_, 1, c);
             if (c <= TradeCol::Type)
                 printAt(P[c], t);
             else
@@ -200,7 +215,7 @@ void Listing::heading(bool newJobPage)
         dev_->setFontBold(true);
         for (int c : {int(DivCol::Date), 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
             const QString t = divs_.textRC(1, c);
-            dev_->setForeColor(colourOf(divs_, 1, c));
+            colourOf(divs_, 1, c);
             if (c == DivCol::Date)
                 printAt(D[c], t);
             else
@@ -261,6 +276,32 @@ QString Listing::className(const QString& id)
 
 bool Listing::failed() { return !dev_->ok(); }
 
+void Listing::codeHeading(const QString& text)
+{
+    roomFor(3);
+    dev_->setFontBold(true);
+    printAt(P[3], text);
+    ++n;
+    dev_->setCurrentY(double(n) * LH);
+    dev_->setFontBold(false);
+}
+
+QString Listing::tradingFigure(int r, int c) const
+{
+    const QString t = trading_.textRC(r, c);
+    if (c != layout_.reformatColumn)
+        return t;
+    const QString& fmt = app_.settings.PriceFmt2;
+    if (trading_.isNumber(r, c))
+        return FormatNumber(trading_.number(r, c), fmt);
+    // A figure the grid shows in brackets is a negative one.
+    const QString bare = t.trimmed();
+    if (bare.size() > 2 && bare.startsWith(QLatin1Char('(')) && bare.endsWith(QLatin1Char(')'))
+        && IsNumericText(bare.mid(1, bare.size() - 2)))
+        return FormatNumber(-Val(bare.mid(1, bare.size() - 2)), fmt);
+    return FormatText(t, fmt);
+}
+
 bool Listing::rowDone(bool& total)
 {
     n += total ? 2 : 1;
@@ -282,58 +323,25 @@ void Listing::tradingSection()
         dev_->setFontBold(false);
         dev_->setFontItalic(false);
         dev_->setForeColor(Qt::black);
-        const QString code = trading_.textRC(r, TradeCol::Code).trimmed();
-        if (code.isEmpty()) {
+        const bool isTotal = trading_.textRC(r, layout_.totalColumn).trimmed().isEmpty();
+        if (isTotal) {
             dev_->setFontBold(true);
             dev_->setFontItalic(true);
             total = true;
-        } else if (code.toUpper() != previous) {
-            const QString upper = code.toUpper();
-            roomFor(3);
-            const QString industry = trading_.textRC(r, TradeCol::Industry).trimmed();
-            dev_->setFontBold(true);
-            printAt(P[3], upper + QStringLiteral("  ") + securityName(upper).trimmed() + QStringLiteral("   (")
-                              + industry + QStringLiteral(" - ") + className(industry) + QStringLiteral(")"));
-            ++n;
-            dev_->setCurrentY(double(n) * LH);
-            dev_->setFontBold(false);
+        } else if (const QString upper = trading_.textRC(r, TradeCol::Code).trimmed().toUpper();
+                   upper != previous) {
+            QString heading = upper + QStringLiteral("  ") + securityName(upper).trimmed();
+            if (layout_.industryInHeading) {
+                const QString industry = trading_.textRC(r, TradeCol::Industry).trimmed();
+                heading += QStringLiteral("   (") + industry + QStringLiteral(" - ") + className(industry)
+                    + QStringLiteral(")");
+            }
+            codeHeading(heading);
             previous = upper;
         }
-        QString detail;
-        auto part = [&](int c, const QString& before) {
-            const QString t = trading_.textRC(r, c).trimmed();
-            if (!t.isEmpty())
-                detail += before + t + QStringLiteral("  ");
-        };
-        part(TradeCol::Bkr, QStringLiteral("Broker "));
-        part(TradeCol::Srn, QStringLiteral("Cert No "));
-        part(TradeCol::Memo, QString());
-        part(TradeCol::Bank, QStringLiteral("Bank No. "));
-        roomFor(2);
-        if (!detail.isEmpty()) {
-            if (req_.HideIndexCols) {
-                printAt(P[2], detail);
-            } else {
-                printAt(P[3], detail);
-                ++n;
-                dev_->setCurrentY(double(n) * LH);
-            }
-        }
-        const int last = req_.HideIndexCols ? TradeCol::Ave : TradeCol::Gain;
-        for (int c = TradeCol::Date; c <= last; ++c) {
-            QString t = trading_.textRC(r, c);
-            if (t.isEmpty())
-                continue;
-            dev_->setForeColor(colourOf(trading_, r, c));
-            if (c <= TradeCol::Type) {
-                printAt(P[c], t);
-            } else {
-                if (c == TradeCol::Ave)
-                    t = trading_.isNumber(r, c) ? FormatNumber(trading_.number(r, c), app_.settings.PriceFmt2)
-                                                : FormatText(t, app_.settings.PriceFmt2);
-                printEndingAt(P[c], t);
-            }
-        }
+        if (!(isTotal && layout_.totalsStraightToFigures))
+            tradingDetail(r);
+        printTradingFigures(r);
         if (!rowDone(total))
             return;
     }
@@ -341,11 +349,65 @@ void Listing::tradingSection()
     footer();
 }
 
+void Listing::tradingDetail(int r)
+{
+    QString detail;
+    auto part = [&](int c, const QString& before) {
+        const QString t = trading_.textRC(r, c).trimmed();
+        if (!t.isEmpty())
+            detail += before + t + QStringLiteral("  ");
+    };
+    part(TradeCol::Bkr, QStringLiteral("Broker "));
+    part(TradeCol::Srn, QStringLiteral("Cert No "));
+    part(TradeCol::Memo, QString());
+    if (layout_.bankInDetails)
+        part(TradeCol::Bank, QStringLiteral("Bank No. "));
+    roomFor(2);
+    if (detail.isEmpty())
+        return;
+    if (req_.HideIndexCols) {
+        printAt(P[2], detail);
+    } else {
+        printAt(P[3], detail);
+        ++n;
+        dev_->setCurrentY(double(n) * LH);
+    }
+}
+
+void Listing::printTradingFigures(int r)
+{
+    const int last = req_.HideIndexCols ? TradeCol::Ave : TradeCol::Gain;
+    for (int c = TradeCol::Date; c <= last; ++c) {
+        if (trading_.textRC(r, c).isEmpty())
+            continue;
+        const QString t = tradingFigure(r, c);
+        colourOf(trading_, r, c);
+        if (c <= TradeCol::Type)
+            printAt(P[c], t);
+        else
+            printEndingAt(P[c], t);
+    }
+}
+
+void Listing::dividendDetail(int r)
+{
+    QString detail = divs_.textRC(r, DivCol::Details).trimmed();
+    const QString bank = layout_.bankInDetails ? divs_.textRC(r, DivCol::Bank).trimmed() : QString();
+    if (!bank.isEmpty())
+        detail += QStringLiteral("Bank No. ") + bank + QStringLiteral("  ");
+    roomFor(2);
+    if (!detail.isEmpty()) {
+        printAt(P[2], detail);
+        ++n;
+        dev_->setCurrentY(double(n) * LH);
+    }
+}
+
 void Listing::dividendSection()
 {
     section = DividendSection;
     ++page;
-    std::unique_ptr<PrintDevice> next = newJob_ ? newJob_() : nullptr;
+    std::unique_ptr<PrintDevice> next = layout_.dividendsOwnJob && newJob_ ? newJob_() : nullptr;
     const bool ownJob = next != nullptr;
     if (ownJob) {
         if (!dev_->endDoc())
@@ -357,8 +419,10 @@ void Listing::dividendSection()
         dev_->setFontBold(ps().Font1Bold);
         dev_->setFontItalic(ps().Font1Italic);
     }
-    dev_->setOrientation(2);
-    setUpPage();
+    if (layout_.dividendsOwnJob) {
+        dev_->setOrientation(2);
+        setUpPage();
+    }
     for (const auto& [c, f] : std::initializer_list<std::pair<int, double>>{
              {3, 0.0001}, {6, 0.14}, {7, 0.225}, {8, 0.31}, {9, 0.395}, {10, 0.48}, {11, 0.565},
              {12, 0.65}, {13, 0.735}, {14, 0.81}, {15, 0.895}, {16, 0.98}})
@@ -379,29 +443,16 @@ void Listing::dividendSection()
             total = true;
         } else if (code.trimmed().toUpper() != previous) {
             const QString upper = code.trimmed().toUpper();
-            roomFor(3);
-            dev_->setFontBold(true);
-            printAt(P[3], upper + QStringLiteral("  ") + securityName(upper).trimmed());
-            ++n;
-            dev_->setCurrentY(double(n) * LH);
-            dev_->setFontBold(false);
+            codeHeading(upper + QStringLiteral("  ") + securityName(upper).trimmed());
             previous = upper;
         }
-        QString detail = divs_.textRC(r, DivCol::Details).trimmed();
-        const QString bank = divs_.textRC(r, DivCol::Bank).trimmed();
-        if (!bank.isEmpty())
-            detail += QStringLiteral("Bank No. ") + bank + QStringLiteral("  ");
-        roomFor(2);
-        if (!detail.isEmpty()) {
-            printAt(P[2], detail);
-            ++n;
-            dev_->setCurrentY(double(n) * LH);
-        }
+        if (!(code.isEmpty() && layout_.totalsStraightToFigures))
+            dividendDetail(r);
         for (int c : {int(DivCol::Date), 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
             const QString t = divs_.textRC(r, c);
             if (t.isEmpty())
                 continue;
-            dev_->setForeColor(colourOf(divs_, r, c));
+            colourOf(divs_, r, c);
             if (c == DivCol::Date)
                 printAt(D[c], t);
             else
@@ -459,15 +510,7 @@ ListingResult Listing::run()
     LH = printerLineStep(*dev_);
     if (LH <= 0)
         LH = 1;
-    // Where each trading column ends (Date and T: where they start).
-    const std::initializer_list<std::pair<int, double>> hidden{
-        {2, 0.68}, {3, 0.0001}, {4, 0.1}, {5, 0.18}, {6, 0.26}, {7, 0.34}, {8, 0.42}, {9, 0.5},
-        {10, 0.58}, {11, 0.66}};
-    const std::initializer_list<std::pair<int, double>> shown{
-        {2, 0}, {3, 0.0001}, {4, 0.05}, {5, 0.12}, {6, 0.17}, {7, 0.23}, {8, 0.29}, {9, 0.35},
-        {10, 0.42}, {11, 0.5}, {12, 0.55}, {13, 0.6}, {14, 0.655}, {15, 0.705}, {16, 0.77},
-        {17, 0.84}, {18, 0.915}, {19, 1}};
-    for (const auto& [c, f] : req_.HideIndexCols ? hidden : shown)
+    for (const auto& [c, f] : layout_.tradingPositions)
         P[c] = qint32(std::nearbyint(W * f));
 
     bool good = dev_->ok();
@@ -494,7 +537,24 @@ ListingResult Listing::run()
 ListingResult PrintTransList(App& app, const Sheet& trading, const Sheet& dividends,
                              const ListingRequest& request, const NewPrintJob& newJob)
 {
-    Listing listing(app, trading, dividends, request, newJob);
+    GridListingLayout layout;
+    layout.title = QStringLiteral("TRANSACTION LISTING ");
+    layout.tradingLabel = QStringLiteral("TRADING TRANSACTIONS");
+    // Where each trading column ends (Date and T: where they start).
+    if (request.HideIndexCols)
+        layout.tradingPositions = {{2, 0.68}, {3, 0.0001}, {4, 0.1}, {5, 0.18}, {6, 0.26}, {7, 0.34},
+                                   {8, 0.42}, {9, 0.5}, {10, 0.58}, {11, 0.66}};
+    else
+        layout.tradingPositions = {{2, 0}, {3, 0.0001}, {4, 0.05}, {5, 0.12}, {6, 0.17}, {7, 0.23},
+                                   {8, 0.29}, {9, 0.35}, {10, 0.42}, {11, 0.5}, {12, 0.55}, {13, 0.6},
+                                   {14, 0.655}, {15, 0.705}, {16, 0.77}, {17, 0.84}, {18, 0.915}, {19, 1}};
+    return PrintGridListing(app, trading, dividends, request, layout, newJob);
+}
+
+ListingResult PrintGridListing(App& app, const Sheet& trading, const Sheet& dividends, const ListingRequest& request,
+                               const GridListingLayout& layout, const NewPrintJob& newJob)
+{
+    Listing listing(app, trading, dividends, request, layout, newJob);
     return listing.run();
 }
 

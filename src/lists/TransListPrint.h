@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace vemo {
 
@@ -35,6 +37,30 @@ struct ListingResult {
     int pages = 0;         // the last page number
     int jobs = 0;          // jobs opened
 };
+
+// Where the printouts of the two grids differ: the transaction listing and the history print
+// the same sections, page headings, code headings, detail lines and figures with these.
+struct GridListingLayout {
+    QString title;         // centred on every page
+    QString tradingLabel;  // the trading pages' section label ("DIVIDENDS RECEIVED" on the others)
+    // Trading columns by number: where Date and T start and the others end, as fractions of
+    // the print width; column 2 is where the section labels and the detail lines stand.
+    std::vector<std::pair<int, double>> tradingPositions;
+    int totalColumn = 2;       // a trading row whose cell here is empty is a total row
+    int reformatColumn = 11;   // the trading column printed again in PriceFmt2
+    bool totalsStraightToFigures = false;  // a total row has no detail line and no room check
+    bool industryInHeading = true;  // the code heading names the industry class
+    bool bankInDetails = true;      // the detail lines name the bank account
+    bool sheetColours = true;       // texts print in their colours on the grid
+    bool dividendsOwnJob = true;    // the dividends print landscape, as a job of their own
+    // The page headings bold when printer font 1 is (otherwise when it is not).
+    bool headerBoldWithFont1 = false;
+};
+
+// The two grids printed by `layout`: trading, dividends and the adjustments, each when asked
+// for; otherwise as PrintTransList.
+ListingResult PrintGridListing(App& app, const Sheet& trading, const Sheet& dividends, const ListingRequest& request,
+                               const GridListingLayout& layout, const NewPrintJob& newJob);
 
 // One complete copy of "TRANSACTION LISTING ": trading, dividends (a landscape job of its
 // own) and the equity adjustments, each when asked for. Refuses with the font message when

@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/Sheet.h"
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace vemo {
@@ -23,10 +24,16 @@ public:
     {
     }
 
-    SheetPrintResult run(int copies)
+    int orientation() const
     {
-        dev_.setOrientation(opt_.orientation == 1 || opt_.orientation == 2 ? opt_.orientation
-                                                                         : ps_.RepOrient);
+        return opt_.orientation == 1 || opt_.orientation == 2 ? opt_.orientation : ps_.RepOrient;
+    }
+
+    // The orientation, font and page area in force, the columns laid out; false (with the
+    // result saying why) when the page leaves no room.
+    bool prepare()
+    {
+        dev_.setOrientation(orientation());
         body_ = printerFont(ps_, opt_.secondFont);
         dev_.setFont(body_);
         dev_.setForeColor(Qt::black);
@@ -35,24 +42,18 @@ public:
             result_.ok = false;
             result_.errorNumber = PrintDevice::PrinterError;
             result_.errorText = QStringLiteral("The page margins leave no room to print.");
-            return result_;
+            return false;
         }
         step_ = printerLineStep(dev_);
-        layColumns();
-        rows();
-        for (int copy = 1; copy <= copies && dev_.ok(); ++copy) {
-            if (copy > 1)
-                dev_.newPage();
-            printCopy(copy == 1);
+        if (!laidOut_) {
+            laidOut_ = true;
+            layColumns();
+            rows();
         }
-        dev_.endDoc();
-        if (!dev_.ok()) {
-            result_.ok = false;
-            result_.errorNumber = dev_.errorNumber();
-            result_.errorText = dev_.errorText();
-        }
-        return result_;
+        return true;
     }
+
+    const SheetPrintResult& result() const { return result_; }
 
 private:
     void layColumns()
@@ -208,6 +209,8 @@ private:
         return GetPrinterLinesPerPage(dev_, area_.bottom) - ps_.PrnMarginLines >= 1;
     }
 
+public:
+    // One copy of the sheet from the page in hand (pages numbered from 1); `first` counts it.
     void printCopy(bool first)
     {
         int page = 1;
@@ -239,6 +242,7 @@ private:
             PrintPageFooter(dev_);
     }
 
+private:
     PrintDevice& dev_;
     const Sheet& sheet_;
     const PrintState& ps_;
@@ -248,6 +252,7 @@ private:
     int step_ = 0;
     std::vector<Column> cols_;
     std::vector<int> rowList_;
+    bool laidOut_ = false;
     SheetPrintResult result_;
 };
 
@@ -256,8 +261,45 @@ private:
 SheetPrintResult PrintSheet(PrintDevice& dev, const Sheet& sheet, const PrintState& ps,
                             const SheetPrintOptions& opt, int copies)
 {
-    Job job(dev, sheet, ps, opt);
-    return job.run(std::max(copies, 1));
+    return PrintSheets(dev, {{&sheet, opt}}, ps, copies);
+}
+
+SheetPrintResult PrintSheets(PrintDevice& dev, const std::vector<SheetPrintPart>& parts, const PrintState& ps,
+                             int copies)
+{
+    SheetPrintResult result;
+    std::vector<std::unique_ptr<Job>> jobs;
+    for (const SheetPrintPart& part : parts)
+        jobs.push_back(std::make_unique<Job>(dev, *part.sheet, ps, part.options));
+    bool firstPage = true;
+    for (int copy = 1; copy <= std::max(copies, 1) && dev.ok(); ++copy) {
+        for (auto& job : jobs) {
+            if (!dev.ok())
+                break;
+            // Each part prints from a page of its own, in its own orientation.
+            if (!firstPage) {
+                dev.setOrientation(job->orientation());
+                dev.newPage();
+            }
+            if (!job->prepare())
+                return job->result();
+            firstPage = false;
+            job->printCopy(copy == 1);
+        }
+    }
+    dev.endDoc();
+    for (const auto& job : jobs) {
+        result.pages += job->result().pages;
+        result.rowsPrinted += job->result().rowsPrinted;
+        if (result.rowsPerPage == 0)
+            result.rowsPerPage = job->result().rowsPerPage;
+    }
+    if (!dev.ok()) {
+        result.ok = false;
+        result.errorNumber = dev.errorNumber();
+        result.errorText = dev.errorText();
+    }
+    return result;
 }
 
 } // namespace vemo

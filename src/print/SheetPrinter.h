@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace vemo {
 
@@ -42,5 +43,14 @@ struct SheetPrintResult {
 // Prints `copies` copies (each numbered from page 1) as one document and ends it.
 SheetPrintResult PrintSheet(PrintDevice& dev, const Sheet& sheet, const PrintState& ps,
                             const SheetPrintOptions& opt, int copies = 1);
+
+// Several sheets in one document, each from a new page with its own options and pages
+// numbered from 1, the whole set `copies` times; the pages and rows of one copy of all.
+struct SheetPrintPart {
+    const Sheet* sheet = nullptr;
+    SheetPrintOptions options;
+};
+SheetPrintResult PrintSheets(PrintDevice& dev, const std::vector<SheetPrintPart>& parts, const PrintState& ps,
+                             int copies = 1);
 
 } // namespace vemo

@@ -55,12 +55,12 @@ QList<MenuItemDef> buildTree()
             sub("mnuTransSel", "&Selective Transactions (Equities)", {
                 item("mnuTransCode", "by &Code", "", 390, {Win::TranCode}),
                 item("mnuTransBrok", "by &Broker", "", 390, {Win::DataLstX}),
-                item("mnuTransDate", "in &Date Order", "", 390, {Win::THType}),
+                item("mnuTransDate", "in &Date Order", "", 390, {Win::THType, Win::DataLstX}),
                 item("mnuTransHist", "&History", "", 390, {Win::DataLstX}),
             }, 390),
             sub("mnuSTPCO", "&Put-Call Options Transactions (Brief) ", {
-                item("dlOCO", "Options in Code Order", "", 0, {Win::THType}),
-                item("mnuSTODO", "Options in Date  Order", "", 0, {Win::THType}),
+                item("dlOCO", "Options in Code Order", "", 0, {Win::THType, Win::OptTrans}),
+                item("mnuSTODO", "Options in Date  Order", "", 0, {Win::THType, Win::OptTrans}),
             }),
             sep(),
             item("mnuTransSort", "So&rt Transactions", "", 391, sorts),

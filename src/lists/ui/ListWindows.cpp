@@ -1,6 +1,7 @@
 #include "lists/ui/ListWindows.h"
 #include "lists/ui/DataListWindow.h"
 #include "lists/ui/HistoryListWindow.h"
+#include "lists/ui/THTypeDialog.h"
 #include "lists/ui/TLTypeDialog.h"
 #include "lists/ui/TranCodeWindow.h"
 #include "core/WindowNames.h"
@@ -22,6 +23,10 @@ void registerListWindows(WindowRegistry& registry)
     registry.registerWindow(Win::TLType, [](App& app, QWidget* parent) -> QWidget* {
         return new TLType(app, parent);
     }, {.help = TransListHelp});
+    // It holds the main menus until the list it opens takes them over or it is cancelled.
+    registry.registerWindow(Win::THType, [](App& app, QWidget* parent) -> QWidget* {
+        return new THType(app, parent);
+    }, {.menus = Menus::Blocked});
     registry.registerWindow(Win::TranCode, [](App& app, QWidget* parent) -> QWidget* {
         return new TranCode(app, parent);
     }, {.help = TransListHelp});

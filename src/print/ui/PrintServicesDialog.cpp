@@ -63,6 +63,11 @@ void SelectPrinterFonts(App& app, QWidget* owner, bool secondFont)
 
 void PrintGridCommand(App& app, QWidget* owner, const Sheet& grid, const SheetPrintOptions& options)
 {
+    PrintGridCommand(app, owner, {{&grid, options}});
+}
+
+void PrintGridCommand(App& app, QWidget* owner, const std::vector<SheetPrintPart>& parts)
+{
     PrintState& ps = app.print;
     if (ps.NoPrinter)
         return;
@@ -73,7 +78,7 @@ void PrintGridCommand(App& app, QWidget* owner, const Sheet& grid, const SheetPr
     auto dev = openPrintDevice(ps);
     if (!dev)
         return;
-    const SheetPrintResult res = PrintSheet(*dev, grid, ps, options, copiesToPrint(ps));
+    const SheetPrintResult res = PrintSheets(*dev, parts, ps, copiesToPrint(ps));
     if (!res.ok)
         ShowFileError(*app.prompter, res.errorNumber, res.errorText);
 }

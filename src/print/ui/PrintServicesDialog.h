@@ -34,6 +34,8 @@ void SelectPrinterFonts(App& app, QWidget* owner, bool secondFont);
 // print dialog (all rows), printer font 1 when never chosen, then the copies asked for on the
 // program's printer; a printer failure is reported. Nothing while NoPrinter is set.
 void PrintGridCommand(App& app, QWidget* owner, const Sheet& grid, const SheetPrintOptions& options);
+// The same for several grids in one document, each from a page of its own.
+void PrintGridCommand(App& app, QWidget* owner, const std::vector<SheetPrintPart>& parts);
 
 // The Print command of a window that prints with a routine of its own: the print dialog,
 // printer font 1 when never chosen, then `printCopy` once per copy asked for on the program's
