@@ -1,11 +1,13 @@
 #include "lists/ui/HistoryListWindow.h"
 #include "lists/HistoryOrders.h"
+#include "lists/HistoryPrint.h"
 #include "lists/ui/PTranDialog.h"
 #include "reflists/ui/GridRows.h"
 #include "portfolio/RecordFile.h"
 #include "print/PrinterFonts.h"
 #include "print/ui/F1SizeDialog.h"
 #include "print/ui/PrintServicesDialog.h"
+#include "print/ui/Printer.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/ShellServices.h"
@@ -139,9 +141,6 @@ void DataLstX::buildMenus()
     add(file, "dlExit", "&Close", &DataLstX::dlExit_Click, QKeySequence(Qt::CTRL | Qt::Key_X));
     add(nullptr, "dlDisp", "&Display", &DataLstX::dlDisp_Click);
     add(nullptr, "dlShowDivs", "&Show Dividends", &DataLstX::dlShowDivs_Click);
-    // Offered once the printouts are plugged in.
-    action(QStringLiteral("dlPrint"))->setEnabled(false);
-    action(QStringLiteral("dtPSpec"))->setEnabled(false);
 }
 
 void DataLstX::load()
@@ -299,10 +298,22 @@ void DataLstX::dlPrint_Click()
     AdviseFont2Size(app_);
     if (app_.shell)
         app_.shell->processEvents();
-    Q_UNUSED(sections);
+    const NewPrintJob job = newPrintJob ? newPrintJob : NewPrintJob([this] { return openPrintDevice(app_.print); });
+    for (int copy = 0; copy < copiesToPrint(ps); ++copy) {
+        // A refusal or a failure is told once, not once a copy.
+        if (!PrintTransactionReport(app_, SS1[0]->sheet(), SS1[1]->sheet(), built(), sections.trading,
+                                    sections.dividends, job)
+                 .printed)
+            break;
+    }
 }
 
-void DataLstX::dtPSpec_Click() {}
+void DataLstX::dtPSpec_Click()
+{
+    PrintGridCommand(app_, this, HistorySpecialParts(app_, SS1[0]->sheet(), SS1[1]->sheet(), built()));
+}
+
+HistoryListBuilt DataLstX::built() const { return {listKey_, allTrans_, rangeFrom_, rangeTo_}; }
 
 void DataLstX::dlExit_Click() { closeWindow(this); }
 

@@ -5,6 +5,7 @@
 // Two sheets, the trading sheet and the dividend sheet, one shown at a time; exported,
 // printed with the program's own layout, or printed through the grid print. Built once when
 // it opens; nothing refreshes it.
+#include "lists/HistoryPrint.h"
 #include "lists/HistorySheets.h"
 #include "lists/TransListPrint.h"
 #include "print/ui/SaveExlDialog.h"
@@ -61,6 +62,7 @@ private:
     void showSheet(int index);
     QString tradingHeading() const;
     QString dividendHeading() const;
+    HistoryListBuilt built() const;
 
     App& app_;
     SheetView* SS1[2] {};

@@ -9,6 +9,8 @@
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
+#include "support/QStringPrint.h"
+#include "support/RecordingPrinter.h"
 #include "support/TransListFixture.h"
 #include <QAction>
 #include <QLineEdit>
@@ -24,8 +26,11 @@ namespace {
 
 class HistoryList : public TransListFixture {
 protected:
+    vemo::test::RecordingPrinter printer;
+
     HistoryList()
     {
+        app.print.OpenDevice = [this] { return printer.device(); };
         app.hand.TranListKey = QStringLiteral("History");
         app.report.AllTrans = true;
         app.settings.Zoom = 100;
@@ -203,6 +208,77 @@ TEST_F(HistoryList, PrintAsksAboutTheFontSizeAndACancelKeepsTheMenusBlocked)
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_FALSE(shell.menusEnabled);
     EXPECT_EQ(app.repStyle.RepStyle, 0);
+}
+
+TEST_F(HistoryList, PrintPrintsBothSheetsAndPrintSpecialHeadsThemByTheList)
+{
+    AsxRecord abc;
+    abc.Code = QStringLiteral("ABC");
+    abc.SecName = QStringLiteral("ABACUS LIMITED");
+    writeRecords(path(QStringLiteral("ASXCodes.lst")), std::vector<AsxRecord>{abc});
+    app.pf.PFName = QStringLiteral("Family");
+    app.print.PrnMarginLines = 2;
+    app.print.Font2Size = QStringLiteral("10");
+    prompter.answers = {MsgAnswer::Yes};
+    auto w = make();
+    w->runPTran = [](PTran& p) { p.Command1_Click(); };
+    vemo::test::onNextDialog<PrintVemoDialog>([](PrintVemoDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w->dlPrint_Click();
+    const vemo::test::PrintRecord& rec = printer.record;
+    EXPECT_EQ(rec.jobs, 1);
+    ASSERT_EQ(rec.pages, 2);
+    const QString title = QStringLiteral("TRANSACTION HISTORY - Code/Date ");
+    ASSERT_NE(rec.first(title), nullptr);
+    EXPECT_EQ(rec.lineOf(*rec.first(title)), (QStringList{title, "Page   1"}));
+    ASSERT_NE(rec.first("ABC  ABACUS LIMITED"), nullptr);
+    EXPECT_EQ(rec.first("ABC  ABACUS LIMITED")->page, 1);
+    // The answer Yes printed the history at 9 points.
+    EXPECT_EQ(rec.first("ABC  ABACUS LIMITED")->font.pointSizeF(), 9);
+    // ABC's total: 1100 units held, costs 2100.00 at 1.9091 a unit.
+    const auto* total = rec.first(" Total:");
+    ASSERT_NE(total, nullptr);
+    EXPECT_TRUE(total->font.bold() && total->font.italic());
+    EXPECT_TRUE(rec.lineOf(*total).contains("2100.00"));
+    ASSERT_NE(rec.first("DIVIDENDS RECEIVED"), nullptr);
+    EXPECT_EQ(rec.first("DIVIDENDS RECEIVED")->page, 2);
+    EXPECT_EQ(rec.count("Page   2"), 1);
+    EXPECT_EQ(rec.count("Vemo Investor Software"), 2);
+
+    // The grid print: both sheets, each headed by the list's order.
+    printer.record.clear();
+    vemo::test::onNextDialog<PrintVemoDialog>([](PrintVemoDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w->dtPSpec_Click();
+    EXPECT_EQ(rec.jobs, 1);
+    ASSERT_NE(rec.first("Family  EQUITIES - Code/Date"), nullptr);
+    ASSERT_NE(rec.first("Family  DIVIDENDS - Code/Date"), nullptr);
+    EXPECT_LT(rec.first("Family  EQUITIES - Code/Date")->page, rec.first("Family  DIVIDENDS - Code/Date")->page);
+    EXPECT_TRUE(rec.first("Family  DIVIDENDS - Code/Date")->font.underline());
+}
+
+TEST_F(HistoryList, PrintSpecialOfADateOrderListNamesItsPeriod)
+{
+    app.hand.TranListKey = QStringLiteral("DateSeq");
+    app.report.AllTrans = false;
+    app.report.RangeFrom = QStringLiteral("20030701");
+    app.report.RangeTo = QStringLiteral("20040630");
+    app.pf.PFName = QStringLiteral("Family");
+    auto w = make();
+    // A later period dialog does not change the list's titles.
+    app.report.RangeFrom = QStringLiteral("19990101");
+    app.hand.TranListKey = QStringLiteral("History");
+    vemo::test::onNextDialog<PrintVemoDialog>([](PrintVemoDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w->dtPSpec_Click();
+    const auto* heading = printer.record.first("Family  DIVIDENDS - Date Sequence (1/7/03 to 30/6/04)");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->font.bold());
+    EXPECT_TRUE(heading->font.underline());
+    EXPECT_EQ(printer.record.count("Family  EQUITIES - Date Sequence (1/7/03 to 30/6/04)"), 1);
 }
 
 TEST_F(HistoryList, WithoutPrinterFontTwoNothingIsLoaded)

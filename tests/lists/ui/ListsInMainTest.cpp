@@ -3,6 +3,7 @@
 #include "lists/ui/DataListWindow.h"
 #include "lists/ui/HistoryListWindow.h"
 #include "lists/ui/ListWindows.h"
+#include "lists/ui/THTypeDialog.h"
 #include "lists/ui/TLTypeDialog.h"
 #include "lists/ui/TranCodeWindow.h"
 #include "shell/MainWindow.h"
@@ -17,6 +18,9 @@
 #include "support/SettingsEnv.h"
 #include "support/TransListFixture.h"
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QMdiArea>
@@ -170,5 +174,48 @@ TEST_F(ListsInMain, HistoryCommandsOpenTheHistoryListWhichHoldsTheMenusUntilEsca
         EXPECT_EQ(env.app.hand.HelpID, QString("99"));
         EXPECT_FALSE(env.app.print.ListsOpen);
     }
+    EXPECT_TRUE(env.prompter.messages().isEmpty());
+}
+
+TEST_F(ListsInMain, InDateOrderAsksForThePeriodThenTheListHoldsTheMenus)
+{
+    start();
+    MenuCommands commands(env.app, registry, *main);
+    ASSERT_TRUE(commands.isAvailable("mnuTransDate"));
+
+    // Cancel: no list, and the menus come back.
+    commands.run("mnuTransDate");
+    settle();
+    auto* period = loaded<THType>(Win::THType);
+    ASSERT_NE(period, nullptr);
+    EXPECT_FALSE(main->mainMenusEnabled());
+    period->Command2->click();
+    settle();
+    EXPECT_FALSE(main->isWindowLoaded(Win::THType));
+    EXPECT_FALSE(main->isWindowLoaded(Win::DataLstX));
+    EXPECT_TRUE(main->mainMenusEnabled());
+
+    // A period: the list opens limited to it and keeps the menus when the dialog goes.
+    commands.run("mnuTransDate");
+    settle();
+    period = loaded<THType>(Win::THType);
+    ASSERT_NE(period, nullptr);
+    period->Check1->click();
+    period->Text1->setText("1/7/03");
+    period->Text2->setText("30/6/04");
+    period->Command1->click();
+    settle();
+    EXPECT_FALSE(main->isWindowLoaded(Win::THType));
+    auto* list = loaded<DataLstX>(Win::DataLstX);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->heading(), QString("TRADING TRANSACTIONS - Date sequence"));
+    EXPECT_EQ(env.app.report.RangeFrom, QString("20030701"));
+    EXPECT_EQ(env.app.report.RangeTo, QString("20040630"));
+    EXPECT_FALSE(main->mainMenusEnabled());
+    // The BHP trade of 1/1/04 falls in the period.
+    EXPECT_TRUE(list->trading()->sheet().textRC(2, 2).startsWith("BHP"));
+    list->dlExit_Click();
+    settle();
+    EXPECT_TRUE(main->mainMenusEnabled());
     EXPECT_TRUE(env.prompter.messages().isEmpty());
 }
