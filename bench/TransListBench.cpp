@@ -2,6 +2,8 @@
 // trades and n / 2 dividends, a refresh, a save (with the sorts that follow it) and the
 // printed listing. Each reports its fitted complexity, which should be linear (the save
 // n log n, for its sorts). The main is GuiBenchMain's: the listing measures its fonts.
+#include "lists/HistoryOrders.h"
+#include "lists/HistorySheets.h"
 #include "lists/TransListPrint.h"
 #include "lists/TransLists.h"
 #include "print/PrintDevice.h"
@@ -123,8 +125,52 @@ void BM_ListingPrint(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// The history list's opening in each order: the trades sorted and listed, the dividends read
+// (sorted by date for "DateSeq") and listed.
+void BM_HistoryOpen(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    const HistoryKey key = HistoryKey(state.range(1));
+    const TradeOrder order = key == HistoryKey::ByBroker ? TradeOrder::ByBroker
+        : key == HistoryKey::DateSeq                     ? TradeOrder::ByDate
+                                                         : TradeOrder::ByCode;
+    const QString eqy = p.app.settings.DataPath + p.app.pf.EqyFile;
+    const QString div = p.app.settings.DataPath + p.app.pf.DivFile;
+    for (auto _ : state) {
+        HistoryContext ctx;
+        ctx.key = key;
+        ctx.look.rowFont.name = p.app.print.Font2Name;
+        std::vector<EqyRecord> trades;
+        SortTrades(eqy, order, trades);
+        Sheet t, d;
+        SetUpHistoryTradingSheet(t, ctx.look);
+        LoadTradingSheet(t, trades, ctx);
+        std::vector<DivRecord> divs;
+        if (key == HistoryKey::DateSeq)
+            SortDividendsByDate(div, divs);
+        else
+            RecordFile<DivRecord>(div).readAll(divs);
+        QString ext[6];
+        SetUpHistoryDividendSheet(d, ctx.look, ext);
+        LoadDividendSheet(d, divs, ctx);
+        benchmark::DoNotOptimize(d.maxRow());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The exchange sort where every key is equal: element by element that is quadratic.
+void BM_HistoryEqualKeys(benchmark::State& state)
+{
+    const std::vector<QByteArray> keys(size_t(state.range(0)), QByteArray(HistoryKeyLength, 'A'));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HistoryExchangeOrder(keys));
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_HistoryOpen)->ArgsProduct({{12500, 25000, 50000, 100000}, {int(HistoryKey::History), int(HistoryKey::ByBroker), int(HistoryKey::DateSeq)}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryEqualKeys)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_ListsLoad)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ListsRefresh)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ListsSave)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
