@@ -57,6 +57,8 @@ DataLstX::DataLstX(App& app, QWidget* parent)
         SS1[i]->setProperty("index", i);
         SS1[i]->setEditable(false);
         SS1[i]->setEnterStartsEdit(false);
+        // Texts keep their stored blanks; a blank memo is not shown as "...".
+        SS1[i]->setTextElideMode(Qt::ElideNone);
     }
     SS1[1]->hide();
     buildMenus();
@@ -332,6 +334,9 @@ void DataLstX::closeEvent(QCloseEvent* e)
     app_.hand.FromEntry = false;
     app_.print.ListsOpen = false;
     e->accept();
+    // The main window takes the focus back.
+    if (QWidget* top = window(); top != this)
+        top->setFocus();
 }
 
 } // namespace vemo
