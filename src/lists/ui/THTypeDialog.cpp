@@ -47,6 +47,12 @@ THType::THType(App& app, QWidget* parent) : PeriodDialog(app, parent)
     Command1->installEventFilter(this);
     Command2->installEventFilter(this);
 
+    // The boxes keep their place while their labels are hidden.
+    for (QLabel* l : {Label2, Label3}) {
+        QSizePolicy p = l->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(p);
+    }
     const int dateWidth = Text1->fontMetrics().horizontalAdvance(QStringLiteral("30/06/2004")) + 16;
     Text1->setMinimumWidth(dateWidth);
     Text2->setMinimumWidth(dateWidth);
