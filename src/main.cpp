@@ -13,6 +13,7 @@
 #include "reports/ui/ClassicStatusWindows.h"
 #include "reports/ui/DateRangeWindows.h"
 #include "reports/ui/EquityStatusWindows.h"
+#include "reports/ui/HoldingsWindows.h"
 #include "reports/ui/OptionsStatusWindows.h"
 #include "reports/ui/PositionReportWindows.h"
 #include "yearend/ui/YearEndWindows.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     vemo::registerPeriodReportWindows(registry, periodBuilders);
     vemo::registerCapitalGainsReports(registry, positionBuilders, periodBuilders);
     vemo::registerClassicStatusReport(registry, periodBuilders);
+    vemo::registerHoldingsReports(registry, periodBuilders);
     vemo::registerDateRangeDialogs(registry);
 
     std::unique_ptr<vemo::Main> mainWindow;

@@ -7,6 +7,7 @@
 #include "core/FileIO.h"
 #include "core/Format.h"
 #include <QDir>
+#include <algorithm>
 
 namespace vemo {
 
@@ -26,6 +27,27 @@ void addShare(Money& total, Money holding, Money amount, Money units)
 bool isLaterInstalment(const FixedText<1>& type)
 {
     return type.data()[0] >= '2' && type.data()[0] <= '9';
+}
+
+// One later instalment `i` of the parcel `p`: paid on exactly the units held, its cost,
+// charges and GST in full; otherwise the holding's share of each.
+void addInstalment(const EqyRecord& p, const EqyRecord& i, Money& cost, Money& charges, Money& gst)
+{
+    if (p.Holding == i.Units) {
+        if (p.Holding != p.Units && i.Units.isZero())
+            return;
+        cost += i.TotalCost;
+        charges += i.Charges;
+        gst += i.GSTPaid;
+    } else {
+        if (i.Units.isZero())
+            return;
+        addShare(cost, p.Holding, i.TotalCost, i.Units);
+        if (!i.Charges.isZero())
+            addShare(charges, p.Holding, i.Charges, i.Units);
+        if (!i.GSTPaid.isZero())
+            addShare(gst, p.Holding, i.GSTPaid, i.Units);
+    }
 }
 
 } // namespace
@@ -62,23 +84,39 @@ void SumCodeParcels(const QString& code, const std::vector<EqyRecord>& records, 
             continue;
         if (i.BuyDate.trimmedBytes() != p.TranDate.trimmedBytes() || i.SeqNo != p.SeqNo)
             continue;  // another parcel's instalment
-        if (p.Holding == i.Units) {
-            if (p.Holding != p.Units && i.Units.isZero())
-                continue;
-            // Paid on exactly the units held: cost, charges and GST in full.
-            cost += i.TotalCost;
-            charges += i.Charges;
-            gst += i.GSTPaid;
-        } else {
-            if (i.Units.isZero())
-                continue;
-            addShare(cost, p.Holding, i.TotalCost, i.Units);
-            if (!i.Charges.isZero())
-                addShare(charges, p.Holding, i.Charges, i.Units);
-            if (!i.GSTPaid.isZero())
-                addShare(gst, p.Holding, i.GSTPaid, i.Units);
-        }
+        addInstalment(p, i, cost, charges, gst);
     }
+}
+
+ParcelInstalments::ParcelInstalments(const std::vector<EqyRecord>& records)
+    : records_(records), runEnd_(records.size())
+{
+    for (size_t k = records.size(); k-- > 0;) {
+        const bool sameAsNext = k + 1 < records.size()
+                             && records[k + 1].Code.trimmedBytes() == records[k].Code.trimmedBytes();
+        runEnd_[k] = sameAsNext ? runEnd_[k + 1] : k + 1;
+    }
+    for (size_t k = 0; k < records.size(); ++k) {
+        const EqyRecord& i = records[k];
+        if (isLaterInstalment(i.TranType))
+            later_[{i.Code.trimmedBytes().toByteArray() + '|' + i.BuyDate.trimmedBytes().toByteArray(), int(i.SeqNo)}]
+                .push_back(k);
+    }
+}
+
+void ParcelInstalments::add(qint64 parcelRecNo, Money& cost, Money& charges, Money& gst) const
+{
+    if (parcelRecNo < 1 || parcelRecNo > qint64(records_.size()))
+        return;
+    const size_t at = size_t(parcelRecNo - 1);
+    const EqyRecord& p = records_[at];
+    const auto it = later_.constFind(
+        {p.Code.trimmedBytes().toByteArray() + '|' + p.TranDate.trimmedBytes().toByteArray(), int(p.SeqNo)});
+    if (it == later_.constEnd())
+        return;
+    // The indices are in file order: those after the parcel and inside its run.
+    for (auto k = std::upper_bound(it->begin(), it->end(), at); k != it->end() && *k < runEnd_[at]; ++k)
+        addInstalment(p, records_[*k], cost, charges, gst);
 }
 
 FileError SumHoldings(const QString& path, const QString& code, std::optional<Money>& total)

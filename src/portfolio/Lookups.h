@@ -4,6 +4,8 @@
 #include "portfolio/Records.h"
 #include "core/FileIO.h"
 #include "core/Money.h"
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -22,6 +24,20 @@ QString GetAsxCodeName(const QString& dataPath, const QString& code);
 // the holding is added in full, its charges and GST with it.
 void SumCodeParcels(const QString& code, const std::vector<EqyRecord>& records, qint64 parcelRecNo,
                     Money& cost, Money& charges, Money& gst);
+
+// The later instalments of every parcel of `records`, found in one pass, so that a report
+// adds them parcel by parcel in linear time. add() gives what SumCodeParcels gives for the
+// parcel's own code: the instalments after the parcel within its run of the code.
+class ParcelInstalments {
+public:
+    explicit ParcelInstalments(const std::vector<EqyRecord>& records);
+    void add(qint64 parcelRecNo, Money& cost, Money& charges, Money& gst) const;
+
+private:
+    const std::vector<EqyRecord>& records_;
+    std::vector<size_t> runEnd_;  // per record: the index after its run of one code
+    QHash<QPair<QByteArray, int>, std::vector<size_t>> later_;  // (code, parcel date), SeqNo
+};
 
 // The units of `code` (trimmed, any case) held in the equity file `path`: the Holding of its
 // live records (not marked "X"), whatever their type, added exactly. `total` is nullopt when

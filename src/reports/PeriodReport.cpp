@@ -145,6 +145,8 @@ PeriodSetUp SSetUpReport(App& app, Sheet& SS1, PeriodReport& report, const Perio
     if (out.def && builder && *builder) {
         PeriodReportBuild b{app, SS1, report};
         (*builder)(b);
+        if (!report.build.Caption.isEmpty())
+            out.caption = report.build.Caption;
     }
     if (out.def) {
         if (out.def->bar != HeadingBar::Unchanged) {

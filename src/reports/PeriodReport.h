@@ -25,6 +25,8 @@ struct PeriodBuildState {
     GraphItems DivGraphItems; // the second graph (dividends or income)
     int DivGraphCount = 0;
     bool GraphsDrawn = false;
+    QString Caption;                     // the caption the builder gave; empty keeps the set-up's
+    std::optional<SheetFont> HeadingFont; // the column headings' font the builder chose
 };
 
 // The window's values, kept for its lifetime.

@@ -132,3 +132,34 @@ TEST(Lookups, SumCodeParcelsStopsAtAnotherCodeAndSkipsZeroUnits)
     EXPECT_EQ(none.cost, m(100));
     EXPECT_EQ(sum(recs, 9).cost, m(100));  // a record number out of range changes nothing
 }
+
+TEST(Lookups, ParcelInstalmentsAddWhatTheScanAddsForEveryParcel)
+{
+    std::vector<EqyRecord> recs = {
+        instalment("TLS", "2", "20040101", 1, 600, 90),      // before its parcel: never counted
+        parcel("TLS", "20040101", 1, 1000, 600),
+        instalment("TLS", "2", "20040101", 1, 600, 300, 9.95, 1),
+        instalment("TLS", "3", "20040101", 1, 1000, 500, 5),
+        parcel("TLS", "20040101", 2, 500, 500),
+        instalment("TLS", "2", "20040101", 2, 500, 250),
+        instalment("TLSX", "2", "20040101", 1, 1000, 700),   // another code ends the run
+        parcel("TLSX", "20040101", 1, 1000, 1000),
+        instalment("TLSX", "2", "20040101", 1, 1000, 700),
+        instalment("TLS", "2", "20040101", 1, 600, 80),      // a later run of TLS: not the first parcel's
+    };
+    const ParcelInstalments index(recs);
+    for (qint64 no = 0; no <= qint64(recs.size()) + 1; ++no) {
+        const QString code = no >= 1 && no <= qint64(recs.size()) ? recs[size_t(no - 1)].Code.trimmed() : "TLS";
+        const Totals scan = sum(recs, no, code);
+        Totals t{m(100), m(10), m(1)};
+        index.add(no, t.cost, t.charges, t.gst);
+        EXPECT_EQ(t.cost, scan.cost) << no;
+        EXPECT_EQ(t.charges, scan.charges) << no;
+        EXPECT_EQ(t.gst, scan.gst) << no;
+    }
+    // The first parcel: 300 in full (paid on the 600 held) and 600 x 0.5 of the second.
+    Totals first{m(100), m(10), m(1)};
+    index.add(2, first.cost, first.charges, first.gst);
+    EXPECT_EQ(first.cost, m(100 + 300 + 300));
+    EXPECT_EQ(first.charges, m(10 + 9.95 + 3));
+}

@@ -193,6 +193,8 @@ void Status::SSetUpReport()
         closePending_ = true;
         return;
     }
+    if (report_.build.HeadingFont)
+        SS1->setHeadingFont(*report_.build.HeadingFont);
     SS1->refresh();
     if (!r.layoutFound)
         SS1->fitColumnWidths();

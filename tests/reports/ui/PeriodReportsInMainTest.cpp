@@ -3,6 +3,8 @@
 // chooser or the report gives them back.
 #include "reports/ui/ClassicStatusWindows.h"
 #include "reports/ui/FinYearDialog.h"
+#include "reports/ui/HoldingsWindows.h"
+#include "reports/ui/PriceListChoosers.h"
 #include "reports/ui/PeriodReportWindows.h"
 #include "reports/ui/PositionReportWindows.h"
 #include "reports/ui/StatusWindow.h"
@@ -16,6 +18,7 @@
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
+#include "support/RecordFixtures.h"
 #include "support/SettingsEnv.h"
 #include "support/QStringPrint.h"
 #include <QAction>
@@ -230,6 +233,45 @@ TEST_F(InMain, TheClassicStatusIsBuiltFromTheReportsMenu)
     EXPECT_TRUE(env.prompter.messages().isEmpty());
     EXPECT_EQ(st->report().build.DivGraphCount, 1);
 
+    st->psExit_Click();
+    settle();
+    EXPECT_TRUE(main->mainMenusEnabled());
+}
+
+TEST_F(InMain, TheHoldingsAndRevaluationCommandsBuildTheirReports)
+{
+    registerHoldingsReports(registry, builders);
+    vemo::testing::writeRecords(env.app.settings.DataPath + "DORI3.EQY",
+                                std::vector<EqyRecord>{vemo::testing::eqyRow("AAA", "20040106", "B", 100, 100, 450, 4.5f)});
+    env.app.settings.PriceFmtNeg = SetPriceFormats(false).PriceFmtNeg;
+    env.app.report.RepDate = "1/7/04";
+    start();
+    command("mnHld");
+    auto* st = loaded<Status>(Win::Status);
+    ASSERT_NE(st, nullptr);
+    EXPECT_EQ(st->windowTitle(), "Current Holdings Report @ 1/7/04");
+    EXPECT_EQ(st->grid()->sheet().textRC(2, 8), "450.00 ");
+    EXPECT_EQ(st->grid()->sheet().textRC(9, 2), "Overall");
+    EXPECT_FALSE(main->mainMenusEnabled());
+    st->psExit_Click();
+    settle();
+    EXPECT_TRUE(main->mainMenusEnabled());
+
+    const QString values = env.app.settings.ValuesPath;
+    for (const char* list : {"05JAN04.mv", "30JUN04.mv"}) {
+        QFile f(values + QString::fromLatin1(list));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("AAA,5.00\r\n");
+    }
+    vemo::test::Choosers choosers;
+    choosers.answer({"05JAN04", "30JUN04"});
+    command("mnuReval");
+    settle();
+    st = loaded<Status>(Win::Status);
+    ASSERT_NE(st, nullptr);
+    EXPECT_EQ(st->grid()->sheet().textRC(2, 9), "** 4.500 ");
+    EXPECT_EQ(st->grid()->sheet().textRC(2, 13), "50.00 ");
+    EXPECT_EQ(st->grid()->sheet().textRC(5, 2), "TOTALS:");
     st->psExit_Click();
     settle();
     EXPECT_TRUE(main->mainMenusEnabled());

@@ -5,6 +5,7 @@
 #include "reports/ui/StatusWindow.h"
 #include "reports/ui/PFStPntDialog.h"
 #include "reports/ReportFixture.h"
+#include "reports/ui/PriceListChoosers.h"
 #include "marketvalues/ui/MVSelDialog.h"
 #include "print/PrintDevice.h"
 #include "print/ui/PrintVemoDialog.h"
@@ -37,31 +38,6 @@ using namespace vemo::test;
 
 namespace {
 
-// Answers the price-list choosers in turn: a list's caption to select it, "Close" to close.
-struct Choosers {
-    QStringList prompts;
-    QList<QColor> colours;
-    void answer(std::deque<QString> picks)
-    {
-        if (picks.empty())
-            return;
-        onNextDialog<MVSel>([this, picks](MVSel& d) mutable {
-            const QString pick = picks.front();
-            picks.pop_front();
-            prompts << d.Label1->text();
-            colours << d.Label1->palette().color(QPalette::WindowText);
-            answer(picks);
-            if (pick == "Close") {
-                d.Command2->click();
-                return;
-            }
-            for (int i = 0; i < d.List2->count(); ++i)
-                if (d.List2->item(i)->text().trimmed() == pick)
-                    d.List2->setCurrentRow(i);
-            d.Command1->click();
-        });
-    }
-};
 
 struct StatusTest : ::testing::Test, ReportApp {
     PeriodReportBuilders builders;

@@ -1,0 +1,135 @@
+// The holdings report and the revaluation report at 10,000 to 100,000 trades in 500 codes,
+// a third of the parcels bought by instalments, with a code list, two price lists, options
+// and deposits. Names and prices come from maps read once and each parcel's instalments
+// from one index of the file, so both should fit linear; beside them the same records only
+// read and summed.
+#include "reports/Holdings.h"
+#include "portfolio/RecordFile.h"
+#include "core/App.h"
+#include "core/Format.h"
+#include "support/FakeShell.h"
+#include "support/RecordFixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SelectedPortfolio.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace vemo;
+
+namespace {
+
+constexpr int Codes = 500;
+
+struct Portfolio {
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    FakeShell shell;
+    App app;
+    Sheet grid;
+    PeriodReport report;
+
+    explicit Portfolio(int trades)
+    {
+        const QString data = dir.path() + QStringLiteral("/");
+        app.settings.DataPath = app.settings.ValuesPath = data;
+        vemo::testing::selectPortfolio(app, 1, QStringLiteral("Bench"));
+        app.settings.PriceFmtNeg = SetPriceFormats(false).PriceFmtNeg;
+        app.prompter = &prompter;
+        app.shell = &shell;
+        app.report.AllTrans = true;
+        app.report.RepDate = QStringLiteral("5/7/04");
+
+        std::vector<EqyRecord> eqy;
+        std::vector<AsxRecord> names;
+        QByteArray prices;
+        const int perCode = std::max(3, trades / Codes);
+        for (int i = 0; i < trades; ++i) {
+            const QByteArray code = QStringLiteral("C%1").arg(i / perCode, 4, 10, QLatin1Char('0')).toLatin1();
+            const int k = i % perCode;
+            // Buy, first instalment, its second instalment, in turn.
+            const char* type = k % 3 == 0 ? "B" : k % 3 == 1 ? "1" : "2";
+            const int seq = k / 3;
+            EqyRecord r = vemo::testing::eqyRow(code, "20030101", type, 100, *type == '2' ? 0 : 100, 250 + i % 90, 2.5f,
+                                                0, std::int16_t(seq), *type == '2' ? "20030101" : "");
+            r.UnitPrice = 2.4f;
+            eqy.push_back(r);
+            if (k == 0) {
+                names.push_back(vemo::testing::asx(code, "A security"));
+                prices += code + "," + QByteArray::number(1 + i % 9) + ".25\r\n";
+            }
+        }
+        vemo::testing::writeRecords(data + QStringLiteral("DORI1.EQY"), eqy);
+        vemo::testing::writeRecords(data + QStringLiteral("ASXCodes.lst"), names);
+        for (const char* list : {"05JAN04.mv", "05JUL04.mv"}) {
+            QFile f(data + QString::fromLatin1(list));
+            f.open(QIODevice::WriteOnly);
+            f.write(prices);
+        }
+        std::vector<OptRecord> opt(size_t(trades / 10));
+        for (size_t i = 0; i < opt.size(); ++i) {
+            opt[i].Code = QStringLiteral("K%1").arg(i / 10, 4, 10, QLatin1Char('0'));
+            opt[i].OptKind = QStringLiteral("CB");
+            opt[i].Contracts = Money::fromInt(10);
+            opt[i].OpenContracts = Money::fromInt(i % 2 ? 10 : 6);
+            opt[i].AveContract = 52.0f;
+        }
+        vemo::testing::writeRecords(data + QStringLiteral("DORI1.OPT"), opt);
+        std::vector<DepRecord> dep(size_t(trades / 10));
+        for (size_t i = 0; i < dep.size(); ++i) {
+            dep[i].Code = QStringLiteral("TD%1").arg(i / 10);
+            dep[i].TranDate = QStringLiteral("20040101");
+            dep[i].DepAmount = Money::fromInt(100);
+        }
+        vemo::testing::writeRecords(data + QStringLiteral("DORI1.DEP"), dep);
+        report.BeginPriceFile = QStringLiteral("05JAN04.mv");
+        report.BeginPriceYmd = QStringLiteral("20040105");
+        report.EndPriceFile = QStringLiteral("05JUL04.mv");
+    }
+
+    void build(bool reval)
+    {
+        app.report.RepHoldings = !reval;
+        app.report.RepReval = reval;
+        grid.clearContents();
+        grid.setMaxRow(1);
+        report.build = PeriodBuildState{};
+        PeriodReportBuild b{app, grid, report};
+        ShowCurrHold(b);
+    }
+};
+
+void BM_Holdings(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    for (auto _ : state)
+        p.build(false);
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_Revaluation(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    for (auto _ : state)
+        p.build(true);
+    state.SetComplexityN(state.range(0));
+}
+
+// The floor: the equity records read and their costs summed, nothing shown.
+void BM_ReadAndSum(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    const RecordFile<EqyRecord> file(p.dir.filePath(QStringLiteral("DORI1.EQY")));
+    for (auto _ : state) {
+        Money cost;
+        file.forEach([&](const EqyRecord& r, qint64) { cost += r.TotalCost; });
+        benchmark::DoNotOptimize(cost);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_Holdings)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Revaluation)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadAndSum)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -1,0 +1,541 @@
+#include "reports/Holdings.h"
+#include "reports/PositionCells.h"
+#include "adjust/IndexNumbers.h"
+#include "ledgers/LedgerRows.h"
+#include "marketvalues/PriceLists.h"
+#include "portfolio/Lookups.h"
+#include "portfolio/RecordFile.h"
+#include "portfolio/Records.h"
+#include "print/ReportStyles.h"
+#include "core/App.h"
+#include "core/Cp1252.h"
+#include "core/Dates.h"
+#include "core/FileHelpers.h"
+#include "core/Format.h"
+#include "core/Numbers.h"
+#include "core/Prompter.h"
+#include <vector>
+
+namespace vemo {
+
+namespace {
+
+const QString PriceFormat3 = QStringLiteral("#######.000 ;(#######.000)");
+const QString IndexFormat = QStringLiteral("######.0# ;(######.0#)");
+constexpr quint32 DarkRed = 192;  // blue-green-red
+
+char typeOf(const EqyRecord& r) { return r.TranType.data()[0]; }
+
+// An amount worked in floating point, rounded to the cent as the money format shows it.
+Money centsOf(double v)
+{
+    return ValMoney(FormatNumber(v, QStringLiteral("0.00")));
+}
+
+// The live records of a record file; those marked deleted count nowhere.
+template <class R>
+FileError readLive(const QString& path, std::vector<R>& out)
+{
+    out.clear();
+    return RecordFile<R>(path).forEach([&](const R& r, qint64) {
+        if (!isMarkedDeleted(r.RecStatus))
+            out.push_back(r);
+    });
+}
+
+class HoldingsBuilder {
+public:
+    explicit HoldingsBuilder(PeriodReportBuild& b)
+        : b_(b), app_(b.app), s_(b.SS1), rep_(b.report), look_(b.app.repStyle),
+          reval_(b.app.report.RepReval), holdings_(!reval_ && b.app.report.RepHoldings)
+    {
+        priceFmt_ = app_.settings.PriceFmtNeg.isEmpty() ? SetPriceFormats(app_.settings.FiveDecimals).PriceFmtNeg
+                                                         : app_.settings.PriceFmtNeg;
+    }
+    void run();
+
+private:
+    // Per security, cleared by closeCodeGroup.
+    struct Group {
+        Money units, cost, charges, begin, end, reval;
+    };
+
+    int appendRow(int element);
+    void red(int row, int col1, int col2, int element);
+    void doubleHeight(int row);
+    void addGraphItem(const QString& code, Money value);
+    bool fail(const FileError& e);
+    void layout();
+    bool pass();
+    void parcel(size_t i);
+    void closeCodeGroup(const EqyRecord* next);
+    bool ListOptions();
+    bool ListDeposits();
+
+    PeriodReportBuild& b_;
+    App& app_;
+    Sheet& s_;
+    PeriodReport& rep_;
+    const ReportStyleState& look_;
+    const bool reval_, holdings_;
+    QString priceFmt_;
+
+    std::vector<EqyRecord> recs_;
+    CodeNameMap names_;
+    CodeValues beginPrices_, endPrices_;
+    long long beginYmd_ = 0;
+
+    // The pass: the open group, its net cost and the report totals.
+    QByteArray groupCode_;  // as stored, 6 characters; empty before the first group
+    bool parcelSeen_ = false;
+    Money netCost_;
+    Group group_;
+    Money totCosts_, totCost_, totBegin_, totEnd_, totReval_;
+
+    // The holdings report's section totals, set afresh by each build.
+    Money EqyTotalCost, OptTotalCost, DepTotal;
+};
+
+int HoldingsBuilder::appendRow(int element)
+{
+    const int row = s_.maxRow() + 1;
+    s_.setMaxRow(row);
+    ApplyReportFonts(s_, look_, row, element);
+    s_.setActiveCell(row, 1);
+    return row;
+}
+
+void HoldingsBuilder::red(int row, int col1, int col2, int element)
+{
+    s_.setSelection(row, col1, row, col2);
+    AdjFnt(b_, element, DarkRed);
+}
+
+void HoldingsBuilder::doubleHeight(int row)
+{
+    if (rep_.ReportBuilt != 0)
+        return;
+    const int h = s_.rowHeight(row);
+    s_.setRowHeight(row, 2 * (h > 0 ? h : DefaultReportRowHeight));
+}
+
+void HoldingsBuilder::addGraphItem(const QString& code, Money value)
+{
+    PeriodBuildState& g = rep_.build;
+    g.Items.append({code.leftJustified(8, QLatin1Char(' '), true), float(value.toDouble())});
+    g.GraphCount = int(g.Items.size());
+}
+
+// The error exit: the message, and the build ends with the rows written so far.
+bool HoldingsBuilder::fail(const FileError& e)
+{
+    if (app_.prompter)
+        ShowFileError(*app_.prompter, e);
+    return false;
+}
+
+void HoldingsBuilder::run()
+{
+    ReportContext& rc = app_.report;
+    if (rc.RepDate.trimmed().isEmpty())
+        rc.RepDate = FormatShortDmy(app_.today());
+    if (app_.print.RepOrient != 1 && app_.print.RepOrient != 2)
+        app_.print.RepOrient = 2;
+    s_.setShowGridLines(look_.RepGridLines);
+    if (!reval_ && !holdings_)
+        return;
+    layout();
+
+    if (!pass())
+        return;
+
+    const int totals = appendRow(ReportElement::OverallTotals);
+    if (reval_) {
+        s_.setText(totals, 2, QStringLiteral("TOTALS:"));
+        PutAmount(s_, totals, 6, totCosts_, SignedAmountFormat);
+        PutAmount(s_, totals, 7, totCost_, SignedAmountFormat);
+        PutAmount(s_, totals, 10, totBegin_, SignedAmountFormat);
+        PutAmount(s_, totals, 12, totEnd_, SignedAmountFormat);
+        PutAmount(s_, totals, 13, totReval_, SignedAmountFormat);
+        if (totReval_.raw() < 0)
+            red(totals, 13, s_.maxCol(), ReportElement::OverallTotals);
+        SortGraphItems(b_);
+        return;
+    }
+
+    s_.setText(totals, 1, QStringLiteral("Total"));
+    s_.setText(totals, 2, QStringLiteral("EQUITIES:"));
+    PutAmount(s_, totals, 7, totCosts_, SignedAmountFormat);
+    PutAmount(s_, totals, 8, totCost_, SignedAmountFormat);
+    EqyTotalCost = totCost_;
+
+    s_.setMaxRow(s_.maxRow() + 2);
+    if (!ListOptions() || !ListDeposits())
+        return;
+
+    const int overall = s_.maxRow() + 2;
+    s_.setMaxRow(overall - 1);
+    appendRow(ReportElement::OverallTotals);
+    doubleHeight(overall);
+    s_.setText(overall, 1, QStringLiteral("Total"));
+    s_.setText(overall, 2, QStringLiteral("Overall"));
+    PutAmount(s_, overall, 8, EqyTotalCost + OptTotalCost + DepTotal, SignedAmountFormat);
+    SortGraphItems(b_);
+}
+
+void HoldingsBuilder::layout()
+{
+    if (reval_) {
+        rep_.build.Caption = PeriodReportDefOf(QStringLiteral("Reval"))->caption + QStringLiteral("     ")
+                           + QStringLiteral("** Denotes holding aquired since ") + rep_.BeginPriceDate;
+        s_.setMaxCol(13);
+        s_.setMaxRow(1);
+        const QString nl = QStringLiteral("\n");
+        const QStringList headings{
+            QStringLiteral("Code"), QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Units"),
+            QStringLiteral("Unit") + nl + QStringLiteral("Price"), QStringLiteral("Costs"),
+            QStringLiteral("Total") + nl + QStringLiteral("Cost"), QStringLiteral("Index") + nl + QStringLiteral("No."),
+            QStringLiteral("Unit  $") + nl + rep_.BeginPriceDate, QStringLiteral("Market $") + nl + rep_.BeginPriceDate,
+            QStringLiteral("Unit $") + nl + rep_.EndPriceDate, QStringLiteral("Market $") + nl + rep_.EndPriceDate,
+            QStringLiteral("Reval.") + nl + QStringLiteral("Amount")};
+        for (int c = 1; c <= 13; ++c)
+            s_.setColText(c, headings[c - 1]);
+    } else {
+        s_.setMaxCol(8);
+        s_.setMaxRow(1);
+        const QStringList headings{QStringLiteral("Code"),  QStringLiteral("Name"),
+                                   QStringLiteral("Date"),  QStringLiteral("Type"),
+                                   QStringLiteral("Units"), QStringLiteral("Unit\nPrice"),
+                                   QStringLiteral("Costs"), QStringLiteral("Total\nCost")};
+        for (int c = 1; c <= 8; ++c)
+            s_.setColText(c, headings[c - 1]);
+        ApplyReportFonts(s_, look_, 1, ReportElement::SubHeadings);
+        s_.setActiveCell(1, 1);
+        s_.setText(1, 1, QStringLiteral("Equities"));
+        rep_.build.Caption = QStringLiteral("Current Holdings Report") + QStringLiteral(" @ ") + app_.report.RepDate;
+    }
+    rep_.build.HeadingFont = look_.RepFonts[ReportElement::ColumnHeadings];
+}
+
+bool HoldingsBuilder::pass()
+{
+    const QString shown = app_.settings.DataPath + app_.pf.EqyFile.trimmed();
+    if (FileError e = readLive(dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed()), recs_))
+        return fail(e);
+    if (recs_.empty() && !rep_.NoDataMsgShown) {
+        if (app_.prompter)
+            app_.prompter->message(QStringLiteral("No trading data in file ") + shown, QStringLiteral("Portfolio Update"));
+        rep_.NoDataMsgShown = true;
+    }
+    if (holdings_) {
+        names_.read(app_.settings.DataPath);
+    } else {
+        beginPrices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.BeginPriceFile);
+        endPrices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.EndPriceFile);
+        beginYmd_ = DateNumber(rep_.BeginPriceYmd);
+    }
+    const ParcelInstalments instalments(recs_);
+
+    for (size_t i = 0; i < recs_.size(); ++i) {
+        const EqyRecord& r = recs_[i];
+        // A sale takes its proceeds off the open group's net cost and never ends a group.
+        if (typeOf(r) == 'S') {
+            netCost_ -= r.TotalCost;
+            continue;
+        }
+        const QByteArrayView code = r.Code.bytes();
+        if (code != groupCode_) {
+            if (parcelSeen_)
+                closeCodeGroup(&r);
+            netCost_ = r.TotalCost;
+        } else {
+            netCost_ += r.TotalCost;
+        }
+        if (r.Holding.isZero()) {
+            groupCode_ = code.toByteArray();
+            continue;
+        }
+
+        // The parcel's costs and its cost for the units still held.
+        Money costs, total, unitCost;
+        const Money h = r.Holding;
+        if (typeOf(r) == '1') {
+            Money cost = r.TotalCost, charges = r.Charges, gst = r.GSTPaid;
+            if (h != r.Units && !r.Units.isZero()) {
+                const Money perUnit = cost.dividedBy(r.Units, Rounding::HalfEven).value_or(Money{});
+                cost = h.times(perUnit, Rounding::HalfEven).value_or(Money{});
+            }
+            instalments.add(qint64(i) + 1, cost, charges, gst);
+            unitCost = cost.dividedBy(h, Rounding::HalfEven).value_or(Money{});
+            costs = charges + gst;
+            total = cost;
+        } else if (h == r.Units) {
+            costs = r.Charges + r.GSTPaid;
+            total = r.TotalCost;
+        } else {
+            total = h.times(SingleValue(r.AvePrice), Rounding::HalfEven).value_or(Money{});
+            costs = total - h.times(SingleValue(r.UnitPrice), Rounding::HalfEven).value_or(Money{});
+        }
+        group_.units += h;
+        group_.charges += costs;
+        totCosts_ += costs;
+        group_.cost += total;
+        totCost_ += total;
+
+        const QString date = YmdToShortDisplay(r.TranDate.toString());
+        if (holdings_) {
+            const int row = appendRow(ReportElement::BodyText);
+            s_.setText(row, 1, r.Code.trimmed());
+            s_.setText(row, 2, names_.name(r.Code.trimmedBytes()));
+            s_.setText(row, 3, date);
+            s_.setText(row, 4, r.TranType.trimmed());
+            s_.setMoney(row, 5, h, FormatUnits(h));
+            if (typeOf(r) == '1')
+                s_.setMoney(row, 6, unitCost, FormatMoney(unitCost, priceFmt_), priceFmt_);
+            else
+                s_.setNumber(row, 6, SingleValue(r.UnitPrice), FormatNumber(SingleValue(r.UnitPrice), priceFmt_), priceFmt_);
+            PutAmount(s_, row, 7, costs, SignedAmountFormat);
+            PutAmount(s_, row, 8, total, SignedAmountFormat);
+        } else {
+            const QString trimmed = r.Code.trimmed();
+            const Money beginPrice = beginPrices_.value(trimmed);
+            const Money endPrice = endPrices_.value(trimmed);
+            // TestAcquiredSince: bought after the beginning date, so valued at its cost there.
+            const bool since = DateNumber(r.TranDate.bytes()) > beginYmd_;
+            const double ave = SingleValue(r.AvePrice);
+            const Money begin = since ? centsOf(h.toDouble() * ave)
+                                      : ToCents(h.times(beginPrice, Rounding::HalfEven).value_or(Money{}));
+            const Money end = ToCents(h.times(endPrice, Rounding::HalfEven).value_or(Money{}));
+            const Money amount = end - begin;
+            group_.begin += begin;
+            group_.end += end;
+            group_.reval += amount;
+            totBegin_ += begin;
+            totEnd_ += end;
+            totReval_ += amount;
+
+            const int row = appendRow(ReportElement::BodyText);
+            s_.setText(row, 1, trimmed);
+            s_.setText(row, 2, date);
+            s_.setText(row, 3, r.TranType.trimmed());
+            s_.setMoney(row, 4, h, FormatUnits(h));
+            s_.setNumber(row, 5, SingleValue(r.UnitPrice), FormatNumber(SingleValue(r.UnitPrice), priceFmt_), priceFmt_);
+            PutAmount(s_, row, 6, costs, SignedAmountFormat);
+            PutAmount(s_, row, 7, total, SignedAmountFormat);
+            s_.setNumber(row, 8, SingleValue(r.CPI), FormatNumber(SingleValue(r.CPI), IndexFormat), IndexFormat);
+            if (since) {
+                const Money avePrice = Money::fromDoubleOrZero(ave);
+                s_.setText(row, 9, QStringLiteral("** ") + FormatMoney(avePrice, PriceFormat3));
+            } else {
+                s_.setMoney(row, 9, beginPrice, FormatMoney(beginPrice, PriceFormat3), PriceFormat3);
+            }
+            PutAmount(s_, row, 10, begin, SignedAmountFormat);
+            s_.setMoney(row, 11, endPrice, FormatMoney(endPrice, PriceFormat3), PriceFormat3);
+            PutAmount(s_, row, 12, end, SignedAmountFormat);
+            PutAmount(s_, row, 13, amount, SignedAmountFormat);
+            if (amount.raw() < 0)
+                red(row, 13, s_.maxCol(), ReportElement::BodyText);
+        }
+        if (!parcelSeen_)
+            groupCode_ = code.toByteArray();
+        parcelSeen_ = true;
+    }
+    closeCodeGroup(recs_.empty() ? nullptr : &recs_.back());
+    return true;
+}
+
+// The security's total row and the empty row after it (when units are held), its graph item,
+// and the accumulators cleared for the group that `next` opens.
+void HoldingsBuilder::closeCodeGroup(const EqyRecord* next)
+{
+    const Group& g = group_;
+    const QString stored = cp1252::decode(groupCode_);
+    if (!g.units.isZero()) {
+        const double average = g.cost.toDouble() / g.units.toDouble();
+        const int row = appendRow(ReportElement::SubTotals);
+        if (reval_) {
+            s_.setText(row, 2, QStringLiteral("Total ") + stored);
+            s_.setMoney(row, 4, g.units, FormatUnits(g.units));
+            s_.setNumber(row, 5, average, FormatNumber(average, priceFmt_), priceFmt_);
+            PutAmount(s_, row, 6, g.charges, SignedAmountFormat);
+            PutAmount(s_, row, 7, g.cost, SignedAmountFormat);
+            PutAmount(s_, row, 10, g.begin, SignedAmountFormat);
+            PutAmount(s_, row, 12, g.end, SignedAmountFormat);
+            PutAmount(s_, row, 13, g.reval, SignedAmountFormat);
+            if (g.reval.raw() < 0)
+                red(row, 13, s_.maxCol(), ReportElement::SubTotals);
+        } else {
+            const QString trimmed = stored.trimmed();
+            s_.setText(row, 1, QStringLiteral("Total"));
+            s_.setText(row, 2, names_.name(cp1252::trimmedBytes(groupCode_)));
+            s_.setText(row, 3, trimmed);
+            if (app_.settings.FiveDecimals) {
+                const double net = netCost_.toDouble() / g.units.toDouble();
+                s_.setNumber(row, 4, net, FormatNumber(net, priceFmt_), priceFmt_);
+            }
+            s_.setMoney(row, 5, g.units, FormatUnits(g.units));
+            s_.setNumber(row, 6, average, FormatNumber(average, priceFmt_), priceFmt_);
+            PutAmount(s_, row, 7, g.charges, SignedAmountFormat);
+            PutAmount(s_, row, 8, g.cost, SignedAmountFormat);
+        }
+        s_.setMaxRow(s_.maxRow() + 1);
+    }
+    addGraphItem(stored, reval_ ? g.end - g.begin : g.cost);
+    if (next)
+        groupCode_ = next->Code.bytes().toByteArray();
+    group_ = Group{};
+}
+
+// The open option contracts at the cost of the contracts still open, by runs of one code.
+bool HoldingsBuilder::ListOptions()
+{
+    OptTotalCost = Money{};
+    std::vector<OptRecord> recs;
+    if (FileError e = readLive(dataFile(app_.settings.DataPath, app_.pf.OptFile.trimmed()), recs))
+        return fail(e);
+    if (recs.empty())
+        return true;
+
+    const int title = appendRow(ReportElement::SubHeadings);
+    doubleHeight(title);
+    s_.setText(title, 1, QStringLiteral("Options"));
+
+    QByteArray groupCode;
+    bool started = false;
+    Money open, charges, cost, chargesTotal, costTotal;
+    auto subtotal = [&](const OptRecord* last) {
+        started = true;
+        const int row = appendRow(ReportElement::SubTotals);
+        const QByteArrayView trimmed = cp1252::trimmedBytes(groupCode);
+        s_.setText(row, 1, QStringLiteral("Total"));
+        s_.setText(row, 2, names_.name(trimmed));
+        s_.setText(row, 3, cp1252::decode(trimmed));
+        s_.setText(row, 4, QString());
+        s_.setMoney(row, 5, open, FormatUnits(open));
+        s_.setText(row, 6, QString());
+        PutAmount(s_, row, 7, charges, SignedAmountFormat);
+        PutAmount(s_, row, 8, cost, SignedAmountFormat);
+        s_.setMaxRow(s_.maxRow() + 1);
+        addGraphItem(cp1252::decode(groupCode), cost);
+        if (last)
+            groupCode = last->Code.bytes().toByteArray();
+        open = charges = cost = Money{};
+    };
+
+    for (const OptRecord& r : recs) {
+        const QByteArrayView kind = r.OptKind.bytes();
+        const bool opening = kind == "CB" || kind == "PB" || kind == "WC" || kind == "WP";
+        if (!opening || r.OpenContracts.isZero())
+            continue;
+        if (started && r.Code.bytes() != groupCode)
+            subtotal(&r);
+        open += r.OpenContracts;
+        Money rowCharges = r.Charges, rowCost = r.TotalCost;
+        if (r.OpenContracts != r.Contracts) {
+            // Part closed: the open contracts' share of the cost and of the charges.
+            rowCost = r.OpenContracts.times(SingleValue(r.AveContract), Rounding::HalfEven).value_or(Money{});
+            rowCharges = rowCost - r.OpenContracts.times(r.ContractPrice, Rounding::HalfEven).value_or(Money{});
+        }
+        charges += rowCharges;
+        chargesTotal += rowCharges;
+        cost += rowCost;
+        costTotal += rowCost;
+
+        const int row = appendRow(ReportElement::BodyText);
+        s_.setText(row, 1, r.Code.trimmed());
+        s_.setText(row, 2, names_.name(r.Code.trimmedBytes()));
+        s_.setText(row, 3, YmdToShortDisplay(r.TranDate.toString()));
+        s_.setText(row, 4, r.OptKind.trimmed());
+        s_.setMoney(row, 5, r.OpenContracts, FormatUnits(r.OpenContracts));
+        PutAmount(s_, row, 6, r.ContractPrice, SignedAmountFormat);
+        PutAmount(s_, row, 7, rowCharges, SignedAmountFormat);
+        PutAmount(s_, row, 8, rowCost, SignedAmountFormat);
+        if (!started)
+            groupCode = r.Code.bytes().toByteArray();
+        started = true;
+    }
+    subtotal(nullptr);
+
+    const int total = s_.maxRow();
+    ApplyReportFonts(s_, look_, total, ReportElement::OverallTotals);
+    s_.setActiveCell(total, 1);
+    s_.setText(total, 1, QStringLiteral("Total"));
+    s_.setText(total, 2, QStringLiteral("OPTIONS:"));
+    PutAmount(s_, total, 7, chargesTotal, SignedAmountFormat);
+    PutAmount(s_, total, 8, costTotal, SignedAmountFormat);
+    s_.setMaxRow(total + 2);
+    OptTotalCost = costTotal;
+    return true;
+}
+
+// The net amount on deposit by runs of one code, with the section total.
+bool HoldingsBuilder::ListDeposits()
+{
+    DepTotal = Money{};
+    std::vector<DepRecord> recs;
+    if (FileError e = readLive(dataFile(app_.settings.DataPath, app_.pf.DepFile.trimmed()), recs))
+        return fail(e);
+    if (recs.empty())
+        return true;
+    QHash<QString, QString> miscNames;
+    if (FileError e = ReadMiscNames(app_.settings.DataPath, miscNames))
+        return fail(e);
+
+    const int title = appendRow(ReportElement::SubHeadings);
+    doubleHeight(title);
+    s_.setText(title, 1, QStringLiteral("Deposits"));
+
+    bool newCode = true;
+    QByteArray previous;
+    QString code, name, date;
+    Money net;
+    auto depositRow = [&] {
+        DepTotal += net;
+        if (!net.isZero()) {
+            const int row = appendRow(ReportElement::BodyText);
+            s_.setText(row, 1, code);
+            s_.setText(row, 2, name);
+            s_.setText(row, 3, date);
+            PutAmount(s_, row, 8, net, AmountFormat);
+            if (net.raw() < 0)
+                red(row, 8, 8, ReportElement::BodyText);
+            addGraphItem(code, net);
+        }
+        net = Money{};
+    };
+    for (const DepRecord& r : recs) {
+        if (!InReportPeriod(app_.report, r.TranDate.bytes()))
+            continue;
+        if (!newCode && r.Code.bytes() != previous) {
+            newCode = true;
+            depositRow();
+        }
+        code = r.Code.trimmed();
+        date = YmdToShortDisplay(r.TranDate.toString());
+        if (newCode)
+            name = miscNames.value(code);
+        net += r.DepAmount;
+        previous = r.Code.bytes().toByteArray();
+        newCode = false;
+    }
+    depositRow();
+
+    const int total = s_.maxRow() + 2;
+    s_.setMaxRow(total - 1);
+    appendRow(ReportElement::OverallTotals);
+    s_.setText(total, 1, QStringLiteral("Total"));
+    s_.setText(total, 2, QStringLiteral("Term Deposits"));
+    PutAmount(s_, total, 8, DepTotal, SignedAmountFormat);
+    if (DepTotal.raw() < 0)
+        red(total, 8, 8, ReportElement::SubTotals);
+    return true;
+}
+
+} // namespace
+
+void ShowCurrHold(PeriodReportBuild& b)
+{
+    HoldingsBuilder(b).run();
+}
+
+} // namespace vemo

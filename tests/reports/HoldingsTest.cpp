@@ -1,0 +1,390 @@
+// The holdings report at cost and the revaluation report: parcel rows with instalments,
+// part sales and sold-out parcels, security totals, the options and deposits sections, the
+// overall row, the revaluation values with the acquired-since mark, the empty and damaged
+// files, and the graph items.
+#include "reports/Holdings.h"
+#include "reports/PositionCells.h"
+#include "reports/PositionBuilderFixture.h"
+#include "core/Format.h"
+
+using namespace vemo;
+using namespace vemo::testing;
+
+namespace {
+
+constexpr QRgb DarkRed = 0xFFC00000;
+
+EqyRecord parcel(const char* code, const char* date, const char* type, const char* units, const char* cost,
+                 const char* charges = "0", const char* gst = "0", float unitPrice = 0, int seq = 1)
+{
+    EqyRecord r = trade(code, date, type, units, cost, seq);
+    r.Charges = m(charges);
+    r.GSTPaid = m(gst);
+    r.UnitPrice = unitPrice;
+    return r;
+}
+
+// A later instalment of the parcel bought on `parcelDate`.
+EqyRecord instalment(const char* code, const char* date, const char* type, const char* units, const char* cost,
+                     const char* parcelDate, int seq = 1)
+{
+    EqyRecord r = parcel(code, date, type, units, cost, "0", "0", 0, seq);
+    r.BuyDate = QString::fromLatin1(parcelDate);
+    return r;
+}
+
+OptRecord option(const char* code, const char* kind, const char* contracts, const char* open, const char* cost,
+                 const char* charges, const char* price, float ave)
+{
+    OptRecord r;
+    r.Code = QString::fromLatin1(code);
+    r.TranDate = QStringLiteral("20040210");
+    r.OptKind = QString::fromLatin1(kind);
+    r.Contracts = m(contracts);
+    r.OpenContracts = m(open);
+    r.TotalCost = m(cost);
+    r.Charges = m(charges);
+    r.ContractPrice = m(price);
+    r.AveContract = ave;
+    return r;
+}
+
+DepRecord deposit(const char* code, const char* date, const char* amount)
+{
+    DepRecord r;
+    r.Code = QString::fromLatin1(code);
+    r.TranDate = QString::fromLatin1(date);
+    r.TranType = QStringLiteral("C");
+    r.DepAmount = m(amount);
+    return r;
+}
+
+MiscRecord misc(const char* code, const char* name)
+{
+    MiscRecord r;
+    r.Code = QString::fromLatin1(code);
+    r.SecName = QString::fromLatin1(name);
+    return r;
+}
+
+class HoldingsTest : public PositionBuilderFixture {
+protected:
+    PeriodReport report;
+
+    HoldingsTest()
+    {
+        app.today = [] { return QDate(2004, 6, 30); };
+        app.settings.PriceFmtNeg = SetPriceFormats(false).PriceFmtNeg;
+        for (int e = 0; e < ReportElement::Count; ++e)
+            app.repStyle.RepFonts[size_t(e)].size = 6 + e;
+        app.report.RepHoldings = true;
+        write<AsxRecord>("ASXCodes.lst", {asx("XYZ", "XYZ Limited"), asx("ABC", "ABC Holdings")});
+    }
+    void revaluation(const char* beginFile, const char* beginDmy, const char* beginYmd, const char* endFile,
+                     const char* endDmy)
+    {
+        app.report.RepHoldings = false;
+        app.report.RepReval = true;
+        report.BeginPriceFile = QString::fromLatin1(beginFile);
+        report.BeginPriceDate = QString::fromLatin1(beginDmy);
+        report.BeginPriceYmd = QString::fromLatin1(beginYmd);
+        report.EndPriceFile = QString::fromLatin1(endFile);
+        report.EndPriceDate = QString::fromLatin1(endDmy);
+        app.report.RepDate = report.EndPriceDate;
+    }
+    // One build as the window runs it: the first while it opens, later ones on Report Format.
+    void build(bool first = true)
+    {
+        sheet.clearContents();
+        sheet.setMaxRow(1);
+        report.ReportBuilt = first ? 0 : 1;
+        report.build = PeriodBuildState{};
+        PeriodReportBuild b{app, sheet, report};
+        ShowCurrHold(b);
+    }
+    QStringList graph() const
+    {
+        QStringList out;
+        const PeriodBuildState& g = report.build;
+        for (int i = 0; i < g.GraphCount; ++i)
+            out << g.Items[i].Code + QLatin1Char('=') + QString::number(double(g.Items[i].Value));
+        return out;
+    }
+    static QStringList none() { return {}; }
+};
+
+} // namespace
+
+TEST_F(HoldingsTest, AnInstalmentParcelShowsItsWholeCostWithTheSecurityAndOverallTotals)
+{
+    write<EqyRecord>("DORI3.EQY", {
+        parcel("XYZ", "20030101", "1", "1000", "5022", "20", "2", 5.0f),
+        instalment("XYZ", "20030601", "2", "1000", "3000", "20030101"),
+    });
+    build();
+    EXPECT_EQ(sheet.maxCol(), 8);
+    EXPECT_EQ(sheet.colText(6), "Unit\nPrice");
+    EXPECT_EQ(sheet.colText(8), "Total\nCost");
+    EXPECT_EQ(rowTexts(1), QStringList{"Equities"});
+    EXPECT_EQ(styleOf(1, 1), ReportElement::SubHeadings);
+    // 5022 + 3000 = 8022 over 1000 units; costs 20 + 2.
+    EXPECT_EQ(rowTexts(2), (QStringList{"XYZ", "XYZ Limited", "1/1/03", "1", "1000", "8.0220 ", "22.00 ", "8022.00 "}));
+    EXPECT_EQ(styleOf(2), ReportElement::BodyText);
+    EXPECT_EQ(rowTexts(3), (QStringList{"Total", "XYZ Limited", "XYZ", "", "1000", "8.0220 ", "22.00 ", "8022.00 "}));
+    EXPECT_EQ(styleOf(3), ReportElement::SubTotals);
+    EXPECT_EQ(rowTexts(4), none());
+    EXPECT_EQ(rowTexts(5), (QStringList{"Total", "EQUITIES:", "", "", "", "", "22.00 ", "8022.00 "}));
+    EXPECT_EQ(styleOf(5), ReportElement::OverallTotals);
+    for (int r = 6; r <= 8; ++r)
+        EXPECT_EQ(rowTexts(r), none()) << r;
+    EXPECT_EQ(rowTexts(9), (QStringList{"Total", "Overall", "", "", "", "", "", "8022.00 "}));
+    EXPECT_EQ(styleOf(9), ReportElement::OverallTotals);
+    EXPECT_EQ(sheet.maxRow(), 9);
+    EXPECT_EQ(sheet.rowHeight(9), 2 * DefaultReportRowHeight);
+    EXPECT_EQ(report.build.Caption, "Current Holdings Report @ 30/6/04");
+    EXPECT_EQ(app.report.RepDate, "30/6/04");
+    ASSERT_TRUE(report.build.HeadingFont.has_value());
+    EXPECT_EQ(report.build.HeadingFont->size, 6 + ReportElement::ColumnHeadings);
+    EXPECT_EQ(graph(), QStringList{"XYZ     =8022"});
+    EXPECT_TRUE(prompter.shown.isEmpty());
+
+    // Report Format: the same rows, the overall row at its height; a date set earlier stays.
+    app.report.RepDate = "5/1/04";
+    build(false);
+    EXPECT_EQ(sheet.textRC(9, 8), "8022.00 ");
+    EXPECT_EQ(sheet.rowHeight(9), 0);
+    EXPECT_EQ(report.build.Caption, "Current Holdings Report @ 5/1/04");
+}
+
+TEST_F(HoldingsTest, PartSalesSoldOutParcelsAndOtherRecordsKeepTheirOwnRules)
+{
+    EqyRecord part = parcel("ABC", "20020301", "B", "300", "3000", "29.95", "3", 9.9f);
+    part.Holding = m("200");
+    part.AvePrice = 10.1098f;
+    EqyRecord firstPart = parcel("XYZ", "20020101", "1", "1000", "5000", "30", "3", 5.0f);
+    firstPart.Holding = m("600");
+    EqyRecord gone = parcel("ZZZ", "20020101", "B", "50", "500");
+    gone.Holding = Money{};
+    EqyRecord deleted = parcel("ABC", "20020401", "B", "999", "999");
+    deleted.RecStatus = QStringLiteral("X");
+    write<EqyRecord>("DORI3.EQY", {
+        part,
+        deleted,
+        instalment("ABC", "20020501", "S", "100", "1100", "20020301"),
+        firstPart,
+        // Paid on the 600 still held: in full. A second parcel's instalment is not this one's.
+        instalment("XYZ", "20020601", "2", "600", "1800", "20020101"),
+        instalment("XYZ", "20020601", "2", "400", "1200", "20020101", 2),
+        parcel("XYZ", "20030101", "B", "10", "100", "1", "0.1", 9.89f),
+        gone,
+        parcel("QQQ", "20030101", "M", "0", "0"),
+    });
+    build();
+    // 200 x 10.1098 = 2021.96; less 200 x 9.9 = 1980 gives 41.96.
+    EXPECT_EQ(rowTexts(2), (QStringList{"ABC", "ABC Holdings", "1/3/02", "B", "200", "9.9000 ", "41.96 ", "2021.96 "}));
+    EXPECT_EQ(sheet.textRC(3, 1), "Total");
+    EXPECT_EQ(sheet.textRC(3, 6), "10.1098 ");
+    // 5000 / 1000 x 600 = 3000, with the instalment 1800: 4800 over 600 units; its own charges whole.
+    EXPECT_EQ(rowTexts(5), (QStringList{"XYZ", "XYZ Limited", "1/1/02", "1", "600", "8.0000 ", "33.00 ", "4800.00 "}));
+    EXPECT_EQ(rowTexts(6), (QStringList{"XYZ", "XYZ Limited", "1/1/03", "B", "10", "9.8900 ", "1.10 ", "100.00 "}));
+    // (4800 + 100) / 610 = 8.0328
+    EXPECT_EQ(rowTexts(7), (QStringList{"Total", "XYZ Limited", "XYZ", "", "610", "8.0328 ", "34.10 ", "4900.00 "}));
+    EXPECT_EQ(rowTexts(8), none());
+    // Sold out and memo securities make no rows, only graph items of 0.
+    EXPECT_EQ(rowTexts(9), (QStringList{"Total", "EQUITIES:", "", "", "", "", "76.06 ", "6921.96 "}));
+    EXPECT_EQ(graph(), (QStringList{"XYZ     =4900", "ABC     =2021.96", "QQQ     =0", "ZZZ     =0"}));
+}
+
+TEST_F(HoldingsTest, FiveDecimalPricesShowTheNetCostOfTheSecurity)
+{
+    app.settings.FiveDecimals = true;
+    app.settings.PriceFmtNeg = SetPriceFormats(true).PriceFmtNeg;
+    EqyRecord part = parcel("ABC", "20020301", "B", "300", "3000", "0", "0", 10.0f);
+    part.Holding = m("200");
+    part.AvePrice = 10.0f;
+    write<EqyRecord>("DORI3.EQY", {part, instalment("ABC", "20020501", "S", "100", "1500", "20020301")});
+    build();
+    // Net cost 3000 - 1500 over 200 units.
+    EXPECT_EQ(rowTexts(3), (QStringList{"Total", "ABC Holdings", "ABC", "7.50000 ", "200", "10.00000 ", ".00 ", "2000.00 "}));
+}
+
+TEST_F(HoldingsTest, OpenOptionsAndTermDepositsCountInTheOverallTotal)
+{
+    write<EqyRecord>("DORI3.EQY", {parcel("ABC", "20030101", "B", "100", "1000", "10", "1", 9.89f)});
+    OptRecord closed = option("XYZKC", "CS", "4", "0", "2200", "20", "550", 0);
+    OptRecord deletedOpt = option("XYZKC", "CB", "5", "5", "999", "9", "99", 0);
+    deletedOpt.RecStatus = QStringLiteral("X");
+    write<OptRecord>("DORI3.OPT", {
+        option("ABCKP", "PB", "2", "2", "200", "20", "90", 100),
+        option("XYZKC", "CB", "10", "6", "5200", "200", "500", 520),
+        closed,
+        deletedOpt,
+        option("XYZKC", "WC", "1", "0", "100", "10", "90", 100),  // nothing open
+    });
+    DepRecord deletedDep = deposit("TD1", "20040101", "100000");
+    deletedDep.RecStatus = QStringLiteral("X");
+    write<DepRecord>("DORI3.DEP", {
+        deposit("TD1", "20030101", "5000"),
+        deletedDep,
+        deposit("TD1", "20040315", "-5012.34"),
+        deposit("TD2", "20030101", "1000"),
+        deposit("TD2", "20040101", "-1000"),
+        deposit("TD3", "20030101", "250"),
+    });
+    write<MiscRecord>("MisCodes.DAT", {misc("TD1", "First deposit"), misc("TD1", "Not this one")});
+    build();
+
+    EXPECT_EQ(sheet.textRC(5, 2), "EQUITIES:");
+    EXPECT_EQ(rowTexts(6), none());
+    EXPECT_EQ(rowTexts(7), none());
+    EXPECT_EQ(rowTexts(8), QStringList{"Options"});
+    EXPECT_EQ(styleOf(8, 1), ReportElement::SubHeadings);
+    EXPECT_EQ(sheet.rowHeight(8), 2 * DefaultReportRowHeight);
+    EXPECT_EQ(rowTexts(9), (QStringList{"ABCKP", "", "10/2/04", "PB", "2", "90.00 ", "20.00 ", "200.00 "}));
+    EXPECT_EQ(rowTexts(10), (QStringList{"Total", "", "ABCKP", "", "2", "", "20.00 ", "200.00 "}));
+    EXPECT_EQ(rowTexts(11), none());
+    // 6 x 520 = 3120; less 6 x 500 leaves 120 of charges.
+    EXPECT_EQ(rowTexts(12), (QStringList{"XYZKC", "", "10/2/04", "CB", "6", "500.00 ", "120.00 ", "3120.00 "}));
+    EXPECT_EQ(rowTexts(13), (QStringList{"Total", "", "XYZKC", "", "6", "", "120.00 ", "3120.00 "}));
+    EXPECT_EQ(styleOf(13), ReportElement::SubTotals);
+    EXPECT_EQ(rowTexts(14), (QStringList{"Total", "OPTIONS:", "", "", "", "", "140.00 ", "3320.00 "}));
+    EXPECT_EQ(styleOf(14), ReportElement::OverallTotals);
+    EXPECT_EQ(rowTexts(15), none());
+    EXPECT_EQ(rowTexts(16), none());
+
+    EXPECT_EQ(rowTexts(17), QStringList{"Deposits"});
+    // TD1 withdrew 12.34 more than it deposited; TD2 came to nothing and has no row.
+    EXPECT_EQ(rowTexts(18), (QStringList{"TD1", "First deposit", "15/3/04", "", "", "", "", "-12.34"}));
+    EXPECT_EQ(colourOf(18, 8), DarkRed);
+    EXPECT_EQ(styleOf(18, 8), ReportElement::BodyText);
+    EXPECT_EQ(rowTexts(19), (QStringList{"TD3", "", "1/1/03", "", "", "", "", "250.00"}));
+    EXPECT_EQ(rowTexts(20), none());
+    EXPECT_EQ(rowTexts(21), (QStringList{"Total", "Term Deposits", "", "", "", "", "", "237.66 "}));
+    EXPECT_NE(colourOf(21, 8), DarkRed);
+    EXPECT_EQ(rowTexts(22), none());
+    // 1000 + 3320 + 237.66
+    EXPECT_EQ(rowTexts(23), (QStringList{"Total", "Overall", "", "", "", "", "", "4557.66 "}));
+    EXPECT_EQ(sheet.maxRow(), 23);
+    EXPECT_EQ(graph(), (QStringList{"XYZKC   =3120", "ABC     =1000", "TD3     =250", "ABCKP   =200",
+                                    "TD1     =-12.34"}));
+}
+
+TEST_F(HoldingsTest, ANegativeDepositTotalShowsInRedAndClosedOptionsLeaveAnEmptySubtotal)
+{
+    write<OptRecord>("DORI3.OPT", {option("XYZKC", "CX", "4", "0", "0", "0", "0", 0)});
+    write<DepRecord>("DORI3.DEP", {deposit("TD1", "20030101", "5000"), deposit("TD1", "20040315", "-5012.34")});
+    build();
+    // Equities: heading, totals, two empty rows; then the options that hold nothing open.
+    EXPECT_EQ(rowTexts(5), QStringList{"Options"});
+    EXPECT_EQ(rowTexts(6), (QStringList{"Total", "", "", "", "0.", "", ".00 ", ".00 "}));
+    EXPECT_EQ(rowTexts(7), (QStringList{"Total", "OPTIONS:", "", "", "", "", ".00 ", ".00 "}));
+    EXPECT_EQ(rowTexts(10), QStringList{"Deposits"});
+    EXPECT_EQ(sheet.textRC(11, 8), "-12.34");
+    EXPECT_EQ(rowTexts(13), (QStringList{"Total", "Term Deposits", "", "", "", "", "", "(12.34)"}));
+    EXPECT_EQ(colourOf(13, 8), DarkRed);
+    EXPECT_EQ(styleOf(13, 8), ReportElement::SubTotals);
+    EXPECT_EQ(rowTexts(15), (QStringList{"Total", "Overall", "", "", "", "", "", "(12.34)"}));
+    EXPECT_NE(colourOf(15, 8), DarkRed);
+}
+
+TEST_F(HoldingsTest, AnEmptyEquityFileIsToldOnceAndCreatesNoFile)
+{
+    build();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].text, "No trading data in file " + app.settings.DataPath + "DORI3.EQY");
+    EXPECT_EQ(prompter.shown[0].title, "Portfolio Update");
+    EXPECT_EQ(rowTexts(1), QStringList{"Equities"});
+    EXPECT_EQ(rowTexts(2), (QStringList{"Total", "EQUITIES:", "", "", "", "", ".00 ", ".00 "}));
+    EXPECT_EQ(rowTexts(6), (QStringList{"Total", "Overall", "", "", "", "", "", ".00 "}));
+    EXPECT_EQ(sheet.maxRow(), 6);
+    EXPECT_EQ(graph(), QStringList{"        =0"});
+    EXPECT_FALSE(has("DORI3.EQY"));
+    EXPECT_FALSE(has("DORI3.OPT"));
+    EXPECT_FALSE(has("DORI3.DEP"));
+
+    build(false);
+    EXPECT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(sheet.textRC(6, 2), "Overall");
+}
+
+TEST_F(HoldingsTest, AFileOfPartRecordsIsToldAndEndsTheBuild)
+{
+    write<EqyRecord>("DORI3.EQY", {parcel("ABC", "20030101", "B", "100", "1000")});
+    QFile f(path("DORI3.OPT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(OptRecord::Length + 5, ' '));
+    f.close();
+    build();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].title, "Error");
+    // The equities stay; no options, deposits or overall row.
+    EXPECT_EQ(sheet.textRC(5, 2), "EQUITIES:");
+    EXPECT_EQ(sheet.maxRow(), 7);
+
+    QFile e(path("DORI3.EQY"));
+    ASSERT_TRUE(e.open(QIODevice::Append));
+    e.write("xyz");
+    e.close();
+    build();
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[1].title, "Error");
+    EXPECT_EQ(sheet.maxRow(), 1);
+    EXPECT_EQ(rowTexts(1), QStringList{"Equities"});
+}
+
+TEST_F(HoldingsTest, RevaluationValuesEachParcelAtBothListsAndMarksThoseBoughtSince)
+{
+    writeValues("05JAN04.mv", "AAA,4.00\r\n bbb ,3.00\r\nBBB,9.99\r\nCCC,2.00\r\n");
+    writeValues("30JUN04.mv", " AAA,5.00\r\nbbb,3.50\r\n");
+    revaluation("05JAN04.mv", "5/1/04", "20040105", "30JUN04.mv", "30/6/04");
+    EqyRecord since = parcel("AAA", "20040106", "B", "100", "450", "0", "0", 4.4f);
+    since.AvePrice = 4.5f;
+    since.CPI = 148.4f;
+    EqyRecord onTheDay = parcel("BBB", "20040105", "B", "100", "310", "0", "0", 3.1f);
+    onTheDay.AvePrice = 3.1f;
+    write<EqyRecord>("DORI3.EQY", {since, onTheDay, parcel("CCC", "20030101", "B", "100", "150", "0", "0", 1.5f)});
+    build();
+
+    EXPECT_EQ(sheet.maxCol(), 13);
+    EXPECT_EQ(sheet.colText(9), "Unit  $\n5/1/04");
+    EXPECT_EQ(sheet.colText(12), "Market $\n30/6/04");
+    EXPECT_EQ(report.build.Caption,
+              " PORTFOLIO REVALUATION REPORT      ** Denotes holding aquired since 5/1/04");
+    EXPECT_EQ(rowTexts(1), none());
+    EXPECT_EQ(rowTexts(2), (QStringList{"AAA", "6/1/04", "B", "100", "4.4000 ", ".00 ", "450.00 ", "148.4 ",
+                                        "** 4.500 ", "450.00 ", "5.000 ", "500.00 ", "50.00 "}));
+    EXPECT_EQ(rowTexts(3), (QStringList{"", "Total AAA   ", "", "100", "4.5000 ", ".00 ", "450.00 ", "", "",
+                                        "450.00 ", "", "500.00 ", "50.00 "}));
+    EXPECT_EQ(styleOf(3), ReportElement::SubTotals);
+    EXPECT_EQ(rowTexts(4), none());
+    // Bought on the beginning date: the beginning price, no mark; the first line of a code counts.
+    EXPECT_EQ(rowTexts(5), (QStringList{"BBB", "5/1/04", "B", "100", "3.1000 ", ".00 ", "310.00 ", ".0 ", "3.000 ",
+                                        "300.00 ", "3.500 ", "350.00 ", "50.00 "}));
+    // Missing from the end list: nothing at the end, the beginning value lost in dark red.
+    EXPECT_EQ(rowTexts(8), (QStringList{"CCC", "1/1/03", "B", "100", "1.5000 ", ".00 ", "150.00 ", ".0 ", "2.000 ",
+                                        "200.00 ", ".000 ", ".00 ", "(200.00)"}));
+    EXPECT_EQ(colourOf(8, 13), DarkRed);
+    EXPECT_EQ(styleOf(8, 13), ReportElement::BodyText);
+    EXPECT_NE(colourOf(8, 12), DarkRed);
+    EXPECT_EQ(sheet.textRC(9, 13), "(200.00)");
+    EXPECT_EQ(colourOf(9, 13), DarkRed);
+    EXPECT_EQ(styleOf(9, 13), ReportElement::SubTotals);
+    // 450 + 300 + 200 = 950 at the beginning, 500 + 350 at the end.
+    EXPECT_EQ(rowTexts(11), (QStringList{"", "TOTALS:", "", "", "", ".00 ", "910.00 ", "", "", "950.00 ", "",
+                                         "850.00 ", "(100.00)"}));
+    EXPECT_EQ(styleOf(11), ReportElement::OverallTotals);
+    EXPECT_EQ(colourOf(11, 13), DarkRed);
+    EXPECT_EQ(sheet.maxRow(), 11);
+    EXPECT_EQ(graph(), (QStringList{"BBB     =50", "AAA     =50", "CCC     =-200"}));
+    EXPECT_EQ(app.report.RepDate, "30/6/04");
+}
+
+TEST_F(HoldingsTest, RevaluationOfAnEmptyFileGivesItsTotalsRowOnly)
+{
+    revaluation("05JAN04.mv", "5/1/04", "20040105", "30JUN04.mv", "30/6/04");
+    build();
+    EXPECT_EQ(rowTexts(1), none());
+    EXPECT_EQ(rowTexts(2), (QStringList{"", "TOTALS:", "", "", "", ".00 ", ".00 ", "", "", ".00 ", "", ".00 ", ".00 "}));
+    EXPECT_EQ(sheet.maxRow(), 2);
+    EXPECT_EQ(prompter.shown.size(), 1);
+}
