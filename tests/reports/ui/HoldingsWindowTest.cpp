@@ -72,7 +72,7 @@ TEST_F(HoldingsWindowTest, HoldingsAreListedAtCostUnderTheirOwnCaption)
     EXPECT_EQ(s.textRC(8, 2), "EQUITIES:");
     EXPECT_EQ(s.textRC(12, 2), "Overall");
     EXPECT_EQ(s.textRC(12, 8), "1450.00 ");
-    EXPECT_EQ(w->grid()->model()->headerData(6, Qt::Horizontal).toString(), "Unit\nPrice");
+    EXPECT_EQ(w->grid()->model()->headerData(5, Qt::Horizontal).toString(), "Unit\nPrice");
     EXPECT_EQ(w->report().build.GraphCount, 2);
     EXPECT_TRUE(prompter.messages().isEmpty());
 

@@ -4,6 +4,7 @@
 #include "reports/ui/ClassicStatusWindows.h"
 #include "reports/ui/FinYearDialog.h"
 #include "reports/ui/HoldingsWindows.h"
+#include "core/Format.h"
 #include "reports/ui/PriceListChoosers.h"
 #include "reports/ui/PeriodReportWindows.h"
 #include "reports/ui/PositionReportWindows.h"
@@ -245,6 +246,8 @@ TEST_F(InMain, TheHoldingsAndRevaluationCommandsBuildTheirReports)
                                 std::vector<EqyRecord>{vemo::testing::eqyRow("AAA", "20040106", "B", 100, 100, 450, 4.5f)});
     env.app.settings.PriceFmtNeg = SetPriceFormats(false).PriceFmtNeg;
     env.app.report.RepDate = "1/7/04";
+    env.app.pf.OptFile = "DORI3.OPT";
+    env.app.pf.DepFile = "DORI3.DEP";
     start();
     command("mnHld");
     auto* st = loaded<Status>(Win::Status);
@@ -275,4 +278,5 @@ TEST_F(InMain, TheHoldingsAndRevaluationCommandsBuildTheirReports)
     st->psExit_Click();
     settle();
     EXPECT_TRUE(main->mainMenusEnabled());
+    EXPECT_TRUE(env.prompter.messages().isEmpty());
 }
