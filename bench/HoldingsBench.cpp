@@ -3,6 +3,7 @@
 // and deposits. Names and prices come from maps read once and each parcel's instalments
 // from one index of the file, so both should fit linear; beside them the same records only
 // read and summed.
+#include "EquityReadFloor.h"
 #include "reports/Holdings.h"
 #include "portfolio/RecordFile.h"
 #include "core/App.h"
@@ -119,13 +120,7 @@ void BM_Revaluation(benchmark::State& state)
 void BM_ReadAndSum(benchmark::State& state)
 {
     Portfolio p(int(state.range(0)));
-    const RecordFile<EqyRecord> file(p.dir.filePath(QStringLiteral("DORI1.EQY")));
-    for (auto _ : state) {
-        Money cost;
-        file.forEach([&](const EqyRecord& r, qint64) { cost += r.TotalCost; });
-        benchmark::DoNotOptimize(cost);
-    }
-    state.SetComplexityN(state.range(0));
+    ReadAndSumEquities(state, p.dir.filePath(QStringLiteral("DORI1.EQY")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // code list, bank accounts and deposits: each code's name and price come from maps read
 // once, so the build should fit linear. Beside it the same records only read and summed,
 // the floor that the build is measured against.
+#include "EquityReadFloor.h"
 #include "portfolio/RecordFile.h"
 #include "reports/PositionReportKeys.h"
 #include "reports/Valuation.h"
@@ -100,13 +101,7 @@ void BM_ValuationByIndustry(benchmark::State& state)
 void BM_ReadAndSum(benchmark::State& state)
 {
     Portfolio p(int(state.range(0)));
-    const RecordFile<EqyRecord> file(p.dir.filePath(QStringLiteral("DORI1.EQY")));
-    for (auto _ : state) {
-        Money cost;
-        file.forEach([&](const EqyRecord& r, qint64) { cost += r.TotalCost; });
-        benchmark::DoNotOptimize(cost);
-    }
-    state.SetComplexityN(state.range(0));
+    ReadAndSumEquities(state, p.dir.filePath(QStringLiteral("DORI1.EQY")));
 }
 
 } // namespace
