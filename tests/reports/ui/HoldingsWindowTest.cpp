@@ -5,16 +5,22 @@
 #include "reports/ui/PriceListChoosers.h"
 #include "reports/ui/StatusWindow.h"
 #include "reports/ReportFixture.h"
+#include "print/PrintDevice.h"
+#include "print/ui/PrintVemoDialog.h"
 #include "print/ui/ReportFormDialog.h"
+#include "reports/ui/PFStPntDialog.h"
 #include "portfolio/Records.h"
 #include "core/Format.h"
 #include "core/WindowNames.h"
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
+#include "support/PdfWords.h"
 #include "support/RecordFixtures.h"
 #include <QAction>
 #include <QChartView>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -33,6 +39,17 @@ struct HoldingsWindowTest : ::testing::Test, ReportApp {
         app.pf.OptFile = QStringLiteral("DORI12.OPT");
         app.pf.DepFile = QStringLiteral("DORI12.DEP");
         app.settings.PriceFmtNeg = SetPriceFormats(false).PriceFmtNeg;
+        app.print.OpenDevice = [this] { return PrintDevice::pdf(dir.file(QStringLiteral("print.pdf"))); };
+    }
+    // Prints the report alone through the print options and the print dialog.
+    PdfDoc print(Status& w)
+    {
+        onNextDialog<PFStPnt>([](PFStPnt& d) {
+            onNextDialog<PrintVemoDialog>([](PrintVemoDialog& p) { p.findChild<QPushButton*>("Command1")->click(); });
+            d.Command1->click();
+        });
+        w.psPrnt_Click();
+        return readPdfWords(dir.file(QStringLiteral("print.pdf")));
     }
     void writeTrades(const std::vector<EqyRecord>& recs) const
     {
@@ -121,4 +138,30 @@ TEST_F(HoldingsWindowTest, RevaluationValuesTheParcelsAtTheTwoChosenLists)
     EXPECT_EQ(s.colText(11), "Unit $\n30/6/04");
     w->psGraph_Click();
     EXPECT_EQ(w->graph(0)->chart()->title(), " Portfolio Revaluation 5/1/04 - 30/6/04");
+}
+
+TEST_F(HoldingsWindowTest, BothReportsPrintTheirRowsAndTotals)
+{
+    writeTrades({bought("AAA", "20040106", 100, "450", 4.5f)});
+    report("Holdings", false, false, true);
+    auto w = open();
+    const PdfDoc holdings = print(*w);
+    ASSERT_TRUE(holdings.error.isEmpty()) << holdings.error.toStdString();
+    ASSERT_EQ(holdings.pages.size(), 1u);
+    EXPECT_EQ(holdings.pages[0].count("EQUITIES:"), 1);
+    EXPECT_EQ(holdings.pages[0].count("Overall"), 1);
+    EXPECT_EQ(holdings.pages[0].count("450.00"), 4);  // parcel, security, equities and overall
+    w.reset();
+
+    writeValues("05JAN04.mv", "AAA,4.00\r\n");
+    writeValues("30JUN04.mv", "AAA,5.00\r\n");
+    report("Reval", true);
+    Choosers choosers;
+    choosers.answer({"05JAN04", "30JUN04"});
+    w = open();
+    const PdfDoc reval = print(*w);
+    ASSERT_EQ(reval.pages.size(), 1u);
+    EXPECT_EQ(reval.pages[0].count("TOTALS:"), 1);
+    EXPECT_EQ(reval.pages[0].count("aquired"), 1);  // the footnote under the title
+    EXPECT_EQ(reval.pages[0].count("500.00"), 3);
 }
