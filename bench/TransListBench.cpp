@@ -1,8 +1,9 @@
 // The transaction lists as their window handles them: both lists built from a portfolio of n
 // trades and n / 2 dividends, a refresh, a save (with the sorts that follow it) and the
-// printed listing. Each reports its fitted complexity, which should be linear (the save
+// printed listing; the history list's opening and its printout. Each reports its fitted complexity, which should be linear (the save
 // n log n, for its sorts). The main is GuiBenchMain's: the listing measures its fonts.
 #include "lists/HistoryOrders.h"
+#include "lists/HistoryPrint.h"
 #include "lists/HistorySheets.h"
 #include "lists/TransListPrint.h"
 #include "lists/TransLists.h"
@@ -158,6 +159,30 @@ void BM_HistoryOpen(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// The printed history of a list in code and date order: both sheets into a PDF file, the
+// security names read once.
+void BM_HistoryPrint(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    HistoryContext ctx;
+    ctx.look.rowFont.name = p.app.print.Font2Name;
+    std::vector<EqyRecord> trades;
+    SortTrades(p.app.settings.DataPath + p.app.pf.EqyFile, TradeOrder::ByCode, trades);
+    SetUpHistoryTradingSheet(p.trading, ctx.look);
+    LoadTradingSheet(p.trading, trades, ctx);
+    std::vector<DivRecord> divs;
+    RecordFile<DivRecord>(p.app.settings.DataPath + p.app.pf.DivFile).readAll(divs);
+    QString ext[6];
+    SetUpHistoryDividendSheet(p.divs, ctx.look, ext);
+    LoadDividendSheet(p.divs, divs, ctx);
+    const QString pdf = p.dir.path() + QStringLiteral("/history.pdf");
+    const NewPrintJob job = [&] { return PrintDevice::pdf(pdf); };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            PrintTransactionReport(p.app, p.trading, p.divs, {QStringLiteral("History")}, true, true, job).pages);
+    state.SetComplexityN(state.range(0));
+}
+
 // The exchange sort where every key is equal: element by element that is quadratic.
 void BM_HistoryEqualKeys(benchmark::State& state)
 {
@@ -170,6 +195,7 @@ void BM_HistoryEqualKeys(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_HistoryOpen)->ArgsProduct({{12500, 25000, 50000, 100000}, {int(HistoryKey::History), int(HistoryKey::ByBroker), int(HistoryKey::DateSeq)}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryPrint)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_HistoryEqualKeys)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_ListsLoad)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ListsRefresh)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
