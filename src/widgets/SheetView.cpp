@@ -401,6 +401,8 @@ void SheetView::applySizes()
         if (!sheet_.colHidden(c))
             horizontalHeader()->resizeSection(c - 1, widthToPixels(sheet_.colWidth(c)));
     }
+    if (frozen_)
+        frozenColumnsAsShown();
 }
 
 QWidget* SheetView::openEditor() const
@@ -648,12 +650,18 @@ void SheetView::updateFrozen()
     frozen_->verticalHeader()->setVisible(!verticalHeader()->isHidden());
     frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     frozen_->horizontalHeader()->setSectionsClickable(headingSelection_);
+    frozenColumnsAsShown();
+    frozen_->show();
+    placeFrozen();
+}
+
+// The frozen rows stand over the same columns as the rows under them.
+void SheetView::frozenColumnsAsShown()
+{
     for (int c = 0; c < sheet_.maxCol(); ++c) {
         frozen_->setColumnHidden(c, isColumnHidden(c));
         frozen_->horizontalHeader()->resizeSection(c, columnWidth(c));
     }
-    frozen_->show();
-    placeFrozen();
 }
 
 void SheetView::placeFrozen()

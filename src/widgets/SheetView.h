@@ -124,6 +124,7 @@ private:
     void pushSelection();
     void updateFrozen();
     void placeFrozen();
+    void frozenColumnsAsShown();
     QFont zoomedDefaultFont() const;
 
     Sheet sheet_;

@@ -111,6 +111,17 @@ TEST(SheetView, SelectionIsSharedWithTheSheet)
     EXPECT_EQ(v.currentIndex().row(), 2);
 }
 
+namespace {
+// The view of the frozen rows laid over the grid; nullptr when there is none.
+QTableView* frozenRowsOf(SheetView& v)
+{
+    for (auto* t : v.findChildren<QTableView*>())
+        if (t != &v)
+            return t;
+    return nullptr;
+}
+} // namespace
+
 TEST(SheetView, FrozenRowsStayOverTheScrolledRows)
 {
     SheetView v;
@@ -123,10 +134,7 @@ TEST(SheetView, FrozenRowsStayOverTheScrolledRows)
     v.resize(400, 300);
     v.show();
     v.refresh();
-    QTableView* frozen = nullptr;
-    for (auto* t : v.findChildren<QTableView*>())
-        if (t != &v)
-            frozen = t;
+    QTableView* frozen = frozenRowsOf(v);
     ASSERT_NE(frozen, nullptr);
     EXPECT_TRUE(frozen->isVisible());
     EXPECT_EQ(frozen->height(), v.horizontalHeader()->height() + v.rowHeight(0) + v.rowHeight(1));
@@ -150,14 +158,32 @@ TEST(SheetView, FrozenRowsSetUpBeforeTheGridIsShownKeepTheHeadings)
     v.refresh();
     v.resize(400, 300);
     v.show();
-    QTableView* frozen = nullptr;
-    for (auto* t : v.findChildren<QTableView*>())
-        if (t != &v)
-            frozen = t;
+    QTableView* frozen = frozenRowsOf(v);
     ASSERT_NE(frozen, nullptr);
     EXPECT_TRUE(frozen->horizontalHeader()->isVisible());
     EXPECT_TRUE(frozen->verticalHeader()->isVisible());
     EXPECT_EQ(frozen->height(), v.horizontalHeader()->height() + v.rowHeight(0));
+}
+
+TEST(SheetView, FrozenRowsFollowTheFittedColumnWidths)
+{
+    // A report fits its columns after the set-up: the frozen headings kept the old widths and
+    // stood over the wrong columns.
+    SheetView v;
+    Sheet s(6, 3);
+    s.setText(1, 1, "Code");
+    s.setText(5, 2, "a much longer text than any heading");
+    s.setFrozenRows(2);
+    v.setSheet(std::move(s));
+    v.resize(600, 300);
+    v.show();
+    v.refresh();
+    v.fitColumnWidths();
+    QTableView* frozen = frozenRowsOf(v);
+    ASSERT_NE(frozen, nullptr);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(frozen->columnWidth(c), v.columnWidth(c)) << c;
+    EXPECT_GT(v.columnWidth(1), v.columnWidth(0));
 }
 
 namespace {
