@@ -18,6 +18,7 @@
 #include "reports/ui/PositionReportWindows.h"
 #include "yearend/ui/YearEndWindows.h"
 #include "reports/ui/PeriodReportWindows.h"
+#include "reports/ui/PerformanceWindows.h"
 #include "utilities/ui/UtilityWindows.h"
 #include "core/WindowNames.h"
 #include "core/App.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     vemo::registerCapitalGainsReports(registry, positionBuilders, periodBuilders);
     vemo::registerClassicStatusReport(registry, periodBuilders);
     vemo::registerHoldingsReports(registry, periodBuilders);
+    vemo::registerPerformanceReports(registry, periodBuilders);
     vemo::registerDateRangeDialogs(registry);
 
     std::unique_ptr<vemo::Main> mainWindow;
