@@ -26,7 +26,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
-#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
 #include <deque>
@@ -146,8 +145,9 @@ TEST_F(PerformanceWindow, PerformanceBetweenTheTwoListsChosen)
     EXPECT_EQ(s.style(2, 2).hAlign, HAlign::Left);
     EXPECT_EQ(s.style(6, 11).hAlign, HAlign::Right);
     // The headings in the Column Headings font.
-    EXPECT_EQ(w->grid()->horizontalHeader()->font().family(),
-              app.repStyle.RepFonts[ReportElement::ColumnHeadings].name);
+    const QFont heading = w->grid()->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>();
+    EXPECT_EQ(heading.family(), app.repStyle.RepFonts[ReportElement::ColumnHeadings].name);
+    EXPECT_EQ(heading.bold(), app.repStyle.RepFonts[ReportElement::ColumnHeadings].bold);
 
     w->psGraph_Click();
     EXPECT_TRUE(w->graph(0)->isVisible());

@@ -1,0 +1,137 @@
+// The performance report of 10,000 to 100,000 trades in 1,000 codes, its beginning holdings
+// recalculated as at a past date, and the income report of as many dividends and deposits:
+// names and prices come from maps read once and the period scan indexes the file by code once,
+// so both should fit linear. Beside them the same equity records only read and summed.
+#include "portfolio/RecordFile.h"
+#include "reports/Income.h"
+#include "reports/Performance.h"
+#include "reports/PeriodReport.h"
+#include "print/ReportStyles.h"
+#include "support/FakeShell.h"
+#include "support/RecordFixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SelectedPortfolio.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace vemo;
+
+namespace {
+
+struct Portfolio {
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    FakeShell shell;
+    App app;
+    Sheet grid;
+    PeriodReport rep;
+
+    explicit Portfolio(int trades)
+    {
+        const QString data = dir.path() + QStringLiteral("/");
+        app.settings.DataPath = app.settings.ValuesPath = app.settings.SysPath = data;
+        vemo::testing::selectPortfolio(app, 1, QStringLiteral("Bench"));
+        app.prompter = &prompter;
+        app.shell = &shell;
+        app.report.AllTrans = true;
+        LoadReportFonts(app.repStyle, app.print);
+        std::vector<EqyRecord> eqy;
+        std::vector<AsxRecord> names;
+        std::vector<DivRecord> divs;
+        std::vector<DepRecord> deps;
+        QByteArray prices;
+        const int perCode = std::max(1, trades / 1000);
+        for (int i = 0; i < trades; ++i) {
+            const QByteArray code = QStringLiteral("C%1").arg(i / perCode, 4, 10, QLatin1Char('0')).toLatin1();
+            const bool sold = i % 7 == 0 && i % perCode != 0;
+            // Parcels bought before and during the period, some of them sold in it.
+            const char* date = i % 3 ? "20020101" : "20031101";
+            if (sold) {
+                EqyRecord s = vemo::testing::eqyRow(code, "20040101", "S", 100, 0, 300, 0, 0, std::int16_t(i - 1),
+                                                    "20020101");
+                s.BuyCost = Money::fromInt(250);
+                eqy.push_back(s);
+            } else {
+                const bool partSold = (i + 1) % 7 == 0;
+                eqy.push_back(vemo::testing::eqyRow(code, date, "B", 100, partSold ? 0 : 100, 250, 2.5f, 0,
+                                                    std::int16_t(i)));
+            }
+            if (i % perCode == 0) {
+                names.push_back(vemo::testing::asx(code, "A security"));
+                prices += code + "," + QByteArray::number(1 + i % 9) + ".25\r\n";
+            }
+            DivRecord d;
+            d.Code = QString::fromLatin1(code);
+            d.TranDate = QStringLiteral("20030815");
+            d.TranType = QStringLiteral("D");
+            d.Franked = Money::fromInt(10 + i % 50);
+            divs.push_back(d);
+            if (i % 10 == 0) {
+                DepRecord p;
+                p.Code = QStringLiteral("TD%1").arg(i / 100);
+                p.TranDate = QStringLiteral("20030901");
+                p.IntReceived = Money::fromInt(25);
+                deps.push_back(p);
+            }
+        }
+        vemo::testing::writeRecords(data + QStringLiteral("DORI1.EQY"), eqy);
+        vemo::testing::writeRecords(data + QStringLiteral("DORI1.DIV"), divs);
+        vemo::testing::writeRecords(data + QStringLiteral("DORI1.DEP"), deps);
+        vemo::testing::writeRecords(data + QStringLiteral("ASXCodes.lst"), names);
+        for (const char* list : {"01JUL03.mv", "31MAR04.mv"}) {
+            QFile f(data + QString::fromLatin1(list));
+            f.open(QIODevice::WriteOnly);
+            f.write(prices);
+        }
+        rep.BeginPriceFile = QStringLiteral("01JUL03.mv");
+        rep.EndPriceFile = QStringLiteral("31MAR04.mv");
+        rep.BeginPriceDate = QStringLiteral("1/7/03");
+        rep.EndPriceDate = QStringLiteral("31/3/04");
+    }
+
+    void build(const char* key, void (*builder)(PeriodReportBuild&))
+    {
+        app.report.RepKey = QString::fromLatin1(key);
+        app.report.RepPerform = app.report.RepKey == QLatin1String("Perform");
+        grid.clear();
+        rep.build = PeriodBuildState{};
+        PeriodReportBuild b{app, grid, rep};
+        builder(b);
+    }
+};
+
+void BM_Performance(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    for (auto _ : state)
+        p.build("Perform", ShowPerform);
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_Income(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    for (auto _ : state)
+        p.build("PFIncome", ShowPFIncome);
+    state.SetComplexityN(state.range(0));
+}
+
+// The floor: the equity records read and their costs summed, nothing shown.
+void BM_ReadAndSum(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    const RecordFile<EqyRecord> file(p.dir.filePath(QStringLiteral("DORI1.EQY")));
+    for (auto _ : state) {
+        Money cost;
+        file.forEach([&](const EqyRecord& r, qint64) { cost += r.TotalCost; });
+        benchmark::DoNotOptimize(cost);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_Performance)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Income)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadAndSum)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
