@@ -2,6 +2,7 @@
 // recalculated as at a past date, and the income report of as many dividends and deposits:
 // names and prices come from maps read once and the period scan indexes the file by code once,
 // so both should fit linear. Beside them the same equity records only read and summed.
+#include "EquityReadFloor.h"
 #include "portfolio/RecordFile.h"
 #include "reports/Income.h"
 #include "reports/Performance.h"
@@ -121,13 +122,7 @@ void BM_Income(benchmark::State& state)
 void BM_ReadAndSum(benchmark::State& state)
 {
     Portfolio p(int(state.range(0)));
-    const RecordFile<EqyRecord> file(p.dir.filePath(QStringLiteral("DORI1.EQY")));
-    for (auto _ : state) {
-        Money cost;
-        file.forEach([&](const EqyRecord& r, qint64) { cost += r.TotalCost; });
-        benchmark::DoNotOptimize(cost);
-    }
-    state.SetComplexityN(state.range(0));
+    ReadAndSumEquities(state, p.dir.filePath(QStringLiteral("DORI1.EQY")));
 }
 
 } // namespace

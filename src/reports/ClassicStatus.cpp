@@ -1,4 +1,5 @@
 #include "reports/ClassicStatus.h"
+#include "reports/DividendSums.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
 #include "reports/PositionReport.h"
@@ -89,32 +90,6 @@ OptionSale optionSaleOf(const OptRecord& r)
         return OptionSale::Exercise;
     return OptionSale::No;
 }
-
-// The sums of one dividend group or of the whole section.
-struct DividendSums {
-    Money received, unfranked, franked, imputed, withTax;
-    std::array<Money, 6> ext{};
-
-    void add(const DividendSums& o)
-    {
-        received += o.received;
-        unfranked += o.unfranked;
-        franked += o.franked;
-        imputed += o.imputed;
-        withTax += o.withTax;
-        for (size_t k = 0; k < ext.size(); ++k)
-            ext[k] += o.ext[k];
-    }
-    bool isZero() const
-    {
-        if (!received.isZero() || !unfranked.isZero() || !franked.isZero() || !imputed.isZero() || !withTax.isZero())
-            return false;
-        for (const Money& m : ext)
-            if (!m.isZero())
-                return false;
-        return true;
-    }
-};
 
 class StatusBuilder {
 public:
@@ -442,16 +417,7 @@ FileError StatusBuilder::dividends(bool& empty)
         }
         if (!inPeriod(r.TranDate))
             continue;
-        DividendSums d;
-        d.unfranked = r.Unfranked;
-        d.franked = r.Franked;
-        d.imputed = r.ImputedCredit;
-        d.withTax = r.WithTax;
-        d.ext = {r.ExtDiv1, r.ExtDiv2, r.ExtDiv3, r.ExtDiv4, r.ExtDiv5, r.ExtDiv6};
-        d.received = r.Franked + r.Unfranked - r.WithTax;
-        for (size_t k = 0; k < d.ext.size(); ++k)
-            if (app_.pf.ExtDivHeads[k].flag == 1)
-                d.received += d.ext[k];
+        const DividendSums d = DividendSums::of(r, app_.pf.ExtDivHeads);
         group.add(d);
         total.add(d);
         const int row = addRow(ReportElement::BodyText);

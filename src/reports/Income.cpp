@@ -1,4 +1,5 @@
 #include "reports/Income.h"
+#include "reports/DividendSums.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
 #include "ledgers/LedgerRows.h"
@@ -9,7 +10,6 @@
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include <QHash>
-#include <array>
 
 namespace vemo {
 
@@ -17,39 +17,6 @@ namespace {
 
 constexpr quint32 DarkRedBgr = 192;
 constexpr int Columns = 10;
-
-// The amounts of one dividend, of one code's dividends or of them all.
-struct DividendSums {
-    Money net, franked, unfranked, imputed, withTax;
-    std::array<Money, 6> ext{};  // every extended amount, included or not
-
-    void add(const DividendSums& o)
-    {
-        net += o.net;
-        franked += o.franked;
-        unfranked += o.unfranked;
-        imputed += o.imputed;
-        withTax += o.withTax;
-        for (size_t k = 0; k < ext.size(); ++k)
-            ext[k] += o.ext[k];
-    }
-    Money other() const
-    {
-        Money m;
-        for (const Money& e : ext)
-            m += e;
-        return m;
-    }
-    bool isZero() const
-    {
-        if (!net.isZero() || !franked.isZero() || !unfranked.isZero() || !imputed.isZero() || !withTax.isZero())
-            return false;
-        for (const Money& m : ext)
-            if (!m.isZero())
-                return false;
-        return true;
-    }
-};
 
 class IncomeBuilder {
 public:
@@ -92,10 +59,16 @@ private:
             s_.setText(row, col, QString::fromLatin1(text));
     }
     void amount(int row, int col, Money m) { PutAmount(s_, row, col, m, SignedAmountFormat); }
-    void amountIfAny(int row, int col, Money m)
+    // Columns 4 to 10 of a dividend, code total or dividends total row; columns 5 to 9 stay
+    // empty for a zero amount unless `zeros`.
+    void amounts(int row, Money received, const DividendSums& d, Money other, bool zeros)
     {
-        if (!m.isZero())
-            amount(row, col, m);
+        amount(row, 4, received);
+        const Money middle[] = {d.unfranked, d.franked, d.imputed, d.withTax, other};
+        for (int k = 0; k < 5; ++k)
+            if (zeros || !middle[k].isZero())
+                amount(row, 5 + k, middle[k]);
+        amount(row, 10, d.received);
     }
     void red(int row, int col, int element)
     {
@@ -167,17 +140,8 @@ FileError IncomeBuilder::dividends(bool& empty)
             closeGroup(previous);
         if (!inPeriod(r.TranDate))
             continue;
-        DividendSums d;
-        d.franked = r.Franked;
-        d.unfranked = r.Unfranked;
-        d.imputed = r.ImputedCredit;
-        d.withTax = r.WithTax;
-        d.ext = {r.ExtDiv1, r.ExtDiv2, r.ExtDiv3, r.ExtDiv4, r.ExtDiv5, r.ExtDiv6};
         Money included;
-        for (size_t k = 0; k < d.ext.size(); ++k)
-            if (app_.pf.ExtDivHeads[k].flag == 1)
-                included += d.ext[k];
-        d.net = r.Franked + r.Unfranked - r.WithTax + included;
+        const DividendSums d = DividendSums::of(r, app_.pf.ExtDivHeads, &included);
         group_.add(d);
         total_.add(d);
 
@@ -185,13 +149,7 @@ FileError IncomeBuilder::dividends(bool& empty)
         s_.setText(row, 1, code);
         s_.setText(row, 2, names.name(r.Code.trimmedBytes()));
         s_.setText(row, 3, YmdToShortDisplay(r.TranDate.toString()));
-        amount(row, 4, d.net + d.withTax);
-        amountIfAny(row, 5, d.unfranked);
-        amountIfAny(row, 6, d.franked);
-        amountIfAny(row, 7, d.imputed);
-        amountIfAny(row, 8, d.withTax);
-        amountIfAny(row, 9, included);
-        amount(row, 10, d.net);
+        amounts(row, d.received + d.withTax, d, included, false);
         previous = code;
         first = false;
     }
@@ -200,13 +158,7 @@ FileError IncomeBuilder::dividends(bool& empty)
     const int row = appendRow(ReportElement::OverallTotals);
     doubleHeight(row);
     texts(row, {{1, "Total"}, {2, "Dividends"}, {3, ""}});
-    amount(row, 4, total_.net);
-    amount(row, 5, total_.unfranked);
-    amount(row, 6, total_.franked);
-    amount(row, 7, total_.imputed);
-    amount(row, 8, total_.withTax);
-    amount(row, 9, otherTotal_);
-    amount(row, 10, total_.net);
+    amounts(row, total_.received, total_, otherTotal_, true);
     s_.setMaxRow(row + 2);
     s_.setActiveCell(row, 1);
     return {};
@@ -221,14 +173,8 @@ void IncomeBuilder::closeGroup(const QString& code)
     otherTotal_ += group_.other();
     const int row = appendRow(ReportElement::SubTotals);
     texts(row, {{1, "Total"}, {2, ""}, {3, ""}});
-    amount(row, 4, group_.net);
-    amountIfAny(row, 5, group_.unfranked);
-    amountIfAny(row, 6, group_.franked);
-    amountIfAny(row, 7, group_.imputed);
-    amountIfAny(row, 8, group_.withTax);
-    amountIfAny(row, 9, group_.other());
-    amount(row, 10, group_.net);
-    graphItem(code, group_.net);
+    amounts(row, group_.received, group_, group_.other(), false);
+    graphItem(code, group_.received);
     group_ = DividendSums{};
     appendRow(ReportElement::BodyText);
 }
@@ -287,7 +233,7 @@ FileError IncomeBuilder::deposits()
     const int row = appendRow(ReportElement::OverallTotals, 2);
     doubleHeight(row);
     texts(row, {{1, "Total"}, {2, "Income"}, {3, ""}, {4, ""}, {5, ""}, {6, ""}, {7, ""}, {8, ""}, {9, ""}});
-    amount(row, 10, total_.net + depositNet_);
+    amount(row, 10, total_.received + depositNet_);
     return {};
 }
 

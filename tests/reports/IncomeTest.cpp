@@ -3,61 +3,30 @@
 #include "reports/Income.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
-#include "reports/ReportFixture.h"
+#include "reports/PeriodBuilderFixture.h"
 #include "portfolio/Records.h"
 #include "support/QStringPrint.h"
+#include "support/LedgerFixtures.h"
 #include "support/RecordFixtures.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vemo;
+using vemo::testing::dividend;
+using vemo::testing::misc;
 
 namespace {
 
-constexpr QRgb DarkRed = 0xFFC00000;
-
 Money m(double v) { return Money::fromDoubleOrZero(v); }
 
-DivRecord dividend(const char* code, const char* date, double franked, double unfranked, double withTax = 0,
-                   double imputed = 0)
-{
-    DivRecord r;
-    r.Code = QString::fromLatin1(code);
-    r.TranDate = QString::fromLatin1(date);
-    r.TranType = QStringLiteral("D");
-    r.Franked = m(franked);
-    r.Unfranked = m(unfranked);
-    r.WithTax = m(withTax);
-    r.ImputedCredit = m(imputed);
-    return r;
-}
-
+// An interest, costs or GST record of a deposit code.
 DepRecord deposit(const char* code, const char* date, double interest, double costs = 0, double gst = 0,
                   double amount = 0)
 {
-    DepRecord r;
-    r.Code = QString::fromLatin1(code);
-    r.TranDate = QString::fromLatin1(date);
-    r.TranType = QStringLiteral("I");
-    r.IntReceived = m(interest);
-    r.DepCosts = m(costs);
-    r.GSTPaid = m(gst);
-    r.DepAmount = m(amount);
-    return r;
+    return vemo::testing::dep(code, date, "I", "", amount, interest, costs, gst);
 }
 
-MiscRecord misc(const char* code, const char* name)
-{
-    MiscRecord r;
-    r.Code = QString::fromLatin1(code);
-    r.SecName = QString::fromLatin1(name);
-    return r;
-}
-
-struct Income : ::testing::Test, ReportApp {
-    Sheet SS1;
-    PeriodReport rep;
-
+struct Income : PeriodBuilderTest {
     Income()
     {
         app.pf.DivFile = QStringLiteral("DORI12.DIV");
@@ -70,20 +39,7 @@ struct Income : ::testing::Test, ReportApp {
     }
     void dividends(const std::vector<DivRecord>& recs) { writeData("DORI12.DIV", vemo::testing::recordBytes(recs)); }
     void deposits(const std::vector<DepRecord>& recs) { writeData("DORI12.DEP", vemo::testing::recordBytes(recs)); }
-    void build()
-    {
-        rep.build = PeriodBuildState{};
-        PeriodReportBuild b{app, SS1, rep};
-        ShowPFIncome(b);
-    }
-    QStringList row(int r) const
-    {
-        QStringList out;
-        for (int c = 1; c <= 10; ++c)
-            out << SS1.textRC(r, c);
-        return out;
-    }
-    bool red(int r, int c) const { return SS1.fontRC(r, c).colour == DarkRed; }
+    void build() { run(ShowPFIncome); }
 };
 
 } // namespace

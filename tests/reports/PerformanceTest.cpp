@@ -3,7 +3,7 @@
 // and sold within the period, the totals, and a file that cannot be read.
 #include "reports/Performance.h"
 #include "reports/PeriodReport.h"
-#include "reports/ReportFixture.h"
+#include "reports/PeriodBuilderFixture.h"
 #include "adjust/Recalc.h"
 #include "core/Dates.h"
 #include "portfolio/Records.h"
@@ -17,8 +17,6 @@ using vemo::testing::eqyRow;
 
 namespace {
 
-constexpr QRgb DarkRed = 0xFFC00000;
-
 // A sale of units from the parcel bought on `buyDate`, for `proceeds`, that cost `buyCost`.
 EqyRecord sale(const char* code, const char* date, double units, double proceeds, double buyCost,
                const char* buyDate)
@@ -28,10 +26,7 @@ EqyRecord sale(const char* code, const char* date, double units, double proceeds
     return r;
 }
 
-struct Perform : ::testing::Test, ReportApp {
-    Sheet SS1;
-    PeriodReport rep;
-
+struct Perform : PeriodBuilderTest {
     Perform()
     {
         app.pf.EqyFile = QStringLiteral("DORI12.EQY");
@@ -54,20 +49,7 @@ struct Perform : ::testing::Test, ReportApp {
     {
         writeData("DORI12.EQY", vemo::testing::recordBytes(recs));
     }
-    void build()
-    {
-        rep.build = PeriodBuildState{};
-        PeriodReportBuild b{app, SS1, rep};
-        ShowPerform(b);
-    }
-    QStringList row(int r, int from = 1, int to = 12) const
-    {
-        QStringList out;
-        for (int c = from; c <= to; ++c)
-            out << SS1.textRC(r, c);
-        return out;
-    }
-    bool red(int r, int c) const { return SS1.fontRC(r, c).colour == DarkRed; }
+    void build() { run(ShowPerform); }
 };
 
 } // namespace

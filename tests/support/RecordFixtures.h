@@ -99,6 +99,21 @@ inline EqyRecord eqyRow(const char* code, const char* date, const char* type, do
     return r;
 }
 
+// One dividend: code, payment date, franked, unfranked, withholding tax, imputation credit.
+inline DivRecord dividend(const char* code, const char* date, double franked, double unfranked,
+                          double withTax = 0, double imputed = 0)
+{
+    DivRecord r;
+    r.Code = QString::fromLatin1(code);
+    r.TranDate = QString::fromLatin1(date);
+    r.TranType = QStringLiteral("D");
+    r.Franked = Money::fromDoubleOrZero(franked);
+    r.Unfranked = Money::fromDoubleOrZero(unfranked);
+    r.WithTax = Money::fromDoubleOrZero(withTax);
+    r.ImputedCredit = Money::fromDoubleOrZero(imputed);
+    return r;
+}
+
 inline AsxRecord asx(const char* code, const char* name)
 {
     AsxRecord r;

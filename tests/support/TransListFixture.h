@@ -29,20 +29,6 @@ inline EqyRecord trade(const char* code, const char* date, const char* type, dou
     return r;
 }
 
-inline DivRecord dividend(const char* code, const char* date, double franked, double unfranked,
-                          double withTax = 0, double imputed = 0)
-{
-    DivRecord r;
-    r.Code = QString::fromLatin1(code);
-    r.TranDate = QString::fromLatin1(date);
-    r.TranType = QStringLiteral("D");
-    r.Franked = money(franked);
-    r.Unfranked = money(unfranked);
-    r.WithTax = money(withTax);
-    r.ImputedCredit = money(imputed);
-    return r;
-}
-
 } // namespace vemo::testing
 
 class TransListFixture : public PortfolioFixture {

@@ -1,103 +1,30 @@
 // The performance and income reports in the period-report window: opened with the real
-// builders plugged in by key, in the window alone and through the main window's commands.
+// builders plugged in by key.
 #include "reports/ui/PerformanceWindows.h"
-#include "reports/ui/FinYearDialog.h"
-#include "reports/ui/PeriodReportWindows.h"
 #include "reports/ui/StatusWindow.h"
 #include "reports/ReportFixture.h"
-#include "marketvalues/ui/MVSelDialog.h"
-#include "marketvalues/ui/MarketValueWindows.h"
-#include "print/ui/PrintWindows.h"
+#include "reports/ui/PerformancePortfolio.h"
 #include "print/ui/ReportFormDialog.h"
-#include "portfolio/Records.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellWindows.h"
-#include "core/WindowNames.h"
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
 #include "support/QStringPrint.h"
-#include "support/RecordFixtures.h"
-#include "support/SettingsEnv.h"
-#include <QAction>
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QFile>
-#include <QListWidget>
-#include <QPushButton>
-#include <deque>
 #include <gtest/gtest.h>
 
 using namespace vemo;
 using namespace vemo::test;
-using vemo::testing::eqyRow;
 
 namespace {
-
-// Picks the price lists in turn in the choosers the window opens.
-void choose(std::deque<QString> picks)
-{
-    if (picks.empty())
-        return;
-    onNextDialog<MVSel>([picks](MVSel& d) mutable {
-        const QString pick = picks.front();
-        picks.pop_front();
-        choose(picks);
-        for (int i = 0; i < d.List2->count(); ++i)
-            if (d.List2->item(i)->text().trimmed() == pick)
-                d.List2->setCurrentRow(i);
-        d.Command1->click();
-    });
-}
 
 int barsOf(QChartView* view)
 {
     auto* series = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
     return series && !series->barSets().isEmpty() ? int(series->barSets()[0]->count()) : 0;
-}
-
-DivRecord dividend(const char* code, const char* date, double franked)
-{
-    DivRecord r;
-    r.Code = QString::fromLatin1(code);
-    r.TranDate = QString::fromLatin1(date);
-    r.TranType = QStringLiteral("D");
-    r.Franked = Money::fromDoubleOrZero(franked);
-    return r;
-}
-
-DepRecord deposit(const char* code, const char* date, double interest)
-{
-    DepRecord r;
-    r.Code = QString::fromLatin1(code);
-    r.TranDate = QString::fromLatin1(date);
-    r.IntReceived = Money::fromDoubleOrZero(interest);
-    return r;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-// The portfolio of both reports: three codes traded, two dividends, a deposit.
-void writePortfolio(const QString& data, const QString& values)
-{
-    writeFile(data + "DORI12.EQY", vemo::testing::recordBytes(std::vector<EqyRecord>{
-                                  eqyRow("AAA", "20020101", "B", 1000, 1000, 4000),
-                                  eqyRow("BBB", "20031101", "B", 500, 500, 5000),
-                                  eqyRow("CCC", "20020101", "B", 1000, 1000, 4500),
-                              }));
-    writeFile(data + "DORI12.DIV", vemo::testing::recordBytes(std::vector<DivRecord>{
-                                       dividend("AAA", "20030815", 70), dividend("CCC", "20031015", 40)}));
-    writeFile(data + "DORI12.DEP", vemo::testing::recordBytes(std::vector<DepRecord>{deposit("TD1", "20030901", 25)}));
-    writeFile(values + "01JUL03.mv", "AAA,5\r\nCCC,5\r\n");
-    writeFile(values + "31MAR04.mv", "AAA,6\r\nBBB,12\r\nCCC,4\r\n");
 }
 
 struct PerformanceWindow : ::testing::Test, ReportApp {
@@ -124,7 +51,7 @@ struct PerformanceWindow : ::testing::Test, ReportApp {
 
 TEST_F(PerformanceWindow, PerformanceBetweenTheTwoListsChosen)
 {
-    writePortfolio(app.settings.DataPath, values);
+    writePortfolio(app.settings.DataPath, values, "12");
     report("Perform", false, true);
     choose({"01JUL03", "31MAR04"});
     auto w = open();
@@ -172,7 +99,7 @@ TEST_F(PerformanceWindow, NoTradesAreToldOnceAndNotAgainOnReportFormat)
 
 TEST_F(PerformanceWindow, IncomeOfAPeriod)
 {
-    writePortfolio(app.settings.DataPath, values);
+    writePortfolio(app.settings.DataPath, values, "12");
     report("PFIncome");
     period("20030701", "20030930");
     auto w = open();
@@ -196,78 +123,4 @@ TEST_F(PerformanceWindow, IncomeOfAPeriod)
     w->psGraph_Click();
     EXPECT_TRUE(w->graph(1)->isVisible());
     EXPECT_EQ(barsOf(w->graph(1)), 2);
-}
-
-namespace {
-
-struct PerformanceInMain : ::testing::Test {
-    SettingsEnv env;
-    PeriodReportBuilders builders;
-    WindowRegistry registry;
-    std::unique_ptr<Main> main;
-
-    PerformanceInMain()
-    {
-        env.settleApp(env.dir.path() + "/home/vemowin/");
-        App& app = env.app;
-        app.pf.PFNum = "12";
-        app.pf.PFName = "Growth";
-        app.pf.EqyFile = "DORI12.EQY";
-        app.pf.DivFile = "DORI12.DIV";
-        app.pf.DepFile = "DORI12.DEP";
-        app.today = [] { return QDate(2004, 6, 30); };
-        app.shell = nullptr;
-        registerShellWindows(registry);
-        registerPrintWindows(registry);
-        registerMarketValueWindows(registry);
-        registerPeriodReportWindows(registry, builders);
-        registerPerformanceReports(registry, builders);
-    }
-    ~PerformanceInMain() override { main.reset(); }
-    void start()
-    {
-        main = std::make_unique<Main>(env.app, registry);
-        main->show();
-        main->MDIForm_Activate();
-        settle();
-    }
-    void command(const char* name)
-    {
-        QAction* a = main->menuAction(QString::fromLatin1(name));
-        ASSERT_NE(a, nullptr);
-        ASSERT_TRUE(a->isEnabled()) << name;
-        a->trigger();
-        settle();
-    }
-};
-
-} // namespace
-
-TEST_F(PerformanceInMain, BothCommandsOpenTheirReports)
-{
-    writePortfolio(env.app.settings.DataPath, env.app.settings.ValuesPath);
-    start();
-
-    choose({"01JUL03", "31MAR04"});
-    command("mnuPFPeform");
-    auto* st = qobject_cast<Status*>(main->loadedWindow(Win::Status));
-    ASSERT_NE(st, nullptr);
-    EXPECT_EQ(st->grid()->sheet().textRC(4, 1), "BBB");
-    EXPECT_FALSE(main->mainMenusEnabled());
-    st->psExit_Click();
-    settle();
-    EXPECT_TRUE(main->mainMenusEnabled());
-
-    command("mnuPortInc");
-    auto* fy = qobject_cast<FinYear*>(main->loadedWindow(Win::FinYear));
-    ASSERT_NE(fy, nullptr);
-    fy->Command1->click();  // all transactions
-    settle();
-    st = qobject_cast<Status*>(main->loadedWindow(Win::Status));
-    ASSERT_NE(st, nullptr);
-    EXPECT_EQ(st->windowTitle(), " PORTFOLIO INCOME - All Transactions");
-    EXPECT_EQ(st->grid()->sheet().textRC(8, 1), "CCC");
-    st->psExit_Click();
-    settle();
-    EXPECT_TRUE(main->mainMenusEnabled());
 }

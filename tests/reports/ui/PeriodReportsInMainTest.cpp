@@ -7,6 +7,8 @@
 #include "core/Format.h"
 #include "reports/ui/PriceListChoosers.h"
 #include "reports/ui/PeriodReportWindows.h"
+#include "reports/ui/PerformancePortfolio.h"
+#include "reports/ui/PerformanceWindows.h"
 #include "reports/ui/PositionReportWindows.h"
 #include "reports/ui/StatusWindow.h"
 #include "reports/ReportFixture.h"
@@ -233,7 +235,37 @@ TEST_F(InMain, TheClassicStatusIsBuiltFromTheReportsMenu)
     EXPECT_EQ(s.textRC(6, 1), "DIVIDENDS");  // no option section for an empty option file
     EXPECT_TRUE(env.prompter.messages().isEmpty());
     EXPECT_EQ(st->report().build.DivGraphCount, 1);
+    st->psExit_Click();
+    settle();
+    EXPECT_TRUE(main->mainMenusEnabled());
+}
 
+TEST_F(InMain, PerformanceAndIncomeOpenFromTheirCommands)
+{
+    registerPerformanceReports(registry, builders);
+    vemo::test::writePortfolio(env.app.settings.DataPath, env.app.settings.ValuesPath, "3");
+    env.app.pf.DepFile = "DORI3.DEP";
+    start();
+
+    vemo::test::choose({"01JUL03", "31MAR04"});
+    command("mnuPFPeform");
+    auto* st = loaded<Status>(Win::Status);
+    ASSERT_NE(st, nullptr);
+    EXPECT_EQ(st->grid()->sheet().textRC(4, 1), "BBB");  // bought in the period, after the others
+    EXPECT_FALSE(main->mainMenusEnabled());
+    st->psExit_Click();
+    settle();
+    EXPECT_TRUE(main->mainMenusEnabled());
+
+    command("mnuPortInc");
+    auto* fy = loaded<FinYear>(Win::FinYear);
+    ASSERT_NE(fy, nullptr);
+    fy->Command1->click();  // all transactions
+    settle();
+    st = loaded<Status>(Win::Status);
+    ASSERT_NE(st, nullptr);
+    EXPECT_EQ(st->windowTitle(), " PORTFOLIO INCOME - All Transactions");
+    EXPECT_EQ(st->grid()->sheet().textRC(8, 1), "CCC");
     st->psExit_Click();
     settle();
     EXPECT_TRUE(main->mainMenusEnabled());
