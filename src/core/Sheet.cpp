@@ -361,10 +361,18 @@ QString Sheet::colText(int c) const
     return (c >= 1 && c <= int(colData_.size())) ? colData_[size_t(c - 1)].heading : QString();
 }
 
+bool Sheet::colTextSet(int c) const
+{
+    return c >= 1 && c <= int(colData_.size()) && colData_[size_t(c - 1)].headingSet;
+}
+
 void Sheet::setColText(int c, const QString& text)
 {
-    if (c >= 1)
-        colRef(c).heading = text;
+    if (c >= 1) {
+        ColData& d = colRef(c);
+        d.heading = text;
+        d.headingSet = true;
+    }
 }
 
 int Sheet::rowHeight(int r) const

@@ -156,6 +156,7 @@ public:
     bool colLocked(int c) const;  // the view does not edit a locked column
     void setColLocked(int c, bool locked);
     QString colText(int c) const;  // heading text; may hold a line break
+    bool colTextSet(int c) const;  // false: the heading bar shows the column's letters
     void setColText(int c, const QString& text);
 
     // Rows.
@@ -198,6 +199,7 @@ private:
         bool hidden = false;
         bool locked = false;
         QString heading;
+        bool headingSet = false;  // an empty heading once set stays blank, not lettered
     };
 
     Cell& cellRef(int r, int c);  // extends the sheet as needed; r, c >= 1

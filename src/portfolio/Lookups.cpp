@@ -80,7 +80,7 @@ void SumCodeParcels(const QString& code, const std::vector<EqyRecord>& records, 
         const EqyRecord& i = records[k];
         if (lossy || i.Code.trimmedBytes() != wanted)
             break;  // the code's records have ended
-        if (!isLaterInstalment(i.TranType))
+        if (!isLaterInstalment(i.TranType) || isMarkedDeleted(i.RecStatus))
             continue;
         if (i.BuyDate.trimmedBytes() != p.TranDate.trimmedBytes() || i.SeqNo != p.SeqNo)
             continue;  // another parcel's instalment
@@ -98,7 +98,7 @@ ParcelInstalments::ParcelInstalments(const std::vector<EqyRecord>& records)
     }
     for (size_t k = 0; k < records.size(); ++k) {
         const EqyRecord& i = records[k];
-        if (isLaterInstalment(i.TranType))
+        if (isLaterInstalment(i.TranType) && !isMarkedDeleted(i.RecStatus))
             later_[{i.Code.trimmedBytes().toByteArray() + '|' + i.BuyDate.trimmedBytes().toByteArray(), int(i.SeqNo)}]
                 .push_back(k);
     }

@@ -309,6 +309,10 @@ private:
         dev_.newLine();
     }
 
+    // The builder writes "Overall": matched in either case, or the last row would print as
+    // a sub-total without its closing rule.
+    static bool isOverall(const QString& c2) { return c2.compare(QLatin1String("OVER"), Qt::CaseInsensitive) == 0; }
+
     // Applies the row's class; false when the row is left out.
     bool classify(int r, const QString& c1, const QString& c2)
     {
@@ -319,9 +323,9 @@ private:
                 setElement(ReportElement::SubHeadings);
             } else if (c1 == QLatin1String("Tota")
                        && (c2 == QLatin1String("EQUI") || c2 == QLatin1String("OPTI")
-                           || c2 == QLatin1String("Term") || c2 == QLatin1String("OVER"))) {
+                           || c2 == QLatin1String("Term") || isOverall(c2))) {
                 setElement(ReportElement::OverallTotals);
-                if (c2 == QLatin1String("OVER")) {
+                if (isOverall(c2)) {
                     closingRule_ = true;
                     rule();
                 }

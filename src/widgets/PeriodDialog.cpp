@@ -24,8 +24,9 @@ PeriodDialog::PeriodDialog(App& app, QWidget* parent) : QDialog(parent), app_(ap
     Label3->setBuddy(Text2);
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
-    Text1->installEventFilter(this);
-    Text2->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
+                       static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2)})
+        w->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
@@ -94,6 +95,14 @@ bool PeriodDialog::eventFilter(QObject* o, QEvent* e)
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             focusNextChild();
+            return true;
+        }
+    }
+    // Enter on a focused button presses it (the buttons are no dialog defaults).
+    if ((o == Command1 || o == Command2) && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            static_cast<QPushButton*>(o)->click();
             return true;
         }
     }

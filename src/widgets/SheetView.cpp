@@ -135,8 +135,9 @@ QVariant SheetModel::headerData(int section, Qt::Orientation o, int role) const
     if (role == Qt::DisplayRole) {
         if (o == Qt::Vertical)
             return QString::number(section + 1);
-        const QString t = sheet_->colText(section + 1);
-        return t.isEmpty() ? columnLetters(section + 1) : t;
+        if (sheet_->colTextSet(section + 1))
+            return sheet_->colText(section + 1);
+        return columnLetters(section + 1);
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(int(Qt::AlignCenter));

@@ -78,7 +78,9 @@ TEST(Lookups, SumCodeParcels)
         instalment("TLS", "2", "20040101", 2, 1000, 777),   // another parcel (seq)
         instalment("TLS", "2", "20030101", 1, 1000, 888),   // another parcel (date)
         instalment("TLS", "B", "20040101", 1, 1000, 999),   // not an instalment
+        instalment("TLS", "3", "20040101", 1, 1000, 444),   // marked deleted
     };
+    recs.back().RecStatus = RecDeleted;
     Totals t = sum(recs, 1);
     EXPECT_EQ(t.cost, m(600));      // 100 + 500
     EXPECT_EQ(t.charges, m(39.95)); // 10 + 29.95
@@ -142,11 +144,13 @@ TEST(Lookups, ParcelInstalmentsAddWhatTheScanAddsForEveryParcel)
         instalment("TLS", "3", "20040101", 1, 1000, 500, 5),
         parcel("TLS", "20040101", 2, 500, 500),
         instalment("TLS", "2", "20040101", 2, 500, 250),
+        instalment("TLS", "3", "20040101", 2, 500, 4444),    // marked deleted below
         instalment("TLSX", "2", "20040101", 1, 1000, 700),   // another code ends the run
         parcel("TLSX", "20040101", 1, 1000, 1000),
         instalment("TLSX", "2", "20040101", 1, 1000, 700),
         instalment("TLS", "2", "20040101", 1, 600, 80),      // a later run of TLS: not the first parcel's
     };
+    recs[6].RecStatus = RecDeleted;
     const ParcelInstalments index(recs);
     for (qint64 no = 0; no <= qint64(recs.size()) + 1; ++no) {
         const QString code = no >= 1 && no <= qint64(recs.size()) ? recs[size_t(no - 1)].Code.trimmed() : "TLS";
@@ -162,4 +166,7 @@ TEST(Lookups, ParcelInstalmentsAddWhatTheScanAddsForEveryParcel)
     index.add(2, first.cost, first.charges, first.gst);
     EXPECT_EQ(first.cost, m(100 + 300 + 300));
     EXPECT_EQ(first.charges, m(10 + 9.95 + 3));
+    Totals second{m(100), m(10), m(1)};
+    index.add(5, second.cost, second.charges, second.gst);
+    EXPECT_EQ(second.cost, m(100 + 250));  // the deleted instalment counts nowhere
 }

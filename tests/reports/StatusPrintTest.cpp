@@ -7,6 +7,7 @@
 #include "print/PrintDevice.h"
 #include "support/PdfWords.h"
 #include "support/QStringPrint.h"
+#include "support/RecordingPrinter.h"
 #include <QPainter>
 #include <QRectF>
 #include <cmath>
@@ -233,6 +234,40 @@ TEST_F(Printed, StatusGraphPagesFollowTheSectionsChosen)
     EXPECT_EQ(doc.pages[0].lineOf("Page").last(), "1");
     EXPECT_EQ(graphs.painted, std::vector<int>({1}));
     EXPECT_EQ(graphs.built, 1);  // drawn already: not built again
+}
+
+TEST_F(Printed, HoldingsOverallRowPrintsAsTheClosingTotal)
+{
+    report("Holdings", false, false, true);
+    build([](PeriodReportBuild& b) {
+        putRow(b.SS1, 1, {"Equities"});
+        putRow(b.SS1, 2, {"XYZ", "Name", "1/1/03", "1", "1000", "8.0220", "22.00", "8022.00"});
+        putRow(b.SS1, 3, {"Total", "XYZ", "", "1000", "", "8.0220", "22.00", "8022.00"});
+        putRow(b.SS1, 4, {"Total", "EQUITIES:", "", "", "", "", "22.00", "8022.00"});
+        putRow(b.SS1, 5, {});
+        putRow(b.SS1, 6, {"Total", "Overall", "", "", "", "", "", "8022.00"});
+        b.SS1.setMaxCol(8);
+    });
+    for (int e = 0; e < ReportElement::Count; ++e)
+        app.repStyle.RepFonts[size_t(e)].size = 6 + e;  // a text's size tells its style
+    vemo::test::RecordingPrinter printer;
+    auto dev = printer.device();
+    ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, "x", all(), &graphs).printed);
+    const PrintRecord& rec = printer.record;
+    const PrintedText* overall = rec.first("Overall");
+    const PrintedText* equities = rec.first("EQUITIES:");
+    const PrintedText* subtotal = rec.first("XYZ") ? &rec.find("XYZ").back() : nullptr;
+    ASSERT_TRUE(overall && equities && subtotal);
+    // In the overall totals' font, not the sub-totals'.
+    EXPECT_EQ(overall->font.pointSizeF(), 6 + ReportElement::OverallTotals);
+    EXPECT_EQ(equities->font.pointSizeF(), 6 + ReportElement::OverallTotals);
+    EXPECT_EQ(subtotal->font.pointSizeF(), 6 + ReportElement::SubTotals);
+    // A rule between the equities total and the overall row.
+    int rulesBetween = 0;
+    for (const auto& l : rec.lines)
+        if (l.y1 > equities->baseline && l.y1 < overall->baseline)
+            ++rulesBetween;
+    EXPECT_GE(rulesBetween, 1);
 }
 
 TEST_F(Printed, WithoutPrinterFont2NothingIsPrinted)

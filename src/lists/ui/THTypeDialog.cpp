@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,10 +42,6 @@ THType::THType(App& app, QWidget* parent) : PeriodDialog(app, parent)
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Command1);
     setTabOrder(Command1, Command2);
-    // Enter on a button works it, as Space does; elsewhere it does not stand for OK.
-    Command1->installEventFilter(this);
-    Command2->installEventFilter(this);
-
     // The boxes keep their place while their labels are hidden.
     for (QLabel* l : {Label2, Label3}) {
         QSizePolicy p = l->sizePolicy();
@@ -124,18 +119,6 @@ void THType::Command2_Click()
     if (app_.shell)
         app_.shell->enableMainMenus();
     PeriodDialog::Command2_Click();
-}
-
-bool THType::eventFilter(QObject* o, QEvent* e)
-{
-    if ((o == Command1 || o == Command2) && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            static_cast<QPushButton*>(o)->click();
-            return true;
-        }
-    }
-    return PeriodDialog::eventFilter(o, e);
 }
 
 } // namespace vemo

@@ -21,9 +21,6 @@ public:
 
     QCheckBox* Check1 = nullptr;
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     void applyMode();
     void refuse(QWidget* focus);

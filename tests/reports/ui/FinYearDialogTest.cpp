@@ -207,7 +207,8 @@ TEST_F(FinYearTest, EnterMovesOnAndCancelOpensNothing)
     EXPECT_EQ(vemo::test::tabOrder(d.get(), d->Command1),
               QStringList({"Command1", "Command2", "Check1", "Text1", "Text2", "Option1", "Option1", "Option1", "Check1"}));
 
-    d->Command2->click();
+    d->Command2->setFocus();
+    QTest::keyClick(d->Command2, Qt::Key_Return);  // Enter on a button presses it
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(shell.opened.isEmpty());
 

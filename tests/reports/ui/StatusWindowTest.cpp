@@ -165,6 +165,7 @@ TEST_F(StatusTest, ClosingTheBeginningChooserClosesTheWindow)
 {
     writeList("05JAN04.mv");
     report("Reval", true);
+    DeleteSetting("Reval");  // the settings live as long as the test program
     Choosers choosers;
     choosers.answer({"Close"});
     auto w = open();
