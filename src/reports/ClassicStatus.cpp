@@ -80,14 +80,17 @@ const StatusLayout& statusLayout()
 
 enum class OptionSale { No, Closing, Exercise };
 
-OptionSale optionSaleOf(const OptRecord& r)
+// Kinds are listed in either case; only "EC" and "EP" as the option entry stores them take
+// the exercise layout, another spelling shows its fields as a closing does.
+OptionSale optionSaleOf(const OptRecord& r, bool exercisesListed)
 {
-    const QString kind = r.OptKind.trimmed().toUpper();
+    const QString kind = r.OptKind.trimmed();
+    const QString upper = kind.toUpper();
     static const QStringList closing{"CS", "PS", "CX", "PX", "WX", "BC", "BP"};
-    if (closing.contains(kind))
+    if (closing.contains(upper))
         return OptionSale::Closing;
-    if (kind == QLatin1String("EC") || kind == QLatin1String("EP"))
-        return OptionSale::Exercise;
+    if (exercisesListed && (upper == QLatin1String("EC") || upper == QLatin1String("EP")))
+        return kind == upper ? OptionSale::Exercise : OptionSale::Closing;
     return OptionSale::No;
 }
 
@@ -294,9 +297,8 @@ FileError StatusBuilder::options()
     const OptionColumns& c = l_.opt;
     Money charges, proceeds, buyCost, gain;
     for (const OptRecord& r : records) {
-        const OptionSale sale = optionSaleOf(r);
-        if (isMarkedDeleted(r.RecStatus) || sale == OptionSale::No
-            || (sale == OptionSale::Exercise && !l_.exercisesListed) || !inPeriod(r.TranDate))
+        const OptionSale sale = optionSaleOf(r, l_.exercisesListed);
+        if (isMarkedDeleted(r.RecStatus) || sale == OptionSale::No || !inPeriod(r.TranDate))
             continue;
         charges += r.Charges;
         proceeds += r.TotalCost;

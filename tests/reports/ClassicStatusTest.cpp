@@ -6,6 +6,7 @@
 #include "reports/PositionBuilderFixture.h"
 #include "reports/StatusRecords.h"
 #include "support/GoldenCsv.h"
+#include <QFile>
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -104,7 +105,8 @@ TEST_F(ClassicStatusTest, OptionSalesShowTheirAmountsAndExercisesTheirPrice)
     write<EqyRecord>("DORI3.EQY", {sale("ABC", "20040105", "10")});
     write<OptRecord>("DORI3.OPT", {
         optSale("EC", "XYZ", "0", "2", "500"),
-        optSale("ep", "XYZ", "0", "0", "500"),
+        optSale("EP", "XYZ", "0", "0", "500"),
+        optSale("ec", "XYZ", "0", "2", "500"),  // listed, in the layout of a closing
         optSale("CS", "XYZ", "-123.456"),
         optSale("CE", "XYZ", "999"),
         optSale("cb", "XYZ", "999"),
@@ -117,14 +119,16 @@ TEST_F(ClassicStatusTest, OptionSalesShowTheirAmountsAndExercisesTheirPrice)
     const int ec = title + 2;
     EXPECT_EQ(rowTexts(ec), (QStringList{"XYZ", "10/2/04", "EC", "2", "250.00 ", "", "500.00 ", "", "5/11/03", "",
                                          "", "", ".00 "}));
-    EXPECT_EQ(sheet.textRC(ec + 1, 3), QStringLiteral("ep"));
+    EXPECT_EQ(sheet.textRC(ec + 1, 3), QStringLiteral("EP"));
     EXPECT_EQ(sheet.textRC(ec + 1, 5), QString());  // no contracts: no price
-    EXPECT_EQ(rowTexts(ec + 2).mid(4), (QStringList{".25 ", "15.00 ", "485.00 ", "", "5/11/03", "300.00 ", "", "",
+    EXPECT_EQ(rowTexts(ec + 2).mid(2), (QStringList{"ec", "2", ".25 ", "15.00 ", "485.00 ", "", "5/11/03", "500.00 ",
+                                                    "", "", ".00 "}));
+    EXPECT_EQ(rowTexts(ec + 3).mid(4), (QStringList{".25 ", "15.00 ", "485.00 ", "", "5/11/03", "300.00 ", "", "",
                                                     "(123.46)"}));
-    const int totals = ec + 3;
+    const int totals = ec + 4;
     EXPECT_EQ(sheet.textRC(totals, 2), QStringLiteral("TOTALS:"));
-    // Sums of the record fields: costs 15 x 3, closing amounts 485 x 3, opening 500 + 500 + 300.
-    EXPECT_EQ(rowTexts(totals).mid(5), (QStringList{"45.00 ", "1455.00 ", "", "", "1300.00 ", "", "", "(123.46)"}));
+    // Sums of the record fields: costs 15 x 4, closing amounts 485 x 4, opening 500 x 3 + 300.
+    EXPECT_EQ(rowTexts(totals).mid(5), (QStringList{"60.00 ", "1940.00 ", "", "", "1800.00 ", "", "", "(123.46)"}));
     EXPECT_EQ(sheet.rowHeight(totals), 2 * DefaultReportRowHeight);
     EXPECT_EQ(dividendTitle(), totals + 1);
     ASSERT_EQ(sales.size(), 2);
@@ -154,18 +158,23 @@ TEST_F(ClassicStatusTest, SalesGraphIsSortedOnlyFromNineItems)
     EXPECT_FLOAT_EQ(sales[8].Value, 0.0f);
 }
 
+// The two layouts' dividend blocks: the builder, the column of "Div.Rcd" and the first row
+// under the headings (the status layout leaves one empty row there).
+struct DividendLayout {
+    void (*builder)(StatusRun&);
+    int received;
+    int firstRow;  // after the title row
+};
+const DividendLayout DividendLayouts[] = {{ShowClassicStatus, 3, 2}, {ShowStatus, 4, 3}};
+
 TEST_F(ClassicStatusTest, DividendReceivedFollowsTheIncludeFlagInBothLayouts)
 {
-    struct Case {
-        void (*builder)(StatusRun&);
-        int received;  // column of "Div.Rcd"
-    };
     DivRecord d = dividend("ABC", "20040105", "70", "30", "10");
     d.ExtDiv2 = m("5");
     write<EqyRecord>("DORI3.EQY", {sale("ABC", "20040105", "10")});
     write<DivRecord>("DORI3.DIV", {d});
     app.pf.ExtDivHeads[1] = {QStringLiteral("Rebate"), 1};
-    for (const Case& c : {Case{ShowClassicStatus, 3}, Case{ShowStatus, 4}}) {
+    for (const DividendLayout& c : DividendLayouts) {
         for (int flag : {1, 0}) {
             app.pf.ExtDivHeads[1].flag = flag;
             sheet = Sheet();
@@ -189,18 +198,23 @@ TEST_F(ClassicStatusTest, DividendsAreGroupedByCodeWithTotalsAndGraphItems)
     write<EqyRecord>("DORI3.EQY", {sale("ABC", "20040105", "10")});
     write<DivRecord>("DORI3.DIV", {dividend("A", "20040105", "10"), dividend("A", "20040305", "20"),
                                    dividend("B", "20040105", "7.5")});
-    build(ShowClassicStatus);
-    const int t = dividendTitle();
-    QStringList col2;
-    for (int r = t + 2; r <= sheet.maxRow(); ++r)
-        col2 << sheet.textRC(r, 1) + QLatin1Char('|') + sheet.textRC(r, 2) + QLatin1Char('|') + sheet.textRC(r, 3);
-    EXPECT_EQ(col2, (QStringList{"A|5/1/04|10.00 ", "A|5/3/04|20.00 ", "|Total A|30.00 ", "||", "B|5/1/04|7.50 ",
-                                 "|Total B|7.50 ", "||", "|TOTALS:|37.50 "}));
-    EXPECT_EQ(styleOf(t + 4), ReportElement::SubTotals);
-    ASSERT_EQ(divs.size(), 2);
-    EXPECT_EQ(divs[0].Code, QStringLiteral("A       "));
-    EXPECT_FLOAT_EQ(divs[0].Value, 30.0f);
-    EXPECT_FLOAT_EQ(divs[1].Value, 7.5f);
+    for (const DividendLayout& l : DividendLayouts) {
+        sheet = Sheet();
+        divs.clear();
+        build(l.builder);
+        const int t = dividendTitle();
+        QStringList col2;
+        for (int r = t + l.firstRow; r <= sheet.maxRow(); ++r)
+            col2 << sheet.textRC(r, 1) + QLatin1Char('|') + sheet.textRC(r, 2) + QLatin1Char('|')
+                        + sheet.textRC(r, l.received);
+        EXPECT_EQ(col2, (QStringList{"A|5/1/04|10.00 ", "A|5/3/04|20.00 ", "|Total A|30.00 ", "||", "B|5/1/04|7.50 ",
+                                     "|Total B|7.50 ", "||", "|TOTALS:|37.50 "}));
+        EXPECT_EQ(styleOf(t + l.firstRow + 2), ReportElement::SubTotals);
+        ASSERT_EQ(divs.size(), 2);
+        EXPECT_EQ(divs[0].Code, QStringLiteral("A       "));
+        EXPECT_FLOAT_EQ(divs[0].Value, 30.0f);
+        EXPECT_FLOAT_EQ(divs[1].Value, 7.5f);
+    }
 }
 
 TEST_F(ClassicStatusTest, ImputedCreditAloneGetsItsOwnTotalRowUnderAPeriod)
@@ -210,13 +224,19 @@ TEST_F(ClassicStatusTest, ImputedCreditAloneGetsItsOwnTotalRowUnderAPeriod)
     write<DivRecord>("DORI3.DIV", {dividend("A", "20040105", "0", "0", "0", "42.86"),
                                    dividend("B", "20020105", "99"),  // outside: no group
                                    dividend("C", "20040105", "10")});
-    build(ShowStatus);
-    const int totalA = rowOf(2, QStringLiteral("Total A"));
-    ASSERT_GT(totalA, 0);
-    EXPECT_EQ(sheet.textRC(totalA, 7), QStringLiteral("42.86 "));
-    EXPECT_EQ(rowOf(2, QStringLiteral("Total B")), 0);
-    EXPECT_EQ(sheet.textRC(rowOf(2, QStringLiteral("Total C")), 7), QString());
-    EXPECT_EQ(divs.size(), 2);
+    for (const DividendLayout& l : DividendLayouts) {
+        sheet = Sheet();
+        divs.clear();
+        build(l.builder);
+        const int imputed = l.received + 3;
+        const int totalA = rowOf(2, QStringLiteral("Total A"));
+        ASSERT_GT(totalA, 0);
+        EXPECT_EQ(sheet.textRC(totalA, imputed), QStringLiteral("42.86 "));
+        EXPECT_EQ(rowOf(2, QStringLiteral("Total B")), 0);
+        EXPECT_EQ(sheet.textRC(rowOf(2, QStringLiteral("Total C")), imputed), QString());
+        ASSERT_EQ(divs.size(), 2);
+        EXPECT_FLOAT_EQ(divs[0].Value, 0.0f);
+    }
 }
 
 TEST_F(ClassicStatusTest, AllTransactionsWithoutDividendsNameNoCode)
@@ -239,6 +259,33 @@ TEST_F(ClassicStatusTest, EmptyDividendFileEndsTheReportWithItsMessage)
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Dividends"));
     EXPECT_EQ(dividendTitle(), 0);
+}
+
+TEST_F(ClassicStatusTest, FileOfPartialLengthEndsTheBuildWithItsMessage)
+{
+    struct Case {
+        const char* file;
+        int lastRow;  // the grid's last row when the build ended
+    };
+    // Equity: its two heading rows; options: the equity block and the free row after it;
+    // dividends: both sales blocks and the free row.
+    for (const Case& c : {Case{"DORI3.EQY", 2}, Case{"DORI3.OPT", 6}, Case{"DORI3.DIV", 10}}) {
+        write<EqyRecord>("DORI3.EQY", {sale("ABC", "20040105", "10")});
+        write<OptRecord>("DORI3.OPT", {optSale("CS", "XYZ", "15")});
+        write<DivRecord>("DORI3.DIV", {dividend("ABC", "20040105", "10")});
+        QFile f(path(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("partial");
+        f.close();
+        sheet = Sheet();
+        prompter.shown.clear();
+        build(ShowClassicStatus);
+        ASSERT_EQ(prompter.shown.size(), 1) << c.file;
+        EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Error"));
+        EXPECT_TRUE(prompter.shown[0].text.contains(QString::fromLatin1(c.file))) << prompter.shown[0].text.toStdString();
+        EXPECT_EQ(sheet.maxRow(), c.lastRow) << c.file;
+        EXPECT_EQ(dividendTitle(), 0);
+    }
 }
 
 // Both layouts over one portfolio: sales, deleted records, every option kind, dividends.

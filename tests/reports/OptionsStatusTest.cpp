@@ -128,15 +128,24 @@ TEST_F(OptionsStatusTest, WithoutStopLevelALossTurnsDarkRedOnlyWhenItRoundsBelow
 
 TEST_F(OptionsStatusTest, UnpricedSectionShowsMinusHundredPerCent)
 {
-    write<OptRecord>("DORI3.OPT", {option("PB", "XYZ", "1", "1", "100")});
-    buildOptStat();
-    const int puts = rowOf(QStringLiteral("OPEN PUT Totals :"));
-    EXPECT_EQ(sheet.textRC(puts, 10), QStringLiteral("(100%)"));
-    EXPECT_EQ(sheet.textRC(puts, 9), QStringLiteral("(100.00)"));
-    EXPECT_EQ(colourOf(puts, 9), ReportColour::DarkRed);
-    EXPECT_EQ(sheet.textRC(rowOf(QStringLiteral("Overall OPEN Totals :")), 10), QStringLiteral("(100%)"));
-    // The empty call section: zero cost gives 0 %.
-    EXPECT_EQ(sheet.textRC(rowOf(QStringLiteral("OPEN CALL Totals :")), 10), QStringLiteral("% "));
+    struct Case {
+        const char* kind;
+        const char* priced;  // the totals row of the section unpriced
+        const char* empty;   // the other section's: zero cost gives 0 %
+    };
+    for (const Case& c : {Case{"CB", "OPEN CALL Totals :", "OPEN PUT Totals :"},
+                          Case{"PB", "OPEN PUT Totals :", "OPEN CALL Totals :"}}) {
+        write<OptRecord>("DORI3.OPT", {option(c.kind, "XYZ", "1", "1", "100")});
+        sheet = Sheet();
+        rep.graph.clear();
+        buildOptStat();
+        const int row = rowOf(QString::fromLatin1(c.priced));
+        EXPECT_EQ(sheet.textRC(row, 10), QStringLiteral("(100%)")) << c.kind;
+        EXPECT_EQ(sheet.textRC(row, 9), QStringLiteral("(100.00)"));
+        EXPECT_EQ(colourOf(row, 9), ReportColour::DarkRed);
+        EXPECT_EQ(sheet.textRC(rowOf(QStringLiteral("Overall OPEN Totals :")), 10), QStringLiteral("(100%)"));
+        EXPECT_EQ(sheet.textRC(rowOf(QString::fromLatin1(c.empty)), 10), QStringLiteral("% "));
+    }
 }
 
 TEST_F(OptionsStatusTest, AverageWithMoreThanFourDecimalsIsMarked)

@@ -1,0 +1,124 @@
+// The portfolio status of a period over 10,000 to 100,000 share sales, option closings and
+// dividends in a code for every hundred, and the options status over as many option records:
+// a sales graph item is found through a map and names and prices come from maps read once, so
+// both should fit linear. Beside them the same equity records only read and summed.
+#include "EquityReadFloor.h"
+#include "reports/ClassicStatus.h"
+#include "reports/OptionsStatus.h"
+#include "reports/PositionReport.h"
+#include "core/App.h"
+#include "core/Format.h"
+#include "support/FakeShell.h"
+#include "support/RecordFixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SelectedPortfolio.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace vemo;
+
+namespace {
+
+struct Portfolio {
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    FakeShell shell;
+    App app;
+
+    explicit Portfolio(int trades)
+    {
+        const QString data = dir.path() + QStringLiteral("/");
+        app.settings.DataPath = app.settings.ValuesPath = data;
+        vemo::testing::selectPortfolio(app, 1, QStringLiteral("Bench"));
+        const PriceFormats f = SetPriceFormats(false);
+        app.settings.PriceFmt3 = f.PriceFmt3;
+        app.settings.PriceFmtNeg = f.PriceFmtNeg;
+        app.prompter = &prompter;
+        app.shell = &shell;
+        app.report.AllTrans = true;
+
+        std::vector<EqyRecord> eqy;
+        std::vector<OptRecord> opts;
+        std::vector<DivRecord> divs;
+        std::vector<AsxRecord> names;
+        QByteArray prices;
+        static const char* const kinds[] = {"CB", "PB", "WC", "WP", "CS", "PX", "WX", "EC"};
+        for (int i = 0; i < trades; ++i) {
+            const QByteArray code = QStringLiteral("C%1").arg(i / 100, 4, 10, QLatin1Char('0')).toLatin1();
+            EqyRecord s = vemo::testing::eqyRow(code, "20040101", i % 2 ? "S" : "B", 100, 0, 1300);
+            s.BuyCost = Money::fromInt(1000);
+            s.Gain = Money::fromInt(i % 90 - 45);
+            eqy.push_back(s);
+
+            OptRecord o;
+            o.Code = QString::fromLatin1(code);
+            o.TranDate = QStringLiteral("20040210");
+            o.OptKind = QString::fromLatin1(kinds[i % 8]);
+            o.Contracts = Money::fromInt(3);
+            o.OpenContracts = Money::fromInt(i % 16 < 4 ? 2 : 0);
+            o.UnitsPerContract = Money::fromInt(1000);
+            o.TotalCost = Money::fromInt(450);
+            o.AveContract = 150.0f;
+            o.BuyCost = Money::fromInt(300);
+            o.ProfitLoss = Money::fromInt(i % 50 - 20);
+            opts.push_back(o);
+
+            divs.push_back(vemo::testing::dividend(code.constData(), "20030815", 10 + i % 50, 5));
+            if (i % 100 == 0) {
+                names.push_back(vemo::testing::asx(code.constData(), "A security"));
+                prices += code + ",0.25\r\n";
+            }
+        }
+        vemo::testing::writeRecords(data + QStringLiteral("DORI1.EQY"), eqy);
+        vemo::testing::writeRecords(data + QStringLiteral("DORI1.OPT"), opts);
+        vemo::testing::writeRecords(data + QStringLiteral("DORI1.DIV"), divs);
+        vemo::testing::writeRecords(data + QStringLiteral("ASXCodes.lst"), names);
+        QFile list(data + QStringLiteral("05JUL04.mv"));
+        list.open(QIODevice::WriteOnly);
+        list.write(prices);
+    }
+};
+
+void BM_ClassicStatus(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    Sheet grid;
+    GraphItems sales, dividends;
+    bool noData = false;
+    for (auto _ : state) {
+        grid.clear();
+        StatusRun run{p.app, grid, sales, dividends, true, noData};
+        ShowClassicStatus(run);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_OptionsStatus(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    Sheet grid;
+    PositionReport rep(p.app, grid);
+    rep.MVFile = QStringLiteral("05JUL04.mv");
+    for (auto _ : state) {
+        grid.clear();
+        grid.setMaxCol(10);
+        grid.setMaxRow(1);
+        rep.graph.clear();
+        ShowOptStatus(rep);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The floor: the equity records read and their costs summed, nothing shown.
+void BM_ReadAndSum(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    ReadAndSumEquities(state, p.dir.filePath(QStringLiteral("DORI1.EQY")));
+}
+
+} // namespace
+
+BENCHMARK(BM_ClassicStatus)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_OptionsStatus)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadAndSum)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
