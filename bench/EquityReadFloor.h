@@ -18,4 +18,12 @@ inline void ReadAndSumEquities(benchmark::State& state, const QString& path)
     state.SetComplexityN(state.range(0));
 }
 
+// The floor over the equity file of a benchmark's own portfolio of state.range(0) trades.
+template <class Portfolio>
+void BM_ReadAndSum(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    ReadAndSumEquities(state, p.dir.filePath(QStringLiteral("DORI1.EQY")));
+}
+
 } // namespace vemo

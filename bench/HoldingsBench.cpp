@@ -116,15 +116,9 @@ void BM_Revaluation(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// The floor: the equity records read and their costs summed, nothing shown.
-void BM_ReadAndSum(benchmark::State& state)
-{
-    Portfolio p(int(state.range(0)));
-    ReadAndSumEquities(state, p.dir.filePath(QStringLiteral("DORI1.EQY")));
-}
-
 } // namespace
 
 BENCHMARK(BM_Holdings)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Revaluation)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadAndSum)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+// The floor: the equity records read and their costs summed, nothing shown.
+BENCHMARK(BM_ReadAndSum<Portfolio>)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
