@@ -228,7 +228,8 @@ bool HoldingsBuilder::pass()
         rep_.NoDataMsgShown = true;
     }
     if (holdings_) {
-        names_.read(app_.settings.DataPath);
+        if (FileError e = names_.read(app_.settings.DataPath))
+            return fail(e);
     } else {
         beginPrices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.BeginPriceFile);
         endPrices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.EndPriceFile);

@@ -321,13 +321,24 @@ TEST_F(HoldingsTest, AFileOfPartRecordsIsToldAndEndsTheBuild)
     EXPECT_EQ(sheet.textRC(5, 2), "EQUITIES:");
     EXPECT_EQ(sheet.maxRow(), 7);
 
+    // A security code list of part records is told and ends the build before any parcel row.
+    QFile codes(path("ASXCodes.lst"));
+    ASSERT_TRUE(codes.open(QIODevice::Append));
+    codes.write("x");
+    codes.close();
+    build();
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[1].title, "Error");
+    EXPECT_EQ(sheet.maxRow(), 1);
+    write<AsxRecord>("ASXCodes.lst", {asx("ABC", "ABC Holdings")});
+
     QFile e(path("DORI3.EQY"));
     ASSERT_TRUE(e.open(QIODevice::Append));
     e.write("xyz");
     e.close();
     build();
-    ASSERT_EQ(prompter.shown.size(), 2);
-    EXPECT_EQ(prompter.shown[1].title, "Error");
+    ASSERT_EQ(prompter.shown.size(), 3);
+    EXPECT_EQ(prompter.shown[2].title, "Error");
     EXPECT_EQ(sheet.maxRow(), 1);
     EXPECT_EQ(rowTexts(1), QStringList{"Equities"});
 }
