@@ -1,13 +1,17 @@
 // The performance and income reports in the period-report window: opened with the real
-// builders plugged in by key.
+// builders plugged in by key, and printed.
 #include "reports/ui/PerformanceWindows.h"
 #include "reports/ui/StatusWindow.h"
 #include "reports/ReportFixture.h"
 #include "reports/ui/PerformancePortfolio.h"
+#include "reports/ui/PFStPntDialog.h"
+#include "print/PrintDevice.h"
+#include "print/ui/PrintVemoDialog.h"
 #include "print/ui/ReportFormDialog.h"
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
+#include "support/PdfWords.h"
 #include "support/QStringPrint.h"
 #include <QApplication>
 #include <QBarSeries>
@@ -37,6 +41,17 @@ struct PerformanceWindow : ::testing::Test, ReportApp {
         app.pf.DivFile = "DORI12.DIV";
         app.pf.DepFile = "DORI12.DEP";
         registerPerformanceReports(registry, builders);
+        app.print.OpenDevice = [this] { return PrintDevice::pdf(dir.file(QStringLiteral("print.pdf"))); };
+    }
+    // Prints the report alone through the print options and the print dialog.
+    PdfDoc print(Status& w)
+    {
+        onNextDialog<PFStPnt>([](PFStPnt& d) {
+            onNextDialog<PrintVemoDialog>([](PrintVemoDialog& p) { p.findChild<QPushButton*>("Command1")->click(); });
+            d.Command1->click();
+        });
+        w.psPrnt_Click();
+        return readPdfWords(dir.file(QStringLiteral("print.pdf")));
     }
     std::unique_ptr<Status> open()
     {
@@ -123,4 +138,32 @@ TEST_F(PerformanceWindow, IncomeOfAPeriod)
     w->psGraph_Click();
     EXPECT_TRUE(w->graph(1)->isVisible());
     EXPECT_EQ(barsOf(w->graph(1)), 2);
+}
+
+TEST_F(PerformanceWindow, BothReportsPrintTheirRowsAndTotals)
+{
+    writePortfolio(app.settings.DataPath, values, "12");
+    report("Perform", false, true);
+    choose({"01JUL03", "31MAR04"});
+    auto w = open();
+    const PdfDoc perform = print(*w);
+    ASSERT_TRUE(perform.error.isEmpty()) << perform.error.toStdString();
+    ASSERT_EQ(perform.pages.size(), 1u);
+    EXPECT_EQ(perform.pages[0].count("Holdings"), 1);
+    EXPECT_EQ(perform.pages[0].count("Totals"), 1);
+    // CCC's loss; 6000 + 6000 + 4000 at the end.
+    EXPECT_EQ(perform.pages[0].count("-1000.00"), 1);
+    EXPECT_EQ(perform.pages[0].lineOf("Totals").last(), "6.7%");  // 1000 / (10000 + 5000)
+    EXPECT_EQ(perform.pages[0].count("16000.00"), 1);
+    w.reset();
+
+    report("PFIncome");
+    period("20030701", "20030930");
+    w = open();
+    const PdfDoc income = print(*w);
+    ASSERT_TRUE(income.error.isEmpty()) << income.error.toStdString();
+    ASSERT_EQ(income.pages.size(), 1u);
+    EXPECT_EQ(income.pages[0].count("Dividends"), 2);  // the section's title and its total
+    EXPECT_EQ(income.pages[0].count("Deposits"), 2);
+    EXPECT_EQ(income.pages[0].lineOf("95.00"), QStringList({"Total", "Income", "95.00"}));
 }
