@@ -310,35 +310,29 @@ TEST_F(HoldingsTest, AnEmptyEquityFileIsToldOnceAndCreatesNoFile)
 TEST_F(HoldingsTest, AFileOfPartRecordsIsToldAndEndsTheBuild)
 {
     write<EqyRecord>("DORI3.EQY", {parcel("ABC", "20030101", "B", "100", "1000")});
-    QFile f(path("DORI3.OPT"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(OptRecord::Length + 5, ' '));
-    f.close();
-    build();
-    ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_EQ(prompter.shown[0].title, "Error");
+    write<OptRecord>("DORI3.OPT", {option("XYZKC", "CB", "1", "1", "100", "10", "90", 100)});
+    // A stray byte after the last whole record, then a build: the record layer's message.
+    auto spoilAndBuild = [&](const char* name) {
+        QFile f(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("x");
+        f.close();
+        const auto told = prompter.shown.size();
+        build();
+        ASSERT_EQ(prompter.shown.size(), told + 1);
+        EXPECT_EQ(prompter.shown.back().title, "Error");
+    };
+    spoilAndBuild("DORI3.OPT");
     // The equities stay; no options, deposits or overall row.
     EXPECT_EQ(sheet.textRC(5, 2), "EQUITIES:");
     EXPECT_EQ(sheet.maxRow(), 7);
 
-    // A security code list of part records is told and ends the build before any parcel row.
-    QFile codes(path("ASXCodes.lst"));
-    ASSERT_TRUE(codes.open(QIODevice::Append));
-    codes.write("x");
-    codes.close();
-    build();
-    ASSERT_EQ(prompter.shown.size(), 2);
-    EXPECT_EQ(prompter.shown[1].title, "Error");
+    // The security code list: the build ends before any parcel row.
+    spoilAndBuild("ASXCodes.lst");
     EXPECT_EQ(sheet.maxRow(), 1);
     write<AsxRecord>("ASXCodes.lst", {asx("ABC", "ABC Holdings")});
 
-    QFile e(path("DORI3.EQY"));
-    ASSERT_TRUE(e.open(QIODevice::Append));
-    e.write("xyz");
-    e.close();
-    build();
-    ASSERT_EQ(prompter.shown.size(), 3);
-    EXPECT_EQ(prompter.shown[2].title, "Error");
+    spoilAndBuild("DORI3.EQY");
     EXPECT_EQ(sheet.maxRow(), 1);
     EXPECT_EQ(rowTexts(1), QStringList{"Equities"});
 }

@@ -6,21 +6,18 @@
 #include "reports/ui/StatusWindow.h"
 #include "reports/ReportFixture.h"
 #include "print/PrintDevice.h"
-#include "print/ui/PrintVemoDialog.h"
 #include "print/ui/ReportFormDialog.h"
-#include "reports/ui/PFStPntDialog.h"
+#include "reports/ui/PrintedStatusReport.h"
 #include "portfolio/Records.h"
 #include "core/Format.h"
 #include "core/WindowNames.h"
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
-#include "support/PdfWords.h"
 #include "support/RecordFixtures.h"
 #include <QAction>
 #include <QChartView>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -41,16 +38,7 @@ struct HoldingsWindowTest : ::testing::Test, ReportApp {
         app.settings.PriceFmtNeg = SetPriceFormats(false).PriceFmtNeg;
         app.print.OpenDevice = [this] { return PrintDevice::pdf(dir.file(QStringLiteral("print.pdf"))); };
     }
-    // Prints the report alone through the print options and the print dialog.
-    PdfDoc print(Status& w)
-    {
-        onNextDialog<PFStPnt>([](PFStPnt& d) {
-            onNextDialog<PrintVemoDialog>([](PrintVemoDialog& p) { p.findChild<QPushButton*>("Command1")->click(); });
-            d.Command1->click();
-        });
-        w.psPrnt_Click();
-        return readPdfWords(dir.file(QStringLiteral("print.pdf")));
-    }
+    PdfDoc print(Status& w) { return printStatusReport(w, dir.file(QStringLiteral("print.pdf"))); }
     void writeTrades(const std::vector<EqyRecord>& recs) const
     {
         vemo::testing::writeRecords(app.settings.DataPath + app.pf.EqyFile, recs);

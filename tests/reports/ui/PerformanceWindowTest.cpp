@@ -4,14 +4,12 @@
 #include "reports/ui/StatusWindow.h"
 #include "reports/ReportFixture.h"
 #include "reports/ui/PerformancePortfolio.h"
-#include "reports/ui/PFStPntDialog.h"
+#include "reports/ui/PrintedStatusReport.h"
 #include "print/PrintDevice.h"
-#include "print/ui/PrintVemoDialog.h"
 #include "print/ui/ReportFormDialog.h"
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
-#include "support/PdfWords.h"
 #include "support/QStringPrint.h"
 #include <QApplication>
 #include <QBarSeries>
@@ -43,16 +41,7 @@ struct PerformanceWindow : ::testing::Test, ReportApp {
         registerPerformanceReports(registry, builders);
         app.print.OpenDevice = [this] { return PrintDevice::pdf(dir.file(QStringLiteral("print.pdf"))); };
     }
-    // Prints the report alone through the print options and the print dialog.
-    PdfDoc print(Status& w)
-    {
-        onNextDialog<PFStPnt>([](PFStPnt& d) {
-            onNextDialog<PrintVemoDialog>([](PrintVemoDialog& p) { p.findChild<QPushButton*>("Command1")->click(); });
-            d.Command1->click();
-        });
-        w.psPrnt_Click();
-        return readPdfWords(dir.file(QStringLiteral("print.pdf")));
-    }
+    PdfDoc print(Status& w) { return printStatusReport(w, dir.file(QStringLiteral("print.pdf"))); }
     std::unique_ptr<Status> open()
     {
         auto w = std::make_unique<Status>(app, builders);
