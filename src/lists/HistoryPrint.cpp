@@ -48,7 +48,7 @@ ListingResult PrintTransactionReport(App& app, const Sheet& trading, const Sheet
     layout.bankInDetails = false;
     layout.sheetColours = false;
     layout.dividendsOwnJob = false;
-    layout.headerBoldWithFont1 = true;
+    layout.headerInFont1Style = true;
     ListingRequest request;
     request.PrnTrades = PrnTrades;
     request.PrnDivs = PrnDivs;

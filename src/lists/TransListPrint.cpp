@@ -154,6 +154,7 @@ private:
     int page = 0;
     Section section = TradingSection;
     bool baseBold = false;
+    bool baseItalic = false;
     std::map<int, qint32> P;  // trading positions by column
     std::map<int, qint32> D;  // dividend positions by column
     QHash<QString, QString> names_;
@@ -181,10 +182,12 @@ void Listing::heading(bool newJobPage)
 {
     if (page > 1 && !newJobPage)
         dev_->newPage();
-    if (layout_.headerBoldWithFont1)
+    if (layout_.headerInFont1Style) {
         dev_->setFontBold(baseBold);
-    else if (!baseBold)
+        dev_->setFontItalic(baseItalic);
+    } else if (!baseBold) {
         dev_->setFontBold(true);
+    }
     const QString& title = layout_.title;
     dev_->setCurrentY(0);
     printAt(std::trunc(std::round(W - dev_->textWidth(title)) / 2), title);
@@ -506,6 +509,7 @@ ListingResult Listing::run()
     dev_->setFontBold(ps().Font1Bold);
     dev_->setFontItalic(ps().Font1Italic);
     baseBold = ps().Font1Bold;
+    baseItalic = ps().Font1Italic;
     setUpPage();
     LH = printerLineStep(*dev_);
     if (LH <= 0)

@@ -53,8 +53,9 @@ struct GridListingLayout {
     bool bankInDetails = true;      // the detail lines name the bank account
     bool sheetColours = true;       // texts print in their colours on the grid
     bool dividendsOwnJob = true;    // the dividends print landscape, as a job of their own
-    // The page headings bold when printer font 1 is (otherwise when it is not).
-    bool headerBoldWithFont1 = false;
+    // The page headings bold and italic as printer font 1 is, whatever row came before a
+    // page break (otherwise bold when font 1 is not).
+    bool headerInFont1Style = false;
 };
 
 // The two grids printed by `layout`: trading, dividends and the adjustments, each when asked

@@ -135,6 +135,13 @@ TEST_F(HistoryPrint, TradesThenDividendsFromANewPageWithHeadingsTotalsAndTheMake
     EXPECT_EQ(printer.record.lineOf(at(title, 2)), (QStringList{title, "Page   2"}));
     EXPECT_EQ(at(title, 2).page, 2);
     EXPECT_EQ(at("DIVIDENDS RECEIVED").page, 2);
+    // The bold italic TOTALS before them does not carry into the next page's headings.
+    for (const char* heading : {"TRANSACTION HISTORY - Code/Date ", "Family", "DIVIDENDS RECEIVED", "Div Rcd"}) {
+        const auto onPage2 = at(QString::fromLatin1(heading), printer.record.pageTexts(1).count(heading));
+        EXPECT_EQ(onPage2.page, 2) << heading;
+        EXPECT_FALSE(onPage2.font.italic()) << heading;
+    }
+    EXPECT_FALSE(at(title, 2).font.bold());
     // The last traded code is headed again over its dividends.
     EXPECT_EQ(at("ABC  ABACUS LIMITED", 1).page, 2);
     EXPECT_EQ(printer.record.count("XYZ  "), 1);  // not in the code list: no name
