@@ -44,6 +44,10 @@ public:
             result_.errorText = QStringLiteral("The page margins leave no room to print.");
             return false;
         }
+        if (opt_.gridLook) {
+            body_.size = fittedSize();
+            dev_.setFont(body_);
+        }
         step_ = printerLineStep(dev_);
         if (!laidOut_) {
             laidOut_ = true;
@@ -56,6 +60,21 @@ public:
     const SheetPrintResult& result() const { return result_; }
 
 private:
+    // The body font's size at which the columns, each as many characters wide as the sheet
+    // says, fit across the page; never above the chosen size.
+    double fittedSize() const
+    {
+        constexpr double SmallestPoints = 4;
+        double chars = 0;
+        for (int c = 1; c <= sheet_.maxCol(); ++c)
+            if (!sheet_.colHidden(c))
+                chars += Sheet::widthToChars(std::max(sheet_.colWidth(c), 1));
+        const double natural = chars * dev_.textWidth(QStringLiteral("0"));
+        if (natural <= area_.right)
+            return body_.size;
+        return std::max(SmallestPoints, body_.size * area_.right / natural);
+    }
+
     void layColumns()
     {
         double total = 0;
@@ -164,13 +183,22 @@ private:
             const QString t = sheet_.textRC(r, c.col);
             if (t.trimmed().isEmpty())
                 continue;
-            dev_.setForeColor(QColor::fromRgba(sheet_.fontRC(r, c.col).colour));
+            const SheetFont& f = sheet_.fontRC(r, c.col);
+            dev_.setForeColor(QColor::fromRgba(f.colour));
+            if (opt_.gridLook) {
+                dev_.setFontBold(f.bold);
+                dev_.setFontItalic(f.italic);
+            }
             dev_.setCurrentX(place(c, r, t));
             dev_.setCurrentY(y);
             dev_.print(t, false);
         }
         borders(r, y);
         dev_.setForeColor(Qt::black);
+        if (opt_.gridLook) {
+            dev_.setFontBold(body_.bold);
+            dev_.setFontItalic(body_.italic);
+        }
         dev_.setCurrentX(0);
         dev_.setCurrentY(y + step_);
     }

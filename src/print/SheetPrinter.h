@@ -29,6 +29,10 @@ struct SheetPrintOptions {
     int orientation = 0;      // 1 or 2; 0 = RepOrient
     bool columnHeadings = true;
     bool footer = true;
+    // As the grid shows it: cells bold and italic as their fonts are, and the body font made
+    // smaller when the columns at the sheet's widths would not fit across the page (otherwise
+    // the texts of narrowed columns run into each other).
+    bool gridLook = false;
 };
 
 struct SheetPrintResult {

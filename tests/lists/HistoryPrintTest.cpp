@@ -1,6 +1,7 @@
 // The printed transaction history and the page headings of its grid print, on a recording
 // printer, from sheets laid out as the history list fills them.
 #include "lists/HistoryPrint.h"
+#include "lists/TransListRows.h"
 #include "print/PageSetup.h"
 #include "support/QStringPrint.h"
 #include "support/RecordingPrinter.h"
@@ -272,6 +273,34 @@ TEST_F(HistoryPrint, PrintSpecialPrintsBothSheetsInOneDocumentWithTheirHeadings)
     EXPECT_EQ(at("   Page   1").page, 1);
     EXPECT_EQ(at("   Page   1", 1).page, 2);
     EXPECT_EQ(printer.record.count("Interim"), 1);
+}
+
+TEST_F(HistoryPrint, PrintSpecialKeepsEachTextInItsColumnAndTheTotalsBold)
+{
+    fill();
+    tradingSheet.setFont(CellRange{5, 1, 6, 26}, SheetFont{app.print.Font2Name, 9, true});
+    FitColumnWidths(tradingSheet);  // the 26 columns at their widths are wider than the page
+    auto dev = printer.device();
+    ASSERT_TRUE(PrintSheets(*dev, HistorySpecialParts(app, tradingSheet, divSheet, history), app.print).ok);
+    // On the headings' line and the total's, each text ends before the next one starts.
+    for (const char* onLine : {"Buy Costs", " Total:"}) {
+        SCOPED_TRACE(onLine);
+        const auto at0 = at(QString::fromLatin1(onLine));
+        std::vector<test::PrintedText> line;
+        for (const auto& t : printer.record.texts)
+            if (t.page == at0.page && std::abs(t.baseline - at0.baseline) < 1)
+                line.push_back(t);
+        std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        ASSERT_GE(line.size(), 4u);
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
+            const QFontMetricsF m(line[i].font, &printer.paintDevice());
+            const double end = line[i].x + m.horizontalAdvance(line[i].text) * PrintDevice::TwipsPerInch / 1200;
+            EXPECT_LE(end, line[i + 1].x + 1) << line[i].text.toStdString() << " | " << line[i + 1].text.toStdString();
+        }
+    }
+    EXPECT_TRUE(at(" Total:").font.bold());
+    EXPECT_TRUE(at("TOTALS").font.bold());
+    EXPECT_FALSE(at("first parcel").font.bold());
 }
 
 TEST_F(HistoryPrint, PrintSpecialIsPortraitWhenTheReportOrientationSaysSo)
