@@ -29,7 +29,8 @@ struct HistoryBrokers {
 };
 inline const QString NoBrokerDetails = QStringLiteral("No Broker Details");
 // Reads HIN<n>.dat (`hinPath`) and brokers.dat (program folder `sysPath`). A file that cannot
-// be read (a line of too few fields) gives its error, naming it; the rows read stay.
+// be read (a line of too few fields) gives its error, naming it, and counts as empty; what the
+// other file holds is still used.
 FileError ReadHistoryBrokers(const QString& hinPath, const QString& sysPath, HistoryBrokers& out);
 
 // What the loaders go by, and the messages they give once per opening of the window.

@@ -316,6 +316,25 @@ TEST_F(HistoryList, DividendsWithoutTradesAndATradeFileThatCannotBeRead)
     EXPECT_EQ(w->dividends()->sheet().maxRow(), 6);
 }
 
+TEST_F(HistoryList, ADividendFileOfPartialLengthIsNamedInEachOrder)
+{
+    QFile f(divPath());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(QByteArray(60, ' '));
+    f.close();
+    for (const char* key : {"History", "DateSeq"}) {
+        SCOPED_TRACE(key);
+        prompter.shown.clear();
+        app.hand.TranListKey = QString::fromLatin1(key);
+        auto w = make();
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].contains("DORI3.DIV")) << prompter.messages()[0].toStdString();
+        // The dividends keep their headings only; the trades are listed all the same.
+        EXPECT_EQ(w->dividends()->sheet().maxRow(), 1);
+        EXPECT_GT(w->trading()->sheet().maxRow(), 3);
+    }
+}
+
 TEST_F(HistoryList, RegisteredToHoldTheMenusAsDatalstX)
 {
     WindowRegistry registry;
