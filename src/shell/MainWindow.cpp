@@ -34,6 +34,21 @@ namespace vemo {
 
 namespace {
 const char* kHelpProperty = "helpId";
+
+// A caption with its access-key marker taken out ("&&", a shown ampersand, stays).
+QString withoutAccessKey(const QString& caption)
+{
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != u'&') {
+            out += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == u'&') {
+            out += QStringLiteral("&&");
+            ++i;
+        }
+    }
+    return out;
+}
 } // namespace
 
 Main::Main(App& app, WindowRegistry& registry, QWidget* parent)
@@ -72,6 +87,7 @@ Main::Main(App& app, WindowRegistry& registry, QWidget* parent)
     // A child window that closes gives the keyboard back to the shown one active before it.
     mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     mdi_->viewport()->installEventFilter(this);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &Main::yieldMenuKeysLater);
     lay->addWidget(panel_);
     lay->addWidget(progress_);
     lay->addWidget(mdi_, 1);
@@ -181,6 +197,38 @@ void Main::refreshMenuStates()
         };
         walk(top.children);
     }
+}
+
+void Main::yieldMenuKeysToActiveChild()
+{
+    // Both menu bars answer Alt and a letter in the same window, and Qt gives the key to the
+    // one that claimed it first (the main one, disabled or not): a child window's "&File"
+    // or "&Report Format" could not be reached from the keyboard.
+    QList<QKeySequence> childKeys;
+    if (QMdiSubWindow* sub = mdi_->currentSubWindow(); sub && sub->isVisible() && sub->widget()) {
+        for (QMenuBar* bar : sub->widget()->findChildren<QMenuBar*>()) {
+            bar->installEventFilter(this);  // its captions may change while it is active
+            if (!bar->isVisibleTo(sub))
+                continue;
+            for (const QAction* a : bar->actions())
+                if (a->isVisible() && !QKeySequence::mnemonic(a->text()).isEmpty())
+                    childKeys << QKeySequence::mnemonic(a->text());
+        }
+    }
+    for (const auto& top : mainMenuTree()) {
+        QMenu* menu = topMenus_.value(top.name);
+        if (!menu)
+            continue;
+        const QString caption = childKeys.contains(QKeySequence::mnemonic(top.caption))
+            ? withoutAccessKey(top.caption) : top.caption;
+        if (menu->menuAction()->text() != caption)
+            menu->menuAction()->setText(caption);
+    }
+}
+
+void Main::yieldMenuKeysLater()
+{
+    QTimer::singleShot(0, this, &Main::yieldMenuKeysToActiveChild);
 }
 
 QAction* Main::menuAction(const QString& name) const { return actions_.value(name); }
@@ -401,6 +449,7 @@ void Main::windowGone(const QString& name, QObject* widget)
         if (l.frame && l.frame.data() != widget && !l.adopted)
             l.frame->deleteLater();
     }
+    yieldMenuKeysLater();
     // What a window held by other means (a command's binding, ActForm set by the window
     // itself) is given back as well.
     if (menusBoundTo_.remove(name) && menusBoundTo_.isEmpty())
@@ -664,10 +713,16 @@ bool Main::eventFilter(QObject* watched, QEvent* e)
                 windowShown(*l);
             else
                 windowHidden(*l);
+            yieldMenuKeysLater();
         }
         return QMainWindow::eventFilter(watched, e);
     }
-    if (watched == mdi_->viewport() && e->type() == QEvent::MouseButtonPress) {
+    if ((e->type() == QEvent::ActionAdded || e->type() == QEvent::ActionChanged
+         || e->type() == QEvent::ActionRemoved)
+        && qobject_cast<QMenuBar*>(watched) && watched != menuBar()) {
+        // Later: a bar's actions also go while its window is being taken down.
+        yieldMenuKeysLater();
+    } else if (watched == mdi_->viewport() && e->type() == QEvent::MouseButtonPress) {
         MDIForm_Click();
     } else if (auto* menu = qobject_cast<QMenu*>(watched); menu && e->type() == QEvent::KeyPress) {
         if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {

@@ -105,6 +105,11 @@ private:
     void buildMenus();
     void addItems(QMenu* menu, const QList<MenuItemDef>& items);
     void refreshMenuStates();
+    // The active child window's own menu bar takes the access keys it shares with the main
+    // menus; the main menus have them back once no such window is active. Run once the child
+    // area has settled which window is active (it does not always say so).
+    void yieldMenuKeysToActiveChild();
+    void yieldMenuKeysLater();
     void ULForms();
     void track(const QString& name, QWidget* widget, QWidget* frame, bool adopted);
     void windowGone(const QString& name, QObject* widget);

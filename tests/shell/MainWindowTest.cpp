@@ -24,6 +24,11 @@
 #include <memory>
 #include <QMenuBar>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include "support/ShownWindow.h"
 
 using namespace vemo;
 
@@ -45,6 +50,28 @@ public:
 
 private:
     QStringList* log_;
+};
+
+// A report-like window with a menu bar of its own whose access keys clash with the main
+// menus' (File, Report) and one that does not (Display).
+class MenuBarWindow : public QWidget {
+public:
+    MenuBarWindow()
+    {
+        auto* bar = new QMenuBar(this);
+        file = bar->addMenu(QStringLiteral("&File"));
+        connect(file->addAction(QStringLiteral("&Close")), &QAction::triggered, this, [this] { closeWindow(this); });
+        display = bar->addAction(QStringLiteral("&Display"));
+        format = bar->addAction(QStringLiteral("&Report Format"));
+        edit = new QLineEdit(this);
+        auto* lay = new QVBoxLayout(this);
+        lay->setMenuBar(bar);
+        lay->addWidget(edit);
+    }
+    QMenu* file;
+    QAction* display;
+    QAction* format;
+    QLineEdit* edit;
 };
 
 struct MainWindowTest : ::testing::Test {
@@ -487,6 +514,99 @@ TEST_F(MainWindowTest, AClosedWindowGivesTheActivationBackToTheOneBefore)
     last->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(m.mdiArea()->activeSubWindow(), before);
+}
+
+// Alt plus a letter, typed in the focused control as the keyboard does; any menu it opened is
+// closed again and the keyboard goes back to `focus`.
+void altKey(QWidget* focus, Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : focus, key, Qt::AltModifier);
+    test::settle();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+        QTest::keyClick(bar, Qt::Key_Escape);
+    focus->setFocus();
+    test::settle();
+}
+
+TEST_F(MainWindowTest, TheActiveChildWindowsMenuBarTakesTheAccessKeysItShares)
+{
+    // The window leaves the main menus as they are, or holds them (as the report windows do),
+    // or opens while a chooser before it holds them already.
+    using Menus = WindowTraits::Menus;
+    const struct {
+        const char* name;
+        Menus menus;
+        bool blockedBefore;
+    } cases[] = {{"free", Menus::Free, false}, {"blocked", Menus::Blocked, false},
+                 {"blocked before", Menus::Blocked, true}};
+    for (const auto& [name, menus, blockedBefore] : cases) {
+        SCOPED_TRACE(name);
+        WindowRegistry reg;
+        MenuBarWindow* child = nullptr;
+        reg.registerWindow(Win::Status, [&child](App&, QWidget*) -> QWidget* {
+            return child = new MenuBarWindow;
+        }, {.menus = menus});
+        reg.registerWindow(Win::PFSel, [](App&, QWidget*) -> QWidget* { return new QLineEdit; });
+        Main m(app, reg);
+        ASSERT_TRUE(test::showActive(&m));
+        QSignalSpy mainFile(m.topMenu("mnuFile"), &QMenu::aboutToShow);
+        QSignalSpy mainReports(m.topMenu("mnuReports"), &QMenu::aboutToShow);
+        QSignalSpy mainHelp(m.topMenu("mnuHlp"), &QMenu::aboutToShow);
+        // A window without a menu bar, hidden again as the portfolio list is after a selection.
+        auto* other = qobject_cast<QLineEdit*>(m.openWindow(Win::PFSel));
+        windowFrame(other)->hide();
+
+        if (blockedBefore)
+            m.disableMainMenus();
+        m.openWindow(Win::Status);
+        ASSERT_NE(child, nullptr);
+        QSignalSpy childFile(child->file, &QMenu::aboutToShow);
+        QSignalSpy format(child->format, &QAction::triggered);
+        QSignalSpy display(child->display, &QAction::triggered);
+        child->edit->setFocus();
+        test::settle();
+
+        altKey(child->edit, Qt::Key_R);
+        altKey(child->edit, Qt::Key_F);
+        altKey(child->edit, Qt::Key_D);
+        EXPECT_EQ(format.count(), 1);
+        EXPECT_EQ(childFile.count(), 1);
+        EXPECT_EQ(display.count(), 1);
+        EXPECT_EQ(mainReports.count() + mainFile.count(), 0);
+        // A main menu the window has no key of stays at hand.
+        altKey(child->edit, Qt::Key_H);
+        EXPECT_EQ(mainHelp.count(), 1);
+        EXPECT_EQ(m.menuAction("mnuHlp")->text(), QStringLiteral("&Help"));
+
+        // Another window active: the main menus have their keys back.
+        m.openWindow(Win::PFSel);
+        other->setFocus();
+        test::settle();
+        altKey(other, Qt::Key_F);
+        EXPECT_EQ(mainFile.count(), menus == Menus::Blocked ? 0 : 1);
+        EXPECT_EQ(childFile.count(), 1);
+        // Back to the window: it has them again.
+        windowFrame(other)->hide();
+        child->edit->setFocus();
+        test::settle();
+        EXPECT_EQ(m.menuAction("mnuFile")->text(), QStringLiteral("File"));
+
+        // The window closed from its own menu: none is active, the main menus are as they were.
+        child->edit->setFocus();
+        QTest::keyClick(child->edit, Qt::Key_F, Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), child->file);
+        QTest::keyClick(child->file, Qt::Key_C);
+        test::settle();
+        EXPECT_FALSE(m.isWindowLoaded(Win::Status));
+        for (const auto& top : mainMenuTree())
+            EXPECT_EQ(m.menuAction(top.name)->text(), top.caption);
+        m.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+        altKey(&m, Qt::Key_R);
+        EXPECT_EQ(mainReports.count(), 1);
+    }
 }
 
 } // namespace
