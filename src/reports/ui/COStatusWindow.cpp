@@ -196,7 +196,10 @@ bool COStatus::MarketValueDate()
     const std::optional<QDate> date = PriceListDate(report_.MVFile);
     report_.RepDate = date ? FormatShortDmy(*date) : QString();
     report_.PriceDateYmd = date ? YmdFromDate(*date) : QString();
-    app_.report.RepDate = report_.PriceDateYmd;  // the recalculation question shows it
+    // The shared report date, d/m/yy as the recalculation question and the later reports
+    // (the holdings caption, the period reports' page headers) show it.
+    if (date)
+        app_.report.RepDate = report_.RepDate;
 
     bool useCurrent = true;
     if (key_->staleCheck && date && OffersRecalculation(*date, app_.today())) {

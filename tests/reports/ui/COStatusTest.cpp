@@ -121,6 +121,7 @@ TEST_F(COStatusTest, APriceListGivesTheReportDateAndTheReportIsSetUpForItsKey)
     EXPECT_EQ(lastPrompt, "Current Equity Status\nSelect market value date to use on report");
     EXPECT_EQ(w->report().RepDate, "5/7/04");
     EXPECT_EQ(w->report().PriceDateYmd, "20040705");
+    EXPECT_EQ(app.report.RepDate, "5/7/04");  // as the next report's caption and printout show it
     EXPECT_EQ(lastFile, "05JUL04.mv");
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(lastBuildDone, 0);
