@@ -84,15 +84,18 @@ TEST_F(SetUp, CaptionHelpAndFrozenRowsByKey)
         bool reval, perform, holdings, allTrans;
         const char* caption;
         const char* help;
+        const char* box;  // the progress box's caption while the report is built
         int frozen;
     };
     const Case cases[] = {
-        {"Perform", false, true, false, false, " PORTFOLIO PERFORMANCE REPORT - All Transactions", "725", 0},
-        {"Reval", true, false, false, false, " PORTFOLIO REVALUATION REPORT ", "740", 0},
-        {"Holdings", false, false, true, true, " PORTFOLIO HOLDINGS REPORT ", "720", 0},
-        {"PStatusClsc", false, false, false, true, " PORTFOLIO STATUS - All Transactions", "715", 0},
-        {"RealCG", false, false, false, true, " REALISED CAPITAL GAINS / LOSS REPORT - All Transactions", "716", 2},
-        {"PFIncome", false, false, false, false, " PORTFOLIO INCOME - 1/7/03 to 30/6/04", "727", 3},
+        {"Perform", false, true, false, false, " PORTFOLIO PERFORMANCE REPORT - All Transactions", "725",
+         "Portfolio Performance", 0},
+        {"Reval", true, false, false, false, " PORTFOLIO REVALUATION REPORT ", "740", "Portfolio Revaluation", 0},
+        {"Holdings", false, false, true, true, " PORTFOLIO HOLDINGS REPORT ", "720", "Portfolio Holdings", 0},
+        {"PStatusClsc", false, false, false, true, " PORTFOLIO STATUS - All Transactions", "715", "Portfolio Status", 0},
+        {"RealCG", false, false, false, true, " REALISED CAPITAL GAINS / LOSS REPORT - All Transactions", "716",
+         "Realised Capital Gains / Loss Report", 2},
+        {"PFIncome", false, false, false, false, " PORTFOLIO INCOME - 1/7/03 to 30/6/04", "727", "Portfolio Income", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -101,9 +104,11 @@ TEST_F(SetUp, CaptionHelpAndFrozenRowsByKey)
         app.report.AllTrans = c.allTrans;
         grid = Sheet();
         grid.setFrozenRows(1);
+        shell.box.log.clear();
         const PeriodSetUp r = run([](PeriodReportBuild& b) { b.SS1.setText(5, 4, "x"); });
         EXPECT_EQ(r.caption, c.caption);
         EXPECT_EQ(app.hand.HelpID, c.help);
+        EXPECT_EQ(shell.box.log, QStringList({QStringLiteral("start:%1|Loading -  WAIT").arg(c.box), "close"}));
         EXPECT_EQ(grid.frozenRows(), c.frozen ? c.frozen : 1);
     }
 }

@@ -213,6 +213,7 @@ TEST_F(StatusTest, NoPriceListsAtAllIsAListNotChosen)
 TEST_F(StatusTest, WithoutPrinterFont2TheWindowCloses)
 {
     report("PFIncome");
+    DeleteSetting("PFIncome");  // the settings live as long as the test program
     app.print.Font2Name.clear();
     auto w = open();
     EXPECT_TRUE(w->closePending());
