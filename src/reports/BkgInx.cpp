@@ -53,8 +53,10 @@ float BrokerageFromText(const QString& text)
         return 1;
     if (IsNumericText(t))
         return float(Val(t));
-    if (t.endsWith(QLatin1Char('%'))) {
-        const QString before = t.chopped(1).trimmed();
+    // The number before the first "%" counts; what follows that sign is not read.
+    const qsizetype sign = t.indexOf(QLatin1Char('%'));
+    if (sign >= 0) {
+        const QString before = t.left(sign).trimmed();
         if (before.isEmpty())
             return 0;
         if (IsNumericText(before))

@@ -34,8 +34,8 @@ struct BkgInxProposal {
 // unreadable file proposes 0 and a blank quarter; nothing is created) and the settings store.
 BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct);
 
-// The brokerage typed: a decimal with an optional trailing "%"; blank is 1, "%" alone 0, any
-// other text 1.
+// The brokerage typed: a decimal, or a decimal (none: 0) before the first "%" whatever follows
+// it; blank is 1, any other text 1.
 float BrokerageFromText(const QString& text);
 
 enum class BkgInxResult {

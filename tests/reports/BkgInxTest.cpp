@@ -107,6 +107,17 @@ TEST_F(BkgInxTest, OkChecksTheIndexThenTakesBrokerageThenChecksTheDeduction)
     }
 }
 
+TEST_F(BkgInxTest, TheBrokerageBoxReadsTheNumberBeforeItsFirstPercentSign)
+{
+    const struct {
+        const char* text;
+        float pct;
+    } cases[] = {{"", 1},     {"1.5", 1.5f}, {"-2", -2},  {"%", 0},     {"2%", 2},     {"2.5%", 2.5f},
+                 {"2%abc", 2}, {"%x", 0},     {"12%%", 12}, {"abc", 1},   {"abc%", 1},   {"2a%", 1}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(BrokerageFromText(QString::fromLatin1(c.text)), c.pct) << c.text;
+}
+
 TEST_F(BkgInxTest, TheSettingsKeepBrokerageWithASignPlace)
 {
     SaveBkgInxSettings({.IndexNo = 1, .BrokeragePct = 2.5f, .TaxDednPct = Money::fromInt(50), .WithLosses = false});

@@ -129,6 +129,26 @@ TEST_F(HowMuchTest, AnEmptyFileGivesOnlyItsMessage)
     EXPECT_FALSE(has("DORI3.EQY") && sizeOf("DORI3.EQY") > 0);
 }
 
+TEST_F(HowMuchTest, APartialFileIsToldAndAMissingOneIsNotCreated)
+{
+    QFile f(path(app.pf.EqyFile.trimmed()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(EqyRecord::Length + 100, ' '));
+    f.close();
+    run();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->title, "Error");
+    EXPECT_EQ(sheet.maxRow(), 1);
+    EXPECT_TRUE(sheet.textRC(1, 2).isEmpty());
+
+    ASSERT_TRUE(QFile::remove(path(app.pf.EqyFile.trimmed())));
+    run();
+    EXPECT_EQ(sheet.textRC(1, 2), " No Trading data in file " + app.pf.EqyFile.trimmed());
+    EXPECT_EQ(sheet.maxRow(), 1);
+    EXPECT_FALSE(has(app.pf.EqyFile.trimmed()));
+    EXPECT_EQ(prompter.messages().size(), 1);
+}
+
 TEST_F(HowMuchTest, DaysHeldCountFromThePurchaseToThePriceDate)
 {
     // 1 Jul 2004 to 1 Jul 2005 is 365 days: no discount yet, the profit marked, weight 1.5;
@@ -225,6 +245,9 @@ TEST_F(RealCapGainTest, GainIndexationAndDiscountByBuyDateAndDaysHeld)
         // Bought after the freeze: 366 days earns the discount, 365 does not.
         {"366 days", sale("ABC", "20011002", "20001001", "1000"), "", "", "500.00 "},
         {"365 days", sale("ABC", "20011001", "20001001", "1000"), "", "", "1000.00 "},
+        // Bought on the first day after the freeze, over 29 February 2000.
+        {"from 19991001, 366 days", sale("ABC", "20001001", "19991001", "1000"), "", "", "500.00 "},
+        {"from 19991001, 365 days", sale("ABC", "20000930", "19991001", "1000"), "", "", "1000.00 "},
         {"NI", [] { auto r = sale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 60.0f);
                      r.Details = QString::fromLatin1("NI shares"); return r; }(), "", "", ""},
     };
@@ -304,6 +327,46 @@ TEST_F(RealCapGainTest, AnEmptyFileToldOnceAndZeroTotals)
     EXPECT_EQ(sheet.maxRow(), 5);
     run({}, false);  // a rebuild in the same window
     EXPECT_EQ(prompter.messages().count("No trading data in file " + path(app.pf.EqyFile)), 1);
+}
+
+TEST_F(RealCapGainTest, ASaleWithoutABuyDateIsListedAndTheBuildGoesOn)
+{
+    run({sale("ABC", "20000105", "", "1000", "0", 123.4f, 60.0f), sale("ABC", "20000106", "", "-40"),
+         sale("XYZ", "20000107", "19950101", "1000", "600", 123.4f, 60.0f)});
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    // 0 days held: no discount, not indexed, "Wgt" 1 (0 for the loss).
+    EXPECT_TRUE(cell(2).trimmed().isEmpty());
+    EXPECT_EQ(cell(13), "1000.00 ");
+    EXPECT_EQ(cell(15), "");
+    EXPECT_EQ(cell(16), "1");
+    EXPECT_EQ(cell(16, 5), "0");
+    EXPECT_EQ(cell(15, 6), "500.00 ");
+    EXPECT_EQ(endRow, 7);
+    EXPECT_EQ(cell(13, endRow), "1960.00 ");
+}
+
+TEST_F(RealCapGainTest, APartialFileIsToldWithoutTotalsAndAMissingOneIsNotCreated)
+{
+    write(app.pf.EqyFile, std::vector<EqyRecord>{});
+    QFile f(path(app.pf.EqyFile));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(EqyRecord::Length + 100, ' '));
+    f.close();
+    sheet.clear();
+    RealisedGainsRun r{sheet, app.repStyle, app.report, app.settings.TaxDednPct,
+                       path(app.pf.EqyFile), &prompter, noData, true, items, count};
+    ShowRealCapGain(r);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->title, "Error");
+    EXPECT_EQ(r.endRow, 0);
+    EXPECT_EQ(sheet.maxRow(), 3);  // the headings and the empty row only
+    EXPECT_FALSE(noData);
+
+    ASSERT_TRUE(QFile::remove(path(app.pf.EqyFile)));
+    ShowRealCapGain(r);
+    EXPECT_EQ(prompter.lastMessage()->text, "No trading data in file " + path(app.pf.EqyFile));
+    EXPECT_EQ(sheet.textRC(r.endRow, 2), "TOTALS:");
+    EXPECT_FALSE(has(app.pf.EqyFile));
 }
 
 TEST_F(RealCapGainTest, SalesOnEitherEndOfThePeriodAreListed)

@@ -1,0 +1,125 @@
+// The unrealised and realised capital gains reports at 10,000 to 100,000 trades in 500 codes:
+// buys, first instalments with their second instalments and sales in turn, a price list of
+// every code. Prices come from a map read once and each code's instalments from one index,
+// so both should fit linear; beside them the same records only read and summed.
+#include "EquityReadFloor.h"
+#include "reports/CapitalGains.h"
+#include "reports/PeriodReport.h"
+#include "core/App.h"
+#include "core/Format.h"
+#include "support/FakeShell.h"
+#include "support/RecordFixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SelectedPortfolio.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace vemo;
+
+namespace {
+
+constexpr int Codes = 500;
+
+struct Portfolio {
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    FakeShell shell;
+    App app;
+    Sheet grid;
+    PositionReport rep{app, grid};
+    PeriodReport report;
+
+    explicit Portfolio(int trades)
+    {
+        const QString data = dir.path() + QStringLiteral("/");
+        app.settings.DataPath = app.settings.ValuesPath = data;
+        vemo::testing::selectPortfolio(app, 1, QStringLiteral("Bench"));
+        app.settings.PriceFmt3 = SetPriceFormats(false).PriceFmt3;
+        app.prompter = &prompter;
+        app.shell = &shell;
+        app.report.AllTrans = true;
+
+        std::vector<EqyRecord> eqy;
+        QByteArray prices;
+        const int perCode = std::max(4, trades / Codes);
+        for (int i = 0; i < trades; ++i) {
+            const QByteArray code = QStringLiteral("C%1").arg(i / perCode, 4, 10, QLatin1Char('0')).toLatin1();
+            const int k = i % perCode;
+            // A buy, a first instalment, its second instalment and a sale from the buy, in turn.
+            static const char* const types[] = {"B", "1", "2", "S"};
+            const char* type = types[k % 4];
+            const auto seq = std::int16_t(k / 4);
+            const bool later = *type == '2' || *type == 'S';
+            EqyRecord r = vemo::testing::eqyRow(code, later ? "20010301" : "19980101", type, 100,
+                                                *type == 'B' || *type == '1' ? 60 : 0, 250 + i % 90, 2.5f, 0, seq,
+                                                later ? "19980101" : "");
+            r.CPI = 120.0f;
+            if (*type == 'S') {
+                r.BuyCost = Money::fromInt(240);
+                r.BuyCPI = 110.0f;
+                r.Gain = Money::fromInt(i % 90 - 30);
+                r.IndexedGain = Money::fromInt(i % 40);
+            }
+            eqy.push_back(r);
+            if (k == 0)
+                prices += code + "," + QByteArray::number(1 + i % 9) + ".25\r\n";
+        }
+        vemo::testing::writeRecords(data + QStringLiteral("DORI1.EQY"), eqy);
+        QFile f(data + QStringLiteral("01JUL05.mv"));
+        f.open(QIODevice::WriteOnly);
+        f.write(prices);
+
+        rep.RepKey = QStringLiteral("HowMuch");
+        rep.RepDate = QStringLiteral("1/7/05");
+        rep.PriceDateYmd = QStringLiteral("20050701");
+        rep.MVFile = QStringLiteral("01JUL05.mv");
+        rep.gains = {.IndexNo = 123.4f, .BrokeragePct = 2, .TaxDednPct = Money::fromInt(50), .WithLosses = true};
+        app.report.RepKey = QStringLiteral("RealCG");
+    }
+
+    void unrealised()
+    {
+        grid.clearContents();
+        grid.setMaxCol(13);
+        grid.setMaxRow(1);
+        ShowHowMuch(rep);
+    }
+
+    void realised()
+    {
+        grid.clearContents();
+        report.build = PeriodBuildState{};
+        PeriodReportBuild b{app, grid, report};
+        ShowRealCapGain(b);
+    }
+};
+
+void BM_Unrealised(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    for (auto _ : state)
+        p.unrealised();
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_Realised(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    for (auto _ : state)
+        p.realised();
+    state.SetComplexityN(state.range(0));
+}
+
+// The floor: the equity records read and their costs summed, nothing shown.
+void BM_ReadAndSum(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    ReadAndSumEquities(state, p.dir.filePath(QStringLiteral("DORI1.EQY")));
+}
+
+} // namespace
+
+BENCHMARK(BM_Unrealised)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Realised)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadAndSum)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
