@@ -145,6 +145,7 @@ TEST_F(CapitalGainsWindowTest, TheReportIsBuiltWithTheDialogsAnswersAndARebuildA
     EXPECT_EQ(s.textRC(2, 9), "14700.00 ");
     EXPECT_EQ(s.textRC(2, 12), "2356.00 ");
     EXPECT_EQ(s.textRC(4, 1), "TOTALS:");
+    EXPECT_EQ(app.report.RepDate, "1/7/05");  // shared with the period reports as d/m/yy
 
     onNextDialog<ReportFormDialog>([](ReportFormDialog& d) { d.close(); });
     w->csFmtRep_Click();
