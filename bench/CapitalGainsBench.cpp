@@ -111,15 +111,8 @@ void BM_Realised(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// The floor: the equity records read and their costs summed, nothing shown.
-void BM_ReadAndSum(benchmark::State& state)
-{
-    Portfolio p(int(state.range(0)));
-    ReadAndSumEquities(state, p.dir.filePath(QStringLiteral("DORI1.EQY")));
-}
-
 } // namespace
 
 BENCHMARK(BM_Unrealised)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Realised)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadAndSum)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadAndSum<Portfolio>)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
