@@ -2,6 +2,7 @@
 // buys, first instalments with their second instalments and sales in turn, a price list of
 // every code. Prices come from a map read once and each code's instalments from one index,
 // so both should fit linear; beside them the same records only read and summed.
+#include "BenchPortfolio.h"
 #include "EquityReadFloor.h"
 #include "reports/CapitalGains.h"
 #include "reports/PeriodReport.h"
@@ -21,24 +22,14 @@ namespace {
 
 constexpr int Codes = 500;
 
-struct Portfolio {
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    FakeShell shell;
-    App app;
+struct Portfolio : BenchPortfolio {
     Sheet grid;
     PositionReport rep{app, grid};
     PeriodReport report;
 
     explicit Portfolio(int trades)
     {
-        const QString data = dir.path() + QStringLiteral("/");
-        app.settings.DataPath = app.settings.ValuesPath = data;
-        vemo::testing::selectPortfolio(app, 1, QStringLiteral("Bench"));
         app.settings.PriceFmt3 = SetPriceFormats(false).PriceFmt3;
-        app.prompter = &prompter;
-        app.shell = &shell;
-        app.report.AllTrans = true;
 
         std::vector<EqyRecord> eqy;
         QByteArray prices;

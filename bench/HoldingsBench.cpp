@@ -3,6 +3,7 @@
 // and deposits. Names and prices come from maps read once and each parcel's instalments
 // from one index of the file, so both should fit linear; beside them the same records only
 // read and summed.
+#include "BenchPortfolio.h"
 #include "EquityReadFloor.h"
 #include "reports/Holdings.h"
 #include "portfolio/RecordFile.h"
@@ -22,23 +23,13 @@ namespace {
 
 constexpr int Codes = 500;
 
-struct Portfolio {
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    FakeShell shell;
-    App app;
+struct Portfolio : BenchPortfolio {
     Sheet grid;
     PeriodReport report;
 
     explicit Portfolio(int trades)
     {
-        const QString data = dir.path() + QStringLiteral("/");
-        app.settings.DataPath = app.settings.ValuesPath = data;
-        vemo::testing::selectPortfolio(app, 1, QStringLiteral("Bench"));
         app.settings.PriceFmtNeg = SetPriceFormats(false).PriceFmtNeg;
-        app.prompter = &prompter;
-        app.shell = &shell;
-        app.report.AllTrans = true;
         app.report.RepDate = QStringLiteral("5/7/04");
 
         std::vector<EqyRecord> eqy;

@@ -2,6 +2,7 @@
 // recalculated as at a past date, and the income report of as many dividends and deposits:
 // names and prices come from maps read once and the period scan indexes the file by code once,
 // so both should fit linear. Beside them the same equity records only read and summed.
+#include "BenchPortfolio.h"
 #include "EquityReadFloor.h"
 #include "portfolio/RecordFile.h"
 #include "reports/Income.h"
@@ -20,22 +21,12 @@ using namespace vemo;
 
 namespace {
 
-struct Portfolio {
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    FakeShell shell;
-    App app;
+struct Portfolio : BenchPortfolio {
     Sheet grid;
     PeriodReport rep;
 
     explicit Portfolio(int trades)
     {
-        const QString data = dir.path() + QStringLiteral("/");
-        app.settings.DataPath = app.settings.ValuesPath = app.settings.SysPath = data;
-        vemo::testing::selectPortfolio(app, 1, QStringLiteral("Bench"));
-        app.prompter = &prompter;
-        app.shell = &shell;
-        app.report.AllTrans = true;
         LoadReportFonts(app.repStyle, app.print);
         std::vector<EqyRecord> eqy;
         std::vector<AsxRecord> names;

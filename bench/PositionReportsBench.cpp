@@ -1,6 +1,7 @@
 // The current equity status, transaction and GST-paid reports and the buys-then-sells
 // listing at 10,000 to 100,000 trades in 500 codes, with a code list and a price list of
 // every code. Each reports its fitted complexity, which should be linear.
+#include "BenchPortfolio.h"
 #include "reports/EquityStatus.h"
 #include "reports/GstReport.h"
 #include "reports/TransReport.h"
@@ -20,23 +21,14 @@ namespace {
 
 constexpr int Codes = 500;
 
-struct Portfolio {
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    FakeShell shell;
-    App app;
+struct Portfolio : BenchPortfolio {
 
     explicit Portfolio(int trades)
     {
-        app.settings.DataPath = app.settings.ValuesPath = dir.path() + QStringLiteral("/");
-        vemo::testing::selectPortfolio(app, 1, QStringLiteral("Bench"));
         const PriceFormats f = SetPriceFormats(false);
         app.settings.PriceFmt2 = f.PriceFmt2;
         app.settings.PriceFmt3 = f.PriceFmt3;
-        app.prompter = &prompter;
-        app.shell = &shell;
         app.report.UseCurrent = true;
-        app.report.AllTrans = true;
 
         std::vector<EqyRecord> eqy;
         std::vector<AsxRecord> names;

@@ -2,6 +2,7 @@
 // dividends in a code for every hundred, and the options status over as many option records:
 // a sales graph item is found through a map and names and prices come from maps read once, so
 // both should fit linear. Beside them the same equity records only read and summed.
+#include "BenchPortfolio.h"
 #include "EquityReadFloor.h"
 #include "reports/ClassicStatus.h"
 #include "reports/OptionsStatus.h"
@@ -20,23 +21,13 @@ using namespace vemo;
 
 namespace {
 
-struct Portfolio {
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    FakeShell shell;
-    App app;
+struct Portfolio : BenchPortfolio {
 
     explicit Portfolio(int trades)
     {
-        const QString data = dir.path() + QStringLiteral("/");
-        app.settings.DataPath = app.settings.ValuesPath = data;
-        vemo::testing::selectPortfolio(app, 1, QStringLiteral("Bench"));
         const PriceFormats f = SetPriceFormats(false);
         app.settings.PriceFmt3 = f.PriceFmt3;
         app.settings.PriceFmtNeg = f.PriceFmtNeg;
-        app.prompter = &prompter;
-        app.shell = &shell;
-        app.report.AllTrans = true;
 
         std::vector<EqyRecord> eqy;
         std::vector<OptRecord> opts;

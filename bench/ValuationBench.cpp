@@ -2,6 +2,7 @@
 // code list, bank accounts and deposits: each code's name and price come from maps read
 // once, so the build should fit linear. Beside it the same records only read and summed,
 // the floor that the build is measured against.
+#include "BenchPortfolio.h"
 #include "EquityReadFloor.h"
 #include "portfolio/RecordFile.h"
 #include "reports/PositionReportKeys.h"
@@ -17,21 +18,12 @@ using namespace vemo;
 
 namespace {
 
-struct Portfolio {
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    FakeShell shell;
-    App app;
+struct Portfolio : BenchPortfolio {
     Sheet grid;
     PositionReport rep{app, grid};
 
     explicit Portfolio(int trades)
     {
-        const QString data = dir.path() + QStringLiteral("/");
-        app.settings.DataPath = app.settings.ValuesPath = app.settings.SysPath = data;
-        vemo::testing::selectPortfolio(app, 1, QStringLiteral("Bench"));
-        app.prompter = &prompter;
-        app.shell = &shell;
         app.report.UseCurrent = true;
         std::vector<EqyRecord> eqy;
         std::vector<AsxRecord> names;
