@@ -85,7 +85,6 @@ std::vector<SheetPrintPart> HistorySpecialParts(const App& app, const Sheet& tra
 {
     SheetPrintOptions o;
     o.secondFont = true;
-    o.gridLook = true;
     PrintFont heading = printerFont(app.print, true);
     heading.bold = true;
     heading.italic = false;

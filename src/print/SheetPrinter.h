@@ -32,7 +32,7 @@ struct SheetPrintOptions {
     // As the grid shows it: cells bold and italic as their fonts are, and the body font made
     // smaller when the columns at the sheet's widths would not fit across the page (otherwise
     // the texts of narrowed columns run into each other).
-    bool gridLook = false;
+    bool gridLook = true;
 };
 
 struct SheetPrintResult {

@@ -350,6 +350,7 @@ void Main::windowShown(Loaded& l)
     if (l.shown)
         return;
     l.shown = true;
+    FitCaption(l.frame);
     const WindowTraits t = registry_.traits(l.name);
     if (t.actForm)
         app_.hand.ActForm = t.actFormAs.isEmpty() ? l.name : t.actFormAs;

@@ -1,5 +1,8 @@
 #include "widgets/CenterFormWidget.h"
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QStyle>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -66,6 +69,23 @@ void KeepOnScreen(QWidget* w)
     const QRect f = w->frameGeometry();
     w->move(std::clamp(f.x(), area.x(), std::max(area.x(), area.right() + 1 - f.width())),
             std::clamp(f.y(), area.y(), std::max(area.y(), area.bottom() + 1 - f.height())));
+}
+
+void FitCaption(QWidget* w)
+{
+    if (!w || !w->isWindow() || w->windowTitle().isEmpty())
+        return;
+    // Room for the icon and the three buttons of a title bar, each about a bar's height wide.
+    const int bar = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), 20);
+    const int need = QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()) + 4 * bar + 16;
+    const int width = std::min(need, w->maximumWidth());
+    if (w->width() >= width)
+        return;
+    const int grow = width - w->width();
+    w->resize(width, w->height());
+    if (w->isVisible())
+        w->move(w->x() - grow / 2, w->y());
+    KeepOnScreen(w);
 }
 
 } // namespace vemo

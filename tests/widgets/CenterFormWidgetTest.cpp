@@ -1,4 +1,6 @@
 #include "widgets/CenterFormWidget.h"
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -41,4 +43,36 @@ TEST(CenterForm, KeepOnScreenMovesOnlyWhatLeavesTheArea)
     off.setGeometry(area.right() - 50, area.y() - 30, 100, 50);
     vemo::KeepOnScreen(&off);
     EXPECT_EQ(off.frameGeometry(), QRect(area.right() + 1 - 100, area.y(), 100, 50));
+}
+
+TEST(CenterForm, FitCaptionWidensASmallWindowToItsCaption)
+{
+    const QString caption = QStringLiteral("Select Report Format for the Portfolio Status");
+    const int text = QFontMetrics(QApplication::font()).horizontalAdvance(caption);
+    QWidget narrow;
+    narrow.setWindowTitle(caption);
+    narrow.resize(80, 60);
+    vemo::FitCaption(&narrow);
+    EXPECT_GT(narrow.width(), text);
+    EXPECT_EQ(narrow.height(), 60);
+
+    QWidget wide;  // room enough already: unchanged
+    wide.setWindowTitle(caption);
+    wide.resize(text * 3, 60);
+    vemo::FitCaption(&wide);
+    EXPECT_EQ(wide.width(), text * 3);
+
+    QWidget capped;  // never beyond its maximum width
+    capped.setWindowTitle(caption);
+    capped.setMaximumWidth(90);
+    capped.resize(80, 60);
+    vemo::FitCaption(&capped);
+    EXPECT_EQ(capped.width(), 90);
+
+    QWidget parent;  // a child widget has no title bar of its own
+    auto* child = new QWidget(&parent);
+    child->setWindowTitle(caption);
+    child->resize(80, 60);
+    vemo::FitCaption(child);
+    EXPECT_EQ(child->width(), 80);
 }
