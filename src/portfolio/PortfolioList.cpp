@@ -136,6 +136,10 @@ void PortfolioList::nameEdited(int row, const QString& text)
     const QString dp = app_.settings.DataPath;
     // The register field holds 39 characters; the list shows what will be stored.
     const QString typed = text.trimmed().left(39).trimmed();
+    // An edit that leaves an unnamed row unnamed removed nothing: no question about deleting
+    // files (Enter on such a row would otherwise answer Yes to it).
+    if (typed.isEmpty() && data_.names[size_t(row)].trimmed().isEmpty())
+        return;
     data_.names[size_t(row)] = typed;
     row_ = row;
 

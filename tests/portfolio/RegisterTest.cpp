@@ -175,6 +175,12 @@ TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
     EXPECT_FALSE(list.hasEqy(7));
     EXPECT_TRUE(list.listChanged());
 
+    // An unnamed row left unnamed: nothing was removed, nothing asked, nothing changed.
+    prompter.clear();
+    list.nameEdited(9, " ");
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(list.highlighted(), 3);
+
     // Row 1 removed: the highlight goes to the first named row below.
     list.nameEdited(1, "First");
     list.nameEdited(1, "");
