@@ -71,14 +71,18 @@ void KeepOnScreen(QWidget* w)
             std::clamp(f.y(), area.y(), std::max(area.y(), area.bottom() + 1 - f.height())));
 }
 
+int CaptionWidth(const QWidget* w)
+{
+    // Room for the icon and the three buttons of a title bar, each about a bar's height wide.
+    const int bar = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), 20);
+    return QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()) + 4 * bar + 16;
+}
+
 void FitCaption(QWidget* w)
 {
     if (!w || !w->isWindow() || w->windowTitle().isEmpty())
         return;
-    // Room for the icon and the three buttons of a title bar, each about a bar's height wide.
-    const int bar = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), 20);
-    const int need = QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()) + 4 * bar + 16;
-    const int width = std::min(need, w->maximumWidth());
+    const int width = std::min(CaptionWidth(w), w->maximumWidth());
     if (w->width() >= width)
         return;
     const int grow = width - w->width();

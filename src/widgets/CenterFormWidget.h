@@ -19,8 +19,12 @@ void FitOnScreen(QWidget* w);
 // area (its window frame is known only once it is shown).
 void KeepOnScreen(QWidget* w);
 
+// The width a top-level window needs for its whole caption beside its title bar's icon and
+// buttons.
+int CaptionWidth(const QWidget* w);
+
 // Widens a small top-level window, about its middle, so that its caption is not cut short
-// in the title bar (beside the title bar's buttons); never beyond its maximum width.
+// in the title bar; never beyond its maximum width.
 void FitCaption(QWidget* w);
 
 } // namespace vemo

@@ -1,7 +1,9 @@
 #include "widgets/QtPrompter.h"
+#include "widgets/CenterFormWidget.h"
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace vemo {
@@ -36,6 +38,12 @@ MsgAnswer QtPrompter::message(const QString& text, const QString& title, MsgButt
     case MsgButtons::AbortRetryIgnore: sb = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     }
     box.setStandardButtons(sb);
+    // The box sizes itself to its text, and a window manager cuts a longer caption short: the
+    // text's label is made wide enough for the caption.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const int iconRoom = box.iconPixmap().isNull() ? 0 : box.iconPixmap().width() + 24;
+        label->setMinimumWidth(std::max(label->minimumWidth(), CaptionWidth(&box) - iconRoom));
+    }
     switch (box.exec()) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
     case QMessageBox::Yes: return MsgAnswer::Yes;

@@ -10,6 +10,7 @@
 #include "widgets/SheetView.h"
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,11 +134,16 @@ void SaveExl::Command1_Click()
                                QStringLiteral("Save as Excel file"));
         return;
     }
-    if (name.size() <= ext.size() || dir.isEmpty()) {
+    // A name typed with a folder, whole or below the folder shown, names its own folder.
+    const QString path = QDir::cleanPath(QDir(dir).absoluteFilePath(name));
+    const QFileInfo file(path);
+    if (file.fileName().size() <= ext.size() || dir.isEmpty()) {
         app_.prompter->message(QStringLiteral("Invalid file name"), QStringLiteral("Save as Excel File"));
         return;
     }
-    choice_ = SaveChoice{dataFile(dir, name), dir, f};
+    const QString folder = file.absolutePath().endsWith(QLatin1Char('/')) ? file.absolutePath()
+                                                                           : file.absolutePath() + QLatin1Char('/');
+    choice_ = SaveChoice{path, folder, f};
     answered_ = true;
     accept();
 }

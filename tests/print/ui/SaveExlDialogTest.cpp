@@ -122,6 +122,40 @@ TEST(SaveExlDialog, ChecksTheNameBeforeClosing)
     }
 }
 
+TEST(SaveExlDialog, ANameTypedWithAFolderIsSavedThere)
+{
+    SaveFixture f;
+    QDir(f.dir.path()).mkpath("xl/sub");
+    QDir(f.dir.path()).mkpath("other");
+    const QString other = f.dir.path() + "/other/";
+    const struct {
+        QString typed, path, folder;
+    } cases[] = {
+        {other + "a.xlsx", other + "a.xlsx", other},          // a whole path
+        {"sub/b.xlsx", f.xl + "sub/b.xlsx", f.xl + "sub/"},    // below the folder shown
+        {"sub/../c.xlsx", f.xl + "c.xlsx", f.xl},
+    };
+    for (const auto& c : cases) {
+        SaveExl d(f.app);
+        d.setFolder(f.xl);
+        d.Text1->setText(c.typed);
+        d.Command1->click();
+        ASSERT_TRUE(d.choice()) << c.typed.toStdString();
+        EXPECT_EQ(d.choice()->path, c.path);
+        EXPECT_EQ(d.choice()->folder, c.folder);
+    }
+    SaveExl d(f.app);
+    d.setFolder(f.xl);
+    d.Text1->setText("sub/.xlsx");  // a folder and no name
+    d.Command1->click();
+    EXPECT_EQ(f.prompter.messages(), QStringList{"Invalid file name"});
+    EXPECT_FALSE(d.choice());
+
+    // Saved for real into the folder typed.
+    EXPECT_TRUE(SaveGridAsSpreadsheet(f.app, f.grid(), true, "x", nullptr, f.saveAs(other + "d.csv", true)));
+    EXPECT_TRUE(QFile::exists(other + "d.csv"));
+}
+
 TEST(SaveExlDialog, SavesCsvAndSpreadsheet)
 {
     SaveFixture f;
