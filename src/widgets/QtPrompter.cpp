@@ -39,10 +39,15 @@ MsgAnswer QtPrompter::message(const QString& text, const QString& title, MsgButt
     }
     box.setStandardButtons(sb);
     // The box sizes itself to its text, and a window manager cuts a longer caption short: the
-    // text's label is made wide enough for the caption.
+    // text's label is made wide enough for the caption. A fixed minimum also becomes the box's
+    // width, so it is set only when the caption is the wider: a longer text would be cut.
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         const int iconRoom = box.iconPixmap().isNull() ? 0 : box.iconPixmap().width() + 24;
-        label->setMinimumWidth(std::max(label->minimumWidth(), CaptionWidth(&box) - iconRoom));
+        const int forCaption = CaptionWidth(&box) - iconRoom;
+        const int textWidth =
+            QFontMetrics(label->font()).boundingRect(QRect(), Qt::TextExpandTabs, text).width();
+        if (forCaption > textWidth)
+            label->setMinimumWidth(std::max(label->minimumWidth(), forCaption));
     }
     switch (box.exec()) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
