@@ -61,12 +61,11 @@ std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<Mar
     const auto marked = std::count_if(parcels.begin(), parcels.end(),
                                       [](const MarkedParcel& p) { return p.mark > Money{}; });
     const bool several = marked > 1;
-    // The sale's charges and GST per unit sold.
-    Money chargesPerUnit, gstPerUnit;
-    if (!sale.units.isZero()) {
-        chargesPerUnit = sale.charges.dividedBy(sale.units, Rounding::HalfEven).value_or(Money{});
-        gstPerUnit = sale.gst.dividedBy(sale.units, Rounding::HalfEven).value_or(Money{});
-    }
+    // A parcel's share of the sale's charges and GST, by units, rounded once: a per-unit figure
+    // rounded to four decimals first would lose cents (29.95 over 600 units is 0.049916...).
+    auto shareOf = [&sale](Money amount, Money m) {
+        return sale.units.isZero() ? Money{} : amount.mulDiv(m, sale.units, Rounding::HalfEven).value_or(Money{});
+    };
 
     std::vector<SalePart> parts;
     for (const MarkedParcel& p : parcels) {
@@ -90,8 +89,8 @@ std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<Mar
             s.charges = sale.charges;
             s.gst = sale.gst;
         } else {
-            s.charges = times(m, chargesPerUnit);
-            s.gst = times(m, gstPerUnit);
+            s.charges = shareOf(sale.charges, m);
+            s.gst = shareOf(sale.gst, m);
         }
         const Money gross = timesRatio(m, sale.price);
         s.proceeds = gross - (s.charges + s.gst);

@@ -109,6 +109,25 @@ TEST(CostSaleParts, SeveralParcelsShareTheSaleChargesByUnits)
     EXPECT_EQ(parts[1].gain, money("42"));
 }
 
+TEST(CostSaleParts, SaleChargesThatDoNotDivideEvenlyByTheUnitsLoseNoCents)
+{
+    const EqyRecord a = parcel("B", "20230110", 1, "1000", 1.00f, "0", "0", "1000", 1.00f);
+    const EqyRecord b = parcel("B", "20230620", 1, "500", 1.00f, "0", "0", "500", 1.00f);
+    // 600 sold, brokerage 29.95, GST 2.72: 0.0499166... and 0.0045333... a unit.
+    auto parts = CostSaleParts(saleOf("600", "29.95", "2.72"), {{a, money("600"), {}}}, {});
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].charges, money("29.95"));
+    EXPECT_EQ(parts[0].gst, money("2.72"));
+    EXPECT_EQ(parts[0].proceeds, money("1167.33"));  // 1200 - 29.95 - 2.72
+
+    parts = CostSaleParts(saleOf("600", "29.95", "2.72"), {{a, money("400"), {}}, {b, money("200"), {}}}, {});
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].charges, money("19.9667"));
+    EXPECT_EQ(parts[1].charges, money("9.9833"));
+    EXPECT_EQ(parts[0].charges + parts[1].charges, money("29.95"));
+    EXPECT_EQ(parts[0].gst + parts[1].gst, money("2.72"));
+}
+
 TEST(CostSaleParts, InstalmentParcelIsCostedWithTheInstalmentsPaidByTheSaleDate)
 {
     // First instalment 1/3/2023: 1000 at 1.00, charges 20; second 1/1/2024 at 0.50; the third

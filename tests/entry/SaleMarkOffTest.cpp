@@ -286,7 +286,8 @@ TEST_F(SaleMarkOff, SeveralParcelsAndAnInstalmentParcelPostOnce)
     EXPECT_EQ(inst->SeqNo, 2);
     EXPECT_EQ(inst->BuyCost, M("1520"));   // 1020 + the 500 paid by the sale; not the 250 after it
     EXPECT_EQ(inst->BuyCharges, M("20"));
-    EXPECT_EQ(inst->Charges, M("27.30"));  // 30 / 1100 = 0.0273 a unit (four decimals) x 1000
+    EXPECT_EQ(inst->Charges, M("27.2727"));  // 30 x 1000 / 1100
+    EXPECT_EQ(inst->Charges + part->Charges, M("30"));
     EXPECT_EQ(part->Units, M("100"));
     EXPECT_EQ(part->BuyCost, M("128.80"));  // 100 x 1.288
     EXPECT_EQ(find(recs, "1")->Holding, Money{});
