@@ -214,7 +214,9 @@ void PFData::buildControls()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     label(40, QStringLiteral("List"));
-    label(5, QString());
+    // Wraps into its column rather than widening it: the window cannot grow past the child
+    // area, and a wider last column would push the sale boxes under the details box.
+    label(5, QString())->setWordWrap(true);
     label(29, QStringLiteral("Transaction Type"));
     label(30, QString());
     setFore(Label(30), Red);
@@ -617,12 +619,21 @@ void PFData::placeControls()
     put(left, 0);
     put(middle, 4);
     put(right, 7);
+    if (i == Sell) {
+        // Three rows of room for the units available, wrapped into a narrow column.
+        grid_->removeWidget(Label(5));
+        grid_->addWidget(Label(5), 0, 7, 3, 2, Qt::AlignLeft | Qt::AlignTop);
+    }
     order.insert(order.end(), {Command1, Command2, Command3});
     for (size_t k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
+    fitToLayout();
+}
 
-    // A layout with more rows than the window has room for makes the window taller, as far
-    // as the main window's child area allows.
+// A layout with more rows or columns than the window has room for makes the window larger,
+// as far as the main window's child area allows.
+void PFData::fitToLayout()
+{
     layout()->activate();
     QWidget* frame = windowFrame(this);
     const QSize need = frame == this ? minimumSizeHint() : frame->minimumSizeHint();
@@ -886,6 +897,7 @@ void PFData::Text4_LostFocus()
             if (held >= 0) {
                 Label(5)->setText(StrNumber(double(held)) + QStringLiteral(" units available to sell"));
                 Label(5)->show();
+                fitToLayout();
             }
             if ((held == 0 || Money::fromInt(held) < b.TrUnits) && app_.prompter)
                 app_.prompter->beep();

@@ -103,6 +103,7 @@ private:
     void TabStrip2_Click(int strip);
     void SetEntryLayout();
     void placeControls();
+    void fitToLayout();
     void CheckBank();
     void BankOFF();
     void LoadExpenseList();

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -549,6 +551,46 @@ TEST_F(PFDataWindow, SaleOfMoreThanIsHeldIsRefusedBeforeTheMarkOffOpens)
     EXPECT_EQ(f.readAll(), before);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), box(4));
+}
+
+TEST_F(PFDataWindow, UnitsAvailableToSellLeaveTheSaleBoxesInPlace)
+{
+    vemo::testing::writeRecords(path(QStringLiteral("DORI3.EQY")),
+                                std::vector<EqyRecord>{buy(QStringLiteral("ABC"), QStringLiteral("20240101"), 1500)});
+    // In the main window's child area, which the window cannot outgrow.
+    QMdiArea area;
+    area.resize(600, 420);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    w = std::make_unique<PFData>(app);
+    QMdiSubWindow* sub = area.addSubWindow(w.get());
+    sub->resize(area.size());
+    sub->show();
+    area.setActiveSubWindow(sub);
+    settle();
+    chooseType(0, 2);
+    enter(1, QStringLiteral("abc"));
+    enter(2, QStringLiteral("1/7/24"));
+    enter(3, QStringLiteral("Part sale"));
+    const int unitsLeft = w->Label(9)->geometry().left();
+    enter(4, QStringLiteral("600"));
+    ASSERT_TRUE(w->Label(5)->isVisible());
+    EXPECT_EQ(w->Label(5)->text(), " 1500 units available to sell");
+    // The middle column keeps its place: the details box does not run under its captions,
+    // and each caption shows whole.
+    EXPECT_EQ(w->Label(9)->geometry().left(), unitsLeft);
+    const int detailsRight = box(3)->mapTo(w.get(), QPoint(box(3)->width(), 0)).x();
+    for (int n : {9, 10, 44, 45, 43, 11, 12, 13}) {
+        QLabel* caption = w->Label(n);
+        EXPECT_LT(detailsRight, caption->mapTo(w.get(), QPoint(0, 0)).x()) << caption->text().toStdString();
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+    }
+    // The label itself shows whole, inside the window.
+    QLabel* held = w->Label(5);
+    const QRect shown(held->mapTo(w.get(), QPoint(0, 0)), held->size());
+    EXPECT_TRUE(w->rect().contains(shown));
+    EXPECT_GE(held->height(), held->heightForWidth(held->width()));
+    w.release();  // the area owns it now
 }
 
 TEST_F(PFDataWindow, SaleIsWrittenByTheMarkOffWindow)
