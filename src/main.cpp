@@ -29,6 +29,7 @@
 #include "shell/SingleInstance.h"
 #include "widgets/WindowRegistry.h"
 #include "widgets/QtPrompter.h"
+#include "widgets/CenterFormWidget.h"
 #include <QApplication>
 #include <memory>
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vemo Investor Software"));
+    vemo::FitDialogCaptions(&qapp);
 
     vemo::App app;
     vemo::QtPrompter prompter;

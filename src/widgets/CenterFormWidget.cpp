@@ -1,5 +1,7 @@
 #include "widgets/CenterFormWidget.h"
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QStyle>
@@ -73,9 +75,12 @@ void KeepOnScreen(QWidget* w)
 
 int CaptionWidth(const QWidget* w)
 {
-    // Room for the icon and the three buttons of a title bar, each about a bar's height wide.
+    // Room for the icon and the three buttons of a title bar, each about a bar's height wide;
+    // window managers commonly draw the caption in bold.
     const int bar = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), 20);
-    return QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()) + 4 * bar + 16;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(w->windowTitle()) + 4 * bar + 16;
 }
 
 void FitCaption(QWidget* w)
@@ -90,6 +95,34 @@ void FitCaption(QWidget* w)
     if (w->isVisible())
         w->move(w->x() - grow / 2, w->y());
     KeepOnScreen(w);
+}
+
+namespace {
+
+class DialogCaptionFitter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* d = qobject_cast<QDialog*>(o);
+            if (d && d->isWindow())
+                FitCaption(d);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void FitDialogCaptions(QCoreApplication* app)
+{
+    static const QString name = QStringLiteral("vemo_dialogCaptionFitter");
+    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* fitter = new DialogCaptionFitter(app);
+    fitter->setObjectName(name);
+    app->installEventFilter(fitter);
 }
 
 } // namespace vemo

@@ -1,5 +1,6 @@
 #pragma once
 // Places windows on their screen's available area (the screen without task bars and docks).
+class QCoreApplication;
 class QRect;
 class QWidget;
 
@@ -26,5 +27,9 @@ int CaptionWidth(const QWidget* w);
 // Widens a small top-level window, about its middle, so that its caption is not cut short
 // in the title bar; never beyond its maximum width.
 void FitCaption(QWidget* w);
+
+// Widens every dialog of the program to its caption as it is shown (option, print and input
+// dialogs are opened by the windows themselves, not through the window registry).
+void FitDialogCaptions(QCoreApplication* app);
 
 } // namespace vemo

@@ -1,8 +1,14 @@
 #include "widgets/CenterFormWidget.h"
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QInputDialog>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -75,4 +81,42 @@ TEST(CenterForm, FitCaptionWidensASmallWindowToItsCaption)
     child->resize(80, 60);
     vemo::FitCaption(child);
     EXPECT_EQ(child->width(), 80);
+}
+
+TEST(CenterForm, EveryDialogIsWidenedToItsCaptionAsItIsShown)
+{
+    vemo::FitDialogCaptions(qApp);
+    vemo::FitDialogCaptions(qApp);  // once only, however often asked
+
+    QDialog options;  // an option dialog a report window opens itself
+    options.setWindowTitle(QStringLiteral("Portfolio Holdings Print Options"));
+    auto* layout = new QVBoxLayout(&options);
+    layout->addWidget(new QCheckBox(QStringLiteral("HOLDINGS")));
+    options.show();
+    QApplication::processEvents();
+    EXPECT_GE(options.width(), vemo::CaptionWidth(&options));
+    QFont bold = QApplication::font();  // title bars commonly draw the caption in bold
+    bold.setBold(true);
+    const int bar = options.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &options);
+    EXPECT_GE(options.width(), QFontMetrics(bold).horizontalAdvance(options.windowTitle()) + 4 * bar);
+
+    int inputWidth = 0, inputNeeds = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        inputWidth = box->width();
+        inputNeeds = vemo::CaptionWidth(box);
+        box->reject();
+    });
+    QInputDialog::getText(nullptr, QStringLiteral("Vemo Investor Software - Market Value Date"),
+                          QStringLiteral("Date"));
+    EXPECT_GT(inputNeeds, 0);
+    EXPECT_GE(inputWidth, inputNeeds);
+
+    QWidget plain;  // only dialogs: other windows are fitted where they are opened
+    plain.setWindowTitle(options.windowTitle());
+    plain.resize(80, 60);
+    plain.show();
+    QApplication::processEvents();
+    EXPECT_EQ(plain.width(), 80);
 }
