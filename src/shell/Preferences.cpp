@@ -98,10 +98,13 @@ QString SavePrefs(App& app, const PrefsControls& c)
             banksText = QStringLiteral("10");
         }
     }
-    // A percentage too large to hold would be read as 0: it is refused and the old one kept.
+    // A percentage that is not a number, or too large to hold, would be read as 0 and take the
+    // discount off every capital gains report: it is refused and the old one kept.
     bool overflow = false;
     const Money pct = ValMoney(c.taxText, &overflow);
-    if (overflow)
+    if (!IsNumericText(c.taxText))
+        app.prompter->message(QStringLiteral("Data must be numeric."), QStringLiteral("Preferences"));
+    else if (overflow)
         ShowNumberTooLarge(*app.prompter);
     else
         s.TaxDednPct = pct;

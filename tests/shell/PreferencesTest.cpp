@@ -113,7 +113,7 @@ TEST(PreferencesTest, WindowLoadsAndSavesOnClose)
     EXPECT_EQ(s.TaxDednPct, Money::fromInt(50));
 }
 
-TEST(PreferencesTest, ATaxPercentageTooLargeToHoldIsRefusedNotSavedAsZero)
+TEST(PreferencesTest, ATaxPercentageNotANumberOrTooLargeIsRefusedNotSavedAsZero)
 {
     SettingsEnv env;
     env.app.settings.TaxDednPct = Money::fromRaw(335000);
@@ -125,10 +125,19 @@ TEST(PreferencesTest, ATaxPercentageTooLargeToHoldIsRefusedNotSavedAsZero)
     EXPECT_EQ(ReadVemoIni("JUVDefault", "TaxDedn%"), "33.5");
     EXPECT_EQ(env.prompter.messages(), QStringList({"The number is too large"}));
 
-    c.taxText = "abc";  // not a number: 0, as the box's number has always been read
+    // Not a number, or left empty: told, and the old percentage kept rather than 0.
+    for (const char* text : {"abc", "", "5O"}) {
+        c.taxText = text;
+        env.prompter.clear();
+        SavePrefs(env.app, c);
+        EXPECT_EQ(env.app.settings.TaxDednPct.raw(), 335000) << text;
+        EXPECT_EQ(ReadVemoIni("JUVDefault", "TaxDedn%"), "33.5") << text;
+        EXPECT_EQ(env.prompter.messages(), QStringList({"Data must be numeric."})) << text;
+    }
+    c.taxText = " 40 ";
     env.prompter.clear();
     SavePrefs(env.app, c);
-    EXPECT_EQ(env.app.settings.TaxDednPct, Money{});
+    EXPECT_EQ(env.app.settings.TaxDednPct.raw(), 400000);
     EXPECT_TRUE(env.prompter.messages().isEmpty());
 }
 
