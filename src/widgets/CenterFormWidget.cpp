@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStyle>
 #include <QRect>
 #include <QScreen>
@@ -85,7 +87,20 @@ int CaptionWidth(const QWidget* w)
 
 void FitCaption(QWidget* w)
 {
-    if (!w || !w->isWindow() || w->windowTitle().isEmpty())
+    if (!w || w->windowTitle().isEmpty())
+        return;
+    // A window inside the main window's child area has its own title bar too; it widens only
+    // as far as the area shows, and stays inside it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea()) {
+        const int room = sub->mdiArea()->viewport()->width();
+        const int width = std::min({CaptionWidth(sub), sub->maximumWidth(), room});
+        if (sub->width() >= width)
+            return;
+        sub->resize(width, sub->height());
+        sub->move(std::clamp(sub->x(), 0, std::max(0, room - width)), sub->y());
+        return;
+    }
+    if (!w->isWindow())
         return;
     const int width = std::min(CaptionWidth(w), w->maximumWidth());
     if (w->width() >= width)

@@ -25,7 +25,8 @@ void KeepOnScreen(QWidget* w);
 int CaptionWidth(const QWidget* w);
 
 // Widens a small top-level window, about its middle, so that its caption is not cut short
-// in the title bar; never beyond its maximum width.
+// in the title bar; never beyond its maximum width. A window in the child area widens as far
+// as the area shows.
 void FitCaption(QWidget* w);
 
 // Widens every dialog of the program to its caption as it is shown (option, print and input

@@ -10,6 +10,9 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(CenterForm, PlacesTheWindowInTheMiddleOfTheAvailableArea)
@@ -81,6 +84,38 @@ TEST(CenterForm, FitCaptionWidensASmallWindowToItsCaption)
     child->resize(80, 60);
     vemo::FitCaption(child);
     EXPECT_EQ(child->width(), 80);
+}
+
+TEST(CenterForm, FitCaptionWidensAWindowInTheChildAreaWithinTheArea)
+{
+    const QString caption = QStringLiteral("View Transactions for Selected Code");
+    QMdiArea area;
+    area.resize(600, 400);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    auto* inner = new QWidget;
+    inner->setWindowTitle(caption);
+    QMdiSubWindow* sub = area.addSubWindow(inner);
+    sub->resize(270, 280);
+    sub->move(0, 0);
+    sub->show();
+    vemo::FitCaption(sub);
+    EXPECT_GT(sub->width(), QFontMetrics(QApplication::font()).horizontalAdvance(caption));
+    EXPECT_LE(sub->width(), area.viewport()->width());
+    EXPECT_EQ(sub->height(), 280);
+
+    // Near the area's right edge it moves in so that its whole frame stays in view.
+    sub->resize(270, 280);
+    sub->move(area.viewport()->width() - 270, 0);
+    vemo::FitCaption(sub);
+    EXPECT_LE(sub->geometry().right(), area.viewport()->width() - 1);
+
+    // An area narrower than the caption: the window takes the area's width, no more.
+    area.resize(300, 400);
+    QCoreApplication::processEvents();
+    sub->resize(200, 280);
+    vemo::FitCaption(sub);
+    EXPECT_EQ(sub->width(), area.viewport()->width());
 }
 
 TEST(CenterForm, EveryDialogIsWidenedToItsCaptionAsItIsShown)
