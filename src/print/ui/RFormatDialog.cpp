@@ -243,6 +243,10 @@ std::optional<SheetFont> RFormatDialog::chooseFont(const SheetFont& current, con
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    // The embedded font dialog takes Esc and Enter itself and would only hide itself, leaving
+    // an empty box: they answer for the whole box.
+    QObject::connect(fonts, &QDialog::rejected, &box, &QDialog::reject);
+    QObject::connect(fonts, &QDialog::accepted, &box, &QDialog::accept);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Colour"), colours);

@@ -5,8 +5,15 @@
 #include "core/SettingsStore.h"
 #include "core/Sheet.h"
 #include "support/TempDir.h"
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QTimer>
+#include <functional>
 #include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -249,4 +256,40 @@ TEST_F(ReportStyleEditorTest, UnsetPrinterFontSizeStillGivesAReadableSize)
     dlg.Combo1->setCurrentIndex(3);
     EXPECT_EQ(look.RepFonts[0].size, 9);
     dlg.close();
+}
+
+TEST(ReportStyleFontChoice, EscAndEnterInTheFontListAnswerForTheWholeBox)
+{
+    const SheetFont current{QStringLiteral("Liberation Sans"), 9};
+    // Esc as typed in the font name box; Enter as the font dialog takes it on screen, by
+    // accepting itself.
+    const struct {
+        const char* what;
+        std::function<void(QFontDialog*)> act;
+        bool chosen;
+    } cases[] = {
+        {"Esc",
+         [](QFontDialog* fonts) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(fonts->findChild<QLineEdit*>(), &esc);
+         },
+         false},
+        {"Enter", [](QFontDialog* fonts) { fonts->accept(); }, true},
+    };
+    for (const auto& c : cases) {
+        bool leftOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            auto* fonts = box->findChild<QFontDialog*>();
+            ASSERT_NE(fonts, nullptr);
+            c.act(fonts);
+            leftOpen = box->isVisible();
+            if (leftOpen)
+                box->reject();
+        });
+        const auto chosen = RFormatDialog::chooseFont(current, QStringLiteral("Body Text"), nullptr);
+        EXPECT_FALSE(leftOpen) << c.what;  // not an empty box without its font lists
+        EXPECT_EQ(chosen.has_value(), c.chosen) << c.what;
+    }
 }
