@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QTimer>
 
 namespace vemo {
 
@@ -23,11 +24,11 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), dirs_(new QFileSyst
     for (int c = 1; c < dirs_->columnCount(); ++c)
         hideColumn(c);
     header()->hide();
-    // The folders above the current one are listed later and move its row: it is kept in view.
-    connect(dirs_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-        if (currentIndex().isValid() && folder_.startsWith(withSlash(path)))
-            scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
-    });
+    // The folders above the current one are listed, in batches, and sorted after it was
+    // shown, which moves its row: it is brought back into view until the user moves the list.
+    connect(dirs_, &QFileSystemModel::directoryLoaded, this, [this] { keepCurrentInView(); });
+    connect(dirs_, &QAbstractItemModel::rowsInserted, this, [this] { keepCurrentInView(); });
+    connect(dirs_, &QAbstractItemModel::layoutChanged, this, [this] { keepCurrentInView(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& ix) {
         if (!ix.isValid())
             return;
@@ -37,6 +38,36 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), dirs_(new QFileSyst
         folder_ = f;
         emit folderChanged(folder_);
     });
+}
+
+void FolderTree::keepCurrentInView()
+{
+    if (!follow_)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (follow_ && currentIndex().isValid())
+            scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
+}
+
+void FolderTree::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    keepCurrentInView();
+}
+
+bool FolderTree::viewportEvent(QEvent* event)
+{
+    // Once the user clicks or scrolls, the list stays where the user puts it.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)
+        follow_ = false;
+    return QTreeView::viewportEvent(event);
+}
+
+void FolderTree::keyPressEvent(QKeyEvent* event)
+{
+    follow_ = false;
+    QTreeView::keyPressEvent(event);
 }
 
 bool FolderTree::setFolder(const QString& folder)
@@ -54,6 +85,7 @@ bool FolderTree::setFolder(const QString& folder)
     for (QModelIndex p = ix.parent(); p.isValid(); p = p.parent())
         expand(p);
     setCurrentIndex(ix);
+    follow_ = true;
     scrollTo(ix, QAbstractItemView::PositionAtCenter);
     if (folder_ != withSlash(abs)) {
         folder_ = withSlash(abs);

@@ -23,9 +23,18 @@ signals:
     // The user or the code moved to another folder (ending in "/").
     void folderChanged(const QString& folder);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // Scrolls to the current folder once the events under way are handled.
+    void keepCurrentInView();
+
     QFileSystemModel* dirs_;
     QString folder_;
+    bool follow_ = false;  // the folder set is kept in view while the list settles
 };
 
 } // namespace vemo
