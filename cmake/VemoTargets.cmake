@@ -6,6 +6,9 @@
 # its kind: one per target would cost a few hundred megabytes and half a minute each. The
 # owner links what the users link, so that the Qt macros the header sees are the same.
 function(vemo_reuse_pch name kind)
+  if(NOT VEMO_PCH)
+    return()
+  endif()
   set(owner vemo_pch_${kind})
   if(NOT TARGET ${owner})
     add_library(${owner} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_stub.cpp)

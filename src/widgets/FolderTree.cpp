@@ -1,4 +1,5 @@
 #include "widgets/FolderTree.h"
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>

@@ -1,6 +1,7 @@
 // The real message box, driven from inside its own modal loop.
 #include "widgets/QtPrompter.h"
 #include "widgets/CenterFormWidget.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>

@@ -13,6 +13,7 @@
 #include "support/RecordingPrinter.h"
 #include "support/TransListFixture.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
