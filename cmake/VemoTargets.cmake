@@ -30,6 +30,12 @@ function(vemo_reuse_pch name kind)
   target_precompile_headers(${name} REUSE_FROM ${owner})
 endfunction()
 
+function(vemo_unity name)
+  if(VEMO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VEMO_UNITY_BATCH})
+  endif()
+endfunction()
+
 # vemo_library(NAME DIR [WIDGETS] [DEPS lib...] [QT component...] [LINK target...])
 # A static library of every source directly in DIR (a sub-folder is a library of its own).
 function(vemo_library name dir)
@@ -39,6 +45,7 @@ function(vemo_library name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
+  vemo_unity(${name})
 
   # The folders this library may include from: its own and those of every library below it.
   set(allowed ${dir})

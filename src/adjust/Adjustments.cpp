@@ -22,11 +22,6 @@ const QString TotalPattern = QStringLiteral("########.00");
 const QString AmountPattern = QStringLiteral("###0.00");
 const QString Yes = QStringLiteral("YES");
 
-char typeOf(const EqyRecord& r)
-{
-    const QByteArrayView t = r.TranType.trimmedBytes();
-    return t.isEmpty() ? '\0' : t[0];
-}
 
 // amount x part / whole, rounded once (halves to even); 0 when whole is 0.
 Money proportion(Money amount, Money part, Money whole)

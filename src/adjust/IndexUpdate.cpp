@@ -12,11 +12,6 @@ namespace {
 
 using namespace indexation;
 
-char typeOf(const EqyRecord& r)
-{
-    const QByteArrayView t = r.TranType.trimmedBytes();
-    return t.isEmpty() ? '\0' : t[0];
-}
 
 bool isInstalment(char t) { return t >= '1' && t <= '9'; }
 

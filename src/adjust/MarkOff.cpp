@@ -17,7 +17,7 @@ bool isInstalment(const EqyRecord& r)
     return t.size() == 1 && t[0] >= QLatin1Char('1') && t[0] <= QLatin1Char('9');
 }
 
-long long dateNumber(const QString& ymd) { return ymd.trimmed().left(8).toLongLong(); }
+long long markOffDate(const QString& ymd) { return ymd.trimmed().left(8).toLongLong(); }
 
 } // namespace
 
@@ -37,14 +37,14 @@ LaterInstalments FindLaterInstalments(const EqyRecord& parcel, const std::vector
 {
     LaterInstalments later;
     const QString code = parcel.Code.trimmed();
-    const long long sold = dateNumber(saleDate);
+    const long long sold = markOffDate(saleDate);
     for (const EqyRecord& r : following) {
         if (r.Code.trimmed() != code)
             break;
         const QString t = r.TranType.trimmed();
         if (isMarkedDeleted(r.RecStatus) || !isInstalment(r) || t == QLatin1String("1"))
             continue;
-        if (dateNumber(r.TranDate.trimmed()) > sold || r.BuyDate != parcel.TranDate || r.SeqNo != parcel.SeqNo)
+        if (markOffDate(r.TranDate.trimmed()) > sold || r.BuyDate != parcel.TranDate || r.SeqNo != parcel.SeqNo)
             continue;
         later.unitPrice += SingleValue(r.UnitPrice);
         later.totalCost += r.TotalCost;

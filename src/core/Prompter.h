@@ -7,6 +7,9 @@
 
 namespace vemo {
 
+// The line break of the system's messages and text files.
+inline const QString NL = QStringLiteral("\r\n");
+
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };

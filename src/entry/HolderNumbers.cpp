@@ -1,4 +1,5 @@
 #include "entry/HolderNumbers.h"
+#include "core/Prompter.h"
 #include "reflists/SrnList.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
@@ -8,7 +9,6 @@
 namespace vemo {
 
 namespace {
-const QString NL = QStringLiteral("\r\n");
 const QString SrnTitle = QStringLiteral("S.R.N list");
 
 bool report(App& app, const FileError& e)

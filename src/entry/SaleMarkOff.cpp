@@ -1,4 +1,5 @@
 #include "entry/SaleMarkOff.h"
+#include "core/Prompter.h"
 #include "entry/BankPostings.h"
 #include "entry/EntryAmounts.h"
 #include "entry/EntryTypes.h"
@@ -17,7 +18,6 @@ namespace vemo {
 
 namespace {
 
-const QString NL = QStringLiteral("\r\n");
 
 // A code as the sorts compare it: trimmed, in capitals, as stored bytes.
 using CodeKey = FixedText<6>;

@@ -1,4 +1,5 @@
 #include "ledgers/Ledger.h"
+#include "core/Prompter.h"
 #include "adjust/Recalc.h"
 #include "print/ReportLayouts.h"
 #include "print/ReportStyles.h"
@@ -12,7 +13,6 @@
 namespace vemo {
 
 namespace {
-const QString NL = QStringLiteral("\r\n");
 
 // The progress box for the life of a scope; closed on every path.
 class TaskBoxShown {

@@ -4,18 +4,10 @@
 
 namespace vemo {
 
-using namespace DivCol;
 
 namespace {
 
 constexpr int Amounts = DividendAmountCount;
-
-SheetFont withColour(SheetFont f, QRgb colour, bool bold)
-{
-    f.colour = colour;
-    f.bold = bold;
-    return f;
-}
 
 } // namespace
 
@@ -61,6 +53,7 @@ Money AmountReceived(const DivRecord& d, const ListLook& look)
 qint64 ListDivs(Sheet& s, const std::vector<DivItem>& items, const ListScope& scope,
                 const ListLook& look, const std::function<void(qint64)>& progress)
 {
+    using namespace DivCol;
     std::array<Money, Amounts> code{}, all{};
     QString previous;
     bool written = false;

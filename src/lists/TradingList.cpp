@@ -21,7 +21,6 @@ Money Cents(Money m) { return m.roundedTo(2, Rounding::HalfAwayFromZero).value_o
 
 namespace {
 
-using namespace TradeCol;
 
 void putMoney(Sheet& s, int r, int c, Money m, const QString& pattern)
 {
@@ -37,13 +36,6 @@ void putTotal(Sheet& s, int r, int c, Money m)
     s.setMoney(r, c, m, FormatMoney(m, TotalPattern).trimmed(), TotalPattern);
 }
 
-SheetFont withColour(SheetFont f, QRgb colour, bool bold = false)
-{
-    f.colour = colour;
-    f.bold = bold;
-    return f;
-}
-
 struct Figures {
     Money units, net, charges, gst, buyCosts, indexed, gain;
 };
@@ -52,6 +44,7 @@ struct Figures {
 
 void ShowTradeFigures(Sheet& s, int r, const EqyRecord& e, const ListLook& look)
 {
+    using namespace TradeCol;
     s.setMoney(r, Units, e.Units, FormatUnits(e.Units));
     putFloat(s, r, UnitPrice, e.UnitPrice, look.PriceFmt2);
     putMoney(s, r, Charges, e.Charges, ChargesPattern);
@@ -80,6 +73,7 @@ void ShowTradeFigures(Sheet& s, int r, const EqyRecord& e, const ListLook& look)
 
 void ShowTradeRow(Sheet& s, int r, const TradeItem& item, const ListLook& look)
 {
+    using namespace TradeCol;
     const EqyRecord& e = item.rec;
     const TradeKind kind = TradeKindOf(e.TranType.toString());
     s.setFont(CellRange{r, 1, r, Count}, look.rowFont);
@@ -126,6 +120,7 @@ void ShowTradeRow(Sheet& s, int r, const TradeItem& item, const ListLook& look)
 
 void ApplyIndexColumns(Sheet& s, bool hideIndexCols)
 {
+    using namespace TradeCol;
     if (hideIndexCols) {
         s.setColHidden(CPI, true);
         for (int c = BuyCosts; c <= Gain; ++c)
@@ -142,6 +137,7 @@ void ApplyIndexColumns(Sheet& s, bool hideIndexCols)
 qint64 ListTrading(Sheet& s, const std::vector<TradeItem>& items, const ListScope& scope,
                    const ListLook& look, const std::function<void(qint64)>& progress)
 {
+    using namespace TradeCol;
     Figures code, all;
     Money bought, sold;
     QString previous;

@@ -72,6 +72,14 @@ struct ListLook {
     bool extCounts[6] = {true, true, true, true, true, true};
 };
 
+// `f` in another colour, bold or not: a list's coloured columns.
+inline SheetFont withColour(SheetFont f, QRgb colour, bool bold = false)
+{
+    f.colour = colour;
+    f.bold = bold;
+    return f;
+}
+
 struct App;
 // The look of the lists of the current portfolio: rows (and headings) in `rowFont`, row
 // heights from the size of the grid's font, the price patterns in force and which extended

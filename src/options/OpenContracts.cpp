@@ -1,4 +1,5 @@
 #include "options/OpenContracts.h"
+#include "core/Prompter.h"
 #include "options/OptionKinds.h"
 #include "entry/EntryAmounts.h"
 #include "portfolio/RecordFile.h"
@@ -14,7 +15,6 @@ namespace vemo {
 
 namespace {
 
-const QString NL = QStringLiteral("\r\n");
 const QString StrikeFormat = QStringLiteral("########.00");
 const QString ExpiredTitle = QStringLiteral("Expired Options");
 

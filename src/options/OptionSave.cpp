@@ -1,4 +1,5 @@
 #include "options/OptionSave.h"
+#include "core/Prompter.h"
 #include "options/OpenContracts.h"
 #include "entry/BankPostings.h"
 #include "entry/EntryAmounts.h"
@@ -17,7 +18,6 @@ namespace vemo {
 
 namespace {
 
-const QString NL = QStringLiteral("\r\n");
 const QString CostFormat = QStringLiteral("########.00");
 
 void tell(App& app, const QString& text, const QString& title)
@@ -32,7 +32,7 @@ void reportFile(App& app, const FileError& e)
         ShowFileError(*app.prompter, e);
 }
 
-RecordFile<OptRecord> optionFile(const App& app)
+RecordFile<OptRecord> savedOptionFile(const App& app)
 {
     return RecordFile<OptRecord>(dataFile(app.settings.DataPath, app.pf.OptFile.trimmed()));
 }
@@ -143,7 +143,7 @@ Planned planOption(App& app, const OptionForm& form, const QString& ymd, const Q
 
     // The contract closed: the one picked, found again, still of the kind this entry closes,
     // of a matching code and with the contract number shown.
-    const RecordFile<OptRecord> file = optionFile(app);
+    const RecordFile<OptRecord> file = savedOptionFile(app);
     qint64 count = 0;
     if (FileError e = file.count(count)) {
         reportFile(app, e);
@@ -453,7 +453,7 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
 
 bool WriteOptionPlan(App& app, const OptionPlan& plan)
 {
-    const RecordFile<OptRecord> file = optionFile(app);
+    const RecordFile<OptRecord> file = savedOptionFile(app);
     std::vector<OptRecord> records;
     if (FileError e = file.readAll(records)) {
         reportFile(app, e);
@@ -476,7 +476,7 @@ FileError NextOptionSequenceNo(const App& app, const QString& code, const QStrin
     const QString k = NormKind(kind);
     const bool bought = k.endsWith(QLatin1Char('B'));
     int counter = 1;
-    const FileError e = optionFile(app).forEach([&](const OptRecord& r, qint64) {
+    const FileError e = savedOptionFile(app).forEach([&](const OptRecord& r, qint64) {
         const QString sortCode = sortCodeOf(r);
         if (!sortCode.isEmpty() && sortCode > wanted)
             return false;  // sorted by code: no later record can count

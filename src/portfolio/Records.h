@@ -96,6 +96,9 @@ struct EqyRecord {
     }
 };
 
+// A share record's type letter (B, S, 1..9, M), blank when none.
+inline char typeOf(const EqyRecord& r) { return r.TranType.data()[0]; }
+
 // One dividend received (DORI<n>.DIV).
 struct DivRecord {
     static constexpr int Length = 160;

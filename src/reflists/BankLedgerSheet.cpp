@@ -1,4 +1,5 @@
 #include "reflists/BankLedgerSheet.h"
+#include "core/Prompter.h"
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
@@ -10,7 +11,6 @@
 namespace vemo {
 
 namespace {
-const QString NL = QStringLiteral("\r\n");
 const QString BalanceFwdText = QStringLiteral("BALANCE Fwd");
 
 QString dateDisplay(const QString& ymd)

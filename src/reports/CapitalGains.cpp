@@ -22,11 +22,8 @@ namespace vemo {
 
 namespace {
 
-const Money Hundred = Money::fromInt(100);
-const QString IndexFormat = QStringLiteral("######.0# ;(######.0#)");
 const QString Mark = QStringLiteral("*  ");
 
-char typeOf(const EqyRecord& r) { return r.TranType.data()[0]; }
 
 bool notIndexedDetails(const EqyRecord& r) { return r.Details.toString().startsWith(indexation::NotIndexedMark); }
 

@@ -18,7 +18,6 @@ namespace vemo {
 
 namespace {
 
-const QString IndexFormat = QStringLiteral("######.0# ;(######.0#)");
 constexpr QRgb Silver = 0xFFC0C0C0;
 constexpr QRgb Black = 0xFF000000;
 

@@ -18,11 +18,8 @@ namespace vemo {
 namespace {
 
 // Whole per cent: 17.02 -> "17% ", 0 -> "% ", -8.5 -> "(9%)".
-const QString PercentFormat = QStringLiteral("####\\% ;(####\\%)");
 
-const Money Hundred = Money::fromInt(100);
 
-char typeOf(const EqyRecord& r) { return r.TranType.data()[0]; }
 bool isParcelType(char t) { return t == 'B' || t == '1'; }
 bool isLaterInstalment(char t) { return t >= '2' && t <= '9'; }
 

@@ -21,10 +21,8 @@ namespace vemo {
 namespace {
 
 const QString PriceFormat3 = QStringLiteral("#######.000 ;(#######.000)");
-const QString IndexFormat = QStringLiteral("######.0# ;(######.0#)");
 constexpr quint32 DarkRed = 192;  // blue-green-red
 
-char typeOf(const EqyRecord& r) { return r.TranType.data()[0]; }
 
 // An amount worked in floating point, rounded to the cent as the money format shows it.
 Money centsOf(double v)

@@ -15,7 +15,6 @@ namespace vemo {
 
 namespace {
 
-constexpr quint32 DarkRedBgr = 192;
 constexpr int Columns = 10;
 
 class IncomeBuilder {

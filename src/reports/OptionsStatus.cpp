@@ -15,7 +15,6 @@ namespace vemo {
 
 namespace {
 
-const QString PercentFormat = QStringLiteral("####\\% ;(####\\%)");
 
 // Fills of the totals rows and their top and bottom lines.
 constexpr QRgb SectionFill = 0xFFC0FFFF;  // light cyan

@@ -21,9 +21,8 @@ namespace vemo {
 namespace {
 
 const QString PriceFormat = QStringLiteral("#######.000 ;(#######.000)");
-const QString PercentFormat = QStringLiteral("####.0\\%");
+const QString PerformancePercentFormat = QStringLiteral("####.0\\%");
 const QString WithinPeriod = QStringLiteral("Gain/Loss from buy & sells within period");
-constexpr quint32 DarkRedBgr = 192;
 
 enum Col { Code = 1, Name, UnitsB, PriceB, ValueB, Change, CostLessProceeds, UnitsE, PriceE, ValueE, Gain, Percent };
 
@@ -356,7 +355,7 @@ FileError PerformBuilder::performance(const std::vector<EqyRecord>& records)
         if (!base.isZero())
             P = Money::fromDoubleOrZero(G->toDouble() / base.toDouble() * 100);
         putAmount(row, Gain, *G);
-        s_.setMoney(row, Percent, P, P.isZero() ? QString() : FormatMoney(P, PercentFormat), PercentFormat);
+        s_.setMoney(row, Percent, P, P.isZero() ? QString() : FormatMoney(P, PerformancePercentFormat), PerformancePercentFormat);
         if (G->raw() < 0)
             red(row, Gain, Percent, ReportElement::BodyText);
         if (Ub != Ue && !code.isEmpty())
@@ -401,7 +400,7 @@ void PerformBuilder::totals()
     Money P;
     if (!base.isZero())
         P = Money::fromDoubleOrZero(t11.toDouble() / base.toDouble() * 100);
-    s_.setMoney(row, Percent, P, P.isZero() ? QString() : FormatMoney(P, PercentFormat), PercentFormat);
+    s_.setMoney(row, Percent, P, P.isZero() ? QString() : FormatMoney(P, PerformancePercentFormat), PerformancePercentFormat);
     if (t11.raw() < 0)
         red(row, Percent, Percent, ReportElement::OverallTotals);
     s_.setMaxRow(row + 1);

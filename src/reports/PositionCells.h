@@ -18,6 +18,14 @@ inline const QString AmountFormat = QStringLiteral("########.00");
 // 1234.5 -> "1234.50 ", 0 -> ".00 ", -12.5 -> "(12.50)".
 inline const QString SignedAmountFormat = QStringLiteral("########.00 ;(########.00)");
 
+// Index numbers: 123.4 -> "123.40 ", a negative in brackets.
+inline const QString IndexFormat = QStringLiteral("######.0# ;(######.0#)");
+// Whole percentages: 12 -> "12% ", -12 -> "(12%)".
+inline const QString PercentFormat = QStringLiteral("####\\% ;(####\\%)");
+inline const Money Hundred = Money::fromInt(100);
+// Dark red as the report styles store colours (blue, green, red bytes).
+constexpr quint32 DarkRedBgr = 192;
+
 // The height in twips of an ordinary grid row when the window has not measured one.
 constexpr int DefaultReportRowHeight = 255;
 

@@ -21,7 +21,6 @@ const Money GstLimit = Money::fromInt(3000000);
 constexpr int TransColumns = 12;
 constexpr int BuyDateColumn = 11, BuyCostColumn = 12;
 
-char typeOf(const EqyRecord& r) { return r.TranType.data()[0]; }
 
 bool isTypeCode(const QString& t)
 {

@@ -23,7 +23,7 @@ namespace vemo {
 
 namespace {
 
-const QString PercentFormat = QStringLiteral("###0.00\\%");                      // -12.50%
+const QString ValuationPercentFormat = QStringLiteral("###0.00\\%");                      // -12.50%
 const QString SignedPercentFormat = QStringLiteral("###0.00\\% ;(###0.00\\%)");  // (12.50%)
 const QString AverageCostFormat = QStringLiteral("#,###,###.0000 ;(#,###,###.0000)");
 const QString Miscellaneous = QStringLiteral("Miscellaneous");
@@ -149,7 +149,7 @@ private:
             amount(row, 7, *l.price);
         amount(row, 8, l.value);
         amount(row, 9, l.profit);
-        percent(row, 10, l.percent, l.total ? SignedPercentFormat : PercentFormat);
+        percent(row, 10, l.percent, l.total ? SignedPercentFormat : ValuationPercentFormat);
     }
 
     // ---- the Holdings section
@@ -365,7 +365,7 @@ private:
             signedAmount(row, 9, profit, ReportElement::SubTotals);
             if (!cost.isZero() && !profit.isZero()) {
                 const Money pct = profit.mulDiv(hundred(), cost, Rounding::HalfEven).value_or(Money{});
-                percent(row, 10, pct, PercentFormat);
+                percent(row, 10, pct, ValuationPercentFormat);
                 if (ToCents(pct) < Money{})
                     red(row, 10, 10, ReportElement::SubTotals);
             }

@@ -1,4 +1,5 @@
 #include "yearend/ClearEndOfYear.h"
+#include "core/Prompter.h"
 #include "yearend/BankClearance.h"
 #include "yearend/EquityClearance.h"
 #include "yearend/LedgerClearance.h"
@@ -13,7 +14,6 @@ namespace vemo {
 
 namespace {
 
-const QString NL = QStringLiteral("\r\n");
 const QString EntryTitle = QStringLiteral("End of Year Clearance");
 const QString PrintedCopy = QStringLiteral("For your own records and for tax purposes make sure you have a printed "
                                            "copy of transactions for the period before proceeding.");

@@ -31,7 +31,7 @@ void expectLayout(const QByteArray& encoded, int length, const std::vector<At>& 
     EXPECT_EQ(next, length);
 }
 
-Money m(std::int64_t raw) { return Money::fromRaw(raw); }
+Money rawMoney(std::int64_t raw) { return Money::fromRaw(raw); }
 
 } // namespace
 
@@ -39,12 +39,12 @@ TEST(RecordLayout, EqyRecord)
 {
     EqyRecord r;
     r.RecStatus = "X"; r.Code = "BHP"; r.TranDate = "20040105"; r.TranType = "S";
-    r.Details = "Sold half"; r.Holding = m(15005000); r.Units = m(7500000); r.UnitPrice = 12.5f;
-    r.Charges = m(299500); r.TotalCost = m(93450500); r.BuyDate = "19990302"; r.BuyCharges = m(150000);
-    r.BuyCPI = 123.4f; r.AvePrice = 12.46f; r.BuyUnitPrice = 8.25f; r.BuyCost = m(62000000);
-    r.CPI = 140.2f; r.IndexedGain = m(10001234); r.Gain = m(-1234500); r.SeqNo = -3;
+    r.Details = "Sold half"; r.Holding = rawMoney(15005000); r.Units = rawMoney(7500000); r.UnitPrice = 12.5f;
+    r.Charges = rawMoney(299500); r.TotalCost = rawMoney(93450500); r.BuyDate = "19990302"; r.BuyCharges = rawMoney(150000);
+    r.BuyCPI = 123.4f; r.AvePrice = 12.46f; r.BuyUnitPrice = 8.25f; r.BuyCost = rawMoney(62000000);
+    r.CPI = 140.2f; r.IndexedGain = rawMoney(10001234); r.Gain = rawMoney(-1234500); r.SeqNo = -3;
     r.Broker = "COMSEC"; r.SrnNo = "X00012345678"; r.BankAcct = "12"; r.InstFlag = "I";
-    r.GSTPaid = m(27200); r.IndClass = 17; r.VerMark = "7";
+    r.GSTPaid = rawMoney(27200); r.IndClass = 17; r.VerMark = "7";
     const QByteArray e = r.encode();
     expectLayout(e, 192, {
         {0, "X"}, {1, txt("BHP", 6)}, {7, "20040105"}, {15, "S"}, {16, txt("Sold half", 30)},
@@ -57,7 +57,7 @@ TEST(RecordLayout, EqyRecord)
     });
     const EqyRecord d = EqyRecord::decode(e);
     EXPECT_EQ(d.Code, "BHP   ");  // decoding keeps the blanks
-    EXPECT_EQ(d.Gain, m(-1234500));
+    EXPECT_EQ(d.Gain, rawMoney(-1234500));
     EXPECT_EQ(d.SeqNo, -3);
     EXPECT_EQ(d.BuyCPI, 123.4f);
     EXPECT_EQ(d.encode(), e);
@@ -67,9 +67,9 @@ TEST(RecordLayout, DivRecord)
 {
     DivRecord r;
     r.RecStatus = " "; r.Code = "WBC"; r.TranDate = "20030701"; r.TranType = "D"; r.Details = "Final";
-    r.Franked = m(1); r.Unfranked = m(2); r.WithTax = m(3); r.ImputedCredit = m(4);
-    r.ExtDiv1 = m(5); r.ExtDiv2 = m(6); r.ExtDiv3 = m(7); r.ExtDiv4 = m(8); r.ExtDiv5 = m(9);
-    r.ExtDiv6 = m(10); r.SpareCy = m(11); r.BankAcct = "3"; r.GSTPaid = m(12);
+    r.Franked = rawMoney(1); r.Unfranked = rawMoney(2); r.WithTax = rawMoney(3); r.ImputedCredit = rawMoney(4);
+    r.ExtDiv1 = rawMoney(5); r.ExtDiv2 = rawMoney(6); r.ExtDiv3 = rawMoney(7); r.ExtDiv4 = rawMoney(8); r.ExtDiv5 = rawMoney(9);
+    r.ExtDiv6 = rawMoney(10); r.SpareCy = rawMoney(11); r.BankAcct = "3"; r.GSTPaid = rawMoney(12);
     const QByteArray e = r.encode();
     expectLayout(e, 160, {
         {0, " "}, {1, txt("WBC", 6)}, {7, "20030701"}, {15, "D"}, {16, txt("Final", 30)},
@@ -84,11 +84,11 @@ TEST(RecordLayout, OptRecord)
 {
     OptRecord r;
     r.Code = "BHPKZ"; r.TranDate = "20041105"; r.OptKind = "oX"; r.ExpiryDate = "5/12/04";
-    r.Strike = m(1); r.ContractNo = "C123"; r.OpenContracts = m(2); r.Contracts = m(3);
-    r.ContractPrice = m(4); r.Charges = m(5); r.TotalCost = m(6); r.AveContract = 1.5f;
-    r.UnitsPerContract = m(7); r.TotalUnits = m(8); r.AveUnitCost = 2.5f; r.OrigContractNo = "C100";
-    r.BuyCost = m(9); r.ProfitLoss = m(-10); r.Broker = "ETRADE"; r.Details = "memo"; r.SeqNo = 4;
-    r.BuyDate = "20040101"; r.Spare3 = "12"; r.CancelsCode = "BHPKY"; r.GSTPaid = m(11);
+    r.Strike = rawMoney(1); r.ContractNo = "C123"; r.OpenContracts = rawMoney(2); r.Contracts = rawMoney(3);
+    r.ContractPrice = rawMoney(4); r.Charges = rawMoney(5); r.TotalCost = rawMoney(6); r.AveContract = 1.5f;
+    r.UnitsPerContract = rawMoney(7); r.TotalUnits = rawMoney(8); r.AveUnitCost = 2.5f; r.OrigContractNo = "C100";
+    r.BuyCost = rawMoney(9); r.ProfitLoss = rawMoney(-10); r.Broker = "ETRADE"; r.Details = "memo"; r.SeqNo = 4;
+    r.BuyDate = "20040101"; r.Spare3 = "12"; r.CancelsCode = "BHPKY"; r.GSTPaid = rawMoney(11);
     const QByteArray e = r.encode();
     expectLayout(e, 212, {
         {0, " "}, {1, txt("BHPKZ", 6)}, {7, "20041105"}, {15, "oX"}, {17, txt("5/12/04", 8)},
@@ -105,8 +105,8 @@ TEST(RecordLayout, DepRecord)
 {
     DepRecord r;
     r.Code = "TD1"; r.TranDate = "20050630"; r.TranType = "I"; r.Details = "Interest";
-    r.DepAmount = m(-500000); r.IntRate = 5.25f; r.PeriodMths = 6; r.IntReceived = m(2);
-    r.DepCosts = m(3); r.GSTPaid = m(4);
+    r.DepAmount = rawMoney(-500000); r.IntRate = 5.25f; r.PeriodMths = 6; r.IntReceived = rawMoney(2);
+    r.DepCosts = rawMoney(3); r.GSTPaid = rawMoney(4);
     const QByteArray e = r.encode();
     expectLayout(e, 96, {
         {0, " "}, {1, txt("TD1", 6)}, {7, "20050630"}, {15, "I"}, {16, txt("Interest", 30)},
@@ -120,8 +120,8 @@ TEST(RecordLayout, ProRecord)
 {
     ProRecord r;
     r.Code = "FLAT1"; r.TranDate = "20060101"; r.TranType = "E"; r.Details = "Rates";
-    r.PurchasePrice = m(1); r.SalePrice = m(2); r.LoanAmount = m(3); r.SpareCy = m(4);
-    r.Expense = m(5); r.RentReceived = m(6); r.GSTPaid = m(7);
+    r.PurchasePrice = rawMoney(1); r.SalePrice = rawMoney(2); r.LoanAmount = rawMoney(3); r.SpareCy = rawMoney(4);
+    r.Expense = rawMoney(5); r.RentReceived = rawMoney(6); r.GSTPaid = rawMoney(7);
     const QByteArray e = r.encode();
     expectLayout(e, 128, {
         {0, " "}, {1, txt("FLAT1", 6)}, {7, "20060101"}, {15, "E"}, {16, txt("Rates", 30)},
@@ -164,10 +164,10 @@ TEST(RecordLayout, OldOptRecordKeepsItsOwnOffsets)
 {
     OldOptRecord r;
     r.RecStatus = " "; r.Code = "BHPKZ"; r.TranDate = "20010105"; r.OptKind = "CS";
-    r.ExpiryDate = "5/12/01"; r.Strike = m(1); r.ContractNo = "C2"; r.OpenContracts = m(2);
-    r.Contracts = m(3); r.ContractPrice = m(4); r.Charges = m(5); r.TotalCost = m(6);
-    r.AveContract = 1.5f; r.UnitsPerContract = m(7); r.TotalUnits = m(8); r.AveUnitCost = 2.5f;
-    r.OrigContractNo = "C1"; r.BuyCost = m(9); r.ProfitLoss = m(-10); r.Broker = "ETRADE";
+    r.ExpiryDate = "5/12/01"; r.Strike = rawMoney(1); r.ContractNo = "C2"; r.OpenContracts = rawMoney(2);
+    r.Contracts = rawMoney(3); r.ContractPrice = rawMoney(4); r.Charges = rawMoney(5); r.TotalCost = rawMoney(6);
+    r.AveContract = 1.5f; r.UnitsPerContract = rawMoney(7); r.TotalUnits = rawMoney(8); r.AveUnitCost = 2.5f;
+    r.OrigContractNo = "C1"; r.BuyCost = rawMoney(9); r.ProfitLoss = rawMoney(-10); r.Broker = "ETRADE";
     r.Details = "old"; r.SeqNo = 2; r.BuyDate = "20000101"; r.Spare3 = "abc"; r.CancelsCode = "BHPKY";
     const QByteArray e = r.encode();
     expectLayout(e, 212, {
@@ -187,7 +187,7 @@ TEST(RecordLayout, OldOptRecordKeepsItsOwnOffsets)
     g.replace(133, 12, QByteArray(12, '\x7F'));
     const OldOptRecord d = OldOptRecord::decode(g);
     EXPECT_EQ(d.encode(), e);
-    EXPECT_EQ(d.ProfitLoss, m(-10));
+    EXPECT_EQ(d.ProfitLoss, rawMoney(-10));
     EXPECT_EQ(d.OrigContractNo.trimmed(), "C1");
 }
 
@@ -195,9 +195,9 @@ TEST(RecordLayout, OldEqtRecordHoldsWholeUnits)
 {
     OldEqtRecord r;
     r.RecStatus = " "; r.Code = "CBA"; r.TranDate = "19970101"; r.TranType = "B"; r.Details = "v4";
-    r.Holding = 1500; r.Units = -2; r.UnitPrice = 1.5f; r.Charges = m(1); r.TotalCost = m(2);
-    r.BuyDate = "19960101"; r.BuyCharges = m(3); r.BuyCPI = 2.5f; r.AvePrice = 3.5f;
-    r.BuyUnitPrice = 4.5f; r.BuyCost = m(4); r.CPI = 5.5f; r.IndexedGain = m(5); r.Gain = m(6);
+    r.Holding = 1500; r.Units = -2; r.UnitPrice = 1.5f; r.Charges = rawMoney(1); r.TotalCost = rawMoney(2);
+    r.BuyDate = "19960101"; r.BuyCharges = rawMoney(3); r.BuyCPI = 2.5f; r.AvePrice = 3.5f;
+    r.BuyUnitPrice = 4.5f; r.BuyCost = rawMoney(4); r.CPI = 5.5f; r.IndexedGain = rawMoney(5); r.Gain = rawMoney(6);
     r.SeqNo = 7; r.Broker = "BRK"; r.SrnNo = "123456789";
     const QByteArray e = r.encode();
     expectLayout(e, 160, {

@@ -1,4 +1,5 @@
 #include "entry/ui/BuyListDialog.h"
+#include "core/Prompter.h"
 #include "entry/EntryAmounts.h"
 #include "print/PrinterFonts.h"
 #include "core/App.h"
@@ -20,7 +21,6 @@ namespace vemo {
 
 namespace {
 
-const QString NL = QStringLiteral("\r\n");
 constexpr int MarkCol = 4;
 const QRgb DarkRed = Sheet::fromBgr(192);
 const QRgb Navy = Sheet::fromBgr(8388608);

@@ -1,4 +1,5 @@
 #include "entry/ui/DivHeadsDialog.h"
+#include "core/Prompter.h"
 #include "portfolio/DivHeadings.h"
 #include "core/App.h"
 #include "core/ShellServices.h"
@@ -17,7 +18,6 @@ namespace vemo {
 
 namespace {
 const QString Title = QStringLiteral("Dividend Headings");
-const QString NL = QStringLiteral("\r\n");
 }
 
 DivHeads::DivHeads(App& app, QWidget* parent) : QDialog(parent), app_(app)

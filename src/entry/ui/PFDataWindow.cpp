@@ -46,7 +46,7 @@ namespace vemo {
 
 namespace {
 
-const QColor Navy(0, 0, 128);
+const QColor EntryNavy(0, 0, 128);
 const QColor Teal(0, 128, 128);
 const QColor Red(255, 0, 0);
 
@@ -424,8 +424,8 @@ void PFData::TabStrip2_Click(int strip)
     const bool trade = IsShareTradeType(NormType(app_.tran.TrType));
     Text(7)->setFocusPolicy(Qt::StrongFocus);
     Text(8)->setFocusPolicy(trade ? Qt::ClickFocus : Qt::StrongFocus);
-    setFore(Text(7), trade ? Navy : Qt::black);
-    setFore(Text(8), trade ? Navy : Qt::black);
+    setFore(Text(7), trade ? EntryNavy : Qt::black);
+    setFore(Text(8), trade ? EntryNavy : Qt::black);
     focusLater(Text(1));
 }
 
@@ -457,8 +457,8 @@ void PFData::SetEntryLayout()
         caption(11, "Brokerage/S.Duty");
         caption(12, i == EntryType::Sell ? "Total Proceeds" : "Total Cost");
         caption(13, i == EntryType::Sell ? "Ave.Unit Price" : "Ave.Unit Cost");
-        setFore(Label(11), Navy);
-        setFore(Text(6), Navy);
+        setFore(Label(11), EntryNavy);
+        setFore(Text(6), EntryNavy);
     } else if (dividend) {
         caption(10, "Unfranked");
         caption(44, "Fully Franked");

@@ -10,14 +10,14 @@ namespace vemo {
 
 void PlaceAtTopLeft(QWidget* window, const App& app, double widthTwips)
 {
-    constexpr double TwipsPerPixel = 15;
+    constexpr double GridTwipsPerPixel = 15;
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!sub)
         return;
     sub->move(0, 0);
-    const int width = widthTwips > 0 ? int(widthTwips / TwipsPerPixel + 0.5) : sub->width();
+    const int width = widthTwips > 0 ? int(widthTwips / GridTwipsPerPixel + 0.5) : sub->width();
     if (app.hand.ChildHeight > 0)
-        sub->resize(width, int(app.hand.ChildHeight / TwipsPerPixel + 0.5));
+        sub->resize(width, int(app.hand.ChildHeight / GridTwipsPerPixel + 0.5));
 }
 
 void FitAtTopLeft(QWidget* window)

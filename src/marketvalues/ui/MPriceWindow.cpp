@@ -1,3 +1,4 @@
+#include "core/Twips.h"
 #include "marketvalues/ui/MPriceWindow.h"
 #include "marketvalues/ui/GridCommands.h"
 #include "reflists/ui/GridRows.h"
@@ -35,11 +36,8 @@
 namespace vemo {
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 const QString Caption = QStringLiteral("Market Prices");
 const QString Title = QStringLiteral("Market Prices");
-
-int twipsToPixels(double twips) { return int(twips / TwipsPerPixel + 0.5); }
 
 void navyHeadings(SheetView* g)
 {

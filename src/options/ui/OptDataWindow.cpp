@@ -39,8 +39,8 @@ namespace vemo {
 
 namespace {
 
-const QColor Navy(0, 0, 128);
-const QColor DarkRed(192, 0, 0);
+const QColor OptNavy(0, 0, 128);
+const QColor OptDarkRed(192, 0, 0);
 // The window's own size: 8220 by 5415 twips.
 constexpr int DesignWidth = 548;
 constexpr int DesignHeight = 361;
@@ -119,7 +119,7 @@ void OptData::buildControls()
     big.setPointSize(18);
     big.setBold(true);
     Label(30)->setFont(big);
-    SetForeColour(Label(30), DarkRed);
+    SetForeColour(Label(30), OptDarkRed);
     Label(30)->setAlignment(Qt::AlignCenter);
 
     // Option Series.
@@ -409,7 +409,7 @@ void OptData::Option1_Click(int index)
 void OptData::ChangeOptCol()
 {
     for (int i = 0; i < 13; ++i)
-        SetForeColour(option_[size_t(i)], i == KindIndex ? DarkRed : Navy);
+        SetForeColour(option_[size_t(i)], i == KindIndex ? OptDarkRed : OptNavy);
 }
 
 void OptData::SetOptionCaptions()

@@ -1,3 +1,4 @@
+#include "core/Twips.h"
 #include "reflists/ui/ASXListWindow.h"
 #include "reflists/ui/MasterUpDialog.h"
 #include "reflists/CodeLists.h"
@@ -23,7 +24,6 @@
 namespace vemo {
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 constexpr int VisibleRows = 16;  // the rows a list window shows at its usual height
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "reflists/ui/BrokerWindows.h"
+#include "core/Prompter.h"
 #include "reflists/ui/GridRows.h"
 #include "reflists/ListFiles.h"
 #include "reflists/ListPrints.h"
@@ -32,7 +33,6 @@ namespace vemo {
 
 namespace {
 
-const QString NL = QStringLiteral("\r\n");
 const QString HinTitle = QStringLiteral("H.I.N / Broker");
 // The brokers list keeps its layout (style, orientation, grid lines, widths) under this key.
 const QString BrokersKey = QStringLiteral("Brokers");

@@ -36,7 +36,7 @@ W* partner()
 }
 
 const QColor Red(192, 0, 0);
-const QColor Navy(0, 0, 128);
+const QColor HeadingNavy(0, 0, 128);
 
 const QString IndClassKey = QStringLiteral("IndClass");
 const QString ReportGPSKey = QStringLiteral("ReportGPS");
@@ -108,7 +108,7 @@ SheetFont setListFonts(App& app, SheetView* grid)
         SheetFont heading = *f1;
         if (auto f2 = PrinterFont2ForGrid(app))
             heading.size = f2->size;
-        heading.colour = Navy.rgb();
+        heading.colour = HeadingNavy.rgb();
         grid->setHeadingFont(heading);
     }
     return rows;

@@ -9,19 +9,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include "support/NamedChild.h"
 #include <gtest/gtest.h>
 
 using namespace vemo;
 
 namespace {
 
-template <typename T>
-T* child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 QString caption(QWidget& w, const char* name) { return child<QLabel>(w, name)->text(); }
 
 struct FontScript {

@@ -9,20 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include "support/NamedChild.h"
 #include <gtest/gtest.h>
 #include <QLabel>
 
 using namespace vemo;
-
-namespace {
-template <typename T>
-T* child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-} // namespace
 
 TEST(PrintVemo, CopiesAreAcceptedFromOneTo99AndAnythingElseRefused)
 {
