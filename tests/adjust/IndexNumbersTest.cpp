@@ -134,8 +134,9 @@ TEST(GetCpiIndex, AnswersFromTheQuarterEndOnOrAfterTheDateInItsOwnQuarter)
         {"19851115", 72.0f, true},   // stops at December 1985
         {"19850930", 71.0f, true},   // a quarter end answers for itself
         {"19860101", 73.0f, true},
-        {"19850515", 0, false},      // the first entry never answers; September is another quarter
-        {"19850630", 0, false},
+        {"19850515", 70.0f, true},   // the first entry answers like any other
+        {"19850630", 70.0f, true},
+        {"19850331", 0, false},      // stops at June 1985: another quarter
         {"19860615", 0, false},      // after the last quarter
         {"19851301", 0, false},      // no month
     };
