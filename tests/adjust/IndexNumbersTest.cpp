@@ -147,6 +147,28 @@ TEST(GetCpiIndex, AnswersFromTheQuarterEndOnOrAfterTheDateInItsOwnQuarter)
     }
 }
 
+TEST(IndexNumbers, AreUsedAsTheListShowsThemAndAMissingQuarterIsNamed)
+{
+    // A stored 123.45 shows as 123.5 and is used as 123.5.
+    EXPECT_FLOAT_EQ(IndexNumberAsShown(123.45), 123.5f);
+    EXPECT_FLOAT_EQ(IndexNumberAsShown(123.44), 123.4f);
+    EXPECT_FLOAT_EQ(IndexNumberAsShown(71.3f), 71.3f);
+    TestFolder dir;
+    IndexRecord r;
+    r.QtrEnding = QStringLiteral("30/9/99");
+    r.IndexValue = 123.45f;
+    vemo::testing::writeRecords(indexFilePath(dir.path()), std::vector{r});
+    float index = 0;
+    bool found = false;
+    ASSERT_FALSE(GetCpiIndex(dir.path(), QStringLiteral("19990915"), index, found));
+    EXPECT_TRUE(found);
+    EXPECT_FLOAT_EQ(index, 123.5f);
+
+    EXPECT_EQ(MissingIndexText(QStringLiteral("19940215")), "No index number for the quarter ending 31/3/94");
+    EXPECT_EQ(QuarterEndingOf(QStringLiteral("19960510")), "30/6/96");
+    EXPECT_EQ(QuarterEndingOf(QStringLiteral("20001101")), "31/12/00");
+}
+
 TEST(GetCpiIndex, AMissingYearIsNotAnsweredFromTheSameQuarterOfALaterYear)
 {
     const IndexTable t = table({{"19941231", 112.8f}, {"19960331", 119.0f}, {"19960630", 119.8f}});
