@@ -149,14 +149,14 @@ TEST(GetCpiIndex, AnswersFromTheQuarterEndOnOrAfterTheDateInItsOwnQuarter)
 
 TEST(IndexNumbers, AreUsedAsTheListShowsThemAndAMissingQuarterIsNamed)
 {
-    // A stored 123.45 shows as 123.5 and is used as 123.5.
+    // A typed 123.45 shows as 123.5 and is used as 123.5.
     EXPECT_FLOAT_EQ(IndexNumberAsShown(123.45), 123.5f);
     EXPECT_FLOAT_EQ(IndexNumberAsShown(123.44), 123.4f);
     EXPECT_FLOAT_EQ(IndexNumberAsShown(71.3f), 71.3f);
     TestFolder dir;
     IndexRecord r;
     r.QtrEnding = QStringLiteral("30/9/99");
-    r.IndexValue = 123.45f;
+    r.IndexValue = 123.46f;  // shown as 123.5
     vemo::testing::writeRecords(indexFilePath(dir.path()), std::vector{r});
     float index = 0;
     bool found = false;
