@@ -48,7 +48,7 @@ void tellMissingIndexes(Prompter* prompter, const QStringList& missing)
         prompter->message(missing.join(QStringLiteral("\r\n")), QStringLiteral("Index Numbers"));
 }
 
-void noteMissing(QStringList& missing, const QString& ymd)
+void noteMissingGainsIndex(QStringList& missing, const QString& ymd)
 {
     const QString text = MissingIndexText(ymd);
     if (!missing.contains(text))
@@ -275,7 +275,7 @@ bool HowMuchBuilder::parcel(size_t i)
     // An indexed gain that needs the purchase's index, which the list lacks: named, left blank.
     const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0 && g_.IndexNo != 0 && cpi == 0;
     if (missing)
-        noteMissing(missing_, bought);
+        noteMissingGainsIndex(missing_, bought);
     Money indexed;
     bool byRule = false;
     bool indexWorked = false;
@@ -507,7 +507,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         if (!CalcIndexedGain(buyYmd, saleYmd, buyCpi, cpi, r.BuyCost, r.TotalCost, gain, storedIndexed, byRule,
                              r.Details.toString(), table_)) {
             missing = true;
-            noteMissing(missing_, buyCpi == 0 ? buyYmd : saleYmd);
+            noteMissingGainsIndex(missing_, buyCpi == 0 ? buyYmd : saleYmd);
         }
     }
 
