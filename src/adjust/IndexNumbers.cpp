@@ -1,7 +1,10 @@
 #include "adjust/IndexNumbers.h"
 #include "portfolio/RecordFile.h"
 #include "core/Dates.h"
+#include "core/Format.h"
+#include <QDate>
 #include <QDir>
+#include <cmath>
 
 namespace vemo {
 
@@ -42,6 +45,28 @@ int QuarterOf(const QString& ymd)
     return (month - 1) / 3 + 1;
 }
 
+float IndexNumberAsShown(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > 1e9)
+        return 0;
+    return float(Val(FormatNumber(value, QStringLiteral("##0.0"))));
+}
+
+QString QuarterEndingOf(const QString& ymd)
+{
+    const auto d = DateFromYmd(ymd.trimmed());
+    if (!d)
+        return {};
+    const int lastMonth = (d->month() - 1) / 3 * 3 + 3;
+    const QDate end(d->year(), lastMonth, QDate(d->year(), lastMonth, 1).daysInMonth());
+    return FormatShortDmy(end);
+}
+
+QString MissingIndexText(const QString& ymd)
+{
+    return QStringLiteral("No index number for the quarter ending ") + QuarterEndingOf(ymd);
+}
+
 FileError ReadIndexTable(const QString& path, IndexTable& out)
 {
     out.clear();
@@ -49,7 +74,7 @@ FileError ReadIndexTable(const QString& path, IndexTable& out)
     IndexTable table;
     FileError bad;
     FileError e = file.forEach([&](const IndexRecord& rec, qint64 r) {
-        IndexEntry entry{QtrEndingToYmd(rec.QtrEnding.trimmed()), rec.IndexValue};
+        IndexEntry entry{QtrEndingToYmd(rec.QtrEnding.trimmed()), IndexNumberAsShown(rec.IndexValue)};
         if (entry.ymd.isEmpty()) {
             bad.number = FileErr::BadFileFormat;
             bad.path = file.resolvedPath();
@@ -74,8 +99,8 @@ void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiI
 {
     cpiIndex = 0;
     found = false;
-    // The first quarter end on or after the date, never the first entry.
-    for (size_t i = 1; i < table.size(); ++i) {
+    // The first quarter end on or after the date; the first entry answers like any other.
+    for (size_t i = 0; i < table.size(); ++i) {
         const IndexEntry& e = table[i];
         if (e.ymd < lookupDate)
             continue;

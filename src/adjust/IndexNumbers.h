@@ -56,14 +56,22 @@ long long DateNumber(const QString& text);
 // The quarter 1..4 of a "yyyymmdd" date by its month (characters 5-6); 0 for any other month.
 int QuarterOf(const QString& ymd);
 
-// Reads the whole table in file order. A missing file is an empty table and is not created;
+// An index number as the list shows it and as it is used: rounded to one decimal (a typed
+// 123.45 is 123.5); 0 for a value that is no number.
+float IndexNumberAsShown(double value);
+
+// The end of the quarter a "yyyymmdd" date falls in, as d/m/yy ("31/3/94"); empty for no date.
+QString QuarterEndingOf(const QString& ymd);
+// "No index number for the quarter ending 31/3/94": a figure that needs that quarter's index.
+QString MissingIndexText(const QString& ymd);
+
+// Reads the whole table in file order (index numbers as shown). A missing file is an empty table and is not created;
 // a file that is not whole records, or a quarter end that is no date, is refused with a
 // message naming the file and nothing is read.
 FileError ReadIndexTable(const QString& path, IndexTable& out);
 
 // The index of the quarter that `lookupDate` ("yyyymmdd") falls in: the first entry dated on
-// or after it answers when it lies in the same year and quarter. The first entry of the table
-// never answers. cpiIndex is 0 and found false when there is no answer.
+// or after it answers when it lies in the same year and quarter. cpiIndex is 0 and found false when there is no answer.
 void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiIndex, bool& found);
 // The same from the file in the program folder; a file error is returned (nothing found).
 FileError GetCpiIndex(const QString& sysPath, const QString& lookupDate, float& cpiIndex, bool& found);

@@ -120,7 +120,7 @@ void addGains(EqyRecord& r, const IndexTable& table, const InstalmentRecords& in
 float LookupQtrIndex(const IndexTable& table, const QString& date)
 {
     if (DateNumber(date) > FreezeDate)
-        return FrozenIndex;
+        return DisposalIndex(date, 0);
     float index = 0;
     bool found = false;
     GetCpiIndex(table, date, index, found);
@@ -154,10 +154,10 @@ InstalmentCosts InstalmentRecords::SumInstalmentCosts(const EqyRecord& sale) con
             continue;
         const Money part = threeDecimals(double(r.AvePrice) * sale.Units.toDouble());
         out.cost += part;
-        if (r.CPI == 0 || FirstAnniversary(r.TranDate.toString()) >= sold)
+        if (r.CPI == 0 || !HeldTwelveMonths(r.TranDate.toString(), sale.TranDate.toString()))
             out.indexed += part;
         else
-            out.indexed += Money::fromDoubleOrZero(part.toDouble() * (double(sale.CPI) / double(r.CPI)));
+            out.indexed += part.times(IndexationFactor(sale.CPI, r.CPI), Rounding::HalfEven).value_or(Money{});
     }
     out.indexed = out.indexed.roundedTo(2, Rounding::HalfAwayFromZero).value_or(out.indexed);
     return out;

@@ -1,5 +1,9 @@
 #include "adjust/IndexedGain.h"
+#include "core/Dates.h"
+#include <QDate>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vemo {
 
@@ -19,7 +23,43 @@ std::int64_t indexRaw(float index)
 
 long long FirstAnniversary(const QString& ymd)
 {
-    return (DateNumber(ymd.left(4)) + 1) * 10000 + DateNumber(ymd.mid(4, 4));
+    const auto d = DateFromYmd(ymd.trimmed());
+    if (!d)
+        return 0;
+    // A purchase of 29 February has its anniversary on 28 February: the last day of that month.
+    const QDate next(d->year() + 1, d->month(), std::min(d->day(), QDate(d->year() + 1, d->month(), 1).daysInMonth()));
+    return (long long)next.year() * 10000 + next.month() * 100 + next.day();
+}
+
+bool HeldTwelveMonths(const QString& buyYmd, const QString& saleYmd)
+{
+    const long long anniversary = FirstAnniversary(buyYmd);
+    return anniversary != 0 && DateFromYmd(saleYmd.trimmed()) && DateNumber(saleYmd) > anniversary;
+}
+
+bool DiscountAllowed(const QString& saleYmd) { return DateNumber(saleYmd) > indexation::LastUndiscountedSale; }
+
+std::optional<Money> DiscountedGain(Money gain, Money pct, const QString& buyYmd, const QString& saleYmd,
+                                    bool& applied)
+{
+    applied = gain.raw() > 0 && DiscountAllowed(saleYmd) && HeldTwelveMonths(buyYmd, saleYmd);
+    if (!applied)
+        return gain;
+    return gain.times((Money::fromInt(100) - pct).toDouble() / 100.0, Rounding::HalfEven);
+}
+
+IndexClass IndexClassOf(const QString& buyYmd, const QString& details)
+{
+    using namespace indexation;
+    const long long bought = DateNumber(buyYmd);
+    if (bought < FirstIndexedBuy || details.startsWith(NotIndexedMark))
+        return IndexClass::NotIndexed;
+    return bought > FreezeDate ? IndexClass::AfterFreeze : IndexClass::Indexed;
+}
+
+float DisposalIndex(const QString& saleYmd, float index)
+{
+    return DateNumber(saleYmd) > indexation::FreezeDate ? indexation::FrozenIndex : index;
 }
 
 Money IndexationFactor(float saleIndex, float buyIndex)
@@ -35,14 +75,14 @@ Money IndexationFactor(float saleIndex, float buyIndex)
     return Money::fromRaw(std::int64_t(thousandths) * 10);
 }
 
-void CalcIndexedGain(const QString& buyDate, const QString& saleDate, float& buyIndex,
+bool CalcIndexedGain(const QString& buyDate, const QString& saleDate, float& buyIndex,
                      float& saleIndex, Money cost, Money proceeds, Money gain, Money& indexedGain,
                      bool& byRule, const QString& details, const IndexTable& table)
 {
     using namespace indexation;
     if (saleDate.trimmed().isEmpty() || buyDate.trimmed().isEmpty()) {
         indexedGain = {};
-        return;
+        return true;
     }
     const long long bought = DateNumber(buyDate);
     const long long sold = DateNumber(saleDate);
@@ -51,27 +91,28 @@ void CalcIndexedGain(const QString& buyDate, const QString& saleDate, float& buy
         saleIndex = 0;
         indexedGain = {};
         byRule = true;
-        return;
+        return true;
     }
     if (bought > FreezeDate && sold > FreezeDate) {
         buyIndex = 0;
         saleIndex = 0;
         indexedGain = gain;
-        return;
+        return true;
     }
-    if (sold > FreezeDate && buyIndex == 0) {
+    // The purchase's quarter from the list whenever it is not known yet (a sale entered
+    // before the index numbers were applied).
+    if (buyIndex == 0) {
         float found = 0;
         bool ok = false;
         GetCpiIndex(table, buyDate, found, ok);
         if (ok) {
             buyIndex = found;
-            saleIndex = FrozenIndex;
+            saleIndex = DisposalIndex(saleDate, saleIndex);
         }
     }
     if (saleIndex == 0) {
-        if (sold > FreezeDate) {
-            saleIndex = FrozenIndex;
-        } else {
+        saleIndex = DisposalIndex(saleDate, 0);
+        if (saleIndex == 0) {
             float found = 0;
             bool ok = false;
             GetCpiIndex(table, saleDate, found, ok);
@@ -79,33 +120,29 @@ void CalcIndexedGain(const QString& buyDate, const QString& saleDate, float& buy
                 saleIndex = found;
         }
     }
+
+    // Indexation never applies to a holding of twelve months or less, nor changes a loss.
+    if (!HeldTwelveMonths(buyDate, saleDate) || proceeds < cost) {
+        indexedGain = gain;
+        byRule = true;
+        return true;
+    }
     const Money factor = IndexationFactor(saleIndex, buyIndex);
     if (factor.isZero()) {
         indexedGain = {};
-        return;
+        return false;
     }
     const auto indexedCost = cost.times(factor, Rounding::HalfEven);
     if (!indexedCost) {
         indexedGain = {};
-        return;
+        return true;
     }
     indexedGain = proceeds - *indexedCost;
-
-    // Held no longer than a year.
-    if (FirstAnniversary(buyDate) >= sold) {
-        indexedGain = gain;
-        byRule = true;
-        return;
-    }
-    if (proceeds < cost) {
-        indexedGain = gain;
-        byRule = true;
-        return;
-    }
     if (proceeds > *indexedCost)
-        return;
+        return true;
     indexedGain = {};
     byRule = true;
+    return true;
 }
 
 } // namespace vemo

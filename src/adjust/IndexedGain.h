@@ -4,12 +4,13 @@
 #include "adjust/IndexNumbers.h"
 #include "core/Money.h"
 #include <QString>
+#include <optional>
 
 namespace vemo {
 
 namespace indexation {
-// Acquisitions dated before this are not indexed.
-inline constexpr long long FirstIndexedBuy = 19850701;
+// Capital gains tax, and with it indexation, applies to assets acquired from 20 September 1985.
+inline constexpr long long FirstIndexedBuy = 19850920;
 // Indexation stops at this date: a later disposal takes the frozen index, a later
 // acquisition is not indexed.
 inline constexpr long long FreezeDate = 19990930;
@@ -17,10 +18,35 @@ inline constexpr long long FreezeDate = 19990930;
 inline constexpr float FrozenIndex = 123.4f;
 // The first two characters of Details that keep a holding out of indexation (case-sensitive).
 inline const QString NotIndexedMark = QStringLiteral("NI");
+// The discount is granted only to a disposal dated after this (21 September 1999).
+inline constexpr long long LastUndiscountedSale = 19990921;
 } // namespace indexation
 
-// The first anniversary of a "yyyymmdd" date as a number: the next year's same month and day.
+// The first anniversary of a "yyyymmdd" date as a number: the same day and month a year
+// later, 28 February for a date of 29 February; 0 when the text is no date.
 long long FirstAnniversary(const QString& ymd);
+
+// Held at least twelve months: the sale (or valuation) is dated after the first anniversary
+// of the purchase, neither day counted. False when either text is no date.
+bool HeldTwelveMonths(const QString& buyYmd, const QString& saleYmd);
+
+// Whether a disposal dated `saleYmd` may take the percentage discount at all.
+bool DiscountAllowed(const QString& saleYmd);
+
+// The gain after the discount percentage `pct` (to four decimals, ties to even) when the
+// discount applies (a gain, a disposal after 21 September 1999, held twelve months); else the
+// gain itself. `applied` says which; nullopt on overflow.
+std::optional<Money> DiscountedGain(Money gain, Money pct, const QString& buyYmd, const QString& saleYmd,
+                                    bool& applied);
+
+// Where the purchase date lies for indexation: before capital gains tax (or marked "NI"),
+// within the indexation years, or after the freeze.
+enum class IndexClass { NotIndexed, Indexed, AfterFreeze };
+IndexClass IndexClassOf(const QString& buyYmd, const QString& details);
+
+// The index a disposal dated `saleYmd` is indexed to: `index` (its own quarter's, or the one
+// chosen), or the September 1999 quarter's for a disposal after the freeze.
+float DisposalIndex(const QString& saleYmd, float index);
 
 // saleIndex / buyIndex to three decimals, a fourth decimal of 5 or more rounding up, as the
 // indexation factor is worked out; 0 when either index is not a positive number.
@@ -30,8 +56,11 @@ Money IndexationFactor(float saleIndex, float buyIndex);
 // ("yyyymmdd"). `buyIndex` and `saleIndex` (0 = not known yet) are looked up in `table` where
 // needed and written back; `details` is the Details text of the record concerned (the sale
 // record, or the holding's purchase for an unrealised gain). `byRule` is only ever set, to
-// true, when the result comes from an exclusion or a limiting rule.
-void CalcIndexedGain(const QString& buyDate, const QString& saleDate, float& buyIndex,
+// true, when the result comes from an exclusion or a limiting rule. Returns false when the
+// indexed gain could not be worked out because an index number is missing from `table` (the
+// result is then 0 and stands for nothing): `buyIndex` 0 names the purchase's quarter, else
+// the sale's.
+bool CalcIndexedGain(const QString& buyDate, const QString& saleDate, float& buyIndex,
                      float& saleIndex, Money cost, Money proceeds, Money gain, Money& indexedGain,
                      bool& byRule, const QString& details, const IndexTable& table);
 

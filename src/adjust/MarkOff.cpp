@@ -9,7 +9,6 @@ namespace {
 
 Money rounded(Money m, int decimals) { return m.roundedTo(decimals, Rounding::HalfAwayFromZero).value_or(m); }
 Money timesRatio(Money m, double ratio) { return m.times(ratio, Rounding::HalfEven).value_or(Money{}); }
-Money times(Money a, Money b) { return a.times(b, Rounding::HalfEven).value_or(Money{}); }
 
 bool isInstalment(const EqyRecord& r)
 {
@@ -18,6 +17,25 @@ bool isInstalment(const EqyRecord& r)
 }
 
 long long markOffDate(const QString& ymd) { return ymd.trimmed().left(8).toLongLong(); }
+
+// The part of a parcel's `total` (cost or charges) that its first `through` of `units` units
+// carry, to cents, halves away from zero; the whole of it once every unit is sold. A sale
+// takes the difference between this before and after it, so a parcel sold in parts uses its
+// whole total, each part's share rounded once.
+Money markOffShare(Money total, Money through, Money units)
+{
+    if (units.raw() <= 0 || through >= units)
+        return total;
+    if (through.raw() <= 0)
+        return {};
+    const __int128 num = __int128(total.raw()) * through.raw();
+    const __int128 den = __int128(units.raw()) * 100;
+    __int128 q = num / den;
+    const __int128 rest = num % den;
+    if ((rest < 0 ? -rest : rest) * 2 >= den)
+        q += num < 0 ? -1 : 1;
+    return Money::fromRaw(std::int64_t(q * 100));
+}
 
 } // namespace
 
@@ -97,21 +115,12 @@ std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<Mar
         if (!(several && !whole))
             s.proceeds = rounded(s.proceeds, 3);
 
-        Money cost;
-        if (whole)
-            cost = withLater ? (several ? parcelTotal : rounded(timesRatio(m, unitCost), 4)) : buy.TotalCost;
-        else
-            cost = timesRatio(m, unitCost);
-
-        Money buyCharges;
-        if (whole)
-            buyCharges = parcelCharges;
-        else if (withLater)
-            buyCharges = parcelCharges.isZero() || buy.Units.isZero()
-                             ? Money{}
-                             : times(m, parcelCharges).dividedBy(buy.Units, Rounding::HalfEven).value_or(Money{});
-        else
-            buyCharges = cost - timesRatio(m, SingleValue(buy.UnitPrice));
+        // Units already sold from the parcel: its units less what it still holds.
+        const Money soldBefore = std::max(Money{}, buy.Units - buy.Holding);
+        const Money cost = markOffShare(parcelTotal, soldBefore + m, buy.Units)
+                           - markOffShare(parcelTotal, soldBefore, buy.Units);
+        const Money buyCharges = markOffShare(parcelCharges, soldBefore + m, buy.Units)
+                                 - markOffShare(parcelCharges, soldBefore, buy.Units);
         s.buyCharges = rounded(buyCharges, 2);
         s.gain = rounded(s.proceeds - cost, 2);
         s.cost = rounded(cost, 2);
@@ -120,8 +129,9 @@ std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<Mar
         s.buyIndex = float(rounded(Money::fromDoubleOrZero(SingleValue(buy.CPI)), 2).toDouble());
         s.saleIndex = float(rounded(Money::fromDoubleOrZero(SingleValue(sale.saleIndex)), 2).toDouble());
         bool byRule = false;
-        CalcIndexedGain(buy.TranDate.trimmed(), sale.saleDate, s.buyIndex, s.saleIndex, s.cost,
-                        s.proceeds, s.gain, s.indexedGain, byRule, sale.details, table);
+        if (!CalcIndexedGain(buy.TranDate.trimmed(), sale.saleDate, s.buyIndex, s.saleIndex, s.cost,
+                             s.proceeds, s.gain, s.indexedGain, byRule, sale.details, table))
+            s.missingIndex = s.buyIndex == 0 ? buy.TranDate.trimmed() : sale.saleDate;
         parts.push_back(s);
     }
     return parts;

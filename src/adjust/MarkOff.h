@@ -58,6 +58,7 @@ struct SalePart {
     float buyIndex = 0;  // BuyCPI
     float saleIndex = 0; // CPI
     double buyUnitPrice = 0;
+    QString missingIndex;  // yyyymmdd of a quarter whose index the indexed gain lacks
 };
 
 // The parts of a sale for the parcels with a positive mark, in order.

@@ -12,6 +12,7 @@
 #include "core/FileHelpers.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
+#include <QStringList>
 #include <cstring>
 
 namespace vemo {
@@ -297,6 +298,15 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
         }
         return SaleSave::NotWritten;
     }
+
+    // The sale stands; an indexed gain that lacks a quarter's index is named, so that the
+    // index numbers can be added (the index update then fills it in).
+    QStringList missing;
+    for (const SalePart& part : parts)
+        if (!part.missingIndex.isEmpty() && !missing.contains(MissingIndexText(part.missingIndex)))
+            missing << MissingIndexText(part.missingIndex);
+    if (!missing.isEmpty())
+        tell(app, missing.join(NL), MarkOffTitle);
 
     if (request.account > 0) {
         const EntryPosting posting{QStringLiteral("Sold  ") + PostingUnits(request.unitsSold) + QStringLiteral("   ")

@@ -1,6 +1,7 @@
 #include "reports/BkgInx.h"
 #include "reports/PositionCells.h"
 #include "adjust/IndexNumbers.h"
+#include "adjust/IndexedGain.h"
 #include "core/Numbers.h"
 #include "core/Dates.h"
 #include "core/Format.h"
@@ -27,14 +28,23 @@ QString BkgInxProposal::deductionLabel()
         + QLatin1Char('\n') + QStringLiteral("Enter the percentage to use");
 }
 
-BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct)
+BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct, const QString& priceDateYmd)
 {
     BkgInxProposal p;
     IndexTable table;
     if (!ReadIndexTable(indexFilePath(sysPath), table) && !table.empty()) {
-        p.IndexNo = table.back().index;
-        const QString ymd = table.back().ymd;
-        p.quarter = ymd.isEmpty() ? QString() : YmdToShortDisplay(ymd);
+        const long long priceDate = DateNumber(priceDateYmd);
+        if (priceDate != 0 && priceDate <= indexation::FreezeDate) {
+            // Valued before the freeze: the index of the price date's own quarter.
+            bool found = false;
+            GetCpiIndex(table, priceDateYmd, p.IndexNo, found);
+            if (found)
+                p.quarter = QuarterEndingOf(priceDateYmd);
+        } else {
+            p.IndexNo = table.back().index;
+            const QString ymd = table.back().ymd;
+            p.quarter = ymd.isEmpty() ? QString() : YmdToShortDisplay(ymd);
+        }
     }
     p.indexText = GeneralNumber(SingleValue(p.IndexNo));
 

@@ -30,9 +30,11 @@ struct BkgInxProposal {
     static QString deductionLabel();
 };
 
-// Reads the proposals: the last record of Indexnos.dat in `sysPath` (a missing, partial or
-// unreadable file proposes 0 and a blank quarter; nothing is created) and the settings store.
-BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct);
+// Reads the proposals: the last record of Indexnos.dat in `sysPath`, or for a price date
+// (`priceDateYmd`) before October 1999 the record of that date's quarter (a missing, partial or
+// unreadable file, or a quarter the list lacks, proposes 0 and a blank quarter; nothing is
+// created) and the settings store.
+BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct, const QString& priceDateYmd = {});
 
 // The brokerage typed: a decimal, or a decimal (none: 0) before the first "%" whatever follows
 // it; blank is 1, any other text 1.

@@ -2,6 +2,7 @@
 #include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
 #include "adjust/IndexedGain.h"
+#include "adjust/IndexUpdate.h"
 #include "marketvalues/PriceLists.h"
 #include "portfolio/Lookups.h"
 #include "portfolio/RecordFile.h"
@@ -16,6 +17,7 @@
 #include "core/Prompter.h"
 #include <QFileInfo>
 #include <QHash>
+#include <QStringList>
 #include <vector>
 
 namespace vemo {
@@ -25,20 +27,30 @@ namespace {
 const QString Mark = QStringLiteral("*  ");
 
 
-bool notIndexedDetails(const EqyRecord& r) { return r.Details.toString().startsWith(indexation::NotIndexedMark); }
-
-// Calendar days from one "yyyymmdd" date to another; 0 when either is no date.
-qint64 daysBetween(const QString& fromYmd, const QString& toYmd)
+// The index list, for the quarters of purchases and sales whose index was not stored. A list
+// that cannot be read is told and counts as empty, so those quarters are named as missing.
+IndexTable gainsIndexTable(const QString& sysPath, Prompter* prompter)
 {
-    const auto a = DateFromYmd(fromYmd.trimmed());
-    const auto b = DateFromYmd(toYmd.trimmed());
-    return a && b ? a->daysTo(*b) : 0;
+    IndexTable table;
+    if (sysPath.isEmpty())
+        return table;
+    if (FileError e = ReadIndexTable(indexFilePath(sysPath), table); e && prompter)
+        ShowFileError(*prompter, e);
+    return table;
 }
 
-// The gain less the deduction percentage, rounded to four decimals, ties to even.
-std::optional<Money> lessDeduction(Money gain, Money pct)
+// Names each quarter whose index a figure lacked; its cell was left blank.
+void tellMissingIndexes(Prompter* prompter, const QStringList& missing)
 {
-    return gain.times((Hundred - pct).toDouble() / 100.0, Rounding::HalfEven);
+    if (prompter && !missing.isEmpty())
+        prompter->message(missing.join(QStringLiteral("\r\n")), QStringLiteral("Index Numbers"));
+}
+
+void noteMissingGainsIndex(QStringList& missing, const QString& ymd)
+{
+    const QString text = MissingIndexText(ymd);
+    if (!missing.contains(text))
+        missing << text;
 }
 
 // A money cell whose text may carry a mark before or after the amount.
@@ -70,6 +82,7 @@ private:
     };
     bool parcel(size_t i);
     Money instalmentIndexedCost(size_t i, const EqyRecord& p);
+    float storedOrListed(float stored, const QString& ymd, const EqyRecord& parcel) const;
     void indexRun(size_t i);
     void subtotalRow();
     void totalsRow();
@@ -98,6 +111,8 @@ private:
     QByteArray groupCode_;
     Money price_;
     Sums group_, total_;
+    IndexTable table_;
+    QStringList missing_;
     // The instalment records "1".."9" of the code in hand by (parcel date, SeqNo).
     QByteArray indexedCode_;
     QHash<QPair<QByteArray, int>, std::vector<size_t>> instalments_;
@@ -129,6 +144,7 @@ void HowMuchBuilder::run()
     const int h1 = s_.rowHeight(1) > 0 ? s_.rowHeight(1) : (rep_.StdRowHeight > 0 ? rep_.StdRowHeight : DefaultReportRowHeight);
     rowHeight_ = rep_.BuildDone == 0 ? int(std::lround(h1 * 1.5)) : h1;
     prices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.MVFile);
+    table_ = gainsIndexTable(app_.settings.SysPath, app_.prompter);
 
     for (size_t i = 0; i < recs_.size(); ++i) {
         const EqyRecord& r = recs_[i];
@@ -144,6 +160,7 @@ void HowMuchBuilder::run()
     }
     subtotalRow();
     totalsRow();
+    tellMissingIndexes(app_.prompter, missing_);
 
     const int rows = s_.maxRow();
     s_.setAlignment({1, 1, rows, 1}, HAlign::Center, VAlign::Top, false);
@@ -179,20 +196,29 @@ Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p)
 {
     indexRun(i);
     Money sum;
-    const long long priceDate = DateNumber(rep_.PriceDateYmd);
     for (size_t j : instalments_.value({p.TranDate.bytes().toByteArray(), int(p.SeqNo)})) {
         if (j < i)
             continue;
         const EqyRecord& r = recs_[j];
         const Money part = ValMoney(FormatNumber(p.Holding.toDouble() * SingleValue(r.AvePrice),
                                                  QStringLiteral("#######.000")));
-        if (r.CPI == 0 || FirstAnniversary(r.TranDate.toString()) >= priceDate) {
+        const float cpi = storedOrListed(r.CPI, r.TranDate.toString(), p);
+        if (cpi == 0 || !HeldTwelveMonths(r.TranDate.toString(), rep_.PriceDateYmd)) {
             sum += part;
         } else {
-            sum += part.times(IndexationFactor(g_.IndexNo, r.CPI), Rounding::HalfEven).value_or(Money{});
+            sum += part.times(IndexationFactor(g_.IndexNo, cpi), Rounding::HalfEven).value_or(Money{});
         }
     }
     return sum;
+}
+
+// A record's index, or when none was stored (entered before the index numbers were applied)
+// its quarter's from the list, for a parcel within the indexation years.
+float HowMuchBuilder::storedOrListed(float stored, const QString& ymd, const EqyRecord& parcel) const
+{
+    if (stored != 0 || IndexClassOf(parcel.TranDate.toString(), parcel.Details.toString()) != IndexClass::Indexed)
+        return stored;
+    return LookupQtrIndex(table_, ymd);
 }
 
 bool HowMuchBuilder::parcel(size_t i)
@@ -233,36 +259,42 @@ bool HowMuchBuilder::parcel(size_t i)
     }
     const Money profit = *value - cost;
 
+    const QString bought = r.TranDate.toString();
+    const IndexClass cls = IndexClassOf(bought, r.Details.toString());
+    const bool held = HeldTwelveMonths(bought, rep_.PriceDateYmd);
+    float cpi = storedOrListed(r.CPI, bought, r);
+
     Money indexedCost;
     if (first)
         indexedCost = instalmentIndexedCost(i, r);
-    else if (r.CPI != 0)
-        indexedCost = cost.times(IndexationFactor(g_.IndexNo, r.CPI), Rounding::HalfEven).value_or(Money{});
+    else if (cpi != 0)
+        indexedCost = cost.times(IndexationFactor(g_.IndexNo, cpi), Rounding::HalfEven).value_or(Money{});
 
-    float cpi = r.CPI;
+    // An indexed gain that needs the purchase's index, which the list lacks: named, left blank.
+    const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0 && g_.IndexNo != 0 && cpi == 0;
+    if (missing)
+        noteMissingGainsIndex(missing_, bought);
     Money indexed;
     bool byRule = false;
+    bool indexWorked = false;
     if (g_.IndexNo != 0 && cpi != 0) {
         float saleIndex = g_.IndexNo;
-        CalcIndexedGain(r.TranDate.toString(), rep_.PriceDateYmd, cpi, saleIndex, first ? exactCost : cost,
-                        *value, profit, indexed, byRule, r.Details.toString(), IndexTable{});
+        indexWorked = CalcIndexedGain(bought, rep_.PriceDateYmd, cpi, saleIndex, first ? exactCost : cost, *value,
+                                      profit, indexed, byRule, r.Details.toString(), table_);
         if (indexed.raw() < 0 && !g_.WithLosses)
             indexed = {};
     }
 
-    const long long bought = DateNumber(r.TranDate.bytes());
-    const qint64 days = daysBetween(r.TranDate.toString(), rep_.PriceDateYmd);
     Money discounted;
     bool discountApplied = false;
-    if (bought < indexation::FirstIndexedBuy || notIndexedDetails(r)) {
+    if (cls == IndexClass::NotIndexed) {
         discounted = {};
     } else if (profit.raw() > 0) {
-        if (days > 365) {
-            discounted = lessDeduction(profit, pct_).value_or(Money{});
-            discountApplied = true;
-        } else if (DateFromYmd(r.TranDate.toString()) && DateFromYmd(rep_.PriceDateYmd)) {
-            discounted = profit;
-        }
+        if (DateFromYmd(bought) && DateFromYmd(rep_.PriceDateYmd))
+            discounted = DiscountedGain(profit, pct_, bought, rep_.PriceDateYmd, discountApplied).value_or(Money{});
+        // Before the discount existed, what is taxable is the indexed gain where indexation applies.
+        if (!DiscountAllowed(rep_.PriceDateYmd) && cls == IndexClass::Indexed && held && g_.IndexNo != 0)
+            discounted = indexWorked ? indexed : Money{};
     } else {
         discounted = g_.WithLosses ? profit : Money{};
     }
@@ -270,10 +302,10 @@ bool HowMuchBuilder::parcel(size_t i)
     QString weight;
     if (profit.raw() < 0)
         weight = QStringLiteral("0");
-    else if (days < 365)
+    else if (!held)
         weight = QStringLiteral("1");
     else if (g_.IndexNo == 0 || cpi == 0)
-        weight = QStringLiteral("1.5");
+        weight = DiscountAllowed(rep_.PriceDateYmd) ? QStringLiteral("1.5") : QStringLiteral("1");
     else
         weight = FormatNumber(SingleValue(g_.IndexNo / cpi), QStringLiteral("#0.0###"));
 
@@ -355,8 +387,6 @@ void HowMuchBuilder::totalsRow()
 
 // ---- realised gains
 
-enum class SaleClass { NotIndexed, AfterFreeze, Indexed };
-
 class RealCapGainBuilder {
 public:
     explicit RealCapGainBuilder(RealisedGainsRun& run) : run_(run), s_(run.SS1) {}
@@ -370,6 +400,8 @@ private:
     RealisedGainsRun& run_;
     Sheet& s_;
     Money buyCosts_, cost_, saleCosts_, proceeds_, gain_, indexed_, reduced_;
+    IndexTable table_;
+    QStringList missing_;
 };
 
 void RealCapGainBuilder::run()
@@ -405,6 +437,7 @@ void RealCapGainBuilder::run()
                                    QStringLiteral("Trading Data"));
         run_.NoDataMsgShown = true;
     }
+    table_ = gainsIndexTable(run_.sysPath, run_.prompter);
     for (const EqyRecord& r : recs) {
         if (isMarkedDeleted(r.RecStatus) || r.TranType.bytes() != QByteArrayView("S"))
             continue;
@@ -438,6 +471,7 @@ void RealCapGainBuilder::run()
         red(row, 15, ReportElement::OverallTotals);
     run_.endRow = row;
     s_.setMaxRow(row + 1);
+    tellMissingIndexes(run_.prompter, missing_);
 }
 
 bool RealCapGainBuilder::sale(const EqyRecord& r)
@@ -453,20 +487,38 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         || !add(buyCosts_, r.BuyCharges))
         return false;
 
+    const QString buyYmd = r.BuyDate.toString();
+    const QString saleYmd = r.TranDate.toString();
+    const long long bought = DateNumber(r.BuyDate.bytes());
+    const long long sold = DateNumber(r.TranDate.bytes());
+    const IndexClass cls = IndexClassOf(buyYmd, r.Details.toString());
+    const Money gain = r.Gain;
+
+    // A sale saved before its quarters' index numbers were known stores an index of 0: its
+    // indexed gain is worked out again from the list; a quarter the list lacks is named.
+    float cpi = r.CPI;
+    float buyCpi = r.BuyCPI;
+    Money storedIndexed = r.IndexedGain;
+    bool missing = false;
+    if (cls == IndexClass::Indexed && gain.raw() > 0 && (cpi == 0 || buyCpi == 0)) {
+        bool byRule = false;
+        if (!CalcIndexedGain(buyYmd, saleYmd, buyCpi, cpi, r.BuyCost, r.TotalCost, gain, storedIndexed, byRule,
+                             r.Details.toString(), table_)) {
+            missing = true;
+            noteMissingGainsIndex(missing_, buyCpi == 0 ? buyYmd : saleYmd);
+        }
+    }
+
     // CalcIndexedCost
     Money indexedCost;
-    if (r.CPI != 0 && r.BuyCPI != 0) {
-        const auto c = r.BuyCost.times(IndexationFactor(r.CPI, r.BuyCPI), Rounding::HalfEven);
+    if (cpi != 0 && buyCpi != 0) {
+        const auto c = r.BuyCost.times(IndexationFactor(cpi, buyCpi), Rounding::HalfEven);
         if (!c)
             return false;
         indexedCost = *c;
     }
 
     // CalcSaleGains
-    const long long bought = DateNumber(r.BuyDate.bytes());
-    const long long sold = DateNumber(r.TranDate.bytes());
-    const qint64 days = daysBetween(r.BuyDate.toString(), r.TranDate.toString());
-    const Money gain = r.Gain;
     Money indexed, reduced;
     if (gain.raw() < 0) {
         indexed = reduced = gain;
@@ -474,20 +526,15 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         if (bought > FreezeDate && sold > FreezeDate)
             indexed = gain;
         else if (bought <= FreezeDate)
-            indexed = r.IndexedGain;
-        if (days > 365) {
-            const auto less = lessDeduction(gain, run_.TaxDednPct);
-            if (!less)
-                return false;
-            reduced = *less;
-        } else {
-            reduced = gain;
-        }
+            indexed = storedIndexed;
+        // Before the discount existed the whole gain stands; the indexed class then takes the
+        // indexed gain where it is lower.
+        bool applied = false;
+        const auto less = DiscountedGain(gain, run_.TaxDednPct, buyYmd, saleYmd, applied);
+        if (!less)
+            return false;
+        reduced = *less;
     }
-
-    const SaleClass cls = bought < FirstIndexedBuy || notIndexedDetails(r) ? SaleClass::NotIndexed
-        : bought > FreezeDate                                              ? SaleClass::AfterFreeze
-                                                                           : SaleClass::Indexed;
 
     const int row = s_.maxRow() + 1;
     s_.setMaxRow(row);
@@ -497,8 +544,8 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     s_.setText(row, 2, YmdToShortDisplay(r.BuyDate.toString()));
     PutAmount(s_, row, 3, r.BuyCharges, SignedAmountFormat);
     PutAmount(s_, row, 4, r.BuyCost, SignedAmountFormat);
-    if (indexedCost.raw() > 0 || r.BuyCPI > 0)
-        s_.setNumber(row, 5, SingleValue(r.BuyCPI), FormatNumber(SingleValue(r.BuyCPI), IndexFormat));
+    if (indexedCost.raw() > 0 || buyCpi > 0)
+        s_.setNumber(row, 5, SingleValue(buyCpi), FormatNumber(SingleValue(buyCpi), IndexFormat));
     if (indexedCost.raw() > 0)
         PutAmount(s_, row, 6, indexedCost, SignedAmountFormat);
     s_.setText(row, 7, YmdToShortDisplay(r.TranDate.toString()));
@@ -509,15 +556,20 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
 
     PutAmount(s_, row, 13, gain, SignedAmountFormat);
     switch (cls) {
-    case SaleClass::NotIndexed:
+    case IndexClass::NotIndexed:
         indexed = reduced = {};
         break;
-    case SaleClass::AfterFreeze:
+    case IndexClass::AfterFreeze:
         indexed = {};
         PutAmount(s_, row, 15, reduced, SignedAmountFormat);
         break;
-    case SaleClass::Indexed: {
-        s_.setNumber(row, 12, SingleValue(r.CPI), FormatNumber(SingleValue(r.CPI), IndexFormat));
+    case IndexClass::Indexed: {
+        s_.setNumber(row, 12, SingleValue(cpi), FormatNumber(SingleValue(cpi), IndexFormat));
+        if (missing) {
+            // No figure rather than a taxable gain of 0.
+            indexed = reduced = {};
+            break;
+        }
         bool mark = false;
         if (indexed < reduced) {
             reduced = indexed;
@@ -530,14 +582,14 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     }
     if (gain.raw() < 0)
         red(row, 13, ReportElement::BodyText);
-    if (r.IndexedGain.raw() < 0)
+    if (storedIndexed.raw() < 0)
         red(row, 14, ReportElement::BodyText);
     if (reduced.raw() < 0)
         red(row, 15, ReportElement::BodyText);
     if (!add(reduced_, reduced) || !add(indexed_, indexed) || !add(gain_, gain))
         return false;
 
-    const QString wgt = CalcWgt(gain, days, sold, r.CPI, r.BuyCPI);
+    const QString wgt = CalcWgt(gain, buyYmd, saleYmd, cpi, buyCpi);
     s_.setNumber(row, 16, Val(wgt), wgt);
     addGraphItem(r);
     return true;
@@ -580,20 +632,22 @@ void ShowRealCapGain(PeriodReportBuild& b)
                          dataFile(b.app.settings.DataPath, b.app.pf.EqyFile.trimmed()), b.app.prompter,
                          b.report.NoDataMsgShown, b.report.ReportBuilt == 0, b.report.build.Items,
                          b.report.build.SalesGraphCount};
+    run.sysPath = b.app.settings.SysPath;
     ShowRealCapGain(run);
     b.report.RealCGEndRow = run.endRow;
 }
 
-QString CalcWgt(Money gain, qint64 days, long long saleDate, float cpi, float buyCpi)
+QString CalcWgt(Money gain, const QString& buyYmd, const QString& saleYmd, float cpi, float buyCpi)
 {
     if (gain.raw() < 0)
         return QStringLiteral("0");
-    if (days < 365)
+    if (!HeldTwelveMonths(buyYmd, saleYmd))
         return QStringLiteral("1");
     const bool both = cpi != 0 && buyCpi != 0;
     const float ratio = both ? cpi / buyCpi : 0.0f;
-    if (saleDate < 19991001 && both)
-        return FormatNumber(SingleValue(ratio), QStringLiteral("#0.0####"));
+    // Before the discount existed: the index ratio, or the whole gain.
+    if (!DiscountAllowed(saleYmd))
+        return both ? FormatNumber(SingleValue(ratio), QStringLiteral("#0.0####")) : QStringLiteral("1");
     if (both && ratio > 1.5f)
         return FormatNumber(SingleValue(ratio), QStringLiteral("#0.0##"));
     return QStringLiteral("1.5");

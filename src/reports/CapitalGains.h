@@ -34,6 +34,7 @@ struct RealisedGainsRun {
     GraphItems& items;            // one item per security with a sale
     int& SalesItemCount;
     int endRow = 0;               // set: the "TOTALS:" row (0 after a failed build)
+    QString sysPath;              // the program folder: the index list for indexes not stored
 };
 
 // "RealCG": the two heading rows, an empty row, one row per sale of the period, the
@@ -44,7 +45,7 @@ void ShowRealCapGain(RealisedGainsRun& run);
 struct PeriodReportBuild;
 void ShowRealCapGain(PeriodReportBuild& b);
 
-// The "Wgt" text of a sale: its gain, days held, sale date and the two index numbers.
-QString CalcWgt(Money gain, qint64 days, long long saleDate, float cpi, float buyCpi);
+// The "Wgt" text of a sale: its gain, buy and sale dates ("yyyymmdd") and the two index numbers.
+QString CalcWgt(Money gain, const QString& buyYmd, const QString& saleYmd, float cpi, float buyCpi);
 
 } // namespace vemo

@@ -134,8 +134,9 @@ TEST(GetCpiIndex, AnswersFromTheQuarterEndOnOrAfterTheDateInItsOwnQuarter)
         {"19851115", 72.0f, true},   // stops at December 1985
         {"19850930", 71.0f, true},   // a quarter end answers for itself
         {"19860101", 73.0f, true},
-        {"19850515", 0, false},      // the first entry never answers; September is another quarter
-        {"19850630", 0, false},
+        {"19850515", 70.0f, true},   // the first entry answers like any other
+        {"19850630", 70.0f, true},
+        {"19850331", 0, false},      // stops at June 1985: another quarter
         {"19860615", 0, false},      // after the last quarter
         {"19851301", 0, false},      // no month
     };
@@ -144,6 +145,28 @@ TEST(GetCpiIndex, AnswersFromTheQuarterEndOnOrAfterTheDateInItsOwnQuarter)
         EXPECT_EQ(l.found, c.found) << c.date;
         EXPECT_FLOAT_EQ(l.index, c.index) << c.date;
     }
+}
+
+TEST(IndexNumbers, AreUsedAsTheListShowsThemAndAMissingQuarterIsNamed)
+{
+    // A typed 123.45 shows as 123.5 and is used as 123.5.
+    EXPECT_FLOAT_EQ(IndexNumberAsShown(123.45), 123.5f);
+    EXPECT_FLOAT_EQ(IndexNumberAsShown(123.44), 123.4f);
+    EXPECT_FLOAT_EQ(IndexNumberAsShown(71.3f), 71.3f);
+    TestFolder dir;
+    IndexRecord r;
+    r.QtrEnding = QStringLiteral("30/9/99");
+    r.IndexValue = 123.46f;  // shown as 123.5
+    vemo::testing::writeRecords(indexFilePath(dir.path()), std::vector{r});
+    float index = 0;
+    bool found = false;
+    ASSERT_FALSE(GetCpiIndex(dir.path(), QStringLiteral("19990915"), index, found));
+    EXPECT_TRUE(found);
+    EXPECT_FLOAT_EQ(index, 123.5f);
+
+    EXPECT_EQ(MissingIndexText(QStringLiteral("19940215")), "No index number for the quarter ending 31/3/94");
+    EXPECT_EQ(QuarterEndingOf(QStringLiteral("19960510")), "30/6/96");
+    EXPECT_EQ(QuarterEndingOf(QStringLiteral("20001101")), "31/12/00");
 }
 
 TEST(GetCpiIndex, AMissingYearIsNotAnsweredFromTheSameQuarterOfALaterYear)

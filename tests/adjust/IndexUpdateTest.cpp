@@ -16,7 +16,7 @@ namespace {
 
 Money money(const char* text) { return ValMoney(QString::fromLatin1(text)); }
 
-// Quarter ends as yyyymmdd with their index numbers; the first entry never answers.
+// Quarter ends as yyyymmdd with their index numbers.
 const IndexTable Table{
     {"19950331", 116.0f}, {"19950630", 117.6f}, {"19980630", 121.0f},
     {"19990331", 121.8f}, {"19990930", 123.4f},
@@ -56,7 +56,7 @@ EqyRecord updated(EqyRecord r)
 TEST(IndexUpdate, QuarterLookUpAnswersOnlyFromTheDatesOwnQuarter)
 {
     EXPECT_FLOAT_EQ(LookupQtrIndex(Table, "19950510"), 117.6f);
-    EXPECT_FLOAT_EQ(LookupQtrIndex(Table, "19950215"), 0);       // the first entry's quarter
+    EXPECT_FLOAT_EQ(LookupQtrIndex(Table, "19950215"), 116.0f);  // the first entry answers too
     EXPECT_FLOAT_EQ(LookupQtrIndex(Table, "19960510"), 0);       // 1996 is missing: not 1998's
     EXPECT_FLOAT_EQ(LookupQtrIndex(Table, "19991001"), 123.4f);  // frozen after 30/9/1999
     EXPECT_FLOAT_EQ(LookupQtrIndex(Table, "20240101"), 123.4f);
@@ -128,15 +128,15 @@ TEST(IndexUpdate, InstalmentSalesAreCostedFromTheirInstalments)
         AddIndexToRecords(v, Table);
         return v;
     };
-    // C = 1,000.000 + 500.000 = 1,500.00; X = 1,000 x 121.8 / 117.6 + 500 = 1,535.7143 + 500,
-    // to two decimals 1,535.71.
+    // C = 1,000.000 + 500.000 = 1,500.00; X = 1,000 x 1.036 (121.8 / 117.6 = 1.03571 to three
+    // decimals, as every indexed cost) + 500 = 1,536.00.
     std::vector<EqyRecord> v = run("1800");
     EXPECT_FLOAT_EQ(v[0].CPI, 117.6f);
     EXPECT_FLOAT_EQ(v[1].CPI, 121.0f);
     EXPECT_FLOAT_EQ(v[2].CPI, 121.8f);
     EXPECT_EQ(v[2].Gain, money("300"));
-    EXPECT_EQ(v[2].IndexedGain, money("264.29"));  // 1,800 - 1,535.71
-    EXPECT_FLOAT_EQ(v[2].BuyCPI, 118.968f);        // 1,500 x 121.8 / 1,535.71 to three decimals
+    EXPECT_EQ(v[2].IndexedGain, money("264"));     // 1,800 - 1,536.00
+    EXPECT_FLOAT_EQ(v[2].BuyCPI, 118.945f);        // 1,500 x 121.8 / 1,536 = 118.9453 to three decimals
 
     EXPECT_TRUE(run("1520")[2].IndexedGain.isZero());          // within the indexation
     EXPECT_EQ(run("1400")[2].IndexedGain, money("-100"));      // a loss stays the loss

@@ -1,6 +1,7 @@
 // The indexed gain: the indexation factor as the tax law rounds it, the exclusions (before
-// 1 July 1985, "NI", both dates after the freeze), the frozen index, the twelve-month rule
-// and the limits that keep indexation from making or deepening a loss.
+// 20 September 1985, "NI", both dates after the freeze), the frozen index, the twelve-month
+// rule and the limits that keep indexation from making or deepening a loss; and the discount's
+// own two conditions.
 #include "adjust/IndexedGain.h"
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ struct GainRun {
     float saleIndex;
     Money indexedGain = money("-999");
     bool byRule = false;
+    bool workedOut = false;
 };
 
 // Bought and sold on the given dates with cost 1,000.00; `gain` is proceeds less cost.
@@ -34,7 +36,7 @@ GainRun run(const char* buyDate, const char* saleDate, float buyIndex, float sal
     GainRun r{buyIndex, saleIndex};
     const Money cost = money("1000");
     const Money p = money(proceeds);
-    CalcIndexedGain(QString::fromLatin1(buyDate), QString::fromLatin1(saleDate), r.buyIndex,
+    r.workedOut = CalcIndexedGain(QString::fromLatin1(buyDate), QString::fromLatin1(saleDate), r.buyIndex,
                     r.saleIndex, cost, p, p - cost, r.indexedGain, r.byRule, details, AbsCpi);
     return r;
 }
@@ -109,7 +111,8 @@ TEST(CalcIndexedGain, ExclusionsGiveZeroAndClearTheIndices)
         const char* buyDate;
         const char* details;
     } cases[] = {
-        {"19850630", ""},            // before the first indexed acquisition
+        {"19850630", ""},            // before capital gains tax
+        {"19850919", ""},            // the day before it began
         {"19950510", "NI"},
         {"19950510", "NI holding"},
     };
@@ -125,7 +128,8 @@ TEST(CalcIndexedGain, ExclusionsGiveZeroAndClearTheIndices)
         EXPECT_EQ(r.indexedGain, money("100")) << details;
         EXPECT_FALSE(r.byRule);
     }
-    EXPECT_EQ(run("19850701", "19980601", 100.0f, 110.0f, "1200").indexedGain, money("100"));
+    // Acquired on the first day of capital gains tax: indexed.
+    EXPECT_EQ(run("19850920", "19980601", 100.0f, 110.0f, "1200").indexedGain, money("100"));
 }
 
 TEST(CalcIndexedGain, BlankDatesGiveZeroAndTouchNothingElse)
@@ -164,22 +168,90 @@ TEST(CalcIndexedGain, SaleAfterTheFreezeUsesTheSeptember1999Index)
     EXPECT_EQ(r.indexedGain, money("5"));  // factor 1.195
 }
 
-TEST(CalcIndexedGain, AnIndexNotFoundGivesZero)
+TEST(CalcIndexedGain, APurchaseIndexNotStoredIsLookedUpForASaleBeforeTheFreezeToo)
 {
-    // Before the freeze the buy index is the caller's: none passed, none looked up.
-    GainRun r = run("19950510", "19980510", 0, 0, "1200");
-    EXPECT_TRUE(r.indexedGain.isZero());
-    EXPECT_EQ(r.buyIndex, 0);
-    EXPECT_FALSE(r.byRule);
+    // Bought 10/5/1995 (June 1995, 116.2), sold 10/5/1998 (June 1998, 121.0), both looked up:
+    // 121.0 / 116.2 = 1.04131 -> 1.041, indexed cost 1,041.00, indexed gain 1,200 - 1,041 = 159.
+    const GainRun r = run("19950510", "19980510", 0, 0, "1200");
+    EXPECT_TRUE(r.workedOut);
+    EXPECT_FLOAT_EQ(r.buyIndex, 116.2f);
+    EXPECT_FLOAT_EQ(r.saleIndex, 121.0f);
+    EXPECT_EQ(r.indexedGain, money("159"));
+}
 
+TEST(CalcIndexedGain, AnIndexNotFoundIsSaidNotGivenAsZero)
+{
     // The sale quarter (March 1997) is not in the table.
-    r = run("19950510", "19970315", 116.2f, 0, "1200");
+    GainRun r = run("19950510", "19970315", 116.2f, 0, "1200");
+    EXPECT_FALSE(r.workedOut);
     EXPECT_TRUE(r.indexedGain.isZero());
     EXPECT_EQ(r.saleIndex, 0);
 
-    // The buy quarter (June 1996) is not in the table: the sale index stays as passed.
+    // The buy quarter (June 1996) is not in the table: the buy index stays 0 and names it.
     r = run("19960510", "20020510", 0, 0, "1200");
-    EXPECT_TRUE(r.indexedGain.isZero());
+    EXPECT_FALSE(r.workedOut);
     EXPECT_EQ(r.buyIndex, 0);
     EXPECT_FLOAT_EQ(r.saleIndex, 123.4f);
+
+    // Neither a loss nor a gain within twelve months needs an index.
+    r = run("19960510", "20020510", 0, 0, "900");
+    EXPECT_TRUE(r.workedOut);
+    EXPECT_EQ(r.indexedGain, money("-100"));
+    r = run("19960510", "19970101", 0, 0, "1200");
+    EXPECT_TRUE(r.workedOut);
+    EXPECT_EQ(r.indexedGain, money("200"));
+}
+
+TEST(TwelveMonthRule, TheSaleMustFollowTheFirstAnniversary)
+{
+    // Held at least twelve months: the day of purchase and of sale not counted, so the sale
+    // must be dated after the same day and month a year later (a 29 February purchase: 28 February).
+    const struct {
+        const char* buy;
+        const char* sale;
+        long long anniversary;
+        bool held;
+    } cases[] = {
+        {"20190701", "20200701", 20200701, false},  // 366 days (29/2/2020 between), on the anniversary
+        {"20190701", "20200702", 20200701, true},
+        {"20180701", "20190701", 20190701, false},  // 365 days, on the anniversary
+        {"20180701", "20190702", 20190701, true},
+        {"20000229", "20010228", 20010228, false},
+        {"20000229", "20010301", 20010228, true},
+        {"20000301", "20010301", 20010301, false},
+        {"20000101", "19990101", 20010101, false},  // sold before bought
+        {"        ", "20010101", 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FirstAnniversary(QString::fromLatin1(c.buy)), c.anniversary) << c.buy;
+        EXPECT_EQ(HeldTwelveMonths(QString::fromLatin1(c.buy), QString::fromLatin1(c.sale)), c.held)
+            << c.buy << " " << c.sale;
+    }
+}
+
+TEST(Discount, OnlyForASaleAfter21September1999HeldTwelveMonths)
+{
+    const Money pct = money("50");
+    const struct {
+        const char* buy;
+        const char* sale;
+        const char* gain;
+        const char* after;
+        bool applied;
+    } cases[] = {
+        {"19980101", "19990921", "1000", "1000", false},  // the discount did not exist yet
+        {"19980101", "19990922", "1000", "500", true},
+        {"19960101", "19960601", "1000", "1000", false},  // a 1996 sale: never
+        {"20190701", "20200701", "1000", "1000", false},  // on the anniversary
+        {"20190701", "20200702", "1000", "500", true},
+        {"20190701", "20200702", "-100", "-100", false},  // a loss is never discounted
+    };
+    for (const auto& c : cases) {
+        bool applied = !c.applied;
+        const auto less = DiscountedGain(money(c.gain), pct, QString::fromLatin1(c.buy), QString::fromLatin1(c.sale),
+                                         applied);
+        ASSERT_TRUE(less.has_value());
+        EXPECT_EQ(*less, money(c.after)) << c.sale;
+        EXPECT_EQ(applied, c.applied) << c.sale;
+    }
 }

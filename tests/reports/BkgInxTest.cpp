@@ -57,6 +57,33 @@ TEST_F(BkgInxTest, ProposalsComeFromTheLastIndexRecordAndTheSettingsStore)
     EXPECT_TRUE(q.losses);
 }
 
+TEST_F(BkgInxTest, AValuationBeforeOctober1999ProposesItsOwnQuartersIndex)
+{
+    std::vector<IndexRecord> recs;
+    for (const auto& [end, index] : {std::pair{"30/6/98", 121.0f}, {"30/9/99", 123.4f}, {"31/12/99", 124.1f}}) {
+        IndexRecord r;
+        r.QtrEnding = QString::fromLatin1(end);
+        r.IndexValue = index;
+        recs.push_back(r);
+    }
+    vemo::testing::writeRecords(dir.file(IndexFileName), recs);
+    const struct {
+        const char* priceDate;
+        float index;
+        const char* quarter;
+    } cases[] = {
+        {"19980615", 121.0f, "30/6/98"},
+        {"19990930", 123.4f, "30/9/99"},
+        {"19991001", 124.1f, "31/12/99"},  // later dates: the list's last quarter, as always
+        {"19980315", 0, ""},               // March 1998 is not in the list
+    };
+    for (const auto& c : cases) {
+        const BkgInxProposal p = FindIndex(dir.path(), Money{}, QString::fromLatin1(c.priceDate));
+        EXPECT_FLOAT_EQ(p.IndexNo, c.index) << c.priceDate;
+        EXPECT_EQ(p.quarter, QString::fromLatin1(c.quarter)) << c.priceDate;
+    }
+}
+
 TEST_F(BkgInxTest, ABadIndexFileProposesZeroAndABlankQuarter)
 {
     for (const QByteArray& bytes : {QByteArray(17, ' '), QByteArray("99/99/99") + QByteArray(4, '\0')}) {

@@ -151,13 +151,14 @@ TEST_F(HowMuchTest, APartialFileIsToldAndAMissingOneIsNotCreated)
 
 TEST_F(HowMuchTest, DaysHeldCountFromThePurchaseToThePriceDate)
 {
-    // 1 Jul 2004 to 1 Jul 2005 is 365 days: no discount yet, the profit marked, weight 1.5;
-    // 364 days: weight 1; a parcel bought after the price date: no discount, weight 1.
+    // Valued on 1 Jul 2005: bought on 1 Jul 2004, the price date is the first anniversary, so
+    // not yet twelve months: no discount, the profit marked, weight 1; bought 30 Jun 2004: the
+    // discount, weight 1.5; a parcel bought after the price date: no discount, weight 1.
     const struct {
         const char* date;
         const char* col11;
         const char* weight;
-    } cases[] = {{"20040701", "*  6700.00 ", "1.5"}, {"20040702", "*  6700.00 ", "1"},
+    } cases[] = {{"20040701", "*  6700.00 ", "1"}, {"20040702", "*  6700.00 ", "1"},
                  {"20040630", "3350.00 ", "1.5"}, {"20050801", "*  6700.00 ", "1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);
@@ -241,12 +242,16 @@ TEST_F(RealCapGainTest, GainIndexationAndDiscountByBuyDateAndDaysHeld)
         {"before indexation", sale("ABC", "19870101", "19850630", "1000", "400", 123.4f, 60.0f), "", "", ""},
         // 400 days, indexed gain 400.00 below 500.00 (1000.00 less 50%): the indexed one, marked.
         {"indexed taken", sale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 60.0f), "123.4 ", "400.00 ", "*  400.00 "},
-        {"discount taken", sale("ABC", "19960205", "19950101", "1000", "600", 123.4f, 60.0f), "123.4 ", "600.00 ", "500.00 "},
+        // A 1996 sale had no discount: the indexed gain is what is taxable.
+        {"no discount before 22/9/1999", sale("ABC", "19960205", "19950101", "1000", "600", 123.4f, 60.0f), "123.4 ", "600.00 ", "*  600.00 "},
+        {"discount taken", sale("ABC", "19991005", "19950101", "1000", "600", 123.4f, 60.0f), "123.4 ", "600.00 ", "500.00 "},
         // Bought after the freeze: 366 days earns the discount, 365 does not.
         {"366 days", sale("ABC", "20011002", "20001001", "1000"), "", "", "500.00 "},
         {"365 days", sale("ABC", "20011001", "20001001", "1000"), "", "", "1000.00 "},
         // Bought on the first day after the freeze, over 29 February 2000.
-        {"from 19991001, 366 days", sale("ABC", "20001001", "19991001", "1000"), "", "", "500.00 "},
+        // 366 days with 29 February 2000 between, sold on the first anniversary: no discount.
+        {"from 19991001, on the anniversary", sale("ABC", "20001001", "19991001", "1000"), "", "", "1000.00 "},
+        {"from 19991001, a day after", sale("ABC", "20001002", "19991001", "1000"), "", "", "500.00 "},
         {"from 19991001, 365 days", sale("ABC", "20000930", "19991001", "1000"), "", "", "1000.00 "},
         {"NI", [] { auto r = sale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 60.0f);
                      r.Details = QString::fromLatin1("NI shares"); return r; }(), "", "", ""},
@@ -283,7 +288,9 @@ TEST_F(RealCapGainTest, WgtIsTheIndexRatioOrOneAndAHalf)
         float buyCpi;
         const char* wgt;
     } cases[] = {
-        {"19990930", "19970930", 60.0f, "2.05667"},   // 123.4 / 60.0 = 2.0566667, before 1 Oct 1999
+        {"19990921", "19970921", 60.0f, "2.05667"},   // 123.4 / 60.0 = 2.0566667, before the discount
+        {"19990921", "19970921", 0.0f, "1"},          // no discount, no index: the whole gain
+        {"19990922", "19970922", 60.0f, "2.057"},
         {"19991001", "19971001", 60.0f, "2.057"},
         {"19991001", "19971001", 100.0f, "1.5"},      // 1.234 is below 1.5
         {"19991001", "19971001", 0.0f, "1.5"},

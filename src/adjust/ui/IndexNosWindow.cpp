@@ -132,13 +132,13 @@ SheetView::EditCheck IndexNos::SS1_EndEdit(int row, int col, QString& text)
         changed_ = true;
         double value = 0;
         if (IsNumericText(text.trimmed())) {
-            value = Val(text);
+            value = IndexNumberAsShown(Val(text));
         } else if (app_.prompter->message(QStringLiteral("Data must be numeric."), QStringLiteral("Index No."),
                                           MsgButtons::OkCancel)
                    == MsgAnswer::Ok) {
             return SheetView::EditCheck::Refuse;
         }
-        // The cell keeps the number typed; it shows it with one decimal.
+        // The cell keeps the number as it shows it, to one decimal.
         SetIndexValue(s, row, value);
         text = GeneralNumber(value);
     }

@@ -92,9 +92,9 @@ void BkgInx::done(int r)
     QDialog::done(r);
 }
 
-bool FindIndexAndAsk(App& app, GainsChoice& choice, QWidget* parent)
+bool FindIndexAndAsk(App& app, GainsChoice& choice, const QString& priceDateYmd, QWidget* parent)
 {
-    const BkgInxProposal p = FindIndex(app.settings.SysPath, app.settings.TaxDednPct);
+    const BkgInxProposal p = FindIndex(app.settings.SysPath, app.settings.TaxDednPct, priceDateYmd);
     choice.TaxDednPct = app.settings.TaxDednPct;
     BkgInx dialog(app, p, choice, parent);
     dialog.exec();

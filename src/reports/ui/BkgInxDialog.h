@@ -42,8 +42,8 @@ private:
     bool accepted_ = false;
 };
 
-// FindIndex: proposes, shows the dialog modally and, on OK, sets rep's choice and TaxDednPct.
-// False when it was cancelled or closed.
-bool FindIndexAndAsk(App& app, GainsChoice& choice, QWidget* parent = nullptr);
+// FindIndex for a report priced at `priceDateYmd`: proposes, shows the dialog modally and, on
+// OK, sets rep's choice and TaxDednPct. False when it was cancelled or closed.
+bool FindIndexAndAsk(App& app, GainsChoice& choice, const QString& priceDateYmd, QWidget* parent = nullptr);
 
 } // namespace vemo

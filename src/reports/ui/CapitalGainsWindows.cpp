@@ -16,7 +16,8 @@ void registerCapitalGainsReports(WindowRegistry& registry, PositionReportBuilder
                                 [](PeriodReportBuild& b) { ShowRealCapGain(b); });
     registerPositionReportBuilder(registry, builders, QStringLiteral("HowMuch"),
                                   {.build = ShowHowMuch, .prepare = [](PositionReport& rep) {
-                                       return FindIndexAndAsk(rep.app, rep.gains, QApplication::activeWindow());
+                                       return FindIndexAndAsk(rep.app, rep.gains, rep.PriceDateYmd,
+                                                              QApplication::activeWindow());
                                    }});
     registry.registerDialog(Win::BkgInx, {});
 }

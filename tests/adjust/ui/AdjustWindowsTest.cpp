@@ -90,9 +90,9 @@ TEST_F(AdjustWindowsTest, IndexNumbersShowTheirFormsAndClosingOffersTheUpdate)
     vemo::test::triggerAction(w, "mnAdd");
     EXPECT_FALSE(w.changed());  // adding a row is no change
     type(g, 2, 1, "01/07/1985");
-    type(g, 2, 2, "5");
+    type(g, 2, 2, "123.45");  // kept as it shows, to one decimal
     EXPECT_EQ(g->sheet().textRC(2, 1), "1/7/85");
-    EXPECT_EQ(g->sheet().textRC(2, 2), "5.0");
+    EXPECT_EQ(g->sheet().textRC(2, 2), "123.5");
     EXPECT_TRUE(w.changed());
 
     prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
@@ -106,7 +106,7 @@ TEST_F(AdjustWindowsTest, IndexNumbersShowTheirFormsAndClosingOffersTheUpdate)
     const auto recs = readRecords<IndexRecord>(path("Indexnos.dat"));
     ASSERT_EQ(recs.size(), 2u);
     EXPECT_EQ(recs[1].QtrEnding, "1/7/85  ");
-    EXPECT_FLOAT_EQ(recs[1].IndexValue, 5.0f);
+    EXPECT_FLOAT_EQ(recs[1].IndexValue, 123.5f);
     EXPECT_EQ(readRecords<IndexRecord>(path("Indexnos.bak")).size(), 1u);
 }
 

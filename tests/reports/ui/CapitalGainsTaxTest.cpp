@@ -1,0 +1,349 @@
+// Capital gains as the tax law gives them, end to end: buys and sales entered through the
+// entry's and the mark-off's own save, the official index numbers typed into the index list,
+// then the realised and unrealised reports. Every expected figure is worked by hand beside
+// its row from the public rules:
+//  - index numbers: ABS CPI, all groups, weighted average of eight capital cities, as the ATO
+//    lists them for the indexation method ("Guide to capital gains tax 2011", appendix 2);
+//  - the factor: the later index over the earlier, to three decimals, up when the fourth
+//    decimal is 5 or more, frozen at the September 1999 quarter (123.4);
+//  - indexation for assets acquired from 20 September 1985, held at least 12 months;
+//  - the 50% discount for a disposal after 21 September 1999 of an asset held at least 12
+//    months (the sale dated after the first anniversary; 29 February -> 28 February);
+//  - a loss is never changed by indexation.
+#include "reports/CapitalGains.h"
+#include "reports/BkgInx.h"
+#include "reports/PositionBuilderFixture.h"
+#include "adjust/IndexNumbers.h"
+#include "adjust/IndexUpdate.h"
+#include "entry/EntryWriters.h"
+#include "entry/SaleMarkOff.h"
+#include "print/ReportStyles.h"
+#include "core/Dates.h"
+#include "support/ScriptedPrompter.h"
+
+using namespace vemo;
+using namespace vemo::testing;
+
+namespace {
+
+IndexRecord quarterOf(const char* end, float index)
+{
+    IndexRecord r;
+    r.QtrEnding = QString::fromLatin1(end);
+    r.IndexValue = index;
+    return r;
+}
+
+// The ATO's figures for the quarters the cases need; March 1993 is left out on purpose.
+std::vector<IndexRecord> atoIndexList()
+{
+    return {quarterOf("30/9/85", 71.3f),  quarterOf("31/12/85", 72.7f), quarterOf("30/9/88", 90.2f),
+            quarterOf("30/9/90", 103.3f), quarterOf("31/3/94", 110.4f), quarterOf("30/6/95", 116.2f),
+            quarterOf("30/6/96", 119.8f), quarterOf("31/12/97", 120.0f), quarterOf("30/6/98", 121.0f),
+            quarterOf("30/9/98", 121.3f), quarterOf("30/9/99", 123.4f)};
+}
+
+class CapitalGainsTax : public PositionBuilderFixture {
+protected:
+    ScriptedPrompter prompter;
+    bool noData = false;
+    GraphItems items;
+    int count = 0;
+
+    CapitalGainsTax()
+    {
+        app.prompter = &prompter;
+        app.settings.SysPath = dir.path() + QStringLiteral("/");
+        app.settings.TaxDednPct = Money::fromInt(50);
+        writeIndexList(atoIndexList());
+    }
+    void writeIndexList(const std::vector<IndexRecord>& list) { write(IndexFileName, list); }
+
+    // A buy typed into the entry window and saved: no index number yet.
+    void buy(const char* code, const char* ymd, const char* units, double price, const char* charges = "0",
+             const char* type = "B", const char* parcelDate = "")
+    {
+        TranBuffer& b = app.tran;
+        b.TrCode = QString::fromLatin1(code);
+        b.TrType = QString::fromLatin1(type);
+        b.TrUnits = m(units);
+        b.TrPrice = price;
+        b.TrCharges = m(charges);
+        b.TrGST = {};
+        b.TrTotal = Money::fromDoubleOrZero(b.TrUnits.toDouble() * price) + b.TrCharges;
+        b.TrAvgCost = b.TrTotal.toDouble() / b.TrUnits.toDouble();
+        b.TrIndexNo = 0;
+        b.TrInstDate = QString::fromLatin1(parcelDate);
+        b.TrSeq = 1;
+        ASSERT_TRUE(SaveEquityTrans(app, QString::fromLatin1(ymd), 0).recordWritten());
+    }
+    // A sale typed into the entry window and marked off its parcels oldest first.
+    void sell(const char* code, const char* ymd, const char* units, double price)
+    {
+        TranBuffer& b = app.tran;
+        b.TrCode = QString::fromLatin1(code);
+        b.TrType = QStringLiteral("S");
+        b.TrUnits = m(units);
+        b.TrPrice = price;
+        b.TrCharges = {};
+        b.TrGST = {};
+        b.TrTotal = Money::fromDoubleOrZero(b.TrUnits.toDouble() * price);
+        b.TrAvgCost = price;
+        b.TrIndexNo = 0;
+        const SaleRequest request{m(units), QString::fromLatin1(ymd), 0, {}};
+        std::vector<SaleParcel> parcels;
+        ASSERT_FALSE(ListBuys(app, b.TrCode, request.saleYmd, parcels));
+        std::vector<Money> held;
+        for (const SaleParcel& p : parcels)
+            held.push_back(p.buy.Holding);
+        ASSERT_EQ(SaveSale(app, request, parcels, AutoMarkOff(held, request.unitsSold)), SaleSave::Saved)
+            << code << " " << ymd;
+    }
+    std::vector<EqyRecord> equities() const { return readRecords<EqyRecord>(path(app.pf.EqyFile.trimmed())); }
+
+    void realised()
+    {
+        sheet.clear();
+        items.clear();
+        count = 0;
+        RealisedGainsRun run{sheet, app.repStyle, app.report, app.settings.TaxDednPct,
+                             path(app.pf.EqyFile.trimmed()), &prompter, noData, true, items, count};
+        run.sysPath = app.settings.SysPath;
+        ShowRealCapGain(run);
+    }
+    // The realised report's row of the sale of `code` on `saleDate` (d/m/yy).
+    int saleRow(const char* code, const char* saleDate) const
+    {
+        for (int r = 4; r <= sheet.maxRow(); ++r)
+            if (sheet.textRC(r, 1) == QLatin1String(code) && sheet.textRC(r, 7) == QLatin1String(saleDate))
+                return r;
+        return 0;
+    }
+
+    // The unrealised report valued at `ymd` (d/m/yy `dmy`) with the index FindIndex proposes.
+    void unrealised(const char* ymd, const char* dmy, const QByteArray& prices)
+    {
+        const QString file = QString::fromLatin1(ymd) + QStringLiteral(".mv");
+        writeValues(file, prices);
+        rep.RepDate = QString::fromLatin1(dmy);
+        rep.PriceDateYmd = QString::fromLatin1(ymd);
+        rep.MVFile = file;
+        const BkgInxProposal p = FindIndex(app.settings.SysPath, app.settings.TaxDednPct, rep.PriceDateYmd);
+        rep.gains = {.IndexNo = p.IndexNo, .BrokeragePct = 0, .TaxDednPct = Money::fromInt(50), .WithLosses = true};
+        sheet.clear();
+        build("HowMuch", ShowHowMuch);
+    }
+    int parcelRow(const char* buyDate) const
+    {
+        for (int r = 2; r <= sheet.maxRow(); ++r)
+            if (sheet.textRC(r, 2) == QLatin1String(buyDate))
+                return r;
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(CapitalGainsTax, RealisedSalesEnteredBeforeTheIndexUpdateGiveTheLawsFigures)
+{
+    // Each parcel 1,000 units for 1,000.00; sold whole at 2.00 (proceeds 2,000.00, gain 1,000.00)
+    // unless said otherwise.
+    const struct {
+        const char* code;
+        const char* bought;
+        const char* sold;
+        double price;
+        // columns 5 buy index, 6 indexed cost, 12 sale index, 14 indexed gain, 15 taxable, 16 Wgt
+        const char *buyIndex, *indexedCost, *saleIndex, *indexedGain, *taxable, *wgt;
+    } cases[] = {
+        // 10/5/95 (Jun 95, 116.2) to 10/5/98 (Jun 98, 121.0): 121.0 / 116.2 = 1.04131 -> 1.041,
+        // indexed cost 1,041.00, indexed gain 959.00; a 1998 sale has no discount, so the
+        // indexed gain is taxable (marked); Wgt 1.04131.
+        {"AAA", "19950510", "19980510", 2.0, "116.2 ", "1041.00 ", "121.0 ", "959.00 ", "*  959.00 ", "1.04131"},
+        // 15/3/94 (Mar 94, 110.4) to 21/9/99 (Sep 99, 123.4): 1.11775 -> 1.118, indexed cost
+        // 1,118.00, indexed gain 882.00; sold on 21/9/99: no discount yet.
+        {"BBB", "19940315", "19990921", 2.0, "110.4 ", "1118.00 ", "123.4 ", "882.00 ", "*  882.00 ", "1.11775"},
+        // The same sold on 22/9/99: the discount, 1,000.00 x 50% = 500.00, is lower; Wgt 1.5
+        // (the ratio 1.118 is below it).
+        {"CCC", "19940315", "19990922", 2.0, "110.4 ", "1118.00 ", "123.4 ", "882.00 ", "500.00 ", "1.5"},
+        // Bought 20/9/85, the first day of the tax, in the first quarter of the list (Sep 85,
+        // 71.3), sold 20/9/88 (Sep 88, 90.2): 1.26508 -> 1.265, indexed cost 1,265.00, 735.00.
+        {"DDD", "19850920", "19880920", 2.0, "71.3 ", "1265.00 ", "90.2 ", "735.00 ", "*  735.00 ", "1.26508"},
+        // Bought 19/9/85, before the tax: not indexed; no discount in 1990: Wgt 1.
+        {"EEE", "19850919", "19901001", 2.0, "", "", "", "", "", "1"},
+        // A loss of 200.00 (sold at 0.80) is never changed by indexation; Wgt 0.
+        {"GGG", "19950510", "19980510", 0.8, "116.2 ", "1041.00 ", "121.0 ", "(200.00)", "(200.00)", "0"},
+        // Sold on the first anniversary (10/5/96): not held 12 months, so neither indexation
+        // nor discount: the whole gain; Wgt 1.
+        {"IA1", "19950510", "19960510", 2.0, "116.2 ", "1031.00 ", "119.8 ", "1000.00 ", "1000.00 ", "1"},
+        // A day later: indexed, 119.8 / 116.2 = 1.03098 -> 1.031, 1,031.00, gain 969.00.
+        {"IA2", "19950510", "19960511", 2.0, "116.2 ", "1031.00 ", "119.8 ", "969.00 ", "*  969.00 ", "1.03098"},
+        // Bought after the freeze: no index; the discount after the first anniversary only.
+        // 1/7/19 to 1/7/20 is 366 days (29/2/20 between) but on the anniversary: no discount.
+        {"FA1", "20190701", "20200701", 2.0, "", "", "", "", "1000.00 ", "1"},
+        {"FA2", "20190701", "20200702", 2.0, "", "", "", "", "500.00 ", "1.5"},
+        // 365 days without a 29 February: on the anniversary, then a day after.
+        {"FB1", "20180701", "20190701", 2.0, "", "", "", "", "1000.00 ", "1"},
+        {"FB2", "20180701", "20190702", 2.0, "", "", "", "", "500.00 ", "1.5"},
+        // Bought 29/2/2000: its anniversary is 28/2/2001.
+        {"FC1", "20000229", "20010228", 2.0, "", "", "", "", "1000.00 ", "1"},
+        {"FC2", "20000229", "20010301", 2.0, "", "", "", "", "500.00 ", "1.5"},
+    };
+    for (const auto& c : cases) {
+        buy(c.code, c.bought, "1000", 1.0);
+        sell(c.code, c.sold, "1000", c.price);
+    }
+    // No index number was missing at any SAVE.
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join(QLatin1Char('|')).toStdString();
+
+    realised();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    for (const auto& c : cases) {
+        const QString sold = YmdToShortDisplay(QString::fromLatin1(c.sold));
+        SCOPED_TRACE(std::string(c.code) + " " + sold.toStdString());
+        const int row = saleRow(c.code, sold.toLatin1().constData());
+        ASSERT_NE(row, 0);
+        EXPECT_EQ(sheet.textRC(row, 5), QString::fromLatin1(c.buyIndex));
+        EXPECT_EQ(sheet.textRC(row, 6), QString::fromLatin1(c.indexedCost));
+        EXPECT_EQ(sheet.textRC(row, 12), QString::fromLatin1(c.saleIndex));
+        EXPECT_EQ(sheet.textRC(row, 13), c.price < 1 ? QStringLiteral("(200.00)") : QStringLiteral("1000.00 "));
+        EXPECT_EQ(sheet.textRC(row, 14), QString::fromLatin1(c.indexedGain));
+        EXPECT_EQ(sheet.textRC(row, 15), QString::fromLatin1(c.taxable));
+        EXPECT_EQ(sheet.textRC(row, 16), QString::fromLatin1(c.wgt));
+    }
+}
+
+TEST_F(CapitalGainsTax, AQuarterMissingFromTheListIsNamedNeverAZeroGain)
+{
+    // Bought 15/2/93: March 1993 is not in the list.
+    buy("HHH", "19930215", "1000", 1.0);
+    sell("HHH", "19980510", "1000", 2.0);
+    EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 31/3/93"});
+    const std::vector<EqyRecord> recs = equities();
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_FLOAT_EQ(recs[1].BuyCPI, 0);
+
+    prompter.shown.clear();
+    realised();
+    EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 31/3/93"});
+    EXPECT_EQ(sheet.textRC(4, 13), "1000.00 ");
+    EXPECT_EQ(sheet.textRC(4, 14), "");
+    EXPECT_EQ(sheet.textRC(4, 15), "");  // blank, not ".00"
+    EXPECT_EQ(sheet.textRC(5, 15), ".00 ");  // nothing added to the total
+
+    // With the quarter typed in (Mar 93, 108.9) the report works it out: 121.0 / 108.9 =
+    // 1.11111 -> 1.111, indexed cost 1,111.00, indexed gain 889.00, taxable in 1998.
+    std::vector<IndexRecord> list = atoIndexList();
+    list.insert(list.begin() + 4, quarterOf("31/3/93", 108.9f));
+    writeIndexList(list);
+    prompter.shown.clear();
+    realised();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(sheet.textRC(4, 5), "108.9 ");
+    EXPECT_EQ(sheet.textRC(4, 6), "1111.00 ");
+    EXPECT_EQ(sheet.textRC(4, 14), "889.00 ");
+    EXPECT_EQ(sheet.textRC(4, 15), "*  889.00 ");
+    EXPECT_EQ(sheet.textRC(4, 16), "1.11111");
+}
+
+TEST_F(CapitalGainsTax, AParcelSoldInPartsUsesItsWholeCostBaseAndCharges)
+{
+    // 3,000 units at 3.33 with brokerage 10.00: 10,000.00. Sold 1,000 then 2,000 at 4.00.
+    // First part: 10,000.00 x 1/3 = 3,333.33 (charges 10.00 x 1/3 = 3.33); the second takes
+    // what is left: 6,666.67 and 6.67. Gains 4,000 - 3,333.33 = 666.67 and 8,000 - 6,666.67 =
+    // 1,333.33.
+    buy("PPP", "20050701", "3000", 3.33, "10");
+    sell("PPP", "20060801", "1000", 4.0);
+    sell("PPP", "20060901", "2000", 4.0);
+    Money cost, charges;
+    for (const EqyRecord& r : equities()) {
+        cost += r.BuyCost;
+        charges += r.BuyCharges;
+    }
+    EXPECT_EQ(cost, m("10000"));
+    EXPECT_EQ(charges, m("10"));
+
+    realised();
+    const int first = saleRow("PPP", "1/8/06");
+    const int second = saleRow("PPP", "1/9/06");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(sheet.textRC(first, 3), "3.33 ");
+    EXPECT_EQ(sheet.textRC(first, 4), "3333.33 ");
+    EXPECT_EQ(sheet.textRC(first, 13), "666.67 ");
+    EXPECT_EQ(sheet.textRC(second, 3), "6.67 ");
+    EXPECT_EQ(sheet.textRC(second, 4), "6666.67 ");
+    EXPECT_EQ(sheet.textRC(second, 13), "1333.33 ");
+}
+
+TEST_F(CapitalGainsTax, AnInstalmentParcelIsIndexedInstalmentByInstalment)
+{
+    // First instalment 10/5/95, 1,000 units at 1.00 (Jun 95, 116.2); second 10/11/97 at 0.50
+    // (Dec 97, 120.0), paid within 12 months of the sale; sold 10/5/98 at 2.50 (Jun 98, 121.0),
+    // then the index numbers applied. Cost 1,000 + 500 = 1,500.00, gain 1,000.00; indexed cost
+    // 1,000 x 1.041 (1.04131) + 500 (not indexed) = 1,541.00, indexed gain 959.00; no discount
+    // in 1998. The effective buy index 1,500 x 121.0 / 1,541 = 117.781, so the indexed cost
+    // shown is 1,500 x 1.027 (1.02733) = 1,540.50.
+    buy("INS", "19950510", "1000", 1.0, "0", "1");
+    buy("INS", "19971110", "1000", 0.5, "0", "2", "19950510");
+    sell("INS", "19980510", "1000", 2.5);
+    IndexTable table;
+    ASSERT_FALSE(ReadIndexTable(indexFilePath(app.settings.SysPath), table));
+    ASSERT_FALSE(UpdateEquityFile(path(app.pf.EqyFile.trimmed()), table));
+
+    realised();
+    EXPECT_EQ(sheet.textRC(4, 4), "1500.00 ");
+    EXPECT_EQ(sheet.textRC(4, 5), "117.78 ");  // the index shown to two decimals
+    EXPECT_EQ(sheet.textRC(4, 6), "1540.50 ");
+    EXPECT_EQ(sheet.textRC(4, 13), "1000.00 ");
+    EXPECT_EQ(sheet.textRC(4, 14), "959.00 ");
+    EXPECT_EQ(sheet.textRC(4, 15), "*  959.00 ");
+}
+
+TEST_F(CapitalGainsTax, UnrealisedGainsAtTheirDatesIndexAndDiscount)
+{
+    // Held at 2.00 a unit: value 2,000.00, profit 1,000.00, no brokerage.
+    buy("AAA", "19950510", "1000", 1.0);   // Jun 95, 116.2
+    buy("AAA", "19980922", "1000", 1.0);   // Sep 98, 121.3
+    buy("AAA", "19930215", "1000", 1.0);   // Mar 93: not in the list
+    const struct {
+        const char* ymd;
+        const char* dmy;
+        const char* index;     // proposed: the price date's quarter before October 1999
+        // the parcel of 10/5/95: indexed cost, taxable (col 11), indexed gain, weight
+        const char *cost95, *taxable95, *indexed95, *weight95;
+        // the parcel of 22/9/98
+        const char *taxable98, *weight98;
+    } cases[] = {
+        // 15/6/98 (Jun 98, 121.0): 1.041, indexed cost 1,041.00, gain 959.00, no discount: the
+        // indexed gain is taxable (marked); the 1998 parcel is under a year: its whole profit.
+        {"19980615", "15/6/98", "Index  121.0", "1041.00 ", "*  959.00 ", "959.00 ", "1.0413", "*  1000.00 ", "1"},
+        // 21/9/99 (Sep 99, 123.4): 1.062, 1,062.00, 938.00, still no discount; the 1998
+        // parcel is a day short of its anniversary.
+        {"19990921", "21/9/99", "Index  123.4", "1062.00 ", "*  938.00 ", "938.00 ", "1.062", "*  1000.00 ", "1"},
+        // 22/9/99: the discount (500.00, unmarked); the 1998 parcel on its anniversary: none.
+        {"19990922", "22/9/99", "Index  123.4", "1062.00 ", "500.00 ", "938.00 ", "1.062", "*  1000.00 ", "1"},
+        // 23/9/99: the 1998 parcel held 12 months: 500.00; indexed by 123.4 / 121.3 = 1.01731
+        // -> 1.017, weight 1.0173.
+        {"19990923", "23/9/99", "Index  123.4", "1062.00 ", "500.00 ", "938.00 ", "1.062", "500.00 ", "1.0173"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dmy);
+        prompter.shown.clear();
+        unrealised(c.ymd, c.dmy, "AAA,2.00\r\n");
+        EXPECT_EQ(sheet.textRC(1, 12), QString::fromLatin1(c.index));
+        const int r95 = parcelRow("10/5/95");
+        const int r98 = parcelRow("22/9/98");
+        const int r93 = parcelRow("15/2/93");
+        ASSERT_TRUE(r95 && r98 && r93);
+        EXPECT_EQ(sheet.textRC(r95, 6), QString::fromLatin1(c.cost95));
+        EXPECT_EQ(sheet.textRC(r95, 11), QString::fromLatin1(c.taxable95));
+        EXPECT_EQ(sheet.textRC(r95, 12), QString::fromLatin1(c.indexed95));
+        EXPECT_EQ(sheet.textRC(r95, 13), QString::fromLatin1(c.weight95));
+        EXPECT_EQ(sheet.textRC(r98, 11), QString::fromLatin1(c.taxable98));
+        EXPECT_EQ(sheet.textRC(r98, 13), QString::fromLatin1(c.weight98));
+        // The 1993 parcel's quarter is missing: named, its indexed figures blank.
+        EXPECT_EQ(sheet.textRC(r93, 6), "n/a");
+        EXPECT_EQ(sheet.textRC(r93, 12), "");
+        EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 31/3/93"});
+    }
+}
