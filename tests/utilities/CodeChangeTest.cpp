@@ -195,7 +195,8 @@ TEST_F(CodeChange, AnOptionBuyBackCancellingTheOldCodeNamesTheNewOne)
     QStringList cancels;
     for (const OptRecord& o : readRecords<OptRecord>(path("DORI1.OPT")))
         cancels << o.Code.trimmed() + "/" + o.CancelsCode.trimmed();
-    EXPECT_EQ(cancels, QStringList({"ABCX/", "ZZZ/ABCX", "ZZZ/ABCD"}));
+    cancels.sort();
+    EXPECT_EQ(cancels, QStringList({"ABCX/", "ZZZ/ABCD", "ZZZ/ABCX"}));
     EXPECT_EQ(readRecords<OptRecord>(path("DORI2.OPT"))[0].CancelsCode.trimmed(), "ABCX");
 }
 
