@@ -136,11 +136,8 @@ TEST_F(DepositSheet, ACodeWithNothingInThePeriodAddsNoSecondTotalsRow)
         SCOPED_TRACE(mode);
         show(mode, "20030701", "20040630");
         ASSERT_TRUE(ledger.load());
-        QStringList totals;
-        for (int r = 1; r <= grid.maxRow(); ++r)
-            if (at(r, DepCol::Details).startsWith("Totals") || at(r, DepCol::Details).startsWith("OVERALL"))
-                totals << at(r, DepCol::Details);
-        EXPECT_EQ(totals, QStringList({"Totals TD1       1000.00", "OVERALL         1000.00"}));
+        EXPECT_EQ(textsHolding(grid, DepCol::Details, "Totals"), QStringList({"Totals TD1       1000.00"}));
+        EXPECT_EQ(at(grid.maxRow(), DepCol::Details), QString("OVERALL         1000.00"));
     }
 }
 

@@ -141,11 +141,7 @@ TEST_F(PropertySheet, APropertyWithNothingInThePeriodAddsNoSecondTotalsRow)
         SCOPED_TRACE(mode);
         show(mode, "20030701", "20040630");
         ASSERT_TRUE(ledger.load());
-        QStringList totals;
-        for (int r = 1; r <= grid.maxRow(); ++r)
-            if (at(r, ProCol::Details).contains("TOTALS", Qt::CaseInsensitive))
-                totals << at(r, ProCol::Details);
-        EXPECT_EQ(totals, QStringList({"Totals P1", "OVERALL TOTALS"}));
+        EXPECT_EQ(textsHolding(grid, ProCol::Details, "Totals"), QStringList({"Totals P1", "OVERALL TOTALS"}));
     }
 }
 
