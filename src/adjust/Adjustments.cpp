@@ -9,6 +9,7 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/Sheet.h"
+#include <QFileInfo>
 #include <QSet>
 #include <array>
 #include <cmath>
@@ -574,6 +575,14 @@ AdjustOutcome AdjustRecords(std::vector<EqyRecord>& records, const AdjustmentTer
     return AdjustOutcome::Done;
 }
 
+QString AdjustmentWithoutTrailMessage(const QString& logPath)
+{
+    return QStringLiteral("The adjustment has been made, but it could not be written to the audit trail ")
+        + QFileInfo(logPath).fileName()
+        + QStringLiteral(", and the share file could not be put back as it was.\r\n"
+                         "The adjustment stands without its record in the trail.");
+}
+
 FileError ApplyAdjustment(const QString& equityPath, const QString& logPath, const AdjustmentTerms& terms,
                           const std::vector<MarkedHolding>& marked, AdjustOutcome& outcome)
 {
@@ -596,7 +605,8 @@ FileError ApplyAdjustment(const QString& equityPath, const QString& logPath, con
         text += cp1252::encode(line) + "\r\n";
     if (FileError e = files::append(logPath, text)) {
         // The trail could not take the block: the equity file goes back to what it was.
-        file.rewriteRaw(before);
+        if (file.rewriteRaw(before))
+            outcome = AdjustOutcome::NoTrail;
         return e;
     }
     return {};

@@ -125,6 +125,7 @@ enum class AdjustOutcome {
     Done,
     Changed,  // a marked parcel is no longer what was listed: nothing was changed
     Empty,    // the equity file holds no record: nothing was changed
+    NoTrail,  // the adjustment stands, but neither its trail nor the old file could be written
 };
 
 // The adjustment on the records of an equity file in memory, in file order: on success they
@@ -135,7 +136,11 @@ AdjustOutcome AdjustRecords(std::vector<EqyRecord>& records, const AdjustmentTer
 // The adjustment on the files: the new equity file replaces the old atomically, then the
 // block is appended to the audit trail; when that append fails the old equity file is put
 // back, so a failure leaves both files as they were. `outcome` says what happened when no
-// error is returned.
+// error is returned; with the append's error it is NoTrail when the old file could not be
+// put back either, so the adjustment stands without its trail.
+// What the user is told after NoTrail: the adjustment stands, without its lines in `logPath`.
+QString AdjustmentWithoutTrailMessage(const QString& logPath);
+
 FileError ApplyAdjustment(const QString& equityPath, const QString& logPath, const AdjustmentTerms& terms,
                           const std::vector<MarkedHolding>& marked, AdjustOutcome& outcome);
 

@@ -52,7 +52,10 @@ public:
         const qint64 next = entries_.empty() ? 1 : entries_.back().number + 1;
         if (withBf_ && bfPending_)
             broughtForward(next, groupCode_);
-        totals();
+        // The last group, unless a code with nothing in the period closed it already; a
+        // listing of nothing still shows its one Totals row.
+        if (!groupStart_ || !totalsShown_)
+            totals();
         overall();
         finish();
     }
@@ -170,6 +173,7 @@ private:
         newRow(El::SubTotals);
         bfAllowed_ = true;
         groupStart_ = true;
+        totalsShown_ = true;
         group_ = {};
     }
 
@@ -202,6 +206,7 @@ private:
 
     QString groupCode_;  // as stored, six characters
     bool groupStart_ = true;
+    bool totalsShown_ = false;
     Money bf_;
     bool bfPending_ = false;
     bool bfAllowed_ = true;

@@ -57,7 +57,10 @@ public:
             pending(rentSub_, ProCol::Income);
             subtotal();
         }
-        totals();
+        // The last property, unless one with nothing in the period closed it already; a
+        // listing of nothing still shows its one Totals row.
+        if (!starting_ || !totalsShown_)
+            totals();
         overall();
         finish();
     }
@@ -211,6 +214,7 @@ private:
         sumRow(2, El::SubTotals, QStringLiteral("Totals ") + prevCode_.trimmed(), prop_);
         s_.setMaxRow(s_.maxRow() + 1);
         prop_ = {};
+        totalsShown_ = true;
     }
 
     void overall() { sumRow(1, El::OverallTotals, QStringLiteral("OVERALL TOTALS"), all_); }
@@ -251,6 +255,7 @@ private:
     QString prevType_;
     QString trType_, trDetails_;
     bool starting_ = true;
+    bool totalsShown_ = false;
 };
 
 } // namespace

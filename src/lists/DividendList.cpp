@@ -96,15 +96,20 @@ qint64 ListDivs(Sheet& s, const std::vector<DivItem>& items, const ListScope& sc
         s.setText(row, Date, ListDate(d.TranDate.toString()));
         s.setText(row, Type, d.TranType.toString());
         s.setText(row, Details, d.Details.toString());
+        const bool deleted = isMarkedDeleted(d.RecStatus);
         const auto amounts = DividendAmounts(d, look);
         for (int k = 0; k < Amounts; ++k) {
             const Money m = amounts[size_t(k)];
             if (k == 0 || !m.isZero())
                 s.setMoney(row, Received + k, m, FormatMoney(m, AmountPattern), AmountPattern);
+            if (deleted)
+                continue;
             code[size_t(k)] += m;
             all[size_t(k)] += m;
         }
         s.setText(row, Bank, d.BankAcct.toString().trimmed());
+        if (deleted)
+            MarkDeletedRow(s, row, Count, look);
         previous = codeText;
     }
     if (progress)

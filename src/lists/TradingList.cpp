@@ -116,6 +116,8 @@ void ShowTradeRow(Sheet& s, int r, const TradeItem& item, const ListLook& look)
         if (e.Gain < Money{})
             s.setFont(CellRange{r, Gain, r, Gain}, red);
     }
+    if (isMarkedDeleted(e.RecStatus))
+        MarkDeletedRow(s, r, Count, look);
 }
 
 void ApplyIndexColumns(Sheet& s, bool hideIndexCols)
@@ -184,6 +186,8 @@ qint64 ListTrading(Sheet& s, const std::vector<TradeItem>& items, const ListScop
         ShowTradeRow(s, row, item, look);
         s.setRowTag(row, i + 1);
         previous = codeText;
+        if (isMarkedDeleted(e.RecStatus))
+            continue;
 
         const TradeKind kind = TradeKindOf(e.TranType.toString());
         const Money shown = Cents(e.TotalCost);

@@ -147,6 +147,14 @@ void SetUpDividendHeadings(Sheet& s, const ListLook& look, const QString (&extHe
     setUpHeadings(s, DividendHeadings(extHeadings) << QStringLiteral("Bank"), look);
 }
 
+void MarkDeletedRow(Sheet& s, int row, int lastCol, const ListLook& look)
+{
+    SheetFont f = look.rowFont;
+    f.colour = ListDeletedGrey;
+    f.strikeout = true;
+    s.setFont(CellRange{row, 1, row, lastCol}, f);
+}
+
 void MarkItemColumn(Sheet& s, int lastRow)
 {
     const CellRange items{1, 1, lastRow, 1};

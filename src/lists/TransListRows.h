@@ -50,6 +50,7 @@ inline constexpr QRgb ListBlack = 0xFF000000;
 inline constexpr QRgb ListRed = 0xFFC00000;
 inline constexpr QRgb ListNavy = 0xFF000080;
 inline constexpr QRgb ListSilver = 0xFFC0C0C0;
+inline constexpr QRgb ListDeletedGrey = 0xFF808080;
 
 // The patterns of the lists.
 inline const QString AmountPattern = QStringLiteral("########.00");
@@ -121,6 +122,10 @@ QStringList DividendHeadings(const QString (&extHeadings)[6]);
 void StyleHeadingRow(Sheet& s, const QStringList& headings, const ListLook& look);
 void SetUpTradingHeadings(Sheet& s, const ListLook& look);
 void SetUpDividendHeadings(Sheet& s, const ListLook& look, const QString (&extHeadings)[6]);
+
+// A row whose record is marked "X": its texts grey and struck through, so the user sees
+// that it counts in no total and that the next save (which packs the file) drops it.
+void MarkDeletedRow(Sheet& s, int row, int lastCol, const ListLook& look);
 
 // The Item column of rows 1..lastRow in silver with thin black borders, as both lists show it.
 void MarkItemColumn(Sheet& s, int lastRow);

@@ -273,9 +273,14 @@ bool TransLists::startEdit(ListGrid g, int row, int col) const
 {
     if (!editable() || row < 2)
         return false;
-    if (g == ListGrid::Trading)
-        return tradeAt(row) && col != TradeCol::Item && col != TradeCol::Ave;
-    return divAt(row) && col != DivCol::Item && col != DivCol::Type && col != DivCol::Received;
+    // A row marked deleted is dropped by the save; an edit to it would be lost.
+    if (g == ListGrid::Trading) {
+        const EqyRecord* e = tradeAt(row);
+        return e && !isMarkedDeleted(e->RecStatus) && col != TradeCol::Item && col != TradeCol::Ave;
+    }
+    const DivRecord* d = divAt(row);
+    return d && !isMarkedDeleted(d->RecStatus) && col != DivCol::Item && col != DivCol::Type
+        && col != DivCol::Received;
 }
 
 void TransLists::shade(ListGrid g, int row, int col)

@@ -4,6 +4,7 @@
 #include "print/PageSetup.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
+#include "print/ReportStyles.h"
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
@@ -46,6 +47,12 @@ double fractionOf(int c)
     }
 }
 
+// The seven columns of the history in date order: where each stands on the page, and whether
+// its text starts there (date, contract, particulars, memo) or ends there (the figures).
+constexpr int OptDateSeqCols = 7;
+constexpr std::array<double, OptDateSeqCols + 1> OptDateSeqFractions{0, 0.001, 0.07, 0.15, 0.2, 0.7, 0.8, 0.9};
+bool optDateSeqEndsAt(int c) { return c == 3 || c == 5 || c == 6; }
+
 class OptListPrinter {
 public:
     OptListPrinter(App& app, PrintDevice& dev, const Sheet& grid) : app_(app), dev_(dev), grid_(grid) {}
@@ -56,7 +63,9 @@ public:
         if (!StartPrintWithFont(app_, ps.Font2Name, QStringLiteral("Font2")))
             return {};
         BusyPointer busy(app_.shell);
-        readNames();
+        dateSeq_ = range.dateSeq;
+        if (!dateSeq_)
+            readNames();
         dev_.setOrientation(ps.RepOrient);
         dev_.setFont(printerFont(ps, true));
         dev_.setForeColor(Qt::black);
@@ -68,9 +77,11 @@ public:
         if (l_ <= 0 || w_ <= 0 || h_ <= 0)
             return finish(false, PrintDevice::PrinterError, QStringLiteral("The page margins leave no room to print."));
         for (int c = 1; c <= OptCol::Count; ++c)
-            x_[size_t(c)] = double(float(w_ * fractionOf(c)));
-
+            x_[size_t(c)] = double(float(w_ * (dateSeq_ ? (c <= OptDateSeqCols ? OptDateSeqFractions[size_t(c)] : 1)
+                                                         : fractionOf(c))));
         page_ = 1;
+        if (dateSeq_)
+            return runDateSeq();
         heading();
         QString lastCode;
         bool totals = false;
@@ -131,6 +142,44 @@ public:
     }
 
 private:
+    // The history in date order: every row in its report style and its cells' colours; the
+    // first row stands for the column headings and is followed by a blank line.
+    OptListPrintResult runDateSeq()
+    {
+        const int margin = app_.print.PrnMarginLines;
+        heading();
+        for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
+            SetPrinterFont(dev_, app_.repStyle, r == 1 ? ReportElement::ColumnHeadings : ReportElement::BodyText);
+            for (int c = 1; c <= std::min(grid_.maxCol(), OptDateSeqCols); ++c) {
+                QString t = grid_.textRC(r, c);
+                // The grid shows its headings in the heading bar and leaves row 1 empty.
+                if (r == 1 && t.trimmed().isEmpty())
+                    t = grid_.colText(c);
+                if (t.isEmpty())
+                    continue;
+                dev_.setForeColor(QColor::fromRgba(grid_.fontRC(r, c).colour));
+                dev_.setCurrentX(optDateSeqEndsAt(c) ? x_[size_t(c)] - dev_.textWidth(t) : x_[size_t(c)]);
+                dev_.print(t, false);
+            }
+            if (r == 1) {
+                dev_.newLine();
+                ++n_;
+            }
+            ++n_;
+            if (n_ * l_ >= h_ - l_ * margin) {
+                ++page_;
+                n_ = 1;
+                heading();
+            }
+            toLine();
+        }
+        toLine();
+        dev_.newLine();
+        PrintPageFooter(dev_, x_[OptCol::Date], 7);
+        const bool sent = dev_.ok() && dev_.endDoc();
+        return finish(sent, dev_.errorNumber(), dev_.errorText());
+    }
+
     void toLine() { dev_.setCurrentY(double(n_) * l_); }
 
     void pageCheck(int keep)
@@ -150,7 +199,7 @@ private:
         if (!bold1_)
             dev_.setFontBold(true);
         dev_.setCurrentY(0);
-        const QString title = OptListingTitle;
+        const QString title = dateSeq_ ? OptDateSeqListingTitle : OptListingTitle;
         dev_.setCurrentX(double(qint64(std::nearbyint(w_ - dev_.textWidth(title))) / 2));
         dev_.print(title + QStringLiteral("    ") + FormatDmy(app_.today()), false);
         dev_.setCurrentX(w_ - 2 * dev_.textWidth(QStringLiteral("XXXXXXXXXX")));
@@ -162,6 +211,11 @@ private:
         dev_.print(QStringLiteral(" "), true);
         if (!bold1_)
             dev_.setFontBold(false);
+        if (dateSeq_) {
+            n_ = 4;
+            toLine();
+            return;
+        }
         // The column headings: the grid's two heading rows.
         for (int hr = 1; hr <= 2; ++hr) {
             dev_.setFontBold(true);
@@ -221,6 +275,7 @@ private:
     int page_ = 1;
     int n_ = 6;
     bool bold1_ = false;
+    bool dateSeq_ = false;
 };
 
 } // namespace

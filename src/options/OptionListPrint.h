@@ -12,10 +12,12 @@ struct App;
 class PrintDevice;
 
 inline const QString OptListingTitle = QStringLiteral("CALL and PUT TRANSACTION LISTING ");
+inline const QString OptDateSeqListingTitle = QStringLiteral("CALL and PUT TRANSACTION LISTING (Date Sequence)");
 
 struct OptListPrintRange {
     bool selectedOnly = false;  // PrnSelected
     int first = 0, last = 0;    // PrintFromRow, PrintToRow
+    bool dateSeq = false;       // the grid holds the history in date order ("OptDateSeq")
 };
 
 struct OptListPrintResult {
@@ -23,7 +25,8 @@ struct OptListPrintResult {
     int pages = 0;
 };
 
-// One copy of the editable list's grid. Refused with a message when printer font 2 was
+// One copy of the editable list's grid, or, with `dateSeq`, of the history in date order (its seven columns, every row, in the report styles and the cells' colours;
+// the range does not apply). Refused with a message when printer font 2 was
 // never chosen; a printer failure is told with the file-error message.
 OptListPrintResult PrintOptionList(App& app, PrintDevice& dev, const Sheet& grid, const OptListPrintRange& range);
 

@@ -231,7 +231,8 @@ bool HowMuchBuilder::parcel(size_t i)
         cost = r.Holding == r.Units ? r.TotalCost
                                     : r.Holding.times(SingleValue(r.AvePrice), Rounding::HalfEven).value_or(Money{});
     } else {
-        if (r.Holding == r.Units) {
+        // No units to share the cost over: the parcel's whole cost, as every report takes it.
+        if (r.Holding == r.Units || r.Units.isZero()) {
             cost = r.TotalCost;
         } else {
             const Money each = r.TotalCost.dividedBy(r.Units, Rounding::HalfEven).value_or(Money{});

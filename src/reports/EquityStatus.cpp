@@ -163,7 +163,7 @@ FileError EquityStatusBuilder::addRun()
         } else if (t == 'B') {
             cost = p.Holding.times(SingleValue(p.AvePrice), Rounding::HalfEven);
         } else if (p.Units.isZero()) {
-            cost = Money{};  // no cost per unit to share out
+            cost = p.TotalCost;  // no units to share the cost over: the parcel's whole cost
         } else if (const auto perUnit = p.TotalCost.dividedBy(p.Units, Rounding::HalfEven)) {
             cost = p.Holding.times(*perUnit, Rounding::HalfEven);
         }

@@ -292,7 +292,6 @@ void OptionsStatusBuilder::written()
 void OptionsStatusBuilder::results()
 {
     Money sales, expired, writtenExpired;
-    const Money taxable;  // no discount enters this report
     for (const OptRecord& r : records_) {
         const QString kind = r.OptKind.toString().trimmed().toUpper();
         if (kind == QLatin1String("CS") || kind == QLatin1String("PS"))
@@ -309,6 +308,8 @@ void OptionsStatusBuilder::results()
         const Money* figure;
     };
     const Money total = sales + expired + writtenExpired;
+    // No discount or other setting enters this report: what is taxable is the net result.
+    const Money taxable = total;
     const Line lines[] = {
         {"PROFITS or LOSSES on SALES", ReportElement::SubHeadings, nullptr},
         {"and EXPIRIES TO DATE", ReportElement::SubHeadings, nullptr},

@@ -54,6 +54,12 @@ FileError changeRecordFile(const QString& path, SortKind kind, const QString& fr
     bool newCodeHeld = false;
     int count = 0;
     for (size_t i = 0; i < recs.size(); ++i) {
+        // An option buy-back names the code it cancels; the lists group it by that code.
+        if constexpr (std::is_same_v<R, OptRecord>)
+            if (UpperCode(recs[i].CancelsCode.trimmed()) == from) {
+                recs[i].CancelsCode = to;
+                ++count;
+            }
         const QString code = UpperCode(recs[i].Code.trimmed());
         newCodeHeld = newCodeHeld || code == to;
         if (code != from)

@@ -35,10 +35,19 @@ bool RestateParcel(EqyRecord& r, Money units)
     const auto atPrice = product(units, r.UnitPrice);
     if (!total || !atPrice)
         return false;
-    const auto charges = difference(*total, *atPrice);
+    // The kept share of the GST goes with the kept share of the charges, so that units x
+    // price + charges + GST still make the total cost. A record of no units keeps its GST.
+    std::optional<Money> gst = r.GSTPaid;
+    if (!r.Units.isZero() && units != r.Units)
+        gst = r.GSTPaid.mulDiv(units, r.Units, Rounding::HalfEven);
+    if (!gst)
+        return false;
+    const auto beforeGst = difference(*total, *atPrice);
+    const auto charges = beforeGst ? difference(*beforeGst, *gst) : std::nullopt;
     if (!charges)
         return false;
     markKept(r);
+    r.GSTPaid = *gst;
     r.Units = units;
     if (!parcel)
         r.Holding = Money{};

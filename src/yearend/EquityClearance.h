@@ -24,7 +24,7 @@ std::optional<qint64> ClearEquityRecords(std::vector<EqyRecord>& records, const 
 qint64 ClearDividendRecords(std::vector<DivRecord>& records, const ClearancePeriod& period);
 
 // A kept parcel as a purchase of `units` at its own date and average unit cost: its share of
-// the charges and no sale data. A later instalment ("2" to "9") likewise for the units of its
+// the charges and of the GST, and no sale data. A later instalment ("2" to "9") likewise for the units of its
 // parcel, with no holding of its own. False when a figure does not fit.
 bool RestateParcel(EqyRecord& r, Money units);
 

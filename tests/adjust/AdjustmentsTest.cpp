@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/Sheet.h"
+#include "support/IoFaults.h"
 #include "support/PortfolioFixture.h"
 #include "support/QStringPrint.h"
 
@@ -346,6 +347,37 @@ TEST_F(AdjustmentFilesTest, ATrailThatCannotBeWrittenLeavesTheEquityFileAsItWas)
                                         terms(AdjKinds::BonusIssue, "1", "10"), {mark(recs, 1, "1100")}, outcome);
     EXPECT_TRUE(e);
     EXPECT_EQ(dir.read("DORI1.EQY"), before);
+}
+
+// When the trail cannot take the block and the old equity file cannot be put back either,
+// the second failure was dropped: the adjustment stood while the user was told it had failed.
+TEST_F(AdjustmentFilesTest, AnAdjustmentThatCannotBeUndoneIsReportedAsStandingWithoutItsTrail)
+{
+    const std::vector<EqyRecord> recs{parcel("20030101", 1, "1000", "1000", 2.50f, "29.95")};
+    writeRecords(path("DORI1.EQY"), recs);
+    const QByteArray before = dir.read("DORI1.EQY");
+    auto apply = [&](AdjustOutcome& outcome) {
+        return ApplyAdjustment(path("DORI1.EQY"), path("missing/DORI1.ADJ"), terms(AdjKinds::BonusIssue, "1", "10"),
+                               {mark(recs, 1, "1100")}, outcome);
+    };
+    int putBack = 0;  // the rename that puts the old file back: the last one of a run
+    {
+        IoSteps steps;
+        AdjustOutcome outcome;
+        EXPECT_TRUE(apply(outcome));
+        EXPECT_EQ(outcome, AdjustOutcome::Done);  // undone: the files are as they were
+        putBack = int(steps.steps.lastIndexOf("rename")) + 1;
+    }
+    ASSERT_GT(putBack, 1);
+    ASSERT_EQ(dir.read("DORI1.EQY"), before);
+    IoSteps failing(putBack);
+    AdjustOutcome outcome;
+    EXPECT_TRUE(apply(outcome));
+    EXPECT_EQ(outcome, AdjustOutcome::NoTrail);
+    EXPECT_NE(dir.read("DORI1.EQY"), before);  // the adjustment stands
+    EXPECT_EQ(AdjustmentWithoutTrailMessage(path("DORI1.ADJ")),
+              "The adjustment has been made, but it could not be written to the audit trail DORI1.ADJ, and the "
+              "share file could not be put back as it was.\r\nThe adjustment stands without its record in the trail.");
 }
 
 TEST_F(AdjustmentFilesTest, TheTrailReadsAndSavesLineByLine)

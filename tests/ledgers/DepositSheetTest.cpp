@@ -125,6 +125,22 @@ TEST_F(DepositSheet, PeriodReportAgainstItsGoldenFile)
     EXPECT_EQ(at(grid.maxRow(), DepCol::Details), QString("OVERALL         3363.55"));
 }
 
+// A code with nothing in the period closed the group before it, and the end of the listing
+// closed that group a second time with a Totals row of nothing.
+TEST_F(DepositSheet, ACodeWithNothingInThePeriodAddsNoSecondTotalsRow)
+{
+    deposits({dep("TD1", "20030801", "C", "Open", 1000), dep("TD2", "20040801", "C", "Later", 50),
+              dep("TD2", "20040901", "C", "Later still", 60)});
+    app.today = [] { return QDate(2004, 7, 20); };  // the current file, with the later records
+    for (const char* mode : {"R", "T"}) {
+        SCOPED_TRACE(mode);
+        show(mode, "20030701", "20040630");
+        ASSERT_TRUE(ledger.load());
+        EXPECT_EQ(textsHolding(grid, DepCol::Details, "Totals"), QStringList({"Totals TD1       1000.00"}));
+        EXPECT_EQ(at(grid.maxRow(), DepCol::Details), QString("OVERALL         1000.00"));
+    }
+}
+
 TEST_F(DepositSheet, ListOfAPeriodWithoutRecords)
 {
     deposits({dep("TD1", "20020101", "C", "Open", 1000)});

@@ -131,6 +131,20 @@ TEST_F(PropertySheet, ExpenseSubtotalNeverStandsBetweenTwoProperties)
     EXPECT_EQ(details, QStringList({"Unit 5", "Buy", "Totals P1", "Farm", "Rates", "Totals P2", "OVERALL TOTALS"}));
 }
 
+// A property with nothing in the period closed the one before it, and the end of the listing
+// closed that one a second time with a Totals row of nothing.
+TEST_F(PropertySheet, APropertyWithNothingInThePeriodAddsNoSecondTotalsRow)
+{
+    property({pro("P1", "20030801", "A", "Buy", 1000), pro("P2", "20040801", "E", "Rates", 50)});
+    app.today = [] { return QDate(2004, 7, 20); };
+    for (const char* mode : {"R", "T"}) {
+        SCOPED_TRACE(mode);
+        show(mode, "20030701", "20040630");
+        ASSERT_TRUE(ledger.load());
+        EXPECT_EQ(textsHolding(grid, ProCol::Details, "Totals"), QStringList({"Totals P1", "OVERALL TOTALS"}));
+    }
+}
+
 TEST_F(PropertySheet, PeriodAndTheAsAtCopy)
 {
     unit5();

@@ -183,3 +183,45 @@ TEST_F(ListBuild, OneCodeWithoutDividendsSaysSoOnce)
     open(ListScope{true, {}, {}, true, "ZZZ"});
     EXPECT_TRUE(prompter.messages().filter("Dividend").isEmpty());
 }
+
+// Records marked "X" were listed like live ones and counted in every total, and the first
+// save dropped them with no sign on screen: they show struck through in grey, count in no
+// total and take no edit, since the save drops them.
+TEST_F(ListBuild, RecordsMarkedDeletedShowAsDeletedAndCountInNoTotal)
+{
+    EqyRecord gone = trade("A", "20040115", "B", 300, 2.00, 10, 1, 611.00, 300);
+    gone.RecStatus = QString::fromLatin1(RecDeleted);
+    writeTrades({trade("A", "20030801", "B", 1000, 2.00, 29.95, 2.99, 2032.94, 600), gone});
+    DivRecord goneDiv = dividend("A", "20040315", 50, 0);
+    goneDiv.RecStatus = QString::fromLatin1(RecDeleted);
+    writeDivs({dividend("A", "20040301", 70, 30), goneDiv});
+    open();
+    using namespace TradeCol;
+    // The row stays, with its record number and figures, marked deleted.
+    EXPECT_EQ(rowTexts(trading, 3, {Item, Holding, Total}), (QStringList{"2", "300", "611.00"}));
+    for (int c : {int(Item), int(Code), int(Total), int(Memo)}) {
+        EXPECT_TRUE(trading.fontRC(3, c).strikeout) << c;
+        EXPECT_EQ(trading.fontRC(3, c).colour, ListDeletedGrey) << c;
+    }
+    EXPECT_FALSE(trading.fontRC(2, Total).strikeout);
+    // Totals of the live buy alone: held 600, net 2032.94, charges 29.95; bought 2032.94.
+    EXPECT_EQ(rowTexts(trading, 4, {Date, Holding, Charges, GST, Total}),
+              (QStringList{" Total:", "600", "29.95", "2.99", "2032.94"}));
+    EXPECT_EQ(rowTexts(trading, 6, {Date, Total}), (QStringList{"Total BUYS", "2032.94"}));
+    EXPECT_FALSE(lists->startEdit(ListGrid::Trading, 3, Units));
+    EXPECT_TRUE(lists->startEdit(ListGrid::Trading, 2, Units));
+
+    using namespace DivCol;
+    EXPECT_EQ(rowTexts(divs, 3, {DivCol::Item, Received}), (QStringList{"2", "50.00"}));
+    EXPECT_TRUE(divs.fontRC(3, Received).strikeout);
+    EXPECT_EQ(divs.fontRC(3, Received).colour, ListDeletedGrey);
+    // 70 + 30 = 100.00, without the 50.00 marked deleted.
+    EXPECT_EQ(rowTexts(divs, 4, {DivCol::Date, Received}), (QStringList{" Total:", "100.00"}));
+    EXPECT_EQ(rowTexts(divs, 5, {DivCol::Date, Received}), (QStringList{"TOTALS", "100.00"}));
+    EXPECT_FALSE(lists->startEdit(ListGrid::Dividends, 3, Franked));
+
+    // After a refresh the rows are still marked and still out of the totals.
+    lists->refreshTrading();
+    EXPECT_TRUE(trading.fontRC(3, Total).strikeout);
+    EXPECT_EQ(trading.textRC(4, Total), QString("2032.94"));
+}

@@ -1,5 +1,6 @@
 // The printed option listing on a recording printer.
 #include "options/OptionListPrint.h"
+#include "options/OptionHistory.h"
 #include "core/Dates.h"
 #include "support/OptionListFixture.h"
 #include "support/RecordingPrinter.h"
@@ -76,6 +77,63 @@ TEST_F(OptionListPrintTest, WithoutFont2NothingPrints)
     EXPECT_EQ(prompter.shown[0].text,
               "Font2 has to be set before the report can be printed.\r\nSelect Fonts for both Font1 and Font2 then retry.");
     EXPECT_EQ(prompter.shown[0].title, "Font2");
+}
+
+TEST_F(OptionListPrintTest, DateSequenceListingPrintsTheSevenColumnsInTheirColours)
+{
+    writeOptions({opt("CB", "ABCXYZ", "20040105", 5, "100.00", "30.00", "3.00", "533.00"),
+                  opt("CS", "ABCXYZ", "20040301", 2, "300.00", "20.00", "2.00", "578.00")});
+    app.hand.TranListKey = OptDateSeqKey;
+    bool noData = false;
+    ASSERT_TRUE(ShowDateSeq(app, grid, noData));
+    ASSERT_EQ(grid.maxRow(), 3);
+    // The selection is not looked at: every row prints.
+    const OptListPrintResult r = print({true, 3, 3, true});
+    ASSERT_TRUE(r.printed);
+    const auto& rec = printer.record;
+    EXPECT_EQ(rec.count(OptDateSeqListingTitle + "    " + FormatDmy(app.today())), 1);
+    EXPECT_EQ(rec.count(OptListingTitle + "    " + FormatDmy(app.today())), 0);
+    // The headings stand for the empty first row, in the column headings' style.
+    const auto* head = rec.first("Particulars");
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(rec.lineOf(*head),
+              QStringList({"Date", "Contract", "Open", "Particulars", "Total $", "Balance", "Memo"}));
+    EXPECT_EQ(head->font.bold(), app.repStyle.RepFonts[ReportElement::ColumnHeadings].bold);
+    // The buy is money out, in the grid's red; the sale brings the balance to 45.00.
+    const auto* buy = rec.first("-533.00");
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->colour.rgb(), QColor::fromRgba(grid.fontRC(2, 5).colour).rgb());
+    EXPECT_NE(buy->colour.rgb(), QColor(Qt::black).rgb());
+    const auto* sale = rec.first("578.00");
+    ASSERT_NE(sale, nullptr);
+    EXPECT_EQ(sale->colour.rgb(), QColor(Qt::black).rgb());
+    EXPECT_EQ(rec.lineOf(*sale).last(), "45.00");  // -533.00 + 578.00
+    // A blank line after the headings: the first body row lies two lines below them.
+    EXPECT_GT(buy->baseline - head->baseline, 1.5 * (sale->baseline - buy->baseline));
+    EXPECT_EQ(rec.count("Vemo Investor Software"), 1);
+    EXPECT_EQ(r.pages, 1);
+}
+
+TEST_F(OptionListPrintTest, DateSequenceListingRepeatsItsHeadingOnEveryPage)
+{
+    std::vector<OptRecord> many;
+    for (int i = 1; i <= 120; ++i)
+        many.push_back(opt("CB", "ABCXYZ", QString("2004%1%2").arg((i - 1) / 28 + 1, 2, 10, QChar('0'))
+                                                 .arg((i - 1) % 28 + 1, 2, 10, QChar('0'))
+                                                 .toLatin1()
+                                                 .constData(),
+                           1, "1.00", "0", "0", "1.00"));
+    writeOptions(many);
+    app.hand.TranListKey = OptDateSeqKey;
+    bool noData = false;
+    ASSERT_TRUE(ShowDateSeq(app, grid, noData));
+    const OptListPrintResult r = print({false, 0, 0, true});
+    ASSERT_TRUE(r.printed);
+    ASSERT_GE(r.pages, 2);
+    for (int page = 1; page <= r.pages; ++page)
+        EXPECT_TRUE(printer.record.pageTexts(page).contains("Page   " + QString::number(page))) << page;
+    EXPECT_EQ(printer.record.count("Particulars"), 1);  // the first row prints on the first page only
+    EXPECT_EQ(printer.record.count("-120.00"), 1);      // the last balance
 }
 
 TEST_F(OptionListPrintTest, Font2SizeAdvice)

@@ -405,3 +405,16 @@ TEST_F(RealCapGainTest, APeriodReportMatchesItsGoldenFile)
 }
 
 } // namespace
+
+// A first instalment with no units recorded costs its whole total, as in the valuation and
+// the equity status (it showed a cost of nothing and the whole value as profit).
+TEST_F(HowMuchTest, AFirstInstalmentOfNoUnitsCostsItsWholeTotal)
+{
+    EqyRecord first = trade("ABC", "20040101", "1", "0", "1000");
+    first.Holding = m("100");
+    write(app.pf.EqyFile, std::vector{first});
+    run();
+    // 100 x 15.00 = 1500.00, less 2% brokerage 30.00 = 1470.00; 1470.00 - 1000.00 = 470.00.
+    EXPECT_EQ(sheet.textRC(2, 5), "1000.00 ");
+    EXPECT_EQ(sheet.textRC(2, 10), "470.00 ");
+}

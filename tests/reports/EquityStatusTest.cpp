@@ -267,3 +267,17 @@ TEST_F(EquityStatusTest, AFileOfPartialLengthEndsTheReportWithItsMessage)
     EXPECT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(rowTexts(sheet.maxRow()), QStringList({"", "Actual Profit(Loss) : ", "", ".00"}));
 }
+
+// A first instalment with no units recorded cannot share its cost out over units: it costs
+// its whole total, as in the valuation and the unrealised gains (it showed a cost of nothing).
+TEST_F(EquityStatusTest, AFirstInstalmentOfNoUnitsCostsItsWholeTotal)
+{
+    EqyRecord first = trade("ABC", "20030701", "1", "0", "250");
+    first.Holding = m("100");
+    write<EqyRecord>("DORI3.EQY", {first});
+    writeValues("05JUL04.mv", "ABC,3.00\r\n");
+    buildStatus();
+    // 100 x 3.00 = 300.00; 300.00 - 250.00 = 50.00.
+    EXPECT_EQ(sheet.textRC(2, 5), "250.00");
+    EXPECT_EQ(sheet.textRC(2, 8), "50.00 ");
+}

@@ -166,7 +166,7 @@ TEST_F(OptionsStatusTest, ResultsSumTheStoredProfitAndLossByKind)
     EXPECT_EQ(figure("(Loss) on Call/Put (expired)"), QStringLiteral("(120.00)"));
     EXPECT_EQ(figure("Proceeds on Written (expired)"), QStringLiteral("50.00 "));
     EXPECT_EQ(figure("Total Profit (Loss)"), QStringLiteral("230.00 "));
-    EXPECT_EQ(figure("Taxable Capital Gain (Loss)"), QStringLiteral(".00 "));
+    EXPECT_EQ(figure("Taxable Capital Gain (Loss)"), QStringLiteral("230.00 "));  // the net above, not a constant
     EXPECT_EQ(rowOf(QStringLiteral("Taxable Capital Gain (Loss)")), sheet.maxRow() - 2);
 }
 

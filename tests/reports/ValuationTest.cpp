@@ -631,3 +631,18 @@ TEST_F(Valuation, PrintedWithItsOwnHeadingSetsAndTheDoubleRuleUnderThePortfolioV
     EXPECT_EQ(above, 1);
     EXPECT_EQ(below, 2);
 }
+
+// The rule every report follows: a first instalment with no units recorded costs its whole
+// total.
+TEST_F(Valuation, AFirstInstalmentOfNoUnitsCostsItsWholeTotal)
+{
+    codeList({asx("XYZ", "XYZ Ltd")});
+    equities({eqyRow("XYZ", "20030701", "1", 0, 1000, 2500)});
+    prices("XYZ,3.00\r\n");
+    build("Value");
+    const int r = find("XYZ", "XYZ Ltd");
+    ASSERT_GT(r, 0);
+    // 1000 x 3.00 = 3000.00 against the whole 2500.00.
+    EXPECT_EQ(at(r, 6), "2500.00");
+    EXPECT_EQ(at(r, 8), "3000.00");
+}

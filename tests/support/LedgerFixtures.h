@@ -3,9 +3,11 @@
 // ledgers the windows open.
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
+#include "core/Sheet.h"
 #include "support/PortfolioFixture.h"
 #include "support/QStringPrint.h"
 #include "support/RecordFixtures.h"
+#include <QStringList>
 #include <vector>
 
 namespace vemo::testing {
@@ -85,5 +87,14 @@ protected:
         app.report.AllTrans = from == nullptr;
         app.report.RangeFrom = from ? QString::fromLatin1(from) : QString();
         app.report.RangeTo = to ? QString::fromLatin1(to) : QString();
+    }
+    // The texts of column `col` that hold `word` (any case), top to bottom: the total rows.
+    static QStringList textsHolding(const vemo::Sheet& grid, int col, const QString& word)
+    {
+        QStringList out;
+        for (int r = 1; r <= grid.maxRow(); ++r)
+            if (grid.textRC(r, col).contains(word, Qt::CaseInsensitive))
+                out << grid.textRC(r, col);
+        return out;
     }
 };

@@ -176,6 +176,30 @@ TEST_F(CodeChange, EveryRecordListEntryAndPriceLineOfTheOldCodeTakesTheNewOne)
     EXPECT_EQ(after.size(), before.size());
 }
 
+// A buy-back names the contract it cancels; after the change it must name the new code, or
+// the option lists group it under a code that no longer exists.
+TEST_F(CodeChange, AnOptionBuyBackCancellingTheOldCodeNamesTheNewOne)
+{
+    writeRegister({{1, "Growth"}, {2, "Income"}});
+    OptRecord cancelsOld = opt("ZZZ");
+    cancelsOld.OptKind = QStringLiteral("BC");
+    cancelsOld.CancelsCode = QStringLiteral("abc");
+    OptRecord cancelsOther = cancelsOld;
+    cancelsOther.CancelsCode = QStringLiteral("ABCD");
+    writeRecords<OptRecord>(path("DORI1.OPT"), {opt("ABC"), cancelsOld, cancelsOther});
+    // A file whose only mention of the code is a buy-back's.
+    writeRecords<OptRecord>(path("DORI2.OPT"), {cancelsOld});
+    const CodeChangeResult r = change("ABC", "ABCX");
+    ASSERT_FALSE(r.error) << r.error.description.toStdString();
+    EXPECT_EQ(names(r.changedFiles), QStringList({"DORI1.OPT", "DORI2.OPT"}));
+    QStringList cancels;
+    for (const OptRecord& o : readRecords<OptRecord>(path("DORI1.OPT")))
+        cancels << o.Code.trimmed() + "/" + o.CancelsCode.trimmed();
+    cancels.sort();
+    EXPECT_EQ(cancels, QStringList({"ABCX/", "ZZZ/ABCD", "ZZZ/ABCX"}));
+    EXPECT_EQ(readRecords<OptRecord>(path("DORI2.OPT"))[0].CancelsCode.trimmed(), "ABCX");
+}
+
 TEST_F(CodeChange, ACodeThatNoFileHoldsChangesNothing)
 {
     portfolios();

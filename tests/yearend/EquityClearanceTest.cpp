@@ -60,6 +60,23 @@ TEST(EquityClearance, PartSoldParcelIsRestatedToItsHoldingAndTheSaleOfThePeriodG
     EXPECT_EQ(p.RecStatus.toString(), " ");
 }
 
+// The restated charges hold the kept share of the GST already (total cost less units x
+// price); the GST kept whole made the row add up to more than its total cost.
+TEST(EquityClearance, PartSoldParcelKeepsItsShareOfTheGstWithItsCharges)
+{
+    // 1000 x 5.00 = 5000 + charges 227.27 + GST 22.73 = 5250.00; average 5.25.
+    std::vector<EqyRecord> rs{buy("BHP", "20020301", 1000, 600, 5.25f, 5.00f),
+                              sale("BHP", "20040115", 400, "20020301")};
+    rs[0].Charges = money(227.27);
+    rs[0].GSTPaid = money(22.73);
+    ASSERT_EQ(ClearEquityRecords(rs, FY04), 1);
+    const EqyRecord& p = rs[0];
+    EXPECT_EQ(p.TotalCost, money(3150));         // 600 x 5.25
+    EXPECT_EQ(p.GSTPaid.raw(), 136380);          // 22.73 x 600 / 1000 = 13.638
+    EXPECT_EQ(p.Charges.raw(), 1500000 - 136380);  // 3150 - 600 x 5.00 - 13.638 = 136.362
+    EXPECT_EQ(p.Charges + p.GSTPaid + money(600 * 5.00), p.TotalCost);
+}
+
 TEST(EquityClearance, BothEndsOfThePeriodBelongToIt)
 {
     // Each sale is from a parcel of its own, all still partly held.

@@ -635,6 +635,10 @@ void Adjust::Command1_Click()
     }
     if (e) {
         ShowFileError(*app_.prompter, e);
+        if (outcome == AdjustOutcome::NoTrail) {
+            LoadHoldingsForCode();
+            app_.prompter->message(AdjustmentWithoutTrailMessage(logPath()), Adjustments);
+        }
         return;
     }
     if (outcome == AdjustOutcome::Empty)

@@ -105,6 +105,7 @@ void OptTrans::Form_Load()
 {
     app_.report.RepKey = Win::OptTrans;
     history_ = IsOptionHistoryKey(app_.hand.TranListKey);
+    dateSeq_ = app_.hand.TranListKey == OptDateSeqKey;
     app_.print.ListsOpen = true;
     Sheet& s = SS1->sheet();
     qint16 orient = app_.print.RepOrient;
@@ -158,7 +159,8 @@ void OptTrans::setMenusForMode()
     set("dlShw", !history_, !history_);
     set("dlsep6", true, !history_);
     set("dlRefresh", !history_, !history_);
-    set("dlPrint", !history_, !history_);
+    const bool printable = !history_ || dateSeq_;
+    set("dlPrint", printable, printable);
     SS1->setEditable(whole);
     SS1->setSelectionMode(whole || history_ ? QAbstractItemView::ExtendedSelection : QAbstractItemView::NoSelection);
 }
@@ -265,7 +267,7 @@ void OptTrans::dlPrint_Click()
 {
     PrintState& ps = app_.print;
     const RowRange rows = SelectedRowRange(SS1);
-    OptListPrintRange range{rows.first != rows.last, rows.first, rows.last};
+    OptListPrintRange range{rows.first != rows.last && !dateSeq_, rows.first, rows.last, dateSeq_};
     ps.PrnSelected = range.selectedOnly;
     if (ps.NoPrinter)
         return;
@@ -273,7 +275,7 @@ void OptTrans::dlPrint_Click()
     SelectPrinterFonts(app_, this, true);
     if (ps.PrnCancel)
         return;
-    range.selectedOnly = ps.PrnSelected;
+    range.selectedOnly = ps.PrnSelected && !dateSeq_;
     AdviseFont2Size(app_);
     if (app_.shell)
         app_.shell->processEvents();

@@ -68,6 +68,7 @@ private:
     std::unique_ptr<OptionList> list_;
     QMenuBar* bar_ = nullptr;
     bool history_ = false;
+    bool dateSeq_ = false;  // the history in date order, which prints its own listing
     bool noDataShown_ = false;
     bool placed_ = false;
     int pickRow_ = 0;

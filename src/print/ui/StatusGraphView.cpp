@@ -92,7 +92,7 @@ void PaintBarChart(QPainter& painter, const QRectF& box, const QList<StatusBar>&
     scene.render(&painter, box, layout);
 }
 
-void DrawStatusGraph(QChartView* Graph1, const GraphItems& items, int n, Prompter& prompter)
+void DrawStatusGraph(QChartView* Graph1, const GraphItems& items, int n, Prompter& prompter, bool shaded)
 {
     const QList<StatusBar> bars = StatusGraphBars(items, n);
     if (bars.isEmpty()) {
@@ -103,7 +103,7 @@ void DrawStatusGraph(QChartView* Graph1, const GraphItems& items, int n, Prompte
     if (!Graph1)
         return;
     Graph1->setVisible(false);
-    DrawGraphBars(Graph1, bars, QString(), false);
+    DrawGraphBars(Graph1, bars, QString(), shaded);
     Graph1->setVisible(true);
 }
 

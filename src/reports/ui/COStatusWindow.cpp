@@ -93,6 +93,7 @@ COStatus::COStatus(App& app, const PositionReportBuilders& builders, QWidget* pa
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setCursor(Qt::PointingHandCursor);
     Label5->installEventFilter(this);
+    Graph1->viewport()->installEventFilter(this);
     Label5->setVisible(false);
     Label6 = legendLabel(this, "Label6");
     Label7 = legendLabel(this, "Label7");
@@ -399,6 +400,10 @@ bool COStatus::eventFilter(QObject* o, QEvent* e)
         Label5_Click();
         return true;
     }
+    if (o == Graph1->viewport() && e->type() == QEvent::MouseButtonPress) {
+        Graph1_Click();
+        return true;
+    }
     return QWidget::eventFilter(o, e);
 }
 
@@ -525,7 +530,7 @@ void COStatus::csShowGr_Click()
     QAction* a = action(QStringLiteral("csShowGr"));
     if (a->text() != ShowReportCaption) {
         a->setText(ShowReportCaption);
-        DrawStatusGraph(Graph1, report_.graph, report_.GraphCount(), *app_.prompter);
+        DrawStatusGraph(Graph1, report_.graph, report_.GraphCount(), *app_.prompter, graphShaded_);
         if (Graph1->isVisibleTo(this)) {
             Graph1->chart()->setTitle(report_.caption);
             Graph1->raise();
@@ -534,6 +539,15 @@ void COStatus::csShowGr_Click()
         a->setText(ShowGraphCaption);
         Graph1->setVisible(false);
     }
+}
+
+void COStatus::Graph1_Click()
+{
+    graphShaded_ = !graphShaded_;
+    const QList<StatusBar> bars = StatusGraphBars(report_.graph, report_.GraphCount());
+    if (bars.isEmpty())
+        return;
+    DrawGraphBars(Graph1, bars, report_.caption, graphShaded_);
 }
 
 void COStatus::csFmtRep_Click()

@@ -46,6 +46,9 @@ public:
     void csDCW_Click();
     void csBS_Click();
     void Label5_Click();
+    // A click on the graph turns its bars from flat to shaded and back.
+    void Graph1_Click();
+    bool graphShaded() const { return graphShaded_; }
 
     SheetView* SS1 = nullptr;
     QChartView* Graph1 = nullptr;
@@ -81,6 +84,7 @@ private:
     bool cancelled_ = false;
     bool placed_ = false;
     bool closed_ = false;
+    bool graphShaded_ = false;
 };
 
 } // namespace vemo

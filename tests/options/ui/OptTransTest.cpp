@@ -140,14 +140,23 @@ TEST_F(OptTransWindow, HistoryViewIsReadOnlyWithPrintList)
     app.hand.TranListKey = OptDateSeqKey;
     open();
     EXPECT_TRUE(w->history());
-    EXPECT_FALSE(shown("dlSave") || shown("mnRecPL") || shown("dlShw") || shown("dlRefresh") || shown("dlPrint"));
+    EXPECT_FALSE(shown("dlSave") || shown("mnRecPL") || shown("dlShw") || shown("dlRefresh"));
     EXPECT_TRUE(shown("dlPntSpecial"));
+    EXPECT_TRUE(shown("dlPrint"));  // the date-order listing
     EXPECT_FALSE(w->grid()->isEditable());
     EXPECT_EQ(sheet().textRC(2, 6), "-45.00");
     EXPECT_EQ(sheet().textRC(3, 6), "533.00");  // -45.00 + 578.00
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(prompter.shown.isEmpty());
     EXPECT_EQ(app.hand.TranListKey, "");
+}
+
+TEST_F(OptTransWindow, HistoryInCodeOrderOffersOnlyPrintList)
+{
+    app.hand.TranListKey = OptCodeSeqKey;
+    open();
+    EXPECT_FALSE(shown("dlPrint"));
+    EXPECT_TRUE(shown("dlPntSpecial"));
 }
 
 TEST_F(OptTransWindow, NoFont2LeavesTheWindowEmpty)

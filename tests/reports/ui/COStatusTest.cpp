@@ -11,7 +11,10 @@
 #include "core/WindowNames.h"
 #include "widgets/WindowRegistry.h"
 #include "support/RecordingPrinter.h"
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChartView>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -385,6 +388,26 @@ TEST_F(COStatusTest, TheGraphNeedsTwoItemsAndItsCommandSwitchesBetweenGraphAndRe
     g->csShowGr_Click();
     EXPECT_TRUE(g->Graph1->isVisibleTo(g.get()));
     EXPECT_EQ(g->Graph1->chart()->title(), "CURRENT EQUITY STATUS @ 5/7/04");
+    // A click on the graph turns flat bars into shaded ones and back; the look stays when
+    // the graph is shown again.
+    auto barBrush = [&g] {
+        auto* series = qobject_cast<QBarSeries*>(g->Graph1->chart()->series().value(0));
+        return series && !series->barSets().isEmpty() ? series->barSets()[0]->brush().style() : Qt::NoBrush;
+    };
+    EXPECT_FALSE(g->graphShaded());
+    EXPECT_EQ(barBrush(), Qt::SolidPattern);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(g->Graph1->viewport(), &press);
+    EXPECT_TRUE(g->graphShaded());
+    EXPECT_EQ(barBrush(), Qt::LinearGradientPattern);
+    EXPECT_EQ(g->Graph1->chart()->title(), "CURRENT EQUITY STATUS @ 5/7/04");
+    g->csShowGr_Click();
+    EXPECT_FALSE(g->Graph1->isVisibleTo(g.get()));
+    g->csShowGr_Click();
+    EXPECT_EQ(barBrush(), Qt::LinearGradientPattern);
+    g->Graph1_Click();
+    EXPECT_EQ(barBrush(), Qt::SolidPattern);
     g->csShowGr_Click();
     EXPECT_FALSE(g->Graph1->isVisibleTo(g.get()));
 
