@@ -132,6 +132,36 @@ TEST_F(ASXListWindow, AClassThatIsNotANumberKeepsTheEditOpen)
     EXPECT_TRUE(w->changed());  // a refused edit marks the list too
 }
 
+// A name of more than 30 characters was saved cut, without a word.
+TEST_F(ASXListWindow, ANameLongerThanTheFileKeepsIsRefused)
+{
+    writeAsx({asx("AAA", "Alpha", "010")});
+    auto w = open();
+    type(*w, 1, 2, "Australian Foundation Investment Co");  // 35 characters
+    EXPECT_TRUE(w->grid()->isEditing());
+    EXPECT_EQ(prompter.lastMessage()->text, "A name can have at most 30 characters");
+    EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "Alpha");
+    auto* ed = w->grid()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(ed, nullptr);
+    ed->setText("Commonwealth Bank of Australia");  // 30: taken
+    QTest::keyClick(ed, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "Commonwealth Bank of Australia");
+}
+
+// The save re-laid the columns to equal widths and cut the headings.
+TEST_F(ASXListWindow, SaveKeepsTheColumnWidths)
+{
+    writeAsx({asx("ZZZ", "Zed"), asx("AAA", "Alpha")});
+    auto w = open();
+    Sheet& s = w->grid()->sheet();
+    s.setColWidth(2, Sheet::charsToWidth(40));
+    const QList<int> before{s.colWidth(1), s.colWidth(2), s.colWidth(3)};
+    type(*w, 1, 2, "Zed Ltd");
+    w->axSave_Click();
+    EXPECT_EQ((QList<int>{s.colWidth(1), s.colWidth(2), s.colWidth(3)}), before);
+}
+
 TEST_F(ASXListWindow, ClosingWithoutChangesAsksNothingAndAnEmptyListIsTold)
 {
     auto w = open();
