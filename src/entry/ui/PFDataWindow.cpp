@@ -1511,7 +1511,6 @@ bool PFData::boxesTaken()
     TranBuffer& b = app_.tran;
     if (!IsShareTradeType(NormType(b.TrType)))
         return true;
-    bool turned = false;
     if (b.TrUnits < Money{}) {
         if (!askSign(equitySignText(), QStringLiteral("Units"))) {
             focusLater(Text(4), true);
@@ -1519,7 +1518,6 @@ bool PFData::boxesTaken()
         }
         b.TrUnits = -b.TrUnits;
         Text(4)->setText(PlainForm(b.TrUnits));
-        turned = true;
     }
     if (b.TrPrice < 0) {
         if (!askSign(equitySignText(), QStringLiteral("Units"))) {
@@ -1528,9 +1526,10 @@ bool PFData::boxesTaken()
         }
         b.TrPrice = -b.TrPrice;
         Text(5)->setText(PlainForm(b.TrPrice));
-        turned = true;
     }
-    if (turned && !Text(7)->text().isEmpty())
+    // The total as leaving the units box gives it (a Yes to its sign question there leaves
+    // the total of the negative units standing).
+    if (!Text(7)->text().isEmpty())
         recalTCost(4);
     return true;
 }
