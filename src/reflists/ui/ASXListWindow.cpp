@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTimer>
 #include <vector>
 #include <QVBoxLayout>
 
@@ -251,13 +252,17 @@ SheetView::EditCheck ASXList::SS1_EndEdit(int row, int col, QString& text)
 {
     Q_UNUSED(row);
     setChanged();  // every ended edit, refused or not
-    // The file keeps 30 characters of a name: a longer one is refused, not cut unseen.
+    // The file keeps 30 characters of a name: a longer one is cut here, where the user sees
+    // it, and told once the edit has ended (a message box over the open edit takes its focus).
     constexpr int nameWidth = decltype(AsxRecord::SecName)::Width;
     if (col == 2 && text.trimmed().size() > nameWidth) {
-        if (app_.prompter)
-            app_.prompter->message(QStringLiteral("A name can have at most %1 characters").arg(nameWidth),
-                                   QStringLiteral("ASX Codes"));
-        return SheetView::EditCheck::Refuse;
+        text = text.trimmed().left(nameWidth);
+        QTimer::singleShot(0, this, [this] {
+            if (app_.prompter)
+                app_.prompter->message(QStringLiteral("A name can have at most %1 characters: it is cut to them")
+                                           .arg(nameWidth),
+                                       QStringLiteral("ASX Codes"));
+        });
     }
     const auto checked = CheckCodeListEdit(kind_, col, text);
     if (!checked) {

@@ -133,20 +133,21 @@ TEST_F(ASXListWindow, AClassThatIsNotANumberKeepsTheEditOpen)
 }
 
 // A name of more than 30 characters was saved cut, without a word.
-TEST_F(ASXListWindow, ANameLongerThanTheFileKeepsIsRefused)
+TEST_F(ASXListWindow, ANameLongerThanTheFileKeepsIsCutInSightAndTold)
 {
     writeAsx({asx("AAA", "Alpha", "010")});
     auto w = open();
     type(*w, 1, 2, "Australian Foundation Investment Co");  // 35 characters
-    EXPECT_TRUE(w->grid()->isEditing());
-    EXPECT_EQ(prompter.lastMessage()->text, "A name can have at most 30 characters");
-    EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "Alpha");
-    auto* ed = w->grid()->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(ed, nullptr);
-    ed->setText("Commonwealth Bank of Australia");  // 30: taken
-    QTest::keyClick(ed, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->grid()->isEditing());
+    EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "Australian Foundation Investme");
+    ASSERT_NE(prompter.lastMessage(), nullptr);
+    EXPECT_EQ(prompter.lastMessage()->text, "A name can have at most 30 characters: it is cut to them");
+    prompter.clear();
+    type(*w, 1, 2, "Commonwealth Bank of Australia");  // 30: taken as it is
     QCoreApplication::processEvents();
     EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "Commonwealth Bank of Australia");
+    EXPECT_EQ(prompter.lastMessage(), nullptr);
 }
 
 // The save re-laid the columns to equal widths and cut the headings.
