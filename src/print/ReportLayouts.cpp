@@ -23,6 +23,16 @@ QString headText(int RepStyle, int RepOrient, bool RepGridLines)
          + QLatin1Char(',') + IniBoolText(RepGridLines);
 }
 
+// The grid font a layout's widths were laid for is kept beside the layout, under the key
+// followed by "Font", so that widths laid for another printer font are laid afresh.
+QString layoutFontKey(const QString& key) { return key + QStringLiteral("Font"); }
+
+QString layoutFontText(const Sheet& SS1)
+{
+    const SheetFont f = SS1.defaultFont();
+    return f.name.trimmed() + QLatin1Char(',') + QString::number(f.size);
+}
+
 } // namespace
 
 bool LoadReportLayout(const QString& RepKey, ReportStyleState& look, qint16& RepOrient, Sheet* SS1)
@@ -60,6 +70,11 @@ bool LoadReportLayout(const QString& RepKey, ReportStyleState& look, qint16& Rep
     else
         look.RepGridLines = true;  // neither a truth value nor a number: the default
 
+    if (SS1) {
+        const QString laidFor = GetSetting(layoutFontKey(key), QString());
+        if (!laidFor.isEmpty() && laidFor != layoutFontText(*SS1))
+            return false;  // the caller fits the columns to the new font
+    }
     for (int c = 1; c <= WidthFieldsHeld && 2 + c < f.size(); ++c) {
         const double w = std::round(Val(f[2 + c]));
         if (w <= 0 || w > MaxColWidth)
@@ -85,7 +100,9 @@ FileError SaveReportLayout(const QString& RepKey, ReportStyleState& look, qint16
     if (key.isEmpty())
         return {};
     look.RepStyle = plainStyle ? 0 : validStyle(look.RepStyle);
-    return SaveSetting(key, ReportLayoutValue(look.RepStyle, RepOrient, look.RepGridLines, SS1));
+    if (FileError e = SaveSetting(key, ReportLayoutValue(look.RepStyle, RepOrient, look.RepGridLines, SS1)))
+        return e;
+    return SaveSetting(layoutFontKey(key), layoutFontText(SS1));
 }
 
 QString ReplaceLayoutHead(const QString& stored, int RepStyle, int RepOrient, bool RepGridLines)

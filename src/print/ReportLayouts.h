@@ -19,6 +19,8 @@ constexpr int ReportLayoutFieldsHeld = 31;
 // stored layout was applied.
 // A blank key: style 0, landscape, nothing else changes. No stored layout: style 0,
 // landscape, grid lines on. A damaged style or orientation takes its default (0, landscape).
+// Widths laid for another grid font than the grid's default font are not applied, and the
+// result is false, so that the caller lays the columns afresh.
 bool LoadReportLayout(const QString& RepKey, ReportStyleState& look, qint16& RepOrient, Sheet* SS1);
 
 // The layout text of a window: style (0 when outside 0..3), orientation, grid lines and
@@ -26,7 +28,8 @@ bool LoadReportLayout(const QString& RepKey, ReportStyleState& look, qint16& Rep
 QString ReportLayoutValue(int RepStyle, int RepOrient, bool RepGridLines, const Sheet& SS1);
 
 // The write of a window that closes: nothing for a blank key; a style outside 0..3 (or any
-// style when `plainStyle`, as the code lists and the broker list do) becomes 0 first.
+// style when `plainStyle`, as the code lists and the broker list do) becomes 0 first. The
+// grid's default font is kept beside it, as the font the widths were laid for.
 FileError SaveReportLayout(const QString& RepKey, ReportStyleState& look, qint16 RepOrient,
                            const Sheet& SS1, bool plainStyle = false);
 

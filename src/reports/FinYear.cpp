@@ -19,8 +19,12 @@ FinYearCaptions FinYearCaptionsOf(const QString& RepKey)
         return three("Transaction Report", " - By Date Range");
     if (RepKey == QLatin1String("RealCG"))
         return three("Realised Capital Gains", " - By Date Range");
+    // The income and GST captions follow the mode as the others do (the income one stayed
+    // "All Transactions" over a date range, the GST one named the status report).
     if (RepKey == QLatin1String("PFIncome"))
-        return {QStringLiteral("Income Report - All Transactions"), QString(), QString()};
+        return three("Income Report", " - By Date Range");
+    if (RepKey == QLatin1String("GSTRep"))
+        return three("GST Paid Report", " - By Date Range");
     return {};
 }
 

@@ -162,7 +162,7 @@ PeriodSetUp SSetUpReport(App& app, Sheet& SS1, PeriodReport& report, const Perio
     if (out.layoutFound) {
         ReportStyleState look = app.repStyle;
         qint16 o = orient;
-        LoadReportLayout(rc.RepKey, look, o, &SS1);
+        out.layoutFound = LoadReportLayout(rc.RepKey, look, o, &SS1);
     }
 
     SS1.setSelection(1, 2, 1, 2);

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -46,6 +47,13 @@ void CenterForm(QWidget* w)
     const QRect area = availableArea(w);
     if (area.isEmpty())
         return;
+    // Called while the window is built, before it has its size: it is given the size its
+    // showing would give it, so that it is the window shown that stands in the middle.
+    if (!w->isVisible() && !w->testAttribute(Qt::WA_Resized)) {
+        if (QLayout* l = w->layout())
+            l->activate();
+        w->adjustSize();
+    }
     const QSize size = w->frameGeometry().size();
     w->move(std::max(area.x(), area.x() + (area.width() - size.width()) / 2),
             std::max(area.y(), area.y() + (area.height() - size.height()) / 2));

@@ -24,6 +24,8 @@ PeriodDialog::PeriodDialog(App& app, QWidget* parent) : QDialog(parent), app_(ap
     Label3->setBuddy(Text2);
     Command1->setAutoDefault(false);
     Command2->setAutoDefault(false);
+    // Enter where no control uses it (the mode check box, the preset options) is OK.
+    Command1->setDefault(true);
     for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
                        static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2)})
         w->installEventFilter(this);
@@ -94,7 +96,11 @@ bool PeriodDialog::eventFilter(QObject* o, QEvent* e)
     if ((o == Text1 || o == Text2) && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
+            // The start moves on to the finish; Enter in the finish is OK.
+            if (o == Text1)
+                focusNextChild();
+            else
+                Command1->click();
             return true;
         }
     }

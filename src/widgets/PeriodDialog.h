@@ -1,7 +1,8 @@
 #pragma once
 // What the period dialogs share (the report period chooser FinYear and the date-range
 // dialogs of its kind): a start and a finish box typed d/m/yy with their labels, OK and
-// Cancel, Enter in a date box moving on as Tab does and on a focused button pressing it,
+// Cancel, Enter in the start box moving on as Tab does, in the finish box or on a control
+// that does not use it pressing OK, and on a focused button pressing it,
 // the close box and Escape acting as Cancel, and the reading of the typed period into the report context. Each dialog adds its
 // own mode controls, captions, refusals and the window its OK opens.
 #include <QDialog>

@@ -333,6 +333,13 @@ QFont SheetView::zoomedDefaultFont() const
     return toQFont(sheet_.defaultFont(), sheet_.zoom());
 }
 
+int SheetView::widthForAllColumns() const
+{
+    const QHeaderView* rows = verticalHeader();
+    const int rowHeadings = rows->isHidden() ? 0 : std::max(rows->width(), rows->sizeHint().width());
+    return horizontalHeader()->length() + rowHeadings + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+}
+
 int SheetView::widthToPixels(int width) const
 {
     if (width <= 0)

@@ -70,6 +70,9 @@ public:
     int widthToPixels(int width) const;
     int pixelsToWidth(int pixels) const;
 
+    // Pixels the grid needs to show every column beside its row headings and scroll bar.
+    int widthForAllColumns() const;
+
     // Gives each shown column the width of its contents and of its heading, `margin` pixels
     // to spare, in the sheet's units (hidden columns keep theirs).
     void fitColumnWidths(int margin = 8);

@@ -40,6 +40,22 @@ TEST(CenterForm, PlacesTheWindowInTheMiddleOfTheAvailableArea)
     EXPECT_EQ(stiff.width(), area.width() + 10);
 }
 
+// A dialog centred while it was built was centred at a size it did not keep: the print and
+// printer-font dialogs opened off centre.
+TEST(CenterForm, ADialogCentredWhileBuiltIsCentredAsShown)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog d;
+    auto* lay = new QVBoxLayout(&d);
+    for (int i = 0; i < 3; ++i)
+        lay->addWidget(new QCheckBox(QStringLiteral("A choice of the dialog"), &d));
+    vemo::CenterForm(&d);
+    d.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_NEAR(d.geometry().center().x(), area.center().x(), 2);
+    EXPECT_NEAR(d.geometry().center().y(), area.center().y(), 2);
+}
+
 TEST(CenterForm, KeepOnScreenMovesOnlyWhatLeavesTheArea)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

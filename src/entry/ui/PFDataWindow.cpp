@@ -1441,6 +1441,10 @@ void PFData::Command1_Click()
         return;
     saving_ = true;
     Command1->setEnabled(false);
+    if (!boxesTaken()) {
+        saveFinished();
+        return;
+    }
     const EntryForm form{Text(1)->text(),
                          Text(2)->text(),
                          Text(3)->text().trimmed().isEmpty(),
@@ -1484,6 +1488,50 @@ void PFData::Command1_Click()
     InstPicked = false;
     Label(5)->clear();
     saveFinished();
+}
+
+// SAVE checks every box shown as if it had been left with Enter: a text that is no number (a
+// date typed into the units box would otherwise save as 1 unit) is refused with the box's
+// own message, the first in the tab order; a trade's units or price below zero gets the
+// box's question again, and No keeps the entry in the window.
+bool PFData::boxesTaken()
+{
+    for (QWidget* f = Text(1)->nextInFocusChain(); f && f != Text(1); f = f->nextInFocusChain()) {
+        int box = 0;
+        for (int n = 1; n <= 23 && !box; ++n)
+            if (text_[size_t(n)] == f)
+                box = n;
+        if (!isAmountBox(box) || box == 8 || !f->isVisibleTo(this) || !f->isEnabled())
+            continue;
+        if (app_.prompter && !IsValidNumber(*app_.prompter, Text(box)->text())) {
+            focusLater(Text(box), true);
+            return false;
+        }
+    }
+    TranBuffer& b = app_.tran;
+    if (!IsShareTradeType(NormType(b.TrType)))
+        return true;
+    if (b.TrUnits < Money{}) {
+        if (!askSign(equitySignText(), QStringLiteral("Units"))) {
+            focusLater(Text(4), true);
+            return false;
+        }
+        b.TrUnits = -b.TrUnits;
+        Text(4)->setText(PlainForm(b.TrUnits));
+    }
+    if (b.TrPrice < 0) {
+        if (!askSign(equitySignText(), QStringLiteral("Units"))) {
+            focusLater(Text(5), true);
+            return false;
+        }
+        b.TrPrice = -b.TrPrice;
+        Text(5)->setText(PlainForm(b.TrPrice));
+    }
+    // The total as leaving the units box gives it (a Yes to its sign question there leaves
+    // the total of the negative units standing).
+    if (!Text(7)->text().isEmpty())
+        recalTCost(4);
+    return true;
 }
 
 void PFData::saveFinished()

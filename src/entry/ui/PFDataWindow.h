@@ -144,6 +144,7 @@ private:
     void afterSave(bool saved, bool instalment);
     void handOverSale(const SaveResult& r);
     void saveFinished();
+    bool boxesTaken();
     int runDialog(const QString& name, QDialog& dlg);
 
     App& app_;

@@ -48,6 +48,8 @@ DataLstX::DataLstX(App& app, QWidget* parent)
     Label7->setObjectName(QStringLiteral("Label7"));
     if (HistoryKeyOf(listKey_) != HistoryKey::Other)
         Label7->setText(tradingHeading());
+    // The frame's caption names the list as the heading does (it was empty).
+    setWindowTitle(Label7->text());
     Label6 = new QLabel(Notice, this);
     Label6->setObjectName(QStringLiteral("Label6"));
     // Both grids answer to SS1, told apart by their index, as the shell's helpers find them.
@@ -248,6 +250,7 @@ void DataLstX::dlShowDivs_Click()
         action(QStringLiteral("dlShowDivs"))->setText(QStringLiteral("&Show Dividends"));
         showSheet(0);
     }
+    setWindowTitle(Label7->text());
 }
 
 void DataLstX::dlExcel_Click()

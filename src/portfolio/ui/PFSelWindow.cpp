@@ -5,6 +5,7 @@
 #include "core/ShellServices.h"
 #include "widgets/SheetView.h"
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -40,6 +41,7 @@ PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setToolTip(QStringLiteral("Select the highlighted portfolio"));
     Command1->setDefault(true);
+    Command1->installEventFilter(this);
     Command2 = new QPushButton(QStringLiteral("Convert All Ver 4 files"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     const char* captions[3] = {"Save", "Edit", "Close"};
@@ -95,6 +97,10 @@ void PFSel::showHighlight(bool scroll)
 void PFSel::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // SELECT has the keyboard, so that Enter selects the highlighted portfolio (the grid
+    // would take it to edit the name).
+    Command1->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, Command1, [b = Command1] { b->setFocus(Qt::OtherFocusReason); });
     if (!widthsSet_) {
         widthsSet_ = true;
         // Top left of the child area with the child height (the list is loaded, so the
@@ -169,11 +175,22 @@ void PFSel::SS4_EndEdit(int row, int col)
 
 bool PFSel::eventFilter(QObject* o, QEvent* e)
 {
-    // Enter on a name starts editing it; the Enter that ends an edit reaches the grid too.
+    // Enter in the grid presses SELECT, as everywhere else in the window; a name is edited
+    // with Edit or F2. The Enter that ends an edit reaches the grid too, and is not a SELECT.
     if (o == SS4 && e->type() == QEvent::KeyPress && !SS4->isEditing()) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !k->isAutoRepeat()
+            && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            Command1->click();
+            return true;
+        }
+    }
+    // Up and Down on SELECT move the highlight in the grid, which takes the keyboard.
+    if (o == Command1 && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && SS4->currentIndex().column() + 1 > 1) {
-            SS4->edit(SS4->currentIndex());
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            SS4->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(SS4, e);
             return true;
         }
     }

@@ -8,6 +8,7 @@
 #include "print/ui/PrintServicesDialog.h"
 #include "print/ui/Printer.h"
 #include "print/ReportLayouts.h"
+#include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
@@ -19,6 +20,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTimer>
+#include <vector>
 #include <QVBoxLayout>
 
 namespace vemo {
@@ -196,8 +199,7 @@ void ASXList::placeInChildArea()
         return;
     if (layout())
         layout()->activate();
-    const int needed = SS1->horizontalHeader()->length() + SS1->verticalHeader()->width()
-                     + SS1->verticalScrollBar()->sizeHint().width() + 2 * SS1->frameWidth();
+    const int needed = SS1->widthForAllColumns();
     int wanted = f->width() + std::max(0, needed - SS1->width());
     if (QWidget* area = f->parentWidget())
         wanted = std::min(wanted, area->width());
@@ -250,6 +252,18 @@ SheetView::EditCheck ASXList::SS1_EndEdit(int row, int col, QString& text)
 {
     Q_UNUSED(row);
     setChanged();  // every ended edit, refused or not
+    // The file keeps 30 characters of a name: a longer one is cut here, where the user sees
+    // it, and told once the edit has ended (a message box over the open edit takes its focus).
+    constexpr int nameWidth = decltype(AsxRecord::SecName)::Width;
+    if (col == 2 && text.trimmed().size() > nameWidth) {
+        text = text.trimmed().left(nameWidth);
+        QTimer::singleShot(0, this, [this] {
+            if (app_.prompter)
+                app_.prompter->message(QStringLiteral("A name can have at most %1 characters: it is cut to them")
+                                           .arg(nameWidth),
+                                       QStringLiteral("ASX Codes"));
+        });
+    }
     const auto checked = CheckCodeListEdit(kind_, col, text);
     if (!checked) {
         if (app_.prompter)
@@ -353,7 +367,13 @@ void ASXList::axSave_Click()
     // The grid shows the file as saved, so that row n is record n again.
     const QString code = SS1->sheet().textRC(SS1->sheet().activeRow(), 1).trimmed();
     Sheet& s = SS1->sheet();
+    // The reload lays the columns out anew; the widths the user sees stay.
+    std::vector<int> widths;
+    for (int c = 1; c <= s.maxCol(); ++c)
+        widths.push_back(s.colWidth(c));
     LoadCodeList(app_.settings.DataPath, kind_, s);
+    for (int c = 1; c <= s.maxCol() && c <= int(widths.size()); ++c)
+        s.setColWidth(c, widths[size_t(c - 1)]);
     SS1->refresh();
     const int row = FindCodeRow(s, UpperCode(code));
     if (row)

@@ -11,6 +11,7 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
 #include <QCloseEvent>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -112,10 +113,17 @@ void BankList::showEvent(QShowEvent* e)
     if (shown_)
         return;
     shown_ = true;
-    // At the top left of the main window's work area, at its designed size.
+    // At the top left of the main window's work area, at its designed size or wide enough
+    // for every column (a hidden "Account Type" was left blank), as far as the area allows.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->move(0, 0);
-        sub->resize(sub->size() - size() + DesignedSize);
+        if (layout())
+            layout()->activate();
+        const int columns = width() - SS1->width() + SS1->widthForAllColumns();
+        QSize wanted = sub->size() - size() + QSize(std::max(DesignedSize.width(), columns), DesignedSize.height());
+        if (QWidget* area = sub->parentWidget())
+            wanted.setWidth(std::min(wanted.width(), area->width()));
+        sub->resize(wanted);
     }
     showCurrent();
     // A far row stands seventh from the top.

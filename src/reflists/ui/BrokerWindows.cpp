@@ -298,8 +298,7 @@ void Broker3::showEvent(QShowEvent* e)
     if (placed_)
         return;
     // Wide enough for every column where the child area has the room, in its middle.
-    const int columns = SS1->horizontalHeader()->length() + SS1->verticalHeader()->width()
-        + SS1->verticalScrollBar()->sizeHint().width() + 2 * SS1->frameWidth() + 12;
+    const int columns = SS1->widthForAllColumns() + 12;
     QWidget* frame = windowFrame(this);
     frame->resize(frame->size() - size() + QSize(std::max(width(), columns), 300));
     placed_ = true;

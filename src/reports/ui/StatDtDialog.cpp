@@ -60,6 +60,11 @@ StatDt::StatDt(App& app, QWidget* parent)
     Text2->setMinimumWidth(dateWidth);
     Label1->setMinimumWidth(3 * dateWidth);
     Shape2->setMinimumHeight(Shape2->sizeHint().height());
+    {
+        QSizePolicy p = Shape2->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        Shape2->setSizePolicy(p);
+    }
     adjustSize();
     setMinimumSize(size());
 
@@ -86,6 +91,8 @@ void StatDt::applyMode()
     Check1->setText(all ? QStringLiteral("All Transactions") : QStringLiteral("By Date Range"));
     showDates(!all);
     Label4->setVisible(!all);
+    // The frame goes with the dates it holds (it stood empty over all transactions).
+    Shape2->setVisible(!all);
     if (purpose_.finishOnly()) {
         Label2->hide();
         Text1->hide();

@@ -23,6 +23,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -100,7 +101,11 @@ void Status::buildMenus()
     add(file, "mnPSpec", "Print Specia&l", &Status::mnPSpec_Click);
     add(file, "smGph", "P&rint Graph", &Status::smGph_Click);
     file->addSeparator()->setObjectName(QStringLiteral("stSep1"));
-    add(file, "psExit", "&Close", &Status::psExit_Click);
+    // Ctrl+X closes, as in the position reports.
+    QAction* close = add(file, "psExit", "&Close", &Status::psExit_Click);
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(close);
     add(bar_, "psDisp", "&Display", &Status::psDisp_Click);
     add(bar_, "psGraph", "&Show Graph", &Status::psGraph_Click);
     add(bar_, "psRepFmt", "&Report Format", &Status::psRepFmt_Click);

@@ -109,6 +109,14 @@ bool FindInv::eventFilter(QObject* o, QEvent* e)
     // Until the first search the columns share the grid's width as the window is placed.
     if (o == SS1->viewport() && e->type() == QEvent::Resize && SearchCode.isEmpty())
         setUpGrid();
+    // Ctrl+X is the window's Close; the code box would take it as Cut (Shift+Del still cuts).
+    if (o == Text1 && e->type() == QEvent::ShortcutOverride) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_X && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            e->ignore();
+            return true;
+        }
+    }
     if (o == Text1 && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -133,6 +133,18 @@ void PFBak::Command1_Click()
 void PFBak::Command2_Click()
 {
     CopySelectedFile(app_, from_, to_, selectedName());
+    takeBackFocus(Command2);
+}
+
+// The completion message (or the progress box) leaves the main window active; the user goes
+// on here.
+void PFBak::takeBackFocus(QPushButton* pressed)
+{
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+    pressed->setFocus(Qt::OtherFocusReason);
 }
 
 void PFBak::Command3_Click()
@@ -154,6 +166,7 @@ void PFBak::Command3_Click()
         b->setEnabled(true);
     setWindowTitle(restore ? QStringLiteral("RESTORE Portfolio Data Files") : QStringLiteral(" BACKUP Portfolio Data Files"));
     File1_Click();
+    takeBackFocus(Command3);
 }
 
 } // namespace vemo

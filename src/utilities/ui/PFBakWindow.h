@@ -39,6 +39,7 @@ protected:
 private:
     QString selectedName() const;
     bool restoring() const;
+    void takeBackFocus(QPushButton* pressed);
 
     App& app_;
     QString from_, to_;

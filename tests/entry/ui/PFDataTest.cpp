@@ -311,6 +311,50 @@ TEST_F(PFDataWindow, DateAndNumberChecksOnEnter)
     EXPECT_EQ(QApplication::focusWidget(), box(4));
 }
 
+// A date typed into the units box and left with Tab read as 1 unit, and the buy was saved
+// at 1 unit and 0.00.
+TEST_F(PFDataWindow, SaveChecksEveryBoxAsIfItHadBeenLeft)
+{
+    open();
+    typeBuy();
+    enter(4, QStringLiteral("15/3/24"));
+    prompter.clear();
+    save();
+    EXPECT_EQ(prompter.messages(), QStringList{" Data must be numeric "});
+    EXPECT_EQ(prompter.lastMessage()->title, " Data Input ");
+    EXPECT_FALSE(has(QStringLiteral("DORI3.EQY")));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), box(4));
+
+    // a price that is no number, further down the tab order
+    enter(4, QStringLiteral("1000"));
+    enter(5, QStringLiteral("1.2x"));
+    prompter.clear();
+    save();
+    EXPECT_EQ(prompter.messages(), QStringList{" Data must be numeric "});
+    EXPECT_FALSE(has(QStringLiteral("DORI3.EQY")));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), box(5));
+
+    // units kept below zero are asked about again: No keeps the entry in the window
+    enter(5, QStringLiteral("1.25"));
+    prompter.answers = {MsgAnswer::No};
+    enter(4, QStringLiteral("-1000"));
+    prompter.clear();
+    prompter.answers = {MsgAnswer::No};
+    save();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->title, "Units");
+    EXPECT_FALSE(has(QStringLiteral("DORI3.EQY")));
+    // Yes turns them and saves
+    prompter.answers = {MsgAnswer::Yes};
+    save();
+    const auto recs = equities();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].Units, M("1000"));
+    EXPECT_EQ(recs[0].TotalCost, M("1288"));  // 1000 x 1.25 + 30 + 5 + 3
+}
+
 TEST_F(PFDataWindow, SignQuestionAndLoanPayout)
 {
     open();

@@ -136,10 +136,12 @@ TEST_F(HistoryList, HeadingsFollowTheKeyTheListWasBuiltWith)
         app.hand.TranListKey = QString::fromLatin1(c.key);
         auto w = make();
         EXPECT_EQ(w->heading(), QString::fromLatin1(c.trading));
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.trading));  // the caption was empty
         // A later command's key does not change the list open.
         app.hand.TranListKey = QStringLiteral("History");
         w->dlShowDivs_Click();
         EXPECT_EQ(w->heading(), QString::fromLatin1(c.dividends));
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.dividends));
         w->dlShowDivs_Click();
         EXPECT_EQ(w->heading(), QString::fromLatin1(c.trading));
         EXPECT_EQ(w->listKey(), QString::fromLatin1(c.key));

@@ -219,3 +219,27 @@ TEST_F(THTypeTest, IsRegisteredHoldingTheMainMenus)
     std::unique_ptr<QWidget> w(registry.create(Win::THType, app, nullptr));
     EXPECT_NE(qobject_cast<THType*>(w.get()), nullptr);
 }
+
+// Enter did not press OK: not on the check box the dialog opens on, nor in the finish box.
+TEST_F(THTypeTest, EnterPressesOk)
+{
+    {
+        THType d(app);
+        show(d);
+        QTest::keyClick(d.Check1, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(shell.opened, QStringList{Win::DataLstX});
+    }
+    shell.opened.clear();
+    THType d(app);
+    show(d);
+    d.Check1->click();
+    QTest::keyClicks(d.Text1, QStringLiteral("1/7/03"));
+    QTest::keyClick(d.Text1, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), d.Text2);
+    QTest::keyClick(d.Text2, Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(app.report.RangeFrom, "20030701");
+    EXPECT_EQ(app.report.RangeTo, "20040705");
+    EXPECT_EQ(shell.opened, QStringList{Win::DataLstX});
+}

@@ -97,6 +97,29 @@ TEST_F(PortfolioListWindow, TypingANameLeavesNoEditorBehind)
     EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Growth");
     EXPECT_FALSE(grid->isEditing());
     EXPECT_TRUE(qt.matching("edit").isEmpty()) << qt.all().join('\n').toStdString();
+    EXPECT_TRUE(w.isVisible());  // the Enter that ends the edit selects nothing
+    EXPECT_EQ(app.pf.PFName, "");
+}
+
+// The list opened with the grid focused, and Enter edited the name instead of selecting.
+TEST_F(PortfolioListWindow, EnterSelectsTheHighlightedPortfolio)
+{
+    writeRegister({{3, "Three"}, {4, "Four"}});
+    WriteJuvIni(app.settings.DataPath, "Portfolio", "LastPF", "3");
+    PFSel w(app);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QCoreApplication::processEvents();
+    auto* select = w.findChild<QPushButton*>("Command1");
+    EXPECT_EQ(QApplication::focusWidget(), select);
+    QTest::keyClick(select, Qt::Key_Down);  // moves the highlight, in the grid
+    EXPECT_EQ(QApplication::focusWidget(), w.grid());
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Four");
+    QTest::keyClick(w.grid(), Qt::Key_Return);
+    EXPECT_FALSE(w.grid()->isEditing());
+    EXPECT_EQ(app.pf.PFName, "Four");
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(PortfolioListWindow, CloseButtonDiscardsChanges)

@@ -16,8 +16,12 @@ const QString Key = QStringLiteral("LayoutTestKey");
 
 class ReportLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override { DeleteSetting(Key); }
-    void TearDown() override { DeleteSetting(Key); }
+    void SetUp() override { TearDown(); }
+    void TearDown() override
+    {
+        DeleteSetting(Key);
+        DeleteSetting(Key + "Font");
+    }
 };
 
 QList<int> widths(const Sheet& s)
@@ -142,6 +146,44 @@ TEST_F(ReportLayoutTest, WriteOnCloseRoundTrips)
 
     SaveReportLayout("  ", look, 2, sheet);  // no key, nothing written
     EXPECT_EQ(GetSetting(Key), "0,2,True,2560,3840,1280");
+}
+
+// Widths laid for an 8-point font cut the amounts ("(2113...") once the printer font grew.
+TEST_F(ReportLayoutTest, WidthsLaidForAnotherFontAreLaidAfresh)
+{
+    SheetFont small;
+    small.name = QStringLiteral("Arial");
+    small.size = 8;
+    Sheet sheet(3, 3);
+    sheet.setDefaultFont(small);
+    sheet.setColWidth(2, 900);
+    ReportStyleState look;
+    look.RepStyle = 1;
+    SaveReportLayout(Key, look, 1, sheet);
+    EXPECT_EQ(GetSetting(Key + "Font"), "Arial,8");
+
+    ReportStyleState back;
+    qint16 orient = 2;
+    Sheet same(3, 3);
+    same.setDefaultFont(small);
+    EXPECT_TRUE(LoadReportLayout(Key, back, orient, &same));
+    EXPECT_EQ(same.colWidth(2), 900);
+
+    SheetFont larger = small;
+    larger.size = 12;
+    Sheet other(3, 3);
+    other.setDefaultFont(larger);
+    back = {};
+    orient = 2;
+    EXPECT_FALSE(LoadReportLayout(Key, back, orient, &other));  // the window fits its columns
+    EXPECT_EQ(other.colWidth(2), Sheet::DefaultColWidth);
+    EXPECT_EQ(back.RepStyle, 1);  // the rest of the layout still holds
+    EXPECT_EQ(orient, 1);
+
+    // a layout stored before the font was kept: its widths stand
+    DeleteSetting(Key + "Font");
+    EXPECT_TRUE(LoadReportLayout(Key, back, orient, &other));
+    EXPECT_EQ(other.colWidth(2), 900);
 }
 
 TEST(ReportLayoutHeadTest, DialogReplacesTheFirstThreeFieldsAndKeepsWidths)

@@ -132,6 +132,37 @@ TEST_F(ASXListWindow, AClassThatIsNotANumberKeepsTheEditOpen)
     EXPECT_TRUE(w->changed());  // a refused edit marks the list too
 }
 
+// A name of more than 30 characters was saved cut, without a word.
+TEST_F(ASXListWindow, ANameLongerThanTheFileKeepsIsCutInSightAndTold)
+{
+    writeAsx({asx("AAA", "Alpha", "010")});
+    auto w = open();
+    type(*w, 1, 2, "Australian Foundation Investment Co");  // 35 characters
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->grid()->isEditing());
+    EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "Australian Foundation Investme");
+    ASSERT_NE(prompter.lastMessage(), nullptr);
+    EXPECT_EQ(prompter.lastMessage()->text, "A name can have at most 30 characters: it is cut to them");
+    prompter.clear();
+    type(*w, 1, 2, "Commonwealth Bank of Australia");  // 30: taken as it is
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "Commonwealth Bank of Australia");
+    EXPECT_EQ(prompter.lastMessage(), nullptr);
+}
+
+// The save re-laid the columns to equal widths and cut the headings.
+TEST_F(ASXListWindow, SaveKeepsTheColumnWidths)
+{
+    writeAsx({asx("ZZZ", "Zed"), asx("AAA", "Alpha")});
+    auto w = open();
+    Sheet& s = w->grid()->sheet();
+    s.setColWidth(2, Sheet::charsToWidth(40));
+    const QList<int> before{s.colWidth(1), s.colWidth(2), s.colWidth(3)};
+    type(*w, 1, 2, "Zed Ltd");
+    w->axSave_Click();
+    EXPECT_EQ((QList<int>{s.colWidth(1), s.colWidth(2), s.colWidth(3)}), before);
+}
+
 TEST_F(ASXListWindow, ClosingWithoutChangesAsksNothingAndAnEmptyListIsTold)
 {
     auto w = open();

@@ -18,7 +18,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -344,4 +348,21 @@ TEST_F(BankWindows, ListColumnWidthsAreStored)
     SaveSetting("BankList", "1024,,3840");
     BankList w(app);
     EXPECT_EQ(w.grid()->sheet().colWidth(3), BankAccountList::defaultWidths()[2]);
+}
+
+// At its designed size the list hid "Account Type" behind the scroll bar, and it was left blank.
+TEST_F(BankWindows, ListOpensWideEnoughForEveryColumn)
+{
+    QMdiArea area;
+    area.resize(1100, 700);
+    area.show();
+    auto* w = new BankList(app);
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    sub->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sub));
+    QApplication::processEvents();
+    SheetView* g = w->grid();
+    EXPECT_GE(g->viewport()->width(), g->horizontalHeader()->length());
+    EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(sub->pos(), QPoint(0, 0));
 }

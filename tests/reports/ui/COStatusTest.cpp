@@ -349,6 +349,27 @@ TEST_F(COStatusTest, TheLayoutIsSavedOnCloseAndAppliedAtTheNextOpening)
     EXPECT_EQ(GetSetting("BankRep"), "0,2,True");
 }
 
+// Widths laid for a smaller printer font showed the amounts cut once the font grew.
+TEST_F(COStatusTest, WidthsLaidForAnotherPrinterFontAreLaidAfresh)
+{
+    rows = {{"1/7/03", "Bought 1000  BHP", "2.72"}};
+    app.print.Font1Size = "8";
+    app.print.Font2Size = "8";
+    {
+        auto w = open("GSTRep");
+        w->grid()->sheet().setColWidth(2, 300);
+        w->close();
+    }
+    {
+        auto w = open("GSTRep");
+        EXPECT_EQ(w->grid()->sheet().colWidth(2), 300);  // the same font: the widths stand
+        w->close();
+    }
+    app.print.Font1Size = "12";
+    auto w = open("GSTRep");
+    EXPECT_GT(w->grid()->sheet().colWidth(2), 300);  // fitted to the contents in the new font
+}
+
 TEST_F(COStatusTest, DefaultColumnWidthsFitTheContentsAndAreKeptAtClose)
 {
     rows = {{"", "A long security name to show in full, with room"}};

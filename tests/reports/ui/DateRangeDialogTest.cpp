@@ -10,6 +10,7 @@
 #include "support/QStringPrint.h"
 #include "support/ScriptedPrompter.h"
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -242,4 +243,19 @@ TEST_F(DateRangeDialogTest, BothDialogsAreRegisteredByName)
     registerDateRangeDialogs(registry);
     EXPECT_TRUE(registry.hasWindow(Win::StatDt));
     EXPECT_TRUE(registry.hasWindow(Win::RepDt));
+}
+
+// The property period dialog showed an empty framed box over all transactions.
+TEST_F(DateRangeDialogTest, StatDtFrameGoesWithTheDates)
+{
+    auto d = statDt("Property");
+    d->show();
+    EXPECT_FALSE(d->Shape2->isVisible());
+    const QSize size = d->size();
+    d->Check1->click();
+    EXPECT_TRUE(d->Shape2->isVisible());
+    EXPECT_TRUE(d->Text1->isVisible());
+    EXPECT_EQ(d->size(), size);  // the room was kept
+    d->Check1->click();
+    EXPECT_FALSE(d->Shape2->isVisible());
 }

@@ -170,15 +170,20 @@ TEST_F(FinYearTest, RefusalsInTheCaption)
 
 TEST_F(FinYearTest, CaptionsOfOtherReportsAndTheirWindows)
 {
+    // a caption stayed "... - All Transactions" over a date range (income), or named another
+    // report (GST)
     auto gst = open("GSTRep");
-    EXPECT_EQ(gst->windowTitle(), "Status Report - By Date Range");
+    EXPECT_EQ(gst->windowTitle(), "GST Paid Report - All Transactions");
     gst->Check1[1]->click();
-    EXPECT_EQ(gst->windowTitle(), "Status Report - By Date Range");
+    EXPECT_EQ(gst->windowTitle(), "GST Paid Report - By Date Range");
     gst->Command1->click();
     EXPECT_EQ(shell.opened, QStringList({Win::COStatus}));
 
     auto income = open("PFIncome");
+    EXPECT_EQ(income->windowTitle(), "Income Report - All Transactions");
     income->Check1[1]->click();
+    EXPECT_EQ(income->windowTitle(), "Income Report - By Date Range");
+    income->Check1[0]->click();
     EXPECT_EQ(income->windowTitle(), "Income Report - All Transactions");
 
     shell.opened.clear();
@@ -216,4 +221,24 @@ TEST_F(FinYearTest, EnterMovesOnAndCancelOpensNothing)
     closed->close();  // the close box is Cancel
     EXPECT_FALSE(closed->isVisible());
     EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+// Enter in the realised gains' date boxes never reached OK.
+TEST_F(FinYearTest, EnterInTheFinishBoxOrOnAPresetIsOk)
+{
+    auto d = open("RealCG");
+    d->Check1[1]->click();
+    d->Text2->setFocus();
+    QTest::keyClick(d->Text2, Qt::Key_Return);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(app.report.RangeFrom, "20030701");  // the current year's preset
+    EXPECT_EQ(shell.opened, QStringList({Win::Status}));
+
+    shell.opened.clear();
+    auto preset = open("RealCG");
+    preset->Check1[1]->click();
+    preset->Option1[0]->setFocus();
+    QTest::keyClick(preset->Option1[0], Qt::Key_Return);
+    EXPECT_FALSE(preset->isVisible());
+    EXPECT_EQ(shell.opened, QStringList({Win::Status}));
 }

@@ -25,6 +25,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +99,32 @@ TEST_F(StatusTest, ClassicStatusForAPeriodOpensWithoutPriceLists)
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(GetSetting("PStatusClsc").isEmpty());
     EXPECT_EQ(app.hand.HelpID, "99");
+}
+
+// The period reports' Close had no Ctrl+X, and widths laid for another printer font were kept.
+TEST_F(StatusTest, CtrlXClosesAndWidthsOfAnotherFontAreLaidAfresh)
+{
+    report("PStatusClsc");
+    period("20030701", "20040630");
+    app.print.Font1Size = "8";
+    {
+        auto w = open();
+        QAction* close = w->findChild<QAction*>("psExit");
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+        w->grid()->sheet().setColWidth(2, 300);
+        w->psExit_Click();
+        settle();
+    }
+    {
+        auto w = open();
+        EXPECT_EQ(w->grid()->sheet().colWidth(2), 300);
+        w->psExit_Click();
+        settle();
+    }
+    app.print.Font1Size = "12";
+    auto w = open();
+    EXPECT_GT(w->grid()->sheet().colWidth(2), 300);
 }
 
 TEST_F(StatusTest, RevaluationTakesItsDatesFromTheTwoLists)

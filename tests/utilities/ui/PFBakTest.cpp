@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
+#include <QTest>
 
 using namespace vemo;
 
@@ -46,11 +48,18 @@ TEST_F(PFBakTest, BackupListsTheDataFilesAndCopiesThemAll)
     EXPECT_EQ(prompter.lastMessage()->text, "File " + data + "PFHEAD.JUV copied");
     EXPECT_TRUE(QFile::exists(bak + "PFHEAD.JUV"));
 
+    // the completion message left the main window active: the user goes on in this window
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     w.Command3->click();
     EXPECT_EQ(prompter.lastMessage()->text, " File Backup/Restore completed ");
     EXPECT_TRUE(QFile::exists(bak + "JUV.ini"));
     EXPECT_EQ(w.windowTitle(), " BACKUP Portfolio Data Files");
     EXPECT_TRUE(w.Command3->isEnabled());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.Command3);
 }
 
 TEST_F(PFBakTest, RestoreFromAnEmptyBackupFolderSaysSoAndOpensTheFolderLocations)
