@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -469,7 +470,14 @@ void COStatus::csPSpec_Click()
 void COStatus::csPGph_Click()
 {
     PrintState& ps = app_.print;
-    // The graph as it stands, shown or not, at the size of the grid it stands over.
+    if (ps.NoPrinter)
+        return;
+    // The same print dialog as the report's: copies, the PDF file, or cancel.
+    ps.PrnSelected = false;
+    SelectPrinterFonts(app_, this, false);
+    if (ps.PrnCancel)
+        return;
+    // The graph at the size of the grid it stands over, shown or not.
     if (!Graph1->isVisibleTo(this) && SS1->size().isValid())
         Graph1->resize(SS1->size());
     const QSize size = Graph1->size().isEmpty() ? QSize(640, 400) : Graph1->size();
@@ -478,30 +486,40 @@ void COStatus::csPGph_Click()
     {
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);
-        Graph1->render(&p, QRectF(picture.rect()), Graph1->viewport()->rect());
+        // Drawn from the report's items, so a graph never shown prints with its bars.
+        const QList<StatusBar> bars = StatusGraphBars(report_.graph, report_.GraphCount());
+        if (!bars.isEmpty())
+            PaintBarChart(p, QRectF(picture.rect()), bars, report_.caption, false, true);
+        else
+            Graph1->render(&p, QRectF(picture.rect()), Graph1->viewport()->rect());
     }
     if (!ps.GraphsColour)
         picture = picture.convertToFormat(QImage::Format_Grayscale8);
 
-    auto dev = openPrintDevice(ps);
-    if (!dev)
-        return;
-    dev->setOrientation(ps.RepOrient);
-    const PrintArea area = applyPageMargins(*dev, ps);
-    double w = area.right, h = area.right * picture.height() / double(picture.width());
-    if (h > area.bottom) {
-        h = area.bottom;
-        w = h * picture.width() / double(picture.height());
+    BusyPointer busy(app_.shell);
+    for (int copy = 0; copy < copiesToPrint(ps); ++copy) {
+        auto dev = openPrintDevice(ps);
+        if (!dev)
+            return;
+        dev->setOrientation(ps.RepOrient);
+        const PrintArea area = applyPageMargins(*dev, ps);
+        double w = area.right, h = area.right * picture.height() / double(picture.width());
+        if (h > area.bottom) {
+            h = area.bottom;
+            w = h * picture.width() / double(picture.height());
+        }
+        dev->image(0, 0, w, h, picture);
+        // The border.
+        dev->setForeColor(Qt::black);
+        dev->line(0, 0, w, 0);
+        dev->line(w, 0, w, h);
+        dev->line(w, h, 0, h);
+        dev->line(0, h, 0, 0);
+        if (!dev->endDoc()) {
+            ShowFileError(*app_.prompter, dev->errorNumber(), dev->errorText());
+            return;
+        }
     }
-    dev->image(0, 0, w, h, picture);
-    // The border.
-    dev->setForeColor(Qt::black);
-    dev->line(0, 0, w, 0);
-    dev->line(w, 0, w, h);
-    dev->line(w, h, 0, h);
-    dev->line(0, h, 0, 0);
-    if (!dev->endDoc())
-        ShowFileError(*app_.prompter, dev->errorNumber(), dev->errorText());
 }
 
 void COStatus::csExit_Click()

@@ -163,6 +163,7 @@ TEST_F(PeriodReportsPrinted, PrintGraphPrintsEachReportsOwnGraphs)
         auto w = open(o);
         const QString pdf = dir.file(QStringLiteral("graph%1.pdf").arg(k));
         app.print.OpenDevice = [pdf] { return PrintDevice::pdf(pdf); };
+        onNextDialog<PrintVemoDialog>([](PrintVemoDialog& p) { p.findChild<QPushButton*>("Command1")->click(); });
         w->smGph_Click();
         const PdfDoc doc = readPdfWords(pdf);
         ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
