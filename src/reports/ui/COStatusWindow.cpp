@@ -469,14 +469,36 @@ void COStatus::csPSpec_Click()
 
 void COStatus::csPGph_Click()
 {
-    PrintState& ps = app_.print;
-    if (ps.NoPrinter)
-        return;
     // The same print dialog as the report's: copies, the PDF file, or cancel.
-    ps.PrnSelected = false;
-    SelectPrinterFonts(app_, this, false);
-    if (ps.PrnCancel)
-        return;
+    app_.print.PrnSelected = false;
+    QImage picture;
+    PrintCopiesCommand(app_, this, [this, &picture](PrintDevice& dev) {
+        const PrintState& ps = app_.print;
+        if (picture.isNull())
+            picture = graphPicture();
+        dev.setOrientation(ps.RepOrient);
+        const PrintArea area = applyPageMargins(dev, ps);
+        double w = area.right, h = area.right * picture.height() / double(picture.width());
+        if (h > area.bottom) {
+            h = area.bottom;
+            w = h * picture.width() / double(picture.height());
+        }
+        dev.image(0, 0, w, h, picture);
+        // The border.
+        dev.setForeColor(Qt::black);
+        dev.line(0, 0, w, 0);
+        dev.line(w, 0, w, h);
+        dev.line(w, h, 0, h);
+        dev.line(0, h, 0, 0);
+        if (dev.endDoc())
+            return true;
+        ShowFileError(*app_.prompter, dev.errorNumber(), dev.errorText());
+        return false;
+    });
+}
+
+QImage COStatus::graphPicture()
+{
     // The graph at the size of the grid it stands over, shown or not.
     if (!Graph1->isVisibleTo(this) && SS1->size().isValid())
         Graph1->resize(SS1->size());
@@ -493,33 +515,9 @@ void COStatus::csPGph_Click()
         else
             Graph1->render(&p, QRectF(picture.rect()), Graph1->viewport()->rect());
     }
-    if (!ps.GraphsColour)
+    if (!app_.print.GraphsColour)
         picture = picture.convertToFormat(QImage::Format_Grayscale8);
-
-    BusyPointer busy(app_.shell);
-    for (int copy = 0; copy < copiesToPrint(ps); ++copy) {
-        auto dev = openPrintDevice(ps);
-        if (!dev)
-            return;
-        dev->setOrientation(ps.RepOrient);
-        const PrintArea area = applyPageMargins(*dev, ps);
-        double w = area.right, h = area.right * picture.height() / double(picture.width());
-        if (h > area.bottom) {
-            h = area.bottom;
-            w = h * picture.width() / double(picture.height());
-        }
-        dev->image(0, 0, w, h, picture);
-        // The border.
-        dev->setForeColor(Qt::black);
-        dev->line(0, 0, w, 0);
-        dev->line(w, 0, w, h);
-        dev->line(w, h, 0, h);
-        dev->line(0, h, 0, 0);
-        if (!dev->endDoc()) {
-            ShowFileError(*app_.prompter, dev->errorNumber(), dev->errorText());
-            return;
-        }
-    }
+    return picture;
 }
 
 void COStatus::csExit_Click()
