@@ -220,10 +220,11 @@ TEST_F(MPriceTest, OutsideTheStandardFolderTheSaveDialogNamesTheFile)
     ASSERT_TRUE(w->SaveMV());
     EXPECT_EQ(proposed, "22Oct99.mv");
     const QStringList texts = prompter.messages();
-    ASSERT_EQ(texts.size(), 2);
+    ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], "Market Value filename must have an file extension of  .mv");
     EXPECT_EQ(prompter.shown[0].title, "Save File");
     EXPECT_EQ(texts[1], "Invalid file name. Should be in the format eg. 01Apr97.mv");
+    EXPECT_EQ(texts[2], "No price for BHP. Save anyway?");  // answered Yes
     EXPECT_EQ(dir.read("other/x.mv"), "BHP,\r\n");
     EXPECT_EQ(app.hand.FileRet, dir.file("other") + "/x.mv");
 
