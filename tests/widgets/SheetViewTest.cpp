@@ -201,6 +201,15 @@ struct EditGrid {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&v));
     }
     QLineEdit* editor() const { return v.viewport()->findChild<QLineEdit*>(); }
+    // `rows` rows, the end-edit check refusing the text "bad".
+    void refusingBad(int rows)
+    {
+        v.sheet().setMaxRow(rows);
+        v.refresh();
+        v.setEndEditCheck([](int, int, QString& text) {
+            return text == "bad" ? SheetView::EditCheck::Refuse : SheetView::EditCheck::Accept;
+        });
+    }
     void open(int row, int col) { v.setActiveCell(row, col); v.edit(v.currentIndex()); }
     void type(const QString& text, int key = Qt::Key_Return)
     {
@@ -283,11 +292,7 @@ TEST(SheetViewEditing, EnterStartsAnEditInPlace)
 TEST(SheetViewEditing, EnterAfterAnEditGoesToTheNextRowOfTheColumn)
 {
     EditGrid g;
-    g.v.sheet().setMaxRow(3);
-    g.v.refresh();
-    g.v.setEndEditCheck([](int, int, QString& text) {
-        return text == "bad" ? SheetView::EditCheck::Refuse : SheetView::EditCheck::Accept;
-    });
+    g.refusingBad(3);
     g.open(1, 2);
     g.type("40");
     EXPECT_EQ(g.v.sheet().textRC(1, 2), "40");
@@ -318,11 +323,7 @@ TEST(SheetViewEditing, EnterAfterAnEditGoesToTheNextRowOfTheColumn)
 TEST(SheetViewEditing, EndEditStoresWithoutMovingOrKeepsARefusedEditOpen)
 {
     EditGrid g;
-    g.v.sheet().setMaxRow(2);
-    g.v.refresh();
-    g.v.setEndEditCheck([](int, int, QString& text) {
-        return text == "bad" ? SheetView::EditCheck::Refuse : SheetView::EditCheck::Accept;
-    });
+    g.refusingBad(2);
     EXPECT_TRUE(g.v.endEdit());                                // nothing open
     g.open(1, 1);
     g.editor()->setText("bad");

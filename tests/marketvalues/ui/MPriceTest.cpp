@@ -43,6 +43,19 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         return w;
     }
+    // Codes C1..C3 without prices, the first price cell current and focused.
+    static SheetView* threeCodes(MPrice& w)
+    {
+        Sheet& s = w.grid()->sheet();
+        s.setMaxRow(3);
+        for (int r = 1; r <= 3; ++r)
+            s.setText(r, 1, QStringLiteral("C%1").arg(r));
+        w.refreshGrid();
+        SheetView* g = w.grid();
+        g->setActiveCell(1, 2);
+        g->setFocus();
+        return g;
+    }
     static QStringList rows(const MPrice& w)
     {
         QStringList out;
@@ -337,14 +350,8 @@ TEST_F(MPriceTest, ARightClickOnACodeShowsItsName)
 TEST_F(MPriceTest, EnterEditsTabAndDownGoToTheNextPrice)
 {
     auto w = forUpdate();
-    Sheet& s = w->grid()->sheet();
-    s.setMaxRow(3);
-    for (int r = 1; r <= 3; ++r)
-        s.setText(r, 1, QStringLiteral("C%1").arg(r));
-    w->refreshGrid();
-    SheetView* g = w->grid();
-    g->setActiveCell(1, 2);
-    g->setFocus();
+    SheetView* g = threeCodes(*w);
+    Sheet& s = g->sheet();
     QTest::keyClick(g, Qt::Key_Return);
     ASSERT_TRUE(g->isEditing());
     auto* ed = g->viewport()->findChild<QLineEdit*>();
@@ -364,14 +371,7 @@ TEST_F(MPriceTest, EnterEditsTabAndDownGoToTheNextPrice)
 TEST_F(MPriceTest, PricesTypedWithEnterGoDownTheColumnReformatted)
 {
     auto w = forUpdate();
-    Sheet& s = w->grid()->sheet();
-    s.setMaxRow(3);
-    for (int r = 1; r <= 3; ++r)
-        s.setText(r, 1, QStringLiteral("C%1").arg(r));
-    w->refreshGrid();
-    SheetView* g = w->grid();
-    g->setActiveCell(1, 2);
-    g->setFocus();
+    SheetView* g = threeCodes(*w);
     // 40 Enter 150 Enter 35 Enter, typed as the guidance asks.
     for (const char* price : {"40", "150", "35"}) {
         const QString text = QString::fromLatin1(price);
