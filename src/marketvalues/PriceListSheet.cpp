@@ -2,6 +2,7 @@
 #include "reflists/ListFiles.h"
 #include "core/Format.h"
 #include "core/Sheet.h"
+#include <QStringList>
 #include <algorithm>
 
 namespace vemo {
@@ -135,6 +136,27 @@ bool PriceSheetIsBlank(const Sheet& s)
         if (!s.textRC(r, PriceCol::Code).trimmed().isEmpty() || !s.textRC(r, PriceCol::Price).trimmed().isEmpty())
             return false;
     return true;
+}
+
+QString NoPriceQuestion(const std::vector<std::pair<QString, QString>>& lines)
+{
+    constexpr int Named = 10;
+    QStringList codes;
+    int more = 0;
+    for (const auto& [code, price] : lines) {
+        if (code.trimmed().isEmpty() || !price.trimmed().isEmpty())
+            continue;
+        if (codes.size() < Named)
+            codes << code.trimmed();
+        else
+            ++more;
+    }
+    if (codes.isEmpty())
+        return {};
+    QString named = codes.join(QStringLiteral(", "));
+    if (more > 0)
+        named += QStringLiteral(" and %1 more").arg(more);
+    return QStringLiteral("No price for %1. Save anyway?").arg(named);
 }
 
 bool FillUpdateRows(Sheet& s, QList<CodeHeld> codes)

@@ -53,6 +53,9 @@ struct PriceSheetLines {
 PriceSheetLines PriceLinesOfSheet(const Sheet& s);
 // True when no row holds a code or a price.
 bool PriceSheetIsBlank(const Sheet& s);
+// The question before a list is saved with codes whose price is blank: "No price for CBA,
+// NAB. Save anyway?" (past the tenth code, how many more); empty when every code has one.
+QString NoPriceQuestion(const std::vector<std::pair<QString, QString>>& lines);
 
 // The codes of the portfolios as the update lists them: ordered by code and kind letter
 // without regard to case, one row each (code in column 1, kind in column 3). True when one

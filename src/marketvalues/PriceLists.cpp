@@ -145,6 +145,14 @@ Money CodeValues::value(const QString& code) const
     return values_.value(upperCode(code));
 }
 
+std::optional<Money> CodeValues::price(const QString& code) const
+{
+    const auto at = values_.constFind(upperCode(code));
+    if (at == values_.constEnd() || at->isZero())
+        return std::nullopt;
+    return *at;
+}
+
 bool CodeValues::contains(const QString& code) const
 {
     return values_.contains(upperCode(code));

@@ -77,6 +77,10 @@ public:
     static CodeValues read(const QString& path, FileError* err = nullptr);
 
     Money value(const QString& code) const;  // 0 when the code is not listed
+    // The code's price; nothing when the list holds none for it (not listed, or listed with a
+    // blank or 0 price, which the lists write for "not known"). A report marks such a code
+    // as unpriced rather than showing it as worth nothing.
+    std::optional<Money> price(const QString& code) const;
     bool contains(const QString& code) const;
     int size() const { return int(values_.size()); }
 

@@ -1,5 +1,6 @@
 #include "print/PrintDevice.h"
 #include "core/PrintState.h"
+#include <algorithm>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -250,6 +251,65 @@ void PrintDevice::abortDoc()
     page_ = 0;
     curX_ = 0;
     curY_ = 0;
+}
+
+QString PrintDevice::fittedText(const QString& text, double width) const
+{
+    if (textWidth(text) <= width)
+        return text;
+    // The widths grow with the length: the longest prefix that fits, by halving.
+    qsizetype lo = 0, hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (textWidth(text.left(mid)) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return text.left(lo);
+}
+
+void FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double right)
+{
+    const double gap = dev.textWidth(QStringLiteral(" "));
+    auto endOf = [&dev](const LineText& t) { return t.x + dev.textWidth(t.text); };
+    // Texts that end at their right edge first: they keep it, and give way to the text
+    // before them only where that one also ends at a fixed edge.
+    for (size_t i = 1; i < texts.size(); ++i) {
+        LineText& t = texts[i];
+        const LineText& before = texts[i - 1];
+        if (t.leftAnchored || before.leftAnchored)
+            continue;
+        const double from = endOf(before) + gap, end = endOf(t);
+        if (t.x >= from)
+            continue;
+        const double room = std::max(0.0, end - from);
+        if (t.number) {
+            const double hash = dev.textWidth(QStringLiteral("#"));
+            t.text = hash > 0 ? QString(qsizetype(room / hash), QLatin1Char('#')) : QString();
+        } else {
+            t.text = dev.fittedText(t.text, room);
+        }
+        t.x = end - dev.textWidth(t.text);
+    }
+    // Texts that hang from their left edge run on up to the next text of the line.
+    for (size_t i = 0; i < texts.size(); ++i) {
+        LineText& t = texts[i];
+        if (!t.leftAnchored)
+            continue;
+        double limit = right;
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            if (!texts[j].text.isEmpty()) {
+                limit = std::min(limit, texts[j].x - gap);
+                break;
+            }
+        if (t.number && dev.textWidth(t.text) > limit - t.x) {
+            const double hash = dev.textWidth(QStringLiteral("#"));
+            t.text = hash > 0 ? QString(qsizetype(std::max(0.0, limit - t.x) / hash), QLatin1Char('#')) : QString();
+        } else {
+            t.text = dev.fittedText(t.text, limit - t.x);
+        }
+    }
 }
 
 } // namespace vemo

@@ -25,6 +25,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -135,6 +136,10 @@ public:
     QString errorText() const { return errorText_; }
     void clearError() { error_ = 0; errorText_.clear(); }
 
+    // The longest leading part of `text` whose printed width in the current font is at most
+    // `width`; empty when not even one character fits.
+    QString fittedText(const QString& text, double width) const;
+
 private:
     PrintDevice(std::unique_ptr<QPagedPaintDevice> owned, PrintTarget target);
     bool begin();  // opens the painter when needed
@@ -158,5 +163,23 @@ private:
     int error_ = 0;
     QString errorText_;
 };
+
+// One text of a printed line laid out by columns: where it starts, whether it hangs from
+// its left edge (a name) or ends at its column's right edge (an amount), and whether it is a
+// number.
+struct LineText {
+    QString text;
+    double x = 0;
+    bool leftAnchored = true;
+    bool number = false;
+};
+
+// Fits the texts of one line, given in column order, to their columns in the current font,
+// as a spreadsheet shows them: a text may run on over empty columns but ends a blank before
+// the next text of the line, or at `right`, and is cut there; a text that ends at its right
+// edge and would reach back over the text before it is cut to the room left, keeping its
+// right edge; a number that does not fit shows "#" across its room rather than a figure
+// with digits missing. So no text prints over another.
+void FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double right);
 
 } // namespace vemo

@@ -110,6 +110,7 @@ private:
     bool firstParcel_ = true, newGroup_ = true;
     QByteArray groupCode_;
     Money price_;
+    bool noPrice_ = false;  // the list holds no price for the code of price_
     Sums group_, total_;
     IndexTable table_;
     QStringList missing_;
@@ -245,8 +246,10 @@ bool HowMuchBuilder::parcel(size_t i)
     const Money exactCost = cost;
     cost = ToCents(cost);
 
-    if (newGroup_)
+    if (newGroup_) {
         price_ = prices_.value(r.Code.trimmed());
+        noPrice_ = !prices_.price(r.Code.trimmed());
+    }
     auto value = price_.times(r.Holding, Rounding::HalfEven);
     if (!value)
         return false;
@@ -331,6 +334,8 @@ bool HowMuchBuilder::parcel(size_t i)
     else
         PutAmount(s_, row, 6, indexedCost, SignedAmountFormat);
     PutAmount(s_, row, 7, price_, SignedAmountFormat);
+    if (noPrice_)
+        PutNoPrice(s_, row, 7);
     PutAmount(s_, row, 8, brokerage, SignedAmountFormat);
     PutAmount(s_, row, 9, *value, SignedAmountFormat);
     PutAmount(s_, row, 10, profit, SignedAmountFormat);

@@ -199,6 +199,8 @@ FileError EquityStatusBuilder::closeGroup()
     s_.setNumber(row, 4, average, FormatNumber(average, app_.settings.PriceFmt3), app_.settings.PriceFmt3);
     PutAmount(s_, row, 5, g.cost);
     PutAmount(s_, row, 6, price);
+    if (!prices_.price(code))
+        PutNoPrice(s_, row, 6);
     PutAmount(s_, row, 7, *value);
     PutAmount(s_, row, 8, profit, SignedAmountFormat);
     PutAmount(s_, row, 9, *percent, PercentFormat);

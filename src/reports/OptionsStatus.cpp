@@ -187,6 +187,8 @@ bool OptionsStatusBuilder::boughtRow(const Group& g, Section& sec)
     s_.setNumber(row, 5, average, averageText(average, fmt3), fmt3);
     PutAmount(s_, row, 6, g.cost);
     PutAmount(s_, row, 7, price);
+    if (!prices_.price(g.code))
+        PutNoPrice(s_, row, 7);
     PutAmount(s_, row, 8, *value);
     PutAmount(s_, row, 9, Money::fromInt(profit), SignedAmountFormat);
     PutAmount(s_, row, 10, Money::fromInt(percent), PercentFormat);
@@ -272,6 +274,8 @@ bool OptionsStatusBuilder::writtenRow(const Group& g)
     }
     PutAmount(s_, row, 6, g.cost);
     PutAmount(s_, row, 7, price);
+    if (!prices_.price(g.code))
+        PutNoPrice(s_, row, 7);
     writtenTotal_ += g.cost;
     return true;
 }

@@ -70,6 +70,7 @@ private:
     struct Group {
         QString code;
         Money units, value, price;
+        bool noPrice = false;  // the list holds no price for the code
         bool open = false;
     };
 
@@ -228,6 +229,7 @@ FileError PerformBuilder::holdingsPass(const std::vector<EqyRecord>& records, co
         if (!g.open) {
             g.code = code;
             g.price = prices.value(code.toUpper());
+            g.noPrice = !prices.price(code);
             g.open = true;
         }
         if (r.Holding.isZero())
@@ -268,6 +270,8 @@ void PerformBuilder::closeGroup(Group& g, bool end)
     }
     putUnits(row, first, done.units);
     putPrice(row, first + 1, done.price);
+    if (done.noPrice)
+        PutNoPrice(s_, row, first + 1);
     putAmount(row, first + 2, done.value, SignedAmountFormat);
 }
 

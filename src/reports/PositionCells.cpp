@@ -33,6 +33,11 @@ void PutAmount(Sheet& s, int row, int col, Money m, const QString& format)
     s.setMoney(row, col, m, FormatMoney(m, format), format);
 }
 
+void PutNoPrice(Sheet& s, int row, int col)
+{
+    s.setText(row, col, NoPriceText);
+}
+
 void MarkCells(PositionReport& rep, int row, int col1, int col2, QRgb colour, int element)
 {
     rep.SS1.setSelection(row, col1, row, col2);

@@ -35,6 +35,11 @@ Money ToCents(Money m);
 // A money cell: the text in `format`, the exact value kept beside it.
 void PutAmount(Sheet& s, int row, int col, Money m, const QString& format = AmountFormat);
 
+// The price cell of a code that the chosen price list holds no price for: "no price" in
+// place of an amount, so that the row reads as unpriced rather than worthless.
+inline const QString NoPriceText = QStringLiteral("no price");
+void PutNoPrice(Sheet& s, int row, int col);
+
 // Cells col1..col2 of a row in the font of style element `element` in `colour`.
 void MarkCells(PositionReport& rep, int row, int col1, int col2, QRgb colour, int element = 5);
 

@@ -7,6 +7,7 @@
 #include "print/ReportStyles.h"
 #include <QSet>
 #include <cmath>
+#include <vector>
 
 namespace vemo {
 
@@ -100,10 +101,10 @@ private:
 
     // Where a cell or heading of column j starts: columns 1 and 2 (1 only for the unrealised
     // gains report) from their positions, later ones ending at theirs.
+    bool leftColumn(int j) const { return key("HowMuch") ? j == 1 : j <= 2; }
     double placed(int j, const QString& text) const
     {
-        const bool left = key("HowMuch") ? j == 1 : j <= 2;
-        return left ? pos(j) : pos(j) - dev_.textWidth(text);
+        return leftColumn(j) ? pos(j) : pos(j) - dev_.textWidth(text);
     }
 
     bool columnPrinted(int j) const { return !(key("TransRep") && !col11Shown_ && j >= 11); }
@@ -390,16 +391,24 @@ private:
 
         const bool coloured = style_ == ReportElement::BodyText || style_ == ReportElement::SubTotals
             || style_ == ReportElement::OverallTotals;
+        std::vector<LineText> texts;
+        std::vector<int> cols;
         for (int j = 1; j <= s.maxCol(); ++j) {
             const QString text = s.textRC(i, j);
             if (text.trimmed().isEmpty() || !columnPrinted(j))
                 continue;
             if (j == 1 && text.trimmed() == QLatin1String("Total") && c2.trimmed().isEmpty())
                 continue;
+            texts.push_back({text, placed(j, text), leftColumn(j), s.isNumber(i, j)});
+            cols.push_back(j);
+        }
+        // Each text within its column: a long name stops short of the units beside it.
+        FitLineTexts(dev_, texts, double(W_));
+        for (size_t k = 0; k < texts.size(); ++k) {
             if (coloured)
-                dev_.setForeColor(QColor::fromRgb(s.fontRC(i, j).colour));
-            dev_.setCurrentX(placed(j, text));
-            dev_.print(text, false);
+                dev_.setForeColor(QColor::fromRgb(s.fontRC(i, cols[k]).colour));
+            dev_.setCurrentX(texts[k].x);
+            dev_.print(texts[k].text, false);
         }
         emptyLine();
         if (blankAfter_) {

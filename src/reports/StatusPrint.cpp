@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace vemo {
 
@@ -156,14 +157,19 @@ private:
         SetPrinterFont(dev_, app_.repStyle, e);
     }
 
-    void put(int c, const QString& text, Place place)
+    double placedAt(int c, const QString& text, Place place) const
     {
         double at = x(c);
         if (place == Place::Right)
             at -= dev_.textWidth(text);
         else if (place == Place::Centred)
             at -= dev_.textWidth(ProfitLoss) / 2 + dev_.textWidth(text) / 2;
-        dev_.setCurrentX(at);
+        return at;
+    }
+
+    void put(int c, const QString& text, Place place)
+    {
+        dev_.setCurrentX(placedAt(c, text, place));
         dev_.print(text, false);
     }
 
@@ -442,15 +448,25 @@ private:
                 continue;
             const bool totalWord = grid_.textRC(r, 1).trimmed() == QLatin1String("Total")
                                 && grid_.textRC(r, 2).trimmed().isEmpty();
+            std::vector<LineText> texts;
+            std::vector<int> cols;
             for (int c = 1; c <= lastCol(); ++c) {
                 const QString text = grid_.textRC(r, c);
                 if (text.trimmed() == QLatin1String("Revaluation"))
                     revalMarker_ = true;
-                if (element_ == ReportElement::BodyText)
-                    dev_.setForeColor(QColor::fromRgb(grid_.fontRC(r, c).colour));
-                if (c == 1 && totalWord)
+                if ((c == 1 && totalWord) || text.trimmed().isEmpty())
                     continue;
-                put(c, text, cellPlace(c));
+                texts.push_back({text, placedAt(c, text, cellPlace(c)), cellPlace(c) == Place::Left,
+                                 grid_.isNumber(r, c)});
+                cols.push_back(c);
+            }
+            // Each text within its column: a long name stops short of the figures beside it.
+            FitLineTexts(dev_, texts, double(W_));
+            for (size_t k = 0; k < texts.size(); ++k) {
+                if (element_ == ReportElement::BodyText)
+                    dev_.setForeColor(QColor::fromRgb(grid_.fontRC(r, cols[k]).colour));
+                dev_.setCurrentX(texts[k].x);
+                dev_.print(texts[k].text, false);
             }
             dev_.newLine();
             yBelowRow_ = dev_.currentY();

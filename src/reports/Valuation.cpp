@@ -49,6 +49,7 @@ struct ValueLine {
     int indClass = 0;
     QString code, name;
     std::optional<Money> units, unitCost, price;  // none: the cell stays empty
+    bool noPrice = false;                         // the price list holds none for the code
     Money cost, value, profit, percent;
     bool total = false;  // the equities total: its percentage in brackets when negative
 };
@@ -57,6 +58,7 @@ struct ValueLine {
 struct CodeSums {
     QByteArray key;  // the code as stored, trimmed
     Money units, cost, value, price;
+    bool noPrice = false;
     int indClass = 0;
     void clear(const QByteArray& next)
     {
@@ -147,6 +149,8 @@ private:
         amount(row, 6, l.cost);
         if (l.price)
             amount(row, 7, *l.price);
+        if (l.noPrice)
+            PutNoPrice(s_, row, 7);
         amount(row, 8, l.value);
         amount(row, 9, l.profit);
         percent(row, 10, l.percent, l.total ? SignedPercentFormat : ValuationPercentFormat);
@@ -229,6 +233,7 @@ private:
 
         const Money price = prices_.value(code);
         sums_.price = price;
+        sums_.noPrice = !prices_.price(code);
         const Money value = ToCents(r.Holding.times(price, Rounding::HalfEven).value_or(Money{}));
         sums_.value += value;
         portfolioValue_ += value;
@@ -244,6 +249,8 @@ private:
         amount(row, 5, unitCost);
         amount(row, 6, cost);
         amount(row, 7, price);
+        if (sums_.noPrice)
+            PutNoPrice(s_, row, 7);
         amount(row, 8, value);
         amount(row, 9, value - cost);
         percent(row, 10, pct, SignedPercentFormat);
@@ -266,6 +273,7 @@ private:
             l.unitCost = c.cost.dividedBy(c.units, Rounding::HalfAwayFromZero).value_or(Money{});
             l.cost = c.cost;
             l.price = c.price;
+            l.noPrice = c.noPrice;
             l.value = c.value;
             l.profit = c.value - c.cost;
             l.percent = percentOf(c.value, c.cost);

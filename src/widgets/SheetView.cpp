@@ -557,8 +557,24 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         return;
     }
     refused_ = nullptr;
+    const QPersistentModelIndex edited = editIndex_;
     editIndex_ = QPersistentModelIndex();
     QTableView::closeEditor(editor, hint);
+    // Enter commits with SubmitModelCache: the next row of the same column becomes current,
+    // so that prices typed one after another go down the column.
+    if (hint == QAbstractItemDelegate::SubmitModelCache && enterMovesDown_ && edited.isValid()
+        && currentIndex() == QModelIndex(edited) && edited.row() + 1 < model_->rowCount())
+        setActiveCell(edited.row() + 2, edited.column() + 1);
+}
+
+bool SheetView::endEdit()
+{
+    QWidget* editor = openEditor();
+    if (!editor)
+        return true;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return !isEditing();
 }
 
 void SheetView::keyPressEvent(QKeyEvent* e)

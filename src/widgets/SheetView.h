@@ -94,6 +94,13 @@ public:
     void setEndEditCheck(EndEditCheck check) { endEdit_ = std::move(check); }
     // Enter on a cell starts editing it in place, its text kept and the caret at its end.
     void setEnterStartsEdit(bool on) { enterStartsEdit_ = on; }
+    // Enter that ends an accepted edit moves to the next row, same column (on by default; a
+    // window that takes Enter for a command of its own turns it off). A window's end-edit
+    // handler that moves the current cell itself keeps its move.
+    void setEnterMovesDown(bool on) { enterMovesDown_ = on; }
+    // Ends the edit in progress as leaving the cell does (checked, stored when accepted),
+    // without moving; false when the check refused it and the editor stays open.
+    bool endEdit();
     bool isEditing() const { return state() == EditingState; }  // a cell editor is open
     // The cell editor that is open, or nullptr.
     QWidget* openEditor() const;
@@ -139,6 +146,7 @@ private:
     BeginEditCheck beginEdit_;
     EndEditCheck endEdit_;
     bool enterStartsEdit_ = false;
+    bool enterMovesDown_ = true;
     QPersistentModelIndex editIndex_;  // the cell being edited
     QWidget* refused_ = nullptr;       // the editor whose text the end-edit check refused
     bool checking_ = false;            // the end-edit check is running (it may show a message)

@@ -142,3 +142,15 @@ TEST(PriceListSheet, UpdateRowsComeInCodeAndKindOrderWithTheirFixedValues)
     PutFixedValues(s, CodeValues::fromLines({{"tls", "2.5", true}, {"AMP", "0", true}, {"BHP", "1.23456", true}}));
     EXPECT_EQ(rows(s), QStringList({"AMP||E", "BHPA||O", "bhp|1.235|D", "BHP|1.235|E", "TLS|2.50|E"}));
 }
+
+TEST(PriceListSheet, NoPriceQuestionNamesTheCodesSavedWithoutAPrice)
+{
+    using Lines = std::vector<std::pair<QString, QString>>;
+    EXPECT_EQ(NoPriceQuestion({{"BHP", "30.00"}, {"", "1.50"}, {"", ""}}), "");
+    EXPECT_EQ(NoPriceQuestion({{"CBA", ""}, {"BHP", "30.00"}, {"NAB ", "  "}}), "No price for CBA, NAB. Save anyway?");
+    Lines many;
+    for (int i = 1; i <= 12; ++i)
+        many.push_back({QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')), QString()});
+    EXPECT_EQ(NoPriceQuestion(many),
+              "No price for C01, C02, C03, C04, C05, C06, C07, C08, C09, C10 and 2 more. Save anyway?");
+}

@@ -137,3 +137,15 @@ TEST(PriceLists, AChangedCodeIsPlannedForEveryListThatHoldsIt)
     EXPECT_EQ(PlanCodeChangeInMarketValueLists(t.path(), "BHP", "A,B", plan).number, FileErr::BadFileName);
     EXPECT_TRUE(plan.empty());
 }
+
+TEST(PriceLists, APriceIsMissingForACodeNotListedOrListedWithoutOne)
+{
+    const CodeValues list = CodeValues::fromLines({{"abc", "1.5", true}, {"DEF", "", true}, {"GHI", "0", true},
+                                                   {"JKL", "x", true}});
+    EXPECT_EQ(list.price("ABC"), Money::fromDoubleOrZero(1.5));
+    EXPECT_EQ(list.price("abc "), Money::fromDoubleOrZero(1.5));
+    for (const char* code : {"DEF", "GHI", "JKL", "ZZZ"}) {
+        EXPECT_FALSE(list.price(code)) << code;
+        EXPECT_TRUE(list.value(code).isZero()) << code;  // the figure stays 0
+    }
+}

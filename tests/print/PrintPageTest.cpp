@@ -176,3 +176,43 @@ TEST(PrintPage, NumbersAreWrittenInTheStandardForm)
     EXPECT_EQ(SingleStr(0), " 0");
     EXPECT_EQ(SingleStr(1), " 1");
 }
+
+TEST(PrintPage, LineTextsAreFittedToTheirColumnsWithoutOverprinting)
+{
+    TestFolder dir;
+    auto dev = PrintDevice::pdf(dir.file("x.pdf"));
+    dev->setFont({"DejaVu Sans", 10});
+    const double gap = dev->textWidth(" ");
+    const double units = 3000, value = 4000;  // right edges of two amount columns
+    auto amount = [&](const QString& t, double edge) { return LineText{t, edge - dev->textWidth(t), false, true}; };
+
+    // A long name runs into the units: cut a blank before them; the units keep their place.
+    std::vector<LineText> row{{"AUSTRALIAN FOUNDATION INVESTMENT CO", 0, true, false}, amount("200", units),
+                              amount("1234.00", value)};
+    FitLineTexts(*dev, row, 9000);
+    EXPECT_TRUE(QString("AUSTRALIAN FOUNDATION INVESTMENT CO").startsWith(row[0].text));
+    EXPECT_FALSE(row[0].text.isEmpty());
+    EXPECT_LE(row[0].x + dev->textWidth(row[0].text), row[1].x - gap);
+    EXPECT_EQ(row[1].text, "200");
+    EXPECT_DOUBLE_EQ(row[1].x, units - dev->textWidth("200"));
+    EXPECT_EQ(row[2].text, "1234.00");
+
+    // A label runs on over empty columns up to the next text, and at the end of the line up
+    // to the right edge.
+    std::vector<LineText> totals{{"Current Holdings Totals :", 0, true, false}, amount("2734.57", value)};
+    FitLineTexts(*dev, totals, 9000);
+    EXPECT_EQ(totals[0].text, "Current Holdings Totals :");
+    std::vector<LineText> last{{"A NAME TOO LONG FOR THE PAGE", 0, true, false}};
+    FitLineTexts(*dev, last, 1500);
+    EXPECT_LE(dev->textWidth(last[0].text), 1500);
+    EXPECT_TRUE(QString("A NAME TOO LONG FOR THE PAGE").startsWith(last[0].text));
+
+    // An amount wider than its room shows "#" rather than figures over the one before it.
+    std::vector<LineText> wide{amount("200", units), amount("123456789012.00", units + 500)};
+    FitLineTexts(*dev, wide, 9000);
+    EXPECT_EQ(wide[0].text, "200");
+    EXPECT_FALSE(wide[1].text.isEmpty());
+    EXPECT_EQ(wide[1].text, QString(wide[1].text.size(), '#'));
+    EXPECT_GE(wide[1].x, units + gap);
+    EXPECT_DOUBLE_EQ(wide[1].x + dev->textWidth(wide[1].text), units + 500);
+}

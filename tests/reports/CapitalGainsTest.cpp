@@ -99,7 +99,7 @@ TEST_F(HowMuchTest, VariantsOfPriceIndexDetailsAndLosses)
         {"not indexed", "ABC,15.00\r\n", "NI parcel", 123.4f, false, {{11, ""}, {12, ""}, {13, "1.5"}}, {}},
         {"index 0", "ABC,15.00\r\n", "", 0.0f, false, {{6, "n/a"}, {11, "3350.00 "}, {12, ""}, {13, "1.5"}}, {}},
         {"code missing from the list", "XYZ,1.00\r\n", "", 123.4f, false,
-         {{7, ".00 "}, {8, ".00 "}, {9, ".00 "}, {10, "(8000.00)"}, {11, ""}}, {10}},
+         {{7, "no price"}, {8, ".00 "}, {9, ".00 "}, {10, "(8000.00)"}, {11, ""}}, {10}},
     };
     for (const Variant& v : cases) {
         SCOPED_TRACE(v.name);

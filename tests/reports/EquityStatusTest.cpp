@@ -92,6 +92,22 @@ TEST_F(EquityStatusTest, TwoParcelsOfACodeMakeOneHoldingLineAndTheTotals)
     EXPECT_FALSE(has("DORI3.DIV"));
 }
 
+TEST_F(EquityStatusTest, ACodeWithoutAPriceInTheListIsMarkedUnpricedNotWorthless)
+{
+    // ABC listed with a blank price, DEF not listed at all, XYZ priced.
+    write<EqyRecord>("DORI3.EQY", {parcel("ABC", "100", "100", "100"), parcel("DEF", "50", "50", "500"),
+                                   parcel("XYZ", "10", "10", "10")});
+    writeValues("05JUL04.mv", "ABC,\r\nXYZ,2.00\r\n");
+    buildStatus();
+    EXPECT_EQ(rowTexts(2).value(0), "ABC");
+    EXPECT_EQ(rowTexts(2).value(5), "no price");
+    EXPECT_FALSE(sheet.isNumber(2, 6));
+    EXPECT_EQ(rowTexts(3).value(0), "DEF");
+    EXPECT_EQ(rowTexts(3).value(5), "no price");
+    EXPECT_EQ(rowTexts(4).value(0), "XYZ");
+    EXPECT_EQ(rowTexts(4).value(5), "2.00");
+}
+
 TEST_F(EquityStatusTest, AWholePortfolioMatchesItsGoldenReport)
 {
     // ABC: an instalment parcel, 1000 at 1500.00 plus the second payment 500.00 = 2000.00,

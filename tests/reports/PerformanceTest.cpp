@@ -173,10 +173,10 @@ TEST_F(Perform, MissingPricesInstalmentsAndANegativeValueReadAsShown)
     trades({eqyRow("F", "20020101", "1", 100, 100, 250), inst, eqyRow("G", "20020101", "B", 10, 10, 10), deleted});
     build();
     // F: the instalment record adds nothing; a bracketed value is the negative amount it shows.
-    EXPECT_EQ(row(2, 3, 12), QStringList({"100", "(.500)", "(50.00)", "", "", "100", ".000 ", ".00 ", "50.00",
+    EXPECT_EQ(row(2, 3, 12), QStringList({"100", "(.500)", "(50.00)", "", "", "100", "no price", ".00 ", "50.00",
                                           "-100.0%"}));
-    // G is in no list: price and value 0; its deleted parcel counts nowhere.
-    EXPECT_EQ(row(3, 1, 5), QStringList({"G", "", "10", ".000 ", ".00 "}));
+    // G is in no list: marked unpriced, value 0; its deleted parcel counts nowhere.
+    EXPECT_EQ(row(3, 1, 5), QStringList({"G", "", "10", "no price", ".00 "}));
     EXPECT_EQ(SS1.textRC(5, 5), "-50.00");
     EXPECT_TRUE(red(5, 5));
 }
@@ -214,7 +214,7 @@ TEST_F(Perform, AnUnreadableListNameReadsTheCurrentFile)
     trades({eqyRow("A", "20040101", "B", 10, 10, 40)});
     build();
     // No date, no recalculation: the current file stands for the beginning.
-    EXPECT_EQ(row(2, 3, 5), QStringList({"10", ".000 ", ".00 "}));
+    EXPECT_EQ(row(2, 3, 5), QStringList({"10", "no price", ".00 "}));  // the unreadable list prices nothing
     EXPECT_FALSE(QFile::exists(app.settings.DataPath + TempEqyName));
 }
 

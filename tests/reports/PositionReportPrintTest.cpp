@@ -166,6 +166,30 @@ TEST_F(PositionPrintTest, EquityStatusTotalsStandBetweenRulesInOverallTotals)
         EXPECT_EQ(r.colour, QColor(Qt::black));
 }
 
+TEST_F(PositionPrintTest, ALongNameIsCutShortOfTheUnitsBesideIt)
+{
+    headings("CStatus");
+    const QString name = QStringLiteral("AUSTRALIAN FOUNDATION INVESTMENT COMPANY LIMITED ORDINARY FULLY PAID");
+    grid(9, {{"", "HOLDINGS :"},
+             {"AFI", "", "200", "5.0000", "1000.00", "6.00", "1200.00", "200.00 ", "20% "},
+             {"BHP", "BHP", "150", "20.0000", "3000.00", "30.00", "4500.00", "1500.00 ", "50% "}});
+    sheet.setText(2, 2, name);
+    ASSERT_TRUE(print("CStatus").ok);
+    // The name stops before the units; the units, and the short name, print whole.
+    const PrintedText* units = text("200");
+    ASSERT_NE(units, nullptr);
+    const PrintedText* cut = nullptr;
+    for (const auto& t : printer.record.texts)
+        if (t.baseline == units->baseline && std::abs(t.x - position("CStatus", 2)) < 1)
+            cut = &t;
+    ASSERT_NE(cut, nullptr);
+    EXPECT_LT(cut->text.size(), name.size());
+    EXPECT_TRUE(name.startsWith(cut->text)) << cut->text.toStdString();
+    EXPECT_FALSE(cut->text.isEmpty());
+    EXPECT_NE(text("BHP"), nullptr);
+    EXPECT_NE(text("150"), nullptr);
+}
+
 TEST_F(PositionPrintTest, EachKeyStylesItsRowsByTheTextsOfItsFirstTwoColumns)
 {
     struct Row {

@@ -270,6 +270,32 @@ TEST_F(Printed, HoldingsOverallRowPrintsAsTheClosingTotal)
     EXPECT_GE(rulesBetween, 1);
 }
 
+TEST_F(Printed, ALongNameStopsShortOfTheFiguresBesideIt)
+{
+    report("Holdings", false, false, true);
+    const char* name = "AUSTRALIAN FOUNDATION INVESTMENT COMPANY LIMITED ORDINARY FULLY PAID SHARES";
+    build([name](PeriodReportBuild& b) {
+        putRow(b.SS1, 1, {"Equities"});
+        putRow(b.SS1, 2, {"AFI", name, "1/1/03", "1", "200", "8.0220", "22.00", "8022.00"});
+        b.SS1.setMaxCol(8);
+    });
+    vemo::test::RecordingPrinter printer;
+    auto dev = printer.device();
+    ASSERT_TRUE(PrintStatusReport(app, *dev, grid, rep, "x", all(), &graphs).printed);
+    const PrintRecord& rec = printer.record;
+    const PrintedText* date = rec.first("1/1/03");
+    ASSERT_NE(date, nullptr);
+    const PrintedText* cut = nullptr;
+    for (const auto& t : rec.texts)
+        if (t.baseline == date->baseline && t.text.startsWith("AUSTRALIAN"))
+            cut = &t;
+    ASSERT_NE(cut, nullptr);
+    EXPECT_LT(cut->text.size(), QString::fromLatin1(name).size());
+    EXPECT_TRUE(QString::fromLatin1(name).startsWith(cut->text));
+    for (const char* figure : {"200", "8.0220", "22.00", "8022.00"})
+        EXPECT_NE(rec.first(figure), nullptr) << figure;
+}
+
 TEST_F(Printed, WithoutPrinterFont2NothingIsPrinted)
 {
     report("Holdings", false, false, true);

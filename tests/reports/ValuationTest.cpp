@@ -182,9 +182,9 @@ TEST_F(Valuation, ParcelsOfEachKindAndTheirCodeSummaries)
     // A parcel that cost nothing gains 100 %.
     EXPECT_EQ(at(aaa + 5, 6), ".00");
     EXPECT_EQ(at(aaa + 5, 10), "100.00% ");
-    // The instalments add to their parcel: 1500 + 1000 + 500; no price: .00 and -100 %.
+    // The instalments add to their parcel: 1500 + 1000 + 500; no price: marked, value .00, -100 %.
     const int ccc = find("CCC", "Gamma");
-    EXPECT_EQ(row(ccc).mid(4, 6), QStringList({"3.00", "3000.00", ".00", ".00", "-3000.00", "(100.00%)"}));
+    EXPECT_EQ(row(ccc).mid(4, 6), QStringList({"3.00", "3000.00", "no price", ".00", "-3000.00", "(100.00%)"}));
     EXPECT_EQ(find("DDD", ""), 0);
     EXPECT_EQ(find("EEE", ""), 0);
     // The equities total is never red.

@@ -4,6 +4,7 @@
 // at 1200 dots per inch and writes nothing. Positions are kept in twips from the corner of
 // the page (the device's own origin), so a test compares them with the print area's.
 #include "print/PrintDevice.h"
+#include <QImage>
 #include <QPaintEngine>
 #include <QPageLayout>
 #include <QPageSize>
@@ -34,6 +35,7 @@ struct PrintRecord {
     std::vector<PrintedText> texts;
     std::vector<PrintedLine> lines;
     int images = 0;
+    QImage lastImage;  // the last image printed
     int pages = 0;  // pages of the jobs begun (a job that prints starts one page)
     int jobs = 0;
 
@@ -93,8 +95,16 @@ public:
     }
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++rec_.images; }
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { ++rec_.images; }
+    void drawPixmap(const QRectF&, const QPixmap& pm, const QRectF&) override
+    {
+        ++rec_.images;
+        rec_.lastImage = pm.toImage();
+    }
+    void drawImage(const QRectF&, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        ++rec_.images;
+        rec_.lastImage = image;
+    }
     void drawTextItem(const QPointF& p, const QTextItem& ti) override
     {
         rec_.texts.push_back({rec_.pages, p.x() * twips_, p.y() * twips_, ti.text(), ti.font(),

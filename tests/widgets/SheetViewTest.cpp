@@ -201,6 +201,15 @@ struct EditGrid {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&v));
     }
     QLineEdit* editor() const { return v.viewport()->findChild<QLineEdit*>(); }
+    // `rows` rows, the end-edit check refusing the text "bad".
+    void refusingBad(int rows)
+    {
+        v.sheet().setMaxRow(rows);
+        v.refresh();
+        v.setEndEditCheck([](int, int, QString& text) {
+            return text == "bad" ? SheetView::EditCheck::Refuse : SheetView::EditCheck::Accept;
+        });
+    }
     void open(int row, int col) { v.setActiveCell(row, col); v.edit(v.currentIndex()); }
     void type(const QString& text, int key = Qt::Key_Return)
     {
@@ -278,4 +287,50 @@ TEST(SheetViewEditing, EnterStartsAnEditInPlace)
     EXPECT_EQ(e->text(), "name");
     EXPECT_FALSE(e->hasSelectedText());
     EXPECT_EQ(e->cursorPosition(), 4);
+}
+
+TEST(SheetViewEditing, EnterAfterAnEditGoesToTheNextRowOfTheColumn)
+{
+    EditGrid g;
+    g.refusingBad(3);
+    g.open(1, 2);
+    g.type("40");
+    EXPECT_EQ(g.v.sheet().textRC(1, 2), "40");
+    EXPECT_EQ(g.v.currentIndex(), g.v.model()->index(1, 1));  // row 2, same column
+
+    g.open(2, 2);
+    g.type("bad");                                             // refused: stays on its row
+    EXPECT_TRUE(g.v.isEditing());
+    g.type("150");
+    EXPECT_EQ(g.v.currentIndex(), g.v.model()->index(2, 1));
+
+    g.open(3, 2);
+    g.type("35");                                              // the last row: nowhere further
+    EXPECT_EQ(g.v.currentIndex(), g.v.model()->index(2, 1));
+    EXPECT_EQ(g.v.sheet().textRC(3, 2), "35");
+
+    g.open(1, 1);
+    g.type("x", Qt::Key_Escape);                               // abandoned: no move
+    EXPECT_EQ(g.v.currentIndex(), g.v.model()->index(0, 0));
+
+    g.v.setEnterMovesDown(false);                              // a window that keeps Enter
+    g.open(1, 1);
+    g.type("y");
+    EXPECT_EQ(g.v.sheet().textRC(1, 1), "y");
+    EXPECT_EQ(g.v.currentIndex(), g.v.model()->index(0, 0));
+}
+
+TEST(SheetViewEditing, EndEditStoresWithoutMovingOrKeepsARefusedEditOpen)
+{
+    EditGrid g;
+    g.refusingBad(2);
+    EXPECT_TRUE(g.v.endEdit());                                // nothing open
+    g.open(1, 1);
+    g.editor()->setText("bad");
+    EXPECT_FALSE(g.v.endEdit());
+    EXPECT_TRUE(g.v.isEditing());
+    g.editor()->setText("ok");
+    EXPECT_TRUE(g.v.endEdit());
+    EXPECT_EQ(g.v.sheet().textRC(1, 1), "ok");
+    EXPECT_EQ(g.v.currentIndex(), g.v.model()->index(0, 0));
 }

@@ -21,7 +21,6 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
-#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -245,6 +243,10 @@ bool MPrice::MValSave(const QString& path)
         selectCell(out.badCodeRow, PriceCol::Code);
         return false;
     }
+    // A code saved without a price has no value in the reports: said before it is saved.
+    if (const QString ask = NoPriceQuestion(out.lines); !ask.isEmpty()
+        && app_.prompter->message(ask, Title, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
+        return false;
     FileError err;
     {
         BusyPointer busy(app_.shell);
@@ -314,13 +316,9 @@ bool MPrice::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     if (auto* ed = qobject_cast<QLineEdit*>(o); ed && SS1->isEditing()) {
-        // Ends the edit as Enter does; the move follows once the edit was taken.
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(ed, &enter);
-        QTimer::singleShot(0, this, [this, step] {
-            if (!SS1->isEditing())
-                moveToPrice(step);
-        });
+        // Ends the edit where it stands; the move follows once the edit was taken.
+        if (SS1->endEdit())
+            moveToPrice(step);
         return true;
     }
     return QWidget::eventFilter(o, e);

@@ -30,6 +30,7 @@ PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
     SS4->setEditable(true);
     SS4->setSelectionMode(QAbstractItemView::SingleSelection);
     SS4->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    SS4->setEnterMovesDown(false);  // a renamed portfolio stays the one highlighted
     SS4->installEventFilter(this);
 
     Label2 = new QLabel(QStringLiteral("Current Selection : "), this);

@@ -86,6 +86,18 @@ PrintVemoDialog::PrintVemoDialog(App& app, QWidget* parent) : QDialog(parent), a
     }
     main->addLayout(buttons);
 
+    // Tab follows the layout: the choice, the copies, the PDF file, then the buttons.
+    QWidget* order[] = {option1_, option2_, text1_, pdfFile_, findChild<QPushButton*>(QStringLiteral("PdfBrowse")),
+                        pdfOpen_, command1_, command2_};
+    QWidget* before = nullptr;
+    for (QWidget* w : order) {
+        if (!w)
+            continue;
+        if (before)
+            setTabOrder(before, w);
+        before = w;
+    }
+
     // The choice offered follows what the caller proposed.
     option1_->setChecked(true);
     if (!app_.print.PrnSelected) {
@@ -152,6 +164,17 @@ bool PrintVemoDialog::takePdfFile()
         return refuse(QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(file.absolutePath())));
     if (file.isDir())
         return refuse(QStringLiteral("%1 is a folder.").arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+    // One printout never silently replaces another; the file chooser has asked already.
+    if (file.exists() && file.absoluteFilePath() != replaceAgreed_) {
+        const bool replace = app_.prompter
+            && app_.prompter->askYesNo(QStringLiteral("Replace %1?").arg(QDir::toNativeSeparators(file.absoluteFilePath())),
+                                       QStringLiteral("Print"));
+        if (!replace) {
+            pdfFile_->setFocus();
+            pdfFile_->selectAll();
+            return false;
+        }
+    }
     pdfFile_->setText(file.absoluteFilePath());
     pdf_->setOutputFileName(file.absoluteFilePath());
     app_.print.OpenPrinted = pdfOpen_->isChecked();
@@ -164,8 +187,10 @@ void PrintVemoDialog::browsePdfFile()
         return;
     const QString chosen = app_.prompter->saveFile(QStringLiteral("Print to PDF File"), pdfFile_->text().trimmed(),
                                                    QStringLiteral("PDF files (*.pdf)"));
-    if (!chosen.isEmpty())
+    if (!chosen.isEmpty()) {
         pdfFile_->setText(chosen);
+        replaceAgreed_ = QFileInfo(chosen).absoluteFilePath();
+    }
 }
 
 void PrintVemoDialog::printClicked()

@@ -3,8 +3,9 @@
 // cancel. Shown modally by SelectPrinterFonts; reads PrnSelected and sets PrnSelected,
 // PrnCopies and PrnCancel. Closing it with its close box counts as "Print".
 // When the program's printer writes PDF, it also names the file and whether the file is
-// opened when printed.
+// opened when printed; an existing file is replaced only when the user agrees.
 #include <QDialog>
+#include <QString>
 
 class QCheckBox;
 class QLineEdit;
@@ -47,6 +48,7 @@ private:
     QPrinter* pdf_ = nullptr;  // the program's printer, when it writes PDF
     QLineEdit* pdfFile_ = nullptr;
     QCheckBox* pdfOpen_ = nullptr;
+    QString replaceAgreed_;  // an existing file the file chooser was told to replace
 };
 
 } // namespace vemo

@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -473,8 +474,37 @@ void COStatus::csPSpec_Click()
 
 void COStatus::csPGph_Click()
 {
-    PrintState& ps = app_.print;
-    // The graph as it stands, shown or not, at the size of the grid it stands over.
+    // The same print dialog as the report's: copies, the PDF file, or cancel.
+    app_.print.PrnSelected = false;
+    QImage picture;
+    PrintCopiesCommand(app_, this, [this, &picture](PrintDevice& dev) {
+        const PrintState& ps = app_.print;
+        if (picture.isNull())
+            picture = graphPicture();
+        dev.setOrientation(ps.RepOrient);
+        const PrintArea area = applyPageMargins(dev, ps);
+        double w = area.right, h = area.right * picture.height() / double(picture.width());
+        if (h > area.bottom) {
+            h = area.bottom;
+            w = h * picture.width() / double(picture.height());
+        }
+        dev.image(0, 0, w, h, picture);
+        // The border.
+        dev.setForeColor(Qt::black);
+        dev.line(0, 0, w, 0);
+        dev.line(w, 0, w, h);
+        dev.line(w, h, 0, h);
+        dev.line(0, h, 0, 0);
+        if (dev.endDoc())
+            return true;
+        ShowFileError(*app_.prompter, dev.errorNumber(), dev.errorText());
+        return false;
+    });
+}
+
+QImage COStatus::graphPicture()
+{
+    // The graph at the size of the grid it stands over, shown or not.
     if (!Graph1->isVisibleTo(this) && SS1->size().isValid())
         Graph1->resize(SS1->size());
     const QSize size = Graph1->size().isEmpty() ? QSize(640, 400) : Graph1->size();
@@ -483,30 +513,16 @@ void COStatus::csPGph_Click()
     {
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);
-        Graph1->render(&p, QRectF(picture.rect()), Graph1->viewport()->rect());
+        // Drawn from the report's items, so a graph never shown prints with its bars.
+        const QList<StatusBar> bars = StatusGraphBars(report_.graph, report_.GraphCount());
+        if (!bars.isEmpty())
+            PaintBarChart(p, QRectF(picture.rect()), bars, report_.caption, false, true);
+        else
+            Graph1->render(&p, QRectF(picture.rect()), Graph1->viewport()->rect());
     }
-    if (!ps.GraphsColour)
+    if (!app_.print.GraphsColour)
         picture = picture.convertToFormat(QImage::Format_Grayscale8);
-
-    auto dev = openPrintDevice(ps);
-    if (!dev)
-        return;
-    dev->setOrientation(ps.RepOrient);
-    const PrintArea area = applyPageMargins(*dev, ps);
-    double w = area.right, h = area.right * picture.height() / double(picture.width());
-    if (h > area.bottom) {
-        h = area.bottom;
-        w = h * picture.width() / double(picture.height());
-    }
-    dev->image(0, 0, w, h, picture);
-    // The border.
-    dev->setForeColor(Qt::black);
-    dev->line(0, 0, w, 0);
-    dev->line(w, 0, w, h);
-    dev->line(w, h, 0, h);
-    dev->line(0, h, 0, 0);
-    if (!dev->endDoc())
-        ShowFileError(*app_.prompter, dev->errorNumber(), dev->errorText());
+    return picture;
 }
 
 void COStatus::csExit_Click()

@@ -9,6 +9,7 @@
 #include "reports/PositionReportKeys.h"
 #include "print/ui/SaveExlDialog.h"
 #include "widgets/SheetView.h"
+#include <QImage>
 #include <QWidget>
 #include <functional>
 
@@ -63,6 +64,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The graph as "P&rint Graph" prints it, drawn from the report's items.
+    QImage graphPicture();
     void buildMenus();
     void Form_Load();
     bool MarketValueDate();

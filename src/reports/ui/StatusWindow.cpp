@@ -448,6 +448,11 @@ void Status::smGph_Click()
     PrintState& ps = app_.print;
     if (ps.NoPrinter)
         return;
+    // The same print dialog as the report's: copies, the PDF file, or cancel.
+    ps.PrnSelected = false;
+    SelectPrinterFonts(app_, this, !app_.report.RepPerform);
+    if (ps.PrnCancel)
+        return;
     BusyPointer busy(app_.shell);
     const ReportContext& rc = app_.report;
     std::vector<int> which;
@@ -471,9 +476,11 @@ void Status::smGph_Click()
         Graph1[1]->raise();
         which = {0, 1};
     }
-    auto dev = openPrintDevice(ps);
-    if (dev)
-        PrintStatusGraphs(app_, *dev, SS1->sheet(), report_, windowTitle(), which, *this);
+    for (int copy = 0; copy < copiesToPrint(ps); ++copy) {
+        auto dev = openPrintDevice(ps);
+        if (!dev || !PrintStatusGraphs(app_, *dev, SS1->sheet(), report_, windowTitle(), which, *this).printed)
+            break;
+    }
 }
 
 void Status::paintGraph(int index, QPainter& painter, const QRectF& box, bool colour)

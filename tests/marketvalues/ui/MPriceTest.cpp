@@ -43,6 +43,19 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         return w;
     }
+    // Codes C1..C3 without prices, the first price cell current and focused.
+    static SheetView* threeCodes(MPrice& w)
+    {
+        Sheet& s = w.grid()->sheet();
+        s.setMaxRow(3);
+        for (int r = 1; r <= 3; ++r)
+            s.setText(r, 1, QStringLiteral("C%1").arg(r));
+        w.refreshGrid();
+        SheetView* g = w.grid();
+        g->setActiveCell(1, 2);
+        g->setFocus();
+        return g;
+    }
     static QStringList rows(const MPrice& w)
     {
         QStringList out;
@@ -96,9 +109,17 @@ TEST_F(MPriceTest, TypedPricesAreShownAndSavedUnderTheListDate)
     settle();
     EXPECT_EQ(g->sheet().textRC(5, 1), "XYZ");
 
+    // The standard folder: no dialog; a code without a price is named first.
     prompter.clear();
-    ASSERT_TRUE(w->SaveMV());
-    EXPECT_TRUE(prompter.shown.isEmpty());  // the standard folder: no dialog, no question
+    prompter.answers.push_back(MsgAnswer::No);
+    EXPECT_FALSE(w->SaveMV());
+    ASSERT_EQ(prompter.messages(), QStringList{"No price for ABC. Save anyway?"});
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNo);
+    EXPECT_FALSE(QFile::exists(values + "05Jan04.mv"));
+    EXPECT_TRUE(w->gridChanged());
+    prompter.clear();
+    ASSERT_TRUE(w->SaveMV());  // answered Yes
+    EXPECT_EQ(prompter.messages(), QStringList{"No price for ABC. Save anyway?"});
     EXPECT_EQ(readValues("05Jan04.mv"), "ABC,1.50\r\n,.50\r\nABC,\r\nXYZ,12.34568\r\n");
     EXPECT_FALSE(w->gridChanged());
     EXPECT_EQ(w->listPath(), values + "05Jan04.mv");
@@ -212,10 +233,11 @@ TEST_F(MPriceTest, OutsideTheStandardFolderTheSaveDialogNamesTheFile)
     ASSERT_TRUE(w->SaveMV());
     EXPECT_EQ(proposed, "22Oct99.mv");
     const QStringList texts = prompter.messages();
-    ASSERT_EQ(texts.size(), 2);
+    ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], "Market Value filename must have an file extension of  .mv");
     EXPECT_EQ(prompter.shown[0].title, "Save File");
     EXPECT_EQ(texts[1], "Invalid file name. Should be in the format eg. 01Apr97.mv");
+    EXPECT_EQ(texts[2], "No price for BHP. Save anyway?");  // answered Yes
     EXPECT_EQ(dir.read("other/x.mv"), "BHP,\r\n");
     EXPECT_EQ(app.hand.FileRet, dir.file("other") + "/x.mv");
 
@@ -328,14 +350,8 @@ TEST_F(MPriceTest, ARightClickOnACodeShowsItsName)
 TEST_F(MPriceTest, EnterEditsTabAndDownGoToTheNextPrice)
 {
     auto w = forUpdate();
-    Sheet& s = w->grid()->sheet();
-    s.setMaxRow(3);
-    for (int r = 1; r <= 3; ++r)
-        s.setText(r, 1, QStringLiteral("C%1").arg(r));
-    w->refreshGrid();
-    SheetView* g = w->grid();
-    g->setActiveCell(1, 2);
-    g->setFocus();
+    SheetView* g = threeCodes(*w);
+    Sheet& s = g->sheet();
     QTest::keyClick(g, Qt::Key_Return);
     ASSERT_TRUE(g->isEditing());
     auto* ed = g->viewport()->findChild<QLineEdit*>();
@@ -350,6 +366,24 @@ TEST_F(MPriceTest, EnterEditsTabAndDownGoToTheNextPrice)
     EXPECT_EQ(g->currentIndex().row(), 2);
     QTest::keyClick(g, Qt::Key_Up);
     EXPECT_EQ(g->currentIndex().row(), 1);
+}
+
+TEST_F(MPriceTest, PricesTypedWithEnterGoDownTheColumnReformatted)
+{
+    auto w = forUpdate();
+    SheetView* g = threeCodes(*w);
+    // 40 Enter 150 Enter 35 Enter, typed as the guidance asks.
+    for (const char* price : {"40", "150", "35"}) {
+        const QString text = QString::fromLatin1(price);
+        QTest::keyClick(g, text.at(0).toLatin1());  // the first key opens the cell
+        ASSERT_TRUE(g->isEditing());
+        QWidget* ed = g->openEditor();
+        ASSERT_NE(ed, nullptr);
+        QTest::keyClicks(ed, text.mid(1));
+        QTest::keyClick(ed, Qt::Key_Return);
+        settle();
+    }
+    EXPECT_EQ(rows(*w), (QStringList{"C1|40.00", "C2|150.00", "C3|35.00"}));
 }
 
 TEST_F(MPriceTest, PrintsTheListUnderItsCaption)

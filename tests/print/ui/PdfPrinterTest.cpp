@@ -6,11 +6,13 @@
 #include "print/ui/PrintServicesDialog.h"
 #include "print/ui/PrintVemoDialog.h"
 #include "print/ui/Printer.h"
+#include "support/Keyboard.h"
 #include "support/PdfWords.h"
 #include "support/SettingsEnv.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -159,4 +161,43 @@ TEST(PdfPrinter, PrinterSetupSetsUpTheProgramsPrinterWithAnOkButton)
     EXPECT_TRUE(buttons.contains("OK")) << buttons.join('|').toStdString();
     EXPECT_FALSE(buttons.contains("&Print")) << buttons.join('|').toStdString();
     EXPECT_EQ(&programPrinter(env.app.print), &printer);
+}
+
+TEST(PdfPrinter, ThePrintDialogTabsThroughItsLayoutAndAsksBeforeReplacingAFile)
+{
+    NoQueueEnv env;
+    PrintVemoDialog d(env.app);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(test::tabOrder(&d, d.findChild<QWidget*>("Option1")),
+              (QStringList{"Option1", "Text1", "PdfFile", "PdfBrowse", "PdfOpen", "Command1", "Command2"}));
+
+    const QString existing = env.out.file("status.pdf");
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old printout");
+    }
+    auto* file = d.findChild<QLineEdit*>("PdfFile");
+    auto* print = d.findChild<QPushButton*>("Command1");
+    file->setText(existing);
+    env.prompter.answers.push_back(MsgAnswer::No);
+    print->click();
+    EXPECT_TRUE(d.isVisible());                     // kept: the user names another file
+    ASSERT_EQ(env.prompter.messages().size(), 1);
+    EXPECT_EQ(env.prompter.messages().last(), "Replace " + QDir::toNativeSeparators(existing) + "?");
+
+    env.prompter.answers.push_back(MsgAnswer::Yes);
+    print->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(programPrinter(env.app.print).outputFileName(), existing);
+
+    // A file the file chooser was told to replace is not asked about again.
+    PrintVemoDialog again(env.app);
+    again.show();
+    env.prompter.paths.push_back(existing);
+    again.findChild<QPushButton*>("PdfBrowse")->click();
+    again.findChild<QPushButton*>("Command1")->click();
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(env.prompter.messages().size(), 2);
 }

@@ -331,7 +331,9 @@ TEST_F(BankWindows, ListClearingAnAccountDeletesItsLedger)
     open(w.grid(), 1, 3);
     type(w.grid(), "");
     EXPECT_FALSE(has("Bank12.b1"));
-    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), QString());
+    // Enter went on to the next row, which the label names now.
+    EXPECT_EQ(w.grid()->currentIndex().row(), 1);
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), QString("2"));
 }
 
 TEST_F(BankWindows, ListColumnWidthsAreStored)

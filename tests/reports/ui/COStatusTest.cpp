@@ -402,6 +402,29 @@ TEST_F(COStatusTest, TheGraphNeedsTwoItemsAndItsCommandSwitchesBetweenGraphAndRe
 
     graph = {{"A", 5}, {"B", 9}, {"C", 9}, {"D", 2}};
     auto g = open("CStatus", "05JUL04");
+
+    // "P&rint Graph" goes through the print dialog, and a graph never shown prints its bars.
+    vemo::test::RecordingPrinter printer;
+    app.print.OpenDevice = [&printer] { return printer.device(); };
+    app.print.GraphsColour = true;
+    onNextDialog<PrintVemoDialog>([](PrintVemoDialog& d) { d.findChild<QPushButton*>("Command2")->click(); });
+    g->csPGph_Click();
+    EXPECT_EQ(printer.record.jobs, 0);  // cancelled
+    onNextDialog<PrintVemoDialog>([](PrintVemoDialog& d) { d.findChild<QPushButton*>("Command1")->click(); });
+    g->csPGph_Click();
+    EXPECT_FALSE(g->Graph1->isVisibleTo(g.get()));
+    EXPECT_EQ(printer.record.images, 1);
+    EXPECT_EQ(printer.record.lines.size(), 4u);  // the border
+    const QImage& printed = printer.record.lastImage;
+    ASSERT_FALSE(printed.isNull());
+    int barPixels = 0;
+    for (int y = 0; y < printed.height(); y += 2)
+        for (int x = 0; x < printed.width(); x += 2)
+            if (printed.pixelColor(x, y) == QColor(0x20, 0x4a, 0x87))
+                ++barPixels;
+    EXPECT_GT(barPixels, printed.width() * printed.height() / 4 / 100) << "the bars fill over 1% of the graph";
+    printer.record.clear();
+
     QStringList order;
     for (const GraphItem& i : g->report().graph)
         order << i.Code;
@@ -432,9 +455,7 @@ TEST_F(COStatusTest, TheGraphNeedsTwoItemsAndItsCommandSwitchesBetweenGraphAndRe
     g->csShowGr_Click();
     EXPECT_FALSE(g->Graph1->isVisibleTo(g.get()));
 
-    // "P&rint Graph" prints the graph on the printer without a dialog.
-    vemo::test::RecordingPrinter printer;
-    app.print.OpenDevice = [&printer] { return printer.device(); };
+    onNextDialog<PrintVemoDialog>([](PrintVemoDialog& d) { d.findChild<QPushButton*>("Command1")->click(); });
     g->csPGph_Click();
     EXPECT_EQ(printer.record.images, 1);
     EXPECT_EQ(printer.record.lines.size(), 4u);  // the border

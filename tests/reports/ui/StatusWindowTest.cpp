@@ -391,6 +391,7 @@ TEST_F(StatusTest, PrintSpecialAndGraphPrint)
     EXPECT_EQ(doc.pages[0].count("Growth"), 1);
     EXPECT_EQ(doc.pages[0].count("DIVIDENDS"), 1);
 
+    onNextDialog<PrintVemoDialog>([](PrintVemoDialog& p) { p.findChild<QPushButton*>("Command1")->click(); });
     w->smGph_Click();
     ASSERT_EQ(devices, 2);
     doc = readPdfWords(pdf(2));
