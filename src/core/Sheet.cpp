@@ -81,8 +81,10 @@ Sheet::Cell& Sheet::cellRef(int r, int c)
     if (c > cols_)
         cols_ = c;
     auto& cells = rows_[size_t(r - 1)].cells;
+    // A row is mostly filled cell by cell from the left: size it to the whole width at once
+    // rather than growing it one column at a time.
     if (int(cells.size()) < c)
-        cells.resize(size_t(c));
+        cells.resize(size_t(std::max(c, cols_)));
     return cells[size_t(c - 1)];
 }
 
