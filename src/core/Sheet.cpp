@@ -1,5 +1,6 @@
 #include "core/Sheet.h"
 #include "core/Format.h"
+#include "core/HeapReuse.h"
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -37,6 +38,7 @@ const Sheet::Cell& emptyCell()
 
 Sheet::Sheet()
 {
+    KeepLargeBlocksInHeap();  // a large grid is freed and built again on every refresh
     styles_.push_back(CellStyle{});
     styleIx_.insert(CellStyle{}, 0);
 }

@@ -1,4 +1,5 @@
 #include "print/PrintDevice.h"
+#include "core/HeapReuse.h"
 #include "core/PrintState.h"
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -7,30 +8,12 @@
 #include <QPen>
 #include <QFileInfo>
 #include <QPdfWriter>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace vemo {
 
 namespace {
 constexpr double TwipsPerPoint = 20;
 constexpr double DotsPerInch = 300;  // the unit of drawWidth
-
-// The PDF writer compresses every page through two fresh buffers of 10 MB. With glibc's
-// default thresholds they go back to the system after each page and are faulted in again
-// for the next, a cost that grew with the length of the printout; keep them in the heap.
-void keepPrintPageBuffers()
-{
-#if defined(__GLIBC__)
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    (void)kept;
-#endif
-}
 } // namespace
 
 PrintDevice::PrintDevice(QPagedPaintDevice& device, PrintTarget target)
@@ -157,7 +140,8 @@ bool PrintDevice::begin()
         return false;
     if (painter_ && painter_->isActive())
         return true;
-    keepPrintPageBuffers();
+    // The PDF writer compresses each page through two fresh 10 MB buffers.
+    KeepLargeBlocksInHeap();
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(device_)) {
         fail(target_.fileName.isEmpty()
