@@ -135,7 +135,8 @@ void floorDivAmounts(Grid& g, int row, std::int64_t received, const FloorDivSums
 void incomeReport(const std::string& dir, const std::string& divFile, const std::string& depFile,
                   const std::array<bool, 6>& extIncluded, Grid& g)
 {
-    g = Grid{};
+    g.cells.clear();  // keeps its room for the next run
+    g.rows = 0;
     g.cols = 10;
     const std::string divs = floorReadFile(dir + divFile);
     constexpr std::size_t DivLength = 160, DepLength = 96;

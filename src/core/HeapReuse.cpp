@@ -10,7 +10,7 @@ void KeepLargeBlocksInHeap()
 #if defined(__GLIBC__)
     static const bool kept = [] {
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
         return true;
     }();
     (void)kept;

@@ -3,7 +3,7 @@
 // (a rebuilt report, the PDF writer's page buffers). glibc's default thresholds hand such
 // blocks back to the system on free and fault them in afresh on the next allocation, which in
 // a large report cost more than building it. KeepLargeBlocksInHeap, called before such work,
-// keeps them in the heap (up to 64 MB of free memory), once for the process.
+// keeps them in the heap (up to 256 MB of free memory), once for the process.
 namespace vemo {
 
 void KeepLargeBlocksInHeap();
