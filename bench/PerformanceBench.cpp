@@ -4,6 +4,8 @@
 // so both should fit linear. Beside them the same equity records only read and summed.
 #include "BenchPortfolio.h"
 #include "EquityReadFloor.h"
+#include "FloorCheck.h"
+#include "ReportFloors.h"
 #include "portfolio/RecordFile.h"
 #include "reports/Income.h"
 #include "reports/Performance.h"
@@ -101,11 +103,32 @@ void BM_Performance(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// The income report's floor: the same files read and the same cells written directly.
+void incomeFloor(Portfolio& p, floors::Grid& grid)
+{
+    std::array<bool, 6> included{};
+    for (size_t k = 0; k < included.size(); ++k)
+        included[k] = p.app.pf.ExtDivHeads[k].flag == 1;
+    floors::incomeReport(p.data.toStdString(), p.app.pf.DivFile.trimmed().toStdString(),
+                         p.app.pf.DepFile.trimmed().toStdString(), included, grid);
+}
+
 void BM_Income(benchmark::State& state)
 {
     Portfolio p(int(state.range(0)));
     for (auto _ : state)
         p.build("PFIncome", ShowPFIncome);
+    state.SetComplexityN(state.range(0));
+    CompareWithFloor(state, p.grid, [&] { p.build("PFIncome", ShowPFIncome); },
+                     [&](floors::Grid& g) { incomeFloor(p, g); });
+}
+
+void BM_IncomeFloor(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    floors::Grid grid;
+    for (auto _ : state)
+        incomeFloor(p, grid);
     state.SetComplexityN(state.range(0));
 }
 
@@ -113,5 +136,6 @@ void BM_Income(benchmark::State& state)
 
 BENCHMARK(BM_Performance)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Income)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_IncomeFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 // The floor: the equity records read and their costs summed, nothing shown.
 BENCHMARK(BM_ReadAndSum<Portfolio>)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -1,5 +1,6 @@
 #include "core/Dates.h"
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace vemo {
 
@@ -76,7 +77,14 @@ std::optional<QDate> DateFromYmd(const QString& ymd)
 {
     if (ymd.size() != 8 || !allDigits(ymd))
         return std::nullopt;
-    const QDate d(ymd.left(4).toInt(), ymd.mid(4, 2).toInt(), ymd.mid(6, 2).toInt());
+    // Read in place: reports turn every row's date through here.
+    const auto digits = [&ymd](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i)
+            n = n * 10 + (ymd[i].unicode() - '0');
+        return n;
+    };
+    const QDate d(digits(0, 4), digits(4, 2), digits(6, 2));
     if (!d.isValid())
         return std::nullopt;
     return d;
@@ -92,7 +100,10 @@ QString YmdFromDate(const QDate& d)
         .arg(d.day(), 2, 10, QLatin1Char('0'));
 }
 
-bool IsBlankDate(const QString& ymd) { return ymd.trimmed().isEmpty(); }
+bool IsBlankDate(const QString& ymd)
+{
+    return std::all_of(ymd.begin(), ymd.end(), [](QChar c) { return c.isSpace(); });
+}
 
 QString YmdToDisplay(const QString& ymd)
 {
@@ -124,8 +135,24 @@ QString FormatShortDmy(const QDate& d)
 {
     if (!d.isValid())
         return {};
-    return QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year() % 100, 2, 10,
-                                                                         QLatin1Char('0'));
+    int day = 0, month = 0, year = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 0)
+        return QStringLiteral("%1/%2/%3").arg(day).arg(month).arg(year % 100, 2, 10, QLatin1Char('0'));
+    // Built by hand: every row of a report shows a date or two.
+    char text[8];
+    int n = 0;
+    const auto put = [&](int v, bool pad) {
+        if (v >= 10 || pad)
+            text[n++] = char('0' + v / 10);
+        text[n++] = char('0' + v % 10);
+    };
+    put(day, false);
+    text[n++] = '/';
+    put(month, false);
+    text[n++] = '/';
+    put(year % 100, true);
+    return QString::fromLatin1(text, n);
 }
 
 QString FormatDdMmmYy(const QDate& d)

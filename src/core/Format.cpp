@@ -226,6 +226,7 @@ QString formatSection(Decimal d, const Section& sec)
         --fracShown;
 
     QString out;
+    out.reserve(int(toks.size() + intDigits.size() + intDigits.size() / 3) + 2);
     const int len = int(intDigits.size());
     int intSeen = 0, fracSeen = 0;
     bool intEmitted = false;

@@ -1,5 +1,6 @@
 #include "core/Sheet.h"
 #include "core/Format.h"
+#include "core/HeapReuse.h"
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -37,6 +38,7 @@ const Sheet::Cell& emptyCell()
 
 Sheet::Sheet()
 {
+    KeepLargeBlocksInHeap();  // a large grid is freed and built again on every refresh
     styles_.push_back(CellStyle{});
     styleIx_.insert(CellStyle{}, 0);
 }
@@ -81,8 +83,10 @@ Sheet::Cell& Sheet::cellRef(int r, int c)
     if (c > cols_)
         cols_ = c;
     auto& cells = rows_[size_t(r - 1)].cells;
+    // A row is mostly filled cell by cell from the left: size it to the whole width at once
+    // rather than growing it one column at a time.
     if (int(cells.size()) < c)
-        cells.resize(size_t(c));
+        cells.resize(size_t(std::max(c, cols_)));
     return cells[size_t(c - 1)];
 }
 

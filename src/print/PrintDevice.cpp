@@ -1,4 +1,5 @@
 #include "print/PrintDevice.h"
+#include "core/HeapReuse.h"
 #include "core/PrintState.h"
 #include <algorithm>
 #include <QFontMetricsF>
@@ -140,6 +141,8 @@ bool PrintDevice::begin()
         return false;
     if (painter_ && painter_->isActive())
         return true;
+    // The PDF writer compresses each page through two fresh 10 MB buffers.
+    KeepLargeBlocksInHeap();
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(device_)) {
         fail(target_.fileName.isEmpty()

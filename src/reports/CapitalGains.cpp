@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace vemo {
@@ -117,6 +118,8 @@ private:
     // The instalment records "1".."9" of the code in hand by (parcel date, SeqNo).
     QByteArray indexedCode_;
     QHash<QPair<QByteArray, int>, std::vector<size_t>> instalments_;
+    // Every parcel's later instalments, indexed once rather than scanned parcel by parcel.
+    std::optional<ParcelInstalments> laterInstalments_;
 };
 
 void HowMuchBuilder::run()
@@ -146,6 +149,7 @@ void HowMuchBuilder::run()
     rowHeight_ = rep_.BuildDone == 0 ? int(std::lround(h1 * 1.5)) : h1;
     prices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.MVFile);
     table_ = gainsIndexTable(app_.settings.SysPath, app_.prompter);
+    laterInstalments_.emplace(recs_);
 
     for (size_t i = 0; i < recs_.size(); ++i) {
         const EqyRecord& r = recs_[i];
@@ -240,7 +244,7 @@ bool HowMuchBuilder::parcel(size_t i)
             cost = r.Holding.times(each, Rounding::HalfEven).value_or(Money{});
         }
         Money charges, gst;
-        SumCodeParcels(r.Code.trimmed(), recs_, qint64(i) + 1, cost, charges, gst);
+        laterInstalments_->add(qint64(i) + 1, cost, charges, gst);
         average = cost.dividedBy(r.Holding, Rounding::HalfEven).value_or(Money{});
     }
     const Money exactCost = cost;
@@ -408,6 +412,8 @@ private:
     Money buyCosts_, cost_, saleCosts_, proceeds_, gain_, indexed_, reduced_;
     IndexTable table_;
     QStringList missing_;
+    bool itemsIndexed_ = false;
+    QHash<QString, std::vector<int>> itemsByCode_;  // item indices by trimmed code
 };
 
 void RealCapGainBuilder::run()
@@ -605,19 +611,26 @@ void RealCapGainBuilder::addGraphItem(const EqyRecord& r)
 {
     const float value = float(ToCents(r.Gain).toDouble());
     const QString code = r.Code.trimmed();
-    bool matched = false;
-    for (int i = 0; i < run_.SalesItemCount && i < run_.items.size(); ++i) {
-        if (run_.items[i].Code.trimmed() == code) {
-            run_.items[i].Value += value;
-            matched = true;
-        }
+    // The items already counted, indexed by code once rather than scanned for every sale.
+    if (!itemsIndexed_) {
+        itemsIndexed_ = true;
+        for (int i = 0; i < run_.SalesItemCount && i < run_.items.size(); ++i)
+            itemsByCode_[run_.items[i].Code.trimmed()].push_back(i);
     }
-    if (matched)
+    if (const auto it = itemsByCode_.constFind(code); it != itemsByCode_.constEnd()) {
+        for (int i : *it)
+            run_.items[i].Value += value;
         return;
+    }
     ++run_.SalesItemCount;
-    while (run_.items.size() < run_.SalesItemCount)
+    while (run_.items.size() < run_.SalesItemCount - 1) {
+        run_.items.append(GraphItem{});
+        itemsByCode_[QString()].push_back(int(run_.items.size()) - 1);
+    }
+    if (run_.items.size() < run_.SalesItemCount)
         run_.items.append(GraphItem{});
     run_.items[run_.SalesItemCount - 1] = {code.leftJustified(8, QLatin1Char(' ')), value};
+    itemsByCode_[code].push_back(run_.SalesItemCount - 1);
 }
 
 } // namespace

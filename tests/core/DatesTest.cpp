@@ -57,6 +57,24 @@ TEST(Dates, RecordDatesAndDisplayForms)
     EXPECT_EQ(FormatMediumDate(QDate(1997, 4, 1)), "01-Apr-97");
 }
 
+// The short form reports show on every row: day and month without leading zeros, the year in
+// two digits; a record date that is no real date falls back to its digits as they stand.
+TEST(Dates, ShortDisplayOfRecordDates)
+{
+    const struct {
+        const char* ymd;
+        const char* shown;
+    } cases[] = {
+        {"20030815", "15/8/03"}, {"19991005", "5/10/99"}, {"20001231", "31/12/00"},
+        {"20090101", "1/1/09"},  {"00010203", "3/2/01"},  {"20030230", "30/02/2003"},
+        {"2003081", "81/08/2003"}, {"2003O815", "15/O8/2003"}, {"", ""},
+        {"        ", "        "}, {" \t", "        "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(YmdToShortDisplay(QString::fromLatin1(c.ymd)), QString::fromLatin1(c.shown)) << c.ymd;
+    EXPECT_EQ(FormatShortDmy(QDate(-5, 3, 4)), "4/3/-5");
+}
+
 TEST(Dates, FormattingAnInvalidDateDoesNotReadBeforeTheMonthTable)
 {
     // An invalid date has month 0, which indexed the month names at -1.
