@@ -80,7 +80,9 @@ bool SetMetastockPaths(MetaStockState& state, App& app);
 // The price update from MetaStock: the close of `date` of each code of the grid, divided by
 // the MetaStock divisor, into its price cell. A code found without a price keeps the fixed
 // value its cell holds. Returns the number of prices written; nothing when the update could
-// not run (no folder list, the reader would not start), after its message.
+// not run (no folder list or one that lists nothing, the reader would not start), after its
+// message and the box "Market Values Update incomplete". Data files that could not be read in
+// full are told once, at the end.
 std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet& s, const QDate& date);
 
 } // namespace vemo

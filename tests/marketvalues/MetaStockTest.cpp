@@ -371,7 +371,7 @@ TEST(MetaStockList, AnUpdateWithoutAUsableListEndsIncomplete)
     App& app = env.app;
     app.settings.SysPath = env.dir.path() + "/sys/";
     QDir().mkpath(app.settings.SysPath);
-    env.shell.modalResult = ModalResult::Rejected;  // the set-up is cancelled
+    env.shell.modalResult = ModalResult::Closed;  // the set-up is cancelled
     Sheet s;
     s.setText(1, PriceCol::Code, "ABC");
     MetaStockState state;

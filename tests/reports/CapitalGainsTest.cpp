@@ -2,6 +2,7 @@
 // files: the figures of one parcel or sale worked by hand, the indexation and discount rules
 // at their boundaries, red losses, the totals, and whole reports against golden files.
 #include "reports/CapitalGains.h"
+#include "reports/PositionCells.h"
 #include "reports/PositionBuilderFixture.h"
 #include "print/ReportStyles.h"
 #include "support/GoldenCsv.h"
