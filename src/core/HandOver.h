@@ -30,6 +30,9 @@ struct PriceUpdateState {
     QDate TextDate;
     // Service files: the layout code of the chosen file.
     int ServiceLayout = 0;
+    // The MetaStock data folder confirmed in the set-up dialog: it becomes MetPath only
+    // once a folder list has been built from it, so the list and MetPath always agree.
+    QString MetPathChosen;
 };
 
 struct HandOver {

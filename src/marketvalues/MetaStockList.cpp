@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace vemo {
 
@@ -158,7 +159,7 @@ void OpenMsDirectory(MetaStockState& state, Prompter& prompter, const QString& p
     CountMsSecurities(state, prompter);
 }
 
-std::optional<double> ReadMsPricesByDate(MetaStockState& state, Prompter& prompter, int handle, int ymd)
+std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int ymd)
 {
     msfl::Library& lib = state.library;
     lib.LockSecurity(handle, 16);
@@ -166,11 +167,23 @@ std::optional<double> ReadMsPricesByDate(MetaStockState& state, Prompter& prompt
     int count = 1;
     const int answer = lib.ReadMultipleRecsByDates(handle, close, ymd, ymd, count, 2);
     lib.UnlockSecurity(handle);
-    if (answer == msfl::DamagedData)
-        ShowMsflError(prompter, lib, answer);
+    if (answer == msfl::DamagedData && !state.ReadProblems.contains(lib.GetErrorMessage(answer)))
+        state.ReadProblems << lib.GetErrorMessage(answer);
     if (answer < 0 || count < 1)
         return std::nullopt;
     return close;
+}
+
+void ShowMsReadProblems(MetaStockState& state, Prompter& prompter)
+{
+    QStringList lines = state.ReadProblems;
+    state.ReadProblems.clear();
+    for (const QString& path : state.library.TakeIncompleteFiles())
+        lines << QStringLiteral("The last record of the MetaStock data file %1 is incomplete: the days before it were read.")
+                     .arg(QDir::toNativeSeparators(path));
+    if (lines.isEmpty())
+        return;
+    prompter.message(lines.join(QLatin1Char('\n')), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 bool IsBelowFolder(const QString& folder, const QString& root)
@@ -182,14 +195,25 @@ bool IsBelowFolder(const QString& folder, const QString& root)
     return f.startsWith(WithSlash(r)) && f != r;
 }
 
+void StoreMetPath(App& app, const QString& folder)
+{
+    if (folder.trimmed().isEmpty())
+        return;
+    app.settings.MetPath = folder.trimmed();
+    WriteVemoIni(QStringLiteral("VemoPaths"), QStringLiteral("Metastock"), app.settings.MetPath);
+}
+
 bool BuildMsFileList(MetaStockState& state, App& app)
 {
     Prompter& prompter = *app.prompter;
-    const QString metPath = app.settings.MetPath.trimmed();
+    // The folder confirmed in the set-up dialog, else the one the list was last built from.
+    const QString chosen = std::exchange(app.hand.PriceUpdate.MetPathChosen, QString()).trimmed();
+    const QString metPath = chosen.isEmpty() ? app.settings.MetPath.trimmed() : chosen;
     if (isUnset(metPath)) {
         prompter.message(QStringLiteral("Folder for data files has not been set"), ProgramName);
-        if (app.shell)
-            app.shell->openWindowModal(Win::SMPath);
+        // No list holds a folder below an unset path, so the folder set here is kept at once.
+        if (app.shell && app.shell->openWindowModal(Win::SMPath) == ModalResult::Accepted)
+            StoreMetPath(app, std::exchange(app.hand.PriceUpdate.MetPathChosen, QString()));
         return false;
     }
     ProgressBox* box = app.shell ? &app.shell->taskBox() : nullptr;
@@ -240,12 +264,20 @@ bool BuildMsFileList(MetaStockState& state, App& app)
             if (listable(symbol))
                 lines << (symbol + QLatin1Char(',') + folder.trimmed()).toUtf8();
     }
+    if (lines.isEmpty()) {
+        // An empty list would price nothing without a word: the old list and folder stay.
+        prompter.message(QStringLiteral("No Metastock securities were found below ") + QDir::toNativeSeparators(metPath)
+                             + QStringLiteral(".\nThe file list ms2000.txt has been left as it was."),
+                         QStringLiteral("Metastock Folders"));
+        return done(false);
+    }
     text("SORTING LIST");
     std::sort(lines.begin(), lines.end());
     if (const FileError err = files::writeAtomic(files::resolve(dataFile(sys, MsListFile)), joinLines(lines))) {
         ShowFileError(prompter, err);
         return done(false);
     }
+    StoreMetPath(app, metPath);
     text("FINISHED");
     return done(true);
 }
@@ -283,6 +315,8 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
 {
     std::vector<std::optional<double>> closes(codeFolders.size());
     std::vector<bool> done(codeFolders.size(), false);
+    state.ReadProblems.clear();
+    state.library.TakeIncompleteFiles();
     for (std::size_t r = 0; r < codeFolders.size(); ++r) {
         const QString folder = codeFolders[r].second;
         if (done[r] || codeFolders[r].first.isEmpty() || folder.isEmpty())
@@ -303,13 +337,14 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
             for (const auto& [symbol, handle] : state.WorkArr) {
                 if (symbol != codeFolders[k].first)
                     continue;
-                if (const auto v = ReadMsPricesByDate(state, prompter, handle, ymd); v && *v != 0) {
+                if (const auto v = ReadMsPricesByDate(state, handle, ymd); v && *v != 0) {
                     closes[k] = v;
                     break;
                 }
             }
         }
     }
+    ShowMsReadProblems(state, prompter);
     return closes;
 }
 
@@ -319,8 +354,10 @@ bool SetMetastockPaths(MetaStockState& state, App& app)
         return false;
     if (app.prompter->message(QStringLiteral("Create VEMO / Metastock File List ?"), QStringLiteral("VEMO"),
                               MsgButtons::OkCancel)
-        != MsgAnswer::Ok)
+        != MsgAnswer::Ok) {
+        app.hand.PriceUpdate.MetPathChosen.clear();
         return false;
+    }
     BuildMsFileList(state, app);
     return true;
 }
@@ -328,26 +365,35 @@ bool SetMetastockPaths(MetaStockState& state, App& app)
 std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet& s, const QDate& date)
 {
     const QString sys = app.settings.SysPath;
-    if (!files::exists(files::resolve(dataFile(sys, MsListFile))))
-        SetMetastockPaths(state, app);
-    FileError err;
-    const QHash<QString, QString> folders = ReadMsFileList(sys, &err);
-    if (err) {
-        app.prompter->message(err.number == FileErr::FileNotFound
-                                  ? QStringLiteral("The MetaStock file list ms2000.txt is not in ") + sys
-                                        + QStringLiteral(". Build it with \"Update VEMO/Metastock master list\".")
-                                  : err.description,
-                              QStringLiteral("M/V Update"));
-        return std::nullopt;
-    }
-    if (!EnsureMsfl(*app.prompter, state.library)) {
+    auto incomplete = [&app]() -> std::optional<int> {
         if (app.shell) {
             ProgressBox& box = app.shell->taskBox();
             box.start(QStringLiteral("Market Values"), QStringLiteral("Market Values Update incomplete"));
             box.finishWithOk();
         }
         return std::nullopt;
+    };
+    bool anyCode = false;
+    for (int r = 1; r <= s.maxRow() && !anyCode; ++r)
+        anyCode = !s.textRC(r, PriceCol::Code).trimmed().isEmpty();
+    if (!files::exists(files::resolve(dataFile(sys, MsListFile))))
+        SetMetastockPaths(state, app);
+    if (!anyCode)
+        return 0;
+    FileError err;
+    const QHash<QString, QString> folders = ReadMsFileList(sys, &err);
+    if (err || folders.isEmpty()) {
+        const QString build = QStringLiteral(". Build it with \"Update VEMO/Metastock master list\".");
+        app.prompter->message(!err ? QStringLiteral("The MetaStock file list ms2000.txt in ") + sys
+                                         + QStringLiteral(" lists no security") + build
+                              : err.number == FileErr::FileNotFound
+                                  ? QStringLiteral("The MetaStock file list ms2000.txt is not in ") + sys + build
+                                  : err.description,
+                              QStringLiteral("M/V Update"));
+        return incomplete();
     }
+    if (!EnsureMsfl(*app.prompter, state.library))
+        return incomplete();
     std::vector<std::pair<QString, QString>> rows;
     for (int r = 1; r <= s.maxRow(); ++r) {
         const QString code = s.textRC(r, PriceCol::Code).trimmed();

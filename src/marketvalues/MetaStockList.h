@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@ struct MetaStockState {
     int MetDirNo = 0;       // the folder held open, 0 for none
     int MetSecCount = 0;    // its securities
     std::vector<std::pair<QString, int>> WorkArr;  // each security's symbol and handle
+    QStringList ReadProblems;  // damaged data files met by the reads, told once
 };
 
 // Shows the text of a failure answer, titled "Error"; nothing for 0 and above or -370.
@@ -42,13 +44,22 @@ bool EnsureMsfl(Prompter& prompter, msfl::Library& library);
 // securities into WorkArr. A folder that does not open is reported and leaves none.
 void OpenMsDirectory(MetaStockState& state, Prompter& prompter, const QString& path);
 // The close of the security `handle` on the day `ymd`; nothing when it has no record then.
-std::optional<double> ReadMsPricesByDate(MetaStockState& state, Prompter& prompter, int handle, int ymd);
+// A damaged data file is noted in ReadProblems, to be told once for the whole update.
+std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int ymd);
+// Shows, in one box titled "Error", the damaged data files noted since the last call and
+// those read only as far as their whole records go; nothing when there were none.
+void ShowMsReadProblems(MetaStockState& state, Prompter& prompter);
 
 // True when `folder` lies below `root` (both must exist; links are resolved first).
 bool IsBelowFolder(const QString& folder, const QString& root);
 
-// Builds "mspath.txt" and "ms2000.txt" in the program folder from the MetaStock data folder.
-// Shows the progress box and its own messages. False when no list was built.
+// Makes `folder` the MetaStock data folder, in the settings and in vemo.ini.
+void StoreMetPath(App& app, const QString& folder);
+
+// Builds "mspath.txt" and "ms2000.txt" in the program folder from the folder confirmed in
+// the set-up dialog (else the MetaStock data folder), which becomes the data folder once the
+// list is written. Shows the progress box and its own messages. False when no list was
+// built; a walk that finds no security keeps the old list.
 bool BuildMsFileList(MetaStockState& state, App& app);
 
 // "ms2000.txt" read once: each symbol (exact letter case) to the folder of its first line.
@@ -69,7 +80,9 @@ bool SetMetastockPaths(MetaStockState& state, App& app);
 // The price update from MetaStock: the close of `date` of each code of the grid, divided by
 // the MetaStock divisor, into its price cell. A code found without a price keeps the fixed
 // value its cell holds. Returns the number of prices written; nothing when the update could
-// not run (no folder list, the reader would not start), after its message.
+// not run (no folder list or one that lists nothing, the reader would not start), after its
+// message and the box "Market Values Update incomplete". Data files that could not be read in
+// full are told once, at the end.
 std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet& s, const QDate& date);
 
 } // namespace vemo

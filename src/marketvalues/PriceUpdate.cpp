@@ -76,7 +76,7 @@ bool TervaneFolderSet(const QString& winDir)
 ParticularDate CheckParticularDate(const QString& text)
 {
     using V = ParticularDate::Verdict;
-    if (text.isEmpty())
+    if (text.trimmed().isEmpty())
         return {V::Empty, {}};
     const qsizetype first = [&] {
         for (qsizetype i = 0; i < text.size(); ++i)

@@ -136,7 +136,12 @@ private:
                 dev_.setFont(*opt_.titleFont);
             else
                 dev_.setFontBold(true);
-            centred(opt_.title);
+            if (opt_.titleAtLeft) {
+                dev_.setCurrentX(0);
+                dev_.print(opt_.title);
+            } else {
+                centred(opt_.title);
+            }
             dev_.setFont(body_);
         }
         for (const QString& s : opt_.subTitles)

@@ -24,6 +24,7 @@ class Sheet;
 struct SheetPrintOptions {
     QString title;
     std::optional<PrintFont> titleFont;  // the title's font; unset: the body font in bold
+    bool titleAtLeft = false;  // the title starts at the left edge instead of centred
     QStringList subTitles;    // portfolio name, report date, ...
     bool secondFont = false;  // printer font 2 (landscape reports) in place of font 1
     int orientation = 0;      // 1 or 2; 0 = RepOrient

@@ -422,6 +422,9 @@ bool BankLedgerSheet::balanceForward(int r, int col)
     x.debit = b.raw() < 0 ? -b : Money{};
     x.credit = b.raw() < 0 ? Money{} : b;
     putRow(r, x);
+    // A nil balance is carried as a credit too, shown ".00", never as an empty entry.
+    if (b.isZero())
+        grid_.setMoney(r, ColCredit, b, FormatBankAmount(b), BankAmountFormat);
     if (r > 1)
         grid_.deleteRows(1, r - 1);
     recalcBalance();

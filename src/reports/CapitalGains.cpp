@@ -146,7 +146,8 @@ void HowMuchBuilder::run()
     s_.setText(head, 12, QStringLiteral("Index  ") + FormatNumber(SingleValue(g_.IndexNo), QStringLiteral("###.0")));
 
     const int h1 = s_.rowHeight(1) > 0 ? s_.rowHeight(1) : (rep_.StdRowHeight > 0 ? rep_.StdRowHeight : DefaultReportRowHeight);
-    rowHeight_ = rep_.BuildDone == 0 ? int(std::lround(h1 * 1.5)) : h1;
+    // Every build starts from an emptied grid, so a rebuild raises its "Total" rows too.
+    rowHeight_ = int(std::lround(h1 * 1.5));
     prices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.MVFile);
     table_ = gainsIndexTable(app_.settings.SysPath, app_.prompter);
     laterInstalments_.emplace(recs_);
@@ -465,8 +466,7 @@ void RealCapGainBuilder::run()
     const int row = s_.maxRow() + 1;
     s_.setMaxRow(row);
     ApplyReportFonts(s_, run_.look, row, ReportElement::OverallTotals);
-    if (run_.firstBuild)
-        s_.setRowHeight(row, 2 * (s_.rowHeight(row) > 0 ? s_.rowHeight(row) : DefaultReportRowHeight));
+    s_.setRowHeight(row, 2 * (s_.rowHeight(row) > 0 ? s_.rowHeight(row) : DefaultReportRowHeight));
     s_.setText(row, 2, QStringLiteral("TOTALS:"));
     PutAmount(s_, row, 3, buyCosts_, SignedAmountFormat);
     PutAmount(s_, row, 4, cost_, SignedAmountFormat);
@@ -649,7 +649,7 @@ void ShowRealCapGain(PeriodReportBuild& b)
 {
     RealisedGainsRun run{b.SS1, b.app.repStyle, b.app.report, b.app.settings.TaxDednPct,
                          dataFile(b.app.settings.DataPath, b.app.pf.EqyFile.trimmed()), b.app.prompter,
-                         b.report.NoDataMsgShown, b.report.ReportBuilt == 0, b.report.build.Items,
+                         b.report.NoDataMsgShown, b.report.build.Items,
                          b.report.build.SalesGraphCount};
     run.sysPath = b.app.settings.SysPath;
     ShowRealCapGain(run);

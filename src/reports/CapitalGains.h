@@ -30,7 +30,6 @@ struct RealisedGainsRun {
     QString eqyPath;              // the data folder's equity file
     Prompter* prompter = nullptr;
     bool& NoDataMsgShown;         // lives as long as the window
-    bool firstBuild = true;       // the window's first build doubles the totals row
     GraphItems& items;            // one item per security with a sale
     int& SalesItemCount;
     int endRow = 0;               // set: the "TOTALS:" row (0 after a failed build)

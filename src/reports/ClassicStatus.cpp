@@ -120,6 +120,7 @@ private:
     App& app_;
     Sheet& s_;
     const StatusLayout& l_;
+    bool equityFileEmpty_ = false;
     QHash<QString, qsizetype> salesItem_;  // trimmed code -> its item in the sales graph
 };
 
@@ -177,8 +178,6 @@ void StatusBuilder::headings(int title, const QStringList& texts)
 
 void StatusBuilder::totalsHeight(int row)
 {
-    if (!run_.firstBuild)
-        return;
     const int h = s_.rowHeight(row);
     s_.setRowHeight(row, 2 * (h > 0 ? h : DefaultReportRowHeight));
 }
@@ -224,6 +223,7 @@ FileError StatusBuilder::equities()
                                QStringLiteral("Trading Data"));
         run_.noDataShown = true;
     }
+    equityFileEmpty_ = count == 0;
     const EquityColumns& c = l_.eq;
     Money charges, gst, proceeds, buyCharges, buyCost, indexedGain, gain;
     std::vector<EqyRecord> records;
@@ -282,7 +282,9 @@ FileError StatusBuilder::options()
     qint64 count = 0;
     if (FileError e = file.count(count))
         return e;
-    if (count == 0 && !run_.noDataShown) {
+    // Decided afresh by every build (a rebuild shows what the first build showed): an empty
+    // option file has no block unless the equity file was empty too.
+    if (count == 0 && !equityFileEmpty_) {
         run_.noDataShown = true;
         return {};  // no option block; the dividends take the free row
     }
@@ -455,7 +457,7 @@ void ShowStatus(StatusRun& run)
 void ShowClassicStatus(PeriodReportBuild& b)
 {
     PeriodBuildState& g = b.report.build;
-    StatusRun run{b.app, b.SS1, g.Items, g.DivGraphItems, b.report.ReportBuilt == 0, b.report.NoDataMsgShown};
+    StatusRun run{b.app, b.SS1, g.Items, g.DivGraphItems, b.report.NoDataMsgShown};
     ShowClassicStatus(run);
     // The window draws as many items of each list as its count says.
     g.SalesGraphCount = int(g.Items.size());

@@ -17,7 +17,6 @@ struct StatusRun {
     Sheet& SS1;
     GraphItems& salesGraph;     // merged by code; sorted largest first when more than 8
     GraphItems& dividendGraph;  // one item per code total, in row order
-    bool firstBuild = false;    // the build made while the window opens: totals rows twice as high
     bool& noDataShown;          // the window's flag: the empty-equity-file message at most once
 };
 

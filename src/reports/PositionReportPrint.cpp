@@ -249,9 +249,11 @@ private:
         };
 
         if (key("CStatus")) {
-            if (empty1 && oneOf(class2, {"HOLD", "On S", "DIVI"})) {
+            // "SALES TO DATE :-" is the sales sub-heading, as the screen shows it, and opens
+            // the sales section.
+            if (empty1 && oneOf(class2, {"HOLD", "On S", "SALE", "DIVI"})) {
                 select(ReportElement::SubHeadings);
-                section_ = class2;
+                section_ = class2 == QLatin1String("SALE") ? QStringLiteral("On S") : class2;
             } else if (empty1 && class2 == QLatin1String("Curr")) {
                 emptyLine();
                 select(ReportElement::OverallTotals);
@@ -291,6 +293,8 @@ private:
                     emptyLine();
                     rule(1, 11);
                     emptyLine();
+                } else if (byIndustry && t2 == QLatin1String("Total Equities")) {
+                    select(ReportElement::OverallTotals);  // the by-industry equities total
                 } else if (byIndustry) {
                     select(ReportElement::ColumnHeadings);
                 }

@@ -2,6 +2,9 @@
 // answers of the reader's calls, damaged files, the folder list ms2000.txt and the closes of a
 // day read folder by folder.
 #include "marketvalues/MetaStockList.h"
+#include "marketvalues/PriceListSheet.h"
+#include "core/Ini.h"
+#include "core/Sheet.h"
 #include "marketvalues/metastock/MsFormat.h"
 #include "marketvalues/metastock/Msfl.h"
 #include "support/SettingsEnv.h"
@@ -92,7 +95,7 @@ TEST_F(Reader, AFolderWithMasterEmasterAndDataFilesGivesTheCloseOfADay)
 
     OpenMsDirectory(state, prompter, root() + "A");
     ASSERT_EQ(state.MetSecCount, 3);
-    auto close = [&](int i, int ymd) { return ReadMsPricesByDate(state, prompter, state.WorkArr[size_t(i)].second, ymd); };
+    auto close = [&](int i, int ymd) { return ReadMsPricesByDate(state, state.WorkArr[size_t(i)].second, ymd); };
     EXPECT_EQ(close(0, 20040105), 12.5);   // five fields: date, high, low, close, volume
     EXPECT_EQ(close(1, 20040106), 3.5);    // seven fields
     EXPECT_EQ(close(2, 20040105), 7.75);   // eight fields, with the time
@@ -115,9 +118,9 @@ TEST_F(Reader, EmasterAloneAndXmasterWithItsMwdFilesAreReadToo)
     ASSERT_EQ(state.MetSecCount, 2);
     EXPECT_EQ(state.WorkArr[0].first, "EMA");
     EXPECT_EQ(state.WorkArr[1].first, "BIG");
-    EXPECT_EQ(ReadMsPricesByDate(state, prompter, state.WorkArr[0].second, 20040105), 4.5);
+    EXPECT_EQ(ReadMsPricesByDate(state, state.WorkArr[0].second, 20040105), 4.5);
     // The record length of an .MWD file is found from the file itself.
-    EXPECT_EQ(ReadMsPricesByDate(state, prompter, state.WorkArr[1].second, 20040105), 9.25);
+    EXPECT_EQ(ReadMsPricesByDate(state, state.WorkArr[1].second, 20040105), 9.25);
 }
 
 TEST_F(Reader, AFolderWithoutIndexFilesAnswersOneAndHasNoSecurities)
@@ -168,22 +171,87 @@ TEST_F(Reader, DamagedFilesAreRefusedWithAMessageNamingThem)
         EXPECT_TRUE(state.library.GetErrorMessage(answer).contains(folder + "/MASTER")) << c.what;
     }
 
-    // A data file that claims more records than it holds, or is shorter than its header.
+    // A data file shorter than its header, or whose header gives no record count.
     writeMsFolder(root() + "D", {abc});
     QByteArray data = dataBytes(abc);
-    writeFile(root() + "D/F1.DAT", data.left(data.size() - 28));
     OpenMsDirectory(state, prompter, root() + "D");
     prompter.clear();
-    EXPECT_EQ(ReadMsPricesByDate(state, prompter, state.WorkArr[0].second, 20040102), std::nullopt);
-    ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_TRUE(prompter.messages()[0].contains("claims 3 records but holds 1")) << prompter.messages()[0].toStdString();
-    EXPECT_EQ(prompter.lastMessage()->title, "Error");
     writeFile(root() + "D/F1.DAT", data.left(10));
-    EXPECT_EQ(ReadMsPricesByDate(state, prompter, state.WorkArr[0].second, 20040102), std::nullopt);
-    EXPECT_TRUE(prompter.lastMessage()->text.contains("shorter than its header"));
+    EXPECT_EQ(ReadMsPricesByDate(state, state.WorkArr[0].second, 20040102), std::nullopt);
+    QByteArray noCount = data;
+    putU16(noCount, 2, 0);
+    writeFile(root() + "D/F1.DAT", noCount);
+    EXPECT_EQ(ReadMsPricesByDate(state, state.WorkArr[0].second, 20040102), std::nullopt);
+    EXPECT_TRUE(prompter.shown.isEmpty());  // told once, by the update
+    ASSERT_EQ(state.ReadProblems.size(), 2);
+    EXPECT_TRUE(state.ReadProblems[0].contains("shorter than its header"));
+    EXPECT_TRUE(state.ReadProblems[1].contains("header gives no number of records"));
+    EXPECT_TRUE(state.ReadProblems[1].contains(root() + "D/F1.DAT"));
+    ShowMsReadProblems(state, prompter);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->title, "Error");
+    EXPECT_TRUE(state.ReadProblems.isEmpty());
     // A partial record at the end is not read; the whole ones are.
     writeFile(root() + "D/F1.DAT", data + QByteArray(5, 'x'));
-    EXPECT_EQ(ReadMsPricesByDate(state, prompter, state.WorkArr[0].second, 20040105), 2.0);
+    EXPECT_EQ(ReadMsPricesByDate(state, state.WorkArr[0].second, 20040105), 2.0);
+}
+
+TEST_F(Reader, ADamagedMasterFallsBackToAnIntactEmaster)
+{
+    ASSERT_TRUE(InitMsfl(prompter, state.library));
+    const std::vector<MsSecurity> secs = {sec("ABC", 1, {{20040105, 2}}), sec("XYZ", 2, {{20040105, 3}})};
+    for (const char* what : {"cut", "count"}) {
+        const QString folder = root() + what;
+        writeMsFolder(folder, secs);
+        QByteArray master = masterBytes(secs);
+        if (QByteArray(what) == "cut")
+            master.chop(20);
+        else
+            putU16(master, 0, 40);
+        writeFile(folder + "/MASTER", master);
+        int no = 0;
+        EXPECT_EQ(open(what, no), msfl::Ok) << what;
+        EXPECT_EQ(symbols(no), (std::vector<QString>{"ABC", "XYZ"})) << what;
+        // Both damaged: MASTER's fault is the one told.
+        writeFile(folder + "/EMASTER", emasterBytes(secs).left(100));
+        state.library.CloseDirectory(no);
+        EXPECT_EQ(open(what, no), msfl::DamagedIndex) << what;
+        EXPECT_TRUE(state.library.GetErrorMessage(msfl::DamagedIndex).contains(folder + "/MASTER")) << what;
+    }
+}
+
+// A folder copied while its data files were being written: each file lacks the tail of its
+// last record, the earlier days are all there.
+TEST_F(Reader, DataFilesCutInTheirLastRecordGiveTheEarlierDaysAndAreToldOnce)
+{
+    const QString d = root() + "D/";
+    const MsSecurity aaa = sec("AAA", 1, {{20040702, 1.25}, {20040705, 1.5}});
+    const MsSecurity bbb = sec("BBB", 2, {{20040702, 2.5}, {20040705, 2.75}}, 5);
+    const MsSecurity ccc = sec("CCC", 3, {{20040702, 3}});
+    writeMsFolder(d + "A", {aaa, bbb, ccc});
+    writeFile(d + "A/F1.DAT", dataBytes(aaa).chopped(9));
+    writeFile(d + "A/F2.DAT", dataBytes(bbb).chopped(1));
+    // A file of XMASTER, whose record length is found from the file itself.
+    const MsSecurity xxx = sec("XXX", 300, {{20040701, 4}, {20040702, 4.5}, {20040705, 5}});
+    writeFile(d + "X/XMASTER", xmasterBytes({xxx}));
+    writeFile(d + "X/F300.MWD", dataBytes(xxx).chopped(3));
+    ASSERT_TRUE(InitMsfl(prompter, state.library));
+    const std::vector<std::pair<QString, QString>> rows = {
+        {"AAA", d + "A/"}, {"BBB", d + "A/"}, {"CCC", d + "A/"}, {"XXX", d + "X/"}};
+    auto closes = ReadMetaStockCloses(state, prompter, rows, 20040702, d);
+    EXPECT_EQ(closes, (std::vector<std::optional<double>>{1.25, 2.5, 3.0, 4.5}));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    const QString told = prompter.lastMessage()->text;
+    EXPECT_TRUE(told.contains(d + "A/F1.DAT")) << told.toStdString();
+    EXPECT_TRUE(told.contains(d + "A/F2.DAT"));
+    EXPECT_TRUE(told.contains(d + "X/F300.MWD"));
+    EXPECT_FALSE(told.contains("F3.DAT"));
+    EXPECT_EQ(told.count("incomplete"), 3);
+    // The cut day itself has no price.
+    prompter.clear();
+    closes = ReadMetaStockCloses(state, prompter, rows, 20040705, d);
+    EXPECT_EQ(closes, (std::vector<std::optional<double>>{std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(prompter.shown.size(), 1);
 }
 
 TEST(MetaStockList, TheListHoldsTheSecuritiesOfEveryFolderBelowTheDataFolder)
@@ -252,4 +320,70 @@ TEST_F(Reader, ClosesAreReadFolderByFolderAndOnlyBelowTheDataFolder)
     EXPECT_EQ(closes[5], std::nullopt);
     EXPECT_EQ(closes[6], std::nullopt);
     EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+// A rebuild from a folder with no security keeps the list and the data folder it was built
+// from; a rebuild that works makes the confirmed folder the data folder.
+TEST(MetaStockList, OnlyABuiltListMakesTheConfirmedFolderTheDataFolder)
+{
+    SettingsEnv env;
+    App& app = env.app;
+    app.settings.SysPath = env.dir.path() + "/sys/";
+    QDir().mkpath(app.settings.SysPath);
+    const QString old = env.dir.path() + "/old/";
+    const QString fresh = env.dir.path() + "/new/";
+    writeMsFolder(old + "A", {sec("ABC", 1, {{20040105, 1}})});
+    QDir().mkpath(fresh + "empty");
+    MetaStockState state;
+    app.settings.MetPath = old;
+    ASSERT_TRUE(BuildMsFileList(state, app));
+    const QByteArray list = "ABC," + (old + "A/").toUtf8() + "\r\n";
+
+    for (const QString& stop : {fresh, env.dir.path() + "/gone/"}) {
+        env.prompter.clear();
+        app.hand.PriceUpdate.MetPathChosen = stop;
+        EXPECT_FALSE(BuildMsFileList(state, app));
+        ASSERT_EQ(env.prompter.shown.size(), 1);
+        if (stop == fresh)
+            EXPECT_EQ(env.prompter.lastMessage()->text, "No Metastock securities were found below " + fresh
+                                                            + ".\nThe file list ms2000.txt has been left as it was.");
+        EXPECT_EQ(env.prompter.lastMessage()->title, "Metastock Folders");
+        EXPECT_EQ(app.settings.MetPath, old);
+        EXPECT_TRUE(app.hand.PriceUpdate.MetPathChosen.isEmpty());
+        QFile f(app.settings.SysPath + "ms2000.txt");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), list);
+    }
+    EXPECT_EQ(env.prompter.messages(), QStringList{"No Metastock files/folders found at that path"});
+
+    writeMsFolder(fresh + "B", {sec("XYZ", 1, {{20040105, 1}})});
+    app.hand.PriceUpdate.MetPathChosen = fresh;
+    ASSERT_TRUE(BuildMsFileList(state, app));
+    EXPECT_EQ(app.settings.MetPath, fresh);
+    EXPECT_EQ(ReadVemoIni("VemoPaths", "Metastock"), fresh);
+    EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), fresh + "B/");
+}
+
+// With no usable list after the set-up the update says so and ends as incomplete.
+TEST(MetaStockList, AnUpdateWithoutAUsableListEndsIncomplete)
+{
+    SettingsEnv env;
+    App& app = env.app;
+    app.settings.SysPath = env.dir.path() + "/sys/";
+    QDir().mkpath(app.settings.SysPath);
+    env.shell.modalResult = ModalResult::Closed;  // the set-up is cancelled
+    Sheet s;
+    s.setText(1, PriceCol::Code, "ABC");
+    MetaStockState state;
+    EXPECT_EQ(PriceRowsFromMetaStock(state, app, s, QDate(2004, 1, 5)), std::nullopt);
+    EXPECT_EQ(env.shell.opened, QStringList{"SMPath (modal)"});
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_TRUE(env.prompter.lastMessage()->text.contains("ms2000.txt is not in"));
+    EXPECT_EQ(env.shell.box.log, QStringList({"start:Market Values|Market Values Update incomplete", "ok"}));
+
+    writeFile(app.settings.SysPath + "ms2000.txt", "");
+    env.shell.box.log.clear();
+    EXPECT_EQ(PriceRowsFromMetaStock(state, app, s, QDate(2004, 1, 5)), std::nullopt);
+    EXPECT_TRUE(env.prompter.lastMessage()->text.contains("lists no security"));
+    EXPECT_EQ(env.shell.box.log.last(), "ok");
 }

@@ -41,7 +41,8 @@ TEST(PriceUpdate, ParticularDate)
     EXPECT_EQ(CheckParticularDate("02/10/93").ymd, "19931002");
     for (const char* bad : {"0/5/04", "32/1/04", "123/4/5", "1/2/3/4", "1/2", "/5/04", "31/2/04", "a/b/c"})
         EXPECT_EQ(CheckParticularDate(bad).verdict, V::BadFormat) << bad;
-    EXPECT_EQ(CheckParticularDate("").verdict, V::Empty);
+    for (const char* blank : {"", "   "})
+        EXPECT_EQ(CheckParticularDate(blank).verdict, V::Empty) << blank;
 }
 
 TEST(PriceUpdate, PriceDateOfTypedPrices)

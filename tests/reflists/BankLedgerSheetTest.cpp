@@ -301,6 +301,18 @@ TEST_F(LedgerTest, BalanceForwardTakesTheComputedBalanceAtFourDecimals)
     EXPECT_EQ(saved[0].Credit, Money::fromRaw(100006));
 }
 
+TEST_F(LedgerTest, BalanceForwardOfANilBalanceShowsItAsACredit)
+{
+    writeLedger({posting("20050401", "In", 0, 40), posting("20050402", "Out", 40, 0),
+                 posting("20050403", "In", 0, 5)});
+    ledger.load();
+    ASSERT_EQ(grid.textRC(2, 5), QString(".00"));
+    ASSERT_TRUE(ledger.balanceForward(2, 1));
+    EXPECT_EQ(grid.textRC(1, 3), QString());
+    EXPECT_EQ(grid.textRC(1, 4), QString(".00"));  // 40 - 40
+    EXPECT_EQ(balances(), QStringList({".00", "5.00 Cr"}));
+}
+
 TEST_F(LedgerTest, BalanceForwardWithoutACurrentRow)
 {
     writeLedger({posting("20050401", "In", 0, 10)});

@@ -2,6 +2,7 @@
 // files: the figures of one parcel or sale worked by hand, the indexation and discount rules
 // at their boundaries, red losses, the totals, and whole reports against golden files.
 #include "reports/CapitalGains.h"
+#include "reports/PositionCells.h"
 #include "reports/PositionBuilderFixture.h"
 #include "print/ReportStyles.h"
 #include "support/GoldenCsv.h"
@@ -75,6 +76,19 @@ TEST_F(HowMuchTest, AParcelHeldTenYearsIsValuedLessBrokerageIndexedAndDiscounted
     EXPECT_EQ(sheet.textRC(4, 12), "2356.00 ");
     EXPECT_EQ(styleOf(4), ReportElement::OverallTotals);
     EXPECT_EQ(sheet.maxRow(), 4);
+}
+
+TEST_F(HowMuchTest, ARebuildRaisesTheTotalRowsAsTheFirstBuildDid)
+{
+    write(app.pf.EqyFile, std::vector{parcel("ABC", "19950101", "1000", "8000", 8.0f, 80.0f)});
+    rep.StdRowHeight = 240;
+    run();
+    ASSERT_EQ(sheet.textRC(3, 1), "Total");
+    EXPECT_EQ(sheet.rowHeight(3), 360);  // 240 x 1.5
+    rep.BuildDone = 1;  // "&Report Format" rebuilds the open window
+    run();
+    ASSERT_EQ(sheet.textRC(3, 1), "Total");
+    EXPECT_EQ(sheet.rowHeight(3), 360);
 }
 
 struct Variant {
@@ -215,14 +229,14 @@ protected:
         for (int e = 0; e < ReportElement::Count; ++e)
             app.repStyle.RepFonts[size_t(e)].size = 6 + e;
     }
-    void run(const std::vector<EqyRecord>& records, bool firstBuild = true)
+    void run(const std::vector<EqyRecord>& records)
     {
         write(app.pf.EqyFile, records);
         sheet.clear();
         items.clear();
         count = 0;
         RealisedGainsRun r{sheet, app.repStyle, app.report, app.settings.TaxDednPct,
-                           path(app.pf.EqyFile), &prompter, noData, firstBuild, items, count};
+                           path(app.pf.EqyFile), &prompter, noData, items, count};
         ShowRealCapGain(r);
         endRow = r.endRow;
     }
@@ -332,8 +346,11 @@ TEST_F(RealCapGainTest, AnEmptyFileToldOnceAndZeroTotals)
     EXPECT_EQ(cell(2), "TOTALS:");
     EXPECT_EQ(cell(13), ".00 ");
     EXPECT_EQ(sheet.maxRow(), 5);
-    run({}, false);  // a rebuild in the same window
+    const int height = sheet.rowHeight(endRow);
+    EXPECT_EQ(height, 2 * DefaultReportRowHeight);
+    run({});  // a rebuild in the same window: no second message, the same totals row
     EXPECT_EQ(prompter.messages().count("No trading data in file " + path(app.pf.EqyFile)), 1);
+    EXPECT_EQ(sheet.rowHeight(endRow), height);
 }
 
 TEST_F(RealCapGainTest, ASaleWithoutABuyDateIsListedAndTheBuildGoesOn)
@@ -361,7 +378,7 @@ TEST_F(RealCapGainTest, APartialFileIsToldWithoutTotalsAndAMissingOneIsNotCreate
     f.close();
     sheet.clear();
     RealisedGainsRun r{sheet, app.repStyle, app.report, app.settings.TaxDednPct,
-                       path(app.pf.EqyFile), &prompter, noData, true, items, count};
+                       path(app.pf.EqyFile), &prompter, noData, items, count};
     ShowRealCapGain(r);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.lastMessage()->title, "Error");

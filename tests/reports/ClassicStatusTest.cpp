@@ -26,9 +26,9 @@ protected:
         for (auto& h : app.pf.ExtDivHeads)
             h = {QStringLiteral("unnamed"), 0};
     }
-    void build(void (*builder)(StatusRun&), bool first = true)
+    void build(void (*builder)(StatusRun&))
     {
-        StatusRun run{app, sheet, sales, divs, first, noData};
+        StatusRun run{app, sheet, sales, divs, noData};
         builder(run);
     }
     void period(const char* from, const char* to)
@@ -65,12 +65,17 @@ TEST_F(ClassicStatusTest, EmptyEquityFileShowsItsMessageOncePerWindowAndAZeroTot
     EXPECT_EQ(sheet.style(1, 13).fillColour, 0xFFC0C0C0u);
     EXPECT_FALSE(has(QStringLiteral("DORI3.EQY")));
 
-    // "&Report Format" rebuilds the open window.
+    // "&Report Format" rebuilds the open window from an emptied grid: no second message, and
+    // what the first build showed.
     const qsizetype shown = prompter.shown.size();
-    build(ShowClassicStatus, false);
+    const int firstRows = sheet.maxRow();
+    sheet.clearContents();
+    sheet.setMaxRow(1);
+    build(ShowClassicStatus);
     EXPECT_EQ(prompter.shown.size(), shown);
-    EXPECT_LT(sheet.rowHeight(4), doubled);
+    EXPECT_EQ(sheet.rowHeight(4), doubled);
     EXPECT_EQ(sheet.textRC(4, 2), QStringLiteral("TOTALS:"));
+    EXPECT_EQ(sheet.maxRow(), firstRows);
 }
 
 TEST_F(ClassicStatusTest, SalesOfThePeriodListTheirStoredFiguresAndMergeIntoTheGraph)
@@ -96,8 +101,15 @@ TEST_F(ClassicStatusTest, SalesOfThePeriodListTheirStoredFiguresAndMergeIntoTheG
     ASSERT_EQ(sales.size(), 1);
     EXPECT_EQ(sales[0].Code, QStringLiteral("ABC     "));
     EXPECT_FLOAT_EQ(sales[0].Value, -1034.5f);
-    // The empty option file after a listed equity block: no option block.
+    // The empty option file after a listed equity block: no option block, in a rebuild too.
     EXPECT_EQ(dividendTitle(), 7);
+    EXPECT_EQ(rowOf(2, QStringLiteral("OPTIONS")), 0);
+    sheet.clearContents();
+    sheet.setMaxRow(1);
+    build(ShowClassicStatus);
+    EXPECT_EQ(rowOf(2, QStringLiteral("OPTIONS")), 0);
+    EXPECT_EQ(dividendTitle(), 7);
+    EXPECT_EQ(sheet.rowHeight(6), 2 * DefaultReportRowHeight);
 }
 
 TEST_F(ClassicStatusTest, OptionSalesShowTheirAmountsAndExercisesTheirPrice)

@@ -150,8 +150,8 @@ TEST_F(PositionPrintTest, EquityStatusTotalsStandBetweenRulesInOverallTotals)
     EXPECT_EQ(styleOf(totals), ReportElement::OverallTotals);
     EXPECT_EQ(styleOf(text("HOLDINGS :")), ReportElement::SubHeadings);
     EXPECT_EQ(styleOf(text("DIVIDEND SUMMARY :")), ReportElement::SubHeadings);
-    // The printout knows no "SALE" section: that row prints as body text.
-    EXPECT_EQ(styleOf(text("SALES TO DATE :-")), ReportElement::BodyText);
+    // The sales sub-heading prints in the style the screen shows it in.
+    EXPECT_EQ(styleOf(text("SALES TO DATE :-")), ReportElement::SubHeadings);
     EXPECT_EQ(styleOf(text("Actual Profit(Loss) : ")), ReportElement::BodyText);
     // The colour of a body cell is its own.
     EXPECT_EQ(text("(465.43)")->colour, QColor::fromRgb(ReportColour::DarkRed));
@@ -211,7 +211,8 @@ TEST_F(PositionPrintTest, EachKeyStylesItsRowsByTheTextsOfItsFirstTwoColumns)
          {{"", "Holdings", 3}, {"XYZ", "XYZ Ltd", 5}, {"Total", "Equities", 6},
           {"Bank accts", "", 3}, {"Total", "Bank Accounts", 6}, {"Total", "Portfolio Value", 7}}},
         {"ValueInd", 11,
-         {{"", "Holdings", 3}, {"", "Mining", 4}, {"AAA", "AAA Ltd", 5}, {"Total", "Mining group", 6}}},
+         {{"", "Holdings", 3}, {"", "Mining", 4}, {"AAA", "AAA Ltd", 5}, {"Total", "Mining group", 6},
+          {"", "Total Equities", 7}}},
         {"HowMuch", 13,
          {{"", "HOLDINGS", 3}, {"", "Code heading", 4}, {"BHP", "1/7/03", 5}, {"Total", "of BHP", 6},
           {"", "Total Holdings", 6}, {"TOTALS:", "all", 7}, {"", "TOTAL GAINS", 7}}},

@@ -1418,7 +1418,7 @@ void PFData::Picture3_Click()
         app_.shell->openWindow(Win::BankList);
 }
 
-void PFData::receiveBankAccount(int account) { Text(20)->setText(StrNumber(double(account))); }
+void PFData::receiveBankAccount(int account) { Text(20)->setText(QString::number(account)); }
 
 void PFData::receiveHinRow(int row) { Text(16)->setText(QString::number(row)); }
 QString PFData::hinPickTitle() const { return QStringLiteral("Portfolio Data Entry"); }

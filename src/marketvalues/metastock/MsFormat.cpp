@@ -172,9 +172,15 @@ IndexResult ReadFolderIndex(const QString& folder)
     if (files::exists(master)) {
         r.found = true;
         ok = readClassic(master, false, r.entries, error);
-    } else if (files::exists(emaster)) {
+    }
+    // EMASTER indexes the same files: it stands in for a MASTER that is missing or unreadable.
+    if ((!r.found || !ok) && files::exists(emaster)) {
         r.found = true;
-        ok = readClassic(emaster, true, r.entries, error);
+        r.entries.clear();
+        QString emasterError;
+        ok = readClassic(emaster, true, r.entries, emasterError);
+        if (error.isEmpty())
+            error = emasterError;
     }
     if (ok && files::exists(xmaster)) {
         r.found = true;
@@ -194,13 +200,15 @@ QString DataFilePath(const QString& folder, const IndexEntry& e)
     return files::exists(path) ? path : QString();
 }
 
-std::optional<double> ReadCloseOnDate(const QString& path, int fields, int ymd, QString* error)
+std::optional<double> ReadCloseOnDate(const QString& path, int fields, int ymd, QString* error, bool* incomplete)
 {
     auto fail = [&](const QString& why) -> std::optional<double> {
         if (error)
             *error = QStringLiteral("The MetaStock data file %1 is damaged: %2").arg(QDir::toNativeSeparators(path), why);
         return std::nullopt;
     };
+    if (incomplete)
+        *incomplete = false;
     FileError err;
     const QByteArray d = files::readAll(path, &err);
     if (err) {
@@ -208,23 +216,28 @@ std::optional<double> ReadCloseOnDate(const QString& path, int fields, int ymd, 
             *error = err.description;
         return std::nullopt;
     }
-    // The header record holds the number of the last record used (bytes 2-3).
-    auto fits = [&](int n) {
-        const qsizetype len = 4 * n;
-        if (d.size() < len)
-            return false;
-        const qsizetype records = d.size() / len - 1;
-        const int last = u16(d, 2);
-        return last <= records + 1;
+    // The header record holds the number of the last record used (bytes 2-3), the header
+    // being record 1.
+    const int last = d.size() >= 4 ? u16(d, 2) : 0;
+    auto dateAt = [&](qsizetype offset) {
+        return recordDate(MbfToDouble(reinterpret_cast<const unsigned char*>(d.constData()) + offset));
     };
     if (fields == 0) {
         for (int n : {7, 8, 6, 5}) {
             const qsizetype len = 4 * n;
-            if (d.size() >= len && d.size() % len == 0 && fits(n)
-                && (u16(d, 2) == d.size() / len || u16(d, 2) == d.size() / len - 1)) {
+            if (d.size() >= len && d.size() % len == 0 && (last == d.size() / len || last == d.size() / len - 1)) {
                 fields = n;
                 break;
             }
+        }
+        // A file cut short: the length whose first and last whole records are dated.
+        for (int n : {7, 8, 6, 5}) {
+            const qsizetype len = 4 * n;
+            const qsizetype whole = d.size() / len - 1;
+            if (fields != 0 || whole < 1 || last - 1 <= whole)
+                continue;
+            if (dateAt(len) && dateAt(whole * len))
+                fields = n;
         }
         if (fields == 0)
             return fail(QStringLiteral("its record length cannot be found."));
@@ -234,10 +247,13 @@ std::optional<double> ReadCloseOnDate(const QString& path, int fields, int ymd, 
     const qsizetype len = 4 * fields;
     if (d.size() < len)
         return fail(QStringLiteral("it is shorter than its header."));
+    if (last < 1)
+        return fail(QStringLiteral("its header gives no number of records."));
     const qsizetype records = d.size() / len - 1;  // whole records after the header
-    const int last = u16(d, 2);
-    if (last > records + 1)
-        return fail(QStringLiteral("it claims %1 records but holds %2.").arg(last).arg(records));
+    // A file still being written or cut short: its whole records are read, and the caller
+    // is told that the rest is missing.
+    if (last - 1 > records && incomplete)
+        *incomplete = true;
     const qsizetype n = std::min<qsizetype>(records, last);
     const int close = closeField(fields);
     auto field = [&](qsizetype record, int f) {

@@ -30,7 +30,7 @@ struct IndexResult {
     QString error;                // set when an index file is damaged; `entries` is then empty
 };
 
-// Reads the index of `folder`: MASTER (or EMASTER when MASTER is missing) for the files
+// Reads the index of `folder`: MASTER (or EMASTER when MASTER is missing or damaged) for the files
 // F1..F255, and XMASTER for the files above. Entries with file number 0 are free slots.
 IndexResult ReadFolderIndex(const QString& folder);
 
@@ -39,7 +39,10 @@ QString DataFilePath(const QString& folder, const IndexEntry& e);
 
 // The close of the record dated `ymd` (yyyymmdd) in the data file; nothing when the file has
 // no record of that day or its close is not a positive finite number. `error` is set when
-// the file cannot be read or is damaged.
-std::optional<double> ReadCloseOnDate(const QString& path, int fields, int ymd, QString* error);
+// the file cannot be read or is damaged. A file that holds fewer records than its header
+// gives (the tail of its last record missing) is read as far as its whole records go, and
+// `incomplete` is set.
+std::optional<double> ReadCloseOnDate(const QString& path, int fields, int ymd, QString* error,
+                                      bool* incomplete = nullptr);
 
 } // namespace vemo::ms

@@ -1,6 +1,7 @@
 #include "marketvalues/metastock/Msfl.h"
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 namespace vemo::msfl {
 
@@ -33,6 +34,7 @@ void Library::Shutdown()
 {
     initialised_ = false;
     folders_.clear();
+    incomplete_.clear();
 }
 
 int Library::OpenDirectory(const QString& path, int& dirNo, int flag)
@@ -160,14 +162,22 @@ int Library::ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int
     if (toYmd != fromYmd)
         return fail(NoRecord, QStringLiteral("Only one day at a time can be read."));
     QString error;
-    const std::optional<double> v = ms::ReadCloseOnDate(path, e->fields, fromYmd, &error);
+    bool incomplete = false;
+    const std::optional<double> v = ms::ReadCloseOnDate(path, e->fields, fromYmd, &error, &incomplete);
     if (!error.isEmpty())
         return fail(DamagedData, error);
+    if (incomplete && !incomplete_.contains(path))
+        incomplete_ << path;
     if (!v)
         return fail(NoRecord, QStringLiteral("%1 has no record of that day.").arg(e->symbol));
     close = *v;
     count = 1;
     return Ok;
+}
+
+QStringList Library::TakeIncompleteFiles()
+{
+    return std::exchange(incomplete_, {});
 }
 
 QString Library::GetErrorMessage(int code) const

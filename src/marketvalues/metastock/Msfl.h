@@ -5,6 +5,7 @@
 // while open, securities are named by handles. Negative answers are failures.
 #include "marketvalues/metastock/MsFormat.h"
 #include <QString>
+#include <QStringList>
 #include <map>
 
 namespace vemo::msfl {
@@ -56,6 +57,9 @@ public:
     int ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int toYmd, int& count, int mode);
     // The text of an answer; failures name the folder or file concerned.
     QString GetErrorMessage(int code) const;
+    // The data files read since the last call whose last record was incomplete (read as far
+    // as their whole records go); the list starts afresh.
+    QStringList TakeIncompleteFiles();
 
 private:
     struct Folder {
@@ -70,6 +74,7 @@ private:
     bool initialised_ = false;
     std::map<int, Folder> folders_;
     mutable std::map<int, QString> details_;  // the last detail of each failure code
+    QStringList incomplete_;
 };
 
 } // namespace vemo::msfl

@@ -207,8 +207,9 @@ void MPrice::showList(const QString& path)
     listPath_ = path;
     const QString name = QFileInfo(path).fileName();
     priceDate_ = MarketValueListDate(name);
-    setWindowTitle(Caption + QLatin1Char(' ')
-                   + (priceDate_ ? MarketValueDateCaption(*priceDate_) : MarketValueListEntryOf(name).key));
+    // The caption carries the file's own name, as an update's caption does ("05Jan04").
+    const QString stem = name.endsWith(ListExtension, Qt::CaseInsensitive) ? name.chopped(ListExtension.size()) : name;
+    setWindowTitle(Caption + QLatin1Char(' ') + stem);
     gridChanged_ = false;
     refreshGrid();
     selectCell(1, 1);

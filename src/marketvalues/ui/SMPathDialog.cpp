@@ -109,8 +109,8 @@ void SMPath::Command1_Click()
                                        + QStringLiteral("  does not exist. Do you want to create this folder?"),
                                    ProgramName))
         QDir().mkpath(sys);
-    app_.settings.MetPath = folder;
-    WriteVemoIni(QStringLiteral("VemoPaths"), QStringLiteral("Metastock"), folder);
+    // Kept once a list is built from it: the list in use must stay below MetPath.
+    app_.hand.PriceUpdate.MetPathChosen = folder;
     app_.settings.MetDivideBy = Check1->isChecked() ? 1 : 100;
     WriteVemoIni(QStringLiteral("MetastockData"), QStringLiteral("MetDivideBy"),
                  QString::number(app_.settings.MetDivideBy));
@@ -119,6 +119,7 @@ void SMPath::Command1_Click()
 
 void SMPath::Command2_Click()
 {
+    app_.hand.PriceUpdate.MetPathChosen.clear();
     reject();
 }
 

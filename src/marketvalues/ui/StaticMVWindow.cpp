@@ -4,6 +4,8 @@
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/StaticValues.h"
 #include "portfolio/Sorts.h"
+#include "print/PrinterFonts.h"
+#include "print/SheetPrinter.h"
 #include "print/ui/PrintServicesDialog.h"
 #include "reflists/ListFiles.h"
 #include "core/App.h"
@@ -208,9 +210,14 @@ bool StaticMV::SaveList()
 
 void StaticMV::smvPrint_Click()
 {
+    // One header line: the title, bold and underlined at the left, then the date.
     SheetPrintOptions opt;
-    opt.title = Caption;
-    opt.subTitles = {FormatDmy(app_.today())};
+    opt.title = Caption + QString(17, QLatin1Char(' ')) + FormatDmy(app_.today());
+    opt.titleAtLeft = true;
+    PrintFont head = printerFont(app_.print, false);
+    head.bold = true;
+    head.underline = true;
+    opt.titleFont = head;
     PrintGridCommand(app_, this, SS1->sheet(), opt);
 }
 

@@ -733,7 +733,7 @@ void OptData::Picture4_Click()
         app_.shell->openWindow(Win::BankList);
 }
 
-void OptData::receiveBankAccount(int account) { Text(20)->setText(StrNumber(double(account))); }
+void OptData::receiveBankAccount(int account) { Text(20)->setText(QString::number(account)); }
 
 // ---- the open contracts ----
 

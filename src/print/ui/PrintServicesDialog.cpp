@@ -83,19 +83,27 @@ void PrintGridCommand(App& app, QWidget* owner, const std::vector<SheetPrintPart
         ShowFileError(*app.prompter, res.errorNumber, res.errorText);
 }
 
-void PrintCopiesCommand(App& app, QWidget* owner, const std::function<bool(PrintDevice&)>& printCopy)
+bool PrintCopiesCommand(App& app, QWidget* owner, const std::function<bool(PrintDevice&)>& printCopy)
 {
     PrintState& ps = app.print;
     if (ps.NoPrinter)
-        return;
+        return true;
     SelectPrinterFonts(app, owner, false);
     if (ps.PrnCancel)
-        return;
+        return true;
     for (int copy = 0; copy < copiesToPrint(ps); ++copy) {
         auto dev = openPrintDevice(ps);
-        if (!dev || !printCopy(*dev))
+        if (!dev)
+            return false;
+        if (!printCopy(*dev))
             break;
     }
+    return true;
+}
+
+void ShowPrintingCancelled(App& app)
+{
+    app.prompter->message(PrintingCancelledText, QStringLiteral("Print"));
 }
 
 bool ShowPrinterSetup(App& app, QWidget* owner)

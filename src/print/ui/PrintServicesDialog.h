@@ -39,8 +39,13 @@ void PrintGridCommand(App& app, QWidget* owner, const std::vector<SheetPrintPart
 
 // The Print command of a window that prints with a routine of its own: the print dialog,
 // printer font 1 when never chosen, then `printCopy` once per copy asked for on the program's
-// printer, until it returns false. Nothing while NoPrinter is set.
-void PrintCopiesCommand(App& app, QWidget* owner, const std::function<bool(PrintDevice&)>& printCopy);
+// printer, until it returns false. Nothing while NoPrinter is set. False when the printer
+// could not be opened.
+bool PrintCopiesCommand(App& app, QWidget* owner, const std::function<bool(PrintDevice&)>& printCopy);
+
+// The message of a list print whose printer could not be opened, titled "Print".
+inline const QString PrintingCancelledText = QStringLiteral("Printing cancelled - make sure fonts are selected");
+void ShowPrintingCancelled(App& app);
 
 // The printer set-up dialog on the program's printer; a cancel or a failure changes nothing
 // and says nothing. True when it was closed with OK.

@@ -478,9 +478,10 @@ void ASXList::axPrint_Click()
     PrintState& ps = app_.print;
     const CellRange sel = SS1->sheet().selection();
     ps.PrnSelected = sel.isValid() && sel.row2 >= sel.row1 && sel.row2 != sel.row1;
-    PrintCopiesCommand(app_, this, [this](PrintDevice& dev) {
-        return PrintCodesList(app_, dev, SS1->sheet(), kind_).printed;
-    });
+    if (!PrintCopiesCommand(app_, this, [this](PrintDevice& dev) {
+            return PrintCodesList(app_, dev, SS1->sheet(), kind_).printed;
+        }))
+        ShowPrintingCancelled(app_);
 }
 
 } // namespace vemo

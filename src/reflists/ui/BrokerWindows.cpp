@@ -347,7 +347,11 @@ void Broker3::blPrint_Click()
     }
     for (int copy = 0; copy < copiesToPrint(ps); ++copy) {
         auto dev = openPrintDevice(ps);
-        if (!dev || !BrokerPrint(app_, *dev, SS1->sheet()).printed)
+        if (!dev) {
+            ShowPrintingCancelled(app_);
+            break;
+        }
+        if (!BrokerPrint(app_, *dev, SS1->sheet()).printed)
             break;
     }
 }

@@ -7,6 +7,7 @@
 #include "core/WindowNames.h"
 #include "print/PrinterFonts.h"
 #include "print/ui/F1SizeDialog.h"
+#include "print/ui/PrintServicesDialog.h"
 #include "print/ui/Printer.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
@@ -163,6 +164,8 @@ void SRNO::mnPrint_Click()
         return;
     if (auto dev = openPrintDevice(app_.print))
         PrintSRNList(app_, *dev, SS1->sheet());
+    else
+        ShowPrintingCancelled(app_);
 }
 
 void SRNO::mnExit_Click()

@@ -141,7 +141,19 @@ void combine::showEvent(QShowEvent* e)
     if (!placed_) {
         placed_ = true;
         PlaceAtChildAreaCorner(this);
+        // Back in front, the window collects again, so a portfolio left out can still be added.
+        WatchActivation(this, [this](bool active) {
+            if (active)
+                Form_Activate();
+        });
     }
+}
+
+void combine::Form_Activate()
+{
+    Label1->setText(CollectText);
+    choosing_ = false;
+    app_.hand.ModeCode = 0;
 }
 
 void combine::updateButtons()

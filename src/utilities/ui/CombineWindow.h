@@ -24,6 +24,8 @@ public:
     void Command2_Click();  // Cancel
     void Command3_Click();  // COMBINE TO
     void Command4_Click();  // Reset
+    // Each activation: back to collecting; a destination chosen stays chosen.
+    void Form_Activate();
 
     int destination() const { return dest_; }
     bool choosingDestination() const { return choosing_; }

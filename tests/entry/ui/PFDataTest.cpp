@@ -541,7 +541,7 @@ TEST_F(PFDataWindow, PickListsHandBackToTheWindow)
     EXPECT_TRUE(shell.opened.contains(Win::BankList));
     EXPECT_EQ(app.hand.BankTarget.get(), static_cast<BankPickReceiver*>(w.get()));
     w->receiveBankAccount(4);
-    EXPECT_EQ(box(20)->text(), " 4");
+    EXPECT_EQ(box(20)->text(), "4");
     EXPECT_EQ(app.tran.TrBankAc, "4");
 }
 

@@ -139,14 +139,14 @@ TEST_F(MPriceTest, AListOpenedFromAFileSavesBackToIt)
     EXPECT_EQ(readValues("Test.mv"), "ABC,1.5\r\nDEF,2.00\r\nGHI,\r\n");
     EXPECT_EQ(QDir(values).entryList(QDir::Files), QStringList({"Test.mv"}));
 
-    // A dated list opened from its file keeps its name as on disk.
+    // A dated list opened from its file keeps its name as on disk, in the caption too.
     writeValues("05Jan04.mv", "BHP,1\r\n");
     onNextDialog<OpenVemo>([](OpenVemo& d) {
         d.Text1->setText("05JAN04.mv");
         d.Command1->click();
     });
     w->OpnMVFile();
-    EXPECT_EQ(w->windowTitle(), "Market Prices 05JAN04");
+    EXPECT_EQ(w->windowTitle(), "Market Prices 05Jan04");
     EXPECT_EQ(w->priceDate(), QDate(2004, 1, 5));
     w->mvadd_Click();
     type(w->grid(), 2, 1, "TLS");
@@ -162,7 +162,7 @@ TEST_F(MPriceTest, AListOpenedFromAFileSavesBackToIt)
     w->OpnMVFile();
     EXPECT_EQ(tabs, QStringList({"Text1", "File1", "Dir1", "Command1", "Command2"}));
     EXPECT_EQ(app.hand.FileRet, "NOGOOD");
-    EXPECT_EQ(w->windowTitle(), "Market Prices 05JAN04");
+    EXPECT_EQ(w->windowTitle(), "Market Prices 05Jan04");
 }
 
 TEST_F(MPriceTest, SortAndDeleteRows)

@@ -283,7 +283,7 @@ TEST_F(Sources, TheMetaStockListCommandIsThereWithItsReader)
     EXPECT_TRUE(commands.isAvailable("mnSMML"));
 }
 
-TEST(SMPathDialog, CancelChangesNothingAndOkStoresTheFolderAndDivisor)
+TEST(SMPathDialog, CancelChangesNothingAndOkStoresTheDivisorAndHandsOverTheFolder)
 {
     SettingsEnv env;
     App& app = env.app;
@@ -312,9 +312,10 @@ TEST(SMPathDialog, CancelChangesNothingAndOkStoresTheFolderAndDivisor)
     d.Command1_Click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(QDir(app.settings.SysPath).exists());
-    EXPECT_EQ(app.settings.MetPath, env.dir.path() + "/ms/");
+    // The folder waits for a list built from it before it becomes the data folder.
+    EXPECT_EQ(app.hand.PriceUpdate.MetPathChosen, env.dir.path() + "/ms/");
+    EXPECT_EQ(ReadVemoIni("VemoPaths", "Metastock"), "unknown");
     EXPECT_EQ(app.settings.MetDivideBy, 1);
-    EXPECT_EQ(ReadVemoIni("VemoPaths", "Metastock"), env.dir.path() + "/ms/");
     EXPECT_EQ(ReadVemoIni("MetastockData", "MetDivideBy"), "1");
 }
 

@@ -2,7 +2,12 @@
 // edit (not after a sort), deleting rows, the right-click menu, and a file it could not read.
 #include "marketvalues/ui/StaticMVWindow.h"
 #include "marketvalues/ui/MarketValueFixture.h"
+#include "print/PrintDevice.h"
+#include "support/PdfWords.h"
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 
@@ -129,4 +134,24 @@ TEST_F(StaticMVTest, AFailedSaveIsReportedAndTheEditsStay)
     prompter.answers = {MsgAnswer::Yes, MsgAnswer::Ok};
     EXPECT_FALSE(w->close());  // Yes, and the save failed: the window stays
     EXPECT_EQ(w->grid()->sheet().textRC(1, 1), "ABC");
+}
+
+TEST_F(StaticMVTest, ThePrintoutIsHeadedByTheTitleAndTheDateOnOneLine)
+{
+    writeData("StaticMV.dat", "BHP,41.5\r\n");
+    const QString pdf = dir.file("static.pdf");
+    app.print.OpenDevice = [pdf] { return PrintDevice::pdf(pdf); };
+    auto w = open();
+    QTimer::singleShot(0, [] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            if (auto* b = d->findChild<QPushButton*>("Command1"))
+                b->click();
+    });
+    w->smvPrint_Click();
+    const PdfDoc doc = readPdfWords(pdf);
+    ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(doc.pages[0].lineOf("Static"), QStringList({"Static", "Market", "Values", "List", "06/01/2004"}));
+    EXPECT_EQ(doc.pages[0].count("06/01/2004"), 1);
+    EXPECT_EQ(doc.pages[0].count("BHP"), 1);
 }

@@ -500,7 +500,7 @@ TEST_F(OptDataWindow, PickListsHandBackIntoTheirBoxes)
     w->Picture4_Click();
     EXPECT_EQ(app.hand.ActForm, Win::OptDataActForm);
     w->receiveBankAccount(2);
-    EXPECT_EQ(box(20)->text(), " 2");
+    EXPECT_EQ(box(20)->text(), "2");
     EXPECT_EQ(app.tran.TrBankAc, "2");
 }
 

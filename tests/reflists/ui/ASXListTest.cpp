@@ -2,11 +2,15 @@
 #include "reflists/CodeLists.h"
 #include "core/Dates.h"
 #include "widgets/SheetView.h"
+#include "print/PrintDevice.h"
 #include "support/CodeListFixture.h"
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace vemo;
 
@@ -383,4 +387,20 @@ TEST_F(ASXListWindow, AStaleModeCodeOrReceiverDoesNotMakeAPicker)
     EXPECT_TRUE(w->action("axDel")->isEnabled());
     w->axClose_Click();
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ASXListWindow, APrinterThatCannotBeOpenedIsTold)
+{
+    auto w = open();
+    app.print.Font1Name = "Liberation Sans";
+    app.print.OpenDevice = [] { return std::unique_ptr<PrintDevice>(); };
+    QTimer::singleShot(0, [] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            if (auto* b = d->findChild<QPushButton*>("Command1"))
+                b->click();
+    });
+    w->axPrint_Click();
+    ASSERT_TRUE(prompter.lastMessage());
+    EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");
+    EXPECT_EQ(prompter.lastMessage()->title, "Print");
 }

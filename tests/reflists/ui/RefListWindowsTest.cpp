@@ -6,6 +6,7 @@
 #include "reflists/SrnList.h"
 #include "core/SettingsStore.h"
 #include "core/WindowNames.h"
+#include "print/PrintDevice.h"
 #include "widgets/SheetView.h"
 #include "support/GridTyping.h"
 #include "support/PortfolioFixture.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 using namespace vemo;
@@ -480,3 +482,37 @@ TEST_F(InChildArea, BrokerDetailsSaveAndCloseWhenAnotherWindowBecomesActive)
     EXPECT_EQ(read("brokers.dat"), "J Smith,0288887777,,,,AB12\r\n");
 }
 
+
+// A printer that cannot be opened ends the print of each list with the message, never in
+// silence.
+TEST_F(RefListWindows, ListPrintsSayWhenThePrinterCannotBeOpened)
+{
+    app.print.Font1Name = "Liberation Sans";
+    app.print.Font2Name = "Liberation Sans";
+    app.print.OpenDevice = [] { return std::unique_ptr<PrintDevice>(); };
+    auto confirmPrintDialog = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* d = QApplication::activeModalWidget())
+                if (auto* b = d->findChild<QPushButton*>("Command1"))
+                    b->click();
+        });
+    };
+    dir.write("brokers.dat", "");
+    {
+        Broker3 w(app);
+        show(w);
+        confirmPrintDialog();
+        w.blPrint_Click();
+        ASSERT_TRUE(prompter.lastMessage());
+        EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");
+        EXPECT_EQ(prompter.lastMessage()->title, "Print");
+    }
+    prompter.clear();
+    {
+        SRNO w(app);
+        show(w);
+        w.mnPrint_Click();
+        ASSERT_TRUE(prompter.lastMessage());
+        EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");
+    }
+}

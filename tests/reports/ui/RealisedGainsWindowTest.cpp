@@ -89,12 +89,12 @@ TEST_F(RealisedGainsWindowTest, AnEmptyFileIsToldOnceInAWindow)
     EXPECT_EQ(s.textRC(4, 2), "TOTALS:");
     const int height = s.rowHeight(4);
 
-    // Rebuilt in a new format: the same rows, no second message, the totals row made no taller.
+    // Rebuilt in a new format: the same rows, no second message, the totals row as high.
     vemo::test::onNextDialog<ReportFormDialog>([](ReportFormDialog& d) { d.close(); });
     w->psRepFmt_Click();
     EXPECT_EQ(prompter.messages().count(told), 1);
     EXPECT_EQ(s.textRC(4, 2), "TOTALS:");
-    EXPECT_LE(s.rowHeight(4), height);
+    EXPECT_EQ(s.rowHeight(4), height);
 
     // The next window tells it again.
     w.reset();

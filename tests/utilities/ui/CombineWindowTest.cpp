@@ -4,6 +4,8 @@
 #include "UtilityWindowsFixture.h"
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 using namespace vemo;
@@ -102,4 +104,42 @@ TEST_F(CombineWindowTest, CancelWritesNothing)
     settle();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(snapshot(), before);
+}
+
+// A portfolio forgotten from the COMBINE LIST: bringing the window back to the front returns
+// it to collecting, and the destination chosen stays.
+TEST_F(CombineWindowTest, AnActivationAfterCombineToCollectsAgain)
+{
+    writeRegister({{1, "Growth"}, {2, "Income"}, {3, "Later"}, {5, "Together"}});
+    QMdiArea area;
+    auto* w = new combine(app);
+    area.addSubWindow(w);
+    auto* other = area.addSubWindow(new QWidget);
+    area.show();
+    w->show();
+    other->show();
+    settle();
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    area.setActiveSubWindow(frame);
+    click(w->List1, 0);
+    click(w->List1, 1);
+    w->Command3->click();
+    click(w->List1, 3);
+    ASSERT_EQ(w->destination(), 5);
+    EXPECT_TRUE(w->choosingDestination());
+
+    area.setActiveSubWindow(other);
+    area.setActiveSubWindow(frame);
+    EXPECT_FALSE(w->choosingDestination());
+    EXPECT_EQ(app.hand.ModeCode, 0);
+    EXPECT_TRUE(w->Label1->text().startsWith("Click each portfolio that you wish to combine"));
+    EXPECT_EQ(w->destination(), 5);
+    EXPECT_EQ(w->Label6->text(), "Together");
+
+    click(w->List1, 2);  // the one forgotten
+    prompter.clear();
+    click(w->List1, 3);  // the destination stays out of the list
+    EXPECT_EQ(prompter.lastMessage()->text, "A portfolio being combined cannot be the destination portfolio");
+    EXPECT_EQ(items(w->List2), QStringList({"01\tGrowth", "02\tIncome", "03\tLater"}));
+    EXPECT_TRUE(w->Command1->isEnabled());
 }
