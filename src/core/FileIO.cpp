@@ -613,6 +613,8 @@ int removeWorkFiles(const QString& folder)
 CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders)
 {
     CommitRecovery r;
+    if (journalFolder.trimmed().isEmpty())
+        return r;
     const QString home = cleanFolder(journalFolder);
     QStringList allowed{home};
     for (const QString& f : otherFolders)
