@@ -97,8 +97,13 @@ TEST_F(Combine, ParcelsOfOneDateInTwoSourcesAreNumberedApart)
 // all five as they were, and no work file.
 TEST_F(Combine, AFailureAtAnyFileStepLeavesTheDestinationAsItWas)
 {
-    portfolios();
-    writeRecords<EqyRecord>(path("DORI5.EQY"), {parcel("OLD", "20010101", 1, 7)});
+    // Two of the destination's files hold records, three are missing.
+    auto destination = [&] {
+        portfolios();
+        for (const char* ext : {"OPT", "PRO", "DEP"})
+            QFile::remove(path(QStringLiteral("DORI5.") + ext));
+    };
+    destination();
     QStringList steps;
     {
         IoSteps record;
@@ -108,9 +113,7 @@ TEST_F(Combine, AFailureAtAnyFileStepLeavesTheDestinationAsItWas)
     ASSERT_EQ(steps.count("rename"), 5);
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-        for (const char* ext : {"DIV", "OPT", "PRO", "DEP"})
-            QFile::remove(path(QStringLiteral("DORI5.") + ext));
-        writeRecords<EqyRecord>(path("DORI5.EQY"), {parcel("OLD", "20010101", 1, 7)});
+        destination();
         const auto before = snapshot();
         IoSteps fail(n);
         const CombineFilesResult r = CombineFiles(app.settings.DataPath, {1, 2}, 5);
