@@ -27,6 +27,7 @@
 #include "shell/SettingsLoader.h"
 #include "shell/ShellWindows.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartRecovery.h"
 #include "widgets/WindowRegistry.h"
 #include "widgets/QtPrompter.h"
 #include "widgets/CenterFormWidget.h"
@@ -35,6 +36,7 @@
 
 int main(int argc, char** argv)
 {
+    vemo::IgnoreFileSizeSignal();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vemo Investor Software"));
     vemo::FitDialogCaptions(&qapp);

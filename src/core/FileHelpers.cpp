@@ -112,6 +112,11 @@ QString FileErrorNamingFile(const FileError& err)
     return text;
 }
 
+QString NothingChangedText(const FileError& err)
+{
+    return FileErrorNamingFile(err) + QStringLiteral("\nNo file has been changed.");
+}
+
 void ShowFileError(Prompter& prompter, int number, const QString& description)
 {
     if (number == SilentResetError)

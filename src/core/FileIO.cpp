@@ -2,8 +2,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -257,23 +259,25 @@ FileError syncAndClose(int fd, const QString& target)
     return {};
 }
 
-// Flushes the folder's entries, so that a rename survives a power loss.
+// Flushes the folder's entries, so that a rename survives a power loss; an errno or 0.
+int flushFolder(const QString& folder)
+{
+    const int dfd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return errno == EACCES ? 0 : errno;  // a folder we may write but not read cannot be flushed by us
+    int e = 0;
+    // Some file systems cannot flush a folder and say so.
+    if (::fsync(dfd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        e = errno;
+    ::close(dfd);
+    return e;
+}
+
 FileError syncFolder(const QString& folder, const QString& target)
 {
     int e = injected("sync folder");
-    if (!e) {
-        const int dfd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd < 0) {
-            // A folder we may write but not read cannot be flushed by us.
-            if (errno != EACCES)
-                e = errno;
-        } else {
-            // Some file systems cannot flush a folder and say so.
-            if (::fsync(dfd) != 0 && errno != EINVAL && errno != ENOTSUP)
-                e = errno;
-            ::close(dfd);
-        }
-    }
+    if (!e)
+        e = flushFolder(folder);
     return e ? errorForErrno(e, target, QStringLiteral("flush folder")) : FileError{};
 }
 
@@ -420,6 +424,272 @@ FileError keepOld(const QString& target, QString* keep)
 
 } // namespace
 
+// ---- the commit journal ----
+
+namespace {
+
+constexpr char JournalHead[] = "VEMO-COMMIT 1";
+
+QByteArray contentHash(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+}
+
+QString cleanFolder(const QString& folder)
+{
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+// A bare file name: no folder part, nothing that climbs out of its folder.
+bool plainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+// The names the file layer gives its work files beside `target`: ".<name>.<random>.tmp" or ".old".
+bool workFileOf(const QString& name, const QString& target, bool oldToo)
+{
+    const QString head = QLatin1Char('.') + target + QLatin1Char('.');
+    if (!name.startsWith(head))
+        return false;
+    QString rest = name.mid(head.size());
+    if (rest.endsWith(QLatin1String(".tmp")) || (oldToo && rest.endsWith(QLatin1String(".old"))))
+        rest.chop(4);
+    else
+        return false;
+    if (rest.isEmpty())
+        return false;
+    for (const QChar c : rest)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
+            return false;
+    return true;
+}
+
+// Writes the journal whole under a temporary name, flushes it, renames it into place and
+// flushes the folder. No fault steps of its own but "journal": it is one step of the commit.
+int writeJournalFile(const QString& path, const QByteArray& data)
+{
+    if (const int e = injected("journal"))
+        return e;
+    const QString tmp = path + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate(), 36)
+        + QStringLiteral(".tmp");
+    const int fd = ::open(native(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int e = 0;
+    qint64 done = 0;
+    while (!e && done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            e = n < 0 ? errno : ENOSPC;
+        else
+            done += n;
+    }
+    if (!e && ::fsync(fd) != 0)
+        e = errno;
+    if (::close(fd) != 0 && !e)
+        e = errno;
+    if (!e && ::rename(native(tmp).constData(), native(path).constData()) != 0)
+        e = errno;
+    if (e) {
+        ::unlink(native(tmp).constData());
+        return e;
+    }
+    return 0;
+}
+
+struct JournalEntry {
+    QString folder, target, tmp, keep;
+    QByteArray hash;
+    qint64 size = 0;
+    bool existed = false;
+    QString targetPath() const { return dataFile(folder, target); }
+    QString tmpPath() const { return dataFile(folder, tmp); }
+    QString keepPath() const { return keep.isEmpty() ? QString() : dataFile(folder, keep); }
+};
+
+QByteArray journalLine(const JournalEntry& e)
+{
+    return QByteArray(e.existed ? "1" : "0") + '\t' + QByteArray::number(e.size) + '\t' + e.hash + '\t'
+        + QFile::encodeName(e.folder).toPercentEncoding() + '\t' + e.target.toUtf8().toPercentEncoding() + '\t'
+        + e.tmp.toUtf8().toPercentEncoding() + '\t' + e.keep.toUtf8().toPercentEncoding() + '\n';
+}
+
+QByteArray journalText(const std::vector<JournalEntry>& entries)
+{
+    QByteArray body = QByteArray(JournalHead) + '\n' + QByteArray::number(qsizetype(entries.size())) + '\n';
+    for (const JournalEntry& e : entries)
+        body += journalLine(e);
+    return body + "END " + contentHash(body) + '\n';
+}
+
+// The journal's entries, each checked: a journal that is torn, altered or names a file outside
+// `allowed` (or a work file not of the program's naming) gives nothing and `why`.
+std::optional<std::vector<JournalEntry>> parseJournal(const QByteArray& text, const QStringList& allowed, QString* why)
+{
+    auto bad = [why](const QString& what) {
+        *why = what;
+        return std::nullopt;
+    };
+    const qsizetype endAt = text.lastIndexOf("END ");
+    if (endAt < 0 || !text.startsWith(QByteArray(JournalHead) + '\n'))
+        return bad(QStringLiteral("it is incomplete"));
+    const QByteArray body = text.left(endAt);
+    if (text.mid(endAt) != "END " + contentHash(body) + '\n')
+        return bad(QStringLiteral("it is incomplete or altered"));
+    QList<QByteArray> lines = body.split('\n');
+    lines.removeLast();  // after the last line break
+    bool ok = false;
+    const qsizetype count = lines.value(1).toLongLong(&ok);
+    if (!ok || count < 1 || count != lines.size() - 2)
+        return bad(QStringLiteral("its count of files is wrong"));
+    std::vector<JournalEntry> out;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split('\t');
+        if (f.size() != 7)
+            return bad(QStringLiteral("a line is not as written"));
+        JournalEntry e;
+        e.existed = f[0] == "1";
+        e.size = f[1].toLongLong(&ok);
+        e.hash = f[2];
+        e.folder = cleanFolder(QFile::decodeName(QByteArray::fromPercentEncoding(f[3])));
+        e.target = QString::fromUtf8(QByteArray::fromPercentEncoding(f[4]));
+        e.tmp = QString::fromUtf8(QByteArray::fromPercentEncoding(f[5]));
+        e.keep = QString::fromUtf8(QByteArray::fromPercentEncoding(f[6]));
+        if (!ok || e.size < 0 || (f[0] != "0" && f[0] != "1") || e.hash.size() != 64)
+            return bad(QStringLiteral("a line is not as written"));
+        if (!allowed.contains(e.folder))
+            return bad(QStringLiteral("it names a file outside the program's folders: ") + e.targetPath());
+        if (!plainFileName(e.target) || !workFileOf(e.tmp, e.target, false)
+            || (e.existed ? !workFileOf(e.keep, e.target, true) : !e.keep.isEmpty()))
+            return bad(QStringLiteral("it names a file the program does not write: ") + e.targetPath());
+        out.push_back(e);
+    }
+    return out;
+}
+
+// An ordinary file (not a link) at `path` holding exactly the content of `e`.
+bool holdsNewContent(const QString& path, const JournalEntry& e)
+{
+    const QFileInfo fi(path);
+    if (fi.isSymLink() || !fi.isFile() || fi.size() != e.size)
+        return false;
+    FileError err;
+    const QByteArray data = readAll(path, &err);
+    return !err && contentHash(data) == e.hash;
+}
+
+bool isPlainFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    return !fi.isSymLink() && fi.isFile();
+}
+
+int removeWorkFiles(const QString& folder)
+{
+    int removed = 0;
+    const QFileInfoList list = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : list) {
+        const QString name = fi.fileName();
+        if (!name.startsWith(QLatin1Char('.')) || name == CommitJournalName)
+            continue;
+        // ".<target>.<random>.tmp|old": the target is what lies between.
+        const qsizetype last = name.lastIndexOf(QLatin1Char('.'), name.size() - 5);
+        if (last <= 1)
+            continue;
+        const QString target = name.mid(1, last - 1);
+        if (plainFileName(target) && workFileOf(name, target, true)
+            && ::unlink(native(fi.absoluteFilePath()).constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace
+
+CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders)
+{
+    CommitRecovery r;
+    if (journalFolder.trimmed().isEmpty())
+        return r;
+    const QString home = cleanFolder(journalFolder);
+    QStringList allowed{home};
+    for (const QString& f : otherFolders)
+        if (!f.trimmed().isEmpty() && !allowed.contains(cleanFolder(f)))
+            allowed << cleanFolder(f);
+    const QString journal = dataFile(home, CommitJournalName);
+    const QFileInfo jfi(journal);
+    if (jfi.exists() || jfi.isSymLink()) {
+        QString why;
+        std::optional<std::vector<JournalEntry>> entries;
+        if (jfi.isSymLink() || !jfi.isFile() || jfi.size() > 16 * 1024 * 1024) {
+            why = QStringLiteral("it is not a file the program wrote");
+        } else {
+            FileError err;
+            const QByteArray text = readAll(journal, &err);
+            if (err)
+                why = err.description;
+            else
+                entries = parseJournal(text, allowed, &why);
+        }
+        if (!entries) {
+            r.outcome = CommitRecovery::Outcome::Damaged;
+            r.problems << QStringLiteral("The record of an interrupted change cannot be used: ") + why;
+            // Left as it is, the same message would stand at every start.
+            ::unlink(native(journal).constData());
+            (void)flushFolder(home);
+            return r;  // this time the work files stay: they may be all that is left of a file
+        }
+        bool forward = true;
+        for (const JournalEntry& e : *entries) {
+            const bool staged = isPlainFile(e.tmpPath());
+            if (!(staged ? holdsNewContent(e.tmpPath(), e) : holdsNewContent(e.targetPath(), e)))
+                forward = false;
+        }
+        QStringList folders;
+        for (const JournalEntry& e : *entries) {
+            if (!folders.contains(e.folder))
+                folders << e.folder;
+            r.files << e.targetPath();
+            const QString tmp = e.tmpPath();
+            const QString keep = e.keepPath();
+            if (forward) {
+                if (isPlainFile(tmp) && ::rename(native(tmp).constData(), native(e.targetPath()).constData()) != 0)
+                    r.problems << errorForErrno(errno, e.targetPath(), QStringLiteral("replace")).description;
+                continue;
+            }
+            // Back: a target already replaced takes its kept old file again (or goes, when new).
+            if (!isPlainFile(tmp) && holdsNewContent(e.targetPath(), e)) {
+                if (!e.existed) {
+                    ::unlink(native(e.targetPath()).constData());
+                } else if (isPlainFile(keep)) {
+                    if (::rename(native(keep).constData(), native(e.targetPath()).constData()) != 0)
+                        r.problems << errorForErrno(errno, e.targetPath(), QStringLiteral("put back")).description;
+                } else {
+                    r.problems << QStringLiteral("The old content of %1 is lost").arg(e.targetPath());
+                }
+            }
+        }
+        for (const QString& f : folders)
+            (void)flushFolder(f);
+        if (!r.problems.isEmpty()) {
+            r.outcome = CommitRecovery::Outcome::Failed;
+            return r;
+        }
+        r.outcome = forward ? CommitRecovery::Outcome::Completed : CommitRecovery::Outcome::Undone;
+        ::unlink(native(journal).constData());
+        (void)flushFolder(home);
+    }
+    for (const QString& f : allowed)
+        r.workFilesRemoved += removeWorkFiles(f);
+    return r;
+}
+
+StagedFiles::StagedFiles(QString journalFolder) : journalFolder_(std::move(journalFolder)) {}
+
 StagedFiles::~StagedFiles() { discard(); }
 
 FileError StagedFiles::stage(const QString& path, const QByteArray& data)
@@ -427,6 +697,8 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
     Entry e;
     e.target = finalTarget(resolve(path));
     e.existed = QFileInfo::exists(e.target);
+    e.hash = contentHash(data);
+    e.size = data.size();
     FileError err;
     const int fd = openTemp(e.target, &e.tmp, &err);
     if (fd < 0)
@@ -446,6 +718,8 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
         if (old.target == e.target) {
             ::unlink(native(old.tmp).constData());
             old.tmp = e.tmp;
+            old.hash = e.hash;
+            old.size = e.size;
             return {};
         }
     entries_.push_back(e);
@@ -474,14 +748,16 @@ void StagedFiles::discard()
 void StagedFiles::rollBack()
 {
     QStringList folders;
+    bool allBack = true;
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         Entry& e = *it;
         if (!e.replaced)
             continue;
         if (e.existed) {
-            // The old file goes back; should even that fail, its kept copy stays on the disk.
-            (void)::rename(native(e.keep).constData(), native(e.target).constData());
-            e.keep.clear();
+            if (::rename(native(e.keep).constData(), native(e.target).constData()) == 0)
+                e.keep.clear();
+            else
+                allBack = false;
         } else {
             ::unlink(native(e.target).constData());
         }
@@ -491,17 +767,55 @@ void StagedFiles::rollBack()
     }
     for (const QString& f : folders)
         (void)syncFolder(f, f);
+    if (!allBack) {
+        // The journal and the kept files stay, so that the next start puts the rest back.
+        for (Entry& e : entries_)
+            if (!e.tmp.isEmpty())
+                ::unlink(native(e.tmp).constData());
+        entries_.clear();
+        journal_.clear();
+        return;
+    }
+    if (!journal_.isEmpty()) {
+        ::unlink(native(journal_).constData());
+        (void)flushFolder(folderOf(journal_));
+        journal_.clear();
+    }
     discard();
 }
 
 FileError StagedFiles::commit()
 {
+    if (entries_.empty())
+        return {};
     for (Entry& e : entries_)
         if (e.existed)
             if (FileError err = keepOld(e.target, &e.keep)) {
                 discard();
                 return err;
             }
+    // The journal names every file of the set; it is flushed before the first rename.
+    {
+        const QString folder = cleanFolder(journalFolder_.isEmpty() ? folderOf(entries_.front().target) : journalFolder_);
+        std::vector<JournalEntry> lines;
+        for (const Entry& e : entries_) {
+            const QFileInfo t(e.target);
+            lines.push_back({cleanFolder(t.absolutePath()), t.fileName(), QFileInfo(e.tmp).fileName(),
+                             QFileInfo(e.keep).fileName(), e.hash, e.size, e.existed});
+        }
+        const QString path = dataFile(folder, CommitJournalName);
+        int err = writeJournalFile(path, journalText(lines));
+        if (!err) {
+            journal_ = path;
+            if (FileError f = syncFolder(folder, path)) {
+                rollBack();
+                return f;
+            }
+        } else {
+            discard();
+            return errorForErrno(err, path, QStringLiteral("write"));
+        }
+    }
     QStringList folders;
     for (Entry& e : entries_) {
         int err = injected("rename");
@@ -524,6 +838,10 @@ FileError StagedFiles::commit()
         }
     for (Entry& e : entries_)
         e.replaced = false;
+    // Every file is in place: from here on the change stands, whatever fails.
+    if (::unlink(native(journal_).constData()) == 0)
+        (void)flushFolder(folderOf(journal_));
+    journal_.clear();
     discard();  // the kept old files go
     return {};
 }

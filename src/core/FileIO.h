@@ -83,13 +83,16 @@ private:
 
 // Several whole-file rewrites that take effect together. stage() writes each new content to
 // a flushed temporary file beside its target; nothing is changed until commit(), which keeps
-// a link to (or a copy of) each old file, renames every new file over its target and flushes
-// the folders. A failure anywhere in commit() puts every target back as it was; only a crash
-// in the middle of the renames can leave some files new and some old. A set dropped without a
-// commit removes its temporary files.
+// a link to (or a copy of) each old file, writes the commit journal (the targets, their
+// staged copies and kept files, flushed), renames every new file over its target, flushes the
+// folders and removes the journal. A failure anywhere in commit() puts every target back as it
+// was; a crash between the renames is completed or undone by recoverCommit() at the next
+// start. A set dropped without a commit removes its temporary files.
 class StagedFiles {
 public:
-    StagedFiles() = default;
+    // The journal is kept in `journalFolder` (the data folder); without one, in the folder of
+    // the first file staged.
+    explicit StagedFiles(QString journalFolder = {});
     ~StagedFiles();
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
@@ -104,13 +107,41 @@ public:
 private:
     struct Entry {
         QString target, tmp, keep;
+        QByteArray hash;  // of the new content
+        qint64 size = 0;
         bool existed = false;
         bool replaced = false;
     };
     void discard();
     void rollBack();
+    QString journalFolder_;
+    QString journal_;  // the journal written by commit(), while it stands
     std::vector<Entry> entries_;
 };
+
+// The commit journal's name in its folder.
+inline const QString CommitJournalName = QStringLiteral(".vemo-commit.journal");
+
+// What the start-up recovery did.
+struct CommitRecovery {
+    enum class Outcome {
+        Nothing,    // no journal
+        Completed,  // every staged copy was there whole: the change was finished
+        Undone,     // the staged copies were not all there: every file was put back
+        Damaged,    // the journal could not be read or named a file it may not: nothing touched
+        Failed,     // a file could not be renamed; the journal stays for the next start
+    };
+    Outcome outcome = Outcome::Nothing;
+    QStringList files;     // the targets completed or put back
+    QStringList problems;  // what could not be done
+    int workFilesRemoved = 0;
+};
+
+// Run at start-up before any data file is read, with the one-copy lock held. An interrupted
+// commit's journal in `journalFolder` is rolled forward or back; a journal may name files of
+// `journalFolder` and of `otherFolders` only. Then the leftover temporary and kept files of the
+// program's own naming are removed from all these folders (not after a Failed recovery).
+CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders);
 
 // For a writer that must make its own file (a library, QSettings): an empty temporary file
 // beside `path`, to be handed to commitTemp or removed. Empty name and `err` on failure.
@@ -133,8 +164,10 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // A test seam: when set, called before each step of append and writeAt ("open", "size",
 // "save", "write", "sync", "close", and the undo steps "restore" and "cut"), and of the
 // whole-file saves (writeAtomic, AtomicFile, commitTemp, rename: "open", "write", "sync",
-// "close", "rename", "sync folder"); a non-zero result fails that step with that errno, a
-// failed record "write" after writing half of its bytes.
+// "close", "rename", "sync folder") and of a StagedFiles commit ("keep", "journal", one
+// "rename" a file, "sync folder"); a non-zero result fails that step with
+// that errno, a failed record "write" after writing half of its bytes. A crash test may end
+// the process from it.
 using FaultHook = int (*)(const char* step);
 extern FaultHook faultHook;
 

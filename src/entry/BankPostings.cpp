@@ -2,8 +2,10 @@
 #include "entry/EntryAmounts.h"
 #include "entry/EntryTypes.h"
 #include "reflists/BankLedger.h"
+#include "portfolio/RecordFile.h"
 #include "core/App.h"
 #include "core/Format.h"
+#include <optional>
 
 namespace vemo {
 
@@ -84,16 +86,12 @@ QString PostingFailedText(const QString& what, int account)
         .arg(account);
 }
 
-FileError PostToBankAccount(const App& app, int account, const QString& ymd,
-                            const std::vector<EntryPosting>& postings)
+namespace {
+
+// The ledger records of the postings, in order.
+std::vector<BankTxRecord> postingRecords(const QString& ymd, const std::vector<EntryPosting>& postings)
 {
-    const auto path = BankLedgerPath(app.settings, app.pf, account);
-    if (!path) {
-        FileError e;
-        e.number = FileErr::BadFileName;
-        e.description = QStringLiteral("No ledger for bank account %1").arg(account);
-        return e;
-    }
+    std::vector<BankTxRecord> out;
     for (const EntryPosting& p : postings) {
         BankTxRecord rec;
         rec.RecStatus = QStringLiteral(" ");
@@ -101,10 +99,50 @@ FileError PostToBankAccount(const App& app, int account, const QString& ymd,
         rec.Particulars = p.particulars;
         rec.Debit = p.debit;
         rec.Credit = p.credit;
-        if (FileError e = AppendBankPosting(*path, rec))
-            return e;
+        out.push_back(rec);
     }
+    return out;
+}
+
+std::optional<QString> postingLedger(const App& app, int account, FileError* err)
+{
+    const auto path = BankLedgerPath(app.settings, app.pf, account);
+    if (!path) {
+        err->number = FileErr::BadFileName;
+        err->description = QStringLiteral("No ledger for bank account %1").arg(account);
+    }
+    return path;
+}
+
+} // namespace
+
+FileError PostToBankAccount(const App& app, int account, const QString& ymd,
+                            const std::vector<EntryPosting>& postings)
+{
+    FileError e;
+    const auto path = postingLedger(app, account, &e);
+    if (!path)
+        return e;
+    for (const BankTxRecord& rec : postingRecords(ymd, postings))
+        if ((e = AppendBankPosting(*path, rec)))
+            return e;
     return {};
+}
+
+FileError StageBankPostings(const App& app, int account, const QString& ymd,
+                            const std::vector<EntryPosting>& postings, files::StagedFiles& staged)
+{
+    FileError e;
+    const auto path = postingLedger(app, account, &e);
+    if (!path)
+        return e;
+    const RawRecordFile ledger(*path, BankTxRecord::Length);
+    QByteArray bytes;
+    if (files::exists(*path))
+        if ((e = ledger.readAllRaw(bytes)))
+            return e;
+    bytes += EncodeRecords(postingRecords(ymd, postings));
+    return staged.stage(ledger.resolvedPath(), bytes);
 }
 
 } // namespace vemo

@@ -36,5 +36,9 @@ QString PostingFailedText(const QString& what, int account);
 // portfolio, dated `ymd`. Nothing is reported here; the caller reports a failure.
 FileError PostToBankAccount(const App& app, int account, const QString& ymd,
                             const std::vector<EntryPosting>& postings);
+// The same postings added to the ledger's content and staged in `staged`, to be put in place
+// together with the entry they belong to.
+FileError StageBankPostings(const App& app, int account, const QString& ymd,
+                            const std::vector<EntryPosting>& postings, files::StagedFiles& staged);
 
 } // namespace vemo

@@ -3,7 +3,6 @@
 #include "entry/EntryAmounts.h"
 #include "entry/EntryTypes.h"
 #include "entry/EntryWriters.h"
-#include "portfolio/Sorts.h"
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
@@ -94,56 +93,40 @@ SaveResult SaveEntry(App& app, const EntryForm& form)
     }
 
     Progress p;
-    // One record and its posting; false when the record itself was not written.
+    // One record with its posting, its file sorted; false when nothing was written.
     auto wrote = [&](const EntryWrite& w) {
         if (!w.recordWritten()) {
             p.fault = true;
             return false;
         }
         p.anyWritten = true;
-        if (w.posting) {
-            p.fault = true;
-            tell(app, PostingFailedText(QStringLiteral("entry"), account));
-        }
         return true;
-    };
-    auto sorted = [&](FileError e) {
-        if (e)
-            p.fault = true;
     };
 
     if (t == QLatin1String("D")) {
-        if (wrote(SaveDividendTrans(app, *ymd, account))) {
-            sorted(SortDividends(app));
-            if (b.DivReinvest) {
-                b.TrType = QStringLiteral("B");
-                const bool bought = wrote(SaveEquityTrans(app, *ymd, 0));
-                yield(app);
-                if (bought)
-                    sorted(SortEquities(app));
-                else
-                    tell(app, QStringLiteral("The dividend was saved, but the purchase of the reinvested units "
-                                             "could not be written."));
-                yield(app);
-                b.TrType = QStringLiteral("D");
-            }
+        if (wrote(SaveDividendTrans(app, *ymd, account)) && b.DivReinvest) {
+            b.TrType = QStringLiteral("B");
+            const bool bought = wrote(SaveEquityTrans(app, *ymd, 0));
+            yield(app);
+            if (!bought)
+                tell(app, QStringLiteral("The dividend was saved, but the purchase of the reinvested units "
+                                         "could not be written."));
+            yield(app);
+            b.TrType = QStringLiteral("D");
         }
         app.hand.ModeCode = 0;
     } else if (IsShareTradeType(t)) {
-        if (wrote(SaveEquityTrans(app, *ymd, account)))
-            sorted(SortEquities(app));
+        wrote(SaveEquityTrans(app, *ymd, account));
         yield(app);
     } else {
         if ((t == QLatin1String("E") || t == QLatin1String("I")) && !form.category.trimmed().isEmpty())
             b.TrDetails = form.category.trimmed();
         if (t == QLatin1String("R") && b.TrDetails.trimmed().isEmpty())
             b.TrDetails = QStringLiteral("Rent");
-        if (t == QLatin1String("C") || t == QLatin1String("I")) {
-            if (wrote(SaveDepositTrans(app, *ymd, account)))
-                sorted(SortDeposits(app));
-        } else if (wrote(SavePropertyTrans(app, *ymd, account))) {
-            sorted(SortProperty(app));
-        }
+        if (t == QLatin1String("C") || t == QLatin1String("I"))
+            wrote(SaveDepositTrans(app, *ymd, account));
+        else
+            wrote(SavePropertyTrans(app, *ymd, account));
     }
 
     if (!p.anyWritten)

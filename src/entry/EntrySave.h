@@ -1,7 +1,7 @@
 #pragma once
 // SAVE of the share entry window: the entry is checked for its type, the date read as a
-// real date and the bank account checked; then the writer of the type appends the record,
-// posts it to the bank account and the file is sorted. A sale is not written here: it is
+// real date and the bank account checked; then the writer of the type adds the record, sorts
+// the file and posts it to the bank account, all put in place together. A sale is not written here: it is
 // handed to the sale mark-off window.
 #include "entry/EntryChecks.h"
 #include <QString>
@@ -27,8 +27,8 @@ enum class SaveOutcome {
     Refused,         // the date or the bank account cannot be taken; message shown; nothing written
     SaleHandOver,    // a complete sale: the caller hands it to the mark-off window
     Saved,           // every record and posting written and the file sorted
-    SavedWithFault,  // written, but a posting, a second record or the sort failed (reported)
-    NotWritten,      // the record could not be written (reported); nothing written
+    SavedWithFault,  // a dividend written, but its reinvested purchase failed (reported)
+    NotWritten,      // the record, its posting or the sort failed (reported); nothing written
     NothingToDo,     // no type chosen: nothing written, no message
 };
 
@@ -44,8 +44,8 @@ struct SaveResult {
 };
 
 // Messages are shown through the prompter: the check's message titled "Data Entry", the date
-// message titled "Incorrect Date Format ", file errors titled "Error", and, when a record was
-// written but its posting failed, a message naming the account.
+// message titled "Incorrect Date Format ", file errors titled "Error", and, when a dividend was
+// written but its reinvested purchase was not, a message saying so.
 SaveResult SaveEntry(App& app, const EntryForm& form);
 
 } // namespace vemo

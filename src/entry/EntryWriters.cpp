@@ -29,26 +29,34 @@ R entryRecord(const TranBuffer& b, const QString& ymd)
     return r;
 }
 
+// The record added to its file, the file sorted, and the postings added to the ledger, all
+// put in place together: a failure anywhere writes nothing.
 template <class R>
-EntryWrite appendAndPost(App& app, const QString& fileName, const R& rec, const QString& ymd, int account)
+EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const R& rec, const QString& ymd,
+                         int account)
 {
     BusyPointer busy(app.shell);
     EntryWrite out;
-    out.record = RecordFile<R>(dataFile(app.settings.DataPath, fileName.trimmed())).append(rec);
-    if (out.record) {
-        if (app.prompter)
-            ShowFileError(*app.prompter, out.record);
-        return out;
-    }
-    if (account > 0) {
-        out.posting = PostToBankAccount(app, account, ymd, EntryPostings(app.tran));
-        if (out.posting) {
-            if (app.prompter)
-                ShowFileError(*app.prompter, out.posting);
-        } else {
+    files::StagedFiles staged(app.settings.DataPath);
+    const RawRecordFile file(dataFile(app.settings.DataPath, fileName.trimmed()), R::Length);
+    QByteArray bytes;
+    if (files::exists(file.path()))
+        out.record = file.readAllRaw(bytes);
+    if (!out.record) {
+        bytes += rec.encode();
+        const int dropped = SortRecordBytes(kind, bytes);
+        out.record = staged.stage(file.resolvedPath(), bytes);
+        if (!out.record && account > 0)
+            out.record = StageBankPostings(app, account, ymd, EntryPostings(app.tran), staged);
+        if (!out.record)
+            out.record = staged.commit();
+        if (!out.record) {
+            app.hand.PickNo = dropped;
             out.account = account;
         }
     }
+    if (out.record && app.prompter)
+        ShowFileError(*app.prompter, out.record);
     return out;
 }
 
@@ -154,27 +162,27 @@ EntryWrite SaveEquityTrans(App& app, const QString& ymd, int account)
         if (FileError e = NextSequenceNo(app, upperCode(b), t, ymd, seq)) {
             if (app.prompter)
                 ShowFileError(*app.prompter, e);
-            return {e, {}, 0};
+            return {e, 0};
         }
         b.TrSeq = seq;
     }
     const EqyRecord rec = EquityRecordOf(b, ymd, seq, PriceFmt2Of(app.settings), PriceFmt4Of(app.settings));
-    return appendAndPost(app, app.pf.EqyFile, rec, ymd, account);
+    return appendAndPost(app, app.pf.EqyFile, SortKind::Equities, rec, ymd, account);
 }
 
 EntryWrite SaveDividendTrans(App& app, const QString& ymd, int account)
 {
-    return appendAndPost(app, app.pf.DivFile, DividendRecordOf(app.tran, ymd), ymd, account);
+    return appendAndPost(app, app.pf.DivFile, SortKind::Dividends, DividendRecordOf(app.tran, ymd), ymd, account);
 }
 
 EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
 {
-    return appendAndPost(app, app.pf.DepFile, DepositRecordOf(app.tran, ymd), ymd, account);
+    return appendAndPost(app, app.pf.DepFile, SortKind::Deposits, DepositRecordOf(app.tran, ymd), ymd, account);
 }
 
 EntryWrite SavePropertyTrans(App& app, const QString& ymd, int account)
 {
-    return appendAndPost(app, app.pf.ProFile, PropertyRecordOf(app.tran, ymd), ymd, account);
+    return appendAndPost(app, app.pf.ProFile, SortKind::Property, PropertyRecordOf(app.tran, ymd), ymd, account);
 }
 
 } // namespace vemo

@@ -1,7 +1,8 @@
 #pragma once
-// The writers of the share entry window: each appends the record of its entry type to the
-// current portfolio's file and then posts the money the entry moves to its bank account.
-// A record starts cleared, never from a record read before. The caller sorts the file.
+// The writers of the share entry window: each adds the record of its entry type to the
+// current portfolio's file, sorted, and posts the money the entry moves to its bank account,
+// the file and the ledger put in place together. A record starts cleared, never from a record
+// read before.
 #include "portfolio/Records.h"
 #include "core/FileIO.h"
 #include "core/TranBuffer.h"
@@ -11,11 +12,9 @@ namespace vemo {
 
 struct App;
 
-// What a writer did. A record that failed to append leaves the file as it was and makes no
-// posting; a posting that failed leaves the record written.
+// What a writer did. A failure (`record`) leaves the file and the ledger as they were.
 struct EntryWrite {
     FileError record;
-    FileError posting;
     int account = 0;  // the account posted to, 0 for none
     bool recordWritten() const { return record.ok(); }
 };

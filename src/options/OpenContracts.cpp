@@ -255,8 +255,12 @@ ExpirySave SaveExpired(App& app, const std::vector<OpenContract>& marked)
         now.OpenContracts = Money{};
         expired.push_back(*x);
     }
-    if (expired.empty())
-        return ExpirySave::Saved;
+    if (expired.empty()) {
+        // Every mark stood on a contract no longer listed (or on the "no contracts" row).
+        tell(QStringLiteral("No marked contract was found in the file.") + NL + QStringLiteral("Nothing was saved."),
+             ExpiredTitle);
+        return ExpirySave::NothingMarked;
+    }
     records.insert(records.end(), expired.begin(), expired.end());
     SortOptionRecords(records);
     if (FileError e = file.rewrite(records)) {

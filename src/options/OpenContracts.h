@@ -78,7 +78,7 @@ QString AllOpenCaption(const QString& code);  // "ALL - Open Contracts" [" for "
 std::optional<OptRecord> ExpiryRecordOf(const OptRecord& opening);
 
 enum class ExpirySave {
-    NothingMarked,  // told; nothing written
+    NothingMarked,  // nothing marked, or no mark on a contract of the file: told; nothing written
     Saved,          // the open counts and the expiry records are in place, the file sorted
     Refused,        // a contract is no longer as listed, or its expiry date is no date (told)
     NotWritten,     // a file error (told); the file is as it was

@@ -37,12 +37,12 @@ void storeLE(char* p, U v)
 }
 
 // The stored width of each field type.
-template <class T> constexpr int storedWidth = 0;
-template <int N> constexpr int storedWidth<FixedText<N>> = N;
-template <> constexpr int storedWidth<Money> = 8;
-template <> constexpr int storedWidth<float> = 4;
-template <> constexpr int storedWidth<std::int16_t> = 2;
-template <> constexpr int storedWidth<std::int32_t> = 4;
+template <class T> inline constexpr int storedWidth = 0;
+template <int N> inline constexpr int storedWidth<FixedText<N>> = N;
+template <> inline constexpr int storedWidth<Money> = 8;
+template <> inline constexpr int storedWidth<float> = 4;
+template <> inline constexpr int storedWidth<std::int16_t> = 2;
+template <> inline constexpr int storedWidth<std::int32_t> = 4;
 
 // Walks a layout counting bytes; `Visit` sees each member with its offset.
 template <class Visit>

@@ -5,8 +5,32 @@
 #include "portfolio/Sorts.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/FileIO.h"
 
 namespace vemo {
+
+namespace {
+
+// The code added to its list and the list sorted in one rewrite: a failure leaves the list as
+// it was, so the dialog's retry cannot add the code twice.
+template <class R>
+FileError newCodeAddSorted(const QString& path, const R& rec)
+{
+    const RecordFile<R> file(path);
+    std::vector<R> records;
+    if (files::exists(path))
+        if (FileError e = file.readAll(records))
+            return e;
+    records.push_back(rec);
+    SortCodeRecords(records);
+    // Staged, not rewritten: a failure even after the rename puts the old list back.
+    files::StagedFiles staged;
+    if (FileError e = staged.stage(file.resolvedPath(), EncodeRecords(records)))
+        return e;
+    return staged.commit();
+}
+
+} // namespace
 
 QString NewCodeClassId(const QString& classBoxText)
 {
@@ -35,9 +59,7 @@ NewCodeSaved SaveNewCode(App& app, int subMode, const QString& code, const QStri
         MiscRecord rec;
         rec.Code = h.PickCode;
         rec.SecName = h.PickName;
-        if (FileError e = RecordFile<MiscRecord>(dataFile(dataPath, MiscCodesFile)).append(rec))
-            return failed(e);
-        if (FileError e = SortMiscCodes(app))
+        if (FileError e = newCodeAddSorted(dataFile(dataPath, MiscCodesFile), rec))
             return failed(e);
         return NewCodeSaved::Saved;
     }
@@ -55,10 +77,8 @@ NewCodeSaved SaveNewCode(App& app, int subMode, const QString& code, const QStri
     rec.Code = h.PickCode;
     rec.SecName = h.PickName;
     rec.IndClass = ClassNumberText(classId).value_or(QStringLiteral("000"));
-    if (FileError e = RecordFile<AsxRecord>(dataFile(dataPath, AsxCodesFile)).append(rec))
+    if (FileError e = newCodeAddSorted(dataFile(dataPath, AsxCodesFile), rec))
         return failed(e);
-    if (SortAsxCodes(app))  // reported by the sort
-        return NewCodeSaved::Failed;
     return NewCodeSaved::Saved;
 }
 

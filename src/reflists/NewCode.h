@@ -23,7 +23,7 @@ enum class NewCodeSaved { Saved, EmptyCode, Failed, NotServed };
 // Sets PickCode (trimmed, upper case) and PickName (trimmed) and, for a share code,
 // PickClassName (the class's name, ids of fewer than three digits looked up with three); then
 // appends the code to ASXCodes.lst (modes 1 and 4, the class in "000" form, "000" when not a
-// number) or to the miscellaneous codes list (mode 2) and sorts that list. An empty code
+// number) or to the miscellaneous codes list (mode 2), sorted, in one rewrite of that list. An empty code
 // writes nothing (EmptyCode: the caller shows its message). A failure is reported and gives
 // Failed; any other mode writes nothing and gives NotServed.
 NewCodeSaved SaveNewCode(App& app, int subMode, const QString& code, const QString& name,

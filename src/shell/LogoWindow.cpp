@@ -5,6 +5,7 @@
 #include "shell/PasswordDialog.h"
 #include "shell/SettingsLoader.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartRecovery.h"
 #include "widgets/CenterFormWidget.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -68,8 +69,11 @@ bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, St
     auto onlyCopy = [&single](App& a) {
         const QString folder = a.settings.DataPath.trimmed();
         const SingleInstance::Lock lock = single.tryLock(folder);
-        if (lock == SingleInstance::Lock::Held)
+        if (lock == SingleInstance::Lock::Held) {
+            // Nothing has read the data yet: an interrupted change is finished first.
+            FinishInterruptedChange(a);
             return true;
+        }
         NormalPointer();
         if (a.prompter)
             a.prompter->message(lock == SingleInstance::Lock::Running

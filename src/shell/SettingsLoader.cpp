@@ -35,11 +35,21 @@ bool IsUnknown(const QString& v)
     return v.isEmpty() || v == IniUnknown;
 }
 
+// A stored folder as an absolute path: a relative one is taken inside `base`, where the
+// program runs, so that the one-copy lock and every read name the same folder whatever
+// folder the program was started from.
+QString AbsoluteFolderIn(const QString& base, const QString& value)
+{
+    if (IsUnknown(value) || QDir::isAbsolutePath(value))
+        return value;
+    return QDir::cleanPath(QDir(base).absoluteFilePath(value));
+}
+
 // A folder key's value, or its default under the program folder (created when missing).
 QString FolderOrDefault(App& app, const QString& value, const QString& sub)
 {
     if (!IsUnknown(value))
-        return WithSlash(value);
+        return WithSlash(AbsoluteFolderIn(app.settings.SysPath.trimmed(), value));
     const QString path = dataFile(app.settings.SysPath.trimmed(), sub);
     MakeFolder(app.prompter, path);
     return path;
@@ -213,8 +223,6 @@ void ReadFolderPaths(App& app)
     const QString bak = ReadFolderKey(paths, QStringLiteral("JUVBackUp"));
     const QString values = ReadFolderKey(paths, QStringLiteral("JUVValues"));
     s.MetPath = ReadFolderKey(paths, QStringLiteral("Metastock"));
-    if (!IsUnknown(s.MetPath))
-        s.MetPath = WithSlash(s.MetPath);
 
     const QString dl = QStringLiteral("Download");
     s.DataService = IniInt(ReadVemoIni(dl, QStringLiteral("DataService")), 0, 0, 32767);
@@ -237,8 +245,13 @@ void ReadFolderPaths(App& app)
     if (search) {
         LocateSystemDrive(app);
     } else {
-        s.SysPath = WithSlash(sys);
+        s.SysPath = WithSlash(AbsoluteFolderIn(QDir::currentPath(), sys));
     }
+    if (!IsUnknown(s.MetPath))
+        s.MetPath = WithSlash(AbsoluteFolderIn(s.SysPath, s.MetPath));
+    for (QString* orx : {&s.OrxDLPath, &s.OrxInPath, &s.OrxOutPath})
+        if (!orx->isEmpty())
+            *orx = AbsoluteFolderIn(s.SysPath, *orx);
     s.ChtDataPath = FolderOrDefault(app, cht, QStringLiteral("data/"));
     s.ChtBakPath = FolderOrDefault(app, chtBak, QStringLiteral("chtbak/"));
     s.DataPath = FolderOrDefault(app, data, QStringLiteral("pfdata/"));
@@ -309,7 +322,7 @@ bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login,
     ReadPrinterFonts(app);
 
     const QString xl = ReadFolderKey(QStringLiteral("SavedAsXL"), QStringLiteral("XLFiles"));
-    s.XLPath = IsUnknown(xl) ? s.DataPath : WithSlash(xl);
+    s.XLPath = IsUnknown(xl) ? s.DataPath : WithSlash(AbsoluteFolderIn(s.SysPath.trimmed(), xl));
 
     if (LoginNeeded() && !(login && login(app)))
         return false;

@@ -122,36 +122,50 @@ int RecordLengthOfFile(const QString& name)
     return 0;
 }
 
-FileError CopyDataFile(const QString& fromFolder, const QString& toFolder, const QString& name,
-                       QString* refusal)
+namespace {
+
+// Why `name` may not be copied (empty when it may), with its source and destination paths.
+FileError backupCopyCheck(const QString& fromFolder, const QString& toFolder, const QString& name,
+                          QString* refusal, QString* src, QString* dst)
 {
     refusal->clear();
-    const QString src = files::resolve(dataFile(fromFolder, name));
-    const QString dst = files::resolve(dataFile(toFolder, name));
-    const QFileInfo s(src);
-    const QFileInfo d(dst);
+    *src = files::resolve(dataFile(fromFolder, name));
+    *dst = files::resolve(dataFile(toFolder, name));
+    const QFileInfo s(*src);
+    const QFileInfo d(*dst);
     if (!s.exists() && !s.isSymLink())
-        return FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + src, src};
+        return FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + *src, *src};
     if (s.isSymLink() || !s.isFile()) {
-        *refusal = src + QStringLiteral(" is not an ordinary file; it was not copied.");
+        *refusal = *src + QStringLiteral(" is not an ordinary file; it was not copied.");
         return {};
     }
     if ((d.exists() || d.isSymLink()) && (d.isSymLink() || !d.isFile())) {
-        *refusal = dst + QStringLiteral(" is not an ordinary file; it was not replaced.");
+        *refusal = *dst + QStringLiteral(" is not an ordinary file; it was not replaced.");
         return {};
     }
     const int length = RecordLengthOfFile(name);
     if (length > 0 && s.size() % length != 0) {
         *refusal = QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records; it was not copied.")
-                       .arg(src)
+                       .arg(*src)
                        .arg(s.size())
                        .arg(length);
         return {};
     }
     if (s.size() == 0 && d.exists() && d.size() > 0) {
-        *refusal = src + QStringLiteral(" is empty; it was not copied over ") + dst + QStringLiteral(", which holds data.");
+        *refusal = *src + QStringLiteral(" is empty; it was not copied over ") + *dst + QStringLiteral(", which holds data.");
         return {};
     }
+    return {};
+}
+
+} // namespace
+
+FileError CopyDataFile(const QString& fromFolder, const QString& toFolder, const QString& name,
+                       QString* refusal)
+{
+    QString src, dst;
+    if (FileError e = backupCopyCheck(fromFolder, toFolder, name, refusal, &src, &dst); e || !refusal->isEmpty())
+        return e;
     return files::copy(src, dst);
 }
 
@@ -175,23 +189,32 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         return r;
     r.asked = true;
     {
+        // Every copy is staged first and all are put in place together: a failure changes nothing.
         BusyPointer busy(app.shell);
+        files::StagedFiles staged(app.settings.DataPath.trimmed());
+        QStringList copied;
         for (const QString& name : names) {
             if (!FileHasData(dataFile(fromFolder, name))) {
                 r.skipped << name;
                 continue;
             }
-            QString refusal;
-            if ((r.error = CopyDataFile(fromFolder, toFolder, name, &refusal)))
+            QString refusal, src, dst;
+            if ((r.error = backupCopyCheck(fromFolder, toFolder, name, &refusal, &src, &dst)))
                 break;
-            if (refusal.isEmpty())
-                r.copied << name;
-            else
+            if (!refusal.isEmpty()) {
                 r.refused << refusal;
+                continue;
+            }
+            const QByteArray bytes = files::readAll(src, &r.error);
+            if (r.error || (r.error = staged.stage(dst, bytes)))
+                break;
+            copied << name;
         }
+        if (!r.error && (r.error = staged.commit()).ok())
+            r.copied = copied;
     }
     if (r.error) {
-        ask.message(CopyFailureText(r.error), CopyFilesTitle);
+        ask.message(CopyFailureText(r.error) + QStringLiteral("\nNo file has been changed."), CopyFilesTitle);
         return r;
     }
     QString text = BackupRestoreDone;

@@ -38,7 +38,7 @@ QString CopyFailureText(const FileError& err);
 
 struct CopyAllResult {
     bool asked = false;        // the question was answered OK
-    QStringList copied;        // names
+    QStringList copied;        // names (none after a failure)
     QStringList skipped;       // empty files, not copied
     QStringList refused;       // "name: why"
     FileError error;           // the failure that stopped the copying
@@ -47,7 +47,8 @@ struct CopyAllResult {
 // "Copy all files": the folders checked (the pair refused as FolderPairRefusal says, a missing
 // source named, a missing destination created after saying so), the question "From: ... To  :
 // ...", then every file of the list that is not empty copied in list order, refusals named at
-// the end, and the completion message; a failure names its file and stops.
+// the end, and the completion message. The copies are staged and put in place together: a
+// failure names its file and changes no file.
 CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString& toFolder,
                               const QStringList& names);
 

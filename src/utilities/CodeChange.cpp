@@ -170,7 +170,7 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
         if (phase)
             phase(QString::fromLatin1(name));
     };
-    files::StagedFiles staged;
+    files::StagedFiles staged(dataPath);
     QStringList changed;
     auto fail = [&](const FileError& e) {
         result.error = e;
@@ -215,7 +215,7 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
 
 QString UnchangedFailureText(const FileError& err)
 {
-    return FileErrorNamingFile(err) + QStringLiteral("\nNo file has been changed.");
+    return NothingChangedText(err);
 }
 
 bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,

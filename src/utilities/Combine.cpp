@@ -111,7 +111,7 @@ bool DestinationHasData(const QString& dataPath, int dest)
 CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>& sources, int dest)
 {
     CombineFilesResult result;
-    files::StagedFiles staged;
+    files::StagedFiles staged(dataPath);
     for (const Kind& k : Kinds) {
         const QString ext = QString::fromLatin1(k.ext);
         QByteArray bytes;

@@ -85,6 +85,13 @@ private:
         return false;
     }
 
+    // A failure of a section whose files are put in place together: none was changed.
+    bool failUnchanged(const FileError& e)
+    {
+        app_.prompter->message(NothingChangedText(e), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
+        return false;
+    }
+
     QString path(const QString& fileName) const { return dataFile(app_.settings.DataPath, fileName.trimmed()); }
     bool exists(const QString& fileName) const { return !fileName.trimmed().isEmpty() && FileExists(path(fileName)); }
 
@@ -102,11 +109,12 @@ private:
         return true;
     }
 
-    // Clears `records` and puts them in place of the file; `count` takes the number removed
-    // once the file is in place.
+    // Clears `records` and puts them in place of the file, or stages them in `staged` when
+    // given (the caller commits); `count` takes the number removed once the file is in place
+    // or staged.
     template <class R, class Clear>
     bool clearFile(const QString& fileName, std::vector<R>& records, const QString& title, const QString& text,
-                   qint64& count, Clear&& clear)
+                   qint64& count, Clear&& clear, files::StagedFiles* staged = nullptr)
     {
         FileError e;
         {
@@ -117,11 +125,17 @@ private:
                 e.number = FileErr::Overflow;
                 e.path = path(fileName);
                 e.description = QStringLiteral("Overflow");
+            } else if (staged) {
+                const RecordFile<R> file(path(fileName));
+                if (!(e = staged->stage(file.resolvedPath(), EncodeRecords(records))))
+                    count = *removed;
             } else if (!(e = RecordFile<R>(path(fileName)).rewrite(records))) {
                 count = *removed;
             }
         }
-        return e ? fail(e) : true;
+        if (e)
+            return staged ? failUnchanged(e) : fail(e);
+        return true;
     }
 
     bool equities()
@@ -137,6 +151,10 @@ private:
             return false;
         const ClearancePeriod period = ClearancePeriod::of(app_.report);
 
+        // The trades and the dividends are put in place together, or neither.
+        files::StagedFiles staged(app_.settings.DataPath);
+        qint64 eqyRemoved = 0;
+        qint64 divRemoved = 0;
         if (exists(app_.pf.EqyFile)) {
             std::vector<EqyRecord> records;
             if (!load(app_.pf.EqyFile, records))
@@ -144,8 +162,8 @@ private:
             if (records.empty())
                 noData(QStringLiteral("Trading"), QStringLiteral("Trading Transactions"));
             else if (!clearFile(app_.pf.EqyFile, records, QStringLiteral("Trading"),
-                                QStringLiteral("Sorting Transactions  -  WAIT"), counts_.EqyRemoved,
-                                [&](auto& r) { return ClearEquityRecords(r, period); }))
+                                QStringLiteral("Sorting Transactions  -  WAIT"), eqyRemoved,
+                                [&](auto& r) { return ClearEquityRecords(r, period); }, &staged))
                 return false;
         }
         if (exists(app_.pf.DivFile)) {
@@ -154,10 +172,14 @@ private:
                 return false;
             if (!records.empty()
                 && !clearFile(app_.pf.DivFile, records, QStringLiteral("Dividends"),
-                              QStringLiteral("Sorting Dividends  -  WAIT"), counts_.DivRemoved,
-                              [&](auto& r) { return std::optional(ClearDividendRecords(r, period)); }))
+                              QStringLiteral("Sorting Dividends  -  WAIT"), divRemoved,
+                              [&](auto& r) { return std::optional(ClearDividendRecords(r, period)); }, &staged))
                 return false;
         }
+        if (FileError e = staged.commit())
+            return failUnchanged(e);
+        counts_.EqyRemoved = eqyRemoved;
+        counts_.DivRemoved = divRemoved;
         return true;
     }
 

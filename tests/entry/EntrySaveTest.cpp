@@ -1,5 +1,6 @@
 #include "entry/EntrySave.h"
 #include "support/EntryFixture.h"
+#include "support/IoFaults.h"
 #include <QDir>
 
 using namespace vemo;
@@ -135,19 +136,54 @@ TEST_F(EntrySave, ReinvestmentWritesDividendAndBuyWithoutPosting)
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("Bank*")}).isEmpty());
 }
 
-TEST_F(EntrySave, FailedPostingKeepsTheRecordAndNamesTheAccount)
+// A purchase and its debit were once written and the sort then failed on a nearly full disk;
+// "Check and retry" entered both twice. The record, the sorted file and the posting are put in
+// place together: a failure at any step writes none of them.
+TEST_F(EntrySave, ARecordItsSortAndItsPostingAreWrittenTogetherOrNotAtAll)
+{
+    vemo::testing::writeRecords(path("DORI3.EQY"), std::vector<EqyRecord>{PortfolioFixture::buy("ZZZ", "20020301", 10)});
+    vemo::testing::writeRecords(path("Bank3.b2"), std::vector<BankTxRecord>{});
+    auto files = [&] { return std::pair{dir.read("DORI3.EQY"), dir.read("Bank3.b2")}; };
+    const auto before = files();
+    QStringList steps;
+    {
+        IoSteps record;
+        buy();
+        ASSERT_EQ(SaveEntry(app, form("ABC", "15/3/24")).outcome, SaveOutcome::Saved);
+        steps = IoSteps::steps;
+    }
+    ASSERT_EQ(steps.count("rename"), 2);
+    // Written whole: the purchase sorted before ZZZ, and its debit.
+    ASSERT_EQ(equities().size(), 2u);
+    EXPECT_EQ(equities()[0].Code.trimmed(), "ABC");
+    ASSERT_EQ(ledger(QStringLiteral("Bank3.b2")).size(), 1u);
+    EXPECT_EQ(ledger(QStringLiteral("Bank3.b2"))[0].Debit, M("1250"));
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        dir.write("DORI3.EQY", before.first);
+        dir.write("Bank3.b2", before.second);
+        prompter.clear();
+        buy();
+        IoSteps fail(n);
+        const SaveResult r = SaveEntry(app, form("ABC", "15/3/24"));
+        EXPECT_EQ(r.outcome, SaveOutcome::NotWritten);
+        EXPECT_FALSE(r.written());
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(prompter.messages(), QStringList({"There is a device problem. Check and retry"}));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no work file left
+    }
+}
+
+TEST_F(EntrySave, AFailedPostingWritesNeitherTheRecordNorThePosting)
 {
     QDir(dir.path()).mkdir(QStringLiteral("Bank3.b2"));  // the ledger cannot be written
     app.tran.TrType = QStringLiteral("R");
     app.tran.PrRent = M("1200");
     const SaveResult r = SaveEntry(app, form("HOUSE", "15/3/24"));
-    EXPECT_EQ(r.outcome, SaveOutcome::SavedWithFault);
-    EXPECT_TRUE(r.written());
-    ASSERT_EQ(properties().size(), 1u);
-    EXPECT_EQ(properties()[0].Details.trimmed(), "Rent");
-    const QStringList shown = prompter.messages();
-    ASSERT_EQ(shown.size(), 2);  // the file error, then what it means for the entry
-    EXPECT_TRUE(shown[1].contains(QStringLiteral("bank account 2"))) << shown[1].toStdString();
+    EXPECT_EQ(r.outcome, SaveOutcome::NotWritten);
+    EXPECT_FALSE(r.written());
+    EXPECT_FALSE(has(QStringLiteral("DORI3.PRO")));
+    EXPECT_EQ(prompter.messages().size(), 1);  // the file error
 }
 
 TEST_F(EntrySave, FailedRecordWritesNothing)

@@ -168,6 +168,17 @@ TEST_F(OpenContracts, SaveExpiredRefusesWhatItCannotTake)
     EXPECT_EQ(prompter.lastMessage()->text, "No transactions are marked.\r\nNo changes made.");
     EXPECT_EQ(prompter.lastMessage()->title, "Save Changes");
 
+    // Only the "no open contracts" row, or a contract no longer in the file, was marked: once
+    // "SAVED" with nothing written.
+    OpenContract gone = all[0];
+    gone.recNo = 5;
+    for (const OpenContract& mark : {OpenContract{}, gone}) {
+        prompter.clear();
+        EXPECT_EQ(SaveExpired(app, {mark}), ExpirySave::NothingMarked);
+        EXPECT_EQ(prompter.lastMessage()->text, "No marked contract was found in the file.\r\nNothing was saved.");
+        EXPECT_EQ(bytesOf(QStringLiteral("DORI3.OPT")), before);
+    }
+
     // The contract was changed since it was listed.
     OptRecord changed = all[0].rec;
     changed.OpenContracts = Money::fromInt(1);

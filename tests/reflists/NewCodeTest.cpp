@@ -1,5 +1,6 @@
 #include "reflists/NewCode.h"
 #include "support/CodeListFixture.h"
+#include "support/IoFaults.h"
 
 using namespace vemo;
 
@@ -71,4 +72,26 @@ TEST_F(NewCode, AFailureIsReportedAndWritesNothing)
     EXPECT_EQ(sizeOf(AsxCodesFile), 105);
     ASSERT_NE(prompter.lastMessage(), nullptr);
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
+}
+
+// The append once worked and the sort failed on a nearly full disk; the retry from the dialog,
+// still open, added the code a second time. The code and the sort are one rewrite.
+TEST_F(NewCode, AFailedSaveLeavesTheListAsItWasSoThatARetryAddsTheCodeOnce)
+{
+    writeAsx({asx("ZZZ", "Last")});
+    writeMisc({});
+    for (const int mode : {NewCodeMode::Share, NewCodeMode::Misc}) {
+        SCOPED_TRACE(mode);
+        const QString file = mode == NewCodeMode::Share ? AsxCodesFile : MiscCodesFile;
+        const QByteArray before = dir.read(file);
+        QStringList steps;
+        for (int n = 1;; ++n) {
+            IoSteps fail(n);
+            if (SaveNewCode(app, mode, "abc", "Abc Ltd", "1") == NewCodeSaved::Saved)
+                break;
+            EXPECT_EQ(dir.read(file), before) << IoSteps::name(n);
+            EXPECT_EQ(prompter.lastMessage()->text, "There is a device problem. Check and retry");
+        }
+        EXPECT_EQ(sizeOf(file), before.size() + (mode == NewCodeMode::Share ? 104 : MiscRecord::Length));
+    }
 }

@@ -1,6 +1,8 @@
 #include "shell/LogoWindow.h"
 #include "core/WindowNames.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartRecovery.h"
+#include "core/FileIO.h"
 #include "support/SettingsEnv.h"
 #include <QFileInfo>
 #include <QLockFile>
@@ -9,6 +11,11 @@
 #include <QApplication>
 #include <QTimer>
 #include <QCoreApplication>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vemo;
 
@@ -120,4 +127,117 @@ TEST(SingleInstanceTest, StartShowsTheSplashAndItsTimerHandsOverToTheMainWindow)
     EXPECT_EQ(withList, 1);
     EXPECT_FALSE(logo->isVisible());
     QDir::setCurrent(before);
+}
+
+namespace {
+
+LogoWindow* shownLogo()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<LogoWindow*>(w); l && l->isVisible())
+            return l;
+    return nullptr;
+}
+
+} // namespace
+
+// Two copies started from two folders once both ran on one data folder stored as a relative
+// path: the lock was made relative to the starting folder, the data read relative to the
+// program folder.
+TEST(SingleInstanceTest, ARelativeDataFolderIsLockedWhereItsDataIsRead)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    env.settleFolders(root);
+    env.writeIni(env.iniText().replace("JUVData=" + root + "pfdata/", "JUVData=pfdata"));
+    TestFolder elsewhere;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    SingleInstance single;
+    EXPECT_TRUE(RunStartup(env.app, single, {}, [](bool) {}));
+    QDir::setCurrent(before);
+    EXPECT_EQ(env.app.settings.DataPath, root + "pfdata/");
+    EXPECT_EQ(single.lockPath(), root + "pfdata/vemo.lock");
+    SingleInstance second;
+    EXPECT_EQ(second.tryLock(root + "pfdata/"), SingleInstance::Lock::Running);
+    if (LogoWindow* logo = shownLogo())
+        logo->Timer2_Timer();
+    QDir::setCurrent(before);
+}
+
+// A crash between two renames of a change of several files: the next start completes it
+// before the main window reads anything, says so once, and leaves no work file.
+TEST(SingleInstanceTest, AStartAfterACrashInAChangeCompletesItFirstAndSaysSo)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    env.settleFolders(root);
+    const QString data = root + "pfdata/";
+    env.dir.write("prog/pfdata/DORI1.EQY", "old eqy");
+    env.dir.write("prog/pfvals/05Jan04.mv", "old mv");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::faultHook = [](const char* step) {
+            if (std::strcmp(step, "rename") == 0)
+                _exit(0);  // killed before the first rename
+            return 0;
+        };
+        files::StagedFiles set(data);
+        (void)set.stage(data + "DORI1.EQY", "new eqy");
+        (void)set.stage(data + "DORI1.DIV", "new div");
+        (void)set.stage(root + "pfvals/05Jan04.mv", "new mv");
+        (void)set.commit();
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFileInfo::exists(data + files::CommitJournalName));
+
+    SingleInstance single;
+    bool started = false;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(RunStartup(env.app, single, {}, [&](bool) {
+        started = true;
+        EXPECT_EQ(env.dir.read("prog/pfdata/DORI1.EQY"), "new eqy");
+    }));
+    QDir::setCurrent(before);
+    ASSERT_EQ(env.prompter.messages().size(), 1);
+    const QString text = env.prompter.messages().first();
+    EXPECT_TRUE(text.contains("has now been completed")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nDORI1.DIV")) << text.toStdString();
+    EXPECT_EQ(env.dir.read("prog/pfdata/DORI1.DIV"), "new div");
+    EXPECT_EQ(env.dir.read("prog/pfvals/05Jan04.mv"), "new mv");
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"DORI1.DIV", "DORI1.EQY", "vemo.lock"}));
+    EXPECT_EQ(QDir(root + "pfvals/").entryList(QDir::Files | QDir::Hidden), QStringList({"05Jan04.mv"}));
+    LogoWindow* logo = shownLogo();
+    ASSERT_NE(logo, nullptr);
+    logo->Timer2_Timer();
+    EXPECT_TRUE(started);
+}
+
+// A file-size limit once killed the program in the middle of an append, leaving a torn record.
+TEST(SingleInstanceTest, AWritePastTheFileSizeLimitIsAnErrorAndLeavesTheFileWhole)
+{
+    TestFolder t;
+    t.write("DORI1.EQY", QByteArray(192, 'a'));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        IgnoreFileSizeSignal();
+        rlimit l{};
+        getrlimit(RLIMIT_FSIZE, &l);
+        l.rlim_cur = 300;
+        setrlimit(RLIMIT_FSIZE, &l);
+        const FileError e = files::append(t.file("DORI1.EQY"), QByteArray(192, 'b'));
+        _exit(e.number == FileErr::DiskFull && files::size(t.file("DORI1.EQY")) == 192 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(t.read("DORI1.EQY"), QByteArray(192, 'a'));
 }

@@ -132,28 +132,60 @@ TEST_F(Backup, CancelCopiesNothing)
     EXPECT_TRUE(QDir(bak).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(Backup, ACopyThatFailsPartWayLeavesItsDestinationAsItWasAndStops)
+// A restore on a nearly full disk once left the register and some portfolio files from the
+// backup and the rest current: every file is staged and all are put in place together.
+TEST_F(Backup, ARestoreThatFailsAtAnyStepChangesNoFileAndSaysSo)
 {
-    dataFiles();
-    put(bak + "JUV.ini", "the old backup");
+    auto current = [&] {
+        put(data + "PFHEAD.JUV", QByteArray(PFHeadRecord::Length, 'c'));
+        put(data + "DORI1.EQY", QByteArray(EqyRecord::Length, 'c'));
+        put(data + "JUV.ini", "current");
+    };
+    put(bak + "PFHEAD.JUV", QByteArray(2 * PFHeadRecord::Length, 'b'));
+    put(bak + "DORI1.EQY", QByteArray(2 * EqyRecord::Length, 'b'));
+    put(bak + "DORI1.OPT", QByteArray(OptRecord::Length, 'b'));  // not in the data folder yet
+    put(bak + "JUV.ini", "backed up");
+    auto folder = [&] {
+        QMap<QString, QByteArray> out;
+        for (const QString& name : QDir(data).entryList(QDir::Files | QDir::Hidden))
+            out[name] = get(data + name);
+        return out;
+    };
+    current();
+    QStringList steps;
     {
-        // The steps of one copy, so that the copy of the second file can be failed.
         IoSteps record;
-        CopyBackupFiles(app, data, bak, {"DORI1.EQY"});
+        prompter.answers = {MsgAnswer::Ok};
+        CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+        steps = IoSteps::steps;
     }
-    const int eqySteps = int(IoSteps::steps.size());
-    QFile::remove(bak + "DORI1.EQY");
-    prompter.clear();
-    IoSteps failSecond(eqySteps + 2, ENOSPC);  // the write of JUV.ini's new copy
-    const CopyAllResult r = CopyBackupFiles(app, data, bak, {"DORI1.EQY", "JUV.ini", "PFHEAD.JUV"});
-    EXPECT_EQ(r.error.number, FileErr::DiskFull);
-    EXPECT_EQ(r.copied, QStringList({"DORI1.EQY"}));
-    EXPECT_EQ(get(bak + "JUV.ini"), "the old backup");
-    EXPECT_FALSE(QFile::exists(bak + "PFHEAD.JUV"));  // stopped there
-    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("Disk full. Cannot continue\n"));
-    EXPECT_TRUE(prompter.lastMessage()->text.contains("JUV.ini"));
-    EXPECT_EQ(prompter.lastMessage()->title, "Copy Files");
-    EXPECT_EQ(QDir(bak).entryList(QDir::Files | QDir::Hidden), QStringList({"DORI1.EQY", "JUV.ini"}));
+    ASSERT_GE(steps.count("rename"), 4);
+    ASSERT_TRUE(steps.contains("journal"));
+    current();
+    QFile::remove(data + "DORI1.OPT");
+    const auto before = folder();
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Ok};
+        IoSteps fail(n, ENOSPC);
+        const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+        EXPECT_EQ(r.error.number, FileErr::DiskFull);
+        EXPECT_TRUE(r.copied.isEmpty());
+        EXPECT_EQ(folder(), before);
+        const QString text = prompter.lastMessage()->text;
+        EXPECT_TRUE(text.startsWith("Disk full. Cannot continue\n")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("\nNo file has been changed.")) << text.toStdString();
+        EXPECT_EQ(prompter.lastMessage()->title, "Copy Files");
+    }
+    prompter.answers = {MsgAnswer::Ok};
+    const CopyAllResult ok = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+    EXPECT_FALSE(ok.error);
+    EXPECT_EQ(ok.copied.size(), 4);
+    EXPECT_EQ(folder(), (QMap<QString, QByteArray>{{"PFHEAD.JUV", get(bak + "PFHEAD.JUV")},
+                                                    {"DORI1.EQY", get(bak + "DORI1.EQY")},
+                                                    {"DORI1.OPT", get(bak + "DORI1.OPT")},
+                                                    {"JUV.ini", "backed up"}}));
 }
 
 TEST_F(Backup, AFileOfPartialRecordsOrAnEmptyOneOverDataIsRefusedAndNamed)

@@ -317,3 +317,27 @@ TEST_F(CodeChange, MakeChangesNamesTheFileThatStoppedIt)
     EXPECT_TRUE(msg->text.endsWith("No file has been changed."));
     EXPECT_EQ(snapshot(), before);
 }
+
+// Every step of the file layer failing in turn (staging, keeping, the journal, each rename, the
+// folder flushes): every file, in the data folder and the price-list folder, stays as it was.
+TEST_F(CodeChange, AFailureAtAnyFileStepLeavesEveryFileAsItWas)
+{
+    portfolios();
+    QStringList steps;
+    {
+        IoSteps record;
+        ASSERT_FALSE(change("ABC", "ABCX").error);
+        steps = IoSteps::steps;
+    }
+    ASSERT_EQ(steps.count("rename"), 5);
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        portfolios();
+        const auto before = snapshot();
+        IoSteps fail(n, EIO);
+        const CodeChangeResult r = change("ABC", "ABCX");
+        EXPECT_TRUE(r.error);
+        EXPECT_TRUE(r.changedFiles.isEmpty());
+        EXPECT_EQ(snapshot(), before);
+    }
+}

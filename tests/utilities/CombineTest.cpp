@@ -3,6 +3,7 @@
 // that leaves the destination as it was.
 #include "utilities/Combine.h"
 #include "utilities/ParcelNumbers.h"
+#include "support/IoFaults.h"
 #include "support/QStringPrint.h"
 #include "UtilityFixture.h"
 
@@ -90,6 +91,36 @@ TEST_F(Combine, ParcelsOfOneDateInTwoSourcesAreNumberedApart)
         EXPECT_EQ(sizeOf(QStringLiteral("DORI5.") + ext), 0) << ext;
     // The sources are only read.
     EXPECT_EQ(readRecords<EqyRecord>(path("DORI1.EQY")).size(), 3u);
+}
+
+// The destination's five files are put in place together: a failure at any file step leaves
+// all five as they were, and no work file.
+TEST_F(Combine, AFailureAtAnyFileStepLeavesTheDestinationAsItWas)
+{
+    // Two of the destination's files hold records, three are missing.
+    auto destination = [&] {
+        portfolios();
+        for (const char* ext : {"OPT", "PRO", "DEP"})
+            QFile::remove(path(QStringLiteral("DORI5.") + ext));
+    };
+    destination();
+    QStringList steps;
+    {
+        IoSteps record;
+        ASSERT_FALSE(CombineFiles(app.settings.DataPath, {1, 2}, 5).error);
+        steps = IoSteps::steps;
+    }
+    ASSERT_EQ(steps.count("rename"), 5);
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        destination();
+        const auto before = snapshot();
+        IoSteps fail(n);
+        const CombineFilesResult r = CombineFiles(app.settings.DataPath, {1, 2}, 5);
+        EXPECT_EQ(r.error.number, FileErr::DiskFull);
+        EXPECT_TRUE(r.written.isEmpty());
+        EXPECT_EQ(snapshot(), before);
+    }
 }
 
 TEST(ParcelNumbering, InstalmentsAndSalesFollowTheirParcelAndMemosKeepTheirs)

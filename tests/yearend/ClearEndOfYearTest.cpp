@@ -4,6 +4,7 @@
 #include "yearend/ClearanceBuilders.h"
 #include "reflists/BankLedger.h"
 #include "support/BankFixtures.h"
+#include "support/IoFaults.h"
 #include "support/PortfolioFixture.h"
 #include <cerrno>
 #include <deque>
@@ -108,6 +109,40 @@ TEST_F(ClearEndOfYearTest, WithoutAPortfolioItBeepsAndChangesNothing)
     EXPECT_TRUE(modes.isEmpty());
     EXPECT_TRUE(shell.menusEnabled);
     EXPECT_EQ(snapshot(), before);
+}
+
+// The trades were once cleared and the dividends not when the second rewrite failed: the two
+// files of the equities section are put in place together, whatever step fails.
+TEST_F(ClearEndOfYearTest, TheEquitiesSectionChangesBothFilesOrNeither)
+{
+    auto runEquities = [&] {
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::No, MsgAnswer::No, MsgAnswer::No};
+        periods = {range("20030701", "20040630")};
+        return run();
+    };
+    everyFile();
+    QStringList steps;
+    {
+        IoSteps record;
+        ASSERT_TRUE(runEquities().has_value());
+        steps = IoSteps::steps;
+    }
+    ASSERT_EQ(steps.count("rename"), 2);
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        everyFile();
+        const auto before = snapshot();
+        {
+            IoSteps fail(n, EIO);
+            EXPECT_EQ(runEquities(), std::nullopt);
+        }
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(prompter.lastMessage()->title, "Error");
+        EXPECT_TRUE(prompter.lastMessage()->text.endsWith("No file has been changed."))
+            << prompter.lastMessage()->text.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 7);  // no work file left
+    }
 }
 
 TEST_F(ClearEndOfYearTest, NoToEveryQuestionTouchesNothingAndSumsUpNothing)
