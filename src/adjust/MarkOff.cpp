@@ -3,6 +3,7 @@
 #include "adjust/IndexUpdate.h"
 #include "core/Numbers.h"
 #include <algorithm>
+#include <optional>
 
 namespace vemo {
 
