@@ -85,13 +85,7 @@ void addGains(EqyRecord& r, const IndexTable& table, const InstalmentRecords& in
             r.IndexedGain = {};
         else
             r.IndexedGain = r.TotalCost - c.indexed;
-        // The index that takes the instalments' cost to their indexed cost.
-        if (!c.cost.isZero() && c.indexed.toWhole(Rounding::HalfEven) != 0) {
-            const float f = float(c.cost.toDouble() * double(r.CPI) / c.indexed.toDouble());
-            r.BuyCPI = float(threeDecimals(double(f)).toDouble());
-        } else {
-            r.BuyCPI = 0;
-        }
+        r.BuyCPI = InstalmentBuyIndex(c, r.CPI);
     } else if (t == 'S') {
         r.Gain = r.TotalCost - r.BuyCost;
         const long long bought = dateOf(r.BuyDate);
@@ -154,13 +148,34 @@ InstalmentCosts InstalmentRecords::SumInstalmentCosts(const EqyRecord& sale) con
             continue;
         const Money part = threeDecimals(double(r.AvePrice) * sale.Units.toDouble());
         out.cost += part;
-        if (r.CPI == 0 || !HeldTwelveMonths(r.TranDate.toString(), sale.TranDate.toString()))
+        const bool held = HeldTwelveMonths(r.TranDate.toString(), sale.TranDate.toString());
+        if (r.CPI == 0 && held && out.unindexed.isEmpty()
+            && IndexClassOf(r.TranDate.toString(), r.Details.toString()) == IndexClass::Indexed)
+            out.unindexed = r.TranDate.toString();
+        if (r.CPI == 0 || !held)
             out.indexed += part;
         else
             out.indexed += part.times(IndexationFactor(sale.CPI, r.CPI), Rounding::HalfEven).value_or(Money{});
     }
     out.indexed = out.indexed.roundedTo(2, Rounding::HalfAwayFromZero).value_or(out.indexed);
     return out;
+}
+
+float InstalmentBuyIndex(const InstalmentCosts& c, float saleIndex)
+{
+    if (saleIndex == 0 || c.cost.isZero() || c.indexed.toWhole(Rounding::HalfEven) == 0)
+        return 0;
+    const float f = float(c.cost.toDouble() * double(saleIndex) / c.indexed.toDouble());
+    return float(threeDecimals(double(f)).toDouble());
+}
+
+InstalmentCosts CostInstalmentSale(std::vector<EqyRecord> parcelRecords, const EqyRecord& sale,
+                                   const IndexTable& table)
+{
+    for (EqyRecord& r : parcelRecords)
+        if (r.CPI == 0)
+            addIndexNumbers(r, table);
+    return InstalmentRecords(parcelRecords).SumInstalmentCosts(sale);
 }
 
 void AddIndexToRecords(std::vector<EqyRecord>& records, const IndexTable& table)

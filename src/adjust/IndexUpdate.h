@@ -27,6 +27,9 @@ float LookupQtrIndex(const IndexTable& table, const QString& date);
 struct InstalmentCosts {
     Money cost;
     Money indexed;
+    // yyyymmdd of an instalment held twelve months whose quarter has no index (it is then
+    // taken at cost); empty when there is none.
+    QString unindexed;
 };
 
 // The instalment records of one equity file by code, parcel date and SeqNo, gathered in one
@@ -41,6 +44,17 @@ private:
     // code | parcel date | SeqNo -> record indices, in file order
     std::vector<std::pair<QByteArray, size_t>> byParcel_;
 };
+
+// The purchase index an instalment sale records: the one index that takes the instalments'
+// cost to their indexed cost at `saleIndex`, to three decimals; 0 when there is none.
+float InstalmentBuyIndex(const InstalmentCosts& c, float saleIndex);
+
+// The instalment costs of `sale` (its code, parcel date in BuyDate, SeqNo, date, units and
+// index) from `parcelRecords`, the instalment records of its parcel. A record without an
+// index number takes its quarter's from `table`, as the update gives it, so a sale costed
+// before the update gets the figures the update will write.
+InstalmentCosts CostInstalmentSale(std::vector<EqyRecord> parcelRecords, const EqyRecord& sale,
+                                   const IndexTable& table);
 
 // Both passes of the update on the records of one file, in place.
 void AddIndexToRecords(std::vector<EqyRecord>& records, const IndexTable& table);

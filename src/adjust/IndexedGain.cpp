@@ -77,7 +77,8 @@ Money IndexationFactor(float saleIndex, float buyIndex)
 
 bool CalcIndexedGain(const QString& buyDate, const QString& saleDate, float& buyIndex,
                      float& saleIndex, Money cost, Money proceeds, Money gain, Money& indexedGain,
-                     bool& byRule, const QString& details, const IndexTable& table)
+                     bool& byRule, const QString& details, const IndexTable& table,
+                     std::optional<Money> indexedCost)
 {
     using namespace indexation;
     if (saleDate.trimmed().isEmpty() || buyDate.trimmed().isEmpty()) {
@@ -132,7 +133,8 @@ bool CalcIndexedGain(const QString& buyDate, const QString& saleDate, float& buy
         indexedGain = {};
         return false;
     }
-    const auto indexedCost = cost.times(factor, Rounding::HalfEven);
+    if (!indexedCost)
+        indexedCost = cost.times(factor, Rounding::HalfEven);
     if (!indexedCost) {
         indexedGain = {};
         return true;

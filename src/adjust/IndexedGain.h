@@ -59,9 +59,12 @@ Money IndexationFactor(float saleIndex, float buyIndex);
 // true, when the result comes from an exclusion or a limiting rule. Returns false when the
 // indexed gain could not be worked out because an index number is missing from `table` (the
 // result is then 0 and stands for nothing): `buyIndex` 0 names the purchase's quarter, else
-// the sale's.
+// the sale's. `indexedCost`, when given, is the indexed cost worked out elsewhere (a parcel
+// bought by instalments, each indexed from its own quarter), used in place of the cost times
+// the factor.
 bool CalcIndexedGain(const QString& buyDate, const QString& saleDate, float& buyIndex,
                      float& saleIndex, Money cost, Money proceeds, Money gain, Money& indexedGain,
-                     bool& byRule, const QString& details, const IndexTable& table);
+                     bool& byRule, const QString& details, const IndexTable& table,
+                     std::optional<Money> indexedCost = std::nullopt);
 
 } // namespace vemo

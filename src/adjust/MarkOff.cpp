@@ -1,7 +1,9 @@
 #include "adjust/MarkOff.h"
 #include "adjust/IndexedGain.h"
+#include "adjust/IndexUpdate.h"
 #include "core/Numbers.h"
 #include <algorithm>
+#include <optional>
 
 namespace vemo {
 
@@ -69,6 +71,7 @@ LaterInstalments FindLaterInstalments(const EqyRecord& parcel, const std::vector
         later.charges += r.Charges;
         later.gst += r.GSTPaid;
         ++later.count;
+        later.records.push_back(r);
     }
     return later;
 }
@@ -128,10 +131,33 @@ std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<Mar
 
         s.buyIndex = float(rounded(Money::fromDoubleOrZero(SingleValue(buy.CPI)), 2).toDouble());
         s.saleIndex = float(rounded(Money::fromDoubleOrZero(SingleValue(sale.saleIndex)), 2).toDouble());
+        // A parcel bought by instalments: each instalment indexed from its own quarter, as the
+        // index update costs it.
+        std::optional<InstalmentCosts> byInstalment;
+        if (isInstalment(buy)) {
+            if (s.saleIndex == 0)
+                s.saleIndex = LookupQtrIndex(table, sale.saleDate);
+            s.saleIndex = DisposalIndex(sale.saleDate, s.saleIndex);
+            EqyRecord sold = EqyRecord::cleared();
+            sold.Code = buy.Code;
+            sold.BuyDate = buy.TranDate;
+            sold.SeqNo = buy.SeqNo;
+            sold.TranDate = sale.saleDate;
+            sold.Units = m;
+            sold.CPI = s.saleIndex;
+            std::vector<EqyRecord> instalments{buy};
+            instalments.insert(instalments.end(), p.later.records.begin(), p.later.records.end());
+            byInstalment = CostInstalmentSale(std::move(instalments), sold, table);
+        }
         bool byRule = false;
         if (!CalcIndexedGain(buy.TranDate.trimmed(), sale.saleDate, s.buyIndex, s.saleIndex, s.cost,
-                             s.proceeds, s.gain, s.indexedGain, byRule, sale.details, table))
+                             s.proceeds, s.gain, s.indexedGain, byRule, sale.details, table,
+                             byInstalment ? std::optional<Money>(byInstalment->indexed) : std::nullopt))
             s.missingIndex = s.buyIndex == 0 ? buy.TranDate.trimmed() : sale.saleDate;
+        else if (byInstalment && !byRule && !byInstalment->unindexed.isEmpty())
+            s.missingIndex = byInstalment->unindexed;
+        if (byInstalment && s.buyIndex != 0 && s.saleIndex != 0)
+            s.buyIndex = InstalmentBuyIndex(*byInstalment, s.saleIndex);
         parts.push_back(s);
     }
     return parts;

@@ -20,6 +20,7 @@ struct LaterInstalments {
     Money charges;
     Money gst;
     int count = 0;
+    std::vector<EqyRecord> records;  // the instalment records themselves, in file order
 };
 // From the records that follow `parcel` in the sorted file: those of the parcel's code of
 // type 2..9 dated on or before `saleDate` that name the parcel (BuyDate, SeqNo). The scan

@@ -114,9 +114,20 @@ private:
     void footer();
     void printAt(double x, const QString& text, bool endLine = false);
     void printEndingAt(double x, const QString& text) { printAt(x - dev_->textWidth(text), text); }
+    // A cell prints in its colour on the grid, and struck through as a row marked deleted
+    // shows there.
     void colourOf(const Sheet& s, int r, int c)
     {
         dev_->setForeColor(layout_.sheetColours ? QColor::fromRgba(s.fontRC(r, c).colour) : QColor(Qt::black));
+        dev_->setFontStrikeout(s.fontRC(r, c).strikeout);
+    }
+    // The detail line of a row marked deleted is marked as its figures are.
+    void markDetail(const Sheet& s, int r, int c)
+    {
+        if (s.fontRC(r, c).strikeout)
+            colourOf(s, r, c);
+        else
+            dev_->setFontStrikeout(false);
     }
     // The bold heading of a code's rows at the Date position.
     void codeHeading(const QString& text);
@@ -182,6 +193,7 @@ void Listing::heading(bool newJobPage)
 {
     if (page > 1 && !newJobPage)
         dev_->newPage();
+    dev_->setFontStrikeout(false);
     if (layout_.headerInFont1Style) {
         dev_->setFontBold(baseBold);
         dev_->setFontItalic(baseItalic);
@@ -252,7 +264,11 @@ void Listing::pageCheck()
         dev_->setCurrentY(double(n) * LH);
 }
 
-void Listing::footer() { PrintPageFooter(*dev_, P[2]); }
+void Listing::footer()
+{
+    dev_->setFontStrikeout(false);
+    PrintPageFooter(*dev_, P[2]);
+}
 
 QString Listing::securityName(const QString& code)
 {
@@ -282,6 +298,7 @@ bool Listing::failed() { return !dev_->ok(); }
 void Listing::codeHeading(const QString& text)
 {
     roomFor(3);
+    dev_->setFontStrikeout(false);
     dev_->setFontBold(true);
     printAt(P[3], text);
     ++n;
@@ -325,6 +342,7 @@ void Listing::tradingSection()
             continue;
         dev_->setFontBold(false);
         dev_->setFontItalic(false);
+        dev_->setFontStrikeout(false);
         dev_->setForeColor(Qt::black);
         const bool isTotal = trading_.textRC(r, layout_.totalColumn).trimmed().isEmpty();
         if (isTotal) {
@@ -368,6 +386,7 @@ void Listing::tradingDetail(int r)
     roomFor(2);
     if (detail.isEmpty())
         return;
+    markDetail(trading_, r, TradeCol::Code);
     if (req_.HideIndexCols) {
         printAt(P[2], detail);
     } else {
@@ -400,6 +419,7 @@ void Listing::dividendDetail(int r)
         detail += QStringLiteral("Bank No. ") + bank + QStringLiteral("  ");
     roomFor(2);
     if (!detail.isEmpty()) {
+        markDetail(divs_, r, DivCol::Code);
         printAt(P[2], detail);
         ++n;
         dev_->setCurrentY(double(n) * LH);
@@ -439,6 +459,7 @@ void Listing::dividendSection()
             continue;
         dev_->setFontBold(false);
         dev_->setFontItalic(false);
+        dev_->setFontStrikeout(false);
         const QString code = divs_.textRC(r, DivCol::Code);
         if (code.isEmpty()) {
             dev_->setFontBold(true);

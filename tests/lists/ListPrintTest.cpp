@@ -2,6 +2,7 @@
 #include "lists/TransListPrint.h"
 #include "print/PrintDevice.h"
 #include "support/PdfWords.h"
+#include "support/RecordingPrinter.h"
 #include "support/TransListFixture.h"
 
 using namespace vemo;
@@ -103,6 +104,51 @@ TEST_F(ListPrint, OnlyTheSelectedDividendRowsPrint)
     EXPECT_EQ(d.pages[0].count("11.00"), 4);  // B's amount received and franked, and its total
     EXPECT_EQ(d.pages[0].count("100.00"), 0);
     EXPECT_EQ(d.pages[0].count("Software"), 1);
+}
+
+// Rows marked deleted were printed like live ones while the printed totals left them out:
+// they print as the lists show them, struck through in grey, and the totals stay without them.
+TEST_F(ListPrint, RowsMarkedDeletedPrintStruckThroughAndOutOfTheTotals)
+{
+    EqyRecord gone = trade("A", "20040115", "B", 300, 2.00, 10, 1, 611.00, 300);
+    gone.RecStatus = QString::fromLatin1(RecDeleted);
+    gone.Details = QStringLiteral("KEYED TWICE");
+    writeTrades({trade("A", "20030801", "B", 1000, 2.00, 29.95, 2.99, 2032.94, 1000), gone});
+    DivRecord goneDiv = dividend("A", "20040315", 50, 0);
+    goneDiv.RecStatus = QString::fromLatin1(RecDeleted);
+    writeDivs({dividend("A", "20040301", 70, 30), goneDiv});
+    open();
+    test::RecordingPrinter printer;
+    const NewPrintJob recorded = [&printer] { return printer.device(); };
+    ASSERT_TRUE(PrintTransList(app, trading, divs, request(true, true, false), recorded).printed);
+    const test::PrintRecord& rec = printer.record;
+    const QColor grey = QColor::fromRgba(ListDeletedGrey);
+    auto containing = [&rec](const QString& t) -> const test::PrintedText* {
+        for (const test::PrintedText& p : rec.texts)
+            if (p.text.contains(t))
+                return &p;
+        return nullptr;
+    };
+    auto struckGrey = [&](const QString& t) {
+        const test::PrintedText* p = containing(t);
+        return p && p->font.strikeOut() && p->colour == grey;
+    };
+    EXPECT_TRUE(struckGrey("611.00"));       // the deleted trade's figures
+    EXPECT_TRUE(struckGrey("KEYED TWICE"));  // and its detail line
+    EXPECT_TRUE(struckGrey("50.00"));        // the deleted dividend
+    // The live rows, the code heading and the totals (the live figures alone) are plain.
+    for (const QString& t : {QStringLiteral("2032.94"), QStringLiteral("100.00"), QStringLiteral("TOTALS")}) {
+        ASSERT_GE(rec.count(t), 2) << t.toStdString();
+        for (const test::PrintedText& p : rec.find(t))
+            EXPECT_FALSE(p.font.strikeOut()) << t.toStdString();
+    }
+    EXPECT_EQ(rec.count("611.00"), 1);  // in no total
+    EXPECT_EQ(rec.count("50.00"), 2);   // received and franked, in no total
+    for (const test::PrintedText& p : rec.find("50.00"))
+        EXPECT_TRUE(p.font.strikeOut() && p.colour == grey);
+    const test::PrintedText* heading = containing("ALPHA MINING");
+    ASSERT_TRUE(heading);
+    EXPECT_FALSE(heading->font.strikeOut());
 }
 
 TEST_F(ListPrint, AdjustmentsWithoutATrailSayThereAreNone)

@@ -299,6 +299,48 @@ TEST_F(CapitalGainsTax, AnInstalmentParcelIsIndexedInstalmentByInstalment)
     EXPECT_EQ(sheet.textRC(4, 15), "*  959.00 ");
 }
 
+TEST_F(CapitalGainsTax, AnInstalmentParcelSoldAfterTheFreezeHasOneIndexedCostOnEitherPath)
+{
+    // First instalment 10/5/95, 1,000 units at 1.00 (Jun 95, 116.2); second 10/11/97 at 0.50
+    // (Dec 97, 120.0); sold 10/5/01 at 2.50, after the freeze (Sep 99, 123.4), before the
+    // index update. Each instalment from its own quarter:
+    //   1,000 x 1.062 (123.4 / 116.2 = 1.06196) = 1,062.00
+    //     500 x 1.028 (123.4 / 120.0 = 1.02833) =   514.00
+    // indexed cost 1,576.00, indexed gain 2,500 - 1,576 = 924.00 (the whole cost from the
+    // first quarter, 1,500 x 1.062 = 1,593.00, would give 907.00). Gain 1,000.00; the effective
+    // buy index 1,500 x 123.4 / 1,576 = 117.449.
+    buy("INF", "19950510", "1000", 1.0, "0", "1");
+    buy("INF", "19971110", "1000", 0.5, "0", "2", "19950510");
+    sell("INF", "20010510", "1000", 2.5);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    auto saleOf = [this] {
+        for (const EqyRecord& r : equities())
+            if (r.TranType.trimmed() == QLatin1String("S"))
+                return r;
+        return EqyRecord{};
+    };
+    const EqyRecord saved = saleOf();
+    EXPECT_EQ(saved.BuyCost, m("1500"));
+    EXPECT_EQ(saved.Gain, m("1000"));
+    EXPECT_EQ(saved.IndexedGain, m("924"));
+    EXPECT_FLOAT_EQ(saved.CPI, 123.4f);
+    EXPECT_FLOAT_EQ(saved.BuyCPI, 117.449f);
+
+    // The index update works the same figures out.
+    IndexTable table;
+    ASSERT_FALSE(ReadIndexTable(indexFilePath(app.settings.SysPath), table));
+    ASSERT_FALSE(UpdateEquityFile(path(app.pf.EqyFile.trimmed()), table));
+    const EqyRecord updated = saleOf();
+    EXPECT_EQ(updated.IndexedGain, saved.IndexedGain);
+    EXPECT_FLOAT_EQ(updated.BuyCPI, saved.BuyCPI);
+    EXPECT_EQ(updated.Gain, saved.Gain);
+
+    realised();
+    EXPECT_EQ(sheet.textRC(4, 4), "1500.00 ");
+    EXPECT_EQ(sheet.textRC(4, 13), "1000.00 ");
+    EXPECT_EQ(sheet.textRC(4, 14), "924.00 ");
+}
+
 TEST_F(CapitalGainsTax, UnrealisedGainsAtTheirDatesIndexAndDiscount)
 {
     // Held at 2.00 a unit: value 2,000.00, profit 1,000.00, no brokerage.
