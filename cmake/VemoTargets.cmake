@@ -111,6 +111,7 @@ function(vemo_test name dir)
   else()
     vemo_reuse_pch(${name} test)
   endif()
+  vemo_unity(${name})
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 120
     DISCOVERY_TIMEOUT 60)

@@ -9,7 +9,7 @@ using namespace vemo;
 using namespace vemo::testing;
 
 namespace {
-IndexRecord quarter(const char* qtrEnding, float index)
+IndexRecord indexQuarter(const char* qtrEnding, float index)
 {
     IndexRecord r;
     r.QtrEnding = qtrEnding;
@@ -39,7 +39,7 @@ Lookup lookUp(const IndexTable& t, const char* date)
 
 TEST(IndexRecord, IsTwelveBytesOfBlankPaddedTextAndALittleEndianSingle)
 {
-    const QByteArray bytes = quarter("31/3/99", 121.8f).encode();
+    const QByteArray bytes = indexQuarter("31/3/99", 121.8f).encode();
     EXPECT_EQ(bytes, txt("31/3/99", 8) + f32(121.8f));
     const IndexRecord back = IndexRecord::decode(bytes);
     EXPECT_EQ(back.QtrEnding.trimmed(), "31/3/99");
@@ -50,8 +50,8 @@ TEST(IndexTable, ReadsQuarterEndsWithTheTwoDigitYearRule)
 {
     TestFolder t;
     writeRecords(t.file(IndexFileName),
-                 std::vector{quarter("31/3/30", 1.0f), quarter("30/9/85", 71.3f),
-                             quarter("31/12/99", 124.1f), quarter("30/6/29", 2.0f)});
+                 std::vector{indexQuarter("31/3/30", 1.0f), indexQuarter("30/9/85", 71.3f),
+                             indexQuarter("31/12/99", 124.1f), indexQuarter("30/6/29", 2.0f)});
     IndexTable read;
     ASSERT_FALSE(ReadIndexTable(indexFilePath(t.path()), read));
     ASSERT_EQ(read.size(), 4u);
@@ -85,11 +85,11 @@ TEST(IndexTable, DamagedFilesAreRefusedNamingTheFileAndLeftAsTheyAre)
         QByteArray bytes;
         const char* inMessage;
     };
-    const QByteArray good = recordBytes(std::vector{quarter("30/9/85", 71.3f), quarter("31/12/85", 72.7f)});
+    const QByteArray good = recordBytes(std::vector{indexQuarter("30/9/85", 71.3f), indexQuarter("31/12/85", 72.7f)});
     const Case cases[] = {
         {"partial record", good + QByteArray(5, 'x'), "12-byte records"},
-        {"quarter end not a date", good + quarter("31/2/86", 74.4f).encode(), "31/2/86"},
-        {"blank quarter end", good + quarter("", 74.4f).encode(), "record 3"},
+        {"quarter end not a date", good + indexQuarter("31/2/86", 74.4f).encode(), "31/2/86"},
+        {"blank quarter end", good + indexQuarter("", 74.4f).encode(), "record 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,8 +183,8 @@ TEST(GetCpiIndex, ReadsTheFileInTheProgramFolder)
     // ABS CPI, all groups, weighted average of eight capital cities (the ATO's CGT table).
     TestFolder t;
     writeRecords(t.file(IndexFileName),
-                 std::vector{quarter("31/3/95", 114.7f), quarter("30/6/95", 116.2f),
-                             quarter("30/9/95", 117.6f), quarter("30/9/99", 123.4f)});
+                 std::vector{indexQuarter("31/3/95", 114.7f), indexQuarter("30/6/95", 116.2f),
+                             indexQuarter("30/9/95", 117.6f), indexQuarter("30/9/99", 123.4f)});
     float index = 0;
     bool found = false;
     ASSERT_FALSE(GetCpiIndex(t.path(), "19950510", index, found));

@@ -14,7 +14,7 @@ using vemo::testing::writeRecords;
 
 namespace {
 
-Money money(const char* text) { return ValMoney(QString::fromLatin1(text)); }
+Money updMoney(const char* text) { return ValMoney(QString::fromLatin1(text)); }
 
 // Quarter ends as yyyymmdd with their index numbers.
 const IndexTable Table{
@@ -26,21 +26,21 @@ EqyRecord buyOn(const char* date, const char* details = "")
 {
     EqyRecord r = eqy("ABC", date, "B", 1);
     r.Details = details;
-    r.Units = r.Holding = money("1000");
-    r.TotalCost = money("1000");
+    r.Units = r.Holding = updMoney("1000");
+    r.TotalCost = updMoney("1000");
     // Leftovers that a buy must not keep.
     r.BuyDate = "19900101";
-    r.BuyCost = money("5");
-    r.Gain = money("7");
+    r.BuyCost = updMoney("5");
+    r.Gain = updMoney("7");
     return r;
 }
 
 EqyRecord sale(const char* date, const char* buyDate, const char* proceeds, const char* cost)
 {
     EqyRecord r = eqy("ABC", date, "S", 1, buyDate);
-    r.Units = money("1000");
-    r.TotalCost = money(proceeds);
-    r.BuyCost = money(cost);
+    r.Units = updMoney("1000");
+    r.TotalCost = updMoney(proceeds);
+    r.BuyCost = updMoney(cost);
     return r;
 }
 
@@ -86,14 +86,14 @@ TEST(IndexUpdate, OrdinarySalesGetBothIndicesAndTheirGains)
     EqyRecord s = updated(sale("20010315", "19950510", "1500", "1000"));
     EXPECT_FLOAT_EQ(s.CPI, 123.4f);
     EXPECT_FLOAT_EQ(s.BuyCPI, 117.6f);
-    EXPECT_EQ(s.Gain, money("500"));
-    EXPECT_EQ(s.IndexedGain, money("451"));
+    EXPECT_EQ(s.Gain, updMoney("500"));
+    EXPECT_EQ(s.IndexedGain, updMoney("451"));
 
     // Bought on the freeze date itself and sold later: no parcel index, no indexed gain.
     s = updated(sale("20010315", "19990930", "1500", "1000"));
     EXPECT_FLOAT_EQ(s.BuyCPI, 0);
     EXPECT_TRUE(s.IndexedGain.isZero());
-    EXPECT_EQ(s.Gain, money("500"));
+    EXPECT_EQ(s.Gain, updMoney("500"));
 
     // Bought before July 1985 (the table holds its quarter): indices and indexed gain zeroed.
     const IndexTable early{{"19840331", 70.0f}, {"19840630", 71.0f}};
@@ -114,11 +114,11 @@ TEST(IndexUpdate, InstalmentSalesAreCostedFromTheirInstalments)
     // First instalment 10/5/95 at 1.00 (index 117.6), second 10/5/98 at 0.50 (index 121.0,
     // paid within a year of the sale), sale of the 1,000 units on 15/3/99 (index 121.8).
     EqyRecord first = eqy("ABC", "19950510", "1", 1);
-    first.Units = first.Holding = money("1000");
+    first.Units = first.Holding = updMoney("1000");
     first.AvePrice = 1.00f;
     first.InstFlag = "I";
     EqyRecord second = eqy("ABC", "19980510", "2", 1, "19950510");
-    second.Units = money("1000");
+    second.Units = updMoney("1000");
     second.AvePrice = 0.50f;
     second.InstFlag = "I";
     auto run = [&](const char* proceeds) {
@@ -134,19 +134,19 @@ TEST(IndexUpdate, InstalmentSalesAreCostedFromTheirInstalments)
     EXPECT_FLOAT_EQ(v[0].CPI, 117.6f);
     EXPECT_FLOAT_EQ(v[1].CPI, 121.0f);
     EXPECT_FLOAT_EQ(v[2].CPI, 121.8f);
-    EXPECT_EQ(v[2].Gain, money("300"));
-    EXPECT_EQ(v[2].IndexedGain, money("264"));     // 1,800 - 1,536.00
+    EXPECT_EQ(v[2].Gain, updMoney("300"));
+    EXPECT_EQ(v[2].IndexedGain, updMoney("264"));     // 1,800 - 1,536.00
     EXPECT_FLOAT_EQ(v[2].BuyCPI, 118.945f);        // 1,500 x 121.8 / 1,536 = 118.9453 to three decimals
 
     EXPECT_TRUE(run("1520")[2].IndexedGain.isZero());          // within the indexation
-    EXPECT_EQ(run("1400")[2].IndexedGain, money("-100"));      // a loss stays the loss
+    EXPECT_EQ(run("1400")[2].IndexedGain, updMoney("-100"));      // a loss stays the loss
 
     // Without its instalment records: no cost, so the whole proceeds are gain.
     EqyRecord lone = sale("19990315", "19950510", "1800", "0");
     lone.InstFlag = "I";
     lone = updated(lone);
-    EXPECT_EQ(lone.Gain, money("1800"));
-    EXPECT_EQ(lone.IndexedGain, money("1800"));
+    EXPECT_EQ(lone.Gain, updMoney("1800"));
+    EXPECT_EQ(lone.IndexedGain, updMoney("1800"));
     EXPECT_FLOAT_EQ(lone.BuyCPI, 0);
 }
 
@@ -155,8 +155,8 @@ TEST(IndexUpdate, OtherRecordsKeepTheirIndexAndLoseTheSaleFields)
     EqyRecord memo = eqy("ABC", "19950510", "M", 0);
     memo.CPI = 99.5f;
     memo.BuyCPI = 1;
-    memo.BuyCost = money("3");
-    memo.IndexedGain = money("4");
+    memo.BuyCost = updMoney("3");
+    memo.IndexedGain = updMoney("4");
     memo.BuyDate = "19940101";
     const EqyRecord r = updated(memo);
     EXPECT_FLOAT_EQ(r.CPI, 99.5f);
@@ -196,7 +196,7 @@ TEST_F(IndexUpdateFileTest, TheFileIsRewrittenInPlaceAndASecondRunChangesNothing
     const auto back = readRecords<EqyRecord>(path("DORI1.EQY"));
     ASSERT_EQ(back.size(), 2u);
     EXPECT_FLOAT_EQ(back[0].CPI, 117.6f);
-    EXPECT_EQ(back[1].IndexedGain, money("451"));
+    EXPECT_EQ(back[1].IndexedGain, updMoney("451"));
     ASSERT_FALSE(UpdateEquityFile(path("DORI1.EQY"), *table));
     EXPECT_EQ(dir.read("DORI1.EQY"), once);
 

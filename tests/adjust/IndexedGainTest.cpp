@@ -8,7 +8,7 @@
 using namespace vemo;
 
 namespace {
-Money money(const char* text)
+Money gainMoney(const char* text)
 {
     return Money::fromDouble(QString::fromLatin1(text).toDouble()).value();
 }
@@ -24,7 +24,7 @@ const IndexTable AbsCpi = {
 struct GainRun {
     float buyIndex;
     float saleIndex;
-    Money indexedGain = money("-999");
+    Money indexedGain = gainMoney("-999");
     bool byRule = false;
     bool workedOut = false;
 };
@@ -34,8 +34,8 @@ GainRun run(const char* buyDate, const char* saleDate, float buyIndex, float sal
         const char* proceeds, const QString& details = QString())
 {
     GainRun r{buyIndex, saleIndex};
-    const Money cost = money("1000");
-    const Money p = money(proceeds);
+    const Money cost = gainMoney("1000");
+    const Money p = gainMoney(proceeds);
     r.workedOut = CalcIndexedGain(QString::fromLatin1(buyDate), QString::fromLatin1(saleDate), r.buyIndex,
                     r.saleIndex, cost, p, p - cost, r.indexedGain, r.byRule, details, AbsCpi);
     return r;
@@ -58,7 +58,7 @@ TEST(IndexationFactor, IsTheQuotientToThreeDecimalsWithAFourthOfFiveRoundingUp)
         {123.4f, 123.4f, "1.000"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IndexationFactor(c.sale, c.buy), money(c.factor)) << c.sale << " / " << c.buy;
+        EXPECT_EQ(IndexationFactor(c.sale, c.buy), gainMoney(c.factor)) << c.sale << " / " << c.buy;
     EXPECT_TRUE(IndexationFactor(123.4f, 0).isZero());
     EXPECT_TRUE(IndexationFactor(0, 100.0f).isZero());
     EXPECT_TRUE(IndexationFactor(123.4f, -5.0f).isZero());
@@ -80,7 +80,7 @@ TEST(CalcIndexedGain, HeldOverAYearBeforeTheFreeze)
     };
     for (const auto& c : cases) {
         const GainRun r = run("19950510", "19980601", 100.0f, 110.0f, c.proceeds);
-        EXPECT_EQ(r.indexedGain, money(c.indexedGain)) << c.proceeds;
+        EXPECT_EQ(r.indexedGain, gainMoney(c.indexedGain)) << c.proceeds;
         EXPECT_EQ(r.byRule, c.byRule) << c.proceeds;
         EXPECT_FLOAT_EQ(r.buyIndex, 100.0f);
         EXPECT_FLOAT_EQ(r.saleIndex, 110.0f);
@@ -90,18 +90,18 @@ TEST(CalcIndexedGain, HeldOverAYearBeforeTheFreeze)
 TEST(CalcIndexedGain, TwelveMonthRuleGivesTheOrdinaryGainUpToTheFirstAnniversary)
 {
     GainRun r = run("19950510", "19960510", 100.0f, 110.0f, "1200");
-    EXPECT_EQ(r.indexedGain, money("200"));
+    EXPECT_EQ(r.indexedGain, gainMoney("200"));
     EXPECT_TRUE(r.byRule);
 
     // Bought 15/5/1998 (June 1998 index 121.0); the sale quarter is looked up (June 1999, 122.3).
     r = run("19980515", "19990515", 121.0f, 0, "1200");
-    EXPECT_EQ(r.indexedGain, money("200"));
+    EXPECT_EQ(r.indexedGain, gainMoney("200"));
     EXPECT_TRUE(r.byRule);
     EXPECT_FLOAT_EQ(r.saleIndex, 122.3f);
 
     r = run("19980515", "19990516", 121.0f, 0, "1200");
     // 122.3 / 121.0 = 1.01074... -> 1.011; indexed cost 1,011.00.
-    EXPECT_EQ(r.indexedGain, money("189"));
+    EXPECT_EQ(r.indexedGain, gainMoney("189"));
     EXPECT_FALSE(r.byRule);
 }
 
@@ -125,11 +125,11 @@ TEST(CalcIndexedGain, ExclusionsGiveZeroAndClearTheIndices)
     }
     for (const char* details : {"ni holding", " NI", "Nil"}) {
         const GainRun r = run("19950510", "19980601", 100.0f, 110.0f, "1200", QString::fromLatin1(details));
-        EXPECT_EQ(r.indexedGain, money("100")) << details;
+        EXPECT_EQ(r.indexedGain, gainMoney("100")) << details;
         EXPECT_FALSE(r.byRule);
     }
     // Acquired on the first day of capital gains tax: indexed.
-    EXPECT_EQ(run("19850920", "19980601", 100.0f, 110.0f, "1200").indexedGain, money("100"));
+    EXPECT_EQ(run("19850920", "19980601", 100.0f, 110.0f, "1200").indexedGain, gainMoney("100"));
 }
 
 TEST(CalcIndexedGain, BlankDatesGiveZeroAndTouchNothingElse)
@@ -146,7 +146,7 @@ TEST(CalcIndexedGain, BlankDatesGiveZeroAndTouchNothingElse)
 TEST(CalcIndexedGain, BoughtAndSoldAfterTheFreezeIsTheOrdinaryGain)
 {
     const GainRun r = run("19991115", "20010320", 124.1f, 132.7f, "1200");
-    EXPECT_EQ(r.indexedGain, money("200"));
+    EXPECT_EQ(r.indexedGain, gainMoney("200"));
     EXPECT_EQ(r.buyIndex, 0);
     EXPECT_EQ(r.saleIndex, 0);
     EXPECT_FALSE(r.byRule);
@@ -159,13 +159,13 @@ TEST(CalcIndexedGain, SaleAfterTheFreezeUsesTheSeptember1999Index)
     GainRun r = run("19950510", "20020510", 0, 110.0f, "1200");
     EXPECT_FLOAT_EQ(r.buyIndex, 116.2f);
     EXPECT_FLOAT_EQ(r.saleIndex, 123.4f);
-    EXPECT_EQ(r.indexedGain, money("138"));
+    EXPECT_EQ(r.indexedGain, gainMoney("138"));
     EXPECT_FALSE(r.byRule);
 
     // With the buy index passed, no look-up: a zero sale index is frozen at 123.4.
     r = run("19950510", "20020510", 103.3f, 0, "1200");
     EXPECT_FLOAT_EQ(r.saleIndex, 123.4f);
-    EXPECT_EQ(r.indexedGain, money("5"));  // factor 1.195
+    EXPECT_EQ(r.indexedGain, gainMoney("5"));  // factor 1.195
 }
 
 TEST(CalcIndexedGain, APurchaseIndexNotStoredIsLookedUpForASaleBeforeTheFreezeToo)
@@ -176,7 +176,7 @@ TEST(CalcIndexedGain, APurchaseIndexNotStoredIsLookedUpForASaleBeforeTheFreezeTo
     EXPECT_TRUE(r.workedOut);
     EXPECT_FLOAT_EQ(r.buyIndex, 116.2f);
     EXPECT_FLOAT_EQ(r.saleIndex, 121.0f);
-    EXPECT_EQ(r.indexedGain, money("159"));
+    EXPECT_EQ(r.indexedGain, gainMoney("159"));
 }
 
 TEST(CalcIndexedGain, AnIndexNotFoundIsSaidNotGivenAsZero)
@@ -196,10 +196,10 @@ TEST(CalcIndexedGain, AnIndexNotFoundIsSaidNotGivenAsZero)
     // Neither a loss nor a gain within twelve months needs an index.
     r = run("19960510", "20020510", 0, 0, "900");
     EXPECT_TRUE(r.workedOut);
-    EXPECT_EQ(r.indexedGain, money("-100"));
+    EXPECT_EQ(r.indexedGain, gainMoney("-100"));
     r = run("19960510", "19970101", 0, 0, "1200");
     EXPECT_TRUE(r.workedOut);
-    EXPECT_EQ(r.indexedGain, money("200"));
+    EXPECT_EQ(r.indexedGain, gainMoney("200"));
 }
 
 TEST(TwelveMonthRule, TheSaleMustFollowTheFirstAnniversary)
@@ -231,7 +231,7 @@ TEST(TwelveMonthRule, TheSaleMustFollowTheFirstAnniversary)
 
 TEST(Discount, OnlyForASaleAfter21September1999HeldTwelveMonths)
 {
-    const Money pct = money("50");
+    const Money pct = gainMoney("50");
     const struct {
         const char* buy;
         const char* sale;
@@ -248,10 +248,10 @@ TEST(Discount, OnlyForASaleAfter21September1999HeldTwelveMonths)
     };
     for (const auto& c : cases) {
         bool applied = !c.applied;
-        const auto less = DiscountedGain(money(c.gain), pct, QString::fromLatin1(c.buy), QString::fromLatin1(c.sale),
+        const auto less = DiscountedGain(gainMoney(c.gain), pct, QString::fromLatin1(c.buy), QString::fromLatin1(c.sale),
                                          applied);
         ASSERT_TRUE(less.has_value());
-        EXPECT_EQ(*less, money(c.after)) << c.sale;
+        EXPECT_EQ(*less, gainMoney(c.after)) << c.sale;
         EXPECT_EQ(applied, c.applied) << c.sale;
     }
 }

@@ -7,7 +7,7 @@
 using namespace vemo;
 
 namespace {
-Money money(const char* text) { return Money::fromDouble(QString::fromLatin1(text).toDouble()).value(); }
+Money markMoney(const char* text) { return Money::fromDouble(QString::fromLatin1(text).toDouble()).value(); }
 
 EqyRecord parcel(const char* type, const char* date, int seq, const char* units, float unitPrice,
                  const char* charges, const char* gst, const char* total, float avePrice)
@@ -17,12 +17,12 @@ EqyRecord parcel(const char* type, const char* date, int seq, const char* units,
     r.TranType = type;
     r.TranDate = date;
     r.SeqNo = std::int16_t(seq);
-    r.Units = money(units);
-    r.Holding = money(units);
+    r.Units = markMoney(units);
+    r.Holding = markMoney(units);
     r.UnitPrice = unitPrice;
-    r.Charges = money(charges);
-    r.GSTPaid = money(gst);
-    r.TotalCost = money(total);
+    r.Charges = markMoney(charges);
+    r.GSTPaid = markMoney(gst);
+    r.TotalCost = markMoney(total);
     r.AvePrice = avePrice;
     return r;
 }
@@ -41,21 +41,21 @@ SaleTerms saleOf(const char* units, const char* charges = "30", const char* gst 
 {
     SaleTerms s;
     s.saleDate = "20240701";
-    s.units = money(units);
+    s.units = markMoney(units);
     s.price = 2.00;
-    s.charges = money(charges);
-    s.gst = money(gst);
+    s.charges = markMoney(charges);
+    s.gst = markMoney(gst);
     return s;
 }
 } // namespace
 
 TEST(AutoMarkOff, TakesTheOldestParcelsFirst)
 {
-    const std::vector<Money> held{money("100"), money("200"), money("300")};
-    EXPECT_EQ(AutoMarkOff(held, money("250")), (std::vector{money("100"), money("150"), money("0")}));
-    EXPECT_EQ(AutoMarkOff(held, money("600")), held);
-    EXPECT_EQ(AutoMarkOff(held, money("100")), (std::vector{money("100"), money("0"), money("0")}));
-    EXPECT_EQ(AutoMarkOff(held, money("0.5")), (std::vector{money("0.5"), money("0"), money("0")}));
+    const std::vector<Money> held{markMoney("100"), markMoney("200"), markMoney("300")};
+    EXPECT_EQ(AutoMarkOff(held, markMoney("250")), (std::vector{markMoney("100"), markMoney("150"), markMoney("0")}));
+    EXPECT_EQ(AutoMarkOff(held, markMoney("600")), held);
+    EXPECT_EQ(AutoMarkOff(held, markMoney("100")), (std::vector{markMoney("100"), markMoney("0"), markMoney("0")}));
+    EXPECT_EQ(AutoMarkOff(held, markMoney("0.5")), (std::vector{markMoney("0.5"), markMoney("0"), markMoney("0")}));
 }
 
 TEST(CostSaleParts, OneParcelSoldWholeOrInPart)
@@ -63,25 +63,25 @@ TEST(CostSaleParts, OneParcelSoldWholeOrInPart)
     // Bought 15/3/2024, SeqNo 1: 1000 at 1.25, charges 35, GST 3, total 1288.
     const EqyRecord b = parcel("B", "20240315", 1, "1000", 1.25f, "35", "3", "1288", 1.288f);
 
-    auto parts = CostSaleParts(saleOf("1000"), {{b, money("1000"), {}}}, {});
+    auto parts = CostSaleParts(saleOf("1000"), {{b, markMoney("1000"), {}}}, {});
     ASSERT_EQ(parts.size(), 1u);
-    EXPECT_EQ(parts[0].units, money("1000"));
-    EXPECT_EQ(parts[0].charges, money("30"));
-    EXPECT_EQ(parts[0].gst, money("3"));
-    EXPECT_EQ(parts[0].proceeds, money("1967"));
-    EXPECT_EQ(parts[0].cost, money("1288"));
-    EXPECT_EQ(parts[0].buyCharges, money("38"));
-    EXPECT_EQ(parts[0].gain, money("679"));
-    EXPECT_EQ(parts[0].indexedGain, money("679"));  // bought and sold after the freeze
+    EXPECT_EQ(parts[0].units, markMoney("1000"));
+    EXPECT_EQ(parts[0].charges, markMoney("30"));
+    EXPECT_EQ(parts[0].gst, markMoney("3"));
+    EXPECT_EQ(parts[0].proceeds, markMoney("1967"));
+    EXPECT_EQ(parts[0].cost, markMoney("1288"));
+    EXPECT_EQ(parts[0].buyCharges, markMoney("38"));
+    EXPECT_EQ(parts[0].gain, markMoney("679"));
+    EXPECT_EQ(parts[0].indexedGain, markMoney("679"));  // bought and sold after the freeze
     EXPECT_EQ(parts[0].buyIndex, 0);
 
-    parts = CostSaleParts(saleOf("400"), {{b, money("400"), {}}}, {});
+    parts = CostSaleParts(saleOf("400"), {{b, markMoney("400"), {}}}, {});
     ASSERT_EQ(parts.size(), 1u);
-    EXPECT_EQ(parts[0].charges, money("30"));
-    EXPECT_EQ(parts[0].proceeds, money("767"));
-    EXPECT_EQ(parts[0].cost, money("515.20"));
-    EXPECT_EQ(parts[0].buyCharges, money("15.20"));
-    EXPECT_EQ(parts[0].gain, money("251.80"));
+    EXPECT_EQ(parts[0].charges, markMoney("30"));
+    EXPECT_EQ(parts[0].proceeds, markMoney("767"));
+    EXPECT_EQ(parts[0].cost, markMoney("515.20"));
+    EXPECT_EQ(parts[0].buyCharges, markMoney("15.20"));
+    EXPECT_EQ(parts[0].gain, markMoney("251.80"));
 }
 
 TEST(CostSaleParts, SeveralParcelsShareTheSaleChargesByUnits)
@@ -91,22 +91,22 @@ TEST(CostSaleParts, SeveralParcelsShareTheSaleChargesByUnits)
     const EqyRecord c = parcel("B", "20231005", 1, "300", 1.00f, "0", "0", "300", 1.00f);
     // 250 sold, brokerage 25, GST 2.50: 0.10 and 0.01 a unit.
     const auto parts = CostSaleParts(saleOf("250", "25", "2.50"),
-                                     {{a, money("100"), {}}, {b, money("150"), {}}, {c, money("0"), {}}}, {});
+                                     {{a, markMoney("100"), {}}, {b, markMoney("150"), {}}, {c, markMoney("0"), {}}}, {});
     ASSERT_EQ(parts.size(), 2u);
     // Whole first parcel: its own total cost and charges.
-    EXPECT_EQ(parts[0].charges, money("10"));
-    EXPECT_EQ(parts[0].gst, money("1"));
-    EXPECT_EQ(parts[0].proceeds, money("189"));
-    EXPECT_EQ(parts[0].cost, money("111"));
-    EXPECT_EQ(parts[0].buyCharges, money("11"));
-    EXPECT_EQ(parts[0].gain, money("78"));
+    EXPECT_EQ(parts[0].charges, markMoney("10"));
+    EXPECT_EQ(parts[0].gst, markMoney("1"));
+    EXPECT_EQ(parts[0].proceeds, markMoney("189"));
+    EXPECT_EQ(parts[0].cost, markMoney("111"));
+    EXPECT_EQ(parts[0].buyCharges, markMoney("11"));
+    EXPECT_EQ(parts[0].gain, markMoney("78"));
     // Part of the second at its average cost 1.61.
-    EXPECT_EQ(parts[1].charges, money("15"));
-    EXPECT_EQ(parts[1].gst, money("1.5"));
-    EXPECT_EQ(parts[1].proceeds, money("283.5"));
-    EXPECT_EQ(parts[1].cost, money("241.5"));
-    EXPECT_EQ(parts[1].buyCharges, money("16.5"));
-    EXPECT_EQ(parts[1].gain, money("42"));
+    EXPECT_EQ(parts[1].charges, markMoney("15"));
+    EXPECT_EQ(parts[1].gst, markMoney("1.5"));
+    EXPECT_EQ(parts[1].proceeds, markMoney("283.5"));
+    EXPECT_EQ(parts[1].cost, markMoney("241.5"));
+    EXPECT_EQ(parts[1].buyCharges, markMoney("16.5"));
+    EXPECT_EQ(parts[1].gain, markMoney("42"));
 }
 
 TEST(CostSaleParts, SaleChargesThatDoNotDivideEvenlyByTheUnitsLoseNoCents)
@@ -114,18 +114,18 @@ TEST(CostSaleParts, SaleChargesThatDoNotDivideEvenlyByTheUnitsLoseNoCents)
     const EqyRecord a = parcel("B", "20230110", 1, "1000", 1.00f, "0", "0", "1000", 1.00f);
     const EqyRecord b = parcel("B", "20230620", 1, "500", 1.00f, "0", "0", "500", 1.00f);
     // 600 sold, brokerage 29.95, GST 2.72: 0.0499166... and 0.0045333... a unit.
-    auto parts = CostSaleParts(saleOf("600", "29.95", "2.72"), {{a, money("600"), {}}}, {});
+    auto parts = CostSaleParts(saleOf("600", "29.95", "2.72"), {{a, markMoney("600"), {}}}, {});
     ASSERT_EQ(parts.size(), 1u);
-    EXPECT_EQ(parts[0].charges, money("29.95"));
-    EXPECT_EQ(parts[0].gst, money("2.72"));
-    EXPECT_EQ(parts[0].proceeds, money("1167.33"));  // 1200 - 29.95 - 2.72
+    EXPECT_EQ(parts[0].charges, markMoney("29.95"));
+    EXPECT_EQ(parts[0].gst, markMoney("2.72"));
+    EXPECT_EQ(parts[0].proceeds, markMoney("1167.33"));  // 1200 - 29.95 - 2.72
 
-    parts = CostSaleParts(saleOf("600", "29.95", "2.72"), {{a, money("400"), {}}, {b, money("200"), {}}}, {});
+    parts = CostSaleParts(saleOf("600", "29.95", "2.72"), {{a, markMoney("400"), {}}, {b, markMoney("200"), {}}}, {});
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(parts[0].charges, money("19.9667"));
-    EXPECT_EQ(parts[1].charges, money("9.9833"));
-    EXPECT_EQ(parts[0].charges + parts[1].charges, money("29.95"));
-    EXPECT_EQ(parts[0].gst + parts[1].gst, money("2.72"));
+    EXPECT_EQ(parts[0].charges, markMoney("19.9667"));
+    EXPECT_EQ(parts[1].charges, markMoney("9.9833"));
+    EXPECT_EQ(parts[0].charges + parts[1].charges, markMoney("29.95"));
+    EXPECT_EQ(parts[0].gst + parts[1].gst, markMoney("2.72"));
 }
 
 TEST(CostSaleParts, InstalmentParcelIsCostedWithTheInstalmentsPaidByTheSaleDate)
@@ -144,22 +144,22 @@ TEST(CostSaleParts, InstalmentParcelIsCostedWithTheInstalmentsPaidByTheSaleDate)
     const LaterInstalments later = FindLaterInstalments(first, following, "20240701");
     EXPECT_EQ(later.count, 1);
     EXPECT_DOUBLE_EQ(later.unitPrice, 0.5);
-    EXPECT_EQ(later.totalCost, money("500"));
+    EXPECT_EQ(later.totalCost, markMoney("500"));
     EXPECT_EQ(FindLaterInstalments(first, following, "20231231").count, 0);
 
-    auto parts = CostSaleParts(saleOf("1000", "0", "0"), {{first, money("1000"), later}}, {});
+    auto parts = CostSaleParts(saleOf("1000", "0", "0"), {{first, markMoney("1000"), later}}, {});
     ASSERT_EQ(parts.size(), 1u);
-    EXPECT_EQ(parts[0].cost, money("1520"));
-    EXPECT_EQ(parts[0].buyCharges, money("20"));
-    EXPECT_EQ(parts[0].gain, money("480"));
+    EXPECT_EQ(parts[0].cost, markMoney("1520"));
+    EXPECT_EQ(parts[0].buyCharges, markMoney("20"));
+    EXPECT_EQ(parts[0].gain, markMoney("480"));
     EXPECT_DOUBLE_EQ(parts[0].buyUnitPrice, 1.52);
 
-    parts = CostSaleParts(saleOf("500", "0", "0"), {{first, money("500"), later}}, {});
+    parts = CostSaleParts(saleOf("500", "0", "0"), {{first, markMoney("500"), later}}, {});
     ASSERT_EQ(parts.size(), 1u);
-    EXPECT_EQ(parts[0].proceeds, money("1000"));
-    EXPECT_EQ(parts[0].cost, money("760"));
-    EXPECT_EQ(parts[0].buyCharges, money("10"));
-    EXPECT_EQ(parts[0].gain, money("240"));
+    EXPECT_EQ(parts[0].proceeds, markMoney("1000"));
+    EXPECT_EQ(parts[0].cost, markMoney("760"));
+    EXPECT_EQ(parts[0].buyCharges, markMoney("10"));
+    EXPECT_EQ(parts[0].gain, markMoney("240"));
 }
 
 TEST(CostSaleParts, IndexedGainOfAParcelBoughtBeforeTheFreeze)
@@ -170,14 +170,14 @@ TEST(CostSaleParts, IndexedGainOfAParcelBoughtBeforeTheFreeze)
     EqyRecord b = parcel("B", "19950510", 1, "1000", 1.00f, "0", "0", "1000", 1.00f);
     SaleTerms s = saleOf("1000", "0", "0");
     s.price = 1.20;
-    auto parts = CostSaleParts(s, {{b, money("1000"), {}}}, cpi);
+    auto parts = CostSaleParts(s, {{b, markMoney("1000"), {}}}, cpi);
     ASSERT_EQ(parts.size(), 1u);
-    EXPECT_EQ(parts[0].gain, money("200"));
+    EXPECT_EQ(parts[0].gain, markMoney("200"));
     EXPECT_FLOAT_EQ(parts[0].buyIndex, 116.2f);
     EXPECT_FLOAT_EQ(parts[0].saleIndex, 123.4f);
-    EXPECT_EQ(parts[0].indexedGain, money("138"));
+    EXPECT_EQ(parts[0].indexedGain, markMoney("138"));
 
     s.details = "NI estate";
-    parts = CostSaleParts(s, {{b, money("1000"), {}}}, cpi);
+    parts = CostSaleParts(s, {{b, markMoney("1000"), {}}}, cpi);
     EXPECT_TRUE(parts[0].indexedGain.isZero());
 }

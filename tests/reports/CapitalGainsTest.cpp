@@ -23,7 +23,7 @@ EqyRecord parcel(const char* code, const char* date, const char* units, const ch
 }
 
 // A sale of `gain` from a parcel bought on `buyDate`.
-EqyRecord sale(const char* code, const char* date, const char* buyDate, const char* gain,
+EqyRecord gainsSale(const char* code, const char* date, const char* buyDate, const char* gain,
                const char* indexedGain = "0", float cpi = 0, float buyCpi = 0)
 {
     EqyRecord r = eqy(code, date, "S", 1, buyDate);
@@ -253,21 +253,21 @@ TEST_F(RealCapGainTest, GainIndexationAndDiscountByBuyDateAndDaysHeld)
         const char* c15;
     } cases[] = {
         // Bought before July 1985: not indexed; nothing in 12, 14, 15.
-        {"before indexation", sale("ABC", "19870101", "19850630", "1000", "400", 123.4f, 60.0f), "", "", ""},
+        {"before indexation", gainsSale("ABC", "19870101", "19850630", "1000", "400", 123.4f, 60.0f), "", "", ""},
         // 400 days, indexed gain 400.00 below 500.00 (1000.00 less 50%): the indexed one, marked.
-        {"indexed taken", sale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 60.0f), "123.4 ", "400.00 ", "*  400.00 "},
+        {"indexed taken", gainsSale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 60.0f), "123.4 ", "400.00 ", "*  400.00 "},
         // A 1996 sale had no discount: the indexed gain is what is taxable.
-        {"no discount before 22/9/1999", sale("ABC", "19960205", "19950101", "1000", "600", 123.4f, 60.0f), "123.4 ", "600.00 ", "*  600.00 "},
-        {"discount taken", sale("ABC", "19991005", "19950101", "1000", "600", 123.4f, 60.0f), "123.4 ", "600.00 ", "500.00 "},
+        {"no discount before 22/9/1999", gainsSale("ABC", "19960205", "19950101", "1000", "600", 123.4f, 60.0f), "123.4 ", "600.00 ", "*  600.00 "},
+        {"discount taken", gainsSale("ABC", "19991005", "19950101", "1000", "600", 123.4f, 60.0f), "123.4 ", "600.00 ", "500.00 "},
         // Bought after the freeze: 366 days earns the discount, 365 does not.
-        {"366 days", sale("ABC", "20011002", "20001001", "1000"), "", "", "500.00 "},
-        {"365 days", sale("ABC", "20011001", "20001001", "1000"), "", "", "1000.00 "},
+        {"366 days", gainsSale("ABC", "20011002", "20001001", "1000"), "", "", "500.00 "},
+        {"365 days", gainsSale("ABC", "20011001", "20001001", "1000"), "", "", "1000.00 "},
         // Bought on the first day after the freeze, over 29 February 2000.
         // 366 days with 29 February 2000 between, sold on the first anniversary: no discount.
-        {"from 19991001, on the anniversary", sale("ABC", "20001001", "19991001", "1000"), "", "", "1000.00 "},
-        {"from 19991001, a day after", sale("ABC", "20001002", "19991001", "1000"), "", "", "500.00 "},
-        {"from 19991001, 365 days", sale("ABC", "20000930", "19991001", "1000"), "", "", "1000.00 "},
-        {"NI", [] { auto r = sale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 60.0f);
+        {"from 19991001, on the anniversary", gainsSale("ABC", "20001001", "19991001", "1000"), "", "", "1000.00 "},
+        {"from 19991001, a day after", gainsSale("ABC", "20001002", "19991001", "1000"), "", "", "500.00 "},
+        {"from 19991001, 365 days", gainsSale("ABC", "20000930", "19991001", "1000"), "", "", "1000.00 "},
+        {"NI", [] { auto r = gainsSale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 60.0f);
                      r.Details = QString::fromLatin1("NI shares"); return r; }(), "", "", ""},
     };
     for (const auto& c : cases) {
@@ -282,7 +282,7 @@ TEST_F(RealCapGainTest, GainIndexationAndDiscountByBuyDateAndDaysHeld)
 
 TEST_F(RealCapGainTest, ALossIsRedUnmarkedAndWeighsNothing)
 {
-    run({sale("ABC", "19960205", "19950101", "-250", "-250", 123.4f, 60.0f)});
+    run({gainsSale("ABC", "19960205", "19950101", "-250", "-250", 123.4f, 60.0f)});
     EXPECT_EQ(cell(13), "(250.00)");
     EXPECT_EQ(cell(14), "(250.00)");
     EXPECT_EQ(cell(15), "(250.00)");
@@ -313,14 +313,14 @@ TEST_F(RealCapGainTest, WgtIsTheIndexRatioOrOneAndAHalf)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.sold) + " " + c.bought);
-        run({sale("ABC", c.sold, c.bought, "1000", "500", 123.4f, c.buyCpi)});
+        run({gainsSale("ABC", c.sold, c.bought, "1000", "500", 123.4f, c.buyCpi)});
         EXPECT_EQ(cell(16), QString::fromLatin1(c.wgt));
     }
 }
 
 TEST_F(RealCapGainTest, IndexedCostUsesTheThreeDecimalFactor)
 {
-    run({sale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 80.0f)});
+    run({gainsSale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 80.0f)});
     // 8000.00 x 1.543 (123.4 / 80.0 = 1.5425 to three decimals) = 12344.00.
     EXPECT_EQ(cell(6), "12344.00 ");
     EXPECT_EQ(cell(5), "80.0 ");
@@ -328,8 +328,8 @@ TEST_F(RealCapGainTest, IndexedCostUsesTheThreeDecimalFactor)
 
 TEST_F(RealCapGainTest, OneGraphItemPerCodeOfItsGainsInCents)
 {
-    run({sale("ABC", "19960205", "19950101", "100.004"), sale("ABC", "19960206", "19950101", "-50"),
-         sale("XYZ", "19960206", "19950101", "10")});
+    run({gainsSale("ABC", "19960205", "19950101", "100.004"), gainsSale("ABC", "19960206", "19950101", "-50"),
+         gainsSale("XYZ", "19960206", "19950101", "10")});
     ASSERT_EQ(count, 2);
     EXPECT_EQ(items[0].Code, "ABC     ");
     EXPECT_FLOAT_EQ(items[0].Value, 50.0f);
@@ -355,8 +355,8 @@ TEST_F(RealCapGainTest, AnEmptyFileToldOnceAndZeroTotals)
 
 TEST_F(RealCapGainTest, ASaleWithoutABuyDateIsListedAndTheBuildGoesOn)
 {
-    run({sale("ABC", "20000105", "", "1000", "0", 123.4f, 60.0f), sale("ABC", "20000106", "", "-40"),
-         sale("XYZ", "20000107", "19950101", "1000", "600", 123.4f, 60.0f)});
+    run({gainsSale("ABC", "20000105", "", "1000", "0", 123.4f, 60.0f), gainsSale("ABC", "20000106", "", "-40"),
+         gainsSale("XYZ", "20000107", "19950101", "1000", "600", 123.4f, 60.0f)});
     EXPECT_TRUE(prompter.messages().isEmpty());
     // 0 days held: no discount, not indexed, "Wgt" 1 (0 for the loss).
     EXPECT_TRUE(cell(2).trimmed().isEmpty());
@@ -398,8 +398,8 @@ TEST_F(RealCapGainTest, SalesOnEitherEndOfThePeriodAreListed)
     app.report.AllTrans = false;
     app.report.RangeFrom = QStringLiteral("20030701");
     app.report.RangeTo = QStringLiteral("20040630");
-    run({sale("ABC", "20030630", "20000101", "1"), sale("ABC", "20030701", "20000101", "2"),
-         sale("ABC", "20040630", "20000101", "4"), sale("ABC", "20040701", "20000101", "8")});
+    run({gainsSale("ABC", "20030630", "20000101", "1"), gainsSale("ABC", "20030701", "20000101", "2"),
+         gainsSale("ABC", "20040630", "20000101", "4"), gainsSale("ABC", "20040701", "20000101", "8")});
     EXPECT_EQ(endRow, 6);
     EXPECT_EQ(cell(13, 6), "6.00 ");
 }
@@ -407,16 +407,16 @@ TEST_F(RealCapGainTest, SalesOnEitherEndOfThePeriodAreListed)
 TEST_F(RealCapGainTest, APeriodReportMatchesItsGoldenFile)
 {
     app.settings.TaxDednPct = ValMoney(QStringLiteral("33.33"));
-    EqyRecord part = sale("XYZ", "20010301", "19980101", "150.5", "90.25", 123.4f, 110.0f);
+    EqyRecord part = gainsSale("XYZ", "20010301", "19980101", "150.5", "90.25", 123.4f, 110.0f);
     part.Units = m("250.5");
     part.UnitPrice = 4.125f;
-    EqyRecord marked = sale("XYZ", "20010302", "19980101", "10");
+    EqyRecord marked = gainsSale("XYZ", "20010302", "19980101", "10");
     marked.RecStatus = QString::fromLatin1("X");
     run({parcel("ABC", "19950101", "1000", "8000", 8.0f, 80.0f),
-         sale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 80.0f),
-         sale("ABC", "20001002", "19991001", "-250"),
+         gainsSale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 80.0f),
+         gainsSale("ABC", "20001002", "19991001", "-250"),
          part, marked,
-         sale("ZZZ", "19870101", "19850630", "75")});
+         gainsSale("ZZZ", "19870101", "19850630", "75")});
     EXPECT_EQ(sheet.textRC(2, 15), "Less 33.3%");
     EXPECT_TRUE(MatchesGoldenCsv(sheet, QStringLiteral("realised-gains.csv")));
 }

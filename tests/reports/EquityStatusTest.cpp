@@ -9,7 +9,7 @@ using namespace vemo::testing;
 
 namespace {
 
-constexpr QRgb Black = 0xFF000000;
+constexpr QRgb BlackText = 0xFF000000;
 
 class EquityStatusTest : public PositionBuilderFixture {
 protected:
@@ -80,7 +80,7 @@ TEST_F(EquityStatusTest, TwoParcelsOfACodeMakeOneHoldingLineAndTheTotals)
     EXPECT_EQ(rep.graph[0].Code, "XYZ     ");
     EXPECT_FLOAT_EQ(rep.graph[0].Value, 465.43f);
     // No stop loss and a profit: nothing marked.
-    EXPECT_EQ(colourOf(2, 8), Black);
+    EXPECT_EQ(colourOf(2, 8), BlackText);
     EXPECT_EQ(rowTexts(5), QStringList({"", "SALES TO DATE :-"}));
     EXPECT_EQ(styleOf(5), ReportElement::SubHeadings);
     EXPECT_EQ(rowTexts(6), QStringList({"", "Actual Profit(Loss) : ", "", ".00"}));
@@ -135,7 +135,7 @@ TEST_F(EquityStatusTest, AWholePortfolioMatchesItsGoldenReport)
     EXPECT_TRUE(MatchesGoldenCsv(sheet, "equity-status.csv"));
     EXPECT_EQ(colourOf(2, 8), ReportColour::DarkRed);  // ABC's loss, no stop set
     EXPECT_EQ(colourOf(2, 9), ReportColour::DarkRed);
-    EXPECT_EQ(colourOf(3, 8), Black);
+    EXPECT_EQ(colourOf(3, 8), BlackText);
     EXPECT_EQ(rep.GraphCount(), 3);
 }
 
@@ -149,16 +149,16 @@ TEST_F(EquityStatusTest, TheStopLossMarksThePercentageAgainstItsLimit)
     const Case cases[] = {
         {-10, "0.915", ReportColour::Magenta},  // -8.5 %
         {-10, "0.92", ReportColour::Magenta},   // -8.0 %
-        {-10, "0.9201", Black},                 // -7.99 %
+        {-10, "0.9201", BlackText},                 // -7.99 %
         {-10, "0.90", ReportColour::Blue},      // -10 %
         {-10, "0.75", ReportColour::Blue},      // -25 %
-        {-10, "1.50", Black},
+        {-10, "1.50", BlackText},
         {15, "1.13", ReportColour::Magenta},
         {15, "1.1499", ReportColour::Magenta},
         {15, "1.15", ReportColour::Blue},
         {15, "1.40", ReportColour::Blue},
-        {15, "1.1299", Black},                  // 12.99 %
-        {15, "0.50", Black},                    // with a stop set a loss is not marked red
+        {15, "1.1299", BlackText},                  // 12.99 %
+        {15, "0.50", BlackText},                    // with a stop set a loss is not marked red
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.stop) + " at " + c.price);
@@ -166,7 +166,7 @@ TEST_F(EquityStatusTest, TheStopLossMarksThePercentageAgainstItsLimit)
         oneHolding(c.price);
         build("CStatus", ShowEQYStatus);
         EXPECT_EQ(colourOf(2, 9), c.percentColour);
-        EXPECT_EQ(colourOf(2, 8), Black);
+        EXPECT_EQ(colourOf(2, 8), BlackText);
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(EquityStatusTest, TheLegendShowsTheStopAndItsNeighbour)
         {-10, "Stop Loss Active", "-10%", "-8%", 0xFFFF0000},
         {1, "Stop Loss Active", " 1%", "-1%", 0xFFFF0000},
         {-1, "Stop Loss Active", "-1%", " 1%", 0xFFFF0000},
-        {0, "Stop Loss Not Active", "", "", Black},
+        {0, "Stop Loss Not Active", "", "", BlackText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stop);

@@ -17,7 +17,7 @@ using vemo::testing::misc;
 
 namespace {
 
-Money m(double v) { return Money::fromDoubleOrZero(v); }
+Money incomeMoney(double v) { return Money::fromDoubleOrZero(v); }
 
 // An interest, costs or GST record of a deposit code.
 DepRecord deposit(const char* code, const char* date, double interest, double costs = 0, double gst = 0,
@@ -47,11 +47,11 @@ struct Income : PeriodBuilderTest {
 TEST_F(Income, DividendsDepositsAndTheIncomeInAll)
 {
     DivRecord d = dividend("XYZ", "20030815", 70, 30, 10);
-    d.ExtDiv2 = m(5);
+    d.ExtDiv2 = incomeMoney(5);
     app.pf.ExtDivHeads[1].flag = 1;
     dividends({d});
     deposits({deposit("TD1", "20030901", 250, 10, 1)});
-    app.tran.DvTotal = m(12);
+    app.tran.DvTotal = incomeMoney(12);
     build();
 
     EXPECT_TRUE(prompter.messages().isEmpty());
@@ -92,14 +92,14 @@ TEST_F(Income, DividendsDepositsAndTheIncomeInAll)
     EXPECT_EQ(rep.build.DivGraphItems[1].Code, "TD1     ");
     EXPECT_FLOAT_EQ(rep.build.DivGraphItems[1].Value, 239.0f);
     // The amounts of a dividend being entered are left alone.
-    EXPECT_EQ(app.tran.DvTotal, m(12));
+    EXPECT_EQ(app.tran.DvTotal, incomeMoney(12));
 }
 
 TEST_F(Income, APeriodLeavesOutWhatLiesOutsideIt)
 {
     period("20030701", "20040630");
     DivRecord notIncluded = dividend("AAA", "20030701", 0, 0);  // on the first day
-    notIncluded.ExtDiv1 = m(8);
+    notIncluded.ExtDiv1 = incomeMoney(8);
     app.pf.ExtDivHeads[0].flag = 0;
     DivRecord deleted = dividend("AAA", "20030801", 50, 0);
     deleted.RecStatus = QStringLiteral("X");

@@ -18,7 +18,7 @@ using vemo::testing::eqyRow;
 namespace {
 
 // A sale of units from the parcel bought on `buyDate`, for `proceeds`, that cost `buyCost`.
-EqyRecord sale(const char* code, const char* date, double units, double proceeds, double buyCost,
+EqyRecord perfSale(const char* code, const char* date, double units, double proceeds, double buyCost,
                const char* buyDate)
 {
     EqyRecord r = eqyRow(code, date, "S", units, 0, proceeds, 0, 0, 1, buyDate);
@@ -62,7 +62,7 @@ TEST_F(Perform, HoldingsAtBothDatesTheirChangeGainAndTotals)
         eqyRow("A", "20020101", "B", 1000, 1000, 4000),
         eqyRow("B", "20031101", "B", 500, 500, 5000),              // bought in the period
         eqyRow("C", "20020101", "B", 1000, 0, 4500),               // held, then sold
-        sale("C", "20031001", 1000, 6000, 4500, "20020101"),
+        perfSale("C", "20031001", 1000, 6000, 4500, "20020101"),
     });
     build();
 
@@ -105,7 +105,7 @@ TEST_F(Perform, AParcelBoughtAndSoldWithinThePeriodCountsOnceInTheTotals)
     lists("01JUL03", "D,10\r\n", "31MAR04", "");
     trades({
         eqyRow("D", "20030701", "B", 100, 0, 1000),  // bought on the beginning date
-        sale("D", "20040331", 100, 1200, 1000, "20030701"),  // sold on the end date, 200 profit
+        perfSale("D", "20040331", 100, 1200, 1000, "20030701"),  // sold on the end date, 200 profit
     });
     build();
 
@@ -132,10 +132,10 @@ TEST_F(Perform, WithinPeriodSalesOfACodeWithoutAScanEnterTheTotals)
     trades({
         eqyRow("E", "20020101", "B", 110, 100, 150),
         eqyRow("E", "20030801", "B", 100, 0, 300),
-        sale("E", "20030901", 60, 140, 180, "20030801"),
+        perfSale("E", "20030901", 60, 140, 180, "20030801"),
         eqyRow("E", "20030805", "M", 0, 0, 0),  // a memo between the sales does not part them
-        sale("E", "20031001", 40, 110, 120, "20030801"),
-        sale("E", "20030601", 10, 99, 99, "20020101"),  // before the period: not listed
+        perfSale("E", "20031001", 40, 110, 120, "20030801"),
+        perfSale("E", "20030601", 10, 99, 99, "20020101"),  // before the period: not listed
     });
     build();
     EXPECT_EQ(row(2, 3, 12), QStringList({"100", "2.000 ", "200.00 ", "", "", "100", "2.000 ", "200.00 ", ".00", ""}));
@@ -224,10 +224,10 @@ TEST(PeriodChanges, ScansEveryCodeOnceAndSalesOnlyOfTheirOwnParcel)
     const std::vector<EqyRecord> recs{
         eqyRow("H", "20030701", "B", 100, 40, 1000, 0, 0, 1),           // on the beginning date
         eqyRow("H", "20030701", "B", 10, 10, 90, 0, 0, 2),              // same date, other parcel
-        sale("H", "20030701", 5, 60, 50, "20030701"),                   // on the beginning date: not after it
-        sale("H", "20031001", 55, 700, 550, "20030701"),
+        perfSale("H", "20030701", 5, 60, 50, "20030701"),                   // on the beginning date: not after it
+        perfSale("H", "20031001", 55, 700, 550, "20030701"),
         eqyRow("H", "20031101", "B", 30, 10, 330, 0, 0, 1),             // partly sold in the period
-        sale("H", "20040601", 20, 260, 220, "20031101"),                // after the end: still taken off
+        perfSale("H", "20040601", 20, 260, 220, "20031101"),                // after the end: still taken off
         eqyRow("J", "20031201", "B", 7, 7, 70),
     };
     const auto ch = PeriodChanges(recs, 20030701, 20040331);

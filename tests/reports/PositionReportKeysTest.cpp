@@ -19,7 +19,7 @@ const PositionReportKey& keyOf(const char* key)
     return k ? *k : none;
 }
 
-QStringList codes(const GraphItems& items)
+QStringList keyCodes(const GraphItems& items)
 {
     QStringList out;
     for (const GraphItem& g : items)
@@ -167,12 +167,12 @@ TEST(PositionReportKeysTest, GraphItemsSortLargestFirstWithEqualValuesSwappedAsC
 {
     GraphItems items{{"A", 5}, {"B", 9}, {"C", 9}, {"D", 2}};
     SortGraphItems(items);
-    EXPECT_EQ(codes(items), QStringList({"C", "B", "A", "D"}));
+    EXPECT_EQ(keyCodes(items), QStringList({"C", "B", "A", "D"}));
 
     // Values that differ beyond the fourth decimal are equal, and come back rounded.
     GraphItems close{{"X", 1.00001f}, {"Y", 1.00004f}, {"Z", -3.5f}};
     SortGraphItems(close);
-    EXPECT_EQ(codes(close), QStringList({"Y", "X", "Z"}));
+    EXPECT_EQ(keyCodes(close), QStringList({"Y", "X", "Z"}));
     EXPECT_FLOAT_EQ(close[0].Value, 1.0f);
     EXPECT_FLOAT_EQ(close[1].Value, 1.0f);
 
@@ -258,7 +258,7 @@ TEST_F(PositionGridTest, AfterTheBuilderColumnsAlignByKeyAndTheStartingCellIsSel
     EXPECT_EQ(sheet.style(2, 2).hAlign, HAlign::Left);
     EXPECT_EQ(sheet.style(2, 5).hAlign, HAlign::Right);
     EXPECT_EQ(sheet.style(2, 9).hAlign, HAlign::Center);
-    EXPECT_EQ(codes(rep.graph), QStringList({"C", "B", "A", "D"}));
+    EXPECT_EQ(keyCodes(rep.graph), QStringList({"C", "B", "A", "D"}));
     EXPECT_EQ(sheet.activeRow(), 1);
     EXPECT_EQ(sheet.activeCol(), 3);
 
@@ -267,7 +267,7 @@ TEST_F(PositionGridTest, AfterTheBuilderColumnsAlignByKeyAndTheStartingCellIsSel
     rep.addGraphItem("A", 1);
     rep.addGraphItem("B", 2);
     FinishPositionGrid(rep, keyOf("OptStat"));
-    EXPECT_EQ(codes(rep.graph), QStringList({"A", "B"}));
+    EXPECT_EQ(keyCodes(rep.graph), QStringList({"A", "B"}));
     EXPECT_EQ(sheet.activeCol(), 4);
 
     // The valuation aligns the section heading rows the builder recorded.

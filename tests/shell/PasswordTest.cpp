@@ -10,14 +10,14 @@ using namespace vemo;
 namespace {
 
 // Hashes in tests cost the library's least; one test keeps the program's own cost.
-const HashCost Cheap = HashCost::Minimum();
+const HashCost CheapCost = HashCost::Minimum();
 
 void StorePassword(const QString& code)
 {
     WriteVemoIni("JUVDefault", "JUVTop", code);
 }
 
-QString CheapHash(const QString& word, HashCost cost = Cheap)
+QString CheapHash(const QString& word, HashCost cost = CheapCost)
 {
     QString hash;
     EXPECT_TRUE(HashPassword(word, hash, cost));
@@ -46,13 +46,13 @@ TEST(PasswordTest, OldCharacterCodeFormDecodesOnlyPrintableCodes)
 TEST(PasswordTest, HashIsSaltedAndVerifiesOnlyTheSameWord)
 {
     QString h1, h2;
-    ASSERT_TRUE(HashPassword("Secret1", h1, Cheap));
-    ASSERT_TRUE(HashPassword("Secret1", h2, Cheap));
+    ASSERT_TRUE(HashPassword("Secret1", h1, CheapCost));
+    ASSERT_TRUE(HashPassword("Secret1", h2, CheapCost));
     EXPECT_NE(h1, h2);  // salted
     const auto cost = StoredHashCost(h1);
     ASSERT_TRUE(cost.has_value());
-    EXPECT_EQ(cost->ops, Cheap.ops);
-    EXPECT_EQ(cost->mem, Cheap.mem);
+    EXPECT_EQ(cost->ops, CheapCost.ops);
+    EXPECT_EQ(cost->mem, CheapCost.mem);
     EXPECT_FALSE(h1.contains("Secret1"));
     EXPECT_TRUE(IsPasswordHash(h1));
     EXPECT_TRUE(VerifyPasswordHash(h1, "Secret1"));
@@ -95,7 +95,7 @@ TEST(LoginTest, RightPasswordPassesAndBlanksAroundItAreIgnored)
     SettingsEnv env;
     const QString hash = CheapHash("Tiger");
     StorePassword(hash);
-    LoginCheck check(env.prompter, Cheap);
+    LoginCheck check(env.prompter, CheapCost);
     EXPECT_FALSE(check.passesWithoutAsking());
     EXPECT_EQ(check.pressOk("  Tiger "), LoginCheck::Outcome::Passed);
     EXPECT_TRUE(env.prompter.messages().isEmpty());
@@ -124,8 +124,8 @@ TEST(LoginTest, StoredHashCostAboveModerateIsRefusedUnchecked)
 {
     SettingsEnv env;
     const HashCost most = HashCost::Moderate();
-    const QString atMost = CheapHash("Tiger", {most.ops, Cheap.mem});
-    const QString tooManyRounds = CheapHash("Tiger", {most.ops + 1, Cheap.mem});
+    const QString atMost = CheapHash("Tiger", {most.ops, CheapCost.mem});
+    const QString tooManyRounds = CheapHash("Tiger", {most.ops + 1, CheapCost.mem});
     EXPECT_TRUE(VerifyPasswordHash(atMost, "Tiger"));
     EXPECT_FALSE(VerifyPasswordHash(tooManyRounds, "Tiger"));
 
@@ -136,7 +136,7 @@ TEST(LoginTest, StoredHashCostAboveModerateIsRefusedUnchecked)
                                   WithCost(atMost, most.mem / 1024 + 1, 1)}) {
         StorePassword(stored);
         env.prompter.clear();
-        LoginCheck check(env.prompter, Cheap);
+        LoginCheck check(env.prompter, CheapCost);
         EXPECT_EQ(check.pressOk("Tiger"), LoginCheck::Outcome::Denied) << stored.toStdString();
         EXPECT_EQ(env.prompter.messages(), QStringList({"ACCESS DENIED"}));
         EXPECT_EQ(ReadStoredPassword(), stored);
@@ -150,7 +150,7 @@ TEST(LoginTest, WrongPasswordOrOtherCaseIsDeniedAtOnce)
     StorePassword(hash);
     for (const char* typed : {"tiger", "Tige", ""}) {
         env.prompter.clear();
-        LoginCheck check(env.prompter, Cheap);
+        LoginCheck check(env.prompter, CheapCost);
         EXPECT_EQ(check.pressOk(typed), LoginCheck::Outcome::Denied) << typed;
         ASSERT_NE(env.prompter.lastMessage(), nullptr);
         EXPECT_EQ(env.prompter.lastMessage()->text, "ACCESS DENIED");
@@ -164,13 +164,13 @@ TEST(LoginTest, OldFormIsAcceptedOnceAndReplacedByAHash)
     SettingsEnv env;
     StorePassword(EncodeCharCodes("Tiger"));
     {
-        LoginCheck check(env.prompter, Cheap);
+        LoginCheck check(env.prompter, CheapCost);
         EXPECT_EQ(check.pressOk("Tiger"), LoginCheck::Outcome::Passed);
     }
     const QString stored = ReadStoredPassword();
     EXPECT_TRUE(IsPasswordHash(stored));
     EXPECT_FALSE(stored.contains(EncodeCharCodes("Tiger")));
-    LoginCheck again(env.prompter, Cheap);
+    LoginCheck again(env.prompter, CheapCost);
     EXPECT_EQ(again.pressOk("Tiger"), LoginCheck::Outcome::Passed);
 }
 
@@ -200,7 +200,7 @@ TEST(PasswordTest, ChangeAsksForTheCurrentPasswordAndTheNewOneTwice)
     SettingsEnv env;
     // No password yet: no current one is needed.
     EXPECT_FALSE(CurrentPasswordNeeded());
-    EXPECT_EQ(ChangePassword(env.prompter, {}, "Lion", "Lion", Cheap), PasswordChange::Saved);
+    EXPECT_EQ(ChangePassword(env.prompter, {}, "Lion", "Lion", CheapCost), PasswordChange::Saved);
     const QString first = ReadStoredPassword();
     EXPECT_TRUE(VerifyPasswordHash(first, "Lion"));
     EXPECT_TRUE(CurrentPasswordNeeded());
@@ -215,13 +215,13 @@ TEST(PasswordTest, ChangeAsksForTheCurrentPasswordAndTheNewOneTwice)
     };
     for (const auto& c : refused) {
         env.prompter.clear();
-        EXPECT_EQ(ChangePassword(env.prompter, c.current, c.word, c.again, Cheap),
+        EXPECT_EQ(ChangePassword(env.prompter, c.current, c.word, c.again, CheapCost),
                   PasswordChange::StayOpen);
         EXPECT_EQ(env.prompter.messages(), QStringList({c.message})) << c.word;
         EXPECT_EQ(ReadStoredPassword(), first);
     }
 
-    EXPECT_EQ(ChangePassword(env.prompter, " Lion ", "Bear", "Bear", Cheap), PasswordChange::Saved);
+    EXPECT_EQ(ChangePassword(env.prompter, " Lion ", "Bear", "Bear", CheapCost), PasswordChange::Saved);
     EXPECT_TRUE(VerifyPasswordHash(ReadStoredPassword(), "Bear"));
 }
 
@@ -229,7 +229,7 @@ TEST(PasswordTest, ChangeToTheOffWordSwitchesTheLoginOff)
 {
     SettingsEnv env;
     StorePassword(EncodeCharCodes("Tiger"));
-    EXPECT_EQ(ChangePassword(env.prompter, "Tiger", "VEMO", "VEMO", Cheap), PasswordChange::Saved);
+    EXPECT_EQ(ChangePassword(env.prompter, "Tiger", "VEMO", "VEMO", CheapCost), PasswordChange::Saved);
     EXPECT_FALSE(LoginNeeded());
     EXPECT_FALSE(CurrentPasswordNeeded());
 }

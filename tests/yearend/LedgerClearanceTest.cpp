@@ -8,9 +8,9 @@ namespace {
 
 using namespace vemo::testing;
 
-const ClearancePeriod FY04 = ClearancePeriod::range(20030701, 20040630);
+const ClearancePeriod LedgerFY04 = ClearancePeriod::range(20030701, 20040630);
 
-std::optional<qint64> clearFY04(std::vector<DepRecord>& rs) { return ClearDepositRecords(rs, FY04, "20040630"); }
+std::optional<qint64> clearFY04(std::vector<DepRecord>& rs) { return ClearDepositRecords(rs, LedgerFY04, "20040630"); }
 
 TEST(DepositClearance, ThePeriodBecomesOneBalanceForwardOfItsNet)
 {

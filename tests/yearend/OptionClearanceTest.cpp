@@ -8,7 +8,7 @@ namespace {
 
 using namespace vemo::testing;
 
-const ClearancePeriod FY04 = ClearancePeriod::range(20030701, 20040630);
+const ClearancePeriod OptionFY04 = ClearancePeriod::range(20030701, 20040630);
 
 QStringList kinds(const std::vector<OptRecord>& rs)
 {
@@ -57,7 +57,7 @@ TEST(OptionClearance, APeriodsClosingTakesItsContractOnlyWhenNoOtherClosingStays
         option("CCC", "20040901", "PS", "", 3, 0, "C1"),  // C1 becomes 4 open + 3 sold later = 7
         option("DDD", "20030801", "CS", "", 2, 0, "NONE")};  // no contract: goes alone
     rs[4].AveContract = 2;
-    ASSERT_EQ(ClearOptionRecords(rs, FY04), 4);
+    ASSERT_EQ(ClearOptionRecords(rs, OptionFY04), 4);
     QStringList left = kinds(rs);
     left.sort();
     EXPECT_EQ(left, QStringList({"CB 20031001", "CS 20040801", "PB 20020101", "PS 20040901"}));
@@ -74,7 +74,7 @@ TEST(OptionClearance, WrittenContractGoesWithItsBuyBackOfThePeriod)
     std::vector<OptRecord> rs{option("WWW", "20030801", "WC", "W1", 5, 0), option("WWW", "20040101", "BC", "", 5, 0, "W1"),
                               option("YYY", "20030801", "WP", "Y1", 5, 0), option("YYY", "20040801", "BP", "", 5, 0, "Y1"),
                               option("ZZZ", "20030801", "WC", "Z1", 5, 0), option("ZZZ", "20040101", "EC", "", 5, 0, "Z1")};
-    ASSERT_EQ(ClearOptionRecords(rs, FY04), 4);
+    ASSERT_EQ(ClearOptionRecords(rs, OptionFY04), 4);
     QStringList left = kinds(rs);
     left.sort();
     EXPECT_EQ(left, QStringList({"BP 20040801", "WP 20030801"}));

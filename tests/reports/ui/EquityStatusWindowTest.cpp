@@ -25,13 +25,13 @@ using namespace vemo::testing;
 
 namespace {
 
-Money m(const char* text) { return ValMoney(QString::fromLatin1(text)); }
+Money eswMoney(const char* text) { return ValMoney(QString::fromLatin1(text)); }
 
-EqyRecord trade(const char* code, const char* date, const char* type, const char* units, const char* cost)
+EqyRecord eswTrade(const char* code, const char* date, const char* type, const char* units, const char* cost)
 {
     EqyRecord r = eqy(code, date, type, 1);
-    r.Units = m(units);
-    r.TotalCost = m(cost);
+    r.Units = eswMoney(units);
+    r.TotalCost = eswMoney(cost);
     if (r.TranType == "B")
         r.Holding = r.Units;
     return r;
@@ -99,7 +99,7 @@ TEST_F(EquityStatusWindowTest, TheBuildersAreRegisteredByTheirNames)
 TEST_F(EquityStatusWindowTest, TheEquityStatusShowsItsLegendAndHoldings)
 {
     app.pf.StopLossPct = 10;
-    writeRecords<EqyRecord>("DORI3.EQY", {trade("BHP", "20030701", "B", "1000", "10000")});
+    writeRecords<EqyRecord>("DORI3.EQY", {eswTrade("BHP", "20030701", "B", "1000", "10000")});
     auto w = open("CStatus");
     ASSERT_FALSE(w->cancelled());
     EXPECT_EQ(w->windowTitle(), "Current Equity Status Report @ 5/7/04");
@@ -127,10 +127,10 @@ TEST_F(EquityStatusWindowTest, NoTradingAndNoDividendsLeaveNothingToPrint)
 
 TEST_F(EquityStatusWindowTest, TheTransactionReportListsBuysAndSellsFromItsOptionsMenu)
 {
-    EqyRecord sale = trade("BHP", "20040315", "S", "400", "4970.05");
+    EqyRecord sale = eswTrade("BHP", "20040315", "S", "400", "4970.05");
     sale.BuyDate = QStringLiteral("20030701");
-    sale.BuyCost = m("4013.07");
-    writeRecords<EqyRecord>("DORI3.EQY", {trade("BHP", "20030701", "B", "1000", "10032.67"), sale});
+    sale.BuyCost = eswMoney("4013.07");
+    writeRecords<EqyRecord>("DORI3.EQY", {eswTrade("BHP", "20030701", "B", "1000", "10032.67"), sale});
     app.report.UseCurrent = false;
     auto w = open("TransRep");
     ASSERT_FALSE(w->cancelled());
@@ -152,8 +152,8 @@ TEST_F(EquityStatusWindowTest, TheTransactionReportListsBuysAndSellsFromItsOptio
 
 TEST_F(EquityStatusWindowTest, TheGstReportNeedsNoPriceList)
 {
-    EqyRecord buy = trade("BHP", "20030701", "B", "1000", "10032.67");
-    buy.GSTPaid = m("2.72");
+    EqyRecord buy = eswTrade("BHP", "20030701", "B", "1000", "10032.67");
+    buy.GSTPaid = eswMoney("2.72");
     writeRecords<EqyRecord>("DORI3.EQY", {buy});
     auto w = open("GSTRep");
     ASSERT_FALSE(w->cancelled());

@@ -23,7 +23,7 @@ using namespace vemo::test;
 
 namespace {
 
-int barsOf(QChartView* view)
+int barCountOf(QChartView* view)
 {
     auto* series = qobject_cast<QBarSeries*>(view->chart()->series().value(0));
     return series && !series->barSets().isEmpty() ? int(series->barSets()[0]->count()) : 0;
@@ -83,7 +83,7 @@ TEST_F(PerformanceWindow, PerformanceBetweenTheTwoListsChosen)
     w->psGraph_Click();
     EXPECT_TRUE(w->graph(0)->isVisible());
     EXPECT_EQ(w->graph(0)->chart()->title(), " Portfolio Performance 1/7/03 - 31/3/04");
-    EXPECT_EQ(barsOf(w->graph(0)), 3);
+    EXPECT_EQ(barCountOf(w->graph(0)), 3);
 }
 
 TEST_F(PerformanceWindow, NoTradesAreToldOnceAndNotAgainOnReportFormat)
@@ -126,7 +126,7 @@ TEST_F(PerformanceWindow, IncomeOfAPeriod)
     // The income graph: the dividend code and the deposit.
     w->psGraph_Click();
     EXPECT_TRUE(w->graph(1)->isVisible());
-    EXPECT_EQ(barsOf(w->graph(1)), 2);
+    EXPECT_EQ(barCountOf(w->graph(1)), 2);
 }
 
 TEST_F(PerformanceWindow, BothReportsPrintTheirRowsAndTotals)
