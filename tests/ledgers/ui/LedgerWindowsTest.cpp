@@ -316,3 +316,31 @@ TEST_F(LedgerWindows, PrintCommandsPrintTheGrid)
     EXPECT_EQ(doc.pages[0].lineOf("Transactions").join(' '), QString("Property Transactions Growth 30-Jun-04 Page 1"));
     EXPECT_TRUE(w.close());
 }
+
+// A printer that cannot be opened ends either ledger's print with the message, never in
+// silence.
+TEST_F(LedgerWindows, APrinterThatCannotBeOpenedIsToldByEitherLedger)
+{
+    app.print.OpenDevice = [] { return std::unique_ptr<PrintDevice>(); };
+    auto pressPrint = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* d = QApplication::activeModalWidget())
+                if (auto* b = d->findChild<QPushButton*>("Command1"))
+                    b->click();
+        });
+    };
+    show("T");
+    Deposits deposits(app);
+    Property property(app);
+    for (auto [w, command] : {std::pair<LedgerWindow*, const char*>{&deposits, "dtPnt"}, {&property, "ptprint"}}) {
+        SCOPED_TRACE(command);
+        prompter.clear();
+        showWindow(*w);
+        pressPrint();
+        trigger(*w, command);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");
+        EXPECT_EQ(prompter.lastMessage()->title, "Print");
+        EXPECT_TRUE(w->close());
+    }
+}

@@ -224,6 +224,23 @@ TEST_F(BankWindows, LedgerPrintsTheStatement)
     EXPECT_EQ(doc.pages[0].count("Software"), 1);
 }
 
+TEST_F(BankWindows, LedgerPrintTellsWhenThePrinterCannotBeOpened)
+{
+    vemo::testing::writeRecords(path("Bank12.b3"), std::vector<BankTxRecord>{posting("20050401", "Deposit", 0, 1000)});
+    app.print.OpenDevice = [] { return std::unique_ptr<PrintDevice>(); };
+    BankAC w(app);
+    show(w);
+    QTimer::singleShot(0, [] {
+        if (QWidget* d = QApplication::activeModalWidget())
+            if (auto* b = d->findChild<QPushButton*>("Command1"))
+                b->click();
+    });
+    trigger(w, "bmPrint");
+    ASSERT_TRUE(prompter.lastMessage());
+    EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");
+    EXPECT_EQ(prompter.lastMessage()->title, "Print");
+}
+
 TEST_F(BankWindows, ListOpensTheLedgerOfTheAccountChosen)
 {
     vemo::testing::writeRecords(path("DORI12.BNK"), std::vector<BankListRecord>{
