@@ -10,6 +10,7 @@
 #include "support/GridTyping.h"
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
+#include "support/PrintDialogPress.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -278,18 +279,11 @@ TEST_F(LedgerWindows, PrintCommandsPrintTheGrid)
     const QString pdf = path("window.pdf");
     app.print.OpenDevice = [pdf] { return PrintDevice::pdf(pdf); };
     app.print.PPTop = app.print.PPLft = 720;  // the title clear of the page's edge
-    auto pressPrint = [] {
-        QTimer::singleShot(0, [] {
-            if (QWidget* d = QApplication::activeModalWidget())
-                if (auto* b = d->findChild<QPushButton*>("Command1"))
-                    b->click();
-        });
-    };
     show("T");
     {
         Deposits w(app);
         showWindow(w);
-        pressPrint();
+        vemo::test::pressPrintOnNextDialog();
         trigger(w, "dtPnt");
         const PdfDoc doc = readPdfWords(pdf);
         ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
@@ -303,12 +297,12 @@ TEST_F(LedgerWindows, PrintCommandsPrintTheGrid)
     Property w(app);
     showWindow(w);
     prompter.answers = {MsgAnswer::Cancel};
-    pressPrint();
+    vemo::test::pressPrintOnNextDialog();
     trigger(w, "ptprint");
     EXPECT_EQ(prompter.lastMessage()->text, QString("Start new page for each Property ?"));
     EXPECT_FALSE(QFile::exists(pdf));
     prompter.answers = {MsgAnswer::No};
-    pressPrint();
+    vemo::test::pressPrintOnNextDialog();
     trigger(w, "ptprint");
     const PdfDoc doc = readPdfWords(pdf);
     ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
@@ -322,13 +316,6 @@ TEST_F(LedgerWindows, PrintCommandsPrintTheGrid)
 TEST_F(LedgerWindows, APrinterThatCannotBeOpenedIsToldByEitherLedger)
 {
     app.print.OpenDevice = [] { return std::unique_ptr<PrintDevice>(); };
-    auto pressPrint = [] {
-        QTimer::singleShot(0, [] {
-            if (QWidget* d = QApplication::activeModalWidget())
-                if (auto* b = d->findChild<QPushButton*>("Command1"))
-                    b->click();
-        });
-    };
     show("T");
     Deposits deposits(app);
     Property property(app);
@@ -336,7 +323,7 @@ TEST_F(LedgerWindows, APrinterThatCannotBeOpenedIsToldByEitherLedger)
         SCOPED_TRACE(command);
         prompter.clear();
         showWindow(*w);
-        pressPrint();
+        vemo::test::pressPrintOnNextDialog();
         trigger(*w, command);
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");

@@ -14,6 +14,7 @@
 #include "support/GridTyping.h"
 #include "support/PortfolioFixture.h"
 #include "support/RecordFixtures.h"
+#include "support/PrintDialogPress.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -211,11 +212,7 @@ TEST_F(BankWindows, LedgerPrintsTheStatement)
     app.print.OpenDevice = [pdf] { return PrintDevice::pdf(pdf); };
     BankAC w(app);
     show(w);
-    QTimer::singleShot(0, [] {
-        if (QWidget* d = QApplication::activeModalWidget())
-            if (auto* b = d->findChild<QPushButton*>("Command1"))
-                b->click();
-    });
+    vemo::test::pressPrintOnNextDialog();
     trigger(w, "bmPrint");
     const PdfDoc doc = readPdfWords(pdf);
     ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
@@ -230,11 +227,7 @@ TEST_F(BankWindows, LedgerPrintTellsWhenThePrinterCannotBeOpened)
     app.print.OpenDevice = [] { return std::unique_ptr<PrintDevice>(); };
     BankAC w(app);
     show(w);
-    QTimer::singleShot(0, [] {
-        if (QWidget* d = QApplication::activeModalWidget())
-            if (auto* b = d->findChild<QPushButton*>("Command1"))
-                b->click();
-    });
+    vemo::test::pressPrintOnNextDialog();
     trigger(w, "bmPrint");
     ASSERT_TRUE(prompter.lastMessage());
     EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");
