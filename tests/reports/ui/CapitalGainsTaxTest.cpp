@@ -107,7 +107,7 @@ protected:
         items.clear();
         count = 0;
         RealisedGainsRun run{sheet, app.repStyle, app.report, app.settings.TaxDednPct,
-                             path(app.pf.EqyFile.trimmed()), &prompter, noData, true, items, count};
+                             path(app.pf.EqyFile.trimmed()), &prompter, noData, items, count};
         run.sysPath = app.settings.SysPath;
         ShowRealCapGain(run);
     }
