@@ -109,10 +109,9 @@ void HoldingsBuilder::red(int row, int col1, int col2, int element)
     AdjFnt(b_, element, DarkRed);
 }
 
+// Every build starts from an emptied grid, so a rebuild raises these rows as the first did.
 void HoldingsBuilder::doubleHeight(int row)
 {
-    if (rep_.ReportBuilt != 0)
-        return;
     const int h = s_.rowHeight(row);
     s_.setRowHeight(row, 2 * (h > 0 ? h : DefaultReportRowHeight));
 }

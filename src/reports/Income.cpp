@@ -74,11 +74,9 @@ private:
         s_.setSelection(row, col, row, col);
         AdjFnt(b_, element, DarkRedBgr);
     }
-    // Title and total rows are twice as high in the build made while the window opens.
+    // Title and total rows are twice as high in every build: each starts from an emptied grid.
     void doubleHeight(int row)
     {
-        if (b_.report.ReportBuilt != 0)
-            return;
         const int h = s_.rowHeight(row);
         s_.setRowHeight(row, 2 * (h > 0 ? h : DefaultReportRowHeight));
     }

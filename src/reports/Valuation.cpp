@@ -593,7 +593,8 @@ void ValHeadings(PositionReport& rep, const QString& section)
 {
     Sheet& s = rep.SS1;
     const int r = s.maxRow();
-    if (rep.BuildDone == 0 && rep.StdRowHeight > 0)
+    // Each build starts from an emptied grid, so a rebuild raises the heading rows again.
+    if (rep.StdRowHeight > 0)
         s.setRowHeight(r, 2 * rep.StdRowHeight);
     ApplyReportFonts(s, rep.look(), r, ReportElement::ColumnHeadings);
     const QString name = section.trimmed();

@@ -148,11 +148,12 @@ TEST_F(HoldingsTest, AnInstalmentParcelShowsItsWholeCostWithTheSecurityAndOveral
     EXPECT_EQ(graph(), QStringList{"XYZ     =8022"});
     EXPECT_TRUE(prompter.shown.isEmpty());
 
-    // Report Format: the same rows, the overall row at its height; a date set earlier stays.
+    // Report Format: the same rows, the overall row raised as the first build raised it; a
+    // date set earlier stays.
     app.report.RepDate = "5/1/04";
     build(false);
     EXPECT_EQ(sheet.textRC(9, 8), "8022.00 ");
-    EXPECT_EQ(sheet.rowHeight(9), 0);
+    EXPECT_EQ(sheet.rowHeight(9), 2 * DefaultReportRowHeight);
     EXPECT_EQ(report.build.Caption, "Current Holdings Report @ 5/1/04");
 }
 

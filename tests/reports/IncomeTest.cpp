@@ -163,19 +163,22 @@ TEST_F(Income, AnEmptyDividendFileShowsItsMessageAndNothingElse)
     EXPECT_EQ(row(1), QStringList(10, QString()));
 }
 
-TEST_F(Income, ARebuildGivesTheSameTotalsAtTheirOwnHeight)
+TEST_F(Income, ARebuildGivesTheSameTotalsAtTheFirstBuildsHeight)
 {
     dividends({dividend("XYZ", "20030815", 10, 0)});
     deposits({deposit("TD1", "20030901", 5)});
     build();
     const int firstHeight = SS1.rowHeight(18);
+    const int firstTitle = SS1.rowHeight(8);
     rep.ReportBuilt = 1;
     SS1.clearContents();
     SS1.setMaxRow(1);
     build();
     EXPECT_EQ(SS1.textRC(18, 10), "15.00 ");
     EXPECT_EQ(SS1.textRC(8, 10), "10.00 ");
-    EXPECT_GT(firstHeight, SS1.rowHeight(18));
+    EXPECT_EQ(SS1.rowHeight(18), firstHeight);
+    EXPECT_EQ(firstHeight, 2 * DefaultReportRowHeight);
+    EXPECT_EQ(SS1.rowHeight(8), firstTitle);
     EXPECT_EQ(rep.build.DivGraphCount, 2);
 }
 

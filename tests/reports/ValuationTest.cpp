@@ -538,11 +538,11 @@ TEST_F(Valuation, SectionHeadingsByName)
     EXPECT_EQ(styleOf(3), ReportElement::ColumnHeadings);
     EXPECT_EQ(sheet.rowHeight(3), 600);
     EXPECT_EQ(rep.ValueHeadingRows, (std::array<int, 3>{2, 0, 0}));
-    // A rebuild leaves the height alone.
+    // A rebuild starts from an emptied grid and raises its heading rows as the first build did.
     rep.BuildDone = 1;
     sheet.setMaxRow(4);
     ValHeadings(rep, "Term Deposits");
-    EXPECT_EQ(sheet.rowHeight(4), 0);
+    EXPECT_EQ(sheet.rowHeight(4), 600);
     EXPECT_EQ(row(4), QStringList({"Code", "Deposit Type", "Date", "", "", "", "", "Amount", "", "", "% Assets"}));
     EXPECT_EQ(rep.ValueHeadingRows, (std::array<int, 3>{2, 0, 4}));
 }

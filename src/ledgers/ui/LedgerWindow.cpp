@@ -218,7 +218,8 @@ void LedgerWindow::pageSetupCommand()
 
 void LedgerWindow::printCommand()
 {
-    PrintCopiesCommand(app_, this, [this](PrintDevice& dev) { return printCopy(dev); });
+    if (!PrintCopiesCommand(app_, this, [this](PrintDevice& dev) { return printCopy(dev); }))
+        ShowPrintingCancelled(app_);
 }
 
 void LedgerWindow::closeCommand() { closeWindow(this); }

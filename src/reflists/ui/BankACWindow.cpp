@@ -199,7 +199,9 @@ void BankAC::bmPrint_Click()
     PrintState& ps = app_.print;
     const CellRange sel = SS1->sheet().selection();
     ps.PrnSelected = sel.isValid() && sel.row2 != sel.row1;
-    PrintCopiesCommand(app_, this, [this](PrintDevice& dev) { return PrintBankAC(app_, dev, SS1->sheet()).printed; });
+    if (!PrintCopiesCommand(app_, this,
+                            [this](PrintDevice& dev) { return PrintBankAC(app_, dev, SS1->sheet()).printed; }))
+        ShowPrintingCancelled(app_);
 }
 
 void BankAC::bmExit_Click() { closeWindow(this); }

@@ -10,6 +10,7 @@
 #include "support/GridTyping.h"
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
+#include "support/PrintDialogPress.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -278,18 +279,11 @@ TEST_F(LedgerWindows, PrintCommandsPrintTheGrid)
     const QString pdf = path("window.pdf");
     app.print.OpenDevice = [pdf] { return PrintDevice::pdf(pdf); };
     app.print.PPTop = app.print.PPLft = 720;  // the title clear of the page's edge
-    auto pressPrint = [] {
-        QTimer::singleShot(0, [] {
-            if (QWidget* d = QApplication::activeModalWidget())
-                if (auto* b = d->findChild<QPushButton*>("Command1"))
-                    b->click();
-        });
-    };
     show("T");
     {
         Deposits w(app);
         showWindow(w);
-        pressPrint();
+        vemo::test::pressPrintOnNextDialog();
         trigger(w, "dtPnt");
         const PdfDoc doc = readPdfWords(pdf);
         ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
@@ -303,16 +297,37 @@ TEST_F(LedgerWindows, PrintCommandsPrintTheGrid)
     Property w(app);
     showWindow(w);
     prompter.answers = {MsgAnswer::Cancel};
-    pressPrint();
+    vemo::test::pressPrintOnNextDialog();
     trigger(w, "ptprint");
     EXPECT_EQ(prompter.lastMessage()->text, QString("Start new page for each Property ?"));
     EXPECT_FALSE(QFile::exists(pdf));
     prompter.answers = {MsgAnswer::No};
-    pressPrint();
+    vemo::test::pressPrintOnNextDialog();
     trigger(w, "ptprint");
     const PdfDoc doc = readPdfWords(pdf);
     ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.pages[0].lineOf("Transactions").join(' '), QString("Property Transactions Growth 30-Jun-04 Page 1"));
     EXPECT_TRUE(w.close());
+}
+
+// A printer that cannot be opened ends either ledger's print with the message, never in
+// silence.
+TEST_F(LedgerWindows, APrinterThatCannotBeOpenedIsToldByEitherLedger)
+{
+    app.print.OpenDevice = [] { return std::unique_ptr<PrintDevice>(); };
+    show("T");
+    Deposits deposits(app);
+    Property property(app);
+    for (auto [w, command] : {std::pair<LedgerWindow*, const char*>{&deposits, "dtPnt"}, {&property, "ptprint"}}) {
+        SCOPED_TRACE(command);
+        prompter.clear();
+        showWindow(*w);
+        vemo::test::pressPrintOnNextDialog();
+        trigger(*w, command);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");
+        EXPECT_EQ(prompter.lastMessage()->title, "Print");
+        EXPECT_TRUE(w->close());
+    }
 }

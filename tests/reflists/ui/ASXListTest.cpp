@@ -4,6 +4,7 @@
 #include "widgets/SheetView.h"
 #include "print/PrintDevice.h"
 #include "support/CodeListFixture.h"
+#include "support/PrintDialogPress.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -394,11 +395,7 @@ TEST_F(ASXListWindow, APrinterThatCannotBeOpenedIsTold)
     auto w = open();
     app.print.Font1Name = "Liberation Sans";
     app.print.OpenDevice = [] { return std::unique_ptr<PrintDevice>(); };
-    QTimer::singleShot(0, [] {
-        if (QWidget* d = QApplication::activeModalWidget())
-            if (auto* b = d->findChild<QPushButton*>("Command1"))
-                b->click();
-    });
+    vemo::test::pressPrintOnNextDialog();
     w->axPrint_Click();
     ASSERT_TRUE(prompter.lastMessage());
     EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");

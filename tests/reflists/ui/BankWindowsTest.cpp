@@ -14,6 +14,7 @@
 #include "support/GridTyping.h"
 #include "support/PortfolioFixture.h"
 #include "support/RecordFixtures.h"
+#include "support/PrintDialogPress.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -211,17 +212,26 @@ TEST_F(BankWindows, LedgerPrintsTheStatement)
     app.print.OpenDevice = [pdf] { return PrintDevice::pdf(pdf); };
     BankAC w(app);
     show(w);
-    QTimer::singleShot(0, [] {
-        if (QWidget* d = QApplication::activeModalWidget())
-            if (auto* b = d->findChild<QPushButton*>("Command1"))
-                b->click();
-    });
+    vemo::test::pressPrintOnNextDialog();
     trigger(w, "bmPrint");
     const PdfDoc doc = readPdfWords(pdf);
     ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.pages[0].count("Deposit"), 1);
     EXPECT_EQ(doc.pages[0].count("Software"), 1);
+}
+
+TEST_F(BankWindows, LedgerPrintTellsWhenThePrinterCannotBeOpened)
+{
+    vemo::testing::writeRecords(path("Bank12.b3"), std::vector<BankTxRecord>{posting("20050401", "Deposit", 0, 1000)});
+    app.print.OpenDevice = [] { return std::unique_ptr<PrintDevice>(); };
+    BankAC w(app);
+    show(w);
+    vemo::test::pressPrintOnNextDialog();
+    trigger(w, "bmPrint");
+    ASSERT_TRUE(prompter.lastMessage());
+    EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");
+    EXPECT_EQ(prompter.lastMessage()->title, "Print");
 }
 
 TEST_F(BankWindows, ListOpensTheLedgerOfTheAccountChosen)

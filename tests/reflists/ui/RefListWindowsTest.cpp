@@ -10,6 +10,7 @@
 #include "widgets/SheetView.h"
 #include "support/GridTyping.h"
 #include "support/PortfolioFixture.h"
+#include "support/PrintDialogPress.h"
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -490,18 +491,11 @@ TEST_F(RefListWindows, ListPrintsSayWhenThePrinterCannotBeOpened)
     app.print.Font1Name = "Liberation Sans";
     app.print.Font2Name = "Liberation Sans";
     app.print.OpenDevice = [] { return std::unique_ptr<PrintDevice>(); };
-    auto confirmPrintDialog = [] {
-        QTimer::singleShot(0, [] {
-            if (QWidget* d = QApplication::activeModalWidget())
-                if (auto* b = d->findChild<QPushButton*>("Command1"))
-                    b->click();
-        });
-    };
     dir.write("brokers.dat", "");
     {
         Broker3 w(app);
         show(w);
-        confirmPrintDialog();
+        vemo::test::pressPrintOnNextDialog();
         w.blPrint_Click();
         ASSERT_TRUE(prompter.lastMessage());
         EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");

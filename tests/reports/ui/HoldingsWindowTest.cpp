@@ -104,7 +104,7 @@ TEST_F(HoldingsWindowTest, AnEmptyFileIsToldOnceInAWindowAndReportFormatRebuilds
     EXPECT_EQ(prompter.messages().count(told), 1);
     EXPECT_EQ(s.textRC(6, 2), "Overall");
     EXPECT_EQ(s.maxRow(), 6);
-    EXPECT_LT(s.rowHeight(6), doubled);
+    EXPECT_EQ(s.rowHeight(6), doubled);  // raised again, as the first build raised it
 }
 
 TEST_F(HoldingsWindowTest, RevaluationValuesTheParcelsAtTheTwoChosenLists)

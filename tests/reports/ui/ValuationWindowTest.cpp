@@ -4,11 +4,13 @@
 #include "reports/ui/PositionReportWindows.h"
 #include "marketvalues/ui/MVSelDialog.h"
 #include "marketvalues/ui/MarketValueFixture.h"
+#include "print/ui/ReportFormDialog.h"
 #include "portfolio/Records.h"
 #include "core/SettingsStore.h"
 #include "core/WindowNames.h"
 #include "widgets/WindowRegistry.h"
 #include "support/BankFixtures.h"
+#include "support/GridTyping.h"
 #include "support/RecordFixtures.h"
 #include "support/SelectedPortfolio.h"
 #include <QChartView>
@@ -110,6 +112,26 @@ TEST_F(ValuationWindow, TheValuationOfTheChosenListInTheWindow)
     EXPECT_TRUE(w->Graph1->isVisibleTo(w.get()));
     EXPECT_EQ(w->report().GraphCount(), 2);
     EXPECT_EQ(w->report().graph.first().Code, "XYZ");
+}
+
+TEST_F(ValuationWindow, ReportFormatRaisesTheSectionHeadingsAsTheFirstBuildDid)
+{
+    prompter.answers = {MsgAnswer::No};
+    auto w = open("Value");
+    const Sheet& s = w->grid()->sheet();
+    ASSERT_EQ(w->report().ValueHeadingRows, (std::array<int, 3>{2, 9, 0}));
+    const int holdings = s.rowHeight(2);
+    const int banks = s.rowHeight(9);
+    EXPECT_GT(holdings, 0);
+    EXPECT_EQ(banks, holdings);
+    prompter.answers = {MsgAnswer::No};
+    onNextDialog<ReportFormDialog>([](ReportFormDialog& d) { d.close(); });
+    w->csFmtRep_Click();
+    settle();
+    ASSERT_EQ(w->report().BuildDone, 1);
+    ASSERT_EQ(w->report().ValueHeadingRows, (std::array<int, 3>{2, 9, 0}));
+    EXPECT_EQ(s.rowHeight(2), holdings);
+    EXPECT_EQ(s.rowHeight(9), banks);
 }
 
 TEST_F(ValuationWindow, TotalsOnlyGivesTheCodeRowItsShare)
