@@ -79,7 +79,7 @@ void BM_ClassicStatus(benchmark::State& state)
     bool noData = false;
     for (auto _ : state) {
         grid.clear();
-        StatusRun run{p.app, grid, sales, dividends, true, noData};
+        StatusRun run{p.app, grid, sales, dividends, noData};
         ShowClassicStatus(run);
     }
     state.SetComplexityN(state.range(0));
