@@ -396,43 +396,29 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
         return result;
     }
 
+    // The share purchase of an exercise that buys shares, the option records and their
+    // posting are put in place together, or none of them.
+    files::StagedFiles staged(app.settings.DataPath);
     if (BuysShares(kind)) {
-        // The share purchase and the option side are put in place together, or neither.
         EqyRecord purchase;
-        if (FileError e = sharePurchase(app, ymd, purchase)) {
+        const RecordFile<EqyRecord> eqy(dataFile(app.settings.DataPath, app.pf.EqyFile.trimmed()));
+        QByteArray shares;
+        FileError e = sharePurchase(app, ymd, purchase);
+        if (!e && files::exists(eqy.path()))
+            e = eqy.readAllRaw(shares);
+        if (e) {
             reportFile(app, e);
             result.outcome = OptionSaveOutcome::NotWritten;
             return result;
         }
-        const RecordFile<EqyRecord> eqy(dataFile(app.settings.DataPath, app.pf.EqyFile.trimmed()));
-        QByteArray shares;
-        if (files::exists(eqy.path()))
-            if (FileError e = eqy.readAllRaw(shares)) {
-                reportFile(app, e);
-                result.outcome = OptionSaveOutcome::NotWritten;
-                return result;
-            }
         shares += purchase.encode();
         SortRecordBytes(SortKind::Equities, shares);
-        files::StagedFiles staged(app.settings.DataPath);
-        FileError e = staged.stage(eqy.resolvedPath(), shares);
-        if (!e && !StageOptionPlan(app, planned.plan, staged)) {
-            result.outcome = OptionSaveOutcome::NotWritten;
-            return result;
-        }
-        if (!e)
-            e = staged.commit();
-        if (e) {
+        if ((e = staged.stage(eqy.resolvedPath(), shares))) {
             reportUnchanged(app, e);
             result.outcome = OptionSaveOutcome::NotWritten;
             return result;
         }
-        result.outcome = OptionSaveOutcome::Saved;
-        return result;
     }
-
-    // The option records and their posting are put in place together, or neither.
-    files::StagedFiles staged(app.settings.DataPath);
     if (!StageOptionPlan(app, planned.plan, staged)) {
         result.outcome = OptionSaveOutcome::NotWritten;
         return result;
