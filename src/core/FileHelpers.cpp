@@ -125,6 +125,13 @@ void ShowFileError(Prompter& prompter, int number, const QString& description)
                      MsgButtons::Ok, MsgIcon::None);
 }
 
+void ShowNothingChanged(Prompter& prompter, const FileError& err)
+{
+    if (err.number == SilentResetError)
+        return;
+    prompter.message(NothingChangedText(err), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
+}
+
 void ShowFileError(Prompter& prompter, const FileError& err)
 {
     ShowFileError(prompter, err.number, err.description);

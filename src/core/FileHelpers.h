@@ -37,5 +37,7 @@ QString NothingChangedText(const FileError& err);
 // SilentResetError. (Restoring the mouse pointer on a silent reset is the caller's job.)
 void ShowFileError(Prompter& prompter, const FileError& err);
 void ShowFileError(Prompter& prompter, int number, const QString& description);
+// Shows NothingChangedText the same way, for a failed commit of several files.
+void ShowNothingChanged(Prompter& prompter, const FileError& err);
 
 } // namespace vemo

@@ -78,14 +78,6 @@ std::vector<EntryPosting> EntryPostings(const TranBuffer& b)
     return out;
 }
 
-QString PostingFailedText(const QString& what, int account)
-{
-    return QStringLiteral("The %1 was saved, but its posting to bank account %2 could not be written. Enter the "
-                          "posting in that account's ledger.")
-        .arg(what)
-        .arg(account);
-}
-
 namespace {
 
 // The ledger records of the postings, in order.

@@ -28,10 +28,6 @@ QString PostingUnits(Money units);
 // three decimals; a negative amount is posted as its absolute value on the opposite side.
 std::vector<EntryPosting> EntryPostings(const TranBuffer& b);
 
-// What the user is told when `what` ("entry", "sale") was written but its posting to
-// `account` failed.
-QString PostingFailedText(const QString& what, int account);
-
 // Appends the postings, in order, to the ledger of `account` (1..Banks) of the current
 // portfolio, dated `ymd`. Nothing is reported here; the caller reports a failure.
 FileError PostToBankAccount(const App& app, int account, const QString& ymd,

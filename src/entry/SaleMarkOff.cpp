@@ -233,8 +233,6 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
         reportFile(app, e);
         return SaleSave::NotWritten;
     }
-    // The file as it was, to put back when the caller's own write fails.
-    const QByteArray before = request.companion ? records.bytes : QByteArray();
     // Each marked parcel must still be the one listed, holding at least its mark.
     std::vector<MarkedParcel> marked;
     std::vector<size_t> rows;
@@ -282,42 +280,36 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
         parcel.Holding = parcel.Holding - parts[k].units;
         records.put(p.recNo, parcel);
     }
-    // The sale records and the new holdings in one rewrite, in the order SortEquities keeps.
-    if (FileError e = RewriteEquitiesSorted(path, records.bytes)) {
-        reportFile(app, e);
+    // The sale records and the new holdings, sorted as SortEquities keeps them, the caller's
+    // own files and the posting of the proceeds are put in place together: a failure at any
+    // step leaves every file as it was.
+    SortRecordBytes(SortKind::Equities, records.bytes);
+    files::StagedFiles staged(app.settings.DataPath);
+    FileError e = staged.stage(RawRecordFile(path, EqyRecord::Length).resolvedPath(), records.bytes);
+    if (!e && request.companion && !request.companion(staged))
         return SaleSave::NotWritten;
+    if (!e && request.account > 0) {
+        const EntryPosting posting{QStringLiteral("Sold  ") + PostingUnits(request.unitsSold) + QStringLiteral("   ")
+                                       + UpperCode(b.TrCode.trimmed()),
+                                   Money{}, RoundTo3(b.TrTotal)};
+        e = StageBankPostings(app, request.account, request.saleYmd, {posting}, staged);
     }
-    if (request.companion && !request.companion()) {
-        if (FileError e = RawRecordFile(path, EqyRecord::Length).rewriteRaw(before)) {
-            reportFile(app, e);
-            tell(app,
-                 QStringLiteral("The sale of %1 was written, but the rest of the entry was not and the sale could "
-                                "not be taken back. Correct the sale in the Transaction List.")
-                     .arg(UpperCode(b.TrCode.trimmed())),
-                 MarkOffTitle);
-        }
+    if (!e)
+        e = staged.commit();
+    if (e) {
+        if (app.prompter)
+            ShowNothingChanged(*app.prompter, e);
         return SaleSave::NotWritten;
     }
 
-    // The sale stands; an indexed gain that lacks a quarter's index is named, so that the
-    // index numbers can be added (the index update then fills it in).
+    // An indexed gain that lacks a quarter's index is named, so that the index numbers can be
+    // added (the index update then fills it in).
     QStringList missing;
     for (const SalePart& part : parts)
         if (!part.missingIndex.isEmpty() && !missing.contains(MissingIndexText(part.missingIndex)))
             missing << MissingIndexText(part.missingIndex);
     if (!missing.isEmpty())
         tell(app, missing.join(NL), MarkOffTitle);
-
-    if (request.account > 0) {
-        const EntryPosting posting{QStringLiteral("Sold  ") + PostingUnits(request.unitsSold) + QStringLiteral("   ")
-                                       + UpperCode(b.TrCode.trimmed()),
-                                   Money{}, RoundTo3(b.TrTotal)};
-        if (FileError e = PostToBankAccount(app, request.account, request.saleYmd, {posting})) {
-            reportFile(app, e);
-            tell(app, PostingFailedText(QStringLiteral("sale"), request.account), MarkOffTitle);
-            return SaleSave::SavedWithFault;
-        }
-    }
     return SaleSave::Saved;
 }
 

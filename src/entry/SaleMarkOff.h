@@ -27,11 +27,11 @@ struct SaleRequest {
     Money unitsSold;  // the entry's units; an option exercise's total shares
     QString saleYmd;  // the sale date, yyyymmdd
     int account = 0;  // the bank account the proceeds are posted to; 0 for none
-    // A caller's own write that stands or falls with the sale (an option exercise writes its
-    // option records here): run once the sale records are in place, before the posting; true
-    // when written. When it fails (it has told the user why), the equity file is put back as
-    // it was, nothing is posted and SAVE reports that nothing was written.
-    std::function<bool()> companion;
+    // A caller's own files that stand or fall with the sale (an option exercise stages its
+    // option records here): staged after the sale's equity file, before the posting, and put
+    // in place with them; true when staged. When it fails (it has told the user why), nothing
+    // is written and SAVE reports so.
+    std::function<bool(files::StagedFiles&)> companion;
 };
 
 enum class SaleOutcome {
@@ -39,7 +39,6 @@ enum class SaleOutcome {
                      // has been told and the window was not shown; nothing written
     Cancelled,       // nothing written
     Saved,           // the sale records, the parcels' holdings and the posting are written
-    SavedWithFault,  // the sale is written but its posting failed (the user has been told)
 };
 
 inline const QString MarkOffTitle = QStringLiteral("Mark Off");
@@ -89,13 +88,13 @@ enum class SaleSave {
     Refused,         // the marks do not make up the sale (told); nothing written
     Changed,         // a parcel is no longer as listed (told); nothing written; list again
     NotWritten,      // a file could not be read or written (told); nothing written
-    Saved,
-    SavedWithFault,  // written, but the posting failed (told)
+    Saved,           // the sale records, the new holdings, the caller's files and the posting
 };
 // Writes the sale marked off `parcels` (marks in the same order) in the current portfolio.
 // Each marked parcel is read again and must still be the one listed, holding at least its
-// mark; the sale records and the new holdings reach the equity file in one sorted, atomic
-// rewrite; then the one posting of the proceeds. Failures are reported through the prompter.
+// mark; the sorted equity file with the sale records and the new holdings, the caller's own
+// files and the one posting of the proceeds are written as one commit: all of them or none.
+// Failures are reported through the prompter.
 SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SaleParcel>& parcels,
                   const std::vector<Money>& marks);
 

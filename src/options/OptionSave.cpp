@@ -32,6 +32,13 @@ void reportFile(App& app, const FileError& e)
         ShowFileError(*app.prompter, e);
 }
 
+// A failed commit: every file is as it was.
+void reportUnchanged(App& app, const FileError& e)
+{
+    if (app.prompter)
+        ShowNothingChanged(*app.prompter, e);
+}
+
 RecordFile<OptRecord> savedOptionFile(const App& app)
 {
     return RecordFile<OptRecord>(dataFile(app.settings.DataPath, app.pf.OptFile.trimmed()));
@@ -389,69 +396,53 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
         return result;
     }
 
+    // The share purchase of an exercise that buys shares, the option records and their
+    // posting are put in place together, or none of them.
+    files::StagedFiles staged(app.settings.DataPath);
     if (BuysShares(kind)) {
-        // The share purchase first, then the option side; when that fails the equity file is
-        // put back, so that neither is written without the other.
         EqyRecord purchase;
-        if (FileError e = sharePurchase(app, ymd, purchase)) {
-            reportFile(app, e);
-            result.outcome = OptionSaveOutcome::NotWritten;
-            return result;
-        }
         const RecordFile<EqyRecord> eqy(dataFile(app.settings.DataPath, app.pf.EqyFile.trimmed()));
-        QByteArray before;
-        if (FileError e = eqy.readAllRaw(before)) {
+        QByteArray shares;
+        FileError e = sharePurchase(app, ymd, purchase);
+        if (!e && files::exists(eqy.path()))
+            e = eqy.readAllRaw(shares);
+        if (e) {
             reportFile(app, e);
             result.outcome = OptionSaveOutcome::NotWritten;
             return result;
         }
-        std::vector<EqyRecord> shares;
-        shares.reserve(size_t(before.size() / EqyRecord::Length) + 1);
-        for (qsizetype at = 0; at + EqyRecord::Length <= before.size(); at += EqyRecord::Length)
-            shares.push_back(EqyRecord::decode(QByteArrayView(before.constData() + at, EqyRecord::Length)));
-        shares.push_back(purchase);
-        SortEquityRecords(shares);
-        if (FileError e = eqy.rewrite(shares)) {
-            reportFile(app, e);
+        shares += purchase.encode();
+        SortRecordBytes(SortKind::Equities, shares);
+        if ((e = staged.stage(eqy.resolvedPath(), shares))) {
+            reportUnchanged(app, e);
             result.outcome = OptionSaveOutcome::NotWritten;
             return result;
         }
-        if (!WriteOptionPlan(app, planned.plan)) {
-            if (FileError e = eqy.rewriteRaw(before)) {
-                reportFile(app, e);
-                tell(app,
-                     QStringLiteral("The purchase of ") + purchase.Code.trimmed()
-                         + QStringLiteral(" was written, but the option record was not and the purchase could not be "
-                                          "taken back. Correct it in the Transaction List."),
-                     OptionsEntryTitle);
-            }
-            result.outcome = OptionSaveOutcome::NotWritten;
-            return result;
-        }
-        result.outcome = OptionSaveOutcome::Saved;
-        return result;
     }
-
-    if (!WriteOptionPlan(app, planned.plan)) {
+    if (!StageOptionPlan(app, planned.plan, staged)) {
         result.outcome = OptionSaveOutcome::NotWritten;
         return result;
     }
-    result.outcome = OptionSaveOutcome::Saved;
+    FileError e;
     const OptionPostingSide side = PostingSideOf(kind);
     if (side.posts && account > 0) {
         const Money amount = RoundTo3(b.TrTotal);
         const EntryPosting posting{side.word + PostingUnits(b.TrUnits) + QStringLiteral("   ") + upper(b.TrCode),
                                    side.debit ? amount : Money{}, side.debit ? Money{} : amount};
-        if (FileError e = PostToBankAccount(app, account, ymd, {posting})) {
-            reportFile(app, e);
-            tell(app, PostingFailedText(QStringLiteral("entry"), account), OptionsEntryTitle);
-            result.outcome = OptionSaveOutcome::SavedWithFault;
-        }
+        e = StageBankPostings(app, account, ymd, {posting}, staged);
     }
+    if (!e)
+        e = staged.commit();
+    if (e) {
+        reportUnchanged(app, e);
+        result.outcome = OptionSaveOutcome::NotWritten;
+        return result;
+    }
+    result.outcome = OptionSaveOutcome::Saved;
     return result;
 }
 
-bool WriteOptionPlan(App& app, const OptionPlan& plan)
+bool StageOptionPlan(App& app, const OptionPlan& plan, files::StagedFiles& staged)
 {
     const RecordFile<OptRecord> file = savedOptionFile(app);
     std::vector<OptRecord> records;
@@ -461,8 +452,8 @@ bool WriteOptionPlan(App& app, const OptionPlan& plan)
     }
     if (!applyPlan(app, plan, records))
         return false;
-    if (FileError e = file.rewrite(records)) {
-        reportFile(app, e);
+    if (FileError e = staged.stage(file.resolvedPath(), EncodeRecords(records))) {
+        reportUnchanged(app, e);
         return false;
     }
     return true;

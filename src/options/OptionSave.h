@@ -74,7 +74,6 @@ enum class OptionSaveOutcome {
     ShareSale,       // a put or written-call exercise: the caller runs the mark-off of its sale
                      // with the plan as the sale's companion
     Saved,           // written, and posted where it posts
-    SavedWithFault,  // written, but its posting failed (told)
     NotWritten,      // a file error (told); nothing written
     NothingToDo,     // the kind is none of the twelve: nothing written, no message
 };
@@ -89,7 +88,7 @@ struct OptionSaveResult {
     OptionPlan plan;
     bool written() const
     {
-        return outcome == OptionSaveOutcome::Saved || outcome == OptionSaveOutcome::SavedWithFault;
+        return outcome == OptionSaveOutcome::Saved;
     }
 };
 
@@ -97,9 +96,10 @@ struct OptionSaveResult {
 // messages of a closing entry, file errors titled "Error".
 OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form);
 
-// Writes a plan (the contract closed found again and still as it was read): true when the
-// option file holds it. Used by a share-selling exercise once its sale records are written.
-bool WriteOptionPlan(App& app, const OptionPlan& plan);
+// Stages the option file with a plan applied (the contract closed found again and still as it
+// was read): true when staged; false when not, the user told why. A share-selling exercise
+// stages it with its sale.
+bool StageOptionPlan(App& app, const OptionPlan& plan, files::StagedFiles& staged);
 
 // The sequence number of a new opening contract: 1 + the contracts of the code and date
 // (bought calls and puts together, written ones of the same kind). The scan of the sorted

@@ -88,7 +88,7 @@ private:
     // A failure of a section whose files are put in place together: none was changed.
     bool failUnchanged(const FileError& e)
     {
-        app_.prompter->message(NothingChangedText(e), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
+        ShowNothingChanged(*app_.prompter, e);
         return false;
     }
 

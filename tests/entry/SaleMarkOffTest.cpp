@@ -406,39 +406,54 @@ TEST_F(SaleMarkOff, DamagedFilesAreRefusedWithAMessageAndNothingWritten)
     EXPECT_FALSE(has(QStringLiteral("Bank3.b2")));
 }
 
-TEST_F(SaleMarkOff, IsOneRewriteThatLeavesTheOldFileWhenItFails)
+// A sale's records and holdings once reached the equity file and its posting then failed,
+// telling "The sale was saved, but its posting ...". The sorted equity file and the posting
+// are put in place together: a failure at any file step leaves both as they were.
+TEST_F(SaleMarkOff, TheSaleAndItsPostingAreWrittenTogetherOrNotAtAll)
 {
     writeEquities({parcelB()});
+    vemo::testing::writeRecords(path(QStringLiteral("Bank3.b2")), std::vector<BankTxRecord>{});
     const SaleRequest s = sell("400", "767");
     const auto parcels = listed(s);
-    const QByteArray before = equityBytes();
+    auto files = [&] { return std::pair{equityBytes(), dir.read(QStringLiteral("Bank3.b2"))}; };
+    const auto before = files();
+    const QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList steps;
     {
         IoSteps io;
         ASSERT_EQ(SaveSale(app, s, parcels, units({400})), SaleSave::Saved);
-        EXPECT_EQ(IoSteps::steps.count(QStringLiteral("rename")), 1);  // sale, holding and sort together
+        steps = IoSteps::steps;
     }
-    writeEquities({parcelB()});
-    QFile::remove(path(QStringLiteral("Bank3.b2")));
-    {
-        IoSteps io;
-        files::faultHook = [](const char* step) { return std::strcmp(step, "rename") == 0 ? ENOSPC : 0; };
+    ASSERT_EQ(steps.count(QStringLiteral("rename")), 2);  // the equity file and the ledger
+    ASSERT_EQ(equities().size(), 2u);
+    EXPECT_EQ(equities()[0].Holding, M("600"));
+    ASSERT_EQ(ledger(QStringLiteral("Bank3.b2")).size(), 1u);
+    EXPECT_EQ(ledger(QStringLiteral("Bank3.b2"))[0].Credit, M("767"));
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        dir.write(QStringLiteral("DORI3.EQY"), before.first);
+        dir.write(QStringLiteral("Bank3.b2"), before.second);
+        prompter.clear();
+        IoSteps fail(n);
         EXPECT_EQ(SaveSale(app, s, parcels, units({400})), SaleSave::NotWritten);
+        EXPECT_EQ(files(), before);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].startsWith(QStringLiteral("There is a device problem. Check and retry")));
+        EXPECT_TRUE(prompter.messages()[0].endsWith(QStringLiteral("\nNo file has been changed.")));
+        EXPECT_EQ(prompter.lastMessage()->title, "Error");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), names);  // no work file left
     }
-    EXPECT_EQ(equityBytes(), before);
-    EXPECT_EQ(prompter.lastMessage()->title, "Error");
-    EXPECT_FALSE(has(QStringLiteral("Bank3.b2")));
-    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}).isEmpty());
 }
 
-TEST_F(SaleMarkOff, FailedPostingLeavesTheSaleWrittenAndSaysSo)
+TEST_F(SaleMarkOff, ALedgerThatCannotBeWrittenWritesNeitherTheSaleNorThePosting)
 {
     writeEquities({parcelB()});
     QDir(dir.path()).mkdir(QStringLiteral("Bank3.b2"));  // the ledger cannot be written
+    const QByteArray before = equityBytes();
     const SaleRequest s = sell("400", "767");
-    EXPECT_EQ(SaveSale(app, s, listed(s), units({400})), SaleSave::SavedWithFault);
-    EXPECT_EQ(equities().size(), 2u);
-    const QStringList shown = prompter.messages();
-    ASSERT_EQ(shown.size(), 2);  // the file error, then what it means for the sale
-    EXPECT_TRUE(shown[1].contains(QStringLiteral("sale"))) << shown[1].toStdString();
-    EXPECT_TRUE(shown[1].contains(QStringLiteral("bank account 2"))) << shown[1].toStdString();
+    EXPECT_EQ(SaveSale(app, s, listed(s), units({400})), SaleSave::NotWritten);
+    EXPECT_EQ(equityBytes(), before);
+    ASSERT_EQ(prompter.messages().size(), 1);  // the file error, and that nothing was changed
+    EXPECT_TRUE(prompter.messages()[0].endsWith(QStringLiteral("No file has been changed.")));
+    EXPECT_FALSE(prompter.messages()[0].contains(QStringLiteral("was saved")));
 }

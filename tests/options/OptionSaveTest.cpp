@@ -2,6 +2,8 @@
 #include "entry/SaleMarkOff.h"
 #include "support/IoFaults.h"
 #include "support/OptionFixture.h"
+#include <QDir>
+#include <functional>
 
 using namespace vemo;
 
@@ -10,6 +12,45 @@ protected:
     OptionSave() { app.settings.BankON = true; }
 
     OptionSaveResult save(const Typed& t) { return SaveOptionEntry(app, type(t)); }
+
+    // `save` (true when it wrote) is run once from `reset` and must change every file of
+    // `names`; then each of its file steps is failed in turn: every file keeps its bytes, one
+    // message says nothing was changed, and no work file is left.
+    void failEachStep(const QStringList& names, const std::function<void()>& reset, const std::function<bool()>& save)
+    {
+        auto files = [&] {
+            QList<QByteArray> out;
+            for (const QString& n : names)
+                out << bytesOf(n);
+            return out;
+        };
+        reset();
+        const QList<QByteArray> before = files();
+        const QStringList listing = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QStringList steps;
+        {
+            IoSteps io;
+            ASSERT_TRUE(save());
+            steps = IoSteps::steps;
+        }
+        EXPECT_EQ(steps.count(QStringLiteral("rename")), names.size());  // one commit of them all
+        const QList<QByteArray> after = files();
+        for (qsizetype i = 0; i < names.size(); ++i)
+            EXPECT_NE(after[i], before[i]) << names[i].toStdString();
+        for (int n = 1; n <= steps.size(); ++n) {
+            SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+            reset();
+            prompter.clear();
+            IoSteps fail(n);
+            EXPECT_FALSE(save());
+            EXPECT_EQ(files(), before);
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_TRUE(prompter.messages()[0].startsWith(QStringLiteral("There is a device problem. Check and retry")));
+            EXPECT_TRUE(prompter.messages()[0].endsWith(QStringLiteral("\nNo file has been changed.")));
+            EXPECT_EQ(prompter.lastMessage()->title, "Error");
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), listing);
+        }
+    }
 };
 
 TEST_F(OptionSave, ChecksShowTheLastGapAndWriteNothing)
@@ -314,27 +355,31 @@ struct RenameFault {
 };
 } // namespace
 
+// An option entry once wrote its record and then failed on its posting, telling "The entry
+// was saved, but its posting ...". Each save puts its files in place as one commit.
+TEST_F(OptionSave, AnEntryAndItsPostingAreWrittenTogetherOrNotAtAll)
+{
+    auto reset = [&] {
+        writeContracts();
+        vemo::testing::writeRecords(path(QStringLiteral("Bank3.b2")), std::vector<BankTxRecord>{});
+    };
+    // An opening contract, and one closing another.
+    for (const Typed& t : {Typed{.kind = "CB", .contracts = "3", .price = "50", .bank = "2"},
+                           Typed{.kind = "CS", .contractClosed = "C1", .contracts = "3", .price = "50", .bank = "2",
+                                 .origRecNo = 1}}) {
+        SCOPED_TRACE(t.kind);
+        failEachStep({QStringLiteral("DORI3.OPT"), QStringLiteral("Bank3.b2")}, reset,
+                     [&] { return save(t).outcome == OptionSaveOutcome::Saved; });
+    }
+}
+
 TEST_F(OptionSave, ExerciseWritesBothFilesOrNeither)
 {
-    writeContracts();
-    const QByteArray options = bytesOf(QStringLiteral("DORI3.OPT"));
-    const QByteArray shares = bytesOf(QStringLiteral("DORI3.EQY"));
-    {
-        RenameFault fault(2);  // the share purchase is in place, the option file fails
-        EXPECT_EQ(save({.kind = "CE", .contractClosed = "C1", .contracts = "3", .price = "12.50", .origRecNo = 1})
-                      .outcome,
-                  OptionSaveOutcome::NotWritten);
-    }
-    EXPECT_EQ(bytesOf(QStringLiteral("DORI3.OPT")), options);
-    EXPECT_EQ(bytesOf(QStringLiteral("DORI3.EQY")), shares);  // put back
-    {
-        RenameFault fault(1);  // the share purchase itself fails
-        EXPECT_EQ(save({.kind = "CE", .contractClosed = "C1", .contracts = "3", .price = "12.50", .origRecNo = 1})
-                      .outcome,
-                  OptionSaveOutcome::NotWritten);
-    }
-    EXPECT_EQ(bytesOf(QStringLiteral("DORI3.OPT")), options);
-    EXPECT_EQ(bytesOf(QStringLiteral("DORI3.EQY")), shares);
+    failEachStep({QStringLiteral("DORI3.EQY"), QStringLiteral("DORI3.OPT")}, [&] { writeContracts(); }, [&] {
+        return save({.kind = "CE", .contractClosed = "C1", .contracts = "3", .price = "12.50", .origRecNo = 1})
+                   .outcome
+            == OptionSaveOutcome::Saved;
+    });
 }
 
 TEST_F(OptionSave, PutExerciseIsWrittenWithItsShareSale)
@@ -354,10 +399,11 @@ TEST_F(OptionSave, PutExerciseIsWrittenWithItsShareSale)
     app.tran.TrCode = QStringLiteral("ABC");
     std::vector<SaleParcel> parcels;
     ASSERT_FALSE(ListBuys(app, QStringLiteral("ABC"), r.ymd, parcels));
-    SaleRequest sale{app.tran.OpTotalUnits, r.ymd, r.account, [&] { return WriteOptionPlan(app, r.plan); }};
+    SaleRequest sale{app.tran.OpTotalUnits, r.ymd, r.account,
+                     [&](files::StagedFiles& staged) { return StageOptionPlan(app, r.plan, staged); }};
     EXPECT_EQ(sale.unitsSold, Money::fromInt(2000));
     {
-        RenameFault fault(2);  // the option side fails: the sale is taken back, nothing posted
+        RenameFault fault(2);  // the option side fails: neither the sale nor the posting is written
         EXPECT_EQ(SaveSale(app, sale, parcels, {Money::fromInt(2000)}), SaleSave::NotWritten);
     }
     EXPECT_EQ(equities().size(), 1u);
@@ -370,6 +416,25 @@ TEST_F(OptionSave, PutExerciseIsWrittenWithItsShareSale)
     EXPECT_EQ(optionOf("PB")->OpenContracts, Money::fromInt(3));
     ASSERT_TRUE(optionOf("PE"));
     EXPECT_EQ(ledger(QStringLiteral("Bank3.b2")).size(), 1u);  // the proceeds, once
+}
+
+TEST_F(OptionSave, AShareSaleItsOptionSideAndItsPostingAreWrittenTogetherOrNotAtAll)
+{
+    auto reset = [&] {
+        writeContracts();
+        vemo::testing::writeRecords(path(QStringLiteral("Bank3.b2")), std::vector<BankTxRecord>{});
+    };
+    reset();
+    const auto r = save({.kind = "PE", .contractClosed = "P1", .contracts = "2", .price = "12.50", .bank = "2",
+                         .origRecNo = 2});
+    ASSERT_EQ(r.outcome, OptionSaveOutcome::ShareSale);
+    app.tran.TrCode = QStringLiteral("ABC");
+    std::vector<SaleParcel> parcels;
+    ASSERT_FALSE(ListBuys(app, QStringLiteral("ABC"), r.ymd, parcels));
+    const SaleRequest sale{app.tran.OpTotalUnits, r.ymd, r.account,
+                           [&](files::StagedFiles& staged) { return StageOptionPlan(app, r.plan, staged); }};
+    failEachStep({QStringLiteral("DORI3.EQY"), QStringLiteral("DORI3.OPT"), QStringLiteral("Bank3.b2")}, reset,
+                 [&] { return SaveSale(app, sale, parcels, {Money::fromInt(2000)}) == SaleSave::Saved; });
 }
 
 TEST_F(OptionSave, ABrokenOptionFileIsRefused)

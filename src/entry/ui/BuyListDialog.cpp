@@ -336,10 +336,6 @@ void BuyList::Command1_Click()
         outcome_ = SaleOutcome::Saved;
         accept();
         return;
-    case SaleSave::SavedWithFault:
-        outcome_ = SaleOutcome::SavedWithFault;
-        accept();
-        return;
     }
 }
 

@@ -1571,9 +1571,6 @@ void PFData::handOverSale(const SaveResult& r)
     case SaleOutcome::Saved:
         afterSave(true, false);
         break;
-    case SaleOutcome::SavedWithFault:
-        afterSave(false, false);
-        break;
     }
 }
 

@@ -881,8 +881,7 @@ void OptData::afterSave(const OptionSaveResult& r)
         exerciseSale(r);
         return;
     case OptionSaveOutcome::Saved:
-    case OptionSaveOutcome::SavedWithFault:
-        finish(r.outcome == OptionSaveOutcome::Saved, true);
+        finish(true);
         return;
     case OptionSaveOutcome::NotSaved:
     case OptionSaveOutcome::NotWritten:
@@ -907,7 +906,7 @@ void OptData::exerciseSale(const OptionSaveResult& r)
     SaleRequest request{b.OpTotalUnits, r.ymd, r.account, {}};
     const OptionPlan plan = r.plan;
     App& app = app_;
-    request.companion = [&app, plan] { return WriteOptionPlan(app, plan); };
+    request.companion = [&app, plan](files::StagedFiles& staged) { return StageOptionPlan(app, plan, staged); };
     const SaleOutcome outcome = MarkOffSale(app_, request, this, execDialog);
     app_.hand.SubMode = 0;
     b.TrCode = optionCode;
@@ -921,18 +920,17 @@ void OptData::exerciseSale(const OptionSaveResult& r)
     case SaleOutcome::Cancelled:
         break;
     case SaleOutcome::Saved:
-    case SaleOutcome::SavedWithFault:
-        finish(outcome == SaleOutcome::Saved, false);
+        finish(false);
         break;
     }
 }
 
-// Written: the entry is cleared, never saved twice; "SAVED" only when everything was written.
-void OptData::finish(bool saved, bool modalNotice)
+// Written: the entry is cleared, never saved twice, and "SAVED" shown.
+void OptData::finish(bool modalNotice)
 {
     ResetTranTotals(app_.tran);
     Command3_Click();
-    if (saved && app_.shell)
+    if (app_.shell)
         app_.shell->showSaved(modalNotice);
     if (app_.shell)
         app_.shell->processEvents();

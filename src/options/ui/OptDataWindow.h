@@ -107,7 +107,7 @@ private:
 
     void afterSave(const OptionSaveResult& r);
     void exerciseSale(const OptionSaveResult& r);
-    void finish(bool saved, bool modalNotice);
+    void finish(bool modalNotice);
     void endOfSave(QWidget* focus);
     void runExpiry();
 
