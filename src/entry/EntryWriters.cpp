@@ -56,7 +56,7 @@ EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const
         }
     }
     if (out.record && app.prompter)
-        ShowFileError(*app.prompter, out.record);
+        ShowNothingChanged(*app.prompter, out.record);
     return out;
 }
 

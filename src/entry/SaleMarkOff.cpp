@@ -108,7 +108,7 @@ EqyRecord saleRecordOf(const App& app, const SaleRequest& request, const EqyReco
     return r;
 }
 
-void tell(App& app, const QString& text, const QString& title)
+void tellMarkOff(App& app, const QString& text, const QString& title)
 {
     if (app.prompter)
         app.prompter->message(text, title, MsgButtons::Ok);
@@ -217,7 +217,7 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
     if (total.isZero() || total != request.unitsSold || negative) {
         if (app.prompter)
             app.prompter->beep();
-        tell(app, QStringLiteral("The total units Marked Off must be the same as the units sold "), MarkOffTitle);
+        tellMarkOff(app, QStringLiteral("The total units Marked Off must be the same as the units sold "), MarkOffTitle);
         return SaleSave::Refused;
     }
     if (used == 0) {
@@ -243,7 +243,7 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
         const bool there = p.recNo >= 1 && p.recNo <= records.count();
         const EqyRecord now = there ? records.at(p.recNo) : EqyRecord{};
         if (!there || !sameParcel(now, p.buy) || now.Holding < marks[i]) {
-            tell(app,
+            tellMarkOff(app,
                  QStringLiteral("The parcel of %1 dated %2 has changed since it was listed.")
                          .arg(UpperCode(p.buy.Code.trimmed()), YmdToShortDisplay(p.buy.TranDate.trimmed()))
                      + NL + QStringLiteral("Nothing has been saved; the parcels are listed again."),
@@ -309,7 +309,7 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
         if (!part.missingIndex.isEmpty() && !missing.contains(MissingIndexText(part.missingIndex)))
             missing << MissingIndexText(part.missingIndex);
     if (!missing.isEmpty())
-        tell(app, missing.join(NL), MarkOffTitle);
+        tellMarkOff(app, missing.join(NL), MarkOffTitle);
     return SaleSave::Saved;
 }
 

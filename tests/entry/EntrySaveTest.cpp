@@ -169,7 +169,9 @@ TEST_F(EntrySave, ARecordItsSortAndItsPostingAreWrittenTogetherOrNotAtAll)
         EXPECT_EQ(r.outcome, SaveOutcome::NotWritten);
         EXPECT_FALSE(r.written());
         EXPECT_EQ(files(), before);
-        EXPECT_EQ(prompter.messages(), QStringList({"There is a device problem. Check and retry"}));
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].startsWith("There is a device problem. Check and retry"));
+        EXPECT_TRUE(prompter.messages()[0].endsWith("\nNo file has been changed."));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no work file left
     }
 }
