@@ -2,34 +2,8 @@
 # may neither link nor include anything of a library that is not below it. Logic libraries
 # link Qt Core and Gui only; a library that shows windows says so with WIDGETS.
 
-# Each precompiled header is built once, by a target of its own, and reused by every target of
-# its kind: one per target would cost a few hundred megabytes and half a minute each. The
-# owner links what the users link, so that the Qt macros the header sees are the same.
-function(vemo_reuse_pch name kind)
-  if(NOT VEMO_PCH)
-    return()
-  endif()
-  set(owner vemo_pch_${kind})
-  if(NOT TARGET ${owner})
-    add_library(${owner} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_stub.cpp)
-    target_include_directories(${owner} PRIVATE ${CMAKE_SOURCE_DIR}/src)
-    if(kind STREQUAL "logic")
-      target_link_libraries(${owner} PRIVATE Qt6::Core Qt6::Gui)
-      target_precompile_headers(${owner} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
-    elseif(kind STREQUAL "widgets")
-      target_link_libraries(${owner} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets)
-      target_precompile_headers(${owner} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_widgets.h)
-    elseif(kind STREQUAL "test")
-      target_link_libraries(${owner} PRIVATE Qt6::Core Qt6::Gui GTest::gtest)
-      target_precompile_headers(${owner} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_test.h)
-    else()
-      target_link_libraries(${owner} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Test GTest::gtest)
-      target_precompile_headers(${owner} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_test_widgets.h)
-    endif()
-  endif()
-  target_precompile_headers(${name} REUSE_FROM ${owner})
-endfunction()
-
+# Sources of one target compiled a batch at a time: most of a unit's time is spent parsing the
+# Qt headers. File-local helpers of one folder share a batch, so each is named after its file.
 function(vemo_unity name)
   if(VEMO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VEMO_UNITY_BATCH})
@@ -87,11 +61,6 @@ function(vemo_library name dir)
 
   list(TRANSFORM qt PREPEND Qt6:: OUTPUT_VARIABLE qt_targets)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${qt_targets} ${ARG_LINK})
-  if(ARG_WIDGETS)
-    vemo_reuse_pch(${name} widgets)
-  else()
-    vemo_reuse_pch(${name} logic)
-  endif()
 endfunction()
 
 # vemo_test(NAME DIR [WIDGETS] LIBS lib...): one GoogleTest executable of every test source
@@ -107,9 +76,6 @@ function(vemo_test name dir)
   if(ARG_WIDGETS)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
     target_compile_definitions(${name} PRIVATE VEMO_TEST_WIDGETS=1)
-    vemo_reuse_pch(${name} test_widgets)
-  else()
-    vemo_reuse_pch(${name} test)
   endif()
   vemo_unity(${name})
   gtest_discover_tests(${name}

@@ -1,9 +1,0 @@
-#pragma once
-#include <QtCore>
-#include <QtGui>
-#include <algorithm>
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>

@@ -1,3 +1,0 @@
-#pragma once
-#include "pch_test.h"
-#include <QtWidgets>
