@@ -113,8 +113,8 @@ void addGains(EqyRecord& r, const IndexTable& table, const InstalmentRecords& in
 
 float LookupQtrIndex(const IndexTable& table, const QString& date)
 {
-    if (DateNumber(date) > FreezeDate)
-        return DisposalIndex(date, 0);
+    if (const float frozen = DisposalIndex(date, 0); frozen != 0)
+        return frozen;
     float index = 0;
     bool found = false;
     GetCpiIndex(table, date, index, found);

@@ -114,7 +114,7 @@ QString FileErrorNamingFile(const FileError& err)
 
 QString NothingChangedText(const FileError& err)
 {
-    return FileErrorNamingFile(err) + QStringLiteral("\nNo file has been changed.");
+    return FileErrorNamingFile(err) + NothingChangedNote;
 }
 
 void ShowFileError(Prompter& prompter, int number, const QString& description)

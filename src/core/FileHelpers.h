@@ -30,8 +30,9 @@ QString FileErrorMessage(int number, const QString& description);
 // FileErrorMessage with the description, which names the file, on a line of its own where
 // the message does not hold it already.
 QString FileErrorNamingFile(const FileError& err);
-// The same for a change of several files that failed and was undone: it adds that no file
-// has been changed.
+// The same for a change of several files that failed and was undone: it adds
+// `NothingChangedNote`.
+inline const QString NothingChangedNote = QStringLiteral("\nNo file has been changed.");
 QString NothingChangedText(const FileError& err);
 // Shows FileErrorMessage titled "Error" with an OK button and no icon; nothing for
 // SilentResetError. (Restoring the mouse pointer on a silent reset is the caller's job.)

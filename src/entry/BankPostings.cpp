@@ -108,19 +108,6 @@ std::optional<QString> postingLedger(const App& app, int account, FileError* err
 
 } // namespace
 
-FileError PostToBankAccount(const App& app, int account, const QString& ymd,
-                            const std::vector<EntryPosting>& postings)
-{
-    FileError e;
-    const auto path = postingLedger(app, account, &e);
-    if (!path)
-        return e;
-    for (const BankTxRecord& rec : postingRecords(ymd, postings))
-        if ((e = AppendBankPosting(*path, rec)))
-            return e;
-    return {};
-}
-
 FileError StageBankPostings(const App& app, int account, const QString& ymd,
                             const std::vector<EntryPosting>& postings, files::StagedFiles& staged)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The postings of an entry to a bank account ledger. Every writer of an entry posts the
-// money it moves through PostToBankAccount: one ledger record per amount, appended after the
+// money it moves through StageBankPostings: one ledger record per amount, appended after the
 // ledger's last posting.
 #include "core/FileIO.h"
 #include "core/Money.h"
@@ -28,12 +28,9 @@ QString PostingUnits(Money units);
 // three decimals; a negative amount is posted as its absolute value on the opposite side.
 std::vector<EntryPosting> EntryPostings(const TranBuffer& b);
 
-// Appends the postings, in order, to the ledger of `account` (1..Banks) of the current
-// portfolio, dated `ymd`. Nothing is reported here; the caller reports a failure.
-FileError PostToBankAccount(const App& app, int account, const QString& ymd,
-                            const std::vector<EntryPosting>& postings);
-// The same postings added to the ledger's content and staged in `staged`, to be put in place
-// together with the entry they belong to.
+// The postings, in order, added to the ledger of `account` (1..Banks) of the current
+// portfolio, dated `ymd`, and staged in `staged`, to be put in place together with the entry
+// they belong to. Nothing is reported here; the caller reports a failure.
 FileError StageBankPostings(const App& app, int account, const QString& ymd,
                             const std::vector<EntryPosting>& postings, files::StagedFiles& staged);
 

@@ -495,12 +495,6 @@ void SortOptionRecords(std::vector<OptRecord>& records) { sortRecords<OptionSort
 void SortDepositRecords(std::vector<DepRecord>& records) { sortRecords<DepositSort>(records); }
 void SortPropertyRecords(std::vector<ProRecord>& records) { sortRecords<PropertySort>(records); }
 
-FileError RewriteEquitiesSorted(const QString& path, QByteArray& records)
-{
-    int dropped = 0;
-    return rewriteOrdered<EquitySort>(RawRecordFile(path, EqyRecord::Length), records, dropped);
-}
-
 FileError SortMiscCodes(App& app)
 {
     BusyPointer busy(app.shell);

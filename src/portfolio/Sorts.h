@@ -53,9 +53,6 @@ void SortDividendRecords(std::vector<DivRecord>& records);
 void SortOptionRecords(std::vector<OptRecord>& records);  // as SortOptions sorts the file
 void SortDepositRecords(std::vector<DepRecord>& records);
 void SortPropertyRecords(std::vector<ProRecord>& records);
-// The same for records held as their stored bytes (whole records): replaces the equity file at
-// `path` with them, sorted and packed, in one atomic rewrite. Nothing is reported here.
-FileError RewriteEquitiesSorted(const QString& path, QByteArray& records);
 
 
 inline const QString MiscCodesFile = QStringLiteral("MisCodes.DAT");

@@ -14,7 +14,7 @@ namespace {
 // The code added to its list and the list sorted in one rewrite: a failure leaves the list as
 // it was, so the dialog's retry cannot add the code twice.
 template <class R>
-FileError newCodeAddSorted(const QString& path, const R& rec)
+FileError newCodeAddSorted(const QString& dataPath, const QString& path, const R& rec)
 {
     const RecordFile<R> file(path);
     std::vector<R> records;
@@ -24,7 +24,7 @@ FileError newCodeAddSorted(const QString& path, const R& rec)
     records.push_back(rec);
     SortCodeRecords(records);
     // Staged, not rewritten: a failure even after the rename puts the old list back.
-    files::StagedFiles staged;
+    files::StagedFiles staged(dataPath);
     if (FileError e = staged.stage(file.resolvedPath(), EncodeRecords(records)))
         return e;
     return staged.commit();
@@ -59,7 +59,7 @@ NewCodeSaved SaveNewCode(App& app, int subMode, const QString& code, const QStri
         MiscRecord rec;
         rec.Code = h.PickCode;
         rec.SecName = h.PickName;
-        if (FileError e = newCodeAddSorted(dataFile(dataPath, MiscCodesFile), rec))
+        if (FileError e = newCodeAddSorted(dataPath, dataFile(dataPath, MiscCodesFile), rec))
             return failed(e);
         return NewCodeSaved::Saved;
     }
@@ -77,7 +77,7 @@ NewCodeSaved SaveNewCode(App& app, int subMode, const QString& code, const QStri
     rec.Code = h.PickCode;
     rec.SecName = h.PickName;
     rec.IndClass = ClassNumberText(classId).value_or(QStringLiteral("000"));
-    if (FileError e = newCodeAddSorted(dataFile(dataPath, AsxCodesFile), rec))
+    if (FileError e = newCodeAddSorted(dataPath, dataFile(dataPath, AsxCodesFile), rec))
         return failed(e);
     return NewCodeSaved::Saved;
 }

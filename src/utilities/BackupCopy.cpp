@@ -214,7 +214,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
             r.copied = copied;
     }
     if (r.error) {
-        ask.message(CopyFailureText(r.error) + QStringLiteral("\nNo file has been changed."), CopyFilesTitle);
+        ask.message(CopyFailureText(r.error) + NothingChangedNote, CopyFilesTitle);
         return r;
     }
     QString text = BackupRestoreDone;

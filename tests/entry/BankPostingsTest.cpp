@@ -99,12 +99,24 @@ TEST_F(BankPostings, TwoAmountsTwoPostingsAndNegativesOnTheOtherSide)
     EXPECT_TRUE(EntryPostings(TranBuffer{}).empty());
 }
 
+namespace {
+// The postings staged alone and put in place, as an entry's commit does with its record.
+FileError postAlone(const App& app, int account, const std::vector<EntryPosting>& p)
+{
+    files::StagedFiles staged(app.settings.DataPath);
+    if (FileError e = StageBankPostings(app, account, QStringLiteral("20240315"), p, staged))
+        return e;
+    return staged.commit();
+}
+} // namespace
+
 TEST_F(BankPostings, AppendedToTheAccountsLedger)
 {
+    const auto post = [&](int account, const std::vector<EntryPosting>& p) { return postAlone(app, account, p); };
     vemo::testing::writeRecords(path("Bank3.b2"), std::vector<BankTxRecord>(1));
     std::vector<EntryPosting> p = {{QStringLiteral("HOUSE Purchase:  a very long details text that is cut"), M("1"), M("0")},
                                    {QStringLiteral("HOUSE Loan:  "), M("0"), M("2")}};
-    ASSERT_FALSE(PostToBankAccount(app, 2, QStringLiteral("20240315"), p));
+    ASSERT_FALSE(post(2, p));
     const auto l = ledger(QStringLiteral("Bank3.b2"));
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[1].TranDate, "20240315");
@@ -113,6 +125,6 @@ TEST_F(BankPostings, AppendedToTheAccountsLedger)
     EXPECT_FALSE(has(QStringLiteral("Bank3.b02")));
 
     app.settings.LimitBanks = true;
-    ASSERT_FALSE(PostToBankAccount(app, 4, QStringLiteral("20240315"), p));
+    ASSERT_FALSE(post(4, p));
     EXPECT_EQ(ledger(QStringLiteral("Bank4.Dat")).size(), 2u);
 }

@@ -1,4 +1,5 @@
 #include "marketvalues/ui/GridCommands.h"
+#include "core/Twips.h"
 #include "reflists/ui/GridRows.h"
 #include "reflists/CodeLists.h"
 #include "core/App.h"
@@ -10,14 +11,13 @@ namespace vemo {
 
 void PlaceAtTopLeft(QWidget* window, const App& app, double widthTwips)
 {
-    constexpr double GridTwipsPerPixel = 15;
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!sub)
         return;
     sub->move(0, 0);
-    const int width = widthTwips > 0 ? int(widthTwips / GridTwipsPerPixel + 0.5) : sub->width();
+    const int width = widthTwips > 0 ? twipsToPixels(widthTwips) : sub->width();
     if (app.hand.ChildHeight > 0)
-        sub->resize(width, int(app.hand.ChildHeight / GridTwipsPerPixel + 0.5));
+        sub->resize(width, twipsToPixels(app.hand.ChildHeight));
 }
 
 void FitAtTopLeft(QWidget* window)
