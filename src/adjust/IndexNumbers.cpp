@@ -67,6 +67,13 @@ QString MissingIndexText(const QString& ymd)
     return QStringLiteral("No index number for the quarter ending ") + QuarterEndingOf(ymd);
 }
 
+void NoteMissingIndex(QStringList& missing, const QString& ymd)
+{
+    const QString text = MissingIndexText(ymd);
+    if (!missing.contains(text))
+        missing << text;
+}
+
 FileError ReadIndexTable(const QString& path, IndexTable& out)
 {
     out.clear();

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace vemo {
@@ -64,6 +65,8 @@ float IndexNumberAsShown(double value);
 QString QuarterEndingOf(const QString& ymd);
 // "No index number for the quarter ending 31/3/94": a figure that needs that quarter's index.
 QString MissingIndexText(const QString& ymd);
+// Adds that text to `missing` once.
+void NoteMissingIndex(QStringList& missing, const QString& ymd);
 
 // Reads the whole table in file order (index numbers as shown). A missing file is an empty table and is not created;
 // a file that is not whole records, or a quarter end that is no date, is refused with a

@@ -306,8 +306,8 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
     // added (the index update then fills it in).
     QStringList missing;
     for (const SalePart& part : parts)
-        if (!part.missingIndex.isEmpty() && !missing.contains(MissingIndexText(part.missingIndex)))
-            missing << MissingIndexText(part.missingIndex);
+        if (!part.missingIndex.isEmpty())
+            NoteMissingIndex(missing, part.missingIndex);
     if (!missing.isEmpty())
         tellMarkOff(app, missing.join(NL), MarkOffTitle);
     return SaleSave::Saved;

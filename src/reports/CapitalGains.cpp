@@ -3,6 +3,7 @@
 #include "reports/PositionCells.h"
 #include "adjust/IndexedGain.h"
 #include "adjust/IndexUpdate.h"
+#include "adjust/IndexNumbers.h"
 #include "marketvalues/PriceLists.h"
 #include "portfolio/Lookups.h"
 #include "portfolio/RecordFile.h"
@@ -45,13 +46,6 @@ void tellMissingIndexes(Prompter* prompter, const QStringList& missing)
 {
     if (prompter && !missing.isEmpty())
         prompter->message(missing.join(QStringLiteral("\r\n")), QStringLiteral("Index Numbers"));
-}
-
-void noteMissingGainsIndex(QStringList& missing, const QString& ymd)
-{
-    const QString text = MissingIndexText(ymd);
-    if (!missing.contains(text))
-        missing << text;
 }
 
 // A money cell whose text may carry a mark before or after the amount.
@@ -282,7 +276,7 @@ bool HowMuchBuilder::parcel(size_t i)
     // An indexed gain that needs the purchase's index, which the list lacks: named, left blank.
     const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0 && g_.IndexNo != 0 && cpi == 0;
     if (missing)
-        noteMissingGainsIndex(missing_, bought);
+        NoteMissingIndex(missing_, bought);
     Money indexed;
     bool byRule = false;
     bool indexWorked = false;
@@ -517,7 +511,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         if (!CalcIndexedGain(buyYmd, saleYmd, buyCpi, cpi, r.BuyCost, r.TotalCost, gain, storedIndexed, byRule,
                              r.Details.toString(), table_)) {
             missing = true;
-            noteMissingGainsIndex(missing_, buyCpi == 0 ? buyYmd : saleYmd);
+            NoteMissingIndex(missing_, buyCpi == 0 ? buyYmd : saleYmd);
         }
     }
 
