@@ -1,6 +1,7 @@
 // The direct report builders: one read of each file, fields taken at their offsets, numbers
 // and dates written straight into the grid's strings.
 #include "ReportFloors.h"
+#include "FloorText.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,97 +14,6 @@
 namespace floors {
 
 namespace {
-
-// The whole file; empty when it is missing or unreadable.
-std::string floorReadFile(const std::string& path)
-{
-    std::string bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return bytes;
-    struct stat st;
-    if (::fstat(fd, &st) == 0) {
-        bytes.resize(std::size_t(st.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n <= 0)
-                break;
-            got += std::size_t(n);
-        }
-        bytes.resize(got);
-    }
-    ::close(fd);
-    return bytes;
-}
-
-// A fixed-length text field without its leading and trailing blanks.
-std::string floorField(const char* rec, std::size_t at, std::size_t length)
-{
-    std::size_t b = at, e = at + length;
-    while (b < e && (rec[b] == ' ' || rec[b] == '\0'))
-        ++b;
-    while (e > b && (rec[e - 1] == ' ' || rec[e - 1] == '\0'))
-        --e;
-    return std::string(rec + b, e - b);
-}
-
-std::int64_t floorMoney(const char* rec, std::size_t at)
-{
-    std::int64_t v;
-    std::memcpy(&v, rec + at, sizeof v);
-    return v;
-}
-
-// Money (four decimals) as "########.00 ;(########.00)" shows it: halves up, no leading 0.
-void floorAmount(std::int64_t raw, std::string& out)
-{
-    const bool negative = raw < 0;
-    std::uint64_t a = negative ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
-    a = (a + 50) / 100;  // cents
-    char buf[32];
-    int n = 0;
-    const std::uint64_t whole = a / 100, cents = a % 100;
-    if (negative)
-        buf[n++] = '(';
-    if (whole > 0)
-        n += std::snprintf(buf + n, sizeof buf - std::size_t(n), "%llu", static_cast<unsigned long long>(whole));
-    buf[n++] = '.';
-    buf[n++] = char('0' + cents / 10);
-    buf[n++] = char('0' + cents % 10);
-    buf[n++] = negative ? ')' : ' ';
-    out.assign(buf, std::size_t(n));
-}
-
-// "yyyymmdd" as d/m/yy.
-void floorShortDate(const char* ymd, std::string& out)
-{
-    const auto digit = [ymd](int i) { return ymd[i] - '0'; };
-    const int day = digit(6) * 10 + digit(7), month = digit(4) * 10 + digit(5);
-    char buf[8];
-    int n = 0;
-    if (day >= 10)
-        buf[n++] = char('0' + day / 10);
-    buf[n++] = char('0' + day % 10);
-    buf[n++] = '/';
-    if (month >= 10)
-        buf[n++] = char('0' + month / 10);
-    buf[n++] = char('0' + month % 10);
-    buf[n++] = '/';
-    buf[n++] = ymd[2];
-    buf[n++] = ymd[3];
-    out.assign(buf, std::size_t(n));
-}
-
-// Names of a code list (code at 0, name at 6, both 6 and 30 long): the first entry of a code.
-std::unordered_map<std::string, std::string> floorNames(const std::string& path, std::size_t length)
-{
-    std::unordered_map<std::string, std::string> names;
-    const std::string bytes = floorReadFile(path);
-    for (std::size_t at = 0; at + length <= bytes.size(); at += length)
-        names.emplace(floorField(bytes.data() + at, 0, 6), floorField(bytes.data() + at, 6, 30));
-    return names;
-}
 
 struct FloorDivSums {
     std::int64_t received = 0, unfranked = 0, franked = 0, imputed = 0, withTax = 0, other = 0;
