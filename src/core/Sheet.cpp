@@ -3,6 +3,7 @@
 #include "core/HeapReuse.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace vemo {
@@ -28,19 +29,138 @@ size_t qHash(const CellStyle& s, size_t seed)
     return seed;
 }
 
-namespace {
-const Sheet::Cell& emptyCell()
+// ---- cells as kept
+
+Sheet::Slot& Sheet::Slot::operator=(const Slot& o)
 {
-    static const Sheet::Cell e;
+    if (this != &o) {
+        dropText();
+        copyFrom(o);
+    }
+    return *this;
+}
+
+Sheet::Slot& Sheet::Slot::operator=(Slot&& o) noexcept
+{
+    if (this != &o) {
+        dropText();
+        moveFrom(o);
+    }
+    return *this;
+}
+
+void Sheet::Slot::dropText() noexcept
+{
+    if (textLength_ == InQString)
+        str()->~QString();
+    textLength_ = 0;
+}
+
+void Sheet::Slot::copyFrom(const Slot& o)
+{
+    if (o.textLength_ == InQString)
+        new (text_) QString(*o.str());
+    else
+        std::memcpy(text_, o.text_, sizeof text_);
+    textLength_ = o.textLength_;
+    moneyRaw = o.moneyRaw;  // the whole value, whichever member holds it
+    style = o.style;
+    format = o.format;
+    kind = o.kind;
+}
+
+void Sheet::Slot::moveFrom(Slot& o) noexcept
+{
+    if (o.textLength_ == InQString) {
+        new (text_) QString(std::move(*o.str()));
+        o.str()->~QString();
+        o.textLength_ = 0;
+        textLength_ = InQString;
+    } else {
+        std::memcpy(text_, o.text_, sizeof text_);
+        textLength_ = o.textLength_;
+    }
+    moneyRaw = o.moneyRaw;
+    style = o.style;
+    format = o.format;
+    kind = o.kind;
+}
+
+void Sheet::Slot::setText(const QString& text)
+{
+    const qsizetype n = text.size();
+    bool latin1 = n <= InlineChars;
+    for (qsizetype i = 0; latin1 && i < n; ++i)
+        latin1 = text.at(i).unicode() < 0x100;
+    if (latin1) {
+        dropText();
+        const QChar* from = text.constData();
+        for (qsizetype i = 0; i < n; ++i)
+            text_[i] = char(from[i].unicode());
+        textLength_ = quint8(n);
+    } else if (textLength_ == InQString) {
+        *str() = text;
+    } else {
+        new (text_) QString(text);
+        textLength_ = InQString;
+    }
+}
+
+QString Sheet::Slot::text() const
+{
+    if (textLength_ == InQString)
+        return *str();
+    return textLength_ == 0 ? QString() : QString::fromLatin1(text_, textLength_);
+}
+
+bool Sheet::Slot::textIsBlank() const
+{
+    if (textLength_ == InQString)
+        return str()->trimmed().isEmpty();
+    for (int i = 0; i < textLength_; ++i)
+        if (!QChar::isSpace(uchar(text_[i])))
+            return false;
+    return true;
+}
+
+int Sheet::Slot::compareText(const Slot& o, Qt::CaseSensitivity cs) const
+{
+    const bool a = textLength_ == InQString, b = o.textLength_ == InQString;
+    const QLatin1StringView la(text_, a ? 0 : textLength_), lb(o.text_, b ? 0 : o.textLength_);
+    if (a && b)
+        return QString::compare(*str(), *o.str(), cs);
+    if (a)
+        return QString::compare(*str(), lb, cs);
+    if (b)
+        return -QString::compare(*o.str(), la, cs);
+    // Latin-1 folding differs from the full one for a few letters: those compare as texts.
+    const auto ascii = [](QLatin1StringView v) {
+        return std::all_of(v.begin(), v.end(), [](char ch) { return uchar(ch) < 0x80; });
+    };
+    if (cs == Qt::CaseInsensitive && !(ascii(la) && ascii(lb)))
+        return QString::compare(text(), o.text(), cs);
+    return la.compare(lb, cs);
+}
+
+double Sheet::Slot::number() const
+{
+    if (kind == Kind::Money)
+        return Money::fromRaw(moneyRaw).toDouble();
+    return kind == Kind::Number ? numberValue : 0;
+}
+
+const Sheet::Slot& Sheet::emptySlot()
+{
+    static const Slot e;
     return e;
 }
-} // namespace
 
 Sheet::Sheet()
 {
     KeepLargeBlocksInHeap();  // a large grid is freed and built again on every refresh
     styles_.push_back(CellStyle{});
     styleIx_.insert(CellStyle{}, 0);
+    formats_.push_back(QString());
 }
 
 Sheet::Sheet(int rows, int cols) : Sheet()
@@ -57,9 +177,12 @@ void Sheet::setMaxRow(int n)
 void Sheet::setMaxCol(int n)
 {
     cols_ = std::max(0, n);
-    for (auto& row : rows_)
+    for (auto& row : rows_) {
         if (int(row.cells.size()) > cols_)
             row.cells.resize(size_t(cols_));
+        if (int(row.tags.size()) > cols_)
+            row.tags.resize(size_t(cols_));
+    }
     if (int(colData_.size()) > cols_)
         colData_.resize(size_t(cols_));
 }
@@ -76,7 +199,7 @@ void Sheet::clearContents()
     activeRow_ = activeCol_ = 1;
 }
 
-Sheet::Cell& Sheet::cellRef(int r, int c)
+Sheet::Slot& Sheet::cellRef(int r, int c)
 {
     if (r > maxRow())
         setMaxRow(r);
@@ -90,24 +213,68 @@ Sheet::Cell& Sheet::cellRef(int r, int c)
     return cells[size_t(c - 1)];
 }
 
-const Sheet::Cell& Sheet::cell(int r, int c) const
+const Sheet::Slot& Sheet::slot(int r, int c) const
 {
     if (r < 1 || c < 1 || r > maxRow())
-        return emptyCell();
+        return emptySlot();
     const auto& cells = rows_[size_t(r - 1)].cells;
     if (c > int(cells.size()))
-        return emptyCell();
+        return emptySlot();
     return cells[size_t(c - 1)];
+}
+
+Sheet::Cell Sheet::cell(int r, int c) const
+{
+    const Slot& x = slot(r, c);
+    Cell out;
+    out.text = x.text();
+    out.format = formats_[x.format];
+    out.tag = tag(r, c);
+    out.number = x.number();
+    out.moneyRaw = x.kind == Kind::Money ? x.moneyRaw : 0;
+    out.style = x.style;
+    out.kind = x.kind;
+    return out;
+}
+
+QString Sheet::tag(int r, int c) const
+{
+    if (r < 1 || c < 1 || r > maxRow())
+        return {};
+    const auto& tags = rows_[size_t(r - 1)].tags;
+    return c <= int(tags.size()) ? tags[size_t(c - 1)] : QString();
+}
+
+quint16 Sheet::formatIndex(const QString& format)
+{
+    if (format.isEmpty())
+        return 0;
+    // Builders pass the same few pattern strings over and over: the last one is kept.
+    if (format.constData() == lastFormatData_ && format.size() == lastFormatSize_)
+        return lastFormat_;
+    quint16 ix;
+    if (auto it = formatIx_.constFind(format); it != formatIx_.constEnd()) {
+        ix = it.value();
+    } else {
+        ix = quint16(formats_.size());
+        formats_.push_back(format);
+        formatIx_.insert(format, ix);
+    }
+    // Only a pattern the sheet holds itself can be recognised by its address later.
+    const QString& kept = formats_[ix];
+    lastFormatData_ = kept.constData() == format.constData() ? format.constData() : nullptr;
+    lastFormatSize_ = format.size();
+    lastFormat_ = ix;
+    return ix;
 }
 
 void Sheet::setText(int r, int c, const QString& text)
 {
     if (r < 1 || c < 1)
         return;
-    Cell& x = cellRef(r, c);
-    x.text = text;
-    x.format.clear();
-    x.number = 0;
+    Slot& x = cellRef(r, c);
+    x.setText(text);
+    x.format = 0;
     x.moneyRaw = 0;
     x.kind = text.isEmpty() ? Kind::Empty : Kind::Text;
 }
@@ -116,11 +283,11 @@ void Sheet::setNumber(int r, int c, double value, const QString& text, const QSt
 {
     if (r < 1 || c < 1)
         return;
-    Cell& x = cellRef(r, c);
-    x.text = text;
-    x.format = format;
-    x.number = value;
-    x.moneyRaw = 0;
+    const quint16 f = formatIndex(format);
+    Slot& x = cellRef(r, c);
+    x.setText(text);
+    x.format = f;
+    x.numberValue = value;
     x.kind = Kind::Number;
 }
 
@@ -128,10 +295,10 @@ void Sheet::setMoney(int r, int c, Money value, const QString& text, const QStri
 {
     if (r < 1 || c < 1)
         return;
-    Cell& x = cellRef(r, c);
-    x.text = text;
-    x.format = format;
-    x.number = value.toDouble();
+    const quint16 f = formatIndex(format);
+    Slot& x = cellRef(r, c);
+    x.setText(text);
+    x.format = f;
     x.moneyRaw = value.raw();
     x.kind = Kind::Money;
 }
@@ -140,17 +307,27 @@ void Sheet::setTag(int r, int c, const QString& tag)
 {
     if (r < 1 || c < 1)
         return;
-    cellRef(r, c).tag = tag;
+    cellRef(r, c);
+    auto& tags = rows_[size_t(r - 1)].tags;
+    if (int(tags.size()) < c) {
+        if (tag.isEmpty())
+            return;
+        tags.resize(size_t(std::max(c, cols_)));
+    }
+    tags[size_t(c - 1)] = tag;
 }
 
 void Sheet::clearCell(int r, int c)
 {
     if (r < 1 || c < 1 || r > maxRow() || c > int(rows_[size_t(r - 1)].cells.size()))
         return;
-    Cell& x = rows_[size_t(r - 1)].cells[size_t(c - 1)];
+    RowData& row = rows_[size_t(r - 1)];
+    Slot& x = row.cells[size_t(c - 1)];
     const quint32 st = x.style;
-    x = Cell{};
+    x = Slot{};
     x.style = st;
+    if (c <= int(row.tags.size()))
+        row.tags[size_t(c - 1)].clear();
 }
 
 void Sheet::clearRange(const CellRange& range)
@@ -164,16 +341,16 @@ void Sheet::clearRange(const CellRange& range)
 
 QString Sheet::textRC(int r, int c) const
 {
-    return cell(r, c).text;
+    return slot(r, c).text();
 }
 
 std::optional<Money> Sheet::money(int r, int c) const
 {
-    const Cell& x = cell(r, c);
+    const Slot& x = slot(r, c);
     if (x.kind == Kind::Money)
         return Money::fromRaw(x.moneyRaw);
     if (x.kind == Kind::Number)
-        return Money::fromDouble(x.number);
+        return Money::fromDouble(x.numberValue);
     return std::nullopt;
 }
 
@@ -222,7 +399,7 @@ quint32 Sheet::intern(const CellStyle& s)
 
 const CellStyle& Sheet::style(int r, int c) const
 {
-    return styles_[cell(r, c).style];
+    return styles_[slot(r, c).style];
 }
 
 template <typename F> void Sheet::restyle(const CellRange& range, F change)
@@ -233,7 +410,7 @@ template <typename F> void Sheet::restyle(const CellRange& range, F change)
     quint32 lastFrom = quint32(-1), lastTo = 0;
     for (int r = range.row1; r <= range.row2; ++r)
         for (int c = range.col1; c <= range.col2; ++c) {
-            Cell& x = cellRef(r, c);
+            Slot& x = cellRef(r, c);
             if (x.style != lastFrom) {
                 CellStyle s = styles_[x.style];
                 change(s, r, c);
@@ -288,7 +465,7 @@ void Sheet::setBorder(const CellRange& range, bool outline, bool left, bool righ
                 if (r == range.row1) edges |= Edge::Top;
                 if (r == range.row2) edges |= Edge::Bottom;
             }
-            Cell& x = cellRef(r, c);
+            Slot& x = cellRef(r, c);
             CellStyle s = styles_[x.style];
             s.borderEdges = edges;
             s.borderStyle = quint8(style);
@@ -402,23 +579,25 @@ void Sheet::setZoom(int percent)
 
 namespace {
 // -1, 0, 1; empty cells are placed by the caller.
-int compareCells(const Sheet::Cell& a, const Sheet::Cell& b, bool caseSensitive)
+template <class Slot>
+int compareSheetCells(const Slot& a, const Slot& b, bool caseSensitive)
 {
     if (a.isNumber() && b.isNumber()) {
         if (a.kind == Sheet::Kind::Money && b.kind == Sheet::Kind::Money)
             return a.moneyRaw < b.moneyRaw ? -1 : (a.moneyRaw > b.moneyRaw ? 1 : 0);
-        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+        const double x = a.number(), y = b.number();
+        return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (a.isNumber() != b.isNumber())
         return a.isNumber() ? -1 : 1;  // numbers before texts
-    const int r = QString::compare(a.text, b.text,
-                                   caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    const int r = a.compareText(b, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-bool isBlank(const Sheet::Cell& x)
+template <class Slot>
+bool isBlankSheetCell(const Slot& x)
 {
-    return x.kind == Sheet::Kind::Empty || (x.kind == Sheet::Kind::Text && x.text.trimmed().isEmpty());
+    return x.kind == Sheet::Kind::Empty || (x.kind == Sheet::Kind::Text && x.textIsBlank());
 }
 } // namespace
 
@@ -433,15 +612,15 @@ void Sheet::sortRows(int first, int last, const std::vector<SortKey>& keys)
     std::stable_sort(begin, end, [&](const RowData& ra, const RowData& rb) {
         for (const SortKey& k : keys) {
             const int c = k.col;
-            const Cell& a = (c >= 1 && c <= int(ra.cells.size())) ? ra.cells[size_t(c - 1)] : emptyCell();
-            const Cell& b = (c >= 1 && c <= int(rb.cells.size())) ? rb.cells[size_t(c - 1)] : emptyCell();
-            const bool ea = isBlank(a), eb = isBlank(b);
+            const Slot& a = (c >= 1 && c <= int(ra.cells.size())) ? ra.cells[size_t(c - 1)] : emptySlot();
+            const Slot& b = (c >= 1 && c <= int(rb.cells.size())) ? rb.cells[size_t(c - 1)] : emptySlot();
+            const bool ea = isBlankSheetCell(a), eb = isBlankSheetCell(b);
             if (ea || eb) {
                 if (ea == eb)
                     continue;
                 return eb;  // blanks last in either direction
             }
-            const int cmp = compareCells(a, b, k.caseSensitive);
+            const int cmp = compareSheetCells(a, b, k.caseSensitive);
             if (cmp != 0)
                 return k.ascending ? cmp < 0 : cmp > 0;
         }

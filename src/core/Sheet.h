@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QRgb>
 #include <QString>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,7 @@ class Sheet {
 public:
     enum class Kind : quint8 { Empty, Text, Number, Money };
 
+    // A cell as a value: what cell() gives out. The sheet keeps its cells in a leaner form.
     struct Cell {
         QString text;      // what is shown
         QString format;    // number pattern that made the text (number cells)
@@ -103,11 +105,12 @@ public:
     void clearCell(int r, int c);
     void clearRange(const CellRange& range);  // contents only; styles stay
     QString textRC(int r, int c) const;
-    const Cell& cell(int r, int c) const;  // an empty cell outside the sheet
-    bool isNumber(int r, int c) const { return cell(r, c).isNumber(); }
-    double number(int r, int c) const { return cell(r, c).number; }
+    Cell cell(int r, int c) const;  // an empty cell outside the sheet
+    Kind kind(int r, int c) const { return slot(r, c).kind; }
+    bool isNumber(int r, int c) const { return slot(r, c).isNumber(); }
+    double number(int r, int c) const { return slot(r, c).number(); }
     std::optional<Money> money(int r, int c) const;  // exact for money cells, rounded for numbers
-    QString tag(int r, int c) const { return cell(r, c).tag; }
+    QString tag(int r, int c) const;
 
     // A value kept for each row that moves with it when rows are sorted, inserted or
     // deleted (a record number, say). 0 by default.
@@ -119,6 +122,7 @@ public:
 
     // Styles. Each setter merges into the style of every cell of the range.
     const CellStyle& style(int r, int c) const;
+    quint32 styleIndex(int r, int c) const { return slot(r, c).style; }  // the same index, the same style
     void setFont(const CellRange& range, const SheetFont& font);
     void setAlignment(const CellRange& range, HAlign h, VAlign v = VAlign::Bottom, bool wrap = false);
     void setFill(const CellRange& range, int pattern, QRgb colour);
@@ -189,8 +193,48 @@ public:
     static quint32 toBgr(QRgb rgb);
 
 private:
+    // A cell as the sheet keeps it: a large report holds millions, so a short text of
+    // Latin-1 characters (most amounts, dates and codes) lives in the cell itself rather than
+    // in a heap block of its own, the pattern is an index into the sheet's few patterns and a
+    // money cell keeps only its exact value. The tag lives with the row (few cells have one).
+    class Slot {
+    public:
+        static constexpr int InlineChars = int(sizeof(QString));
+        Slot() noexcept = default;
+        Slot(const Slot& o) { copyFrom(o); }
+        Slot(Slot&& o) noexcept { moveFrom(o); }
+        Slot& operator=(const Slot& o);
+        Slot& operator=(Slot&& o) noexcept;
+        ~Slot() { dropText(); }
+
+        void setText(const QString& text);
+        QString text() const;
+        bool textIsBlank() const;  // empty or white space only
+        int compareText(const Slot& o, Qt::CaseSensitivity cs) const;
+        bool isNumber() const { return kind == Kind::Number || kind == Kind::Money; }
+        double number() const;
+
+        union {
+            double numberValue = 0;  // number cells
+            qint64 moneyRaw;         // money cells
+        };
+        quint32 style = 0;   // index into the style table; 0 = plain
+        quint16 format = 0;  // index into the sheet's patterns; 0 = none
+        Kind kind = Kind::Empty;
+
+    private:
+        static constexpr quint8 InQString = 0xFF;
+        void dropText() noexcept;
+        void copyFrom(const Slot& o);
+        void moveFrom(Slot& o) noexcept;
+        QString* str() { return std::launder(reinterpret_cast<QString*>(text_)); }
+        const QString* str() const { return std::launder(reinterpret_cast<const QString*>(text_)); }
+        alignas(QString) char text_[sizeof(QString)] = {};
+        quint8 textLength_ = 0;  // Latin-1 characters in text_, or InQString
+    };
     struct RowData {
-        std::vector<Cell> cells;  // may be shorter than cols_: the rest are empty
+        std::vector<Slot> cells;  // may be shorter than cols_: the rest are empty
+        std::vector<QString> tags;  // per column; empty until a cell of the row is tagged
         qint64 tag = 0;
         int height = 0;
     };
@@ -202,7 +246,10 @@ private:
         bool headingSet = false;  // an empty heading once set stays blank, not lettered
     };
 
-    Cell& cellRef(int r, int c);  // extends the sheet as needed; r, c >= 1
+    Slot& cellRef(int r, int c);  // extends the sheet as needed; r, c >= 1
+    const Slot& slot(int r, int c) const;  // an empty slot outside the sheet
+    quint16 formatIndex(const QString& format);
+    static const Slot& emptySlot();
     ColData& colRef(int c);
     quint32 intern(const CellStyle& s);
     template <typename F> void restyle(const CellRange& range, F change);
@@ -211,6 +258,11 @@ private:
     std::vector<ColData> colData_;  // may be shorter than cols_
     int cols_ = 0;
     std::vector<CellStyle> styles_;     // [0] = plain
+    std::vector<QString> formats_;      // [0] = none
+    QHash<QString, quint16> formatIx_;
+    const QChar* lastFormatData_ = nullptr;  // the pattern asked for last, mostly the same
+    qsizetype lastFormatSize_ = -1;
+    quint16 lastFormat_ = 0;
     QHash<CellStyle, quint32> styleIx_;
     SheetFont defaultFont_;
     CellRange selection_;

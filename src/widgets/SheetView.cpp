@@ -71,17 +71,16 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
     if (!sheet_ || !index.isValid())
         return {};
     const int r = index.row() + 1, c = index.column() + 1;
-    const Sheet::Cell& x = sheet_->cell(r, c);
     switch (role) {
     case Qt::DisplayRole:
-        return x.text;
+        return sheet_->textRC(r, c);
     case Qt::EditRole:
         // A number is edited as a plain number, not in its display pattern.
-        if (x.kind == Sheet::Kind::Money)
-            return GeneralNumber(Money::fromRaw(x.moneyRaw));
-        if (x.kind == Sheet::Kind::Number)
-            return GeneralNumber(x.number);
-        return x.text;
+        if (sheet_->kind(r, c) == Sheet::Kind::Money)
+            return GeneralNumber(*sheet_->money(r, c));
+        if (sheet_->kind(r, c) == Sheet::Kind::Number)
+            return GeneralNumber(sheet_->number(r, c));
+        return sheet_->textRC(r, c);
     case Qt::FontRole:
         return toQFont(sheet_->fontRC(r, c), sheet_->zoom());
     case Qt::ForegroundRole:
@@ -96,7 +95,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
         const CellStyle& s = sheet_->style(r, c);
         Qt::Alignment a;
         switch (s.hAlign) {
-        case HAlign::General: a = x.isNumber() ? Qt::AlignRight : Qt::AlignLeft; break;
+        case HAlign::General: a = sheet_->isNumber(r, c) ? Qt::AlignRight : Qt::AlignLeft; break;
         case HAlign::Left: a = Qt::AlignLeft; break;
         case HAlign::Center: a = Qt::AlignHCenter; break;
         case HAlign::Right: a = Qt::AlignRight; break;
@@ -109,7 +108,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(int(a));
     }
     case StyleRole:
-        return QVariant::fromValue(x.style);
+        return QVariant::fromValue(sheet_->styleIndex(r, c));
     default:
         return {};
     }
