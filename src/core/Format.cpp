@@ -1,6 +1,7 @@
 #include "core/Format.h"
 #include <QHash>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -202,8 +203,36 @@ Section parseSection(const QString& text)
     return s;
 }
 
-// Formats the absolute value `d` with one section of a pattern.
-QString formatSection(Decimal d, const Section& sec)
+// Where a formatted text is written: UTF-16 units kept in the function's own buffer and made
+// a QString once, or Latin-1 bytes straight into a caller's buffer (which refuses a wider
+// character or an overlong text).
+struct Utf16Out {
+    QVarLengthArray<char16_t, 64> units;
+    bool put(char16_t c)
+    {
+        units.append(c);
+        return true;
+    }
+    QString take() const { return QString(reinterpret_cast<const QChar*>(units.constData()), units.size()); }
+};
+
+struct Latin1Out {
+    char* at;
+    int cap;
+    int n = 0;
+    bool put(char16_t c)
+    {
+        if (c > 0xFF || n >= cap)
+            return false;
+        at[n++] = char(c);
+        return true;
+    }
+};
+
+// Formats the absolute value `d` with one section of a pattern, after `prefix` (a sign or
+// nothing). False when `out` refused a character.
+template <class Out>
+bool formatSection(Decimal d, const Section& sec, Out& out, char16_t prefix = 0)
 {
     const std::vector<Token>& toks = sec.toks;
     const int pointAt = sec.pointAt;
@@ -225,18 +254,21 @@ QString formatSection(Decimal d, const Section& sec)
     while (fracShown > 0 && !fracZero[size_t(fracShown - 1)] && frac[size_t(fracShown - 1)] == '0')
         --fracShown;
 
-    QString out;
-    out.reserve(int(toks.size() + intDigits.size() + intDigits.size() / 3) + 2);
+    bool ok = prefix == 0 || out.put(prefix);
+    const auto putAll = [&](const std::string& digits) {
+        for (char ch : digits)
+            ok = ok && out.put(char16_t(ch));
+    };
     const int len = int(intDigits.size());
     int intSeen = 0, fracSeen = 0;
     bool intEmitted = false;
     auto emitAllInt = [&] {
         if (!intEmitted) {
-            out += QString::fromStdString(grouping ? groupThousands(intDigits) : intDigits);
+            putAll(grouping ? groupThousands(intDigits) : intDigits);
             intEmitted = true;
         }
     };
-    for (int i = 0; i < int(toks.size()); ++i) {
+    for (int i = 0; ok && i < int(toks.size()); ++i) {
         const Token& t = toks[size_t(i)];
         const bool isDigit = t.kind == Tok::Zero || t.kind == Tok::Hash;
         if (isDigit && (pointAt < 0 || i < pointAt)) {
@@ -248,26 +280,27 @@ QString formatSection(Decimal d, const Section& sec)
                 const int fromRight = nInt - intSeen;  // 1 for the last placeholder
                 if (intSeen == 0) {
                     const int extra = len - nInt + 1;
-                    if (extra > 0)
-                        out += QString::fromStdString(intDigits.substr(0, size_t(extra)));
+                    for (int k = 0; k < extra; ++k)
+                        ok = ok && out.put(char16_t(intDigits[size_t(k)]));
                 } else if (fromRight <= len) {
-                    out += QLatin1Char(intDigits[size_t(len - fromRight)]);
+                    ok = out.put(char16_t(intDigits[size_t(len - fromRight)]));
                 }
                 intEmitted = true;
             }
             ++intSeen;
         } else if (isDigit) {
             if (fracSeen < fracShown)
-                out += QLatin1Char(frac[size_t(fracSeen)]);
+                ok = out.put(char16_t(frac[size_t(fracSeen)]));
             ++fracSeen;
         } else if (t.kind == Tok::Point) {
             if (nInt == 0)
                 emitAllInt();
-            out += QLatin1Char('.');
+            ok = ok && out.put(u'.');
         } else if (t.kind == Tok::Percent) {
-            out += QLatin1Char('%');
+            ok = out.put(u'%');
         } else if (t.kind == Tok::Literal) {
-            out += t.text;
+            for (QChar ch : t.text)
+                ok = ok && out.put(ch.unicode());
         }
         // A comma is a grouping mark, not text.
     }
@@ -276,7 +309,7 @@ QString formatSection(Decimal d, const Section& sec)
     } else if (!intEmitted && nInt == 0 && pointAt < 0) {
         emitAllInt();
     }
-    return out;
+    return ok;
 }
 
 QStringList splitSections(const QString& pattern)
@@ -304,19 +337,41 @@ QStringList splitSections(const QString& pattern)
     return out;
 }
 
-// Reports format many cells with a handful of patterns: each is read once per thread.
+// Reports format many cells with a handful of patterns: each is read once per thread, and
+// the one asked for last is found again by its address.
 const std::vector<Section>& parsedPattern(const QString& pattern)
 {
     thread_local QHash<QString, std::vector<Section>> cache;
+    thread_local QString last;
+    thread_local const std::vector<Section>* lastSections = nullptr;
+    if (lastSections && pattern.constData() == last.constData() && pattern.size() == last.size())
+        return *lastSections;
     auto it = cache.constFind(pattern);
-    if (it != cache.constEnd())
-        return *it;
-    if (cache.size() > 256)
-        cache.clear();
-    std::vector<Section> sections;
-    for (const QString& text : splitSections(pattern))
-        sections.push_back(parseSection(text));
-    return *cache.insert(pattern, std::move(sections));
+    if (it == cache.constEnd()) {
+        if (cache.size() > 256)
+            cache.clear();
+        std::vector<Section> sections;
+        for (const QString& text : splitSections(pattern))
+            sections.push_back(parseSection(text));
+        it = cache.insert(pattern, std::move(sections));
+    }
+    // Kept by value, so the address stays this pattern's while it is remembered.
+    last = pattern;
+    lastSections = &*it;
+    return *it;
+}
+
+// The section of a pattern that formats a value, and the sign written before it.
+const Section& sectionFor(const std::vector<Section>& sections, const Decimal& d, bool negative, char16_t& sign)
+{
+    sign = 0;
+    if (d.isZero() && !negative && sections.size() >= 3 && !sections[2].empty)
+        return sections[2];
+    if (negative && sections.size() >= 2 && !sections[1].empty)
+        return sections[1];
+    if (negative)
+        sign = u'-';
+    return sections[0];
 }
 
 template <class General>
@@ -324,13 +379,11 @@ QString formatDecimal(const Decimal& d, bool negative, const QString& pattern, G
 {
     if (pattern.isEmpty())
         return general();
-    const std::vector<Section>& sections = parsedPattern(pattern);
-    if (d.isZero() && !negative && sections.size() >= 3 && !sections[2].empty)
-        return formatSection(d, sections[2]);
-    if (negative && sections.size() >= 2 && !sections[1].empty)
-        return formatSection(d, sections[1]);
-    const QString s = formatSection(d, sections[0]);
-    return negative ? QLatin1Char('-') + s : s;
+    char16_t sign;
+    const Section& sec = sectionFor(parsedPattern(pattern), d, negative, sign);
+    Utf16Out out;
+    formatSection(d, sec, out, sign);
+    return out.take();
 }
 
 // A plain decimal text of a Decimal (general number form, without exponent).
@@ -466,6 +519,17 @@ QString FormatNumber(double v, const QString& pattern)
 QString FormatMoney(Money m, const QString& pattern)
 {
     return formatDecimal(decimalOf(m), m.raw() < 0, pattern, [m] { return GeneralNumber(m); });
+}
+
+int FormatMoneyLatin1(Money m, const QString& pattern, char* out, int capacity)
+{
+    if (pattern.isEmpty())
+        return -1;
+    const Decimal d = decimalOf(m);
+    char16_t sign;
+    const Section& sec = sectionFor(parsedPattern(pattern), d, m.raw() < 0, sign);
+    Latin1Out to{out, capacity};
+    return formatSection(d, sec, to, sign) ? to.n : -1;
 }
 
 QString FormatText(const QString& text, const QString& pattern)

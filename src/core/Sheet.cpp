@@ -106,6 +106,13 @@ void Sheet::Slot::setText(const QString& text)
     }
 }
 
+void Sheet::Slot::setLatin1(const char* text, int length)
+{
+    dropText();
+    std::memcpy(text_, text, size_t(length));
+    textLength_ = quint8(length);
+}
+
 QString Sheet::Slot::text() const
 {
     if (textLength_ == InQString)
@@ -298,6 +305,24 @@ void Sheet::setMoney(int r, int c, Money value, const QString& text, const QStri
     const quint16 f = formatIndex(format);
     Slot& x = cellRef(r, c);
     x.setText(text);
+    x.format = f;
+    x.moneyRaw = value.raw();
+    x.kind = Kind::Money;
+}
+
+void Sheet::putMoney(int r, int c, Money value, const QString& format)
+{
+    if (r < 1 || c < 1)
+        return;
+    char text[Slot::InlineChars];
+    const int length = FormatMoneyLatin1(value, format, text, Slot::InlineChars);
+    if (length < 0) {
+        setMoney(r, c, value, FormatMoney(value, format), format);
+        return;
+    }
+    const quint16 f = formatIndex(format);
+    Slot& x = cellRef(r, c);
+    x.setLatin1(text, length);
     x.format = f;
     x.moneyRaw = value.raw();
     x.kind = Kind::Money;

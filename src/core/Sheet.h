@@ -101,6 +101,8 @@ public:
     void setText(int r, int c, const QString& text);
     void setNumber(int r, int c, double value, const QString& text, const QString& format = {});
     void setMoney(int r, int c, Money value, const QString& text, const QString& format = {});
+    // setMoney with the text the pattern makes of the value (FormatMoney's).
+    void putMoney(int r, int c, Money value, const QString& format);
     void setTag(int r, int c, const QString& tag);
     void clearCell(int r, int c);
     void clearRange(const CellRange& range);  // contents only; styles stay
@@ -208,6 +210,7 @@ private:
         ~Slot() { dropText(); }
 
         void setText(const QString& text);
+        void setLatin1(const char* text, int length);  // length <= InlineChars
         QString text() const;
         bool textIsBlank() const;  // empty or white space only
         int compareText(const Slot& o, Qt::CaseSensitivity cs) const;

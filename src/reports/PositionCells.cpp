@@ -30,7 +30,7 @@ Money ToCents(Money m)
 
 void PutAmount(Sheet& s, int row, int col, Money m, const QString& format)
 {
-    s.setMoney(row, col, m, FormatMoney(m, format), format);
+    s.putMoney(row, col, m, format);
 }
 
 void PutNoPrice(Sheet& s, int row, int col)

@@ -225,3 +225,74 @@ TEST(Sheet, ManyRowsShareFewStyles)
     EXPECT_EQ(s.textRC(40000, 1), "39999");
     EXPECT_TRUE(s.fontRC(40000 - 10 + 1, 5).bold);  // 39990 was in row 10, a bold row
 }
+
+// Texts are kept in two forms (short Latin-1 texts inside the cell, the others apart): every
+// kind of text must come back as it went in, sort as text and move with its row.
+TEST(Sheet, EveryTextComesBackAsItWentInAndSortsAsText)
+{
+    const QString longText = QStringLiteral("A security name longer than the cell itself");
+    const QString wide = QStringLiteral("Ünïcødé € ok");  // not Latin-1 (the euro sign)
+    const QString texts[] = {QStringLiteral("b"), longText, wide, QStringLiteral("é latin-1"),
+                             QStringLiteral("exactly twenty-four char"), QStringLiteral("  "),
+                             QStringLiteral("A")};
+    Sheet s;
+    int r = 1;
+    for (const QString& t : texts) {
+        s.setText(r, 1, t);
+        s.setTag(r, 2, QStringLiteral("tag%1").arg(r));
+        s.setRowTag(r, r);
+        ++r;
+    }
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        EXPECT_EQ(s.textRC(i + 1, 1), texts[i]) << i;
+
+    s.sortRows(1, s.maxRow(), {{1, true, false}});
+    // Case-insensitive text order, the blank text last; each row keeps its tags.
+    EXPECT_EQ(column(s, 1), QStringList({"A", longText, "b", "exactly twenty-four char", "é latin-1", wide, "  "}));
+    for (int row = 1; row <= s.maxRow(); ++row)
+        EXPECT_EQ(s.tag(row, 2), QStringLiteral("tag%1").arg(s.rowTag(row))) << row;
+
+    // A copy owns its texts; overwriting or clearing the original leaves the copy alone.
+    Sheet copy = s;
+    s.setText(2, 1, "short");
+    s.clearCell(1, 2);
+    EXPECT_EQ(copy.textRC(2, 1), longText);
+    EXPECT_EQ(s.tag(1, 2), "");
+    EXPECT_EQ(copy.tag(1, 2), QStringLiteral("tag%1").arg(copy.rowTag(1)));
+
+    s.insertRows(1, 2);
+    s.deleteRows(4, 1);
+    EXPECT_EQ(s.textRC(3, 1), "A");
+    EXPECT_EQ(s.textRC(4, 1), "b");
+    EXPECT_EQ(s.tag(4, 2), QStringLiteral("tag%1").arg(s.rowTag(4)));
+}
+
+// putMoney writes what setMoney(FormatMoney) writes, whether the text fits the cell or not.
+TEST(Sheet, MoneyPutInItsPatternEqualsItsFormattedText)
+{
+    const struct {
+        qint64 raw;
+        const char* pattern;
+    } cases[] = {
+        {123456789, "########.00 ;(########.00)"},
+        {-123456789, "########.00 ;(########.00)"},
+        {0, "########.00 ;(########.00)"},
+        {-49, "#,##0.00"},
+        {12345678901234567, "#,##0.00 \"dollars and no cents at all\""},  // too long for the cell
+        {25000, "0.0 \"€\""},                                              // not Latin-1
+        {5, "0.00%;-0.00%;\"nil\""},
+        {0, "0.00%;-0.00%;\"nil\""},
+    };
+    Sheet s;
+    int r = 1;
+    for (const auto& c : cases) {
+        const Money m = Money::fromRaw(c.raw);
+        const QString pattern = QString::fromUtf8(c.pattern);
+        s.putMoney(r, 1, m, pattern);
+        s.setMoney(r, 2, m, FormatMoney(m, pattern), pattern);
+        EXPECT_EQ(s.textRC(r, 1), s.textRC(r, 2)) << c.pattern;
+        EXPECT_EQ(s.cell(r, 1).format, pattern);
+        EXPECT_EQ(s.money(r, 1)->raw(), c.raw);
+        ++r;
+    }
+}
