@@ -3,9 +3,10 @@
 // (a rebuilt report, the PDF writer's page buffers). glibc's default thresholds hand such
 // blocks back to the system on free and fault them in afresh on the next allocation, which in
 // a large report cost more than building it. KeepLargeBlocksInHeap, called before such work,
-// keeps them in the heap (up to 256 MB of free memory), once for the process.
+// keeps them in the heap (up to 256 MB of free memory), once for the process. True when the
+// C library took the settings.
 namespace vemo {
 
-void KeepLargeBlocksInHeap();
+bool KeepLargeBlocksInHeap();
 
 } // namespace vemo

@@ -413,12 +413,18 @@ void Sheet::deleteRows(int first, int count)
 
 quint32 Sheet::intern(const CellStyle& s)
 {
+    // Row after row asks for the style it asked for last.
+    if (lastInterned_ < styles_.size() && styles_[lastInterned_] == s)
+        return quint32(lastInterned_);
     auto it = styleIx_.constFind(s);
-    if (it != styleIx_.constEnd())
+    if (it != styleIx_.constEnd()) {
+        lastInterned_ = it.value();
         return it.value();
+    }
     const quint32 ix = quint32(styles_.size());
     styles_.push_back(s);
     styleIx_.insert(s, ix);
+    lastInterned_ = ix;
     return ix;
 }
 

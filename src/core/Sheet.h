@@ -267,6 +267,7 @@ private:
     qsizetype lastFormatSize_ = -1;
     quint16 lastFormat_ = 0;
     QHash<CellStyle, quint32> styleIx_;
+    size_t lastInterned_ = 0;
     SheetFont defaultFont_;
     CellRange selection_;
     int activeRow_ = 1, activeCol_ = 1;

@@ -1,4 +1,5 @@
 #include "core/Format.h"
+#include "core/HeapReuse.h"
 #include "core/Sheet.h"
 #include <gtest/gtest.h>
 
@@ -295,4 +296,15 @@ TEST(Sheet, MoneyPutInItsPatternEqualsItsFormattedText)
         EXPECT_EQ(s.money(r, 1)->raw(), c.raw);
         ++r;
     }
+}
+
+// A grid freed and built again must find its memory in the heap, not fault it in afresh: the
+// setting has to reach the C library (it once compiled to nothing).
+TEST(Sheet, LargeBlocksStayInTheHeap)
+{
+#if defined(__GLIBC__)
+    EXPECT_TRUE(KeepLargeBlocksInHeap());
+#else
+    GTEST_SKIP() << "only the GNU C library takes these settings";
+#endif
 }
