@@ -11,6 +11,7 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -59,7 +60,7 @@ private:
     QString codeText_, nameText_;
     std::array<QString, 256> typeTexts_;
     QHash<quint64, std::pair<QString, QString>> dateTexts_;  // the 8 date bytes -> d/m/yy, yyyymmdd
-    std::optional<float> lastPrice_;
+    std::optional<quint32> lastPrice_;  // the bits of the price, so -0 and NaN are told apart too
     double priceValue_ = 0;
     QString priceText_;
     std::optional<Money> lastCharges_, lastGst_;
@@ -136,8 +137,8 @@ void TransBuilder::transactionRow(int row, const EqyRecord& r)
     s_.setText(row, 3, type);
     putDate(row, 4, r.TranDate);
     s_.setText(row, 5, r.SrnNo.trimmed());
-    if (lastPrice_ != r.UnitPrice) {
-        lastPrice_ = r.UnitPrice;
+    if (const quint32 bits = std::bit_cast<quint32>(r.UnitPrice); lastPrice_ != bits) {
+        lastPrice_ = bits;
         priceValue_ = SingleValue(r.UnitPrice);
         priceText_ = FormatNumber(priceValue_, priceFormat);
     }
