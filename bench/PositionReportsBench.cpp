@@ -88,7 +88,50 @@ void run(benchmark::State& state, int columns, F builder)
 }
 
 void BM_EquityStatus(benchmark::State& state) { run(state, 9, ShowEQYStatus); }
-void BM_TransactionReport(benchmark::State& state) { run(state, 12, ShowTrans); }
+} // namespace
+
+// The transaction report beside its floor (included here so the other reports' floors can
+// be added elsewhere in this file without touching the same lines).
+#include "FloorCheck.h"
+#include "TransFloor.h"
+
+namespace {
+
+// The transaction report's floor over the benchmark's portfolio, in its period and with its
+// unit price pattern.
+void transFloor(Portfolio& p, floors::Grid& grid)
+{
+    floors::TransFloorSettings settings;
+    settings.allTrans = p.app.report.AllTrans;
+    settings.rangeFrom = p.app.report.RangeFrom.trimmed().toStdString();
+    settings.rangeTo = p.app.report.RangeTo.trimmed().toStdString();
+    const QString fraction = p.app.settings.PriceFmt2.section(QLatin1Char('.'), 1);
+    settings.priceMinDecimals = int(fraction.count(QLatin1Char('0')));
+    settings.priceMaxDecimals = int(fraction.size());
+    floors::transactionReport(p.data.toStdString(), p.app.pf.EqyFile.trimmed().toStdString(), settings, grid);
+}
+
+void BM_TransactionReport(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    Sheet sheet;
+    PositionReport rep(p.app, sheet);
+    rep.MVFile = QStringLiteral("05JUL04.mv");
+    for (auto _ : state)
+        p.build(sheet, rep, 12, ShowTrans);
+    state.SetComplexityN(state.range(0));
+    CompareWithFloor(state, sheet, [&] { p.build(sheet, rep, 12, ShowTrans); },
+                     [&](floors::Grid& g) { transFloor(p, g); });
+}
+
+void BM_TransactionReportFloor(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    floors::Grid grid;
+    for (auto _ : state)
+        transFloor(p, grid);
+    state.SetComplexityN(state.range(0));
+}
 void BM_GstReport(benchmark::State& state) { run(state, 3, ShowGSTReport); }
 void BM_BuysAndSells(benchmark::State& state)
 {
@@ -102,5 +145,6 @@ void BM_BuysAndSells(benchmark::State& state)
 
 BENCHMARK(BM_EquityStatus)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TransactionReport)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TransactionReportFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_GstReport)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BuysAndSells)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

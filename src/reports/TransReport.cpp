@@ -8,7 +8,13 @@
 #include "core/Dates.h"
 #include "core/Format.h"
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -31,27 +37,34 @@ bool isTypeCode(const QString& t)
 // A quantity as a plain number ("600", "2.5", "-3"); empty for none.
 QString plainUnits(Money units) { return units.isZero() ? QString() : GeneralNumber(units); }
 
-// A record date d/m/yy with its yyyymmdd beside it.
-void putDate(Sheet& s, int row, int col, const FixedText<8>& ymd)
-{
-    const QString d = ymd.toString();
-    s.setText(row, col, YmdToShortDisplay(d));
-    s.setTag(row, col, d);
-}
-
 class TransBuilder {
 public:
     explicit TransBuilder(PositionReport& rep) : rep_(rep), app_(rep.app), s_(rep.SS1) {}
     void run();
 
 private:
-    void holdingRow(const QByteArray& nextCode);
+    void holdingRow(QByteArrayView nextCode);
     void transactionRow(int row, const EqyRecord& r);
+    void putDate(int row, int col, const FixedText<8>& ymd);
+    void putRepeatedAmount(int row, int col, Money m, const QString& format, std::optional<Money>& last,
+                           QString& text);
 
     PositionReport& rep_;
     App& app_;
     Sheet& s_;
     CodeNameMap names_;
+    // Texts that repeat from row to row are made once and shared by their cells: the code and
+    // its name while the rows are of one code, each type letter, each date, and the price,
+    // charges and GST while they stay as in the row before.
+    QByteArray rowCode_;
+    QString codeText_, nameText_;
+    std::array<QString, 256> typeTexts_;
+    QHash<quint64, std::pair<QString, QString>> dateTexts_;  // the 8 date bytes -> d/m/yy, yyyymmdd
+    std::optional<quint32> lastPrice_;  // the bits of the price, so -0 and NaN are told apart too
+    double priceValue_ = 0;
+    QString priceText_;
+    std::optional<Money> lastCharges_, lastGst_;
+    QString chargesText_, gstText_;
     Money running_;
     QByteArray previous_;
     bool listedThis_ = false;
@@ -85,7 +98,7 @@ void TransBuilder::run()
             return;
         const QByteArrayView code = r.Code.trimmedBytes();
         if (code != previous_ && listedAny_)
-            holdingRow(code.toByteArray());
+            holdingRow(code);
         const char t = typeOf(r);
         if (t == 'M')
             return;
@@ -93,7 +106,8 @@ void TransBuilder::run()
         if (i > 1)
             s_.setMaxRow(s_.maxRow() + 1);
         transactionRow(s_.maxRow(), r);
-        previous_ = code.toByteArray();
+        if (previous_ != code)
+            previous_ = code.toByteArray();
         listedThis_ = listedAny_ = true;
         if (t == 'B' || t == '1')
             running_ += r.Units;
@@ -109,28 +123,66 @@ void TransBuilder::transactionRow(int row, const EqyRecord& r)
 {
     ApplyReportFonts(s_, rep_.look(), row, ReportElement::BodyText);
     const QString& priceFormat = app_.settings.PriceFmt2;
-    const double price = SingleValue(r.UnitPrice);
-    s_.setText(row, 1, r.Code.trimmed());
-    s_.setText(row, 2, names_.name(r.Code.trimmedBytes()));
-    s_.setText(row, 3, r.TranType.toString());
-    putDate(s_, row, 4, r.TranDate);
+    const QByteArrayView code = r.Code.trimmedBytes();
+    if (codeText_.isNull() || code != rowCode_) {
+        rowCode_ = code.toByteArray();
+        codeText_ = r.Code.trimmed();
+        nameText_ = names_.name(code);
+    }
+    s_.setText(row, 1, codeText_);
+    s_.setText(row, 2, nameText_);
+    QString& type = typeTexts_[static_cast<unsigned char>(typeOf(r))];
+    if (type.isNull())
+        type = r.TranType.toString();
+    s_.setText(row, 3, type);
+    putDate(row, 4, r.TranDate);
     s_.setText(row, 5, r.SrnNo.trimmed());
-    s_.setNumber(row, 6, price, FormatNumber(price, priceFormat), priceFormat);
+    if (const quint32 bits = std::bit_cast<quint32>(r.UnitPrice); lastPrice_ != bits) {
+        lastPrice_ = bits;
+        priceValue_ = SingleValue(r.UnitPrice);
+        priceText_ = FormatNumber(priceValue_, priceFormat);
+    }
+    s_.setNumber(row, 6, priceValue_, priceText_, priceFormat);
     if (!r.Units.isZero())
         s_.setMoney(row, 7, r.Units, plainUnits(r.Units));
-    PutAmount(s_, row, 8, r.Charges, ChargesFormat);
+    putRepeatedAmount(row, 8, r.Charges, ChargesFormat, lastCharges_, chargesText_);
     if (!r.GSTPaid.isZero() && r.GSTPaid <= GstLimit)
-        PutAmount(s_, row, 9, r.GSTPaid);
+        putRepeatedAmount(row, 9, r.GSTPaid, AmountFormat, lastGst_, gstText_);
     PutAmount(s_, row, 10, r.TotalCost);
     if (typeOf(r) != 'S')
         return;
     for (int col : {3, 7, 10})
         MarkCells(rep_, row, col, col, ReportColour::DarkRed);
-    putDate(s_, row, BuyDateColumn, r.BuyDate);
+    putDate(row, BuyDateColumn, r.BuyDate);
     PutAmount(s_, row, BuyCostColumn, r.BuyCost);
 }
 
-void TransBuilder::holdingRow(const QByteArray& nextCode)
+// A record date d/m/yy with its yyyymmdd beside it.
+void TransBuilder::putDate(int row, int col, const FixedText<8>& ymd)
+{
+    quint64 key;
+    std::memcpy(&key, ymd.data(), sizeof key);
+    auto it = dateTexts_.constFind(key);
+    if (it == dateTexts_.constEnd()) {
+        const QString d = ymd.toString();
+        it = dateTexts_.insert(key, {YmdToShortDisplay(d), d});
+    }
+    s_.setText(row, col, it->first);
+    s_.setTag(row, col, it->second);
+}
+
+// An amount cell whose text is made again only when the amount differs from the last one.
+void TransBuilder::putRepeatedAmount(int row, int col, Money m, const QString& format, std::optional<Money>& last,
+                                     QString& text)
+{
+    if (last != m) {
+        last = m;
+        text = FormatMoney(m, format);
+    }
+    s_.setMoney(row, col, m, text, format);
+}
+
+void TransBuilder::holdingRow(QByteArrayView nextCode)
 {
     if (!running_.isZero() && listedThis_) {
         const int row = rep_.appendRow(ReportElement::SubTotals);
@@ -141,7 +193,8 @@ void TransBuilder::holdingRow(const QByteArray& nextCode)
         s_.setText(row, 2, QStringLiteral("Holding"));
         s_.setMoney(row, 7, running_, plainUnits(running_));
     }
-    previous_ = nextCode;
+    if (previous_ != nextCode)
+        previous_ = nextCode.toByteArray();
     listedThis_ = false;
     running_ = {};
 }

@@ -63,6 +63,44 @@ TEST_F(TransReportTest, ABuyAndASaleWithTheHoldingRow)
     EXPECT_TRUE(sheet.colHidden(12));
 }
 
+TEST_F(TransReportTest, EachRowShowsItsOwnCodeNamePriceChargesGstAndDateWhenTheyChangeAndComeBack)
+{
+    // Texts equal to the row before are shared; each row must still show its own values.
+    struct Row {
+        const char *code, *date;
+        float price;
+        const char *charges, *gst;
+    };
+    const Row rows[] = {{"BHP", "20030701", 10.0f, "29.95", "2.72"},
+                        {"BHP", "20030701", 10.0f, "29.95", "2.72"},
+                        {"CBA", "20030702", 12.5f, "19.95", "0"},
+                        {"BHP", "20030701", 10.0f, "29.95", "1.81"},
+                        {"NAB", "20030702", 12.5f, "29.95", "1.81"}};
+    std::vector<EqyRecord> records;
+    for (const Row& row : rows) {
+        EqyRecord r = trade(row.code, row.date, "B", "100", "1000");
+        r.UnitPrice = row.price;
+        r.Charges = m(row.charges);
+        r.GSTPaid = m(row.gst);
+        records.push_back(r);
+    }
+    write<EqyRecord>("DORI3.EQY", records);
+    write<AsxRecord>("ASXCodes.lst", {asx("BHP", "BHP Billiton"), asx("CBA", "Commonwealth Bank")});
+    buildTrans();
+
+    const QStringList bhp = {"BHP", "BHP Billiton", "B", "1/7/03", "", "10.00", "100", "29.95", "2.72", "1000.00"};
+    EXPECT_EQ(rowTexts(1), bhp);
+    EXPECT_EQ(rowTexts(2), bhp);
+    EXPECT_EQ(rowTexts(3), QStringList({"Total", "Holding", "", "", "", "", "200"}));
+    EXPECT_EQ(rowTexts(4), QStringList({"CBA", "Commonwealth Bank", "B", "2/7/03", "", "12.50", "100", "19.95", "",
+                                        "1000.00"}));
+    EXPECT_EQ(rowTexts(6), QStringList({"BHP", "BHP Billiton", "B", "1/7/03", "", "10.00", "100", "29.95", "1.81",
+                                        "1000.00"}));
+    EXPECT_EQ(rowTexts(8), QStringList({"NAB", "", "B", "2/7/03", "", "12.50", "100", "29.95", "1.81", "1000.00"}));
+    EXPECT_EQ(sheet.tag(8, 4), "20030702");
+    EXPECT_EQ(sheet.maxRow(), 9);
+}
+
 TEST_F(TransReportTest, APeriodListsItsOwnRecordsAndMatchesItsGoldenReport)
 {
     // ABC: an instalment parcel (1 then 2; only "1" counts in the holding), a memo and a
