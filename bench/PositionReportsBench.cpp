@@ -90,12 +90,46 @@ void run(benchmark::State& state, int columns, F builder)
 void BM_EquityStatus(benchmark::State& state) { run(state, 9, ShowEQYStatus); }
 void BM_TransactionReport(benchmark::State& state) { run(state, 12, ShowTrans); }
 void BM_GstReport(benchmark::State& state) { run(state, 3, ShowGSTReport); }
+
+} // namespace
+
+// The buys-and-sells listing beside its floor, which writes the same cells directly.
+#include "BuysAndSellsFloor.h"
+#include "FloorCheck.h"
+
+namespace {
+
+void buysAndSellsBuild(PositionReport& rep)
+{
+    ShowTrans(rep);
+    ListBuysAndSells(rep);
+}
+
+void buysAndSellsFloor(const Portfolio& p, floors::Grid& grid)
+{
+    floors::buysAndSells(p.data.toStdString(), p.app.pf.EqyFile.trimmed().toStdString(), grid);
+}
+
 void BM_BuysAndSells(benchmark::State& state)
 {
-    run(state, 12, [](PositionReport& rep) {
-        ShowTrans(rep);
-        ListBuysAndSells(rep);
-    });
+    Portfolio p(int(state.range(0)));
+    Sheet sheet;
+    PositionReport rep(p.app, sheet);
+    rep.MVFile = QStringLiteral("05JUL04.mv");
+    for (auto _ : state)
+        p.build(sheet, rep, 12, buysAndSellsBuild);
+    state.SetComplexityN(state.range(0));
+    CompareWithFloor(state, sheet, [&] { p.build(sheet, rep, 12, buysAndSellsBuild); },
+                     [&](floors::Grid& g) { buysAndSellsFloor(p, g); });
+}
+
+void BM_BuysAndSellsFloor(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    floors::Grid grid;
+    for (auto _ : state)
+        buysAndSellsFloor(p, grid);
+    state.SetComplexityN(state.range(0));
 }
 
 } // namespace
@@ -104,3 +138,4 @@ BENCHMARK(BM_EquityStatus)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark:
 BENCHMARK(BM_TransactionReport)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_GstReport)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BuysAndSells)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_BuysAndSellsFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
