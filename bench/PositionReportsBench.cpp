@@ -133,12 +133,46 @@ void BM_TransactionReportFloor(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 void BM_GstReport(benchmark::State& state) { run(state, 3, ShowGSTReport); }
+
+} // namespace
+
+// The buys-and-sells listing beside its floor, which writes the same cells directly.
+#include "BuysAndSellsFloor.h"
+#include "FloorCheck.h"
+
+namespace {
+
+void buysAndSellsBuild(PositionReport& rep)
+{
+    ShowTrans(rep);
+    ListBuysAndSells(rep);
+}
+
+void buysAndSellsFloor(const Portfolio& p, floors::Grid& grid)
+{
+    floors::buysAndSells(p.data.toStdString(), p.app.pf.EqyFile.trimmed().toStdString(), grid);
+}
+
 void BM_BuysAndSells(benchmark::State& state)
 {
-    run(state, 12, [](PositionReport& rep) {
-        ShowTrans(rep);
-        ListBuysAndSells(rep);
-    });
+    Portfolio p(int(state.range(0)));
+    Sheet sheet;
+    PositionReport rep(p.app, sheet);
+    rep.MVFile = QStringLiteral("05JUL04.mv");
+    for (auto _ : state)
+        p.build(sheet, rep, 12, buysAndSellsBuild);
+    state.SetComplexityN(state.range(0));
+    CompareWithFloor(state, sheet, [&] { p.build(sheet, rep, 12, buysAndSellsBuild); },
+                     [&](floors::Grid& g) { buysAndSellsFloor(p, g); });
+}
+
+void BM_BuysAndSellsFloor(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    floors::Grid grid;
+    for (auto _ : state)
+        buysAndSellsFloor(p, grid);
+    state.SetComplexityN(state.range(0));
 }
 
 } // namespace
@@ -148,3 +182,4 @@ BENCHMARK(BM_TransactionReport)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(bench
 BENCHMARK(BM_TransactionReportFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_GstReport)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BuysAndSells)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_BuysAndSellsFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

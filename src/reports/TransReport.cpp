@@ -7,6 +7,7 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/Format.h"
+#include <QDate>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
@@ -199,22 +200,46 @@ void TransBuilder::holdingRow(QByteArrayView nextCode)
     running_ = {};
 }
 
-// One transaction row of the listing, its cells as the report wrote them.
+// One transaction row of the listing: where the report wrote it and its sort key. The
+// listing is ordered by these small keys alone; the cells are read from their rows once, when
+// the listing is written.
 struct ListedRow {
-    std::vector<Sheet::Cell> cells;  // columns 1..12
-    QString type;
+    int row = 0;
+    char16_t type = 0;  // "1" to "9", "B" or "S"
+    qint32 ymdNumber = -1;  // the date's yyyymmdd as a number when it is a date
     QString ymd;  // the sort key of the date
+    QDate date;   // the date itself, when the key is one
 };
 
-QString rowDate(const Sheet& s, int row)
+void readRowDate(const Sheet& s, ListedRow& l)
 {
-    const QString tag = s.tag(row, 4).trimmed();
-    if (DateFromYmd(tag))
-        return tag;
-    const auto typed = ParseTypedDate(s.textRC(row, 4));
-    return typed ? YmdFromDate(*typed) : s.textRC(row, 4).trimmed();
+    const Sheet::Cell& c = s.cell(l.row, 4);
+    QString tag = c.tag.trimmed();
+    if (const auto d = DateFromYmd(tag)) {
+        l.ymd = std::move(tag);
+        l.date = *d;
+    } else if (const auto typed = ParseTypedDate(c.text)) {
+        l.ymd = YmdFromDate(*typed);
+        l.date = DateFromYmd(l.ymd).value_or(QDate());
+    } else {
+        l.ymd = c.text.trimmed();
+        l.date = DateFromYmd(l.ymd).value_or(QDate());
+    }
+    // Two yyyymmdd keys compare as their numbers do.
+    if (l.date.isValid())
+        l.ymdNumber = l.date.year() * 10000 + l.date.month() * 100 + l.date.day();
 }
 
+bool listedBefore(const ListedRow& a, const ListedRow& b)
+{
+    if (a.type != b.type)
+        return a.type < b.type;
+    if (a.ymdNumber >= 0 && b.ymdNumber >= 0)
+        return a.ymdNumber < b.ymdNumber;
+    return a.ymd < b.ymd;
+}
+
+// A listed cell as the listing shows it: its text trimmed, its number and tag kept.
 void putCell(Sheet& s, int row, int col, const Sheet::Cell& c)
 {
     const QString text = c.text.trimmed();
@@ -223,20 +248,94 @@ void putCell(Sheet& s, int row, int col, const Sheet::Cell& c)
     case Sheet::Kind::Number: s.setNumber(row, col, c.number, text, c.format); break;
     default: s.setText(row, col, text); break;
     }
-    if (!c.tag.isEmpty())
-        s.setTag(row, col, c.tag);
+    s.setTag(row, col, c.tag);
 }
 
-void putRow(Sheet& s, int row, const ListedRow& l, int lastCol)
+// Row `row` made the listing's row of `l`, from `cell(c)`, the cells that row `l.row` held:
+// columns up to `lastCol` copied, the others emptied, no height or tag of its own.
+template <class CellOf>
+void putRow(Sheet& s, int row, const ListedRow& l, int lastCol, CellOf cell)
 {
     for (int c = 1; c <= lastCol; ++c)
-        putCell(s, row, c, l.cells[size_t(c - 1)]);
+        putCell(s, row, c, cell(c));
+    for (int c = lastCol + 1; c <= s.maxCol(); ++c)
+        s.clearCell(row, c);
     // The date in its short form again, whatever form it was read from.
-    if (const auto d = DateFromYmd(l.ymd))
-        s.setText(row, 4, FormatShortDmy(*d));
+    if (l.date.isValid())
+        s.setText(row, 4, FormatShortDmy(l.date));
+    s.setRowHeight(row, 0);
+    s.setRowTag(row, 0);
 }
 
-Money cellAmount(const ListedRow& l, int col) { return ValMoney(l.cells[size_t(col - 1)].text.trimmed()); }
+// Rows 1 to order.size() made the listed rows in that order (the first `buys` of them
+// purchases) and every other row removed; `placed(row)` is called on each row once it is
+// written. Each row is copied once, in place, along the chains and cycles of the order, so
+// that a large grid is never held twice.
+template <class Placed>
+void placeListedRows(Sheet& s, const std::vector<ListedRow>& order, int buys, Placed placed)
+{
+    const int k = int(order.size());
+    const auto lastCol = [buys](int row) { return row <= buys ? 10 : TransColumns; };
+    std::vector<int> target(size_t(s.maxRow()) + 1, 0);  // where a listed row goes
+    for (int d = 1; d <= k; ++d)
+        target[size_t(order[size_t(d - 1)].row)] = d;
+    std::vector<char> done(size_t(k) + 1, 0);
+    const auto fromRow = [&](int d, int from) {
+        putRow(s, d, order[size_t(d - 1)], lastCol(d), [&](int c) -> const Sheet::Cell& { return s.cell(from, c); });
+        done[size_t(d)] = 1;
+        placed(d);
+    };
+    // Chains start at a row whose own cells are not listed and end at a listed row beyond k.
+    for (int d = 1; d <= k; ++d) {
+        if (target[size_t(d)] != 0)
+            continue;
+        for (int at = d;;) {
+            const int from = order[size_t(at - 1)].row;
+            fromRow(at, from);
+            if (from > k)
+                break;
+            at = from;  // its cells have moved on: it takes its own
+        }
+    }
+    // What is left are cycles, each started from a copy of its first row.
+    std::vector<Sheet::Cell> start(static_cast<size_t>(TransColumns));
+    for (int d = 1; d <= k; ++d) {
+        if (done[size_t(d)])
+            continue;
+        for (int c = 1; c <= TransColumns; ++c)
+            start[size_t(c - 1)] = s.cell(d, c);
+        int at = d;
+        for (int from = order[size_t(at - 1)].row; from != d; from = order[size_t(at - 1)].row) {
+            fromRow(at, from);
+            at = from;
+        }
+        putRow(s, at, order[size_t(at - 1)], lastCol(at), [&](int c) -> const Sheet::Cell& { return start[size_t(c - 1)]; });
+        done[size_t(at)] = 1;
+        placed(at);
+    }
+    if (s.maxRow() > k)
+        s.deleteRows(k + 1, s.maxRow() - k);
+}
+
+// A listed row's cells in the listing's plain style (nothing but the font and alignment the
+// listing sets): a row that held a fill or border in the report loses it.
+void plainListedRow(Sheet& s, int row)
+{
+    const CellStyle plain;
+    for (int c = 1; c <= s.maxCol(); ++c) {
+        const CellStyle& st = s.style(row, c);
+        if (st.fillPattern != plain.fillPattern || st.fillColour != plain.fillColour
+            || st.borderEdges != plain.borderEdges || st.borderStyle != plain.borderStyle
+            || st.borderColour != plain.borderColour) {
+            const CellRange all{row, 1, row, s.maxCol()};
+            s.setFill(all, plain.fillPattern, plain.fillColour);
+            s.setBorder(all, false, false, false, false, false, plain.borderStyle, plain.borderColour);
+            return;
+        }
+    }
+}
+
+Money cellAmount(const Sheet& s, int row, int col) { return ValMoney(s.cell(row, col).text); }
 
 } // namespace
 
@@ -254,55 +353,58 @@ void ListBuysAndSells(PositionReport& rep)
         return;
     }
     std::vector<ListedRow> rows;
+    rows.reserve(size_t(s.maxRow()));
     for (int r = 1; r <= s.maxRow(); ++r) {
-        const QString type = s.textRC(r, 3).trimmed();
+        const QString type = s.cell(r, 3).text.trimmed();
         if (!isTypeCode(type))
             continue;
-        ListedRow l{{}, type, rowDate(s, r)};
-        for (int c = 1; c <= TransColumns; ++c)
-            l.cells.push_back(s.cell(r, c));
+        ListedRow l;
+        l.row = r;
+        l.type = type[0].unicode();
+        readRowDate(s, l);
         rows.push_back(std::move(l));
     }
     // Instalments "1" to "9" before buys, buys before sales; each in date order.
-    std::stable_sort(rows.begin(), rows.end(), [](const ListedRow& a, const ListedRow& b) {
-        return a.type != b.type ? a.type < b.type : a.ymd < b.ymd;
-    });
+    std::stable_sort(rows.begin(), rows.end(), listedBefore);
 
-    s.clearContents();
-    const ReportStyleState& look = rep.look();
+    const int k = int(rows.size());
+    const int nb = int(std::find_if(rows.begin(), rows.end(), [](const ListedRow& l) { return l.type == u'S'; })
+                       - rows.begin());
+    // The totals are summed as each row is written, while its cells are at hand.
     Money buys, sells, sellsBuyCost;
-    int n = 0;
-    for (const ListedRow& l : rows) {
-        if (l.type == QLatin1String("S"))
-            continue;
-        s.setMaxRow(++n);
-        putRow(s, n, l, 10);  // a purchase has no buy date or buy cost
-        buys += cellAmount(l, 10);
-        ApplyReportFonts(s, look, n, ReportElement::BodyText);
-    }
-    s.setMaxRow(++n);
-    ApplyReportFonts(s, look, n, ReportElement::SubTotals);
-    s.setText(n, 2, QStringLiteral("Total BUYS"));
-    PutAmount(s, n, 10, buys);
-    s.setMaxRow(++n);  // an empty row
+    placeListedRows(s, rows, nb, [&](int row) {
+        if (row <= nb) {
+            buys += cellAmount(s, row, 10);
+        } else {
+            sells += cellAmount(s, row, 10);
+            sellsBuyCost += cellAmount(s, row, BuyCostColumn);
+        }
+        plainListedRow(s, row);
+    });
+    s.insertRows(nb + 1, 2);  // "Total BUYS" and an empty row
+    const int n = k + 4;      // with "Total SELLS" and an empty last row
+    s.setMaxRow(n);
 
-    for (const ListedRow& l : rows) {
-        if (l.type != QLatin1String("S"))
-            continue;
-        s.setMaxRow(++n);
-        putRow(s, n, l, TransColumns);
-        sells += cellAmount(l, 10);
-        sellsBuyCost += cellAmount(l, BuyCostColumn);
-        ApplyReportFonts(s, look, n, ReportElement::BodyText);
-        for (int col : {3, 7, 10})
-            MarkCells(rep, n, col, col, ReportColour::DarkRed);
+    const ReportStyleState& look = rep.look();
+    // The body font on the listed rows and the sales' marks, each over its whole block of
+    // rows at once (the grid's styling keeps one style look-up for a run of like cells).
+    const SheetFont& body = look.RepFonts[size_t(ReportElement::BodyText)];
+    if (nb > 0)
+        s.setFont({1, 1, nb, s.maxCol()}, body);
+    if (k > nb) {
+        s.setFont({nb + 3, 1, k + 2, s.maxCol()}, body);
+        for (int col : {3, 7, 10}) {
+            s.setSelection(nb + 3, col, k + 2, col);
+            rep.AdjFnt(ReportElement::BodyText, ReportColour::DarkRed);
+        }
     }
-    s.setMaxRow(++n);
-    s.setText(n, 2, QStringLiteral("Total SELLS"));
-    PutAmount(s, n, 10, sells);
-    PutAmount(s, n, BuyCostColumn, sellsBuyCost);
-    ApplyReportFonts(s, look, n, ReportElement::SubTotals);
-    s.setMaxRow(++n);  // an empty last row
+    ApplyReportFonts(s, look, nb + 1, ReportElement::SubTotals);
+    s.setText(nb + 1, 2, QStringLiteral("Total BUYS"));
+    PutAmount(s, nb + 1, 10, buys);
+    s.setText(k + 3, 2, QStringLiteral("Total SELLS"));
+    PutAmount(s, k + 3, 10, sells);
+    PutAmount(s, k + 3, BuyCostColumn, sellsBuyCost);
+    ApplyReportFonts(s, look, k + 3, ReportElement::SubTotals);
 
     s.setColHidden(BuyDateColumn, false);
     s.setColHidden(BuyCostColumn, false);

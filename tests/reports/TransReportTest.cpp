@@ -191,6 +191,53 @@ TEST_F(TransReportTest, BuysAndSellsAreListedSeparatelyWithTheirTotals)
     EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
+TEST_F(TransReportTest, TheListingKeepsNothingOfTheRowsItIsWrittenOver)
+{
+    // The report's rows: the sale (marked, with its buy date and cost), the buy, BHP's holding
+    // row, the CBA buy and its holding row. The listing is written over them in place.
+    EqyRecord cba = trade("CBA", "20020101", "B", "10", "300");
+    write<EqyRecord>("DORI3.EQY", {bhpSale(), bhpBuy(), cba});
+    buildTrans();
+    ASSERT_EQ(sheet.maxRow(), 5);
+    ASSERT_GT(sheet.rowHeight(3), 0);
+    sheet.setFill({1, 1, 1, 12}, 1, 0xFFFFFF00);
+    sheet.setBorder({1, 1, 1, 12}, true, false, false, false, false, BorderLine::Thick);
+    ListBuysAndSells(rep);
+
+    EXPECT_EQ(rowTexts(1), QStringList({"CBA", "", "B", "1/1/02", "", ".00", "10", ".00", "", "300.00"}));
+    EXPECT_EQ(rowTexts(2).mid(0, 4), QStringList({"BHP", "", "B", "1/7/03"}));
+    EXPECT_EQ(rowTexts(3), QStringList({"", "Total BUYS", "", "", "", "", "", "", "", "10332.67"}));
+    EXPECT_TRUE(rowTexts(4).isEmpty());
+    EXPECT_EQ(rowTexts(5), QStringList({"BHP", "", "S", "15/3/04", "", "12.50", "400", "29.95", "", "4970.05",
+                                        "1/7/03", "4013.07"}));
+    EXPECT_EQ(sheet.textRC(6, 2), "Total SELLS");
+    EXPECT_EQ(sheet.maxRow(), 7);
+    for (int row = 1; row <= 7; ++row) {
+        EXPECT_EQ(sheet.rowHeight(row), 0) << row;
+        for (int col = 1; col <= 12; ++col) {
+            const CellStyle& st = sheet.style(row, col);
+            EXPECT_EQ(st.fillPattern, 0) << row << "," << col;
+            EXPECT_EQ(st.borderEdges, 0) << row << "," << col;
+            const bool red = row == 5 && (col == 3 || col == 7 || col == 10);
+            EXPECT_EQ(colourOf(row, col), red ? ReportColour::DarkRed : QRgb(0xFF000000)) << row << "," << col;
+            if (row != 4 && row != 7)
+                EXPECT_EQ(styleOf(row, col), row == 3 || row == 6 ? ReportElement::SubTotals : ReportElement::BodyText)
+                    << row << "," << col;
+        }
+    }
+
+    // Two rows that change places (the sale first, then its buy).
+    write<EqyRecord>("DORI3.EQY", {bhpSale(), bhpBuy()});
+    buildTrans();
+    ListBuysAndSells(rep);
+    EXPECT_EQ(sheet.textRC(1, 3), "B");
+    EXPECT_EQ(sheet.textRC(1, 11), "");
+    EXPECT_EQ(sheet.textRC(1, 12), "");
+    EXPECT_EQ(sheet.textRC(4, 3), "S");
+    EXPECT_EQ(sheet.textRC(4, 12), "4013.07");
+    EXPECT_EQ(sheet.maxRow(), 6);
+}
+
 TEST_F(TransReportTest, NoBuysOrNoSellsStillCloseBothLists)
 {
     EqyRecord sale = bhpSale();
