@@ -69,7 +69,7 @@ struct CodeSums {
 };
 
 // What the parcels of one code share: its text, name and price, looked up once per code.
-struct CodeInHand {
+struct ValuationCodeInHand {
     QByteArray key;  // the code as stored, trimmed
     QString code, name;
     Money price;
@@ -79,8 +79,14 @@ struct CodeInHand {
 // The last value a column showed and its text: a value that repeats (a code's price, a
 // common date, units or average price) shares that text rather than being formatted again.
 template <class Value>
-struct LastText {
+struct ValuationLastText {
     std::optional<Value> value;
+    QString text;
+};
+// The same for an amount, kept as given and as shown in cents.
+struct ValuationLastAmount {
+    std::optional<Money> value;
+    Money cents;
     QString text;
 };
 
@@ -133,14 +139,15 @@ private:
 
     // Amounts are kept as they show, in cents.
     void amount(int row, int col, Money m) { PutAmount(s_, row, col, ToCents(m)); }
-    void amount(int row, int col, Money m, LastText<Money>& last)
+    void amount(int row, int col, Money m, ValuationLastAmount& last)
     {
-        const Money cents = ToCents(m);
-        if (last.value != cents) {
-            last.value = cents;
-            last.text = FormatMoney(cents, AmountFormat);
+        if (last.value != m) {
+            last.value = m;
+            // Most amounts are whole cents already.
+            last.cents = m.raw() % 100 == 0 ? m : ToCents(m);
+            last.text = FormatMoney(last.cents, AmountFormat);
         }
-        s_.setMoney(row, col, cents, last.text, AmountFormat);
+        s_.setMoney(row, col, last.cents, last.text, AmountFormat);
     }
     void percent(int row, int col, Money p, const QString& format)
     {
@@ -229,7 +236,7 @@ private:
     }
 
     // The code in hand: looked up again only when the parcel's code differs.
-    const CodeInHand& codeOf(const EqyRecord& r)
+    const ValuationCodeInHand& codeOf(const EqyRecord& r)
     {
         const QByteArrayView key = r.Code.trimmedBytes();
         if (key != code_.key || code_.code.isNull()) {
@@ -245,7 +252,7 @@ private:
     void parcel(const std::vector<EqyRecord>& records, size_t i)
     {
         const EqyRecord& r = records[i];
-        const CodeInHand& c = codeOf(r);
+        const ValuationCodeInHand& c = codeOf(r);
         sums_.units += r.Holding;
         sums_.indClass = r.IndClass;
 
@@ -592,15 +599,13 @@ private:
         // taken from the sum of those amounts, so it is rounded once.
         Money summed;
         for (int r = 1; r <= valueRow - 2; ++r) {
-            const QString& c1 = s_.cell(r, 1).text;
-            const QString& c2 = s_.cell(r, 2).text;
+            const bool isTotal = s_.cell(r, 1).text == Total;
+            if (!totalsOnly_ && !isTotal)
+                continue;
             const Money v = s_.money(r, 8).value_or(Money{});
-            const bool isTotal = c1 == Total;
             bool counts = false;
             if (!totalsOnly_) {
-                if (!isTotal)
-                    continue;
-                counts = c2 != Equities;
+                counts = s_.cell(r, 2).text != Equities;
             } else {
                 if (!isTotal && v.isZero())
                     continue;
@@ -643,15 +648,16 @@ private:
     CodeNameMap names_;
     CodeValues prices_;
     CodeSums sums_;
-    CodeInHand code_;
+    ValuationCodeInHand code_;
     std::optional<quint32> aveBits_;  // the average price in hand, as stored
     double ave_ = 0;
     Money aveMoney_;
     // The last texts of the parcel columns.
     struct {
-        LastText<FixedText<8>> date;
+        ValuationLastText<FixedText<8>> date;
         QString dateTag;
-        LastText<Money> units, unitCost, cost, price, value, profit, percent;
+        ValuationLastText<Money> units, percent;
+        ValuationLastAmount unitCost, cost, price, value, profit;
     } last_;
     Money equityCost_, portfolioValue_, equityProfit_;
     std::vector<ValueLine> holdingRows_;  // by industry: the code summaries, then the total
