@@ -444,6 +444,16 @@ void valuationReport(const ValuationFloorFiles& f, Grid& g)
         shares.push_back({row, valuationCents(portfolioValue), false});
     }
 
+    // The closing row of the bank or deposit section, two rows below its last line.
+    const auto sectionTotal = [&](const char* section, std::int64_t total) {
+        const int row = g.rows + 2;
+        g.at(row, 1) = "Total";
+        g.at(row, 2) = section;
+        valuationAmount(valuationCents(total), g.at(row, 8));
+        shares.push_back({row, valuationCents(total), true});
+        portfolioValue += total;
+    };
+
     // Bank accounts: each ledger's balance and last date.
     const int slots = f.bankSlots >= 1 && f.bankSlots <= 200 ? f.bankSlots : 10;
     const std::string pf = std::to_string(f.portfolio);
@@ -494,12 +504,7 @@ void valuationReport(const ValuationFloorFiles& f, Grid& g)
                 valuationAmount(valuationCents(balance), g.at(row, 8));
                 total += balance;
             }
-            const int row = g.rows + 2;
-            g.at(row, 1) = "Total";
-            g.at(row, 2) = "Bank Accounts";
-            valuationAmount(valuationCents(total), g.at(row, 8));
-            shares.push_back({row, valuationCents(total), true});
-            portfolioValue += total;
+            sectionTotal("Bank Accounts", total);
         }
     }
 
@@ -535,13 +540,8 @@ void valuationReport(const ValuationFloorFiles& f, Grid& g)
             valuationAmount(valuationCents(amountHeld), g.at(row, 8));
             total += amountHeld;
         }
-        const int row = g.rows + 2;
-        g.at(row, 1) = "Total";
-        g.at(row, 2) = "Term Deposits";
-        valuationAmount(valuationCents(total), g.at(row, 8));
-        shares.push_back({row, valuationCents(total), true});
-        g.setRows(row + 2);
-        portfolioValue += total;
+        sectionTotal("Term Deposits", total);
+        g.setRows(g.rows + 2);
     }
 
     // The portfolio value and each total's share of it.
