@@ -1,9 +1,12 @@
 // The portfolio valuation of 10,000 to 100,000 trades in 1,000 codes, with its price list,
 // code list, bank accounts and deposits: each code's name and price come from maps read
-// once, so the build should fit linear. Beside it the same records only read and summed,
-// the floor that the build is measured against.
+// once, so the build should fit linear. The valuation is checked against its floor
+// (ValuationFloor.cpp: the same files read and the same cells written directly) and beside
+// it the same records are only read and summed.
 #include "BenchPortfolio.h"
 #include "EquityReadFloor.h"
+#include "FloorCheck.h"
+#include "ValuationFloor.h"
 #include "portfolio/RecordFile.h"
 #include "reports/PositionReportKeys.h"
 #include "reports/Valuation.h"
@@ -68,11 +71,34 @@ struct Portfolio : BenchPortfolio {
     }
 };
 
+// The valuation's floor: the same files read and the same cells written directly.
+void valuationFloor(Portfolio& p, floors::Grid& grid)
+{
+    floors::ValuationFloorFiles files;
+    files.dir = p.data.toStdString();
+    files.eqyFile = p.app.pf.EqyFile.trimmed().toStdString();
+    files.depFile = p.app.pf.DepFile.trimmed().toStdString();
+    files.mvFile = p.rep.MVFile.toStdString();
+    files.portfolio = p.app.pf.number();
+    files.bankSlots = p.app.settings.Banks;
+    floors::valuationReport(files, grid);
+}
+
 void BM_Valuation(benchmark::State& state)
 {
     Portfolio p(int(state.range(0)));
     for (auto _ : state)
         p.build("Value");
+    state.SetComplexityN(state.range(0));
+    CompareWithFloor(state, p.grid, [&] { p.build("Value"); }, [&](floors::Grid& g) { valuationFloor(p, g); });
+}
+
+void BM_ValuationFloor(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    floors::Grid grid;
+    for (auto _ : state)
+        valuationFloor(p, grid);
     state.SetComplexityN(state.range(0));
 }
 
@@ -92,6 +118,7 @@ void BM_ValuationByIndustry(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Valuation)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ValuationFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ValuationByIndustry)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 // The floor: the equity records read and their costs summed, nothing shown.
 BENCHMARK(BM_ReadAndSum<Portfolio>)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

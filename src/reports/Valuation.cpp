@@ -17,6 +17,7 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
+#include <bit>
 #include <optional>
 
 namespace vemo {
@@ -65,6 +66,28 @@ struct CodeSums {
         *this = CodeSums{};
         key = next;
     }
+};
+
+// What the parcels of one code share: its text, name and price, looked up once per code.
+struct ValuationCodeInHand {
+    QByteArray key;  // the code as stored, trimmed
+    QString code, name;
+    Money price;
+    bool noPrice = false;
+};
+
+// The last value a column showed and its text: a value that repeats (a code's price, a
+// common date, units or average price) shares that text rather than being formatted again.
+template <class Value>
+struct ValuationLastText {
+    std::optional<Value> value;
+    QString text;
+};
+// The same for an amount, kept as given and as shown in cents.
+struct ValuationLastAmount {
+    std::optional<Money> value;
+    Money cents;
+    QString text;
 };
 
 class ValueBuilder {
@@ -116,6 +139,16 @@ private:
 
     // Amounts are kept as they show, in cents.
     void amount(int row, int col, Money m) { PutAmount(s_, row, col, ToCents(m)); }
+    void amount(int row, int col, Money m, ValuationLastAmount& last)
+    {
+        if (last.value != m) {
+            last.value = m;
+            // Most amounts are whole cents already.
+            last.cents = m.raw() % 100 == 0 ? m : ToCents(m);
+            last.text = FormatMoney(last.cents, AmountFormat);
+        }
+        s_.setMoney(row, col, last.cents, last.text, AmountFormat);
+    }
     void percent(int row, int col, Money p, const QString& format)
     {
         s_.setMoney(row, col, p, FormatMoney(p, format), format);
@@ -161,15 +194,9 @@ private:
     FileError holdings()
     {
         std::vector<EqyRecord> records;
-        {
-            std::vector<EqyRecord> all;
-            if (FileError e = RecordFile<EqyRecord>(ReportSourceFile(app_, AsAtStep::Equities)).readAll(all))
-                return e;
-            records.reserve(all.size());
-            for (const EqyRecord& r : all)
-                if (!isMarkedDeleted(r.RecStatus))
-                    records.push_back(r);
-        }
+        if (FileError e = RecordFile<EqyRecord>(ReportSourceFile(app_, AsAtStep::Equities)).readAll(records))
+            return e;
+        std::erase_if(records, [](const EqyRecord& r) { return isMarkedDeleted(r.RecStatus); });
         if (records.empty())
             return {};
 
@@ -208,10 +235,24 @@ private:
         return {};
     }
 
+    // The code in hand: looked up again only when the parcel's code differs.
+    const ValuationCodeInHand& codeOf(const EqyRecord& r)
+    {
+        const QByteArrayView key = r.Code.trimmedBytes();
+        if (key != code_.key || code_.code.isNull()) {
+            code_.key = key.toByteArray();
+            code_.code = cp1252::decode(key);
+            code_.name = names_.name(key);
+            code_.price = prices_.value(code_.code);
+            code_.noPrice = !prices_.price(code_.code);
+        }
+        return code_;
+    }
+
     void parcel(const std::vector<EqyRecord>& records, size_t i)
     {
         const EqyRecord& r = records[i];
-        const QString code = r.Code.trimmed();
+        const ValuationCodeInHand& c = codeOf(r);
         sums_.units += r.Holding;
         sums_.indClass = r.IndClass;
 
@@ -221,19 +262,24 @@ private:
             if (r.Holding != r.Units && !r.Units.isZero())
                 cost = r.Holding.mulDiv(r.TotalCost, r.Units, Rounding::HalfEven).value_or(Money{});
             Money charges, gst;
-            SumCodeParcels(code, records, qint64(i) + 1, cost, charges, gst);
+            SumCodeParcels(c.code, records, qint64(i) + 1, cost, charges, gst);
             unitCost = cost.dividedBy(r.Holding, Rounding::HalfEven).value_or(Money{});
         } else {
-            const double ave = SingleValue(r.AvePrice);
-            cost = r.Holding == r.Units ? r.TotalCost : r.Holding.times(ave, Rounding::HalfEven).value_or(Money{});
-            unitCost = Money::fromDoubleOrZero(ave);
+            // Parcels mostly repeat an average price: its decimal value is taken once.
+            if (aveBits_ != std::bit_cast<quint32>(r.AvePrice)) {
+                aveBits_ = std::bit_cast<quint32>(r.AvePrice);
+                ave_ = SingleValue(r.AvePrice);
+                aveMoney_ = Money::fromDoubleOrZero(ave_);
+            }
+            cost = r.Holding == r.Units ? r.TotalCost : r.Holding.times(ave_, Rounding::HalfEven).value_or(Money{});
+            unitCost = aveMoney_;
         }
         sums_.cost += cost;
         equityCost_ += cost;
 
-        const Money price = prices_.value(code);
+        const Money price = c.price;
         sums_.price = price;
-        sums_.noPrice = !prices_.price(code);
+        sums_.noPrice = c.noPrice;
         const Money value = ToCents(r.Holding.times(price, Rounding::HalfEven).value_or(Money{}));
         sums_.value += value;
         portfolioValue_ += value;
@@ -242,20 +288,42 @@ private:
         if (byIndustry_ || totalsOnly_)
             return;
         const int row = rep_.appendRow(ReportElement::BodyText);
-        s_.setText(row, 1, code);
-        s_.setText(row, 2, names_.name(r.Code.trimmedBytes()));
-        PutLedgerDate(s_, row, 3, r.TranDate.toString());
-        s_.setMoney(row, 4, r.Holding, FormatUnits(r.Holding));
-        amount(row, 5, unitCost);
-        amount(row, 6, cost);
-        amount(row, 7, price);
-        if (sums_.noPrice)
+        s_.setText(row, 1, c.code);
+        s_.setText(row, 2, c.name);
+        parcelDate(row, r.TranDate);
+        if (last_.units.value != r.Holding) {
+            last_.units.value = r.Holding;
+            last_.units.text = FormatUnits(r.Holding);
+        }
+        s_.setMoney(row, 4, r.Holding, last_.units.text);
+        amount(row, 5, unitCost, last_.unitCost);
+        amount(row, 6, cost, last_.cost);
+        amount(row, 7, price, last_.price);
+        if (c.noPrice)
             PutNoPrice(s_, row, 7);
-        amount(row, 8, value);
-        amount(row, 9, value - cost);
-        percent(row, 10, pct, SignedPercentFormat);
+        amount(row, 8, value, last_.value);
+        amount(row, 9, value - cost, last_.profit);
+        if (last_.percent.value != pct) {
+            last_.percent.value = pct;
+            last_.percent.text = FormatMoney(pct, SignedPercentFormat);
+        }
+        s_.setMoney(row, 10, pct, last_.percent.text, SignedPercentFormat);
         if (pct < Money{})
             red(row, 9, 10, ReportElement::BodyText);
+    }
+
+    // The purchase date as the ledgers show it; a date like the last one takes its texts.
+    void parcelDate(int row, const FixedText<8>& ymd)
+    {
+        if (last_.date.value != ymd) {
+            PutLedgerDate(s_, row, 3, ymd.toString());
+            last_.date.value = ymd;
+            last_.date.text = s_.textRC(row, 3);
+            last_.dateTag = s_.tag(row, 3);
+            return;
+        }
+        s_.setText(row, 3, last_.date.text);
+        s_.setTag(row, 3, last_.dateTag);
     }
 
     // Closes the open code; `next` becomes the open code.
@@ -531,14 +599,13 @@ private:
         // taken from the sum of those amounts, so it is rounded once.
         Money summed;
         for (int r = 1; r <= valueRow - 2; ++r) {
-            const QString c1 = s_.textRC(r, 1), c2 = s_.textRC(r, 2);
+            const bool isTotal = s_.cell(r, 1).text == Total;
+            if (!totalsOnly_ && !isTotal)
+                continue;
             const Money v = s_.money(r, 8).value_or(Money{});
-            const bool isTotal = c1 == Total;
             bool counts = false;
             if (!totalsOnly_) {
-                if (!isTotal)
-                    continue;
-                counts = c2 != Equities;
+                counts = s_.cell(r, 2).text != Equities;
             } else {
                 if (!isTotal && v.isZero())
                     continue;
@@ -581,6 +648,17 @@ private:
     CodeNameMap names_;
     CodeValues prices_;
     CodeSums sums_;
+    ValuationCodeInHand code_;
+    std::optional<quint32> aveBits_;  // the average price in hand, as stored
+    double ave_ = 0;
+    Money aveMoney_;
+    // The last texts of the parcel columns.
+    struct {
+        ValuationLastText<FixedText<8>> date;
+        QString dateTag;
+        ValuationLastText<Money> units, percent;
+        ValuationLastAmount unitCost, cost, price, value, profit;
+    } last_;
     Money equityCost_, portfolioValue_, equityProfit_;
     std::vector<ValueLine> holdingRows_;  // by industry: the code summaries, then the total
     bool holdingsShown_ = false;
