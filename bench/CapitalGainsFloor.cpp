@@ -436,6 +436,23 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
     g.at(head, 12).insert(0, "Index  ");
 
     const auto prices = gainsPrices(mvPath);
+    // The factor to the chosen index and the weight text, once per purchase index.
+    struct GainsAtIndex {
+        std::int64_t factor;
+        std::string weight;
+    };
+    std::unordered_map<std::uint32_t, GainsAtIndex> byIndex;
+    const auto atIndex = [&](float cpi) -> const GainsAtIndex& {
+        std::uint32_t key;
+        std::memcpy(&key, &cpi, sizeof key);
+        auto it = byIndex.find(key);
+        if (it == byIndex.end()) {
+            GainsAtIndex a{gainsFactor(s.indexNo, cpi), {}};
+            gainsNumber(gainsSingle(s.indexNo / cpi), weightPattern, a.weight);
+            it = byIndex.emplace(key, std::move(a)).first;
+        }
+        return it->second;
+    };
     // The instalment records "1".."9" of the code in hand, by (parcel date, SeqNo) and index.
     std::vector<std::pair<std::uint64_t, std::size_t>> run;
     std::size_t runEnd = 0;
@@ -522,7 +539,7 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
                 if (kCpi == 0 || !gainsHeldYear(paid, priceDate))
                     indexedCost += partRaw;
                 else
-                    indexedCost += gainsTimes(partRaw, gainsFactor(s.indexNo, kCpi));
+                    indexedCost += gainsTimes(partRaw, atIndex(kCpi).factor);
             }
             average = gainsDivide(cost, holding);
         }
@@ -544,7 +561,7 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
         const std::int64_t profit = value - cost;
         const GainsClass cls = gainsClassOf(bought, r);
         if (!first && cpi != 0)
-            indexedCost = gainsTimes(cost, gainsFactor(s.indexNo, cpi));
+            indexedCost = gainsTimes(cost, atIndex(cpi).factor);
 
         // The indexed gain, from the stored index of the purchase.
         std::int64_t indexed = 0;
@@ -564,7 +581,7 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
                     indexed = profit;
                     byRule = true;
                 } else {
-                    const std::int64_t indexedBasis = gainsTimes(basis, gainsFactor(s.indexNo, cpi));
+                    const std::int64_t indexedBasis = gainsTimes(basis, atIndex(cpi).factor);
                     indexed = value - indexedBasis;
                     if (value <= indexedBasis) {
                         indexed = 0;
@@ -597,7 +614,7 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
         else if (s.indexNo == 0 || buyIndex == 0)
             weight = discountAllowed ? "1.5" : "1";
         else
-            gainsNumber(gainsSingle(s.indexNo / buyIndex), weightPattern, weight);
+            weight = atIndex(buyIndex).weight;
 
         group.units += holding;
         const GainsSums add{0, cost, brokerage, value, profit, discounted, indexed};
@@ -669,6 +686,18 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
     g.at(2, 15) += '%';
     const GainsPattern index = gainsPattern("######.0# ;(######.0#)"), amount = gainsPattern("########.00 ;(########.00)");
     const GainsPattern ratioBefore = gainsPattern("#0.0####"), ratioAfter = gainsPattern("#0.0##");
+    // An index number's text, once per index.
+    std::unordered_map<std::uint32_t, std::string> indexTexts;
+    const auto indexText = [&](float v) -> const std::string& {
+        std::uint32_t key;
+        std::memcpy(&key, &v, sizeof key);
+        auto it = indexTexts.find(key);
+        if (it == indexTexts.end()) {
+            it = indexTexts.emplace(key, std::string()).first;
+            gainsNumber(gainsSingle(v), index, it->second);
+        }
+        return it->second;
+    };
 
     std::int64_t buyCosts = 0, costs = 0, saleCosts = 0, proceedsSum = 0, gains = 0, indexedSum = 0, reducedSum = 0;
     for (std::size_t at = 0; at + GainsRecLength <= bytes.size(); at += GainsRecLength) {
@@ -706,7 +735,7 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
         floorAmount(buyCharges, g.at(row, 3));
         floorAmount(buyCost, g.at(row, 4));
         if (indexedCost > 0 || buyCpi > 0)
-            gainsNumber(gainsSingle(buyCpi), index, g.at(row, 5));
+            g.at(row, 5) = indexText(buyCpi);
         if (indexedCost > 0)
             floorAmount(indexedCost, g.at(row, 6));
         floorShortDate(r + GainsTranDate, g.at(row, 7));
@@ -724,7 +753,7 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
             floorAmount(reduced, g.at(row, 15));
             break;
         case GainsClass::Indexed: {
-            gainsNumber(gainsSingle(cpi), index, g.at(row, 12));
+            g.at(row, 12) = indexText(cpi);
             const bool mark = indexed < reduced;
             if (mark)
                 reduced = indexed;

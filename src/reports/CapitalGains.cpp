@@ -84,12 +84,45 @@ void markRed(Sheet& s, const ReportStyleState& look, int row, int col, int eleme
     s.setFont({row, col, row, col}, f);
 }
 
+// The fonts of a report's rows laid on a block of rows of one element at a time, and the red
+// marks after them: a font laid row by row costs a look-up of its style for every row.
+class GainsFonts {
+public:
+    explicit GainsFonts(const ReportStyleState& look) : look_(look) {}
+    void row(int r, int element)
+    {
+        if (!runs_.empty() && runs_.back().element == element && runs_.back().last + 1 == r)
+            runs_.back().last = r;
+        else
+            runs_.push_back({r, r, element});
+    }
+    void red(int r, int c, int element) { reds_.push_back({r, c, element}); }
+    // Lays on what is pending; the selection is left as it was.
+    void apply(Sheet& s)
+    {
+        for (const Run& run : runs_)
+            if (s.maxCol() >= 1 && run.element >= 0 && run.element < ReportElement::Count)
+                s.setFont({run.first, 1, run.last, s.maxCol()}, look_.RepFonts[size_t(run.element)]);
+        for (const Run& m : reds_)
+            markRed(s, look_, m.first, m.last, m.element);
+        runs_.clear();
+        reds_.clear();
+    }
+
+private:
+    struct Run {
+        int first, last, element;  // a red mark: row, column, element
+    };
+    const ReportStyleState& look_;
+    std::vector<Run> runs_, reds_;
+};
+
 // ---- unrealised gains
 
 class HowMuchBuilder {
 public:
     explicit HowMuchBuilder(PositionReport& rep)
-        : rep_(rep), app_(rep.app), s_(rep.SS1), g_(rep.gains), pct_(rep.app.settings.TaxDednPct)
+        : rep_(rep), app_(rep.app), s_(rep.SS1), g_(rep.gains), pct_(rep.app.settings.TaxDednPct), fonts_(rep.look())
     {
     }
     void run();
@@ -111,7 +144,16 @@ private:
     void indexRun(size_t i);
     void subtotalRow();
     void totalsRow();
-    void red(int row, int col, int element) { markRed(s_, rep_.look(), row, col, element); }
+    void red(int row, int col, int element) { fonts_.red(row, col, element); }
+    // The next row, its font laid on with those of its block (fonts_.apply).
+    int newRow(int element)
+    {
+        const int row = s_.maxRow() + 1;
+        s_.setMaxRow(row);
+        s_.setActiveCell(row, 1);
+        fonts_.row(row, element);
+        return row;
+    }
     // Profit, discounted and indexed gain of a "Total" or "TOTALS:" row in red when negative.
     void markNegatives(int row, int element, const Sums& sums)
     {
@@ -128,6 +170,7 @@ private:
     Sheet& s_;
     const GainsChoice& g_;
     const Money pct_;
+    GainsFonts fonts_;
     QString path_;
     std::vector<EqyRecord> recs_;
     CodeValues prices_;
@@ -206,8 +249,10 @@ void HowMuchBuilder::run()
         const bool otherCode = firstParcel_ || code != groupCode_;
         if (!firstParcel_ && otherCode)
             subtotalRow();
-        if (!parcel(i))
+        if (!parcel(i)) {
+            fonts_.apply(s_);
             return BuildFailed(rep_, ReportOverflow(path_));
+        }
         firstParcel_ = newGroup_ = false;
         if (otherCode)
             groupCode_ = code.toByteArray();
@@ -382,7 +427,7 @@ bool HowMuchBuilder::parcel(size_t i)
                             {&total_.profit, profit}, {&total_.discounted, discounted}, {&total_.indexed, indexed}})
         *sum += add;
 
-    const int row = rep_.appendRow(ReportElement::BodyText);
+    const int row = newRow(ReportElement::BodyText);
     if (newGroup_)
         s_.setText(row, 1, code);
     s_.setText(row, 2, YmdToShortDisplay(bought));
@@ -416,7 +461,7 @@ bool HowMuchBuilder::parcel(size_t i)
 
 void HowMuchBuilder::subtotalRow()
 {
-    const int row = rep_.appendRow(ReportElement::SubTotals);
+    const int row = newRow(ReportElement::SubTotals);
     s_.setRowHeight(row, rowHeight_);
     s_.setText(row, 1, QStringLiteral("Total"));
     s_.setText(row, 2, QString());
@@ -450,13 +495,14 @@ void HowMuchBuilder::totalsRow()
     if (!total_.indexed.isZero())
         PutAmount(s_, row, 12, total_.indexed, SignedAmountFormat);
     markNegatives(row, ReportElement::OverallTotals, total_);
+    fonts_.apply(s_);
 }
 
 // ---- realised gains
 
 class RealCapGainBuilder {
 public:
-    explicit RealCapGainBuilder(RealisedGainsRun& run) : run_(run), s_(run.SS1) {}
+    explicit RealCapGainBuilder(RealisedGainsRun& run) : run_(run), s_(run.SS1), fonts_(run.look) {}
     void run();
 
 private:
@@ -464,10 +510,11 @@ private:
     void addGraphItem(const EqyRecord& r, const QString& code);
     // An index number's cell: its value and its text.
     void putIndex(int row, int col, float index);
-    void red(int row, int col, int element) { markRed(s_, run_.look, row, col, element); }
+    void red(int row, int col, int element) { fonts_.red(row, col, element); }
 
     RealisedGainsRun& run_;
     Sheet& s_;
+    GainsFonts fonts_;
     Money buyCosts_, cost_, saleCosts_, proceeds_, gain_, indexed_, reduced_;
     IndexTable table_;
     QStringList missing_;
@@ -524,6 +571,7 @@ void RealCapGainBuilder::run()
         if (!InReportPeriod(run_.period, r.TranDate.bytes()))
             continue;
         if (!sale(r)) {
+            fonts_.apply(s_);
             if (run_.prompter)
                 ShowFileError(*run_.prompter, ReportOverflow(run_.eqyPath));
             return;
@@ -548,6 +596,7 @@ void RealCapGainBuilder::run()
         red(row, 14, ReportElement::OverallTotals);
     if (reduced_.raw() < 0)
         red(row, 15, ReportElement::OverallTotals);
+    fonts_.apply(s_);
     run_.endRow = row;
     s_.setMaxRow(row + 1);
     tellMissingIndexes(run_.prompter, missing_);
@@ -617,7 +666,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
 
     const int row = s_.maxRow() + 1;
     s_.setMaxRow(row);
-    ApplyReportFonts(s_, run_.look, row, ReportElement::BodyText);
+    fonts_.row(row, ReportElement::BodyText);
     s_.setActiveCell(row, 1);
     const QString code = r.Code.trimmed();
     s_.setText(row, 1, code);
