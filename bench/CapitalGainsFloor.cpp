@@ -403,6 +403,25 @@ struct GainsSums {
 
 std::int64_t gainsMoney(const char* r, std::size_t at) { return floorMoney(r, at); }
 
+// What is worked out from an index number alone, once per index.
+template <class V>
+class GainsByIndexFloor {
+public:
+    template <class Make>
+    const V& get(float index, Make make)
+    {
+        std::uint32_t key;
+        std::memcpy(&key, &index, sizeof key);
+        auto it = map_.find(key);
+        if (it == map_.end())
+            it = map_.emplace(key, make(index)).first;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<std::uint32_t, V> map_;
+};
+
 } // namespace
 
 void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, const UnrealisedGainsSettings& s, Grid& g)
@@ -441,17 +460,13 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
         std::int64_t factor;
         std::string weight;
     };
-    std::unordered_map<std::uint32_t, GainsAtIndex> byIndex;
+    GainsByIndexFloor<GainsAtIndex> byIndex;
     const auto atIndex = [&](float cpi) -> const GainsAtIndex& {
-        std::uint32_t key;
-        std::memcpy(&key, &cpi, sizeof key);
-        auto it = byIndex.find(key);
-        if (it == byIndex.end()) {
-            GainsAtIndex a{gainsFactor(s.indexNo, cpi), {}};
-            gainsNumber(gainsSingle(s.indexNo / cpi), weightPattern, a.weight);
-            it = byIndex.emplace(key, std::move(a)).first;
-        }
-        return it->second;
+        return byIndex.get(cpi, [&](float v) {
+            GainsAtIndex a{gainsFactor(s.indexNo, v), {}};
+            gainsNumber(gainsSingle(s.indexNo / v), weightPattern, a.weight);
+            return a;
+        });
     };
     // The instalment records "1".."9" of the code in hand, by (parcel date, SeqNo) and index.
     std::vector<std::pair<std::uint64_t, std::size_t>> run;
@@ -687,16 +702,13 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
     const GainsPattern index = gainsPattern("######.0# ;(######.0#)"), amount = gainsPattern("########.00 ;(########.00)");
     const GainsPattern ratioBefore = gainsPattern("#0.0####"), ratioAfter = gainsPattern("#0.0##");
     // An index number's text, once per index.
-    std::unordered_map<std::uint32_t, std::string> indexTexts;
+    GainsByIndexFloor<std::string> indexTexts;
     const auto indexText = [&](float v) -> const std::string& {
-        std::uint32_t key;
-        std::memcpy(&key, &v, sizeof key);
-        auto it = indexTexts.find(key);
-        if (it == indexTexts.end()) {
-            it = indexTexts.emplace(key, std::string()).first;
-            gainsNumber(gainsSingle(v), index, it->second);
-        }
-        return it->second;
+        return indexTexts.get(v, [&](float x) {
+            std::string text;
+            gainsNumber(gainsSingle(x), index, text);
+            return text;
+        });
     };
 
     std::int64_t buyCosts = 0, costs = 0, saleCosts = 0, proceedsSum = 0, gains = 0, indexedSum = 0, reducedSum = 0;
