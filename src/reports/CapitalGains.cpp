@@ -510,6 +510,8 @@ private:
     void addGraphItem(const EqyRecord& r, const QString& code);
     // An index number's cell: its value and its text.
     void putIndex(int row, int col, float index);
+    // The indexation factor of a sale's pair of indexes, once per pair.
+    Money factor(float saleIndex, float buyIndex);
     void red(int row, int col, int element) { fonts_.red(row, col, element); }
 
     RealisedGainsRun& run_;
@@ -521,7 +523,17 @@ private:
     bool itemsIndexed_ = false;
     QHash<QString, std::vector<int>> itemsByCode_;  // item indices by trimmed code
     GainsByIndex<std::pair<double, QString>> indexCells_;
+    std::unordered_map<std::uint64_t, Money> factors_;
 };
+
+Money RealCapGainBuilder::factor(float saleIndex, float buyIndex)
+{
+    const std::uint64_t key = std::uint64_t(std::bit_cast<std::uint32_t>(saleIndex)) << 32 | std::bit_cast<std::uint32_t>(buyIndex);
+    const auto it = factors_.find(key);
+    if (it != factors_.end())
+        return it->second;
+    return factors_.emplace(key, IndexationFactor(saleIndex, buyIndex)).first->second;
+}
 
 void RealCapGainBuilder::putIndex(int row, int col, float index)
 {
@@ -640,7 +652,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     // CalcIndexedCost
     Money indexedCost;
     if (cpi != 0 && buyCpi != 0) {
-        const auto c = r.BuyCost.times(IndexationFactor(cpi, buyCpi), Rounding::HalfEven);
+        const auto c = r.BuyCost.times(factor(cpi, buyCpi), Rounding::HalfEven);
         if (!c)
             return false;
         indexedCost = *c;
