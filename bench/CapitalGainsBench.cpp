@@ -1,7 +1,8 @@
 // The unrealised and realised capital gains reports at 10,000 to 100,000 trades in 500 codes:
 // buys, first instalments with their second instalments and sales in turn, a price list of
 // every code. Prices come from a map read once and each code's instalments from one index,
-// so both should fit linear; beside them the same records only read and summed.
+// so both should fit linear. Each is checked against its floor (CapitalGainsFloor.cpp: the same
+// cells written directly) and beside them the same records are only read and summed.
 #include "BenchPortfolio.h"
 #include "CapitalGainsFloor.h"
 #include "EquityReadFloor.h"
