@@ -1,9 +1,12 @@
 // The unrealised and realised capital gains reports at 10,000 to 100,000 trades in 500 codes:
 // buys, first instalments with their second instalments and sales in turn, a price list of
 // every code. Prices come from a map read once and each code's instalments from one index,
-// so both should fit linear; beside them the same records only read and summed.
+// so both should fit linear. Each is checked against its floor (CapitalGainsFloor.cpp: the same
+// cells written directly) and beside them the same records are only read and summed.
 #include "BenchPortfolio.h"
+#include "CapitalGainsFloor.h"
 #include "EquityReadFloor.h"
+#include "FloorCheck.h"
 #include "reports/CapitalGains.h"
 #include "reports/PeriodReport.h"
 #include "core/App.h"
@@ -86,11 +89,40 @@ struct Portfolio : BenchPortfolio {
     }
 };
 
+// The floors: the same equity file and price list read and the same cells written directly.
+void unrealisedFloor(Portfolio& p, floors::Grid& grid)
+{
+    floors::UnrealisedGainsSettings s;
+    s.priceDateYmd = p.rep.PriceDateYmd.toStdString();
+    s.indexNo = p.rep.gains.IndexNo;
+    s.brokeragePct = p.rep.gains.BrokeragePct;
+    s.taxDednPct = p.app.settings.TaxDednPct.raw();
+    s.withLosses = p.rep.gains.WithLosses;
+    s.priceFormat = p.app.settings.PriceFmt3.toStdString();
+    floors::unrealisedGains((p.data + p.app.pf.EqyFile.trimmed()).toStdString(), (p.data + p.rep.MVFile).toStdString(),
+                            s, grid);
+}
+
+void realisedFloor(Portfolio& p, floors::Grid& grid)
+{
+    floors::realisedGains((p.data + p.app.pf.EqyFile.trimmed()).toStdString(), p.app.settings.TaxDednPct.raw(), grid);
+}
+
 void BM_Unrealised(benchmark::State& state)
 {
     Portfolio p(int(state.range(0)));
     for (auto _ : state)
         p.unrealised();
+    state.SetComplexityN(state.range(0));
+    CompareWithFloor(state, p.grid, [&] { p.unrealised(); }, [&](floors::Grid& g) { unrealisedFloor(p, g); });
+}
+
+void BM_UnrealisedFloor(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    floors::Grid grid;
+    for (auto _ : state)
+        unrealisedFloor(p, grid);
     state.SetComplexityN(state.range(0));
 }
 
@@ -100,10 +132,22 @@ void BM_Realised(benchmark::State& state)
     for (auto _ : state)
         p.realised();
     state.SetComplexityN(state.range(0));
+    CompareWithFloor(state, p.grid, [&] { p.realised(); }, [&](floors::Grid& g) { realisedFloor(p, g); });
+}
+
+void BM_RealisedFloor(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    floors::Grid grid;
+    for (auto _ : state)
+        realisedFloor(p, grid);
+    state.SetComplexityN(state.range(0));
 }
 
 } // namespace
 
 BENCHMARK(BM_Unrealised)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_UnrealisedFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Realised)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RealisedFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReadAndSum<Portfolio>)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -19,7 +19,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace vemo {
@@ -54,6 +58,25 @@ void putMarked(Sheet& s, int row, int col, Money m, const QString& before, const
     s.setMoney(row, col, m, before + FormatMoney(m, SignedAmountFormat) + after, SignedAmountFormat);
 }
 
+// What a report works out from an index number alone (a factor, a text), once per distinct
+// index: the parcels and sales of a file share a few dozen quarters.
+template <class V>
+class GainsByIndex {
+public:
+    template <class Make>
+    const V& get(float index, Make make)
+    {
+        const auto key = std::bit_cast<std::uint32_t>(index);
+        auto it = map_.find(key);
+        if (it == map_.end())
+            it = map_.emplace(key, make(index)).first;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<std::uint32_t, V> map_;
+};
+
 void markRed(Sheet& s, const ReportStyleState& look, int row, int col, int element)
 {
     SheetFont f = look.RepFonts[size_t(element)];
@@ -61,12 +84,45 @@ void markRed(Sheet& s, const ReportStyleState& look, int row, int col, int eleme
     s.setFont({row, col, row, col}, f);
 }
 
+// The fonts of a report's rows laid on a block of rows of one element at a time, and the red
+// marks after them: a font laid row by row costs a look-up of its style for every row.
+class GainsFonts {
+public:
+    explicit GainsFonts(const ReportStyleState& look) : look_(look) {}
+    void row(int r, int element)
+    {
+        if (!runs_.empty() && runs_.back().element == element && runs_.back().last + 1 == r)
+            runs_.back().last = r;
+        else
+            runs_.push_back({r, r, element});
+    }
+    void red(int r, int c, int element) { reds_.push_back({r, c, element}); }
+    // Lays on what is pending; the selection is left as it was.
+    void apply(Sheet& s)
+    {
+        for (const Run& run : runs_)
+            if (s.maxCol() >= 1 && run.element >= 0 && run.element < ReportElement::Count)
+                s.setFont({run.first, 1, run.last, s.maxCol()}, look_.RepFonts[size_t(run.element)]);
+        for (const Run& m : reds_)
+            markRed(s, look_, m.first, m.last, m.element);
+        runs_.clear();
+        reds_.clear();
+    }
+
+private:
+    struct Run {
+        int first, last, element;  // a red mark: row, column, element
+    };
+    const ReportStyleState& look_;
+    std::vector<Run> runs_, reds_;
+};
+
 // ---- unrealised gains
 
 class HowMuchBuilder {
 public:
     explicit HowMuchBuilder(PositionReport& rep)
-        : rep_(rep), app_(rep.app), s_(rep.SS1), g_(rep.gains), pct_(rep.app.settings.TaxDednPct)
+        : rep_(rep), app_(rep.app), s_(rep.SS1), g_(rep.gains), pct_(rep.app.settings.TaxDednPct), fonts_(rep.look())
     {
     }
     void run();
@@ -77,11 +133,27 @@ private:
     };
     bool parcel(size_t i);
     Money instalmentIndexedCost(size_t i, const EqyRecord& p);
-    float storedOrListed(float stored, const QString& ymd, const EqyRecord& parcel) const;
+    bool heldAtPriceDate(const FixedText<8>& date);
+    // The factor from an index to the chosen one, and the weight text of a parcel bought at it.
+    struct AtIndex {
+        Money factor;
+        QString weight;
+    };
+    const AtIndex& atIndex(float cpi);
+    float storedOrListed(float stored, const FixedText<8>& date, const EqyRecord& parcel) const;
     void indexRun(size_t i);
     void subtotalRow();
     void totalsRow();
-    void red(int row, int col, int element) { markRed(s_, rep_.look(), row, col, element); }
+    void red(int row, int col, int element) { fonts_.red(row, col, element); }
+    // The next row, its font laid on with those of its block (fonts_.apply).
+    int newRow(int element)
+    {
+        const int row = s_.maxRow() + 1;
+        s_.setMaxRow(row);
+        s_.setActiveCell(row, 1);
+        fonts_.row(row, element);
+        return row;
+    }
     // Profit, discounted and indexed gain of a "Total" or "TOTALS:" row in red when negative.
     void markNegatives(int row, int element, const Sums& sums)
     {
@@ -98,6 +170,7 @@ private:
     Sheet& s_;
     const GainsChoice& g_;
     const Money pct_;
+    GainsFonts fonts_;
     QString path_;
     std::vector<EqyRecord> recs_;
     CodeValues prices_;
@@ -111,10 +184,31 @@ private:
     QStringList missing_;
     // The instalment records "1".."9" of the code in hand by (parcel date, SeqNo).
     QByteArray indexedCode_;
+    bool indexed_ = false;
     QHash<QPair<QByteArray, int>, std::vector<size_t>> instalments_;
     // Every parcel's later instalments, indexed once rather than scanned parcel by parcel.
     std::optional<ParcelInstalments> laterInstalments_;
+    GainsByIndex<AtIndex> byIndex_;
+    std::unordered_map<std::uint64_t, bool> heldByDate_;  // the stored date's bytes -> held a year
 };
+
+bool HowMuchBuilder::heldAtPriceDate(const FixedText<8>& date)
+{
+    std::uint64_t key;
+    std::memcpy(&key, date.data(), sizeof key);
+    const auto it = heldByDate_.find(key);
+    if (it != heldByDate_.end())
+        return it->second;
+    return heldByDate_.emplace(key, HeldTwelveMonths(date.toString(), rep_.PriceDateYmd)).first->second;
+}
+
+const HowMuchBuilder::AtIndex& HowMuchBuilder::atIndex(float cpi)
+{
+    return byIndex_.get(cpi, [this](float index) {
+        return AtIndex{IndexationFactor(g_.IndexNo, index),
+                       FormatNumber(SingleValue(g_.IndexNo / index), QStringLiteral("#0.0###"))};
+    });
+}
 
 void HowMuchBuilder::run()
 {
@@ -151,12 +245,17 @@ void HowMuchBuilder::run()
         const char t = typeOf(r);
         if ((t != 'B' && t != '1') || r.Holding.isZero())
             continue;
-        if (!firstParcel_ && r.Code.trimmedBytes() != groupCode_)
+        const QByteArrayView code = r.Code.trimmedBytes();
+        const bool otherCode = firstParcel_ || code != groupCode_;
+        if (!firstParcel_ && otherCode)
             subtotalRow();
-        if (!parcel(i))
+        if (!parcel(i)) {
+            fonts_.apply(s_);
             return BuildFailed(rep_, ReportOverflow(path_));
+        }
         firstParcel_ = newGroup_ = false;
-        groupCode_ = r.Code.trimmedBytes().toByteArray();
+        if (otherCode)
+            groupCode_ = code.toByteArray();
     }
     subtotalRow();
     totalsRow();
@@ -175,10 +274,11 @@ void HowMuchBuilder::run()
 // The records "1".."9" of one code, from the first parcel of the code on, indexed once.
 void HowMuchBuilder::indexRun(size_t i)
 {
-    const QByteArray code = recs_[i].Code.trimmedBytes().toByteArray();
-    if (code == indexedCode_)
+    const QByteArrayView code = recs_[i].Code.trimmedBytes();
+    if (indexed_ && code == indexedCode_)
         return;
-    indexedCode_ = code;
+    indexed_ = true;
+    indexedCode_ = code.toByteArray();
     instalments_.clear();
     for (size_t j = i; j < recs_.size() && recs_[j].Code.trimmedBytes() == code; ++j) {
         const EqyRecord& r = recs_[j];
@@ -196,17 +296,20 @@ Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p)
 {
     indexRun(i);
     Money sum;
-    for (size_t j : instalments_.value({p.TranDate.bytes().toByteArray(), int(p.SeqNo)})) {
+    const auto run = instalments_.constFind({p.TranDate.bytes().toByteArray(), int(p.SeqNo)});
+    if (run == instalments_.constEnd())
+        return sum;
+    for (size_t j : *run) {
         if (j < i)
             continue;
         const EqyRecord& r = recs_[j];
         const Money part = ValMoney(FormatNumber(p.Holding.toDouble() * SingleValue(r.AvePrice),
                                                  QStringLiteral("#######.000")));
-        const float cpi = storedOrListed(r.CPI, r.TranDate.toString(), p);
-        if (cpi == 0 || !HeldTwelveMonths(r.TranDate.toString(), rep_.PriceDateYmd)) {
+        const float cpi = storedOrListed(r.CPI, r.TranDate, p);
+        if (cpi == 0 || !heldAtPriceDate(r.TranDate)) {
             sum += part;
         } else {
-            sum += part.times(IndexationFactor(g_.IndexNo, cpi), Rounding::HalfEven).value_or(Money{});
+            sum += part.times(atIndex(cpi).factor, Rounding::HalfEven).value_or(Money{});
         }
     }
     return sum;
@@ -214,22 +317,22 @@ Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p)
 
 // A record's index, or when none was stored (entered before the index numbers were applied)
 // its quarter's from the list, for a parcel within the indexation years.
-float HowMuchBuilder::storedOrListed(float stored, const QString& ymd, const EqyRecord& parcel) const
+float HowMuchBuilder::storedOrListed(float stored, const FixedText<8>& date, const EqyRecord& parcel) const
 {
     if (stored != 0 || IndexClassOf(parcel.TranDate.toString(), parcel.Details.toString()) != IndexClass::Indexed)
         return stored;
-    return LookupQtrIndex(table_, ymd);
+    return LookupQtrIndex(table_, date.toString());
 }
 
 bool HowMuchBuilder::parcel(size_t i)
 {
     const EqyRecord& r = recs_[i];
     const bool first = typeOf(r) == '1';
+    const double avePrice = SingleValue(r.AvePrice);
     Money cost;
     Money average;
     if (!first) {
-        cost = r.Holding == r.Units ? r.TotalCost
-                                    : r.Holding.times(SingleValue(r.AvePrice), Rounding::HalfEven).value_or(Money{});
+        cost = r.Holding == r.Units ? r.TotalCost : r.Holding.times(avePrice, Rounding::HalfEven).value_or(Money{});
     } else {
         // No units to share the cost over: the parcel's whole cost, as every report takes it.
         if (r.Holding == r.Units || r.Units.isZero()) {
@@ -245,9 +348,12 @@ bool HowMuchBuilder::parcel(size_t i)
     const Money exactCost = cost;
     cost = ToCents(cost);
 
+    QString code;
     if (newGroup_) {
-        price_ = prices_.value(r.Code.trimmed());
-        noPrice_ = !prices_.price(r.Code.trimmed());
+        code = r.Code.trimmed();
+        const std::optional<Money> listed = prices_.price(code);
+        price_ = listed.value_or(Money{});
+        noPrice_ = !listed;
     }
     auto value = price_.times(r.Holding, Rounding::HalfEven);
     if (!value)
@@ -263,15 +369,16 @@ bool HowMuchBuilder::parcel(size_t i)
     const Money profit = *value - cost;
 
     const QString bought = r.TranDate.toString();
-    const IndexClass cls = IndexClassOf(bought, r.Details.toString());
-    const bool held = HeldTwelveMonths(bought, rep_.PriceDateYmd);
-    float cpi = storedOrListed(r.CPI, bought, r);
+    const QString details = r.Details.toString();
+    const IndexClass cls = IndexClassOf(bought, details);
+    const bool held = heldAtPriceDate(r.TranDate);
+    float cpi = storedOrListed(r.CPI, r.TranDate, r);
 
     Money indexedCost;
     if (first)
         indexedCost = instalmentIndexedCost(i, r);
     else if (cpi != 0)
-        indexedCost = cost.times(IndexationFactor(g_.IndexNo, cpi), Rounding::HalfEven).value_or(Money{});
+        indexedCost = cost.times(atIndex(cpi).factor, Rounding::HalfEven).value_or(Money{});
 
     // An indexed gain that needs the purchase's index, which the list lacks: named, left blank.
     const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0 && g_.IndexNo != 0 && cpi == 0;
@@ -283,7 +390,7 @@ bool HowMuchBuilder::parcel(size_t i)
     if (g_.IndexNo != 0 && cpi != 0) {
         float saleIndex = g_.IndexNo;
         indexWorked = CalcIndexedGain(bought, rep_.PriceDateYmd, cpi, saleIndex, first ? exactCost : cost, *value,
-                                      profit, indexed, byRule, r.Details.toString(), table_);
+                                      profit, indexed, byRule, details, table_);
         if (indexed.raw() < 0 && !g_.WithLosses)
             indexed = {};
     }
@@ -310,7 +417,7 @@ bool HowMuchBuilder::parcel(size_t i)
     else if (g_.IndexNo == 0 || cpi == 0)
         weight = DiscountAllowed(rep_.PriceDateYmd) ? QStringLiteral("1.5") : QStringLiteral("1");
     else
-        weight = FormatNumber(SingleValue(g_.IndexNo / cpi), QStringLiteral("#0.0###"));
+        weight = atIndex(cpi).weight;
 
     group_.units += r.Holding;
     for (auto [sum, add] : {std::pair{&group_.cost, cost}, {&group_.brokerage, brokerage}, {&group_.value, *value},
@@ -320,13 +427,13 @@ bool HowMuchBuilder::parcel(size_t i)
                             {&total_.profit, profit}, {&total_.discounted, discounted}, {&total_.indexed, indexed}})
         *sum += add;
 
-    const int row = rep_.appendRow(ReportElement::BodyText);
+    const int row = newRow(ReportElement::BodyText);
     if (newGroup_)
-        s_.setText(row, 1, r.Code.trimmed());
-    s_.setText(row, 2, YmdToShortDisplay(r.TranDate.toString()));
+        s_.setText(row, 1, code);
+    s_.setText(row, 2, YmdToShortDisplay(bought));
     s_.setText(row, 3, FormatUnits(r.Holding));
-    s_.setNumber(row, 4, first ? average.toDouble() : SingleValue(r.AvePrice),
-                 FormatNumber(first ? average.toDouble() : SingleValue(r.AvePrice), app_.settings.PriceFmt3));
+    const double shownPrice = first ? average.toDouble() : avePrice;
+    s_.setNumber(row, 4, shownPrice, FormatNumber(shownPrice, app_.settings.PriceFmt3));
     PutAmount(s_, row, 5, cost, SignedAmountFormat);
     if (indexedCost.isZero())
         s_.setText(row, 6, QStringLiteral("n/a"));
@@ -354,7 +461,7 @@ bool HowMuchBuilder::parcel(size_t i)
 
 void HowMuchBuilder::subtotalRow()
 {
-    const int row = rep_.appendRow(ReportElement::SubTotals);
+    const int row = newRow(ReportElement::SubTotals);
     s_.setRowHeight(row, rowHeight_);
     s_.setText(row, 1, QStringLiteral("Total"));
     s_.setText(row, 2, QString());
@@ -388,28 +495,53 @@ void HowMuchBuilder::totalsRow()
     if (!total_.indexed.isZero())
         PutAmount(s_, row, 12, total_.indexed, SignedAmountFormat);
     markNegatives(row, ReportElement::OverallTotals, total_);
+    fonts_.apply(s_);
 }
 
 // ---- realised gains
 
 class RealCapGainBuilder {
 public:
-    explicit RealCapGainBuilder(RealisedGainsRun& run) : run_(run), s_(run.SS1) {}
+    explicit RealCapGainBuilder(RealisedGainsRun& run) : run_(run), s_(run.SS1), fonts_(run.look) {}
     void run();
 
 private:
     bool sale(const EqyRecord& r);
-    void addGraphItem(const EqyRecord& r);
-    void red(int row, int col, int element) { markRed(s_, run_.look, row, col, element); }
+    void addGraphItem(const EqyRecord& r, const QString& code);
+    // An index number's cell: its value and its text.
+    void putIndex(int row, int col, float index);
+    // The indexation factor of a sale's pair of indexes, once per pair.
+    Money factor(float saleIndex, float buyIndex);
+    void red(int row, int col, int element) { fonts_.red(row, col, element); }
 
     RealisedGainsRun& run_;
     Sheet& s_;
+    GainsFonts fonts_;
     Money buyCosts_, cost_, saleCosts_, proceeds_, gain_, indexed_, reduced_;
     IndexTable table_;
     QStringList missing_;
     bool itemsIndexed_ = false;
     QHash<QString, std::vector<int>> itemsByCode_;  // item indices by trimmed code
+    GainsByIndex<std::pair<double, QString>> indexCells_;
+    std::unordered_map<std::uint64_t, Money> factors_;
 };
+
+Money RealCapGainBuilder::factor(float saleIndex, float buyIndex)
+{
+    const std::uint64_t key = std::uint64_t(std::bit_cast<std::uint32_t>(saleIndex)) << 32 | std::bit_cast<std::uint32_t>(buyIndex);
+    const auto it = factors_.find(key);
+    if (it != factors_.end())
+        return it->second;
+    return factors_.emplace(key, IndexationFactor(saleIndex, buyIndex)).first->second;
+}
+
+void RealCapGainBuilder::putIndex(int row, int col, float index)
+{
+    const auto& [value, text] = indexCells_.get(index, [](float v) {
+        return std::pair{SingleValue(v), FormatNumber(SingleValue(v), IndexFormat)};
+    });
+    s_.setNumber(row, col, value, text);
+}
 
 void RealCapGainBuilder::run()
 {
@@ -451,6 +583,7 @@ void RealCapGainBuilder::run()
         if (!InReportPeriod(run_.period, r.TranDate.bytes()))
             continue;
         if (!sale(r)) {
+            fonts_.apply(s_);
             if (run_.prompter)
                 ShowFileError(*run_.prompter, ReportOverflow(run_.eqyPath));
             return;
@@ -475,6 +608,7 @@ void RealCapGainBuilder::run()
         red(row, 14, ReportElement::OverallTotals);
     if (reduced_.raw() < 0)
         red(row, 15, ReportElement::OverallTotals);
+    fonts_.apply(s_);
     run_.endRow = row;
     s_.setMaxRow(row + 1);
     tellMissingIndexes(run_.prompter, missing_);
@@ -518,7 +652,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     // CalcIndexedCost
     Money indexedCost;
     if (cpi != 0 && buyCpi != 0) {
-        const auto c = r.BuyCost.times(IndexationFactor(cpi, buyCpi), Rounding::HalfEven);
+        const auto c = r.BuyCost.times(factor(cpi, buyCpi), Rounding::HalfEven);
         if (!c)
             return false;
         indexedCost = *c;
@@ -544,17 +678,18 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
 
     const int row = s_.maxRow() + 1;
     s_.setMaxRow(row);
-    ApplyReportFonts(s_, run_.look, row, ReportElement::BodyText);
+    fonts_.row(row, ReportElement::BodyText);
     s_.setActiveCell(row, 1);
-    s_.setText(row, 1, r.Code.trimmed());
-    s_.setText(row, 2, YmdToShortDisplay(r.BuyDate.toString()));
+    const QString code = r.Code.trimmed();
+    s_.setText(row, 1, code);
+    s_.setText(row, 2, YmdToShortDisplay(buyYmd));
     PutAmount(s_, row, 3, r.BuyCharges, SignedAmountFormat);
     PutAmount(s_, row, 4, r.BuyCost, SignedAmountFormat);
     if (indexedCost.raw() > 0 || buyCpi > 0)
-        s_.setNumber(row, 5, SingleValue(buyCpi), FormatNumber(SingleValue(buyCpi), IndexFormat));
+        putIndex(row, 5, buyCpi);
     if (indexedCost.raw() > 0)
         PutAmount(s_, row, 6, indexedCost, SignedAmountFormat);
-    s_.setText(row, 7, YmdToShortDisplay(r.TranDate.toString()));
+    s_.setText(row, 7, YmdToShortDisplay(saleYmd));
     s_.setText(row, 8, FormatUnits(r.Units));
     s_.setNumber(row, 9, SingleValue(r.UnitPrice), FormatNumber(SingleValue(r.UnitPrice), SignedAmountFormat));
     PutAmount(s_, row, 10, r.Charges, SignedAmountFormat);
@@ -570,7 +705,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         PutAmount(s_, row, 15, reduced, SignedAmountFormat);
         break;
     case IndexClass::Indexed: {
-        s_.setNumber(row, 12, SingleValue(cpi), FormatNumber(SingleValue(cpi), IndexFormat));
+        putIndex(row, 12, cpi);
         if (missing) {
             // No figure rather than a taxable gain of 0.
             indexed = reduced = {};
@@ -597,14 +732,13 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
 
     const QString wgt = CalcWgt(gain, buyYmd, saleYmd, cpi, buyCpi);
     s_.setNumber(row, 16, Val(wgt), wgt);
-    addGraphItem(r);
+    addGraphItem(r, code);
     return true;
 }
 
-void RealCapGainBuilder::addGraphItem(const EqyRecord& r)
+void RealCapGainBuilder::addGraphItem(const EqyRecord& r, const QString& code)
 {
     const float value = float(ToCents(r.Gain).toDouble());
-    const QString code = r.Code.trimmed();
     // The items already counted, indexed by code once rather than scanned for every sale.
     if (!itemsIndexed_) {
         itemsIndexed_ = true;
