@@ -11,6 +11,7 @@
 #include "core/Dates.h"
 #include "core/Format.h"
 #include "core/Numbers.h"
+#include <QByteArrayView>
 #include <QHash>
 #include <array>
 #include <bit>
