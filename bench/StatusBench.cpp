@@ -4,6 +4,8 @@
 // both should fit linear. Beside them the same equity records only read and summed.
 #include "BenchPortfolio.h"
 #include "EquityReadFloor.h"
+#include "FloorCheck.h"
+#include "StatusFloor.h"
 #include "reports/ClassicStatus.h"
 #include "reports/OptionsStatus.h"
 #include "reports/PositionReport.h"
@@ -16,6 +18,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <array>
+#include <string>
 
 using namespace vemo;
 
@@ -71,17 +75,43 @@ struct Portfolio : BenchPortfolio {
     }
 };
 
+// The classic status's floor: the same files read and the same cells written directly.
+void classicStatusFloor(Portfolio& p, floors::Grid& grid)
+{
+    std::array<std::string, 6> heads;
+    std::array<bool, 6> included{};
+    for (size_t k = 0; k < heads.size(); ++k) {
+        heads[k] = p.app.pf.ExtDivHeads[k].heading.toStdString();
+        included[k] = p.app.pf.ExtDivHeads[k].flag == 1;
+    }
+    floors::classicStatus(p.data.toStdString(), p.app.pf.EqyFile.trimmed().toStdString(),
+                          p.app.pf.OptFile.trimmed().toStdString(), p.app.pf.DivFile.trimmed().toStdString(),
+                          heads, included, grid);
+}
+
 void BM_ClassicStatus(benchmark::State& state)
 {
     Portfolio p(int(state.range(0)));
     Sheet grid;
     GraphItems sales, dividends;
     bool noData = false;
-    for (auto _ : state) {
+    const auto build = [&] {
         grid.clear();
         StatusRun run{p.app, grid, sales, dividends, noData};
         ShowClassicStatus(run);
-    }
+    };
+    for (auto _ : state)
+        build();
+    state.SetComplexityN(state.range(0));
+    CompareWithFloor(state, grid, build, [&](floors::Grid& g) { classicStatusFloor(p, g); });
+}
+
+void BM_ClassicStatusFloor(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    floors::Grid grid;
+    for (auto _ : state)
+        classicStatusFloor(p, grid);
     state.SetComplexityN(state.range(0));
 }
 
@@ -104,6 +134,7 @@ void BM_OptionsStatus(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ClassicStatus)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ClassicStatusFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_OptionsStatus)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 // The floor: the equity records read and their costs summed, nothing shown.
 BENCHMARK(BM_ReadAndSum<Portfolio>)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -11,8 +11,12 @@
 #include "core/Dates.h"
 #include "core/Format.h"
 #include "core/Numbers.h"
+#include <QByteArrayView>
 #include <QHash>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <utility>
 
 namespace vemo {
 
@@ -80,18 +84,56 @@ const StatusLayout& statusLayout()
 enum class OptionSale { No, Closing, Exercise };
 
 // Kinds are listed in either case; only "EC" and "EP" as the option entry stores them take
-// the exercise layout, another spelling shows its fields as a closing does.
+// the exercise layout, another spelling shows its fields as a closing does. Every listed kind
+// is two ASCII letters, and no other character of the code page upper-cases to one of them,
+// so the stored bytes are compared without making texts.
 OptionSale optionSaleOf(const OptRecord& r, bool exercisesListed)
 {
-    const QString kind = r.OptKind.trimmed();
-    const QString upper = kind.toUpper();
-    static const QStringList closing{"CS", "PS", "CX", "PX", "WX", "BC", "BP"};
-    if (closing.contains(upper))
-        return OptionSale::Closing;
-    if (exercisesListed && (upper == QLatin1String("EC") || upper == QLatin1String("EP")))
-        return kind == upper ? OptionSale::Exercise : OptionSale::Closing;
+    const QByteArrayView kind = r.OptKind.trimmedBytes();
+    if (kind.size() != 2)
+        return OptionSale::No;
+    const auto upperOf = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const char upper[2] = {upperOf(kind[0]), upperOf(kind[1])};
+    const auto is = [&upper](const char* k) { return upper[0] == k[0] && upper[1] == k[1]; };
+    for (const char* closing : {"CS", "PS", "CX", "PX", "WX", "BC", "BP"})
+        if (is(closing))
+            return OptionSale::Closing;
+    if (exercisesListed && (is("EC") || is("EP")))
+        return kind[0] == upper[0] && kind[1] == upper[1] ? OptionSale::Exercise : OptionSale::Closing;
     return OptionSale::No;
 }
+
+// The text last made for a key. A report's columns run with the same code, date or amount
+// row after row: equal neighbours share one text instead of each formatting its own.
+template <class Key, class Value = QString>
+class StatusLastText {
+public:
+    template <class Make> const Value& get(const Key& key, Make make)
+    {
+        if (!held_ || !(key == key_)) {
+            value_ = make();
+            key_ = key;
+            held_ = true;
+        }
+        return value_;
+    }
+
+private:
+    Key key_{};
+    Value value_{};
+    bool held_ = false;
+};
+
+// A fixed text field's bytes as one key (fields of up to eight bytes).
+template <int N> quint64 statusFieldKey(const FixedText<N>& t)
+{
+    static_assert(N <= 8);
+    quint64 k = 0;
+    std::memcpy(&k, t.data(), size_t(N));
+    return k;
+}
+
+constexpr int StatusMaxColumns = 16;
 
 class StatusBuilder {
 public:
@@ -108,6 +150,11 @@ private:
     void headings(int title, const QStringList& texts);
     void totalsHeight(int row);
     void amount(int row, int col, Money m, int element, bool lossColour = false);
+    void putAmount(int row, int col, Money m);
+    void putDate(int row, int col, const FixedText<8>& ymd);
+    void putUnits(int row, int col, Money units);
+    void putSingle(int row, int col, float v, const QString& pattern);
+    const QString& codeText(const FixedText<6>& code);
     bool inPeriod(const FixedText<8>& date) const { return InReportPeriod(app_.report, date.bytes()); }
     void graphSale(const QString& code, Money gain);
     FileError equities();
@@ -122,6 +169,13 @@ private:
     const StatusLayout& l_;
     bool equityFileEmpty_ = false;
     QHash<QString, qsizetype> salesItem_;  // trimmed code -> its item in the sales graph
+    QString lastSaleCode_;                 // the code of the last sale graphed, and its item
+    qsizetype lastSaleItem_ = -1;
+    // Texts made for the cells, one for each column and kind of value.
+    StatusLastText<quint64> code_;
+    std::array<StatusLastText<qint64>, StatusMaxColumns> amounts_, units_;
+    std::array<StatusLastText<quint64>, StatusMaxColumns> dates_;
+    std::array<StatusLastText<std::pair<quint32, const QString*>, std::pair<double, QString>>, StatusMaxColumns> singles_;
 };
 
 void StatusBuilder::run()
@@ -186,7 +240,7 @@ void StatusBuilder::amount(int row, int col, Money m, int element, bool lossColo
 {
     if (col <= 0)
         return;
-    PutAmount(s_, row, col, m, SignedAmountFormat);
+    putAmount(row, col, m);
     if (lossColour && l_.lossColours && m.raw() < 0) {
         s_.setSelection(row, col, row, col);
         SheetFont f = app_.repStyle.RepFonts[size_t(element)];
@@ -195,18 +249,55 @@ void StatusBuilder::amount(int row, int col, Money m, int element, bool lossColo
     }
 }
 
+// As PutAmount writes it, the text shared with the column's last equal amount.
+void StatusBuilder::putAmount(int row, int col, Money m)
+{
+    const QString& text = amounts_[size_t(col)].get(m.raw(), [m] { return FormatMoney(m, SignedAmountFormat); });
+    s_.setMoney(row, col, m, text, SignedAmountFormat);
+}
+
+void StatusBuilder::putDate(int row, int col, const FixedText<8>& ymd)
+{
+    s_.setText(row, col, dates_[size_t(col)].get(statusFieldKey(ymd), [&ymd] { return YmdToShortDisplay(ymd.toString()); }));
+}
+
+void StatusBuilder::putUnits(int row, int col, Money units)
+{
+    s_.setMoney(row, col, units, units_[size_t(col)].get(units.raw(), [units] { return FormatUnits(units); }));
+}
+
+// A stored single as the number it shows, in `pattern`.
+void StatusBuilder::putSingle(int row, int col, float v, const QString& pattern)
+{
+    const auto& [value, text] = singles_[size_t(col)].get({std::bit_cast<quint32>(v), &pattern}, [v, &pattern] {
+        const double d = SingleValue(v);
+        return std::pair{d, FormatNumber(d, pattern)};
+    });
+    s_.setNumber(row, col, value, text, pattern);
+}
+
+const QString& StatusBuilder::codeText(const FixedText<6>& code)
+{
+    return code_.get(statusFieldKey(code), [&code] { return code.trimmed(); });
+}
+
 // A sale's gain joins its code's item, as the gain column shows it (to the cent).
 void StatusBuilder::graphSale(const QString& code, Money gain)
 {
     const float value = float(ToCents(gain).toDouble());
-    auto it = salesItem_.find(code);
-    if (it != salesItem_.end()) {
-        GraphItem& item = run_.salesGraph[*it];
-        item.Value = float(double(item.Value) + double(value));
-        return;
+    if (lastSaleItem_ < 0 || code != lastSaleCode_) {
+        lastSaleCode_ = code;
+        auto it = salesItem_.find(code);
+        if (it == salesItem_.end()) {
+            lastSaleItem_ = run_.salesGraph.size();
+            salesItem_.insert(code, lastSaleItem_);
+            run_.salesGraph.append({code.leftJustified(8, QLatin1Char(' '), true), value});
+            return;
+        }
+        lastSaleItem_ = *it;
     }
-    salesItem_.insert(code, run_.salesGraph.size());
-    run_.salesGraph.append({code.leftJustified(8, QLatin1Char(' '), true), value});
+    GraphItem& item = run_.salesGraph[lastSaleItem_];
+    item.Value = float(double(item.Value) + double(value));
 }
 
 FileError StatusBuilder::equities()
@@ -226,13 +317,10 @@ FileError StatusBuilder::equities()
     equityFileEmpty_ = count == 0;
     const EquityColumns& c = l_.eq;
     Money charges, gst, proceeds, buyCharges, buyCost, indexedGain, gain;
-    std::vector<EqyRecord> records;
-    if (count > 0)
-        if (FileError e = file.readAll(records))
-            return e;
-    for (const EqyRecord& r : records) {
+    // One pass over the file: the records are not held, only their rows.
+    const FileError read = file.forEach([&](const EqyRecord& r, qint64) {
         if (isMarkedDeleted(r.RecStatus) || r.TranType != "S" || !inPeriod(r.TranDate))
-            continue;
+            return;
         charges += r.Charges;
         gst += r.GSTPaid;
         proceeds += r.TotalCost;
@@ -241,27 +329,27 @@ FileError StatusBuilder::equities()
         indexedGain += r.IndexedGain;
         gain += r.Gain;
         const int row = addRow(ReportElement::BodyText);
-        const QString code = r.Code.trimmed();
+        const QString& code = codeText(r.Code);
         s_.setText(row, 1, code);
-        s_.setText(row, 2, YmdToShortDisplay(r.TranDate.toString()));
+        putDate(row, 2, r.TranDate);
         if (c.type)
             s_.setText(row, c.type, r.TranType.trimmed());
-        s_.setMoney(row, c.units, r.Units, FormatUnits(r.Units));
-        const double price = SingleValue(r.UnitPrice);
-        s_.setNumber(row, c.price, price, FormatNumber(price, app_.settings.PriceFmtNeg), app_.settings.PriceFmtNeg);
+        putUnits(row, c.units, r.Units);
+        putSingle(row, c.price, r.UnitPrice, app_.settings.PriceFmtNeg);
         amount(row, c.charges, r.Charges, ReportElement::BodyText);
         amount(row, c.gst, r.GSTPaid, ReportElement::BodyText);
         amount(row, c.proceeds, r.TotalCost, ReportElement::BodyText);
-        const double cpi = SingleValue(r.CPI), buyCpi = SingleValue(r.BuyCPI);
-        s_.setNumber(row, c.cpi, cpi, FormatNumber(cpi, IndexFormat), IndexFormat);
-        s_.setText(row, c.buyDate, YmdToShortDisplay(r.BuyDate.toString()));
+        putSingle(row, c.cpi, r.CPI, IndexFormat);
+        putDate(row, c.buyDate, r.BuyDate);
         amount(row, c.buyCharges, r.BuyCharges, ReportElement::BodyText);
         amount(row, c.buyCost, r.BuyCost, ReportElement::BodyText);
-        s_.setNumber(row, c.buyCpi, buyCpi, FormatNumber(buyCpi, IndexFormat), IndexFormat);
+        putSingle(row, c.buyCpi, r.BuyCPI, IndexFormat);
         amount(row, c.indexedGain, r.IndexedGain, ReportElement::BodyText, true);
         amount(row, c.gain, r.Gain, ReportElement::BodyText, true);
         graphSale(code, r.Gain);
-    }
+    });
+    if (read)
+        return read;
     const int row = addRow(ReportElement::OverallTotals, l_.gapBeforeEquityTotals ? 2 : 1);
     totalsHeight(row);
     s_.setText(row, 2, QStringLiteral("TOTALS:"));
@@ -288,30 +376,25 @@ FileError StatusBuilder::options()
         run_.noDataShown = true;
         return {};  // no option block; the dividends take the free row
     }
-    std::vector<OptRecord> records;
-    if (count > 0)
-        if (FileError e = file.readAll(records))
-            return e;
-
     headings(titleRow(QStringLiteral("SALES"), QStringLiteral("OPTIONS")), l_.optionHeadings);
 
     const OptionColumns& c = l_.opt;
     Money charges, proceeds, buyCost, gain;
-    for (const OptRecord& r : records) {
+    const FileError read = file.forEach([&](const OptRecord& r, qint64) {
         const OptionSale sale = optionSaleOf(r, l_.exercisesListed);
         if (isMarkedDeleted(r.RecStatus) || sale == OptionSale::No || !inPeriod(r.TranDate))
-            continue;
+            return;
         charges += r.Charges;
         proceeds += r.TotalCost;
         buyCost += r.BuyCost;
         gain += r.ProfitLoss;
         const int row = addRow(ReportElement::BodyText);
-        const QString code = r.Code.trimmed();
+        const QString& code = codeText(r.Code);
         s_.setText(row, 1, code);
-        s_.setText(row, 2, YmdToShortDisplay(r.TranDate.toString()));
+        putDate(row, 2, r.TranDate);
         s_.setText(row, c.type, r.OptKind.trimmed());
-        s_.setMoney(row, c.contracts, r.Contracts, FormatUnits(r.Contracts));
-        s_.setText(row, c.buyDate, YmdToShortDisplay(r.BuyDate.toString()));
+        putUnits(row, c.contracts, r.Contracts);
+        putDate(row, c.buyDate, r.BuyDate);
         if (sale == OptionSale::Exercise) {
             // The amount of the contracts exercised, and its price a contract when there is one.
             if (!r.Contracts.isZero())
@@ -326,7 +409,9 @@ FileError StatusBuilder::options()
         }
         amount(row, c.gain, r.ProfitLoss, ReportElement::BodyText, true);
         graphSale(code, r.ProfitLoss);
-    }
+    });
+    if (read)
+        return read;
     const int row = addRow(ReportElement::OverallTotals);
     totalsHeight(row);
     s_.setText(row, 2, QStringLiteral("TOTALS:"));
@@ -344,10 +429,10 @@ FileError StatusBuilder::options()
 void StatusBuilder::dividendCells(int row, const DividendSums& d)
 {
     const int first = l_.divReceived;
-    PutAmount(s_, row, first, d.received, SignedAmountFormat);
+    putAmount(row, first, d.received);
     const auto nonZero = [&](int col, Money m) {
         if (!m.isZero())
-            PutAmount(s_, row, col, m, SignedAmountFormat);
+            putAmount(row, col, m);
     };
     nonZero(first + 1, d.unfranked);
     nonZero(first + 2, d.franked);
@@ -391,10 +476,6 @@ FileError StatusBuilder::dividends(bool& empty)
                                QStringLiteral("Dividends"));
         return {};
     }
-    std::vector<DivRecord> records;
-    if (FileError e = file.readAll(records))
-        return e;
-
     const int title = titleRow(QStringLiteral("DIVIDENDS"), QString());
     QStringList heads{QStringLiteral("Code"), QStringLiteral("Date")};
     if (l_.divType)
@@ -410,28 +491,30 @@ FileError StatusBuilder::dividends(bool& empty)
     DividendSums group, total;
     QString groupCode;
     bool groupListed = false;  // the group in hand has listed a dividend
-    for (const DivRecord& r : records) {
+    const FileError read = file.forEach([&](const DivRecord& r, qint64) {
         if (isMarkedDeleted(r.RecStatus) || r.TranType != "D")
-            continue;
-        const QString code = r.Code.trimmed();
+            return;
+        const QString& code = codeText(r.Code);
         if (groupListed && code != groupCode) {
             closeGroup(groupCode, group);
             groupListed = false;
         }
         if (!inPeriod(r.TranDate))
-            continue;
+            return;
         const DividendSums d = DividendSums::of(r, app_.pf.ExtDivHeads);
         group.add(d);
         total.add(d);
         const int row = addRow(ReportElement::BodyText);
         s_.setText(row, 1, code);
-        s_.setText(row, 2, YmdToShortDisplay(r.TranDate.toString()));
+        putDate(row, 2, r.TranDate);
         if (l_.divType)
             s_.setText(row, l_.divType, r.TranType.toString());
         dividendCells(row, d);
         groupCode = code;
         groupListed = true;
-    }
+    });
+    if (read)
+        return read;
     if (groupListed)
         closeGroup(groupCode, group);
 

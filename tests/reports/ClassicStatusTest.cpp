@@ -300,6 +300,29 @@ TEST_F(ClassicStatusTest, FileOfPartialLengthEndsTheBuildWithItsMessage)
     }
 }
 
+// Neighbouring rows often repeat a code, a date or a figure; each cell still shows its own
+// value in its own column's form (units and amounts of one number, a blank buy date).
+TEST_F(ClassicStatusTest, RepeatedValuesKeepEachColumnsForm)
+{
+    EqyRecord second = sale("ABC", "20040105", "100");
+    second.BuyDate = QString();
+    second.CPI = 10.0f;
+    write<EqyRecord>("DORI3.EQY", {sale("ABC", "20040105", "100"), second});
+    write<DivRecord>("DORI3.DIV", {dividend("ABC", "20040105", "100")});
+    build(ShowClassicStatus);
+    const QStringList first{"ABC", "5/1/04", "100", "10.0000 ", "29.95 ", "2.72 ", "1000.00 ", "148.4 ", "15/3/01",
+                            "800.00 ", "132.5 ", "100.00 ", "100.00 "};
+    EXPECT_EQ(rowTexts(3), first);
+    QStringList next = first;
+    next[7] = QStringLiteral("10.0 ");
+    next[8] = QStringLiteral("        ");
+    EXPECT_EQ(rowTexts(4), next);
+    const int divs = dividendTitle();
+    ASSERT_GT(divs, 0);
+    EXPECT_EQ(rowTexts(divs + 2), (QStringList{"ABC", "5/1/04", "100.00 ", "", "100.00 "}));
+    EXPECT_EQ(rowTexts(divs + 3), (QStringList{"", "Total ABC", "100.00 ", "", "100.00 "}));
+}
+
 // Both layouts over one portfolio: sales, deleted records, every option kind, dividends.
 TEST_F(ClassicStatusTest, BothLayoutsMatchGoldenFiles)
 {
