@@ -80,7 +80,11 @@ public:
         priceFmt_ = app_.settings.PriceFmtNeg.isEmpty() ? SetPriceFormats(app_.settings.FiveDecimals).PriceFmtNeg
                                                          : app_.settings.PriceFmtNeg;
     }
-    void run();
+    void run()
+    {
+        build();
+        fontBodyRows();
+    }
 
 private:
     // Per security, cleared by closeCodeGroup.
@@ -89,10 +93,12 @@ private:
     };
 
     int appendRow(int element);
+    void fontBodyRows();
     void red(int row, int col1, int col2, int element);
     void doubleHeight(int row);
     void addGraphItem(const QString& code, Money value);
     bool fail(const FileError& e);
+    void build();
     void layout();
     bool pass();
     void parcel(size_t i);
@@ -113,6 +119,7 @@ private:
     const ReportStyleState& look_;
     const bool reval_, holdings_;
     QString priceFmt_;
+    int bodyFirst_ = 0, bodyLast_ = 0;  // body rows that wait for their font; 0: none
 
     std::vector<EqyRecord> recs_;
     CodeNameMap names_;
@@ -197,13 +204,32 @@ int HoldingsBuilder::appendRow(int element)
 {
     const int row = s_.maxRow() + 1;
     s_.setMaxRow(row);
-    ApplyReportFonts(s_, look_, row, element);
+    // A run of body rows takes its font at once (one style look-up, not one a row), before
+    // the next row of another kind or a colour mark.
+    if (element == ReportElement::BodyText && s_.maxCol() >= 1) {
+        if (bodyFirst_ == 0)
+            bodyFirst_ = row;
+        bodyLast_ = row;
+    } else {
+        fontBodyRows();
+        ApplyReportFonts(s_, look_, row, element);
+    }
     s_.setActiveCell(row, 1);
     return row;
 }
 
+void HoldingsBuilder::fontBodyRows()
+{
+    if (bodyFirst_ == 0)
+        return;
+    s_.setSelection(bodyFirst_, 1, bodyLast_, s_.maxCol());
+    s_.setFont(look_.RepFonts[ReportElement::BodyText]);
+    bodyFirst_ = bodyLast_ = 0;
+}
+
 void HoldingsBuilder::red(int row, int col1, int col2, int element)
 {
+    fontBodyRows();
     s_.setSelection(row, col1, row, col2);
     AdjFnt(b_, element, DarkRed);
 }
@@ -230,7 +256,7 @@ bool HoldingsBuilder::fail(const FileError& e)
     return false;
 }
 
-void HoldingsBuilder::run()
+void HoldingsBuilder::build()
 {
     ReportContext& rc = app_.report;
     if (rc.RepDate.trimmed().isEmpty())
@@ -403,7 +429,7 @@ bool HoldingsBuilder::pass()
             const Money endPrice = texts.endPrice;
             // TestAcquiredSince: bought after the beginning date, so valued at its cost there.
             const bool since = DateNumber(r.TranDate.bytes()) > beginYmd_;
-            const double ave = SingleValue(r.AvePrice);
+            const double ave = since ? SingleValue(r.AvePrice) : 0;
             const Money begin = since ? centsOf(h.toDouble() * ave)
                                       : ToCents(h.times(beginPrice, Rounding::HalfEven).value_or(Money{}));
             const Money end = ToCents(h.times(endPrice, Rounding::HalfEven).value_or(Money{}));
