@@ -104,8 +104,10 @@ ParcelInstalments::ParcelInstalments(const std::vector<EqyRecord>& records)
     : records_(records), runEnd_(records.size())
 {
     for (size_t k = records.size(); k-- > 0;) {
+        // The same stored bytes are the same code; only differing ones need trimming.
         const bool sameAsNext = k + 1 < records.size()
-                             && records[k + 1].Code.trimmedBytes() == records[k].Code.trimmedBytes();
+                             && (records[k + 1].Code == records[k].Code
+                                 || records[k + 1].Code.trimmedBytes() == records[k].Code.trimmedBytes());
         runEnd_[k] = sameAsNext ? runEnd_[k + 1] : k + 1;
     }
     for (size_t k = 0; k < records.size(); ++k) {
