@@ -8,6 +8,7 @@
 #include "core/Format.h"
 #include <QDir>
 #include <algorithm>
+#include <cstring>
 
 namespace vemo {
 
@@ -90,13 +91,13 @@ void SumCodeParcels(const QString& code, const std::vector<EqyRecord>& records, 
 
 ParcelInstalments::Key ParcelInstalments::keyOf(QByteArrayView code, QByteArrayView date, std::int16_t seq)
 {
-    // Trimmed fields are never longer than their stored width.
+    // Trimmed fields are never longer than their stored width (6 and 8).
     Key k;
-    k.codeLength = std::uint8_t(std::min<qsizetype>(code.size(), qsizetype(k.code.size())));
-    std::copy_n(code.data(), k.codeLength, k.code.begin());
-    k.dateLength = std::uint8_t(std::min<qsizetype>(date.size(), qsizetype(k.date.size())));
-    std::copy_n(date.data(), k.dateLength, k.date.begin());
-    k.seq = seq;
+    const auto codeLength = std::min<qsizetype>(code.size(), 6), dateLength = std::min<qsizetype>(date.size(), 8);
+    std::memcpy(&k.code, code.data(), size_t(codeLength));
+    k.code |= std::uint64_t(codeLength) << 56;
+    std::memcpy(&k.date, date.data(), size_t(dateLength));
+    k.rest = std::uint32_t(dateLength) << 16 | std::uint16_t(seq);
     return k;
 }
 

@@ -5,7 +5,6 @@
 #include "core/FileIO.h"
 #include "core/Money.h"
 #include <QString>
-#include <array>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -39,11 +38,9 @@ private:
     // An instalment's parcel: its code and parcel date (trimmed stored bytes) and number; a
     // plain value, so that the index is built and searched without an allocation per record.
     struct Key {
-        std::array<char, 6> code{};
-        std::uint8_t codeLength = 0;
-        std::array<char, 8> date{};
-        std::uint8_t dateLength = 0;
-        std::int16_t seq = 0;
+        std::uint64_t code = 0;  // the bytes, and the length in the top byte
+        std::uint64_t date = 0;  // the bytes
+        std::uint32_t rest = 0;  // the date's length and the parcel number
         auto operator<=>(const Key&) const = default;
     };
     static Key keyOf(QByteArrayView code, QByteArrayView date, std::int16_t seq);

@@ -529,7 +529,8 @@ bool HoldingsBuilder::ListOptions()
     doubleHeight(title);
     s_.setText(title, 1, QStringLiteral("Options"));
 
-    QByteArray groupCode;
+    QByteArray groupCode, rowCode;
+    QString code, name;  // of rowCode
     bool started = false;
     Money open, charges, cost, chargesTotal, costTotal;
     auto subtotal = [&](const OptRecord* last) {
@@ -570,12 +571,17 @@ bool HoldingsBuilder::ListOptions()
         cost += rowCost;
         costTotal += rowCost;
 
+        if (rowCode != r.Code.bytes()) {
+            rowCode = r.Code.bytes().toByteArray();
+            code = r.Code.trimmed();
+            name = names_.name(r.Code.trimmedBytes());
+        }
         const int row = appendRow(ReportElement::BodyText);
-        s_.setText(row, 1, r.Code.trimmed());
-        s_.setText(row, 2, names_.name(r.Code.trimmedBytes()));
-        s_.setText(row, 3, YmdToShortDisplay(r.TranDate.toString()));
+        s_.setText(row, 1, code);
+        s_.setText(row, 2, name);
+        s_.setText(row, 3, dateText(r.TranDate));
         s_.setText(row, 4, r.OptKind.trimmed());
-        s_.setMoney(row, 5, r.OpenContracts, FormatUnits(r.OpenContracts));
+        s_.setMoney(row, 5, r.OpenContracts, unitsText(r.OpenContracts));
         PutAmount(s_, row, 6, r.ContractPrice, SignedAmountFormat);
         PutAmount(s_, row, 7, rowCharges, SignedAmountFormat);
         PutAmount(s_, row, 8, rowCost, SignedAmountFormat);
@@ -639,10 +645,12 @@ bool HoldingsBuilder::ListDeposits()
             newCode = true;
             depositRow();
         }
-        code = r.Code.trimmed();
-        date = YmdToShortDisplay(r.TranDate.toString());
-        if (newCode)
+        // A run is one stored code, so its code and name are those of its first record.
+        if (newCode) {
+            code = r.Code.trimmed();
             name = miscNames.value(code);
+        }
+        date = dateText(r.TranDate);
         net += r.DepAmount;
         previous = r.Code.bytes().toByteArray();
         newCode = false;
