@@ -5,6 +5,8 @@
 // read and summed.
 #include "BenchPortfolio.h"
 #include "EquityReadFloor.h"
+#include "FloorCheck.h"
+#include "HoldingsFloor.h"
 #include "reports/Holdings.h"
 #include "portfolio/RecordFile.h"
 #include "core/App.h"
@@ -91,11 +93,35 @@ struct Portfolio : BenchPortfolio {
     }
 };
 
+// The reports' floors: the same files read and the same cells written directly.
+void holdingsFloor(Portfolio& p, floors::Grid& grid)
+{
+    floors::holdingsReport(p.data.toStdString(), p.app.pf.EqyFile.trimmed().toStdString(),
+                           p.app.pf.OptFile.trimmed().toStdString(), p.app.pf.DepFile.trimmed().toStdString(), grid);
+}
+
+void revaluationFloor(Portfolio& p, floors::Grid& grid)
+{
+    floors::revaluationReport(p.data.toStdString(), p.app.pf.EqyFile.trimmed().toStdString(),
+                              p.report.BeginPriceFile.toStdString(), p.report.EndPriceFile.toStdString(),
+                              p.report.BeginPriceYmd.toStdString(), grid);
+}
+
 void BM_Holdings(benchmark::State& state)
 {
     Portfolio p(int(state.range(0)));
     for (auto _ : state)
         p.build(false);
+    state.SetComplexityN(state.range(0));
+    CompareWithFloor(state, p.grid, [&] { p.build(false); }, [&](floors::Grid& g) { holdingsFloor(p, g); });
+}
+
+void BM_HoldingsFloor(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    floors::Grid grid;
+    for (auto _ : state)
+        holdingsFloor(p, grid);
     state.SetComplexityN(state.range(0));
 }
 
@@ -105,11 +131,23 @@ void BM_Revaluation(benchmark::State& state)
     for (auto _ : state)
         p.build(true);
     state.SetComplexityN(state.range(0));
+    CompareWithFloor(state, p.grid, [&] { p.build(true); }, [&](floors::Grid& g) { revaluationFloor(p, g); });
+}
+
+void BM_RevaluationFloor(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    floors::Grid grid;
+    for (auto _ : state)
+        revaluationFloor(p, grid);
+    state.SetComplexityN(state.range(0));
 }
 
 } // namespace
 
 BENCHMARK(BM_Holdings)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_HoldingsFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Revaluation)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RevaluationFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 // The floor: the equity records read and their costs summed, nothing shown.
 BENCHMARK(BM_ReadAndSum<Portfolio>)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -8,6 +8,7 @@
 #include "core/Format.h"
 #include <QDir>
 #include <algorithm>
+#include <cstring>
 
 namespace vemo {
 
@@ -88,20 +89,34 @@ void SumCodeParcels(const QString& code, const std::vector<EqyRecord>& records, 
     }
 }
 
+ParcelInstalments::Key ParcelInstalments::keyOf(QByteArrayView code, QByteArrayView date, std::int16_t seq)
+{
+    // Trimmed fields are never longer than their stored width (6 and 8).
+    Key k;
+    const auto codeLength = std::min<qsizetype>(code.size(), 6), dateLength = std::min<qsizetype>(date.size(), 8);
+    std::memcpy(&k.code, code.data(), size_t(codeLength));
+    k.code |= std::uint64_t(codeLength) << 56;
+    std::memcpy(&k.date, date.data(), size_t(dateLength));
+    k.rest = std::uint32_t(dateLength) << 16 | std::uint16_t(seq);
+    return k;
+}
+
 ParcelInstalments::ParcelInstalments(const std::vector<EqyRecord>& records)
     : records_(records), runEnd_(records.size())
 {
     for (size_t k = records.size(); k-- > 0;) {
+        // The same stored bytes are the same code; only differing ones need trimming.
         const bool sameAsNext = k + 1 < records.size()
-                             && records[k + 1].Code.trimmedBytes() == records[k].Code.trimmedBytes();
+                             && (records[k + 1].Code == records[k].Code
+                                 || records[k + 1].Code.trimmedBytes() == records[k].Code.trimmedBytes());
         runEnd_[k] = sameAsNext ? runEnd_[k + 1] : k + 1;
     }
     for (size_t k = 0; k < records.size(); ++k) {
         const EqyRecord& i = records[k];
         if (isLaterInstalment(i.TranType) && !isMarkedDeleted(i.RecStatus))
-            later_[{i.Code.trimmedBytes().toByteArray() + '|' + i.BuyDate.trimmedBytes().toByteArray(), int(i.SeqNo)}]
-                .push_back(k);
+            later_.emplace_back(keyOf(i.Code.trimmedBytes(), i.BuyDate.trimmedBytes(), i.SeqNo), k);
     }
+    std::sort(later_.begin(), later_.end());
 }
 
 void ParcelInstalments::add(qint64 parcelRecNo, Money& cost, Money& charges, Money& gst) const
@@ -110,13 +125,11 @@ void ParcelInstalments::add(qint64 parcelRecNo, Money& cost, Money& charges, Mon
         return;
     const size_t at = size_t(parcelRecNo - 1);
     const EqyRecord& p = records_[at];
-    const auto it = later_.constFind(
-        {p.Code.trimmedBytes().toByteArray() + '|' + p.TranDate.trimmedBytes().toByteArray(), int(p.SeqNo)});
-    if (it == later_.constEnd())
-        return;
-    // The indices are in file order: those after the parcel and inside its run.
-    for (auto k = std::upper_bound(it->begin(), it->end(), at); k != it->end() && *k < runEnd_[at]; ++k)
-        addInstalment(p, records_[*k], cost, charges, gst);
+    const Key key = keyOf(p.Code.trimmedBytes(), p.TranDate.trimmedBytes(), p.SeqNo);
+    // The parcel's instalments are in file order: those after the parcel and inside its run.
+    for (auto k = std::upper_bound(later_.begin(), later_.end(), std::pair(key, at));
+         k != later_.end() && k->first == key && k->second < runEnd_[at]; ++k)
+        addInstalment(p, records_[k->second], cost, charges, gst);
 }
 
 FileError SumHoldings(const QString& path, const QString& code, std::optional<Money>& total)

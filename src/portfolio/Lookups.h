@@ -4,10 +4,11 @@
 #include "portfolio/Records.h"
 #include "core/FileIO.h"
 #include "core/Money.h"
-#include <QHash>
-#include <QPair>
 #include <QString>
+#include <compare>
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -34,9 +35,19 @@ public:
     void add(qint64 parcelRecNo, Money& cost, Money& charges, Money& gst) const;
 
 private:
+    // An instalment's parcel: its code and parcel date (trimmed stored bytes) and number; a
+    // plain value, so that the index is built and searched without an allocation per record.
+    struct Key {
+        std::uint64_t code = 0;  // the bytes, and the length in the top byte
+        std::uint64_t date = 0;  // the bytes
+        std::uint32_t rest = 0;  // the date's length and the parcel number
+        auto operator<=>(const Key&) const = default;
+    };
+    static Key keyOf(QByteArrayView code, QByteArrayView date, std::int16_t seq);
+
     const std::vector<EqyRecord>& records_;
     std::vector<size_t> runEnd_;  // per record: the index after its run of one code
-    QHash<QPair<QByteArray, int>, std::vector<size_t>> later_;  // (code, parcel date), SeqNo
+    std::vector<std::pair<Key, size_t>> later_;  // every later instalment, by key then file order
 };
 
 // The units of `code` (trimmed, any case) held in the equity file `path`: the Holding of its

@@ -14,6 +14,11 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/Prompter.h"
+#include <QHash>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -35,11 +40,36 @@ template <class R>
 FileError readLive(const QString& path, std::vector<R>& out)
 {
     out.clear();
-    return RecordFile<R>(path).forEach([&](const R& r, qint64) {
+    const RecordFile<R> file(path);
+    qint64 n = 0;
+    if (!file.count(n))
+        out.reserve(size_t(n));
+    return file.forEach([&](const R& r, qint64) {
         if (!isMarkedDeleted(r.RecStatus))
             out.push_back(r);
     });
 }
+
+// The texts of the values that rows repeat (stored unit prices, index numbers, unit counts),
+// each formatted once a build; the cells then share one text.
+template <class Key, class Value>
+class HoldingsTextCache {
+public:
+    template <class Make>
+    const Value& get(Key key, Make make)
+    {
+        auto it = texts_.constFind(key);
+        if (it == texts_.constEnd()) {
+            if (texts_.size() >= 4096)  // a bound for files of ever new values
+                texts_.clear();
+            it = texts_.insert(key, make());
+        }
+        return *it;
+    }
+
+private:
+    QHash<Key, Value> texts_;
+};
 
 class HoldingsBuilder {
 public:
@@ -50,7 +80,11 @@ public:
         priceFmt_ = app_.settings.PriceFmtNeg.isEmpty() ? SetPriceFormats(app_.settings.FiveDecimals).PriceFmtNeg
                                                          : app_.settings.PriceFmtNeg;
     }
-    void run();
+    void run()
+    {
+        build();
+        fontBodyRows();
+    }
 
 private:
     // Per security, cleared by closeCodeGroup.
@@ -59,14 +93,22 @@ private:
     };
 
     int appendRow(int element);
+    void fontBodyRows();
     void red(int row, int col1, int col2, int element);
     void doubleHeight(int row);
     void addGraphItem(const QString& code, Money value);
     bool fail(const FileError& e);
+    void build();
     void layout();
     bool pass();
     void parcel(size_t i);
     void closeCodeGroup(const EqyRecord* next);
+    void openCodeTexts(const EqyRecord& r);
+    using SingleTexts = HoldingsTextCache<quint32, std::pair<double, QString>>;
+    static const std::pair<double, QString>& singleText(SingleTexts& cache, float v, const QString& format);
+    const QString& unitsText(Money units);
+    const QString& dateText(const FixedText<8>& ymd);
+    const QString& typeText(const FixedText<1>& type);
     bool ListOptions();
     bool ListDeposits();
 
@@ -77,6 +119,7 @@ private:
     const ReportStyleState& look_;
     const bool reval_, holdings_;
     QString priceFmt_;
+    int bodyFirst_ = 0, bodyLast_ = 0;  // body rows that wait for their font; 0: none
 
     std::vector<EqyRecord> recs_;
     CodeNameMap names_;
@@ -92,19 +135,101 @@ private:
 
     // The holdings report's section totals, set afresh by each build.
     Money EqyTotalCost, OptTotalCost, DepTotal;
+
+    // What every parcel of one security shows alike, made when its first parcel is met.
+    struct CodeTexts {
+        QByteArray stored;  // the code's six stored bytes; empty before the first parcel
+        QString code, name;
+        Money beginPrice, endPrice;
+        QString beginText, endText;
+    } codeTexts_;
+    SingleTexts unitPrices_, indexNumbers_;
+    HoldingsTextCache<qint64, QString> units_;
+    QByteArray lastDate_;
+    QString lastDateText_;
+    std::array<QString, 256> types_;
+    std::array<bool, 256> typeMade_{};
 };
+
+void HoldingsBuilder::openCodeTexts(const EqyRecord& r)
+{
+    CodeTexts& t = codeTexts_;
+    t.stored = r.Code.bytes().toByteArray();
+    t.code = r.Code.trimmed();
+    if (holdings_) {
+        t.name = names_.name(r.Code.trimmedBytes());
+    } else {
+        t.beginPrice = beginPrices_.value(t.code);
+        t.endPrice = endPrices_.value(t.code);
+        t.beginText = FormatMoney(t.beginPrice, PriceFormat3);
+        t.endText = FormatMoney(t.endPrice, PriceFormat3);
+    }
+}
+
+// A stored single as the number it was written from and its text in `format`.
+const std::pair<double, QString>& HoldingsBuilder::singleText(SingleTexts& cache, float v, const QString& format)
+{
+    return cache.get(std::bit_cast<quint32>(v), [&] {
+        const double d = SingleValue(v);
+        return std::pair<double, QString>(d, FormatNumber(d, format));
+    });
+}
+
+const QString& HoldingsBuilder::unitsText(Money units)
+{
+    return units_.get(units.raw(), [&] { return FormatUnits(units); });
+}
+
+// Parcels of one security mostly share a few dates: the last one is kept.
+const QString& HoldingsBuilder::dateText(const FixedText<8>& ymd)
+{
+    if (lastDate_.size() != 8 || std::memcmp(lastDate_.constData(), ymd.bytes().data(), 8) != 0) {
+        lastDate_ = ymd.bytes().toByteArray();
+        lastDateText_ = YmdToShortDisplay(ymd.toString());
+    }
+    return lastDateText_;
+}
+
+const QString& HoldingsBuilder::typeText(const FixedText<1>& type)
+{
+    const auto at = size_t(static_cast<unsigned char>(type.data()[0]));
+    if (!typeMade_[at]) {
+        types_[at] = type.trimmed();
+        typeMade_[at] = true;
+    }
+    return types_[at];
+}
 
 int HoldingsBuilder::appendRow(int element)
 {
     const int row = s_.maxRow() + 1;
     s_.setMaxRow(row);
-    ApplyReportFonts(s_, look_, row, element);
+    // A run of body rows takes its font at once (one style look-up, not one a row), before
+    // the next row of another kind or a colour mark.
+    if (element == ReportElement::BodyText && s_.maxCol() >= 1) {
+        if (bodyFirst_ == 0)
+            bodyFirst_ = row;
+        bodyLast_ = row;
+    } else {
+        fontBodyRows();
+        ApplyReportFonts(s_, look_, row, element);
+    }
     s_.setActiveCell(row, 1);
     return row;
 }
 
+void HoldingsBuilder::fontBodyRows()
+{
+    if (bodyFirst_ == 0)
+        return;
+    s_.setSelection(bodyFirst_, 1, bodyLast_, s_.maxCol());
+    s_.setFont(look_.RepFonts[ReportElement::BodyText]);
+    bodyFirst_ = bodyLast_ = 0;
+}
+
 void HoldingsBuilder::red(int row, int col1, int col2, int element)
 {
+    fontBodyRows();
     s_.setSelection(row, col1, row, col2);
     AdjFnt(b_, element, DarkRed);
 }
@@ -131,7 +256,7 @@ bool HoldingsBuilder::fail(const FileError& e)
     return false;
 }
 
-void HoldingsBuilder::run()
+void HoldingsBuilder::build()
 {
     ReportContext& rc = app_.report;
     if (rc.RepDate.trimmed().isEmpty())
@@ -280,27 +405,31 @@ bool HoldingsBuilder::pass()
         group_.cost += total;
         totCost_ += total;
 
-        const QString date = YmdToShortDisplay(r.TranDate.toString());
+        if (codeTexts_.stored != code)
+            openCodeTexts(r);
+        const CodeTexts& texts = codeTexts_;
+        const QString& date = dateText(r.TranDate);
         if (holdings_) {
             const int row = appendRow(ReportElement::BodyText);
-            s_.setText(row, 1, r.Code.trimmed());
-            s_.setText(row, 2, names_.name(r.Code.trimmedBytes()));
+            s_.setText(row, 1, texts.code);
+            s_.setText(row, 2, texts.name);
             s_.setText(row, 3, date);
-            s_.setText(row, 4, r.TranType.trimmed());
-            s_.setMoney(row, 5, h, FormatUnits(h));
-            if (typeOf(r) == '1')
+            s_.setText(row, 4, typeText(r.TranType));
+            s_.setMoney(row, 5, h, unitsText(h));
+            if (typeOf(r) == '1') {
                 s_.setMoney(row, 6, unitCost, FormatMoney(unitCost, priceFmt_), priceFmt_);
-            else
-                s_.setNumber(row, 6, SingleValue(r.UnitPrice), FormatNumber(SingleValue(r.UnitPrice), priceFmt_), priceFmt_);
+            } else {
+                const auto& [price, text] = singleText(unitPrices_, r.UnitPrice, priceFmt_);
+                s_.setNumber(row, 6, price, text, priceFmt_);
+            }
             PutAmount(s_, row, 7, costs, SignedAmountFormat);
             PutAmount(s_, row, 8, total, SignedAmountFormat);
         } else {
-            const QString trimmed = r.Code.trimmed();
-            const Money beginPrice = beginPrices_.value(trimmed);
-            const Money endPrice = endPrices_.value(trimmed);
+            const Money beginPrice = texts.beginPrice;
+            const Money endPrice = texts.endPrice;
             // TestAcquiredSince: bought after the beginning date, so valued at its cost there.
             const bool since = DateNumber(r.TranDate.bytes()) > beginYmd_;
-            const double ave = SingleValue(r.AvePrice);
+            const double ave = since ? SingleValue(r.AvePrice) : 0;
             const Money begin = since ? centsOf(h.toDouble() * ave)
                                       : ToCents(h.times(beginPrice, Rounding::HalfEven).value_or(Money{}));
             const Money end = ToCents(h.times(endPrice, Rounding::HalfEven).value_or(Money{}));
@@ -313,22 +442,24 @@ bool HoldingsBuilder::pass()
             totReval_ += amount;
 
             const int row = appendRow(ReportElement::BodyText);
-            s_.setText(row, 1, trimmed);
+            s_.setText(row, 1, texts.code);
             s_.setText(row, 2, date);
-            s_.setText(row, 3, r.TranType.trimmed());
-            s_.setMoney(row, 4, h, FormatUnits(h));
-            s_.setNumber(row, 5, SingleValue(r.UnitPrice), FormatNumber(SingleValue(r.UnitPrice), priceFmt_), priceFmt_);
+            s_.setText(row, 3, typeText(r.TranType));
+            s_.setMoney(row, 4, h, unitsText(h));
+            const auto& [price, priceText] = singleText(unitPrices_, r.UnitPrice, priceFmt_);
+            s_.setNumber(row, 5, price, priceText, priceFmt_);
             PutAmount(s_, row, 6, costs, SignedAmountFormat);
             PutAmount(s_, row, 7, total, SignedAmountFormat);
-            s_.setNumber(row, 8, SingleValue(r.CPI), FormatNumber(SingleValue(r.CPI), IndexFormat), IndexFormat);
+            const auto& [index, indexText] = singleText(indexNumbers_, r.CPI, IndexFormat);
+            s_.setNumber(row, 8, index, indexText, IndexFormat);
             if (since) {
                 const Money avePrice = Money::fromDoubleOrZero(ave);
                 s_.setText(row, 9, QStringLiteral("** ") + FormatMoney(avePrice, PriceFormat3));
             } else {
-                s_.setMoney(row, 9, beginPrice, FormatMoney(beginPrice, PriceFormat3), PriceFormat3);
+                s_.setMoney(row, 9, beginPrice, texts.beginText, PriceFormat3);
             }
             PutAmount(s_, row, 10, begin, SignedAmountFormat);
-            s_.setMoney(row, 11, endPrice, FormatMoney(endPrice, PriceFormat3), PriceFormat3);
+            s_.setMoney(row, 11, endPrice, texts.endText, PriceFormat3);
             PutAmount(s_, row, 12, end, SignedAmountFormat);
             PutAmount(s_, row, 13, amount, SignedAmountFormat);
             if (amount.raw() < 0)
@@ -398,7 +529,8 @@ bool HoldingsBuilder::ListOptions()
     doubleHeight(title);
     s_.setText(title, 1, QStringLiteral("Options"));
 
-    QByteArray groupCode;
+    QByteArray groupCode, rowCode;
+    QString code, name;  // of rowCode
     bool started = false;
     Money open, charges, cost, chargesTotal, costTotal;
     auto subtotal = [&](const OptRecord* last) {
@@ -439,12 +571,17 @@ bool HoldingsBuilder::ListOptions()
         cost += rowCost;
         costTotal += rowCost;
 
+        if (rowCode != r.Code.bytes()) {
+            rowCode = r.Code.bytes().toByteArray();
+            code = r.Code.trimmed();
+            name = names_.name(r.Code.trimmedBytes());
+        }
         const int row = appendRow(ReportElement::BodyText);
-        s_.setText(row, 1, r.Code.trimmed());
-        s_.setText(row, 2, names_.name(r.Code.trimmedBytes()));
-        s_.setText(row, 3, YmdToShortDisplay(r.TranDate.toString()));
+        s_.setText(row, 1, code);
+        s_.setText(row, 2, name);
+        s_.setText(row, 3, dateText(r.TranDate));
         s_.setText(row, 4, r.OptKind.trimmed());
-        s_.setMoney(row, 5, r.OpenContracts, FormatUnits(r.OpenContracts));
+        s_.setMoney(row, 5, r.OpenContracts, unitsText(r.OpenContracts));
         PutAmount(s_, row, 6, r.ContractPrice, SignedAmountFormat);
         PutAmount(s_, row, 7, rowCharges, SignedAmountFormat);
         PutAmount(s_, row, 8, rowCost, SignedAmountFormat);
@@ -508,10 +645,12 @@ bool HoldingsBuilder::ListDeposits()
             newCode = true;
             depositRow();
         }
-        code = r.Code.trimmed();
-        date = YmdToShortDisplay(r.TranDate.toString());
-        if (newCode)
+        // A run is one stored code, so its code and name are those of its first record.
+        if (newCode) {
+            code = r.Code.trimmed();
             name = miscNames.value(code);
+        }
+        date = dateText(r.TranDate);
         net += r.DepAmount;
         previous = r.Code.bytes().toByteArray();
         newCode = false;

@@ -385,6 +385,32 @@ TEST_F(HoldingsTest, RevaluationValuesEachParcelAtBothListsAndMarksThoseBoughtSi
     EXPECT_EQ(app.report.RepDate, "30/6/04");
 }
 
+// Rows that repeat a date, a unit count or a stored value share their texts: each value keeps
+// the text of its own column, and every security its own prices.
+TEST_F(HoldingsTest, RevaluationRowsThatRepeatValuesShowEachInItsOwnColumnsForm)
+{
+    writeValues("05JAN04.mv", "AAA,4.00\r\nBBB,3.00\r\n");
+    writeValues("30JUN04.mv", "AAA,5.00\r\nBBB,3.50\r\n");
+    revaluation("05JAN04.mv", "5/1/04", "20040105", "30JUN04.mv", "30/6/04");
+    EqyRecord a = parcel("AAA", "20030101", "B", "100", "250", "0", "0", 2.5f);
+    a.CPI = 2.5f;
+    EqyRecord b = parcel("BBB", "20030101", "B", "100", "250", "0", "0", 2.5f, 2);
+    b.CPI = 148.4f;
+    write<EqyRecord>("DORI3.EQY", {a, a, b});
+    build();
+
+    const QStringList aaa{"AAA", "1/1/03", "B", "100", "2.5000 ", ".00 ", "250.00 ", "2.5 ",
+                          "4.000 ", "400.00 ", "5.000 ", "500.00 ", "100.00 "};
+    EXPECT_EQ(rowTexts(2), aaa);
+    EXPECT_EQ(rowTexts(3), aaa);
+    EXPECT_EQ(rowTexts(4), (QStringList{"", "Total AAA   ", "", "200", "2.5000 ", ".00 ", "500.00 ", "", "",
+                                        "800.00 ", "", "1000.00 ", "200.00 "}));
+    EXPECT_EQ(rowTexts(6), (QStringList{"BBB", "1/1/03", "B", "100", "2.5000 ", ".00 ", "250.00 ", "148.4 ",
+                                        "3.000 ", "300.00 ", "3.500 ", "350.00 ", "50.00 "}));
+    EXPECT_EQ(styleOf(6), ReportElement::BodyText);
+    EXPECT_EQ(styleOf(7), ReportElement::SubTotals);
+}
+
 TEST_F(HoldingsTest, RevaluationOfAnEmptyFileGivesItsTotalsRowOnly)
 {
     revaluation("05JAN04.mv", "5/1/04", "20040105", "30JUN04.mv", "30/6/04");
