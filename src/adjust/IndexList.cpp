@@ -89,7 +89,7 @@ void SortIndexRows(Sheet& sheet)
     sorted.setMaxRow(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i)
         for (int c = DateCol; c <= IndexCol; ++c) {
-            const Sheet::Cell& x = sheet.cell(rows[size_t(i)].row, c);
+            const Sheet::Cell x = sheet.cell(rows[size_t(i)].row, c);
             if (x.isNumber())
                 sorted.setNumber(i + 1, c, x.number, x.text, x.format);
             else

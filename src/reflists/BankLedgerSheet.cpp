@@ -124,12 +124,12 @@ void BankLedgerSheet::appendPostings(const std::vector<BankTxRecord>& postings)
 LedgerRow BankLedgerSheet::row(int r) const
 {
     LedgerRow x;
-    const Sheet::Cell& d = grid_.cell(r, ColDate);
+    const Sheet::Cell d = grid_.cell(r, ColDate);
     if (!d.tag.isEmpty())
         x.date = d.tag;
     else if (auto ymd = TypedDateToYmd(d.text))
         x.date = *ymd;
-    const Sheet::Cell& p = grid_.cell(r, ColParticulars);
+    const Sheet::Cell p = grid_.cell(r, ColParticulars);
     x.particulars = p.tag.trimmed() == p.text.trimmed() && !p.tag.isEmpty() ? p.tag : p.text;
     x.debit = grid_.money(r, ColDebit).value_or(Money{});
     x.credit = grid_.money(r, ColCredit).value_or(Money{});

@@ -79,7 +79,7 @@ void BankAccountList::load()
 
 QString BankAccountList::cellValue(int row, int col) const
 {
-    const Sheet::Cell& x = grid_.cell(row, col);
+    const Sheet::Cell x = grid_.cell(row, col);
     return !x.tag.isEmpty() && x.tag.trimmed() == x.text.trimmed() ? x.tag : x.text.trimmed();
 }
 

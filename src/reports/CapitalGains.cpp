@@ -778,8 +778,7 @@ void ShowRealCapGain(PeriodReportBuild& b)
     RealisedGainsRun run{b.SS1, b.app.repStyle, b.app.report, b.app.settings.TaxDednPct,
                          dataFile(b.app.settings.DataPath, b.app.pf.EqyFile.trimmed()), b.app.prompter,
                          b.report.NoDataMsgShown, b.report.build.Items,
-                         b.report.build.SalesGraphCount};
-    run.sysPath = b.app.settings.SysPath;
+                         b.report.build.SalesGraphCount, 0, b.app.settings.SysPath};
     ShowRealCapGain(run);
     b.report.RealCGEndRow = run.endRow;
 }

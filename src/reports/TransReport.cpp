@@ -213,7 +213,7 @@ struct ListedRow {
 
 void readRowDate(const Sheet& s, ListedRow& l)
 {
-    const Sheet::Cell& c = s.cell(l.row, 4);
+    const Sheet::Cell c = s.cell(l.row, 4);
     QString tag = c.tag.trimmed();
     if (const auto d = DateFromYmd(tag)) {
         l.ymd = std::move(tag);
@@ -281,7 +281,7 @@ void placeListedRows(Sheet& s, const std::vector<ListedRow>& order, int buys, Pl
         target[size_t(order[size_t(d - 1)].row)] = d;
     std::vector<char> done(size_t(k) + 1, 0);
     const auto fromRow = [&](int d, int from) {
-        putRow(s, d, order[size_t(d - 1)], lastCol(d), [&](int c) -> const Sheet::Cell& { return s.cell(from, c); });
+        putRow(s, d, order[size_t(d - 1)], lastCol(d), [&](int c) { return s.cell(from, c); });
         done[size_t(d)] = 1;
         placed(d);
     };

@@ -375,13 +375,14 @@ TEST_F(InChildArea, ListWindowsStoreTheirLayouts)
         g->horizontalHeader()->resizeSection(0, 77);  // as a user drags it
         g->horizontalHeader()->resizeSection(1, 133);
         const int w1 = g->sheet().colWidth(1), w2 = g->sheet().colWidth(2);
+        const int cols = g->sheet().maxCol();  // the grid goes with its window
         sub->resize(300, sub->height());
         EXPECT_TRUE(sub->close());
         settle();
 
         const QStringList stored = GetSetting(QString::fromLatin1(c.key)).split(QLatin1Char(','));
         const int first = c.storesWindowWidth ? 1 : 3;  // after the width, or style, orientation, grid lines
-        ASSERT_EQ(stored.size(), first + g->sheet().maxCol());
+        ASSERT_EQ(stored.size(), first + cols);
         if (c.storesWindowWidth)
             EXPECT_EQ(stored[0], "4500");  // 300 pixels of 15 twips
         EXPECT_EQ(stored[first], QString::number(w1));
