@@ -58,29 +58,6 @@ void bsFloorMoney(std::int64_t raw, int maxDec, std::string& out)
 // Money rounded to cents as the listing reads its amounts back: halves away from zero.
 std::int64_t bsFloorCents(std::int64_t raw) { return raw < 0 ? -((50 - raw) / 100) : (raw + 50) / 100; }
 
-// A number of units as a plain number ("600", "2.5", "-3").
-void bsFloorUnits(std::int64_t raw, std::string& out)
-{
-    const bool negative = raw < 0;
-    const std::uint64_t a = negative ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
-    char buf[40];
-    int n = 0;
-    if (negative)
-        buf[n++] = '-';
-    n = int(std::to_chars(buf + n, buf + sizeof buf, a / 10000).ptr - buf);
-    if (std::uint64_t frac = a % 10000; frac != 0) {
-        buf[n++] = '.';
-        for (int k = 3; k >= 0; --k) {
-            buf[n + k] = char('0' + frac % 10);
-            frac /= 10;
-        }
-        n += 4;
-        while (buf[n - 1] == '0')
-            --n;
-    }
-    out.assign(buf, std::size_t(n));
-}
-
 // A stored single-precision price in "#######.00##": its shortest decimal digits rounded
 // (halves away from zero) to four decimals, two at least.
 void bsFloorPrice(const char* rec, std::string& out)
@@ -161,7 +138,7 @@ void buysAndSells(const std::string& dir, const std::string& eqyFile, Grid& g)
         g.at(row, 5) = floorField(r, BsSrn, 12);
         bsFloorPrice(r, g.at(row, 6));
         if (const std::int64_t units = floorMoney(r, BsUnits); units != 0)
-            bsFloorUnits(units, g.at(row, 7));
+            floorUnits(units, g.at(row, 7));
         bsFloorMoney(floorMoney(r, BsCharges), 3, g.at(row, 8));
         if (const std::int64_t gst = floorMoney(r, BsGst); gst != 0 && gst <= BsFloorGstLimit)
             bsFloorMoney(gst, 2, g.at(row, 9));

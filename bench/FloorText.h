@@ -1,6 +1,7 @@
 #pragma once
 // Plain C++ pieces the report floors share: a whole file read at once, fixed-length fields,
 // stored money and dates turned into the texts the reports show. Nothing of the program.
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -90,6 +91,29 @@ inline void floorShortDate(const char* ymd, std::string& out)
     buf[n++] = '/';
     buf[n++] = ymd[2];
     buf[n++] = ymd[3];
+    out.assign(buf, std::size_t(n));
+}
+
+// A number of units (four decimals) as a plain number: "600", "2.5", "-3".
+inline void floorUnits(std::int64_t raw, std::string& out)
+{
+    const bool negative = raw < 0;
+    const std::uint64_t a = negative ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
+    char buf[40];
+    int n = 0;
+    if (negative)
+        buf[n++] = '-';
+    n = int(std::to_chars(buf + n, buf + sizeof buf, a / 10000).ptr - buf);
+    if (std::uint64_t frac = a % 10000; frac != 0) {
+        buf[n++] = '.';
+        for (int k = 3; k >= 0; --k) {
+            buf[n + k] = char('0' + frac % 10);
+            frac /= 10;
+        }
+        n += 4;
+        while (buf[n - 1] == '0')
+            --n;
+    }
     out.assign(buf, std::size_t(n));
 }
 

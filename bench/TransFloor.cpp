@@ -57,33 +57,6 @@ void transFloorMoney(std::int64_t raw, int minFrac, int maxFrac, std::string& ou
     transFloorDecimals(negative, q, maxFrac, minFrac, out);
 }
 
-// A quantity as a plain number: "600", "2.5", "0.25", "-3".
-void transFloorUnits(std::int64_t raw, std::string& out)
-{
-    const bool negative = raw < 0;
-    const std::uint64_t a = negative ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
-    char buf[40];
-    int n = 0;
-    if (negative)
-        buf[n++] = '-';
-    n = int(std::to_chars(buf + n, buf + 30, a / 10000).ptr - buf);
-    std::uint64_t frac = a % 10000;
-    if (frac != 0) {
-        int digits = 4;
-        while (frac % 10 == 0) {
-            frac /= 10;
-            --digits;
-        }
-        buf[n++] = '.';
-        for (int k = digits - 1; k >= 0; --k) {
-            buf[n + k] = char('0' + frac % 10);
-            frac /= 10;
-        }
-        n += digits;
-    }
-    out.assign(buf, std::size_t(n));
-}
-
 // A single-precision price by its shortest decimal digits, rounded to maxFrac decimals
 // (halves away from zero on those digits).
 void transFloorPrice(const char* rec, int minFrac, int maxFrac, std::string& out)
@@ -195,7 +168,7 @@ void transactionReport(const std::string& dir, const std::string& eqyFile, const
             g.setRows(row);
             g.at(row, 1) = "Total";
             g.at(row, 2) = "Holding";
-            transFloorUnits(running, g.at(row, 7));
+            floorUnits(running, g.at(row, 7));
         }
         listedThis = false;
         running = 0;
@@ -233,7 +206,7 @@ void transactionReport(const std::string& dir, const std::string& eqyFile, const
         transFloorPrice(r, settings.priceMinDecimals, settings.priceMaxDecimals, g.at(row, 6));
         const std::int64_t units = floorMoney(r, TransFloorUnits);
         if (units != 0)
-            transFloorUnits(units, g.at(row, 7));
+            floorUnits(units, g.at(row, 7));
         transFloorMoney(floorMoney(r, TransFloorCharges), 2, 3, g.at(row, 8));
         const std::int64_t gst = floorMoney(r, TransFloorGst);
         if (gst != 0 && gst <= TransFloorGstLimit)

@@ -1,6 +1,7 @@
 #include "core/Sheet.h"
 #include "core/Format.h"
 #include "core/HeapReuse.h"
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -127,6 +128,27 @@ bool Sheet::Slot::textIsBlank() const
     for (int i = 0; i < textLength_; ++i)
         if (!QChar::isSpace(uchar(text_[i])))
             return false;
+    return true;
+}
+
+bool Sheet::Slot::trimText()
+{
+    if (textLength_ == InQString) {
+        const QString t = str()->trimmed();
+        if (t.size() == str()->size())
+            return false;
+        setText(t);
+        return true;
+    }
+    int b = 0, e = textLength_;
+    while (b < e && QChar::isSpace(uchar(text_[b])))
+        ++b;
+    while (e > b && QChar::isSpace(uchar(text_[e - 1])))
+        --e;
+    if (b == 0 && e == textLength_)
+        return false;
+    std::memmove(text_, text_ + b, size_t(e - b));
+    textLength_ = quint8(e - b);
     return true;
 }
 
@@ -355,6 +377,15 @@ void Sheet::clearCell(int r, int c)
         row.tags[size_t(c - 1)].clear();
 }
 
+void Sheet::trimText(int r, int c)
+{
+    if (r < 1 || c < 1 || r > maxRow() || c > int(rows_[size_t(r - 1)].cells.size()))
+        return;
+    Slot& x = rows_[size_t(r - 1)].cells[size_t(c - 1)];
+    if (x.trimText() && x.kind == Kind::Text && x.textIsBlank())
+        x.kind = Kind::Empty;
+}
+
 void Sheet::clearRange(const CellRange& range)
 {
     if (!range.isValid())
@@ -401,6 +432,15 @@ void Sheet::insertRows(int at, int count)
     rows_.insert(rows_.begin() + (at - 1), size_t(count), RowData{});
 }
 
+void Sheet::keepRows(const std::vector<int>& rows)
+{
+    std::vector<RowData> kept;
+    kept.reserve(rows.size());
+    for (int r : rows)
+        kept.push_back(r >= 1 && r <= maxRow() ? std::move(rows_[size_t(r - 1)]) : RowData{});
+    rows_ = std::move(kept);
+}
+
 void Sheet::deleteRows(int first, int count)
 {
     if (first < 1 || first > maxRow() || count <= 0)
@@ -437,29 +477,35 @@ template <typename F> void Sheet::restyle(const CellRange& range, F change)
 {
     if (!range.isValid())
         return;
-    // Cells of one style in a row mostly share it; remember the last translation.
-    quint32 lastFrom = quint32(-1), lastTo = 0;
-    for (int r = range.row1; r <= range.row2; ++r)
+    // The change depends on the style alone: each style met is translated once (a range of
+    // report rows holds a handful of styles, often alternating from cell to cell).
+    constexpr quint32 Unknown = quint32(-1);
+    QVarLengthArray<quint32, 64> to(qsizetype(styles_.size()), Unknown);
+    for (int r = range.row1; r <= range.row2; ++r) {
+        Slot* cells = &cellRef(r, range.col2) - (range.col2 - 1);  // the row, wide enough
         for (int c = range.col1; c <= range.col2; ++c) {
-            Slot& x = cellRef(r, c);
-            if (x.style != lastFrom) {
+            Slot& x = cells[c - 1];
+            if (x.style >= quint32(to.size()))
+                to.resize(qsizetype(x.style) + 1, Unknown);
+            quint32& mapped = to[qsizetype(x.style)];
+            if (mapped == Unknown) {
                 CellStyle s = styles_[x.style];
-                change(s, r, c);
-                lastFrom = x.style;
-                lastTo = intern(s);
+                change(s);
+                mapped = intern(s);
             }
-            x.style = lastTo;
+            x.style = mapped;
         }
+    }
 }
 
 void Sheet::setFont(const CellRange& range, const SheetFont& font)
 {
-    restyle(range, [&](CellStyle& s, int, int) { s.font = font; });
+    restyle(range, [&](CellStyle& s) { s.font = font; });
 }
 
 void Sheet::setAlignment(const CellRange& range, HAlign h, VAlign v, bool wrap)
 {
-    restyle(range, [&](CellStyle& s, int, int) {
+    restyle(range, [&](CellStyle& s) {
         s.hAlign = h;
         s.vAlign = v;
         s.wrap = wrap;
@@ -468,7 +514,7 @@ void Sheet::setAlignment(const CellRange& range, HAlign h, VAlign v, bool wrap)
 
 void Sheet::setFill(const CellRange& range, int pattern, QRgb colour)
 {
-    restyle(range, [&](CellStyle& s, int, int) {
+    restyle(range, [&](CellStyle& s) {
         s.fillPattern = quint8(std::clamp(pattern, 0, 255));
         s.fillColour = colour;
     });
@@ -486,7 +532,7 @@ void Sheet::setBorder(const CellRange& range, bool outline, bool left, bool righ
     if (right) own |= Edge::Right;
     if (top) own |= Edge::Top;
     if (bottom) own |= Edge::Bottom;
-    // The edge set differs by position, so the one-entry cache of restyle cannot be used.
+    // The edge set differs by position, so restyle's translation by style alone cannot be used.
     for (int r = range.row1; r <= range.row2; ++r)
         for (int c = range.col1; c <= range.col2; ++c) {
             quint8 edges = own;

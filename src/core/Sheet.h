@@ -105,6 +105,9 @@ public:
     void putMoney(int r, int c, Money value, const QString& format);
     void setTag(int r, int c, const QString& tag);
     void clearCell(int r, int c);
+    // The cell's text without its leading and trailing blanks; a text cell left with none is
+    // empty. Numbers, patterns, tags and styles stay.
+    void trimText(int r, int c);
     void clearRange(const CellRange& range);  // contents only; styles stay
     QString textRC(int r, int c) const;
     Cell cell(int r, int c) const;  // an empty cell outside the sheet
@@ -120,6 +123,9 @@ public:
     qint64 rowTag(int r) const;
 
     void insertRows(int at, int count);   // before row `at`; at = maxRow()+1 appends
+    // The sheet's rows become `rows` (numbers of its rows, each named once) in that order;
+    // the others go. Each row keeps its cells, tags, styles, height and row tag.
+    void keepRows(const std::vector<int>& rows);
     void deleteRows(int first, int count);
 
     // Styles. Each setter merges into the style of every cell of the range.
@@ -213,6 +219,7 @@ private:
         void setLatin1(const char* text, int length);  // length <= InlineChars
         QString text() const;
         bool textIsBlank() const;  // empty or white space only
+        bool trimText();           // false when nothing was cut
         int compareText(const Slot& o, Qt::CaseSensitivity cs) const;
         bool isNumber() const { return kind == Kind::Number || kind == Kind::Money; }
         double number() const;

@@ -213,16 +213,15 @@ struct ListedRow {
 
 void readRowDate(const Sheet& s, ListedRow& l)
 {
-    const Sheet::Cell c = s.cell(l.row, 4);
-    QString tag = c.tag.trimmed();
+    QString tag = s.tag(l.row, 4).trimmed();
     if (const auto d = DateFromYmd(tag)) {
         l.ymd = std::move(tag);
         l.date = *d;
-    } else if (const auto typed = ParseTypedDate(c.text)) {
+    } else if (const auto typed = ParseTypedDate(s.textRC(l.row, 4))) {
         l.ymd = YmdFromDate(*typed);
         l.date = DateFromYmd(l.ymd).value_or(QDate());
     } else {
-        l.ymd = c.text.trimmed();
+        l.ymd = s.textRC(l.row, 4).trimmed();
         l.date = DateFromYmd(l.ymd).value_or(QDate());
     }
     // Two yyyymmdd keys compare as their numbers do.
@@ -239,82 +238,33 @@ bool listedBefore(const ListedRow& a, const ListedRow& b)
     return a.ymd < b.ymd;
 }
 
-// A listed cell as the listing shows it: its text trimmed, its number and tag kept.
-void putCell(Sheet& s, int row, int col, const Sheet::Cell& c)
-{
-    const QString text = c.text.trimmed();
-    switch (c.kind) {
-    case Sheet::Kind::Money: s.setMoney(row, col, Money::fromRaw(c.moneyRaw), text, c.format); break;
-    case Sheet::Kind::Number: s.setNumber(row, col, c.number, text, c.format); break;
-    default: s.setText(row, col, text); break;
-    }
-    s.setTag(row, col, c.tag);
-}
-
-// Row `row` made the listing's row of `l`, from `cell(c)`, the cells that row `l.row` held:
-// columns up to `lastCol` copied, the others emptied, no height or tag of its own.
-template <class CellOf>
-void putRow(Sheet& s, int row, const ListedRow& l, int lastCol, CellOf cell)
-{
-    for (int c = 1; c <= lastCol; ++c)
-        putCell(s, row, c, cell(c));
-    for (int c = lastCol + 1; c <= s.maxCol(); ++c)
-        s.clearCell(row, c);
-    // The date in its short form again, whatever form it was read from.
-    if (l.date.isValid())
-        s.setText(row, 4, FormatShortDmy(l.date));
-    s.setRowHeight(row, 0);
-    s.setRowTag(row, 0);
-}
-
 // Rows 1 to order.size() made the listed rows in that order (the first `buys` of them
 // purchases) and every other row removed; `placed(row)` is called on each row once it is
-// written. Each row is copied once, in place, along the chains and cycles of the order, so
-// that a large grid is never held twice.
+// made. The rows themselves are moved, never their cells copied.
 template <class Placed>
 void placeListedRows(Sheet& s, const std::vector<ListedRow>& order, int buys, Placed placed)
 {
     const int k = int(order.size());
-    const auto lastCol = [buys](int row) { return row <= buys ? 10 : TransColumns; };
-    std::vector<int> target(size_t(s.maxRow()) + 1, 0);  // where a listed row goes
-    for (int d = 1; d <= k; ++d)
-        target[size_t(order[size_t(d - 1)].row)] = d;
-    std::vector<char> done(size_t(k) + 1, 0);
-    const auto fromRow = [&](int d, int from) {
-        putRow(s, d, order[size_t(d - 1)], lastCol(d), [&](int c) { return s.cell(from, c); });
-        done[size_t(d)] = 1;
+    std::vector<int> from;
+    from.reserve(order.size());
+    for (const ListedRow& l : order)
+        from.push_back(l.row);
+    s.keepRows(from);
+    for (int d = 1; d <= k; ++d) {
+        // A listed cell shows its text trimmed and keeps its number and tag; a purchase has
+        // no sale columns.
+        const int lastCol = d <= buys ? 10 : TransColumns;
+        for (int c = 1; c <= lastCol; ++c)
+            s.trimText(d, c);
+        for (int c = lastCol + 1; c <= s.maxCol(); ++c)
+            s.clearCell(d, c);
+        // The date in its short form again, whatever form it was read from.
+        if (const ListedRow& l = order[size_t(d - 1)]; l.date.isValid())
+            s.setText(d, 4, FormatShortDmy(l.date));
+        s.setRowHeight(d, 0);
+        s.setRowTag(d, 0);
         placed(d);
-    };
-    // Chains start at a row whose own cells are not listed and end at a listed row beyond k.
-    for (int d = 1; d <= k; ++d) {
-        if (target[size_t(d)] != 0)
-            continue;
-        for (int at = d;;) {
-            const int from = order[size_t(at - 1)].row;
-            fromRow(at, from);
-            if (from > k)
-                break;
-            at = from;  // its cells have moved on: it takes its own
-        }
     }
-    // What is left are cycles, each started from a copy of its first row.
-    std::vector<Sheet::Cell> start(static_cast<size_t>(TransColumns));
-    for (int d = 1; d <= k; ++d) {
-        if (done[size_t(d)])
-            continue;
-        for (int c = 1; c <= TransColumns; ++c)
-            start[size_t(c - 1)] = s.cell(d, c);
-        int at = d;
-        for (int from = order[size_t(at - 1)].row; from != d; from = order[size_t(at - 1)].row) {
-            fromRow(at, from);
-            at = from;
-        }
-        putRow(s, at, order[size_t(at - 1)], lastCol(at), [&](int c) -> const Sheet::Cell& { return start[size_t(c - 1)]; });
-        done[size_t(at)] = 1;
-        placed(at);
-    }
-    if (s.maxRow() > k)
-        s.deleteRows(k + 1, s.maxRow() - k);
 }
 
 // A listed row's cells in the listing's plain style (nothing but the font and alignment the
@@ -335,7 +285,7 @@ void plainListedRow(Sheet& s, int row)
     }
 }
 
-Money cellAmount(const Sheet& s, int row, int col) { return ValMoney(s.cell(row, col).text); }
+Money cellAmount(const Sheet& s, int row, int col) { return ValMoney(s.textRC(row, col)); }
 
 } // namespace
 
@@ -355,7 +305,7 @@ void ListBuysAndSells(PositionReport& rep)
     std::vector<ListedRow> rows;
     rows.reserve(size_t(s.maxRow()));
     for (int r = 1; r <= s.maxRow(); ++r) {
-        const QString type = s.cell(r, 3).text.trimmed();
+        const QString type = s.textRC(r, 3).trimmed();
         if (!isTypeCode(type))
             continue;
         ListedRow l;

@@ -308,3 +308,35 @@ TEST(Sheet, LargeBlocksStayInTheHeap)
     GTEST_SKIP() << "only the GNU C library takes these settings";
 #endif
 }
+
+TEST(Sheet, KeptRowsComeInTheirNewOrderWithAllTheyHeld)
+{
+    Sheet s;
+    for (int r = 1; r <= 5; ++r) {
+        s.setText(r, 1, QStringLiteral("  row %1  ").arg(r));
+        s.setTag(r, 1, QStringLiteral("t%1").arg(r));
+        s.setRowTag(r, r * 10);
+        s.setRowHeight(r, r * 20);
+    }
+    s.setMoney(4, 2, Money::fromRaw(-123400), " (12.34) ", "#0.00;(#0.00)");
+    s.setText(4, 3, QStringLiteral("   "));
+    s.setText(4, 4, QStringLiteral("  A name with € that is far too long to sit inside a cell  "));
+    s.keepRows({4, 2});
+
+    ASSERT_EQ(s.maxRow(), 2);
+    EXPECT_EQ(column(s, 1), QStringList({"  row 4  ", "  row 2  "}));
+    EXPECT_EQ(s.tag(1, 1), "t4");
+    EXPECT_EQ(s.rowTag(2), 20);
+    EXPECT_EQ(s.rowHeight(1), 80);
+
+    for (int c = 1; c <= 4; ++c)
+        s.trimText(1, c);
+    EXPECT_EQ(s.textRC(1, 1), "row 4");
+    EXPECT_EQ(s.textRC(1, 2), "(12.34)");  // a number keeps its value and pattern
+    EXPECT_EQ(s.kind(1, 2), Sheet::Kind::Money);
+    EXPECT_EQ(s.money(1, 2)->raw(), -123400);
+    EXPECT_EQ(s.cell(1, 2).format, "#0.00;(#0.00)");
+    EXPECT_EQ(s.kind(1, 3), Sheet::Kind::Empty);  // nothing but blanks: no text left
+    EXPECT_EQ(s.textRC(1, 4), "A name with € that is far too long to sit inside a cell");
+    EXPECT_EQ(s.tag(1, 1), "t4");
+}
