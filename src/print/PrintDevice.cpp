@@ -114,17 +114,34 @@ QFont PrintDevice::qfont() const
     return f;
 }
 
+const QFontMetricsF& PrintDevice::metrics() const
+{
+    const int dpi = device_->logicalDpiY();
+    if (!fontCache_.metrics || !(fontCache_.font == font_) || fontCache_.dpi != dpi) {
+        fontCache_.font = font_;
+        fontCache_.dpi = dpi;
+        fontCache_.qfont = qfont();
+        fontCache_.metrics.emplace(fontCache_.qfont, device_);
+        fontCache_.lastText.clear();
+        fontCache_.lastWidth = 0;
+    }
+    return *fontCache_.metrics;
+}
+
 double PrintDevice::textWidth(const QString& text) const
 {
-    QFontMetricsF fm(qfont(), device_);
-    return fm.horizontalAdvance(text) / devPerTwip();
+    const QFontMetricsF& fm = metrics();
+    if (text != fontCache_.lastText) {
+        fontCache_.lastWidth = fm.horizontalAdvance(text);
+        fontCache_.lastText = text;
+    }
+    return fontCache_.lastWidth / devPerTwip();
 }
 
 double PrintDevice::textHeight(const QString& text) const
 {
-    QFontMetricsF fm(qfont(), device_);
     const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-    return fm.height() * lines / devPerTwip();
+    return metrics().height() * lines / devPerTwip();
 }
 
 void PrintDevice::fail(const QString& text)
@@ -164,10 +181,9 @@ void PrintDevice::print(const QString& text, bool endLine)
     if (curY_ > 0 && curY_ + originY_ + h > scaleHeight())
         newPage();
     if (!text.isEmpty()) {
-        const QFont f = qfont();
-        painter_->setFont(f);
+        const QFontMetricsF& fm = metrics();
+        painter_->setFont(fontCache_.qfont);
         painter_->setPen(fore_);
-        QFontMetricsF fm(f, device_);
         painter_->drawText(QPointF(toDevX(curX_), toDevY(curY_) + fm.ascent()), text);
     }
     if (endLine) {
