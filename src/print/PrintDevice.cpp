@@ -9,6 +9,7 @@
 #include <QPen>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <optional>
 
 namespace vemo {
 
@@ -114,34 +115,54 @@ QFont PrintDevice::qfont() const
     return f;
 }
 
-const QFontMetricsF& PrintDevice::metrics() const
+namespace {
+
+// The last font asked for and its metrics at a resolution, with the last text measured in it:
+// a listing prints and measures many texts in a few fonts, and places a text by its width
+// before printing it (which measures it again). Metrics depend on the font and the device's
+// resolution alone.
+struct PrintFontCache {
+    PrintFont font;
+    int dpi = 0;
+    QFont qfont;
+    std::optional<QFontMetricsF> metrics;
+    QString lastText;
+    double lastWidth = 0;
+};
+
+template <class MakeFont>
+PrintFontCache& fontCacheFor(const PrintFont& font, const QPaintDevice* device, MakeFont make)
 {
-    const int dpi = device_->logicalDpiY();
-    if (!fontCache_.metrics || !(fontCache_.font == font_) || fontCache_.dpi != dpi) {
-        fontCache_.font = font_;
-        fontCache_.dpi = dpi;
-        fontCache_.qfont = qfont();
-        fontCache_.metrics.emplace(fontCache_.qfont, device_);
-        fontCache_.lastText.clear();
-        fontCache_.lastWidth = 0;
+    // Never destroyed: a font must not outlive the application object that made it.
+    thread_local PrintFontCache& cache = *new PrintFontCache;
+    const int dpi = device->logicalDpiY();
+    if (!cache.metrics || cache.dpi != dpi || !(cache.font == font)) {
+        cache.font = font;
+        cache.dpi = dpi;
+        cache.qfont = make();
+        cache.metrics.emplace(cache.qfont, device);
+        cache.lastText.clear();
+        cache.lastWidth = 0;
     }
-    return *fontCache_.metrics;
+    return cache;
 }
+
+} // namespace
 
 double PrintDevice::textWidth(const QString& text) const
 {
-    const QFontMetricsF& fm = metrics();
-    if (text != fontCache_.lastText) {
-        fontCache_.lastWidth = fm.horizontalAdvance(text);
-        fontCache_.lastText = text;
+    PrintFontCache& c = fontCacheFor(font_, device_, [this] { return qfont(); });
+    if (text != c.lastText) {
+        c.lastWidth = c.metrics->horizontalAdvance(text);
+        c.lastText = text;
     }
-    return fontCache_.lastWidth / devPerTwip();
+    return c.lastWidth / devPerTwip();
 }
 
 double PrintDevice::textHeight(const QString& text) const
 {
     const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-    return metrics().height() * lines / devPerTwip();
+    return fontCacheFor(font_, device_, [this] { return qfont(); }).metrics->height() * lines / devPerTwip();
 }
 
 void PrintDevice::fail(const QString& text)
@@ -181,8 +202,9 @@ void PrintDevice::print(const QString& text, bool endLine)
     if (curY_ > 0 && curY_ + originY_ + h > scaleHeight())
         newPage();
     if (!text.isEmpty()) {
-        const QFontMetricsF& fm = metrics();
-        painter_->setFont(fontCache_.qfont);
+        const PrintFontCache& c = fontCacheFor(font_, device_, [this] { return qfont(); });
+        const QFontMetricsF& fm = *c.metrics;
+        painter_->setFont(c.qfont);
         painter_->setPen(fore_);
         painter_->drawText(QPointF(toDevX(curX_), toDevY(curY_) + fm.ascent()), text);
     }

@@ -21,12 +21,10 @@
 #include "core/Sheet.h"
 #include <QColor>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -146,9 +144,6 @@ private:
     PrintDevice(std::unique_ptr<QPagedPaintDevice> owned, PrintTarget target);
     bool begin();  // opens the painter when needed
     QFont qfont() const;
-    // The current font and its metrics on the device, made again only when either changed:
-    // a listing prints and measures many texts in a few fonts.
-    const QFontMetricsF& metrics() const;
     double toDevX(double x) const;
     double toDevY(double y) const;
     double devPerTwip() const;
@@ -167,17 +162,6 @@ private:
     int pendingOrient_ = 0;
     int error_ = 0;
     QString errorText_;
-    struct FontCache {
-        PrintFont font;
-        int dpi = 0;
-        QFont qfont;
-        std::optional<QFontMetricsF> metrics;
-        // The last text measured in it: a text placed by its width is measured again as
-        // it is printed.
-        QString lastText;
-        double lastWidth = 0;
-    };
-    mutable FontCache fontCache_;
 };
 
 // One text of a printed line laid out by columns: where it starts, whether it hangs from
