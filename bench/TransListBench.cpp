@@ -2,6 +2,7 @@
 // trades and n / 2 dividends, a refresh, a save (with the sorts that follow it) and the
 // printed listing; the history list's opening and its printout. Each reports its fitted complexity, which should be linear (the save
 // n log n, for its sorts). The main is GuiBenchMain's: the listing measures its fonts.
+#include "FloorCheck.h"
 #include "HistoryPrintFloor.h"
 #include "lists/HistoryOrders.h"
 #include "lists/HistoryPrint.h"
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <time.h>
 
 using namespace vemo;
 
@@ -256,24 +256,9 @@ void BM_HistoryPrint(benchmark::State& state)
         state.SkipWithError(("drawn texts differ from the floor's at " + diff).c_str());
         return;
     }
-    // Best processor times of five runs each into a PDF file (the machine is shared).
-    const auto cpuMs = [] {
-        timespec t;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-    };
-    double best = 1e300, bestFloor = 1e300;
-    for (int k = 0; k < 5; ++k) {
-        double t0 = cpuMs();
-        p.printPdf();
-        best = std::min(best, cpuMs() - t0);
-        t0 = cpuMs();
-        p.floorPdf();
-        bestFloor = std::min(bestFloor, cpuMs() - t0);
-    }
+    // Each into a PDF file.
+    SetFloorCounters(state, BestFloorTimes([&] { p.printPdf(); }, [&] { p.floorPdf(); }));
     state.counters["pages"] = double(program.record.pages);
-    state.counters["floor_ms"] = bestFloor;
-    state.counters["x_floor"] = best / bestFloor;
 }
 
 void BM_HistoryPrintFloor(benchmark::State& state)
