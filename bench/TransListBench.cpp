@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 
 using namespace vemo;
@@ -245,14 +244,10 @@ void BM_HistoryPrint(benchmark::State& state)
     p.print([&] { return program.device(); });
     floors::historyPrint(p.floorSettings(), floor.paintDevice());
     if (const std::string diff = HistoryDrawnMismatch(program.record, floor.record); !diff.empty()) {
-        std::fprintf(stderr, "BM_HistoryPrint/%ld: drawn texts differ from the floor's at %s\n", long(state.range(0)), diff.c_str());
-        if (std::getenv("HIST_DUMP"))
-            for (const auto* r : {&program.record, &floor.record}) {
-                std::fprintf(stderr, "----\n");
-                for (size_t i = 0; i < std::min<size_t>(r->texts.size(), 400); ++i)
-                    std::fprintf(stderr, "%zu p%d %.2f %.2f '%s'%s%s\n", i, r->texts[i].page, r->texts[i].x, r->texts[i].baseline,
-                                 qPrintable(r->texts[i].text), r->texts[i].font.bold() ? " b" : "", r->texts[i].font.italic() ? " i" : "");
-            }
+        // Said on the error stream as well: this Google Benchmark stops on a skipped run whose
+        // complexity it fits.
+        std::fprintf(stderr, "BM_HistoryPrint/%ld: drawn texts differ from the floor's at %s\n", long(state.range(0)),
+                     diff.c_str());
         state.SkipWithError(("drawn texts differ from the floor's at " + diff).c_str());
         return;
     }
