@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <time.h>
+#include <utility>
 
 namespace vemo {
 
@@ -26,12 +27,10 @@ inline std::string FloorMismatch(const Sheet& s, const floors::Grid& g)
     return {};
 }
 
-// After a benchmark's loop: checks the cells and sets the counters; `build` fills `sheet`
-// and `floor` fills a grid, each from the files alone.
+// The best processor times of five runs of `build` and of `floor`, taken in turns, in ms.
 template <class Build, class Floor>
-void CompareWithFloor(benchmark::State& state, const Sheet& sheet, Build build, Floor floor)
+std::pair<double, double> BestFloorTimes(Build build, Floor floor)
 {
-    floors::Grid grid;
     const auto cpuMs = [] {
         timespec t;
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -43,15 +42,30 @@ void CompareWithFloor(benchmark::State& state, const Sheet& sheet, Build build, 
         build();
         best = std::min(best, cpuMs() - t0);
         t0 = cpuMs();
-        floor(grid);
+        floor();
         bestFloor = std::min(bestFloor, cpuMs() - t0);
     }
+    return {best, bestFloor};
+}
+
+inline void SetFloorCounters(benchmark::State& state, std::pair<double, double> times)
+{
+    state.counters["floor_ms"] = times.second;
+    state.counters["x_floor"] = times.first / times.second;
+}
+
+// After a benchmark's loop: checks the cells and sets the counters; `build` fills `sheet`
+// and `floor` fills a grid, each from the files alone.
+template <class Build, class Floor>
+void CompareWithFloor(benchmark::State& state, const Sheet& sheet, Build build, Floor floor)
+{
+    floors::Grid grid;
+    const auto times = BestFloorTimes(build, [&] { floor(grid); });
     if (const std::string diff = FloorMismatch(sheet, grid); !diff.empty()) {
         state.SkipWithError(("cells differ from the floor's at " + diff).c_str());
         return;
     }
-    state.counters["floor_ms"] = bestFloor;
-    state.counters["x_floor"] = best / bestFloor;
+    SetFloorCounters(state, times);
 }
 
 } // namespace vemo

@@ -2,19 +2,25 @@
 // trades and n / 2 dividends, a refresh, a save (with the sorts that follow it) and the
 // printed listing; the history list's opening and its printout. Each reports its fitted complexity, which should be linear (the save
 // n log n, for its sorts). The main is GuiBenchMain's: the listing measures its fonts.
+#include "FloorCheck.h"
+#include "HistoryPrintFloor.h"
 #include "lists/HistoryOrders.h"
 #include "lists/HistoryPrint.h"
 #include "lists/HistorySheets.h"
 #include "lists/TransListPrint.h"
 #include "lists/TransLists.h"
 #include "print/PrintDevice.h"
+#include "print/PrinterFonts.h"
 #include "portfolio/RecordFile.h"
 #include "core/App.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
+#include "support/RecordingPrinter.h"
 #include "support/SelectedPortfolio.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
 #include <random>
 
 using namespace vemo;
@@ -161,25 +167,100 @@ void BM_HistoryOpen(benchmark::State& state)
 
 // The printed history of a list in code and date order: both sheets into a PDF file, the
 // security names read once.
+struct HistoryPrintCase : Portfolio {
+    HistoryListBuilt list{QStringLiteral("History")};
+    QString pdf = dir.path() + QStringLiteral("/history.pdf");
+
+    explicit HistoryPrintCase(int trades) : Portfolio(trades)
+    {
+        HistoryContext ctx;
+        ctx.look.rowFont.name = app.print.Font2Name;
+        std::vector<EqyRecord> sorted;
+        SortTrades(app.settings.DataPath + app.pf.EqyFile, TradeOrder::ByCode, sorted);
+        SetUpHistoryTradingSheet(trading, ctx.look);
+        LoadTradingSheet(trading, sorted, ctx);
+        std::vector<DivRecord> d;
+        RecordFile<DivRecord>(app.settings.DataPath + app.pf.DivFile).readAll(d);
+        QString ext[6];
+        SetUpHistoryDividendSheet(divs, ctx.look, ext);
+        LoadDividendSheet(divs, d, ctx);
+    }
+    int print(const NewPrintJob& job) { return PrintTransactionReport(app, trading, divs, list, true, true, job).pages; }
+    int printPdf()
+    {
+        return print([&] { return PrintDevice::pdf(pdf); });
+    }
+    // The floor's settings: the same files, fonts, margin lines and headings.
+    floors::HistoryPrintSettings floorSettings() const
+    {
+        floors::HistoryPrintSettings s;
+        s.dir = app.settings.DataPath.toStdString();
+        s.eqyFile = app.pf.EqyFile.toStdString();
+        s.divFile = app.pf.DivFile.toStdString();
+        s.fontName = app.print.Font2Name;
+        s.fontSize = fontSizeValue(app.print.Font2Size).value_or(9);
+        s.marginLines = app.print.PrnMarginLines;
+        s.title = HistoryPrintTitle(list.listKey);
+        s.pfName = app.pf.PFName;
+        s.priceFmt2 = app.settings.PriceFmt2.toStdString();
+        return s;
+    }
+    int floorPdf() { return floors::historyPrintPdf(floorSettings(), dir.path() + QStringLiteral("/floor.pdf")); }
+};
+
+// The first text drawn differently by the printout and by its floor (page, place, text, font),
+// or a different number of pages; empty when they draw the same.
+std::string HistoryDrawnMismatch(const test::PrintRecord& a, const test::PrintRecord& b)
+{
+    if (a.pages != b.pages)
+        return "pages " + std::to_string(a.pages) + " / " + std::to_string(b.pages);
+    const auto show = [](const test::PrintedText& t) {
+        return "p" + std::to_string(t.page) + " (" + std::to_string(t.x) + ", " + std::to_string(t.baseline) + ") '"
+            + t.text.toStdString() + "' " + std::to_string(t.font.pointSizeF()) + (t.font.bold() ? "b" : "")
+            + (t.font.italic() ? "i" : "");
+    };
+    for (size_t i = 0; i < std::max(a.texts.size(), b.texts.size()); ++i) {
+        if (i >= a.texts.size() || i >= b.texts.size())
+            return "text " + std::to_string(i) + ": one has " + std::to_string(a.texts.size()) + " texts, the other "
+                + std::to_string(b.texts.size());
+        const test::PrintedText &x = a.texts[i], &y = b.texts[i];
+        if (x.page != y.page || x.text != y.text || std::abs(x.x - y.x) > 0.01 || std::abs(x.baseline - y.baseline) > 0.01
+            || x.font.family() != y.font.family() || x.font.pointSizeF() != y.font.pointSizeF()
+            || x.font.bold() != y.font.bold() || x.font.italic() != y.font.italic() || x.colour != y.colour)
+            return "text " + std::to_string(i) + ": " + show(x) + " / " + show(y);
+    }
+    return {};
+}
+
 void BM_HistoryPrint(benchmark::State& state)
 {
-    Portfolio p(int(state.range(0)));
-    HistoryContext ctx;
-    ctx.look.rowFont.name = p.app.print.Font2Name;
-    std::vector<EqyRecord> trades;
-    SortTrades(p.app.settings.DataPath + p.app.pf.EqyFile, TradeOrder::ByCode, trades);
-    SetUpHistoryTradingSheet(p.trading, ctx.look);
-    LoadTradingSheet(p.trading, trades, ctx);
-    std::vector<DivRecord> divs;
-    RecordFile<DivRecord>(p.app.settings.DataPath + p.app.pf.DivFile).readAll(divs);
-    QString ext[6];
-    SetUpHistoryDividendSheet(p.divs, ctx.look, ext);
-    LoadDividendSheet(p.divs, divs, ctx);
-    const QString pdf = p.dir.path() + QStringLiteral("/history.pdf");
-    const NewPrintJob job = [&] { return PrintDevice::pdf(pdf); };
+    HistoryPrintCase p(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            PrintTransactionReport(p.app, p.trading, p.divs, {QStringLiteral("History")}, true, true, job).pages);
+        benchmark::DoNotOptimize(p.printPdf());
+    state.SetComplexityN(state.range(0));
+
+    // The same texts on the same pages at the same places: both drawn on a recording printer.
+    test::RecordingPrinter program, floor;
+    p.print([&] { return program.device(); });
+    floors::historyPrint(p.floorSettings(), floor.paintDevice());
+    if (const std::string diff = HistoryDrawnMismatch(program.record, floor.record); !diff.empty()) {
+        // Said on the error stream as well: this Google Benchmark stops on a skipped run whose
+        // complexity it fits.
+        std::fprintf(stderr, "BM_HistoryPrint/%ld: drawn texts differ from the floor's at %s\n", long(state.range(0)),
+                     diff.c_str());
+        state.SkipWithError(("drawn texts differ from the floor's at " + diff).c_str());
+        return;
+    }
+    // Each into a PDF file.
+    SetFloorCounters(state, BestFloorTimes([&] { p.printPdf(); }, [&] { p.floorPdf(); }));
+    state.counters["pages"] = double(program.record.pages);
+}
+
+void BM_HistoryPrintFloor(benchmark::State& state)
+{
+    HistoryPrintCase p(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.floorPdf());
     state.SetComplexityN(state.range(0));
 }
 
@@ -195,7 +276,8 @@ void BM_HistoryEqualKeys(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_HistoryOpen)->ArgsProduct({{12500, 25000, 50000, 100000}, {int(HistoryKey::History), int(HistoryKey::ByBroker), int(HistoryKey::DateSeq)}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistoryPrint)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_HistoryPrint)->RangeMultiplier(2)->Range(12500, 100000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_HistoryPrintFloor)->RangeMultiplier(2)->Range(12500, 100000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_HistoryEqualKeys)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_ListsLoad)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ListsRefresh)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity();

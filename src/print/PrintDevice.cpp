@@ -9,6 +9,7 @@
 #include <QPen>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <optional>
 
 namespace vemo {
 
@@ -114,17 +115,54 @@ QFont PrintDevice::qfont() const
     return f;
 }
 
+namespace {
+
+// The last font asked for and its metrics at a resolution, with the last text measured in it:
+// a listing prints and measures many texts in a few fonts, and places a text by its width
+// before printing it (which measures it again). Metrics depend on the font and the device's
+// resolution alone.
+struct PrintFontCache {
+    PrintFont font;
+    int dpi = 0;
+    QFont qfont;
+    std::optional<QFontMetricsF> metrics;
+    QString lastText;
+    double lastWidth = 0;
+};
+
+template <class MakeFont>
+PrintFontCache& fontCacheFor(const PrintFont& font, const QPaintDevice* device, MakeFont make)
+{
+    // Never destroyed: a font must not outlive the application object that made it.
+    thread_local PrintFontCache& cache = *new PrintFontCache;
+    const int dpi = device->logicalDpiY();
+    if (!cache.metrics || cache.dpi != dpi || !(cache.font == font)) {
+        cache.font = font;
+        cache.dpi = dpi;
+        cache.qfont = make();
+        cache.metrics.emplace(cache.qfont, device);
+        cache.lastText.clear();
+        cache.lastWidth = 0;
+    }
+    return cache;
+}
+
+} // namespace
+
 double PrintDevice::textWidth(const QString& text) const
 {
-    QFontMetricsF fm(qfont(), device_);
-    return fm.horizontalAdvance(text) / devPerTwip();
+    PrintFontCache& c = fontCacheFor(font_, device_, [this] { return qfont(); });
+    if (text != c.lastText) {
+        c.lastWidth = c.metrics->horizontalAdvance(text);
+        c.lastText = text;
+    }
+    return c.lastWidth / devPerTwip();
 }
 
 double PrintDevice::textHeight(const QString& text) const
 {
-    QFontMetricsF fm(qfont(), device_);
     const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-    return fm.height() * lines / devPerTwip();
+    return fontCacheFor(font_, device_, [this] { return qfont(); }).metrics->height() * lines / devPerTwip();
 }
 
 void PrintDevice::fail(const QString& text)
@@ -164,10 +202,10 @@ void PrintDevice::print(const QString& text, bool endLine)
     if (curY_ > 0 && curY_ + originY_ + h > scaleHeight())
         newPage();
     if (!text.isEmpty()) {
-        const QFont f = qfont();
-        painter_->setFont(f);
+        const PrintFontCache& c = fontCacheFor(font_, device_, [this] { return qfont(); });
+        const QFontMetricsF& fm = *c.metrics;
+        painter_->setFont(c.qfont);
         painter_->setPen(fore_);
-        QFontMetricsF fm(f, device_);
         painter_->drawText(QPointF(toDevX(curX_), toDevY(curY_) + fm.ascent()), text);
     }
     if (endLine) {
