@@ -372,8 +372,7 @@ HoldingsListing ListHoldings(Sheet& grid, const std::vector<EqyRecord>& records,
         if (t == 'B') {
             costs = r.Charges + r.GSTPaid;
             total = r.TotalCost;
-            grid.setNumber(row, HoldCol::UnitPrice, double(r.UnitPrice), FormatNumber(double(r.UnitPrice), TotalPattern),
-                           TotalPattern);
+            grid.putNumber(row, HoldCol::UnitPrice, double(r.UnitPrice), TotalPattern);
         } else {
             out.hasInstalments = true;
             Money parcelCost, laterGst;
@@ -388,17 +387,17 @@ HoldingsListing ListHoldings(Sheet& grid, const std::vector<EqyRecord>& records,
             costs += laterGst;
             total = parcelCost;
             unitPrice = total.dividedBy(r.Holding, Rounding::HalfEven).value_or(Money{});
-            grid.setMoney(row, HoldCol::UnitPrice, unitPrice, FormatMoney(unitPrice, TotalPattern), TotalPattern);
+            grid.putMoney(row, HoldCol::UnitPrice, unitPrice, TotalPattern);
         }
         grid.setText(row, HoldCol::Select, QString());
         grid.setText(row, HoldCol::Date, YmdToShortDisplay(r.TranDate.toString()));
         grid.setText(row, HoldCol::New, QString());
         grid.setMoney(row, HoldCol::Holding, r.Holding, FormatUnits(r.Holding));
         grid.setMoney(row, HoldCol::OrigBuy, r.Units, FormatUnits(r.Units));
-        grid.setMoney(row, HoldCol::Costs, costs, FormatMoney(costs, priceFmt2), priceFmt2);
-        grid.setMoney(row, HoldCol::TotalCost, total, FormatMoney(total, TotalPattern), TotalPattern);
+        grid.putMoney(row, HoldCol::Costs, costs, priceFmt2);
+        grid.putMoney(row, HoldCol::TotalCost, total, TotalPattern);
         const QString indexPattern = QStringLiteral("######.0#");
-        grid.setNumber(row, HoldCol::Index, double(r.CPI), FormatNumber(double(r.CPI), indexPattern), indexPattern);
+        grid.putNumber(row, HoldCol::Index, double(r.CPI), indexPattern);
         grid.setNumber(row, HoldCol::RecNo, double(recNo), QString::number(recNo));
         grid.setText(row, HoldCol::Instalment, t == '1' ? QStringLiteral("True") : QStringLiteral("False"));
         unitsSum += r.Holding;

@@ -66,7 +66,7 @@ void SetIndexDate(Sheet& sheet, int row, const QString& text)
 
 void SetIndexValue(Sheet& sheet, int row, double value)
 {
-    sheet.setNumber(row, IndexCol, value, FormatNumber(value, IndexNumberFormat), IndexNumberFormat);
+    sheet.putNumber(row, IndexCol, value, IndexNumberFormat);
 }
 
 void SortIndexRows(Sheet& sheet)

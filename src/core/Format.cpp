@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -94,12 +95,15 @@ Decimal decimalOf(double v)
     v = std::fabs(v);
     if (v == 0 || !std::isfinite(v))
         return d;
+    // 15 significant digits, as "%.14e" writes them: d.dddddddddddddde±x
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", v);  // 15 significant digits
-    std::string s(buf);
-    const size_t e = s.find('e');
-    d.digits = s.substr(0, 1) + s.substr(2, e - 2);
-    d.point = std::stoi(s.substr(e + 1)) + 1;
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
+    const char* e = std::find(buf, end, 'e');
+    d.digits.assign(1, buf[0]);
+    d.digits.append(buf + 2, size_t(e - (buf + 2)));
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    d.point = exponent + 1;
     d.normalise();
     return d;
 }
@@ -521,15 +525,28 @@ QString FormatMoney(Money m, const QString& pattern)
     return formatDecimal(decimalOf(m), m.raw() < 0, pattern, [m] { return GeneralNumber(m); });
 }
 
-int FormatMoneyLatin1(Money m, const QString& pattern, char* out, int capacity)
+namespace {
+
+int formatLatin1(const Decimal& d, bool negative, const QString& pattern, char* out, int capacity)
 {
     if (pattern.isEmpty())
         return -1;
-    const Decimal d = decimalOf(m);
     char16_t sign;
-    const Section& sec = sectionFor(parsedPattern(pattern), d, m.raw() < 0, sign);
+    const Section& sec = sectionFor(parsedPattern(pattern), d, negative, sign);
     Latin1Out to{out, capacity};
     return formatSection(d, sec, to, sign) ? to.n : -1;
+}
+
+} // namespace
+
+int FormatMoneyLatin1(Money m, const QString& pattern, char* out, int capacity)
+{
+    return formatLatin1(decimalOf(m), m.raw() < 0, pattern, out, capacity);
+}
+
+int FormatNumberLatin1(double v, const QString& pattern, char* out, int capacity)
+{
+    return std::isfinite(v) ? formatLatin1(decimalOf(v), v < 0, pattern, out, capacity) : -1;
 }
 
 QString FormatText(const QString& text, const QString& pattern)

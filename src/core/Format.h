@@ -20,6 +20,7 @@ QString FormatMoney(Money m, const QString& pattern);  // exact, never through a
 // FormatMoney's text as Latin-1 into `out`: its length, or -1 when the text would not fit in
 // `capacity` bytes or in Latin-1, or the pattern is empty (then use FormatMoney).
 int FormatMoneyLatin1(Money m, const QString& pattern, char* out, int capacity);
+int FormatNumberLatin1(double v, const QString& pattern, char* out, int capacity);  // the same for FormatNumber
 // A text in a pattern: a numeric text (see IsNumericText) is formatted as its number, any
 // other text comes back unchanged.
 QString FormatText(const QString& text, const QString& pattern);

@@ -350,6 +350,24 @@ void Sheet::putMoney(int r, int c, Money value, const QString& format)
     x.kind = Kind::Money;
 }
 
+void Sheet::putNumber(int r, int c, double value, const QString& format)
+{
+    if (r < 1 || c < 1)
+        return;
+    char text[Slot::InlineChars];
+    const int length = FormatNumberLatin1(value, format, text, Slot::InlineChars);
+    if (length < 0) {
+        setNumber(r, c, value, FormatNumber(value, format), format);
+        return;
+    }
+    const quint16 f = formatIndex(format);
+    Slot& x = cellRef(r, c);
+    x.setLatin1(text, length);
+    x.format = f;
+    x.numberValue = value;
+    x.kind = Kind::Number;
+}
+
 void Sheet::setTag(int r, int c, const QString& tag)
 {
     if (r < 1 || c < 1)

@@ -101,8 +101,10 @@ public:
     void setText(int r, int c, const QString& text);
     void setNumber(int r, int c, double value, const QString& text, const QString& format = {});
     void setMoney(int r, int c, Money value, const QString& text, const QString& format = {});
-    // setMoney with the text the pattern makes of the value (FormatMoney's).
+    // setMoney and setNumber with the text the pattern makes of the value (FormatMoney's,
+    // FormatNumber's).
     void putMoney(int r, int c, Money value, const QString& format);
+    void putNumber(int r, int c, double value, const QString& format);
     void setTag(int r, int c, const QString& tag);
     void clearCell(int r, int c);
     // The cell's text without its leading and trailing blanks; a text cell left with none is

@@ -25,7 +25,7 @@ bool LedgerPeriod::after(const QString& ymd) const
 
 void PutLedgerAmount(Sheet& s, const ReportStyleState& look, int row, int col, Money m, int element)
 {
-    s.setMoney(row, col, m, FormatMoney(m, LedgerAmountFormat), LedgerAmountFormat);
+    s.putMoney(row, col, m, LedgerAmountFormat);
     if (m.raw() < 0 && element >= 0 && element < ReportElement::Count) {
         SheetFont f = look.RepFonts[size_t(element)];
         f.colour = LedgerNegativeColour;

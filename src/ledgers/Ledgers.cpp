@@ -110,10 +110,10 @@ void DepositLedger::showField(int row, int col, qsizetype index, const LedgerVal
         showAmount(row, col, *m, FormatMoney(*m, LedgerAmountFormat), LedgerAmountFormat);
     } else if (col == DepCol::Rate) {
         const QString f = QStringLiteral("#########.###");
-        grid_.setNumber(row, col, double(r.IntRate), FormatNumber(double(r.IntRate), f), f);
+        grid_.putNumber(row, col, double(r.IntRate), f);
     } else if (col == DepCol::Period) {
         const QString f = QStringLiteral("#########");
-        grid_.setNumber(row, col, r.PeriodMths, FormatNumber(r.PeriodMths, f), f);
+        grid_.putNumber(row, col, r.PeriodMths, f);
     }
 }
 

@@ -101,7 +101,7 @@ qint64 ListDivs(Sheet& s, const std::vector<DivItem>& items, const ListScope& sc
         for (int k = 0; k < Amounts; ++k) {
             const Money m = amounts[size_t(k)];
             if (k == 0 || !m.isZero())
-                s.setMoney(row, Received + k, m, FormatMoney(m, AmountPattern), AmountPattern);
+                s.putMoney(row, Received + k, m, AmountPattern);
             if (deleted)
                 continue;
             code[size_t(k)] += m;

@@ -53,7 +53,7 @@ SheetFont fontOf(const ListLook& look, QRgb colour, bool bold)
 
 void putAmount(Sheet& s, int r, int c, Money m, const QString& pattern)
 {
-    s.setMoney(r, c, m, FormatMoney(m, pattern), pattern);
+    s.putMoney(r, c, m, pattern);
 }
 
 // A total cell: trimmed, negatives in brackets; "Overflow" for a sum out of range.
@@ -291,7 +291,7 @@ void LoadTradingSheet(Sheet& s, const std::vector<EqyRecord>& trades, HistoryCon
             s.setNumber(r, Tn, e.SeqNo, FormatNumber(e.SeqNo, QStringLiteral("#########")));
         s.setText(r, TradeCol::Bank, e.BankAcct.trimmed());
         s.setText(r, Inst, e.InstFlag.trimmed());
-        s.setNumber(r, Industry, e.IndClass, FormatNumber(e.IndClass, ClassPattern), ClassPattern);
+        s.putNumber(r, Industry, e.IndClass, ClassPattern);
         if (kind == TradeKind::Sale) {
             s.setFont(CellRange{r, Item, r, Type}, red);
             s.setFont(CellRange{r, Units, r, Units}, red);

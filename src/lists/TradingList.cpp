@@ -24,11 +24,11 @@ namespace {
 
 void putMoney(Sheet& s, int r, int c, Money m, const QString& pattern)
 {
-    s.setMoney(r, c, m, FormatMoney(m, pattern), pattern);
+    s.putMoney(r, c, m, pattern);
 }
 void putFloat(Sheet& s, int r, int c, float v, const QString& pattern)
 {
-    s.setNumber(r, c, double(v), FormatNumber(double(v), pattern), pattern);
+    s.putNumber(r, c, double(v), pattern);
 }
 // A total-row amount: trimmed, negatives in brackets.
 void putTotal(Sheet& s, int r, int c, Money m)
@@ -100,7 +100,7 @@ void ShowTradeRow(Sheet& s, int r, const TradeItem& item, const ListLook& look)
         s.clearCell(r, Tn);
     s.setText(r, Bank, e.BankAcct.toString().trimmed());
     s.setText(r, Inst, e.InstFlag.toString().trimmed());
-    s.setNumber(r, Industry, e.IndClass, FormatNumber(e.IndClass, ClassPattern), ClassPattern);
+    s.putNumber(r, Industry, e.IndClass, ClassPattern);
 
     const SheetFont red = withColour(look.rowFont, ListRed);
     if (kind == TradeKind::Sale) {

@@ -470,7 +470,7 @@ void TransLists::tradeEditEnded(int row, int col, const AskRecalculation& ask)
     if (p.emptied)
         return;
     if (col == IndexedGL || col == Gain)
-        s.setMoney(row, col, m, FormatMoney(m, AmountPattern), AmountPattern);
+        s.putMoney(row, col, m, AmountPattern);
     else if (col >= Units && col <= Total)
         recalcTradeRow(row, col, ask);
 }
@@ -527,11 +527,11 @@ void TransLists::recalcTradeRow(int row, int col, const AskRecalculation& ask)
     e.TotalCost = T;
     e.AvePrice = float(A);
     s.setMoney(row, Units, U, FormatUnits(U));
-    s.setNumber(row, UnitPrice, P, FormatNumber(P, look_.PriceFmt2), look_.PriceFmt2);
-    s.setMoney(row, Charges, C, FormatMoney(C, look_.PriceFmt2), look_.PriceFmt2);
-    s.setMoney(row, GST, G, FormatMoney(G, look_.PriceFmt2), look_.PriceFmt2);
-    s.setMoney(row, Total, T, FormatMoney(T, AmountPattern), AmountPattern);
-    s.setNumber(row, Ave, A, FormatNumber(A, look_.PriceFmt4), look_.PriceFmt4);
+    s.putNumber(row, UnitPrice, P, look_.PriceFmt2);
+    s.putMoney(row, Charges, C, look_.PriceFmt2);
+    s.putMoney(row, GST, G, look_.PriceFmt2);
+    s.putMoney(row, Total, T, AmountPattern);
+    s.putNumber(row, Ave, A, look_.PriceFmt4);
 }
 
 void TransLists::divEditEnded(int row, int col)
@@ -562,8 +562,8 @@ void TransLists::divEditEnded(int row, int col)
         break;
     }
     const Money received = AmountReceived(d, look_);
-    s.setMoney(row, col, m, FormatMoney(m, TotalPattern), TotalPattern);
-    s.setMoney(row, Received, received, FormatMoney(received, TotalPattern), TotalPattern);
+    s.putMoney(row, col, m, TotalPattern);
+    s.putMoney(row, Received, received, TotalPattern);
     shade(ListGrid::Dividends, row, Received);
 }
 

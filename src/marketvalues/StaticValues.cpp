@@ -90,7 +90,7 @@ std::optional<Money> TypedStaticAmount(const QString& text)
 
 void SetStaticAmount(Sheet& s, int row, Money amount)
 {
-    s.setMoney(row, 2, amount, FormatMoney(amount, StaticShownFormat), StaticShownFormat);
+    s.putMoney(row, 2, amount, StaticShownFormat);
 }
 
 } // namespace vemo

@@ -150,7 +150,7 @@ bool ShowDateSeq(App& app, Sheet& grid, bool& noDataShown)
             + QStringLiteral(" Exp ") + expiry;
         grid.setText(row, 4, particulars.trimmed());
         const Money amount = kind.plus ? r.TotalCost : -r.TotalCost;
-        grid.setMoney(row, 5, amount, FormatMoney(amount, amountFmt), amountFmt);
+        grid.putMoney(row, 5, amount, amountFmt);
         grid.setFont(CellRange{row, 1, row, 5}, kind.plus ? black : red);
         if (!r.OpenContracts.isZero()) {
             grid.setMoney(row, 3, r.OpenContracts, FormatMoney(r.OpenContracts, QStringLiteral("#########")));
@@ -165,7 +165,7 @@ bool ShowDateSeq(App& app, Sheet& grid, bool& noDataShown)
         if (overflow) {
             grid.setText(row, 6, QStringLiteral("Overflow"));
         } else {
-            grid.setMoney(row, 6, balance, FormatMoney(balance, amountFmt), amountFmt);
+            grid.putMoney(row, 6, balance, amountFmt);
             if (balance.raw() < 0)
                 grid.setFont(CellRange{row, 6, row, 6}, red);
         }

@@ -199,7 +199,7 @@ void OptionList::build()
             if (over)
                 grid_.setText(row, c, OverflowText);
             else
-                grid_.setMoney(row, c, m, FormatMoney(m, OptAmountFormat), OptAmountFormat);
+                grid_.putMoney(row, c, m, OptAmountFormat);
         };
         if (t.openOver)
             grid_.setText(row, Open, OverflowText);
@@ -291,7 +291,7 @@ void OptionList::writeRow(int row, const OptRecord& r, qsizetype index)
     grid_.setTag(row, Date, r.TranDate.toString());
     grid_.setText(row, Type, r.OptKind.toString());
     grid_.setText(row, Expiry, expiryShown(r.ExpiryDate.toString()));
-    grid_.setMoney(row, Strike, r.Strike, FormatMoney(r.Strike, pf2), pf2);
+    grid_.putMoney(row, Strike, r.Strike, pf2);
     grid_.setText(row, Contract, r.ContractNo.trimmed());
     if (isOpening(k) && !r.OpenContracts.isZero()) {
         grid_.setMoney(row, Open, r.OpenContracts, FormatUnits(r.OpenContracts));
@@ -303,7 +303,7 @@ void OptionList::writeRow(int row, const OptRecord& r, qsizetype index)
     showRowFigures(row, r);
     grid_.setText(row, BuyContract, r.OrigContractNo.trimmed());
     if (!r.BuyCost.isZero())
-        grid_.setMoney(row, BuyCost, r.BuyCost, FormatMoney(r.BuyCost, OptAmountFormat), OptAmountFormat);
+        grid_.putMoney(row, BuyCost, r.BuyCost, OptAmountFormat);
     if (!r.BuyDate.isBlank()) {
         grid_.setText(row, BuyDate, YmdToShortDisplay(r.BuyDate.toString()));
         grid_.setTag(row, BuyDate, r.BuyDate.toString());
@@ -312,7 +312,7 @@ void OptionList::writeRow(int row, const OptRecord& r, qsizetype index)
         grid_.setText(row, Spare3, r.Spare3.toString());
     SheetFont f = rowFont(app_);
     if (!r.ProfitLoss.isZero()) {
-        grid_.setMoney(row, ProfitLoss, r.ProfitLoss, FormatMoney(r.ProfitLoss, OptTotalFormat), OptTotalFormat);
+        grid_.putMoney(row, ProfitLoss, r.ProfitLoss, OptTotalFormat);
         if (r.ProfitLoss.raw() < 0) {
             SheetFont red = f;
             red.colour = OptDarkRed;
@@ -339,16 +339,16 @@ void OptionList::showRowFigures(int row, const OptRecord& r)
     using namespace OptCol;
     const QString pf2 = PriceFmt2Of(app_.settings);
     grid_.setMoney(row, Contracts, r.Contracts, FormatUnits(r.Contracts));
-    grid_.setMoney(row, Price, r.ContractPrice, FormatMoney(r.ContractPrice, pf2), pf2);
-    grid_.setMoney(row, Costs, r.Charges, FormatMoney(r.Charges, OptChargesFormat), OptChargesFormat);
-    grid_.setMoney(row, GST, r.GSTPaid, FormatMoney(r.GSTPaid, OptChargesFormat), OptChargesFormat);
-    grid_.setMoney(row, Total, r.TotalCost, FormatMoney(r.TotalCost, OptTotalFormat), OptTotalFormat);
+    grid_.putMoney(row, Price, r.ContractPrice, pf2);
+    grid_.putMoney(row, Costs, r.Charges, OptChargesFormat);
+    grid_.putMoney(row, GST, r.GSTPaid, OptChargesFormat);
+    grid_.putMoney(row, Total, r.TotalCost, OptTotalFormat);
     const double ave = SingleValue(r.AveContract);
-    grid_.setNumber(row, AveContract, ave, FormatNumber(ave, pf2), pf2);
+    grid_.putNumber(row, AveContract, ave, pf2);
     grid_.setMoney(row, UnitsPerContract, r.UnitsPerContract, FormatUnits(r.UnitsPerContract));
     grid_.setMoney(row, TotalUnits, r.TotalUnits, FormatUnits(r.TotalUnits));
     const double unit = SingleValue(r.AveUnitCost);
-    grid_.setNumber(row, AveUnitCost, unit, FormatNumber(unit, pf2), pf2);
+    grid_.putNumber(row, AveUnitCost, unit, pf2);
 }
 
 void OptionList::applyColumns()
@@ -633,7 +633,7 @@ void OptionList::CheckPL()
             continue;
         }
         r.ProfitLoss = *pl;
-        grid_.setMoney(row, OptCol::ProfitLoss, *pl, FormatMoney(*pl, OptTotalFormat), OptTotalFormat);
+        grid_.putMoney(row, OptCol::ProfitLoss, *pl, OptTotalFormat);
         f.colour = pl->raw() < 0 ? OptDarkRed : 0xFF000000;
         grid_.setFont(CellRange{row, OptCol::ProfitLoss, row, OptCol::ProfitLoss}, f);
     }

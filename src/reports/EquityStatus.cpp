@@ -196,7 +196,7 @@ FileError EquityStatusBuilder::closeGroup()
     s_.setText(row, 1, code);
     s_.setText(row, 2, names_.name(g.code));
     s_.setMoney(row, 3, g.units, FormatUnits(g.units));
-    s_.setNumber(row, 4, average, FormatNumber(average, app_.settings.PriceFmt3), app_.settings.PriceFmt3);
+    s_.putNumber(row, 4, average, app_.settings.PriceFmt3);
     PutAmount(s_, row, 5, g.cost);
     PutAmount(s_, row, 6, price);
     if (!prices_.price(code))

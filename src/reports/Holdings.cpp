@@ -417,7 +417,7 @@ bool HoldingsBuilder::pass()
             s_.setText(row, 4, typeText(r.TranType));
             s_.setMoney(row, 5, h, unitsText(h));
             if (typeOf(r) == '1') {
-                s_.setMoney(row, 6, unitCost, FormatMoney(unitCost, priceFmt_), priceFmt_);
+                s_.putMoney(row, 6, unitCost, priceFmt_);
             } else {
                 const auto& [price, text] = singleText(unitPrices_, r.UnitPrice, priceFmt_);
                 s_.setNumber(row, 6, price, text, priceFmt_);
@@ -485,7 +485,7 @@ void HoldingsBuilder::closeCodeGroup(const EqyRecord* next)
         if (reval_) {
             s_.setText(row, 2, QStringLiteral("Total ") + stored);
             s_.setMoney(row, 4, g.units, FormatUnits(g.units));
-            s_.setNumber(row, 5, average, FormatNumber(average, priceFmt_), priceFmt_);
+            s_.putNumber(row, 5, average, priceFmt_);
             PutAmount(s_, row, 6, g.charges, SignedAmountFormat);
             PutAmount(s_, row, 7, g.cost, SignedAmountFormat);
             PutAmount(s_, row, 10, g.begin, SignedAmountFormat);
@@ -500,10 +500,10 @@ void HoldingsBuilder::closeCodeGroup(const EqyRecord* next)
             s_.setText(row, 3, trimmed);
             if (app_.settings.FiveDecimals) {
                 const double net = netCost_.toDouble() / g.units.toDouble();
-                s_.setNumber(row, 4, net, FormatNumber(net, priceFmt_), priceFmt_);
+                s_.putNumber(row, 4, net, priceFmt_);
             }
             s_.setMoney(row, 5, g.units, FormatUnits(g.units));
-            s_.setNumber(row, 6, average, FormatNumber(average, priceFmt_), priceFmt_);
+            s_.putNumber(row, 6, average, priceFmt_);
             PutAmount(s_, row, 7, g.charges, SignedAmountFormat);
             PutAmount(s_, row, 8, g.cost, SignedAmountFormat);
         }

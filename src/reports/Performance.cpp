@@ -102,7 +102,7 @@ private:
     void putPrice(int row, int col, Money price)
     {
         const Money shown = price.roundedTo(3, Rounding::HalfAwayFromZero).value_or(price);
-        s_.setMoney(row, col, shown, FormatMoney(shown, PriceFormat), PriceFormat);
+        s_.putMoney(row, col, shown, PriceFormat);
     }
     void putAmount(int row, int col, Money m, const QString& format = AmountFormat)
     {

@@ -151,7 +151,7 @@ private:
     }
     void percent(int row, int col, Money p, const QString& format)
     {
-        s_.setMoney(row, col, p, FormatMoney(p, format), format);
+        s_.putMoney(row, col, p, format);
     }
     void red(int row, int col1, int col2, int element) { MarkCells(rep_, row, col1, col2, ReportColour::DarkRed, element); }
     // An amount that shows in dark red, in the font of the row's element, below zero.
@@ -178,7 +178,7 @@ private:
         if (l.units)
             s_.setMoney(row, 4, *l.units, FormatUnits(*l.units));
         if (l.unitCost)
-            s_.setMoney(row, 5, *l.unitCost, FormatMoney(*l.unitCost, AverageCostFormat), AverageCostFormat);
+            s_.putMoney(row, 5, *l.unitCost, AverageCostFormat);
         amount(row, 6, l.cost);
         if (l.price)
             amount(row, 7, *l.price);

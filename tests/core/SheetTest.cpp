@@ -268,8 +268,9 @@ TEST(Sheet, EveryTextComesBackAsItWentInAndSortsAsText)
     EXPECT_EQ(s.tag(4, 2), QStringLiteral("tag%1").arg(s.rowTag(4)));
 }
 
-// putMoney writes what setMoney(FormatMoney) writes, whether the text fits the cell or not.
-TEST(Sheet, MoneyPutInItsPatternEqualsItsFormattedText)
+// putMoney and putNumber write what setMoney(FormatMoney) and setNumber(FormatNumber) write,
+// whether the text fits the cell or not.
+TEST(Sheet, ValuesPutInTheirPatternEqualTheirFormattedText)
 {
     const struct {
         qint64 raw;
@@ -294,6 +295,12 @@ TEST(Sheet, MoneyPutInItsPatternEqualsItsFormattedText)
         EXPECT_EQ(s.textRC(r, 1), s.textRC(r, 2)) << c.pattern;
         EXPECT_EQ(s.cell(r, 1).format, pattern);
         EXPECT_EQ(s.money(r, 1)->raw(), c.raw);
+        // The same value as a number.
+        const double v = m.toDouble();
+        s.putNumber(r, 3, v, pattern);
+        s.setNumber(r, 4, v, FormatNumber(v, pattern), pattern);
+        EXPECT_EQ(s.textRC(r, 3), s.textRC(r, 4)) << c.pattern;
+        EXPECT_EQ(s.number(r, 3), v);
         ++r;
     }
 }

@@ -194,7 +194,7 @@ bool BuyList::ListBuys()
         const int r = int(i) + 1;
         s.setText(r, 1, YmdToShortDisplay(p.buy.TranDate.trimmed()));
         s.setMoney(r, 2, p.buy.Holding, FormatUnits(p.buy.Holding));
-        s.setNumber(r, 3, p.unitCost, FormatNumber(p.unitCost, fmt2), fmt2);
+        s.putNumber(r, 3, p.unitCost, fmt2);
         s.setNumber(r, 5, double(p.recNo), QString::number(p.recNo));
         s.setText(r, 6, p.instalment ? QStringLiteral("True") : QStringLiteral("False"));
     }
