@@ -516,6 +516,30 @@ template <typename F> void Sheet::restyle(const CellRange& range, F change)
     }
 }
 
+void Sheet::restyleByColumn(const CellRange& range, const std::function<void(CellStyle&, int)>& change)
+{
+    if (!range.isValid())
+        return;
+    const int width = range.col2 - range.col1 + 1;
+    std::vector<std::vector<quint32>> to(size_t(width), std::vector<quint32>(styles_.size(), quint32(-1)));
+    for (int r = range.row1; r <= range.row2; ++r) {
+        Slot* cells = &cellRef(r, range.col2) - (range.col2 - 1);
+        for (int c = range.col1; c <= range.col2; ++c) {
+            Slot& x = cells[c - 1];
+            std::vector<quint32>& column = to[size_t(c - range.col1)];
+            if (x.style >= column.size())
+                column.resize(size_t(x.style) + 1, quint32(-1));
+            quint32& mapped = column[x.style];
+            if (mapped == quint32(-1)) {
+                CellStyle s = styles_[x.style];
+                change(s, c);
+                mapped = intern(s);
+            }
+            x.style = mapped;
+        }
+    }
+}
+
 void Sheet::setFont(const CellRange& range, const SheetFont& font)
 {
     restyle(range, [&](CellStyle& s) { s.font = font; });

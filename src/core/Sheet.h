@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QRgb>
 #include <QString>
+#include <functional>
 #include <new>
 #include <optional>
 #include <vector>
@@ -140,6 +141,9 @@ public:
     // lineStyle is a BorderLine; any other number is taken as the nearest of thin to thick.
     void setBorder(const CellRange& range, bool outline, bool left, bool right, bool top,
                    bool bottom, int lineStyle = 1, QRgb colour = 0xFF000000);
+    // Each cell of the range restyled by `change(style, column)`, which must depend on nothing
+    // else: one pass, each style of a column changed once.
+    void restyleByColumn(const CellRange& range, const std::function<void(CellStyle&, int)>& change);
     SheetFont fontRC(int r, int c) const;  // the effective font of a cell
 
     // The selection and the active cell, as set by code or by the view.

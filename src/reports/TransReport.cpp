@@ -267,24 +267,6 @@ void placeListedRows(Sheet& s, const std::vector<ListedRow>& order, int buys, Pl
     }
 }
 
-// A listed row's cells in the listing's plain style (nothing but the font and alignment the
-// listing sets): a row that held a fill or border in the report loses it.
-void plainListedRow(Sheet& s, int row)
-{
-    const CellStyle plain;
-    for (int c = 1; c <= s.maxCol(); ++c) {
-        const CellStyle& st = s.style(row, c);
-        if (st.fillPattern != plain.fillPattern || st.fillColour != plain.fillColour
-            || st.borderEdges != plain.borderEdges || st.borderStyle != plain.borderStyle
-            || st.borderColour != plain.borderColour) {
-            const CellRange all{row, 1, row, s.maxCol()};
-            s.setFill(all, plain.fillPattern, plain.fillColour);
-            s.setBorder(all, false, false, false, false, false, plain.borderStyle, plain.borderColour);
-            return;
-        }
-    }
-}
-
 Money cellAmount(const Sheet& s, int row, int col) { return ValMoney(s.textRC(row, col)); }
 
 } // namespace
@@ -329,25 +311,43 @@ void ListBuysAndSells(PositionReport& rep)
             sells += cellAmount(s, row, 10);
             sellsBuyCost += cellAmount(s, row, BuyCostColumn);
         }
-        plainListedRow(s, row);
     });
     s.insertRows(nb + 1, 2);  // "Total BUYS" and an empty row
     const int n = k + 4;      // with "Total SELLS" and an empty last row
     s.setMaxRow(n);
 
     const ReportStyleState& look = rep.look();
-    // The body font on the listed rows and the sales' marks, each over its whole block of
-    // rows at once (the grid's styling keeps one style look-up for a run of like cells).
     const SheetFont& body = look.RepFonts[size_t(ReportElement::BodyText)];
+    const auto alignColumns = [&s](const CellRange& rows) {
+        s.setAlignment({rows.row1, 1, rows.row2, 1}, HAlign::Center, VAlign::Top, false);
+        s.setAlignment({rows.row1, 3, rows.row2, 3}, HAlign::Center, VAlign::Top, false);
+        s.setAlignment({rows.row1, 2, rows.row2, 2}, HAlign::Left, VAlign::Top, false);
+        s.setAlignment({rows.row1, 4, rows.row2, s.maxCol()}, HAlign::Right, VAlign::Top, false);
+    };
+    // Each listed cell in the listing's look, whatever it had in the report, in one pass over
+    // the rows: the body font (a sale's type, units and amount dark red), no fill or border,
+    // its column's alignment.
+    const auto listedLook = [&](bool sale) {
+        return [&, sale](CellStyle& st, int col) {
+            SheetFont f = body;
+            if (sale && (col == 3 || col == 7 || col == 10))
+                f.colour = ReportColour::DarkRed;
+            st.font = f;
+            const CellStyle plain;
+            st.fillPattern = plain.fillPattern;
+            st.fillColour = plain.fillColour;
+            st.borderEdges = plain.borderEdges;
+            st.borderStyle = plain.borderStyle;
+            st.borderColour = plain.borderColour;
+            st.hAlign = col == 2 ? HAlign::Left : col <= 3 ? HAlign::Center : HAlign::Right;
+            st.vAlign = VAlign::Top;
+            st.wrap = false;
+        };
+    };
     if (nb > 0)
-        s.setFont({1, 1, nb, s.maxCol()}, body);
-    if (k > nb) {
-        s.setFont({nb + 3, 1, k + 2, s.maxCol()}, body);
-        for (int col : {3, 7, 10}) {
-            s.setSelection(nb + 3, col, k + 2, col);
-            rep.AdjFnt(ReportElement::BodyText, ReportColour::DarkRed);
-        }
-    }
+        s.restyleByColumn({1, 1, nb, s.maxCol()}, listedLook(false));
+    if (k > nb)
+        s.restyleByColumn({nb + 3, 1, k + 2, s.maxCol()}, listedLook(true));
     ApplyReportFonts(s, look, nb + 1, ReportElement::SubTotals);
     s.setText(nb + 1, 2, QStringLiteral("Total BUYS"));
     PutAmount(s, nb + 1, 10, buys);
@@ -358,11 +358,8 @@ void ListBuysAndSells(PositionReport& rep)
 
     s.setColHidden(BuyDateColumn, false);
     s.setColHidden(BuyCostColumn, false);
-    const int last = s.maxCol();
-    s.setAlignment({1, 1, n, 1}, HAlign::Center, VAlign::Top, false);
-    s.setAlignment({1, 3, n, 3}, HAlign::Center, VAlign::Top, false);
-    s.setAlignment({1, 2, n, 2}, HAlign::Left, VAlign::Top, false);
-    s.setAlignment({1, 4, n, last}, HAlign::Right, VAlign::Top, false);
+    alignColumns({nb + 1, 1, nb + 2, 1});  // the totals and empty rows
+    alignColumns({k + 3, 1, n, 1});
     s.setSelection(1, 2, 1, 2);
     s.setActiveCell(1, 2);
 }
