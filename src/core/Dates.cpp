@@ -94,6 +94,15 @@ QString YmdFromDate(const QDate& d)
 {
     if (!d.isValid())
         return BlankDate;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year >= 0 && year <= 9999) {
+        // Built by hand: a report turns many dates through here.
+        const char text[8] = {char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                              char('0' + year % 10),   char('0' + month / 10),     char('0' + month % 10),
+                              char('0' + day / 10),    char('0' + day % 10)};
+        return QString::fromLatin1(text, 8);
+    }
     return QStringLiteral("%1%2%3")
         .arg(d.year(), 4, 10, QLatin1Char('0'))
         .arg(d.month(), 2, 10, QLatin1Char('0'))
@@ -112,12 +121,50 @@ QString YmdToDisplay(const QString& ymd)
     return DateYmdToDmy(ymd);
 }
 
+namespace {
+
+// d/m/yy of a day, month and year of the calendar.
+QString shortDmyText(int day, int month, int year)
+{
+    if (year < 0)
+        return QStringLiteral("%1/%2/%3").arg(day).arg(month).arg(year % 100, 2, 10, QLatin1Char('0'));
+    char text[8];
+    int n = 0;
+    const auto put = [&](int v, bool pad) {
+        if (v >= 10 || pad)
+            text[n++] = char('0' + v / 10);
+        text[n++] = char('0' + v % 10);
+    };
+    put(day, false);
+    text[n++] = '/';
+    put(month, false);
+    text[n++] = '/';
+    put(year % 100, true);
+    return QString::fromLatin1(text, n);
+}
+
+} // namespace
+
 QString YmdToShortDisplay(const QString& ymd)
 {
     if (IsBlankDate(ymd))
         return ymd.isEmpty() ? QString() : QString(8, QLatin1Char(' '));
-    if (const auto d = DateFromYmd(ymd))
-        return FormatShortDmy(*d);
+    // Every row of a report shows a date or two: a valid yyyymmdd is checked and written by
+    // hand, without the calendar's conversions.
+    if (ymd.size() == 8 && allDigits(ymd)) {
+        const auto digits = [&ymd](int from, int count) {
+            int n = 0;
+            for (int i = from; i < from + count; ++i)
+                n = n * 10 + (ymd[i].unicode() - '0');
+            return n;
+        };
+        const int year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
+        static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+        if (year >= 1 && month >= 1 && month <= 12 && day >= 1
+            && day <= Days[month - 1] + (month == 2 && leap ? 1 : 0))
+            return shortDmyText(day, month, year);
+    }
     return DateYmdToDmy(ymd);
 }
 
@@ -137,22 +184,7 @@ QString FormatShortDmy(const QDate& d)
         return {};
     int day = 0, month = 0, year = 0;
     d.getDate(&year, &month, &day);
-    if (year < 0)
-        return QStringLiteral("%1/%2/%3").arg(day).arg(month).arg(year % 100, 2, 10, QLatin1Char('0'));
-    // Built by hand: every row of a report shows a date or two.
-    char text[8];
-    int n = 0;
-    const auto put = [&](int v, bool pad) {
-        if (v >= 10 || pad)
-            text[n++] = char('0' + v / 10);
-        text[n++] = char('0' + v % 10);
-    };
-    put(day, false);
-    text[n++] = '/';
-    put(month, false);
-    text[n++] = '/';
-    put(year % 100, true);
-    return QString::fromLatin1(text, n);
+    return shortDmyText(day, month, year);
 }
 
 QString FormatDdMmmYy(const QDate& d)

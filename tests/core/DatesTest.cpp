@@ -96,3 +96,20 @@ TEST(Dates, PriceListNames)
     EXPECT_EQ(MonthFromAbbrev("dec"), 12);
     EXPECT_EQ(MonthFromAbbrev("Dez"), 0);
 }
+
+// The short display and the yyyymmdd form are written by hand for speed: every day of two
+// centuries and the days that do not exist must come out as the calendar gives them.
+TEST(Dates, HandWrittenFormsAgreeWithTheCalendar)
+{
+    for (QDate d(1899, 1, 1); d <= QDate(2101, 12, 31); d = d.addDays(1)) {
+        const QString ymd = YmdFromDate(d);
+        ASSERT_EQ(ymd, d.toString(QStringLiteral("yyyyMMdd"))) << ymd.toStdString();
+        ASSERT_EQ(YmdToShortDisplay(ymd), FormatShortDmy(d)) << ymd.toStdString();
+    }
+    for (const char* bad : {"19000229", "20010229", "20001301", "20000100", "20000431", "00000101", "2000010A"}) {
+        const QString ymd = QString::fromLatin1(bad);
+        EXPECT_FALSE(DateFromYmd(ymd).has_value()) << bad;
+        EXPECT_EQ(YmdToShortDisplay(ymd), DateYmdToDmy(ymd)) << bad;
+    }
+    EXPECT_EQ(YmdToShortDisplay("20000229"), "29/2/00");
+}
