@@ -278,22 +278,19 @@ quint16 Sheet::formatIndex(const QString& format)
 {
     if (format.isEmpty())
         return 0;
-    // Builders pass the same few pattern strings over and over: the last one is kept.
-    if (format.constData() == lastFormatData_ && format.size() == lastFormatSize_)
-        return lastFormat_;
-    quint16 ix;
-    if (auto it = formatIx_.constFind(format); it != formatIx_.constEnd()) {
-        ix = it.value();
-    } else {
-        ix = quint16(formats_.size());
-        formats_.push_back(format);
-        formatIx_.insert(format, ix);
-    }
-    // Only a pattern the sheet holds itself can be recognised by its address later.
-    const QString& kept = formats_[ix];
-    lastFormatData_ = kept.constData() == format.constData() ? format.constData() : nullptr;
-    lastFormatSize_ = format.size();
-    lastFormat_ = ix;
+    // Builders pass the same few pattern strings over and over: one the sheet holds (and so
+    // keeps alive) is known again by its address, without hashing its text.
+    const size_t known = std::min<size_t>(formats_.size(), 17);
+    for (size_t i = 1; i < known; ++i)
+        if (formats_[i].constData() == format.constData() && formats_[i].size() == format.size())
+            return quint16(i);
+    if (auto it = formatIx_.constFind(format); it != formatIx_.constEnd())
+        return it.value();
+    if (formats_.size() > 0xFFFF)
+        return 0;  // never in practice: a sheet's patterns are a handful
+    const quint16 ix = quint16(formats_.size());
+    formats_.push_back(format);
+    formatIx_.insert(format, ix);
     return ix;
 }
 

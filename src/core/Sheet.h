@@ -276,9 +276,6 @@ private:
     std::vector<CellStyle> styles_;     // [0] = plain
     std::vector<QString> formats_;      // [0] = none
     QHash<QString, quint16> formatIx_;
-    const QChar* lastFormatData_ = nullptr;  // the pattern asked for last, mostly the same
-    qsizetype lastFormatSize_ = -1;
-    quint16 lastFormat_ = 0;
     QHash<CellStyle, quint32> styleIx_;
     size_t lastInterned_ = 0;
     SheetFont defaultFont_;
