@@ -347,18 +347,10 @@ std::unordered_map<std::string, std::int64_t> gainsPrices(const std::string& pat
 {
     std::unordered_map<std::string, std::int64_t> prices;
     const std::string bytes = floorReadFile(path);
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string_view line(bytes.data() + at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    floorForEachLine(bytes, [&](std::string_view line) {
         const std::size_t comma = line.find(',');
         if (comma == std::string_view::npos)
-            continue;
+            return;
         const std::string code = floorField(line.data(), 0, comma);
         // The price's decimal digits, rounded to four decimals.
         std::string_view text = line.substr(comma + 1);
@@ -384,7 +376,7 @@ std::unordered_map<std::string, std::int64_t> gainsPrices(const std::string& pat
         for (; fracDigits < 4; ++fracDigits)
             frac *= 10;
         prices.emplace(code, whole * 10000 + frac);
-    }
+    });
     return prices;
 }
 

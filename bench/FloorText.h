@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -115,6 +116,23 @@ inline void floorUnits(std::int64_t raw, std::string& out)
             --n;
     }
     out.assign(buf, std::size_t(n));
+}
+
+// Each line of a text file without its line end ("\n" or "\r\n"), in turn.
+template <class F>
+void floorForEachLine(const std::string& text, F f)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        f(line);
+    }
 }
 
 // Names of a code list (code at 0, name at 6, both 6 and 30 long): the first entry of a code.

@@ -262,25 +262,17 @@ std::unordered_map<std::string, std::int64_t> valuationPrices(const std::string&
 {
     std::unordered_map<std::string, std::int64_t> prices;
     const std::string text = floorReadFile(path);
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view line(text.data() + at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    floorForEachLine(text, [&](std::string_view line) {
         const std::size_t comma = line.find(',');
         if (valuationTrim(line).empty() || comma == std::string_view::npos || line.find(',', comma + 1) != std::string_view::npos
             || line.find('"') != std::string_view::npos)
-            continue;
+            return;
         std::string code(valuationTrim(line.substr(0, comma)));
         for (char& c : code)
             if (c >= 'a' && c <= 'z')
                 c = char(c - 'a' + 'A');
         prices.try_emplace(std::move(code), valuationLeadingMoney(valuationTrim(line.substr(comma + 1))));
-    }
+    });
     return prices;
 }
 
