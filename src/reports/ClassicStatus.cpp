@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace vemo {
 
@@ -317,8 +318,12 @@ FileError StatusBuilder::equities()
     equityFileEmpty_ = count == 0;
     const EquityColumns& c = l_.eq;
     Money charges, gst, proceeds, buyCharges, buyCost, indexedGain, gain;
-    // One pass over the file: the records are not held, only their rows.
-    const FileError read = file.forEach([&](const EqyRecord& r, qint64) {
+    // The whole file first, as a failed read must leave no rows of the block behind.
+    std::vector<EqyRecord> records;
+    if (count > 0)
+        if (FileError e = file.readAll(records))
+            return e;
+    const auto listRecord = [&](const EqyRecord& r) {
         if (isMarkedDeleted(r.RecStatus) || r.TranType != "S" || !inPeriod(r.TranDate))
             return;
         charges += r.Charges;
@@ -347,9 +352,9 @@ FileError StatusBuilder::equities()
         amount(row, c.indexedGain, r.IndexedGain, ReportElement::BodyText, true);
         amount(row, c.gain, r.Gain, ReportElement::BodyText, true);
         graphSale(code, r.Gain);
-    });
-    if (read)
-        return read;
+    };
+    for (const EqyRecord& r : records)
+        listRecord(r);
     const int row = addRow(ReportElement::OverallTotals, l_.gapBeforeEquityTotals ? 2 : 1);
     totalsHeight(row);
     s_.setText(row, 2, QStringLiteral("TOTALS:"));
@@ -376,11 +381,16 @@ FileError StatusBuilder::options()
         run_.noDataShown = true;
         return {};  // no option block; the dividends take the free row
     }
+    // The whole file first, as a failed read must leave no rows of the block behind.
+    std::vector<OptRecord> records;
+    if (count > 0)
+        if (FileError e = file.readAll(records))
+            return e;
     headings(titleRow(QStringLiteral("SALES"), QStringLiteral("OPTIONS")), l_.optionHeadings);
 
     const OptionColumns& c = l_.opt;
     Money charges, proceeds, buyCost, gain;
-    const FileError read = file.forEach([&](const OptRecord& r, qint64) {
+    const auto listRecord = [&](const OptRecord& r) {
         const OptionSale sale = optionSaleOf(r, l_.exercisesListed);
         if (isMarkedDeleted(r.RecStatus) || sale == OptionSale::No || !inPeriod(r.TranDate))
             return;
@@ -409,9 +419,9 @@ FileError StatusBuilder::options()
         }
         amount(row, c.gain, r.ProfitLoss, ReportElement::BodyText, true);
         graphSale(code, r.ProfitLoss);
-    });
-    if (read)
-        return read;
+    };
+    for (const OptRecord& r : records)
+        listRecord(r);
     const int row = addRow(ReportElement::OverallTotals);
     totalsHeight(row);
     s_.setText(row, 2, QStringLiteral("TOTALS:"));
@@ -476,6 +486,10 @@ FileError StatusBuilder::dividends(bool& empty)
                                QStringLiteral("Dividends"));
         return {};
     }
+    // The whole file first, as a failed read must leave no rows of the block behind.
+    std::vector<DivRecord> records;
+    if (FileError e = file.readAll(records))
+        return e;
     const int title = titleRow(QStringLiteral("DIVIDENDS"), QString());
     QStringList heads{QStringLiteral("Code"), QStringLiteral("Date")};
     if (l_.divType)
@@ -491,7 +505,7 @@ FileError StatusBuilder::dividends(bool& empty)
     DividendSums group, total;
     QString groupCode;
     bool groupListed = false;  // the group in hand has listed a dividend
-    const FileError read = file.forEach([&](const DivRecord& r, qint64) {
+    const auto listRecord = [&](const DivRecord& r) {
         if (isMarkedDeleted(r.RecStatus) || r.TranType != "D")
             return;
         const QString& code = codeText(r.Code);
@@ -512,9 +526,9 @@ FileError StatusBuilder::dividends(bool& empty)
         dividendCells(row, d);
         groupCode = code;
         groupListed = true;
-    });
-    if (read)
-        return read;
+    };
+    for (const DivRecord& r : records)
+        listRecord(r);
     if (groupListed)
         closeGroup(groupCode, group);
 

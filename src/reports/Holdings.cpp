@@ -101,7 +101,6 @@ private:
     void build();
     void layout();
     bool pass();
-    void parcel(size_t i);
     void closeCodeGroup(const EqyRecord* next);
     void openCodeTexts(const EqyRecord& r);
     using SingleTexts = HoldingsTextCache<quint32, std::pair<double, QString>>;
