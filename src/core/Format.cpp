@@ -235,8 +235,67 @@ struct Latin1Out {
 
 // Formats the absolute value `d` with one section of a pattern, after `prefix` (a sign or
 // nothing). False when `out` refused a character.
+// The section's digits written out: `intDigits` the whole-number digits of the rounded value
+// ("" below one), `frac` exactly as many fraction digits as the section has placeholders.
+template <class Out>
+bool emitSection(std::string intDigits, const std::string& frac, const Section& sec, Out& out, char16_t prefix);
+
 template <class Out>
 bool formatSection(Decimal d, const Section& sec, Out& out, char16_t prefix = 0)
+{
+    const int nFrac = int(sec.fracZero.size());
+    if (sec.percent && !d.isZero())
+        d.point += 2;
+    d.roundTo(nFrac);
+    return emitSection(d.integerDigits(), d.fractionDigits(nFrac), sec, out, prefix);
+}
+
+// The same for a money value (four decimals) done in whole numbers: no decimal strings to
+// round. False also when the value is too large for that (then use formatSection).
+template <class Out>
+bool formatMoneySection(std::uint64_t magnitude, const Section& sec, Out& out, char16_t prefix, bool& done)
+{
+    done = false;
+    const int nFrac = int(sec.fracZero.size());
+    if (nFrac > 12 || magnitude > 9'000'000'000'000'000ULL / 100)
+        return true;
+    std::uint64_t a = sec.percent ? magnitude * 100 : magnitude;  // still in ten-thousandths
+    std::uint64_t whole = a / 10000, part = a % 10000;  // part: four decimals
+    std::uint64_t fracValue;
+    int fracDigits = nFrac;
+    if (nFrac >= 4) {
+        fracValue = part;
+        fracDigits = 4;
+    } else {
+        std::uint64_t div = 1;
+        for (int k = nFrac; k < 4; ++k)
+            div *= 10;
+        fracValue = part / div;
+        if (part % div >= div / 2) {  // halves away from zero
+            std::uint64_t limit = 1;
+            for (int k = 0; k < nFrac; ++k)
+                limit *= 10;
+            if (++fracValue == limit) {
+                fracValue = 0;
+                ++whole;
+            }
+        }
+    }
+    char buf[24];
+    std::string intDigits;
+    if (whole > 0)
+        intDigits.assign(buf, std::to_chars(buf, buf + sizeof buf, whole).ptr);
+    std::string frac(size_t(nFrac), '0');
+    for (int k = fracDigits - 1; k >= 0; --k) {
+        frac[size_t(k)] = char('0' + fracValue % 10);
+        fracValue /= 10;
+    }
+    done = true;
+    return emitSection(std::move(intDigits), frac, sec, out, prefix);
+}
+
+template <class Out>
+bool emitSection(std::string intDigits, const std::string& frac, const Section& sec, Out& out, char16_t prefix)
 {
     const std::vector<Token>& toks = sec.toks;
     const int pointAt = sec.pointAt;
@@ -244,16 +303,10 @@ bool formatSection(Decimal d, const Section& sec, Out& out, char16_t prefix = 0)
     const std::vector<bool>& fracZero = sec.fracZero;
     const int nInt = sec.nInt, firstZeroInt = sec.firstZeroInt;
     const int nFrac = int(fracZero.size());
-    if (sec.percent && !d.isZero())
-        d.point += 2;
-    d.roundTo(nFrac);
-
-    std::string intDigits = d.integerDigits();
     const int minInt = firstZeroInt < 0 ? 0 : nInt - firstZeroInt;
     if (int(intDigits.size()) < minInt)
         intDigits.insert(0, size_t(minInt - int(intDigits.size())), '0');
 
-    std::string frac = d.fractionDigits(nFrac);
     int fracShown = nFrac;
     while (fracShown > 0 && !fracZero[size_t(fracShown - 1)] && frac[size_t(fracShown - 1)] == '0')
         --fracShown;
@@ -366,10 +419,10 @@ const std::vector<Section>& parsedPattern(const QString& pattern)
 }
 
 // The section of a pattern that formats a value, and the sign written before it.
-const Section& sectionFor(const std::vector<Section>& sections, const Decimal& d, bool negative, char16_t& sign)
+const Section& sectionFor(const std::vector<Section>& sections, bool isZero, bool negative, char16_t& sign)
 {
     sign = 0;
-    if (d.isZero() && !negative && sections.size() >= 3 && !sections[2].empty)
+    if (isZero && !negative && sections.size() >= 3 && !sections[2].empty)
         return sections[2];
     if (negative && sections.size() >= 2 && !sections[1].empty)
         return sections[1];
@@ -384,7 +437,7 @@ QString formatDecimal(const Decimal& d, bool negative, const QString& pattern, G
     if (pattern.isEmpty())
         return general();
     char16_t sign;
-    const Section& sec = sectionFor(parsedPattern(pattern), d, negative, sign);
+    const Section& sec = sectionFor(parsedPattern(pattern), d.isZero(), negative, sign);
     Utf16Out out;
     formatSection(d, sec, out, sign);
     return out.take();
@@ -522,6 +575,16 @@ QString FormatNumber(double v, const QString& pattern)
 
 QString FormatMoney(Money m, const QString& pattern)
 {
+    if (!pattern.isEmpty()) {
+        const std::int64_t raw = m.raw();
+        char16_t sign;
+        const Section& sec = sectionFor(parsedPattern(pattern), raw == 0, raw < 0, sign);
+        Utf16Out out;
+        bool done;
+        formatMoneySection(raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw), sec, out, sign, done);
+        if (done)
+            return out.take();
+    }
     return formatDecimal(decimalOf(m), m.raw() < 0, pattern, [m] { return GeneralNumber(m); });
 }
 
@@ -532,7 +595,7 @@ int formatLatin1(const Decimal& d, bool negative, const QString& pattern, char* 
     if (pattern.isEmpty())
         return -1;
     char16_t sign;
-    const Section& sec = sectionFor(parsedPattern(pattern), d, negative, sign);
+    const Section& sec = sectionFor(parsedPattern(pattern), d.isZero(), negative, sign);
     Latin1Out to{out, capacity};
     return formatSection(d, sec, to, sign) ? to.n : -1;
 }
@@ -541,7 +604,18 @@ int formatLatin1(const Decimal& d, bool negative, const QString& pattern, char* 
 
 int FormatMoneyLatin1(Money m, const QString& pattern, char* out, int capacity)
 {
-    return formatLatin1(decimalOf(m), m.raw() < 0, pattern, out, capacity);
+    if (pattern.isEmpty())
+        return -1;
+    const std::int64_t raw = m.raw();
+    char16_t sign;
+    const Section& sec = sectionFor(parsedPattern(pattern), raw == 0, raw < 0, sign);
+    Latin1Out to{out, capacity};
+    const std::uint64_t magnitude = raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
+    bool done;
+    const bool ok = formatMoneySection(magnitude, sec, to, sign, done);
+    if (!done)
+        return formatLatin1(decimalOf(m), raw < 0, pattern, out, capacity);
+    return ok ? to.n : -1;
 }
 
 int FormatNumberLatin1(double v, const QString& pattern, char* out, int capacity)

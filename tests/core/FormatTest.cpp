@@ -212,3 +212,23 @@ TEST(Format, TheMostNegativeMoneyIsWrittenWithoutNegatingIt)
     EXPECT_EQ(FormatMoney(min, "########.00 ;(########.00)"), "(922337203685477.58)");
     EXPECT_EQ(FormatMoney(Money::fromRaw(INT64_MAX), "0"), "922337203685478");
 }
+
+// Money is formatted in whole numbers, doubles on decimal digits: for every value a double
+// holds to the cent both must write the same text, whatever the pattern.
+TEST(Format, MoneyAndNumberAgreeOnEveryPattern)
+{
+    const char* patterns[] = {"########.00 ;(########.00)", "#,##0.00", "#,##0.00;(#,##0.00);\"nil\"", "0.0%",
+                              "#0", "0.000000", "#.##", "######0.00##", "0.00%;-0.00%", "\"$\"#,##0", "00000.0"};
+    const qint64 raws[] = {0, 1, 49, 50, 4999, 5000, 5001, 9999, 10000, 99995, 99994, 123456789, -1, -50, -5000,
+                           -123456789, 999999995000, 1234567890123, -999950000, 2500, 15000, 4444, 5555};
+    for (const char* p : patterns)
+        for (qint64 raw : raws) {
+            const Money m = Money::fromRaw(raw);
+            const QString pattern = QString::fromLatin1(p);
+            EXPECT_EQ(FormatMoney(m, pattern), FormatNumber(m.toDouble(), pattern)) << p << " " << raw;
+            char latin1[64];
+            const int n = FormatMoneyLatin1(m, pattern, latin1, int(sizeof latin1));
+            ASSERT_GE(n, 0) << p << " " << raw;
+            EXPECT_EQ(QString::fromLatin1(latin1, n), FormatMoney(m, pattern)) << p << " " << raw;
+        }
+}
