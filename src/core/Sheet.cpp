@@ -513,13 +513,16 @@ template <typename F> void Sheet::restyle(const CellRange& range, F change)
     }
 }
 
-void Sheet::restyleByColumn(const CellRange& range, const std::function<void(CellStyle&, int)>& change)
+void Sheet::restyleByColumn(const CellRange& range, const std::function<void(CellStyle&, int)>& change,
+                            const std::function<void(int)>& beforeRow)
 {
     if (!range.isValid())
         return;
     const int width = range.col2 - range.col1 + 1;
     std::vector<std::vector<quint32>> to(size_t(width), std::vector<quint32>(styles_.size(), quint32(-1)));
     for (int r = range.row1; r <= range.row2; ++r) {
+        if (beforeRow)
+            beforeRow(r);
         Slot* cells = &cellRef(r, range.col2) - (range.col2 - 1);
         for (int c = range.col1; c <= range.col2; ++c) {
             Slot& x = cells[c - 1];

@@ -142,8 +142,10 @@ public:
     void setBorder(const CellRange& range, bool outline, bool left, bool right, bool top,
                    bool bottom, int lineStyle = 1, QRgb colour = 0xFF000000);
     // Each cell of the range restyled by `change(style, column)`, which must depend on nothing
-    // else: one pass, each style of a column changed once.
-    void restyleByColumn(const CellRange& range, const std::function<void(CellStyle&, int)>& change);
+    // else: one pass, each style of a column changed once. `beforeRow(r)`, when given, is
+    // called before row r is restyled, so that work on the row's cells shares the pass.
+    void restyleByColumn(const CellRange& range, const std::function<void(CellStyle&, int)>& change,
+                         const std::function<void(int)>& beforeRow = {});
     SheetFont fontRC(int r, int c) const;  // the effective font of a cell
 
     // The selection and the active cell, as set by code or by the view.

@@ -225,8 +225,11 @@ void readRowDate(const Sheet& s, ListedRow& l)
         l.date = DateFromYmd(l.ymd).value_or(QDate());
     }
     // Two yyyymmdd keys compare as their numbers do.
-    if (l.date.isValid())
-        l.ymdNumber = l.date.year() * 10000 + l.date.month() * 100 + l.date.day();
+    if (l.date.isValid()) {
+        int year = 0, month = 0, day = 0;
+        l.date.getDate(&year, &month, &day);
+        l.ymdNumber = year * 10000 + month * 100 + day;
+    }
 }
 
 bool listedBefore(const ListedRow& a, const ListedRow& b)
@@ -238,33 +241,20 @@ bool listedBefore(const ListedRow& a, const ListedRow& b)
     return a.ymd < b.ymd;
 }
 
-// Rows 1 to order.size() made the listed rows in that order (the first `buys` of them
-// purchases) and every other row removed; `placed(row)` is called on each row once it is
-// made. The rows themselves are moved, never their cells copied.
-template <class Placed>
-void placeListedRows(Sheet& s, const std::vector<ListedRow>& order, int buys, Placed placed)
+// Row `d` made the listing's row of `l` (its cells moved there with their row): each listed
+// cell shows its text trimmed and keeps its number and tag, the cells past `lastCol` are
+// emptied (a purchase has no sale columns), the date shows in its short form whatever form
+// it was read from, and the row has no height or tag of its own.
+void listRow(Sheet& s, int d, const ListedRow& l, int lastCol)
 {
-    const int k = int(order.size());
-    std::vector<int> from;
-    from.reserve(order.size());
-    for (const ListedRow& l : order)
-        from.push_back(l.row);
-    s.keepRows(from);
-    for (int d = 1; d <= k; ++d) {
-        // A listed cell shows its text trimmed and keeps its number and tag; a purchase has
-        // no sale columns.
-        const int lastCol = d <= buys ? 10 : TransColumns;
-        for (int c = 1; c <= lastCol; ++c)
-            s.trimText(d, c);
-        for (int c = lastCol + 1; c <= s.maxCol(); ++c)
-            s.clearCell(d, c);
-        // The date in its short form again, whatever form it was read from.
-        if (const ListedRow& l = order[size_t(d - 1)]; l.date.isValid())
-            s.setText(d, 4, FormatShortDmy(l.date));
-        s.setRowHeight(d, 0);
-        s.setRowTag(d, 0);
-        placed(d);
-    }
+    for (int c = 1; c <= lastCol; ++c)
+        s.trimText(d, c);
+    for (int c = lastCol + 1; c <= s.maxCol(); ++c)
+        s.clearCell(d, c);
+    if (l.date.isValid())
+        s.setText(d, 4, FormatShortDmy(l.date));
+    s.setRowHeight(d, 0);
+    s.setRowTag(d, 0);
 }
 
 Money cellAmount(const Sheet& s, int row, int col) { return ValMoney(s.textRC(row, col)); }
@@ -302,20 +292,6 @@ void ListBuysAndSells(PositionReport& rep)
     const int k = int(rows.size());
     const int nb = int(std::find_if(rows.begin(), rows.end(), [](const ListedRow& l) { return l.type == u'S'; })
                        - rows.begin());
-    // The totals are summed as each row is written, while its cells are at hand.
-    Money buys, sells, sellsBuyCost;
-    placeListedRows(s, rows, nb, [&](int row) {
-        if (row <= nb) {
-            buys += cellAmount(s, row, 10);
-        } else {
-            sells += cellAmount(s, row, 10);
-            sellsBuyCost += cellAmount(s, row, BuyCostColumn);
-        }
-    });
-    s.insertRows(nb + 1, 2);  // "Total BUYS" and an empty row
-    const int n = k + 4;      // with "Total SELLS" and an empty last row
-    s.setMaxRow(n);
-
     const ReportStyleState& look = rep.look();
     const SheetFont& body = look.RepFonts[size_t(ReportElement::BodyText)];
     const auto alignColumns = [&s](const CellRange& rows) {
@@ -324,9 +300,8 @@ void ListBuysAndSells(PositionReport& rep)
         s.setAlignment({rows.row1, 2, rows.row2, 2}, HAlign::Left, VAlign::Top, false);
         s.setAlignment({rows.row1, 4, rows.row2, s.maxCol()}, HAlign::Right, VAlign::Top, false);
     };
-    // Each listed cell in the listing's look, whatever it had in the report, in one pass over
-    // the rows: the body font (a sale's type, units and amount dark red), no fill or border,
-    // its column's alignment.
+    // Each listed cell in the listing's look, whatever it had in the report: the body font (a
+    // sale's type, units and amount dark red), no fill or border, its column's alignment.
     const auto listedLook = [&](bool sale) {
         return [&, sale](CellStyle& st, int col) {
             SheetFont f = body;
@@ -344,10 +319,32 @@ void ListBuysAndSells(PositionReport& rep)
             st.wrap = false;
         };
     };
+    // The listed rows themselves are moved into their order, never their cells copied; then
+    // each row is made a listed row, restyled and summed in one pass, while its cells are at
+    // hand (a large grid in a new order no longer sits in the processor's cache).
+    std::vector<int> from;
+    from.reserve(rows.size());
+    for (const ListedRow& l : rows)
+        from.push_back(l.row);
+    s.keepRows(from);
+    Money buys, sells, sellsBuyCost;
+    const auto placeRow = [&](int d) {
+        if (d <= nb) {
+            listRow(s, d, rows[size_t(d - 1)], 10);
+            buys += cellAmount(s, d, 10);
+        } else {
+            listRow(s, d, rows[size_t(d - 1)], TransColumns);
+            sells += cellAmount(s, d, 10);
+            sellsBuyCost += cellAmount(s, d, BuyCostColumn);
+        }
+    };
     if (nb > 0)
-        s.restyleByColumn({1, 1, nb, s.maxCol()}, listedLook(false));
+        s.restyleByColumn({1, 1, nb, s.maxCol()}, listedLook(false), placeRow);
     if (k > nb)
-        s.restyleByColumn({nb + 3, 1, k + 2, s.maxCol()}, listedLook(true));
+        s.restyleByColumn({nb + 1, 1, k, s.maxCol()}, listedLook(true), placeRow);
+    s.insertRows(nb + 1, 2);  // "Total BUYS" and an empty row
+    const int n = k + 4;      // with "Total SELLS" and an empty last row
+    s.setMaxRow(n);
     ApplyReportFonts(s, look, nb + 1, ReportElement::SubTotals);
     s.setText(nb + 1, 2, QStringLiteral("Total BUYS"));
     PutAmount(s, nb + 1, 10, buys);
