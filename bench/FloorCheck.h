@@ -6,6 +6,7 @@
 #include "core/Sheet.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <time.h>
 #include <utility>
@@ -62,7 +63,11 @@ void CompareWithFloor(benchmark::State& state, const Sheet& sheet, Build build, 
     floors::Grid grid;
     const auto times = BestFloorTimes(build, [&] { floor(grid); });
     if (const std::string diff = FloorMismatch(sheet, grid); !diff.empty()) {
-        state.SkipWithError(("cells differ from the floor's at " + diff).c_str());
+        const std::string what = "cells differ from the floor's at " + diff;
+        // Said here first: this Google Benchmark stops the whole run on a skipped benchmark
+        // that fits a complexity.
+        std::fprintf(stderr, "%s (%lld)\n", what.c_str(), static_cast<long long>(state.range(0)));
+        state.SkipWithError(what.c_str());
         return;
     }
     SetFloorCounters(state, times);
