@@ -104,27 +104,6 @@ OptionSale optionSaleOf(const OptRecord& r, bool exercisesListed)
     return OptionSale::No;
 }
 
-// The text last made for a key. A report's columns run with the same code, date or amount
-// row after row: equal neighbours share one text instead of each formatting its own.
-template <class Key, class Value = QString>
-class StatusLastText {
-public:
-    template <class Make> const Value& get(const Key& key, Make make)
-    {
-        if (!held_ || !(key == key_)) {
-            value_ = make();
-            key_ = key;
-            held_ = true;
-        }
-        return value_;
-    }
-
-private:
-    Key key_{};
-    Value value_{};
-    bool held_ = false;
-};
-
 // A fixed text field's bytes as one key (fields of up to eight bytes).
 template <int N> quint64 statusFieldKey(const FixedText<N>& t)
 {
@@ -173,10 +152,10 @@ private:
     QString lastSaleCode_;                 // the code of the last sale graphed, and its item
     qsizetype lastSaleItem_ = -1;
     // Texts made for the cells, one for each column and kind of value.
-    StatusLastText<quint64> code_;
-    std::array<StatusLastText<qint64>, StatusMaxColumns> amounts_, units_;
-    std::array<StatusLastText<quint64>, StatusMaxColumns> dates_;
-    std::array<StatusLastText<std::pair<quint32, const QString*>, std::pair<double, QString>>, StatusMaxColumns> singles_;
+    RepeatedText<quint64> code_;
+    std::array<RepeatedText<qint64>, StatusMaxColumns> amounts_, units_;
+    std::array<RepeatedText<quint64>, StatusMaxColumns> dates_;
+    std::array<RepeatedText<std::pair<quint32, const QString*>, std::pair<double, QString>>, StatusMaxColumns> singles_;
 };
 
 void StatusBuilder::run()

@@ -35,6 +35,28 @@ Money ToCents(Money m);
 // A money cell: the text in `format`, the exact value kept beside it.
 void PutAmount(Sheet& s, int row, int col, Money m, const QString& format = AmountFormat);
 
+// The value last made for a key. A report's columns run with the same code, date, price or
+// amount row after row: equal neighbours share what was made once instead of each making
+// its own (formatting a value costs more than comparing it).
+template <class Key, class Value = QString>
+class RepeatedText {
+public:
+    template <class Make> const Value& get(const Key& key, Make make)
+    {
+        if (!held_ || !(key == key_)) {
+            value_ = make();
+            key_ = key;
+            held_ = true;
+        }
+        return value_;
+    }
+
+private:
+    Key key_{};
+    Value value_{};
+    bool held_ = false;
+};
+
 // The price cell of a code that the chosen price list holds no price for: "no price" in
 // place of an amount, so that the row reads as unpriced rather than worthless.
 inline const QString NoPriceText = QStringLiteral("no price");

@@ -14,7 +14,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,8 +46,7 @@ private:
     void holdingRow(QByteArrayView nextCode);
     void transactionRow(int row, const EqyRecord& r);
     void putDate(int row, int col, const FixedText<8>& ymd);
-    void putRepeatedAmount(int row, int col, Money m, const QString& format, std::optional<Money>& last,
-                           QString& text);
+    void putRepeatedAmount(int row, int col, Money m, const QString& format, RepeatedText<Money>& last);
 
     PositionReport& rep_;
     App& app_;
@@ -61,11 +59,9 @@ private:
     QString codeText_, nameText_;
     std::array<QString, 256> typeTexts_;
     QHash<quint64, std::pair<QString, QString>> dateTexts_;  // the 8 date bytes -> d/m/yy, yyyymmdd
-    std::optional<quint32> lastPrice_;  // the bits of the price, so -0 and NaN are told apart too
-    double priceValue_ = 0;
-    QString priceText_;
-    std::optional<Money> lastCharges_, lastGst_;
-    QString chargesText_, gstText_;
+    // The price by its bits, so that -0 and NaN are told apart too.
+    RepeatedText<quint32, std::pair<double, QString>> price_;
+    RepeatedText<Money> charges_, gst_;
     Money running_;
     QByteArray previous_;
     bool listedThis_ = false;
@@ -138,17 +134,16 @@ void TransBuilder::transactionRow(int row, const EqyRecord& r)
     s_.setText(row, 3, type);
     putDate(row, 4, r.TranDate);
     s_.setText(row, 5, r.SrnNo.trimmed());
-    if (const quint32 bits = std::bit_cast<quint32>(r.UnitPrice); lastPrice_ != bits) {
-        lastPrice_ = bits;
-        priceValue_ = SingleValue(r.UnitPrice);
-        priceText_ = FormatNumber(priceValue_, priceFormat);
-    }
-    s_.setNumber(row, 6, priceValue_, priceText_, priceFormat);
+    const auto& [price, priceText] = price_.get(std::bit_cast<quint32>(r.UnitPrice), [&] {
+        const double v = SingleValue(r.UnitPrice);
+        return std::pair{v, FormatNumber(v, priceFormat)};
+    });
+    s_.setNumber(row, 6, price, priceText, priceFormat);
     if (!r.Units.isZero())
         s_.setMoney(row, 7, r.Units, plainUnits(r.Units));
-    putRepeatedAmount(row, 8, r.Charges, ChargesFormat, lastCharges_, chargesText_);
+    putRepeatedAmount(row, 8, r.Charges, ChargesFormat, charges_);
     if (!r.GSTPaid.isZero() && r.GSTPaid <= GstLimit)
-        putRepeatedAmount(row, 9, r.GSTPaid, AmountFormat, lastGst_, gstText_);
+        putRepeatedAmount(row, 9, r.GSTPaid, AmountFormat, gst_);
     PutAmount(s_, row, 10, r.TotalCost);
     if (typeOf(r) != 'S')
         return;
@@ -173,14 +168,9 @@ void TransBuilder::putDate(int row, int col, const FixedText<8>& ymd)
 }
 
 // An amount cell whose text is made again only when the amount differs from the last one.
-void TransBuilder::putRepeatedAmount(int row, int col, Money m, const QString& format, std::optional<Money>& last,
-                                     QString& text)
+void TransBuilder::putRepeatedAmount(int row, int col, Money m, const QString& format, RepeatedText<Money>& last)
 {
-    if (last != m) {
-        last = m;
-        text = FormatMoney(m, format);
-    }
-    s_.setMoney(row, col, m, text, format);
+    s_.setMoney(row, col, m, last.get(m, [&] { return FormatMoney(m, format); }), format);
 }
 
 void TransBuilder::holdingRow(QByteArrayView nextCode)

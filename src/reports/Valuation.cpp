@@ -18,6 +18,7 @@
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
 #include <bit>
+#include <utility>
 #include <optional>
 
 namespace vemo {
@@ -76,19 +77,6 @@ struct ValuationCodeInHand {
     bool noPrice = false;
 };
 
-// The last value a column showed and its text: a value that repeats (a code's price, a
-// common date, units or average price) shares that text rather than being formatted again.
-template <class Value>
-struct ValuationLastText {
-    std::optional<Value> value;
-    QString text;
-};
-// The same for an amount, kept as given and as shown in cents.
-struct ValuationLastAmount {
-    std::optional<Money> value;
-    Money cents;
-    QString text;
-};
 
 class ValueBuilder {
 public:
@@ -139,15 +127,14 @@ private:
 
     // Amounts are kept as they show, in cents.
     void amount(int row, int col, Money m) { PutAmount(s_, row, col, ToCents(m)); }
-    void amount(int row, int col, Money m, ValuationLastAmount& last)
+    // The same where the column's amount often repeats: kept as shown in cents, with its text.
+    void amount(int row, int col, Money m, RepeatedText<Money, std::pair<Money, QString>>& last)
     {
-        if (last.value != m) {
-            last.value = m;
-            // Most amounts are whole cents already.
-            last.cents = m.raw() % 100 == 0 ? m : ToCents(m);
-            last.text = FormatMoney(last.cents, AmountFormat);
-        }
-        s_.setMoney(row, col, last.cents, last.text, AmountFormat);
+        const auto& [cents, text] = last.get(m, [m] {
+            const Money c = m.raw() % 100 == 0 ? m : ToCents(m);  // most amounts are whole cents
+            return std::pair{c, FormatMoney(c, AmountFormat)};
+        });
+        s_.setMoney(row, col, cents, text, AmountFormat);
     }
     void percent(int row, int col, Money p, const QString& format)
     {
@@ -266,13 +253,12 @@ private:
             unitCost = cost.dividedBy(r.Holding, Rounding::HalfEven).value_or(Money{});
         } else {
             // Parcels mostly repeat an average price: its decimal value is taken once.
-            if (aveBits_ != std::bit_cast<quint32>(r.AvePrice)) {
-                aveBits_ = std::bit_cast<quint32>(r.AvePrice);
-                ave_ = SingleValue(r.AvePrice);
-                aveMoney_ = Money::fromDoubleOrZero(ave_);
-            }
-            cost = r.Holding == r.Units ? r.TotalCost : r.Holding.times(ave_, Rounding::HalfEven).value_or(Money{});
-            unitCost = aveMoney_;
+            const auto& [ave, aveMoney] = ave_.get(std::bit_cast<quint32>(r.AvePrice), [&r] {
+                const double v = SingleValue(r.AvePrice);
+                return std::pair{v, Money::fromDoubleOrZero(v)};
+            });
+            cost = r.Holding == r.Units ? r.TotalCost : r.Holding.times(ave, Rounding::HalfEven).value_or(Money{});
+            unitCost = aveMoney;
         }
         sums_.cost += cost;
         equityCost_ += cost;
@@ -291,11 +277,7 @@ private:
         s_.setText(row, 1, c.code);
         s_.setText(row, 2, c.name);
         parcelDate(row, r.TranDate);
-        if (last_.units.value != r.Holding) {
-            last_.units.value = r.Holding;
-            last_.units.text = FormatUnits(r.Holding);
-        }
-        s_.setMoney(row, 4, r.Holding, last_.units.text);
+        s_.setMoney(row, 4, r.Holding, last_.units.get(r.Holding, [&r] { return FormatUnits(r.Holding); }));
         amount(row, 5, unitCost, last_.unitCost);
         amount(row, 6, cost, last_.cost);
         amount(row, 7, price, last_.price);
@@ -303,11 +285,8 @@ private:
             PutNoPrice(s_, row, 7);
         amount(row, 8, value, last_.value);
         amount(row, 9, value - cost, last_.profit);
-        if (last_.percent.value != pct) {
-            last_.percent.value = pct;
-            last_.percent.text = FormatMoney(pct, SignedPercentFormat);
-        }
-        s_.setMoney(row, 10, pct, last_.percent.text, SignedPercentFormat);
+        s_.setMoney(row, 10, pct, last_.percent.get(pct, [pct] { return FormatMoney(pct, SignedPercentFormat); }),
+                    SignedPercentFormat);
         if (pct < Money{})
             red(row, 9, 10, ReportElement::BodyText);
     }
@@ -315,15 +294,12 @@ private:
     // The purchase date as the ledgers show it; a date like the last one takes its texts.
     void parcelDate(int row, const FixedText<8>& ymd)
     {
-        if (last_.date.value != ymd) {
+        const auto& [text, tag] = last_.date.get(ymd, [&] {
             PutLedgerDate(s_, row, 3, ymd.toString());
-            last_.date.value = ymd;
-            last_.date.text = s_.textRC(row, 3);
-            last_.dateTag = s_.tag(row, 3);
-            return;
-        }
-        s_.setText(row, 3, last_.date.text);
-        s_.setTag(row, 3, last_.dateTag);
+            return std::pair{s_.textRC(row, 3), s_.tag(row, 3)};
+        });
+        s_.setText(row, 3, text);
+        s_.setTag(row, 3, tag);
     }
 
     // Closes the open code; `next` becomes the open code.
@@ -599,13 +575,13 @@ private:
         // taken from the sum of those amounts, so it is rounded once.
         Money summed;
         for (int r = 1; r <= valueRow - 2; ++r) {
-            const bool isTotal = s_.cell(r, 1).text == Total;
+            const bool isTotal = s_.textRC(r, 1) == Total;
             if (!totalsOnly_ && !isTotal)
                 continue;
             const Money v = s_.money(r, 8).value_or(Money{});
             bool counts = false;
             if (!totalsOnly_) {
-                counts = s_.cell(r, 2).text != Equities;
+                counts = s_.textRC(r, 2) != Equities;
             } else {
                 if (!isTotal && v.isZero())
                     continue;
@@ -649,15 +625,13 @@ private:
     CodeValues prices_;
     CodeSums sums_;
     ValuationCodeInHand code_;
-    std::optional<quint32> aveBits_;  // the average price in hand, as stored
-    double ave_ = 0;
-    Money aveMoney_;
+    // The average price in hand by its stored bits: its value and its money.
+    RepeatedText<quint32, std::pair<double, Money>> ave_;
     // The last texts of the parcel columns.
     struct {
-        ValuationLastText<FixedText<8>> date;
-        QString dateTag;
-        ValuationLastText<Money> units, percent;
-        ValuationLastAmount unitCost, cost, price, value, profit;
+        RepeatedText<FixedText<8>, std::pair<QString, QString>> date;  // text and tag
+        RepeatedText<Money> units, percent;
+        RepeatedText<Money, std::pair<Money, QString>> unitCost, cost, price, value, profit;
     } last_;
     Money equityCost_, portfolioValue_, equityProfit_;
     std::vector<ValueLine> holdingRows_;  // by industry: the code summaries, then the total
