@@ -15,9 +15,7 @@
 #include "core/Numbers.h"
 #include "core/Prompter.h"
 #include <QHash>
-#include <array>
 #include <bit>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -144,10 +142,8 @@ private:
     } codeTexts_;
     SingleTexts unitPrices_, indexNumbers_;
     HoldingsTextCache<qint64, QString> units_;
-    QByteArray lastDate_;
-    QString lastDateText_;
-    std::array<QString, 256> types_;
-    std::array<bool, 256> typeMade_{};
+    RepeatedText<FixedText<8>> date_;
+    RepeatedText<FixedText<1>> type_;
 };
 
 void HoldingsBuilder::openCodeTexts(const EqyRecord& r)
@@ -182,21 +178,12 @@ const QString& HoldingsBuilder::unitsText(Money units)
 // Parcels of one security mostly share a few dates: the last one is kept.
 const QString& HoldingsBuilder::dateText(const FixedText<8>& ymd)
 {
-    if (lastDate_.size() != 8 || std::memcmp(lastDate_.constData(), ymd.bytes().data(), 8) != 0) {
-        lastDate_ = ymd.bytes().toByteArray();
-        lastDateText_ = YmdToShortDisplay(ymd.toString());
-    }
-    return lastDateText_;
+    return date_.get(ymd, [&ymd] { return YmdToShortDisplay(ymd.toString()); });
 }
 
 const QString& HoldingsBuilder::typeText(const FixedText<1>& type)
 {
-    const auto at = size_t(static_cast<unsigned char>(type.data()[0]));
-    if (!typeMade_[at]) {
-        types_[at] = type.trimmed();
-        typeMade_[at] = true;
-    }
-    return types_[at];
+    return type_.get(type, [&type] { return type.trimmed(); });
 }
 
 int HoldingsBuilder::appendRow(int element)
