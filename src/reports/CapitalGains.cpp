@@ -58,25 +58,6 @@ void putMarked(Sheet& s, int row, int col, Money m, const QString& before, const
     s.setMoney(row, col, m, before + FormatMoney(m, SignedAmountFormat) + after, SignedAmountFormat);
 }
 
-// What a report works out from an index number alone (a factor, a text), once per distinct
-// index: the parcels and sales of a file share a few dozen quarters.
-template <class V>
-class GainsByIndex {
-public:
-    template <class Make>
-    const V& get(float index, Make make)
-    {
-        const auto key = std::bit_cast<std::uint32_t>(index);
-        auto it = map_.find(key);
-        if (it == map_.end())
-            it = map_.emplace(key, make(index)).first;
-        return it->second;
-    }
-
-private:
-    std::unordered_map<std::uint32_t, V> map_;
-};
-
 void markRed(Sheet& s, const ReportStyleState& look, int row, int col, int element)
 {
     SheetFont f = look.RepFonts[size_t(element)];
@@ -188,7 +169,7 @@ private:
     QHash<QPair<QByteArray, int>, std::vector<size_t>> instalments_;
     // Every parcel's later instalments, indexed once rather than scanned parcel by parcel.
     std::optional<ParcelInstalments> laterInstalments_;
-    GainsByIndex<AtIndex> byIndex_;
+    TextsByValue<std::uint32_t, AtIndex> byIndex_;  // by the index's stored bits
     std::unordered_map<std::uint64_t, bool> heldByDate_;  // the stored date's bytes -> held a year
 };
 
@@ -204,9 +185,9 @@ bool HowMuchBuilder::heldAtPriceDate(const FixedText<8>& date)
 
 const HowMuchBuilder::AtIndex& HowMuchBuilder::atIndex(float cpi)
 {
-    return byIndex_.get(cpi, [this](float index) {
-        return AtIndex{IndexationFactor(g_.IndexNo, index),
-                       FormatNumber(SingleValue(g_.IndexNo / index), QStringLiteral("#0.0###"))};
+    return byIndex_.get(std::bit_cast<std::uint32_t>(cpi), [this, cpi] {
+        return AtIndex{IndexationFactor(g_.IndexNo, cpi),
+                       FormatNumber(SingleValue(g_.IndexNo / cpi), QStringLiteral("#0.0###"))};
     });
 }
 
@@ -522,7 +503,7 @@ private:
     QStringList missing_;
     bool itemsIndexed_ = false;
     QHash<QString, std::vector<int>> itemsByCode_;  // item indices by trimmed code
-    GainsByIndex<std::pair<double, QString>> indexCells_;
+    TextsByValue<std::uint32_t, std::pair<double, QString>> indexCells_;  // by the stored bits
     std::unordered_map<std::uint64_t, Money> factors_;
 };
 
@@ -537,8 +518,8 @@ Money RealCapGainBuilder::factor(float saleIndex, float buyIndex)
 
 void RealCapGainBuilder::putIndex(int row, int col, float index)
 {
-    const auto& [value, text] = indexCells_.get(index, [](float v) {
-        return std::pair{SingleValue(v), FormatNumber(SingleValue(v), IndexFormat)};
+    const auto& [value, text] = indexCells_.get(std::bit_cast<std::uint32_t>(index), [index] {
+        return std::pair{SingleValue(index), FormatNumber(SingleValue(index), IndexFormat)};
     });
     s_.setNumber(row, col, value, text);
 }

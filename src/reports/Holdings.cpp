@@ -48,27 +48,6 @@ FileError readLive(const QString& path, std::vector<R>& out)
     });
 }
 
-// The texts of the values that rows repeat (stored unit prices, index numbers, unit counts),
-// each formatted once a build; the cells then share one text.
-template <class Key, class Value>
-class HoldingsTextCache {
-public:
-    template <class Make>
-    const Value& get(Key key, Make make)
-    {
-        auto it = texts_.constFind(key);
-        if (it == texts_.constEnd()) {
-            if (texts_.size() >= 4096)  // a bound for files of ever new values
-                texts_.clear();
-            it = texts_.insert(key, make());
-        }
-        return *it;
-    }
-
-private:
-    QHash<Key, Value> texts_;
-};
-
 class HoldingsBuilder {
 public:
     explicit HoldingsBuilder(PeriodReportBuild& b)
@@ -101,7 +80,7 @@ private:
     bool pass();
     void closeCodeGroup(const EqyRecord* next);
     void openCodeTexts(const EqyRecord& r);
-    using SingleTexts = HoldingsTextCache<quint32, std::pair<double, QString>>;
+    using SingleTexts = TextsByValue<quint32, std::pair<double, QString>>;
     static const std::pair<double, QString>& singleText(SingleTexts& cache, float v, const QString& format);
     const QString& unitsText(Money units);
     const QString& dateText(const FixedText<8>& ymd);
@@ -141,7 +120,7 @@ private:
         QString beginText, endText;
     } codeTexts_;
     SingleTexts unitPrices_, indexNumbers_;
-    HoldingsTextCache<qint64, QString> units_;
+    TextsByValue<qint64, QString> units_;
     RepeatedText<FixedText<8>> date_;
     RepeatedText<FixedText<1>> type_;
 };

@@ -57,6 +57,26 @@ private:
     bool held_ = false;
 };
 
+// What was made for each key met (the texts of stored unit prices, index numbers, unit
+// counts, ...), made once a build. Bounded, for files of ever new values.
+template <class Key, class Value>
+class TextsByValue {
+public:
+    template <class Make> const Value& get(const Key& key, Make make)
+    {
+        auto it = made_.constFind(key);
+        if (it == made_.constEnd()) {
+            if (made_.size() >= 4096)
+                made_.clear();
+            it = made_.insert(key, make());
+        }
+        return *it;
+    }
+
+private:
+    QHash<Key, Value> made_;
+};
+
 // The price cell of a code that the chosen price list holds no price for: "no price" in
 // place of an amount, so that the row reads as unpriced rather than worthless.
 inline const QString NoPriceText = QStringLiteral("no price");
