@@ -573,54 +573,50 @@ QString FormatNumber(double v, const QString& pattern)
     return formatDecimal(decimalOf(v), v < 0, pattern, [v] { return generalText(v, true); });
 }
 
-QString FormatMoney(Money m, const QString& pattern)
-{
-    if (!pattern.isEmpty()) {
-        const std::int64_t raw = m.raw();
-        char16_t sign;
-        const Section& sec = sectionFor(parsedPattern(pattern), raw == 0, raw < 0, sign);
-        Utf16Out out;
-        bool done;
-        formatMoneySection(raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw), sec, out, sign, done);
-        if (done)
-            return out.take();
-    }
-    return formatDecimal(decimalOf(m), m.raw() < 0, pattern, [m] { return GeneralNumber(m); });
-}
-
 namespace {
 
-int formatLatin1(const Decimal& d, bool negative, const QString& pattern, char* out, int capacity)
+// Money in a (non-empty) pattern into `out`: in whole numbers where the value allows, else on
+// its decimal digits. False when `out` refused a character.
+template <class Out>
+bool formatMoneyInto(Money m, const QString& pattern, Out& out)
 {
-    if (pattern.isEmpty())
-        return -1;
+    const std::int64_t raw = m.raw();
     char16_t sign;
-    const Section& sec = sectionFor(parsedPattern(pattern), d.isZero(), negative, sign);
-    Latin1Out to{out, capacity};
-    return formatSection(d, sec, to, sign) ? to.n : -1;
+    const Section& sec = sectionFor(parsedPattern(pattern), raw == 0, raw < 0, sign);
+    bool done;
+    const bool ok = formatMoneySection(raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw), sec,
+                                       out, sign, done);
+    return done ? ok : formatSection(decimalOf(m), sec, out, sign);
 }
 
 } // namespace
+
+QString FormatMoney(Money m, const QString& pattern)
+{
+    if (pattern.isEmpty())
+        return GeneralNumber(m);
+    Utf16Out out;
+    formatMoneyInto(m, pattern, out);
+    return out.take();
+}
 
 int FormatMoneyLatin1(Money m, const QString& pattern, char* out, int capacity)
 {
     if (pattern.isEmpty())
         return -1;
-    const std::int64_t raw = m.raw();
-    char16_t sign;
-    const Section& sec = sectionFor(parsedPattern(pattern), raw == 0, raw < 0, sign);
     Latin1Out to{out, capacity};
-    const std::uint64_t magnitude = raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
-    bool done;
-    const bool ok = formatMoneySection(magnitude, sec, to, sign, done);
-    if (!done)
-        return formatLatin1(decimalOf(m), raw < 0, pattern, out, capacity);
-    return ok ? to.n : -1;
+    return formatMoneyInto(m, pattern, to) ? to.n : -1;
 }
 
 int FormatNumberLatin1(double v, const QString& pattern, char* out, int capacity)
 {
-    return std::isfinite(v) ? formatLatin1(decimalOf(v), v < 0, pattern, out, capacity) : -1;
+    if (pattern.isEmpty() || !std::isfinite(v))
+        return -1;
+    const Decimal d = decimalOf(v);
+    char16_t sign;
+    const Section& sec = sectionFor(parsedPattern(pattern), d.isZero(), v < 0, sign);
+    Latin1Out to{out, capacity};
+    return formatSection(d, sec, to, sign) ? to.n : -1;
 }
 
 QString FormatText(const QString& text, const QString& pattern)

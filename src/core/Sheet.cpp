@@ -488,24 +488,28 @@ const CellStyle& Sheet::style(int r, int c) const
     return styles_[slot(r, c).style];
 }
 
-template <typename F> void Sheet::restyle(const CellRange& range, F change)
+template <typename F, typename B>
+void Sheet::restyle(const CellRange& range, bool byColumn, F change, B beforeRow)
 {
     if (!range.isValid())
         return;
-    // The change depends on the style alone: each style met is translated once (a range of
-    // report rows holds a handful of styles, often alternating from cell to cell).
+    // The change depends on the style (and, by column, the column) alone: each is translated
+    // once (a range of report rows holds a handful of styles, often alternating cell by cell).
     constexpr quint32 Unknown = quint32(-1);
-    QVarLengthArray<quint32, 64> to(qsizetype(styles_.size()), Unknown);
+    const qsizetype width = byColumn ? range.col2 - range.col1 + 1 : 1;
+    QVarLengthArray<quint32, 64> to(qsizetype(styles_.size()) * width, Unknown);  // [style][column]
     for (int r = range.row1; r <= range.row2; ++r) {
+        beforeRow(r);
         Slot* cells = &cellRef(r, range.col2) - (range.col2 - 1);  // the row, wide enough
         for (int c = range.col1; c <= range.col2; ++c) {
             Slot& x = cells[c - 1];
-            if (x.style >= quint32(to.size()))
-                to.resize(qsizetype(x.style) + 1, Unknown);
-            quint32& mapped = to[qsizetype(x.style)];
+            const qsizetype at = qsizetype(x.style) * width + (byColumn ? c - range.col1 : 0);
+            if (at >= to.size())
+                to.resize((qsizetype(x.style) + 1) * width, Unknown);
+            quint32& mapped = to[at];
             if (mapped == Unknown) {
                 CellStyle s = styles_[x.style];
-                change(s);
+                change(s, c);
                 mapped = intern(s);
             }
             x.style = mapped;
@@ -516,38 +520,20 @@ template <typename F> void Sheet::restyle(const CellRange& range, F change)
 void Sheet::restyleByColumn(const CellRange& range, const std::function<void(CellStyle&, int)>& change,
                             const std::function<void(int)>& beforeRow)
 {
-    if (!range.isValid())
-        return;
-    const int width = range.col2 - range.col1 + 1;
-    std::vector<std::vector<quint32>> to(size_t(width), std::vector<quint32>(styles_.size(), quint32(-1)));
-    for (int r = range.row1; r <= range.row2; ++r) {
+    restyle(range, true, change, [&](int r) {
         if (beforeRow)
             beforeRow(r);
-        Slot* cells = &cellRef(r, range.col2) - (range.col2 - 1);
-        for (int c = range.col1; c <= range.col2; ++c) {
-            Slot& x = cells[c - 1];
-            std::vector<quint32>& column = to[size_t(c - range.col1)];
-            if (x.style >= column.size())
-                column.resize(size_t(x.style) + 1, quint32(-1));
-            quint32& mapped = column[x.style];
-            if (mapped == quint32(-1)) {
-                CellStyle s = styles_[x.style];
-                change(s, c);
-                mapped = intern(s);
-            }
-            x.style = mapped;
-        }
-    }
+    });
 }
 
 void Sheet::setFont(const CellRange& range, const SheetFont& font)
 {
-    restyle(range, [&](CellStyle& s) { s.font = font; });
+    restyleCells(range, [&](CellStyle& s) { s.font = font; });
 }
 
 void Sheet::setAlignment(const CellRange& range, HAlign h, VAlign v, bool wrap)
 {
-    restyle(range, [&](CellStyle& s) {
+    restyleCells(range, [&](CellStyle& s) {
         s.hAlign = h;
         s.vAlign = v;
         s.wrap = wrap;
@@ -556,7 +542,7 @@ void Sheet::setAlignment(const CellRange& range, HAlign h, VAlign v, bool wrap)
 
 void Sheet::setFill(const CellRange& range, int pattern, QRgb colour)
 {
-    restyle(range, [&](CellStyle& s) {
+    restyleCells(range, [&](CellStyle& s) {
         s.fillPattern = quint8(std::clamp(pattern, 0, 255));
         s.fillColour = colour;
     });
@@ -574,7 +560,7 @@ void Sheet::setBorder(const CellRange& range, bool outline, bool left, bool righ
     if (right) own |= Edge::Right;
     if (top) own |= Edge::Top;
     if (bottom) own |= Edge::Bottom;
-    // The edge set differs by position, so restyle's translation by style alone cannot be used.
+    // The edge set differs by position, so restyle's translation by style cannot be used.
     for (int r = range.row1; r <= range.row2; ++r)
         for (int c = range.col1; c <= range.col2; ++c) {
             quint8 edges = own;

@@ -270,7 +270,11 @@ private:
     static const Slot& emptySlot();
     ColData& colRef(int c);
     quint32 intern(const CellStyle& s);
-    template <typename F> void restyle(const CellRange& range, F change);
+    template <typename F, typename B> void restyle(const CellRange& range, bool byColumn, F change, B beforeRow);
+    template <typename F> void restyleCells(const CellRange& range, F change)  // by style alone
+    {
+        restyle(range, false, [&](CellStyle& s, int) { change(s); }, [](int) {});
+    }
 
     std::vector<RowData> rows_;
     std::vector<ColData> colData_;  // may be shorter than cols_
