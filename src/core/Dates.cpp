@@ -73,18 +73,34 @@ std::optional<QString> TypedDateToYmd(const QString& text)
     return YmdFromDate(*d);
 }
 
-std::optional<QDate> DateFromYmd(const QString& ymd)
+namespace {
+
+// The year, month and day of eight digits yyyymmdd, read in place (reports turn every row's
+// date through here); false for another text. The day itself is not checked.
+bool ymdParts(const QString& ymd, int& year, int& month, int& day)
 {
     if (ymd.size() != 8 || !allDigits(ymd))
-        return std::nullopt;
-    // Read in place: reports turn every row's date through here.
+        return false;
     const auto digits = [&ymd](int from, int count) {
         int n = 0;
         for (int i = from; i < from + count; ++i)
             n = n * 10 + (ymd[i].unicode() - '0');
         return n;
     };
-    const QDate d(digits(0, 4), digits(4, 2), digits(6, 2));
+    year = digits(0, 4);
+    month = digits(4, 2);
+    day = digits(6, 2);
+    return true;
+}
+
+} // namespace
+
+std::optional<QDate> DateFromYmd(const QString& ymd)
+{
+    int year, month, day;
+    if (!ymdParts(ymd, year, month, day))
+        return std::nullopt;
+    const QDate d(year, month, day);
     if (!d.isValid())
         return std::nullopt;
     return d;
@@ -149,22 +165,11 @@ QString YmdToShortDisplay(const QString& ymd)
 {
     if (IsBlankDate(ymd))
         return ymd.isEmpty() ? QString() : QString(8, QLatin1Char(' '));
-    // Every row of a report shows a date or two: a valid yyyymmdd is checked and written by
-    // hand, without the calendar's conversions.
-    if (ymd.size() == 8 && allDigits(ymd)) {
-        const auto digits = [&ymd](int from, int count) {
-            int n = 0;
-            for (int i = from; i < from + count; ++i)
-                n = n * 10 + (ymd[i].unicode() - '0');
-            return n;
-        };
-        const int year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
-        static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-        if (year >= 1 && month >= 1 && month <= 12 && day >= 1
-            && day <= Days[month - 1] + (month == 2 && leap ? 1 : 0))
-            return shortDmyText(day, month, year);
-    }
+    // Every row of a report shows a date or two: a valid yyyymmdd is written by hand, without
+    // the calendar's conversions to and from a day number.
+    int year, month, day;
+    if (ymdParts(ymd, year, month, day) && QDate::isValid(year, month, day))
+        return shortDmyText(day, month, year);
     return DateYmdToDmy(ymd);
 }
 

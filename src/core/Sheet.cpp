@@ -333,36 +333,24 @@ void Sheet::putMoney(int r, int c, Money value, const QString& format)
 {
     if (r < 1 || c < 1)
         return;
+    // The text goes straight into the cell when it fits there.
     char text[Slot::InlineChars];
     const int length = FormatMoneyLatin1(value, format, text, Slot::InlineChars);
-    if (length < 0) {
-        setMoney(r, c, value, FormatMoney(value, format), format);
-        return;
-    }
-    const quint16 f = formatIndex(format);
-    Slot& x = cellRef(r, c);
-    x.setLatin1(text, length);
-    x.format = f;
-    x.moneyRaw = value.raw();
-    x.kind = Kind::Money;
+    setMoney(r, c, value, length < 0 ? FormatMoney(value, format) : QString(), format);
+    if (length >= 0)
+        cellRef(r, c).setLatin1(text, length);
 }
 
 void Sheet::putNumber(int r, int c, double value, const QString& format)
 {
     if (r < 1 || c < 1)
         return;
+    // The text goes straight into the cell when it fits there.
     char text[Slot::InlineChars];
     const int length = FormatNumberLatin1(value, format, text, Slot::InlineChars);
-    if (length < 0) {
-        setNumber(r, c, value, FormatNumber(value, format), format);
-        return;
-    }
-    const quint16 f = formatIndex(format);
-    Slot& x = cellRef(r, c);
-    x.setLatin1(text, length);
-    x.format = f;
-    x.numberValue = value;
-    x.kind = Kind::Number;
+    setNumber(r, c, value, length < 0 ? FormatNumber(value, format) : QString(), format);
+    if (length >= 0)
+        cellRef(r, c).setLatin1(text, length);
 }
 
 void Sheet::setTag(int r, int c, const QString& tag)
