@@ -302,9 +302,9 @@ FileError StatusBuilder::equities()
     if (count > 0)
         if (FileError e = file.readAll(records))
             return e;
-    const auto listRecord = [&](const EqyRecord& r) {
+    for (const EqyRecord& r : records) {
         if (isMarkedDeleted(r.RecStatus) || r.TranType != "S" || !inPeriod(r.TranDate))
-            return;
+            continue;
         charges += r.Charges;
         gst += r.GSTPaid;
         proceeds += r.TotalCost;
@@ -331,9 +331,7 @@ FileError StatusBuilder::equities()
         amount(row, c.indexedGain, r.IndexedGain, ReportElement::BodyText, true);
         amount(row, c.gain, r.Gain, ReportElement::BodyText, true);
         graphSale(code, r.Gain);
-    };
-    for (const EqyRecord& r : records)
-        listRecord(r);
+    }
     const int row = addRow(ReportElement::OverallTotals, l_.gapBeforeEquityTotals ? 2 : 1);
     totalsHeight(row);
     s_.setText(row, 2, QStringLiteral("TOTALS:"));
@@ -369,10 +367,10 @@ FileError StatusBuilder::options()
 
     const OptionColumns& c = l_.opt;
     Money charges, proceeds, buyCost, gain;
-    const auto listRecord = [&](const OptRecord& r) {
+    for (const OptRecord& r : records) {
         const OptionSale sale = optionSaleOf(r, l_.exercisesListed);
         if (isMarkedDeleted(r.RecStatus) || sale == OptionSale::No || !inPeriod(r.TranDate))
-            return;
+            continue;
         charges += r.Charges;
         proceeds += r.TotalCost;
         buyCost += r.BuyCost;
@@ -398,9 +396,7 @@ FileError StatusBuilder::options()
         }
         amount(row, c.gain, r.ProfitLoss, ReportElement::BodyText, true);
         graphSale(code, r.ProfitLoss);
-    };
-    for (const OptRecord& r : records)
-        listRecord(r);
+    }
     const int row = addRow(ReportElement::OverallTotals);
     totalsHeight(row);
     s_.setText(row, 2, QStringLiteral("TOTALS:"));
@@ -484,16 +480,16 @@ FileError StatusBuilder::dividends(bool& empty)
     DividendSums group, total;
     QString groupCode;
     bool groupListed = false;  // the group in hand has listed a dividend
-    const auto listRecord = [&](const DivRecord& r) {
+    for (const DivRecord& r : records) {
         if (isMarkedDeleted(r.RecStatus) || r.TranType != "D")
-            return;
+            continue;
         const QString& code = codeText(r.Code);
         if (groupListed && code != groupCode) {
             closeGroup(groupCode, group);
             groupListed = false;
         }
         if (!inPeriod(r.TranDate))
-            return;
+            continue;
         const DividendSums d = DividendSums::of(r, app_.pf.ExtDivHeads);
         group.add(d);
         total.add(d);
@@ -505,9 +501,7 @@ FileError StatusBuilder::dividends(bool& empty)
         dividendCells(row, d);
         groupCode = code;
         groupListed = true;
-    };
-    for (const DivRecord& r : records)
-        listRecord(r);
+    }
     if (groupListed)
         closeGroup(groupCode, group);
 
