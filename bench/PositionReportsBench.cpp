@@ -166,6 +166,22 @@ void BM_BuysAndSells(benchmark::State& state)
                      [&](floors::Grid& g) { buysAndSellsFloor(p, g); });
 }
 
+// The listing alone, as the command runs on a report already shown.
+void BM_BuysAndSellsRelist(benchmark::State& state)
+{
+    Portfolio p(int(state.range(0)));
+    Sheet sheet;
+    PositionReport rep(p.app, sheet);
+    rep.MVFile = QStringLiteral("05JUL04.mv");
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.build(sheet, rep, 12, ShowTrans);
+        state.ResumeTiming();
+        ListBuysAndSells(rep);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_BuysAndSellsFloor(benchmark::State& state)
 {
     Portfolio p(int(state.range(0)));
@@ -182,4 +198,5 @@ BENCHMARK(BM_TransactionReport)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(bench
 BENCHMARK(BM_TransactionReportFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_GstReport)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BuysAndSells)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_BuysAndSellsRelist)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BuysAndSellsFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

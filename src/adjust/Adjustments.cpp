@@ -413,7 +413,7 @@ HoldingsListing ListHoldings(Sheet& grid, const std::vector<EqyRecord>& records,
     grid.setMoney(tr, HoldCol::New, Money{}, FormatUnits(Money{}));
     grid.setMoney(tr, HoldCol::Holding, unitsSum, FormatUnits(unitsSum));
     grid.setMoney(tr, HoldCol::Costs, costsSum, FormatMoney(costsSum, QStringLiteral("######.0#")));
-    grid.setMoney(tr, HoldCol::TotalCost, totalSum, GeneralNumber(totalSum));
+    grid.putMoney(tr, HoldCol::TotalCost, totalSum, QString());
     return out;
 }
 

@@ -575,6 +575,38 @@ QString FormatNumber(double v, const QString& pattern)
 
 namespace {
 
+// Money as a general number ("1234.5", "-0.25", "0"; ".25" without the leading zero) into
+// `out`, in whole numbers: four decimals at most, trailing zeros dropped.
+template <class Out>
+bool generalMoneyInto(Money m, bool leadingZero, Out& out)
+{
+    const std::int64_t raw = m.raw();
+    const std::uint64_t a = raw < 0 ? std::uint64_t(0) - std::uint64_t(raw) : std::uint64_t(raw);
+    if (a == 0)
+        return out.put(u'0');
+    char buf[32];
+    int n = 0;
+    if (raw < 0)
+        buf[n++] = '-';
+    const std::uint64_t whole = a / 10000;
+    std::uint64_t frac = a % 10000;
+    if (whole > 0 || leadingZero)
+        n = int(std::to_chars(buf + n, buf + sizeof buf, whole).ptr - buf);
+    if (frac != 0) {
+        buf[n++] = '.';
+        int places = 4;
+        for (; frac % 10 == 0; frac /= 10)
+            --places;
+        for (int k = places - 1; k >= 0; --k, frac /= 10)
+            buf[n + k] = char('0' + frac % 10);
+        n += places;
+    }
+    for (int i = 0; i < n; ++i)
+        if (!out.put(char16_t(buf[i])))
+            return false;
+    return true;
+}
+
 // Money in a (non-empty) pattern into `out`: in whole numbers where the value allows, else on
 // its decimal digits. False when `out` refused a character.
 template <class Out>
@@ -593,19 +625,19 @@ bool formatMoneyInto(Money m, const QString& pattern, Out& out)
 
 QString FormatMoney(Money m, const QString& pattern)
 {
-    if (pattern.isEmpty())
-        return GeneralNumber(m);
     Utf16Out out;
-    formatMoneyInto(m, pattern, out);
+    if (pattern.isEmpty())
+        generalMoneyInto(m, true, out);
+    else
+        formatMoneyInto(m, pattern, out);
     return out.take();
 }
 
 int FormatMoneyLatin1(Money m, const QString& pattern, char* out, int capacity)
 {
-    if (pattern.isEmpty())
-        return -1;
     Latin1Out to{out, capacity};
-    return formatMoneyInto(m, pattern, to) ? to.n : -1;
+    const bool ok = pattern.isEmpty() ? generalMoneyInto(m, true, to) : formatMoneyInto(m, pattern, to);
+    return ok ? to.n : -1;
 }
 
 int FormatNumberLatin1(double v, const QString& pattern, char* out, int capacity)
@@ -630,7 +662,7 @@ QString FormatText(const QString& text, const QString& pattern)
 
 QString GeneralNumber(double v) { return generalText(v, true); }
 
-QString GeneralNumber(Money m) { return plainText(decimalOf(m), m.raw() < 0, true); }
+QString GeneralNumber(Money m) { return FormatMoney(m, QString()); }
 
 QString StrNumber(double v)
 {
@@ -640,8 +672,11 @@ QString StrNumber(double v)
 
 QString StrNumber(Money m)
 {
-    const QString s = plainText(decimalOf(m), m.raw() < 0, false);
-    return s.startsWith(QLatin1Char('-')) ? s : QLatin1Char(' ') + s;
+    Utf16Out out;
+    if (m.raw() >= 0)
+        out.put(u' ');
+    generalMoneyInto(m, false, out);
+    return out.take();
 }
 
 PriceFormats SetPriceFormats(bool fiveDecimals)

@@ -17,8 +17,9 @@ namespace vemo {
 
 QString FormatNumber(double v, const QString& pattern);
 QString FormatMoney(Money m, const QString& pattern);  // exact, never through a double
-// FormatMoney's text as Latin-1 into `out`: its length, or -1 when the text would not fit in
-// `capacity` bytes or in Latin-1, or the pattern is empty (then use FormatMoney).
+// FormatMoney's text as Latin-1 into `out` (an empty pattern writes the general number): its
+// length, or -1 when the text would not fit in `capacity` bytes or in Latin-1 (then use
+// FormatMoney).
 int FormatMoneyLatin1(Money m, const QString& pattern, char* out, int capacity);
 int FormatNumberLatin1(double v, const QString& pattern, char* out, int capacity);  // the same for FormatNumber
 // A text in a pattern: a numeric text (see IsNumericText) is formatted as its number, any

@@ -198,6 +198,55 @@ Sheet::Sheet(int rows, int cols) : Sheet()
     setMaxCol(cols);
 }
 
+Sheet::RowStore::RowStore(const RowStore& o)
+{
+    list.reserve(o.list.size());
+    for (const RowData& r : o.list)
+        list.emplace_back(r, arena());
+}
+
+Sheet::RowStore& Sheet::RowStore::operator=(const RowStore& o)
+{
+    if (this != &o)
+        *this = RowStore(o);
+    return *this;
+}
+
+Sheet::RowStore& Sheet::RowStore::operator=(RowStore&& o) noexcept
+{
+    if (this != &o) {
+        list.clear();  // while their arena is still here
+        list = std::move(o.list);
+        arena_ = std::move(o.arena_);
+    }
+    return *this;
+}
+
+std::pmr::memory_resource* Sheet::RowStore::arena()
+{
+    if (!arena_)
+        arena_ = std::make_unique<std::pmr::monotonic_buffer_resource>();
+    return arena_.get();
+}
+
+void Sheet::RowStore::resize(size_t n)
+{
+    if (n < list.size()) {
+        list.erase(list.begin() + qsizetype(n), list.end());
+        return;
+    }
+    list.reserve(n);
+    while (list.size() < n)
+        list.push_back(make());
+}
+
+void Sheet::RowStore::clear()
+{
+    list.clear();
+    if (arena_)
+        arena_->release();
+}
+
 void Sheet::setMaxRow(int n)
 {
     rows_.resize(size_t(std::max(0, n)));
@@ -206,7 +255,7 @@ void Sheet::setMaxRow(int n)
 void Sheet::setMaxCol(int n)
 {
     cols_ = std::max(0, n);
-    for (auto& row : rows_) {
+    for (auto& row : rows_.list) {
         if (int(row.cells.size()) > cols_)
             row.cells.resize(size_t(cols_));
         if (int(row.tags.size()) > cols_)
@@ -234,7 +283,7 @@ Sheet::Slot& Sheet::cellRef(int r, int c)
         setMaxRow(r);
     if (c > cols_)
         cols_ = c;
-    auto& cells = rows_[size_t(r - 1)].cells;
+    auto& cells = rows_.list[size_t(r - 1)].cells;
     // A row is mostly filled cell by cell from the left: size it to the whole width at once
     // rather than growing it one column at a time.
     if (int(cells.size()) < c)
@@ -246,7 +295,7 @@ const Sheet::Slot& Sheet::slot(int r, int c) const
 {
     if (r < 1 || c < 1 || r > maxRow())
         return emptySlot();
-    const auto& cells = rows_[size_t(r - 1)].cells;
+    const auto& cells = rows_.list[size_t(r - 1)].cells;
     if (c > int(cells.size()))
         return emptySlot();
     return cells[size_t(c - 1)];
@@ -270,7 +319,7 @@ QString Sheet::tag(int r, int c) const
 {
     if (r < 1 || c < 1 || r > maxRow())
         return {};
-    const auto& tags = rows_[size_t(r - 1)].tags;
+    const auto& tags = rows_.list[size_t(r - 1)].tags;
     return c <= int(tags.size()) ? tags[size_t(c - 1)] : QString();
 }
 
@@ -358,7 +407,7 @@ void Sheet::setTag(int r, int c, const QString& tag)
     if (r < 1 || c < 1)
         return;
     cellRef(r, c);
-    auto& tags = rows_[size_t(r - 1)].tags;
+    auto& tags = rows_.list[size_t(r - 1)].tags;
     if (int(tags.size()) < c) {
         if (tag.isEmpty())
             return;
@@ -369,9 +418,9 @@ void Sheet::setTag(int r, int c, const QString& tag)
 
 void Sheet::clearCell(int r, int c)
 {
-    if (r < 1 || c < 1 || r > maxRow() || c > int(rows_[size_t(r - 1)].cells.size()))
+    if (r < 1 || c < 1 || r > maxRow() || c > int(rows_.list[size_t(r - 1)].cells.size()))
         return;
-    RowData& row = rows_[size_t(r - 1)];
+    RowData& row = rows_.list[size_t(r - 1)];
     Slot& x = row.cells[size_t(c - 1)];
     const quint32 st = x.style;
     x = Slot{};
@@ -382,9 +431,9 @@ void Sheet::clearCell(int r, int c)
 
 void Sheet::trimText(int r, int c)
 {
-    if (r < 1 || c < 1 || r > maxRow() || c > int(rows_[size_t(r - 1)].cells.size()))
+    if (r < 1 || c < 1 || r > maxRow() || c > int(rows_.list[size_t(r - 1)].cells.size()))
         return;
-    Slot& x = rows_[size_t(r - 1)].cells[size_t(c - 1)];
+    Slot& x = rows_.list[size_t(r - 1)].cells[size_t(c - 1)];
     if (x.trimText() && x.kind == Kind::Text && x.textIsBlank())
         x.kind = Kind::Empty;
 }
@@ -419,12 +468,12 @@ void Sheet::setRowTag(int r, qint64 tag)
         return;
     if (r > maxRow())
         setMaxRow(r);
-    rows_[size_t(r - 1)].tag = tag;
+    rows_.list[size_t(r - 1)].tag = tag;
 }
 
 qint64 Sheet::rowTag(int r) const
 {
-    return (r >= 1 && r <= maxRow()) ? rows_[size_t(r - 1)].tag : 0;
+    return (r >= 1 && r <= maxRow()) ? rows_.list[size_t(r - 1)].tag : 0;
 }
 
 void Sheet::insertRows(int at, int count)
@@ -432,7 +481,12 @@ void Sheet::insertRows(int at, int count)
     if (count <= 0 || at < 1)
         return;
     at = std::min(at, maxRow() + 1);
-    rows_.insert(rows_.begin() + (at - 1), size_t(count), RowData{});
+    std::vector<RowData> added;
+    added.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        added.push_back(rows_.make());
+    rows_.list.insert(rows_.list.begin() + (at - 1), std::make_move_iterator(added.begin()),
+                      std::make_move_iterator(added.end()));
 }
 
 void Sheet::keepRows(const std::vector<int>& rows)
@@ -440,8 +494,8 @@ void Sheet::keepRows(const std::vector<int>& rows)
     std::vector<RowData> kept;
     kept.reserve(rows.size());
     for (int r : rows)
-        kept.push_back(r >= 1 && r <= maxRow() ? std::move(rows_[size_t(r - 1)]) : RowData{});
-    rows_ = std::move(kept);
+        kept.push_back(r >= 1 && r <= maxRow() ? std::move(rows_.list[size_t(r - 1)]) : rows_.make());
+    rows_.list = std::move(kept);
 }
 
 void Sheet::deleteRows(int first, int count)
@@ -449,7 +503,7 @@ void Sheet::deleteRows(int first, int count)
     if (first < 1 || first > maxRow() || count <= 0)
         return;
     const int last = std::min(maxRow(), first + count - 1);
-    rows_.erase(rows_.begin() + (first - 1), rows_.begin() + last);
+    rows_.list.erase(rows_.list.begin() + (first - 1), rows_.list.begin() + last);
 }
 
 // ---- styles
@@ -476,28 +530,39 @@ const CellStyle& Sheet::style(int r, int c) const
     return styles_[slot(r, c).style];
 }
 
-template <typename F, typename B>
-void Sheet::restyle(const CellRange& range, bool byColumn, F change, B beforeRow)
+template <typename F, typename B, typename Table>
+void Sheet::restyle(const CellRange& range, bool byColumn, int looks, F change, B beforeRow, Table& to)
 {
-    if (!range.isValid())
+    if (!range.isValid() || looks < 1)
         return;
-    // The change depends on the style (and, by column, the column) alone: each is translated
-    // once (a range of report rows holds a handful of styles, often alternating cell by cell).
-    constexpr quint32 Unknown = quint32(-1);
+    // The change depends on the style (and, by column, the column, and the row's look) alone:
+    // each is translated once (a range of report rows holds a handful of styles, often
+    // alternating cell by cell).
     const qsizetype width = byColumn ? range.col2 - range.col1 + 1 : 1;
-    QVarLengthArray<quint32, 64> to(qsizetype(styles_.size()) * width, Unknown);  // [style][column]
+    // A look's table is as wide as the styles known when it was made; styles made on the way
+    // are looked up past it, in the same row of tables, so the table grows by whole looks.
+    qsizetype perLook = qMax<qsizetype>(qsizetype(to.size()) / looks, qsizetype(styles_.size()) * width);
+    to.resize(perLook * looks, UnknownStyle);
     for (int r = range.row1; r <= range.row2; ++r) {
-        beforeRow(r);
+        const int look = beforeRow(r);
         Slot* cells = &cellRef(r, range.col2) - (range.col2 - 1);  // the row, wide enough
         for (int c = range.col1; c <= range.col2; ++c) {
             Slot& x = cells[c - 1];
             const qsizetype at = qsizetype(x.style) * width + (byColumn ? c - range.col1 : 0);
-            if (at >= to.size())
-                to.resize((qsizetype(x.style) + 1) * width, Unknown);
-            quint32& mapped = to[at];
-            if (mapped == Unknown) {
+            if (at >= perLook) {
+                // Spread the looks apart to the new width.
+                const qsizetype grown = std::max(at + 1, qsizetype(styles_.size()) * width);
+                Table wider;
+                wider.resize(grown * looks, UnknownStyle);
+                for (int k = 0; k < looks; ++k)
+                    std::copy(to.begin() + k * perLook, to.begin() + (k + 1) * perLook, wider.begin() + k * grown);
+                to = std::move(wider);
+                perLook = grown;
+            }
+            quint32& mapped = to[look * perLook + at];
+            if (mapped == UnknownStyle) {
                 CellStyle s = styles_[x.style];
-                change(s, c);
+                change(s, c, look);
                 mapped = intern(s);
             }
             x.style = mapped;
@@ -505,18 +570,22 @@ void Sheet::restyle(const CellRange& range, bool byColumn, F change, B beforeRow
     }
 }
 
-void Sheet::restyleByColumn(const CellRange& range, const std::function<void(CellStyle&, int)>& change,
-                            const std::function<void(int)>& beforeRow)
+void Sheet::restyleByColumn(const CellRange& range, int looks, const std::function<void(CellStyle&, int, int)>& change,
+                            const std::function<int(int)>& beforeRow)
 {
-    restyle(range, true, change, [&](int r) {
-        if (beforeRow)
-            beforeRow(r);
-    });
+    QVarLengthArray<quint32, 64> to;
+    restyle(range, true, looks, change, beforeRow, to);
 }
 
 void Sheet::setFont(const CellRange& range, const SheetFont& font)
 {
-    restyleCells(range, [&](CellStyle& s) { s.font = font; });
+    // Builders give row after row one of a few fonts: what the last font made of each style is
+    // kept (styles are only ever added, so an index keeps its meaning) while the font stays.
+    if (!fontMemo_.font || !(*fontMemo_.font == font)) {
+        fontMemo_.font = font;
+        fontMemo_.to.clear();
+    }
+    restyle(range, false, 1, [&](CellStyle& s, int, int) { s.font = font; }, [](int) { return 0; }, fontMemo_.to);
 }
 
 void Sheet::setAlignment(const CellRange& range, HAlign h, VAlign v, bool wrap)
@@ -651,7 +720,7 @@ void Sheet::setColText(int c, const QString& text)
 
 int Sheet::rowHeight(int r) const
 {
-    return (r >= 1 && r <= maxRow()) ? rows_[size_t(r - 1)].height : 0;
+    return (r >= 1 && r <= maxRow()) ? rows_.list[size_t(r - 1)].height : 0;
 }
 
 void Sheet::setRowHeight(int r, int twips)
@@ -660,7 +729,7 @@ void Sheet::setRowHeight(int r, int twips)
         return;
     if (r > maxRow())
         setMaxRow(r);
-    rows_[size_t(r - 1)].height = std::max(0, twips);
+    rows_.list[size_t(r - 1)].height = std::max(0, twips);
 }
 
 void Sheet::setZoom(int percent)
@@ -700,8 +769,8 @@ void Sheet::sortRows(int first, int last, const std::vector<SortKey>& keys)
     last = std::min(last, maxRow());
     if (last <= first || keys.empty())
         return;
-    auto begin = rows_.begin() + (first - 1);
-    auto end = rows_.begin() + last;
+    auto begin = rows_.list.begin() + (first - 1);
+    auto end = rows_.list.begin() + last;
     std::stable_sort(begin, end, [&](const RowData& ra, const RowData& rb) {
         for (const SortKey& k : keys) {
             const int c = k.col;

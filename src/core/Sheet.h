@@ -13,7 +13,10 @@
 #include <QHash>
 #include <QRgb>
 #include <QString>
+#include <QVarLengthArray>
 #include <functional>
+#include <memory>
+#include <memory_resource>
 #include <new>
 #include <optional>
 #include <vector>
@@ -91,7 +94,7 @@ public:
     Sheet(int rows, int cols);
 
     // Size. Writing a cell beyond the last row or column extends the sheet.
-    int maxRow() const { return int(rows_.size()); }
+    int maxRow() const { return int(rows_.list.size()); }
     int maxCol() const { return cols_; }
     void setMaxRow(int n);
     void setMaxCol(int n);
@@ -141,11 +144,12 @@ public:
     // lineStyle is a BorderLine; any other number is taken as the nearest of thin to thick.
     void setBorder(const CellRange& range, bool outline, bool left, bool right, bool top,
                    bool bottom, int lineStyle = 1, QRgb colour = 0xFF000000);
-    // Each cell of the range restyled by `change(style, column)`, which must depend on nothing
-    // else: one pass, each style of a column changed once. `beforeRow(r)`, when given, is
-    // called before row r is restyled, so that work on the row's cells shares the pass.
-    void restyleByColumn(const CellRange& range, const std::function<void(CellStyle&, int)>& change,
-                         const std::function<void(int)>& beforeRow = {});
+    // Each cell of the range restyled by `change(style, column, look)`, where `look` (0 to
+    // looks - 1) is what `beforeRow(r)` gave for the cell's row; `change` must depend on
+    // nothing else: one pass, each style of a column changed once in each look. `beforeRow`
+    // may work on the row's cells too, so that the work shares the pass.
+    void restyleByColumn(const CellRange& range, int looks, const std::function<void(CellStyle&, int, int)>& change,
+                         const std::function<int(int)>& beforeRow);
     SheetFont fontRC(int r, int c) const;  // the effective font of a cell
 
     // The selection and the active cell, as set by code or by the view.
@@ -250,11 +254,37 @@ private:
         alignas(QString) char text_[sizeof(QString)] = {};
         quint8 textLength_ = 0;  // Latin-1 characters in text_, or InQString
     };
+    // A row's cells and tags come from its sheet's arena: a large report is built row by row
+    // and dropped whole on every refresh, and a block per row freed one by one (after a sort,
+    // in no order of memory) cost more than the rest of the refresh.
     struct RowData {
-        std::vector<Slot> cells;  // may be shorter than cols_: the rest are empty
-        std::vector<QString> tags;  // per column; empty until a cell of the row is tagged
+        explicit RowData(std::pmr::memory_resource* arena) : cells(arena), tags(arena) {}
+        RowData(const RowData& o, std::pmr::memory_resource* arena)
+            : cells(o.cells, arena), tags(o.tags, arena), tag(o.tag), height(o.height) {}
+        RowData(RowData&&) noexcept = default;
+        RowData& operator=(RowData&&) = default;
+        std::pmr::vector<Slot> cells;  // may be shorter than cols_: the rest are empty
+        std::pmr::vector<QString> tags;  // per column; empty until a cell of the row is tagged
         qint64 tag = 0;
         int height = 0;
+    };
+    // The rows with the arena their blocks come from; a copy gets an arena of its own.
+    class RowStore {
+    public:
+        RowStore() = default;
+        RowStore(const RowStore& o);
+        RowStore& operator=(const RowStore& o);
+        RowStore(RowStore&& o) noexcept : list(std::move(o.list)), arena_(std::move(o.arena_)) {}
+        RowStore& operator=(RowStore&& o) noexcept;
+        ~RowStore() { list.clear(); }  // the rows before their arena
+        RowData make() { return RowData(arena()); }
+        void resize(size_t n);
+        void clear();  // every row, and the arena's memory with them
+        std::vector<RowData> list;
+
+    private:
+        std::pmr::memory_resource* arena();
+        std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
     };
     struct ColData {
         int width = DefaultColWidth;
@@ -270,13 +300,19 @@ private:
     static const Slot& emptySlot();
     ColData& colRef(int c);
     quint32 intern(const CellStyle& s);
-    template <typename F, typename B> void restyle(const CellRange& range, bool byColumn, F change, B beforeRow);
+    static constexpr quint32 UnknownStyle = quint32(-1);
+    // Restyles the range by change(style, column, look), each row in the look beforeRow(row)
+    // gives (0 to looks - 1); `to` keeps what each style became ([look][style][column] when
+    // by column, else [look][style]).
+    template <typename F, typename B, typename Table>
+    void restyle(const CellRange& range, bool byColumn, int looks, F change, B beforeRow, Table& to);
     template <typename F> void restyleCells(const CellRange& range, F change)  // by style alone
     {
-        restyle(range, false, [&](CellStyle& s, int) { change(s); }, [](int) {});
+        QVarLengthArray<quint32, 64> to;
+        restyle(range, false, 1, [&](CellStyle& s, int, int) { change(s); }, [](int) { return 0; }, to);
     }
 
-    std::vector<RowData> rows_;
+    RowStore rows_;
     std::vector<ColData> colData_;  // may be shorter than cols_
     int cols_ = 0;
     std::vector<CellStyle> styles_;     // [0] = plain
@@ -284,6 +320,10 @@ private:
     QHash<QString, quint16> formatIx_;
     QHash<CellStyle, quint32> styleIx_;
     size_t lastInterned_ = 0;
+    struct {
+        std::optional<SheetFont> font;  // the last font set
+        std::vector<quint32> to;        // the style each style became with it
+    } fontMemo_;
     SheetFont defaultFont_;
     CellRange selection_;
     int activeRow_ = 1, activeCol_ = 1;

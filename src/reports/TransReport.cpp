@@ -34,9 +34,6 @@ bool isTypeCode(const QString& t)
         || (t.size() == 1 && t[0] >= QLatin1Char('1') && t[0] <= QLatin1Char('9'));
 }
 
-// A quantity as a plain number ("600", "2.5", "-3"); empty for none.
-QString plainUnits(Money units) { return units.isZero() ? QString() : GeneralNumber(units); }
-
 class TransBuilder {
 public:
     explicit TransBuilder(PositionReport& rep) : rep_(rep), app_(rep.app), s_(rep.SS1) {}
@@ -140,7 +137,7 @@ void TransBuilder::transactionRow(int row, const EqyRecord& r)
     });
     s_.setNumber(row, 6, price, priceText, priceFormat);
     if (!r.Units.isZero())
-        s_.setMoney(row, 7, r.Units, plainUnits(r.Units));
+        s_.putMoney(row, 7, r.Units, QString());  // a plain number: "600", "2.5", "-3"
     putRepeatedAmount(row, 8, r.Charges, ChargesFormat, charges_);
     if (!r.GSTPaid.isZero() && r.GSTPaid <= GstLimit)
         putRepeatedAmount(row, 9, r.GSTPaid, AmountFormat, gst_);
@@ -182,7 +179,7 @@ void TransBuilder::holdingRow(QByteArrayView nextCode)
         s_.setRowHeight(row, int(std::lround(ordinary * 1.5)));
         s_.setText(row, 1, QStringLiteral("Total"));
         s_.setText(row, 2, QStringLiteral("Holding"));
-        s_.setMoney(row, 7, running_, plainUnits(running_));
+        s_.putMoney(row, 7, running_, QString());
     }
     if (previous_ != nextCode)
         previous_ = nextCode.toByteArray();
@@ -191,35 +188,36 @@ void TransBuilder::holdingRow(QByteArrayView nextCode)
 }
 
 // One transaction row of the listing: where the report wrote it and its sort key. The
-// listing is ordered by these small keys alone; the cells are read from their rows once, when
-// the listing is written.
+// listing is ordered by these small keys alone.
 struct ListedRow {
     int row = 0;
     char16_t type = 0;  // "1" to "9", "B" or "S"
     qint32 ymdNumber = -1;  // the date's yyyymmdd as a number when it is a date
     QString ymd;  // the sort key of the date
-    QDate date;   // the date itself, when the key is one
 };
 
-void readRowDate(const Sheet& s, ListedRow& l)
+// The row's date, as its tag or else its text gives it: the sort key, and the short form the
+// listing shows (null when it is no date).
+QString readRowDate(const Sheet& s, ListedRow& l, TextsByValue<qint32, QString>& shortForms)
 {
     QString tag = s.tag(l.row, 4).trimmed();
-    if (const auto d = DateFromYmd(tag)) {
+    std::optional<QDate> date = DateFromYmd(tag);
+    if (date) {
         l.ymd = std::move(tag);
-        l.date = *d;
     } else if (const auto typed = ParseTypedDate(s.textRC(l.row, 4))) {
         l.ymd = YmdFromDate(*typed);
-        l.date = DateFromYmd(l.ymd).value_or(QDate());
+        date = DateFromYmd(l.ymd);
     } else {
         l.ymd = s.textRC(l.row, 4).trimmed();
-        l.date = DateFromYmd(l.ymd).value_or(QDate());
+        date = DateFromYmd(l.ymd);
     }
+    if (!date)
+        return {};
     // Two yyyymmdd keys compare as their numbers do.
-    if (l.date.isValid()) {
-        int year = 0, month = 0, day = 0;
-        l.date.getDate(&year, &month, &day);
-        l.ymdNumber = year * 10000 + month * 100 + day;
-    }
+    int year = 0, month = 0, day = 0;
+    date->getDate(&year, &month, &day);
+    l.ymdNumber = year * 10000 + month * 100 + day;
+    return shortForms.get(l.ymdNumber, [&] { return FormatShortDmy(*date); });
 }
 
 bool listedBefore(const ListedRow& a, const ListedRow& b)
@@ -231,20 +229,20 @@ bool listedBefore(const ListedRow& a, const ListedRow& b)
     return a.ymd < b.ymd;
 }
 
-// Row `d` made the listing's row of `l` (its cells moved there with their row): each listed
-// cell shows its text trimmed and keeps its number and tag, the cells past `lastCol` are
-// emptied (a purchase has no sale columns), the date shows in its short form whatever form
-// it was read from, and the row has no height or tag of its own.
-void listRow(Sheet& s, int d, const ListedRow& l, int lastCol)
+// Row `r` made a row of the listing: each listed cell shows its text trimmed and keeps its
+// number and tag, the cells past `lastCol` are emptied (a purchase has no sale columns), the
+// date shows in its short form whatever form it was read from, and the row has no height or
+// tag of its own.
+void listRow(Sheet& s, int r, const QString& shortDate, int lastCol)
 {
     for (int c = 1; c <= lastCol; ++c)
-        s.trimText(d, c);
+        s.trimText(r, c);
     for (int c = lastCol + 1; c <= s.maxCol(); ++c)
-        s.clearCell(d, c);
-    if (l.date.isValid())
-        s.setText(d, 4, FormatShortDmy(l.date));
-    s.setRowHeight(d, 0);
-    s.setRowTag(d, 0);
+        s.clearCell(r, c);
+    if (!shortDate.isNull())
+        s.setText(r, 4, shortDate);
+    s.setRowHeight(r, 0);
+    s.setRowTag(r, 0);
 }
 
 Money cellAmount(const Sheet& s, int row, int col) { return ValMoney(s.textRC(row, col)); }
@@ -264,24 +262,6 @@ void ListBuysAndSells(PositionReport& rep)
             rep.app.prompter->message(QStringLiteral("Not enough transactions"), QStringLiteral("Transaction Report"));
         return;
     }
-    std::vector<ListedRow> rows;
-    rows.reserve(size_t(s.maxRow()));
-    for (int r = 1; r <= s.maxRow(); ++r) {
-        const QString type = s.textRC(r, 3).trimmed();
-        if (!isTypeCode(type))
-            continue;
-        ListedRow l;
-        l.row = r;
-        l.type = type[0].unicode();
-        readRowDate(s, l);
-        rows.push_back(std::move(l));
-    }
-    // Instalments "1" to "9" before buys, buys before sales; each in date order.
-    std::stable_sort(rows.begin(), rows.end(), listedBefore);
-
-    const int k = int(rows.size());
-    const int nb = int(std::find_if(rows.begin(), rows.end(), [](const ListedRow& l) { return l.type == u'S'; })
-                       - rows.begin());
     const ReportStyleState& look = rep.look();
     const SheetFont& body = look.RepFonts[size_t(ReportElement::BodyText)];
     const auto alignColumns = [&s](const CellRange& rows) {
@@ -292,46 +272,60 @@ void ListBuysAndSells(PositionReport& rep)
     };
     // Each listed cell in the listing's look, whatever it had in the report: the body font (a
     // sale's type, units and amount dark red), no fill or border, its column's alignment.
-    const auto listedLook = [&](bool sale) {
-        return [&, sale](CellStyle& st, int col) {
-            SheetFont f = body;
-            if (sale && (col == 3 || col == 7 || col == 10))
-                f.colour = ReportColour::DarkRed;
-            st.font = f;
-            const CellStyle plain;
-            st.fillPattern = plain.fillPattern;
-            st.fillColour = plain.fillColour;
-            st.borderEdges = plain.borderEdges;
-            st.borderStyle = plain.borderStyle;
-            st.borderColour = plain.borderColour;
-            st.hAlign = col == 2 ? HAlign::Left : col <= 3 ? HAlign::Center : HAlign::Right;
-            st.vAlign = VAlign::Top;
-            st.wrap = false;
-        };
+    enum Look { Purchase, Sale, Unlisted };
+    const auto listedLook = [&](CellStyle& st, int col, int rowLook) {
+        if (rowLook == Unlisted)
+            return;
+        SheetFont f = body;
+        if (rowLook == Sale && (col == 3 || col == 7 || col == 10))
+            f.colour = ReportColour::DarkRed;
+        st.font = f;
+        const CellStyle plain;
+        st.fillPattern = plain.fillPattern;
+        st.fillColour = plain.fillColour;
+        st.borderEdges = plain.borderEdges;
+        st.borderStyle = plain.borderStyle;
+        st.borderColour = plain.borderColour;
+        st.hAlign = col == 2 ? HAlign::Left : col <= 3 ? HAlign::Center : HAlign::Right;
+        st.vAlign = VAlign::Top;
+        st.wrap = false;
     };
-    // The listed rows themselves are moved into their order, never their cells copied; then
-    // each row is made a listed row, restyled and summed in one pass, while its cells are at
-    // hand (a large grid in a new order no longer sits in the processor's cache).
+    // Every row is made a listed row, restyled and summed where it stands, in one pass in the
+    // grid's own order (its cells at hand); only then are the rows themselves moved into the
+    // listing's order, never their cells copied. The holding rows are left as they are and go.
+    std::vector<ListedRow> rows;
+    rows.reserve(size_t(s.maxRow()));
+    TextsByValue<qint32, QString> shortForms;
+    Money buys, sells, sellsBuyCost;
+    s.restyleByColumn({1, 1, s.maxRow(), s.maxCol()}, Unlisted + 1, listedLook, [&](int r) {
+        const QString type = s.textRC(r, 3).trimmed();
+        if (!isTypeCode(type))
+            return Unlisted;
+        ListedRow l;
+        l.row = r;
+        l.type = type[0].unicode();
+        const QString shortDate = readRowDate(s, l, shortForms);
+        rows.push_back(std::move(l));
+        if (type[0] != QLatin1Char('S')) {
+            listRow(s, r, shortDate, 10);
+            buys += cellAmount(s, r, 10);
+            return Purchase;
+        }
+        listRow(s, r, shortDate, TransColumns);
+        sells += cellAmount(s, r, 10);
+        sellsBuyCost += cellAmount(s, r, BuyCostColumn);
+        return Sale;
+    });
+    // Instalments "1" to "9" before buys, buys before sales; each in date order.
+    std::stable_sort(rows.begin(), rows.end(), listedBefore);
+    const int k = int(rows.size());
+    const int nb = int(std::find_if(rows.begin(), rows.end(), [](const ListedRow& l) { return l.type == u'S'; })
+                       - rows.begin());
     std::vector<int> from;
     from.reserve(rows.size());
     for (const ListedRow& l : rows)
         from.push_back(l.row);
     s.keepRows(from);
-    Money buys, sells, sellsBuyCost;
-    const auto placeRow = [&](int d) {
-        if (d <= nb) {
-            listRow(s, d, rows[size_t(d - 1)], 10);
-            buys += cellAmount(s, d, 10);
-        } else {
-            listRow(s, d, rows[size_t(d - 1)], TransColumns);
-            sells += cellAmount(s, d, 10);
-            sellsBuyCost += cellAmount(s, d, BuyCostColumn);
-        }
-    };
-    if (nb > 0)
-        s.restyleByColumn({1, 1, nb, s.maxCol()}, listedLook(false), placeRow);
-    if (k > nb)
-        s.restyleByColumn({nb + 1, 1, k, s.maxCol()}, listedLook(true), placeRow);
     s.insertRows(nb + 1, 2);  // "Total BUYS" and an empty row
     const int n = k + 4;      // with "Total SELLS" and an empty last row
     s.setMaxRow(n);

@@ -213,6 +213,23 @@ TEST(Format, TheMostNegativeMoneyIsWrittenWithoutNegatingIt)
     EXPECT_EQ(FormatMoney(Money::fromRaw(INT64_MAX), "0"), "922337203685478");
 }
 
+// The general number of money is written from its whole numbers: it must read as the same
+// value's double does, with and without the leading zero, and the same into a Latin-1 buffer.
+TEST(Format, GeneralMoneyMatchesTheDoubleForm)
+{
+    const qint64 raws[] = {0, 1, 10, 49, 5000, 9999, 10000, 12345, 1000000, 1234567890123, -1, -5000, -12345, -10000};
+    for (qint64 raw : raws) {
+        const Money m = Money::fromRaw(raw);
+        EXPECT_EQ(GeneralNumber(m), GeneralNumber(m.toDouble())) << raw;
+        EXPECT_EQ(StrNumber(m), StrNumber(m.toDouble())) << raw;
+        char latin1[32];
+        const int n = FormatMoneyLatin1(m, QString(), latin1, int(sizeof latin1));
+        ASSERT_GE(n, 0) << raw;
+        EXPECT_EQ(QString::fromLatin1(latin1, n), GeneralNumber(m)) << raw;
+        EXPECT_EQ(FormatMoneyLatin1(m, QString(), latin1, 2), GeneralNumber(m).size() <= 2 ? GeneralNumber(m).size() : -1);
+    }
+}
+
 // Money is formatted in whole numbers, doubles on decimal digits: for every value a double
 // holds to the cent both must write the same text, whatever the pattern.
 TEST(Format, MoneyAndNumberAgreeOnEveryPattern)
