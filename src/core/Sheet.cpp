@@ -4,6 +4,8 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 
@@ -198,6 +200,80 @@ Sheet::Sheet(int rows, int cols) : Sheet()
     setMaxCol(cols);
 }
 
+// Blocks handed out one after another from large chunks and never given back one by one:
+// the whole arena is rewound when the sheet's rows all go, and its chunks serve the next
+// build (the same report again, as a rule) without asking the system for memory again.
+class Sheet::RowStore::Arena : public std::pmr::memory_resource {
+public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena() override
+    {
+        for (Chunk& c : chunks_)
+            std::free(c.base);
+    }
+
+    // Every block is free again. Chunks the last round did not reach go back to the system.
+    void rewind()
+    {
+        for (size_t i = used_ + 1; i < chunks_.size(); ++i)
+            std::free(chunks_[i].base);
+        chunks_.resize(std::min(chunks_.size(), used_ + 1));
+        used_ = 0;
+        at_ = 0;
+    }
+
+private:
+    static constexpr size_t ChunkBytes = size_t(1) << 20;
+    struct Chunk {
+        char* base;
+        size_t size;
+    };
+
+    void* do_allocate(size_t bytes, size_t align) override
+    {
+        for (;;) {
+            if (used_ < chunks_.size()) {
+                const Chunk& c = chunks_[used_];
+                const auto base = reinterpret_cast<std::uintptr_t>(c.base);
+                const size_t start = size_t(((base + at_ + align - 1) & ~std::uintptr_t(align - 1)) - base);
+                if (start + bytes <= c.size) {
+                    at_ = start + bytes;
+                    return c.base + start;
+                }
+                if (used_ + 1 < chunks_.size() && bytes <= chunks_[used_ + 1].size) {
+                    ++used_;
+                    at_ = 0;
+                    continue;
+                }
+            }
+            // A new chunk after the one in use (an outsized block gets one of its own size).
+            const size_t size = std::max(ChunkBytes, bytes + align);
+            char* base = static_cast<char*>(std::malloc(size));
+            if (!base)
+                throw std::bad_alloc();
+            const size_t at = chunks_.empty() ? 0 : used_ + 1;
+            chunks_.insert(chunks_.begin() + qsizetype(at), Chunk{base, size});
+            used_ = at;
+            at_ = 0;
+        }
+    }
+    void do_deallocate(void*, size_t, size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& o) const noexcept override { return this == &o; }
+
+    std::vector<Chunk> chunks_;
+    size_t used_ = 0;  // the chunk blocks come from
+    size_t at_ = 0;    // the next free byte in it
+};
+
+Sheet::RowStore::RowStore(RowStore&& o) noexcept : list(std::move(o.list)), arena_(std::move(o.arena_)) {}
+
+Sheet::RowStore::~RowStore()
+{
+    list.clear();
+}
+
 Sheet::RowStore::RowStore(const RowStore& o)
 {
     list.reserve(o.list.size());
@@ -225,7 +301,7 @@ Sheet::RowStore& Sheet::RowStore::operator=(RowStore&& o) noexcept
 std::pmr::memory_resource* Sheet::RowStore::arena()
 {
     if (!arena_)
-        arena_ = std::make_unique<std::pmr::monotonic_buffer_resource>();
+        arena_ = std::make_unique<Arena>();
     return arena_.get();
 }
 
@@ -235,7 +311,8 @@ void Sheet::RowStore::resize(size_t n)
         list.erase(list.begin() + qsizetype(n), list.end());
         return;
     }
-    list.reserve(n);
+    if (n > list.capacity())
+        list.reserve(std::max(n, list.capacity() * 2));  // rows come one at a time
     while (list.size() < n)
         list.push_back(make());
 }
@@ -244,7 +321,7 @@ void Sheet::RowStore::clear()
 {
     list.clear();
     if (arena_)
-        arena_->release();
+        arena_->rewind();
 }
 
 void Sheet::setMaxRow(int n)

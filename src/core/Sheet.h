@@ -274,17 +274,18 @@ private:
         RowStore() = default;
         RowStore(const RowStore& o);
         RowStore& operator=(const RowStore& o);
-        RowStore(RowStore&& o) noexcept : list(std::move(o.list)), arena_(std::move(o.arena_)) {}
+        RowStore(RowStore&& o) noexcept;
         RowStore& operator=(RowStore&& o) noexcept;
-        ~RowStore() { list.clear(); }  // the rows before their arena
+        ~RowStore();  // the rows before their arena
         RowData make() { return RowData(arena()); }
         void resize(size_t n);
         void clear();  // every row, and the arena's memory with them
         std::vector<RowData> list;
 
     private:
+        class Arena;
         std::pmr::memory_resource* arena();
-        std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
+        std::unique_ptr<Arena> arena_;
     };
     struct ColData {
         int width = DefaultColWidth;
