@@ -19,11 +19,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -31,6 +33,32 @@ namespace vemo {
 namespace {
 
 const QString Mark = QStringLiteral("*  ");
+
+// The "Wgt" text of a sale from what it depends on: a loss, a holding of twelve months, a
+// sale that may take the discount, and the two index numbers.
+QString gainsWeight(bool loss, bool held, bool discountAllowed, float cpi, float buyCpi)
+{
+    if (loss)
+        return QStringLiteral("0");
+    if (!held)
+        return QStringLiteral("1");
+    const bool both = cpi != 0 && buyCpi != 0;
+    const float ratio = both ? cpi / buyCpi : 0.0f;
+    // Before the discount existed: the index ratio, or the whole gain.
+    if (!discountAllowed)
+        return both ? FormatNumber(SingleValue(ratio), QStringLiteral("#0.0####")) : QStringLiteral("1");
+    if (both && ratio > 1.5f)
+        return FormatNumber(SingleValue(ratio), QStringLiteral("#0.0##"));
+    return QStringLiteral("1.5");
+}
+
+// Up to eight stored bytes (a code, a date) as one key.
+std::uint64_t gainsBytesKey(QByteArrayView bytes)
+{
+    std::uint64_t key = 0;
+    std::memcpy(&key, bytes.data(), size_t(std::min<qsizetype>(bytes.size(), qsizetype(sizeof key))));
+    return key;
+}
 
 
 // The index list, for the quarters of purchases and sales whose index was not stored. A list
@@ -52,10 +80,21 @@ void tellMissingIndexes(Prompter* prompter, const QStringList& missing)
         prompter->message(missing.join(QStringLiteral("\r\n")), QStringLiteral("Index Numbers"));
 }
 
-// A money cell whose text may carry a mark before or after the amount.
+// A money cell whose text may carry a mark (plain Latin-1) before or after the amount.
 void putMarked(Sheet& s, int row, int col, Money m, const QString& before, const QString& after = {})
 {
-    s.setMoney(row, col, m, before + FormatMoney(m, SignedAmountFormat) + after, SignedAmountFormat);
+    if (before.isEmpty() && after.isEmpty())
+        return s.putMoney(row, col, m, SignedAmountFormat);
+    char text[64];
+    const int head = int(before.size());
+    const int length = head + after.size() < 16 ? FormatMoneyLatin1(m, SignedAmountFormat, text + head, 40) : -1;
+    if (length < 0)
+        return s.setMoney(row, col, m, before + FormatMoney(m, SignedAmountFormat) + after, SignedAmountFormat);
+    for (int i = 0; i < head; ++i)
+        text[i] = char(before[i].unicode());
+    for (int i = 0; i < after.size(); ++i)
+        text[head + length + i] = char(after[i].unicode());
+    s.setMoney(row, col, m, QString::fromLatin1(text, head + length + int(after.size())), SignedAmountFormat);
 }
 
 void markRed(Sheet& s, const ReportStyleState& look, int row, int col, int element)
@@ -488,9 +527,14 @@ public:
 
 private:
     bool sale(const EqyRecord& r);
-    void addGraphItem(const EqyRecord& r, const QString& code);
-    // An index number's cell: its value and its text.
-    void putIndex(int row, int col, float index);
+    void addGraphItem(const QString& code, std::uint64_t codeKey, float value);
+    // A stored single's cell: its value and its text in `format`, made once per value.
+    using SingleCells = TextsByValue<std::uint32_t, std::pair<double, QString>>;
+    void putSingle(SingleCells& cells, int row, int col, float v, const QString& format);
+    const QString& shortDate(const FixedText<8>& ymd)
+    {
+        return shortDates_.get(gainsBytesKey(ymd.bytes()), [&ymd] { return YmdToShortDisplay(ymd.toString()); });
+    }
     // The indexation factor of a sale's pair of indexes, once per pair.
     Money factor(float saleIndex, float buyIndex);
     void red(int row, int col, int element) { fonts_.red(row, col, element); }
@@ -503,8 +547,16 @@ private:
     QStringList missing_;
     bool itemsIndexed_ = false;
     QHash<QString, std::vector<int>> itemsByCode_;  // item indices by trimmed code
-    TextsByValue<std::uint32_t, std::pair<double, QString>> indexCells_;  // by the stored bits
+    // The last code's items: sales of a code follow one another.
+    std::uint64_t lastItemsCode_ = 0;
+    std::vector<int> lastItems_;
+    SingleCells indexCells_, priceCells_;  // by the stored bits
     std::unordered_map<std::uint64_t, Money> factors_;
+    RepeatedText<std::uint64_t> codes_;            // by the stored bytes
+    TextsByValue<std::uint64_t, QString> shortDates_;  // by the stored bytes
+    TextsByValue<qint64, QString> units_;
+    // The "Wgt" cell by the index numbers' bits and what else it depends on.
+    TextsByValue<std::pair<std::uint64_t, int>, std::pair<double, QString>> weights_;
 };
 
 Money RealCapGainBuilder::factor(float saleIndex, float buyIndex)
@@ -516,10 +568,10 @@ Money RealCapGainBuilder::factor(float saleIndex, float buyIndex)
     return factors_.emplace(key, IndexationFactor(saleIndex, buyIndex)).first->second;
 }
 
-void RealCapGainBuilder::putIndex(int row, int col, float index)
+void RealCapGainBuilder::putSingle(SingleCells& cells, int row, int col, float v, const QString& format)
 {
-    const auto& [value, text] = indexCells_.get(std::bit_cast<std::uint32_t>(index), [index] {
-        return std::pair{SingleValue(index), FormatNumber(SingleValue(index), IndexFormat)};
+    const auto& [value, text] = cells.get(std::bit_cast<std::uint32_t>(v), [v, &format] {
+        return std::pair{SingleValue(v), FormatNumber(SingleValue(v), format)};
     });
     s_.setNumber(row, col, value, text);
 }
@@ -608,11 +660,12 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         || !add(buyCosts_, r.BuyCharges))
         return false;
 
-    const QString buyYmd = r.BuyDate.toString();
-    const QString saleYmd = r.TranDate.toString();
+    // The dates as the numbers they spell, and as real dates (0 for none) for the twelve months.
     const long long bought = DateNumber(r.BuyDate.bytes());
     const long long sold = DateNumber(r.TranDate.bytes());
-    const IndexClass cls = IndexClassOf(buyYmd, r.Details.toString());
+    const long long buyDay = RealDateNumber(r.BuyDate.bytes());
+    const long long saleDay = RealDateNumber(r.TranDate.bytes());
+    const IndexClass cls = IndexClassOf(r.BuyDate.bytes(), r.Details.bytes());
     const Money gain = r.Gain;
 
     // A sale saved before its quarters' index numbers were known stores an index of 0: its
@@ -622,6 +675,8 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     Money storedIndexed = r.IndexedGain;
     bool missing = false;
     if (cls == IndexClass::Indexed && gain.raw() > 0 && (cpi == 0 || buyCpi == 0)) {
+        const QString buyYmd = r.BuyDate.toString();
+        const QString saleYmd = r.TranDate.toString();
         bool byRule = false;
         if (!CalcIndexedGain(buyYmd, saleYmd, buyCpi, cpi, r.BuyCost, r.TotalCost, gain, storedIndexed, byRule,
                              r.Details.toString(), table_)) {
@@ -651,7 +706,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         // Before the discount existed the whole gain stands; the indexed class then takes the
         // indexed gain where it is lower.
         bool applied = false;
-        const auto less = DiscountedGain(gain, run_.TaxDednPct, buyYmd, saleYmd, applied);
+        const auto less = DiscountedGain(gain, run_.TaxDednPct, buyDay, saleDay, applied);
         if (!less)
             return false;
         reduced = *less;
@@ -661,18 +716,19 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     s_.setMaxRow(row);
     fonts_.row(row, ReportElement::BodyText);
     s_.setActiveCell(row, 1);
-    const QString code = r.Code.trimmed();
+    const std::uint64_t codeKey = gainsBytesKey(r.Code.bytes());
+    const QString& code = codes_.get(codeKey, [&r] { return r.Code.trimmed(); });
     s_.setText(row, 1, code);
-    s_.setText(row, 2, YmdToShortDisplay(buyYmd));
+    s_.setText(row, 2, shortDate(r.BuyDate));
     PutAmount(s_, row, 3, r.BuyCharges, SignedAmountFormat);
     PutAmount(s_, row, 4, r.BuyCost, SignedAmountFormat);
     if (indexedCost.raw() > 0 || buyCpi > 0)
-        putIndex(row, 5, buyCpi);
+        putSingle(indexCells_, row, 5, buyCpi, IndexFormat);
     if (indexedCost.raw() > 0)
         PutAmount(s_, row, 6, indexedCost, SignedAmountFormat);
-    s_.setText(row, 7, YmdToShortDisplay(saleYmd));
-    s_.setText(row, 8, FormatUnits(r.Units));
-    s_.setNumber(row, 9, SingleValue(r.UnitPrice), FormatNumber(SingleValue(r.UnitPrice), SignedAmountFormat));
+    s_.setText(row, 7, shortDate(r.TranDate));
+    s_.setText(row, 8, units_.get(r.Units.raw(), [&r] { return FormatUnits(r.Units); }));
+    putSingle(priceCells_, row, 9, r.UnitPrice, SignedAmountFormat);
     PutAmount(s_, row, 10, r.Charges, SignedAmountFormat);
     PutAmount(s_, row, 11, r.TotalCost, SignedAmountFormat);
 
@@ -686,7 +742,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         PutAmount(s_, row, 15, reduced, SignedAmountFormat);
         break;
     case IndexClass::Indexed: {
-        putIndex(row, 12, cpi);
+        putSingle(indexCells_, row, 12, cpi, IndexFormat);
         if (missing) {
             // No figure rather than a taxable gain of 0.
             indexed = reduced = {};
@@ -711,22 +767,35 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     if (!add(reduced_, reduced) || !add(indexed_, indexed) || !add(gain_, gain))
         return false;
 
-    const QString wgt = CalcWgt(gain, buyYmd, saleYmd, cpi, buyCpi);
-    s_.setNumber(row, 16, Val(wgt), wgt);
-    addGraphItem(r, code);
+    const bool loss = gain.raw() < 0;
+    const bool held = HeldTwelveMonthsNumbers(buyDay, saleDay);
+    const bool discountAllowed = DiscountAllowed(sold);
+    const std::uint64_t indexes = std::uint64_t(std::bit_cast<std::uint32_t>(cpi)) << 32 | std::bit_cast<std::uint32_t>(buyCpi);
+    const auto& [wgtValue, wgt] = weights_.get({indexes, int(loss) | int(held) << 1 | int(discountAllowed) << 2}, [&] {
+        const QString text = gainsWeight(loss, held, discountAllowed, cpi, buyCpi);
+        return std::pair{Val(text), text};
+    });
+    s_.setNumber(row, 16, wgtValue, wgt);
+    addGraphItem(code, codeKey, float(ToCents(r.Gain).toDouble()));
     return true;
 }
 
-void RealCapGainBuilder::addGraphItem(const EqyRecord& r, const QString& code)
+void RealCapGainBuilder::addGraphItem(const QString& code, std::uint64_t codeKey, float value)
 {
-    const float value = float(ToCents(r.Gain).toDouble());
+    if (!lastItems_.empty() && codeKey == lastItemsCode_) {
+        for (int i : lastItems_)
+            run_.items[i].Value += value;
+        return;
+    }
     // The items already counted, indexed by code once rather than scanned for every sale.
     if (!itemsIndexed_) {
         itemsIndexed_ = true;
         for (int i = 0; i < run_.SalesItemCount && i < run_.items.size(); ++i)
             itemsByCode_[run_.items[i].Code.trimmed()].push_back(i);
     }
+    lastItemsCode_ = codeKey;
     if (const auto it = itemsByCode_.constFind(code); it != itemsByCode_.constEnd()) {
+        lastItems_ = *it;
         for (int i : *it)
             run_.items[i].Value += value;
         return;
@@ -740,6 +809,7 @@ void RealCapGainBuilder::addGraphItem(const EqyRecord& r, const QString& code)
         run_.items.append(GraphItem{});
     run_.items[run_.SalesItemCount - 1] = {code.leftJustified(8, QLatin1Char(' ')), value};
     itemsByCode_[code].push_back(run_.SalesItemCount - 1);
+    lastItems_ = itemsByCode_.value(code);
 }
 
 } // namespace
@@ -766,18 +836,7 @@ void ShowRealCapGain(PeriodReportBuild& b)
 
 QString CalcWgt(Money gain, const QString& buyYmd, const QString& saleYmd, float cpi, float buyCpi)
 {
-    if (gain.raw() < 0)
-        return QStringLiteral("0");
-    if (!HeldTwelveMonths(buyYmd, saleYmd))
-        return QStringLiteral("1");
-    const bool both = cpi != 0 && buyCpi != 0;
-    const float ratio = both ? cpi / buyCpi : 0.0f;
-    // Before the discount existed: the index ratio, or the whole gain.
-    if (!DiscountAllowed(saleYmd))
-        return both ? FormatNumber(SingleValue(ratio), QStringLiteral("#0.0####")) : QStringLiteral("1");
-    if (both && ratio > 1.5f)
-        return FormatNumber(SingleValue(ratio), QStringLiteral("#0.0##"));
-    return QStringLiteral("1.5");
+    return gainsWeight(gain.raw() < 0, HeldTwelveMonths(buyYmd, saleYmd), DiscountAllowed(saleYmd), cpi, buyCpi);
 }
 
 } // namespace vemo
