@@ -137,12 +137,48 @@ private:
     std::vector<Run> runs_, reds_;
 };
 
+// A stored single's cells in one pattern: its value and its text, made once per value.
+class GainsSingleCells {
+public:
+    explicit GainsSingleCells(const QString& format) : format_(format) {}
+    void put(Sheet& s, int row, int col, float v)
+    {
+        const auto& [value, text] = made_.get(std::bit_cast<std::uint32_t>(v), [this, v] {
+            return std::pair{SingleValue(v), FormatNumber(SingleValue(v), format_)};
+        });
+        s.setNumber(row, col, value, text);
+    }
+
+private:
+    QString format_;
+    TextsByValue<std::uint32_t, std::pair<double, QString>> made_;  // by the stored bits
+};
+
+// The short dates and unit counts of the rows, made once per value.
+class GainsRowTexts {
+public:
+    const QString& shortDate(const FixedText<8>& ymd)
+    {
+        return dates_.get(gainsBytesKey(ymd.bytes()), [&ymd] { return YmdToShortDisplay(ymd.toString()); });
+    }
+    const QString& units(Money units)
+    {
+        return units_.get(units.raw(), [units] { return FormatUnits(units); });
+    }
+
+private:
+    TextsByValue<std::uint64_t, QString> dates_;  // by the stored bytes
+    TextsByValue<qint64, QString> units_;
+};
+
 // ---- unrealised gains
 
 class HowMuchBuilder {
 public:
     explicit HowMuchBuilder(PositionReport& rep)
-        : rep_(rep), app_(rep.app), s_(rep.SS1), g_(rep.gains), pct_(rep.app.settings.TaxDednPct), fonts_(rep.look())
+        : rep_(rep), app_(rep.app), s_(rep.SS1), g_(rep.gains), pct_(rep.app.settings.TaxDednPct), fonts_(rep.look()),
+          brokerageShare_(SingleValue(g_.BrokeragePct) / 100.0), priceDay_(RealDateNumber(rep.PriceDateYmd.toLatin1())),
+          discountAllowed_(DiscountAllowed(rep.PriceDateYmd)), priceCells_(rep.app.settings.PriceFmt3)
     {
     }
     void run();
@@ -205,11 +241,20 @@ private:
     // The instalment records "1".."9" of the code in hand by (parcel date, SeqNo).
     QByteArray indexedCode_;
     bool indexed_ = false;
-    QHash<QPair<QByteArray, int>, std::vector<size_t>> instalments_;
+    QHash<std::pair<std::uint64_t, int>, std::vector<size_t>> instalments_;  // by the date's bytes
     // Every parcel's later instalments, indexed once rather than scanned parcel by parcel.
     std::optional<ParcelInstalments> laterInstalments_;
     TextsByValue<std::uint32_t, AtIndex> byIndex_;  // by the index's stored bits
     std::unordered_map<std::uint64_t, bool> heldByDate_;  // the stored date's bytes -> held a year
+    // What every row takes from the choices and the price date, worked out once.
+    const double brokerageShare_;
+    const long long priceDay_;  // the price date as a real date's number, 0 for none
+    const bool discountAllowed_;
+    GainsSingleCells priceCells_;            // a purchase's average price
+    TextsByValue<qint64, QString> averages_;  // a first instalment's average by its raw value
+    GainsRowTexts texts_;
+    // An instalment's share of a holding at three decimals, by the units and the price's bits.
+    TextsByValue<std::pair<qint64, std::uint32_t>, Money> shares_;
 };
 
 bool HowMuchBuilder::heldAtPriceDate(const FixedText<8>& date)
@@ -233,13 +278,9 @@ const HowMuchBuilder::AtIndex& HowMuchBuilder::atIndex(float cpi)
 void HowMuchBuilder::run()
 {
     path_ = dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed());
-    std::vector<EqyRecord> all;
-    if (FileError e = RecordFile<EqyRecord>(path_).readAll(all))
+    if (FileError e = RecordFile<EqyRecord>(path_).readAll(recs_))
         return BuildFailed(rep_, e);
-    recs_.reserve(all.size());
-    for (const EqyRecord& r : all)
-        if (!isMarkedDeleted(r.RecStatus))
-            recs_.push_back(r);
+    std::erase_if(recs_, [](const EqyRecord& r) { return isMarkedDeleted(r.RecStatus); });
 
     const int head = s_.maxRow();
     ApplyReportFonts(s_, rep_.look(), head, ReportElement::SubHeadings);
@@ -305,7 +346,7 @@ void HowMuchBuilder::indexRun(size_t i)
         const char t = typeOf(r);
         if (t < '1' || t > '9')
             continue;
-        const QByteArray date = (t == '1' ? r.TranDate : r.BuyDate).bytes().toByteArray();
+        const std::uint64_t date = gainsBytesKey((t == '1' ? r.TranDate : r.BuyDate).bytes());
         instalments_[{date, int(r.SeqNo)}].push_back(j);
     }
 }
@@ -316,15 +357,16 @@ Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p)
 {
     indexRun(i);
     Money sum;
-    const auto run = instalments_.constFind({p.TranDate.bytes().toByteArray(), int(p.SeqNo)});
+    const auto run = instalments_.constFind({gainsBytesKey(p.TranDate.bytes()), int(p.SeqNo)});
     if (run == instalments_.constEnd())
         return sum;
     for (size_t j : *run) {
         if (j < i)
             continue;
         const EqyRecord& r = recs_[j];
-        const Money part = ValMoney(FormatNumber(p.Holding.toDouble() * SingleValue(r.AvePrice),
-                                                 QStringLiteral("#######.000")));
+        const Money part = shares_.get({p.Holding.raw(), std::bit_cast<std::uint32_t>(r.AvePrice)}, [&p, &r] {
+            return ValMoney(FormatNumber(p.Holding.toDouble() * SingleValue(r.AvePrice), QStringLiteral("#######.000")));
+        });
         const float cpi = storedOrListed(r.CPI, r.TranDate, p);
         if (cpi == 0 || !heldAtPriceDate(r.TranDate)) {
             sum += part;
@@ -339,7 +381,7 @@ Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p)
 // its quarter's from the list, for a parcel within the indexation years.
 float HowMuchBuilder::storedOrListed(float stored, const FixedText<8>& date, const EqyRecord& parcel) const
 {
-    if (stored != 0 || IndexClassOf(parcel.TranDate.toString(), parcel.Details.toString()) != IndexClass::Indexed)
+    if (stored != 0 || IndexClassOf(parcel.TranDate.bytes(), parcel.Details.bytes()) != IndexClass::Indexed)
         return stored;
     return LookupQtrIndex(table_, date.toString());
 }
@@ -348,11 +390,11 @@ bool HowMuchBuilder::parcel(size_t i)
 {
     const EqyRecord& r = recs_[i];
     const bool first = typeOf(r) == '1';
-    const double avePrice = SingleValue(r.AvePrice);
     Money cost;
     Money average;
     if (!first) {
-        cost = r.Holding == r.Units ? r.TotalCost : r.Holding.times(avePrice, Rounding::HalfEven).value_or(Money{});
+        cost = r.Holding == r.Units ? r.TotalCost
+                                    : r.Holding.times(SingleValue(r.AvePrice), Rounding::HalfEven).value_or(Money{});
     } else {
         // No units to share the cost over: the parcel's whole cost, as every report takes it.
         if (r.Holding == r.Units || r.Units.isZero()) {
@@ -380,7 +422,7 @@ bool HowMuchBuilder::parcel(size_t i)
         return false;
     Money brokerage;
     if (g_.BrokeragePct != 0) {
-        const auto b = value->times(SingleValue(g_.BrokeragePct) / 100.0, Rounding::HalfEven);
+        const auto b = value->times(brokerageShare_, Rounding::HalfEven);
         if (!b)
             return false;
         brokerage = b->raw() < 0 ? Money{} : ToCents(*b);
@@ -388,9 +430,7 @@ bool HowMuchBuilder::parcel(size_t i)
     }
     const Money profit = *value - cost;
 
-    const QString bought = r.TranDate.toString();
-    const QString details = r.Details.toString();
-    const IndexClass cls = IndexClassOf(bought, details);
+    const IndexClass cls = IndexClassOf(r.TranDate.bytes(), r.Details.bytes());
     const bool held = heldAtPriceDate(r.TranDate);
     float cpi = storedOrListed(r.CPI, r.TranDate, r);
 
@@ -403,14 +443,14 @@ bool HowMuchBuilder::parcel(size_t i)
     // An indexed gain that needs the purchase's index, which the list lacks: named, left blank.
     const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0 && g_.IndexNo != 0 && cpi == 0;
     if (missing)
-        NoteMissingIndex(missing_, bought);
+        NoteMissingIndex(missing_, r.TranDate.toString());
     Money indexed;
     bool byRule = false;
     bool indexWorked = false;
     if (g_.IndexNo != 0 && cpi != 0) {
         float saleIndex = g_.IndexNo;
-        indexWorked = CalcIndexedGain(bought, rep_.PriceDateYmd, cpi, saleIndex, first ? exactCost : cost, *value,
-                                      profit, indexed, byRule, details, table_);
+        indexWorked = CalcIndexedGain(r.TranDate.toString(), rep_.PriceDateYmd, cpi, saleIndex, first ? exactCost : cost,
+                                      *value, profit, indexed, byRule, r.Details.toString(), table_);
         if (indexed.raw() < 0 && !g_.WithLosses)
             indexed = {};
     }
@@ -420,10 +460,10 @@ bool HowMuchBuilder::parcel(size_t i)
     if (cls == IndexClass::NotIndexed) {
         discounted = {};
     } else if (profit.raw() > 0) {
-        if (DateFromYmd(bought) && DateFromYmd(rep_.PriceDateYmd))
-            discounted = DiscountedGain(profit, pct_, bought, rep_.PriceDateYmd, discountApplied).value_or(Money{});
+        if (const long long bought = RealDateNumber(r.TranDate.bytes()); bought && priceDay_)
+            discounted = DiscountedGain(profit, pct_, bought, priceDay_, discountApplied).value_or(Money{});
         // Before the discount existed, what is taxable is the indexed gain where indexation applies.
-        if (!DiscountAllowed(rep_.PriceDateYmd) && cls == IndexClass::Indexed && held && g_.IndexNo != 0)
+        if (!discountAllowed_ && cls == IndexClass::Indexed && held && g_.IndexNo != 0)
             discounted = indexWorked ? indexed : Money{};
     } else {
         discounted = g_.WithLosses ? profit : Money{};
@@ -435,7 +475,7 @@ bool HowMuchBuilder::parcel(size_t i)
     else if (!held)
         weight = QStringLiteral("1");
     else if (g_.IndexNo == 0 || cpi == 0)
-        weight = DiscountAllowed(rep_.PriceDateYmd) ? QStringLiteral("1.5") : QStringLiteral("1");
+        weight = discountAllowed_ ? QStringLiteral("1.5") : QStringLiteral("1");
     else
         weight = atIndex(cpi).weight;
 
@@ -450,10 +490,14 @@ bool HowMuchBuilder::parcel(size_t i)
     const int row = newRow(ReportElement::BodyText);
     if (newGroup_)
         s_.setText(row, 1, code);
-    s_.setText(row, 2, YmdToShortDisplay(bought));
-    s_.setText(row, 3, FormatUnits(r.Holding));
-    const double shownPrice = first ? average.toDouble() : avePrice;
-    s_.setNumber(row, 4, shownPrice, FormatNumber(shownPrice, app_.settings.PriceFmt3));
+    s_.setText(row, 2, texts_.shortDate(r.TranDate));
+    s_.setText(row, 3, texts_.units(r.Holding));
+    if (first)
+        s_.setNumber(row, 4, average.toDouble(), averages_.get(average.raw(), [this, average] {
+            return FormatNumber(average.toDouble(), app_.settings.PriceFmt3);
+        }));
+    else
+        priceCells_.put(s_, row, 4, r.AvePrice);
     PutAmount(s_, row, 5, cost, SignedAmountFormat);
     if (indexedCost.isZero())
         s_.setText(row, 6, QStringLiteral("n/a"));
@@ -528,13 +572,6 @@ public:
 private:
     bool sale(const EqyRecord& r);
     void addGraphItem(const QString& code, std::uint64_t codeKey, float value);
-    // A stored single's cell: its value and its text in `format`, made once per value.
-    using SingleCells = TextsByValue<std::uint32_t, std::pair<double, QString>>;
-    void putSingle(SingleCells& cells, int row, int col, float v, const QString& format);
-    const QString& shortDate(const FixedText<8>& ymd)
-    {
-        return shortDates_.get(gainsBytesKey(ymd.bytes()), [&ymd] { return YmdToShortDisplay(ymd.toString()); });
-    }
     // The indexation factor of a sale's pair of indexes, once per pair.
     Money factor(float saleIndex, float buyIndex);
     void red(int row, int col, int element) { fonts_.red(row, col, element); }
@@ -550,11 +587,10 @@ private:
     // The last code's items: sales of a code follow one another.
     std::uint64_t lastItemsCode_ = 0;
     std::vector<int> lastItems_;
-    SingleCells indexCells_, priceCells_;  // by the stored bits
+    GainsSingleCells indexCells_{IndexFormat}, priceCells_{SignedAmountFormat};
     std::unordered_map<std::uint64_t, Money> factors_;
-    RepeatedText<std::uint64_t> codes_;            // by the stored bytes
-    TextsByValue<std::uint64_t, QString> shortDates_;  // by the stored bytes
-    TextsByValue<qint64, QString> units_;
+    RepeatedText<std::uint64_t> codes_;  // by the stored bytes
+    GainsRowTexts texts_;
     // The "Wgt" cell by the index numbers' bits and what else it depends on.
     TextsByValue<std::pair<std::uint64_t, int>, std::pair<double, QString>> weights_;
 };
@@ -566,14 +602,6 @@ Money RealCapGainBuilder::factor(float saleIndex, float buyIndex)
     if (it != factors_.end())
         return it->second;
     return factors_.emplace(key, IndexationFactor(saleIndex, buyIndex)).first->second;
-}
-
-void RealCapGainBuilder::putSingle(SingleCells& cells, int row, int col, float v, const QString& format)
-{
-    const auto& [value, text] = cells.get(std::bit_cast<std::uint32_t>(v), [v, &format] {
-        return std::pair{SingleValue(v), FormatNumber(SingleValue(v), format)};
-    });
-    s_.setNumber(row, col, value, text);
 }
 
 void RealCapGainBuilder::run()
@@ -719,16 +747,16 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     const std::uint64_t codeKey = gainsBytesKey(r.Code.bytes());
     const QString& code = codes_.get(codeKey, [&r] { return r.Code.trimmed(); });
     s_.setText(row, 1, code);
-    s_.setText(row, 2, shortDate(r.BuyDate));
+    s_.setText(row, 2, texts_.shortDate(r.BuyDate));
     PutAmount(s_, row, 3, r.BuyCharges, SignedAmountFormat);
     PutAmount(s_, row, 4, r.BuyCost, SignedAmountFormat);
     if (indexedCost.raw() > 0 || buyCpi > 0)
-        putSingle(indexCells_, row, 5, buyCpi, IndexFormat);
+        indexCells_.put(s_, row, 5, buyCpi);
     if (indexedCost.raw() > 0)
         PutAmount(s_, row, 6, indexedCost, SignedAmountFormat);
-    s_.setText(row, 7, shortDate(r.TranDate));
-    s_.setText(row, 8, units_.get(r.Units.raw(), [&r] { return FormatUnits(r.Units); }));
-    putSingle(priceCells_, row, 9, r.UnitPrice, SignedAmountFormat);
+    s_.setText(row, 7, texts_.shortDate(r.TranDate));
+    s_.setText(row, 8, texts_.units(r.Units));
+    priceCells_.put(s_, row, 9, r.UnitPrice);
     PutAmount(s_, row, 10, r.Charges, SignedAmountFormat);
     PutAmount(s_, row, 11, r.TotalCost, SignedAmountFormat);
 
@@ -742,7 +770,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         PutAmount(s_, row, 15, reduced, SignedAmountFormat);
         break;
     case IndexClass::Indexed: {
-        putSingle(indexCells_, row, 12, cpi, IndexFormat);
+        indexCells_.put(s_, row, 12, cpi);
         if (missing) {
             // No figure rather than a taxable gain of 0.
             indexed = reduced = {};
