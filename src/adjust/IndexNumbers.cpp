@@ -18,20 +18,33 @@ QString QtrEndingToYmd(const QString& stored)
     return *ymd;
 }
 
-long long DateNumber(QByteArrayView text)
+namespace {
+
+// The leading digits after any blanks, of bytes or of characters alike.
+template <class Text, class Unit>
+long long indexDateNumber(const Text& text, Unit unit)
 {
     qsizetype i = 0;
-    while (i < text.size() && text[i] == ' ')
+    while (i < text.size() && unit(text[i]) == ' ')
         ++i;
     long long n = 0;
-    for (int digits = 0; i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 18; ++i, ++digits)
-        n = n * 10 + (text[i] - '0');
+    for (int digits = 0; i < text.size() && unit(text[i]) >= '0' && unit(text[i]) <= '9' && digits < 18; ++i, ++digits)
+        n = n * 10 + (unit(text[i]) - '0');
     return n;
+}
+
+} // namespace
+
+long long DateNumber(QByteArrayView text)
+{
+    return indexDateNumber(text, [](char c) { return int(c); });
 }
 
 long long DateNumber(const QString& text)
 {
-    return DateNumber(QByteArrayView(text.toLatin1()));
+    // As DateNumber of its Latin-1 bytes, read in place: a character beyond Latin-1 is neither
+    // a blank nor a digit there either.
+    return indexDateNumber(text, [](QChar c) { return int(c.unicode()); });
 }
 
 int QuarterOf(const QString& ymd)

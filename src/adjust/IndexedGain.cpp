@@ -21,40 +21,124 @@ std::int64_t indexRaw(float index)
 
 } // namespace
 
+namespace {
+
+// The eight characters of a QString that hold only the digits of a real date, as their number;
+// 0 for any other text (which the calendar's reading then judges).
+long long indexedGainDigitsNumber(const QString& ymd)
+{
+    if (ymd.size() != 8)
+        return 0;
+    char digits[8];
+    for (int i = 0; i < 8; ++i) {
+        const char16_t c = ymd[i].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        digits[i] = char(c);
+    }
+    return RealDateNumber(QByteArrayView(digits, 8));
+}
+
+} // namespace
+
+long long RealDateNumber(QByteArrayView ymd)
+{
+    if (ymd.size() != 8)
+        return 0;
+    long long n = 0;
+    for (char c : ymd) {
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + (c - '0');
+    }
+    const int year = int(n / 10000), month = int(n / 100 % 100), day = int(n % 100);
+    return QDate::isValid(year, month, day) ? n : 0;
+}
+
+long long FirstAnniversaryNumber(long long ymd)
+{
+    if (ymd <= 0)
+        return 0;
+    const long long year = ymd / 10000;
+    const int month = int(ymd / 100 % 100), day = int(ymd % 100);
+    // A purchase of 29 February has its anniversary on 28 February: the last day of that month.
+    const long long next = year + 1;
+    const bool leap = next % 4 == 0 && (next % 100 != 0 || next % 400 == 0);
+    return next * 10000 + month * 100 + (month == 2 && day == 29 && !leap ? 28 : day);
+}
+
+bool HeldTwelveMonthsNumbers(long long buy, long long sale)
+{
+    const long long anniversary = FirstAnniversaryNumber(buy);
+    return anniversary != 0 && sale > 0 && sale > anniversary;
+}
+
 long long FirstAnniversary(const QString& ymd)
 {
+    if (const long long n = indexedGainDigitsNumber(ymd))
+        return FirstAnniversaryNumber(n);
     const auto d = DateFromYmd(ymd.trimmed());
     if (!d)
         return 0;
-    // A purchase of 29 February has its anniversary on 28 February: the last day of that month.
-    const QDate next(d->year() + 1, d->month(), std::min(d->day(), QDate(d->year() + 1, d->month(), 1).daysInMonth()));
-    return (long long)next.year() * 10000 + next.month() * 100 + next.day();
+    int year = 0, month = 0, day = 0;
+    d->getDate(&year, &month, &day);
+    return FirstAnniversaryNumber((long long)year * 10000 + month * 100 + day);
 }
 
 bool HeldTwelveMonths(const QString& buyYmd, const QString& saleYmd)
 {
+    // Eight digits of a real date on both sides, the common case, without the calendar.
+    const long long buy = indexedGainDigitsNumber(buyYmd), sale = indexedGainDigitsNumber(saleYmd);
+    if (buy && sale)
+        return HeldTwelveMonthsNumbers(buy, sale);
     const long long anniversary = FirstAnniversary(buyYmd);
     return anniversary != 0 && DateFromYmd(saleYmd.trimmed()) && DateNumber(saleYmd) > anniversary;
 }
 
-bool DiscountAllowed(const QString& saleYmd) { return DateNumber(saleYmd) > indexation::LastUndiscountedSale; }
+bool DiscountAllowed(const QString& saleYmd) { return DiscountAllowed(DateNumber(saleYmd)); }
+
+bool DiscountAllowed(long long saleDateNumber) { return saleDateNumber > indexation::LastUndiscountedSale; }
+
+namespace {
+
+std::optional<Money> indexedGainLessDiscount(Money gain, Money pct)
+{
+    return gain.times((Money::fromInt(100) - pct).toDouble() / 100.0, Rounding::HalfEven);
+}
+
+IndexClass indexClassOfNumber(long long bought, bool markedNotIndexed)
+{
+    using namespace indexation;
+    if (bought < FirstIndexedBuy || markedNotIndexed)
+        return IndexClass::NotIndexed;
+    return bought > FreezeDate ? IndexClass::AfterFreeze : IndexClass::Indexed;
+}
+
+} // namespace
 
 std::optional<Money> DiscountedGain(Money gain, Money pct, const QString& buyYmd, const QString& saleYmd,
                                     bool& applied)
 {
     applied = gain.raw() > 0 && DiscountAllowed(saleYmd) && HeldTwelveMonths(buyYmd, saleYmd);
-    if (!applied)
-        return gain;
-    return gain.times((Money::fromInt(100) - pct).toDouble() / 100.0, Rounding::HalfEven);
+    return applied ? indexedGainLessDiscount(gain, pct) : gain;
+}
+
+std::optional<Money> DiscountedGain(Money gain, Money pct, long long buy, long long sale, bool& applied)
+{
+    applied = gain.raw() > 0 && DiscountAllowed(sale) && HeldTwelveMonthsNumbers(buy, sale);
+    return applied ? indexedGainLessDiscount(gain, pct) : gain;
 }
 
 IndexClass IndexClassOf(const QString& buyYmd, const QString& details)
 {
-    using namespace indexation;
-    const long long bought = DateNumber(buyYmd);
-    if (bought < FirstIndexedBuy || details.startsWith(NotIndexedMark))
-        return IndexClass::NotIndexed;
-    return bought > FreezeDate ? IndexClass::AfterFreeze : IndexClass::Indexed;
+    return indexClassOfNumber(DateNumber(buyYmd), details.startsWith(indexation::NotIndexedMark));
+}
+
+IndexClass IndexClassOf(QByteArrayView buyYmd, QByteArrayView details)
+{
+    // The mark is plain letters, read alike from the stored bytes as from their text.
+    return indexClassOfNumber(DateNumber(buyYmd),
+                              QLatin1StringView(details.data(), details.size()).startsWith(indexation::NotIndexedMark));
 }
 
 float DisposalIndex(const QString& saleYmd, float index)

@@ -3,6 +3,7 @@
 // indexation does not apply. Every indexed cost of the program is worked out here.
 #include "adjust/IndexNumbers.h"
 #include "core/Money.h"
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -30,19 +31,30 @@ long long FirstAnniversary(const QString& ymd);
 // of the purchase, neither day counted. False when either text is no date.
 bool HeldTwelveMonths(const QString& buyYmd, const QString& saleYmd);
 
+// The same rule on the numbers of real dates (RealDateNumber's), for a report that turns
+// every row's dates through it: no calendar conversions. 0 stands for no date.
+long long RealDateNumber(QByteArrayView ymd);  // eight digits of a real date, else 0
+long long FirstAnniversaryNumber(long long ymd);
+bool HeldTwelveMonthsNumbers(long long buy, long long sale);
+
 // Whether a disposal dated `saleYmd` may take the percentage discount at all.
 bool DiscountAllowed(const QString& saleYmd);
+bool DiscountAllowed(long long saleDateNumber);  // of the sale date's DateNumber
 
 // The gain after the discount percentage `pct` (to four decimals, ties to even) when the
 // discount applies (a gain, a disposal after 21 September 1999, held twelve months); else the
 // gain itself. `applied` says which; nullopt on overflow.
 std::optional<Money> DiscountedGain(Money gain, Money pct, const QString& buyYmd, const QString& saleYmd,
                                     bool& applied);
+// The same of the numbers of two real dates (RealDateNumber's).
+std::optional<Money> DiscountedGain(Money gain, Money pct, long long buy, long long sale, bool& applied);
 
 // Where the purchase date lies for indexation: before capital gains tax (or marked "NI"),
 // within the indexation years, or after the freeze.
 enum class IndexClass { NotIndexed, Indexed, AfterFreeze };
 IndexClass IndexClassOf(const QString& buyYmd, const QString& details);
+// The same of a record's stored bytes.
+IndexClass IndexClassOf(QByteArrayView buyYmd, QByteArrayView details);
 
 // The index a disposal dated `saleYmd` is indexed to: `index` (its own quarter's, or the one
 // chosen), or the September 1999 quarter's for a disposal after the freeze.

@@ -19,11 +19,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -31,6 +33,32 @@ namespace vemo {
 namespace {
 
 const QString Mark = QStringLiteral("*  ");
+
+// The "Wgt" text of a sale from what it depends on: a loss, a holding of twelve months, a
+// sale that may take the discount, and the two index numbers.
+QString gainsWeight(bool loss, bool held, bool discountAllowed, float cpi, float buyCpi)
+{
+    if (loss)
+        return QStringLiteral("0");
+    if (!held)
+        return QStringLiteral("1");
+    const bool both = cpi != 0 && buyCpi != 0;
+    const float ratio = both ? cpi / buyCpi : 0.0f;
+    // Before the discount existed: the index ratio, or the whole gain.
+    if (!discountAllowed)
+        return both ? FormatNumber(SingleValue(ratio), QStringLiteral("#0.0####")) : QStringLiteral("1");
+    if (both && ratio > 1.5f)
+        return FormatNumber(SingleValue(ratio), QStringLiteral("#0.0##"));
+    return QStringLiteral("1.5");
+}
+
+// Up to eight stored bytes (a code, a date) as one key.
+std::uint64_t gainsBytesKey(QByteArrayView bytes)
+{
+    std::uint64_t key = 0;
+    std::memcpy(&key, bytes.data(), size_t(std::min<qsizetype>(bytes.size(), qsizetype(sizeof key))));
+    return key;
+}
 
 
 // The index list, for the quarters of purchases and sales whose index was not stored. A list
@@ -52,10 +80,21 @@ void tellMissingIndexes(Prompter* prompter, const QStringList& missing)
         prompter->message(missing.join(QStringLiteral("\r\n")), QStringLiteral("Index Numbers"));
 }
 
-// A money cell whose text may carry a mark before or after the amount.
+// A money cell whose text may carry a mark (plain Latin-1) before or after the amount.
 void putMarked(Sheet& s, int row, int col, Money m, const QString& before, const QString& after = {})
 {
-    s.setMoney(row, col, m, before + FormatMoney(m, SignedAmountFormat) + after, SignedAmountFormat);
+    if (before.isEmpty() && after.isEmpty())
+        return s.putMoney(row, col, m, SignedAmountFormat);
+    char text[64];
+    const int head = int(before.size());
+    const int length = head + after.size() < 16 ? FormatMoneyLatin1(m, SignedAmountFormat, text + head, 40) : -1;
+    if (length < 0)
+        return s.setMoney(row, col, m, before + FormatMoney(m, SignedAmountFormat) + after, SignedAmountFormat);
+    for (int i = 0; i < head; ++i)
+        text[i] = char(before[i].unicode());
+    for (int i = 0; i < after.size(); ++i)
+        text[head + length + i] = char(after[i].unicode());
+    s.setMoney(row, col, m, QString::fromLatin1(text, head + length + int(after.size())), SignedAmountFormat);
 }
 
 void markRed(Sheet& s, const ReportStyleState& look, int row, int col, int element)
@@ -98,12 +137,48 @@ private:
     std::vector<Run> runs_, reds_;
 };
 
+// A stored single's cells in one pattern: its value and its text, made once per value.
+class GainsSingleCells {
+public:
+    explicit GainsSingleCells(const QString& format) : format_(format) {}
+    void put(Sheet& s, int row, int col, float v)
+    {
+        const auto& [value, text] = made_.get(std::bit_cast<std::uint32_t>(v), [this, v] {
+            return std::pair{SingleValue(v), FormatNumber(SingleValue(v), format_)};
+        });
+        s.setNumber(row, col, value, text);
+    }
+
+private:
+    QString format_;
+    TextsByValue<std::uint32_t, std::pair<double, QString>> made_;  // by the stored bits
+};
+
+// The short dates and unit counts of the rows, made once per value.
+class GainsRowTexts {
+public:
+    const QString& shortDate(const FixedText<8>& ymd)
+    {
+        return dates_.get(gainsBytesKey(ymd.bytes()), [&ymd] { return YmdToShortDisplay(ymd.toString()); });
+    }
+    const QString& units(Money units)
+    {
+        return units_.get(units.raw(), [units] { return FormatUnits(units); });
+    }
+
+private:
+    TextsByValue<std::uint64_t, QString> dates_;  // by the stored bytes
+    TextsByValue<qint64, QString> units_;
+};
+
 // ---- unrealised gains
 
 class HowMuchBuilder {
 public:
     explicit HowMuchBuilder(PositionReport& rep)
-        : rep_(rep), app_(rep.app), s_(rep.SS1), g_(rep.gains), pct_(rep.app.settings.TaxDednPct), fonts_(rep.look())
+        : rep_(rep), app_(rep.app), s_(rep.SS1), g_(rep.gains), pct_(rep.app.settings.TaxDednPct), fonts_(rep.look()),
+          brokerageShare_(SingleValue(g_.BrokeragePct) / 100.0), priceDay_(RealDateNumber(rep.PriceDateYmd.toLatin1())),
+          discountAllowed_(DiscountAllowed(rep.PriceDateYmd)), priceCells_(rep.app.settings.PriceFmt3)
     {
     }
     void run();
@@ -166,11 +241,20 @@ private:
     // The instalment records "1".."9" of the code in hand by (parcel date, SeqNo).
     QByteArray indexedCode_;
     bool indexed_ = false;
-    QHash<QPair<QByteArray, int>, std::vector<size_t>> instalments_;
+    QHash<std::pair<std::uint64_t, int>, std::vector<size_t>> instalments_;  // by the date's bytes
     // Every parcel's later instalments, indexed once rather than scanned parcel by parcel.
     std::optional<ParcelInstalments> laterInstalments_;
     TextsByValue<std::uint32_t, AtIndex> byIndex_;  // by the index's stored bits
     std::unordered_map<std::uint64_t, bool> heldByDate_;  // the stored date's bytes -> held a year
+    // What every row takes from the choices and the price date, worked out once.
+    const double brokerageShare_;
+    const long long priceDay_;  // the price date as a real date's number, 0 for none
+    const bool discountAllowed_;
+    GainsSingleCells priceCells_;            // a purchase's average price
+    TextsByValue<qint64, QString> averages_;  // a first instalment's average by its raw value
+    GainsRowTexts texts_;
+    // An instalment's share of a holding at three decimals, by the units and the price's bits.
+    TextsByValue<std::pair<qint64, std::uint32_t>, Money> shares_;
 };
 
 bool HowMuchBuilder::heldAtPriceDate(const FixedText<8>& date)
@@ -194,13 +278,9 @@ const HowMuchBuilder::AtIndex& HowMuchBuilder::atIndex(float cpi)
 void HowMuchBuilder::run()
 {
     path_ = dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed());
-    std::vector<EqyRecord> all;
-    if (FileError e = RecordFile<EqyRecord>(path_).readAll(all))
+    if (FileError e = RecordFile<EqyRecord>(path_).readAll(recs_))
         return BuildFailed(rep_, e);
-    recs_.reserve(all.size());
-    for (const EqyRecord& r : all)
-        if (!isMarkedDeleted(r.RecStatus))
-            recs_.push_back(r);
+    std::erase_if(recs_, [](const EqyRecord& r) { return isMarkedDeleted(r.RecStatus); });
 
     const int head = s_.maxRow();
     ApplyReportFonts(s_, rep_.look(), head, ReportElement::SubHeadings);
@@ -266,7 +346,7 @@ void HowMuchBuilder::indexRun(size_t i)
         const char t = typeOf(r);
         if (t < '1' || t > '9')
             continue;
-        const QByteArray date = (t == '1' ? r.TranDate : r.BuyDate).bytes().toByteArray();
+        const std::uint64_t date = gainsBytesKey((t == '1' ? r.TranDate : r.BuyDate).bytes());
         instalments_[{date, int(r.SeqNo)}].push_back(j);
     }
 }
@@ -277,15 +357,16 @@ Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p)
 {
     indexRun(i);
     Money sum;
-    const auto run = instalments_.constFind({p.TranDate.bytes().toByteArray(), int(p.SeqNo)});
+    const auto run = instalments_.constFind({gainsBytesKey(p.TranDate.bytes()), int(p.SeqNo)});
     if (run == instalments_.constEnd())
         return sum;
     for (size_t j : *run) {
         if (j < i)
             continue;
         const EqyRecord& r = recs_[j];
-        const Money part = ValMoney(FormatNumber(p.Holding.toDouble() * SingleValue(r.AvePrice),
-                                                 QStringLiteral("#######.000")));
+        const Money part = shares_.get({p.Holding.raw(), std::bit_cast<std::uint32_t>(r.AvePrice)}, [&p, &r] {
+            return ValMoney(FormatNumber(p.Holding.toDouble() * SingleValue(r.AvePrice), QStringLiteral("#######.000")));
+        });
         const float cpi = storedOrListed(r.CPI, r.TranDate, p);
         if (cpi == 0 || !heldAtPriceDate(r.TranDate)) {
             sum += part;
@@ -300,7 +381,7 @@ Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p)
 // its quarter's from the list, for a parcel within the indexation years.
 float HowMuchBuilder::storedOrListed(float stored, const FixedText<8>& date, const EqyRecord& parcel) const
 {
-    if (stored != 0 || IndexClassOf(parcel.TranDate.toString(), parcel.Details.toString()) != IndexClass::Indexed)
+    if (stored != 0 || IndexClassOf(parcel.TranDate.bytes(), parcel.Details.bytes()) != IndexClass::Indexed)
         return stored;
     return LookupQtrIndex(table_, date.toString());
 }
@@ -309,11 +390,11 @@ bool HowMuchBuilder::parcel(size_t i)
 {
     const EqyRecord& r = recs_[i];
     const bool first = typeOf(r) == '1';
-    const double avePrice = SingleValue(r.AvePrice);
     Money cost;
     Money average;
     if (!first) {
-        cost = r.Holding == r.Units ? r.TotalCost : r.Holding.times(avePrice, Rounding::HalfEven).value_or(Money{});
+        cost = r.Holding == r.Units ? r.TotalCost
+                                    : r.Holding.times(SingleValue(r.AvePrice), Rounding::HalfEven).value_or(Money{});
     } else {
         // No units to share the cost over: the parcel's whole cost, as every report takes it.
         if (r.Holding == r.Units || r.Units.isZero()) {
@@ -341,7 +422,7 @@ bool HowMuchBuilder::parcel(size_t i)
         return false;
     Money brokerage;
     if (g_.BrokeragePct != 0) {
-        const auto b = value->times(SingleValue(g_.BrokeragePct) / 100.0, Rounding::HalfEven);
+        const auto b = value->times(brokerageShare_, Rounding::HalfEven);
         if (!b)
             return false;
         brokerage = b->raw() < 0 ? Money{} : ToCents(*b);
@@ -349,9 +430,7 @@ bool HowMuchBuilder::parcel(size_t i)
     }
     const Money profit = *value - cost;
 
-    const QString bought = r.TranDate.toString();
-    const QString details = r.Details.toString();
-    const IndexClass cls = IndexClassOf(bought, details);
+    const IndexClass cls = IndexClassOf(r.TranDate.bytes(), r.Details.bytes());
     const bool held = heldAtPriceDate(r.TranDate);
     float cpi = storedOrListed(r.CPI, r.TranDate, r);
 
@@ -364,14 +443,14 @@ bool HowMuchBuilder::parcel(size_t i)
     // An indexed gain that needs the purchase's index, which the list lacks: named, left blank.
     const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0 && g_.IndexNo != 0 && cpi == 0;
     if (missing)
-        NoteMissingIndex(missing_, bought);
+        NoteMissingIndex(missing_, r.TranDate.toString());
     Money indexed;
     bool byRule = false;
     bool indexWorked = false;
     if (g_.IndexNo != 0 && cpi != 0) {
         float saleIndex = g_.IndexNo;
-        indexWorked = CalcIndexedGain(bought, rep_.PriceDateYmd, cpi, saleIndex, first ? exactCost : cost, *value,
-                                      profit, indexed, byRule, details, table_);
+        indexWorked = CalcIndexedGain(r.TranDate.toString(), rep_.PriceDateYmd, cpi, saleIndex, first ? exactCost : cost,
+                                      *value, profit, indexed, byRule, r.Details.toString(), table_);
         if (indexed.raw() < 0 && !g_.WithLosses)
             indexed = {};
     }
@@ -381,10 +460,10 @@ bool HowMuchBuilder::parcel(size_t i)
     if (cls == IndexClass::NotIndexed) {
         discounted = {};
     } else if (profit.raw() > 0) {
-        if (DateFromYmd(bought) && DateFromYmd(rep_.PriceDateYmd))
-            discounted = DiscountedGain(profit, pct_, bought, rep_.PriceDateYmd, discountApplied).value_or(Money{});
+        if (const long long bought = RealDateNumber(r.TranDate.bytes()); bought && priceDay_)
+            discounted = DiscountedGain(profit, pct_, bought, priceDay_, discountApplied).value_or(Money{});
         // Before the discount existed, what is taxable is the indexed gain where indexation applies.
-        if (!DiscountAllowed(rep_.PriceDateYmd) && cls == IndexClass::Indexed && held && g_.IndexNo != 0)
+        if (!discountAllowed_ && cls == IndexClass::Indexed && held && g_.IndexNo != 0)
             discounted = indexWorked ? indexed : Money{};
     } else {
         discounted = g_.WithLosses ? profit : Money{};
@@ -396,7 +475,7 @@ bool HowMuchBuilder::parcel(size_t i)
     else if (!held)
         weight = QStringLiteral("1");
     else if (g_.IndexNo == 0 || cpi == 0)
-        weight = DiscountAllowed(rep_.PriceDateYmd) ? QStringLiteral("1.5") : QStringLiteral("1");
+        weight = discountAllowed_ ? QStringLiteral("1.5") : QStringLiteral("1");
     else
         weight = atIndex(cpi).weight;
 
@@ -411,10 +490,14 @@ bool HowMuchBuilder::parcel(size_t i)
     const int row = newRow(ReportElement::BodyText);
     if (newGroup_)
         s_.setText(row, 1, code);
-    s_.setText(row, 2, YmdToShortDisplay(bought));
-    s_.setText(row, 3, FormatUnits(r.Holding));
-    const double shownPrice = first ? average.toDouble() : avePrice;
-    s_.setNumber(row, 4, shownPrice, FormatNumber(shownPrice, app_.settings.PriceFmt3));
+    s_.setText(row, 2, texts_.shortDate(r.TranDate));
+    s_.setText(row, 3, texts_.units(r.Holding));
+    if (first)
+        s_.setNumber(row, 4, average.toDouble(), averages_.get(average.raw(), [this, average] {
+            return FormatNumber(average.toDouble(), app_.settings.PriceFmt3);
+        }));
+    else
+        priceCells_.put(s_, row, 4, r.AvePrice);
     PutAmount(s_, row, 5, cost, SignedAmountFormat);
     if (indexedCost.isZero())
         s_.setText(row, 6, QStringLiteral("n/a"));
@@ -488,9 +571,7 @@ public:
 
 private:
     bool sale(const EqyRecord& r);
-    void addGraphItem(const EqyRecord& r, const QString& code);
-    // An index number's cell: its value and its text.
-    void putIndex(int row, int col, float index);
+    void addGraphItem(const QString& code, std::uint64_t codeKey, float value);
     // The indexation factor of a sale's pair of indexes, once per pair.
     Money factor(float saleIndex, float buyIndex);
     void red(int row, int col, int element) { fonts_.red(row, col, element); }
@@ -503,8 +584,15 @@ private:
     QStringList missing_;
     bool itemsIndexed_ = false;
     QHash<QString, std::vector<int>> itemsByCode_;  // item indices by trimmed code
-    TextsByValue<std::uint32_t, std::pair<double, QString>> indexCells_;  // by the stored bits
+    // The last code's items: sales of a code follow one another.
+    std::uint64_t lastItemsCode_ = 0;
+    std::vector<int> lastItems_;
+    GainsSingleCells indexCells_{IndexFormat}, priceCells_{SignedAmountFormat};
     std::unordered_map<std::uint64_t, Money> factors_;
+    RepeatedText<std::uint64_t> codes_;  // by the stored bytes
+    GainsRowTexts texts_;
+    // The "Wgt" cell by the index numbers' bits and what else it depends on.
+    TextsByValue<std::pair<std::uint64_t, int>, std::pair<double, QString>> weights_;
 };
 
 Money RealCapGainBuilder::factor(float saleIndex, float buyIndex)
@@ -514,14 +602,6 @@ Money RealCapGainBuilder::factor(float saleIndex, float buyIndex)
     if (it != factors_.end())
         return it->second;
     return factors_.emplace(key, IndexationFactor(saleIndex, buyIndex)).first->second;
-}
-
-void RealCapGainBuilder::putIndex(int row, int col, float index)
-{
-    const auto& [value, text] = indexCells_.get(std::bit_cast<std::uint32_t>(index), [index] {
-        return std::pair{SingleValue(index), FormatNumber(SingleValue(index), IndexFormat)};
-    });
-    s_.setNumber(row, col, value, text);
 }
 
 void RealCapGainBuilder::run()
@@ -608,11 +688,12 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         || !add(buyCosts_, r.BuyCharges))
         return false;
 
-    const QString buyYmd = r.BuyDate.toString();
-    const QString saleYmd = r.TranDate.toString();
+    // The dates as the numbers they spell, and as real dates (0 for none) for the twelve months.
     const long long bought = DateNumber(r.BuyDate.bytes());
     const long long sold = DateNumber(r.TranDate.bytes());
-    const IndexClass cls = IndexClassOf(buyYmd, r.Details.toString());
+    const long long buyDay = RealDateNumber(r.BuyDate.bytes());
+    const long long saleDay = RealDateNumber(r.TranDate.bytes());
+    const IndexClass cls = IndexClassOf(r.BuyDate.bytes(), r.Details.bytes());
     const Money gain = r.Gain;
 
     // A sale saved before its quarters' index numbers were known stores an index of 0: its
@@ -622,6 +703,8 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     Money storedIndexed = r.IndexedGain;
     bool missing = false;
     if (cls == IndexClass::Indexed && gain.raw() > 0 && (cpi == 0 || buyCpi == 0)) {
+        const QString buyYmd = r.BuyDate.toString();
+        const QString saleYmd = r.TranDate.toString();
         bool byRule = false;
         if (!CalcIndexedGain(buyYmd, saleYmd, buyCpi, cpi, r.BuyCost, r.TotalCost, gain, storedIndexed, byRule,
                              r.Details.toString(), table_)) {
@@ -651,7 +734,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         // Before the discount existed the whole gain stands; the indexed class then takes the
         // indexed gain where it is lower.
         bool applied = false;
-        const auto less = DiscountedGain(gain, run_.TaxDednPct, buyYmd, saleYmd, applied);
+        const auto less = DiscountedGain(gain, run_.TaxDednPct, buyDay, saleDay, applied);
         if (!less)
             return false;
         reduced = *less;
@@ -661,18 +744,19 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     s_.setMaxRow(row);
     fonts_.row(row, ReportElement::BodyText);
     s_.setActiveCell(row, 1);
-    const QString code = r.Code.trimmed();
+    const std::uint64_t codeKey = gainsBytesKey(r.Code.bytes());
+    const QString& code = codes_.get(codeKey, [&r] { return r.Code.trimmed(); });
     s_.setText(row, 1, code);
-    s_.setText(row, 2, YmdToShortDisplay(buyYmd));
+    s_.setText(row, 2, texts_.shortDate(r.BuyDate));
     PutAmount(s_, row, 3, r.BuyCharges, SignedAmountFormat);
     PutAmount(s_, row, 4, r.BuyCost, SignedAmountFormat);
     if (indexedCost.raw() > 0 || buyCpi > 0)
-        putIndex(row, 5, buyCpi);
+        indexCells_.put(s_, row, 5, buyCpi);
     if (indexedCost.raw() > 0)
         PutAmount(s_, row, 6, indexedCost, SignedAmountFormat);
-    s_.setText(row, 7, YmdToShortDisplay(saleYmd));
-    s_.setText(row, 8, FormatUnits(r.Units));
-    s_.setNumber(row, 9, SingleValue(r.UnitPrice), FormatNumber(SingleValue(r.UnitPrice), SignedAmountFormat));
+    s_.setText(row, 7, texts_.shortDate(r.TranDate));
+    s_.setText(row, 8, texts_.units(r.Units));
+    priceCells_.put(s_, row, 9, r.UnitPrice);
     PutAmount(s_, row, 10, r.Charges, SignedAmountFormat);
     PutAmount(s_, row, 11, r.TotalCost, SignedAmountFormat);
 
@@ -686,7 +770,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         PutAmount(s_, row, 15, reduced, SignedAmountFormat);
         break;
     case IndexClass::Indexed: {
-        putIndex(row, 12, cpi);
+        indexCells_.put(s_, row, 12, cpi);
         if (missing) {
             // No figure rather than a taxable gain of 0.
             indexed = reduced = {};
@@ -711,22 +795,35 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     if (!add(reduced_, reduced) || !add(indexed_, indexed) || !add(gain_, gain))
         return false;
 
-    const QString wgt = CalcWgt(gain, buyYmd, saleYmd, cpi, buyCpi);
-    s_.setNumber(row, 16, Val(wgt), wgt);
-    addGraphItem(r, code);
+    const bool loss = gain.raw() < 0;
+    const bool held = HeldTwelveMonthsNumbers(buyDay, saleDay);
+    const bool discountAllowed = DiscountAllowed(sold);
+    const std::uint64_t indexes = std::uint64_t(std::bit_cast<std::uint32_t>(cpi)) << 32 | std::bit_cast<std::uint32_t>(buyCpi);
+    const auto& [wgtValue, wgt] = weights_.get({indexes, int(loss) | int(held) << 1 | int(discountAllowed) << 2}, [&] {
+        const QString text = gainsWeight(loss, held, discountAllowed, cpi, buyCpi);
+        return std::pair{Val(text), text};
+    });
+    s_.setNumber(row, 16, wgtValue, wgt);
+    addGraphItem(code, codeKey, float(ToCents(r.Gain).toDouble()));
     return true;
 }
 
-void RealCapGainBuilder::addGraphItem(const EqyRecord& r, const QString& code)
+void RealCapGainBuilder::addGraphItem(const QString& code, std::uint64_t codeKey, float value)
 {
-    const float value = float(ToCents(r.Gain).toDouble());
+    if (!lastItems_.empty() && codeKey == lastItemsCode_) {
+        for (int i : lastItems_)
+            run_.items[i].Value += value;
+        return;
+    }
     // The items already counted, indexed by code once rather than scanned for every sale.
     if (!itemsIndexed_) {
         itemsIndexed_ = true;
         for (int i = 0; i < run_.SalesItemCount && i < run_.items.size(); ++i)
             itemsByCode_[run_.items[i].Code.trimmed()].push_back(i);
     }
+    lastItemsCode_ = codeKey;
     if (const auto it = itemsByCode_.constFind(code); it != itemsByCode_.constEnd()) {
+        lastItems_ = *it;
         for (int i : *it)
             run_.items[i].Value += value;
         return;
@@ -740,6 +837,7 @@ void RealCapGainBuilder::addGraphItem(const EqyRecord& r, const QString& code)
         run_.items.append(GraphItem{});
     run_.items[run_.SalesItemCount - 1] = {code.leftJustified(8, QLatin1Char(' ')), value};
     itemsByCode_[code].push_back(run_.SalesItemCount - 1);
+    lastItems_ = itemsByCode_.value(code);
 }
 
 } // namespace
@@ -766,18 +864,7 @@ void ShowRealCapGain(PeriodReportBuild& b)
 
 QString CalcWgt(Money gain, const QString& buyYmd, const QString& saleYmd, float cpi, float buyCpi)
 {
-    if (gain.raw() < 0)
-        return QStringLiteral("0");
-    if (!HeldTwelveMonths(buyYmd, saleYmd))
-        return QStringLiteral("1");
-    const bool both = cpi != 0 && buyCpi != 0;
-    const float ratio = both ? cpi / buyCpi : 0.0f;
-    // Before the discount existed: the index ratio, or the whole gain.
-    if (!DiscountAllowed(saleYmd))
-        return both ? FormatNumber(SingleValue(ratio), QStringLiteral("#0.0####")) : QStringLiteral("1");
-    if (both && ratio > 1.5f)
-        return FormatNumber(SingleValue(ratio), QStringLiteral("#0.0##"));
-    return QStringLiteral("1.5");
+    return gainsWeight(gain.raw() < 0, HeldTwelveMonths(buyYmd, saleYmd), DiscountAllowed(saleYmd), cpi, buyCpi);
 }
 
 } // namespace vemo

@@ -3,6 +3,8 @@
 // rule and the limits that keep indexation from making or deepening a loss; and the discount's
 // own two conditions.
 #include "adjust/IndexedGain.h"
+#include <QByteArray>
+#include <QDate>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -227,6 +229,55 @@ TEST(TwelveMonthRule, TheSaleMustFollowTheFirstAnniversary)
         EXPECT_EQ(HeldTwelveMonths(QString::fromLatin1(c.buy), QString::fromLatin1(c.sale)), c.held)
             << c.buy << " " << c.sale;
     }
+}
+
+TEST(TwelveMonthRule, DateNumbersAgreeWithTheCalendarOnEveryDay)
+{
+    // Every day of 1896 to 2104 (leap and non-leap centuries, every month end, every 29
+    // February): the number's anniversary is the calendar's date a year on, and the rule on
+    // numbers says what the rule on texts says the day before, on and after the anniversary.
+    for (QDate d(1896, 1, 1); d <= QDate(2104, 12, 31); d = d.addDays(1)) {
+        const QByteArray ymd = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        const long long n = RealDateNumber(ymd);
+        ASSERT_EQ(n, ymd.toLongLong()) << ymd.constData();
+        const QDate next = d.addYears(1);
+        const long long anniversary = FirstAnniversaryNumber(n);
+        ASSERT_EQ(anniversary, next.year() * 10000LL + next.month() * 100 + next.day()) << ymd.constData();
+        ASSERT_EQ(anniversary, FirstAnniversary(QString::fromLatin1(ymd))) << ymd.constData();
+        for (int shift = -1; shift <= 1; ++shift) {
+            const QDate sale = next.addDays(shift);
+            const QString saleYmd = sale.toString(QStringLiteral("yyyyMMdd"));
+            ASSERT_EQ(HeldTwelveMonthsNumbers(n, RealDateNumber(saleYmd.toLatin1())), shift > 0)
+                << ymd.constData() << " " << saleYmd.toStdString();
+            ASSERT_EQ(HeldTwelveMonths(QString::fromLatin1(ymd), saleYmd), shift > 0);
+        }
+    }
+}
+
+TEST(TwelveMonthRule, OnlyEightDigitsOfARealDateHaveANumber)
+{
+    const struct {
+        const char* text;
+        long long number;
+    } cases[] = {
+        {"20000229", 20000229}, {"19000229", 0}, {"21000229", 0},  {"20240229", 20240229},
+        {"20230229", 0},        {"20230431", 0}, {"20231301", 0},  {"20230100", 0},
+        {"00000101", 0},        {"00010101", 10101}, {"99991231", 99991231}, {"        ", 0},
+        {" 2023010", 0},        {"2023010 ", 0}, {"2023-1-1", 0},  {"202301011", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RealDateNumber(c.text), c.number) << c.text;
+        // The texts' rule agrees: a text with no number has no anniversary.
+        EXPECT_EQ(FirstAnniversary(QString::fromLatin1(c.text)) != 0, c.number != 0) << c.text;
+    }
+    EXPECT_EQ(FirstAnniversaryNumber(99991231), 100001231);
+    EXPECT_EQ(FirstAnniversary(QStringLiteral("99991231")), 100001231);
+    EXPECT_FALSE(HeldTwelveMonthsNumbers(0, 20010101));
+    EXPECT_FALSE(HeldTwelveMonthsNumbers(19990101, 0));
+    // The texts keep their own reading of blanks around a date.
+    EXPECT_TRUE(HeldTwelveMonths(QStringLiteral(" 19990101 "), QStringLiteral("20000102")));
+    EXPECT_FALSE(HeldTwelveMonths(QStringLiteral("19990101"), QStringLiteral("\t20000102")));
 }
 
 TEST(Discount, OnlyForASaleAfter21September1999HeldTwelveMonths)

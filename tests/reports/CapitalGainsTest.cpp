@@ -336,6 +336,40 @@ TEST_F(RealCapGainTest, OneGraphItemPerCodeOfItsGainsInCents)
     EXPECT_FLOAT_EQ(items[1].Value, 10.0f);
 }
 
+TEST_F(RealCapGainTest, ManySalesInOneBuildShowEachRowAsAloneItWould)
+{
+    // Texts made once per value (dates, units, prices, index cells, "Wgt", marks, codes) must
+    // not carry from one row to the next: each row of one build equals that sale built alone.
+    std::vector<EqyRecord> sales = {
+        gainsSale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 60.0f),
+        gainsSale("ABC", "19991005", "19950101", "1000", "600", 123.4f, 60.0f),
+        gainsSale("XYZ", "19990921", "19970921", "1000", "500", 123.4f, 60.0f),  // same indexes, no discount
+        gainsSale("XYZ", "19990930", "19990101", "1000", "500", 123.4f, 60.0f),  // same indexes, not a year
+        gainsSale("ABC", "20011002", "20001001", "1000"),
+        gainsSale("ABC", "20011001", "20001001", "1000"),
+        gainsSale("ABC", "20000301", "20000229", "1000"),  // 29 February: on its anniversary
+        gainsSale("ABC", "20010301", "20000229", "-40"),
+        gainsSale("QQ", "19990930", "", "1000", "500", 123.4f, 60.0f),
+    };
+    sales[1].Units = m("250.5");
+    sales[1].UnitPrice = 4.125f;
+    sales[5].Details = QString::fromLatin1("NI shares");
+    std::vector<QStringList> alone;
+    for (const EqyRecord& r : sales) {
+        run({r});
+        alone.push_back(rowTexts(4));
+    }
+    run(sales);
+    for (size_t i = 0; i < sales.size(); ++i)
+        EXPECT_EQ(rowTexts(4 + int(i)), alone[i]) << i;
+    // ABC, XYZ, ABC again, QQ: one item a code, the gains of a code added wherever they stand.
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(items[0].Code, "ABC     ");
+    EXPECT_FLOAT_EQ(items[0].Value, 1000.0f * 5 - 40);
+    EXPECT_FLOAT_EQ(items[1].Value, 2000.0f);
+    EXPECT_EQ(items[2].Code, "QQ      ");
+}
+
 TEST_F(RealCapGainTest, AnEmptyFileToldOnceAndZeroTotals)
 {
     run({});
