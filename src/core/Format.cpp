@@ -491,20 +491,22 @@ struct Leading {
     bool exponentOverflow = false;
 };
 
-Leading scanLeading(const QString& text, int* endPos = nullptr)
+// `View` is a QString or a Latin-1 view of one.
+template <class View>
+Leading scanLeading(const View& text, int* endPos = nullptr)
 {
     Leading r;
     int i = 0;
-    const int n = text.size();
-    while (i < n && IsNumberBlank(text[i]))
+    const int n = int(text.size());
+    while (i < n && IsNumberBlank(QChar(text[i])))
         ++i;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        r.negative = text[i] == QLatin1Char('-');
+    if (i < n && (QChar(text[i]) == QLatin1Char('+') || QChar(text[i]) == QLatin1Char('-'))) {
+        r.negative = QChar(text[i]) == QLatin1Char('-');
         ++i;
     }
     bool point = false, digits = false;
     while (i < n) {
-        const QChar c = text[i];
+        const QChar c(text[i]);
         if (c.isDigit() && c.unicode() < 128) {
             r.mantissa += char(c.unicode());
             digits = true;
@@ -523,18 +525,18 @@ Leading scanLeading(const QString& text, int* endPos = nullptr)
     }
     r.found = true;
     // Exponent: E or D, optional sign, at least one digit; otherwise not part of the number.
-    if (i < n && (text[i].toUpper() == QLatin1Char('E') || text[i].toUpper() == QLatin1Char('D'))) {
+    if (i < n && (QChar(text[i]).toUpper() == QLatin1Char('E') || QChar(text[i]).toUpper() == QLatin1Char('D'))) {
         int j = i + 1;
         bool eneg = false;
-        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-'))) {
-            eneg = text[j] == QLatin1Char('-');
+        if (j < n && (QChar(text[j]) == QLatin1Char('+') || QChar(text[j]) == QLatin1Char('-'))) {
+            eneg = QChar(text[j]) == QLatin1Char('-');
             ++j;
         }
-        if (j < n && text[j].isDigit() && text[j].unicode() < 128) {
+        if (j < n && QChar(text[j]).isDigit() && QChar(text[j]).unicode() < 128) {
             long e = 0;
-            while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
+            while (j < n && QChar(text[j]).isDigit() && QChar(text[j]).unicode() < 128) {
                 if (e < 100000)
-                    e = e * 10 + (text[j].unicode() - '0');
+                    e = e * 10 + (QChar(text[j]).unicode() - '0');
                 ++j;
             }
             if (e >= 100000)
@@ -726,7 +728,10 @@ double Val(const QString& text, bool* overflow)
 
 bool HasLeadingNumber(const QString& text) { return scanLeading(text).found; }
 
-Money ValMoney(const QString& text, bool* overflow)
+namespace {
+
+template <class View>
+Money valMoneyOf(const View& text, bool* overflow)
 {
     if (overflow)
         *overflow = false;
@@ -745,6 +750,12 @@ Money ValMoney(const QString& text, bool* overflow)
         *overflow = true;
     return m.value_or(Money{});
 }
+
+} // namespace
+
+Money ValMoney(const QString& text, bool* overflow) { return valMoneyOf(text, overflow); }
+
+Money ValMoney(QLatin1StringView text, bool* overflow) { return valMoneyOf(text, overflow); }
 
 bool IsNumberBlank(QChar c) { return c.isSpace(); }
 

@@ -56,6 +56,7 @@ bool HasLeadingNumber(const QString& text);
 // The leading number of a text as Money, read exactly from its decimal digits and rounded
 // half to even at the fourth decimal; 0 (and *overflow set) when it does not fit.
 Money ValMoney(const QString& text, bool* overflow = nullptr);
+Money ValMoney(QLatin1StringView text, bool* overflow = nullptr);
 // True when the whole text, number blanks around it aside, is a signed decimal number with an
 // optional exponent ("12.5", "-3", "1e5", ".5"); false for "", "12x", "1,000".
 bool IsNumericText(const QString& text);

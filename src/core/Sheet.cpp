@@ -335,8 +335,7 @@ void Sheet::setMaxCol(int n)
     for (auto& row : rows_.list) {
         if (int(row.cells.size()) > cols_)
             row.cells.resize(size_t(cols_));
-        if (int(row.tags.size()) > cols_)
-            row.tags.resize(size_t(cols_));
+        std::erase_if(row.tags, [this](const RowData::Tag& t) { return t.col > cols_; });
     }
     if (int(colData_.size()) > cols_)
         colData_.resize(size_t(cols_));
@@ -396,8 +395,10 @@ QString Sheet::tag(int r, int c) const
 {
     if (r < 1 || c < 1 || r > maxRow())
         return {};
-    const auto& tags = rows_.list[size_t(r - 1)].tags;
-    return c <= int(tags.size()) ? tags[size_t(c - 1)] : QString();
+    for (const RowData::Tag& t : rows_.list[size_t(r - 1)].tags)
+        if (t.col == c)
+            return t.text;
+    return {};
 }
 
 quint16 Sheet::formatIndex(const QString& format)
@@ -485,12 +486,15 @@ void Sheet::setTag(int r, int c, const QString& tag)
         return;
     cellRef(r, c);
     auto& tags = rows_.list[size_t(r - 1)].tags;
-    if (int(tags.size()) < c) {
-        if (tag.isEmpty())
-            return;
-        tags.resize(size_t(std::max(c, cols_)));
+    const auto it = std::find_if(tags.begin(), tags.end(), [c](const RowData::Tag& t) { return t.col == c; });
+    if (tag.isEmpty()) {
+        if (it != tags.end())
+            tags.erase(it);
+    } else if (it != tags.end()) {
+        it->text = tag;
+    } else {
+        tags.push_back({c, tag});
     }
-    tags[size_t(c - 1)] = tag;
 }
 
 void Sheet::clearCell(int r, int c)
@@ -502,8 +506,7 @@ void Sheet::clearCell(int r, int c)
     const quint32 st = x.style;
     x = Slot{};
     x.style = st;
-    if (c <= int(row.tags.size()))
-        row.tags[size_t(c - 1)].clear();
+    std::erase_if(row.tags, [c](const RowData::Tag& t) { return t.col == c; });
 }
 
 void Sheet::trimText(int r, int c)

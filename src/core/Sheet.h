@@ -116,6 +116,9 @@ public:
     void trimText(int r, int c);
     void clearRange(const CellRange& range);  // contents only; styles stay
     QString textRC(int r, int c) const;
+    // The text without a copy where the cell keeps it as Latin-1 (most short texts do); else
+    // none, and textRC gives it.
+    std::optional<QLatin1StringView> latin1Text(int r, int c) const { return slot(r, c).latin1(); }
     Cell cell(int r, int c) const;  // an empty cell outside the sheet
     Kind kind(int r, int c) const { return slot(r, c).kind; }
     bool isNumber(int r, int c) const { return slot(r, c).isNumber(); }
@@ -230,6 +233,13 @@ private:
         void setText(const QString& text);
         void setLatin1(const char* text, int length);  // length <= InlineChars
         QString text() const;
+        // The text as the cell keeps it when that is Latin-1 in the cell itself.
+        std::optional<QLatin1StringView> latin1() const
+        {
+            if (textLength_ == InQString)
+                return std::nullopt;
+            return QLatin1StringView(text_, textLength_);
+        }
         bool textIsBlank() const;  // empty or white space only
         bool trimText();           // false when nothing was cut
         int compareText(const Slot& o, Qt::CaseSensitivity cs) const;
@@ -264,7 +274,11 @@ private:
         RowData(RowData&&) noexcept = default;
         RowData& operator=(RowData&&) = default;
         std::pmr::vector<Slot> cells;  // may be shorter than cols_: the rest are empty
-        std::pmr::vector<QString> tags;  // per column; empty until a cell of the row is tagged
+        struct Tag {
+            int col;
+            QString text;
+        };
+        std::pmr::vector<Tag> tags;  // the row's tagged cells, a few at most, none empty
         qint64 tag = 0;
         int height = 0;
     };

@@ -28,11 +28,7 @@ constexpr int TransColumns = 12;
 constexpr int BuyDateColumn = 11, BuyCostColumn = 12;
 
 
-bool isTypeCode(const QString& t)
-{
-    return t == QLatin1String("B") || t == QLatin1String("S")
-        || (t.size() == 1 && t[0] >= QLatin1Char('1') && t[0] <= QLatin1Char('9'));
-}
+bool isTypeCode(char16_t t) { return t == u'B' || t == u'S' || (t >= u'1' && t <= u'9'); }
 
 class TransBuilder {
 public:
@@ -200,7 +196,19 @@ struct ListedRow {
 // listing shows (null when it is no date).
 QString readRowDate(const Sheet& s, ListedRow& l, TextsByValue<qint32, QString>& shortForms)
 {
-    QString tag = s.tag(l.row, 4).trimmed();
+    QString tag = s.tag(l.row, 4);
+    // The report's own yyyymmdd, read as it stands.
+    if (tag.size() == 8 && std::all_of(tag.begin(), tag.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; })) {
+        qint32 n = 0;
+        for (QChar ch : tag)
+            n = n * 10 + (ch.unicode() - '0');
+        if (QDate::isValid(n / 10000, n / 100 % 100, n % 100)) {
+            l.ymdNumber = n;
+            l.ymd = std::move(tag);
+            return shortForms.get(n, [&] { return YmdToShortDisplay(l.ymd); });
+        }
+    }
+    tag = tag.trimmed();
     std::optional<QDate> date = DateFromYmd(tag);
     if (date) {
         l.ymd = std::move(tag);
@@ -245,7 +253,26 @@ void listRow(Sheet& s, int r, const QString& shortDate, int lastCol)
     s.setRowTag(r, 0);
 }
 
-Money cellAmount(const Sheet& s, int row, int col) { return ValMoney(s.textRC(row, col)); }
+Money cellAmount(const Sheet& s, int row, int col)
+{
+    if (const auto text = s.latin1Text(row, col))
+        return ValMoney(*text);
+    return ValMoney(s.textRC(row, col));
+}
+
+// The type code a row's type cell shows ("1" to "9", "B" or "S"), or 0.
+char16_t rowType(const Sheet& s, int row)
+{
+    char16_t type = 0;
+    if (const auto text = s.latin1Text(row, 3)) {
+        const QLatin1StringView t = text->trimmed();
+        type = t.size() == 1 ? char16_t(t[0].unicode()) : 0;
+    } else {
+        const QString t = s.textRC(row, 3).trimmed();
+        type = t.size() == 1 ? t[0].unicode() : 0;
+    }
+    return isTypeCode(type) ? type : 0;
+}
 
 } // namespace
 
@@ -298,15 +325,15 @@ void ListBuysAndSells(PositionReport& rep)
     TextsByValue<qint32, QString> shortForms;
     Money buys, sells, sellsBuyCost;
     s.restyleByColumn({1, 1, s.maxRow(), s.maxCol()}, Unlisted + 1, listedLook, [&](int r) {
-        const QString type = s.textRC(r, 3).trimmed();
-        if (!isTypeCode(type))
+        const char16_t type = rowType(s, r);
+        if (type == 0)
             return Unlisted;
         ListedRow l;
         l.row = r;
-        l.type = type[0].unicode();
+        l.type = type;
         const QString shortDate = readRowDate(s, l, shortForms);
         rows.push_back(std::move(l));
-        if (type[0] != QLatin1Char('S')) {
+        if (type != u'S') {
             listRow(s, r, shortDate, 10);
             buys += cellAmount(s, r, 10);
             return Purchase;
