@@ -110,6 +110,16 @@ std::optional<Money> Money::fromDecimal(std::string_view digits, int exponent10,
     // At least 10^19 after scaling: beyond the range whatever the digits.
     if (shift + (long long)digits.size() - 1 >= 19)
         return std::nullopt;
+    // A whole number of ten-thousandths below 10^18 (every amount read from a text, as a rule)
+    // is exact without dividing.
+    if (shift >= 0 && (long long)digits.size() + shift <= 18) {
+        std::int64_t a = 0;
+        for (char c : digits)
+            a = a * 10 + (c - '0');
+        for (long long k = 0; k < shift; ++k)
+            a *= 10;
+        return fromRaw(negative ? -a : a);
+    }
     // Digits far below the rounding place only tell a half from more than a half: keep 38
     // of them and mark a dropped non-zero rest in the last one kept.
     constexpr size_t Kept = 38;

@@ -118,6 +118,14 @@ TEST(Money, TheEndsOfTheRangeAreRefusedNotOverflowed)
     EXPECT_FALSE(Money::fromDecimal("1", 99999, false, even).has_value());
     EXPECT_EQ(Money::fromDecimal("1", -99999, false, away), Money{});
     EXPECT_EQ(Money::fromDecimal("0000", 99999, false, even), Money{});
+    // Whole ten-thousandths come out exact on either side of 10^18, with leading zeros.
+    EXPECT_EQ(Money::fromDecimal("12345", -2, false, even)->raw(), 1234500);
+    EXPECT_EQ(Money::fromDecimal("0012345", -4, true, even)->raw(), -12345);
+    EXPECT_EQ(Money::fromDecimal("999999999999999999", -4, false, even)->raw(), 999999999999999999);
+    EXPECT_EQ(Money::fromDecimal("1", 13, false, even)->raw(), 100000000000000000);
+    EXPECT_EQ(Money::fromDecimal("1", 14, false, even)->raw(), 1000000000000000000);
+    EXPECT_EQ(Money::fromDecimal("123456789", 5, true, even)->raw(), -123456789000000000);
+    EXPECT_EQ(Money::fromDecimal("123455", -5, false, even)->raw(), 12346);  // a rounding still rounds
     // 0.00005 followed by a far non-zero digit is above the half.
     const std::string aboveHalf = "5" + std::string(60, '0') + "1";
     EXPECT_EQ(Money::fromDecimal(aboveHalf, -66, false, even)->raw(), 1);
