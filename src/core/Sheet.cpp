@@ -659,13 +659,17 @@ void Sheet::restyleByColumn(const CellRange& range, int looks, const std::functi
 
 void Sheet::setFont(const CellRange& range, const SheetFont& font)
 {
-    // Builders give row after row one of a few fonts: what the last font made of each style is
-    // kept (styles are only ever added, so an index keeps its meaning) while the font stays.
-    if (!fontMemo_.font || !(*fontMemo_.font == font)) {
-        fontMemo_.font = font;
-        fontMemo_.to.clear();
+    // Builders give row after row one of a few fonts: what each of the last few fonts made of
+    // each style is kept (styles are only ever added, so an index keeps its meaning).
+    auto memo = std::find_if(fontMemos_.begin(), fontMemos_.end(),
+                             [&](const FontMemo& m) { return m.font && *m.font == font; });
+    if (memo == fontMemos_.end()) {
+        memo = fontMemos_.begin() + qsizetype(nextFontMemo_);
+        nextFontMemo_ = (nextFontMemo_ + 1) % fontMemos_.size();
+        memo->font = font;
+        memo->to.clear();
     }
-    restyle(range, false, 1, [&](CellStyle& s, int, int) { s.font = font; }, [](int) { return 0; }, fontMemo_.to);
+    restyle(range, false, 1, [&](CellStyle& s, int, int) { s.font = font; }, [](int) { return 0; }, memo->to);
 }
 
 void Sheet::setAlignment(const CellRange& range, HAlign h, VAlign v, bool wrap)

@@ -14,6 +14,7 @@
 #include <QRgb>
 #include <QString>
 #include <QVarLengthArray>
+#include <array>
 #include <functional>
 #include <memory>
 #include <memory_resource>
@@ -335,10 +336,12 @@ private:
     QHash<QString, quint16> formatIx_;
     QHash<CellStyle, quint32> styleIx_;
     size_t lastInterned_ = 0;
-    struct {
-        std::optional<SheetFont> font;  // the last font set
+    struct FontMemo {
+        std::optional<SheetFont> font;  // a font set lately
         std::vector<quint32> to;        // the style each style became with it
-    } fontMemo_;
+    };
+    std::array<FontMemo, 4> fontMemos_;  // body, heading and marked fonts take turns
+    size_t nextFontMemo_ = 0;
     SheetFont defaultFont_;
     CellRange selection_;
     int activeRow_ = 1, activeCol_ = 1;

@@ -198,9 +198,9 @@ QString readRowDate(const Sheet& s, ListedRow& l, TextsByValue<qint32, QString>&
 {
     QString tag = s.tag(l.row, 4);
     // The report's own yyyymmdd, read as it stands.
-    if (tag.size() == 8 && std::all_of(tag.begin(), tag.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; })) {
+    if (tag.size() == 8 && std::all_of(tag.cbegin(), tag.cend(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; })) {
         qint32 n = 0;
-        for (QChar ch : tag)
+        for (QChar ch : std::as_const(tag))
             n = n * 10 + (ch.unicode() - '0');
         if (QDate::isValid(n / 10000, n / 100 % 100, n % 100)) {
             l.ymdNumber = n;
