@@ -347,3 +347,97 @@ TEST(Sheet, KeptRowsComeInTheirNewOrderWithAllTheyHeld)
     EXPECT_EQ(s.textRC(1, 4), "A name with € that is far too long to sit inside a cell");
     EXPECT_EQ(s.tag(1, 1), "t4");
 }
+
+// A sheet's rows live in an arena that is rewound when they all go: rows built again after a
+// clear, copies, moved sheets and sheets assigned over must each read what was put in them.
+TEST(Sheet, RowsReadRightAcrossRebuildsCopiesAndMoves)
+{
+    const QString longText = QStringLiteral("A name far too long to sit inside the cell, with €");
+    const auto fill = [&](Sheet& s, int rows, int salt) {
+        for (int r = 1; r <= rows; ++r) {
+            s.setText(r, 1, QStringLiteral("r%1-%2").arg(r).arg(salt));
+            s.setText(r, 3, longText + QString::number(r + salt));
+            s.putMoney(r, 4, Money::fromInt(r + salt), QStringLiteral("#0.00"));
+            s.setTag(r, 5, QStringLiteral("t%1").arg(r + salt));
+        }
+    };
+    const auto reads = [&](const Sheet& s, int rows, int salt) {
+        if (s.maxRow() != rows)
+            return false;
+        for (int r = 1; r <= rows; r += 97)
+            if (s.textRC(r, 1) != QStringLiteral("r%1-%2").arg(r).arg(salt)
+                || s.textRC(r, 3) != longText + QString::number(r + salt)
+                || s.money(r, 4)->raw() != Money::fromInt(r + salt).raw() || s.tag(r, 5) != QStringLiteral("t%1").arg(r + salt))
+                return false;
+        return true;
+    };
+    Sheet s;
+    fill(s, 30000, 1);
+    Sheet copy = s;
+    for (const auto& [rows, salt] : {std::pair{10, 2}, {40000, 3}, {500, 4}}) {
+        s.clearContents();
+        fill(s, rows, salt);
+        EXPECT_TRUE(reads(s, rows, salt)) << rows;
+    }
+    EXPECT_TRUE(reads(copy, 30000, 1));
+
+    Sheet moved = std::move(copy);
+    EXPECT_TRUE(reads(moved, 30000, 1));
+    moved = s;  // assigned over while it holds rows of its own
+    EXPECT_TRUE(reads(moved, 500, 4));
+    s = Sheet();
+    EXPECT_EQ(s.maxRow(), 0);
+    fill(s, 200, 5);
+    EXPECT_TRUE(reads(s, 200, 5));
+    EXPECT_TRUE(reads(moved, 500, 4));
+}
+
+TEST(Sheet, TagsGoWithTheirCellsAndColumns)
+{
+    Sheet s(2, 6);
+    s.setTag(1, 2, "two");
+    s.setTag(1, 5, "five");
+    s.setTag(1, 2, "deux");
+    EXPECT_EQ(s.tag(1, 2), "deux");
+    EXPECT_EQ(s.tag(1, 3), "");
+    s.setTag(1, 2, "");
+    EXPECT_EQ(s.tag(1, 2), "");
+    EXPECT_EQ(s.tag(1, 5), "five");
+    s.setTag(2, 4, "four");
+    s.clearCell(2, 4);
+    EXPECT_EQ(s.tag(2, 4), "");
+    s.setMaxCol(4);  // a narrower sheet drops the tags past its last column
+    s.setMaxCol(6);
+    EXPECT_EQ(s.tag(1, 5), "");
+}
+
+// Restyling by look and column, and fonts set row after row in turns: each cell ends as if
+// styled on its own.
+TEST(Sheet, RestylingByLookAndFontsInTurnsGiveEachCellItsOwnStyle)
+{
+    Sheet s(12, 3);
+    SheetFont fonts[6];
+    for (int i = 0; i < 6; ++i)
+        fonts[i].size = 8 + i;
+    for (int r = 1; r <= 12; ++r)
+        s.setFont({r, 1, r, 3}, fonts[r % 6]);  // more fonts than are remembered
+    for (int r = 1; r <= 12; ++r)
+        EXPECT_EQ(s.fontRC(r, 2).size, 8 + r % 6) << r;
+
+    s.restyleByColumn({1, 1, 12, 3}, 3,
+                      [](CellStyle& st, int col, int look) {
+                          if (look == 2)
+                              return;
+                          st.hAlign = col == 1 ? HAlign::Left : HAlign::Right;
+                          st.fillPattern = quint8(look + 1);
+                      },
+                      [](int r) { return r % 3; });
+    for (int r = 1; r <= 12; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            const CellStyle& st = s.style(r, c);
+            EXPECT_EQ(st.font->size, 8 + r % 6) << r;
+            EXPECT_EQ(st.fillPattern, r % 3 == 2 ? 0 : r % 3 + 1) << r;
+            EXPECT_EQ(st.hAlign, r % 3 == 2 ? HAlign::General : c == 1 ? HAlign::Left : HAlign::Right) << r << c;
+        }
+    EXPECT_EQ(s.styleIndex(3, 2), s.styleIndex(9, 3));  // one style, made once
+}
