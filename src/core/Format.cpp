@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -395,14 +396,19 @@ QStringList splitSections(const QString& pattern)
 }
 
 // Reports format many cells with a handful of patterns: each is read once per thread, and
-// the one asked for last is found again by its address.
+// the few asked for lately are found again by their address.
 const std::vector<Section>& parsedPattern(const QString& pattern)
 {
+    struct Recent {
+        QString pattern;  // kept by value, so the address stays this pattern's while remembered
+        const std::vector<Section>* sections = nullptr;
+    };
     thread_local QHash<QString, std::vector<Section>> cache;
-    thread_local QString last;
-    thread_local const std::vector<Section>* lastSections = nullptr;
-    if (lastSections && pattern.constData() == last.constData() && pattern.size() == last.size())
-        return *lastSections;
+    thread_local std::array<Recent, 4> recent;
+    thread_local size_t next = 0;
+    for (const Recent& r : recent)
+        if (r.sections && pattern.constData() == r.pattern.constData() && pattern.size() == r.pattern.size())
+            return *r.sections;
     auto it = cache.constFind(pattern);
     if (it == cache.constEnd()) {
         if (cache.size() > 256)
@@ -411,10 +417,12 @@ const std::vector<Section>& parsedPattern(const QString& pattern)
         for (const QString& text : splitSections(pattern))
             sections.push_back(parseSection(text));
         it = cache.insert(pattern, std::move(sections));
+        // An insertion may move the others' sections.
+        for (Recent& r : recent)
+            r = Recent{};
     }
-    // Kept by value, so the address stays this pattern's while it is remembered.
-    last = pattern;
-    lastSections = &*it;
+    recent[next] = Recent{pattern, &*it};
+    next = (next + 1) % recent.size();
     return *it;
 }
 

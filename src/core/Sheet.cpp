@@ -432,52 +432,61 @@ void Sheet::setText(int r, int c, const QString& text)
     x.kind = text.isEmpty() ? Kind::Empty : Kind::Text;
 }
 
-void Sheet::setNumber(int r, int c, double value, const QString& text, const QString& format)
+Sheet::Slot& Sheet::numberSlot(int r, int c, double value, const QString& format)
 {
-    if (r < 1 || c < 1)
-        return;
     const quint16 f = formatIndex(format);
     Slot& x = cellRef(r, c);
-    x.setText(text);
     x.format = f;
     x.numberValue = value;
     x.kind = Kind::Number;
+    return x;
+}
+
+Sheet::Slot& Sheet::moneySlot(int r, int c, Money value, const QString& format)
+{
+    const quint16 f = formatIndex(format);
+    Slot& x = cellRef(r, c);
+    x.format = f;
+    x.moneyRaw = value.raw();
+    x.kind = Kind::Money;
+    return x;
+}
+
+void Sheet::setNumber(int r, int c, double value, const QString& text, const QString& format)
+{
+    if (r >= 1 && c >= 1)
+        numberSlot(r, c, value, format).setText(text);
 }
 
 void Sheet::setMoney(int r, int c, Money value, const QString& text, const QString& format)
 {
-    if (r < 1 || c < 1)
-        return;
-    const quint16 f = formatIndex(format);
-    Slot& x = cellRef(r, c);
-    x.setText(text);
-    x.format = f;
-    x.moneyRaw = value.raw();
-    x.kind = Kind::Money;
+    if (r >= 1 && c >= 1)
+        moneySlot(r, c, value, format).setText(text);
 }
 
+// putMoney and putNumber write the text straight into the cell when it fits there.
 void Sheet::putMoney(int r, int c, Money value, const QString& format)
 {
     if (r < 1 || c < 1)
         return;
-    // The text goes straight into the cell when it fits there.
     char text[Slot::InlineChars];
     const int length = FormatMoneyLatin1(value, format, text, Slot::InlineChars);
-    setMoney(r, c, value, length < 0 ? FormatMoney(value, format) : QString(), format);
-    if (length >= 0)
-        cellRef(r, c).setLatin1(text, length);
+    if (length < 0)
+        moneySlot(r, c, value, format).setText(FormatMoney(value, format));
+    else
+        moneySlot(r, c, value, format).setLatin1(text, length);
 }
 
 void Sheet::putNumber(int r, int c, double value, const QString& format)
 {
     if (r < 1 || c < 1)
         return;
-    // The text goes straight into the cell when it fits there.
     char text[Slot::InlineChars];
     const int length = FormatNumberLatin1(value, format, text, Slot::InlineChars);
-    setNumber(r, c, value, length < 0 ? FormatNumber(value, format) : QString(), format);
-    if (length >= 0)
-        cellRef(r, c).setLatin1(text, length);
+    if (length < 0)
+        numberSlot(r, c, value, format).setText(FormatNumber(value, format));
+    else
+        numberSlot(r, c, value, format).setLatin1(text, length);
 }
 
 void Sheet::setTag(int r, int c, const QString& tag)

@@ -311,6 +311,9 @@ private:
     };
 
     Slot& cellRef(int r, int c);  // extends the sheet as needed; r, c >= 1
+    // The cell made a number or money cell of the value in the pattern; its text is the caller's.
+    Slot& numberSlot(int r, int c, double value, const QString& format);
+    Slot& moneySlot(int r, int c, Money value, const QString& format);
     const Slot& slot(int r, int c) const;  // an empty slot outside the sheet
     quint16 formatIndex(const QString& format);
     static const Slot& emptySlot();

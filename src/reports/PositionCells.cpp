@@ -25,6 +25,8 @@ qint64 dateNumber(QByteArrayView text)
 
 Money ToCents(Money m)
 {
+    if (m.raw() % 100 == 0)
+        return m;  // most amounts are whole cents already
     return m.roundedTo(2, Rounding::HalfAwayFromZero).value_or(m);
 }
 

@@ -127,15 +127,6 @@ private:
 
     // Amounts are kept as they show, in cents.
     void amount(int row, int col, Money m) { PutAmount(s_, row, col, ToCents(m)); }
-    // The same where the column's amount often repeats: kept as shown in cents, with its text.
-    void amount(int row, int col, Money m, RepeatedText<Money, std::pair<Money, QString>>& last)
-    {
-        const auto& [cents, text] = last.get(m, [m] {
-            const Money c = m.raw() % 100 == 0 ? m : ToCents(m);  // most amounts are whole cents
-            return std::pair{c, FormatMoney(c, AmountFormat)};
-        });
-        s_.setMoney(row, col, cents, text, AmountFormat);
-    }
     void percent(int row, int col, Money p, const QString& format)
     {
         s_.putMoney(row, col, p, format);
@@ -278,15 +269,14 @@ private:
         s_.setText(row, 2, c.name);
         parcelDate(row, r.TranDate);
         s_.setMoney(row, 4, r.Holding, last_.units.get(r.Holding, [&r] { return FormatUnits(r.Holding); }));
-        amount(row, 5, unitCost, last_.unitCost);
-        amount(row, 6, cost, last_.cost);
-        amount(row, 7, price, last_.price);
+        amount(row, 5, unitCost);
+        amount(row, 6, cost);
+        amount(row, 7, price);
         if (c.noPrice)
             PutNoPrice(s_, row, 7);
-        amount(row, 8, value, last_.value);
-        amount(row, 9, value - cost, last_.profit);
-        s_.setMoney(row, 10, pct, last_.percent.get(pct, [pct] { return FormatMoney(pct, SignedPercentFormat); }),
-                    SignedPercentFormat);
+        amount(row, 8, value);
+        amount(row, 9, value - cost);
+        s_.putMoney(row, 10, pct, SignedPercentFormat);
         if (pct < Money{})
             red(row, 9, 10, ReportElement::BodyText);
     }
@@ -630,8 +620,7 @@ private:
     // The last texts of the parcel columns.
     struct {
         RepeatedText<FixedText<8>, std::pair<QString, QString>> date;  // text and tag
-        RepeatedText<Money> units, percent;
-        RepeatedText<Money, std::pair<Money, QString>> unitCost, cost, price, value, profit;
+        RepeatedText<Money> units;
     } last_;
     Money equityCost_, portfolioValue_, equityProfit_;
     std::vector<ValueLine> holdingRows_;  // by industry: the code summaries, then the total
