@@ -265,8 +265,13 @@ char16_t rowType(const Sheet& s, int row)
 {
     char16_t type = 0;
     if (const auto text = s.latin1Text(row, 3)) {
-        const QLatin1StringView t = text->trimmed();
-        type = t.size() == 1 ? char16_t(t[0].unicode()) : 0;
+        // The one character left between blanks, blanks as QString::trimmed takes them.
+        qsizetype b = 0, e = text->size();
+        while (b < e && QChar::isSpace(text->at(b).unicode()))
+            ++b;
+        while (e > b && QChar::isSpace(text->at(e - 1).unicode()))
+            --e;
+        type = e - b == 1 ? char16_t(text->at(b).unicode()) : 0;
     } else {
         const QString t = s.textRC(row, 3).trimmed();
         type = t.size() == 1 ? t[0].unicode() : 0;

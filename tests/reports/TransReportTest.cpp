@@ -238,6 +238,27 @@ TEST_F(TransReportTest, TheListingKeepsNothingOfTheRowsItIsWrittenOver)
     EXPECT_EQ(sheet.maxRow(), 6);
 }
 
+// The listing reads the grid as it stands: a type between blanks, a date typed over its
+// cell (no yyyymmdd beside it) and a long text each count as the report's own would.
+TEST_F(TransReportTest, TheListingReadsTypedDatesAndPaddedTypes)
+{
+    EqyRecord cba = trade("CBA", "20020101", "B", "10", "300");
+    write<EqyRecord>("DORI3.EQY", {bhpBuy(), bhpSale(), cba});
+    buildTrans();
+    // Rows: BHP buy, BHP sale, BHP holding, CBA buy, CBA holding.
+    ASSERT_EQ(sheet.textRC(4, 1), "CBA");
+    sheet.setText(4, 3, QStringLiteral("  B "));
+    sheet.setTag(4, 4, QString());
+    sheet.setText(4, 4, QStringLiteral("5/8/2003"));  // typed: after the BHP buy of 1/7/03
+    sheet.setText(4, 5, QStringLiteral("  a reference far too long to sit inside its cell  "));
+    ListBuysAndSells(rep);
+    EXPECT_EQ(rowTexts(1).mid(0, 4), QStringList({"BHP", "", "B", "1/7/03"}));
+    EXPECT_EQ(rowTexts(2).mid(0, 5),
+              QStringList({"CBA", "", "B", "5/8/03", "a reference far too long to sit inside its cell"}));
+    EXPECT_EQ(rowTexts(3), QStringList({"", "Total BUYS", "", "", "", "", "", "", "", "10332.67"}));
+    EXPECT_EQ(sheet.textRC(5, 3), "S");
+}
+
 TEST_F(TransReportTest, NoBuysOrNoSellsStillCloseBothLists)
 {
     EqyRecord sale = bhpSale();
