@@ -21,40 +21,6 @@ std::int64_t indexRaw(float index)
 
 } // namespace
 
-namespace {
-
-// The eight characters of a QString that hold only the digits of a real date, as their number;
-// 0 for any other text (which the calendar's reading then judges).
-long long indexedGainDigitsNumber(const QString& ymd)
-{
-    if (ymd.size() != 8)
-        return 0;
-    char digits[8];
-    for (int i = 0; i < 8; ++i) {
-        const char16_t c = ymd[i].unicode();
-        if (c < u'0' || c > u'9')
-            return 0;
-        digits[i] = char(c);
-    }
-    return RealDateNumber(QByteArrayView(digits, 8));
-}
-
-} // namespace
-
-long long RealDateNumber(QByteArrayView ymd)
-{
-    if (ymd.size() != 8)
-        return 0;
-    long long n = 0;
-    for (char c : ymd) {
-        if (c < '0' || c > '9')
-            return 0;
-        n = n * 10 + (c - '0');
-    }
-    const int year = int(n / 10000), month = int(n / 100 % 100), day = int(n % 100);
-    return QDate::isValid(year, month, day) ? n : 0;
-}
-
 long long FirstAnniversaryNumber(long long ymd)
 {
     if (ymd <= 0)
@@ -75,7 +41,7 @@ bool HeldTwelveMonthsNumbers(long long buy, long long sale)
 
 long long FirstAnniversary(const QString& ymd)
 {
-    if (const long long n = indexedGainDigitsNumber(ymd))
+    if (const long long n = RealDateNumber(ymd))
         return FirstAnniversaryNumber(n);
     const auto d = DateFromYmd(ymd.trimmed());
     if (!d)
@@ -88,7 +54,7 @@ long long FirstAnniversary(const QString& ymd)
 bool HeldTwelveMonths(const QString& buyYmd, const QString& saleYmd)
 {
     // Eight digits of a real date on both sides, the common case, without the calendar.
-    const long long buy = indexedGainDigitsNumber(buyYmd), sale = indexedGainDigitsNumber(saleYmd);
+    const long long buy = RealDateNumber(buyYmd), sale = RealDateNumber(saleYmd);
     if (buy && sale)
         return HeldTwelveMonthsNumbers(buy, sale);
     const long long anniversary = FirstAnniversary(buyYmd);

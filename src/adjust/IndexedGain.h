@@ -31,9 +31,8 @@ long long FirstAnniversary(const QString& ymd);
 // of the purchase, neither day counted. False when either text is no date.
 bool HeldTwelveMonths(const QString& buyYmd, const QString& saleYmd);
 
-// The same rule on the numbers of real dates (RealDateNumber's), for a report that turns
-// every row's dates through it: no calendar conversions. 0 stands for no date.
-long long RealDateNumber(QByteArrayView ymd);  // eight digits of a real date, else 0
+// The same rule on the numbers of real dates (core/Dates' RealDateNumber), for a report that
+// turns every row's dates through it: no calendar conversions. 0 stands for no date.
 long long FirstAnniversaryNumber(long long ymd);
 bool HeldTwelveMonthsNumbers(long long buy, long long sale);
 

@@ -75,35 +75,36 @@ std::optional<QString> TypedDateToYmd(const QString& text)
 
 namespace {
 
-// The year, month and day of eight digits yyyymmdd, read in place (reports turn every row's
-// date through here); false for another text. The day itself is not checked.
-bool ymdParts(const QString& ymd, int& year, int& month, int& day)
+int unitOf(char c) { return uchar(c); }
+int unitOf(QChar c) { return c.unicode(); }
+
+template <class View>
+long long realDateNumber(View ymd)
 {
-    if (ymd.size() != 8 || !allDigits(ymd))
-        return false;
-    const auto digits = [&ymd](int from, int count) {
-        int n = 0;
-        for (int i = from; i < from + count; ++i)
-            n = n * 10 + (ymd[i].unicode() - '0');
-        return n;
-    };
-    year = digits(0, 4);
-    month = digits(4, 2);
-    day = digits(6, 2);
-    return true;
+    if (ymd.size() != 8)
+        return 0;
+    long long n = 0;
+    for (qsizetype i = 0; i < 8; ++i) {
+        const int c = unitOf(ymd[i]);
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + (c - '0');
+    }
+    return QDate::isValid(int(n / 10000), int(n / 100 % 100), int(n % 100)) ? n : 0;
 }
 
 } // namespace
 
+long long RealDateNumber(QStringView ymd) { return realDateNumber(ymd); }
+
+long long RealDateNumber(QByteArrayView ymd) { return realDateNumber(ymd); }
+
 std::optional<QDate> DateFromYmd(const QString& ymd)
 {
-    int year, month, day;
-    if (!ymdParts(ymd, year, month, day))
+    const long long n = RealDateNumber(ymd);
+    if (n == 0)
         return std::nullopt;
-    const QDate d(year, month, day);
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
+    return QDate(int(n / 10000), int(n / 100 % 100), int(n % 100));
 }
 
 QString YmdFromDate(const QDate& d)
@@ -167,9 +168,8 @@ QString YmdToShortDisplay(const QString& ymd)
         return ymd.isEmpty() ? QString() : QString(8, QLatin1Char(' '));
     // Every row of a report shows a date or two: a valid yyyymmdd is written by hand, without
     // the calendar's conversions to and from a day number.
-    int year, month, day;
-    if (ymdParts(ymd, year, month, day) && QDate::isValid(year, month, day))
-        return shortDmyText(day, month, year);
+    if (const long long n = RealDateNumber(ymd))
+        return shortDmyText(int(n % 100), int(n / 100 % 100), int(n / 10000));
     return DateYmdToDmy(ymd);
 }
 

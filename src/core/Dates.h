@@ -1,8 +1,10 @@
 #pragma once
 // Dates: the 8-character record form yyyymmdd, the 10-character display form dd/mm/yyyy,
 // the short form d/m/yy, price-list names ddMMMyy, and the check of a typed date.
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace vemo {
@@ -31,6 +33,11 @@ struct TypedPeriod {
 };
 // nullopt unless both texts are real dates; a start after the finish is accepted.
 std::optional<TypedPeriod> ReadTypedPeriod(const QString& start, const QString& finish);
+
+// The number yyyymmdd of eight digits that spell a real date; 0 for any other text. Read in
+// place, without the calendar's conversions: reports turn every row's dates through here.
+long long RealDateNumber(QStringView ymd);
+long long RealDateNumber(QByteArrayView ymd);
 
 // Record date <-> QDate. DateFromYmd is nullopt for anything but a real yyyymmdd date.
 std::optional<QDate> DateFromYmd(const QString& ymd);

@@ -7,7 +7,6 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/Format.h"
-#include <QDate>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
@@ -196,36 +195,19 @@ struct ListedRow {
 // listing shows (null when it is no date).
 QString readRowDate(const Sheet& s, ListedRow& l, TextsByValue<qint32, QString>& shortForms)
 {
-    QString tag = s.tag(l.row, 4);
-    // The report's own yyyymmdd, read as it stands.
-    if (tag.size() == 8 && std::all_of(tag.cbegin(), tag.cend(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; })) {
-        qint32 n = 0;
-        for (QChar ch : std::as_const(tag))
-            n = n * 10 + (ch.unicode() - '0');
-        if (QDate::isValid(n / 10000, n / 100 % 100, n % 100)) {
-            l.ymdNumber = n;
-            l.ymd = std::move(tag);
-            return shortForms.get(n, [&] { return YmdToShortDisplay(l.ymd); });
-        }
+    l.ymd = s.tag(l.row, 4).trimmed();
+    if (!RealDateNumber(l.ymd)) {
+        if (const auto typed = ParseTypedDate(s.textRC(l.row, 4)))
+            l.ymd = YmdFromDate(*typed);
+        else
+            l.ymd = s.textRC(l.row, 4).trimmed();
     }
-    tag = tag.trimmed();
-    std::optional<QDate> date = DateFromYmd(tag);
-    if (date) {
-        l.ymd = std::move(tag);
-    } else if (const auto typed = ParseTypedDate(s.textRC(l.row, 4))) {
-        l.ymd = YmdFromDate(*typed);
-        date = DateFromYmd(l.ymd);
-    } else {
-        l.ymd = s.textRC(l.row, 4).trimmed();
-        date = DateFromYmd(l.ymd);
-    }
-    if (!date)
-        return {};
     // Two yyyymmdd keys compare as their numbers do.
-    int year = 0, month = 0, day = 0;
-    date->getDate(&year, &month, &day);
-    l.ymdNumber = year * 10000 + month * 100 + day;
-    return shortForms.get(l.ymdNumber, [&] { return FormatShortDmy(*date); });
+    const auto n = qint32(RealDateNumber(l.ymd));
+    if (n == 0)
+        return {};
+    l.ymdNumber = n;
+    return shortForms.get(n, [&] { return YmdToShortDisplay(l.ymd); });
 }
 
 bool listedBefore(const ListedRow& a, const ListedRow& b)

@@ -3,6 +3,7 @@
 // rule and the limits that keep indexation from making or deepening a loss; and the discount's
 // own two conditions.
 #include "adjust/IndexedGain.h"
+#include "core/Dates.h"
 #include <QByteArray>
 #include <QDate>
 #include <gtest/gtest.h>
