@@ -81,29 +81,10 @@ std::int64_t gainsTimesDouble(std::int64_t raw, double ratio)
 {
     if (!std::isfinite(ratio))
         return 0;
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, ratio, std::chars_format::scientific);
-    const char* p = buf;
-    bool negative = raw < 0;
-    if (*p == '-') {
-        negative = !negative;
-        ++p;
-    }
-    std::uint64_t digits = 0;
-    int fraction = 0;
-    bool afterPoint = false;
-    for (; p < res.ptr && *p != 'e'; ++p) {
-        if (*p == '.') {
-            afterPoint = true;
-            continue;
-        }
-        digits = digits * 10 + std::uint64_t(*p - '0');
-        fraction += afterPoint;
-    }
-    int exponent = 0;
-    if (p < res.ptr)
-        std::from_chars(p + (p[1] == '+' ? 2 : 1), res.ptr, exponent);
-    exponent -= fraction;
+    const FloorDecimal d = floorShortestDecimal(ratio);
+    const bool negative = (raw < 0) != d.negative;
+    const std::uint64_t digits = d.value();
+    const int exponent = d.point - d.count;
     GainsWide a = GainsWide(gainsMagnitude(raw)) * digits;
     if (exponent >= 0) {
         for (int e = 0; e < exponent; ++e)

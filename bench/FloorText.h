@@ -55,6 +55,42 @@ inline std::int64_t floorMoney(const char* rec, std::size_t at)
     return v;
 }
 
+// The shortest decimal form of a float or double (as std::to_chars writes it): the digits
+// d1..dn and the place of the point, the value being 0.d1..dn x 10^point; no digits for 0.
+struct FloorDecimal {
+    char digits[24];
+    int count = 0;
+    int point = 0;
+    bool negative = false;
+    std::uint64_t value() const  // d1..dn as a whole number
+    {
+        std::uint64_t v = 0;
+        for (int k = 0; k < count; ++k)
+            v = v * 10 + std::uint64_t(digits[k] - '0');
+        return v;
+    }
+};
+
+template <class T>
+FloorDecimal floorShortestDecimal(T v)
+{
+    FloorDecimal d;
+    d.negative = v < 0;
+    if (v == 0)
+        return d;
+    char buf[48];
+    const char* end = std::to_chars(buf, buf + sizeof buf, d.negative ? -v : v, std::chars_format::scientific).ptr;
+    const char* p = buf;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.')
+            d.digits[d.count++] = *p;
+    int exponent = 0;
+    if (p < end)
+        std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    d.point = exponent + 1;
+    return d;
+}
+
 // Money (four decimals) as "########.00 ;(########.00)" shows it: halves up, no leading 0.
 inline void floorAmount(std::int64_t raw, std::string& out)
 {

@@ -70,17 +70,10 @@ struct HoldDigits {
 HoldDigits holdDigitsOfFloat(float f)
 {
     HoldDigits out;
-    if (f == 0)
-        return out;
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, f < 0 ? -f : f, std::chars_format::scientific);
-    const char* e = std::find(buf, r.ptr, 'e');
-    for (const char* p = buf; p < e; ++p)
-        if (*p != '.')
-            out.d[out.n++] = *p;
-    int exp = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exp);
-    out.point = exp + 1;
+    const FloorDecimal d = floorShortestDecimal(f);
+    std::memcpy(out.d, d.digits, std::size_t(d.count));
+    out.n = d.count;
+    out.point = d.point;
     return out;
 }
 

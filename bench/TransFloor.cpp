@@ -63,28 +63,14 @@ void transFloorPrice(const char* rec, int minFrac, int maxFrac, std::string& out
 {
     float f;
     std::memcpy(&f, rec + TransFloorPrice, sizeof f);
-    char buf[48];
-    const char* end = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific).ptr;
-    // d.ddde[+-]xx: the digits and the place of the point after the first digit plus exponent.
-    const char* p = buf;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    char digits[24];
-    int nd = 0;
-    for (; p < end && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits[nd++] = *p;
-    const int point = std::atoi(p + 1) + 1;
-    const int keep = point + maxFrac;
+    const FloorDecimal d = floorShortestDecimal(f);
+    const int keep = d.point + maxFrac;
     std::uint64_t q = 0;
     for (int k = 0; k < keep; ++k)
-        q = q * 10 + std::uint64_t(k < nd ? digits[k] - '0' : 0);
-    if (keep >= 0 && keep < nd && digits[keep] >= '5')
+        q = q * 10 + std::uint64_t(k < d.count ? d.digits[k] - '0' : 0);
+    if (keep >= 0 && keep < d.count && d.digits[keep] >= '5')
         ++q;
-    if (f == 0)
-        q = 0;
-    transFloorDecimals(negative && f != 0, q, maxFrac, minFrac, out);
+    transFloorDecimals(d.negative && f != 0, q, maxFrac, minFrac, out);
 }
 
 bool transFloorValidDate(const char* ymd)

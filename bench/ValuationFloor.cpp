@@ -62,28 +62,11 @@ ValuationSingle valuationSingle(const char* at)
 {
     float f;
     std::memcpy(&f, at, sizeof f);
+    const FloorDecimal d = floorShortestDecimal(f);
     ValuationSingle s;
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
-    const char* p = buf;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    int fraction = 0;
-    bool afterPoint = false;
-    for (; p < res.ptr && *p != 'e'; ++p) {
-        if (*p == '.') {
-            afterPoint = true;
-            continue;
-        }
-        s.digits = s.digits * 10 + (*p - '0');
-        fraction += afterPoint;
-    }
-    int exp = 0;
-    if (p < res.ptr)
-        std::from_chars(p + (p[1] == '+' ? 2 : 1), res.ptr, exp);
-    s.exponent = exp - fraction;
-    if (negative)
+    s.digits = std::int64_t(d.value());
+    s.exponent = d.point - d.count;
+    if (d.negative)
         s.digits = -s.digits;
     return s;
 }
