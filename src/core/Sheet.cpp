@@ -628,27 +628,16 @@ void Sheet::restyle(const CellRange& range, bool byColumn, int looks, F change, 
     // each is translated once (a range of report rows holds a handful of styles, often
     // alternating cell by cell).
     const qsizetype width = byColumn ? range.col2 - range.col1 + 1 : 1;
-    // A look's table is as wide as the styles known when it was made; styles made on the way
-    // are looked up past it, in the same row of tables, so the table grows by whole looks.
-    qsizetype perLook = qMax<qsizetype>(qsizetype(to.size()) / looks, qsizetype(styles_.size()) * width);
-    to.resize(perLook * looks, UnknownStyle);
     for (int r = range.row1; r <= range.row2; ++r) {
         const int look = beforeRow(r);
         Slot* cells = &cellRef(r, range.col2) - (range.col2 - 1);  // the row, wide enough
         for (int c = range.col1; c <= range.col2; ++c) {
             Slot& x = cells[c - 1];
-            const qsizetype at = qsizetype(x.style) * width + (byColumn ? c - range.col1 : 0);
-            if (at >= perLook) {
-                // Spread the looks apart to the new width.
-                const qsizetype grown = std::max(at + 1, qsizetype(styles_.size()) * width);
-                Table wider;
-                wider.resize(grown * looks, UnknownStyle);
-                for (int k = 0; k < looks; ++k)
-                    std::copy(to.begin() + k * perLook, to.begin() + (k + 1) * perLook, wider.begin() + k * grown);
-                to = std::move(wider);
-                perLook = grown;
-            }
-            quint32& mapped = to[look * perLook + at];
+            // [style][look][column]: a style made on the way only lengthens the table.
+            const qsizetype at = (qsizetype(x.style) * looks + look) * width + (byColumn ? c - range.col1 : 0);
+            if (at >= qsizetype(to.size()))
+                to.resize(std::max(at + 1, qsizetype(styles_.size()) * looks * width), UnknownStyle);
+            quint32& mapped = to[at];
             if (mapped == UnknownStyle) {
                 CellStyle s = styles_[x.style];
                 change(s, c, look);

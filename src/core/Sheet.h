@@ -321,8 +321,8 @@ private:
     quint32 intern(const CellStyle& s);
     static constexpr quint32 UnknownStyle = quint32(-1);
     // Restyles the range by change(style, column, look), each row in the look beforeRow(row)
-    // gives (0 to looks - 1); `to` keeps what each style became ([look][style][column] when
-    // by column, else [look][style]).
+    // gives (0 to looks - 1); `to` keeps what each style became ([style][look][column] when
+    // by column, else [style][look]).
     template <typename F, typename B, typename Table>
     void restyle(const CellRange& range, bool byColumn, int looks, F change, B beforeRow, Table& to);
     template <typename F> void restyleCells(const CellRange& range, F change)  // by style alone
