@@ -2,6 +2,9 @@
 // listing at 10,000 to 100,000 trades in 500 codes, with a code list and a price list of
 // every code. Each reports its fitted complexity, which should be linear.
 #include "BenchPortfolio.h"
+#include "BuysAndSellsFloor.h"
+#include "FloorCheck.h"
+#include "TransFloor.h"
 #include "reports/EquityStatus.h"
 #include "reports/GstReport.h"
 #include "reports/TransReport.h"
@@ -14,6 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstddef>
+#include <type_traits>
 
 using namespace vemo;
 
@@ -75,8 +80,10 @@ struct Portfolio : BenchPortfolio {
     }
 };
 
-template <class F>
-void run(benchmark::State& state, int columns, F builder)
+// A report built over and over; beside a floor, when one is given, that writes the same
+// cells directly and is checked against it after the loop.
+template <class F, class Floor = std::nullptr_t>
+void run(benchmark::State& state, int columns, F builder, Floor floor = nullptr)
 {
     Portfolio p(int(state.range(0)));
     Sheet sheet;
@@ -85,17 +92,23 @@ void run(benchmark::State& state, int columns, F builder)
     for (auto _ : state)
         p.build(sheet, rep, columns, builder);
     state.SetComplexityN(state.range(0));
+    if constexpr (!std::is_same_v<Floor, std::nullptr_t>)
+        CompareWithFloor(state, sheet, [&] { p.build(sheet, rep, columns, builder); },
+                         [&](floors::Grid& g) { floor(p, g); });
+}
+
+// The floor alone.
+template <class Floor>
+void runFloor(benchmark::State& state, Floor floor)
+{
+    Portfolio p(int(state.range(0)));
+    floors::Grid grid;
+    for (auto _ : state)
+        floor(p, grid);
+    state.SetComplexityN(state.range(0));
 }
 
 void BM_EquityStatus(benchmark::State& state) { run(state, 9, ShowEQYStatus); }
-} // namespace
-
-// The transaction report beside its floor (included here so the other reports' floors can
-// be added elsewhere in this file without touching the same lines).
-#include "FloorCheck.h"
-#include "TransFloor.h"
-
-namespace {
 
 // The transaction report's floor over the benchmark's portfolio, in its period and with its
 // unit price pattern.
@@ -111,36 +124,9 @@ void transFloor(Portfolio& p, floors::Grid& grid)
     floors::transactionReport(p.data.toStdString(), p.app.pf.EqyFile.trimmed().toStdString(), settings, grid);
 }
 
-void BM_TransactionReport(benchmark::State& state)
-{
-    Portfolio p(int(state.range(0)));
-    Sheet sheet;
-    PositionReport rep(p.app, sheet);
-    rep.MVFile = QStringLiteral("05JUL04.mv");
-    for (auto _ : state)
-        p.build(sheet, rep, 12, ShowTrans);
-    state.SetComplexityN(state.range(0));
-    CompareWithFloor(state, sheet, [&] { p.build(sheet, rep, 12, ShowTrans); },
-                     [&](floors::Grid& g) { transFloor(p, g); });
-}
-
-void BM_TransactionReportFloor(benchmark::State& state)
-{
-    Portfolio p(int(state.range(0)));
-    floors::Grid grid;
-    for (auto _ : state)
-        transFloor(p, grid);
-    state.SetComplexityN(state.range(0));
-}
+void BM_TransactionReport(benchmark::State& state) { run(state, 12, ShowTrans, transFloor); }
+void BM_TransactionReportFloor(benchmark::State& state) { runFloor(state, transFloor); }
 void BM_GstReport(benchmark::State& state) { run(state, 3, ShowGSTReport); }
-
-} // namespace
-
-// The buys-and-sells listing beside its floor, which writes the same cells directly.
-#include "BuysAndSellsFloor.h"
-#include "FloorCheck.h"
-
-namespace {
 
 void buysAndSellsBuild(PositionReport& rep)
 {
@@ -153,18 +139,7 @@ void buysAndSellsFloor(const Portfolio& p, floors::Grid& grid)
     floors::buysAndSells(p.data.toStdString(), p.app.pf.EqyFile.trimmed().toStdString(), grid);
 }
 
-void BM_BuysAndSells(benchmark::State& state)
-{
-    Portfolio p(int(state.range(0)));
-    Sheet sheet;
-    PositionReport rep(p.app, sheet);
-    rep.MVFile = QStringLiteral("05JUL04.mv");
-    for (auto _ : state)
-        p.build(sheet, rep, 12, buysAndSellsBuild);
-    state.SetComplexityN(state.range(0));
-    CompareWithFloor(state, sheet, [&] { p.build(sheet, rep, 12, buysAndSellsBuild); },
-                     [&](floors::Grid& g) { buysAndSellsFloor(p, g); });
-}
+void BM_BuysAndSells(benchmark::State& state) { run(state, 12, buysAndSellsBuild, buysAndSellsFloor); }
 
 // The listing alone, as the command runs on a report already shown.
 void BM_BuysAndSellsRelist(benchmark::State& state)
@@ -182,14 +157,7 @@ void BM_BuysAndSellsRelist(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-void BM_BuysAndSellsFloor(benchmark::State& state)
-{
-    Portfolio p(int(state.range(0)));
-    floors::Grid grid;
-    for (auto _ : state)
-        buysAndSellsFloor(p, grid);
-    state.SetComplexityN(state.range(0));
-}
+void BM_BuysAndSellsFloor(benchmark::State& state) { runFloor(state, buysAndSellsFloor); }
 
 } // namespace
 
