@@ -23,6 +23,14 @@ public:
                               MsgButtons buttons = MsgButtons::Ok,
                               MsgIcon icon = MsgIcon::None) = 0;
 
+    // A message box with a long `detail` (a list) that the user opens and scrolls below the
+    // text, so that the box fits the screen however long the list.
+    virtual MsgAnswer detailedMessage(const QString& text, const QString& detail, const QString& title,
+                                      MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None)
+    {
+        return message(detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail, title, buttons, icon);
+    }
+
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText = {}) = 0;

@@ -20,6 +20,21 @@ namespace {
 const QString Application = QStringLiteral("Vemo");
 const QString User = QStringLiteral("VemoUser");
 
+// A problem to tell at the end, once.
+void noteProblem(MetaStockState& state, const QString& text, bool lost)
+{
+    if (!state.ReadProblems.contains(text))
+        state.ReadProblems << text;
+    state.ReadIncomplete = state.ReadIncomplete || lost;
+}
+
+// The damage the reader met while reading the rest, in the order it was met.
+void takeReaderNotes(MetaStockState& state)
+{
+    for (const ms::IndexNote& n : state.library.TakeNotes())
+        noteProblem(state, n.text, n.lost);
+}
+
 // Opens a folder, read only when the reader asks for that.
 int openFolder(msfl::Library& lib, const QString& path, int& no)
 {
@@ -34,13 +49,16 @@ bool TestMsDirectory(MetaStockState& state, Prompter& prompter, const QString& p
     msfl::Library& lib = state.library;
     int no = 0;
     const int answer = openFolder(lib, path, no);
+    takeReaderNotes(state);
     if (answer == msfl::NoIndexFiles) {
         if (no != state.MetDirNo)
             ShowMsflError(prompter, lib, lib.CloseDirectory(no));
         return false;
     }
+    // A refused folder is told with the others at the end of the build.
     if (answer < 0) {
-        ShowMsflError(prompter, lib, answer);
+        if (answer != msfl::NoMoreSecurities)
+            noteProblem(state, lib.GetErrorMessage(answer), true);
         return false;
     }
     if (state.MetDirNo != 0 && state.MetDirNo != no)
@@ -144,19 +162,21 @@ bool EnsureMsfl(Prompter& prompter, msfl::Library& library)
     return library.GetMSFLState() != msfl::NotInitialised || InitMsfl(prompter, library);
 }
 
-void OpenMsDirectory(MetaStockState& state, Prompter& prompter, const QString& path)
+int OpenMsDirectory(MetaStockState& state, Prompter& prompter, const QString& path)
 {
     msfl::Library& lib = state.library;
     int no = 0;
     const int answer = openFolder(lib, path, no);
+    takeReaderNotes(state);
     if (answer < 0) {
-        ShowMsflError(prompter, lib, answer);
+        noteProblem(state, lib.GetErrorMessage(answer), true);
         no = 0;
     }
     if (state.MetDirNo != 0 && state.MetDirNo != no)
         lib.CloseDirectory(state.MetDirNo);
     state.MetDirNo = no;
     CountMsSecurities(state, prompter);
+    return answer;
 }
 
 std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int ymd)
@@ -167,23 +187,35 @@ std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int 
     int count = 1;
     const int answer = lib.ReadMultipleRecsByDates(handle, close, ymd, ymd, count, 2);
     lib.UnlockSecurity(handle);
-    if (answer == msfl::DamagedData && !state.ReadProblems.contains(lib.GetErrorMessage(answer)))
-        state.ReadProblems << lib.GetErrorMessage(answer);
+    if (answer == msfl::DamagedData)
+        noteProblem(state, lib.GetErrorMessage(answer), true);
+    takeReaderNotes(state);
     if (answer < 0 || count < 1)
         return std::nullopt;
     return close;
 }
 
-void ShowMsReadProblems(MetaStockState& state, Prompter& prompter)
+bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter)
 {
-    QStringList lines = state.ReadProblems;
-    state.ReadProblems.clear();
-    for (const QString& path : state.library.TakeIncompleteFiles())
-        lines << QStringLiteral("The last record of the MetaStock data file %1 is incomplete: the days before it were read.")
-                     .arg(QDir::toNativeSeparators(path));
+    takeReaderNotes(state);
+    const QStringList lines = std::exchange(state.ReadProblems, {});
+    const bool incomplete = std::exchange(state.ReadIncomplete, false);
     if (lines.isEmpty())
-        return;
-    prompter.message(lines.join(QLatin1Char('\n')), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Exclamation);
+        return incomplete;
+    const QString title = QStringLiteral("Error");
+    if (lines.size() <= MsProblemsShown) {
+        prompter.message(lines.join(QLatin1Char('\n')), title, MsgButtons::Ok, MsgIcon::Exclamation);
+        return incomplete;
+    }
+    // A box of every line would be taller than the screen: the first few, and all of them in
+    // the detail, which scrolls.
+    const QString text = QStringLiteral("%1 MetaStock folders or files could not be read as they should. The first %2:\n\n")
+                             .arg(lines.size())
+                             .arg(MsProblemsShown)
+        + lines.mid(0, MsProblemsShown).join(QLatin1Char('\n'))
+        + QStringLiteral("\n\nAll %1 are listed in the details.").arg(lines.size());
+    prompter.detailedMessage(text, lines.join(QLatin1Char('\n')), title, MsgButtons::Ok, MsgIcon::Exclamation);
+    return incomplete;
 }
 
 bool IsBelowFolder(const QString& folder, const QString& root)
@@ -221,11 +253,16 @@ bool BuildMsFileList(MetaStockState& state, App& app)
         if (box)
             box->setText(QString::fromLatin1(t));
     };
+    state.ReadProblems.clear();
+    state.ReadIncomplete = false;
+    state.library.TakeNotes();
     auto done = [&](bool built) {
         if (app.shell)
             app.shell->setBusy(false);
         if (box)
             box->close();
+        // The folders refused and the damage met, in one box whatever the outcome.
+        ShowMsReadProblems(state, prompter);
         return built;
     };
     if (box)
@@ -266,6 +303,8 @@ bool BuildMsFileList(MetaStockState& state, App& app)
     }
     if (lines.isEmpty()) {
         // An empty list would price nothing without a word: the old list and folder stay.
+        // The damage that may be why is told first.
+        ShowMsReadProblems(state, prompter);
         prompter.message(QStringLiteral("No Metastock securities were found below ") + QDir::toNativeSeparators(metPath)
                              + QStringLiteral(".\nThe file list ms2000.txt has been left as it was."),
                          QStringLiteral("Metastock Folders"));
@@ -311,12 +350,13 @@ QHash<QString, QString> ReadMsFileList(const QString& sysPath, FileError* err)
 
 std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Prompter& prompter,
                                                        const std::vector<std::pair<QString, QString>>& codeFolders,
-                                                       int ymd, const QString& metPath)
+                                                       int ymd, const QString& metPath, bool* incomplete)
 {
     std::vector<std::optional<double>> closes(codeFolders.size());
     std::vector<bool> done(codeFolders.size(), false);
     state.ReadProblems.clear();
-    state.library.TakeIncompleteFiles();
+    state.ReadIncomplete = false;
+    state.library.TakeNotes();
     for (std::size_t r = 0; r < codeFolders.size(); ++r) {
         const QString folder = codeFolders[r].second;
         if (done[r] || codeFolders[r].first.isEmpty() || folder.isEmpty())
@@ -328,9 +368,27 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
                 rows.push_back(k);
                 done[k] = true;
             }
-        if (!IsBelowFolder(folder, metPath))
+        const QString shown = QDir::toNativeSeparators(folder);
+        const QFileInfo fi(QDir::cleanPath(folder));
+        if (!fi.exists() && !fi.isSymLink()) {
+            noteProblem(state, QStringLiteral("The MetaStock folder %1 does not exist.").arg(shown), true);
             continue;
-        OpenMsDirectory(state, prompter, folder);
+        }
+        if (!IsBelowFolder(QDir::cleanPath(folder), metPath)) {
+            noteProblem(state,
+                        QStringLiteral("The MetaStock folder %1 is not below the MetaStock data folder %2, so it was not "
+                                       "read. Build the list again with \"Update VEMO/Metastock master list\".")
+                            .arg(shown, QDir::toNativeSeparators(metPath)),
+                        true);
+            continue;
+        }
+        const int answer = OpenMsDirectory(state, prompter, folder);
+        if (answer == msfl::NoIndexFiles)
+            noteProblem(state,
+                        QStringLiteral("The MetaStock folder %1 holds no index file (MASTER, EMASTER or XMASTER).").arg(shown),
+                        true);
+        else if (answer >= 0 && state.MetSecCount < 1)
+            noteProblem(state, QStringLiteral("The MetaStock folder %1 holds no security.").arg(shown), true);
         if (state.MetDirNo == 0 || state.MetSecCount < 1)
             continue;
         for (std::size_t k : rows) {
@@ -344,7 +402,9 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
             }
         }
     }
-    ShowMsReadProblems(state, prompter);
+    const bool unread = ShowMsReadProblems(state, prompter);
+    if (incomplete)
+        *incomplete = unread;
     return closes;
 }
 
@@ -399,8 +459,9 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
         const QString code = s.textRC(r, PriceCol::Code).trimmed();
         rows.emplace_back(code, code.isEmpty() ? QString() : folders.value(code));
     }
+    bool unread = false;
     const std::vector<std::optional<double>> closes =
-        ReadMetaStockCloses(state, *app.prompter, rows, YmdFromDate(date).toInt(), app.settings.MetPath);
+        ReadMetaStockCloses(state, *app.prompter, rows, YmdFromDate(date).toInt(), app.settings.MetPath, &unread);
     const int divisor = app.settings.MetDivideBy == 1 || app.settings.MetDivideBy == 0 ? 1 : 100;
     int written = 0;
     for (std::size_t i = 0; i < closes.size(); ++i) {
@@ -415,6 +476,9 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
         if (app.shell)
             app.shell->showMainProgress(0, int(closes.size()), int(i) + 1);
     }
+    // The prices found stay; the update says that it did not read everything.
+    if (unread)
+        incomplete();
     return written;
 }
 

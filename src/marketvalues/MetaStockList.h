@@ -30,7 +30,8 @@ struct MetaStockState {
     int MetDirNo = 0;       // the folder held open, 0 for none
     int MetSecCount = 0;    // its securities
     std::vector<std::pair<QString, int>> WorkArr;  // each security's symbol and handle
-    QStringList ReadProblems;  // damaged data files met by the reads, told once
+    QStringList ReadProblems;  // folders and files that could not be read as they are, told once
+    bool ReadIncomplete = false;  // something of them was left unread
 };
 
 // Shows the text of a failure answer, titled "Error"; nothing for 0 and above or -370.
@@ -41,14 +42,18 @@ bool InitMsfl(Prompter& prompter, msfl::Library& library);
 bool EnsureMsfl(Prompter& prompter, msfl::Library& library);
 
 // Opens `path` as the folder held open (closing the one held before) and lists its
-// securities into WorkArr. A folder that does not open is reported and leaves none.
-void OpenMsDirectory(MetaStockState& state, Prompter& prompter, const QString& path);
+// securities into WorkArr; returns the reader's answer. A folder that does not open leaves
+// none, and is noted in ReadProblems with the damage met while it opened.
+int OpenMsDirectory(MetaStockState& state, Prompter& prompter, const QString& path);
 // The close of the security `handle` on the day `ymd`; nothing when it has no record then.
 // A damaged data file is noted in ReadProblems, to be told once for the whole update.
 std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int ymd);
-// Shows, in one box titled "Error", the damaged data files noted since the last call and
-// those read only as far as their whole records go; nothing when there were none.
-void ShowMsReadProblems(MetaStockState& state, Prompter& prompter);
+// Shows, in one box titled "Error", the problems noted since the last call: up to a few in
+// the text, more as their count and the first few, with the whole list as the box's detail.
+// Nothing when there were none. Returns whether something was left unread.
+bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter);
+// Problems shown in the text of that box; beyond them the list goes into the detail.
+inline constexpr int MsProblemsShown = 5;
 
 // True when `folder` lies below `root` (both must exist; links are resolved first).
 bool IsBelowFolder(const QString& folder, const QString& root);
@@ -58,8 +63,9 @@ void StoreMetPath(App& app, const QString& folder);
 
 // Builds "mspath.txt" and "ms2000.txt" in the program folder from the folder confirmed in
 // the set-up dialog (else the MetaStock data folder), which becomes the data folder once the
-// list is written. Shows the progress box and its own messages. False when no list was
-// built; a walk that finds no security keeps the old list.
+// list is written. Shows the progress box and its own messages; the folders refused and the
+// damage met are told in one box at the end. False when no list was built; a walk that
+// finds no security keeps the old list.
 bool BuildMsFileList(MetaStockState& state, App& app);
 
 // "ms2000.txt" read once: each symbol (exact letter case) to the folder of its first line.
@@ -68,10 +74,13 @@ QHash<QString, QString> ReadMsFileList(const QString& sysPath, FileError* err);
 
 // Prices codes from their MetaStock folders on the day `ymd`, each folder opened once.
 // `folders` gives each code's folder (empty: not listed); a folder that is not below
-// `metPath` is not opened. The result holds, for each code, its close or nothing.
+// `metPath` is not opened. The result holds, for each code, its close or nothing. Every
+// folder that gives no security (missing, not a folder, unreadable, without a usable index)
+// and every damaged file is told, in one box at the end; `incomplete` is then set when
+// something was left unread.
 std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Prompter& prompter,
                                                        const std::vector<std::pair<QString, QString>>& codeFolders,
-                                                       int ymd, const QString& metPath);
+                                                       int ymd, const QString& metPath, bool* incomplete = nullptr);
 
 // The MetaStock set-up the price update runs when "ms2000.txt" is missing: the folder dialog,
 // then the offer to build the list. False when the user cancelled either.
@@ -81,8 +90,9 @@ bool SetMetastockPaths(MetaStockState& state, App& app);
 // the MetaStock divisor, into its price cell. A code found without a price keeps the fixed
 // value its cell holds. Returns the number of prices written; nothing when the update could
 // not run (no folder list or one that lists nothing, the reader would not start), after its
-// message and the box "Market Values Update incomplete". Data files that could not be read in
-// full are told once, at the end.
+// message and the box "Market Values Update incomplete". Folders and files that could not be
+// read in full are told once, at the end, and when something was left unread the prices
+// found are written and the box "Market Values Update incomplete" follows.
 std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet& s, const QDate& date);
 
 } // namespace vemo

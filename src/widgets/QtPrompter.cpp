@@ -18,9 +18,24 @@ QWidget* QtPrompter::parentWidget() const
 MsgAnswer QtPrompter::message(const QString& text, const QString& title, MsgButtons buttons,
                               MsgIcon icon)
 {
+    return showBox(text, QString(), title, buttons, icon);
+}
+
+MsgAnswer QtPrompter::detailedMessage(const QString& text, const QString& detail, const QString& title,
+                                      MsgButtons buttons, MsgIcon icon)
+{
+    return showBox(text, detail, title, buttons, icon);
+}
+
+MsgAnswer QtPrompter::showBox(const QString& text, const QString& detail, const QString& title, MsgButtons buttons,
+                              MsgIcon icon)
+{
     QMessageBox box(parentWidget());
     box.setWindowTitle(title);
     box.setText(text);
+    // The detail is shown in a scrolling box under "Show Details...".
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
     switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;

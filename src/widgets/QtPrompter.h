@@ -13,6 +13,8 @@ public:
 
     MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons,
                       MsgIcon icon) override;
+    MsgAnswer detailedMessage(const QString& text, const QString& detail, const QString& title, MsgButtons buttons,
+                              MsgIcon icon) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
@@ -22,6 +24,8 @@ public:
 
 private:
     QWidget* parentWidget() const;
+    MsgAnswer showBox(const QString& text, const QString& detail, const QString& title, MsgButtons buttons,
+                      MsgIcon icon);
     QPointer<QWidget> parent_;
 };
 

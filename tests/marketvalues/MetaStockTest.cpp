@@ -11,6 +11,8 @@
 #include "support/QStringPrint.h"
 #include "MetaStockFixture.h"
 #include <gtest/gtest.h>
+#include <functional>
+#include <unistd.h>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -319,7 +321,10 @@ TEST_F(Reader, ClosesAreReadFolderByFolderAndOnlyBelowTheDataFolder)
     EXPECT_EQ(closes[4], std::nullopt);  // a folder outside the data folder is not opened
     EXPECT_EQ(closes[5], std::nullopt);
     EXPECT_EQ(closes[6], std::nullopt);
-    EXPECT_TRUE(prompter.shown.isEmpty());
+    // ... and that is told.
+    EXPECT_EQ(prompter.messages(), QStringList{"The MetaStock folder " + root() + "elsewhere/ is not below the MetaStock "
+                                               "data folder " + d + ", so it was not read. Build the list again with "
+                                               "\"Update VEMO/Metastock master list\"."});
 }
 
 // A rebuild from a folder with no security keeps the list and the data folder it was built
@@ -386,4 +391,292 @@ TEST(MetaStockList, AnUpdateWithoutAUsableListEndsIncomplete)
     EXPECT_EQ(PriceRowsFromMetaStock(state, app, s, QDate(2004, 1, 5)), std::nullopt);
     EXPECT_TRUE(env.prompter.lastMessage()->text.contains("lists no security"));
     EXPECT_EQ(env.shell.box.log.last(), "ok");
+}
+
+namespace {
+
+// A data file as the header and the length may disagree: the days of `s` with the header's
+// count of the last record set to `last`, and `cut` bytes chopped off the end.
+QByteArray dataWithHeader(const MsSecurity& s, int last, int cut = 0)
+{
+    QByteArray d = dataBytes(s);
+    putU16(d, 2, last);
+    return d.chopped(cut);
+}
+
+// The price update over a data folder D/ with the folder P/ of two securities, ABC (F1, seven
+// fields) and XYZ (F2, five fields), both listed in ms2000.txt and both with a close on
+// 5 January 2004.
+struct MsUpdate {
+    SettingsEnv env;
+    QString d = env.dir.path() + "/D/";
+    MetaStockState state;
+    Sheet sheet;
+    MsSecurity abc = sec("ABC", 1, {{20040102, 2.25}, {20040105, 2.5}});
+    MsSecurity xyz = sec("XYZ", 2, {{20040105, 3.75}}, 5);
+
+    MsUpdate()
+    {
+        App& app = env.app;
+        app.settings.SysPath = env.dir.path() + "/sys/";
+        app.settings.MetPath = d;
+        app.settings.MetDivideBy = 1;
+        QDir().mkpath(app.settings.SysPath);
+        sheet.setText(1, PriceCol::Code, "ABC");
+        sheet.setText(2, PriceCol::Code, "XYZ");
+    }
+    // Folders named in `folders` each hold ABC and XYZ; the list names the first for both codes
+    // unless `codes` gives each code its folder.
+    void folders(const QStringList& names, const QList<std::pair<QString, QString>>& codes = {})
+    {
+        QByteArray list;
+        for (const QString& n : names)
+            writeMsFolder(d + n, {abc, xyz});
+        for (const auto& [code, folder] : codes.isEmpty() ? QList<std::pair<QString, QString>>{{"ABC", names[0]}, {"XYZ", names[0]}} : codes)
+            list += (code + "," + d + folder + "/\r\n").toUtf8();
+        writeFile(env.app.settings.SysPath + "ms2000.txt", list);
+    }
+    std::optional<int> run() { return PriceRowsFromMetaStock(state, env.app, sheet, QDate(2004, 1, 5)); }
+    QStringList prices() const
+    {
+        QStringList out;
+        for (int r = 1; r <= sheet.maxRow(); ++r)
+            out << sheet.textRC(r, PriceCol::Code) + "|" + sheet.textRC(r, PriceCol::Price);
+        return out;
+    }
+    bool endedIncomplete() const
+    {
+        return env.shell.box.log == QStringList({"start:Market Values|Market Values Update incomplete", "ok"});
+    }
+};
+
+void zero(const QString& path)
+{
+    QFile f(path);
+    const qint64 size = f.size();
+    writeFile(path, QByteArray(size, '\0'));
+}
+
+} // namespace
+
+// Each way a folder can fail to give its prices is told, naming the folder or file and what
+// is wrong; a MASTER or EMASTER that cannot be used gives way to the other.
+TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MsUpdate&, const QString& p)> damage;
+        QStringList told;        // pieces of the one message shown, each with the folder's path before it
+        QStringList prices;      // ABC and XYZ as written
+        bool incomplete = true;  // the box "Market Values Update incomplete" follows
+    };
+    const QStringList none = {"ABC|", "XYZ|"};
+    const QStringList both = {"ABC|2.50", "XYZ|3.75"};
+    const Case cases[] = {
+        {"nothing wrong", [](MsUpdate&, const QString&) {}, {}, both, false},
+        {"both index files missing",
+         [](MsUpdate&, const QString& p) { QFile::remove(p + "MASTER"), QFile::remove(p + "EMASTER"); },
+         {"The MetaStock folder |P/ holds no index file (MASTER, EMASTER or XMASTER)."}, none},
+        {"MASTER zeroed, EMASTER whole", [](MsUpdate&, const QString& p) { zero(p + "MASTER"); },
+         {"The MetaStock index file |P/MASTER is damaged: it names no security although it holds 2 records. "
+          "The securities were read from |P/EMASTER."},
+         both, false},
+        {"EMASTER zeroed, no MASTER", [](MsUpdate&, const QString& p) { zero(p + "EMASTER"), QFile::remove(p + "MASTER"); },
+         {"The MetaStock index file |P/EMASTER is damaged: it names no security although it holds 2 records."}, none},
+        {"both zeroed",
+         [](MsUpdate&, const QString& p) { zero(p + "MASTER"), zero(p + "EMASTER"); },
+         {"|P/MASTER is damaged: it names no security", "|P/EMASTER is damaged: it names no security"}, none},
+        {"MASTER a folder, EMASTER whole",
+         [](MsUpdate&, const QString& p) { QFile::remove(p + "MASTER"), QDir().mkpath(p + "master"); },
+         {"The MetaStock index file |P/master is not a file. The securities were read from |P/EMASTER."}, both, false},
+        {"EMASTER cut, MASTER whole",
+         [](MsUpdate& u, const QString& p) { writeFile(p + "EMASTER", emasterBytes({u.abc, u.xyz}).chopped(7)); },
+         {"The MetaStock index file |P/EMASTER is damaged: its length (569 bytes) is not a whole number of 192-byte "
+          "records. The securities were read from |P/MASTER."},
+         both, false},
+        {"XMASTER zeroed", [](MsUpdate&, const QString& p) { writeFile(p + "XMASTER", QByteArray(300, '\0')); },
+         {"|P/XMASTER is damaged: it names no security although it holds 1 record. The securities it names are not read."},
+         both},
+        {"folder deleted", [](MsUpdate&, const QString& p) { QDir(p).removeRecursively(); },
+         {"The MetaStock folder |P/ does not exist."}, none},
+        {"folder replaced by a file",
+         [](MsUpdate&, const QString& p) { QDir(p).removeRecursively(), writeFile(p.chopped(1), "x"); },
+         {"The MetaStock folder |P/ is not a folder."}, none},
+        {"data folder deleted", [](MsUpdate& u, const QString&) { QDir(u.d).removeRecursively(); },
+         {"The MetaStock folder |P/ does not exist."}, none},
+        {"MASTER and EMASTER disagree about a security",
+         [](MsUpdate& u, const QString& p) {
+             MsSecurity other = u.xyz;
+             other.symbol = "QQQ";
+             writeFile(p + "EMASTER", emasterBytes({u.abc, other}));
+         },
+         {"The MetaStock index files |P/MASTER and |P/EMASTER disagree about F2.DAT: MASTER names XYZ with 5 "
+          "fields, EMASTER QQQ with 5 fields. Neither is read."},
+         {"ABC|2.50", "XYZ|"}},
+        {"MASTER and EMASTER disagree about the fields",
+         [](MsUpdate& u, const QString& p) {
+             MsSecurity other = u.abc;
+             other.fields = 8;
+             writeFile(p + "EMASTER", emasterBytes({other, u.xyz}));
+         },
+         {"disagree about F1.DAT: MASTER names ABC with 7 fields, EMASTER ABC with 8 fields."}, {"ABC|", "XYZ|3.75"}},
+        // The header counts one record of two: the day asked, the second, is past its count.
+        {"header counts fewer records than the file holds",
+         [](MsUpdate& u, const QString& p) { writeFile(p + "F1.DAT", dataWithHeader(u.abc, 2)); },
+         {"The header of the MetaStock data file |P/F1.DAT counts 1 record but the file holds 2 records: the days "
+          "after the counted ones were not read."},
+         {"ABC|", "XYZ|3.75"}},
+        {"header counts more records than the file holds",
+         [](MsUpdate& u, const QString& p) { writeFile(p + "F1.DAT", dataWithHeader(u.abc, 5)); },
+         {"The header of the MetaStock data file |P/F1.DAT counts 4 records but the file holds 2 records: the days "
+          "it holds were read."},
+         both},
+        {"last record cut", [](MsUpdate& u, const QString& p) { writeFile(p + "F2.DAT", dataWithHeader(u.xyz, 2, 3)); },
+         {"The last record of the MetaStock data file |P/F2.DAT is incomplete: the days before it were read."},
+         {"ABC|2.50", "XYZ|"}},
+        {"a 0-record header", [](MsUpdate& u, const QString& p) { writeFile(p + "F2.DAT", dataWithHeader(u.xyz, 0)); },
+         {"The MetaStock data file |P/F2.DAT is damaged: its header gives no number of records."}, {"ABC|2.50", "XYZ|"}},
+    };
+    for (const Case& c : cases) {
+        MsUpdate u;
+        u.folders({"P"});
+        const QString p = u.d + "P/";
+        c.damage(u, p);
+        EXPECT_EQ(u.run(), c.prices.count(both[0]) + c.prices.count(both[1])) << c.what;
+        EXPECT_EQ(u.prices(), c.prices) << c.what;
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(u.env.prompter.shown.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(u.env.prompter.shown.size(), 1) << c.what;
+            const PromptRecord& m = u.env.prompter.shown[0];
+            EXPECT_EQ(m.title, "Error") << c.what;
+            for (QString piece : c.told)
+                EXPECT_TRUE(m.text.contains(piece.replace("|P/", p))) << c.what << "\n" << m.text.toStdString();
+        }
+        EXPECT_EQ(u.endedIncomplete(), c.incomplete) << c.what;
+    }
+}
+
+// Run as a user the folder's permissions hold back (root reads everything).
+TEST(MetaStockUpdate, AnUnreadableFolderIsTold)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    MsUpdate u;
+    u.folders({"P"});
+    QFile::setPermissions(u.d + "P", QFileDevice::WriteOwner);
+    EXPECT_EQ(u.run(), 0);
+    QFile::setPermissions(u.d + "P", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(u.env.prompter.messages(), QStringList{"The MetaStock folder " + u.d + "P/ cannot be read."});
+    EXPECT_TRUE(u.endedIncomplete());
+}
+
+// Damage in several folders is one message; beyond a few problems it gives their count and
+// the first few, with every one in the detail, so that the box fits the screen.
+TEST(MetaStockUpdate, DamageInSeveralFoldersIsOneMessageWithTheLongListInItsDetail)
+{
+    for (int damaged : {MsProblemsShown, MsProblemsShown + 3}) {
+        MsUpdate u;
+        QStringList names{"Whole"};
+        QList<std::pair<QString, QString>> codes{{"ABC", "Whole"}};
+        for (int i = 1; i <= damaged; ++i) {
+            names << QString("P%1").arg(i);
+            codes.append(std::pair<QString, QString>{QString("C%1").arg(i), names.last()});
+            u.sheet.setText(i + 2, PriceCol::Code, QString("C%1").arg(i));
+        }
+        codes.append(std::pair<QString, QString>{"XYZ", "Whole"});
+        u.folders(names, codes);
+        for (int i = 1; i <= damaged; ++i)
+            QFile::remove(u.d + names[i] + "/MASTER"), QFile::remove(u.d + names[i] + "/EMASTER");
+        EXPECT_EQ(u.run(), 2) << damaged;
+        EXPECT_EQ(u.prices().mid(0, 2), QStringList({"ABC|2.50", "XYZ|3.75"}));
+        ASSERT_EQ(u.env.prompter.shown.size(), 1) << damaged;
+        const PromptRecord& m = u.env.prompter.shown[0];
+        QStringList lines;
+        for (int i = 1; i <= damaged; ++i)
+            lines << "The MetaStock folder " + u.d + names[i] + "/ holds no index file (MASTER, EMASTER or XMASTER).";
+        if (damaged <= MsProblemsShown) {
+            EXPECT_EQ(m.text, lines.join('\n'));
+            EXPECT_TRUE(m.detail.isEmpty());
+        } else {
+            EXPECT_EQ(m.text, QString("%1 MetaStock folders or files could not be read as they should. The first %2:\n\n")
+                                      .arg(damaged)
+                                      .arg(MsProblemsShown)
+                                  + lines.mid(0, MsProblemsShown).join('\n')
+                                  + QString("\n\nAll %1 are listed in the details.").arg(damaged));
+            EXPECT_EQ(m.detail, lines.join('\n'));
+        }
+        EXPECT_TRUE(u.endedIncomplete());
+    }
+}
+
+// The list rebuild tells the folders it refuses, and the damage it reads past, in one box.
+TEST(MetaStockList, ARebuildTellsTheDamagedFoldersInOneBox)
+{
+    MsUpdate u;
+    App& app = u.env.app;
+    writeMsFolder(u.d + "A", {u.abc});
+    writeMsFolder(u.d + "B", {u.xyz});
+    writeMsFolder(u.d + "C", {u.abc});
+    writeMsFolder(u.d + "E", {u.xyz});
+    zero(u.d + "B/MASTER");  // EMASTER stands in
+    zero(u.d + "C/MASTER"), zero(u.d + "C/EMASTER");
+    writeFile(u.d + "E/MASTER", masterBytes({u.xyz}).chopped(1));
+    QFile::remove(u.d + "E/EMASTER");
+    ASSERT_TRUE(BuildMsFileList(u.state, app));
+    EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).keys().size(), 2);
+    EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), u.d + "B/");
+    ASSERT_EQ(u.env.prompter.shown.size(), 1);
+    const QStringList lines = u.env.prompter.shown[0].text.split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("The MetaStock index file " + u.d + "B/MASTER is damaged")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(u.d + "C/MASTER is damaged") && lines[1].contains(u.d + "C/EMASTER is damaged"));
+    EXPECT_TRUE(lines[2].startsWith("The MetaStock index file " + u.d + "E/MASTER is damaged"));
+
+    // A rebuild that finds nothing tells why before it keeps the old list.
+    QDir(u.d + "A").removeRecursively();
+    QDir(u.d + "B").removeRecursively();
+    u.env.prompter.clear();
+    EXPECT_FALSE(BuildMsFileList(u.state, app));
+    ASSERT_EQ(u.env.prompter.shown.size(), 2);
+    EXPECT_EQ(u.env.prompter.shown[0].text.count('\n'), 1);
+    EXPECT_TRUE(u.env.prompter.shown[1].text.startsWith("No Metastock securities were found below "));
+    EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), u.d + "B/");
+}
+
+// Exactly the records that the header's count and the file's length agree on are read, and a
+// disagreement is told as what it is.
+TEST_F(Reader, ADataFileIsReadAsFarAsItsHeaderAndLengthAgree)
+{
+    const MsSecurity s = sec("ABC", 1, {{20040101, 1}, {20040102, 2}, {20040105, 5}});  // header: last record 4
+    const QString path = root() + "F1.DAT";
+    struct Case {
+        QByteArray file;
+        std::optional<double> jan2, jan5;
+        QByteArray note;  // none when empty
+    };
+    const Case cases[] = {
+        {dataBytes(s), 2, 5, ""},
+        {dataWithHeader(s, 3), 2, std::nullopt, "counts 2 records but the file holds 3 records: the days after the counted"},
+        {dataWithHeader(s, 2), std::nullopt, std::nullopt, "counts 1 record but the file holds 3 records"},
+        {dataWithHeader(s, 1), std::nullopt, std::nullopt, "counts 0 records but the file holds 3 records"},
+        {dataWithHeader(s, 6), 2, 5, "counts 5 records but the file holds 3 records: the days it holds were read."},
+        {dataWithHeader(s, 4, 1), 2, std::nullopt, "The last record of the MetaStock data file " + path.toUtf8() + " is incomplete"},
+        {dataWithHeader(s, 5, 1), 2, std::nullopt, "counts 4 records but the file holds 2 records"},
+        {dataBytes(s) + "xyz", 2, 5, "ends in part of a record after the ones its header counts"},
+    };
+    for (const Case& c : cases) {
+        writeFile(path, c.file);
+        for (int fields : {7, 0}) {  // as MASTER gives it, and as found from the file itself
+            QString error, note;
+            const char* what = c.note.constData();
+            EXPECT_EQ(ms::ReadCloseOnDate(path, fields, 20040102, &error, &note), c.jan2) << what << fields;
+            EXPECT_EQ(ms::ReadCloseOnDate(path, fields, 20040105, &error, &note), c.jan5) << what << fields;
+            EXPECT_TRUE(error.isEmpty()) << what << fields;
+            if (!c.note.isEmpty())
+                EXPECT_TRUE(note.contains(QString::fromUtf8(c.note))) << what << fields << "\n" << note.toStdString();
+            else
+                EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+        }
+    }
 }

@@ -14,6 +14,7 @@ struct PromptRecord {
     QString title;
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
+    QString detail;  // of a detailed message
 };
 
 class ScriptedPrompter : public Prompter {
@@ -39,6 +40,13 @@ public:
         case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
         default: return MsgAnswer::Ok;
         }
+    }
+    MsgAnswer detailedMessage(const QString& text, const QString& detail, const QString& title,
+                              MsgButtons buttons, MsgIcon icon) override
+    {
+        const MsgAnswer a = message(text, title, buttons, icon);
+        shown.last().detail = detail;
+        return a;
     }
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override

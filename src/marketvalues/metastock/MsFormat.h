@@ -24,14 +24,23 @@ struct IndexEntry {
     bool mwd = false;  // F<n>.MWD rather than F<n>.DAT
 };
 
+// Damage told while the rest of a folder is read.
+struct IndexNote {
+    QString text;
+    bool lost = false;  // something is left unread for it (else another index file stood in)
+};
+
 struct IndexResult {
     bool found = false;           // the folder holds at least one index file
     std::vector<IndexEntry> entries;
-    QString error;                // set when an index file is damaged; `entries` is then empty
+    QString error;                // set when the folder's index cannot be used; `entries` is then empty
+    std::vector<IndexNote> notes;
 };
 
-// Reads the index of `folder`: MASTER (or EMASTER when MASTER is missing or damaged) for the files
-// F1..F255, and XMASTER for the files above. Entries with file number 0 are free slots.
+// Reads the index of `folder`: MASTER and EMASTER for the files F1..F255 (either in place of
+// the other when that one is missing or cannot be used; a file the two describe differently
+// is left out) and XMASTER for the files above. An index file with records that names no
+// security cannot be used. Entries with file number 0 are free slots.
 IndexResult ReadFolderIndex(const QString& folder);
 
 // The data file of an entry in `folder` (any letter case); empty when it does not exist.
@@ -39,10 +48,10 @@ QString DataFilePath(const QString& folder, const IndexEntry& e);
 
 // The close of the record dated `ymd` (yyyymmdd) in the data file; nothing when the file has
 // no record of that day or its close is not a positive finite number. `error` is set when
-// the file cannot be read or is damaged. A file that holds fewer records than its header
-// gives (the tail of its last record missing) is read as far as its whole records go, and
-// `incomplete` is set.
+// the file cannot be read or is damaged. The records read are those that both the header's
+// count and the file's length hold; when the two disagree (the tail of the last record
+// missing, a count above or below the whole records, bytes after them) `note` tells how.
 std::optional<double> ReadCloseOnDate(const QString& path, int fields, int ymd, QString* error,
-                                      bool* incomplete = nullptr);
+                                      QString* note = nullptr);
 
 } // namespace vemo::ms

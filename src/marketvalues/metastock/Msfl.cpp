@@ -34,37 +34,50 @@ void Library::Shutdown()
 {
     initialised_ = false;
     folders_.clear();
-    incomplete_.clear();
+    notes_.clear();
 }
 
 int Library::OpenDirectory(const QString& path, int& dirNo, int flag)
 {
     if (!initialised_)
         return NotInitialised;
-    const QFileInfo fi(path);
-    if (path.trimmed().isEmpty() || !fi.isDir())
-        return fail(FolderNotFound, QStringLiteral("The MetaStock folder %1 does not exist.").arg(QDir::toNativeSeparators(path)));
+    const QFileInfo fi(QDir::cleanPath(path));
+    const QString shown = QDir::toNativeSeparators(path);
+    if (path.trimmed().isEmpty() || (!fi.exists() && !fi.isSymLink()))
+        return fail(FolderNotFound, QStringLiteral("The MetaStock folder %1 does not exist.").arg(shown));
+    if (!fi.isDir())
+        return fail(FolderNotFound, QStringLiteral("The MetaStock folder %1 is not a folder.").arg(shown));
+    if (!fi.isReadable() || !fi.isExecutable())
+        return fail(FolderNotFound, QStringLiteral("The MetaStock folder %1 cannot be read.").arg(shown));
     const QString canonical = fi.canonicalFilePath();
     if (flag != OpenReadOnly && !fi.isWritable())
-        return fail(ReadOnlyFolder, QStringLiteral("The MetaStock folder %1 can only be read.").arg(QDir::toNativeSeparators(path)));
-    for (const auto& [n, f] : folders_) {
-        if (f.path == canonical) {
-            dirNo = n;
-            return f.indexed ? Ok : NoIndexFiles;
-        }
-    }
-    int free = 0;
-    for (int n = 1; n <= MaxFolders && free == 0; ++n)
-        if (!folders_.count(n))
-            free = n;
-    if (free == 0)
-        return fail(TooManyFolders, QStringLiteral("Too many MetaStock folders are open."));
+        return fail(ReadOnlyFolder, QStringLiteral("The MetaStock folder %1 can only be read.").arg(shown));
+    // The index is read at every open, so that a folder held open meets its files as they are.
     const ms::IndexResult index = ms::ReadFolderIndex(canonical);
+    int number = 0;
+    for (const auto& [n, f] : folders_)
+        if (f.path == canonical)
+            number = n;
     if (!index.error.isEmpty())
         return fail(DamagedIndex, index.error);
-    folders_[free] = Folder{canonical, index.entries, index.found};
-    dirNo = free;
+    for (int n = 1; n <= MaxFolders && number == 0; ++n)
+        if (!folders_.count(n))
+            number = n;
+    if (number == 0)
+        return fail(TooManyFolders, QStringLiteral("Too many MetaStock folders are open."));
+    for (const ms::IndexNote& n : index.notes)
+        note(n);
+    folders_[number] = Folder{canonical, index.entries, index.found};
+    dirNo = number;
     return index.found ? Ok : NoIndexFiles;
+}
+
+void Library::note(const ms::IndexNote& n)
+{
+    for (const ms::IndexNote& had : notes_)
+        if (had.text == n.text)
+            return;
+    notes_.push_back(n);
 }
 
 int Library::CloseDirectory(int dirNo)
@@ -162,12 +175,12 @@ int Library::ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int
     if (toYmd != fromYmd)
         return fail(NoRecord, QStringLiteral("Only one day at a time can be read."));
     QString error;
-    bool incomplete = false;
-    const std::optional<double> v = ms::ReadCloseOnDate(path, e->fields, fromYmd, &error, &incomplete);
+    QString disagreement;
+    const std::optional<double> v = ms::ReadCloseOnDate(path, e->fields, fromYmd, &error, &disagreement);
     if (!error.isEmpty())
         return fail(DamagedData, error);
-    if (incomplete && !incomplete_.contains(path))
-        incomplete_ << path;
+    if (!disagreement.isEmpty())
+        note({disagreement, true});
     if (!v)
         return fail(NoRecord, QStringLiteral("%1 has no record of that day.").arg(e->symbol));
     close = *v;
@@ -175,9 +188,9 @@ int Library::ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int
     return Ok;
 }
 
-QStringList Library::TakeIncompleteFiles()
+std::vector<ms::IndexNote> Library::TakeNotes()
 {
-    return std::exchange(incomplete_, {});
+    return std::exchange(notes_, {});
 }
 
 QString Library::GetErrorMessage(int code) const

@@ -18,7 +18,7 @@ constexpr int NoMoreSecurities = -370;  // not worth a message
 constexpr int AlreadyInitialised = -399;
 constexpr int NotInitialised = -400;
 // Failures.
-constexpr int FolderNotFound = -361;
+constexpr int FolderNotFound = -361;   // missing, not a folder, or not readable
 constexpr int TooManyFolders = -362;
 constexpr int FolderNotOpen = -363;
 constexpr int DamagedIndex = -366;
@@ -57,9 +57,10 @@ public:
     int ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int toYmd, int& count, int mode);
     // The text of an answer; failures name the folder or file concerned.
     QString GetErrorMessage(int code) const;
-    // The data files read since the last call whose last record was incomplete (read as far
-    // as their whole records go); the list starts afresh.
-    QStringList TakeIncompleteFiles();
+    // The damage told since the last call while the rest was read: index files used in place
+    // of others or left out, data files whose header and length disagree; the list starts
+    // afresh.
+    std::vector<ms::IndexNote> TakeNotes();
 
 private:
     struct Folder {
@@ -67,6 +68,7 @@ private:
         std::vector<ms::IndexEntry> securities;
         bool indexed = false;
     };
+    void note(const ms::IndexNote& n);
     const Folder* folderOf(int dirNo) const;
     const ms::IndexEntry* securityOf(int handle, const Folder** folder = nullptr) const;
     int fail(int code, const QString& detail) const;
@@ -74,7 +76,7 @@ private:
     bool initialised_ = false;
     std::map<int, Folder> folders_;
     mutable std::map<int, QString> details_;  // the last detail of each failure code
-    QStringList incomplete_;
+    std::vector<ms::IndexNote> notes_;
 };
 
 } // namespace vemo::msfl

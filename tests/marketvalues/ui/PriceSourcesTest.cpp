@@ -15,10 +15,12 @@
 #include "core/Ini.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
+#include "widgets/TaskBox.h"
 #include "../ChartFixture.h"
 #include "../MetaStockFixture.h"
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -246,6 +248,44 @@ TEST_F(Sources, MetaStockPricesComeThroughTheFolderSetUpAndTheCalendar)
     vemo::test::onNextDialog<SelectDate>([](SelectDate& cal) { cal.Command1[1]->click(); });
     update(8);
     EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
+}
+
+// Folders that give no price are told in one box; the prices found are written and the
+// update ends as incomplete.
+TEST_F(Sources, MetaStockFoldersThatGiveNoPriceAreToldOnceAndTheUpdateEndsIncomplete)
+{
+    portfolios();
+    write("pfdata/StaticMV.dat", "NAB,30.5\r\n");
+    const QString d = root + "metastock/";
+    vemo::test::writeMsFolder(d + "asx", {{"BHP", 1, 7, {{20040705, 1250}}}});
+    vemo::test::writeMsFolder(d + "amp", {{"AMP", 1, 7, {{20040705, 500}}}});
+    vemo::test::writeMsFolder(d + "tls", {{"TLS", 1, 7, {{20040705, 400}}}});
+    write("metastock/amp/EMASTER", QByteArray(2 * 192, '\0'));
+    QFile::remove(d + "amp/MASTER");
+    QFile::remove(d + "tls/MASTER");
+    QFile::remove(d + "tls/EMASTER");
+    write("ms2000.txt", ("AMP," + d + "amp/\r\nBHP," + d + "asx/\r\nNAB," + d + "nab/\r\nTLS," + d + "tls/\r\n").toUtf8());
+    app().settings.MetPath = d;
+    start();
+    vemo::test::onNextDialog<SelectDate>([](SelectDate& cal) {
+        cal.Calendar1->setSelectedDate(QDate(2004, 7, 5));
+        cal.Command1[0]->click();
+    });
+    update(8);
+    EXPECT_EQ(rows(), QStringList({"AMP|", "BHP|12.50", "NAB|30.50", "TLS|"}));
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.lastMessage()->title, "Error");
+    EXPECT_EQ(env.prompter.lastMessage()->text,
+              "The MetaStock index file " + d + "amp/EMASTER is damaged: it names no security although it holds 1 record.\n"
+              "The MetaStock folder " + d + "nab/ does not exist.\n"
+              "The MetaStock folder " + d + "tls/ holds no index file (MASTER, EMASTER or XMASTER).");
+    TaskBox* box = main->taskBoxController().window();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Market Values");
+    EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
+    EXPECT_TRUE(box->command1()->isVisible());
+    box->command1()->click();
+    main->unloadWindow(Win::MPrice);
 }
 
 TEST_F(Sources, TheChooserBuildsThePreviousTradingDaysListOncePerRun)
