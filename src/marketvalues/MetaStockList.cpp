@@ -256,13 +256,16 @@ bool BuildMsFileList(MetaStockState& state, App& app)
     state.ReadProblems.clear();
     state.ReadIncomplete = false;
     state.library.TakeNotes();
-    auto done = [&](bool built) {
+    // The folders refused and the damage met are told in one box whatever the outcome, after
+    // the progress box and before the outcome's own message.
+    auto done = [&](bool built, const QString& outcome = QString()) {
         if (app.shell)
             app.shell->setBusy(false);
         if (box)
             box->close();
-        // The folders refused and the damage met, in one box whatever the outcome.
         ShowMsReadProblems(state, prompter);
+        if (!outcome.isEmpty())
+            prompter.message(outcome, QStringLiteral("Metastock Folders"));
         return built;
     };
     if (box)
@@ -272,9 +275,7 @@ bool BuildMsFileList(MetaStockState& state, App& app)
         app.shell->setBusy(true);
     }
     if (!QFileInfo(metPath).isDir()) {
-        prompter.message(QStringLiteral("No Metastock files/folders found at that path"),
-                         QStringLiteral("Metastock Folders"));
-        return done(false);
+        return done(false, QStringLiteral("No Metastock files/folders found at that path"));
     }
     const QStringList folders = walkFolders(metPath, MsFolderDepth);
     QList<QByteArray> pathLines;
@@ -303,12 +304,8 @@ bool BuildMsFileList(MetaStockState& state, App& app)
     }
     if (lines.isEmpty()) {
         // An empty list would price nothing without a word: the old list and folder stay.
-        // The damage that may be why is told first.
-        ShowMsReadProblems(state, prompter);
-        prompter.message(QStringLiteral("No Metastock securities were found below ") + QDir::toNativeSeparators(metPath)
-                             + QStringLiteral(".\nThe file list ms2000.txt has been left as it was."),
-                         QStringLiteral("Metastock Folders"));
-        return done(false);
+        return done(false, QStringLiteral("No Metastock securities were found below ") + QDir::toNativeSeparators(metPath)
+                               + QStringLiteral(".\nThe file list ms2000.txt has been left as it was."));
     }
     text("SORTING LIST");
     std::sort(lines.begin(), lines.end());
