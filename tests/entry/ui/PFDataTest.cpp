@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include "core/SettingsStore.h"
 #include <QTest>
 #include <QToolButton>
 
@@ -275,6 +276,32 @@ TEST_F(PFDataWindow, PostingsAndAccounts)
     EXPECT_EQ(deposits().size(), 2u);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), box(20));
+}
+
+// The bank account box was empty after every restart, so a SAVE posted nothing.
+TEST_F(PFDataWindow, TheAccountLastPostedToIsThereAfterARestart)
+{
+    open();
+    EXPECT_EQ(box(20)->text(), "");  // none kept yet
+    chooseType(1, 0);
+    enter(1, QStringLiteral("dep1"));
+    enter(20, QStringLiteral("3"));
+    enter(5, QStringLiteral("-500"));
+    save();
+    ASSERT_EQ(ledger(QStringLiteral("Bank3.b3")).size(), 1u);
+    EXPECT_EQ(GetSetting(LastBankAccountKey), "3");
+
+    w.reset();  // a new session's window
+    app.tran = TranBuffer{};
+    open();
+    EXPECT_EQ(box(20)->text(), "3");
+    EXPECT_EQ(app.tran.TrBankAc, "3");
+
+    // A kept account that is no longer one of the accounts is not offered.
+    w.reset();
+    app.settings.Banks = 2;
+    open();
+    EXPECT_EQ(box(20)->text(), "");
 }
 
 TEST_F(PFDataWindow, DateAndNumberChecksOnEnter)

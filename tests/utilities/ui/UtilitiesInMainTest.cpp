@@ -80,7 +80,7 @@ TEST_F(UtilitiesInMain, EachChildWindowFitsTheDefaultMainWindow)
         bool blocksMenus;
     } cases[] = {
         {"mnuASXChgd", Win::CodeChg, "1008", true},
-        {"mnFindInv", Win::FindInv, "910", false},
+        {"mnFindInv", Win::FindInv, "910", true},
         {"mnuCombine", Win::Combine, "230", true},  // answered Yes: the combined portfolio exists
     };
     for (const auto& c : cases) {
