@@ -66,7 +66,7 @@ TEST_F(Backup, OnlyOrdinaryVisibleDataFilesAreListedInNameOrder)
     put(data + ".hidden", "h");
     put(data + "vemo.lock", "123");
     // The program's own work files: never backed up or restored over the data.
-    for (const QString& work : {CommitJournalName, QStringLiteral(".DORI1.EQY.k3x9.tmp"),
+    for (const QString& work : {files::CommitJournalName, QStringLiteral(".DORI1.EQY.k3x9.tmp"),
                                 QStringLiteral(".DORI1.EQY.k3x9.old"), QStringLiteral("vemo.lock.rmlock"),
                                 QStringLiteral("PFCodes.tmp"), QStringLiteral("PFHead.TMP"), QStringLiteral("TempEQY.tmp")})
         put(data + work, "w");

@@ -1,5 +1,6 @@
 #include "widgets/SheetView.h"
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -333,6 +334,7 @@ TEST(SheetViewEditing, TheEnterThatEndsAnEditPressesNoDefaultButton)
     int pressed = 0;
     QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
     v->sheet().setMaxRow(2);
+    v->sheet().setMaxCol(1);
     v->setEditable(true);
     v->refresh();
     d.show();
@@ -414,9 +416,10 @@ TEST(SheetViewSizes, ColumnsTooNarrowForTheirTextAreWidenedOthersKeptAsStored)
     s.setColWidth(3, Sheet::charsToWidth(2));
     s.setColHidden(3, true);
     v.refresh();
-    EXPECT_LT(v.columnWidth(0), v.sizeHintForColumn(0));
+    const int text = QFontMetrics(v.font()).horizontalAdvance(QStringLiteral("1,234,567,890.00"));
+    EXPECT_LT(v.columnWidth(0), text);
     EXPECT_TRUE(v.widenNarrowColumns());
-    EXPECT_GE(v.columnWidth(0), v.sizeHintForColumn(0));
+    EXPECT_GT(v.columnWidth(0), text);
     EXPECT_EQ(s.colWidth(2), Sheet::charsToWidth(20));
     EXPECT_EQ(s.colWidth(3), Sheet::charsToWidth(2));
     EXPECT_FALSE(v.widenNarrowColumns());  // nothing left to widen

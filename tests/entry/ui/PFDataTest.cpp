@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include "core/SettingsStore.h"
+#include "entry/EntryChecks.h"
 #include <QTest>
 #include <QToolButton>
 
@@ -210,7 +211,8 @@ TEST_F(PFDataWindow, BuyWrittenTwiceWithSequenceNumbers)
     open();
     typeBuy();
     save();
-    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('|').toStdString();
+    // No account in the box: asked before the buy is saved without a posting (answered Yes).
+    EXPECT_EQ(prompter.messages(), QStringList{NoBankAccountQuestion});
     EXPECT_EQ(sizeOf(QStringLiteral("DORI3.EQY")), 192);
     const EqyRecord r = equities().at(0);
     EXPECT_EQ(r.Code, QStringLiteral("ABC   "));
@@ -295,7 +297,12 @@ TEST_F(PFDataWindow, TheAccountLastPostedToIsThereAfterARestart)
     app.tran = TranBuffer{};
     open();
     EXPECT_EQ(box(20)->text(), "3");
-    EXPECT_EQ(app.tran.TrBankAc, "3");
+    chooseType(1, 0);
+    enter(1, QStringLiteral("dep1"));
+    enter(5, QStringLiteral("-200"));
+    save();
+    EXPECT_EQ(ledger(QStringLiteral("Bank3.b3")).size(), 2u);  // posted without a question
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('|').toStdString();
 
     // A kept account that is no longer one of the accounts is not offered.
     w.reset();
