@@ -424,3 +424,22 @@ TEST(SheetViewSizes, ColumnsTooNarrowForTheirTextAreWidenedOthersKeptAsStored)
     EXPECT_EQ(s.colWidth(3), Sheet::charsToWidth(2));
     EXPECT_FALSE(v.widenNarrowColumns());  // nothing left to widen
 }
+
+// A struck-through row (a record marked deleted) drew a dash across each empty cell.
+TEST(SheetViewModel, AStruckRowStrikesItsTextsNotItsEmptyCells)
+{
+    SheetView v;
+    Sheet& s = v.sheet();
+    s.setMaxRow(1);
+    s.setMaxCol(3);
+    s.setText(1, 1, "BHP");
+    s.setText(1, 2, "   ");
+    SheetFont f = s.defaultFont();
+    f.strikeout = true;
+    s.setFont(CellRange{1, 1, 1, 3}, f);
+    v.refresh();
+    auto struck = [&](int c) { return v.model()->index(0, c - 1).data(Qt::FontRole).value<QFont>().strikeOut(); };
+    EXPECT_TRUE(struck(1));
+    EXPECT_FALSE(struck(2));
+    EXPECT_FALSE(struck(3));
+}

@@ -109,6 +109,23 @@ TEST_F(UtilitiesInMain, EachChildWindowFitsTheDefaultMainWindow)
     }
 }
 
+// The search left the main menus usable, though their commands do nothing while it is open;
+// its print gave them back too.
+TEST_F(UtilitiesInMain, TheSearchHoldsTheMenusUntilItCloses)
+{
+    MenuCommands commands(app(), registry, *main);
+    commands.run("mnFindInv");
+    settle();
+    QWidget* w = main->loadWindow(Win::FindInv);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(main->mainMenusEnabled());
+    main->enableMainMenus();  // as a print from the window ends
+    EXPECT_FALSE(main->mainMenusEnabled());
+    closeWindow(w);
+    settle();
+    EXPECT_TRUE(main->mainMenusEnabled());
+}
+
 TEST_F(UtilitiesInMain, BackupAndRestoreOpenTheirDirectionOfTheOneWindow)
 {
     MenuCommands commands(app(), registry, *main);
