@@ -3,6 +3,7 @@
 #include "reflists/BankLedger.h"
 #include "core/Dates.h"
 #include "core/SettingsState.h"
+#include "core/SettingsStore.h"
 #include <QRegularExpression>
 
 namespace vemo {
@@ -88,6 +89,19 @@ AccountChoice ChooseBankAccount(const SettingsState& s, bool boxShown, const QSt
     if (!ok || n < 1 || n > BankSlots(s))
         return {};  // 0 or beyond the accounts: no posting, as an empty box
     return {AccountChoice::Post, int(n)};
+}
+
+QString RememberedBankAccount(const SettingsState& s)
+{
+    const QString kept = GetSetting(LastBankAccountKey).trimmed();
+    const AccountChoice c = ChooseBankAccount(s, true, kept);
+    return c.use == AccountChoice::Post ? QString::number(c.account) : QString();
+}
+
+void RememberBankAccount(int account)
+{
+    if (account > 0)
+        SaveSetting(LastBankAccountKey, QString::number(account));  // a choice only: failure is no error
 }
 
 QString AccountRefusedMessage(const SettingsState& s)

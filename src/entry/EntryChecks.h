@@ -45,5 +45,15 @@ struct AccountChoice {
 };
 AccountChoice ChooseBankAccount(const SettingsState& s, bool boxShown, const QString& trBankAc);
 QString AccountRefusedMessage(const SettingsState& s);
+// Asked at SAVE when the entry would be posted but the shown bank account box names no account.
+inline const QString NoBankAccountQuestion =
+    QStringLiteral("No bank account is entered in BANK A/C: nothing will be posted to a bank account. Save anyway?");
+// The per-user setting that keeps the bank account of the last entry posted, for the box of
+// the next session.
+inline const QString LastBankAccountKey = QStringLiteral("Entry Bank Account");
+// The remembered account as the box shows it; empty when none is kept or it is no longer
+// one of the accounts.
+QString RememberedBankAccount(const SettingsState& s);
+void RememberBankAccount(int account);
 
 } // namespace vemo

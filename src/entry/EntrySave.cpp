@@ -84,6 +84,17 @@ SaveResult SaveEntry(App& app, const EntryForm& form)
         return result;
     }
     const int account = choice.use == AccountChoice::Post ? choice.account : 0;
+    // With the bank account box shown, money that would be posted is not left out without a
+    // word: a blank box, 0 or a number beyond the accounts is said before anything is written.
+    if (form.bankBoxShown && app.settings.BankON && account == 0
+        && (t == QLatin1String("S") || !EntryPostings(b).empty()) && app.prompter
+        && app.prompter->message(NoBankAccountQuestion, DataEntryTitle, MsgButtons::YesNo, MsgIcon::Question)
+               != MsgAnswer::Yes) {
+        result.outcome = SaveOutcome::Refused;
+        result.bankBoxFocus = true;
+        return result;
+    }
+    result.account = account;
 
     if (t == QLatin1String("S")) {
         result.outcome = SaveOutcome::SaleHandOver;

@@ -36,7 +36,8 @@ struct SaveResult {
     SaveOutcome outcome = SaveOutcome::NothingToDo;
     EntryBox focus = EntryBox::None;  // where an incomplete or refused entry sends the focus
     bool bankBoxFocus = false;        // the bank account was refused
-    // A sale handed over: its date (yyyymmdd) and the bank account it posts to (0: none).
+    // A sale handed over: its date (yyyymmdd); the bank account the entry posts to (0: none),
+    // for every entry that got past the account check.
     QString ymd;
     int account = 0;
     // Whether anything was written: the entry must then be cleared, never saved twice.

@@ -119,7 +119,7 @@ private:
     void colourOf(const Sheet& s, int r, int c)
     {
         dev_->setForeColor(layout_.sheetColours ? QColor::fromRgba(s.fontRC(r, c).colour) : QColor(Qt::black));
-        dev_->setFontStrikeout(s.fontRC(r, c).strikeout);
+        dev_->setFontStrikeout(s.fontRC(r, c).strikeout && !s.textRC(r, c).trimmed().isEmpty());
     }
     // The detail line of a row marked deleted is marked as its figures are.
     void markDetail(const Sheet& s, int r, int c)

@@ -140,22 +140,21 @@ bool PriceSheetIsBlank(const Sheet& s)
 
 QString NoPriceQuestion(const std::vector<std::pair<QString, QString>>& lines)
 {
-    constexpr int Named = 10;
-    QStringList codes;
-    int more = 0;
+    // Every code is named, so that a price typed on the wrong row shows; ten to a line keeps
+    // a long list readable in the message box.
+    constexpr int PerLine = 10;
+    QString named;
+    int n = 0;
     for (const auto& [code, price] : lines) {
         if (code.trimmed().isEmpty() || !price.trimmed().isEmpty())
             continue;
-        if (codes.size() < Named)
-            codes << code.trimmed();
-        else
-            ++more;
+        if (n > 0)
+            named += n % PerLine == 0 ? QStringLiteral(",\n") : QStringLiteral(", ");
+        named += code.trimmed();
+        ++n;
     }
-    if (codes.isEmpty())
+    if (n == 0)
         return {};
-    QString named = codes.join(QStringLiteral(", "));
-    if (more > 0)
-        named += QStringLiteral(" and %1 more").arg(more);
     return QStringLiteral("No price for %1. Save anyway?").arg(named);
 }
 

@@ -54,7 +54,7 @@ PriceSheetLines PriceLinesOfSheet(const Sheet& s);
 // True when no row holds a code or a price.
 bool PriceSheetIsBlank(const Sheet& s);
 // The question before a list is saved with codes whose price is blank: "No price for CBA,
-// NAB. Save anyway?" (past the tenth code, how many more); empty when every code has one.
+// NAB. Save anyway?" (every such code, ten to a line); empty when every code has one.
 QString NoPriceQuestion(const std::vector<std::pair<QString, QString>>& lines);
 
 // The codes of the portfolios as the update lists them: ordered by code and kind letter

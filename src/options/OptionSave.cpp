@@ -387,6 +387,16 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
         result.focus = planned.focus;
         return result;
     }
+    // As in the share entry: money that would be posted is not left out without a word.
+    if (form.bankBoxShown && app.settings.BankON && account == 0
+        && (PostingSideOf(kind).posts || SellsShares(kind)) && app.prompter
+        && app.prompter->message(NoBankAccountQuestion, OptionsEntryTitle, MsgButtons::YesNo, MsgIcon::Question)
+               != MsgAnswer::Yes) {
+        result.outcome = OptionSaveOutcome::NotSaved;
+        result.focus = OptionBox::Bank;
+        return result;
+    }
+    result.account = account;
 
     if (SellsShares(kind)) {
         result.outcome = OptionSaveOutcome::ShareSale;

@@ -81,8 +81,8 @@ enum class OptionSaveOutcome {
 struct OptionSaveResult {
     OptionSaveOutcome outcome = OptionSaveOutcome::NothingToDo;
     OptionBox focus = OptionBox::None;
-    // ShareSale: the sale date (yyyymmdd), the account its proceeds are posted to and the
-    // option side to write with it.
+    // ShareSale: the sale date (yyyymmdd) and the option side to write with it; the account
+    // the entry posts to (0: none) once it got past the account check.
     QString ymd;
     int account = 0;
     OptionPlan plan;

@@ -83,10 +83,15 @@ void PortfolioList::load()
     }
     markFiles();
 
-    // Preselection: the last portfolio selected, row 9 without one.
+    // Preselection: the last portfolio selected; without one the first named portfolio, or
+    // row 1 of an empty list (an arbitrary row 9 would look like a choice made before).
     const QString last = ReadJuvIni(app_.settings.DataPath, QStringLiteral("Portfolio"),
                                     QStringLiteral("LastPF"));
-    row_ = IniInt(last, 9, 1, MaxPortfolios);
+    int first = 1;
+    for (int n = MaxPortfolios; n >= 1; --n)
+        if (!data_.names[size_t(n)].trimmed().isEmpty())
+            first = n;
+    row_ = IniInt(last, first, 1, MaxPortfolios);
     app_.hand.CurRow = row_;
 }
 

@@ -251,6 +251,8 @@ void FinishPositionGrid(PositionReport& rep, const PositionReportKey& k)
         align(s, 1, 3, rows, 9, HAlign::Right);
         align(s, 1, 10, rows, 10, HAlign::Center);
     } else if (key == QLatin1String("Value") || key == QLatin1String("ValueInd")) {
+        // The code and name sit at the top of a taller row, level with the figures.
+        align(s, 1, 1, rows, 2, HAlign::General);
         align(s, 1, 3, rows, last, HAlign::Right);
         for (int row : rep.ValueHeadingRows) {
             if (row < 1 || row > rows)

@@ -242,7 +242,9 @@ void Main::disableMainMenus()
 
 void Main::enableMainMenus()
 {
-    if (app_.hand.Closing)
+    // A window shown with the menus blocked keeps them so until it goes (a print from it
+    // ends by giving the menus back).
+    if (app_.hand.Closing || !menusBoundTo_.isEmpty())
         return;
     menusEnabled_ = true;
     refreshMenuStates();

@@ -16,9 +16,16 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <cmath>
 
 namespace vemo {
+
+QString DefaultExportFolder()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
+}
 
 namespace {
 
@@ -322,7 +329,9 @@ bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login,
     ReadPrinterFonts(app);
 
     const QString xl = ReadFolderKey(QStringLiteral("SavedAsXL"), QStringLiteral("XLFiles"));
-    s.XLPath = IsUnknown(xl) ? s.DataPath : WithSlash(AbsoluteFolderIn(s.SysPath.trimmed(), xl));
+    // Before a first export the user's documents folder is proposed, not the data folder:
+    // exports are not data files (and backup would take them along).
+    s.XLPath = IsUnknown(xl) ? WithSlash(DefaultExportFolder()) : WithSlash(AbsoluteFolderIn(s.SysPath.trimmed(), xl));
 
     if (LoginNeeded() && !(login && login(app)))
         return false;

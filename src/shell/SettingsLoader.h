@@ -12,6 +12,10 @@ struct App;
 struct SettingsState;
 class Prompter;
 
+// The folder proposed for a spreadsheet export before any was saved: the user's documents
+// folder, else the home folder.
+QString DefaultExportFolder();
+
 // Runs the login window; true when the right password was given.
 using LoginRunner = std::function<bool(App&)>;
 // Runs once the folders are known and before the login; false ends the start.

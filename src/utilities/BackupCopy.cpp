@@ -82,9 +82,22 @@ QStringList ListCopyFiles(const QString& folder, FileError* err)
     const QFileInfoList entries = QDir(f).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
                                                         QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& fi : entries)
-        if (!fi.fileName().endsWith(QLatin1String(".lock"), Qt::CaseInsensitive))  // a running copy's lock
+        if (!IsProgramWorkFile(fi.fileName()))
             out << fi.fileName();
     return out;
+}
+
+bool IsProgramWorkFile(const QString& name)
+{
+    // Hidden: the commit journal and the staged and kept copies beside their files.
+    if (name.startsWith(QLatin1Char('.')))
+        return true;
+    // The lock of a running copy (and the lock layer's own stale-lock file), and the
+    // temporary files of the program's work: PFCodes.tmp, PFHead.TMP, TempEQY.tmp, ...
+    for (const char* end : {".lock", ".rmlock", ".tmp"})
+        if (name.endsWith(QLatin1String(end), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 QString FolderPairRefusal(const QString& from, const QString& to)

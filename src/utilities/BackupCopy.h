@@ -15,8 +15,13 @@ inline const QString BackupRestoreTitle = QStringLiteral("Backup/Restore");
 inline const QString BackupRestoreDone = QStringLiteral(" File Backup/Restore completed ");
 
 // The files of `folder` that can be copied: ordinary files, not hidden, not links, not the
-// program's lock file, by name. A folder that cannot be read gives none and `err`.
+// program's own work files, by name. A folder that cannot be read gives none and `err`.
 QStringList ListCopyFiles(const QString& folder, FileError* err = nullptr);
+
+// A file the program makes for its own work, never a data file to back up or restore: the
+// lock of a running copy, the commit journal, a staged or kept copy (hidden names) and the
+// temporary files (".tmp").
+bool IsProgramWorkFile(const QString& name);
 
 // Why no copy can be made from one folder to the other (the same folder, or one inside the
 // other); empty when it can.

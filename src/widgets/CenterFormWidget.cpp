@@ -90,16 +90,21 @@ int CaptionWidth(const QWidget* w)
     const int bar = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), 20);
     QFont font = QApplication::font();
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(w->windowTitle()) + 4 * bar + 16;
+    // A window without a caption of its own shows the program's name in its title bar.
+    const QString shown = w->windowTitle().isEmpty() && w->isWindow() ? QCoreApplication::applicationName()
+                                                                      : w->windowTitle();
+    return QFontMetrics(font).horizontalAdvance(shown) + 4 * bar + 16;
 }
 
 void FitCaption(QWidget* w)
 {
-    if (!w || w->windowTitle().isEmpty())
+    if (!w)
         return;
     // A window inside the main window's child area has its own title bar too; it widens only
     // as far as the area shows, and stays inside it.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea()) {
+        if (sub->windowTitle().isEmpty())
+            return;
         const int room = sub->mdiArea()->viewport()->width();
         const int width = std::min({CaptionWidth(sub), sub->maximumWidth(), room});
         if (sub->width() >= width)

@@ -81,8 +81,14 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
         if (sheet_->kind(r, c) == Sheet::Kind::Number)
             return GeneralNumber(sheet_->number(r, c));
         return sheet_->textRC(r, c);
-    case Qt::FontRole:
-        return toQFont(sheet_->fontRC(r, c), sheet_->zoom());
+    case Qt::FontRole: {
+        // A struck-through row strikes its texts, not the blanks of an empty cell (drawn
+        // as a dash).
+        SheetFont f = sheet_->fontRC(r, c);
+        if (f.strikeout && sheet_->textRC(r, c).trimmed().isEmpty())
+            f.strikeout = false;
+        return toQFont(f, sheet_->zoom());
+    }
     case Qt::ForegroundRole:
         return QColor::fromRgb(sheet_->fontRC(r, c).colour);
     case Qt::BackgroundRole: {
@@ -437,6 +443,24 @@ void SheetView::fitColumnWidths(int margin)
     applySizes();
 }
 
+bool SheetView::widenNarrowColumns(int margin)
+{
+    applySizes();
+    bool changed = false;
+    for (int c = 1; c <= sheet_.maxCol(); ++c) {
+        if (sheet_.colHidden(c))
+            continue;
+        const int need = sizeHintForColumn(c - 1);
+        if (need > columnWidth(c - 1)) {
+            sheet_.setColWidth(c, pixelsToWidth(need + margin));
+            changed = true;
+        }
+    }
+    if (changed)
+        applySizes();
+    return changed;
+}
+
 void SheetView::pushSelection()
 {
     const QModelIndex cur = currentIndex();
@@ -564,6 +588,8 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     if (hint == QAbstractItemDelegate::SubmitModelCache && enterMovesDown_ && edited.isValid()
         && currentIndex() == QModelIndex(edited) && edited.row() + 1 < model_->rowCount())
         setActiveCell(edited.row() + 2, edited.column() + 1);
+    if (edited.isValid())
+        emit editClosed(edited.row() + 1, edited.column() + 1);
 }
 
 bool SheetView::endEdit()
@@ -578,20 +604,37 @@ bool SheetView::endEdit()
 
 void SheetView::keyPressEvent(QKeyEvent* e)
 {
+    const bool bare = !(e->modifiers() & ~Qt::KeypadModifier);
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (enter && enterStartsEdit_ && state() != EditingState && currentIndex().isValid()
-        && e->modifiers() == Qt::NoModifier) {
-        auto* d = static_cast<SheetDelegate*>(delegate_);
-        d->lastEditor = nullptr;
-        if (edit(currentIndex(), AllEditTriggers, e)) {
-            // In place: the text stays, the caret goes to its end.
-            if (auto* le = qobject_cast<QLineEdit*>(d->lastEditor.data())) {
-                le->deselect();
-                le->end(false);
-            }
-        }
+    if (enter && state() == EditingState) {
+        // The editor's Enter, passed on by it: it ends the edit and does nothing else (the
+        // window's default button is not pressed by it).
         e->accept();
         return;
+    }
+    if (bare && state() != EditingState && currentIndex().isValid() && model_->editable) {
+        if (enter && enterMovesDown_) {
+            // The same move as the Enter that ends an edit: a price skipped with Enter leaves
+            // its cell blank, and the next price goes to the next code.
+            const QModelIndex cur = currentIndex();
+            if (cur.row() + 1 < model_->rowCount())
+                setActiveCell(cur.row() + 2, cur.column() + 1);
+            e->accept();
+            return;
+        }
+        if (e->key() == Qt::Key_F2 && (editTriggers() & EditKeyPressed)) {
+            auto* d = static_cast<SheetDelegate*>(delegate_);
+            d->lastEditor = nullptr;
+            if (edit(currentIndex(), EditKeyPressed, e)) {
+                // In place: the text stays, the caret goes to its end.
+                if (auto* le = qobject_cast<QLineEdit*>(d->lastEditor.data())) {
+                    le->deselect();
+                    le->end(false);
+                }
+            }
+            e->accept();
+            return;
+        }
     }
     QTableView::keyPressEvent(e);
 }

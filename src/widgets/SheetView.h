@@ -76,6 +76,10 @@ public:
     // Gives each shown column the width of its contents and of its heading, `margin` pixels
     // to spare, in the sheet's units (hidden columns keep theirs).
     void fitColumnWidths(int margin = 8);
+    // Widens each shown column too narrow for its contents (a stored width of an earlier
+    // session, before larger amounts) to their width, `margin` pixels to spare; wide enough
+    // columns keep their widths. True when a width changed.
+    bool widenNarrowColumns(int margin = 8);
 
     // Rows (1-based) with a selected cell, in order.
     std::vector<int> selectedRows() const;
@@ -92,11 +96,12 @@ public:
     enum class EditCheck { Accept, Refuse };
     using EndEditCheck = std::function<EditCheck(int row, int col, QString& text)>;
     void setEndEditCheck(EndEditCheck check) { endEdit_ = std::move(check); }
-    // Enter on a cell starts editing it in place, its text kept and the caret at its end.
-    void setEnterStartsEdit(bool on) { enterStartsEdit_ = on; }
-    // Enter that ends an accepted edit moves to the next row, same column (on by default; a
-    // window that takes Enter for a command of its own turns it off). A window's end-edit
-    // handler that moves the current cell itself keeps its move.
+    // In an editable grid Enter moves to the next row, same column, whether it ends an
+    // accepted edit or no cell is being edited, so that a cell skipped with Enter stays blank
+    // (on by default; a window that takes Enter for a command of its own turns it off). A
+    // window's end-edit handler that moves the current cell itself keeps its move. Typing
+    // over a cell starts an edit with the key typed; F2 edits the cell in place, its text
+    // kept and the caret at its end.
     void setEnterMovesDown(bool on) { enterMovesDown_ = on; }
     // Ends the edit in progress as leaving the cell does (checked, stored when accepted),
     // without moving; false when the check refused it and the editor stays open.
@@ -118,6 +123,10 @@ signals:
     void cellDoubleClicked(int row, int col);
     void selChange();  // the selection moved, by mouse, keyboard or code
     void cellEdited(int row, int col);
+    // An edit has ended and its editor is closed (the text stored, or abandoned with Esc),
+    // after Enter's move and before any further key is taken: the place for a message about
+    // the edit, which an open editor would lose its focus to.
+    void editClosed(int row, int col);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -145,7 +154,6 @@ private:
 
     BeginEditCheck beginEdit_;
     EndEditCheck endEdit_;
-    bool enterStartsEdit_ = false;
     bool enterMovesDown_ = true;
     QPersistentModelIndex editIndex_;  // the cell being edited
     QWidget* refused_ = nullptr;       // the editor whose text the end-edit check refused

@@ -115,6 +115,42 @@ TEST_F(EntrySave, WithdrawalAndAccountBeyondTheListAndHiddenBox)
 
 }
 
+// A blank bank account box (empty after every restart) saved the entry and posted nothing,
+// without a word.
+TEST_F(EntrySave, NoAccountWherePostingsAreExpectedIsAskedAbout)
+{
+    const struct {
+        const char* bank;
+        MsgAnswer answer;
+        SaveOutcome outcome;
+    } cases[] = {
+        {"", MsgAnswer::No, SaveOutcome::Refused},  // nothing written, the box gets the focus
+        {"0", MsgAnswer::No, SaveOutcome::Refused},
+        {"11", MsgAnswer::No, SaveOutcome::Refused},  // beyond the 10 accounts
+        {"", MsgAnswer::Yes, SaveOutcome::Saved},     // saved as asked, not posted
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bank);
+        prompter.clear();
+        prompter.answers = {c.answer};
+        buy();
+        const SaveResult r = SaveEntry(app, form("ABC", "15/3/24", c.bank));
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(prompter.messages(), QStringList{NoBankAccountQuestion});
+        EXPECT_EQ(r.bankBoxFocus, c.outcome == SaveOutcome::Refused);
+    }
+    EXPECT_EQ(equities().size(), 1u);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("Bank*")}).isEmpty());
+
+    // No box shown (a reinvestment, the bank option off): no question.
+    prompter.clear();
+    buy();
+    EntryForm hidden = form("ABC", "15/3/24", "");
+    hidden.bankBoxShown = false;
+    EXPECT_EQ(SaveEntry(app, hidden).outcome, SaveOutcome::Saved);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
 TEST_F(EntrySave, ReinvestmentWritesDividendAndBuyWithoutPosting)
 {
     TranBuffer& b = app.tran;

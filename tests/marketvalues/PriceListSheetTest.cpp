@@ -152,5 +152,5 @@ TEST(PriceListSheet, NoPriceQuestionNamesTheCodesSavedWithoutAPrice)
     for (int i = 1; i <= 12; ++i)
         many.push_back({QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')), QString()});
     EXPECT_EQ(NoPriceQuestion(many),
-              "No price for C01, C02, C03, C04, C05, C06, C07, C08, C09, C10 and 2 more. Save anyway?");
+              "No price for C01, C02, C03, C04, C05, C06, C07, C08, C09, C10,\nC11, C12. Save anyway?");
 }

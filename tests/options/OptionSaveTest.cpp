@@ -1,4 +1,5 @@
 #include "options/OptionSave.h"
+#include "entry/EntryChecks.h"
 #include "entry/SaleMarkOff.h"
 #include "support/IoFaults.h"
 #include "support/OptionFixture.h"
@@ -444,4 +445,25 @@ TEST_F(OptionSave, ABrokenOptionFileIsRefused)
     EXPECT_EQ(r.outcome, OptionSaveOutcome::NotWritten);
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
     EXPECT_EQ(sizeOf(QStringLiteral("DORI3.OPT")), 300);
+}
+
+// A blank bank account box saved the option and posted nothing, without a word.
+TEST_F(OptionSave, NoAccountWhereThePremiumWouldBePostedIsAskedAbout)
+{
+    prompter.answers = {MsgAnswer::No};
+    auto r = save({.kind = "CB", .contracts = "2", .price = "50"});
+    EXPECT_EQ(r.outcome, OptionSaveOutcome::NotSaved);
+    EXPECT_EQ(r.focus, OptionBox::Bank);
+    EXPECT_EQ(prompter.messages(), QStringList{NoBankAccountQuestion});
+    EXPECT_FALSE(has(QStringLiteral("DORI3.OPT")));
+
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Yes};
+    r = save({.kind = "CB", .contracts = "2", .price = "50"});
+    EXPECT_EQ(r.outcome, OptionSaveOutcome::Saved);
+    EXPECT_TRUE(has(QStringLiteral("DORI3.OPT")));
+
+    prompter.clear();  // an account: no question
+    EXPECT_EQ(save({.kind = "CB", .contracts = "2", .price = "50", .bank = "2"}).outcome, OptionSaveOutcome::Saved);
+    EXPECT_TRUE(prompter.messages().isEmpty());
 }

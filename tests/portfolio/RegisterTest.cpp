@@ -26,7 +26,7 @@ TEST_F(Register, NameSelectRenameRemoveRoundTrip)
     list.load();
     EXPECT_TRUE(has("PFHEAD.JUV"));  // created empty
     EXPECT_EQ(sizeOf("PFHEAD.JUV"), 0);
-    EXPECT_EQ(list.highlighted(), 9);  // no LastPF yet
+    EXPECT_EQ(list.highlighted(), 1);  // no LastPF and no portfolio yet: the first row
 
     // Naming row 7 creates its two files at once; the register changes only on Save.
     list.nameEdited(7, "  Growth ");
@@ -128,7 +128,9 @@ TEST_F(Register, PreselectionFromLastPF)
     const struct {
         QString value;
         int row;
-    } cases[] = {{"35", 35}, {"12", 12}, {"0", 9}, {"100", 9}, {"abc", 9}};
+    } cases[] = {{"35", 35}, {"12", 12}, {"0", 5}, {"100", 5}, {"abc", 5}};
+    // Without a usable LastPF the first named portfolio, not an arbitrary row.
+    writeRegister({{5, "Five"}, {9, "Nine"}});
     for (const auto& c : cases) {
         WriteJuvIni(app.settings.DataPath, "Portfolio", "LastPF", c.value);
         PortfolioList list(app);

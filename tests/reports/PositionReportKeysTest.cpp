@@ -278,6 +278,9 @@ TEST_F(PositionGridTest, AfterTheBuilderColumnsAlignByKeyAndTheStartingCellIsSel
     EXPECT_EQ(sheet.style(3, 2).hAlign, HAlign::Left);
     EXPECT_EQ(sheet.style(3, 7).hAlign, HAlign::Center);
     EXPECT_EQ(sheet.style(4, 7).hAlign, HAlign::Right);
+    // The code and name sat at the bottom of a taller row, the figures at its top.
+    for (int c : {1, 2, 7})
+        EXPECT_EQ(sheet.style(4, c).vAlign, VAlign::Top) << c;
 
     setUp("HowMuch");
     sheet.setMaxRow(3);

@@ -49,7 +49,7 @@ TEST(SettingsLoaderTest, FirstStartOnAnEmptyMachineMakesTheDefaultFoldersWithout
         EXPECT_TRUE(QFileInfo(f).isDir()) << f.toStdString();
     EXPECT_TRUE(env.prompter.shown.isEmpty()) << env.prompter.messages().join("|").toStdString();
     EXPECT_EQ(env.app.pf.ExtDivOn, 1);
-    EXPECT_EQ(s.XLPath, s.DataPath);
+    EXPECT_EQ(s.XLPath, env.home() + "/");  // no documents folder: the home folder, never the data
     EXPECT_EQ(ReadVemoIni("VemoPaths", "JUVData"), root + "pfdata/");
     EXPECT_EQ(ReadVemoIni("VemoDisk", "VemoDrv"), "/");
 
@@ -263,7 +263,7 @@ TEST(SettingsLoaderTest, LoginComesAfterTheFoldersFontsAndBeforeTheFinancialYear
         ++calls;
         EXPECT_EQ(a.settings.DataPath, env.dir.path() + "/prog/pfdata/");
         EXPECT_EQ(a.print.Font1Name, "Arial");
-        EXPECT_EQ(a.settings.XLPath, a.settings.DataPath);
+        EXPECT_NE(a.settings.XLPath, a.settings.DataPath);
         EXPECT_EQ(a.settings.Banks, 10);       // not read yet
         EXPECT_EQ(a.settings.FYStartMonth, 0); // not read yet
         return true;
@@ -308,4 +308,20 @@ TEST(SettingsLoaderTest, DefaultFontsPreferArialThenTimesCourierVerdana)
     EXPECT_EQ(ReadVemoIni("JUVFonts", "PFont1Sz"), "10");
     EXPECT_EQ(ReadVemoIni("JUVFonts", "PFont2"), "Times New Roman");
     EXPECT_FALSE(SetDefaultFonts(env.app, {}, {}));
+}
+
+// The first export proposed the data folder, among the data files that backup copies.
+TEST(SettingsLoaderTest, TheFirstExportIsProposedInTheDocumentsFolder)
+{
+    SettingsEnv env;
+    QDir().mkpath(env.home() + "/Documents");
+    WriteSettledIni(env);
+    ASSERT_TRUE(InitSystem(env.app, {}, NoLogin));
+    EXPECT_EQ(env.app.settings.XLPath, env.home() + "/Documents/");
+
+    // A folder saved into before is proposed again.
+    SettingsEnv again;
+    WriteSettledIni(again, QStringLiteral("[SavedAsXL]\nXLFiles=%1/exports/\n").arg(again.dir.path()));
+    ASSERT_TRUE(InitSystem(again.app, {}, NoLogin));
+    EXPECT_EQ(again.app.settings.XLPath, again.dir.path() + "/exports/");
 }

@@ -60,11 +60,16 @@ protected:
 
 } // namespace
 
-TEST_F(Backup, OnlyOrdinaryVisibleFilesAreListedInNameOrder)
+TEST_F(Backup, OnlyOrdinaryVisibleDataFilesAreListedInNameOrder)
 {
     dataFiles();
     put(data + ".hidden", "h");
     put(data + "vemo.lock", "123");
+    // The program's own work files: never backed up or restored over the data.
+    for (const QString& work : {files::CommitJournalName, QStringLiteral(".DORI1.EQY.k3x9.tmp"),
+                                QStringLiteral(".DORI1.EQY.k3x9.old"), QStringLiteral("vemo.lock.rmlock"),
+                                QStringLiteral("PFCodes.tmp"), QStringLiteral("PFHead.TMP"), QStringLiteral("TempEQY.tmp")})
+        put(data + work, "w");
     QDir(data).mkpath("sub");
     QFile::link(data + "JUV.ini", data + "link.ini");
     EXPECT_EQ(ListCopyFiles(data), QStringList({"DORI1.DIV", "DORI1.EQY", "JUV.ini", "PFHEAD.JUV"}));

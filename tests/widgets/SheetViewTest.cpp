@@ -1,5 +1,9 @@
 #include "widgets/SheetView.h"
+#include <QDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -272,21 +276,82 @@ TEST(SheetViewEditing, EndCheckAcceptsReplacesOrRefusesKeepingTheEditorOpen)
     EXPECT_EQ(seen, (QStringList{"abc", "60", "x"}));
 }
 
-TEST(SheetViewEditing, EnterStartsAnEditInPlace)
+// Enter on a cell not being edited opened its editor, so a price skipped with Enter went
+// onto the skipped code; typing over a cell starts its edit in every grid.
+TEST(SheetViewEditing, EnterMovesDownTypingEditsAndF2EditsInPlace)
 {
     EditGrid g;
+    g.v.sheet().setMaxRow(3);
+    g.v.refresh();
+    QList<QPair<int, int>> closed;
+    QObject::connect(&g.v, &SheetView::editClosed, [&](int r, int c) {
+        closed.append({r, c});
+        EXPECT_FALSE(g.v.isEditing());  // told once the editor is gone
+    });
     g.v.setActiveCell(1, 2);
     QTest::keyClick(&g.v, Qt::Key_Return);
-    EXPECT_FALSE(g.v.isEditing());           // not switched on: the view's own Enter
+    EXPECT_FALSE(g.v.isEditing());
+    EXPECT_EQ(g.v.currentIndex(), g.v.model()->index(1, 1));  // row 2, same column
+    QTest::keyClick(&g.v, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(g.v.currentIndex(), g.v.model()->index(2, 1));
+    QTest::keyClick(&g.v, Qt::Key_Return);                    // the last row: stays
+    EXPECT_EQ(g.v.currentIndex(), g.v.model()->index(2, 1));
 
-    g.v.setEnterStartsEdit(true);
-    QTest::keyClick(&g.v, Qt::Key_Return);
+    QTest::keyClick(&g.v, 'z');                                // typing over the cell
+    ASSERT_TRUE(g.v.isEditing());
+    ASSERT_NE(g.editor(), nullptr);
+    EXPECT_EQ(g.editor()->text(), "z");
+    g.type("zed");
+    EXPECT_EQ(g.v.sheet().textRC(3, 2), "zed");
+    EXPECT_EQ(closed, (QList<QPair<int, int>>{{3, 2}}));
+
+    g.v.setActiveCell(1, 2);
+    QTest::keyClick(&g.v, Qt::Key_F2);
     ASSERT_TRUE(g.v.isEditing());
     QLineEdit* e = g.editor();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->text(), "name");
     EXPECT_FALSE(e->hasSelectedText());
     EXPECT_EQ(e->cursorPosition(), 4);
+    g.type("name", Qt::Key_Escape);                            // abandoned: told as well
+    EXPECT_EQ(closed.size(), 2);
+
+    g.v.setEnterMovesDown(false);                              // a window that keeps Enter
+    QTest::keyClick(&g.v, Qt::Key_Return);
+    EXPECT_EQ(g.v.currentIndex(), g.v.model()->index(0, 1));
+}
+
+// The Enter that ends an edit went on to the window and pressed its default button.
+TEST(SheetViewEditing, TheEnterThatEndsAnEditPressesNoDefaultButton)
+{
+    QDialog d;
+    auto* v = new SheetView(&d);
+    auto* ok = new QPushButton(QStringLiteral("SAVE"), &d);
+    auto* lay = new QVBoxLayout(&d);
+    lay->addWidget(v);
+    lay->addWidget(ok);
+    ok->setDefault(true);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+    v->sheet().setMaxRow(2);
+    v->sheet().setMaxCol(1);
+    v->setEditable(true);
+    v->refresh();
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    v->setFocus();
+    v->setActiveCell(2, 1);
+    v->edit(v->currentIndex());
+    auto* e = v->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(e, nullptr);
+    e->setText("7");
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v->sheet().textRC(2, 1), "7");
+    EXPECT_EQ(pressed, 0);
+    QTest::keyClick(v, Qt::Key_Return);  // nor does Enter on the last row
+    EXPECT_EQ(pressed, 0);
 }
 
 TEST(SheetViewEditing, EnterAfterAnEditGoesToTheNextRowOfTheColumn)
@@ -333,4 +398,48 @@ TEST(SheetViewEditing, EndEditStoresWithoutMovingOrKeepsARefusedEditOpen)
     EXPECT_TRUE(g.v.endEdit());
     EXPECT_EQ(g.v.sheet().textRC(1, 1), "ok");
     EXPECT_EQ(g.v.currentIndex(), g.v.model()->index(0, 0));
+}
+
+// A report reopened with the widths of an earlier session cut larger amounts to "...".
+TEST(SheetViewSizes, ColumnsTooNarrowForTheirTextAreWidenedOthersKeptAsStored)
+{
+    SheetView v;
+    Sheet& s = v.sheet();
+    s.setMaxRow(2);
+    s.setMaxCol(3);
+    s.setText(1, 1, "123,456,789.00");
+    s.setText(2, 1, "1,234,567,890.00");
+    s.setText(1, 2, "ok");
+    s.setText(1, 3, "hidden and long text");
+    s.setColWidth(1, Sheet::charsToWidth(4));   // stored when the amounts were small
+    s.setColWidth(2, Sheet::charsToWidth(20));  // wide enough: kept
+    s.setColWidth(3, Sheet::charsToWidth(2));
+    s.setColHidden(3, true);
+    v.refresh();
+    const int text = QFontMetrics(v.font()).horizontalAdvance(QStringLiteral("1,234,567,890.00"));
+    EXPECT_LT(v.columnWidth(0), text);
+    EXPECT_TRUE(v.widenNarrowColumns());
+    EXPECT_GT(v.columnWidth(0), text);
+    EXPECT_EQ(s.colWidth(2), Sheet::charsToWidth(20));
+    EXPECT_EQ(s.colWidth(3), Sheet::charsToWidth(2));
+    EXPECT_FALSE(v.widenNarrowColumns());  // nothing left to widen
+}
+
+// A struck-through row (a record marked deleted) drew a dash across each empty cell.
+TEST(SheetViewModel, AStruckRowStrikesItsTextsNotItsEmptyCells)
+{
+    SheetView v;
+    Sheet& s = v.sheet();
+    s.setMaxRow(1);
+    s.setMaxCol(3);
+    s.setText(1, 1, "BHP");
+    s.setText(1, 2, "   ");
+    SheetFont f = s.defaultFont();
+    f.strikeout = true;
+    s.setFont(CellRange{1, 1, 1, 3}, f);
+    v.refresh();
+    auto struck = [&](int c) { return v.model()->index(0, c - 1).data(Qt::FontRole).value<QFont>().strikeOut(); };
+    EXPECT_TRUE(struck(1));
+    EXPECT_FALSE(struck(2));
+    EXPECT_FALSE(struck(3));
 }

@@ -143,7 +143,6 @@ void Adjust::buildControls()
     SS1->setHeadingSelection(false);
     SS1->setBeginEditCheck([this](int row, int col) { return col == HoldCol::New && isMarked(row); });
     SS1->setEndEditCheck([](int, int, QString&) { return SheetView::EditCheck::Accept; });
-    SS1->setEnterStartsEdit(true);
     connect(SS1, &SheetView::cellClicked, this, &Adjust::SS1_Click);
     connect(SS1, &SheetView::cellEdited, this, [this](int, int col) {
         if (col == HoldCol::New)

@@ -33,7 +33,6 @@ IndexNos::IndexNos(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(
     setFocusProxy(SS1);
     SS1->setEditable(true);
     SS1->setHeadingSelection(false);
-    SS1->setEnterStartsEdit(true);
     SS1->setEndEditCheck([this](int r, int c, QString& t) { return SS1_EndEdit(r, c, t); });
 
     bar_ = AddSmallListMenus(this, {[this] { mnSave_Click(); }, [this] { mnPrint_Click(); },

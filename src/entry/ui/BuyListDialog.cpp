@@ -66,7 +66,6 @@ BuyList::BuyList(App& app, const SaleRequest& request, QWidget* parent)
     SS1->setObjectName(QStringLiteral("SS1"));
     SS1->setToolTip(QStringLiteral("List of unsold buy transactions for ") + code);
     SS1->setEditable(true);
-    SS1->setEnterStartsEdit(true);
     SS1->setHeadingSelection(false);
     SS1->setTabKeyNavigation(false);  // Tab goes on to the buttons; the arrows move in the grid
     SS1->setCornerText(QStringLiteral("Item"));
@@ -100,6 +99,11 @@ BuyList::BuyList(App& app, const SaleRequest& request, QWidget* parent)
             setMarkCell(row, marks_[size_t(row - 1)], SS1->sheet().textRC(row, col).trimmed().isEmpty());
             SS1->sheetModel()->refreshCells();
         }
+    });
+    // The mark that completes the sale hands the keyboard to SAVE, which Enter then presses.
+    connect(SS1, &SheetView::editClosed, this, [this] {
+        if (Command1->isEnabled() && Label5->text() == QLatin1String("0"))
+            Command1->setFocus(Qt::OtherFocusReason);
     });
     // A click left of "Mark Off" moves one cell towards it.
     connect(SS1, &SheetView::cellClicked, this, [this](int row, int col) {

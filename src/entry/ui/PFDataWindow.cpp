@@ -103,6 +103,9 @@ PFData::PFData(App& app, QWidget* parent) : QWidget(parent), app_(app)
 
     // The load.
     ResetTranTotals(app_.tran);
+    // The account of the last entry posted, so that a SAVE after a restart still posts.
+    if (app_.settings.BankON)
+        Text(20)->setText(RememberedBankAccount(app_.settings));
     app_.hand.ModeCode = 0;
     for (int k = 0; k < 6; ++k)
         Label(ExtLabels[k])->setText(app_.pf.ExtDivHeads[size_t(k)].heading);
@@ -1475,10 +1478,12 @@ void PFData::Command1_Click()
         saveFinished();
         return;
     case SaveOutcome::SaleHandOver:
+        RememberBankAccount(r.account);
         handOverSale(r);
         break;
     case SaveOutcome::Saved:
     case SaveOutcome::SavedWithFault:
+        RememberBankAccount(r.account);
         afterSave(r.outcome == SaveOutcome::Saved, instalment);
         break;
     case SaveOutcome::NothingToDo:

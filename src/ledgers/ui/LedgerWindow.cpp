@@ -28,7 +28,6 @@ LedgerWindow::LedgerWindow(App& app, LedgerFactory makeLedger, const LedgerMenus
     SS1->setObjectName(QStringLiteral("SS1"));
     setFocusProxy(SS1);
     SS1->setHeadingSelection(false);
-    SS1->setEnterStartsEdit(true);
     SS1->setBeginEditCheck([this](int row, int col) { return ledger_->startEdit(row, col); });
     // A refused text stays in its editor, which the grid gives the keyboard back.
     SS1->setEndEditCheck([this](int row, int col, QString& text) {
@@ -142,6 +141,8 @@ void LedgerWindow::fitColumns()
 {
     if (!ledger_->layoutLoaded())
         SS1->fitColumnWidths();
+    else
+        SS1->widenNarrowColumns();  // stored widths too narrow for the amounts now held
 }
 
 void LedgerWindow::showEvent(QShowEvent* e)

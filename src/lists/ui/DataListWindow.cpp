@@ -200,7 +200,6 @@ void DataList::setUpGrid(SheetView* grid, ListGrid g)
 {
     const bool editable = lists_->editable();
     grid->setEditable(editable);
-    grid->setEnterStartsEdit(editable);
     grid->setHeadingSelection(false);
     grid->setBeginEditCheck([this, g](int row, int col) {
         // Enter edits from column 2 on.

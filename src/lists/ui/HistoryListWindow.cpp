@@ -58,7 +58,6 @@ DataLstX::DataLstX(App& app, QWidget* parent)
         SS1[i]->setObjectName(QStringLiteral("SS1"));
         SS1[i]->setProperty("index", i);
         SS1[i]->setEditable(false);
-        SS1[i]->setEnterStartsEdit(false);
         // Texts keep their stored blanks; a blank memo is not shown as "...".
         SS1[i]->setTextElideMode(Qt::ElideNone);
     }

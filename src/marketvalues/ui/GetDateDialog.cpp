@@ -16,7 +16,7 @@ namespace vemo {
 GetDate::GetDate(App& app, const QDate& preset, QWidget* parent) : QDialog(parent), app_(app)
 {
     setObjectName(Win::GetDate);
-    setWindowTitle(QString());
+    setWindowTitle(QStringLiteral("Market Value Date"));  // a title bar of its own, not the program name cut short
     setModal(true);
     Label1 = new QLabel(QStringLiteral("Enter Market Value Date  ( d/m/yy )"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

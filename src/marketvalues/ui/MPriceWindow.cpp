@@ -55,7 +55,6 @@ MPrice::MPrice(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new 
     SS1->setObjectName(QStringLiteral("SS1"));
     setFocusProxy(SS1);
     SS1->setEditable(true);
-    SS1->setEnterStartsEdit(true);
     SS1->setHeadingSelection(false);
     SS1->setEndEditCheck([this](int r, int c, QString& t) { return SS1_EndEdit(r, c, t); });
     SS1->setContextMenuPolicy(Qt::CustomContextMenu);

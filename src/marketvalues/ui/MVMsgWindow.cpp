@@ -18,7 +18,7 @@ const QSize DesignedSize(250, 150);
 MVMsg::MVMsg(App& app, QWidget* parent) : QWidget(parent), app_(app)
 {
     setObjectName(Win::MVMsg);
-    setWindowTitle(QString());
+    setWindowTitle(QStringLiteral("Keyboard Entry"));  // says what the window beside the price list is for
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);

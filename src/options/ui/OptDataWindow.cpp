@@ -77,6 +77,9 @@ OptData::OptData(App& app, QWidget* parent) : QWidget(parent), app_(app)
     Loading = false;
     Text(8)->setText(QStringLiteral("1000"));
     Text(4)->setText(FormatShortDmy(app_.today()));
+    // The account of the last entry posted, as in the share entry.
+    if (app_.settings.BankON)
+        Text(20)->setText(RememberedBankAccount(app_.settings));
     CodeUnchanged = true;
     CodeFound = false;
     Picture1->setToolTip(QStringLiteral("Displays ASX list"));
@@ -207,8 +210,16 @@ void OptData::buildControls()
         static_cast<QLabel*>(caption)->setWordWrap(true);
     row = 0;
     for (auto [caption, box] : seriesRows) {
-        series->addWidget(caption, row, 0);
-        series->addWidget(box, row, 1, Qt::AlignLeft);
+        if (caption == Label(20)) {
+            // The contract number's caption ("Original Buy Contract No" for an exercise) is the
+            // longest: it stands over its box, as wrapped beside it in a small window it was cut.
+            series->addWidget(caption, row, 0, 1, 2);
+            ++row;
+            series->addWidget(box, row, 1, Qt::AlignLeft);
+        } else {
+            series->addWidget(caption, row, 0);
+            series->addWidget(box, row, 1, Qt::AlignLeft);
+        }
         ++row;
     }
     series->setRowStretch(row, 1);
@@ -878,9 +889,11 @@ void OptData::afterSave(const OptionSaveResult& r)
         focusLater(boxOf(r.focus), true);
         return;
     case OptionSaveOutcome::ShareSale:
+        RememberBankAccount(r.account);
         exerciseSale(r);
         return;
     case OptionSaveOutcome::Saved:
+        RememberBankAccount(r.account);
         finish(true);
         return;
     case OptionSaveOutcome::NotSaved:

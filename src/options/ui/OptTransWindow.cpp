@@ -43,7 +43,6 @@ OptTrans::OptTrans(App& app, QWidget* parent)
     SS1->setObjectName(QStringLiteral("SS1"));
     setFocusProxy(SS1);
     SS1->setHeadingSelection(false);
-    SS1->setEnterStartsEdit(true);
     SS1->setBeginEditCheck([this](int row, int col) { return !history_ && list_->startEdit(row, col); });
     SS1->setEndEditCheck([this](int row, int col, QString& text) {
         return list_->checkEdit(row, col, text) ? SheetView::EditCheck::Accept : SheetView::EditCheck::Refuse;

@@ -29,7 +29,8 @@ PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
     SS4->setHeadingSelection(false);
     SS4->setEditable(true);
     SS4->setSelectionMode(QAbstractItemView::SingleSelection);
-    SS4->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // A name is typed over as in every list, or edited with F2; a double click selects.
+    SS4->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     SS4->setEnterMovesDown(false);  // a renamed portfolio stays the one highlighted
     SS4->installEventFilter(this);
 

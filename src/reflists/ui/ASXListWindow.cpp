@@ -20,7 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QTimer>
+#include <utility>
 #include <vector>
 #include <QVBoxLayout>
 
@@ -43,8 +43,12 @@ ASXList::ASXList(App& app, QWidget* parent)
     SS1->setObjectName(QStringLiteral("SS1"));
     SS1->setCornerText(QStringLiteral("Item"));
     SS1->setEditable(true);
-    SS1->setEnterStartsEdit(true);
     SS1->setEndEditCheck([this](int r, int c, QString& t) { return SS1_EndEdit(r, c, t); });
+    connect(SS1, &SheetView::editClosed, this, [this] {
+        const QString notice = std::exchange(nameCutNotice_, QString());
+        if (!notice.isEmpty() && app_.prompter)
+            app_.prompter->message(notice, QStringLiteral("ASX Codes"));
+    });
     SS1->installEventFilter(this);
     connect(SS1, &SheetView::cellClicked, this, &ASXList::SS1_Click);
     connect(SS1, &SheetView::cellDoubleClicked, this, &ASXList::SS1_DblClick);
@@ -70,6 +74,8 @@ ASXList::ASXList(App& app, QWidget* parent)
             // A short or empty list still shows room for a name.
             SS1->sheet().setColWidth(2, std::max(SS1->sheet().colWidth(2), Sheet::charsToWidth(24)));
             SS1->refresh();
+        } else {
+            SS1->widenNarrowColumns();
         }
     }
     resize(460, 300);
@@ -253,17 +259,12 @@ SheetView::EditCheck ASXList::SS1_EndEdit(int row, int col, QString& text)
     Q_UNUSED(row);
     setChanged();  // every ended edit, refused or not
     // The file keeps 30 characters of a name: a longer one is cut here, where the user sees
-    // it, and told once the edit has ended (a message box over the open edit takes its focus).
+    // it, and told the moment the edit has ended, before another key reaches the grid (a
+    // message box over the open edit takes its focus).
     constexpr int nameWidth = decltype(AsxRecord::SecName)::Width;
-    if (col == 2 && text.trimmed().size() > nameWidth) {
+    const bool cut = col == 2 && text.trimmed().size() > nameWidth;
+    if (cut)
         text = text.trimmed().left(nameWidth);
-        QTimer::singleShot(0, this, [this] {
-            if (app_.prompter)
-                app_.prompter->message(QStringLiteral("A name can have at most %1 characters: it is cut to them")
-                                           .arg(nameWidth),
-                                       QStringLiteral("ASX Codes"));
-        });
-    }
     const auto checked = CheckCodeListEdit(kind_, col, text);
     if (!checked) {
         if (app_.prompter)
@@ -271,6 +272,8 @@ SheetView::EditCheck ASXList::SS1_EndEdit(int row, int col, QString& text)
         return SheetView::EditCheck::Refuse;
     }
     text = *checked;
+    if (cut)
+        nameCutNotice_ = QStringLiteral("A name can have at most %1 characters: it is cut to them").arg(nameWidth);
     return SheetView::EditCheck::Accept;
 }
 

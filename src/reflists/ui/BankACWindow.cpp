@@ -42,7 +42,6 @@ BankAC::BankAC(App& app, QWidget* parent)
     setFocusProxy(SS1);  // the grid has the keyboard whenever the window is active
     SS1->setEditable(true);
     SS1->setHeadingSelection(false);
-    SS1->setEnterStartsEdit(true);
     SS1->setCornerText(QStringLiteral("Item"));
     SS1->setBeginEditCheck([this](int row, int col) { return loading_ || ledger_.startEdit(row, col); });
     SS1->setEndEditCheck([this](int row, int col, QString& text) {

@@ -42,7 +42,6 @@ BankList::BankList(App& app, QWidget* parent)
     SS1->setEditable(true);
     SS1->setHeadingSelection(false);
     SS1->setSelectionMode(QAbstractItemView::SingleSelection);
-    SS1->setEnterStartsEdit(true);
     {
         QHeaderView* h = SS1->horizontalHeader();
         QPalette p = h->palette();

@@ -232,7 +232,6 @@ Broker3::Broker3(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(ne
     setFocusProxy(SS1);
     SS1->setEditable(true);
     SS1->setHeadingSelection(false);
-    SS1->setEnterStartsEdit(true);
     SS1->setEndEditCheck([this](int, int, QString& text) {
         changed_ = true;
         const QString refusal = ListFieldRefusal(text);
@@ -287,6 +286,8 @@ Broker3::Broker3(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(ne
     SS1->refresh();
     if (!layoutFound)
         SS1->fitColumnWidths();
+    else
+        SS1->widenNarrowColumns();
     SS1->setActiveCell(1, 1);
     installWindowKeys(this);
     resize(603, 300);

@@ -125,7 +125,6 @@ IndClassJUV::IndClassJUV(App& app, QWidget* parent) : QWidget(parent), app_(app)
     SS1->setObjectName(QStringLiteral("SS1"));
     setFocusProxy(SS1);
     SS1->setEditable(true);
-    SS1->setEnterStartsEdit(true);
     SS1->setEndEditCheck([this](int, int col, QString& text) {
         const ListEditCheck c = CheckIndClassEdit(col, text);
         if (!text.trimmed().isEmpty())
@@ -308,7 +307,6 @@ ReportGPS::ReportGPS(App& app, QWidget* parent) : QWidget(parent), app_(app), SS
     SS2->setObjectName(QStringLiteral("SS2"));
     setFocusProxy(SS2);
     SS2->setEditable(true);
-    SS2->setEnterStartsEdit(true);
     SS2->setEndEditCheck([this](int row, int col, QString& text) {
         const GroupEditCheck c = CheckGroupEdit(rows(), row, col, text);
         if (!c.message.isEmpty())

@@ -36,7 +36,6 @@ SRNO::SRNO(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new Shee
     setFocusProxy(SS1);
     SS1->setEditable(true);
     SS1->setHeadingSelection(false);
-    SS1->setEnterStartsEdit(true);
     SS1->setEndEditCheck([this](int, int, QString& text) {
         text = text.toUpper();
         changed_ = true;

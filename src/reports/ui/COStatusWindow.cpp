@@ -313,6 +313,8 @@ void COStatus::showReport(bool layoutFound)
     SS1->refresh();
     if (!layoutFound)
         fitColumns();
+    else
+        SS1->widenNarrowColumns();  // stored widths that would cut a larger amount to "..."
     fitRows();
     SS1->scrollToTop();
 }

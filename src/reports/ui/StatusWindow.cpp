@@ -203,6 +203,8 @@ void Status::SSetUpReport()
     SS1->refresh();
     if (!r.layoutFound)
         SS1->fitColumnWidths();
+    else
+        SS1->widenNarrowColumns();  // stored widths that would cut a larger amount to "..."
     SS1->setActiveCell(1, 2, false);
 }
 

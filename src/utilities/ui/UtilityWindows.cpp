@@ -14,10 +14,11 @@ void registerUtilityWindows(WindowRegistry& registry)
     registry.registerWindow(Win::CodeChg, [](App& app, QWidget* parent) -> QWidget* {
         return new CodeChg(app, parent);
     }, {.help = 1008, .menus = Menus::Blocked, .actForm = true});
-    // The search leaves the main menus as they are.
+    // The search holds ActForm, so the main menus' commands would do nothing while it is
+    // open: they are greyed, as for the other utilities.
     registry.registerWindow(Win::FindInv, [](App& app, QWidget* parent) -> QWidget* {
         return new FindInv(app, parent);
-    }, {.help = 910, .actForm = true});
+    }, {.help = 910, .menus = Menus::Blocked, .actForm = true});
     registry.registerWindow(Win::Combine, [](App& app, QWidget* parent) -> QWidget* {
         return new combine(app, parent);
     }, {.help = 230, .menus = Menus::Blocked, .actForm = true, .actFormAs = QStringLiteral("Combine")});

@@ -51,12 +51,12 @@ protected:
     static void settle() { vemo::test::settle(); }
     QString cell(int row, int col) const { return w->SS1->sheet().textRC(row, col); }
     QStringList marks() const { return {cell(1, 4), cell(2, 4), cell(3, 4), cell(4, 4)}; }
-    // Types a mark into a row as the user does: the cell, Enter, the figure, Enter.
+    // Types a mark into a row as the user does: the cell, F2, the figure, Enter.
     void typeMark(int row, const QString& text)
     {
         w->SS1->setFocus();
         w->SS1->setActiveCell(row, 4);
-        QTest::keyClick(w->SS1, Qt::Key_Return);
+        QTest::keyClick(w->SS1, Qt::Key_F2);
         vemo::test::typeIntoEditor(w->SS1, text);
         settle();
     }
@@ -132,10 +132,14 @@ TEST_F(BuyListWindow, MarksTypedByHandAreChecked)
     EXPECT_EQ(cell(4, 4), "250");
     EXPECT_EQ(w->Label5->text(), "0");
     ASSERT_TRUE(w->Command1->isEnabled());
+    // The Enter of the mark that completes the sale saved it at once: it goes to SAVE instead.
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_NE(w->outcome(), SaleOutcome::Saved);
+    EXPECT_EQ(QApplication::focusWidget(), w->Command1);
 
     // The totals row is not edited.
     w->SS1->setActiveCell(4, 4);
-    QTest::keyClick(w->SS1, Qt::Key_Return);
+    QTest::keyClick(w->SS1, Qt::Key_F2);
     EXPECT_FALSE(w->SS1->isEditing());
 
     QTest::mouseClick(w->Command1, Qt::LeftButton);

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include "core/SettingsStore.h"
+#include "entry/EntryChecks.h"
 #include <QTest>
 #include <QToolButton>
 
@@ -209,7 +211,8 @@ TEST_F(PFDataWindow, BuyWrittenTwiceWithSequenceNumbers)
     open();
     typeBuy();
     save();
-    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('|').toStdString();
+    // No account in the box: asked before the buy is saved without a posting (answered Yes).
+    EXPECT_EQ(prompter.messages(), QStringList{NoBankAccountQuestion});
     EXPECT_EQ(sizeOf(QStringLiteral("DORI3.EQY")), 192);
     const EqyRecord r = equities().at(0);
     EXPECT_EQ(r.Code, QStringLiteral("ABC   "));
@@ -275,6 +278,37 @@ TEST_F(PFDataWindow, PostingsAndAccounts)
     EXPECT_EQ(deposits().size(), 2u);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), box(20));
+}
+
+// The bank account box was empty after every restart, so a SAVE posted nothing.
+TEST_F(PFDataWindow, TheAccountLastPostedToIsThereAfterARestart)
+{
+    open();
+    EXPECT_EQ(box(20)->text(), "");  // none kept yet
+    chooseType(1, 0);
+    enter(1, QStringLiteral("dep1"));
+    enter(20, QStringLiteral("3"));
+    enter(5, QStringLiteral("-500"));
+    save();
+    ASSERT_EQ(ledger(QStringLiteral("Bank3.b3")).size(), 1u);
+    EXPECT_EQ(GetSetting(LastBankAccountKey), "3");
+
+    w.reset();  // a new session's window
+    app.tran = TranBuffer{};
+    open();
+    EXPECT_EQ(box(20)->text(), "3");
+    chooseType(1, 0);
+    enter(1, QStringLiteral("dep1"));
+    enter(5, QStringLiteral("-200"));
+    save();
+    EXPECT_EQ(ledger(QStringLiteral("Bank3.b3")).size(), 2u);  // posted without a question
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('|').toStdString();
+
+    // A kept account that is no longer one of the accounts is not offered.
+    w.reset();
+    app.settings.Banks = 2;
+    open();
+    EXPECT_EQ(box(20)->text(), "");
 }
 
 TEST_F(PFDataWindow, DateAndNumberChecksOnEnter)

@@ -67,12 +67,12 @@ protected:
         return a && a->isVisible() && a->isEnabled();
     }
     static void trigger(QWidget& w, const char* name) { vemo::test::triggerAction(w, name); }
-    // Opens the cell's editor as Enter does, types and presses Enter.
+    // Opens the cell's editor as F2 does, types and presses Enter.
     static void typeInto(SheetView* g, int row, int col, const QString& text)
     {
         g->setFocus();
         g->setActiveCell(row, col);
-        QTest::keyClick(g, Qt::Key_Return);
+        QTest::keyClick(g, Qt::Key_F2);
         vemo::test::typeIntoEditor(g, text);
     }
 };
@@ -118,9 +118,9 @@ TEST_F(LedgerWindows, DepositListIsEditedTypedAndSavedOnClose)
     EXPECT_EQ(g->currentIndex().row(), 1);  // row 2, Details
     EXPECT_EQ(g->currentIndex().column(), 4);
 
-    // Enter in the item column opens nothing; in Interest it edits the cell in place.
+    // F2 in the item column opens nothing; in Interest it edits the cell in place.
     g->setActiveCell(3, 1);
-    QTest::keyClick(g, Qt::Key_Return);
+    QTest::keyClick(g, Qt::Key_F2);
     EXPECT_FALSE(g->isEditing());
     typeInto(g, 4, DepCol::Interest, "31.5");
     EXPECT_EQ(g->sheet().textRC(4, DepCol::Interest), QString("31.50 "));

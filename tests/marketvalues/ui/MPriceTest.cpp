@@ -11,6 +11,7 @@
 #include "support/Keyboard.h"
 #include "support/PdfWords.h"
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 
 using namespace vemo;
@@ -347,12 +348,12 @@ TEST_F(MPriceTest, ARightClickOnACodeShowsItsName)
     EXPECT_EQ(w->grid()->toolTip(), "BHP BILLITON LTD");
 }
 
-TEST_F(MPriceTest, EnterEditsTabAndDownGoToTheNextPrice)
+TEST_F(MPriceTest, F2EditsInPlaceTabAndDownGoToTheNextPrice)
 {
     auto w = forUpdate();
     SheetView* g = threeCodes(*w);
     Sheet& s = g->sheet();
-    QTest::keyClick(g, Qt::Key_Return);
+    QTest::keyClick(g, Qt::Key_F2);
     ASSERT_TRUE(g->isEditing());
     auto* ed = g->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(ed, nullptr);
@@ -368,22 +369,56 @@ TEST_F(MPriceTest, EnterEditsTabAndDownGoToTheNextPrice)
     EXPECT_EQ(g->currentIndex().row(), 1);
 }
 
+// Types `keys` as a user does, each key to the control that has the keyboard ("\r" is Enter).
+static void typeKeys(QWidget* window, const QString& keys)
+{
+    for (QChar ch : keys) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        if (ch == QLatin1Char('\r'))
+            QTest::keyClick(to, Qt::Key_Return);
+        else
+            QTest::keyClick(to, ch.toLatin1());
+        vemo::test::settle();
+    }
+}
+
 TEST_F(MPriceTest, PricesTypedWithEnterGoDownTheColumnReformatted)
 {
     auto w = forUpdate();
-    SheetView* g = threeCodes(*w);
-    // 40 Enter 150 Enter 35 Enter, typed as the guidance asks.
-    for (const char* price : {"40", "150", "35"}) {
-        const QString text = QString::fromLatin1(price);
-        QTest::keyClick(g, text.at(0).toLatin1());  // the first key opens the cell
-        ASSERT_TRUE(g->isEditing());
-        QWidget* ed = g->openEditor();
-        ASSERT_NE(ed, nullptr);
-        QTest::keyClicks(ed, text.mid(1));
-        QTest::keyClick(ed, Qt::Key_Return);
-        settle();
-    }
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    threeCodes(*w);
+    typeKeys(w.get(), "40\r150\r35\r");  // as the guidance asks
     EXPECT_EQ(rows(*w), (QStringList{"C1|40.00", "C2|150.00", "C3|35.00"}));
+}
+
+// A bare Enter on a cell not being edited opened it, so the next price landed on the code
+// skipped and the code after it stayed blank.
+TEST_F(MPriceTest, APriceSkippedWithEnterStaysBlankAndIsNamedBeforeTheSave)
+{
+    auto w = forUpdate();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    Sheet& s = w->grid()->sheet();
+    s.setMaxRow(4);
+    for (int r = 1; r <= 4; ++r)
+        s.setText(r, 1, QStringLiteral("C%1").arg(r));
+    w->refreshGrid();
+    w->grid()->setActiveCell(1, 2);
+    w->grid()->setFocus();
+    typeKeys(w.get(), "40\r150\r\r55\r");
+    EXPECT_EQ(rows(*w), (QStringList{"C1|40.00", "C2|150.00", "C3|", "C4|55.00"}));
+    EXPECT_FALSE(w->grid()->isEditing());
+
+    // Typing over the first cell, the code, edits it too.
+    w->grid()->setActiveCell(1, 1);
+    typeKeys(w.get(), "x\r");
+    EXPECT_EQ(s.textRC(1, 1), "X");
+
+    w->setPriceDate(QDate(2004, 1, 5));
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_FALSE(w->SaveMV());
+    EXPECT_EQ(prompter.messages().last(), "No price for C3. Save anyway?");
 }
 
 TEST_F(MPriceTest, PrintsTheListUnderItsCaption)

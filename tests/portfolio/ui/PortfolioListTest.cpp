@@ -101,6 +101,29 @@ TEST_F(PortfolioListWindow, TypingANameLeavesNoEditorBehind)
     EXPECT_EQ(app.pf.PFName, "");
 }
 
+// Typing over a name started nothing in this list alone; a double click still selects.
+TEST_F(PortfolioListWindow, TypingOverANameEditsIt)
+{
+    writeRegister({{3, "Three"}});
+    PFSel w(app);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    SheetView* grid = w.grid();
+    grid->setFocus();
+    grid->setActiveCell(5, 2);
+    QTest::keyClick(grid, 'G');
+    ASSERT_TRUE(grid->isEditing());
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "rowth");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->sheet().textRC(5, 2), "Growth");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(grid->editTriggers() & QAbstractItemView::DoubleClicked, 0);
+}
+
 // The list opened with the grid focused, and Enter edited the name instead of selecting.
 TEST_F(PortfolioListWindow, EnterSelectsTheHighlightedPortfolio)
 {

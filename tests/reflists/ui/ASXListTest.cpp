@@ -142,7 +142,14 @@ TEST_F(ASXListWindow, ANameLongerThanTheFileKeepsIsCutInSightAndTold)
 {
     writeAsx({asx("AAA", "Alpha", "010")});
     auto w = open();
+    // Told as the edit ends, before the event loop takes another key: a message that came a
+    // turn later was dismissed by the keys typed next, and they went into another code's name.
+    bool toldAsItEnded = false;
+    QObject::connect(w->grid(), &SheetView::editClosed, w.get(), [&] {
+        toldAsItEnded = prompter.lastMessage() != nullptr;
+    });
     type(*w, 1, 2, "Australian Foundation Investment Co");  // 35 characters
+    EXPECT_TRUE(toldAsItEnded);
     QCoreApplication::processEvents();
     EXPECT_FALSE(w->grid()->isEditing());
     EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "Australian Foundation Investme");

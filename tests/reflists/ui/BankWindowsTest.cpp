@@ -148,9 +148,9 @@ TEST_F(BankWindows, LedgerEditsGoThroughTheChecks)
     type(g, "2-4-05");
     EXPECT_EQ(g->sheet().textRC(1, 1), QString("2/4/05"));
 
-    // Enter starts an edit in place, keeping the text.
+    // F2 starts an edit in place, keeping the text.
     g->setActiveCell(1, 2);
-    QTest::keyClick(g, Qt::Key_Return);
+    QTest::keyClick(g, Qt::Key_F2);
     ASSERT_TRUE(g->isEditing());
     EXPECT_EQ(editor(g)->text(), QString("Deposit"));
     QTest::keyClick(editor(g), Qt::Key_Escape);

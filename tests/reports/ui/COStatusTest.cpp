@@ -357,17 +357,25 @@ TEST_F(COStatusTest, WidthsLaidForAnotherPrinterFontAreLaidAfresh)
     app.print.Font2Size = "8";
     {
         auto w = open("GSTRep");
-        w->grid()->sheet().setColWidth(2, 300);
+        w->grid()->sheet().setColWidth(2, 8000);
         w->close();
     }
     {
         auto w = open("GSTRep");
-        EXPECT_EQ(w->grid()->sheet().colWidth(2), 300);  // the same font: the widths stand
+        EXPECT_EQ(w->grid()->sheet().colWidth(2), 8000);  // the same font: the widths stand
+        w->grid()->sheet().setColWidth(2, 300);
+        w->close();
+    }
+    {
+        // A stored width too narrow for its text ("..." in place of figures) is laid afresh.
+        auto w = open("GSTRep");
+        EXPECT_GT(w->grid()->sheet().colWidth(2), 300);
+        w->grid()->sheet().setColWidth(2, 8000);
         w->close();
     }
     app.print.Font1Size = "12";
     auto w = open("GSTRep");
-    EXPECT_GT(w->grid()->sheet().colWidth(2), 300);  // fitted to the contents in the new font
+    EXPECT_NE(w->grid()->sheet().colWidth(2), 8000);  // fitted to the contents in the new font
 }
 
 TEST_F(COStatusTest, DefaultColumnWidthsFitTheContentsAndAreKeptAtClose)

@@ -112,19 +112,28 @@ TEST_F(StatusTest, CtrlXClosesAndWidthsOfAnotherFontAreLaidAfresh)
         QAction* close = w->findChild<QAction*>("psExit");
         ASSERT_NE(close, nullptr);
         EXPECT_EQ(close->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
-        w->grid()->sheet().setColWidth(2, 300);
+        w->grid()->sheet().setColWidth(2, 8000);
         w->psExit_Click();
         settle();
     }
     {
         auto w = open();
-        EXPECT_EQ(w->grid()->sheet().colWidth(2), 300);
+        EXPECT_EQ(w->grid()->sheet().colWidth(2), 8000);
+        w->grid()->sheet().setColWidth(2, 300);
+        w->psExit_Click();
+        settle();
+    }
+    {
+        // A stored width too narrow for the column's amounts is laid afresh, not cut to "...".
+        auto w = open();
+        EXPECT_GT(w->grid()->sheet().colWidth(2), 300);
+        w->grid()->sheet().setColWidth(2, 8000);
         w->psExit_Click();
         settle();
     }
     app.print.Font1Size = "12";
     auto w = open();
-    EXPECT_GT(w->grid()->sheet().colWidth(2), 300);
+    EXPECT_NE(w->grid()->sheet().colWidth(2), 8000);
 }
 
 TEST_F(StatusTest, RevaluationTakesItsDatesFromTheTwoLists)

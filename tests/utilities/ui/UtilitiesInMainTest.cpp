@@ -80,7 +80,7 @@ TEST_F(UtilitiesInMain, EachChildWindowFitsTheDefaultMainWindow)
         bool blocksMenus;
     } cases[] = {
         {"mnuASXChgd", Win::CodeChg, "1008", true},
-        {"mnFindInv", Win::FindInv, "910", false},
+        {"mnFindInv", Win::FindInv, "910", true},
         {"mnuCombine", Win::Combine, "230", true},  // answered Yes: the combined portfolio exists
     };
     for (const auto& c : cases) {
@@ -107,6 +107,23 @@ TEST_F(UtilitiesInMain, EachChildWindowFitsTheDefaultMainWindow)
         EXPECT_EQ(app().hand.ActForm, "");
         EXPECT_EQ(app().hand.HelpID, "99");
     }
+}
+
+// The search left the main menus usable, though their commands do nothing while it is open;
+// its print gave them back too.
+TEST_F(UtilitiesInMain, TheSearchHoldsTheMenusUntilItCloses)
+{
+    MenuCommands commands(app(), registry, *main);
+    commands.run("mnFindInv");
+    settle();
+    QWidget* w = main->loadWindow(Win::FindInv);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(main->mainMenusEnabled());
+    main->enableMainMenus();  // as a print from the window ends
+    EXPECT_FALSE(main->mainMenusEnabled());
+    closeWindow(w);
+    settle();
+    EXPECT_TRUE(main->mainMenusEnabled());
 }
 
 TEST_F(UtilitiesInMain, BackupAndRestoreOpenTheirDirectionOfTheOneWindow)
