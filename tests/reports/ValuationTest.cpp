@@ -182,9 +182,18 @@ TEST_F(Valuation, ParcelsOfEachKindAndTheirCodeSummaries)
     // A parcel that cost nothing gains 100 %.
     EXPECT_EQ(at(aaa + 5, 6), ".00");
     EXPECT_EQ(at(aaa + 5, 10), "100.00% ");
-    // The instalments add to their parcel: 1500 + 1000 + 500; no price: marked, value .00, -100 %.
+    // The instalments add to their parcel: 1500 + 1000 + 500. Unpriced, it once showed a value
+    // of .00 and a loss of 100 %, counted in the totals: no value, profit or percent now, and
+    // the totals leave it out and say so.
     const int ccc = find("CCC", "Gamma");
-    EXPECT_EQ(row(ccc).mid(4, 6), QStringList({"3.00", "3000.00", "no price", ".00", "-3000.00", "(100.00%)"}));
+    const QStringList unpriced{"3000.00", "no price", "no price", "no price", "no price"};
+    EXPECT_EQ(row(ccc).mid(5, 5), unpriced);
+    EXPECT_EQ(row(ccc + 1).mid(5, 5), unpriced);
+    EXPECT_EQ(at(ccc + 1, 11), "");  // no share of the portfolio
+    const int equities = find("Total", "Equities");
+    // Cost 2500.00 + 2229.95 + 3000.00; value 2187.50 + 765.00; profit -312.50 - 1464.95 over
+    // the priced cost 4729.95: -37.58 %
+    EXPECT_EQ(row(equities).mid(5, 5), QStringList({"7729.95", "1 code left out", "2952.50", "-1777.45", "(37.58%)"}));
     EXPECT_EQ(find("DDD", ""), 0);
     EXPECT_EQ(find("EEE", ""), 0);
     // The equities total is never red.
