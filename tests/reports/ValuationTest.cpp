@@ -457,6 +457,25 @@ TEST_F(Valuation, ByIndustryGroupsTheCodesUnderTheReportGroups)
     EXPECT_EQ(graph(), QStringList({"CCC 300", "BBB 200", "AAA 200"}));
 }
 
+TEST_F(Valuation, ByIndustryAnUnpricedCodeStaysOutOfItsGroupsValueAndProfit)
+{
+    codeList({asx("AAA", "Alpha Mines"), asx("BBB", "Beta Gold"), asx("CCC", "Gamma Corp")});
+    equities({eqyRow("AAA", "20030101", "B", 100, 100, 100, 1.0f, 61), eqyRow("BBB", "20030101", "B", 100, 100, 500, 5.0f, 65),
+              eqyRow("CCC", "20030101", "B", 100, 100, 200, 2.0f, 0)});
+    prices("AAA,2\r\nCCC,3\r\n");
+    groups("Mining,060\r\n");
+    build("ValueInd");
+    EXPECT_EQ(row(6).mid(0, 10), QStringList({"BBB", "Beta Gold", "", "100", "5.0000 ", "500.00", "no price", "no price",
+                                              "no price", "no price"}));
+    // Mining: cost 100 + 500; AAA's value 200 and profit 100 alone, over its cost 100.
+    EXPECT_EQ(row(7).mid(0, 10), QStringList({"Total", "Mining", "", "", "", "600.00", "1 code left out", "200.00",
+                                              "100.00", "100.00%"}));
+    // Cost 800; value 200 + 300, profit 100 + 100 over the priced cost 300: 66.67 %.
+    const int total = find("", "Total Equities");
+    EXPECT_EQ(row(total).mid(5, 5), QStringList({"800.00", "1 code left out", "500.00", "200.00", "66.67% "}));
+    EXPECT_EQ(graph(), QStringList({"AAA 200", "CCC 300"}));  // no item for BBB
+}
+
 TEST_F(Valuation, ByIndustryWithoutAGroupFileShowsEveryCodeUnderMiscellaneous)
 {
     codeList({asx("AAA", "Alpha Mines"), asx("BBB", "Beta Gold")});
