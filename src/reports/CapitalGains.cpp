@@ -581,7 +581,7 @@ void HowMuchBuilder::totalsRow()
     s_.setText(row, 1, QStringLiteral("TOTALS:"));
     s_.setText(row, 3, QString());
     PutAmount(s_, row, 5, total_.cost, SignedAmountFormat);
-    PutUnpricedCount(s_, row, 7, unpriced_);
+    PutUnpricedCount(s_, row, 2, unpriced_);
     PutAmount(s_, row, 8, total_.brokerage, SignedAmountFormat);
     PutAmount(s_, row, 9, total_.value, SignedAmountFormat);
     PutAmount(s_, row, 10, total_.profit, SignedAmountFormat);

@@ -245,7 +245,7 @@ void EquityStatusBuilder::totalsRow()
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 2, QStringLiteral("Current Holdings Totals :"));
     PutAmount(s_, row, 5, totalCost_);
-    PutUnpricedCount(s_, row, 6, unpriced_);
+    PutUnpricedCount(s_, row, 3, unpriced_);
     PutAmount(s_, row, 7, totalValue_);
     PutAmount(s_, row, 8, totalProfit_, SignedAmountFormat);
     PutAmount(s_, row, 9, percent, PercentFormat);

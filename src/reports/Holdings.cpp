@@ -247,7 +247,7 @@ void HoldingsBuilder::build()
         PutAmount(s_, totals, 6, totCosts_, SignedAmountFormat);
         PutAmount(s_, totals, 7, totCost_, SignedAmountFormat);
         PutAmount(s_, totals, 10, totBegin_, SignedAmountFormat);
-        PutUnpricedCount(s_, totals, 11, unpriced_);
+        PutUnpricedCount(s_, totals, 3, unpriced_);
         PutAmount(s_, totals, 12, totEnd_, SignedAmountFormat);
         PutAmount(s_, totals, 13, totReval_, SignedAmountFormat);
         if (totReval_.raw() < 0)

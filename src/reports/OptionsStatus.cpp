@@ -244,7 +244,7 @@ void OptionsStatusBuilder::sectionTotals(const char* label, const Section& sec)
     const int row = rep_.appendRow(ReportElement::SubTotals);
     s_.setText(row, 2, QString::fromLatin1(label));
     PutAmount(s_, row, 6, sec.cost);
-    PutUnpricedCount(s_, row, 7, sec.unpriced);
+    PutUnpricedCount(s_, row, 3, sec.unpriced);
     PutAmount(s_, row, 8, sec.value);
     PutAmount(s_, row, 9, Money::fromInt(sec.profit), SignedAmountFormat);
     PutAmount(s_, row, 10, Money::fromInt(percent), PercentFormat);
@@ -267,7 +267,7 @@ void OptionsStatusBuilder::overallTotals()
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 2, QStringLiteral("Overall OPEN Totals :"));
     PutAmount(s_, row, 6, cost);
-    PutUnpricedCount(s_, row, 7, calls_.unpriced + puts_.unpriced);
+    PutUnpricedCount(s_, row, 3, calls_.unpriced + puts_.unpriced);
     PutAmount(s_, row, 8, value);
     PutAmount(s_, row, 9, profit, SignedAmountFormat);
     PutAmount(s_, row, 10, percent, PercentFormat);

@@ -405,7 +405,7 @@ void PerformBuilder::totals()
     ApplyReportFonts(s_, app_.repStyle, row, ReportElement::OverallTotals);
     s_.setActiveCell(row, 1);
     s_.setText(row, Name, QStringLiteral("Totals"));
-    PutUnpricedCount(s_, row, PriceE, int(unpricedRows_.size()));
+    PutUnpricedCount(s_, row, UnitsB, int(unpricedRows_.size()));
     for (const auto& [col, total] : {std::pair{int(ValueB), t5}, {int(CostLessProceeds), t7}, {int(ValueE), t10},
                                      {int(Gain), t11}}) {
         putAmount(row, col, total);

@@ -50,7 +50,7 @@ QString UnpricedCodesText(int codes)
 {
     if (codes <= 0)
         return {};
-    return codes == 1 ? QStringLiteral("1 code left out") : QStringLiteral("%1 codes left out").arg(codes);
+    return QStringLiteral("%1 left out").arg(codes);
 }
 
 void PutUnpricedCount(Sheet& s, int row, int col, int codes)

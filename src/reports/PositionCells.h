@@ -85,9 +85,10 @@ void PutNoPrice(Sheet& s, int row, int col);
 // Such a code has no value, profit or percent either: each of `cols` reads "no price", the
 // totals leave the code out, and the totals row says how many codes it left out.
 void PutNoPriceCells(Sheet& s, int row, std::initializer_list<int> cols);
-// "1 code left out", "3 codes left out"; empty for none.
+// "1 left out", "3 left out"; empty for none.
 QString UnpricedCodesText(int codes);
-// The count in a cell of a totals row (the price column); nothing for none.
+// The count in a cell of a totals row, the one after its label (empty in a totals row, and
+// a printout gives it room up to its right edge); nothing for none.
 void PutUnpricedCount(Sheet& s, int row, int col, int codes);
 
 // Cells col1..col2 of a row in the font of style element `element` in `colour`.

@@ -165,7 +165,7 @@ private:
         }
         if (l.price)
             amount(row, 7, *l.price);
-        PutUnpricedCount(s_, row, 7, l.unpricedCodes);
+        PutUnpricedCount(s_, row, 3, l.unpricedCodes);
         amount(row, 8, l.value);
         amount(row, 9, l.profit);
         percent(row, 10, l.percent, l.total ? SignedPercentFormat : ValuationPercentFormat);
@@ -423,7 +423,7 @@ private:
             s_.setText(row, 1, Total);
             s_.setText(row, 2, name);
             amount(row, 6, cost);
-            PutUnpricedCount(s_, row, 7, unpriced);
+            PutUnpricedCount(s_, row, 3, unpriced);
             signedAmount(row, 8, value, ReportElement::SubTotals);
             signedAmount(row, 9, profit, ReportElement::SubTotals);
             if (!pricedCost.isZero() && !profit.isZero()) {

@@ -114,7 +114,8 @@ TEST_F(EquityStatusTest, ACodeWithoutAPriceInTheListIsMarkedUnpricedNotWorthless
     const QStringList totals = rowTexts(5);
     EXPECT_EQ(totals.value(1), "Current Holdings Totals :");
     EXPECT_EQ(totals.value(4), "610.00");            // 100 + 500 + 10: every cost
-    EXPECT_EQ(totals.value(5), "2 codes left out");
+    EXPECT_EQ(totals.value(2), "2 left out");  // after the label
+    EXPECT_EQ(totals.value(5), "");
     EXPECT_EQ(totals.value(6), "20.00");             // XYZ alone: 10 x 2.00
     EXPECT_EQ(totals.value(7).trimmed(), "10.00");   // 20.00 - 10.00
     EXPECT_EQ(totals.value(8).trimmed(), "100%");    // 10.00 over XYZ's cost 10.00

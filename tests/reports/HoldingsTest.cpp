@@ -377,8 +377,8 @@ TEST_F(HoldingsTest, RevaluationValuesEachParcelAtBothListsAndMarksThoseBoughtSi
     EXPECT_EQ(rowTexts(9).mid(9), (QStringList{"200.00 ", "", "no price", "no price"}));
     EXPECT_NE(colourOf(9, 13), DarkRed);
     // 450 + 300 = 750 at the beginning, 500 + 350 at the end; CCC left out.
-    EXPECT_EQ(rowTexts(11), (QStringList{"", "TOTALS:", "", "", "", ".00 ", "910.00 ", "", "", "750.00 ",
-                                         "1 code left out", "850.00 ", "100.00 "}));
+    EXPECT_EQ(rowTexts(11), (QStringList{"", "TOTALS:", "1 left out", "", "", ".00 ", "910.00 ", "", "", "750.00 ",
+                                         "", "850.00 ", "100.00 "}));
     EXPECT_EQ(styleOf(11), ReportElement::OverallTotals);
     EXPECT_NE(colourOf(11, 13), DarkRed);
     EXPECT_EQ(sheet.maxRow(), 11);

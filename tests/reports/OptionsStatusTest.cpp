@@ -147,9 +147,9 @@ TEST_F(OptionsStatusTest, AnUnpricedCodeIsLeftOutOfTheValueAndProfitTotals)
         EXPECT_EQ(rowTexts(xyz).mid(5), (QStringList{"100.00", "no price", "no price", "no price", "no price"}));
         EXPECT_NE(colourOf(xyz, 9), ReportColour::DarkRed);
         // Cost 10.00 + 100.00; value and profit of ABC alone: 15.00 - 10.00 = 5.00, 50 %.
-        const QStringList totals{"110.00", "1 code left out", "15.00", "5.00 ", "50% "};
-        EXPECT_EQ(rowTexts(rowOf(QString::fromLatin1(c.section))).mid(5), totals);
-        EXPECT_EQ(rowTexts(rowOf(QStringLiteral("Overall OPEN Totals :"))).mid(5), totals);
+        const QStringList totals{"1 left out", "", "", "110.00", "", "15.00", "5.00 ", "50% "};
+        EXPECT_EQ(rowTexts(rowOf(QString::fromLatin1(c.section))).mid(2), totals);
+        EXPECT_EQ(rowTexts(rowOf(QStringLiteral("Overall OPEN Totals :"))).mid(2), totals);
         ASSERT_EQ(rep.GraphCount(), 1);
         EXPECT_EQ(rep.graph[0].Code.trimmed(), QStringLiteral("ABC"));
     }

@@ -180,7 +180,7 @@ TEST_F(Perform, MissingPricesInstalmentsAndANegativeValueReadAsShown)
     EXPECT_EQ(row(3, 1, 5), QStringList({"G", "", "10", "no price", "no price"}));
     EXPECT_EQ(row(3, 11, 12), QStringList({"no price", "no price"}));
     // Both are left out of the totals, which say so.
-    EXPECT_EQ(row(5, 2, 12), QStringList({"Totals", "", "", ".00", "", ".00", "", "2 codes left out", ".00", ".00",
+    EXPECT_EQ(row(5, 2, 12), QStringList({"Totals", "2 left out", "", ".00", "", ".00", "", "", ".00", ".00",
                                           ""}));
     EXPECT_TRUE(rep.build.Items.isEmpty());
 }
@@ -197,7 +197,7 @@ TEST_F(Perform, ACodeUnpricedAtTheBeginningHasNoGainAndStaysOutOfTheTotals)
                                           "6000.00 ", "1000.00", "20.0%"}));
     EXPECT_EQ(row(3, 3, 12), QStringList({"1000", "no price", "no price", "", "", "1000", "13.900 ", "13900.00 ",
                                           "no price", "no price"}));
-    EXPECT_EQ(row(5, 2, 12), QStringList({"Totals", "", "", "5000.00", "", ".00", "", "1 code left out", "6000.00",
+    EXPECT_EQ(row(5, 2, 12), QStringList({"Totals", "1 left out", "", "5000.00", "", ".00", "", "", "6000.00",
                                           "1000.00", "20.0%"}));
     ASSERT_EQ(rep.build.Items.size(), 1);
     EXPECT_EQ(rep.build.Items[0].Code.trimmed(), "A");
