@@ -106,15 +106,17 @@ std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<Mar
 
         SalePart s;
         s.units = m;
+        Money premium = sale.premium;
         if (!several && whole) {
             s.charges = sale.charges;
             s.gst = sale.gst;
         } else {
             s.charges = shareOf(sale.charges, m);
             s.gst = shareOf(sale.gst, m);
+            premium = shareOf(sale.premium, m);
         }
         const Money gross = timesRatio(m, sale.price);
-        s.proceeds = gross - (s.charges + s.gst);
+        s.proceeds = gross - (s.charges + s.gst) - premium;
         if (!(several && !whole))
             s.proceeds = rounded(s.proceeds, 3);
 

@@ -37,6 +37,7 @@ struct SaleTerms {
     Money charges;        // brokerage and stamp duty of the whole sale
     Money gst;
     float saleIndex = 0;  // index of the sale quarter as entered (0 = look it up)
+    Money premium;        // a put exercised: the premium paid for its contracts, off the proceeds
 };
 
 // One parcel with the units marked off it.

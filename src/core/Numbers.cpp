@@ -42,6 +42,14 @@ QString FormatUnits(double units)
 
 QString FormatUnits(const QString& text) { return FormatUnits(Val(text)); }
 
+QString FormatUnitsTotal(Money units)
+{
+    QString text = FormatUnits(units);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
 bool IsValidNumber(Prompter& prompter, const QString& text)
 {
     if (std::all_of(text.begin(), text.end(), IsNumberBlank))

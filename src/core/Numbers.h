@@ -11,6 +11,9 @@ namespace vemo {
 QString FormatUnits(Money units);
 QString FormatUnits(double units);
 QString FormatUnits(const QString& text);  // the leading number of the text
+// The units of a totals row: as FormatUnits, without the bare decimal point that leaves on
+// 0 and on a whole negative ("0", "-3" in place of "0.", "-3.").
+QString FormatUnitsTotal(Money units);
 
 // A stored single as the decimal number it was written from (1.288f is 1.288, not
 // 1.2879999...), so that money taken from it is not off by the float's error.

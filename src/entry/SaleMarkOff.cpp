@@ -272,6 +272,7 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
     terms.charges = b.TrCharges;
     terms.gst = b.TrGST;
     terms.saleIndex = b.TrIndexNo;
+    terms.premium = request.premium;
     const std::vector<SalePart> parts = CostSaleParts(terms, marked, table);
     for (size_t k = 0; k < parts.size() && k < rows.size(); ++k) {
         const SaleParcel& p = parcels[rows[k]];

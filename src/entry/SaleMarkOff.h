@@ -32,6 +32,9 @@ struct SaleRequest {
     // in place with them; true when staged. When it fails (it has told the user why), nothing
     // is written and SAVE reports so.
     std::function<bool(files::StagedFiles&)> companion;
+    // A put exercise: the premium paid for the contracts exercised, taken off the sale
+    // records' proceeds (spread over the parcels by units); the posting stays the money received.
+    Money premium;
 };
 
 enum class SaleOutcome {

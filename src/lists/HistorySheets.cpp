@@ -219,7 +219,7 @@ void LoadTradingSheet(Sheet& s, const std::vector<EqyRecord>& trades, HistoryCon
             if (group.holding.over)
                 s.setText(r, Holding, OverflowText);
             else
-                s.setMoney(r, Holding, group.holding.value, FormatUnits(group.holding.value));
+                s.setMoney(r, Holding, group.holding.value, FormatUnitsTotal(group.holding.value));
             if (group.holding.over || group.cost.over) {
                 if (!group.holding.value.isZero())
                     s.setText(r, UnitPrice, OverflowText);

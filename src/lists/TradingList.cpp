@@ -154,7 +154,7 @@ qint64 ListTrading(Sheet& s, const std::vector<TradeItem>& items, const ListScop
         s.setRowTag(row, 0);
         s.setText(row, TradeCol::Code, QString());
         s.setText(row, Date, label);
-        s.setMoney(row, Holding, code.units, FormatUnits(code.units));
+        s.setMoney(row, Holding, code.units, FormatUnitsTotal(code.units));
         if (average && !code.units.isZero()) {
             const double avg = code.net.toDouble() / code.units.toDouble();
             s.setNumber(row, UnitPrice, avg, FormatNumber(avg, look.PriceFmtNeg).trimmed(), look.PriceFmtNeg);

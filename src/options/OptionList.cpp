@@ -186,7 +186,10 @@ void OptionList::build()
     QString group;
     bool started = false;
     Totals g, all;
-    auto totalsRow = [&](const QString& label, const QString& code, const Totals& t, QRgb colour) {
+    // The overall row sums no open contracts (those of different codes are not alike): its
+    // Open cell stays empty.
+    auto totalsRow = [&](const QString& label, const QString& code, const Totals& t, QRgb colour,
+                         bool openCount = true) {
         grid_.setMaxRow(row);
         SheetFont f = body;
         f.bold = true;
@@ -203,8 +206,8 @@ void OptionList::build()
         };
         if (t.openOver)
             grid_.setText(row, Open, OverflowText);
-        else
-            grid_.setMoney(row, Open, t.open, FormatUnits(t.open));
+        else if (openCount)
+            grid_.setMoney(row, Open, t.open, FormatUnitsTotal(t.open));
         if (!t.open.isZero() && !t.openOver) {
             if (t.netOver)
                 grid_.setText(row, AveContract, OverflowText);
@@ -255,7 +258,7 @@ void OptionList::build()
     if (!filter_.byCode) {
         all.open = Money();
         all.openOver = false;
-        totalsRow(QStringLiteral("TOTALS"), QString(), all, 0xFF000000);
+        totalsRow(QStringLiteral("TOTALS"), QString(), all, 0xFF000000, false);
     }
     grid_.setMaxRow(row);  // one empty row after the last
 

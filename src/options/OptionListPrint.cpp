@@ -147,14 +147,13 @@ private:
     OptListPrintResult runDateSeq()
     {
         const int margin = app_.print.PrnMarginLines;
+        spaceDateSeqColumns();
         heading();
         for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
             SetPrinterFont(dev_, app_.repStyle, r == 1 ? ReportElement::ColumnHeadings : ReportElement::BodyText);
             for (int c = 1; c <= std::min(grid_.maxCol(), OptDateSeqCols); ++c) {
-                QString t = grid_.textRC(r, c);
                 // The grid shows its headings in the heading bar and leaves row 1 empty.
-                if (r == 1 && t.trimmed().isEmpty())
-                    t = grid_.colText(c);
+                const QString t = dateSeqText(r, c);
                 if (t.isEmpty())
                     continue;
                 dev_.setForeColor(QColor::fromRgba(grid_.fontRC(r, c).colour));
@@ -178,6 +177,33 @@ private:
         PrintPageFooter(dev_, x_[OptCol::Date], 7);
         const bool sent = dev_.ok() && dev_.endDoc();
         return finish(sent, dev_.errorNumber(), dev_.errorText());
+    }
+
+    // The text of a history cell as printed: the headings stand for the empty first row.
+    QString dateSeqText(int r, int c) const
+    {
+        const QString t = grid_.textRC(r, c);
+        return r == 1 && t.trimmed().isEmpty() ? grid_.colText(c) : t;
+    }
+
+    // The contract numbers start where the open counts end, so a wide contract number (or
+    // its heading) would run into the count: the count's column ends far enough right that
+    // the widest of each never meet, and the particulars start after it.
+    void spaceDateSeqColumns()
+    {
+        if (std::min(grid_.maxCol(), OptDateSeqCols) < 4)
+            return;
+        double contract = 0, open = 0;
+        for (int r = 1; r <= grid_.maxRow(); ++r) {
+            if (r <= 2)
+                SetPrinterFont(dev_, app_.repStyle, r == 1 ? ReportElement::ColumnHeadings : ReportElement::BodyText);
+            contract = std::max(contract, dev_.textWidth(dateSeqText(r, 2)));
+            open = std::max(open, dev_.textWidth(dateSeqText(r, 3)));
+        }
+        const double gap = 2 * dev_.textWidth(QStringLiteral(" "));
+        x_[3] = std::max(x_[3], x_[2] + contract + gap + open);
+        x_[4] = std::max(x_[4], x_[3] + gap);
+        dev_.setFont(printerFont(app_.print, true));  // the page heading's font, as before
     }
 
     void toLine() { dev_.setCurrentY(double(n_) * l_); }

@@ -13,6 +13,7 @@ class PrintDevice;
 
 inline const QString OptListingTitle = QStringLiteral("CALL and PUT TRANSACTION LISTING ");
 inline const QString OptDateSeqListingTitle = QStringLiteral("CALL and PUT TRANSACTION LISTING (Date Sequence)");
+inline const QString OptCodeSeqListingTitle = QStringLiteral("CALL and PUT TRANSACTION LISTING (Code Sequence)");
 
 struct OptListPrintRange {
     bool selectedOnly = false;  // PrnSelected

@@ -233,6 +233,7 @@ Planned planOption(App& app, const OptionForm& form, const QString& ymd, const Q
     }
     b.OpContract = o.ContractNo.trimmed();
     p.plan.closedOpen = remaining;
+    p.plan.premium = cost;
     r = newRecord(b, ymd);
     r.Contracts = b.TrUnits;
     r.OpenContracts = Money{};
@@ -273,23 +274,41 @@ bool applyPlan(App& app, const OptionPlan& plan, std::vector<OptRecord>& records
     return true;
 }
 
-// The share purchase of a call or written-put exercise, as the equity writer builds a buy.
-FileError sharePurchase(App& app, const QString& ymd, EqyRecord& out)
+// The share purchase of a call or written-put exercise, as the equity writer builds a buy, and
+// its payment posted as the entry window posts a buy. A bought call's premium is part of the
+// shares' cost (not of the payment: it was paid when the calls were bought); the unit cost is
+// the whole cost over the shares.
+struct SharePurchase {
+    EqyRecord record;
+    std::vector<EntryPosting> postings;
+};
+FileError sharePurchase(App& app, const QString& ymd, Money premium, std::optional<SharePurchase>& out)
 {
+    out.reset();
     TranBuffer t = app.tran;
     const QString kind = NormKind(t.TrType);
     const QString share = ShareCodeOf(t.TrCode);
     t.TrCode = share;
     t.TrType = QStringLiteral("B");
     t.TrUnits = t.OpTotalUnits;
-    t.TrAvgCost = t.OpUnitAvg;
     t.TrClassNo.clear();
     t.TrDetails = (kind == QLatin1String("CE") ? QStringLiteral("CALL exercised (") : QStringLiteral("W-PUT exercised ("))
                 + t.OpContract.trimmed() + QStringLiteral(")");
+    t.TrTotal = RoundTo3(t.TrTotal);
+    SharePurchase p;
+    p.postings = EntryPostings(t);
+    if (kind == QLatin1String("CE")) {
+        const auto cost = AddMoney(t.TrTotal, premium);
+        if (!cost)
+            return {};
+        t.TrTotal = *cost;
+    }
+    t.TrAvgCost = t.TrUnits.isZero() ? 0.0 : t.TrTotal.toDouble() / t.TrUnits.toDouble();
     std::int16_t seq = 1;
     if (FileError e = NextSequenceNo(app, share, QStringLiteral("B"), ymd, seq))
         return e;
-    out = EquityRecordOf(t, ymd, seq, PriceFmt2Of(app.settings), PriceFmt4Of(app.settings));
+    p.record = EquityRecordOf(t, ymd, seq, PriceFmt2Of(app.settings), PriceFmt4Of(app.settings));
+    out = std::move(p);
     return {};
 }
 
@@ -409,11 +428,19 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
     // The share purchase of an exercise that buys shares, the option records and their
     // posting are put in place together, or none of them.
     files::StagedFiles staged(app.settings.DataPath);
+    std::vector<EntryPosting> postings;
     if (BuysShares(kind)) {
-        EqyRecord purchase;
+        std::optional<SharePurchase> purchase;
         const RecordFile<EqyRecord> eqy(dataFile(app.settings.DataPath, app.pf.EqyFile.trimmed()));
         QByteArray shares;
-        FileError e = sharePurchase(app, ymd, purchase);
+        FileError e = sharePurchase(app, ymd, planned.plan.premium, purchase);
+        if (!e && !purchase) {
+            if (app.prompter)
+                ShowNumberTooLarge(*app.prompter);
+            result.outcome = OptionSaveOutcome::NotSaved;
+            result.focus = OptionBox::Contracts;
+            return result;
+        }
         if (!e && files::exists(eqy.path()))
             e = eqy.readAllRaw(shares);
         if (e) {
@@ -421,13 +448,14 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
             result.outcome = OptionSaveOutcome::NotWritten;
             return result;
         }
-        shares += purchase.encode();
+        shares += purchase->record.encode();
         SortRecordBytes(SortKind::Equities, shares);
         if ((e = staged.stage(eqy.resolvedPath(), shares))) {
             reportUnchanged(app, e);
             result.outcome = OptionSaveOutcome::NotWritten;
             return result;
         }
+        postings = std::move(purchase->postings);
     }
     if (!StageOptionPlan(app, planned.plan, staged)) {
         result.outcome = OptionSaveOutcome::NotWritten;
@@ -435,12 +463,13 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
     }
     FileError e;
     const OptionPostingSide side = PostingSideOf(kind);
-    if (side.posts && account > 0) {
+    if (side.posts) {
         const Money amount = RoundTo3(b.TrTotal);
-        const EntryPosting posting{side.word + PostingUnits(b.TrUnits) + QStringLiteral("   ") + upper(b.TrCode),
-                                   side.debit ? amount : Money{}, side.debit ? Money{} : amount};
-        e = StageBankPostings(app, account, ymd, {posting}, staged);
+        postings.push_back({side.word + PostingUnits(b.TrUnits) + QStringLiteral("   ") + upper(b.TrCode),
+                            side.debit ? amount : Money{}, side.debit ? Money{} : amount});
     }
+    if (!postings.empty() && account > 0)
+        e = StageBankPostings(app, account, ymd, postings, staged);
     if (!e)
         e = staged.commit();
     if (e) {
@@ -450,6 +479,16 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
     }
     result.outcome = OptionSaveOutcome::Saved;
     return result;
+}
+
+SaleRequest ExerciseSaleRequest(App& app, const OptionSaveResult& r)
+{
+    SaleRequest request{app.tran.OpTotalUnits, r.ymd, r.account, {}};
+    const OptionPlan plan = r.plan;
+    request.companion = [&app, plan](files::StagedFiles& staged) { return StageOptionPlan(app, plan, staged); };
+    if (NormKind(plan.record.OptKind.trimmed()) == QLatin1String("PE"))
+        request.premium = plan.premium;
+    return request;
 }
 
 bool StageOptionPlan(App& app, const OptionPlan& plan, files::StagedFiles& staged)

@@ -3,10 +3,13 @@
 // closes is found again and must still be the one picked, and the option record is written
 // with that contract's new open count in one sorted rewrite of the option file, then the
 // premium is posted to the bank account. A call or written-put exercise also writes its share
-// purchase; a put or written-call exercise sells shares through the mark-off window, which
-// writes the option side together with the sale. Whatever a save writes to two files is
-// written to both or to neither.
+// purchase and posts its payment; a put or written-call exercise sells shares through the
+// mark-off window, which writes the option side together with the sale and posts the proceeds.
+// The premium of bought calls exercised is part of the shares' cost, that of bought puts
+// exercised comes off the sale's proceeds. Whatever a save writes to several files is written
+// to all or to none.
 #include "options/OptionKinds.h"
+#include "entry/SaleMarkOff.h"
 #include "portfolio/Records.h"
 #include "core/FileIO.h"
 #include "core/Money.h"
@@ -66,6 +69,7 @@ struct OptionPlan {
     OptRecord closedAsRead;
     Money closedOpen;
     OptRecord record;
+    Money premium;  // an exercise: the premium paid or received for the contracts exercised
 };
 
 enum class OptionSaveOutcome {
@@ -95,6 +99,11 @@ struct OptionSaveResult {
 // Messages go through the prompter: the checks titled "Options Data Entry", the questions and
 // messages of a closing entry, file errors titled "Error".
 OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form);
+
+// The share sale of a put or written-call exercise as the mark-off window takes it: the total
+// shares, the date, the account and the option side staged with the sale; a put exercise's
+// proceeds are less the premium paid for the contracts exercised.
+SaleRequest ExerciseSaleRequest(App& app, const OptionSaveResult& r);
 
 // Stages the option file with a plan applied (the contract closed found again and still as it
 // was read): true when staged; false when not, the user told why. A share-selling exercise

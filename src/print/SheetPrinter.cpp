@@ -101,8 +101,19 @@ private:
                 last = std::min(sel.row2, sheet_.maxRow());
             }
         }
+        // Empty rows at the end print nothing but could start a page of headings alone.
+        while (last >= first && emptyRow(last))
+            --last;
         for (int r = first; r <= last; ++r)
             rowList_.push_back(r);
+    }
+
+    bool emptyRow(int r) const
+    {
+        for (const Column& col : cols_)
+            if (!sheet_.textRC(r, col.col).isEmpty())
+                return false;
+        return true;
     }
 
     bool rightAligned(int r, int c) const

@@ -186,6 +186,7 @@ public:
 private:
     struct Sums {
         Money units, cost, brokerage, value, profit, discounted, indexed;
+        bool unpriced = false;  // a code the list holds no price for: no value or gain
     };
     bool parcel(size_t i);
     Money instalmentIndexedCost(size_t i, const EqyRecord& p);
@@ -235,6 +236,7 @@ private:
     QByteArray groupCode_;
     Money price_;
     bool noPrice_ = false;  // the list holds no price for the code of price_
+    int unpriced_ = 0;      // codes left out of the value and gain totals
     Sums group_, total_;
     IndexTable table_;
     QStringList missing_;
@@ -440,6 +442,30 @@ bool HowMuchBuilder::parcel(size_t i)
     else if (cpi != 0)
         indexedCost = cost.times(atIndex(cpi).factor, Rounding::HalfEven).value_or(Money{});
 
+    if (noPrice_) {
+        // No value and so no gain: the cost side only, and out of the value and gain totals.
+        group_.units += r.Holding;
+        group_.cost += cost;
+        group_.unpriced = true;
+        total_.cost += cost;
+        const int row = newRow(ReportElement::BodyText);
+        if (newGroup_)
+            s_.setText(row, 1, code);
+        s_.setText(row, 2, texts_.shortDate(r.TranDate));
+        s_.setText(row, 3, texts_.units(r.Holding));
+        if (first)
+            s_.putNumber(row, 4, average.toDouble(), app_.settings.PriceFmt3);
+        else
+            priceCells_.put(s_, row, 4, r.AvePrice);
+        PutAmount(s_, row, 5, cost, SignedAmountFormat);
+        if (indexedCost.isZero())
+            s_.setText(row, 6, QStringLiteral("n/a"));
+        else
+            PutAmount(s_, row, 6, indexedCost, SignedAmountFormat);
+        PutNoPriceCells(s_, row, {7, 9, 10});
+        return true;
+    }
+
     // An indexed gain that needs the purchase's index, which the list lacks: named, left blank.
     const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0 && g_.IndexNo != 0 && cpi == 0;
     if (missing)
@@ -504,8 +530,6 @@ bool HowMuchBuilder::parcel(size_t i)
     else
         PutAmount(s_, row, 6, indexedCost, SignedAmountFormat);
     PutAmount(s_, row, 7, price_, SignedAmountFormat);
-    if (noPrice_)
-        PutNoPrice(s_, row, 7);
     PutAmount(s_, row, 8, brokerage, SignedAmountFormat);
     PutAmount(s_, row, 9, *value, SignedAmountFormat);
     PutAmount(s_, row, 10, profit, SignedAmountFormat);
@@ -534,14 +558,19 @@ void HowMuchBuilder::subtotalRow()
     s_.setNumber(row, 4, average, FormatNumber(average, app_.settings.PriceFmt3));
     PutAmount(s_, row, 5, group_.cost, SignedAmountFormat);
     s_.setText(row, 6, QString());
-    PutAmount(s_, row, 8, group_.brokerage, SignedAmountFormat);
-    PutAmount(s_, row, 9, group_.value, SignedAmountFormat);
-    PutAmount(s_, row, 10, group_.profit, SignedAmountFormat);
-    if (!group_.discounted.isZero())
-        PutAmount(s_, row, 11, group_.discounted, SignedAmountFormat);
-    if (!group_.indexed.isZero())
-        PutAmount(s_, row, 12, group_.indexed, SignedAmountFormat);
-    markNegatives(row, ReportElement::SubTotals, group_);
+    if (group_.unpriced) {
+        PutNoPriceCells(s_, row, {9, 10});
+        ++unpriced_;
+    } else {
+        PutAmount(s_, row, 8, group_.brokerage, SignedAmountFormat);
+        PutAmount(s_, row, 9, group_.value, SignedAmountFormat);
+        PutAmount(s_, row, 10, group_.profit, SignedAmountFormat);
+        if (!group_.discounted.isZero())
+            PutAmount(s_, row, 11, group_.discounted, SignedAmountFormat);
+        if (!group_.indexed.isZero())
+            PutAmount(s_, row, 12, group_.indexed, SignedAmountFormat);
+        markNegatives(row, ReportElement::SubTotals, group_);
+    }
     group_ = {};
     newGroup_ = true;
 }
@@ -552,6 +581,7 @@ void HowMuchBuilder::totalsRow()
     s_.setText(row, 1, QStringLiteral("TOTALS:"));
     s_.setText(row, 3, QString());
     PutAmount(s_, row, 5, total_.cost, SignedAmountFormat);
+    PutUnpricedCount(s_, row, 2, unpriced_);
     PutAmount(s_, row, 8, total_.brokerage, SignedAmountFormat);
     PutAmount(s_, row, 9, total_.value, SignedAmountFormat);
     PutAmount(s_, row, 10, total_.profit, SignedAmountFormat);

@@ -72,6 +72,8 @@ private:
     std::vector<EqyRecord> run_;  // the parcels and later instalments of one code, in file order
     Group group_;
     Money totalCost_, totalValue_, totalProfit_, salesGain_;
+    Money pricedCost_;  // the cost of the codes the totals value
+    int unpriced_ = 0;  // codes left out of the value and profit totals
 };
 
 void EquityStatusBuilder::run()
@@ -185,6 +187,19 @@ FileError EquityStatusBuilder::closeGroup()
     group_ = {};
     const QString code = QString::fromLatin1(g.code);
     const double average = !g.cost.isZero() && !g.units.isZero() ? g.cost.toDouble() / g.units.toDouble() : 0.0;
+    if (!prices_.price(code)) {
+        // Unpriced: no value, profit or percent, no graph bar, and out of those totals.
+        const int row = rep_.appendRow(ReportElement::BodyText);
+        s_.setText(row, 1, code);
+        s_.setText(row, 2, names_.name(g.code));
+        s_.setMoney(row, 3, g.units, FormatUnits(g.units));
+        s_.putNumber(row, 4, average, app_.settings.PriceFmt3);
+        PutAmount(s_, row, 5, g.cost);
+        PutNoPriceCells(s_, row, {6, 7, 8, 9});
+        totalCost_ += ToCents(g.cost);
+        ++unpriced_;
+        return {};
+    }
     const Money price = prices_.value(code);
     const auto value = g.units.times(price, Rounding::HalfEven);
     const auto percent = g.cost.isZero() ? std::optional<Money>(Hundred) : (value ? percentOf(*value, g.cost) : std::nullopt);
@@ -199,13 +214,12 @@ FileError EquityStatusBuilder::closeGroup()
     s_.putNumber(row, 4, average, app_.settings.PriceFmt3);
     PutAmount(s_, row, 5, g.cost);
     PutAmount(s_, row, 6, price);
-    if (!prices_.price(code))
-        PutNoPrice(s_, row, 6);
     PutAmount(s_, row, 7, *value);
     PutAmount(s_, row, 8, profit, SignedAmountFormat);
     PutAmount(s_, row, 9, *percent, PercentFormat);
 
     totalCost_ += ToCents(g.cost);
+    pricedCost_ += ToCents(g.cost);
     totalValue_ += ToCents(*value);
     totalProfit_ += profit;
 
@@ -226,11 +240,12 @@ FileError EquityStatusBuilder::closeGroup()
 void EquityStatusBuilder::totalsRow()
 {
     Money percent;
-    if (!totalCost_.isZero() && !totalValue_.isZero())
-        percent = percentOf(totalValue_, totalCost_).value_or(Money{});
+    if (!pricedCost_.isZero() && !totalValue_.isZero())
+        percent = percentOf(totalValue_, pricedCost_).value_or(Money{});
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 2, QStringLiteral("Current Holdings Totals :"));
     PutAmount(s_, row, 5, totalCost_);
+    PutUnpricedCount(s_, row, 3, unpriced_);
     PutAmount(s_, row, 7, totalValue_);
     PutAmount(s_, row, 8, totalProfit_, SignedAmountFormat);
     PutAmount(s_, row, 9, percent, PercentFormat);

@@ -67,6 +67,7 @@ private:
     // Per security, cleared by closeCodeGroup.
     struct Group {
         Money units, cost, charges, begin, end, reval;
+        bool beginMissing = false, endMissing = false;  // a parcel lacked the price it is valued at
     };
 
     int appendRow(int element);
@@ -108,6 +109,7 @@ private:
     Money netCost_;
     Group group_;
     Money totCosts_, totCost_, totBegin_, totEnd_, totReval_;
+    int unpriced_ = 0;  // codes left out of the value totals for want of a price
 
     // The holdings report's section totals, set afresh by each build.
     Money EqyTotalCost, OptTotalCost, DepTotal;
@@ -117,6 +119,7 @@ private:
         QByteArray stored;  // the code's six stored bytes; empty before the first parcel
         QString code, name;
         Money beginPrice, endPrice;
+        bool beginPriced = false, endPriced = false;
         QString beginText, endText;
     } codeTexts_;
     SingleTexts unitPrices_, indexNumbers_;
@@ -135,6 +138,8 @@ void HoldingsBuilder::openCodeTexts(const EqyRecord& r)
     } else {
         t.beginPrice = beginPrices_.value(t.code);
         t.endPrice = endPrices_.value(t.code);
+        t.beginPriced = beginPrices_.price(t.code).has_value();
+        t.endPriced = endPrices_.price(t.code).has_value();
         t.beginText = FormatMoney(t.beginPrice, PriceFormat3);
         t.endText = FormatMoney(t.endPrice, PriceFormat3);
     }
@@ -242,6 +247,7 @@ void HoldingsBuilder::build()
         PutAmount(s_, totals, 6, totCosts_, SignedAmountFormat);
         PutAmount(s_, totals, 7, totCost_, SignedAmountFormat);
         PutAmount(s_, totals, 10, totBegin_, SignedAmountFormat);
+        PutUnpricedCount(s_, totals, 3, unpriced_);
         PutAmount(s_, totals, 12, totEnd_, SignedAmountFormat);
         PutAmount(s_, totals, 13, totReval_, SignedAmountFormat);
         if (totReval_.raw() < 0)
@@ -399,12 +405,13 @@ bool HoldingsBuilder::pass()
                                       : ToCents(h.times(beginPrice, Rounding::HalfEven).value_or(Money{}));
             const Money end = ToCents(h.times(endPrice, Rounding::HalfEven).value_or(Money{}));
             const Money amount = end - begin;
+            const bool beginMissing = !since && !texts.beginPriced;
+            const bool endMissing = !texts.endPriced;
             group_.begin += begin;
             group_.end += end;
             group_.reval += amount;
-            totBegin_ += begin;
-            totEnd_ += end;
-            totReval_ += amount;
+            group_.beginMissing = group_.beginMissing || beginMissing;
+            group_.endMissing = group_.endMissing || endMissing;
 
             const int row = appendRow(ReportElement::BodyText);
             s_.setText(row, 1, texts.code);
@@ -427,8 +434,15 @@ bool HoldingsBuilder::pass()
             s_.setMoney(row, 11, endPrice, texts.endText, PriceFormat3);
             PutAmount(s_, row, 12, end, SignedAmountFormat);
             PutAmount(s_, row, 13, amount, SignedAmountFormat);
-            if (amount.raw() < 0)
+            if (beginMissing || endMissing) {
+                if (beginMissing)
+                    PutNoPriceCells(s_, row, {9, 10});
+                if (endMissing)
+                    PutNoPriceCells(s_, row, {11, 12});
+                PutNoPrice(s_, row, 13);
+            } else if (amount.raw() < 0) {
                 red(row, 13, s_.maxCol(), ReportElement::BodyText);
+            }
         }
         if (!parcelSeen_)
             groupCode_ = code.toByteArray();
@@ -456,7 +470,13 @@ void HoldingsBuilder::closeCodeGroup(const EqyRecord* next)
             PutAmount(s_, row, 10, g.begin, SignedAmountFormat);
             PutAmount(s_, row, 12, g.end, SignedAmountFormat);
             PutAmount(s_, row, 13, g.reval, SignedAmountFormat);
-            if (g.reval.raw() < 0)
+            if (g.beginMissing)
+                PutNoPrice(s_, row, 10);
+            if (g.endMissing)
+                PutNoPrice(s_, row, 12);
+            if (g.beginMissing || g.endMissing)
+                PutNoPrice(s_, row, 13);
+            else if (g.reval.raw() < 0)
                 red(row, 13, s_.maxCol(), ReportElement::SubTotals);
         } else {
             const QString trimmed = stored.trimmed();
@@ -474,7 +494,20 @@ void HoldingsBuilder::closeCodeGroup(const EqyRecord* next)
         }
         s_.setMaxRow(s_.maxRow() + 1);
     }
-    addGraphItem(stored, reval_ ? g.end - g.begin : g.cost);
+    // A code still held draws its bar (one sold out would leave an empty slot). Valued in
+    // full it counts in the totals; one that lacks a price is only counted as left out.
+    if (!g.units.isZero()) {
+        if (!reval_) {
+            addGraphItem(stored, g.cost);
+        } else if (g.beginMissing || g.endMissing) {
+            ++unpriced_;
+        } else {
+            totBegin_ += g.begin;
+            totEnd_ += g.end;
+            totReval_ += g.reval;
+            addGraphItem(stored, g.end - g.begin);
+        }
+    }
     if (next)
         groupCode_ = next->Code.bytes().toByteArray();
     group_ = Group{};
@@ -506,12 +539,13 @@ bool HoldingsBuilder::ListOptions()
         s_.setText(row, 2, names_.name(trimmed));
         s_.setText(row, 3, cp1252::decode(trimmed));
         s_.setText(row, 4, QString());
-        s_.setMoney(row, 5, open, FormatUnits(open));
+        s_.setMoney(row, 5, open, FormatUnitsTotal(open));
         s_.setText(row, 6, QString());
         PutAmount(s_, row, 7, charges, SignedAmountFormat);
         PutAmount(s_, row, 8, cost, SignedAmountFormat);
         s_.setMaxRow(s_.maxRow() + 1);
-        addGraphItem(cp1252::decode(groupCode), cost);
+        if (!groupCode.isEmpty())  // no open contract at all: no bar (an empty slot)
+            addGraphItem(cp1252::decode(groupCode), cost);
         if (last)
             groupCode = last->Code.bytes().toByteArray();
         open = charges = cost = Money{};

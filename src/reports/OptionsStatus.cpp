@@ -58,6 +58,8 @@ private:
     struct Section {
         Money cost, value;
         std::int64_t profit = 0;
+        Money pricedCost;  // the cost of the codes valued
+        int unpriced = 0;  // codes left out of the value and profit for want of a price
     };
 
     // The open records of `kind` grouped by runs of one code; `row` writes each group.
@@ -170,6 +172,20 @@ bool OptionsStatusBuilder::boughtRow(const Group& g, Section& sec)
 {
     const QString& fmt3 = app_.settings.PriceFmt3;
     const double average = !g.cost.isZero() && !g.units.isZero() ? g.cost.toDouble() / g.units.toDouble() : 0.0;
+    if (!prices_.price(g.code)) {
+        // Unpriced: no value, profit or percent, no graph bar, and out of those totals.
+        const int row = rep_.appendRow(ReportElement::BodyText);
+        s_.setText(row, 1, g.code);
+        s_.setText(row, 2, names_.name(g.code.toLatin1()));
+        s_.setMoney(row, 3, g.units, FormatUnits(g.units));
+        s_.setMoney(row, 4, g.contracts, FormatUnits(g.contracts));
+        s_.setNumber(row, 5, average, averageText(average, fmt3), fmt3);
+        PutAmount(s_, row, 6, g.cost);
+        PutNoPriceCells(s_, row, {7, 8, 9, 10});
+        sec.cost += ToCents(g.cost);
+        ++sec.unpriced;
+        return true;
+    }
     const Money price = prices_.value(g.code);
     const auto value = g.units.times(price, Rounding::HalfEven);
     if (!value) {
@@ -187,13 +203,12 @@ bool OptionsStatusBuilder::boughtRow(const Group& g, Section& sec)
     s_.setNumber(row, 5, average, averageText(average, fmt3), fmt3);
     PutAmount(s_, row, 6, g.cost);
     PutAmount(s_, row, 7, price);
-    if (!prices_.price(g.code))
-        PutNoPrice(s_, row, 7);
     PutAmount(s_, row, 8, *value);
     PutAmount(s_, row, 9, Money::fromInt(profit), SignedAmountFormat);
     PutAmount(s_, row, 10, Money::fromInt(percent), PercentFormat);
 
     sec.cost += ToCents(g.cost);
+    sec.pricedCost += ToCents(g.cost);
     sec.value += ToCents(*value);
     sec.profit += profit;
 
@@ -225,10 +240,11 @@ void OptionsStatusBuilder::totalsBox(int row, QRgb fill)
 
 void OptionsStatusBuilder::sectionTotals(const char* label, const Section& sec)
 {
-    const std::int64_t percent = wholePercent(sec.value, sec.cost);
+    const std::int64_t percent = wholePercent(sec.value, sec.pricedCost);
     const int row = rep_.appendRow(ReportElement::SubTotals);
     s_.setText(row, 2, QString::fromLatin1(label));
     PutAmount(s_, row, 6, sec.cost);
+    PutUnpricedCount(s_, row, 3, sec.unpriced);
     PutAmount(s_, row, 8, sec.value);
     PutAmount(s_, row, 9, Money::fromInt(sec.profit), SignedAmountFormat);
     PutAmount(s_, row, 10, Money::fromInt(percent), PercentFormat);
@@ -240,16 +256,18 @@ void OptionsStatusBuilder::sectionTotals(const char* label, const Section& sec)
 void OptionsStatusBuilder::overallTotals()
 {
     const Money cost = calls_.cost + puts_.cost;
+    const Money pricedCost = calls_.pricedCost + puts_.pricedCost;
     const Money value = calls_.value + puts_.value;
-    const Money profit = value - cost;
+    const Money profit = value - pricedCost;
     Money percent;
-    if (!cost.isZero()) {
+    if (!pricedCost.isZero()) {
         const auto scaled = profit.times(Money::fromInt(100), Rounding::HalfEven);
-        percent = scaled ? scaled->dividedBy(cost, Rounding::HalfEven).value_or(Money{}) : Money{};
+        percent = scaled ? scaled->dividedBy(pricedCost, Rounding::HalfEven).value_or(Money{}) : Money{};
     }
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 2, QStringLiteral("Overall OPEN Totals :"));
     PutAmount(s_, row, 6, cost);
+    PutUnpricedCount(s_, row, 3, calls_.unpriced + puts_.unpriced);
     PutAmount(s_, row, 8, value);
     PutAmount(s_, row, 9, profit, SignedAmountFormat);
     PutAmount(s_, row, 10, percent, PercentFormat);

@@ -123,6 +123,7 @@ private:
     long long latestTrade_ = 0;
     std::vector<std::pair<QString, int>> sectionRows_;  // code and row of the within-period rows
     QSet<QString> scanned_;  // codes whose holding row took its change from the period scan
+    QSet<int> unpricedRows_;  // holding rows whose units at a date the list there holds no price for
 };
 
 void PerformBuilder::setUp()
@@ -269,9 +270,12 @@ void PerformBuilder::closeGroup(Group& g, bool end)
         holdingRows_ = row;
     }
     putUnits(row, first, done.units);
+    if (done.noPrice) {
+        PutNoPriceCells(s_, row, {first + 1, first + 2});
+        unpricedRows_.insert(row);
+        return;
+    }
     putPrice(row, first + 1, done.price);
-    if (done.noPrice)
-        PutNoPrice(s_, row, first + 1);
     putAmount(row, first + 2, done.value, SignedAmountFormat);
 }
 
@@ -339,6 +343,13 @@ FileError PerformBuilder::performance(const std::vector<EqyRecord>& records)
             if (C.raw() < 0)
                 red(row, CostLessProceeds, CostLessProceeds, ReportElement::BodyText);
         }
+        if (Ub != Ue && !code.isEmpty())
+            scanned_.insert(code);
+        if (unpricedRows_.contains(row)) {
+            // Units valued at a price the list lacks: no gain, no bar, out of the totals.
+            PutNoPriceCells(s_, row, {Gain, Percent});
+            continue;
+        }
         const Money Pb = cellMoney(s_, row, PriceB), Pe = cellMoney(s_, row, PriceE);
         std::optional<Money> G;
         if (Ub == Ue) {
@@ -362,8 +373,6 @@ FileError PerformBuilder::performance(const std::vector<EqyRecord>& records)
         s_.setMoney(row, Percent, P, P.isZero() ? QString() : FormatMoney(P, PerformancePercentFormat), PerformancePercentFormat);
         if (G->raw() < 0)
             red(row, Gain, Percent, ReportElement::BodyText);
-        if (Ub != Ue && !code.isEmpty())
-            scanned_.insert(code);
         graph.Items.append({code.leftJustified(8, QLatin1Char(' '), true), float(G->toDouble())});
         ++graph.GraphCount;
     }
@@ -376,6 +385,8 @@ void PerformBuilder::totals()
 {
     Money t5, t7, t10, t11;
     for (int row = 2; row <= holdingRows_; ++row) {
+        if (unpricedRows_.contains(row))
+            continue;
         t5 += cellMoney(s_, row, ValueB);
         t7 += cellMoney(s_, row, CostLessProceeds);
         t10 += cellMoney(s_, row, ValueE);
@@ -394,6 +405,7 @@ void PerformBuilder::totals()
     ApplyReportFonts(s_, app_.repStyle, row, ReportElement::OverallTotals);
     s_.setActiveCell(row, 1);
     s_.setText(row, Name, QStringLiteral("Totals"));
+    PutUnpricedCount(s_, row, UnitsB, int(unpricedRows_.size()));
     for (const auto& [col, total] : {std::pair{int(ValueB), t5}, {int(CostLessProceeds), t7}, {int(ValueE), t10},
                                      {int(Gain), t11}}) {
         putAmount(row, col, total);

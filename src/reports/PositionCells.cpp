@@ -40,6 +40,25 @@ void PutNoPrice(Sheet& s, int row, int col)
     s.setText(row, col, NoPriceText);
 }
 
+void PutNoPriceCells(Sheet& s, int row, std::initializer_list<int> cols)
+{
+    for (const int col : cols)
+        s.setText(row, col, NoPriceText);
+}
+
+QString UnpricedCodesText(int codes)
+{
+    if (codes <= 0)
+        return {};
+    return QStringLiteral("%1 left out").arg(codes);
+}
+
+void PutUnpricedCount(Sheet& s, int row, int col, int codes)
+{
+    if (codes > 0)
+        s.setText(row, col, UnpricedCodesText(codes));
+}
+
 void MarkCells(PositionReport& rep, int row, int col1, int col2, QRgb colour, int element)
 {
     rep.SS1.setSelection(row, col1, row, col2);

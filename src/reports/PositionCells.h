@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <initializer_list>
 
 namespace vemo {
 
@@ -81,6 +82,14 @@ private:
 // place of an amount, so that the row reads as unpriced rather than worthless.
 inline const QString NoPriceText = QStringLiteral("no price");
 void PutNoPrice(Sheet& s, int row, int col);
+// Such a code has no value, profit or percent either: each of `cols` reads "no price", the
+// totals leave the code out, and the totals row says how many codes it left out.
+void PutNoPriceCells(Sheet& s, int row, std::initializer_list<int> cols);
+// "1 left out", "3 left out"; empty for none.
+QString UnpricedCodesText(int codes);
+// The count in a cell of a totals row, the one after its label (empty in a totals row, and
+// a printout gives it room up to its right edge); nothing for none.
+void PutUnpricedCount(Sheet& s, int row, int col, int codes);
 
 // Cells col1..col2 of a row in the font of style element `element` in `colour`.
 void MarkCells(PositionReport& rep, int row, int col1, int col2, QRgb colour, int element = 5);

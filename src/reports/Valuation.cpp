@@ -54,6 +54,7 @@ struct ValueLine {
     bool noPrice = false;                         // the price list holds none for the code
     Money cost, value, profit, percent;
     bool total = false;  // the equities total: its percentage in brackets when negative
+    int unpricedCodes = 0;  // a total: the codes left out for want of a price
 };
 
 // The working values of one code, gathered over its parcels.
@@ -158,10 +159,13 @@ private:
         if (l.unitCost)
             s_.putMoney(row, 5, *l.unitCost, AverageCostFormat);
         amount(row, 6, l.cost);
+        if (l.noPrice) {
+            PutNoPriceCells(s_, row, {7, 8, 9, 10});
+            return;
+        }
         if (l.price)
             amount(row, 7, *l.price);
-        if (l.noPrice)
-            PutNoPrice(s_, row, 7);
+        PutUnpricedCount(s_, row, 3, l.unpricedCodes);
         amount(row, 8, l.value);
         amount(row, 9, l.profit);
         percent(row, 10, l.percent, l.total ? SignedPercentFormat : ValuationPercentFormat);
@@ -257,7 +261,11 @@ private:
         const Money price = c.price;
         sums_.price = price;
         sums_.noPrice = c.noPrice;
-        const Money value = ToCents(r.Holding.times(price, Rounding::HalfEven).value_or(Money{}));
+        // An unpriced code has no value: it stays out of the values and the profit.
+        const Money value =
+            c.noPrice ? Money{} : ToCents(r.Holding.times(price, Rounding::HalfEven).value_or(Money{}));
+        if (!c.noPrice)
+            pricedCost_ += cost;
         sums_.value += value;
         portfolioValue_ += value;
         const Money pct = percentOf(value, cost);
@@ -271,9 +279,11 @@ private:
         s_.setMoney(row, 4, r.Holding, last_.units.get(r.Holding, [&r] { return FormatUnits(r.Holding); }));
         amount(row, 5, unitCost);
         amount(row, 6, cost);
+        if (c.noPrice) {
+            PutNoPriceCells(s_, row, {7, 8, 9, 10});
+            return;
+        }
         amount(row, 7, price);
-        if (c.noPrice)
-            PutNoPrice(s_, row, 7);
         amount(row, 8, value);
         amount(row, 9, value - cost);
         s_.putMoney(row, 10, pct, SignedPercentFormat);
@@ -311,7 +321,7 @@ private:
             l.value = c.value;
             l.profit = c.value - c.cost;
             l.percent = percentOf(c.value, c.cost);
-            const bool loss = l.percent < Money{};
+            const bool loss = !l.noPrice && l.percent < Money{};
             if (byIndustry_) {
                 holdingRows_.push_back(l);
             } else {
@@ -327,7 +337,10 @@ private:
                 if (loss)
                     red(row, 9, 10, element);
             }
-            equityProfit_ += l.profit;
+            if (l.noPrice)
+                ++unpriced_;
+            else
+                equityProfit_ += l.profit;
             if (!byIndustry_ && !totalsOnly_)
                 addRows(1);
         }
@@ -342,7 +355,8 @@ private:
         t.cost = equityCost_;
         t.value = portfolioValue_;
         t.profit = equityProfit_;
-        t.percent = percentOf(portfolioValue_, equityCost_);
+        t.percent = percentOf(portfolioValue_, pricedCost_);
+        t.unpricedCodes = unpriced_;
         if (byIndustry_) {
             t.name = QStringLiteral("Total Equities");
             holdingRows_.push_back(t);
@@ -380,20 +394,26 @@ private:
             const QString name = g < groups.size() ? groups[g].name.trimmed() : Miscellaneous;
             const int heading = rep_.appendRow(ReportElement::ColumnHeadings);
             s_.setText(heading, 2, name);
-            Money cost, value, profit;
+            Money cost, value, profit, pricedCost;
+            int unpriced = 0;
             for (const ValueLine* l : members[g]) {
                 const int row = rep_.appendRow(ReportElement::BodyText);
                 s_.setText(row, 1, l->code);
                 s_.setText(row, 2, l->name);
                 writeLine(row, *l);
                 // Each figure below zero in red, as its text shows it.
+                cost += ToCents(l->cost);
+                if (l->noPrice) {
+                    ++unpriced;
+                    continue;
+                }
                 if (ToCents(l->value) < Money{})
                     red(row, 8, 8, ReportElement::BodyText);
                 if (ToCents(l->profit) < Money{})
                     red(row, 9, 9, ReportElement::BodyText);
                 if (ToCents(l->percent) < Money{})
                     red(row, 10, 10, ReportElement::BodyText);
-                cost += ToCents(l->cost);
+                pricedCost += ToCents(l->cost);
                 value += ToCents(l->value);
                 profit += ToCents(l->profit);
             }
@@ -403,10 +423,11 @@ private:
             s_.setText(row, 1, Total);
             s_.setText(row, 2, name);
             amount(row, 6, cost);
+            PutUnpricedCount(s_, row, 3, unpriced);
             signedAmount(row, 8, value, ReportElement::SubTotals);
             signedAmount(row, 9, profit, ReportElement::SubTotals);
-            if (!cost.isZero() && !profit.isZero()) {
-                const Money pct = profit.mulDiv(hundred(), cost, Rounding::HalfEven).value_or(Money{});
+            if (!pricedCost.isZero() && !profit.isZero()) {
+                const Money pct = profit.mulDiv(hundred(), pricedCost, Rounding::HalfEven).value_or(Money{});
                 percent(row, 10, pct, ValuationPercentFormat);
                 if (ToCents(pct) < Money{})
                     red(row, 10, 10, ReportElement::SubTotals);
@@ -568,6 +589,8 @@ private:
             const bool isTotal = s_.textRC(r, 1) == Total;
             if (!totalsOnly_ && !isTotal)
                 continue;
+            if (s_.textRC(r, 8) == NoPriceText)
+                continue;  // no value, so no share of the portfolio
             const Money v = s_.money(r, 8).value_or(Money{});
             bool counts = false;
             if (!totalsOnly_) {
@@ -623,6 +646,8 @@ private:
         RepeatedText<Money> units;
     } last_;
     Money equityCost_, portfolioValue_, equityProfit_;
+    Money pricedCost_;  // the cost of the parcels the price list values
+    int unpriced_ = 0;  // codes left out of the value and profit totals
     std::vector<ValueLine> holdingRows_;  // by industry: the code summaries, then the total
     bool holdingsShown_ = false;
     int industryGap_ = 0;

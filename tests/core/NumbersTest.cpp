@@ -77,3 +77,12 @@ TEST(Numbers, ANumberBeyondTheMoneyRangeIsRefusedNotStoredAsZero)
     for (const char* big : {"922337203685477.5808", "1e15", "-1e20"})
         expectRefused(big, "The number is too large");
 }
+
+// A units total once showed "0." (the bare point FormatUnits leaves on 0 and whole negatives).
+TEST(Numbers, FormatUnitsTotal)
+{
+    EXPECT_EQ(FormatUnitsTotal(Money{}), "0");
+    EXPECT_EQ(FormatUnitsTotal(Money::fromInt(-3)), "-3");
+    EXPECT_EQ(FormatUnitsTotal(Money::fromInt(1500)), "1500");
+    EXPECT_EQ(FormatUnitsTotal(Money::fromRaw(-25000)), "-2.5");
+}

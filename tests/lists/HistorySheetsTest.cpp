@@ -235,7 +235,7 @@ TEST_F(HistorySheets, DateOrderForAPeriod)
     EXPECT_EQ(labels(), (QStringList{"1/7/03", "30/6/04", "TOTALS"}));
     EXPECT_EQ(col(1), (QStringList{"2", "3", ""}));
     EXPECT_EQ(s.textRC(4, 10), QString("6.00"));
-    EXPECT_EQ(s.textRC(4, 5), FormatUnits(Money{}));
+    EXPECT_EQ(s.textRC(4, 5), QString("0"));  // a units total, once "0."
 
     ctx.AllTrans = true;
     s = Sheet();

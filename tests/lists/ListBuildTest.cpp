@@ -53,7 +53,7 @@ TEST_F(ListBuild, TwoCodesGetCodeTotalsOverallTotalsAndTheBoughtAndSoldRows)
     EXPECT_EQ(rowTexts(trading, 8, {Holding, UnitPrice, Total}), (QStringList{"600", "3.5552", "2133.13"}));
     // Overall: no units and no average; bought adds the stored totals and rounds once:
     // 2032.94 + 2033.00 + 100.1275 = 4166.0675 -> 4166.07.
-    EXPECT_EQ(rowTexts(trading, 9, {Holding, UnitPrice, Total, Charges}), (QStringList{"0.", "", "3188.07", "85.08"}));
+    EXPECT_EQ(rowTexts(trading, 9, {Holding, UnitPrice, Total, Charges}), (QStringList{"0", "", "3188.07", "85.08"}));
     EXPECT_EQ(trading.textRC(10, Total), QString("4166.07"));
     EXPECT_EQ(trading.textRC(11, Total), QString("978.00"));
     // The memo row shows only its code, date, type and the columns from Memo on.
@@ -98,7 +98,7 @@ TEST_F(ListBuild, EmptyShareFileSaysSoOnceAndListsZeroTotals)
     EXPECT_EQ(prompter.lastMessage()->title, QString("Portfolio Update"));
     using namespace TradeCol;
     EXPECT_EQ(rowTexts(trading, 2, {Date, Holding, UnitPrice, Charges, Total}),
-              (QStringList{" Total:", "0.", "", ".00", ".00"}));
+              (QStringList{" Total:", "0", "", ".00", ".00"}));  // once "0."
     EXPECT_EQ(trading.textRC(3, Date), QString("TOTALS"));
     EXPECT_EQ(rowTexts(trading, 4, {Date, Total}), (QStringList{"Total BUYS", ".00"}));
     EXPECT_EQ(rowTexts(trading, 5, {Date, Total}), (QStringList{"Total SELLS", ".00"}));

@@ -4,6 +4,8 @@
 #include "core/Dates.h"
 #include "support/OptionListFixture.h"
 #include "support/RecordingPrinter.h"
+#include "support/PdfWords.h"
+#include "print/PrintDevice.h"
 
 using namespace vemo;
 
@@ -112,6 +114,43 @@ TEST_F(OptionListPrintTest, DateSequenceListingPrintsTheSevenColumnsInTheirColou
     EXPECT_GT(buy->baseline - head->baseline, 1.5 * (sale->baseline - buy->baseline));
     EXPECT_EQ(rec.count("Vemo Investor Software"), 1);
     EXPECT_EQ(r.pages, 1);
+}
+
+// The date-order listing once printed "Contract" and "Open" over each other: the contract
+// numbers start where the open counts end.
+TEST_F(OptionListPrintTest, DateSequenceListingKeepsContractAndOpenApart)
+{
+    OptRecord cb = opt("CB", "ABCXYZ", "20040105", 5, "100.00", "30.00", "3.00", "533.00");
+    cb.ContractNo = QStringLiteral("12345678");
+    OptRecord many = opt("CB", "ABCXYZ", "20040106", 12345, "1.00", "0", "0", "12345.00");
+    many.ContractNo = QStringLiteral("C2");
+    writeOptions({cb, many});
+    app.hand.TranListKey = OptDateSeqKey;
+    bool noData = false;
+    ASSERT_TRUE(ShowDateSeq(app, grid, noData));
+    const QString pdf = path(QStringLiteral("history.pdf"));
+    {
+        auto dev = PrintDevice::pdf(pdf);
+        ASSERT_TRUE(PrintOptionList(app, *dev, grid, {false, 0, 0, true}).printed);
+    }
+    const PdfDoc doc = readPdfWords(pdf);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const PdfPage& page = doc.pages[0];
+    auto only = [&page](const char* word) {
+        const auto found = page.find(QString::fromLatin1(word));
+        EXPECT_EQ(found.size(), 1u) << word;
+        return found.empty() ? PdfWord{} : found[0];
+    };
+    // The widest of each column: the heading "Contract" and the number 12345678, the count 12345.
+    const PdfWord contract = only("Contract"), open = only("Open"), number = only("12345678");
+    // The count in its column is the first "12345" of its line (the particulars name it too).
+    const auto counts = page.find(QStringLiteral("12345"));
+    ASSERT_FALSE(counts.empty());
+    const PdfWord count = *std::min_element(counts.begin(), counts.end(),
+                                            [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+    EXPECT_LT(contract.xMax, open.xMin);
+    EXPECT_LT(number.xMax, count.xMin);
+    EXPECT_LT(std::max(open.xMax, count.xMax), only("Particulars").xMin);
 }
 
 TEST_F(OptionListPrintTest, DateSequenceListingRepeatsItsHeadingOnEveryPage)

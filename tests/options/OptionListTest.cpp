@@ -51,7 +51,7 @@ TEST_F(OptionListTest, EmptyFileShowsTheMessageOnceAndEmptyTotals)
     OptionList& list = loaded();
     EXPECT_EQ(messages(), QStringList{"No options data for Growth | Options Transactions"});
     EXPECT_EQ(cell(3, 3), " Total:");
-    EXPECT_EQ(cell(3, 8), "0.");
+    EXPECT_EQ(cell(3, 8), "0");  // a units total, once "0."
     for (int c : {11, 12, 13, 23})
         EXPECT_EQ(cell(3, c), ".00 ") << c;
     EXPECT_EQ(cell(4, 3), "TOTALS");
@@ -80,7 +80,7 @@ TEST_F(OptionListTest, GroupsTotalsAndColoursAsTheGoldenList)
     const int all = rowOf(3, "TOTALS");
     EXPECT_EQ(cell(all, 13), "107.00 ");
     EXPECT_EQ(cell(all, 23), "58.55 ");
-    EXPECT_EQ(cell(all, 8), "0.");
+    EXPECT_EQ(cell(all, 8), "");  // open contracts of different codes are not summed
     EXPECT_EQ(cell(all, 14), "");
     // A negative buy cost in brackets; a sale shows dark red, a loss too; totals in teal.
     const int ce = rowOf(4, "CE");

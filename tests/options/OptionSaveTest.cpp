@@ -170,9 +170,10 @@ TEST_F(OptionSave, EveryKindsRecordAndPosting)
         // 180.00 - 172.00; a buy-back names the code of the contract it cancels
         {with("BC", "W1", 3), "W1", 2, "180", "8", "ABCAAA", " Bought  3   ABCXYZ", "172", "0"},
         {with("BP", "W2", 4), "W2", 2, "180", "8", "ABCXYZ", " Bought  3   ABCXYZ", "172", "0"},
-        // exercises post nothing here; a written put exercised costs the writer 3 x 1000 x 0.06
-        {with("CE", "C1", 1), "C1", 2, "0", "0", "", "", "0", "0"},
-        {with("EP", "W2", 4), "W2", 2, "180", "180", "", "", "0", "0"},
+        // an exercise that buys shares posts their payment, 3000 x 50 + 22.00, as a buy of them;
+        // a written put exercised costs the writer 3 x 1000 x 0.06
+        {with("CE", "C1", 1), "C1", 2, "0", "0", "", " Bought   3000   ABC", "150022", "0"},
+        {with("EP", "W2", 4), "W2", 2, "180", "180", "", " Bought   3000   ABC", "150022", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.kind);
@@ -313,7 +314,7 @@ TEST_F(OptionSave, CallExerciseWritesItsSharePurchase)
     EXPECT_EQ(b.Units, Money::fromInt(3000));
     EXPECT_EQ(b.Holding, Money::fromInt(3000));
     EXPECT_EQ(b.UnitPrice, 12.5f);
-    EXPECT_EQ(b.TotalCost, M("37500"));  // 3000 x 12.50
+    EXPECT_EQ(b.TotalCost, M("37680"));  // 3000 x 12.50 + the premium 3 x 1000 x 0.06
     EXPECT_EQ(b.Details.trimmed(), QStringLiteral("CALL exercised (C1)"));
     EXPECT_EQ(b.BankAcct.trimmed(), QStringLiteral("2"));
     EXPECT_EQ(b.Broker.trimmed(), QStringLiteral("2"));
@@ -325,7 +326,7 @@ TEST_F(OptionSave, CallExerciseWritesItsSharePurchase)
     EXPECT_EQ(ce->TotalUnits, Money::fromInt(3000));
     EXPECT_EQ(ce->UnitsPerContract, Money::fromInt(1000));
     EXPECT_TRUE(ce->TotalCost.isZero() && ce->Charges.isZero() && ce->ContractPrice.isZero());
-    EXPECT_TRUE(ledger(QStringLiteral("Bank3.b2")).empty());
+    EXPECT_TRUE(ce->BuyCost.isZero() && ce->ProfitLoss.isZero());  // the option record posts and counts nothing
 
     // A written put exercised: the writer buys the shares.
     writeContracts();
@@ -333,6 +334,65 @@ TEST_F(OptionSave, CallExerciseWritesItsSharePurchase)
               OptionSaveOutcome::Saved);
     EXPECT_EQ(equities().back().Details.trimmed(), "W-PUT exercised (W2)");
     EXPECT_EQ(equities().back().Units, Money::fromInt(2000));
+}
+
+// A call exercise once wrote its shares at the option's premium per share (AvePrice 0.511
+// beside a cost of 100,000.00 for 2,000 shares), left the premium out of their cost and did
+// not post their payment. The shares cost the strike times the shares, the charges and the
+// premium of the contracts exercised, and the payment (without the premium, paid when the
+// calls were bought) is posted as the entry window posts a buy.
+TEST_F(OptionSave, AnExercisesSharePurchaseCostsStrikeChargesAndPremium)
+{
+    struct Case {
+        const char* what;
+        Typed typed;
+        const char* totalCost;
+        float avePrice;
+        const char* posted;   // the debit of " Bought  <shares>   ABC"
+        const char* shares;
+    };
+    const Case cases[] = {
+        // 2 x 1000 x 50.00 = 100,000.00 + 44.95 + 4.50 = 100,049.45 paid; + the premium of both
+        // contracts 2 x 511.00 = 1,022.00: 101,071.45, over 2,000 shares 50.535725 (50.53573)
+        {"all of C9", {.kind = "CE", .strike = "50", .contractNo = "", .contracts = "2", .price = "50",
+                       .charges = "44.95", .gst = "4.50", .bank = "2", .origRecNo = 5},
+         "101071.45", 50.53573f, "100049.45", " 2000"},
+        // 3 of C1's 5: 3 x 1000 x 12.50 = 37,500.00 + 30.00 = 37,530.00 paid; + 3 x 1000 x 0.06
+        // = 180.00: 37,710.00, over 3,000 shares 12.57
+        {"3 of C1", {.kind = "CE", .contractNo = "", .contracts = "3", .price = "12.50", .charges = "30",
+                     .bank = "2", .origRecNo = 1},
+         "37710", 12.57f, "37530", " 3000"},
+        // A written put exercised: 2 x 1000 x 12.50 + 20.00 = 25,020.00, the premium received
+        // stays the option record's profit: 12.51 a share
+        {"written put W2", {.kind = "EP", .contracts = "2", .price = "12.50", .charges = "20", .bank = "2",
+                            .origRecNo = 4},
+         "25020", 12.51f, "25020", " 2000"},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        writeContracts();
+        OptRecord c9 = opening("CB", "ABCXYZ", "C9", 2, "511.00");
+        c9.Strike = M("50");
+        c9.AveUnitCost = 0.511f;
+        std::vector<OptRecord> contracts = options();
+        contracts.push_back(c9);
+        writeOptions(contracts);
+        vemo::testing::writeRecords(path(QStringLiteral("Bank3.b2")), std::vector<BankTxRecord>{});
+        const char* closed = c.typed.origRecNo == 5 ? "C9" : c.typed.origRecNo == 1 ? "C1" : "W2";
+        c.typed.contractClosed = closed;
+        ASSERT_EQ(save(c.typed).outcome, OptionSaveOutcome::Saved);
+        const EqyRecord b = equities().back();
+        EXPECT_EQ(b.TranType.trimmed(), "B");
+        EXPECT_EQ(b.Units, M(c.shares));
+        EXPECT_EQ(b.TotalCost, M(c.totalCost));
+        EXPECT_FLOAT_EQ(b.AvePrice, c.avePrice);
+        const auto l = ledger(QStringLiteral("Bank3.b2"));
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_EQ(l[0].Particulars.trimmed(), QStringLiteral("Bought  ") + c.shares + QStringLiteral("   ABC"));
+        EXPECT_EQ(l[0].Debit, M(c.posted));
+        EXPECT_EQ(l[0].Credit, Money{});
+        EXPECT_EQ(l[0].TranDate.trimmed(), "20240315");
+    }
 }
 
 namespace {
@@ -381,6 +441,19 @@ TEST_F(OptionSave, ExerciseWritesBothFilesOrNeither)
                    .outcome
             == OptionSaveOutcome::Saved;
     });
+    // With the payment posted: the shares, the option records and the posting, or none.
+    auto reset = [&] {
+        writeContracts();
+        vemo::testing::writeRecords(path(QStringLiteral("Bank3.b2")), std::vector<BankTxRecord>{});
+    };
+    for (const Typed& t : {Typed{.kind = "CE", .contractClosed = "C1", .contracts = "3", .price = "12.50",
+                                 .bank = "2", .origRecNo = 1},
+                           Typed{.kind = "EP", .contractClosed = "W2", .contracts = "2", .price = "12.50",
+                                 .bank = "2", .origRecNo = 4}}) {
+        SCOPED_TRACE(t.kind);
+        failEachStep({QStringLiteral("DORI3.EQY"), QStringLiteral("DORI3.OPT"), QStringLiteral("Bank3.b2")}, reset,
+                     [&] { return save(t).outcome == OptionSaveOutcome::Saved; });
+    }
 }
 
 TEST_F(OptionSave, PutExerciseIsWrittenWithItsShareSale)
@@ -400,9 +473,9 @@ TEST_F(OptionSave, PutExerciseIsWrittenWithItsShareSale)
     app.tran.TrCode = QStringLiteral("ABC");
     std::vector<SaleParcel> parcels;
     ASSERT_FALSE(ListBuys(app, QStringLiteral("ABC"), r.ymd, parcels));
-    SaleRequest sale{app.tran.OpTotalUnits, r.ymd, r.account,
-                     [&](files::StagedFiles& staged) { return StageOptionPlan(app, r.plan, staged); }};
+    const SaleRequest sale = ExerciseSaleRequest(app, r);
     EXPECT_EQ(sale.unitsSold, Money::fromInt(2000));
+    EXPECT_EQ(sale.premium, M("120"));  // 2 x 1000 x 0.06
     {
         RenameFault fault(2);  // the option side fails: neither the sale nor the posting is written
         EXPECT_EQ(SaveSale(app, sale, parcels, {Money::fromInt(2000)}), SaleSave::NotWritten);
@@ -416,7 +489,25 @@ TEST_F(OptionSave, PutExerciseIsWrittenWithItsShareSale)
     EXPECT_EQ(equities().size(), 2u);
     EXPECT_EQ(optionOf("PB")->OpenContracts, Money::fromInt(3));
     ASSERT_TRUE(optionOf("PE"));
-    EXPECT_EQ(ledger(QStringLiteral("Bank3.b2")).size(), 1u);  // the proceeds, once
+    EXPECT_TRUE(optionOf("PE")->ProfitLoss.isZero());
+    // 2000 x 12.50 - 20.00 - 2.00 = 24,978.00 received, less the premium 120.00 paid for the
+    // puts: proceeds of 24,858.00
+    EXPECT_EQ(equities()[1].TotalCost, M("24858"));
+    EXPECT_EQ(equities()[1].Gain, M("24858"));  // the parcel cost nothing
+    const auto l = ledger(QStringLiteral("Bank3.b2"));
+    ASSERT_EQ(l.size(), 1u);  // the proceeds, once, as received
+    EXPECT_EQ(l[0].Credit, M("24978"));
+
+    // A written call exercised: the premium received stays the option record's profit.
+    writeContracts();
+    vemo::testing::writeRecords(path(QStringLiteral("Bank3.b2")), std::vector<BankTxRecord>{});
+    app.tran = TranBuffer{};
+    auto ec = save({.kind = "EC", .code = "ABCAAA", .contractClosed = "W1", .contracts = "2", .price = "12.50",
+                    .bank = "2", .origRecNo = 3});
+    ASSERT_EQ(ec.outcome, OptionSaveOutcome::ShareSale);
+    EXPECT_EQ(ec.plan.record.ProfitLoss, M("120"));
+    app.tran.TrCode = QStringLiteral("ABC");
+    EXPECT_TRUE(ExerciseSaleRequest(app, ec).premium.isZero());
 }
 
 TEST_F(OptionSave, AShareSaleItsOptionSideAndItsPostingAreWrittenTogetherOrNotAtAll)

@@ -112,8 +112,10 @@ TEST_F(HowMuchTest, VariantsOfPriceIndexDetailsAndLosses)
          {{10, "(1140.00)"}, {11, "*  (1140.00)"}, {12, "(1140.00)* "}, {13, "0"}}, {10, 11, 12}},
         {"not indexed", "ABC,15.00\r\n", "NI parcel", 123.4f, false, {{11, ""}, {12, ""}, {13, "1.5"}}, {}},
         {"index 0", "ABC,15.00\r\n", "", 0.0f, false, {{6, "n/a"}, {11, "3350.00 "}, {12, ""}, {13, "1.5"}}, {}},
-        {"code missing from the list", "XYZ,1.00\r\n", "", 123.4f, false,
-         {{7, "no price"}, {8, ".00 "}, {9, ".00 "}, {10, "(8000.00)"}, {11, ""}}, {10}},
+        // Once a loss of the whole cost: no value and so no gain, taxed or indexed.
+        {"code missing from the list", "XYZ,1.00\r\n", "", 123.4f, true,
+         {{5, "8000.00 "}, {7, "no price"}, {8, ""}, {9, "no price"}, {10, "no price"}, {11, ""}, {12, ""}, {13, ""}},
+         {}},
     };
     for (const Variant& v : cases) {
         SCOPED_TRACE(v.name);

@@ -106,6 +106,21 @@ TEST_F(EquityStatusTest, ACodeWithoutAPriceInTheListIsMarkedUnpricedNotWorthless
     EXPECT_EQ(rowTexts(3).value(5), "no price");
     EXPECT_EQ(rowTexts(4).value(0), "XYZ");
     EXPECT_EQ(rowTexts(4).value(5), "2.00");
+    // An unpriced code once counted as a 100% loss in its row, the totals and the graph. Its
+    // value, profit and percent read "no price"; the totals leave it out and say so.
+    for (int row : {2, 3})
+        EXPECT_EQ(rowTexts(row).mid(5, 4), QStringList({"no price", "no price", "no price", "no price"})) << row;
+    EXPECT_EQ(rowTexts(2).value(4), "100.00");  // its cost stands
+    const QStringList totals = rowTexts(5);
+    EXPECT_EQ(totals.value(1), "Current Holdings Totals :");
+    EXPECT_EQ(totals.value(4), "610.00");            // 100 + 500 + 10: every cost
+    EXPECT_EQ(totals.value(2), "2 left out");  // after the label
+    EXPECT_EQ(totals.value(5), "");
+    EXPECT_EQ(totals.value(6), "20.00");             // XYZ alone: 10 x 2.00
+    EXPECT_EQ(totals.value(7).trimmed(), "10.00");   // 20.00 - 10.00
+    EXPECT_EQ(totals.value(8).trimmed(), "100%");    // 10.00 over XYZ's cost 10.00
+    ASSERT_EQ(rep.graph.size(), 1);
+    EXPECT_EQ(rep.graph[0].Code.trimmed(), "XYZ");
 }
 
 TEST_F(EquityStatusTest, AWholePortfolioMatchesItsGoldenReport)
@@ -136,7 +151,7 @@ TEST_F(EquityStatusTest, AWholePortfolioMatchesItsGoldenReport)
     EXPECT_EQ(colourOf(2, 8), ReportColour::DarkRed);  // ABC's loss, no stop set
     EXPECT_EQ(colourOf(2, 9), ReportColour::DarkRed);
     EXPECT_EQ(colourOf(3, 8), BlackText);
-    EXPECT_EQ(rep.GraphCount(), 3);
+    EXPECT_EQ(rep.GraphCount(), 2);  // NEW has no price: no bar
 }
 
 TEST_F(EquityStatusTest, TheStopLossMarksThePercentageAgainstItsLimit)

@@ -191,9 +191,10 @@ TEST_F(HoldingsTest, PartSalesSoldOutParcelsAndOtherRecordsKeepTheirOwnRules)
     // (4800 + 100) / 610 = 8.0328
     EXPECT_EQ(rowTexts(7), (QStringList{"Total", "XYZ Limited", "XYZ", "", "610", "8.0328 ", "34.10 ", "4900.00 "}));
     EXPECT_EQ(rowTexts(8), none());
-    // Sold out and memo securities make no rows, only graph items of 0.
+    // Sold out and memo securities make no rows, and no bars (their items of 0 left empty
+    // slots in the graph).
     EXPECT_EQ(rowTexts(9), (QStringList{"Total", "EQUITIES:", "", "", "", "", "76.06 ", "6921.96 "}));
-    EXPECT_EQ(graph(), (QStringList{"XYZ     =4900", "ABC     =2021.96", "QQQ     =0", "ZZZ     =0"}));
+    EXPECT_EQ(graph(), (QStringList{"XYZ     =4900", "ABC     =2021.96"}));
 }
 
 TEST_F(HoldingsTest, FiveDecimalPricesShowTheNetCostOfTheSecurity)
@@ -277,7 +278,9 @@ TEST_F(HoldingsTest, ANegativeDepositTotalShowsInRedAndClosedOptionsLeaveAnEmpty
     build();
     // Equities: heading, totals, two empty rows; then the options that hold nothing open.
     EXPECT_EQ(rowTexts(5), QStringList{"Options"});
-    EXPECT_EQ(rowTexts(6), (QStringList{"Total", "", "", "", "0.", "", ".00 ", ".00 "}));
+    // The units total once read "0.". No open contract draws no bar (it left an empty slot).
+    EXPECT_EQ(rowTexts(6), (QStringList{"Total", "", "", "", "0", "", ".00 ", ".00 "}));
+    EXPECT_EQ(graph(), QStringList{"TD1     =-12.34"});
     EXPECT_EQ(rowTexts(7), (QStringList{"Total", "OPTIONS:", "", "", "", "", ".00 ", ".00 "}));
     EXPECT_EQ(rowTexts(10), QStringList{"Deposits"});
     EXPECT_EQ(sheet.textRC(11, 8), "-12.34");
@@ -298,7 +301,7 @@ TEST_F(HoldingsTest, AnEmptyEquityFileIsToldOnceAndCreatesNoFile)
     EXPECT_EQ(rowTexts(2), (QStringList{"Total", "EQUITIES:", "", "", "", "", ".00 ", ".00 "}));
     EXPECT_EQ(rowTexts(6), (QStringList{"Total", "Overall", "", "", "", "", "", ".00 "}));
     EXPECT_EQ(sheet.maxRow(), 6);
-    EXPECT_EQ(graph(), QStringList{"        =0"});
+    EXPECT_EQ(graph(), QStringList{});
     EXPECT_FALSE(has("DORI3.EQY"));
     EXPECT_FALSE(has("DORI3.OPT"));
     EXPECT_FALSE(has("DORI3.DEP"));
@@ -366,22 +369,20 @@ TEST_F(HoldingsTest, RevaluationValuesEachParcelAtBothListsAndMarksThoseBoughtSi
     // Bought on the beginning date: the beginning price, no mark; the first line of a code counts.
     EXPECT_EQ(rowTexts(5), (QStringList{"BBB", "5/1/04", "B", "100", "3.1000 ", ".00 ", "310.00 ", ".0 ", "3.000 ",
                                         "300.00 ", "3.500 ", "350.00 ", "50.00 "}));
-    // Missing from the end list: nothing at the end, the beginning value lost in dark red.
+    // Missing from the end list: it once showed .000 and .00 at the end and lost its whole
+    // beginning value. No price: no end value and no revaluation, out of the totals.
     EXPECT_EQ(rowTexts(8), (QStringList{"CCC", "1/1/03", "B", "100", "1.5000 ", ".00 ", "150.00 ", ".0 ", "2.000 ",
-                                        "200.00 ", ".000 ", ".00 ", "(200.00)"}));
-    EXPECT_EQ(colourOf(8, 13), DarkRed);
-    EXPECT_EQ(styleOf(8, 13), ReportElement::BodyText);
-    EXPECT_NE(colourOf(8, 12), DarkRed);
-    EXPECT_EQ(sheet.textRC(9, 13), "(200.00)");
-    EXPECT_EQ(colourOf(9, 13), DarkRed);
-    EXPECT_EQ(styleOf(9, 13), ReportElement::SubTotals);
-    // 450 + 300 + 200 = 950 at the beginning, 500 + 350 at the end.
-    EXPECT_EQ(rowTexts(11), (QStringList{"", "TOTALS:", "", "", "", ".00 ", "910.00 ", "", "", "950.00 ", "",
-                                         "850.00 ", "(100.00)"}));
+                                        "200.00 ", "no price", "no price", "no price"}));
+    EXPECT_NE(colourOf(8, 13), DarkRed);
+    EXPECT_EQ(rowTexts(9).mid(9), (QStringList{"200.00 ", "", "no price", "no price"}));
+    EXPECT_NE(colourOf(9, 13), DarkRed);
+    // 450 + 300 = 750 at the beginning, 500 + 350 at the end; CCC left out.
+    EXPECT_EQ(rowTexts(11), (QStringList{"", "TOTALS:", "1 left out", "", "", ".00 ", "910.00 ", "", "", "750.00 ",
+                                         "", "850.00 ", "100.00 "}));
     EXPECT_EQ(styleOf(11), ReportElement::OverallTotals);
-    EXPECT_EQ(colourOf(11, 13), DarkRed);
+    EXPECT_NE(colourOf(11, 13), DarkRed);
     EXPECT_EQ(sheet.maxRow(), 11);
-    EXPECT_EQ(graph(), (QStringList{"BBB     =50", "AAA     =50", "CCC     =-200"}));
+    EXPECT_EQ(graph(), (QStringList{"BBB     =50", "AAA     =50"}));
     EXPECT_EQ(app.report.RepDate, "30/6/04");
 }
 

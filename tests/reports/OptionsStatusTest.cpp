@@ -126,25 +126,32 @@ TEST_F(OptionsStatusTest, WithoutStopLevelALossTurnsDarkRedOnlyWhenItRoundsBelow
     EXPECT_EQ(sheet.fontRC(4, 9).name, app.print.Font2Name);
 }
 
-TEST_F(OptionsStatusTest, UnpricedSectionShowsMinusHundredPerCent)
+// An unpriced code once showed a loss of 100 % in its row and its section's totals. It shows
+// "no price" for its value, profit and percent, and the totals leave it out and say so.
+TEST_F(OptionsStatusTest, AnUnpricedCodeIsLeftOutOfTheValueAndProfitTotals)
 {
     struct Case {
         const char* kind;
-        const char* priced;  // the totals row of the section unpriced
-        const char* empty;   // the other section's: zero cost gives 0 %
+        const char* section;  // the totals row of its section
     };
-    for (const Case& c : {Case{"CB", "OPEN CALL Totals :", "OPEN PUT Totals :"},
-                          Case{"PB", "OPEN PUT Totals :", "OPEN CALL Totals :"}}) {
-        write<OptRecord>("DORI3.OPT", {option(c.kind, "XYZ", "1", "1", "100")});
+    for (const Case& c : {Case{"CB", "OPEN CALL Totals :"}, Case{"PB", "OPEN PUT Totals :"}}) {
+        SCOPED_TRACE(c.kind);
+        // XYZ unpriced (cost 100.00); ABC 10 units at cost 10.00, priced 1.50: value 15.00.
+        write<OptRecord>("DORI3.OPT", {option(c.kind, "ABC", "1", "1", "10", 0, "10"), option(c.kind, "XYZ", "1", "1", "100")});
+        writeValues(QStringLiteral("05JUL04.mv"), "ABC,1.50\n");
         sheet = Sheet();
         rep.graph.clear();
         buildOptStat();
-        const int row = rowOf(QString::fromLatin1(c.priced));
-        EXPECT_EQ(sheet.textRC(row, 10), QStringLiteral("(100%)")) << c.kind;
-        EXPECT_EQ(sheet.textRC(row, 9), QStringLiteral("(100.00)"));
-        EXPECT_EQ(colourOf(row, 9), ReportColour::DarkRed);
-        EXPECT_EQ(sheet.textRC(rowOf(QStringLiteral("Overall OPEN Totals :")), 10), QStringLiteral("(100%)"));
-        EXPECT_EQ(sheet.textRC(rowOf(QString::fromLatin1(c.empty)), 10), QStringLiteral("% "));
+        const int xyz = rowOf(QStringLiteral("XYZ Mining"));
+        ASSERT_GT(xyz, 0);
+        EXPECT_EQ(rowTexts(xyz).mid(5), (QStringList{"100.00", "no price", "no price", "no price", "no price"}));
+        EXPECT_NE(colourOf(xyz, 9), ReportColour::DarkRed);
+        // Cost 10.00 + 100.00; value and profit of ABC alone: 15.00 - 10.00 = 5.00, 50 %.
+        const QStringList totals{"1 left out", "", "", "110.00", "", "15.00", "5.00 ", "50% "};
+        EXPECT_EQ(rowTexts(rowOf(QString::fromLatin1(c.section))).mid(2), totals);
+        EXPECT_EQ(rowTexts(rowOf(QStringLiteral("Overall OPEN Totals :"))).mid(2), totals);
+        ASSERT_EQ(rep.GraphCount(), 1);
+        EXPECT_EQ(rep.graph[0].Code.trimmed(), QStringLiteral("ABC"));
     }
 }
 

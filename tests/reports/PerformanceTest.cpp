@@ -173,12 +173,34 @@ TEST_F(Perform, MissingPricesInstalmentsAndANegativeValueReadAsShown)
     trades({eqyRow("F", "20020101", "1", 100, 100, 250), inst, eqyRow("G", "20020101", "B", 10, 10, 10), deleted});
     build();
     // F: the instalment record adds nothing; a bracketed value is the negative amount it shows.
-    EXPECT_EQ(row(2, 3, 12), QStringList({"100", "(.500)", "(50.00)", "", "", "100", "no price", ".00 ", "50.00",
-                                          "-100.0%"}));
-    // G is in no list: marked unpriced, value 0; its deleted parcel counts nowhere.
-    EXPECT_EQ(row(3, 1, 5), QStringList({"G", "", "10", "no price", ".00 "}));
-    EXPECT_EQ(SS1.textRC(5, 5), "-50.00");
-    EXPECT_TRUE(red(5, 5));
+    // The end list holds no price for it: no end value, gain or percent.
+    EXPECT_EQ(row(2, 3, 12), QStringList({"100", "(.500)", "(50.00)", "", "", "100", "no price", "no price",
+                                          "no price", "no price"}));
+    // G is in no list: unpriced at both dates; its deleted parcel counts nowhere.
+    EXPECT_EQ(row(3, 1, 5), QStringList({"G", "", "10", "no price", "no price"}));
+    EXPECT_EQ(row(3, 11, 12), QStringList({"no price", "no price"}));
+    // Both are left out of the totals, which say so.
+    EXPECT_EQ(row(5, 2, 12), QStringList({"Totals", "2 left out", "", ".00", "", ".00", "", "", ".00", ".00",
+                                          ""}));
+    EXPECT_TRUE(rep.build.Items.isEmpty());
+}
+
+// A code the beginning list had no price for once counted its whole end value as the period's
+// gain (13,900.00 in a total of 14,900.00).
+TEST_F(Perform, ACodeUnpricedAtTheBeginningHasNoGainAndStaysOutOfTheTotals)
+{
+    lists("01JUL03", "A,5\r\n", "31MAR04", "A,6\r\nB,13.90\r\n");
+    trades({eqyRow("A", "20020101", "B", 1000, 1000, 4000), eqyRow("B", "20020101", "B", 1000, 1000, 10000)});
+    build();
+    // A: 1000 x 6 - 1000 x 5 = 1000.00, over 5000.00: 20.0 %
+    EXPECT_EQ(row(2, 1, 12), QStringList({"A", "Alpha Ltd", "1000", "5.000 ", "5000.00 ", "", "", "1000", "6.000 ",
+                                          "6000.00 ", "1000.00", "20.0%"}));
+    EXPECT_EQ(row(3, 3, 12), QStringList({"1000", "no price", "no price", "", "", "1000", "13.900 ", "13900.00 ",
+                                          "no price", "no price"}));
+    EXPECT_EQ(row(5, 2, 12), QStringList({"Totals", "1 left out", "", "5000.00", "", ".00", "", "", "6000.00",
+                                          "1000.00", "20.0%"}));
+    ASSERT_EQ(rep.build.Items.size(), 1);
+    EXPECT_EQ(rep.build.Items[0].Code.trimmed(), "A");
 }
 
 TEST_F(Perform, AMissingEquityFileIsToldOncePerWindow)
@@ -214,7 +236,7 @@ TEST_F(Perform, AnUnreadableListNameReadsTheCurrentFile)
     trades({eqyRow("A", "20040101", "B", 10, 10, 40)});
     build();
     // No date, no recalculation: the current file stands for the beginning.
-    EXPECT_EQ(row(2, 3, 5), QStringList({"10", "no price", ".00 "}));  // the unreadable list prices nothing
+    EXPECT_EQ(row(2, 3, 5), QStringList({"10", "no price", "no price"}));  // the unreadable list prices nothing
     EXPECT_FALSE(QFile::exists(app.settings.DataPath + TempEqyName));
 }
 

@@ -10,6 +10,8 @@
 #include "print/PageSetup.h"
 #include "support/GoldenCsv.h"
 #include "support/RecordingPrinter.h"
+#include "support/PdfWords.h"
+#include "print/PrintDevice.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
@@ -182,9 +184,19 @@ TEST_F(Valuation, ParcelsOfEachKindAndTheirCodeSummaries)
     // A parcel that cost nothing gains 100 %.
     EXPECT_EQ(at(aaa + 5, 6), ".00");
     EXPECT_EQ(at(aaa + 5, 10), "100.00% ");
-    // The instalments add to their parcel: 1500 + 1000 + 500; no price: marked, value .00, -100 %.
+    // The instalments add to their parcel: 1500 + 1000 + 500. Unpriced, it once showed a value
+    // of .00 and a loss of 100 %, counted in the totals: no value, profit or percent now, and
+    // the totals leave it out and say so.
     const int ccc = find("CCC", "Gamma");
-    EXPECT_EQ(row(ccc).mid(4, 6), QStringList({"3.00", "3000.00", "no price", ".00", "-3000.00", "(100.00%)"}));
+    const QStringList unpriced{"3000.00", "no price", "no price", "no price", "no price"};
+    EXPECT_EQ(row(ccc).mid(5, 5), unpriced);
+    EXPECT_EQ(row(ccc + 1).mid(5, 5), unpriced);
+    EXPECT_EQ(at(ccc + 1, 11), "");  // no share of the portfolio
+    const int equities = find("Total", "Equities");
+    // Cost 2500.00 + 2229.95 + 3000.00; value 2187.50 + 765.00; profit -312.50 - 1464.95 over
+    // the priced cost 4729.95: -37.58 %
+    EXPECT_EQ(row(equities).mid(5, 5), QStringList({"7729.95", "", "2952.50", "-1777.45", "(37.58%)"}));
+    EXPECT_EQ(at(equities, 3), "1 left out");  // after the label
     EXPECT_EQ(find("DDD", ""), 0);
     EXPECT_EQ(find("EEE", ""), 0);
     // The equities total is never red.
@@ -448,6 +460,26 @@ TEST_F(Valuation, ByIndustryGroupsTheCodesUnderTheReportGroups)
     EXPECT_EQ(graph(), QStringList({"CCC 300", "BBB 200", "AAA 200"}));
 }
 
+TEST_F(Valuation, ByIndustryAnUnpricedCodeStaysOutOfItsGroupsValueAndProfit)
+{
+    codeList({asx("AAA", "Alpha Mines"), asx("BBB", "Beta Gold"), asx("CCC", "Gamma Corp")});
+    equities({eqyRow("AAA", "20030101", "B", 100, 100, 100, 1.0f, 61), eqyRow("BBB", "20030101", "B", 100, 100, 500, 5.0f, 65),
+              eqyRow("CCC", "20030101", "B", 100, 100, 200, 2.0f, 0)});
+    prices("AAA,2\r\nCCC,3\r\n");
+    groups("Mining,060\r\n");
+    build("ValueInd");
+    EXPECT_EQ(row(6).mid(0, 10), QStringList({"BBB", "Beta Gold", "", "100", "5.0000 ", "500.00", "no price", "no price",
+                                              "no price", "no price"}));
+    // Mining: cost 100 + 500; AAA's value 200 and profit 100 alone, over its cost 100.
+    EXPECT_EQ(row(7).mid(0, 10), QStringList({"Total", "Mining", "1 left out", "", "", "600.00", "", "200.00",
+                                              "100.00", "100.00%"}));
+    // Cost 800; value 200 + 300, profit 100 + 100 over the priced cost 300: 66.67 %.
+    const int total = find("", "Total Equities");
+    EXPECT_EQ(row(total).mid(5, 5), QStringList({"800.00", "", "500.00", "200.00", "66.67% "}));
+    EXPECT_EQ(at(total, 3), "1 left out");
+    EXPECT_EQ(graph(), QStringList({"AAA 200", "CCC 300"}));  // no item for BBB
+}
+
 TEST_F(Valuation, ByIndustryWithoutAGroupFileShowsEveryCodeUnderMiscellaneous)
 {
     codeList({asx("AAA", "Alpha Mines"), asx("BBB", "Beta Gold")});
@@ -645,4 +677,34 @@ TEST_F(Valuation, AFirstInstalmentOfNoUnitsCostsItsWholeTotal)
     // 1000 x 3.00 = 3000.00 against the whole 2500.00.
     EXPECT_EQ(at(r, 6), "2500.00");
     EXPECT_EQ(at(r, 8), "3000.00");
+}
+
+// The printed valuation keeps "no price" and the count of codes left out in their own
+// columns, clear of the figures beside them.
+TEST_F(Valuation, PrintedUnpricedCellsStayInTheirColumns)
+{
+    codeList({asx("AAA", "Alpha"), asx("CCC", "Gamma")});
+    equities({eqyRow("AAA", "20030101", "B", 1000, 1000, 2500, 2.5f), eqyRow("CCC", "20030101", "B", 1000, 1000, 3000, 3.0f)});
+    prices("AAA,2.1875\r\n");
+    build("Value");
+    const QString pdf = path(QStringLiteral("value.pdf"));
+    {
+        auto dev = PrintDevice::pdf(pdf);
+        const PositionPrintJob job{sheet, app.repStyle, app.print, rep.RepKey, rep.caption, app.pf.PFName,
+                                   rep.RepDate, rep.PrnColHeads};
+        ASSERT_TRUE(PrintCOStatusReport(*dev, job).ok);
+    }
+    const PdfDoc doc = readPdfWords(pdf);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const PdfPage& page = doc.pages[0];
+    // Each line's words in order never overlap.
+    for (const PdfWord& w : page.words) {
+        for (const PdfWord& o : page.words) {
+            if (&w == &o || std::abs(w.yMin - o.yMin) > 1 || o.xMin < w.xMin)
+                continue;
+            EXPECT_LE(w.xMax, o.xMin + 0.5) << w.text.toStdString() << " runs into " << o.text.toStdString();
+        }
+    }
+    EXPECT_EQ(page.count("out"), 1);  // "1 left out", whole
+    EXPECT_EQ(page.count("price"), 8);  // CCC's parcel and total rows, four cells each
 }

@@ -916,10 +916,7 @@ void OptData::exerciseSale(const OptionSaveResult& r)
     const double average = b.TrAvgCost;
     b.TrCode = ShareCodeOf(optionCode);
     b.TrAvgCost = b.OpUnitAvg;  // the sale records' average is a price per share
-    SaleRequest request{b.OpTotalUnits, r.ymd, r.account, {}};
-    const OptionPlan plan = r.plan;
-    App& app = app_;
-    request.companion = [&app, plan](files::StagedFiles& staged) { return StageOptionPlan(app, plan, staged); };
+    const SaleRequest request = ExerciseSaleRequest(app_, r);
     const SaleOutcome outcome = MarkOffSale(app_, request, this, execDialog);
     app_.hand.SubMode = 0;
     b.TrCode = optionCode;

@@ -285,12 +285,13 @@ void OptTrans::dlPrint_Click()
     }
 }
 
-// The history views: the grid prints itself under the portfolio's name.
+// The history views: the grid prints itself under the view's title and the portfolio's name.
 void OptTrans::dlPntSpecial_Click()
 {
     SheetPrintOptions opt;
     opt.titleFont = app_.repStyle.RepFonts[ReportElement::Title];
-    opt.title = app_.pf.PFName;
+    opt.title = dateSeq_ ? OptDateSeqListingTitle : OptCodeSeqListingTitle;
+    opt.subTitles = {app_.pf.PFName};
     opt.orientation = app_.print.RepOrient == 1 ? 1 : 2;
     PrintGridCommand(app_, this, SS1->sheet(), opt);
 }

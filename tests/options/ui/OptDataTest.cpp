@@ -348,6 +348,8 @@ TEST_F(OptDataWindow, CallExerciseFromADoubleClickedContract)
     ASSERT_EQ(equities().size(), 2u);
     EXPECT_EQ(equities()[1].Details.trimmed(), "CALL exercised (C1)");
     EXPECT_EQ(equities()[1].Units, Money::fromInt(5000));
+    EXPECT_EQ(equities()[1].TotalCost, M("62800"));  // 5000 x 12.50 + the calls' premium 300.00
+    EXPECT_FLOAT_EQ(equities()[1].AvePrice, 12.56f);
 }
 
 TEST_F(OptDataWindow, PutExerciseWaitsForItsShareSale)
@@ -404,6 +406,7 @@ TEST_F(OptDataWindow, PutExerciseWaitsForItsShareSale)
     EXPECT_EQ(equities()[0].Holding, Money::fromInt(3000));
     EXPECT_EQ(equities()[1].TranType.trimmed(), "S");
     EXPECT_EQ(equities()[1].Units, Money::fromInt(2000));
+    EXPECT_EQ(equities()[1].TotalCost, M("24858"));  // 2000 x 12.50 - 22.00 - the puts' premium 120.00
     EXPECT_TRUE(box(9)->text().isEmpty());
 }
 

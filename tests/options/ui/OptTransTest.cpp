@@ -7,6 +7,11 @@
 #include "core/WindowNames.h"
 #include "support/GridTyping.h"
 #include "support/OptionListFixture.h"
+#include "support/PdfWords.h"
+#include "options/OptionListPrint.h"
+#include "print/PrintDevice.h"
+#include "print/ui/PrintVemoDialog.h"
+#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -157,6 +162,31 @@ TEST_F(OptTransWindow, HistoryInCodeOrderOffersOnlyPrintList)
     open();
     EXPECT_FALSE(shown("dlPrint"));
     EXPECT_TRUE(shown("dlPntSpecial"));
+}
+
+// The history's grid print once had no title, only the portfolio's name.
+TEST_F(OptTransWindow, PrintListHeadsTheHistoryWithItsTitleAndThePortfolio)
+{
+    for (const QString& key : {OptDateSeqKey, OptCodeSeqKey}) {
+        SCOPED_TRACE(key.toStdString());
+        app.hand.TranListKey = key;
+        open();
+        const QString pdf = path(QStringLiteral("list.pdf"));
+        QFile::remove(pdf);
+        app.print.OpenDevice = [pdf] { return PrintDevice::pdf(pdf); };
+        vemo::test::onNextDialog<PrintVemoDialog>(
+            [](PrintVemoDialog& d) { d.findChild<QPushButton*>("Command1")->click(); });
+        w->dlPntSpecial_Click();
+        const PdfDoc doc = readPdfWords(pdf);
+        ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+        ASSERT_EQ(doc.pages.size(), 1u);
+        const QString text = doc.pages[0].text();
+        const QString title = key == OptDateSeqKey ? OptDateSeqListingTitle : OptCodeSeqListingTitle;
+        EXPECT_TRUE(text.contains(title)) << text.toStdString();
+        EXPECT_TRUE(text.contains(app.pf.PFName.trimmed())) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("533.00")));
+        w.reset();
+    }
 }
 
 TEST_F(OptTransWindow, NoFont2LeavesTheWindowEmpty)

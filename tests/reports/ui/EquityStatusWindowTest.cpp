@@ -16,6 +16,8 @@
 #include "support/BankFixtures.h"
 #include "support/RecordFixtures.h"
 #include "support/RecordingPrinter.h"
+#include "support/PdfWords.h"
+#include "print/PrintDevice.h"
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -197,4 +199,33 @@ TEST_F(EquityStatusWindowTest, TheBankReportPrintsThroughTheGridUnderItsHeader)
     EXPECT_EQ(header->font.pointSizeF(), 15);
     EXPECT_EQ(printer.record.count("Family"), 1);
     EXPECT_EQ(printer.record.count("Grand Total - All Portfolios"), 1);
+}
+
+// Print Special of the equity status once ended with a page that held only the headings (the
+// empty rows after the dividend summary, when they fell on a new page).
+TEST_F(EquityStatusWindowTest, PrintSpecialPrintsNoPageOfHeadingsAlone)
+{
+    writeRecords<DivRecord>("DORI3.DIV", {dividend("C01", "20031001", 100, 0)});
+    const QString pdf = dir.file(QStringLiteral("special.pdf"));
+    app.print.OpenDevice = [pdf] { return PrintDevice::pdf(pdf); };
+    std::vector<EqyRecord> trades;
+    // Enough holdings for the report's end to fall on every line of the second page in turn.
+    for (int n = 20; n <= 60; ++n) {
+        SCOPED_TRACE(n);
+        trades.push_back(eswTrade(QStringLiteral("C%1").arg(n, 2, 10, QChar('0')).toLatin1().constData(), "20030701",
+                                  "B", "1000", "10000"));
+        writeRecords<EqyRecord>("DORI3.EQY", trades);
+        auto w = open("CStatus");
+        ASSERT_FALSE(w->cancelled());
+        onNextDialog<PrintVemoDialog>([](PrintVemoDialog& d) { d.findChild<QPushButton*>("Command1")->click(); });
+        w->csPSpec_Click();
+        const PdfDoc doc = readPdfWords(pdf);
+        ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+        ASSERT_FALSE(doc.pages.empty());
+        // The last page holds the end of the report, not the headings alone.
+        EXPECT_EQ(doc.pages.back().count("Vemo"), 1);
+        EXPECT_GT(doc.pages.back().count("Fully") + doc.pages.back().count("unnamed"), 0)
+            << doc.pages.back().text().toStdString();
+        QFile::remove(pdf);
+    }
 }

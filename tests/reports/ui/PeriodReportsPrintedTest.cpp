@@ -159,7 +159,8 @@ TEST_F(PeriodReportsPrinted, PrintGraphPrintsEachReportsOwnGraphs)
         {1, {"Realised Capital Gains / Loss"}, 0, 2},
         {1, {"Portfolio Performance 1/7/03 - 31/3/04"}, 0, 3},
         {1, {"Portfolio Status - DIVIDENDS"}, 1, 3},
-        {1, {"Portfolio Holdings @ Cost"}, 0, 4},  // the options section's blank item too
+        // The options section, with no open contract, once added a blank item: an empty slot.
+        {1, {"Portfolio Holdings @ Cost"}, 0, 3},
         {1, {"Portfolio Revaluation 1/7/03 - 31/3/04"}, 0, 3},
     };
     for (size_t k = 0; k < std::size(Reports); ++k) {
