@@ -1478,8 +1478,7 @@ void PFData::Command1_Click()
         handOverSale(r);
         break;
     case SaveOutcome::Saved:
-    case SaveOutcome::SavedWithFault:
-        afterSave(r.outcome == SaveOutcome::Saved, instalment);
+        afterSave(true, instalment);
         break;
     case SaveOutcome::NothingToDo:
         break;
