@@ -781,8 +781,6 @@ CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& ot
                     (holdsNewContent(e.targetPath(), e) ? r.newFiles : r.oldFiles) << e.targetPath();
         };
         if (!r.unreachable.isEmpty()) {
-            for (const QString& f : r.unreachable)
-                r.problems << QStringLiteral("The folder %1 cannot be reached.").arg(QDir::toNativeSeparators(f));
             sortOut();
             r.outcome = CommitRecovery::Outcome::Failed;
             return r;
