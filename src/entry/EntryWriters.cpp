@@ -48,7 +48,7 @@ FileError stageRecord(App& app, const QString& fileName, SortKind kind, const R&
     const RawRecordFile file(dataFile(app.settings.DataPath, fileName.trimmed()), R::Length);
     QByteArray bytes;
     if (files::exists(file.path()))
-        if (FileError e = file.readAllRaw(bytes))
+        if (FileError e = file.readAllRaw(bytes, 1))
             return e;
     bytes += rec.encode();
     dropped = SortRecordBytes(kind, bytes);

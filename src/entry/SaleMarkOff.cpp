@@ -230,7 +230,8 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
     BusyPointer busy(app.shell);
     const QString path = dataFile(app.settings.DataPath, app.pf.EqyFile.trimmed());
     StoredRecords records;
-    if (FileError e = RawRecordFile(path, EqyRecord::Length).readAllRaw(records.bytes)) {
+    // Room for the sale records, one a marked parcel, so that adding them moves nothing.
+    if (FileError e = RawRecordFile(path, EqyRecord::Length).readAllRaw(records.bytes, used)) {
         reportFile(app, e);
         return SaleSave::NotWritten;
     }
