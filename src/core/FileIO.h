@@ -188,7 +188,9 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // "save", "write", "sync", "close", and the undo steps "restore" and "cut"), and of the
 // whole-file saves (writeAtomic, AtomicFile, commitTemp, rename: "open", "write", "sync",
 // "close", "rename", "sync folder") and of a StagedFiles commit ("keep", "journal", one
-// "rename" a file, "sync folder"); a non-zero result fails that step with
+// "rename" a file, "sync folder", and "put back" a file when a failure undoes the commit), and
+// of the start-up recovery (one "rename" a file it finishes or puts back, "set aside" a copy of
+// a journal that cannot be used); a non-zero result fails that step with
 // that errno, a failed record "write" after writing half of its bytes. A crash test may end
 // the process from it.
 using FaultHook = int (*)(const char* step);

@@ -286,6 +286,24 @@ TEST(CommitRecovery, ATornOrForeignJournalIsNotFollowedAndItsCopiesAreKept)
     }
 }
 
+// A copy that cannot be set aside keeps the journal where it is, for the next start.
+TEST(CommitRecovery, AnUnusableJournalWhoseCopiesCannotBeSetAsideStays)
+{
+    TwoFolders f;
+    crashAtRename(f, 2);
+    f.data.write(files::CommitJournalName, "VEMO-COMMIT 2\ntorn");
+    files::CommitRecovery r;
+    {
+        IoSteps fail(1, EACCES);
+        r = f.recover();
+    }
+    EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Failed);
+    EXPECT_TRUE(f.both().contains(files::CommitJournalName));
+    r = f.recover();
+    EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Damaged);
+    EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 6);
+}
+
 // A journal may name a file of the program's folders as the writers reach it: a data file
 // that is a link into another folder, a folder whose stored name differs from the disk's in
 // letter case.
