@@ -112,9 +112,19 @@ QString FileErrorNamingFile(const FileError& err)
     return text;
 }
 
+QString ChangeFailedNote(const FileError& err)
+{
+    if (err.leftNew.isEmpty())
+        return NothingChangedNote;
+    QString text = QStringLiteral("\nThe change could not be undone whole. These files hold the new content:");
+    for (const QString& f : err.leftNew)
+        text += QLatin1Char('\n') + QDir::toNativeSeparators(f);
+    return text + QStringLiteral("\nThe next start of the program will finish or undo the change.");
+}
+
 QString NothingChangedText(const FileError& err)
 {
-    return FileErrorNamingFile(err) + NothingChangedNote;
+    return FileErrorNamingFile(err) + ChangeFailedNote(err);
 }
 
 void ShowFileError(Prompter& prompter, int number, const QString& description)
@@ -134,7 +144,11 @@ void ShowNothingChanged(Prompter& prompter, const FileError& err)
 
 void ShowFileError(Prompter& prompter, const FileError& err)
 {
-    ShowFileError(prompter, err.number, err.description);
+    // A change that could not be put back whole says which files hold its new content.
+    if (!err.leftNew.isEmpty())
+        ShowNothingChanged(prompter, err);
+    else
+        ShowFileError(prompter, err.number, err.description);
 }
 
 } // namespace vemo

@@ -31,8 +31,10 @@ QString FileErrorMessage(int number, const QString& description);
 // the message does not hold it already.
 QString FileErrorNamingFile(const FileError& err);
 // The same for a change of several files that failed and was undone: it adds
-// `NothingChangedNote`.
+// `NothingChangedNote`, or, when the change could not be put back whole, which files hold the
+// new content and that the next start will finish or undo it (ChangeFailedNote).
 inline const QString NothingChangedNote = QStringLiteral("\nNo file has been changed.");
+QString ChangeFailedNote(const FileError& err);
 QString NothingChangedText(const FileError& err);
 // Shows FileErrorMessage titled "Error" with an OK button and no icon; nothing for
 // SilentResetError. (Restoring the mouse pointer on a silent reset is the caller's job.)

@@ -2,7 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCryptographicHash>
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <optional>
@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <zlib.h>
 
 namespace vemo {
 
@@ -196,6 +197,21 @@ int syncData(int fd)
 #endif
 }
 
+// The mark of the program's work files: ".<name>" + WorkMark + 16 hex digits + ".tmp" or
+// ".old", a form no other program or user is likely to give a file.
+constexpr QLatin1StringView WorkMark(".vemo-");
+constexpr qsizetype WorkRandomDigits = 16;
+
+// A fresh name of that form beside `target`; `ext` is ".tmp" (a staged or temporary file) or
+// ".old" (a kept old file).
+QString workFileName(const QString& target, QLatin1StringView ext)
+{
+    const QFileInfo fi(target);
+    const QString random = QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), WorkRandomDigits, 16,
+                                                    QLatin1Char('0'));
+    return dataFile(fi.absolutePath(), QLatin1Char('.') + fi.fileName() + WorkMark + random + ext);
+}
+
 // A new, empty, hidden file beside `target`, open for writing; -1 and `err` on failure.
 int openTemp(const QString& target, QString* name, FileError* err)
 {
@@ -203,10 +219,8 @@ int openTemp(const QString& target, QString* name, FileError* err)
         *err = errorForErrno(e, target, QStringLiteral("create"));
         return -1;
     }
-    const QFileInfo fi(target);
-    const QString base = dataFile(fi.absolutePath(), QLatin1Char('.') + fi.fileName() + QLatin1Char('.'));
     for (int tries = 0; tries < 100; ++tries) {
-        *name = base + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        *name = workFileName(target, QLatin1StringView(".tmp"));
         const int fd = ::open(native(*name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
@@ -387,11 +401,9 @@ FileError keepOld(const QString& target, QString* keep)
 {
     if (const int e = injected("keep"))
         return errorForErrno(e, target, QStringLiteral("keep"));
-    const QFileInfo fi(target);
-    const QString base = dataFile(fi.absolutePath(), QLatin1Char('.') + fi.fileName() + QLatin1Char('.'));
     int err = 0;
     for (int tries = 0; tries < 100; ++tries) {
-        *keep = base + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".old");
+        *keep = workFileName(target, QLatin1StringView(".old"));
         if (::link(native(target).constData(), native(*keep).constData()) == 0)
             return {};
         err = errno;
@@ -406,9 +418,18 @@ FileError keepOld(const QString& target, QString* keep)
     const QByteArray old = readAll(target, &e);
     if (e)
         return e;
-    const int fd = openTemp(target, keep, &e);
-    if (fd < 0)
+    int fd = -1;
+    for (int tries = 0; tries < 100 && fd < 0; ++tries) {
+        *keep = workFileName(target, QLatin1StringView(".old"));
+        fd = ::open(native(*keep).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        e = errorForErrno(errno, target, QStringLiteral("keep"));
+        keep->clear();
         return e;
+    }
     e = writeAll(fd, old, target);
     if (e) {
         ::close(fd);
@@ -428,11 +449,15 @@ FileError keepOld(const QString& target, QString* keep)
 
 namespace {
 
-constexpr char JournalHead[] = "VEMO-COMMIT 1";
+// The journal tells torn or altered files (a staged copy cut short by a power loss, a journal
+// half written or edited) from whole ones; it is no defence against someone who may write the
+// data folder anyway, so a checksum does, and a cheap one: CRC-32 with the length beside it.
+constexpr char JournalHead[] = "VEMO-COMMIT 2";
 
-QByteArray contentHash(const QByteArray& data)
+QByteArray contentHash(QByteArrayView data)
 {
-    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+    const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), size_t(data.size()));
+    return QByteArray::number(quint32(crc), 16).rightJustified(8, '0');
 }
 
 QString cleanFolder(const QString& folder)
@@ -447,23 +472,31 @@ bool plainFileName(const QString& name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-// The names the file layer gives its work files beside `target`: ".<name>.<random>.tmp" or ".old".
+constexpr qsizetype WorkTail = 6 + WorkRandomDigits + 4;  // ".vemo-" + digits + ".tmp"
+
+// Whether `name` is a work file the program makes beside `target`: staged or temporary
+// (".tmp"), or, with `oldToo`, a kept old file (".old").
 bool workFileOf(const QString& name, const QString& target, bool oldToo)
 {
-    const QString head = QLatin1Char('.') + target + QLatin1Char('.');
-    if (!name.startsWith(head))
+    const QString head = QLatin1Char('.') + target + WorkMark;
+    if (name.size() != head.size() + WorkRandomDigits + 4 || !name.startsWith(head))
         return false;
-    QString rest = name.mid(head.size());
-    if (rest.endsWith(QLatin1String(".tmp")) || (oldToo && rest.endsWith(QLatin1String(".old"))))
-        rest.chop(4);
-    else
+    const QStringView ext = QStringView(name).right(4);
+    if (ext != QLatin1String(".tmp") && !(oldToo && ext == QLatin1String(".old")))
         return false;
-    if (rest.isEmpty())
-        return false;
-    for (const QChar c : rest)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
+    for (const QChar c : QStringView(name).mid(head.size(), WorkRandomDigits))
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
             return false;
     return true;
+}
+
+// The file a work file name belongs to; empty when `name` is no work file of the program.
+QString workFileTarget(const QString& name)
+{
+    if (name.size() <= WorkTail + 1 || !name.startsWith(QLatin1Char('.')))
+        return {};
+    const QString target = name.mid(1, name.size() - 1 - WorkTail);
+    return plainFileName(target) && workFileOf(name, target, true) ? target : QString();
 }
 
 // Writes the journal whole under a temporary name, flushes it, renames it into place and
@@ -472,8 +505,7 @@ int writeJournalFile(const QString& path, const QByteArray& data)
 {
     if (const int e = injected("journal"))
         return e;
-    const QString tmp = path + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate(), 36)
-        + QStringLiteral(".tmp");
+    const QString tmp = workFileName(path, QLatin1StringView(".tmp"));
     const int fd = ::open(native(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
@@ -511,6 +543,11 @@ struct JournalEntry {
     QString keepPath() const { return keep.isEmpty() ? QString() : dataFile(folder, keep); }
 };
 
+struct Journal {
+    QString what;
+    std::vector<JournalEntry> entries;
+};
+
 QByteArray journalLine(const JournalEntry& e)
 {
     return QByteArray(e.existed ? "1" : "0") + '\t' + QByteArray::number(e.size) + '\t' + e.hash + '\t'
@@ -518,17 +555,46 @@ QByteArray journalLine(const JournalEntry& e)
         + e.tmp.toUtf8().toPercentEncoding() + '\t' + e.keep.toUtf8().toPercentEncoding() + '\n';
 }
 
-QByteArray journalText(const std::vector<JournalEntry>& entries)
+QByteArray journalText(const Journal& j)
 {
-    QByteArray body = QByteArray(JournalHead) + '\n' + QByteArray::number(qsizetype(entries.size())) + '\n';
-    for (const JournalEntry& e : entries)
+    QByteArray body = QByteArray(JournalHead) + '\n' + "WHAT " + j.what.toUtf8().toPercentEncoding() + '\n'
+        + QByteArray::number(qsizetype(j.entries.size())) + '\n';
+    for (const JournalEntry& e : j.entries)
         body += journalLine(e);
     return body + "END " + contentHash(body) + '\n';
 }
 
+// The folders a journal may name, each as written and as the writers reach it (letter case
+// resolved, links followed), and the files that links in them lead to elsewhere.
+struct AllowedPlaces {
+    QStringList folders;
+    QStringList linkedFiles;
+
+    explicit AllowedPlaces(const QStringList& given)
+    {
+        for (const QString& f : given) {
+            const QString resolved = resolve(f);
+            for (const QString& form : {cleanFolder(f), cleanFolder(resolved), QFileInfo(resolved).canonicalFilePath()})
+                if (!form.isEmpty() && !folders.contains(form))
+                    folders << form;
+            const QFileInfoList links = QDir(resolved).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+            for (const QFileInfo& fi : links)
+                if (fi.isSymLink())
+                    linkedFiles << QDir::cleanPath(QFileInfo(finalTarget(fi.absoluteFilePath())).absoluteFilePath());
+        }
+    }
+    bool holds(const JournalEntry& e) const
+    {
+        if (folders.contains(e.folder) || linkedFiles.contains(e.targetPath()))
+            return true;
+        const QString canonical = QFileInfo(e.folder).canonicalFilePath();
+        return !canonical.isEmpty() && folders.contains(canonical);
+    }
+};
+
 // The journal's entries, each checked: a journal that is torn, altered or names a file outside
 // `allowed` (or a work file not of the program's naming) gives nothing and `why`.
-std::optional<std::vector<JournalEntry>> parseJournal(const QByteArray& text, const QStringList& allowed, QString* why)
+std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces& allowed, QString* why)
 {
     auto bad = [why](const QString& what) {
         *why = what;
@@ -542,12 +608,15 @@ std::optional<std::vector<JournalEntry>> parseJournal(const QByteArray& text, co
         return bad(QStringLiteral("it is incomplete or altered"));
     QList<QByteArray> lines = body.split('\n');
     lines.removeLast();  // after the last line break
+    Journal j;
+    if (lines.size() < 3 || !lines[1].startsWith("WHAT "))
+        return bad(QStringLiteral("a line is not as written"));
+    j.what = QString::fromUtf8(QByteArray::fromPercentEncoding(lines[1].mid(5)));
     bool ok = false;
-    const qsizetype count = lines.value(1).toLongLong(&ok);
-    if (!ok || count < 1 || count != lines.size() - 2)
+    const qsizetype count = lines.value(2).toLongLong(&ok);
+    if (!ok || count < 1 || count != lines.size() - 3)
         return bad(QStringLiteral("its count of files is wrong"));
-    std::vector<JournalEntry> out;
-    for (qsizetype i = 2; i < lines.size(); ++i) {
+    for (qsizetype i = 3; i < lines.size(); ++i) {
         const QList<QByteArray> f = lines[i].split('\t');
         if (f.size() != 7)
             return bad(QStringLiteral("a line is not as written"));
@@ -559,16 +628,22 @@ std::optional<std::vector<JournalEntry>> parseJournal(const QByteArray& text, co
         e.target = QString::fromUtf8(QByteArray::fromPercentEncoding(f[4]));
         e.tmp = QString::fromUtf8(QByteArray::fromPercentEncoding(f[5]));
         e.keep = QString::fromUtf8(QByteArray::fromPercentEncoding(f[6]));
-        if (!ok || e.size < 0 || (f[0] != "0" && f[0] != "1") || e.hash.size() != 64)
+        if (!ok || e.size < 0 || (f[0] != "0" && f[0] != "1") || e.hash.size() != 8)
             return bad(QStringLiteral("a line is not as written"));
-        if (!allowed.contains(e.folder))
-            return bad(QStringLiteral("it names a file outside the program's folders: ") + e.targetPath());
         if (!plainFileName(e.target) || !workFileOf(e.tmp, e.target, false)
             || (e.existed ? !workFileOf(e.keep, e.target, true) : !e.keep.isEmpty()))
             return bad(QStringLiteral("it names a file the program does not write: ") + e.targetPath());
-        out.push_back(e);
+        if (!allowed.holds(e))
+            return bad(QStringLiteral("it names a file outside the program's folders: ") + e.targetPath());
+        j.entries.push_back(e);
     }
-    return out;
+    return j;
+}
+
+bool isPlainFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    return !fi.isSymLink() && fi.isFile();
 }
 
 // An ordinary file (not a link) at `path` holding exactly the content of `e`.
@@ -582,30 +657,70 @@ bool holdsNewContent(const QString& path, const JournalEntry& e)
     return !err && contentHash(data) == e.hash;
 }
 
-bool isPlainFile(const QString& path)
-{
-    const QFileInfo fi(path);
-    return !fi.isSymLink() && fi.isFile();
-}
-
 int removeWorkFiles(const QString& folder)
 {
     int removed = 0;
     const QFileInfoList list = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& fi : list) {
-        const QString name = fi.fileName();
-        if (!name.startsWith(QLatin1Char('.')) || name == CommitJournalName)
-            continue;
-        // ".<target>.<random>.tmp|old": the target is what lies between.
-        const qsizetype last = name.lastIndexOf(QLatin1Char('.'), name.size() - 5);
-        if (last <= 1)
-            continue;
-        const QString target = name.mid(1, last - 1);
-        if (plainFileName(target) && workFileOf(name, target, true)
+    for (const QFileInfo& fi : list)
+        if (!fi.isSymLink() && !workFileTarget(fi.fileName()).isEmpty()
             && ::unlink(native(fi.absoluteFilePath()).constData()) == 0)
             ++removed;
-    }
     return removed;
+}
+
+// The work files of a journal that cannot be used may be all that is left of a file (the old
+// content of one already replaced, the new content of one not yet): each is moved, with the
+// journal, into a folder of its own beside it, under the name of its file. False and `problems`
+// when one could not be moved: the journal then stays where it is.
+bool setAsideWorkFiles(const QString& journal, const QStringList& folders, CommitRecovery& r)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    auto asideIn = [&](const QString& folder) {
+        QString dir = dataFile(folder, QStringLiteral("vemo-kept-") + stamp);
+        for (int n = 2; QFileInfo::exists(dir); ++n)
+            dir = dataFile(folder, QStringLiteral("vemo-kept-%1-%2").arg(stamp).arg(n));
+        return dir;
+    };
+    bool ok = true;
+    auto move = [&](const QString& from, const QString& dir, const QString& name, const QString& of) {
+        if (!QFileInfo::exists(dir) && !QDir().mkpath(dir)) {
+            r.problems << errorForErrno(errno ? errno : EACCES, dir, QStringLiteral("create")).description;
+            ok = false;
+            return;
+        }
+        const QString to = dataFile(dir, name);
+        int e = injected("set aside");
+        if (!e && ::rename(native(from).constData(), native(to).constData()) != 0)
+            e = errno;
+        if (e) {
+            r.problems << errorForErrno(e, from, QStringLiteral("set aside")).description;
+            ok = false;
+            return;
+        }
+        if (!of.isEmpty())
+            r.setAside << QDir::toNativeSeparators(to) + QStringLiteral(": ") + of;
+    };
+    for (const QString& folder : folders) {
+        const QString dir = asideIn(folder);
+        const QFileInfoList list = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QFileInfo& fi : list) {
+            const QString target = workFileTarget(fi.fileName());
+            if (target.isEmpty() || fi.isSymLink())
+                continue;
+            const bool old = fi.fileName().endsWith(QLatin1String(".old"));
+            const QString random = fi.fileName().mid(fi.fileName().size() - WorkTail + 6, WorkRandomDigits);
+            const QString file = QDir::toNativeSeparators(dataFile(folder, target));
+            move(fi.absoluteFilePath(), dir,
+                 target + (old ? QStringLiteral(".before-") : QStringLiteral(".after-")) + random,
+                 old ? QStringLiteral("the old content of ") + file : QStringLiteral("the new content of ") + file);
+        }
+        if (ok && folder == folders.front())
+            move(journal, dir, QStringLiteral("commit.journal"), {});
+        (void)flushFolder(folder);
+        if (!ok)
+            return false;
+    }
+    return ok;
 }
 
 } // namespace
@@ -615,16 +730,21 @@ CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& ot
     CommitRecovery r;
     if (journalFolder.trimmed().isEmpty())
         return r;
-    const QString home = cleanFolder(journalFolder);
-    QStringList allowed{home};
+    const QString home = cleanFolder(resolve(journalFolder));
+    QStringList given{journalFolder};
+    QStringList folders{home};  // where work files may be, as the writers reach them
     for (const QString& f : otherFolders)
-        if (!f.trimmed().isEmpty() && !allowed.contains(cleanFolder(f)))
-            allowed << cleanFolder(f);
+        if (!f.trimmed().isEmpty()) {
+            given << f;
+            if (!folders.contains(cleanFolder(resolve(f))))
+                folders << cleanFolder(resolve(f));
+        }
+    const AllowedPlaces allowed(given);
     const QString journal = dataFile(home, CommitJournalName);
     const QFileInfo jfi(journal);
     if (jfi.exists() || jfi.isSymLink()) {
         QString why;
-        std::optional<std::vector<JournalEntry>> entries;
+        std::optional<Journal> j;
         if (jfi.isSymLink() || !jfi.isFile() || jfi.size() > 16 * 1024 * 1024) {
             why = QStringLiteral("it is not a file the program wrote");
         } else {
@@ -633,49 +753,82 @@ CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& ot
             if (err)
                 why = err.description;
             else
-                entries = parseJournal(text, allowed, &why);
+                j = parseJournal(text, allowed, &why);
         }
-        if (!entries) {
-            r.outcome = CommitRecovery::Outcome::Damaged;
+        if (!j) {
             r.problems << QStringLiteral("The record of an interrupted change cannot be used: ") + why;
-            // Left as it is, the same message would stand at every start.
-            ::unlink(native(journal).constData());
-            (void)flushFolder(home);
-            return r;  // this time the work files stay: they may be all that is left of a file
+            QStringList asideFolders;
+            for (const QString& f : folders)
+                if (QFileInfo(f).isDir())
+                    asideFolders << f;
+            // Nothing is deleted: the work files may be all that is left of a file.
+            r.outcome = setAsideWorkFiles(journal, asideFolders, r) ? CommitRecovery::Outcome::Damaged
+                                                                    : CommitRecovery::Outcome::Failed;
+            return r;
+        }
+        r.change = j->what;
+        const std::vector<JournalEntry>& entries = j->entries;
+        // A folder not there now (a disk not plugged in, a share not mounted) may hold a mix:
+        // nothing is touched and the journal waits for a start that reaches every folder.
+        for (const JournalEntry& e : entries) {
+            r.files << e.targetPath();
+            if (!QFileInfo(e.folder).isDir() && !r.unreachable.contains(e.folder))
+                r.unreachable << e.folder;
+        }
+        auto sortOut = [&r, &entries] {
+            for (const JournalEntry& e : entries)
+                if (!r.unreachable.contains(e.folder))
+                    (holdsNewContent(e.targetPath(), e) ? r.newFiles : r.oldFiles) << e.targetPath();
+        };
+        if (!r.unreachable.isEmpty()) {
+            sortOut();
+            r.outcome = CommitRecovery::Outcome::Failed;
+            return r;
         }
         bool forward = true;
-        for (const JournalEntry& e : *entries) {
+        for (const JournalEntry& e : entries) {
             const bool staged = isPlainFile(e.tmpPath());
             if (!(staged ? holdsNewContent(e.tmpPath(), e) : holdsNewContent(e.targetPath(), e)))
                 forward = false;
         }
-        QStringList folders;
-        for (const JournalEntry& e : *entries) {
-            if (!folders.contains(e.folder))
-                folders << e.folder;
-            r.files << e.targetPath();
+        QStringList touched;
+        for (const JournalEntry& e : entries) {
+            if (!touched.contains(e.folder))
+                touched << e.folder;
             const QString tmp = e.tmpPath();
             const QString keep = e.keepPath();
             if (forward) {
-                if (isPlainFile(tmp) && ::rename(native(tmp).constData(), native(e.targetPath()).constData()) != 0)
-                    r.problems << errorForErrno(errno, e.targetPath(), QStringLiteral("replace")).description;
+                if (isPlainFile(tmp)) {
+                    int err = injected("rename");
+                    if (!err && ::rename(native(tmp).constData(), native(e.targetPath()).constData()) != 0)
+                        err = errno;
+                    if (err)
+                        r.problems << errorForErrno(err, e.targetPath(), QStringLiteral("replace")).description;
+                }
                 continue;
             }
             // Back: a target already replaced takes its kept old file again (or goes, when new).
             if (!isPlainFile(tmp) && holdsNewContent(e.targetPath(), e)) {
+                int err = injected("rename");
                 if (!e.existed) {
-                    ::unlink(native(e.targetPath()).constData());
+                    if (!err && ::unlink(native(e.targetPath()).constData()) != 0)
+                        err = errno;
+                    if (err)
+                        r.problems << errorForErrno(err, e.targetPath(), QStringLiteral("delete")).description;
                 } else if (isPlainFile(keep)) {
-                    if (::rename(native(keep).constData(), native(e.targetPath()).constData()) != 0)
-                        r.problems << errorForErrno(errno, e.targetPath(), QStringLiteral("put back")).description;
+                    if (!err && ::rename(native(keep).constData(), native(e.targetPath()).constData()) != 0)
+                        err = errno;
+                    if (err)
+                        r.problems << errorForErrno(err, e.targetPath(), QStringLiteral("put back")).description;
                 } else {
-                    r.problems << QStringLiteral("The old content of %1 is lost").arg(e.targetPath());
+                    r.problems << QStringLiteral("The old content of %1 is lost").arg(QDir::toNativeSeparators(e.targetPath()));
                 }
             }
         }
-        for (const QString& f : folders)
+        for (const QString& f : touched)
             (void)flushFolder(f);
         if (!r.problems.isEmpty()) {
+            sortOut();
             r.outcome = CommitRecovery::Outcome::Failed;
             return r;
         }
@@ -683,7 +836,7 @@ CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& ot
         ::unlink(native(journal).constData());
         (void)flushFolder(home);
     }
-    for (const QString& f : allowed)
+    for (const QString& f : folders)
         r.workFilesRemoved += removeWorkFiles(f);
     return r;
 }
@@ -745,36 +898,39 @@ void StagedFiles::discard()
     entries_.clear();
 }
 
-void StagedFiles::rollBack()
+QStringList StagedFiles::rollBack()
 {
     QStringList folders;
-    bool allBack = true;
+    QStringList leftNew;
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         Entry& e = *it;
         if (!e.replaced)
             continue;
+        int err = injected("put back");
         if (e.existed) {
-            if (::rename(native(e.keep).constData(), native(e.target).constData()) == 0)
+            if (!err && ::rename(native(e.keep).constData(), native(e.target).constData()) != 0)
+                err = errno;
+            if (!err)
                 e.keep.clear();
-            else
-                allBack = false;
-        } else {
-            ::unlink(native(e.target).constData());
+        } else if (!err && ::unlink(native(e.target).constData()) != 0) {
+            err = errno;
         }
+        if (err)
+            leftNew.prepend(e.target);
         e.replaced = false;
         if (!folders.contains(folderOf(e.target)))
             folders << folderOf(e.target);
     }
     for (const QString& f : folders)
         (void)syncFolder(f, f);
-    if (!allBack) {
+    if (!leftNew.isEmpty()) {
         // The journal and the kept files stay, so that the next start puts the rest back.
         for (Entry& e : entries_)
             if (!e.tmp.isEmpty())
                 ::unlink(native(e.tmp).constData());
         entries_.clear();
         journal_.clear();
-        return;
+        return leftNew;
     }
     if (!journal_.isEmpty()) {
         ::unlink(native(journal_).constData());
@@ -782,12 +938,25 @@ void StagedFiles::rollBack()
         journal_.clear();
     }
     discard();
+    return {};
 }
 
 FileError StagedFiles::commit()
 {
     if (entries_.empty())
         return {};
+    const QString folder = cleanFolder(journalFolder_.isEmpty() ? folderOf(entries_.front().target) : resolve(journalFolder_));
+    const QString path = dataFile(folder, CommitJournalName);
+    // An earlier change still waits for its recovery: its journal and kept files are all that
+    // can finish or undo it, so nothing may write over them.
+    if (const QFileInfo earlier(path); earlier.exists() || earlier.isSymLink()) {
+        discard();
+        return FileError{FileErr::UnfinishedChange,
+                         QStringLiteral("An earlier change of several files is not finished (%1). Start the program "
+                                        "again to finish or undo it.")
+                             .arg(QDir::toNativeSeparators(path)),
+                         path};
+    }
     for (Entry& e : entries_)
         if (e.existed)
             if (FileError err = keepOld(e.target, &e.keep)) {
@@ -796,19 +965,18 @@ FileError StagedFiles::commit()
             }
     // The journal names every file of the set; it is flushed before the first rename.
     {
-        const QString folder = cleanFolder(journalFolder_.isEmpty() ? folderOf(entries_.front().target) : journalFolder_);
-        std::vector<JournalEntry> lines;
+        Journal j;
+        j.what = what_;
         for (const Entry& e : entries_) {
             const QFileInfo t(e.target);
-            lines.push_back({cleanFolder(t.absolutePath()), t.fileName(), QFileInfo(e.tmp).fileName(),
-                             QFileInfo(e.keep).fileName(), e.hash, e.size, e.existed});
+            j.entries.push_back({cleanFolder(t.absolutePath()), t.fileName(), QFileInfo(e.tmp).fileName(),
+                                 QFileInfo(e.keep).fileName(), e.hash, e.size, e.existed});
         }
-        const QString path = dataFile(folder, CommitJournalName);
-        int err = writeJournalFile(path, journalText(lines));
+        int err = writeJournalFile(path, journalText(j));
         if (!err) {
             journal_ = path;
             if (FileError f = syncFolder(folder, path)) {
-                rollBack();
+                f.leftNew = rollBack();
                 return f;
             }
         } else {
@@ -822,8 +990,8 @@ FileError StagedFiles::commit()
         if (!err && ::rename(native(e.tmp).constData(), native(e.target).constData()) != 0)
             err = errno;
         if (err) {
-            const FileError fail = errorForErrno(err, e.target, QStringLiteral("replace"));
-            rollBack();
+            FileError fail = errorForErrno(err, e.target, QStringLiteral("replace"));
+            fail.leftNew = rollBack();
             return fail;
         }
         e.tmp.clear();
@@ -833,7 +1001,7 @@ FileError StagedFiles::commit()
     }
     for (const QString& f : folders)
         if (FileError err = syncFolder(f, f)) {
-            rollBack();
+            err.leftNew = rollBack();
             return err;
         }
     for (Entry& e : entries_)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -35,14 +36,21 @@ constexpr int PathFileAccess = 75;
 constexpr int PathNotFound = 76;
 constexpr int Overflow = 6;
 constexpr int BadFileFormat = 321;  // a file whose content or length cannot be what it claims
+constexpr int UnfinishedChange = 322;  // an earlier change of several files is not finished
 }
 
 struct FileError {
+    FileError() = default;
+    FileError(int n, QString text, QString file = {})
+        : number(n), description(std::move(text)), path(std::move(file)) {}
     int number = FileErr::None;
     QString description;  // a readable description, with the file name
     QString path;
     bool ok() const { return number == FileErr::None; }
     explicit operator bool() const { return !ok(); }  // true when there is an error
+    // A change of several files that failed and could not be put back whole: the files that
+    // hold its new content (the journal stays, and the next start finishes or undoes it).
+    QStringList leftNew;
 };
 
 namespace files {
@@ -86,8 +94,10 @@ private:
 // a link to (or a copy of) each old file, writes the commit journal (the targets, their
 // staged copies and kept files, flushed), renames every new file over its target, flushes the
 // folders and removes the journal. A failure anywhere in commit() puts every target back as it
-// was; a crash between the renames is completed or undone by recoverCommit() at the next
-// start. A set dropped without a commit removes its temporary files.
+// was (where that fails too, the error's `leftNew` names the files that hold new content and
+// the journal stays); a crash between the renames is completed or undone by recoverCommit()
+// at the next start. No commit starts while an earlier journal stands. A set dropped without
+// a commit removes its temporary files.
 class StagedFiles {
 public:
     // The journal is kept in `journalFolder` (the data folder); without one, in the folder of
@@ -99,6 +109,9 @@ public:
 
     // `path` is matched without regard to letter case; a missing file is created by commit().
     FileError stage(const QString& path, const QByteArray& data);
+    // What the change is, in a few words for the user ("the purchase of 1000 ABC saved"); the
+    // journal carries it, so that a recovery can say what it finished or undid.
+    void describe(const QString& what) { what_ = what; }
     FileError commit();
     // The files staged, as they will be named, in staging order.
     QStringList targets() const;
@@ -107,14 +120,15 @@ public:
 private:
     struct Entry {
         QString target, tmp, keep;
-        QByteArray hash;  // of the new content
+        QByteArray hash;  // the checksum of the new content
         qint64 size = 0;
         bool existed = false;
         bool replaced = false;
     };
     void discard();
-    void rollBack();
+    QStringList rollBack();
     QString journalFolder_;
+    QString what_;
     QString journal_;  // the journal written by commit(), while it stands
     std::vector<Entry> entries_;
 };
@@ -128,19 +142,28 @@ struct CommitRecovery {
         Nothing,    // no journal
         Completed,  // every staged copy was there whole: the change was finished
         Undone,     // the staged copies were not all there: every file was put back
-        Damaged,    // the journal could not be read or named a file it may not: nothing touched
-        Failed,     // a file could not be renamed; the journal stays for the next start
+        Damaged,    // the journal could not be used: no file replaced, its work files set aside
+        Failed,     // a file could not be renamed or a folder reached; the journal stays
     };
     Outcome outcome = Outcome::Nothing;
+    QString change;        // what the change was, as the journal tells it
     QStringList files;     // the targets completed or put back
     QStringList problems;  // what could not be done
+    // After a Failed recovery: the targets holding the new content, those holding the old,
+    // and those whose folder cannot be reached.
+    QStringList newFiles, oldFiles, unreachable;
+    // After a Damaged one: where each work file went, "kept copy: the file it was of".
+    QStringList setAside;
     int workFilesRemoved = 0;
 };
 
 // Run at start-up before any data file is read, with the one-copy lock held. An interrupted
 // commit's journal in `journalFolder` is rolled forward or back; a journal may name files of
-// `journalFolder` and of `otherFolders` only. Then the leftover temporary and kept files of the
-// program's own naming are removed from all these folders (not after a Failed recovery).
+// `journalFolder` and of `otherFolders` only (as the writers reach them: letter case resolved,
+// a file's link followed). A journal whose folders are not all there is kept, untouched, for
+// the next start. The staged and kept copies of a journal that cannot be used are moved into
+// a folder of their own beside them, never deleted. Then the leftover work files of the
+// program's own naming are removed from all these folders (not while a journal stands).
 CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders);
 
 // For a writer that must make its own file (a library, QSettings): an empty temporary file
@@ -165,7 +188,9 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // "save", "write", "sync", "close", and the undo steps "restore" and "cut"), and of the
 // whole-file saves (writeAtomic, AtomicFile, commitTemp, rename: "open", "write", "sync",
 // "close", "rename", "sync folder") and of a StagedFiles commit ("keep", "journal", one
-// "rename" a file, "sync folder"); a non-zero result fails that step with
+// "rename" a file, "sync folder", and "put back" a file when a failure undoes the commit), and
+// of the start-up recovery (one "rename" a file it finishes or puts back, "set aside" a copy of
+// a journal that cannot be used); a non-zero result fails that step with
 // that errno, a failed record "write" after writing half of its bytes. A crash test may end
 // the process from it.
 using FaultHook = int (*)(const char* step);

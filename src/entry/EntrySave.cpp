@@ -24,10 +24,9 @@ void yield(App& app)
         app.shell->processEvents();
 }
 
-// Folds one write into the result: the first record failed means nothing was written.
+// Folds the write into the result.
 struct Progress {
     bool anyWritten = false;
-    bool fault = false;
 };
 
 } // namespace
@@ -106,25 +105,16 @@ SaveResult SaveEntry(App& app, const EntryForm& form)
     Progress p;
     // One record with its posting, its file sorted; false when nothing was written.
     auto wrote = [&](const EntryWrite& w) {
-        if (!w.recordWritten()) {
-            p.fault = true;
+        if (!w.recordWritten())
             return false;
-        }
         p.anyWritten = true;
         return true;
     };
 
     if (t == QLatin1String("D")) {
-        if (wrote(SaveDividendTrans(app, *ymd, account)) && b.DivReinvest) {
-            b.TrType = QStringLiteral("B");
-            const bool bought = wrote(SaveEquityTrans(app, *ymd, 0));
-            yield(app);
-            if (!bought)
-                tell(app, QStringLiteral("The dividend was saved, but the purchase of the reinvested units "
-                                         "could not be written."));
-            yield(app);
-            b.TrType = QStringLiteral("D");
-        }
+        // With a reinvestment the dividend and its purchase are one change: both or neither.
+        wrote(b.DivReinvest ? SaveDividendReinvestment(app, *ymd, account) : SaveDividendTrans(app, *ymd, account));
+        yield(app);
         app.hand.ModeCode = 0;
     } else if (IsShareTradeType(t)) {
         wrote(SaveEquityTrans(app, *ymd, account));
@@ -143,7 +133,7 @@ SaveResult SaveEntry(App& app, const EntryForm& form)
     if (!p.anyWritten)
         result.outcome = SaveOutcome::NotWritten;
     else
-        result.outcome = p.fault ? SaveOutcome::SavedWithFault : SaveOutcome::Saved;
+        result.outcome = SaveOutcome::Saved;
     return result;
 }
 

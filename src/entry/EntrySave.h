@@ -27,7 +27,6 @@ enum class SaveOutcome {
     Refused,         // the date or the bank account cannot be taken; message shown; nothing written
     SaleHandOver,    // a complete sale: the caller hands it to the mark-off window
     Saved,           // every record and posting written and the file sorted
-    SavedWithFault,  // a dividend written, but its reinvested purchase failed (reported)
     NotWritten,      // the record, its posting or the sort failed (reported); nothing written
     NothingToDo,     // no type chosen: nothing written, no message
 };
@@ -41,12 +40,12 @@ struct SaveResult {
     QString ymd;
     int account = 0;
     // Whether anything was written: the entry must then be cleared, never saved twice.
-    bool written() const { return outcome == SaveOutcome::Saved || outcome == SaveOutcome::SavedWithFault; }
+    bool written() const { return outcome == SaveOutcome::Saved; }
 };
 
 // Messages are shown through the prompter: the check's message titled "Data Entry", the date
-// message titled "Incorrect Date Format ", file errors titled "Error", and, when a dividend was
-// written but its reinvested purchase was not, a message saying so.
+// message titled "Incorrect Date Format ", file errors titled "Error". A dividend with its
+// reinvested purchase is one change: both are written or neither.
 SaveResult SaveEntry(App& app, const EntryForm& form);
 
 } // namespace vemo

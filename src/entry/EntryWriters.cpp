@@ -29,6 +29,32 @@ R entryRecord(const TranBuffer& b, const QString& ymd)
     return r;
 }
 
+// The date of an entry as the user reads it, for the journal's line.
+QString entryDateText(const QString& ymd)
+{
+    return ymd.size() == 8 ? ymd.mid(6, 2) + QLatin1Char('/') + ymd.mid(4, 2) + QLatin1Char('/') + ymd.left(4) : ymd;
+}
+
+QString entryChange(const TranBuffer& b, const QString& ymd)
+{
+    return QStringLiteral("the entry %1 %2 of %3 saved").arg(NormType(b.TrType), upperCode(b), entryDateText(ymd));
+}
+
+// The record added to its file and the file sorted, staged; `dropped` is what the sort left out.
+template <class R>
+FileError stageRecord(App& app, const QString& fileName, SortKind kind, const R& rec, files::StagedFiles& staged,
+                      int& dropped)
+{
+    const RawRecordFile file(dataFile(app.settings.DataPath, fileName.trimmed()), R::Length);
+    QByteArray bytes;
+    if (files::exists(file.path()))
+        if (FileError e = file.readAllRaw(bytes, 1))
+            return e;
+    bytes += rec.encode();
+    dropped = SortRecordBytes(kind, bytes);
+    return staged.stage(file.resolvedPath(), bytes);
+}
+
 // The record added to its file, the file sorted, and the postings added to the ledger, all
 // put in place together: a failure anywhere writes nothing.
 template <class R>
@@ -38,22 +64,16 @@ EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const
     BusyPointer busy(app.shell);
     EntryWrite out;
     files::StagedFiles staged(app.settings.DataPath);
-    const RawRecordFile file(dataFile(app.settings.DataPath, fileName.trimmed()), R::Length);
-    QByteArray bytes;
-    if (files::exists(file.path()))
-        out.record = file.readAllRaw(bytes);
+    staged.describe(entryChange(app.tran, ymd));
+    int dropped = 0;
+    out.record = stageRecord(app, fileName, kind, rec, staged, dropped);
+    if (!out.record && account > 0)
+        out.record = StageBankPostings(app, account, ymd, EntryPostings(app.tran), staged);
+    if (!out.record)
+        out.record = staged.commit();
     if (!out.record) {
-        bytes += rec.encode();
-        const int dropped = SortRecordBytes(kind, bytes);
-        out.record = staged.stage(file.resolvedPath(), bytes);
-        if (!out.record && account > 0)
-            out.record = StageBankPostings(app, account, ymd, EntryPostings(app.tran), staged);
-        if (!out.record)
-            out.record = staged.commit();
-        if (!out.record) {
-            app.hand.PickNo = dropped;
-            out.account = account;
-        }
+        app.hand.PickNo = dropped;
+        out.account = account;
     }
     if (out.record && app.prompter)
         ShowNothingChanged(*app.prompter, out.record);
@@ -173,6 +193,43 @@ EntryWrite SaveEquityTrans(App& app, const QString& ymd, int account)
 EntryWrite SaveDividendTrans(App& app, const QString& ymd, int account)
 {
     return appendAndPost(app, app.pf.DivFile, SortKind::Dividends, DividendRecordOf(app.tran, ymd), ymd, account);
+}
+
+EntryWrite SaveDividendReinvestment(App& app, const QString& ymd, int account)
+{
+    TranBuffer& b = app.tran;
+    BusyPointer busy(app.shell);
+    EntryWrite out;
+    files::StagedFiles staged(app.settings.DataPath);
+    staged.describe(QStringLiteral("the dividend of %1 of %2 with its reinvested purchase saved")
+                        .arg(upperCode(b), entryDateText(ymd)));
+    int dropped = 0;
+    out.record = stageRecord(app, app.pf.DivFile, SortKind::Dividends, DividendRecordOf(b, ymd), staged, dropped);
+    if (!out.record && account > 0)
+        out.record = StageBankPostings(app, account, ymd, EntryPostings(b), staged);
+    if (!out.record) {
+        // The purchase is a buy of the reinvested units, numbered after the buys of that day.
+        const QString type = b.TrType;
+        b.TrType = QStringLiteral("B");
+        std::int16_t seq = 1;
+        out.record = NextSequenceNo(app, upperCode(b), b.TrType, ymd, seq);
+        if (!out.record) {
+            b.TrSeq = seq;
+            b.TrInstDate.clear();
+            const EqyRecord buy = EquityRecordOf(b, ymd, seq, PriceFmt2Of(app.settings), PriceFmt4Of(app.settings));
+            out.record = stageRecord(app, app.pf.EqyFile, SortKind::Equities, buy, staged, dropped);
+        }
+        b.TrType = type;
+    }
+    if (!out.record)
+        out.record = staged.commit();
+    if (!out.record) {
+        app.hand.PickNo = dropped;
+        out.account = account;
+    }
+    if (out.record && app.prompter)
+        ShowNothingChanged(*app.prompter, out.record);
+    return out;
 }
 
 EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)

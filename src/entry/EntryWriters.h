@@ -36,6 +36,10 @@ ProRecord PropertyRecordOf(const TranBuffer& b, const QString& ymd);
 // it sets TrSeq and empties TrInstDate.
 EntryWrite SaveEquityTrans(App& app, const QString& ymd, int account);
 EntryWrite SaveDividendTrans(App& app, const QString& ymd, int account);
+// A dividend with its reinvested units: the dividend record and the buy of the units (type B,
+// numbered as SaveEquityTrans numbers it) put in place together, or neither. TrType is "D"
+// again afterwards.
+EntryWrite SaveDividendReinvestment(App& app, const QString& ymd, int account);
 EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account);
 EntryWrite SavePropertyTrans(App& app, const QString& ymd, int account);
 

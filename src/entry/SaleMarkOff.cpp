@@ -11,6 +11,7 @@
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
+#include "core/Numbers.h"
 #include "core/ShellServices.h"
 #include <QStringList>
 #include <cstring>
@@ -229,7 +230,8 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
     BusyPointer busy(app.shell);
     const QString path = dataFile(app.settings.DataPath, app.pf.EqyFile.trimmed());
     StoredRecords records;
-    if (FileError e = RawRecordFile(path, EqyRecord::Length).readAllRaw(records.bytes)) {
+    // Room for the sale records, one a marked parcel, so that adding them moves nothing.
+    if (FileError e = RawRecordFile(path, EqyRecord::Length).readAllRaw(records.bytes, used)) {
         reportFile(app, e);
         return SaleSave::NotWritten;
     }
@@ -286,6 +288,8 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
     // step leaves every file as it was.
     SortRecordBytes(SortKind::Equities, records.bytes);
     files::StagedFiles staged(app.settings.DataPath);
+    staged.describe(QStringLiteral("the sale of %1 units of %2 saved")
+                        .arg(FormatUnits(request.unitsSold).trimmed(), UpperCode(b.TrCode.trimmed())));
     FileError e = staged.stage(RawRecordFile(path, EqyRecord::Length).resolvedPath(), records.bytes);
     if (!e && request.companion && !request.companion(staged))
         return SaleSave::NotWritten;

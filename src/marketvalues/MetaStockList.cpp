@@ -227,12 +227,21 @@ bool IsBelowFolder(const QString& folder, const QString& root)
     return f.startsWith(WithSlash(r)) && f != r;
 }
 
-void StoreMetPath(App& app, const QString& folder)
+bool StoreMetPath(App& app, const QString& folder)
 {
     if (folder.trimmed().isEmpty())
-        return;
+        return false;
+    // Held only once it is kept: a setting the next start would not find is no setting.
+    if (!WriteVemoIni(QStringLiteral("VemoPaths"), QStringLiteral("Metastock"), folder.trimmed())) {
+        if (app.prompter)
+            app.prompter->message(QStringLiteral("The MetaStock data folder could not be saved in the settings file ")
+                                      + QDir::toNativeSeparators(VemoIniFile())
+                                      + QStringLiteral(".\nThe folder stays as it was."),
+                                  QStringLiteral("Error"));
+        return false;
+    }
     app.settings.MetPath = folder.trimmed();
-    WriteVemoIni(QStringLiteral("VemoPaths"), QStringLiteral("Metastock"), app.settings.MetPath);
+    return true;
 }
 
 bool BuildMsFileList(MetaStockState& state, App& app)

@@ -58,8 +58,9 @@ inline constexpr int MsProblemsShown = 5;
 // True when `folder` lies below `root` (both must exist; links are resolved first).
 bool IsBelowFolder(const QString& folder, const QString& root);
 
-// Makes `folder` the MetaStock data folder, in the settings and in vemo.ini.
-void StoreMetPath(App& app, const QString& folder);
+// Makes `folder` the MetaStock data folder, in vemo.ini and then in the settings; a failed
+// write is told and leaves both as they were (false).
+bool StoreMetPath(App& app, const QString& folder);
 
 // Builds "mspath.txt" and "ms2000.txt" in the program folder from the folder confirmed in
 // the set-up dialog (else the MetaStock data folder), which becomes the data folder once the

@@ -144,14 +144,18 @@ FileError RawRecordFile::readFailed(const QFile& f) const
                            QStringLiteral("read"));
 }
 
-FileError RawRecordFile::readAllRaw(QByteArray& out) const
+FileError RawRecordFile::readAllRaw(QByteArray& out) const { return readAllRaw(out, 0); }
+
+FileError RawRecordFile::readAllRaw(QByteArray& out, qsizetype spareRecords) const
 {
     out.clear();
     QFile f;
     qint64 n = 0;
     if (FileError e = openForReading(f, n); e || n == 0)
         return e;
-    QByteArray bytes(n * length_, Qt::Uninitialized);
+    QByteArray bytes;
+    bytes.reserve((n + std::max<qsizetype>(spareRecords, 0)) * length_);
+    bytes.resize(n * length_);
     qint64 got = 0;
     while (got < bytes.size()) {
         const qint64 r = f.read(bytes.data() + got, bytes.size() - got);

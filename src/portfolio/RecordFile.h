@@ -40,6 +40,9 @@ public:
     FileError appendRaw(const QByteArray& rec) const;
     // The whole content, checked to be a whole number of records.
     FileError readAllRaw(QByteArray& out) const;
+    // The same with room for `spareRecords` more records behind them, so that appending them
+    // does not move the whole file's bytes.
+    FileError readAllRaw(QByteArray& out, qsizetype spareRecords) const;
     // One pass over the records without holding them all: hands `block` each run of records
     // read (their bytes, the number of the first, how many); `block` returns false to stop.
     // A file that is not whole records is refused before the first block.

@@ -340,10 +340,37 @@ int sortBytes(QByteArray& bytes)
     constexpr int L = Spec::R::Length;
     int dropped = 0;
     const auto order = orderRecords<Spec>(bytes.data(), bytes.size() / L, dropped);
-    QByteArray out(qsizetype(order.size()) * L, Qt::Uninitialized);
-    for (size_t i = 0; i < order.size(); ++i)
-        std::memcpy(out.data() + qsizetype(i) * L, bytes.constData() + qsizetype(order[i].index) * L, L);
-    bytes = std::move(out);
+    if (dropped > 0) {
+        QByteArray out(qsizetype(order.size()) * L, Qt::Uninitialized);
+        for (size_t i = 0; i < order.size(); ++i)
+            std::memcpy(out.data() + qsizetype(i) * L, bytes.constData() + qsizetype(order[i].index) * L, L);
+        bytes = std::move(out);
+        return dropped;
+    }
+    // Every record kept: they are put in order where they lie, one cycle of the permutation at
+    // a time, so that a file already nearly in order (a record added to a sorted file) costs
+    // no second copy of itself.
+    char* data = bytes.data();
+    std::vector<bool> placed(order.size(), false);
+    char held[L];
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start].index == start) {
+            placed[start] = true;
+            continue;
+        }
+        std::memcpy(held, data + qsizetype(start) * L, L);
+        size_t to = start;
+        for (;;) {
+            const size_t from = order[to].index;
+            placed[to] = true;
+            if (from == start) {
+                std::memcpy(data + qsizetype(to) * L, held, L);
+                break;
+            }
+            std::memcpy(data + qsizetype(to) * L, data + qsizetype(from) * L, L);
+            to = from;
+        }
+    }
     return dropped;
 }
 

@@ -25,6 +25,7 @@ FileError newCodeAddSorted(const QString& dataPath, const QString& path, const R
     SortCodeRecords(records);
     // Staged, not rewritten: a failure even after the rename puts the old list back.
     files::StagedFiles staged(dataPath);
+    staged.describe(QStringLiteral("the code %1 added to its list").arg(rec.Code.trimmed()));
     if (FileError e = staged.stage(file.resolvedPath(), EncodeRecords(records)))
         return e;
     return staged.commit();

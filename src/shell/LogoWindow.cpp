@@ -70,9 +70,9 @@ bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, St
         const QString folder = a.settings.DataPath.trimmed();
         const SingleInstance::Lock lock = single.tryLock(folder);
         if (lock == SingleInstance::Lock::Held) {
-            // Nothing has read the data yet: an interrupted change is finished first.
-            FinishInterruptedChange(a);
-            return true;
+            // Nothing has read the data yet: an interrupted change is finished first, and a
+            // change that can be neither finished nor undone stops the start.
+            return FinishInterruptedChange(a);
         }
         NormalPointer();
         if (a.prompter)

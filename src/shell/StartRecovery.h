@@ -2,6 +2,7 @@
 // Start-up safety of the data files: a write past the file-size limit is an ordinary write
 // error, and a change of several files that a crash interrupted is completed or undone (once
 // the data folder is locked and before any data is read), the user told once.
+#include "core/FileIO.h"
 #include <QString>
 
 namespace vemo {
@@ -12,9 +13,15 @@ struct App;
 // disk) instead of ending the program in the middle of a record. Called first thing.
 void IgnoreFileSizeSignal();
 
+// What the start-up tells of a recovery: what the change was, each file with its folder, and
+// after a failure which files are old, which new and what could not be reached. Empty when
+// there was nothing to do.
+QString StartRecoveryText(const files::CommitRecovery& r);
+
 // Runs the recovery over the data folder (where the journal is) and the market-value and
-// backup folders; shows what was done, titled with the program's name. False when the change
-// could be neither completed nor undone (the journal stays for the next start).
+// backup folders and shows what was done, titled with the program's name. A recovery that
+// cannot finish asks Retry or Cancel; false when the user chose not to go on (the program
+// then stops before reading any data, every file and the journal kept as they are).
 bool FinishInterruptedChange(App& app);
 
 } // namespace vemo

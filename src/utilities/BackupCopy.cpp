@@ -205,6 +205,8 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         // Every copy is staged first and all are put in place together: a failure changes nothing.
         BusyPointer busy(app.shell);
         files::StagedFiles staged(app.settings.DataPath.trimmed());
+        staged.describe(QStringLiteral("the copy of the files of %1 to %2")
+                            .arg(QDir::toNativeSeparators(fromFolder), QDir::toNativeSeparators(toFolder)));
         QStringList copied;
         for (const QString& name : names) {
             if (!FileHasData(dataFile(fromFolder, name))) {
@@ -227,7 +229,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
             r.copied = copied;
     }
     if (r.error) {
-        ask.message(CopyFailureText(r.error) + NothingChangedNote, CopyFilesTitle);
+        ask.message(CopyFailureText(r.error) + ChangeFailedNote(r.error), CopyFilesTitle);
         return r;
     }
     QString text = BackupRestoreDone;

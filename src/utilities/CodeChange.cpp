@@ -171,6 +171,7 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
             phase(QString::fromLatin1(name));
     };
     files::StagedFiles staged(dataPath);
+    staged.describe(QStringLiteral("the change of the code %1 to %2").arg(from, to));
     QStringList changed;
     auto fail = [&](const FileError& e) {
         result.error = e;

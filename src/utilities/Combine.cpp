@@ -112,6 +112,7 @@ CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>&
 {
     CombineFilesResult result;
     files::StagedFiles staged(dataPath);
+    staged.describe(QStringLiteral("the combining of portfolios into portfolio %1").arg(dest));
     for (const Kind& k : Kinds) {
         const QString ext = QString::fromLatin1(k.ext);
         QByteArray bytes;

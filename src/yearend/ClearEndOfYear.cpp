@@ -153,6 +153,7 @@ private:
 
         // The trades and the dividends are put in place together, or neither.
         files::StagedFiles staged(app_.settings.DataPath);
+        staged.describe(QStringLiteral("the end-of-year clearance of the equities"));
         qint64 eqyRemoved = 0;
         qint64 divRemoved = 0;
         if (exists(app_.pf.EqyFile)) {

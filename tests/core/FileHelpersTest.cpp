@@ -75,3 +75,16 @@ TEST(FileHelpers, FileLayerErrorsMapOntoTheMessages)
     ShowFileError(p, err);
     EXPECT_EQ(p.messages(), QStringList{"There is a file access problem. Check directory paths option."});
 }
+
+// A change whose putting back failed too once said "No file has been changed.": the message
+// names the files that hold the new content and says the next start will settle them.
+TEST(FileHelpers, AChangeThatCouldNotBePutBackSaysWhichFilesAreNew)
+{
+    FileError e(FileErr::DiskFull, "Disk full: /d/DORI1.DIV", "/d/DORI1.DIV");
+    EXPECT_TRUE(NothingChangedText(e).endsWith("\nNo file has been changed."));
+    e.leftNew = QStringList{"/d/DORI1.EQY"};
+    const QString text = NothingChangedText(e);
+    EXPECT_FALSE(text.contains("No file has been changed")) << text.toStdString();
+    EXPECT_TRUE(text.contains("These files hold the new content:\n/d/DORI1.EQY\n")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("The next start of the program will finish or undo the change."));
+}

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include <QDir>
 #include <cstring>
+#include <zlib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -182,32 +183,59 @@ TEST(CommitRecovery, AStagedCopyThatIsNotWholeUndoesTheChangeEvenWhereFilesWereR
     }
 }
 
-TEST(CommitRecovery, WorkFilesOfACrashBeforeTheJournalAreRemovedAndTheOldFilesKept)
+TEST(CommitRecovery, WorkFilesOfACrashBeforeTheJournalAreRemovedAndTheUsersOwnFilesKept)
 {
     TwoFolders f;
     // Staged and kept copies, as a crash before the journal leaves them.
-    f.data.write(".a.dat.k2j9.tmp", "new a");
-    f.data.write(".B.DAT.zz01.old", "old b");
-    f.values.write(".c.mv.1a.tmp", "new c");
-    f.data.write(".profile", "not ours");
-    f.data.write("notes.tmp", "not ours");
+    f.data.write(".a.dat.vemo-0123456789abcdef.tmp", "new a");
+    f.data.write(".B.DAT.vemo-fedcba9876543210.old", "old b");
+    f.values.write(".c.mv.vemo-00000000000000a1.tmp", "new c");
+    // Files of the user's that only look like work files.
+    const char* theirs[] = {".profile", "notes.tmp", ".notes.old", ".a.dat.k2j9.tmp", ".B.DAT.zz01.old",
+                            ".a.dat.vemo-12.tmp", ".a.dat.vemo-0123456789ABCDEF.old", ".vemo-0123456789abcdef.tmp"};
+    for (const char* name : theirs)
+        f.data.write(name, "not ours");
     const files::CommitRecovery r = f.recover();
     EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Nothing);
     EXPECT_EQ(r.workFilesRemoved, 3);
     auto expected = OldTwo;
-    expected[".profile"] = "not ours";
-    expected["notes.tmp"] = "not ours";
+    for (const char* name : theirs)
+        expected[name] = "not ours";
     EXPECT_EQ(f.both(), expected);
 }
 
+namespace {
+
+// The journal's text with its closing checksum made right again after an edit.
+QByteArray resealed(QByteArray text)
+{
+    const qsizetype end = text.lastIndexOf("END ");
+    QByteArray body = text.left(end);
+    const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(body.constData()), size_t(body.size()));
+    return body + "END " + QByteArray::number(quint32(crc), 16).rightJustified(8, '0') + '\n';
+}
+
+// Every file in the folders of the kept copies ("vemo-kept-...") of a folder, with its bytes.
+QMap<QString, QByteArray> keptFiles(const TestFolder& t)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& sub : QDir(t.path()).entryList({"vemo-kept-*"}, QDir::Dirs))
+        for (const QString& name : QDir(t.file(sub)).entryList(QDir::Files | QDir::Hidden))
+            out[name] = t.read(sub + "/" + name);
+    return out;
+}
+
+} // namespace
+
 // A journal that is torn, altered or names a file outside the program's folders is not
-// followed: no file is touched, the user is told, and the next start does not ask again.
-TEST(CommitRecovery, ATornOrForeignJournalIsNotFollowed)
+// followed: no file is touched, and the copies the change had made are kept where the user
+// is told, never deleted at that start or the next.
+TEST(CommitRecovery, ATornOrForeignJournalIsNotFollowedAndItsCopiesAreKept)
 {
     TwoFolders model;
     crashAtRename(model, 2);
     const QByteArray real = model.data.read(files::CommitJournalName);
-    ASSERT_TRUE(real.startsWith("VEMO-COMMIT 1\n"));
+    ASSERT_TRUE(real.startsWith("VEMO-COMMIT 2\n"));
 
     TestFolder outside;
     outside.write("victim", "keep me");
@@ -219,18 +247,215 @@ TEST(CommitRecovery, ATornOrForeignJournalIsNotFollowed)
         {"garbage", QByteArray(300, '\xff')},
         {"altered", QByteArray(real).replace("a.dat", "x.dat")},
         {"outside", escaping},
+        {"outside, its checksum right", resealed(escaping)},
+        {"a name that climbs out, its checksum right", resealed(QByteArray(real).replace("\ta.dat\t", "\t..%2Fa.dat\t"))},
     };
     for (const auto& [what, text] : cases) {
         SCOPED_TRACE(what);
         TwoFolders f;
         crashAtRename(f, 2);
         f.data.write(files::CommitJournalName, text);
-        auto before = f.both();
-        before.remove(files::CommitJournalName);
+        const auto before = f.both();
         const files::CommitRecovery r = f.recover();
         EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Damaged);
         EXPECT_FALSE(r.problems.isEmpty());
-        EXPECT_EQ(f.both(), before);
         EXPECT_EQ(outside.read("victim"), "keep me");
+        // a.dat was replaced, b.dat and c.mv not: each file as the crash left it.
+        EXPECT_EQ(f.data.read("a.dat"), "new a");
+        EXPECT_EQ(f.data.read("B.DAT"), "old b");
+        EXPECT_EQ(f.values.read("c.mv"), "old c");
+        // Every staged and kept copy is set aside under the name of its file, with the journal.
+        QMap<QString, QByteArray> kept = keptFiles(f.data);
+        for (auto [name, bytes] : keptFiles(f.values).asKeyValueRange())
+            kept[name] = bytes;
+        QMap<QString, QByteArray> shape;
+        for (auto [name, bytes] : kept.asKeyValueRange()) {
+            const qsizetype dash = name.lastIndexOf('-');
+            shape[dash > 0 ? name.left(dash) : name] = bytes;
+        }
+        const QMap<QString, QByteArray> expected{{"a.dat.before", "old a"}, {"B.DAT.before", "old b"},
+                                                 {"B.DAT.after", "new b"},  {"c.mv.before", "old c"},
+                                                 {"c.mv.after", "new c"},   {"commit.journal", text}};
+        EXPECT_EQ(shape, expected);
+        EXPECT_EQ(r.setAside.size(), 5);
+        EXPECT_TRUE(r.setAside.join('\n').contains("the old content of " + f.data.file("a.dat"))) << r.setAside.join('\n').toStdString();
+        EXPECT_EQ(before.size(), f.both().size() + 6);  // the journal and the five copies left the folders
+        // The next start finds nothing to do and deletes none of them.
+        EXPECT_EQ(f.recover().outcome, files::CommitRecovery::Outcome::Nothing);
+        EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 6);
     }
+}
+
+// A copy that cannot be set aside keeps the journal where it is, for the next start.
+TEST(CommitRecovery, AnUnusableJournalWhoseCopiesCannotBeSetAsideStays)
+{
+    TwoFolders f;
+    crashAtRename(f, 2);
+    f.data.write(files::CommitJournalName, "VEMO-COMMIT 2\ntorn");
+    files::CommitRecovery r;
+    {
+        IoSteps fail(1, EACCES);
+        r = f.recover();
+    }
+    EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Failed);
+    EXPECT_TRUE(f.both().contains(files::CommitJournalName));
+    r = f.recover();
+    EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Damaged);
+    EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 6);
+}
+
+// A journal may name a file of the program's folders as the writers reach it: a data file
+// that is a link into another folder, a folder whose stored name differs from the disk's in
+// letter case.
+TEST(CommitRecovery, AFileReachedThroughALinkOrAnotherLetterCaseIsRecovered)
+{
+    {
+        SCOPED_TRACE("link");
+        TwoFolders f;
+        TestFolder elsewhere;
+        elsewhere.write("real.dat", "old a");
+        QFile::remove(f.data.file("a.dat"));
+        ASSERT_TRUE(QFile::link(elsewhere.file("real.dat"), f.data.file("a.dat")));
+        crashAtRename(f, 3);
+        EXPECT_EQ(f.recover().outcome, files::CommitRecovery::Outcome::Completed);
+        EXPECT_EQ(elsewhere.read("real.dat"), "new a");
+        EXPECT_TRUE(QFileInfo(f.data.file("a.dat")).isSymLink());
+        EXPECT_EQ(f.both(), NewTwo);
+    }
+    {
+        SCOPED_TRACE("letter case");
+        TestFolder root;
+        ASSERT_TRUE(QDir(root.path()).mkdir("pfdata"));
+        root.write("pfdata/a.dat", "old a");
+        root.write("pfdata/b.dat", "old b");
+        const QString stored = root.file("PFDATA/");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            files::faultHook = [](const char* step) {
+                if (std::strcmp(step, "rename") == 0)
+                    _exit(0);
+                return 0;
+            };
+            files::StagedFiles set(stored);
+            (void)set.stage(stored + "a.dat", "new a");
+            (void)set.stage(stored + "B.DAT", "new b");
+            (void)set.commit();
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const files::CommitRecovery r = files::recoverCommit(stored, {});
+        EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Completed) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(root.read("pfdata/a.dat"), "new a");
+        EXPECT_EQ(root.read("pfdata/b.dat"), "new b");
+    }
+}
+
+// A folder not there at the start (a backup disk not plugged in) may hold a mix: the journal
+// is kept and nothing touched until a start that reaches it.
+TEST(CommitRecovery, AFolderMissingAtTheStartKeepsTheJournalForALaterStart)
+{
+    TwoFolders f;
+    crashAtRename(f, 2);
+    const QString away = f.values.path() + "-away";
+    ASSERT_TRUE(QDir().rename(f.values.path(), away));
+    const auto before = contents(f.data);
+    files::CommitRecovery r = f.recover();
+    EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Failed);
+    EXPECT_EQ(r.unreachable, QStringList{QDir::cleanPath(f.values.path())});
+    EXPECT_EQ(r.newFiles, QStringList{f.data.file("a.dat")});
+    EXPECT_EQ(r.oldFiles, QStringList{f.data.file("B.DAT")});
+    EXPECT_EQ(contents(f.data), before);  // the journal and every copy too
+    // Nor may a change start meanwhile: it would write over the journal.
+    {
+        files::StagedFiles set(f.data.path());
+        ASSERT_FALSE(set.stage(f.data.file("a.dat"), "other a"));
+        const FileError e = set.commit();
+        EXPECT_EQ(e.number, FileErr::UnfinishedChange);
+        EXPECT_TRUE(e.leftNew.isEmpty());
+    }
+    EXPECT_EQ(contents(f.data), before);
+    ASSERT_TRUE(QDir().rename(away, f.values.path()));
+    r = f.recover();
+    EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Completed);
+    EXPECT_EQ(f.both(), NewTwo);
+}
+
+// A recovery whose renames fail (a read-only folder) keeps the journal and says which file is
+// old and which new; the next start that can, finishes.
+TEST(CommitRecovery, ARecoveryThatFailsIsKeptAndFinishedAtTheNextStart)
+{
+    for (const int failAt : {1, 2}) {
+        SCOPED_TRACE(failAt);
+        TwoFolders f;
+        crashAtRename(f, 2);
+        files::CommitRecovery r;
+        {
+            IoSteps fail(failAt, EACCES);
+            r = f.recover();
+        }
+        EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Failed);
+        EXPECT_EQ(r.problems.size(), 1);
+        EXPECT_TRUE(r.unreachable.isEmpty());
+        EXPECT_EQ(r.newFiles.size() + r.oldFiles.size(), 3);
+        EXPECT_TRUE(f.both().contains(files::CommitJournalName));
+        r = f.recover();
+        EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Completed);
+        EXPECT_EQ(f.both(), NewTwo);
+    }
+}
+
+// A commit whose rename fails and whose putting back fails too: the error says which files
+// hold the new content, the journal stays, and the next start undoes the change.
+TEST(StagedFiles, ARollBackThatFailsNamesTheNewFilesAndTheNextStartUndoesIt)
+{
+    TwoFolders f;
+    int step = 0;
+    {
+        IoSteps record;
+        ASSERT_FALSE(TwoFolders().run());
+        const QStringList steps = IoSteps::steps;
+        step = int(steps.indexOf("rename", steps.indexOf("rename") + 1)) + 1;  // the second rename
+    }
+    static int failRename;
+    failRename = step;
+    static int seen;
+    seen = 0;
+    files::faultHook = [](const char* s) {
+        ++seen;
+        if (seen == failRename)
+            return ENOSPC;
+        return std::strcmp(s, "put back") == 0 ? EIO : 0;
+    };
+    const FileError e = f.run();
+    files::faultHook = nullptr;
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e.leftNew, QStringList{f.data.file("a.dat")});
+    EXPECT_EQ(f.data.read("a.dat"), "new a");
+    EXPECT_TRUE(f.both().contains(files::CommitJournalName));
+    const files::CommitRecovery r = f.recover();
+    EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Undone);
+    EXPECT_EQ(f.both(), OldTwo);
+}
+
+TEST(CommitRecovery, TheJournalCarriesWhatTheChangeWas)
+{
+    TwoFolders f;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::faultHook = [](const char* step) { return std::strcmp(step, "rename") == 0 ? (_exit(0), 0) : 0; };
+        files::StagedFiles set(f.data.path());
+        set.describe("the purchase of 1000 ABC saved");
+        (void)set.stage(f.data.file("a.dat"), "new a");
+        (void)set.commit();
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const files::CommitRecovery r = f.recover();
+    EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Completed);
+    EXPECT_EQ(r.change, "the purchase of 1000 ABC saved");
 }

@@ -2,6 +2,8 @@
 #include "support/EntryFixture.h"
 #include "support/IoFaults.h"
 #include <QDir>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vemo;
 
@@ -208,6 +210,80 @@ TEST_F(EntrySave, ARecordItsSortAndItsPostingAreWrittenTogetherOrNotAtAll)
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_TRUE(prompter.messages()[0].startsWith("There is a device problem. Check and retry"));
         EXPECT_TRUE(prompter.messages()[0].endsWith("\nNo file has been changed."));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no work file left
+    }
+}
+
+// A dividend with its reinvestment was once saved as two changes: a failure or a kill between
+// them left the dividend without its purchase. Both are one change now: a failure at any step
+// writes neither; a kill at any step leaves, after the next start, both or neither.
+TEST_F(EntrySave, ADividendAndItsReinvestedPurchaseAreWrittenTogetherOrNotAtAll)
+{
+    vemo::testing::writeRecords(path("DORI3.EQY"), std::vector<EqyRecord>{PortfolioFixture::buy("ZZZ", "20020301", 10)});
+    vemo::testing::writeRecords(path("DORI3.DIV"), std::vector<DivRecord>{});
+    auto files = [&] { return std::pair{dir.read("DORI3.EQY"), dir.read("DORI3.DIV")}; };
+    const auto before = files();
+    auto reinvest = [&] {
+        TranBuffer& b = app.tran;
+        b.TrType = QStringLiteral("D");
+        b.DivReinvest = true;
+        b.DvFranked = M("150");
+        b.DvTotal = M("150");
+        b.TrUnits = M("100");
+        b.TrPrice = 1.5;
+        b.TrTotal = M("150");
+        EntryForm f = form("ABC", "15/3/24");
+        f.bankBoxShown = false;
+        f.detailsBlank = false;
+        return SaveEntry(app, f);
+    };
+    QStringList steps;
+    {
+        IoSteps record;
+        ASSERT_EQ(reinvest().outcome, SaveOutcome::Saved);
+        steps = IoSteps::steps;
+    }
+    ASSERT_EQ(steps.count("rename"), 2);
+    ASSERT_EQ(dividends().size(), 1u);
+    ASSERT_EQ(equities().size(), 2u);
+    const auto after = files();
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        dir.write("DORI3.EQY", before.first);
+        dir.write("DORI3.DIV", before.second);
+        prompter.clear();
+        {
+            IoSteps fail(n);
+            EXPECT_EQ(reinvest().outcome, SaveOutcome::NotWritten);
+        }
+        EXPECT_EQ(app.tran.TrType, "D");
+        EXPECT_EQ(files(), before);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].endsWith("\nNo file has been changed."));
+
+        // Killed at that step instead: the next start finishes or undoes the change.
+        dir.write("DORI3.EQY", before.first);
+        dir.write("DORI3.DIV", before.second);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            static int left;
+            left = n;
+            files::faultHook = [](const char*) {
+                if (--left == 0)
+                    _exit(0);
+                return 0;
+            };
+            (void)reinvest();
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const files::CommitRecovery r = files::recoverCommit(dir.path(), {});
+        EXPECT_NE(r.outcome, files::CommitRecovery::Outcome::Failed);
+        const auto now = files();
+        EXPECT_TRUE(now == before || now == after) << "a dividend without its purchase, or the reverse";
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no work file left
     }
 }

@@ -369,6 +369,24 @@ TEST(MetaStockList, OnlyABuiltListMakesTheConfirmedFolderTheDataFolder)
     EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), fresh + "B/");
 }
 
+// The folder was once held for the session though the settings file could not take it, so
+// the next start used the old one unannounced.
+TEST(MetaStockList, TheDataFolderIsHeldOnlyWhenTheSettingsFileTakesIt)
+{
+    SettingsEnv env;
+    App& app = env.app;
+    app.settings.MetPath = "/old/";
+    QDir().mkpath(env.vemoIni());  // a folder where the file should be: no write can succeed
+    EXPECT_FALSE(StoreMetPath(app, "/new/"));
+    EXPECT_EQ(app.settings.MetPath, "/old/");
+    ASSERT_EQ(env.prompter.messages().size(), 1);
+    EXPECT_TRUE(env.prompter.messages()[0].startsWith("The MetaStock data folder could not be saved"));
+    QDir().rmdir(env.vemoIni());
+    EXPECT_TRUE(StoreMetPath(app, "/new/"));
+    EXPECT_EQ(app.settings.MetPath, "/new/");
+    EXPECT_EQ(ReadVemoIni("VemoPaths", "Metastock"), "/new/");
+}
+
 // With no usable list after the set-up the update says so and ends as incomplete.
 TEST(MetaStockList, AnUpdateWithoutAUsableListEndsIncomplete)
 {

@@ -379,6 +379,45 @@ TEST_F(SortFixture, ManyRecordsComeOutInKeyOrderPackedAndPatched)
     EXPECT_TRUE(t.read("DORI7.EQY") == expected);
     EXPECT_EQ(app.hand.PickNo, marked);
 
+    // The same order for records held in memory: with records to leave out, and with none
+    // (ordered where they lie), shuffled, reversed, or one added behind a sorted run.
+    QByteArray withMarked = EncodeRecords(recs);
+    EXPECT_EQ(SortRecordBytes(SortKind::Equities, withMarked), marked);
+    EXPECT_TRUE(withMarked == expected);
+    std::vector<EqyRecord> kept;
+    for (const EqyRecord& r : recs)
+        if (!isMarkedDeleted(r.RecStatus))
+            kept.push_back(r);
+    QByteArray inPlace = EncodeRecords(kept);
+    EXPECT_EQ(SortRecordBytes(SortKind::Equities, inPlace), 0);
+    EXPECT_TRUE(inPlace == expected);
+    // Key order, equal keys in their given order, as the sort writes the records.
+    auto reference = [](const std::vector<EqyRecord>& rs) {
+        std::vector<std::pair<QByteArray, size_t>> keys;
+        for (size_t i = 0; i < rs.size(); ++i)
+            keys.push_back({EquityKey(rs[i]), i});
+        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QByteArray out;
+        for (const auto& [key, i] : keys) {
+            EqyRecord r = rs[i];
+            r.Code = UpperCode(r.Code.toString());
+            r.VerMark = "7";
+            r.Spare.clear();
+            out += r.encode();
+        }
+        return out;
+    };
+    const std::vector<EqyRecord> reversed(kept.rbegin(), kept.rend());
+    QByteArray backwards = EncodeRecords(reversed);
+    SortRecordBytes(SortKind::Equities, backwards);
+    EXPECT_TRUE(backwards == reference(reversed));
+    const std::vector<EqyRecord> sortedOnce = readRecords<EqyRecord>(file("DORI7.EQY"));
+    std::vector<EqyRecord> grownBy(sortedOnce.begin() + 1, sortedOnce.end());
+    grownBy.push_back(sortedOnce.front());
+    QByteArray grown = EncodeRecords(grownBy);
+    SortRecordBytes(SortKind::Equities, grown);
+    EXPECT_TRUE(grown == expected);
+
     // Blanks of any kind around a code do not count, and capitals come from the code page.
     EqyRecord odd = eqy("", "20040101", "B", 1);
     odd.Code = QString::fromUtf8("\t\u00a0ab");

@@ -4,6 +4,7 @@
 #include "shell/StartRecovery.h"
 #include "core/FileIO.h"
 #include "support/SettingsEnv.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace vemo;
 
@@ -206,7 +208,7 @@ TEST(SingleInstanceTest, AStartAfterACrashInAChangeCompletesItFirstAndSaysSo)
     ASSERT_EQ(env.prompter.messages().size(), 1);
     const QString text = env.prompter.messages().first();
     EXPECT_TRUE(text.contains("has now been completed")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\nDORI1.DIV")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n" + data + "DORI1.DIV")) << text.toStdString();  // named with its folder
     EXPECT_EQ(env.dir.read("prog/pfdata/DORI1.DIV"), "new div");
     EXPECT_EQ(env.dir.read("prog/pfvals/05Jan04.mv"), "new mv");
     EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden),
@@ -216,6 +218,90 @@ TEST(SingleInstanceTest, AStartAfterACrashInAChangeCompletesItFirstAndSaysSo)
     ASSERT_NE(logo, nullptr);
     logo->Timer2_Timer();
     EXPECT_TRUE(started);
+}
+
+namespace {
+
+// On the first Retry-or-Cancel question, plugs the folder back in and answers Retry.
+class PlugInAndRetry : public ScriptedPrompter {
+public:
+    QString away, folder;
+    MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon) override
+    {
+        const MsgAnswer a = ScriptedPrompter::message(text, title, buttons, icon);
+        if (buttons == MsgButtons::RetryCancel && !away.isEmpty()) {
+            QDir().rename(std::exchange(away, QString()), folder);
+            return MsgAnswer::Retry;
+        }
+        return a;
+    }
+};
+
+} // namespace
+
+// A backup interrupted by a crash, and at the next start the backup disk is not plugged in:
+// the start says which files are old and what it cannot reach and, on Cancel, stops before
+// any data is read, the journal kept; a later start that reaches the folder finishes it.
+TEST(SingleInstanceTest, AStartWhoseRecoveryCannotFinishStopsUntilItCan)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    env.settleFolders(root);
+    const QString data = root + "pfdata/";
+    const QString bak = root + "pfbak/";
+    env.dir.write("prog/pfdata/DORI1.EQY", "eqy");
+    env.dir.write("prog/pfbak/DORI1.EQY", "old backup");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::faultHook = [](const char* step) { return std::strcmp(step, "rename") == 0 ? (_exit(0), 0) : 0; };
+        files::StagedFiles set(data);
+        set.describe("the copy of the files of " + data + " to " + bak);
+        (void)set.stage(bak + "DORI1.EQY", "eqy");
+        (void)set.stage(bak + "DORI1.DIV", "div");
+        (void)set.commit();
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QString away = root + "pfbak-unplugged";
+    ASSERT_TRUE(QDir().rename(bak, away));
+
+    bool started = false;
+    const QString before = QDir::currentPath();
+    {
+        env.prompter.answers = {MsgAnswer::Cancel};
+        SingleInstance single;
+        EXPECT_FALSE(RunStartup(env.app, single, {}, [&](bool) { started = true; }));
+        QDir::setCurrent(before);
+    }
+    EXPECT_FALSE(started);
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    const PromptRecord& asked = env.prompter.shown.first();
+    EXPECT_EQ(asked.buttons, MsgButtons::RetryCancel);
+    EXPECT_TRUE(asked.text.contains("(the copy of the files of " + data + " to " + bak + ")")) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("cannot be reached:\n" + QDir::cleanPath(bak))) << asked.text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(data + files::CommitJournalName));
+
+    PlugInAndRetry prompter;
+    prompter.away = away;
+    prompter.folder = bak;
+    env.app.prompter = &prompter;
+    SingleInstance single;
+    ASSERT_TRUE(RunStartup(env.app, single, {}, [&](bool) {
+        started = true;
+        EXPECT_EQ(env.dir.read("prog/pfbak/DORI1.DIV"), "div");
+    }));
+    QDir::setCurrent(before);
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[1].contains("has now been completed")) << prompter.messages()[1].toStdString();
+    EXPECT_EQ(env.dir.read("prog/pfbak/DORI1.EQY"), "eqy");
+    EXPECT_FALSE(QFileInfo::exists(data + files::CommitJournalName));
+    if (LogoWindow* logo = shownLogo())
+        logo->Timer2_Timer();
+    EXPECT_TRUE(started);
+    env.app.prompter = &env.prompter;
 }
 
 // A file-size limit once killed the program in the middle of an append, leaving a torn record.

@@ -1482,9 +1482,8 @@ void PFData::Command1_Click()
         handOverSale(r);
         break;
     case SaveOutcome::Saved:
-    case SaveOutcome::SavedWithFault:
         RememberBankAccount(r.account);
-        afterSave(r.outcome == SaveOutcome::Saved, instalment);
+        afterSave(true, instalment);
         break;
     case SaveOutcome::NothingToDo:
         break;
