@@ -1,4 +1,5 @@
 #include "options/OptionSave.h"
+#include <QDate>
 #include "core/Prompter.h"
 #include "options/OpenContracts.h"
 #include "entry/BankPostings.h"
@@ -428,6 +429,9 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
     // The share purchase of an exercise that buys shares, the option records and their
     // posting are put in place together, or none of them.
     files::StagedFiles staged(app.settings.DataPath);
+    staged.describe(QStringLiteral("the option entry %1 of %2 of %3 saved")
+                        .arg(kind, upper(b.TrCode),
+                             QDate::fromString(ymd, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("dd/MM/yyyy"))));
     std::vector<EntryPosting> postings;
     if (BuysShares(kind)) {
         std::optional<SharePurchase> purchase;
@@ -442,7 +446,7 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
             return result;
         }
         if (!e && files::exists(eqy.path()))
-            e = eqy.readAllRaw(shares);
+            e = eqy.readAllRaw(shares, 1);
         if (e) {
             reportFile(app, e);
             result.outcome = OptionSaveOutcome::NotWritten;
