@@ -232,17 +232,17 @@ TEST_F(IndexListTest, AnIndexNumberThatIsASlipIsRefusedNamingItsQuarter)
 
 TEST_F(IndexListTest, ANumberFarFromItsNeighboursIsNamedWithThem)
 {
-    // Rows out of order: neighbours are taken by date. 116.2 typed 1162 differs from both of
+    // Rows out of order: neighbours are taken by date. 116.2 typed 11.62 differs from both of
     // its neighbours by more than a third; 72.7 -> 90.2 (a gap of years) by less.
     typeRow(1, "30/9/95", 117.6);
     typeRow(2, "31/3/95", 114.7);
-    typeRow(3, "30/6/95", 1162);
+    typeRow(3, "30/6/95", 11.62);
     typeRow(4, "31/12/85", 72.7);
     typeRow(5, "30/9/88", 90.2);
     EXPECT_EQ(IndexJumps(grid),
-              QStringList({"The index number 1162.0 of the quarter ending 30/6/95 differs from 114.7 of the "
+              QStringList({"The index number 11.6 of the quarter ending 30/6/95 differs from 114.7 of the "
                            "quarter ending 31/3/95 by more than a third.",
-                           "The index number 117.6 of the quarter ending 30/9/95 differs from 1162.0 of the "
+                           "The index number 117.6 of the quarter ending 30/9/95 differs from 11.6 of the "
                            "quarter ending 30/6/95 by more than a third."}));
     typeRow(3, "30/6/95", 116.2);
     EXPECT_TRUE(IndexJumps(grid).isEmpty());

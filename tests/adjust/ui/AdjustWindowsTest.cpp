@@ -159,11 +159,16 @@ TEST_F(AdjustWindowsTest, IndexNumbersThatAreSlipsAreRefusedOrConfirmed)
     SheetView* g = w.grid();
 
     // 0, a negative number and one of 1,000 or more are refused where typed, the quarter named.
+    bool open = false;  // a refused edit stays open, to be typed over
     for (const char* typed : {"0", "-116.2", "1162", "999.99"}) {
         SCOPED_TRACE(typed);
         prompter.clear();
         prompter.answers = {MsgAnswer::Ok};
-        type(g, 2, 2, QString::fromLatin1(typed));  // refused: the edit stays open
+        if (open)
+            vemo::test::typeIntoEditor(g, QString::fromLatin1(typed));
+        else
+            type(g, 2, 2, QString::fromLatin1(typed));
+        open = true;
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_TRUE(prompter.shown[0].text.startsWith(QLatin1String("The index number ")));
         EXPECT_TRUE(prompter.shown[0].text.endsWith(
@@ -173,7 +178,8 @@ TEST_F(AdjustWindowsTest, IndexNumbersThatAreSlipsAreRefusedOrConfirmed)
     }
 
     // Far from its neighbours is asked about before saving, naming both; No saves nothing.
-    type(g, 2, 2, "999");
+    vemo::test::typeIntoEditor(g, QStringLiteral("999"));
+    EXPECT_EQ(g->sheet().textRC(2, 2), "999.0");
     prompter.clear();
     prompter.answers = {MsgAnswer::No};
     EXPECT_FALSE(w.mnSave_Click());
