@@ -471,6 +471,19 @@ TEST_F(CapitalGainsTax, SlipsInTheIndexListAreRefusedOrNamedNeverAZeroGain)
         EXPECT_EQ(sheet.textRC(rb, 14), "");
         EXPECT_EQ(sheet.textRC(rb, 15), "");
         EXPECT_EQ(sheet.textRC(rf, 15), "500.00 ");
+        // The unrealised report says so too, and A, held since 1995 and valued in 1998 (before
+        // the discount), shows no taxable figure rather than its unindexed profit.
+        prompter.shown.clear();
+        unrealised("19980615", "15/6/98", "A" + k + ",2.00\r\n");
+        ASSERT_FALSE(prompter.messages().isEmpty());
+        EXPECT_TRUE(prompter.messages()[0].contains(IndexFileName));
+        int ra = 0;
+        for (int r = 2; r <= sheet.maxRow() && !ra; ++r)
+            ra = sheet.textRC(r, 1) == QLatin1String(a) ? r : 0;
+        ASSERT_NE(ra, 0);
+        EXPECT_EQ(sheet.textRC(ra, 10), "1000.00 ");
+        EXPECT_EQ(sheet.textRC(ra, 11), "");
+        EXPECT_EQ(sheet.textRC(ra, 12), "");
         // The index update refuses the list, naming it.
         prompter.shown.clear();
         EXPECT_FALSE(IndexTableForUpdate(app));
