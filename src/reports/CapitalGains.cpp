@@ -407,7 +407,12 @@ bool HowMuchBuilder::parcel(size_t i)
     Money average;
     if (!first) {
         // What the next sale of the rest will take: the cost less the shares sold before.
-        cost = r.Holding == r.Units ? r.TotalCost : RemainingCostBase(r.TotalCost, r.Units, r.Holding);
+        if (r.Holding == r.Units)
+            cost = r.TotalCost;
+        else if (r.Units.raw() > 0)
+            cost = RemainingCostBase(r.TotalCost, r.Units, r.Holding);
+        else  // no units to share the cost over: as the holding's price shows it
+            cost = r.Holding.times(SingleValue(r.AvePrice), Rounding::HalfEven).value_or(Money{});
     } else {
         // No units to share the cost over: the parcel's whole cost, as every report takes it.
         if (r.Holding == r.Units || r.Units.isZero())
