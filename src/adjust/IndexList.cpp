@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/Sheet.h"
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vemo {
@@ -99,18 +100,81 @@ void SortIndexRows(Sheet& sheet)
     sheet = std::move(sorted);
 }
 
+QString IndexValueRefusal(const Sheet& sheet, int row) { return IndexValueRefusal(sheet, row, indexValue(sheet, row)); }
+
+QString IndexValueRefusal(const Sheet& sheet, int row, double value)
+{
+    if (UsableIndex(IndexNumberAsShown(value)))
+        return {};
+    const QString date = storedDate(sheet, row);
+    const QString quarter = QtrEndingToYmd(date).isEmpty() ? QStringLiteral("in row %1").arg(row) : date;
+    return UnusableIndexText(quarter, value);
+}
+
+QStringList IndexValueRefusals(const Sheet& sheet)
+{
+    QStringList out;
+    for (int r = 1; r <= sheet.maxRow(); ++r)
+        if (!blankRow(sheet, r))
+            if (const QString why = IndexValueRefusal(sheet, r); !why.isEmpty())
+                out << why;
+    return out;
+}
+
+QStringList IndexJumps(const Sheet& sheet)
+{
+    struct Dated {
+        QString ymd;
+        QString shown;
+        double index;
+    };
+    std::vector<Dated> rows;
+    for (int r = 1; r <= sheet.maxRow(); ++r) {
+        if (blankRow(sheet, r))
+            continue;
+        const QString date = storedDate(sheet, r);
+        const QString ymd = QtrEndingToYmd(date);
+        const double index = IndexNumberAsShown(indexValue(sheet, r));
+        if (!ymd.isEmpty() && UsableIndex(index))
+            rows.push_back({ymd, IndexDateText(date).value_or(date), index});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Dated& a, const Dated& b) { return a.ymd < b.ymd; });
+    QStringList out;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const Dated& a = rows[i - 1];
+        const Dated& b = rows[i];
+        if (std::fabs(a.index - b.index) * 3 > std::min(a.index, b.index))
+            out << QStringLiteral("The index number %1 of the quarter ending %2 differs from %3 of the quarter "
+                                  "ending %4 by more than a third.")
+                       .arg(FormatNumber(b.index, IndexNumberFormat), b.shown,
+                            FormatNumber(a.index, IndexNumberFormat), a.shown);
+    }
+    return out;
+}
+
+QString IndexListRefusal(const Sheet& sheet)
+{
+    for (int r = 1; r <= sheet.maxRow(); ++r) {
+        if (blankRow(sheet, r))
+            continue;
+        if (QtrEndingToYmd(storedDate(sheet, r)).isEmpty())
+            return QStringLiteral("The quarter ending in row %1 is not a date.").arg(r);
+        if (const QString why = IndexValueRefusal(sheet, r); !why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
 FileError SaveIndexList(const QString& sysPath, const Sheet& sheet, QString& refusal)
 {
-    refusal.clear();
+    refusal = IndexListRefusal(sheet);
+    if (!refusal.isEmpty())
+        return {};
     std::vector<IndexRecord> recs;
     for (int r = 1; r <= sheet.maxRow(); ++r) {
         if (blankRow(sheet, r))
             continue;
         const QString date = storedDate(sheet, r);
-        if (QtrEndingToYmd(date).isEmpty()) {
-            refusal = QStringLiteral("The quarter ending in row %1 is not a date.").arg(r);
-            return {};
-        }
         IndexRecord rec;
         rec.QtrEnding = date;
         rec.IndexValue = indexValue(sheet, r);

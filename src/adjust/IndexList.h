@@ -5,6 +5,7 @@
 // same bytes.
 #include "core/FileIO.h"
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vemo {
@@ -28,10 +29,27 @@ void SetIndexValue(Sheet& sheet, int row, double value);
 // whose date cannot be read keep their order after the dated ones.
 void SortIndexRows(Sheet& sheet);
 
+// Why row r's index number cannot be kept (UnusableIndexText, naming its quarter, or its row
+// when it has no date); empty when it is a usable number.
+QString IndexValueRefusal(const Sheet& sheet, int row);
+// The same for `value` typed into row r.
+QString IndexValueRefusal(const Sheet& sheet, int row, double value);
+// The refusals of every row that is not blank, in row order (a loaded file's slips).
+QStringList IndexValueRefusals(const Sheet& sheet);
+
+// The quarters whose index number differs from a neighbouring quarter's (the dated rows
+// next to it in date order) by more than a third of the smaller, each pair once and named,
+// to be confirmed before saving: a lost or added decimal point looks like this.
+QStringList IndexJumps(const Sheet& sheet);
+
+// Why the list cannot be saved as it is: the first row, in row order, whose quarter end is no
+// date or whose index number is not usable; empty when every row that is not blank is good.
+QString IndexListRefusal(const Sheet& sheet);
+
 // Writes the rows that are not blank as the records of Indexnos.dat, in row order, after
 // copying the file as it was to Indexnos.bak; the new file replaces the old atomically. A
-// row whose quarter end is no date is refused before anything is written: `refusal` then
-// names the row and no error is returned.
+// list that IndexListRefusal refuses is not written: `refusal` then says why and no error is
+// returned.
 FileError SaveIndexList(const QString& sysPath, const Sheet& sheet, QString& refusal);
 
 } // namespace vemo

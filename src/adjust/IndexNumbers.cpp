@@ -65,6 +65,17 @@ float IndexNumberAsShown(double value)
     return float(Val(FormatNumber(value, QStringLiteral("##0.0"))));
 }
 
+bool UsableIndex(double index)
+{
+    return std::isfinite(index) && index > 0 && index < IndexNumberLimit;
+}
+
+QString UnusableIndexText(const QString& quarterEnding, double index)
+{
+    return QStringLiteral("The index number %1 of the quarter ending %2 is not a positive number below 1,000.")
+        .arg(std::isfinite(index) ? FormatNumber(index, QStringLiteral("##0.0")) : QStringLiteral("?"), quarterEnding);
+}
+
 QString QuarterEndingOf(const QString& ymd)
 {
     const auto d = DateFromYmd(ymd.trimmed());
@@ -104,6 +115,13 @@ FileError ReadIndexTable(const QString& path, IndexTable& out)
                                   .arg(rec.QtrEnding.trimmed());
             return false;
         }
+        if (!UsableIndex(entry.index)) {
+            bad.number = FileErr::BadFileFormat;
+            bad.path = file.resolvedPath();
+            bad.description = QDir::toNativeSeparators(bad.path) + QStringLiteral(": ")
+                              + UnusableIndexText(rec.QtrEnding.trimmed(), rec.IndexValue);
+            return false;
+        }
         table.push_back(std::move(entry));
         return true;
     });
@@ -127,7 +145,7 @@ void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiI
         // Only the date's own quarter of its own year answers; a missing year is not found
         // rather than answered from the same quarter of a later year.
         if (e.ymd.left(4) == lookupDate.left(4) && QuarterOf(e.ymd) == QuarterOf(lookupDate)
-            && QuarterOf(e.ymd) != 0) {
+            && QuarterOf(e.ymd) != 0 && UsableIndex(e.index)) {
             cpiIndex = e.index;
             found = true;
         }

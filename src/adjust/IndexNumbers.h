@@ -61,6 +61,14 @@ int QuarterOf(const QString& ymd);
 // 123.45 is 123.5); 0 for a value that is no number.
 float IndexNumberAsShown(double value);
 
+// Index numbers are positive and below this; anything else is a slip (a lost decimal point, a
+// sign) and is never used as a figure.
+inline constexpr double IndexNumberLimit = 1000;
+// Whether `index` can stand for a quarter: a positive number below IndexNumberLimit.
+bool UsableIndex(double index);
+// "The index number -5.0 of the quarter ending 31/3/94 is not a positive number below 1,000."
+QString UnusableIndexText(const QString& quarterEnding, double index);
+
 // The end of the quarter a "yyyymmdd" date falls in, as d/m/yy ("31/3/94"); empty for no date.
 QString QuarterEndingOf(const QString& ymd);
 // "No index number for the quarter ending 31/3/94": a figure that needs that quarter's index.
@@ -69,12 +77,14 @@ QString MissingIndexText(const QString& ymd);
 void NoteMissingIndex(QStringList& missing, const QString& ymd);
 
 // Reads the whole table in file order (index numbers as shown). A missing file is an empty table and is not created;
-// a file that is not whole records, or a quarter end that is no date, is refused with a
-// message naming the file and nothing is read.
+// a file that is not whole records, a quarter end that is no date, or an index number that
+// is not usable, is refused with a message naming the file (and the quarter) and nothing is
+// read.
 FileError ReadIndexTable(const QString& path, IndexTable& out);
 
 // The index of the quarter that `lookupDate` ("yyyymmdd") falls in: the first entry dated on
-// or after it answers when it lies in the same year and quarter. cpiIndex is 0 and found false when there is no answer.
+// or after it answers when it lies in the same year and quarter. cpiIndex is 0 and found false when there is no answer,
+// or when the quarter's number is not usable.
 void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiIndex, bool& found);
 // The same from the file in the program folder; a file error is returned (nothing found).
 FileError GetCpiIndex(const QString& sysPath, const QString& lookupDate, float& cpiIndex, bool& found);

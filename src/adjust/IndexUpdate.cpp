@@ -45,11 +45,11 @@ void addIndexNumbers(EqyRecord& r, const IndexTable& table)
 {
     const char t = typeOf(r);
     if (t == 'B' || t == '1') {
-        r.CPI = dateOf(r.TranDate) > FreezeDate ? 0 : ownIndex(r, table);
+        r.CPI = dateOf(r.TranDate) > LastIndexedBuy ? 0 : ownIndex(r, table);
     } else if (t >= '2' && t <= '9') {
-        r.CPI = dateOf(r.BuyDate) > FreezeDate ? 0 : ownIndex(r, table);
+        r.CPI = dateOf(r.BuyDate) > LastIndexedBuy ? 0 : ownIndex(r, table);
     } else if (t == 'S') {
-        if (dateOf(r.BuyDate) > FreezeDate) {
+        if (dateOf(r.BuyDate) > LastIndexedBuy) {
             r.CPI = 0;
             r.BuyCPI = 0;
         } else {
@@ -79,6 +79,13 @@ void addGains(EqyRecord& r, const IndexTable& table, const InstalmentRecords& in
             r.IndexedGain = {};
             return;
         }
+        // An instalment whose quarter has no index leaves the indexed gain not worked out
+        // (a purchase index of 0), never a figure that takes part of the cost unindexed.
+        if (!c.unindexed.isEmpty()) {
+            r.BuyCPI = 0;
+            r.IndexedGain = {};
+            return;
+        }
         if (r.TotalCost < c.cost)
             r.IndexedGain = r.Gain;
         else if (r.TotalCost <= c.indexed)
@@ -89,17 +96,26 @@ void addGains(EqyRecord& r, const IndexTable& table, const InstalmentRecords& in
     } else if (t == 'S') {
         r.Gain = r.TotalCost - r.BuyCost;
         const long long bought = dateOf(r.BuyDate);
-        if (dateOf(r.TranDate) <= FreezeDate)
+        // A purchase after 21 September 1999 is not indexed, whenever it was sold.
+        if (bought > LastIndexedBuy)
+            r.BuyCPI = 0;
+        else if (dateOf(r.TranDate) <= FreezeDate)
             r.BuyCPI = bought < FirstIndexedBuy || notIndexed(r) ? 0 : LookupQtrIndex(table, r.BuyDate.toString());
         else
-            r.BuyCPI = bought < FreezeDate ? LookupQtrIndex(table, r.BuyDate.toString()) : 0;
+            r.BuyCPI = LookupQtrIndex(table, r.BuyDate.toString());
         if (r.CPI == 0 || r.BuyCPI == 0) {
             r.IndexedGain = {};
         } else {
             bool byRule = false;
             Money indexedGain;
-            CalcIndexedGain(r.BuyDate.toString(), r.TranDate.toString(), r.BuyCPI, r.CPI, r.BuyCost,
-                            r.TotalCost, r.Gain, indexedGain, byRule, r.Details.toString(), table);
+            // A failure leaves the missing quarter's index at 0: the gain is then not worked
+            // out, which every reader names, rather than stored as an indexed gain of 0.
+            if (!CalcIndexedGain(r.BuyDate.toString(), r.TranDate.toString(), r.BuyCPI, r.CPI, r.BuyCost,
+                                 r.TotalCost, r.Gain, indexedGain, byRule, r.Details.toString(), table)) {
+                if (r.BuyCPI != 0)
+                    r.CPI = 0;
+                indexedGain = {};
+            }
             r.IndexedGain = indexedGain;
         }
     } else {
@@ -110,6 +126,8 @@ void addGains(EqyRecord& r, const IndexTable& table, const InstalmentRecords& in
 }
 
 } // namespace
+
+void AddIndexNumbers(EqyRecord& r, const IndexTable& table) { addIndexNumbers(r, table); }
 
 float LookupQtrIndex(const IndexTable& table, const QString& date)
 {
@@ -149,10 +167,11 @@ InstalmentCosts InstalmentRecords::SumInstalmentCosts(const EqyRecord& sale) con
         const Money part = threeDecimals(double(r.AvePrice) * sale.Units.toDouble());
         out.cost += part;
         const bool held = HeldTwelveMonths(r.TranDate.toString(), sale.TranDate.toString());
-        if (r.CPI == 0 && held && out.unindexed.isEmpty()
+        const bool usable = UsableIndex(r.CPI) && UsableIndex(sale.CPI);
+        if (!usable && held && out.unindexed.isEmpty()
             && IndexClassOf(r.TranDate.toString(), r.Details.toString()) == IndexClass::Indexed)
             out.unindexed = r.TranDate.toString();
-        if (r.CPI == 0 || !held)
+        if (!usable || !held)
             out.indexed += part;
         else
             out.indexed += part.times(IndexationFactor(sale.CPI, r.CPI), Rounding::HalfEven).value_or(Money{});
@@ -173,7 +192,7 @@ InstalmentCosts CostInstalmentSale(std::vector<EqyRecord> parcelRecords, const E
                                    const IndexTable& table)
 {
     for (EqyRecord& r : parcelRecords)
-        if (r.CPI == 0)
+        if (!UsableIndex(r.CPI))
             addIndexNumbers(r, table);
     return InstalmentRecords(parcelRecords).SumInstalmentCosts(sale);
 }

@@ -56,6 +56,10 @@ float InstalmentBuyIndex(const InstalmentCosts& c, float saleIndex);
 InstalmentCosts CostInstalmentSale(std::vector<EqyRecord> parcelRecords, const EqyRecord& sale,
                                    const IndexTable& table);
 
+// The index number the update gives a buy, instalment or sale record (CPI, and BuyCPI of a
+// sale, as its first pass sets them); other records are left.
+void AddIndexNumbers(EqyRecord& r, const IndexTable& table);
+
 // Both passes of the update on the records of one file, in place.
 void AddIndexToRecords(std::vector<EqyRecord>& records, const IndexTable& table);
 

@@ -13,7 +13,7 @@ namespace {
 // finite number.
 std::int64_t indexRaw(float index)
 {
-    if (!std::isfinite(index) || index <= 0)
+    if (!UsableIndex(index))
         return 0;
     const auto m = Money::fromDouble(double(index));
     return m && m->raw() > 0 ? m->raw() : 0;
@@ -77,7 +77,7 @@ IndexClass indexClassOfNumber(long long bought, bool markedNotIndexed)
     using namespace indexation;
     if (bought < FirstIndexedBuy || markedNotIndexed)
         return IndexClass::NotIndexed;
-    return bought > FreezeDate ? IndexClass::AfterFreeze : IndexClass::Indexed;
+    return bought > LastIndexedBuy ? IndexClass::AfterFreeze : IndexClass::Indexed;
 }
 
 } // namespace
@@ -93,6 +93,24 @@ std::optional<Money> DiscountedGain(Money gain, Money pct, long long buy, long l
 {
     applied = gain.raw() > 0 && DiscountAllowed(sale) && HeldTwelveMonthsNumbers(buy, sale);
     return applied ? indexedGainLessDiscount(gain, pct) : gain;
+}
+
+std::optional<Money> NetCapitalGain(const CapitalGainsPools& pools, Money pct)
+{
+    const auto leftOfPlain = pools.losses.raw() == std::numeric_limits<std::int64_t>::min()
+                                 ? std::nullopt
+                                 : pools.nonDiscountable.plus(-pools.losses);
+    if (!leftOfPlain)
+        return std::nullopt;
+    if (leftOfPlain->raw() >= 0) {
+        const auto discounted = indexedGainLessDiscount(pools.discountable, pct);
+        return discounted ? leftOfPlain->plus(*discounted) : std::nullopt;
+    }
+    // The losses beyond the plain gains come off the discountable gains before the discount.
+    const auto left = pools.discountable.plus(*leftOfPlain);
+    if (!left || left->raw() <= 0)
+        return left;
+    return indexedGainLessDiscount(*left, pct);
 }
 
 IndexClass IndexClassOf(const QString& buyYmd, const QString& details)
@@ -119,7 +137,10 @@ Money IndexationFactor(float saleIndex, float buyIndex)
     if (s == 0 || b == 0)
         return {};
     // Thousandths of the exact quotient, halves up (both are positive).
-    const __int128 thousandths = (__int128(s) * 2000 + b) / (__int128(b) * 2);
+    __int128 thousandths = (__int128(s) * 2000 + b) / (__int128(b) * 2);
+    // A quarter whose index fell below the purchase's leaves the cost as it was.
+    if (thousandths < 1000)
+        thousandths = 1000;
     if (thousandths > std::numeric_limits<std::int64_t>::max() / 10)
         return {};
     return Money::fromRaw(std::int64_t(thousandths) * 10);
@@ -136,7 +157,6 @@ bool CalcIndexedGain(const QString& buyDate, const QString& saleDate, float& buy
         return true;
     }
     const long long bought = DateNumber(buyDate);
-    const long long sold = DateNumber(saleDate);
     if (bought < FirstIndexedBuy || details.startsWith(NotIndexedMark)) {
         buyIndex = 0;
         saleIndex = 0;
@@ -144,12 +164,17 @@ bool CalcIndexedGain(const QString& buyDate, const QString& saleDate, float& buy
         byRule = true;
         return true;
     }
-    if (bought > FreezeDate && sold > FreezeDate) {
+    if (bought > LastIndexedBuy) {
         buyIndex = 0;
         saleIndex = 0;
         indexedGain = gain;
         return true;
     }
+    // A slip in a stored or chosen index is no figure: it is looked up as one not known.
+    if (!UsableIndex(buyIndex))
+        buyIndex = 0;
+    if (!UsableIndex(saleIndex))
+        saleIndex = 0;
     // The purchase's quarter from the list whenever it is not known yet (a sale entered
     // before the index numbers were applied).
     if (buyIndex == 0) {

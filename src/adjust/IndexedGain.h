@@ -15,6 +15,9 @@ inline constexpr long long FirstIndexedBuy = 19850920;
 // Indexation stops at this date: a later disposal takes the frozen index, a later
 // acquisition is not indexed.
 inline constexpr long long FreezeDate = 19990930;
+// Indexation is for assets acquired by 21 September 1999: a purchase dated after it is not
+// indexed (the freeze date above only fixes the disposal index).
+inline constexpr long long LastIndexedBuy = 19990921;
 // The index of the quarter ending 30 September 1999.
 inline constexpr float FrozenIndex = 123.4f;
 // The first two characters of Details that keep a holding out of indexation (case-sensitive).
@@ -48,6 +51,20 @@ std::optional<Money> DiscountedGain(Money gain, Money pct, const QString& buyYmd
 // The same of the numbers of two real dates (RealDateNumber's).
 std::optional<Money> DiscountedGain(Money gain, Money pct, long long buy, long long sale, bool& applied);
 
+// The year's capital gains by kind, as a report adds them up: the gains that take no discount
+// (indexed gains, gains held twelve months or less, disposals before the discount), the
+// discountable gains before their discount, and the losses (as positive amounts).
+struct CapitalGainsPools {
+    Money nonDiscountable;
+    Money discountable;
+    Money losses;
+};
+// The net capital gain: the losses taken first from the gains that get no discount, then from
+// the discountable ones, and only then the discount `pct` on what discountable gain is left
+// (to four decimals, ties to even). A net loss is negative and gets no discount. nullopt on
+// overflow.
+std::optional<Money> NetCapitalGain(const CapitalGainsPools& pools, Money pct);
+
 // Where the purchase date lies for indexation: before capital gains tax (or marked "NI"),
 // within the indexation years, or after the freeze.
 enum class IndexClass { NotIndexed, Indexed, AfterFreeze };
@@ -60,17 +77,18 @@ IndexClass IndexClassOf(QByteArrayView buyYmd, QByteArrayView details);
 float DisposalIndex(const QString& saleYmd, float index);
 
 // saleIndex / buyIndex to three decimals, a fourth decimal of 5 or more rounding up, as the
-// indexation factor is worked out; 0 when either index is not a positive number.
+// indexation factor is worked out, and never below 1 (indexation never raises a gain); 0 when
+// either index is not usable (UsableIndex).
 Money IndexationFactor(float saleIndex, float buyIndex);
 
 // The indexed gain of a parcel bought on `buyDate` and sold (or valued) on `saleDate`
 // ("yyyymmdd"). `buyIndex` and `saleIndex` (0 = not known yet) are looked up in `table` where
 // needed and written back; `details` is the Details text of the record concerned (the sale
 // record, or the holding's purchase for an unrealised gain). `byRule` is only ever set, to
-// true, when the result comes from an exclusion or a limiting rule. Returns false when the
-// indexed gain could not be worked out because an index number is missing from `table` (the
-// result is then 0 and stands for nothing): `buyIndex` 0 names the purchase's quarter, else
-// the sale's. `indexedCost`, when given, is the indexed cost worked out elsewhere (a parcel
+// true, when the result comes from an exclusion or a limiting rule. An index passed in that is
+// not usable counts as not known. Returns false when the indexed gain could not be worked out
+// because an index number is missing from `table` (the result is then 0 and stands for
+// nothing): `buyIndex` left 0 names the purchase's quarter, else the sale's. `indexedCost`, when given, is the indexed cost worked out elsewhere (a parcel
 // bought by instalments, each indexed from its own quarter), used in place of the cost times
 // the factor.
 bool CalcIndexedGain(const QString& buyDate, const QString& saleDate, float& buyIndex,

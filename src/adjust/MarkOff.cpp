@@ -41,6 +41,12 @@ Money markOffShare(Money total, Money through, Money units)
 
 } // namespace
 
+Money RemainingCostBase(Money total, Money units, Money holding)
+{
+    const Money soldBefore = std::max(Money{}, units - holding);
+    return total - markOffShare(total, soldBefore, units);
+}
+
 std::vector<Money> AutoMarkOff(const std::vector<Money>& holdings, Money unitsSold)
 {
     std::vector<Money> marks(holdings.size());
@@ -137,7 +143,7 @@ std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<Mar
         // index update costs it.
         std::optional<InstalmentCosts> byInstalment;
         if (isInstalment(buy)) {
-            if (s.saleIndex == 0)
+            if (!UsableIndex(s.saleIndex))
                 s.saleIndex = LookupQtrIndex(table, sale.saleDate);
             s.saleIndex = DisposalIndex(sale.saleDate, s.saleIndex);
             EqyRecord sold = EqyRecord::cleared();
@@ -156,8 +162,12 @@ std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<Mar
                              s.proceeds, s.gain, s.indexedGain, byRule, sale.details, table,
                              byInstalment ? std::optional<Money>(byInstalment->indexed) : std::nullopt))
             s.missingIndex = s.buyIndex == 0 ? buy.TranDate.trimmed() : sale.saleDate;
-        else if (byInstalment && !byRule && !byInstalment->unindexed.isEmpty())
+        else if (byInstalment && !byRule && !byInstalment->unindexed.isEmpty()) {
+            // Not worked out: no purchase index, as for a missing purchase quarter.
             s.missingIndex = byInstalment->unindexed;
+            s.buyIndex = 0;
+            s.indexedGain = {};
+        }
         if (byInstalment && s.buyIndex != 0 && s.saleIndex != 0)
             s.buyIndex = InstalmentBuyIndex(*byInstalment, s.saleIndex);
         parts.push_back(s);

@@ -63,6 +63,11 @@ struct SalePart {
     QString missingIndex;  // yyyymmdd of a quarter whose index the indexed gain lacks
 };
 
+// The cost base still held of a parcel whose `total` (cost or charges) covers `units` units
+// of which `holding` are left: what a sale of all of them would take, the total less the
+// shares the earlier sales took.
+Money RemainingCostBase(Money total, Money units, Money holding);
+
 // The parts of a sale for the parcels with a positive mark, in order.
 std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<MarkedParcel>& parcels,
                                     const IndexTable& table);

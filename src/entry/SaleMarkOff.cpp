@@ -4,6 +4,7 @@
 #include "entry/EntryAmounts.h"
 #include "entry/EntryTypes.h"
 #include "adjust/IndexNumbers.h"
+#include "adjust/IndexedGain.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
@@ -14,6 +15,7 @@
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 
 namespace vemo {
@@ -259,10 +261,18 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
         marked.push_back(std::move(m));
         rows.push_back(i);
     }
+    // A damaged index list stops only a sale whose gain needs an index: one of a parcel bought
+    // within the indexation years.
     IndexTable table;
     if (FileError e = ReadIndexTable(indexFilePath(app.settings.SysPath), table)) {
-        reportFile(app, e);
-        return SaleSave::NotWritten;
+        const bool needed = std::any_of(marked.begin(), marked.end(), [&app](const MarkedParcel& m) {
+            return IndexClassOf(m.buy.TranDate.trimmed(), app.tran.TrDetails.trimmed()) == IndexClass::Indexed;
+        });
+        if (needed) {
+            reportFile(app, e);
+            return SaleSave::NotWritten;
+        }
+        table.clear();
     }
 
     const TranBuffer& b = app.tran;

@@ -34,16 +34,24 @@ BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct, const QString
     IndexTable table;
     if (!ReadIndexTable(indexFilePath(sysPath), table) && !table.empty()) {
         const long long priceDate = DateNumber(priceDateYmd);
-        if (priceDate != 0 && priceDate <= indexation::FreezeDate) {
+        if (priceDate == 0) {
+            p.IndexNo = table.back().index;
+            const QString ymd = table.back().ymd;
+            p.quarter = ymd.isEmpty() ? QString() : YmdToShortDisplay(ymd);
+        } else if (priceDate <= indexation::FreezeDate) {
             // Valued before the freeze: the index of the price date's own quarter.
             bool found = false;
             GetCpiIndex(table, priceDateYmd, p.IndexNo, found);
             if (found)
                 p.quarter = QuarterEndingOf(priceDateYmd);
         } else {
-            p.IndexNo = table.back().index;
-            const QString ymd = table.back().ymd;
-            p.quarter = ymd.isEmpty() ? QString() : YmdToShortDisplay(ymd);
+            // After the freeze every disposal is indexed to the September 1999 quarter, however
+            // far the list runs.
+            const QString frozen = QString::number(indexation::FreezeDate);
+            bool found = false;
+            GetCpiIndex(table, frozen, p.IndexNo, found);
+            if (found)
+                p.quarter = QuarterEndingOf(frozen);
         }
     }
     p.indexText = GeneralNumber(SingleValue(p.IndexNo));
@@ -81,9 +89,11 @@ BkgInxResult BkgInxAnswer(const QString& indexText, const QString& brokerageText
     const QString idx = indexText.trimmed();
     if (idx.isEmpty() || !IsNumericText(idx))
         return BkgInxResult::BadIndex;
+    // 0, a negative number or an absurd one is no index to value at.
     const double index = Val(idx);
-    if (std::isfinite(index) && std::fabs(index) <= 3.4e38)
-        choice.IndexNo = float(index);
+    if (!UsableIndex(index))
+        return BkgInxResult::BadIndex;
+    choice.IndexNo = float(index);
     const float brokerage = BrokerageFromText(brokerageText);
     if (std::isfinite(brokerage))
         choice.BrokeragePct = brokerage;

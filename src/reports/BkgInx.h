@@ -30,10 +30,10 @@ struct BkgInxProposal {
     static QString deductionLabel();
 };
 
-// Reads the proposals: the last record of Indexnos.dat in `sysPath`, or for a price date
-// (`priceDateYmd`) before October 1999 the record of that date's quarter (a missing, partial or
-// unreadable file, or a quarter the list lacks, proposes 0 and a blank quarter; nothing is
-// created) and the settings store.
+// Reads the proposals: from Indexnos.dat in `sysPath` the record of the price date's
+// (`priceDateYmd`) quarter, or for a price date after 30 September 1999 the September 1999
+// quarter's, where indexation stops, or without a price date the last record (a missing, partial or unreadable file, or a quarter
+// the list lacks, proposes 0 and a blank quarter; nothing is created) and the settings store.
 BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct, const QString& priceDateYmd = {});
 
 // The brokerage typed: a decimal, or a decimal (none: 0) before the first "%" whatever follows
@@ -42,7 +42,7 @@ float BrokerageFromText(const QString& text);
 
 enum class BkgInxResult {
     Ok,
-    BadIndex,      // "Invalid Index Number ": nothing taken
+    BadIndex,      // "Invalid Index Number " (not a usable index number): nothing taken
     BadDeduction,  // beep, focus on the deduction: the index and brokerage stay taken
 };
 

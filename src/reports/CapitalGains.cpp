@@ -4,6 +4,7 @@
 #include "adjust/IndexedGain.h"
 #include "adjust/IndexUpdate.h"
 #include "adjust/IndexNumbers.h"
+#include "adjust/MarkOff.h"
 #include "marketvalues/PriceLists.h"
 #include "portfolio/Lookups.h"
 #include "portfolio/RecordFile.h"
@@ -189,7 +190,7 @@ private:
         bool unpriced = false;  // a code the list holds no price for: no value or gain
     };
     bool parcel(size_t i);
-    Money instalmentIndexedCost(size_t i, const EqyRecord& p);
+    Money instalmentIndexedCost(size_t i, const EqyRecord& p, QString& unindexed);
     bool heldAtPriceDate(const FixedText<8>& date);
     // The factor from an index to the chosen one, and the weight text of a parcel bought at it.
     struct AtIndex {
@@ -355,7 +356,8 @@ void HowMuchBuilder::indexRun(size_t i)
 
 // The indexed cost of a first-instalment parcel: each instalment's share of the holding,
 // indexed when it was paid a year or more before the price date and has an index number.
-Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p)
+// `unindexed` names the first instalment held a year whose quarter has no index.
+Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p, QString& unindexed)
 {
     indexRun(i);
     Money sum;
@@ -370,7 +372,11 @@ Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p)
             return ValMoney(FormatNumber(p.Holding.toDouble() * SingleValue(r.AvePrice), QStringLiteral("#######.000")));
         });
         const float cpi = storedOrListed(r.CPI, r.TranDate, p);
-        if (cpi == 0 || !heldAtPriceDate(r.TranDate)) {
+        const bool held = heldAtPriceDate(r.TranDate);
+        if (cpi == 0 && held && unindexed.isEmpty()
+            && IndexClassOf(p.TranDate.bytes(), p.Details.bytes()) == IndexClass::Indexed)
+            unindexed = r.TranDate.toString();
+        if (cpi == 0 || !held) {
             sum += part;
         } else {
             sum += part.times(atIndex(cpi).factor, Rounding::HalfEven).value_or(Money{});
@@ -383,7 +389,14 @@ Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p)
 // its quarter's from the list, for a parcel within the indexation years.
 float HowMuchBuilder::storedOrListed(float stored, const FixedText<8>& date, const EqyRecord& parcel) const
 {
-    if (stored != 0 || IndexClassOf(parcel.TranDate.bytes(), parcel.Details.bytes()) != IndexClass::Indexed)
+    const IndexClass cls = IndexClassOf(parcel.TranDate.bytes(), parcel.Details.bytes());
+    // A purchase after 21 September 1999 is not indexed, whatever was stored with it.
+    if (cls == IndexClass::AfterFreeze)
+        return 0;
+    // A stored slip (no usable number) is not a figure: the quarter is looked up instead.
+    if (!UsableIndex(stored))
+        stored = 0;
+    if (stored != 0 || cls != IndexClass::Indexed)
         return stored;
     return LookupQtrIndex(table_, date.toString());
 }
@@ -395,16 +408,19 @@ bool HowMuchBuilder::parcel(size_t i)
     Money cost;
     Money average;
     if (!first) {
-        cost = r.Holding == r.Units ? r.TotalCost
-                                    : r.Holding.times(SingleValue(r.AvePrice), Rounding::HalfEven).value_or(Money{});
+        // What the next sale of the rest will take: the cost less the shares sold before.
+        if (r.Holding == r.Units)
+            cost = r.TotalCost;
+        else if (r.Units.raw() > 0)
+            cost = RemainingCostBase(r.TotalCost, r.Units, r.Holding);
+        else  // no units to share the cost over: as the holding's price shows it
+            cost = r.Holding.times(SingleValue(r.AvePrice), Rounding::HalfEven).value_or(Money{});
     } else {
         // No units to share the cost over: the parcel's whole cost, as every report takes it.
-        if (r.Holding == r.Units || r.Units.isZero()) {
+        if (r.Holding == r.Units || r.Units.isZero())
             cost = r.TotalCost;
-        } else {
-            const Money each = r.TotalCost.dividedBy(r.Units, Rounding::HalfEven).value_or(Money{});
-            cost = r.Holding.times(each, Rounding::HalfEven).value_or(Money{});
-        }
+        else
+            cost = RemainingCostBase(r.TotalCost, r.Units, r.Holding);
         Money charges, gst;
         laterInstalments_->add(qint64(i) + 1, cost, charges, gst);
         average = cost.dividedBy(r.Holding, Rounding::HalfEven).value_or(Money{});
@@ -436,9 +452,11 @@ bool HowMuchBuilder::parcel(size_t i)
     const bool held = heldAtPriceDate(r.TranDate);
     float cpi = storedOrListed(r.CPI, r.TranDate, r);
 
+    const bool indexChosen = UsableIndex(g_.IndexNo);
     Money indexedCost;
+    QString unindexed;  // an instalment's quarter without an index
     if (first)
-        indexedCost = instalmentIndexedCost(i, r);
+        indexedCost = instalmentIndexedCost(i, r, unindexed);
     else if (cpi != 0)
         indexedCost = cost.times(atIndex(cpi).factor, Rounding::HalfEven).value_or(Money{});
 
@@ -466,17 +484,22 @@ bool HowMuchBuilder::parcel(size_t i)
         return true;
     }
 
-    // An indexed gain that needs the purchase's index, which the list lacks: named, left blank.
-    const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0 && g_.IndexNo != 0 && cpi == 0;
-    if (missing)
-        NoteMissingIndex(missing_, r.TranDate.toString());
+    // An indexed gain that needs an index the list lacks: named, left blank.
+    const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0 && indexChosen
+                         && (cpi == 0 || !unindexed.isEmpty());
+    if (missing) {
+        NoteMissingIndex(missing_, cpi == 0 ? r.TranDate.toString() : unindexed);
+        indexedCost = {};
+    }
     Money indexed;
     bool byRule = false;
     bool indexWorked = false;
-    if (g_.IndexNo != 0 && cpi != 0) {
+    if (indexChosen && cpi != 0 && !missing) {
         float saleIndex = g_.IndexNo;
+        // An instalment parcel's indexed cost is its instalments', each from its own quarter.
         indexWorked = CalcIndexedGain(r.TranDate.toString(), rep_.PriceDateYmd, cpi, saleIndex, first ? exactCost : cost,
-                                      *value, profit, indexed, byRule, r.Details.toString(), table_);
+                                      *value, profit, indexed, byRule, r.Details.toString(), table_,
+                                      first ? std::optional<Money>(indexedCost) : std::nullopt);
         if (indexed.raw() < 0 && !g_.WithLosses)
             indexed = {};
     }
@@ -488,8 +511,9 @@ bool HowMuchBuilder::parcel(size_t i)
     } else if (profit.raw() > 0) {
         if (const long long bought = RealDateNumber(r.TranDate.bytes()); bought && priceDay_)
             discounted = DiscountedGain(profit, pct_, bought, priceDay_, discountApplied).value_or(Money{});
-        // Before the discount existed, what is taxable is the indexed gain where indexation applies.
-        if (!discountAllowed_ && cls == IndexClass::Indexed && held && g_.IndexNo != 0)
+        // Before the discount existed, what is taxable is the indexed gain where indexation
+        // applies; without one worked out, nothing rather than the unindexed profit.
+        if (!discountAllowed_ && cls == IndexClass::Indexed && held)
             discounted = indexWorked ? indexed : Money{};
     } else {
         discounted = g_.WithLosses ? profit : Money{};
@@ -500,7 +524,7 @@ bool HowMuchBuilder::parcel(size_t i)
         weight = QStringLiteral("0");
     else if (!held)
         weight = QStringLiteral("1");
-    else if (g_.IndexNo == 0 || cpi == 0)
+    else if (!indexChosen || cpi == 0)
         weight = discountAllowed_ ? QStringLiteral("1.5") : QStringLiteral("1");
     else
         weight = atIndex(cpi).weight;
@@ -606,11 +630,20 @@ private:
     Money factor(float saleIndex, float buyIndex);
     void red(int row, int col, int element) { fonts_.red(row, col, element); }
 
+    const InstalmentCosts& instalmentCosts(const EqyRecord& sale, float saleIndex);
+
     RealisedGainsRun& run_;
     Sheet& s_;
     GainsFonts fonts_;
-    Money buyCosts_, cost_, saleCosts_, proceeds_, gain_, indexed_, reduced_;
+    Money buyCosts_, cost_, saleCosts_, proceeds_, gain_, indexed_;
+    CapitalGainsPools pools_;  // the "Less" column's total is the year's net capital gain
     IndexTable table_;
+    const std::vector<EqyRecord>* recs_ = nullptr;
+    // The instalment records with the index numbers the update gives them, gathered at the
+    // first sale from an instalment parcel.
+    std::vector<EqyRecord> instalmentRecs_;
+    std::optional<InstalmentRecords> instalments_;
+    InstalmentCosts lastInstalmentCosts_;
     QStringList missing_;
     bool itemsIndexed_ = false;
     QHash<QString, std::vector<int>> itemsByCode_;  // item indices by trimmed code
@@ -624,6 +657,27 @@ private:
     // The "Wgt" cell by the index numbers' bits and what else it depends on.
     TextsByValue<std::pair<std::uint64_t, int>, std::pair<double, QString>> weights_;
 };
+
+// The instalment costs of an instalment sale at `saleIndex`, each instalment indexed from its
+// own quarter, as the mark-off and the index update cost it.
+const InstalmentCosts& RealCapGainBuilder::instalmentCosts(const EqyRecord& sale, float saleIndex)
+{
+    if (!instalments_) {
+        for (const EqyRecord& r : *recs_) {
+            const char t = typeOf(r);
+            if (t < '1' || t > '9' || isMarkedDeleted(r.RecStatus))
+                continue;
+            instalmentRecs_.push_back(r);
+            if (!UsableIndex(instalmentRecs_.back().CPI))
+                AddIndexNumbers(instalmentRecs_.back(), table_);
+        }
+        instalments_.emplace(instalmentRecs_);
+    }
+    EqyRecord at = sale;
+    at.CPI = saleIndex;
+    lastInstalmentCosts_ = instalments_->SumInstalmentCosts(at);
+    return lastInstalmentCosts_;
+}
 
 Money RealCapGainBuilder::factor(float saleIndex, float buyIndex)
 {
@@ -668,6 +722,7 @@ void RealCapGainBuilder::run()
         run_.NoDataMsgShown = true;
     }
     table_ = gainsIndexTable(run_.sysPath, run_.prompter);
+    recs_ = &recs;
     for (const EqyRecord& r : recs) {
         if (isMarkedDeleted(r.RecStatus) || r.TranType.bytes() != QByteArrayView("S"))
             continue;
@@ -692,12 +747,21 @@ void RealCapGainBuilder::run()
     PutAmount(s_, row, 11, proceeds_, SignedAmountFormat);
     PutAmount(s_, row, 13, gain_, SignedAmountFormat);
     PutAmount(s_, row, 14, indexed_, SignedAmountFormat);
-    PutAmount(s_, row, 15, reduced_, SignedAmountFormat);
+    // The year's net capital gain: losses first off the gains that get no discount, then off
+    // the discountable gains, then the discount.
+    const auto net = NetCapitalGain(pools_, run_.TaxDednPct);
+    if (!net) {
+        fonts_.apply(s_);
+        if (run_.prompter)
+            ShowFileError(*run_.prompter, ReportOverflow(run_.eqyPath));
+        return;
+    }
+    PutAmount(s_, row, 15, *net, SignedAmountFormat);
     if (gain_.raw() < 0)
         red(row, 13, ReportElement::OverallTotals);
     if (indexed_.raw() < 0)
         red(row, 14, ReportElement::OverallTotals);
-    if (reduced_.raw() < 0)
+    if (net->raw() < 0)
         red(row, 15, ReportElement::OverallTotals);
     fonts_.apply(s_);
     run_.endRow = row;
@@ -719,51 +783,74 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         return false;
 
     // The dates as the numbers they spell, and as real dates (0 for none) for the twelve months.
-    const long long bought = DateNumber(r.BuyDate.bytes());
     const long long sold = DateNumber(r.TranDate.bytes());
     const long long buyDay = RealDateNumber(r.BuyDate.bytes());
     const long long saleDay = RealDateNumber(r.TranDate.bytes());
     const IndexClass cls = IndexClassOf(r.BuyDate.bytes(), r.Details.bytes());
     const Money gain = r.Gain;
 
-    // A sale saved before its quarters' index numbers were known stores an index of 0: its
-    // indexed gain is worked out again from the list; a quarter the list lacks is named.
-    float cpi = r.CPI;
-    float buyCpi = r.BuyCPI;
+    // An index number that is no usable figure counts as not known; a purchase after
+    // 21 September 1999 is not indexed and shows none.
+    float cpi = UsableIndex(r.CPI) ? r.CPI : 0;
+    float buyCpi = UsableIndex(r.BuyCPI) ? r.BuyCPI : 0;
+    if (cls == IndexClass::AfterFreeze)
+        cpi = buyCpi = 0;
     Money storedIndexed = r.IndexedGain;
     bool missing = false;
-    if (cls == IndexClass::Indexed && gain.raw() > 0 && (cpi == 0 || buyCpi == 0)) {
+    // A sale from an instalment parcel: each instalment indexed from its own quarter.
+    const InstalmentCosts* byInstalment = nullptr;
+    if (cls == IndexClass::Indexed && r.InstFlag.data()[0] == 'I') {
+        const float saleIndex = cpi != 0 ? cpi : LookupQtrIndex(table_, r.TranDate.toString());
+        if (saleIndex != 0) {
+            byInstalment = &instalmentCosts(r, saleIndex);
+            if (gain.raw() > 0 && !byInstalment->unindexed.isEmpty()) {
+                missing = true;
+                NoteMissingIndex(missing_, byInstalment->unindexed);
+            }
+        }
+    }
+    // A sale saved before its quarters' index numbers were known stores an index of 0: its
+    // indexed gain is worked out again from the list; a quarter the list lacks is named.
+    if (!missing && cls == IndexClass::Indexed && gain.raw() > 0 && (cpi == 0 || buyCpi == 0)) {
         const QString buyYmd = r.BuyDate.toString();
         const QString saleYmd = r.TranDate.toString();
         bool byRule = false;
         if (!CalcIndexedGain(buyYmd, saleYmd, buyCpi, cpi, r.BuyCost, r.TotalCost, gain, storedIndexed, byRule,
-                             r.Details.toString(), table_)) {
+                             r.Details.toString(), table_,
+                             byInstalment ? std::optional<Money>(byInstalment->indexed) : std::nullopt)) {
             missing = true;
             NoteMissingIndex(missing_, buyCpi == 0 ? buyYmd : saleYmd);
+        } else if (byInstalment && cpi != 0 && buyCpi != 0) {
+            buyCpi = InstalmentBuyIndex(*byInstalment, cpi);
         }
     }
 
-    // CalcIndexedCost
+    // CalcIndexedCost: of an instalment parcel the sum of its instalments' indexed costs, the
+    // figure its indexed gain is worked from.
     Money indexedCost;
-    if (cpi != 0 && buyCpi != 0) {
-        const auto c = r.BuyCost.times(factor(cpi, buyCpi), Rounding::HalfEven);
-        if (!c)
-            return false;
-        indexedCost = *c;
+    if (!missing && cpi != 0 && buyCpi != 0) {
+        if (byInstalment) {
+            indexedCost = byInstalment->indexed;
+        } else {
+            const auto c = r.BuyCost.times(factor(cpi, buyCpi), Rounding::HalfEven);
+            if (!c)
+                return false;
+            indexedCost = *c;
+        }
     }
 
     // CalcSaleGains
     Money indexed, reduced;
+    bool applied = false;
     if (gain.raw() < 0) {
         indexed = reduced = gain;
     } else if (gain.raw() > 0) {
-        if (bought > FreezeDate && sold > FreezeDate)
+        if (cls == IndexClass::AfterFreeze)
             indexed = gain;
-        else if (bought <= FreezeDate)
+        else if (cls == IndexClass::Indexed)
             indexed = storedIndexed;
         // Before the discount existed the whole gain stands; the indexed class then takes the
         // indexed gain where it is lower.
-        bool applied = false;
         const auto less = DiscountedGain(gain, run_.TaxDednPct, buyDay, saleDay, applied);
         if (!less)
             return false;
@@ -780,7 +867,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     s_.setText(row, 2, texts_.shortDate(r.BuyDate));
     PutAmount(s_, row, 3, r.BuyCharges, SignedAmountFormat);
     PutAmount(s_, row, 4, r.BuyCost, SignedAmountFormat);
-    if (indexedCost.raw() > 0 || buyCpi > 0)
+    if (buyCpi > 0)
         indexCells_.put(s_, row, 5, buyCpi);
     if (indexedCost.raw() > 0)
         PutAmount(s_, row, 6, indexedCost, SignedAmountFormat);
@@ -791,6 +878,15 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     PutAmount(s_, row, 11, r.TotalCost, SignedAmountFormat);
 
     PutAmount(s_, row, 13, gain, SignedAmountFormat);
+    // What the row adds to the year's net capital gain, by kind.
+    const auto pool = [this, gain](bool discountable, Money taxable) {
+        if (gain.raw() < 0)
+            pools_.losses += -gain;
+        else if (discountable)
+            pools_.discountable += gain;
+        else
+            pools_.nonDiscountable += taxable;
+    };
     switch (cls) {
     case IndexClass::NotIndexed:
         indexed = reduced = {};
@@ -798,9 +894,11 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     case IndexClass::AfterFreeze:
         indexed = {};
         PutAmount(s_, row, 15, reduced, SignedAmountFormat);
+        pool(applied, reduced);
         break;
     case IndexClass::Indexed: {
-        indexCells_.put(s_, row, 12, cpi);
+        if (cpi != 0)
+            indexCells_.put(s_, row, 12, cpi);
         if (missing) {
             // No figure rather than a taxable gain of 0.
             indexed = reduced = {};
@@ -813,6 +911,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         }
         PutAmount(s_, row, 14, indexed, SignedAmountFormat);
         putMarked(s_, row, 15, reduced, mark ? Mark : QString());
+        pool(applied && !mark, reduced);
         break;
     }
     }
@@ -822,7 +921,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         red(row, 14, ReportElement::BodyText);
     if (reduced.raw() < 0)
         red(row, 15, ReportElement::BodyText);
-    if (!add(reduced_, reduced) || !add(indexed_, indexed) || !add(gain_, gain))
+    if (!add(indexed_, indexed) || !add(gain_, gain))
         return false;
 
     const bool loss = gain.raw() < 0;

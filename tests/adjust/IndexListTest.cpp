@@ -10,6 +10,7 @@
 #include "support/PdfWords.h"
 #include "support/PortfolioFixture.h"
 #include "support/QStringPrint.h"
+#include <QFile>
 
 using namespace vemo;
 using vemo::testing::readRecords;
@@ -195,4 +196,54 @@ TEST_F(IndexListPrintTest, APageOfSixtyLinesHoldsSeventyEightEntries)
     EXPECT_EQ(doc.pages[1].countPrefix("D"), 22);
     EXPECT_EQ(doc.pages[1].lineOf("Vemo"), QStringList({"Vemo", "Portfolio", "Manager", "Page", "2"}));
     EXPECT_EQ(doc.pages[1].lineOf("D079"), QStringList({"D079", "79.5", "D080", "80.5"}));
+}
+
+TEST_F(IndexListTest, AnIndexNumberThatIsASlipIsRefusedNamingItsQuarter)
+{
+    const struct {
+        double index;
+        const char* refusal;  // "" when it is kept
+    } cases[] = {
+        {116.2, ""},
+        {999.9, ""},
+        {0, "The index number 0.0 of the quarter ending 30/6/95 is not a positive number below 1,000."},
+        {-116.2, "The index number -116.2 of the quarter ending 30/6/95 is not a positive number below 1,000."},
+        {1162, "The index number 1162.0 of the quarter ending 30/6/95 is not a positive number below 1,000."},
+        {999.96, "The index number 1000.0 of the quarter ending 30/6/95 is not a positive number below 1,000."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        grid.setMaxRow(0);
+        typeRow(1, "31/3/95", 114.7);
+        typeRow(2, "30/6/95", c.index);
+        EXPECT_EQ(IndexValueRefusal(grid, 2), QString::fromLatin1(c.refusal));
+        QString refusal;
+        ASSERT_FALSE(SaveIndexList(app.settings.SysPath, grid, refusal));
+        EXPECT_EQ(refusal, QString::fromLatin1(c.refusal));
+        EXPECT_EQ(files::exists(path("Indexnos.dat")), !*c.refusal);
+        QFile::remove(path("Indexnos.dat"));
+    }
+    // A row without a date is named by its row.
+    grid.setMaxRow(0);
+    typeRow(1, "", -1);
+    EXPECT_EQ(IndexValueRefusals(grid),
+              QStringList{"The index number -1.0 of the quarter ending in row 1 is not a positive number below 1,000."});
+}
+
+TEST_F(IndexListTest, ANumberFarFromItsNeighboursIsNamedWithThem)
+{
+    // Rows out of order: neighbours are taken by date. 116.2 typed 11.62 differs from both of
+    // its neighbours by more than a third; 72.7 -> 90.2 (a gap of years) by less.
+    typeRow(1, "30/9/95", 117.6);
+    typeRow(2, "31/3/95", 114.7);
+    typeRow(3, "30/6/95", 11.62);
+    typeRow(4, "31/12/85", 72.7);
+    typeRow(5, "30/9/88", 90.2);
+    EXPECT_EQ(IndexJumps(grid),
+              QStringList({"The index number 11.6 of the quarter ending 30/6/95 differs from 114.7 of the "
+                           "quarter ending 31/3/95 by more than a third.",
+                           "The index number 117.6 of the quarter ending 30/9/95 differs from 11.6 of the "
+                           "quarter ending 30/6/95 by more than a third."}));
+    typeRow(3, "30/6/95", 116.2);
+    EXPECT_TRUE(IndexJumps(grid).isEmpty());
 }

@@ -69,7 +69,9 @@ TEST(IndexUpdate, BuysGetTheirQuarterIndexAndLoseSaleFields)
         const char* details;
         float cpi;
     };
-    for (const Case& c : {Case{"19991015", "", 0}, Case{"19990915", "", 123.4f}, Case{"19850620", "", 0},
+    // A purchase after 21 September 1999 is not indexed (the reports take it so too).
+    for (const Case& c : {Case{"19991015", "", 0}, Case{"19990915", "", 123.4f}, Case{"19990921", "", 123.4f},
+                          Case{"19990922", "", 0}, Case{"19850620", "", 0},
                           Case{"19950510", "", 117.6f}, Case{"19950510", "NI bought for a song", 0}}) {
         const EqyRecord r = updated(buyOn(c.date, c.details));
         EXPECT_FLOAT_EQ(r.CPI, c.cpi) << c.date << " " << c.details;
@@ -217,4 +219,26 @@ TEST_F(IndexUpdateFileTest, AnEmptyOrUnreadableTableIsRefused)
     dir.write("Indexnos.dat", QByteArray(30, ' '));  // two and a half records
     EXPECT_FALSE(IndexTableForUpdate(app));
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
+}
+
+TEST(IndexUpdate, ASlipInTheTableOrAPurchaseAfterTheCutOffGivesNoIndexedGain)
+{
+    // The June 1995 quarter typed 1176.0 (117.6 without its point) is no index: the parcel's
+    // index stays 0 and the indexed gain is not worked out, never 0 from a failed factor.
+    const IndexTable slipped{{"19950331", 116.0f}, {"19950630", 1176.0f}, {"19990930", 123.4f}};
+    std::vector<EqyRecord> v{sale("20010315", "19950510", "1500", "1000")};
+    v[0].BuyCPI = 1176.0f;
+    AddIndexToRecords(v, slipped);
+    EXPECT_FLOAT_EQ(v[0].BuyCPI, 0);
+    EXPECT_TRUE(v[0].IndexedGain.isZero());
+    EXPECT_EQ(v[0].Gain, updMoney("500"));
+
+    // Bought 25/9/99 and sold in 2001: no index on either side, as the reports show it; bought
+    // 21/9/99: indexed from the September 1999 quarter (factor 1.000).
+    EqyRecord s = updated(sale("20010315", "19990925", "1500", "1000"));
+    EXPECT_FLOAT_EQ(s.CPI, 0);
+    EXPECT_FLOAT_EQ(s.BuyCPI, 0);
+    s = updated(sale("20010315", "19990921", "1500", "1000"));
+    EXPECT_FLOAT_EQ(s.BuyCPI, 123.4f);
+    EXPECT_EQ(s.IndexedGain, updMoney("500"));
 }

@@ -307,3 +307,79 @@ TEST(Discount, OnlyForASaleAfter21September1999HeldTwelveMonths)
         EXPECT_EQ(applied, c.applied) << c.sale;
     }
 }
+
+TEST(IndexationFactor, NeverBelowOneAndNoneForAnIndexThatIsASlip)
+{
+    // ATO appendix: March 1997 120.5, September 1997 119.7: 119.7 / 120.5 = 0.99336, which
+    // counts as 1 (indexation never raises a gain).
+    EXPECT_EQ(IndexationFactor(119.7f, 120.5f), gainMoney("1.000"));
+    // A lost decimal point (1162.0 for 116.2) or a sign is no index at all.
+    EXPECT_TRUE(IndexationFactor(1162.0f, 116.2f).isZero());
+    EXPECT_TRUE(IndexationFactor(123.4f, 1000.0f).isZero());
+    EXPECT_TRUE(IndexationFactor(-123.4f, 116.2f).isZero());
+}
+
+TEST(CalcIndexedGain, ASlipInAnIndexPassedInIsLookedUpOrNamedNeverAZeroGain)
+{
+    // Stored -116.2 (a sign) for the June 1995 quarter: looked up again (116.2); 1995 to
+    // 10/5/98 (Jun 98, 121.0): 1.041, indexed cost 1,041.00, gain 1,200 - 1,041 = 159.00.
+    GainRun r = run("19950510", "19980510", -116.2f, 121.0f, "1200");
+    EXPECT_TRUE(r.workedOut);
+    EXPECT_EQ(r.indexedGain, gainMoney("159"));
+    EXPECT_FLOAT_EQ(r.buyIndex, 116.2f);
+    // A purchase quarter the table lacks (June 1996) with 1198.0 stored (119.8 with the point
+    // lost): not worked out, and the buy index left 0 names the purchase's quarter.
+    r = run("19960510", "19980510", 1198.0f, 121.0f, "1200");
+    EXPECT_FALSE(r.workedOut);
+    EXPECT_EQ(r.buyIndex, 0);
+    EXPECT_TRUE(r.indexedGain.isZero());
+    // The same slip in the sale index (1210.0): the sale quarter is looked up (121.0).
+    r = run("19950510", "19980510", 116.2f, 1210.0f, "1200");
+    EXPECT_TRUE(r.workedOut);
+    EXPECT_EQ(r.indexedGain, gainMoney("159"));
+}
+
+TEST(CalcIndexedGain, APurchaseAfter21September1999IsNotIndexed)
+{
+    // Bought 21/9/99: indexed to the frozen 123.4 from its quarter (123.4): factor 1.000.
+    GainRun r = run("19990921", "20010101", 0, 0, "1200");
+    EXPECT_TRUE(r.workedOut);
+    EXPECT_FLOAT_EQ(r.buyIndex, 123.4f);
+    EXPECT_EQ(r.indexedGain, gainMoney("200"));
+    // Bought a day later: not indexed at all, its indices cleared, the plain gain.
+    r = run("19990922", "20010101", 123.4f, 123.4f, "1200");
+    EXPECT_TRUE(r.workedOut);
+    EXPECT_EQ(r.buyIndex, 0);
+    EXPECT_EQ(r.saleIndex, 0);
+    EXPECT_EQ(r.indexedGain, gainMoney("200"));
+    EXPECT_EQ(IndexClassOf(QStringLiteral("19990921"), QString()), IndexClass::Indexed);
+    EXPECT_EQ(IndexClassOf(QStringLiteral("19990922"), QString()), IndexClass::AfterFreeze);
+}
+
+TEST(NetCapitalGain, LossesComeOffTheUndiscountedGainsFirstThenTheDiscount)
+{
+    // The ATO guide's order: capital losses first off the gains that get no discount, then off
+    // the discountable gains, and the discount last, on what is left of those.
+    const struct {
+        const char *plain, *discountable, *losses, *net;
+    } cases[] = {
+        // 10,000 discountable, a loss of 4,000, 520 held under a year:
+        // (10,000 - (4,000 - 520)) x 50% = 3,260.00.
+        {"520", "10000", "4000", "3260"},
+        // The losses within the plain gains: (1,000 - 400) + 10,000 x 50% = 5,600.00.
+        {"1000", "10000", "400", "5600"},
+        // No losses: 520 + 5,000 = 5,520.00.
+        {"520", "10000", "0", "5520"},
+        // A net loss gets no discount: 520 + 1,000 - 4,000 = (2,480.00).
+        {"520", "1000", "4000", "-2480"},
+        // Losses that use up every gain exactly: 0.
+        {"520", "3480", "4000", "0"},
+    };
+    for (const auto& c : cases) {
+        const CapitalGainsPools pools{gainMoney(c.plain), gainMoney(c.discountable), gainMoney(c.losses)};
+        EXPECT_EQ(NetCapitalGain(pools, Money::fromInt(50)), gainMoney(c.net)) << c.plain << " " << c.losses;
+    }
+    // A discount of 33.3%: (10,000 - 3,480) x 66.7% = 4,348.84.
+    EXPECT_EQ(NetCapitalGain({gainMoney("520"), gainMoney("10000"), gainMoney("4000")}, gainMoney("33.3")),
+              gainMoney("4348.84"));
+}

@@ -395,15 +395,27 @@ TEST_F(SaleMarkOff, DamagedFilesAreRefusedWithAMessageAndNothingWritten)
     EXPECT_EQ(ListBuys(app, QStringLiteral("ABC"), QStringLiteral("20240701"), parcels).number, FileErr::BadFileFormat);
     EXPECT_TRUE(parcels.empty());
 
-    // An index table with a quarter end that is no date stops the save before anything is written.
-    writeEquities({parcelB()});
+    // An index table with a quarter end that is no date stops the save of a parcel bought within
+    // the indexation years before anything is written, naming the file once.
+    EqyRecord indexed = parcelB();
+    indexed.TranDate = "19950315";
+    writeEquities({indexed});
     vemo::testing::writeRecords(path(IndexFileName), std::vector{quarter("31/3/95", 114.7f), quarter("31/13/95", 1.0f)});
     const SaleRequest s = sell("400", "767");
     const QByteArray before = equityBytes();
     EXPECT_EQ(SaveSale(app, s, listed(s), units({400})), SaleSave::NotWritten);
+    ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
+    EXPECT_TRUE(prompter.lastMessage()->text.contains(IndexFileName));
     EXPECT_EQ(equityBytes(), before);
     EXPECT_FALSE(has(QStringLiteral("Bank3.b2")));
+
+    // A parcel bought after the freeze needs no index: its sale goes through, unasked.
+    writeEquities({parcelB()});
+    prompter.clear();
+    EXPECT_EQ(SaveSale(app, s, listed(s), units({400})), SaleSave::Saved);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(equities().size(), 2u);
 }
 
 // A sale's records and holdings once reached the equity file and its posting then failed,

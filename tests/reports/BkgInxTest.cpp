@@ -74,7 +74,10 @@ TEST_F(BkgInxTest, AValuationBeforeOctober1999ProposesItsOwnQuartersIndex)
     } cases[] = {
         {"19980615", 121.0f, "30/6/98"},
         {"19990930", 123.4f, "30/9/99"},
-        {"19991001", 124.1f, "31/12/99"},  // later dates: the list's last quarter, as always
+        // Later dates: the September 1999 quarter's, where indexation stops, however far the
+        // list runs.
+        {"19991001", 123.4f, "30/9/99"},
+        {"20050701", 123.4f, "30/9/99"},
         {"19980315", 0, ""},               // March 1998 is not in the list
     };
     for (const auto& c : cases) {
@@ -119,7 +122,11 @@ TEST_F(BkgInxTest, OkChecksTheIndexThenTakesBrokerageThenChecksTheDeduction)
         {"123.4", "%", "100.01", BkgInxResult::BadDeduction, 123.4f, 0, "9"},
         {"123.4", "abc", "x", BkgInxResult::BadDeduction, 123.4f, 1, "9"},
         {"123.4", "1.5", "100", BkgInxResult::Ok, 123.4f, 1.5f, "100"},
-        {"0", "2%", "0.5", BkgInxResult::Ok, 0, 2, "0.5"},
+        {"125", "2%", "0.5", BkgInxResult::Ok, 125, 2, "0.5"},
+        // No usable index number: refused as text is, nothing taken.
+        {"0", "2%", "0.5", BkgInxResult::BadIndex, 9, 9, "9"},
+        {"-123.4", "2%", "0.5", BkgInxResult::BadIndex, 9, 9, "9"},
+        {"1234", "2%", "0.5", BkgInxResult::BadIndex, 9, 9, "9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.index) + "|" + c.brokerage + "|" + c.deduction);

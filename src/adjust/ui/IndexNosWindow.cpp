@@ -74,6 +74,9 @@ void IndexNos::ListIndexNos()
             ShowFileError(*app_.prompter, e);
         }
     }
+    // A slip in the file is shown to be mended; it cannot be saved as it is.
+    if (const QStringList slips = IndexValueRefusals(s); loaded_ && !slips.isEmpty())
+        app_.prompter->message(slips.join(NL), ListTitle);
     // An empty table shows one empty row to type into.
     if (s.maxRow() < 1)
         s.setMaxRow(1);
@@ -132,6 +135,11 @@ SheetView::EditCheck IndexNos::SS1_EndEdit(int row, int col, QString& text)
         double value = 0;
         if (IsNumericText(text.trimmed())) {
             value = IndexNumberAsShown(Val(text));
+            // 0, a negative number or one past any real index (a lost decimal point) is refused.
+            if (const QString why = IndexValueRefusal(s, row, Val(text)); !why.isEmpty()) {
+                app_.prompter->message(why, QStringLiteral("Index No."));
+                return SheetView::EditCheck::Refuse;
+            }
         } else if (app_.prompter->message(QStringLiteral("Data must be numeric."), QStringLiteral("Index No."),
                                           MsgButtons::OkCancel)
                    == MsgAnswer::Ok) {
@@ -151,6 +159,15 @@ bool IndexNos::mnSave_Click()
                                ListTitle);
         return false;
     }
+    if (const QString refusal = IndexListRefusal(SS1->sheet()); !refusal.isEmpty()) {
+        app_.prompter->message(refusal, ListTitle);
+        return false;
+    }
+    // A number far from its neighbour's is saved only when confirmed.
+    for (const QString& jump : IndexJumps(SS1->sheet()))
+        if (app_.prompter->message(jump + NL + QStringLiteral("Save it as it is?"), ListTitle, MsgButtons::YesNo)
+            != MsgAnswer::Yes)
+            return false;
     QString refusal;
     FileError e;
     {

@@ -125,9 +125,18 @@ TEST_F(AdjustWindowsTest, IndexNumbersRefuseLettersAndAFailedSaveOffersNoUpdate)
     EXPECT_EQ(prompter.shown[1].text, "Data must be numeric.");
     EXPECT_EQ(prompter.shown[1].title, "Index No.");
 
-    // An index without a quarter end cannot be saved: the window stays, with its edits.
+    // An index of 0 cannot be saved, nor an index without a quarter end: the window stays,
+    // with its edits.
     vemo::test::triggerAction(w, "mnAdd");
     type(g, 2, 2, "7");
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Yes};
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(prompter.messages(),
+              (QStringList{"File has changed. SAVE Changes?",
+                           "The index number 0.0 of the quarter ending 15/7/04 is not a positive number below 1,000."}));
+    EXPECT_TRUE(w.changed());
+    type(g, 1, 2, "116.2");
     prompter.clear();
     prompter.answers = {MsgAnswer::Yes};
     EXPECT_FALSE(w.close());
@@ -136,6 +145,53 @@ TEST_F(AdjustWindowsTest, IndexNumbersRefuseLettersAndAFailedSaveOffersNoUpdate)
     EXPECT_TRUE(w.changed());
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_FALSE(files::exists(path("Indexnos.dat")));
+}
+
+TEST_F(AdjustWindowsTest, IndexNumbersThatAreSlipsAreRefusedOrConfirmed)
+{
+    // A file saved with a slip opens to be mended, the quarter named.
+    writeIndex({{"31/3/95", 114.7f}, {"30/6/95", -116.2f}, {"30/9/95", 117.6f}});
+    IndexNos w(app);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(prompter.messages(),
+              QStringList{"The index number -116.2 of the quarter ending 30/6/95 is not a positive number below 1,000."});
+    SheetView* g = w.grid();
+
+    // 0, a negative number and one of 1,000 or more are refused where typed, the quarter named.
+    bool open = false;  // a refused edit stays open, to be typed over
+    for (const char* typed : {"0", "-116.2", "1162", "999.99"}) {
+        SCOPED_TRACE(typed);
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Ok};
+        if (open)
+            vemo::test::typeIntoEditor(g, QString::fromLatin1(typed));
+        else
+            type(g, 2, 2, QString::fromLatin1(typed));
+        open = true;
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_TRUE(prompter.shown[0].text.startsWith(QLatin1String("The index number ")));
+        EXPECT_TRUE(prompter.shown[0].text.endsWith(
+            QLatin1String(" of the quarter ending 30/6/95 is not a positive number below 1,000.")));
+        EXPECT_EQ(prompter.shown[0].title, "Index No.");
+        EXPECT_EQ(g->sheet().textRC(2, 2), "-116.2");
+    }
+
+    // Far from its neighbours is asked about before saving, naming both; No saves nothing.
+    vemo::test::typeIntoEditor(g, QStringLiteral("999"));
+    EXPECT_EQ(g->sheet().textRC(2, 2), "999.0");
+    prompter.clear();
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_FALSE(w.mnSave_Click());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "The index number 999.0 of the quarter ending 30/6/95 differs from 114.7 of the "
+                                      "quarter ending 31/3/95 by more than a third.\r\nSave it as it is?");
+    EXPECT_EQ(readRecords<IndexRecord>(path("Indexnos.dat"))[1].IndexValue, -116.2f);
+    type(g, 2, 2, "116.2");
+    prompter.clear();
+    EXPECT_TRUE(w.mnSave_Click());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_FLOAT_EQ(readRecords<IndexRecord>(path("Indexnos.dat"))[1].IndexValue, 116.2f);
 }
 
 TEST_F(AdjustWindowsTest, TheIndexUpdateRunsOverOneOrEveryPortfolio)

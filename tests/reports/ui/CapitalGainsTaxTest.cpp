@@ -39,7 +39,8 @@ std::vector<IndexRecord> atoIndexList()
 {
     return {quarterOf("30/9/85", 71.3f),  quarterOf("31/12/85", 72.7f), quarterOf("30/9/88", 90.2f),
             quarterOf("30/9/90", 103.3f), quarterOf("31/3/94", 110.4f), quarterOf("30/6/95", 116.2f),
-            quarterOf("30/6/96", 119.8f), quarterOf("31/12/97", 120.0f), quarterOf("30/6/98", 121.0f),
+            quarterOf("30/6/96", 119.8f), quarterOf("30/9/96", 120.1f), quarterOf("30/9/97", 119.7f),
+            quarterOf("31/12/97", 120.0f), quarterOf("30/6/98", 121.0f),
             quarterOf("30/9/98", 121.3f), quarterOf("30/9/99", 123.4f)};
 }
 
@@ -80,6 +81,10 @@ protected:
     // A sale typed into the entry window and marked off its parcels oldest first.
     void sell(const char* code, const char* ymd, const char* units, double price)
     {
+        ASSERT_EQ(trySell(code, ymd, units, price), SaleSave::Saved) << code << " " << ymd;
+    }
+    SaleSave trySell(const char* code, const char* ymd, const char* units, double price)
+    {
         TranBuffer& b = app.tran;
         b.TrCode = QString::fromLatin1(code);
         b.TrType = QStringLiteral("S");
@@ -92,12 +97,12 @@ protected:
         b.TrIndexNo = 0;
         const SaleRequest request{m(units), QString::fromLatin1(ymd), 0, {}};
         std::vector<SaleParcel> parcels;
-        ASSERT_FALSE(ListBuys(app, b.TrCode, request.saleYmd, parcels));
+        if (ListBuys(app, b.TrCode, request.saleYmd, parcels))
+            return SaleSave::NotWritten;
         std::vector<Money> held;
         for (const SaleParcel& p : parcels)
             held.push_back(p.buy.Holding);
-        ASSERT_EQ(SaveSale(app, request, parcels, AutoMarkOff(held, request.unitsSold)), SaleSave::Saved)
-            << code << " " << ymd;
+        return SaveSale(app, request, parcels, AutoMarkOff(held, request.unitsSold));
     }
     std::vector<EqyRecord> equities() const { return readRecords<EqyRecord>(path(app.pf.EqyFile.trimmed())); }
 
@@ -185,6 +190,11 @@ TEST_F(CapitalGainsTax, RealisedSalesEnteredBeforeTheIndexUpdateGiveTheLawsFigur
         // 365 days without a 29 February: on the anniversary, then a day after.
         {"FB1", "20180701", "20190701", 2.0, "", "", "", "", "1000.00 ", "1"},
         {"FB2", "20180701", "20190702", 2.0, "", "", "", "", "500.00 ", "1.5"},
+        // The index fell: 20/9/96 (Sep 96, 120.1) to 22/9/97 (Sep 97, 119.7): 0.99667 counts as
+        // 1.000, indexed cost 1,000.00, indexed gain 1,000.00 (never 1,003.00); Wgt the ratio.
+        {"DWN", "19960920", "19970922", 2.0, "120.1 ", "1000.00 ", "119.7 ", "1000.00 ", "1000.00 ", "0.99667"},
+        // Bought 25/9/99, after 21 September 1999: not indexed, no index columns; discounted.
+        {"FD1", "19990925", "20001001", 2.0, "", "", "", "", "500.00 ", "1.5"},
         // Bought 29/2/2000: its anniversary is 28/2/2001.
         {"FC1", "20000229", "20010228", 2.0, "", "", "", "", "1000.00 ", "1"},
         {"FC2", "20000229", "20010301", 2.0, "", "", "", "", "500.00 ", "1.5"},
@@ -281,8 +291,8 @@ TEST_F(CapitalGainsTax, AnInstalmentParcelIsIndexedInstalmentByInstalment)
     // (Dec 97, 120.0), paid within 12 months of the sale; sold 10/5/98 at 2.50 (Jun 98, 121.0),
     // then the index numbers applied. Cost 1,000 + 500 = 1,500.00, gain 1,000.00; indexed cost
     // 1,000 x 1.041 (1.04131) + 500 (not indexed) = 1,541.00, indexed gain 959.00; no discount
-    // in 1998. The effective buy index 1,500 x 121.0 / 1,541 = 117.781, so the indexed cost
-    // shown is 1,500 x 1.027 (1.02733) = 1,540.50.
+    // in 1998. The effective buy index 1,500 x 121.0 / 1,541 = 117.781 is shown, and the
+    // indexed cost the gain is worked from, 1,541.00 (1,500 x 1.027 would be 1,540.50).
     buy("INS", "19950510", "1000", 1.0, "0", "1");
     buy("INS", "19971110", "1000", 0.5, "0", "2", "19950510");
     sell("INS", "19980510", "1000", 2.5);
@@ -293,7 +303,7 @@ TEST_F(CapitalGainsTax, AnInstalmentParcelIsIndexedInstalmentByInstalment)
     realised();
     EXPECT_EQ(sheet.textRC(4, 4), "1500.00 ");
     EXPECT_EQ(sheet.textRC(4, 5), "117.78 ");  // the index shown to two decimals
-    EXPECT_EQ(sheet.textRC(4, 6), "1540.50 ");
+    EXPECT_EQ(sheet.textRC(4, 6), "1541.00 ");  // the instalments' own, not 1,500 x 1.027
     EXPECT_EQ(sheet.textRC(4, 13), "1000.00 ");
     EXPECT_EQ(sheet.textRC(4, 14), "959.00 ");
     EXPECT_EQ(sheet.textRC(4, 15), "*  959.00 ");
@@ -388,4 +398,185 @@ TEST_F(CapitalGainsTax, UnrealisedGainsAtTheirDatesIndexAndDiscount)
         EXPECT_EQ(sheet.textRC(r93, 12), "");
         EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 31/3/93"});
     }
+}
+
+TEST_F(CapitalGainsTax, SlipsInTheIndexListAreRefusedOrNamedNeverAZeroGain)
+{
+    // The June 1995 quarter (116.2) as an older list could have saved it, and a damaged list.
+    const struct {
+        const char* what;
+        float jun95;        // below -500: the file cut short instead
+        const char* named;  // in the one message of the refused SAVE
+    } cases[] = {
+        {"a lost decimal point", 1162.0f, "1162.0 of the quarter ending 30/6/95"},
+        {"a sign", -116.2f, "-116.2 of the quarter ending 30/6/95"},
+        {"nothing typed", 0.0f, "0.0 of the quarter ending 30/6/95"},
+        {"a damaged file", -999.0f, "12-byte records"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray k = QByteArray::number(++n);
+        const QByteArray a = "A" + k, b = "B" + k, f = "F" + k;
+        // Without the June 1995 quarter: B's sale is saved and its quarter named. Its parcel
+        // holds 1198.0 (a slip of 119.8) as its index: the purchase's quarter is the one named,
+        // not the sale's.
+        std::vector<IndexRecord> list = atoIndexList();
+        std::erase_if(list, [](const IndexRecord& q) { return q.QtrEnding.trimmed() == QLatin1String("30/6/95"); });
+        writeIndexList(list);
+        buy(a.constData(), "19950510", "1000", 1.0);
+        buy(b.constData(), "19950510", "1000", 1.0);
+        buy(f.constData(), "20190701", "1000", 1.0);
+        std::vector<EqyRecord> recs = equities();
+        for (EqyRecord& r : recs)
+            if (r.Code.trimmed() == QLatin1String(b))
+                r.CPI = 1198.0f;
+        write(app.pf.EqyFile.trimmed(), recs);
+        prompter.shown.clear();
+        sell(b.constData(), "19980510", "1000", 2.0);
+        EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 30/6/95"});
+
+        // The slip in the list: a sale that needs it is refused with one message naming the
+        // file and the quarter, and nothing is written; a parcel bought after the freeze sells.
+        list = atoIndexList();
+        for (IndexRecord& q : list)
+            if (q.QtrEnding.trimmed() == QLatin1String("30/6/95"))
+                q.IndexValue = c.jun95;
+        writeIndexList(list);
+        if (c.jun95 < -500)
+            dir.write(IndexFileName, dir.read(IndexFileName).left(30));
+        prompter.shown.clear();
+        const QByteArray before = dir.read(app.pf.EqyFile.trimmed());
+        EXPECT_EQ(trySell(a.constData(), "19980510", "1000", 2.0), SaleSave::NotWritten);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].contains(IndexFileName)) << prompter.messages()[0].toStdString();
+        EXPECT_TRUE(prompter.messages()[0].contains(QLatin1String(c.named))) << prompter.messages()[0].toStdString();
+        EXPECT_EQ(dir.read(app.pf.EqyFile.trimmed()), before);
+        prompter.shown.clear();
+        sell(f.constData(), "20200702", "1000", 2.0);
+        EXPECT_TRUE(prompter.messages().isEmpty());
+
+        // The report says the list cannot be read and names the quarter B's gain lacks: its
+        // index cells blank, its taxable figure blank rather than ".00".
+        prompter.shown.clear();
+        realised();
+        ASSERT_EQ(prompter.messages().size(), 2);
+        EXPECT_TRUE(prompter.messages()[0].contains(IndexFileName));
+        EXPECT_EQ(prompter.messages()[1], "No index number for the quarter ending 30/6/95");
+        const int rb = saleRow(b.constData(), "10/5/98");
+        const int rf = saleRow(f.constData(), "2/7/20");
+        ASSERT_TRUE(rb && rf);
+        EXPECT_EQ(sheet.textRC(rb, 5), "");
+        EXPECT_EQ(sheet.textRC(rb, 6), "");
+        EXPECT_EQ(sheet.textRC(rb, 14), "");
+        EXPECT_EQ(sheet.textRC(rb, 15), "");
+        EXPECT_EQ(sheet.textRC(rf, 15), "500.00 ");
+        // The unrealised report says so too, and A, held since 1995 and valued in 1998 (before
+        // the discount), shows no taxable figure rather than its unindexed profit.
+        prompter.shown.clear();
+        unrealised("19980615", "15/6/98", "A" + k + ",2.00\r\n");
+        ASSERT_FALSE(prompter.messages().isEmpty());
+        EXPECT_TRUE(prompter.messages()[0].contains(IndexFileName));
+        int ra = 0;
+        for (int r = 2; r <= sheet.maxRow() && !ra; ++r)
+            ra = sheet.textRC(r, 1) == QLatin1String(a) ? r : 0;
+        ASSERT_NE(ra, 0);
+        EXPECT_EQ(sheet.textRC(ra, 10), "1000.00 ");
+        EXPECT_EQ(sheet.textRC(ra, 11), "");
+        EXPECT_EQ(sheet.textRC(ra, 12), "");
+        // The index update refuses the list, naming it.
+        prompter.shown.clear();
+        EXPECT_FALSE(IndexTableForUpdate(app));
+        EXPECT_EQ(prompter.messages().size(), 1);
+    }
+}
+
+TEST_F(CapitalGainsTax, TheTotalIsTheYearsNetCapitalGainLossesBeforeTheDiscount)
+{
+    // 2005-06: a discountable gain of 10,000.00, a loss of 4,000.00 and a gain of 520.00 held
+    // under a year. The rows stay 5,000.00, (4,000.00) and 520.00; the total is
+    // (10,000 - (4,000 - 520)) x 50% = 3,260.00, not 5,000 - 4,000 + 520 = 1,520.00.
+    buy("DIS", "20040701", "1000", 1.0);
+    buy("LOS", "20040701", "1000", 5.0);
+    buy("SHT", "20050701", "1000", 1.0);
+    sell("DIS", "20060101", "1000", 11.0);
+    sell("LOS", "20060101", "1000", 1.0);
+    sell("SHT", "20060102", "1000", 1.52);
+    realised();
+    const int total = sheet.maxRow() - 1;
+    ASSERT_EQ(sheet.textRC(total, 2), "TOTALS:");
+    EXPECT_EQ(sheet.textRC(saleRow("DIS", "1/1/06"), 15), "5000.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("LOS", "1/1/06"), 15), "(4000.00)");
+    EXPECT_EQ(sheet.textRC(saleRow("SHT", "2/1/06"), 15), "520.00 ");
+    EXPECT_EQ(sheet.textRC(total, 13), "6520.00 ");
+    EXPECT_EQ(sheet.textRC(total, 15), "3260.00 ");
+
+    // A year of net loss: a further loss of 9,000.00 gives 520 + 10,000 - 13,000 =
+    // (2,480.00), with no discount.
+    buy("LS2", "20040701", "1000", 10.0);
+    sell("LS2", "20060103", "1000", 1.0);
+    realised();
+    EXPECT_EQ(sheet.textRC(sheet.maxRow() - 1, 15), "(2480.00)");
+    EXPECT_EQ(sheet.fontRC(sheet.maxRow() - 1, 15).colour, ReportColour::DarkRed);
+
+    // An indexed gain taken in place of the discount counts as a gain without it: bought
+    // 10/5/95 (116.2), sold 1/2/06 at 1.10 (frozen 123.4: 1.062, indexed cost 1,062.00, indexed
+    // gain 38.00 against 100.00 x 50% = 50.00): (520 + 38 - 13,000 + 10,000) = (2,442.00).
+    buy("IDX", "19950510", "1000", 1.0);
+    sell("IDX", "20060201", "1000", 1.10);
+    realised();
+    EXPECT_EQ(sheet.textRC(saleRow("IDX", "1/2/06"), 15), "*  38.00 ");
+    EXPECT_EQ(sheet.textRC(sheet.maxRow() - 1, 15), "(2442.00)");
+}
+
+TEST_F(CapitalGainsTax, UnrealisedGainsOnTheRealisedReportsRules)
+{
+    // An instalment parcel: 1,000 units, first instalment 10/5/95 at 1.00 (Jun 95, 116.2),
+    // second 10/11/97 at 0.50 (Dec 97, 120.0, paid within the year). Valued 15/6/98 at 2.50
+    // (Jun 98, 121.0): indexed cost 1,000 x 1.041 + 500 = 1,541.00, the indexed gain
+    // 2,500 - 1,541 = 959.00 (not from 1,500 x 1.041 = 1,561.50), taxable before the discount.
+    buy("INS", "19950510", "1000", 1.0, "0", "1");
+    buy("INS", "19971110", "1000", 0.5, "0", "2", "19950510");
+    // The index fell: 20/9/96 (Sep 96, 120.1) valued in Sep 97 (119.7): the factor counts as
+    // 1, so the taxable figure is the profit 1,000.00, not 1,003.00.
+    buy("DWN", "19960920", "1000", 1.0);
+    // Partly sold: 3,000 units for 10,000.00 (3.33 and 10.00 brokerage), 1,000 sold: the rest
+    // costs 10,000 - 3,333.33 = 6,666.67 (not 2,000 x 3.3333 = 6,666.60).
+    buy("PRT", "19950510", "3000", 3.33, "10");
+    sell("PRT", "19980101", "1000", 4.0);
+    prompter.shown.clear();
+
+    unrealised("19980615", "15/6/98", "INS,2.50\r\nDWN,2.00\r\nPRT,4.00\r\n");
+    int r = parcelRow("10/5/95");
+    ASSERT_NE(r, 0);
+    EXPECT_EQ(sheet.textRC(r, 5), "1500.00 ");
+    EXPECT_EQ(sheet.textRC(r, 6), "1541.00 ");
+    EXPECT_EQ(sheet.textRC(r, 11), "*  959.00 ");
+    EXPECT_EQ(sheet.textRC(r, 12), "959.00 ");
+    EXPECT_EQ(sheet.textRC(r + 2, 5), "6666.67 ");
+
+    unrealised("19970922", "22/9/97", "INS,2.50\r\nDWN,2.00\r\nPRT,4.00\r\n");
+    EXPECT_EQ(sheet.textRC(1, 12), "Index  119.7");
+    r = parcelRow("20/9/96");
+    ASSERT_NE(r, 0);
+    EXPECT_EQ(sheet.textRC(r, 6), "1000.00 ");
+    EXPECT_EQ(sheet.textRC(r, 11), "*  1000.00 ");
+    EXPECT_EQ(sheet.textRC(r, 12), "1000.00 ");
+
+    // After the freeze the September 1999 quarter's index is proposed, however far the list
+    // runs: 123.4 for the quarter ending 30/9/99, not the list's last (March 2005, 150.6).
+    std::vector<IndexRecord> list = atoIndexList();
+    list.push_back(quarterOf("31/3/05", 150.6f));
+    writeIndexList(list);
+    const BkgInxProposal p = FindIndex(app.settings.SysPath, app.settings.TaxDednPct, QStringLiteral("20050701"));
+    EXPECT_FLOAT_EQ(p.IndexNo, 123.4f);
+    EXPECT_TRUE(p.indexLabel().contains(QLatin1String("quarter ending 30/9/99")));
+    // A purchase of 25/9/99 is not indexed: no indexed cost, no indexed gain.
+    buy("NEW", "19990925", "1000", 1.0);
+    unrealised("20050701", "1/7/05", "NEW,2.00\r\n");
+    r = parcelRow("25/9/99");
+    ASSERT_NE(r, 0);
+    EXPECT_EQ(sheet.textRC(r, 6), "n/a");
+    EXPECT_EQ(sheet.textRC(r, 11), "500.00 ");
+    EXPECT_EQ(sheet.textRC(r, 12), "");
 }

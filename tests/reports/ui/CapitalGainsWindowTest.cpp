@@ -38,7 +38,7 @@ protected:
         const PriceFormats f = SetPriceFormats(false);
         app.settings.PriceFmt3 = f.PriceFmt3;
         IndexRecord q;
-        q.QtrEnding = QStringLiteral("31/3/05");
+        q.QtrEnding = QStringLiteral("30/9/99");
         q.IndexValue = 123.4f;
         vemo::testing::writeRecords(indexFilePath(app.settings.SysPath), std::vector{q});
         writeValues("01JUL05.mv", "ABC,15.00\r\n");
@@ -66,7 +66,7 @@ TEST_F(CapitalGainsWindowTest, BkgInxRefusesABadIndexAndDeductionAndHandsBackWha
     EXPECT_EQ(d.Text1[1]->text(), "1");
     EXPECT_EQ(d.Text1[2]->text(), "50");
     EXPECT_TRUE(d.Check1->isChecked());
-    EXPECT_EQ(d.Label1[0]->text(), "The latest CPI Index Factor on file is for quarter ending 31/3/05\n"
+    EXPECT_EQ(d.Label1[0]->text(), "The latest CPI Index Factor on file is for quarter ending 30/9/99\n"
                                     "Enter the index number to use");
     d.show();
 
