@@ -487,7 +487,7 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
 
 SaleRequest ExerciseSaleRequest(App& app, const OptionSaveResult& r)
 {
-    SaleRequest request{app.tran.OpTotalUnits, r.ymd, r.account, {}};
+    SaleRequest request{app.tran.OpTotalUnits, r.ymd, r.account, {}, {}};
     const OptionPlan plan = r.plan;
     request.companion = [&app, plan](files::StagedFiles& staged) { return StageOptionPlan(app, plan, staged); };
     if (NormKind(plan.record.OptKind.trimmed()) == QLatin1String("PE"))

@@ -637,6 +637,7 @@ private:
     GainsFonts fonts_;
     Money buyCosts_, cost_, saleCosts_, proceeds_, gain_, indexed_;
     CapitalGainsPools pools_;  // the "Less" column's total is the year's net capital gain
+    bool netUnknown_ = false;  // a row's taxable figure could not be worked out
     IndexTable table_;
     const std::vector<EqyRecord>* recs_ = nullptr;
     // The instalment records with the index numbers the update gives them, gathered at the
@@ -756,12 +757,13 @@ void RealCapGainBuilder::run()
             ShowFileError(*run_.prompter, ReportOverflow(run_.eqyPath));
         return;
     }
-    PutAmount(s_, row, 15, *net, SignedAmountFormat);
+    if (!netUnknown_)
+        PutAmount(s_, row, 15, *net, SignedAmountFormat);
     if (gain_.raw() < 0)
         red(row, 13, ReportElement::OverallTotals);
     if (indexed_.raw() < 0)
         red(row, 14, ReportElement::OverallTotals);
-    if (net->raw() < 0)
+    if (!netUnknown_ && net->raw() < 0)
         red(row, 15, ReportElement::OverallTotals);
     fonts_.apply(s_);
     run_.endRow = row;
@@ -824,6 +826,10 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
             buyCpi = InstalmentBuyIndex(*byInstalment, cpi);
         }
     }
+
+    // A row whose taxable figure is left blank leaves the year's net capital gain unknown.
+    if (missing)
+        netUnknown_ = true;
 
     // CalcIndexedCost: of an instalment parcel the sum of its instalments' indexed costs, the
     // figure its indexed gain is worked from.

@@ -1566,7 +1566,7 @@ void PFData::afterSave(bool saved, bool instalment)
 // The sale is written by the mark-off window; "SAVED" once it has written everything.
 void PFData::handOverSale(const SaveResult& r)
 {
-    switch (MarkOffSale(app_, {app_.tran.TrUnits, r.ymd, r.account, {}}, this, execDialog)) {
+    switch (MarkOffSale(app_, {app_.tran.TrUnits, r.ymd, r.account, {}, {}}, this, execDialog)) {
     case SaleOutcome::Refused:
         focusLater(Text(4), true);
         break;

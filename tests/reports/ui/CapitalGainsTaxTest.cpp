@@ -239,7 +239,7 @@ TEST_F(CapitalGainsTax, AQuarterMissingFromTheListIsNamedNeverAZeroGain)
     EXPECT_EQ(sheet.textRC(4, 13), "1000.00 ");
     EXPECT_EQ(sheet.textRC(4, 14), "");
     EXPECT_EQ(sheet.textRC(4, 15), "");  // blank, not ".00"
-    EXPECT_EQ(sheet.textRC(5, 15), ".00 ");  // nothing added to the total
+    EXPECT_EQ(sheet.textRC(5, 15), "");  // the year's net gain is not known: blank, not ".00"
 
     // With the quarter typed in (Mar 93, 108.9) the report works it out: 121.0 / 108.9 =
     // 1.11111 -> 1.111, indexed cost 1,111.00, indexed gain 889.00, taxable in 1998.
