@@ -40,6 +40,20 @@ QString entryChange(const TranBuffer& b, const QString& ymd)
     return QStringLiteral("the entry %1 %2 of %3 saved").arg(NormType(b.TrType), upperCode(b), entryDateText(ymd));
 }
 
+// Puts what was staged in place; on success notes what the sort left out and the account
+// posted to, on failure says what is true of the files.
+void commitEntry(App& app, files::StagedFiles& staged, EntryWrite& out, int dropped, int account)
+{
+    if (!out.record)
+        out.record = staged.commit();
+    if (!out.record) {
+        app.hand.PickNo = dropped;
+        out.account = account;
+    }
+    if (out.record && app.prompter)
+        ShowNothingChanged(*app.prompter, out.record);
+}
+
 // The record added to its file and the file sorted, staged; `dropped` is what the sort left out.
 template <class R>
 FileError stageRecord(App& app, const QString& fileName, SortKind kind, const R& rec, files::StagedFiles& staged,
@@ -69,14 +83,7 @@ EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const
     out.record = stageRecord(app, fileName, kind, rec, staged, dropped);
     if (!out.record && account > 0)
         out.record = StageBankPostings(app, account, ymd, EntryPostings(app.tran), staged);
-    if (!out.record)
-        out.record = staged.commit();
-    if (!out.record) {
-        app.hand.PickNo = dropped;
-        out.account = account;
-    }
-    if (out.record && app.prompter)
-        ShowNothingChanged(*app.prompter, out.record);
+    commitEntry(app, staged, out, dropped, account);
     return out;
 }
 
@@ -221,14 +228,7 @@ EntryWrite SaveDividendReinvestment(App& app, const QString& ymd, int account)
         }
         b.TrType = type;
     }
-    if (!out.record)
-        out.record = staged.commit();
-    if (!out.record) {
-        app.hand.PickNo = dropped;
-        out.account = account;
-    }
-    if (out.record && app.prompter)
-        ShowNothingChanged(*app.prompter, out.record);
+    commitEntry(app, staged, out, dropped, account);
     return out;
 }
 

@@ -460,19 +460,16 @@ bool HowMuchBuilder::parcel(size_t i)
     else if (cpi != 0)
         indexedCost = cost.times(atIndex(cpi).factor, Rounding::HalfEven).value_or(Money{});
 
-    if (noPrice_) {
-        // No value and so no gain: the cost side only, and out of the value and gain totals.
-        group_.units += r.Holding;
-        group_.cost += cost;
-        group_.unpriced = true;
-        total_.cost += cost;
-        const int row = newRow(ReportElement::BodyText);
+    // The parcel's own cells: code, date, units, average price, cost and indexed cost.
+    const auto parcelCells = [&](int row) {
         if (newGroup_)
             s_.setText(row, 1, code);
         s_.setText(row, 2, texts_.shortDate(r.TranDate));
         s_.setText(row, 3, texts_.units(r.Holding));
         if (first)
-            s_.putNumber(row, 4, average.toDouble(), app_.settings.PriceFmt3);
+            s_.setNumber(row, 4, average.toDouble(), averages_.get(average.raw(), [this, average] {
+                return FormatNumber(average.toDouble(), app_.settings.PriceFmt3);
+            }));
         else
             priceCells_.put(s_, row, 4, r.AvePrice);
         PutAmount(s_, row, 5, cost, SignedAmountFormat);
@@ -480,6 +477,15 @@ bool HowMuchBuilder::parcel(size_t i)
             s_.setText(row, 6, QStringLiteral("n/a"));
         else
             PutAmount(s_, row, 6, indexedCost, SignedAmountFormat);
+    };
+    if (noPrice_) {
+        // No value and so no gain: the cost side only, and out of the value and gain totals.
+        group_.units += r.Holding;
+        group_.cost += cost;
+        group_.unpriced = true;
+        total_.cost += cost;
+        const int row = newRow(ReportElement::BodyText);
+        parcelCells(row);
         PutNoPriceCells(s_, row, {7, 9, 10});
         return true;
     }
@@ -538,21 +544,7 @@ bool HowMuchBuilder::parcel(size_t i)
         *sum += add;
 
     const int row = newRow(ReportElement::BodyText);
-    if (newGroup_)
-        s_.setText(row, 1, code);
-    s_.setText(row, 2, texts_.shortDate(r.TranDate));
-    s_.setText(row, 3, texts_.units(r.Holding));
-    if (first)
-        s_.setNumber(row, 4, average.toDouble(), averages_.get(average.raw(), [this, average] {
-            return FormatNumber(average.toDouble(), app_.settings.PriceFmt3);
-        }));
-    else
-        priceCells_.put(s_, row, 4, r.AvePrice);
-    PutAmount(s_, row, 5, cost, SignedAmountFormat);
-    if (indexedCost.isZero())
-        s_.setText(row, 6, QStringLiteral("n/a"));
-    else
-        PutAmount(s_, row, 6, indexedCost, SignedAmountFormat);
+    parcelCells(row);
     PutAmount(s_, row, 7, price_, SignedAmountFormat);
     PutAmount(s_, row, 8, brokerage, SignedAmountFormat);
     PutAmount(s_, row, 9, *value, SignedAmountFormat);

@@ -187,25 +187,12 @@ FileError EquityStatusBuilder::closeGroup()
     group_ = {};
     const QString code = QString::fromLatin1(g.code);
     const double average = !g.cost.isZero() && !g.units.isZero() ? g.cost.toDouble() / g.units.toDouble() : 0.0;
-    if (!prices_.price(code)) {
-        // Unpriced: no value, profit or percent, no graph bar, and out of those totals.
-        const int row = rep_.appendRow(ReportElement::BodyText);
-        s_.setText(row, 1, code);
-        s_.setText(row, 2, names_.name(g.code));
-        s_.setMoney(row, 3, g.units, FormatUnits(g.units));
-        s_.putNumber(row, 4, average, app_.settings.PriceFmt3);
-        PutAmount(s_, row, 5, g.cost);
-        PutNoPriceCells(s_, row, {6, 7, 8, 9});
-        totalCost_ += ToCents(g.cost);
-        ++unpriced_;
-        return {};
-    }
-    const Money price = prices_.value(code);
+    const bool priced = prices_.price(code).has_value();
+    const Money price = priced ? prices_.value(code) : Money{};
     const auto value = g.units.times(price, Rounding::HalfEven);
     const auto percent = g.cost.isZero() ? std::optional<Money>(Hundred) : (value ? percentOf(*value, g.cost) : std::nullopt);
-    if (!value || !percent)
+    if (priced && (!value || !percent))
         return ReportOverflow(eqyPath_);
-    const Money profit = *value - g.cost;
 
     const int row = rep_.appendRow(ReportElement::BodyText);
     s_.setText(row, 1, code);
@@ -213,6 +200,14 @@ FileError EquityStatusBuilder::closeGroup()
     s_.setMoney(row, 3, g.units, FormatUnits(g.units));
     s_.putNumber(row, 4, average, app_.settings.PriceFmt3);
     PutAmount(s_, row, 5, g.cost);
+    if (!priced) {
+        // Unpriced: no value, profit or percent, no graph bar, and out of those totals.
+        PutNoPriceCells(s_, row, {6, 7, 8, 9});
+        totalCost_ += ToCents(g.cost);
+        ++unpriced_;
+        return {};
+    }
+    const Money profit = *value - g.cost;
     PutAmount(s_, row, 6, price);
     PutAmount(s_, row, 7, *value);
     PutAmount(s_, row, 8, profit, SignedAmountFormat);

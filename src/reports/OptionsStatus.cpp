@@ -172,28 +172,13 @@ bool OptionsStatusBuilder::boughtRow(const Group& g, Section& sec)
 {
     const QString& fmt3 = app_.settings.PriceFmt3;
     const double average = !g.cost.isZero() && !g.units.isZero() ? g.cost.toDouble() / g.units.toDouble() : 0.0;
-    if (!prices_.price(g.code)) {
-        // Unpriced: no value, profit or percent, no graph bar, and out of those totals.
-        const int row = rep_.appendRow(ReportElement::BodyText);
-        s_.setText(row, 1, g.code);
-        s_.setText(row, 2, names_.name(g.code.toLatin1()));
-        s_.setMoney(row, 3, g.units, FormatUnits(g.units));
-        s_.setMoney(row, 4, g.contracts, FormatUnits(g.contracts));
-        s_.setNumber(row, 5, average, averageText(average, fmt3), fmt3);
-        PutAmount(s_, row, 6, g.cost);
-        PutNoPriceCells(s_, row, {7, 8, 9, 10});
-        sec.cost += ToCents(g.cost);
-        ++sec.unpriced;
-        return true;
-    }
-    const Money price = prices_.value(g.code);
+    const bool priced = prices_.price(g.code).has_value();
+    const Money price = priced ? prices_.value(g.code) : Money{};
     const auto value = g.units.times(price, Rounding::HalfEven);
-    if (!value) {
+    if (priced && !value) {
         overflow();
         return false;
     }
-    const std::int64_t percent = wholePercent(*value, g.cost);
-    const std::int64_t profit = (*value - g.cost).toWhole(Rounding::HalfEven);
 
     const int row = rep_.appendRow(ReportElement::BodyText);
     s_.setText(row, 1, g.code);
@@ -202,6 +187,15 @@ bool OptionsStatusBuilder::boughtRow(const Group& g, Section& sec)
     s_.setMoney(row, 4, g.contracts, FormatUnits(g.contracts));
     s_.setNumber(row, 5, average, averageText(average, fmt3), fmt3);
     PutAmount(s_, row, 6, g.cost);
+    if (!priced) {
+        // Unpriced: no value, profit or percent, no graph bar, and out of those totals.
+        PutNoPriceCells(s_, row, {7, 8, 9, 10});
+        sec.cost += ToCents(g.cost);
+        ++sec.unpriced;
+        return true;
+    }
+    const std::int64_t percent = wholePercent(*value, g.cost);
+    const std::int64_t profit = (*value - g.cost).toWhole(Rounding::HalfEven);
     PutAmount(s_, row, 7, price);
     PutAmount(s_, row, 8, *value);
     PutAmount(s_, row, 9, Money::fromInt(profit), SignedAmountFormat);
