@@ -94,32 +94,43 @@ std::vector<qsizetype> HistoryExchangeOrder(const std::vector<QByteArray>& keys)
         at[size_t(i)] = i;
     if (n < 2)
         return at;
-    auto less = [&keys](qsizetype a, qsizetype b) {
+    // Each key's rank among the distinct keys, from one comparison sort; the passes then
+    // order whole numbers.
+    std::vector<qsizetype> byKey(at);
+    std::sort(byKey.begin(), byKey.end(), [&keys](qsizetype a, qsizetype b) {
         return std::memcmp(keys[size_t(a)].constData(), keys[size_t(b)].constData(), HistoryKeyLength) < 0;
-    };
+    });
+    std::vector<qsizetype> rank(static_cast<size_t>(n));
+    std::vector<qsizetype> firstOfRank;  // where each rank starts among the keys in order
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype k = byKey[size_t(i)];
+        if (i == 0
+            || std::memcmp(keys[size_t(byKey[size_t(i - 1)])].constData(), keys[size_t(k)].constData(),
+                           HistoryKeyLength) != 0)
+            firstOfRank.push_back(i);
+        rank[size_t(k)] = qsizetype(firstOfRank.size()) - 1;
+    }
+    // A pass leaves each chain of places one increment apart sorted by key and, among equal
+    // keys, in the reverse of their places before it (an entry moves down past every entry
+    // not greater than itself). One counting pass does it for every chain at once: the places
+    // taken from the last down, spread by rank, then dealt back into their chains in turn.
     qsizetype p = 4;
     while (p < n)
         p *= 2;
-    std::vector<std::pair<qsizetype, qsizetype>> chain;  // (key, place before the pass)
+    std::vector<qsizetype> placesByRank(static_cast<size_t>(n)), next(firstOfRank.size()), slot, before;
     for (qsizetype gap = (p - 1) / 2; gap >= 1; gap /= 2) {
-        for (qsizetype start = 0; start < gap && start + gap < n; ++start) {
-            chain.clear();
-            for (qsizetype i = start; i < n; i += gap)
-                chain.emplace_back(at[size_t(i)], i);
-            // An entry moves down past every entry not greater than itself: equal keys end
-            // in the reverse of their places.
-            std::sort(chain.begin(), chain.end(), [&](const auto& a, const auto& b) {
-                if (less(a.first, b.first))
-                    return true;
-                if (less(b.first, a.first))
-                    return false;
-                return a.second > b.second;
-            });
-            qsizetype i = start;
-            for (const auto& e : chain) {
-                at[size_t(i)] = e.first;
-                i += gap;
-            }
+        std::copy(firstOfRank.begin(), firstOfRank.end(), next.begin());
+        for (qsizetype i = n - 1; i >= 0; --i)
+            placesByRank[size_t(next[size_t(rank[size_t(at[size_t(i)])])]++)] = i;
+        const qsizetype chains = std::min(gap, n);
+        slot.resize(size_t(chains));
+        for (qsizetype c = 0; c < chains; ++c)
+            slot[size_t(c)] = c;
+        before = at;
+        for (qsizetype i : placesByRank) {
+            qsizetype& s = slot[size_t(i % gap)];
+            at[size_t(s)] = before[size_t(i)];
+            s += gap;
         }
     }
     return at;

@@ -190,6 +190,7 @@ private:
         holdingsShown_ = true;
 
         bool open = false;
+        std::optional<ParcelInstalments> instalments;  // every parcel's later instalments
         for (size_t i = 0; i < records.size(); ++i) {
             const EqyRecord& r = records[i];
             if (isSale(r))
@@ -198,7 +199,7 @@ private:
             if (open && key != sums_.key)
                 summary(key.toByteArray());
             if (!r.Holding.isZero()) {
-                parcel(records, i);
+                parcel(records, i, instalments);
                 if (!open) {
                     open = true;
                     sums_.key = key.toByteArray();
@@ -227,7 +228,7 @@ private:
         return code_;
     }
 
-    void parcel(const std::vector<EqyRecord>& records, size_t i)
+    void parcel(const std::vector<EqyRecord>& records, size_t i, std::optional<ParcelInstalments>& instalments)
     {
         const EqyRecord& r = records[i];
         const ValuationCodeInHand& c = codeOf(r);
@@ -240,7 +241,9 @@ private:
             if (r.Holding != r.Units && !r.Units.isZero())
                 cost = r.Holding.mulDiv(r.TotalCost, r.Units, Rounding::HalfEven).value_or(Money{});
             Money charges, gst;
-            SumCodeParcels(c.code, records, qint64(i) + 1, cost, charges, gst);
+            if (!instalments)  // indexed once, when the first instalment parcel comes
+                instalments.emplace(records);
+            instalments->add(qint64(i) + 1, cost, charges, gst);
             unitCost = cost.dividedBy(r.Holding, Rounding::HalfEven).value_or(Money{});
         } else {
             // Parcels mostly repeat an average price: its decimal value is taken once.
