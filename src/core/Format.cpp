@@ -244,26 +244,46 @@ Section parseSection(const QString& text)
 // a QString once, or Latin-1 bytes straight into a caller's buffer (which refuses a wider
 // character or an overlong text).
 struct Utf16Out {
-    QVarLengthArray<char16_t, 64> units;
+    static constexpr int Room = 64;
+    char16_t units[Room];
+    int n = 0;
+    QString longer;  // the whole text once it outgrows the room
     bool put(char16_t c)
     {
-        units.append(c);
+        if (n == Room)
+            spill();
+        if (!longer.isNull())
+            longer.append(QChar(c));
+        else
+            units[n++] = c;
         return true;
     }
-    bool put(const char* digits, int n)
+    bool put(const char* digits, int count)
     {
-        const qsizetype at = units.size();
-        units.resize(at + n);
-        for (int i = 0; i < n; ++i)
-            units[at + i] = char16_t(digits[i]);
+        if (longer.isNull() && count <= Room - n) {
+            for (int i = 0; i < count; ++i)
+                units[n + i] = char16_t(digits[i]);
+            n += count;
+            return true;
+        }
+        for (int i = 0; i < count; ++i)
+            put(char16_t(digits[i]));
         return true;
     }
     bool put(const std::u16string& text)
     {
-        units.append(text.data(), qsizetype(text.size()));
+        for (char16_t c : text)
+            put(c);
         return true;
     }
-    QString take() const { return QString(reinterpret_cast<const QChar*>(units.constData()), units.size()); }
+    void spill()
+    {
+        if (longer.isNull()) {
+            longer = QString(reinterpret_cast<const QChar*>(units), n);
+            n = 0;
+        }
+    }
+    QString take() const { return longer.isNull() ? QString(reinterpret_cast<const QChar*>(units), n) : longer; }
 };
 
 struct Latin1Out {
@@ -312,12 +332,17 @@ bool emitSection(const char* intDigits, int len, const char* frac, const Section
     const int nInt = sec.nInt, firstZeroInt = sec.firstZeroInt;
     const int nFrac = int(sec.fracZero.size());
     const int minInt = firstZeroInt < 0 ? 0 : nInt - firstZeroInt;
-    QVarLengthArray<char, 64> padded;
+    char pad[Digits::Room];
+    QVarLengthArray<char, 1> widePad;
     if (len < minInt) {
-        padded.resize(minInt);
-        std::memset(padded.data(), '0', size_t(minInt - len));
-        std::memcpy(padded.data() + (minInt - len), intDigits, size_t(len));
-        intDigits = padded.constData();
+        char* padded = pad;
+        if (minInt > Digits::Room) {
+            widePad.resize(minInt);
+            padded = widePad.data();
+        }
+        std::memset(padded, '0', size_t(minInt - len));
+        std::memcpy(padded + (minInt - len), intDigits, size_t(len));
+        intDigits = padded;
         len = minInt;
     }
     int fracShown = nFrac;
@@ -345,14 +370,31 @@ bool emitSection(const char* intDigits, int len, const char* frac, const Section
         }
         ok = ok && out.put(g, n);
     };
-    if (sec.plain) {
-        ok = ok && out.put(sec.before);
-        putWhole();
-        if (sec.pointAt >= 0) {
-            ok = ok && out.put(u'.');
-            ok = ok && out.put(frac, fracShown);
+    if (sec.plain && len <= Digits::Room) {
+        // The digits, marks and point made up in place and handed over at once.
+        char text[Digits::Room * 2 + 2];
+        int n = 0;
+        if (sec.grouping && len > 3) {
+            for (int i = 0; i < len; ++i) {
+                if (i > 0 && (len - i) % 3 == 0)
+                    text[n++] = ',';
+                text[n++] = intDigits[i];
+            }
+        } else {
+            std::memcpy(text, intDigits, size_t(len));
+            n = len;
         }
-        return ok && out.put(sec.after);
+        if (sec.pointAt >= 0) {
+            text[n++] = '.';
+            std::memcpy(text + n, frac, size_t(fracShown));
+            n += fracShown;
+        }
+        if (!sec.before.empty())
+            ok = ok && out.put(sec.before);
+        ok = ok && out.put(text, n);
+        if (!sec.after.empty())
+            ok = ok && out.put(sec.after);
+        return ok;
     }
 
     const std::vector<Token>& toks = sec.toks;
@@ -584,11 +626,15 @@ const std::vector<Section>& parsedPattern(const QString& pattern)
         QString pattern;  // kept by value, so the address stays this pattern's while remembered
         const std::vector<Section>* sections = nullptr;
     };
-    thread_local QHash<QString, std::vector<Section>> cache;
-    thread_local std::array<Recent, 4> recent;
-    thread_local size_t next = 0;
+    struct Patterns {
+        QHash<QString, std::vector<Section>> cache;
+        std::array<Recent, 4> recent;
+        size_t next = 0;
+    };
+    thread_local Patterns patterns;  // one thread-local object: one look-up of it per call
+    auto& [cache, recent, next] = patterns;
     for (const Recent& r : recent)
-        if (r.sections && pattern.constData() == r.pattern.constData() && pattern.size() == r.pattern.size())
+        if (pattern.constData() == r.pattern.constData() && r.sections && pattern.size() == r.pattern.size())
             return *r.sections;
     auto it = cache.constFind(pattern);
     if (it == cache.constEnd()) {

@@ -63,9 +63,23 @@ std::optional<ShortDecimal> shortDecimal(double v)
 {
     if (!std::isfinite(v))
         return std::nullopt;
+    ShortDecimal d;
+    // A value of at most eight decimals (a price, a rate, an index number) is its whole number
+    // of hundred-millionths when that number divided back gives the value: then that decimal,
+    // of at most 15 digits, is the one its shortest text spells (no other decimal of 15
+    // digits or fewer reads as the same double).
+    const double a = std::fabs(v);
+    if (a != 0 && a < 1e7) {
+        const double scaled = std::nearbyint(a * 1e8);
+        if (scaled / 1e8 == a) {
+            d.digits = std::uint64_t(scaled);
+            d.exponent = -8;
+            d.negative = v < 0;
+            return d;
+        }
+    }
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    ShortDecimal d;
     const char* p = buf;
     if (*p == '-') {
         d.negative = true;

@@ -38,22 +38,20 @@ private:
     void holdingRow(QByteArrayView nextCode);
     void transactionRow(int row, const EqyRecord& r);
     void putDate(int row, int col, const FixedText<8>& ymd);
-    void putRepeatedAmount(int row, int col, Money m, const QString& format, RepeatedText<Money>& last);
 
     PositionReport& rep_;
     App& app_;
     Sheet& s_;
     CodeNameMap names_;
     // Texts that repeat from row to row are made once and shared by their cells: the code and
-    // its name while the rows are of one code, each type letter, each date, and the price,
-    // charges and GST while they stay as in the row before.
+    // its name while the rows are of one code, each type letter, each date, and the price's
+    // value while it stays as in the row before.
     QByteArray rowCode_;
     QString codeText_, nameText_;
     std::array<QString, 256> typeTexts_;
     QHash<quint64, std::pair<QString, QString>> dateTexts_;  // the 8 date bytes -> d/m/yy, yyyymmdd
     // The price by its bits, so that -0 and NaN are told apart too.
-    RepeatedText<quint32, std::pair<double, QString>> price_;
-    RepeatedText<Money> charges_, gst_;
+    RepeatedText<quint32, double> price_;
     Money running_;
     QByteArray previous_;
     bool listedThis_ = false;
@@ -125,17 +123,16 @@ void TransBuilder::transactionRow(int row, const EqyRecord& r)
         type = r.TranType.toString();
     s_.setText(row, 3, type);
     putDate(row, 4, r.TranDate);
-    s_.setText(row, 5, r.SrnNo.trimmed());
-    const auto& [price, priceText] = price_.get(std::bit_cast<quint32>(r.UnitPrice), [&] {
-        const double v = SingleValue(r.UnitPrice);
-        return std::pair{v, FormatNumber(v, priceFormat)};
-    });
-    s_.setNumber(row, 6, price, priceText, priceFormat);
+    s_.setStoredText(row, 5, r.SrnNo.trimmedBytes());
+    // The texts of amounts and prices are written straight into their cells: a real file's
+    // trades seldom repeat the one before.
+    const double price = price_.get(std::bit_cast<quint32>(r.UnitPrice), [&] { return SingleValue(r.UnitPrice); });
+    s_.putNumber(row, 6, price, priceFormat);
     if (!r.Units.isZero())
         s_.putMoney(row, 7, r.Units, QString());  // a plain number: "600", "2.5", "-3"
-    putRepeatedAmount(row, 8, r.Charges, ChargesFormat, charges_);
+    s_.putMoney(row, 8, r.Charges, ChargesFormat);
     if (!r.GSTPaid.isZero() && r.GSTPaid <= GstLimit)
-        putRepeatedAmount(row, 9, r.GSTPaid, AmountFormat, gst_);
+        s_.putMoney(row, 9, r.GSTPaid, AmountFormat);
     PutAmount(s_, row, 10, r.TotalCost);
     if (typeOf(r) != 'S')
         return;
@@ -157,12 +154,6 @@ void TransBuilder::putDate(int row, int col, const FixedText<8>& ymd)
     }
     s_.setText(row, col, it->first);
     s_.setTag(row, col, it->second);
-}
-
-// An amount cell whose text is made again only when the amount differs from the last one.
-void TransBuilder::putRepeatedAmount(int row, int col, Money m, const QString& format, RepeatedText<Money>& last)
-{
-    s_.setMoney(row, col, m, last.get(m, [&] { return FormatMoney(m, format); }), format);
 }
 
 void TransBuilder::holdingRow(QByteArrayView nextCode)

@@ -288,8 +288,8 @@ private:
     void parcelDate(int row, const FixedText<8>& ymd)
     {
         const auto& [text, tag] = last_.date.get(ymd, [&] {
-            PutLedgerDate(s_, row, 3, ymd.toString());
-            return std::pair{s_.textRC(row, 3), s_.tag(row, 3)};
+            const QString d = ymd.toString();
+            return std::pair{IsBlankDate(d) ? QString() : YmdToShortDisplay(d), d};
         });
         s_.setText(row, 3, text);
         s_.setTag(row, 3, tag);
