@@ -316,6 +316,19 @@ std::pmr::memory_resource* Sheet::RowStore::arena()
 void Sheet::RowStore::resize(size_t n)
 {
     if (n < list.size()) {
+        // Rows dropped leave their blocks in the arena. When few stay (a list emptied to be
+        // listed again), they are copied out and the arena starts afresh: else every refresh
+        // would add the whole grid's memory to what the sheet holds.
+        if (arena_ && n <= list.size() / 4) {
+            std::vector<RowData> kept;
+            kept.reserve(n);
+            for (size_t i = 0; i < n; ++i)
+                kept.emplace_back(list[i], std::pmr::new_delete_resource());
+            clear();
+            for (const RowData& r : kept)
+                list.emplace_back(r, arena());
+            return;
+        }
         list.erase(list.begin() + qsizetype(n), list.end());
         return;
     }
