@@ -142,7 +142,8 @@ void TransBuilder::transactionRow(int row, const EqyRecord& r)
     PutAmount(s_, row, BuyCostColumn, r.BuyCost);
 }
 
-// A record date d/m/yy with its yyyymmdd beside it.
+// A record date d/m/yy with its yyyymmdd beside it. A real date's short form is written
+// straight into its cell; the tag, and the texts of anything else, are made once a date.
 void TransBuilder::putDate(int row, int col, const FixedText<8>& ymd)
 {
     quint64 key;
@@ -150,9 +151,27 @@ void TransBuilder::putDate(int row, int col, const FixedText<8>& ymd)
     auto it = dateTexts_.constFind(key);
     if (it == dateTexts_.constEnd()) {
         const QString d = ymd.toString();
-        it = dateTexts_.insert(key, {YmdToShortDisplay(d), d});
+        it = dateTexts_.insert(key, {RealDateNumber(ymd.bytes()) ? QString() : YmdToShortDisplay(d), d});
     }
-    s_.setText(row, col, it->first);
+    if (const long long n = it->first.isNull() ? RealDateNumber(ymd.bytes()) : 0) {
+        // As YmdToShortDisplay writes a real date: d/m/yy.
+        const int day = int(n % 100), month = int(n / 100 % 100), year = int(n / 10000 % 100);
+        char text[8];
+        int k = 0;
+        if (day >= 10)
+            text[k++] = char('0' + day / 10);
+        text[k++] = char('0' + day % 10);
+        text[k++] = '/';
+        if (month >= 10)
+            text[k++] = char('0' + month / 10);
+        text[k++] = char('0' + month % 10);
+        text[k++] = '/';
+        text[k++] = char('0' + year / 10);
+        text[k++] = char('0' + year % 10);
+        s_.setStoredText(row, col, QByteArrayView(text, k));
+    } else {
+        s_.setText(row, col, it->first);
+    }
     s_.setTag(row, col, it->second);
 }
 

@@ -43,7 +43,7 @@ std::vector<qsizetype> exchangeOneByOne(const std::vector<QByteArray>& keys)
 std::vector<qsizetype> exchangeChainByChain(const std::vector<QByteArray>& keys)
 {
     const qsizetype n = qsizetype(keys.size());
-    std::vector<qsizetype> at(size_t(n));
+    std::vector<qsizetype> at(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i)
         at[size_t(i)] = i;
     qsizetype p = 4;
