@@ -29,6 +29,26 @@ constexpr int BuyDateColumn = 11, BuyCostColumn = 12;
 
 bool isTypeCode(char16_t t) { return t == u'B' || t == u'S' || (t >= u'1' && t <= u'9'); }
 
+// A real date, by its yyyymmdd number, as YmdToShortDisplay writes it (d/m/yy), straight
+// into its cell.
+void putShortDate(Sheet& s, int row, int col, long long ymdNumber)
+{
+    const int day = int(ymdNumber % 100), month = int(ymdNumber / 100 % 100), year = int(ymdNumber / 10000 % 100);
+    char text[8];
+    int k = 0;
+    if (day >= 10)
+        text[k++] = char('0' + day / 10);
+    text[k++] = char('0' + day % 10);
+    text[k++] = '/';
+    if (month >= 10)
+        text[k++] = char('0' + month / 10);
+    text[k++] = char('0' + month % 10);
+    text[k++] = '/';
+    text[k++] = char('0' + year / 10);
+    text[k++] = char('0' + year % 10);
+    s.setStoredText(row, col, QByteArrayView(text, k));
+}
+
 class TransBuilder {
 public:
     explicit TransBuilder(PositionReport& rep) : rep_(rep), app_(rep.app), s_(rep.SS1) {}
@@ -44,12 +64,12 @@ private:
     Sheet& s_;
     CodeNameMap names_;
     // Texts that repeat from row to row are made once and shared by their cells: the code and
-    // its name while the rows are of one code, each type letter, each date, and the price's
+    // its name while the rows are of one code, each type letter, each date's tag, and the price's
     // value while it stays as in the row before.
     QByteArray rowCode_;
     QString codeText_, nameText_;
     std::array<QString, 256> typeTexts_;
-    QHash<quint64, std::pair<QString, QString>> dateTexts_;  // the 8 date bytes -> d/m/yy, yyyymmdd
+    QHash<quint64, QString> dateTags_;  // the 8 date bytes -> yyyymmdd
     // The price by its bits, so that -0 and NaN are told apart too.
     RepeatedText<quint32, double> price_;
     Money running_;
@@ -143,36 +163,20 @@ void TransBuilder::transactionRow(int row, const EqyRecord& r)
 }
 
 // A record date d/m/yy with its yyyymmdd beside it. A real date's short form is written
-// straight into its cell; the tag, and the texts of anything else, are made once a date.
+// straight into its cell, and the tag of each date is made once.
 void TransBuilder::putDate(int row, int col, const FixedText<8>& ymd)
 {
     quint64 key;
     std::memcpy(&key, ymd.data(), sizeof key);
-    auto it = dateTexts_.constFind(key);
-    if (it == dateTexts_.constEnd()) {
-        const QString d = ymd.toString();
-        it = dateTexts_.insert(key, {RealDateNumber(ymd.bytes()) ? QString() : YmdToShortDisplay(d), d});
-    }
-    if (const long long n = it->first.isNull() ? RealDateNumber(ymd.bytes()) : 0) {
-        // As YmdToShortDisplay writes a real date: d/m/yy.
-        const int day = int(n % 100), month = int(n / 100 % 100), year = int(n / 10000 % 100);
-        char text[8];
-        int k = 0;
-        if (day >= 10)
-            text[k++] = char('0' + day / 10);
-        text[k++] = char('0' + day % 10);
-        text[k++] = '/';
-        if (month >= 10)
-            text[k++] = char('0' + month / 10);
-        text[k++] = char('0' + month % 10);
-        text[k++] = '/';
-        text[k++] = char('0' + year / 10);
-        text[k++] = char('0' + year % 10);
-        s_.setStoredText(row, col, QByteArrayView(text, k));
+    auto it = dateTags_.constFind(key);
+    if (it == dateTags_.constEnd())
+        it = dateTags_.insert(key, ymd.toString());
+    if (const long long n = RealDateNumber(ymd.bytes())) {
+        putShortDate(s_, row, col, n);
     } else {
-        s_.setText(row, col, it->first);
+        s_.setText(row, col, YmdToShortDisplay(*it));
     }
-    s_.setTag(row, col, it->second);
+    s_.setTag(row, col, *it);
 }
 
 void TransBuilder::holdingRow(QByteArrayView nextCode)
@@ -201,9 +205,9 @@ struct ListedRow {
     QString ymd;  // the sort key of the date
 };
 
-// The row's date, as its tag or else its text gives it: the sort key, and the short form the
-// listing shows (null when it is no date).
-QString readRowDate(const Sheet& s, ListedRow& l, TextsByValue<qint32, QString>& shortForms)
+// The row's date, as its tag or else its text gives it: the sort key, and its number when it
+// is a real date (0 when it is none).
+qint32 readRowDate(const Sheet& s, ListedRow& l)
 {
     l.ymd = s.tag(l.row, 4).trimmed();
     if (!RealDateNumber(l.ymd)) {
@@ -214,10 +218,9 @@ QString readRowDate(const Sheet& s, ListedRow& l, TextsByValue<qint32, QString>&
     }
     // Two yyyymmdd keys compare as their numbers do.
     const auto n = qint32(RealDateNumber(l.ymd));
-    if (n == 0)
-        return {};
-    l.ymdNumber = n;
-    return shortForms.get(n, [&] { return YmdToShortDisplay(l.ymd); });
+    if (n != 0)
+        l.ymdNumber = n;
+    return n;
 }
 
 bool listedBefore(const ListedRow& a, const ListedRow& b)
@@ -230,17 +233,17 @@ bool listedBefore(const ListedRow& a, const ListedRow& b)
 }
 
 // Row `r` made a row of the listing: each listed cell shows its text trimmed and keeps its
-// number and tag, the cells past `lastCol` are emptied (a purchase has no sale columns), the
-// date shows in its short form whatever form it was read from, and the row has no height or
-// tag of its own.
-void listRow(Sheet& s, int r, const QString& shortDate, int lastCol)
+// number and tag, the cells past `lastCol` are emptied (a purchase has no sale columns), a
+// real date shows in its short form whatever form it was read from, and the row has no
+// height or tag of its own.
+void listRow(Sheet& s, int r, qint32 ymdNumber, int lastCol)
 {
     for (int c = 1; c <= lastCol; ++c)
         s.trimText(r, c);
     for (int c = lastCol + 1; c <= s.maxCol(); ++c)
         s.clearCell(r, c);
-    if (!shortDate.isNull())
-        s.setText(r, 4, shortDate);
+    if (ymdNumber != 0)
+        putShortDate(s, r, 4, ymdNumber);
     s.setRowHeight(r, 0);
     s.setRowTag(r, 0);
 }
@@ -319,7 +322,6 @@ void ListBuysAndSells(PositionReport& rep)
     // listing's order, never their cells copied. The holding rows are left as they are and go.
     std::vector<ListedRow> rows;
     rows.reserve(size_t(s.maxRow()));
-    TextsByValue<qint32, QString> shortForms;
     Money buys, sells, sellsBuyCost;
     s.restyleByColumn({1, 1, s.maxRow(), s.maxCol()}, Unlisted + 1, listedLook, [&](int r) {
         const char16_t type = rowType(s, r);
@@ -328,14 +330,14 @@ void ListBuysAndSells(PositionReport& rep)
         ListedRow l;
         l.row = r;
         l.type = type;
-        const QString shortDate = readRowDate(s, l, shortForms);
+        const qint32 date = readRowDate(s, l);
         rows.push_back(std::move(l));
         if (type != u'S') {
-            listRow(s, r, shortDate, 10);
+            listRow(s, r, date, 10);
             buys += cellAmount(s, r, 10);
             return Purchase;
         }
-        listRow(s, r, shortDate, TransColumns);
+        listRow(s, r, date, TransColumns);
         sells += cellAmount(s, r, 10);
         sellsBuyCost += cellAmount(s, r, BuyCostColumn);
         return Sale;
