@@ -198,6 +198,15 @@ std::optional<Money> Money::roundedTo(int decimals, Rounding rule) const
     std::int64_t unit = 1;
     for (int i = std::max(decimals, 0); i < 4; ++i)
         unit *= 10;
+    // Amounts are rounded to cents row after row: in whole 64-bit numbers when they fit.
+    if (const std::uint64_t a = magnitude(raw_); a < (std::uint64_t(1) << 62)) {
+        const std::uint64_t u = std::uint64_t(unit), rest = a % u;
+        std::uint64_t q = a / u;
+        if (2 * rest > u || (2 * rest == u && (rule == Rounding::HalfAwayFromZero || (q & 1) != 0)))
+            ++q;
+        const auto r = std::int64_t(q * u);
+        return fromRaw(raw_ < 0 ? -r : r);
+    }
     const auto units = scaledQuotient(magnitude(raw_), std::uint64_t(unit), 0, raw_ < 0, rule);
     std::int64_t r = 0;
     if (!units || __builtin_mul_overflow(units->raw(), unit, &r) || r == Min)

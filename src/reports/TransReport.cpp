@@ -29,25 +29,6 @@ constexpr int BuyDateColumn = 11, BuyCostColumn = 12;
 
 bool isTypeCode(char16_t t) { return t == u'B' || t == u'S' || (t >= u'1' && t <= u'9'); }
 
-// A real date, by its yyyymmdd number, as YmdToShortDisplay writes it (d/m/yy), straight
-// into its cell.
-void putShortDate(Sheet& s, int row, int col, long long ymdNumber)
-{
-    const int day = int(ymdNumber % 100), month = int(ymdNumber / 100 % 100), year = int(ymdNumber / 10000 % 100);
-    char text[8];
-    int k = 0;
-    if (day >= 10)
-        text[k++] = char('0' + day / 10);
-    text[k++] = char('0' + day % 10);
-    text[k++] = '/';
-    if (month >= 10)
-        text[k++] = char('0' + month / 10);
-    text[k++] = char('0' + month % 10);
-    text[k++] = '/';
-    text[k++] = char('0' + year / 10);
-    text[k++] = char('0' + year % 10);
-    s.setStoredText(row, col, QByteArrayView(text, k));
-}
 
 class TransBuilder {
 public:
@@ -172,7 +153,7 @@ void TransBuilder::putDate(int row, int col, const FixedText<8>& ymd)
     if (it == dateTags_.constEnd())
         it = dateTags_.insert(key, ymd.toString());
     if (const long long n = RealDateNumber(ymd.bytes())) {
-        putShortDate(s_, row, col, n);
+        PutShortDate(s_, row, col, n);
     } else {
         s_.setText(row, col, YmdToShortDisplay(*it));
     }
@@ -243,7 +224,7 @@ void listRow(Sheet& s, int r, qint32 ymdNumber, int lastCol)
     for (int c = lastCol + 1; c <= s.maxCol(); ++c)
         s.clearCell(r, c);
     if (ymdNumber != 0)
-        putShortDate(s, r, 4, ymdNumber);
+        PutShortDate(s, r, 4, ymdNumber);
     s.setRowHeight(r, 0);
     s.setRowTag(r, 0);
 }

@@ -284,14 +284,14 @@ private:
             red(row, 9, 10, ReportElement::BodyText);
     }
 
-    // The purchase date as the ledgers show it; a date like the last one takes its texts.
+    // The purchase date as the ledgers show it; a date like the last one takes its tag.
     void parcelDate(int row, const FixedText<8>& ymd)
     {
-        const auto& [text, tag] = last_.date.get(ymd, [&] {
-            const QString d = ymd.toString();
-            return std::pair{IsBlankDate(d) ? QString() : YmdToShortDisplay(d), d};
-        });
-        s_.setText(row, 3, text);
+        const QString& tag = last_.date.get(ymd, [&] { return ymd.toString(); });
+        if (const long long n = RealDateNumber(ymd.bytes()))
+            PutShortDate(s_, row, 3, n);
+        else
+            s_.setText(row, 3, IsBlankDate(tag) ? QString() : YmdToShortDisplay(tag));
         s_.setTag(row, 3, tag);
     }
 
@@ -622,7 +622,7 @@ private:
     RepeatedText<quint32, std::pair<double, Money>> ave_;
     // The last texts of the parcel columns.
     struct {
-        RepeatedText<FixedText<8>, std::pair<QString, QString>> date;  // text and tag
+        RepeatedText<FixedText<8>, QString> date;  // the tag
         RepeatedText<Money> units;
     } last_;
     Money equityCost_, portfolioValue_, equityProfit_;
