@@ -537,6 +537,38 @@ bool formatMoneySection(std::uint64_t magnitude, const Section& sec, Out& out, c
             }
         }
     }
+    const int minInt = sec.firstZeroInt < 0 ? 0 : sec.nInt - sec.firstZeroInt;
+    if (sec.plain && !sec.grouping && nFrac <= 4 && minInt <= 20) {
+        // The common amount (text, digits, point, up to four decimals, text) made up in place.
+        char text[48];
+        int n = whole > 0 ? int(std::to_chars(text, text + 24, whole).ptr - text) : 0;
+        if (n < minInt) {
+            std::memmove(text + (minInt - n), text, size_t(n));
+            std::memset(text, '0', size_t(minInt - n));
+            n = minInt;
+        }
+        if (sec.pointAt >= 0) {
+            char frac[4];
+            for (int k = nFrac - 1; k >= 0; --k) {
+                frac[k] = char('0' + fracValue % 10);
+                fracValue /= 10;
+            }
+            int shown = nFrac;
+            while (shown > sec.fracZeros && frac[shown - 1] == '0')
+                --shown;
+            text[n++] = '.';
+            std::memcpy(text + n, frac, size_t(shown));
+            n += shown;
+        }
+        done = true;
+        bool ok = prefix == 0 || out.put(prefix);
+        if (!sec.before.empty())
+            ok = ok && out.put(sec.before);
+        ok = ok && out.put(text, n);
+        if (!sec.after.empty())
+            ok = ok && out.put(sec.after);
+        return ok;
+    }
     Digits d;
     if (whole > 0)
         d.wholeCount = int(std::to_chars(d.whole, d.whole + Digits::Room, whole).ptr - d.whole);
