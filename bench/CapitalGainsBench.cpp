@@ -1,10 +1,12 @@
 // The unrealised and realised capital gains reports at 10,000 to 100,000 trades in 500 codes:
-// buys, first instalments with their second instalments and sales in turn, a price list of
+// buys, first instalments with their second instalments and sales in turn, each with its own
+// dates, units, price, charges, index numbers and holder number, a price list of
 // every code. Prices come from a map read once and each code's instalments from one index,
 // so both should fit linear. Each is checked against its floor (CapitalGainsFloor.cpp: the same
 // cells written directly) and beside them the same records are only read and summed.
 #include "BenchPortfolio.h"
 #include "CapitalGainsFloor.h"
+#include "VariedTrades.h"
 #include "EquityReadFloor.h"
 #include "FloorCheck.h"
 #include "reports/CapitalGains.h"
@@ -37,6 +39,7 @@ struct Portfolio : BenchPortfolio {
         std::vector<EqyRecord> eqy;
         QByteArray prices;
         const int perCode = std::max(4, trades / Codes);
+        bench::VariedTrades v;
         for (int i = 0; i < trades; ++i) {
             const QByteArray code = QStringLiteral("C%1").arg(i / perCode, 4, 10, QLatin1Char('0')).toLatin1();
             const int k = i % perCode;
@@ -44,20 +47,37 @@ struct Portfolio : BenchPortfolio {
             static const char* const types[] = {"B", "1", "2", "S"};
             const char* type = types[k % 4];
             const auto seq = std::int16_t(k / 4);
-            const bool later = *type == '2' || *type == 'S';
-            EqyRecord r = vemo::testing::eqyRow(code, later ? "20010301" : "19980101", type, 100,
-                                                *type == 'B' || *type == '1' ? 60 : 0, 250 + i % 90, 2.5f, 0, seq,
-                                                later ? "19980101" : "");
-            r.CPI = 120.0f;
+            EqyRecord r = vemo::testing::eqyRow(code, "", type, 0, 0, 0, v.price(), 0, seq);
+            r.Units = v.units();
+            r.UnitPrice = v.price();
+            r.Charges = v.charges();
+            r.GSTPaid = v.gstOf(r.Charges);
+            r.TotalCost = bench::VariedTrades::costOf(r.Units, r.UnitPrice, r.Charges);
+            r.CPI = v.indexNumber();
+            r.SrnNo = v.holder();
+            if (*type == 'B' || *type == '1') {
+                r.TranDate = v.date(1985, 2004);
+                r.Holding = v.pick(4) == 0 ? Money::fromRaw(r.Units.raw() / 2) : r.Units;
+            } else {
+                // A second instalment of the first one before it, a sale from the buy before
+                // that: each names its parcel by date and number.
+                const EqyRecord& parcel = eqy[eqy.size() - (*type == '2' ? 1 : 3)];
+                r.BuyDate = parcel.TranDate;
+                r.TranDate = v.date(parcel.TranDate.toString().left(4).toInt(), 2005);
+                if (*type == '2' && v.pick(4) != 0)
+                    r.Units = parcel.Units;
+            }
             if (*type == 'S') {
-                r.BuyCost = Money::fromInt(240);
-                r.BuyCPI = 110.0f;
-                r.Gain = Money::fromInt(i % 90 - 30);
-                r.IndexedGain = Money::fromInt(i % 40);
+                r.BuyCost = v.amount(100000);
+                r.BuyCharges = v.charges();
+                r.BuyCPI = v.indexNumber();
+                r.BuyUnitPrice = v.price();
+                r.Gain = v.gain(20000);
+                r.IndexedGain = v.gain(20000);
             }
             eqy.push_back(r);
             if (k == 0)
-                prices += code + "," + QByteArray::number(1 + i % 9) + ".25\r\n";
+                prices += code + "," + QByteArray::number(v.price(), 'f', 3) + "\r\n";
         }
         vemo::testing::writeRecords(data + QStringLiteral("DORI1.EQY"), eqy);
         QFile f(data + QStringLiteral("01JUL05.mv"));

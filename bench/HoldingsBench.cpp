@@ -1,5 +1,6 @@
 // The holdings report and the revaluation report at 10,000 to 100,000 trades in 500 codes,
-// a third of the parcels bought by instalments, with a code list, two price lists, options
+// each trade with its own date, units, price, charges and holder number, a third of the
+// parcels bought by instalments, with a code list, two price lists, options
 // and deposits. Names and prices come from maps read once and each parcel's instalments
 // from one index of the file, so both should fit linear; beside them the same records only
 // read and summed.
@@ -7,6 +8,7 @@
 #include "EquityReadFloor.h"
 #include "FloorCheck.h"
 #include "HoldingsFloor.h"
+#include "VariedTrades.h"
 #include "reports/Holdings.h"
 #include "portfolio/RecordFile.h"
 #include "core/App.h"
@@ -36,29 +38,44 @@ struct Portfolio : BenchPortfolio {
 
         std::vector<EqyRecord> eqy;
         std::vector<AsxRecord> names;
-        QByteArray prices;
+        QByteArray prices, beginPrices;
         const int perCode = std::max(3, trades / Codes);
+        bench::VariedTrades v;
         for (int i = 0; i < trades; ++i) {
             const QByteArray code = QStringLiteral("C%1").arg(i / perCode, 4, 10, QLatin1Char('0')).toLatin1();
             const int k = i % perCode;
             // Buy, first instalment, its second instalment, in turn.
             const char* type = k % 3 == 0 ? "B" : k % 3 == 1 ? "1" : "2";
             const int seq = k / 3;
-            EqyRecord r = vemo::testing::eqyRow(code, "20030101", type, 100, *type == '2' ? 0 : 100, 250 + i % 90, 2.5f,
-                                                0, std::int16_t(seq), *type == '2' ? "20030101" : "");
-            r.UnitPrice = 2.4f;
+            EqyRecord r = vemo::testing::eqyRow(code, "", type, 0, 0, 0, v.price(), 0, std::int16_t(seq));
+            r.TranDate = v.date(1990, 2003);
+            r.Units = v.units();
+            r.UnitPrice = v.price();
+            r.Charges = v.charges();
+            r.GSTPaid = v.gstOf(r.Charges);
+            r.TotalCost = bench::VariedTrades::costOf(r.Units, r.UnitPrice, r.Charges);
+            r.SrnNo = v.holder();
+            if (*type == '2') {
+                // The second instalment of the first one before it, mostly on its units.
+                r.BuyDate = eqy.back().TranDate;
+                if (v.pick(4) != 0)
+                    r.Units = eqy.back().Units;
+            } else {
+                r.Holding = v.pick(5) == 0 ? Money::fromRaw(r.Units.raw() / 2) : r.Units;
+            }
             eqy.push_back(r);
             if (k == 0) {
                 names.push_back(vemo::testing::asx(code, "A security"));
-                prices += code + "," + QByteArray::number(1 + i % 9) + ".25\r\n";
+                beginPrices += code + "," + QByteArray::number(v.price(), 'f', 3) + "\r\n";
+                prices += code + "," + QByteArray::number(v.price(), 'f', 3) + "\r\n";
             }
         }
         vemo::testing::writeRecords(data + QStringLiteral("DORI1.EQY"), eqy);
         vemo::testing::writeRecords(data + QStringLiteral("ASXCodes.lst"), names);
-        for (const char* list : {"05JAN04.mv", "05JUL04.mv"}) {
+        for (const auto& [list, text] : {std::pair{"05JAN04.mv", &beginPrices}, std::pair{"05JUL04.mv", &prices}}) {
             QFile f(data + QString::fromLatin1(list));
             f.open(QIODevice::WriteOnly);
-            f.write(prices);
+            f.write(*text);
         }
         std::vector<OptRecord> opt(size_t(trades / 10));
         for (size_t i = 0; i < opt.size(); ++i) {
@@ -66,14 +83,14 @@ struct Portfolio : BenchPortfolio {
             opt[i].OptKind = QStringLiteral("CB");
             opt[i].Contracts = Money::fromInt(10);
             opt[i].OpenContracts = Money::fromInt(i % 2 ? 10 : 6);
-            opt[i].AveContract = 52.0f;
+            opt[i].AveContract = float(v.pick(100000)) / 100.0f;
         }
         vemo::testing::writeRecords(data + QStringLiteral("DORI1.OPT"), opt);
         std::vector<DepRecord> dep(size_t(trades / 10));
         for (size_t i = 0; i < dep.size(); ++i) {
             dep[i].Code = QStringLiteral("TD%1").arg(i / 10);
             dep[i].TranDate = QStringLiteral("20040101");
-            dep[i].DepAmount = Money::fromInt(100);
+            dep[i].DepAmount = v.amount(100000);
         }
         vemo::testing::writeRecords(data + QStringLiteral("DORI1.DEP"), dep);
         report.BeginPriceFile = QStringLiteral("05JAN04.mv");

@@ -6,6 +6,7 @@
 #include "EquityReadFloor.h"
 #include "FloorCheck.h"
 #include "ReportFloors.h"
+#include "VariedTrades.h"
 #include "portfolio/RecordFile.h"
 #include "reports/Income.h"
 #include "reports/Performance.h"
@@ -34,38 +35,53 @@ struct Portfolio : BenchPortfolio {
         std::vector<AsxRecord> names;
         std::vector<DivRecord> divs;
         std::vector<DepRecord> deps;
-        QByteArray prices;
+        QByteArray prices, beginPrices;
         const int perCode = std::max(1, trades / 1000);
+        bench::VariedTrades v;
         for (int i = 0; i < trades; ++i) {
             const QByteArray code = QStringLiteral("C%1").arg(i / perCode, 4, 10, QLatin1Char('0')).toLatin1();
             const bool sold = i % 7 == 0 && i % perCode != 0;
-            // Parcels bought before and during the period, some of them sold in it.
-            const char* date = i % 3 ? "20020101" : "20031101";
+            // Parcels bought before and during the period, some of them sold in it; each trade
+            // with its own dates, units and amounts.
             if (sold) {
-                EqyRecord s = vemo::testing::eqyRow(code, "20040101", "S", 100, 0, 300, 0, 0, std::int16_t(i - 1),
-                                                    "20020101");
-                s.BuyCost = Money::fromInt(250);
+                const EqyRecord& parcel = eqy.back();
+                EqyRecord s = vemo::testing::eqyRow(code, "", "S", 0, 0, 0, 0, 0, std::int16_t(i - 1));
+                s.TranDate = QStringLiteral("200401%1").arg(1 + v.pick(28), 2, 10, QLatin1Char('0'));
+                s.BuyDate = parcel.TranDate;
+                s.Units = parcel.Units;
+                s.TotalCost = v.amount(50000);
+                s.BuyCost = parcel.TotalCost;
+                s.Gain = s.TotalCost - s.BuyCost;
                 eqy.push_back(s);
             } else {
                 const bool partSold = (i + 1) % 7 == 0;
-                eqy.push_back(vemo::testing::eqyRow(code, date, "B", 100, partSold ? 0 : 100, 250, 2.5f, 0,
-                                                    std::int16_t(i)));
+                EqyRecord b = vemo::testing::eqyRow(code, "", "B", 0, 0, 0, v.price(), 0, std::int16_t(i));
+                b.TranDate = i % 3 ? v.date(1990, 2002) : QStringLiteral("200311%1").arg(1 + v.pick(28), 2, 10, QLatin1Char('0'));
+                b.Units = v.units();
+                b.Holding = partSold ? Money{} : b.Units;
+                b.UnitPrice = v.price();
+                b.Charges = v.charges();
+                b.TotalCost = bench::VariedTrades::costOf(b.Units, b.UnitPrice, b.Charges);
+                eqy.push_back(b);
             }
             if (i % perCode == 0) {
                 names.push_back(vemo::testing::asx(code, "A security"));
-                prices += code + "," + QByteArray::number(1 + i % 9) + ".25\r\n";
+                beginPrices += code + "," + QByteArray::number(v.price(), 'f', 3) + "\r\n";
+                prices += code + "," + QByteArray::number(v.price(), 'f', 3) + "\r\n";
             }
             DivRecord d;
             d.Code = QString::fromLatin1(code);
-            d.TranDate = QStringLiteral("20030815");
+            d.TranDate = QStringLiteral("2003%1%2").arg(7 + v.pick(6), 2, 10, QLatin1Char('0')).arg(1 + v.pick(28), 2, 10, QLatin1Char('0'));
             d.TranType = QStringLiteral("D");
-            d.Franked = Money::fromInt(10 + i % 50);
+            d.Franked = v.amount(2000);
+            d.Unfranked = v.pick(3) == 0 ? v.amount(500) : Money{};
+            d.ImputedCredit = Money::fromRaw(d.Franked.raw() * 3 / 7);
             divs.push_back(d);
             if (i % 10 == 0) {
                 DepRecord p;
                 p.Code = QStringLiteral("TD%1").arg(i / 100);
                 p.TranDate = QStringLiteral("20030901");
-                p.IntReceived = Money::fromInt(25);
+                p.IntReceived = v.amount(1000);
                 deps.push_back(p);
             }
         }
@@ -73,10 +89,10 @@ struct Portfolio : BenchPortfolio {
         vemo::testing::writeRecords(data + QStringLiteral("DORI1.DIV"), divs);
         vemo::testing::writeRecords(data + QStringLiteral("DORI1.DEP"), deps);
         vemo::testing::writeRecords(data + QStringLiteral("ASXCodes.lst"), names);
-        for (const char* list : {"01JUL03.mv", "31MAR04.mv"}) {
+        for (const auto& [list, text] : {std::pair{"01JUL03.mv", &beginPrices}, std::pair{"31MAR04.mv", &prices}}) {
             QFile f(data + QString::fromLatin1(list));
             f.open(QIODevice::WriteOnly);
-            f.write(prices);
+            f.write(*text);
         }
         rep.BeginPriceFile = QStringLiteral("01JUL03.mv");
         rep.EndPriceFile = QStringLiteral("31MAR04.mv");

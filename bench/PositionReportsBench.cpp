@@ -1,10 +1,11 @@
 // The current equity status, transaction and GST-paid reports and the buys-then-sells
-// listing at 10,000 to 100,000 trades in 500 codes, with a code list and a price list of
-// every code. Each reports its fitted complexity, which should be linear.
+// listing at 10,000 to 100,000 trades in 500 codes, each trade with its own date, price,
+// units, charges, GST and holder number, with a code list and a price list of every code. Each reports its fitted complexity, which should be linear.
 #include "BenchPortfolio.h"
 #include "BuysAndSellsFloor.h"
 #include "FloorCheck.h"
 #include "TransFloor.h"
+#include "VariedTrades.h"
 #include "reports/EquityStatus.h"
 #include "reports/GstReport.h"
 #include "reports/TransReport.h"
@@ -39,27 +40,33 @@ struct Portfolio : BenchPortfolio {
         std::vector<AsxRecord> names;
         QByteArray prices;
         const int perCode = std::max(1, trades / Codes);
+        bench::VariedTrades v;
         for (int i = 0; i < trades; ++i) {
             const QString code = QStringLiteral("C%1").arg(i / perCode, 4, 10, QLatin1Char('0'));
-            const QString date = QStringLiteral("2003%1%2").arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                     .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
             const bool sale = i % 3 == 2;
             EqyRecord r = vemo::testing::eqy("", "", sale ? "S" : "B", i % 1000);
             r.Code = code;
-            r.TranDate = date;
-            r.Units = Money::fromInt(100 + i % 50);
-            r.Holding = sale ? Money{} : Money::fromInt(i % 2 ? 100 + i % 50 : 40);
-            r.TotalCost = Money::fromInt(1000 + i % 700);
-            r.AvePrice = 10.25f;
-            r.GSTPaid = Money::fromRaw(27200);
-            r.Gain = Money::fromInt(i % 90 - 45);
+            r.TranDate = v.date();
+            r.Units = v.units();
+            r.Holding = sale ? Money{} : i % 2 ? r.Units : Money::fromRaw(r.Units.raw() / 2);
+            r.UnitPrice = v.price();
+            r.Charges = v.charges();
+            r.GSTPaid = v.gstOf(r.Charges);
+            r.TotalCost = bench::VariedTrades::costOf(r.Units, r.UnitPrice, r.Charges);
+            r.AvePrice = v.price();
+            r.SrnNo = v.holder();
+            r.Gain = v.gain(5000);
+            if (sale) {
+                r.BuyDate = v.date();
+                r.BuyCost = v.amount(100000);
+            }
             eqy.push_back(r);
             if (i % perCode == 0) {
                 AsxRecord a;
                 a.Code = code;
                 a.SecName = QStringLiteral("Name of ") + code;
                 names.push_back(a);
-                prices += code.toLatin1() + ",12.34\r\n";
+                prices += code.toLatin1() + "," + QByteArray::number(v.price(), 'f', 3) + "\r\n";
             }
         }
         vemo::testing::writeRecords(dir.filePath(QStringLiteral("DORI1.EQY")), eqy);

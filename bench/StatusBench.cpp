@@ -6,6 +6,7 @@
 #include "EquityReadFloor.h"
 #include "FloorCheck.h"
 #include "StatusFloor.h"
+#include "VariedTrades.h"
 #include "reports/ClassicStatus.h"
 #include "reports/OptionsStatus.h"
 #include "reports/PositionReport.h"
@@ -38,12 +39,18 @@ struct Portfolio : BenchPortfolio {
         std::vector<DivRecord> divs;
         std::vector<AsxRecord> names;
         QByteArray prices;
+        bench::VariedTrades v;
         static const char* const kinds[] = {"CB", "PB", "WC", "WP", "CS", "PX", "WX", "EC"};
         for (int i = 0; i < trades; ++i) {
             const QByteArray code = QStringLiteral("C%1").arg(i / 100, 4, 10, QLatin1Char('0')).toLatin1();
-            EqyRecord s = vemo::testing::eqyRow(code, "20040101", i % 2 ? "S" : "B", 100, 0, 1300);
-            s.BuyCost = Money::fromInt(1000);
-            s.Gain = Money::fromInt(i % 90 - 45);
+            EqyRecord s = vemo::testing::eqyRow(code, "20040101", i % 2 ? "S" : "B", 0, 0, 0);
+            s.Units = v.units();
+            s.UnitPrice = v.price();
+            s.Charges = v.charges();
+            s.TotalCost = bench::VariedTrades::costOf(s.Units, s.UnitPrice, s.Charges);
+            s.BuyCost = v.amount(100000);
+            s.Gain = s.TotalCost - s.BuyCost;
+            s.SrnNo = v.holder();
             eqy.push_back(s);
 
             OptRecord o;
@@ -53,16 +60,17 @@ struct Portfolio : BenchPortfolio {
             o.Contracts = Money::fromInt(3);
             o.OpenContracts = Money::fromInt(i % 16 < 4 ? 2 : 0);
             o.UnitsPerContract = Money::fromInt(1000);
-            o.TotalCost = Money::fromInt(450);
-            o.AveContract = 150.0f;
-            o.BuyCost = Money::fromInt(300);
-            o.ProfitLoss = Money::fromInt(i % 50 - 20);
+            o.TotalCost = v.amount(5000);
+            o.AveContract = float(v.pick(100000)) / 100.0f;
+            o.BuyCost = v.amount(5000);
+            o.ProfitLoss = o.TotalCost - o.BuyCost;
             opts.push_back(o);
 
-            divs.push_back(vemo::testing::dividend(code.constData(), "20030815", 10 + i % 50, 5));
+            divs.push_back(vemo::testing::dividend(code.constData(), "20030815", v.amount(2000).toDouble(),
+                                                   v.amount(500).toDouble()));
             if (i % 100 == 0) {
                 names.push_back(vemo::testing::asx(code.constData(), "A security"));
-                prices += code + ",0.25\r\n";
+                prices += code + "," + QByteArray::number(v.price(), 'f', 3) + "\r\n";
             }
         }
         vemo::testing::writeRecords(data + QStringLiteral("DORI1.EQY"), eqy);

@@ -165,29 +165,35 @@ void BM_HistoryOpen(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// The printed history of a list in code and date order: both sheets into a PDF file, the
-// security names read once.
+// The printed history of a list in code and date order: the list opened as its window opens
+// it (the trades read and sorted, both sheets filled) and both sheets printed into a PDF
+// file, the security names read once; the floor does the same from the files.
 struct HistoryPrintCase : Portfolio {
     HistoryListBuilt list{QStringLiteral("History")};
     QString pdf = dir.path() + QStringLiteral("/history.pdf");
 
-    explicit HistoryPrintCase(int trades) : Portfolio(trades)
+    explicit HistoryPrintCase(int trades) : Portfolio(trades) {}
+    void openHistory()
     {
         HistoryContext ctx;
         ctx.look.rowFont.name = app.print.Font2Name;
         std::vector<EqyRecord> sorted;
         SortTrades(app.settings.DataPath + app.pf.EqyFile, TradeOrder::ByCode, sorted);
+        trading = Sheet();
         SetUpHistoryTradingSheet(trading, ctx.look);
         LoadTradingSheet(trading, sorted, ctx);
         std::vector<DivRecord> d;
         RecordFile<DivRecord>(app.settings.DataPath + app.pf.DivFile).readAll(d);
         QString ext[6];
+        divs = Sheet();
         SetUpHistoryDividendSheet(divs, ctx.look, ext);
         LoadDividendSheet(divs, d, ctx);
     }
     int print(const NewPrintJob& job) { return PrintTransactionReport(app, trading, divs, list, true, true, job).pages; }
+    // Opened and printed, as the floor reads, sorts and prints.
     int printPdf()
     {
+        openHistory();
         return print([&] { return PrintDevice::pdf(pdf); });
     }
     // The floor's settings: the same files, fonts, margin lines and headings.
@@ -241,6 +247,7 @@ void BM_HistoryPrint(benchmark::State& state)
 
     // The same texts on the same pages at the same places: both drawn on a recording printer.
     test::RecordingPrinter program, floor;
+    p.openHistory();
     p.print([&] { return program.device(); });
     floors::historyPrint(p.floorSettings(), floor.paintDevice());
     if (const std::string diff = HistoryDrawnMismatch(program.record, floor.record); !diff.empty()) {
@@ -264,7 +271,8 @@ void BM_HistoryPrintFloor(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// The exchange sort where every key is equal: element by element that is quadratic.
+// The exchange sort where every key is equal: element by element that is quadratic; the
+// pass-by-pass order is n log n.
 void BM_HistoryEqualKeys(benchmark::State& state)
 {
     const std::vector<QByteArray> keys(size_t(state.range(0)), QByteArray(HistoryKeyLength, 'A'));
@@ -273,14 +281,31 @@ void BM_HistoryEqualKeys(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// The exchange sort's order on keys as a history list meets them: codes of about twenty
+// trades each, in random order, many trades of a code on one date (equal keys).
+void BM_HistoryOrder(benchmark::State& state)
+{
+    std::mt19937 rng(11);
+    const int n = int(state.range(0));
+    std::vector<QByteArray> keys;
+    keys.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        keys.push_back(QStringLiteral("C%1200%2").arg(rng() % unsigned(n / 20 + 1), 5, 10, QLatin1Char('0'))
+                           .arg(rng() % 4).toLatin1().leftJustified(HistoryKeyLength, ' '));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HistoryExchangeOrder(keys));
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
-BENCHMARK(BM_HistoryOpen)->ArgsProduct({{12500, 25000, 50000, 100000}, {int(HistoryKey::History), int(HistoryKey::ByBroker), int(HistoryKey::DateSeq)}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistoryPrint)->RangeMultiplier(2)->Range(12500, 100000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_HistoryPrintFloor)->RangeMultiplier(2)->Range(12500, 100000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_HistoryEqualKeys)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
-BENCHMARK(BM_ListsLoad)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ListsRefresh)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ListsSave)->RangeMultiplier(2)->Range(12500, 100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ListingPrint)->RangeMultiplier(2)->Range(2000, 16000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_HistoryOrder)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_HistoryOpen)->ArgsProduct({{10000, 50000, 100000}, {int(HistoryKey::History), int(HistoryKey::ByBroker), int(HistoryKey::DateSeq)}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryPrint)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_HistoryPrintFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_HistoryEqualKeys)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ListsLoad)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ListsRefresh)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ListsSave)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ListingPrint)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 

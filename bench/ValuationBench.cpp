@@ -1,4 +1,5 @@
-// The portfolio valuation of 10,000 to 100,000 trades in 1,000 codes, with its price list,
+// The portfolio valuation of 10,000 to 100,000 trades in 1,000 codes (each trade with its own
+// date, units, price and cost; buys, first instalments with their second, and sales), with its price list,
 // code list, bank accounts and deposits: each code's name and price come from maps read
 // once, so the build should fit linear. The valuation is checked against its floor
 // (ValuationFloor.cpp: the same files read and the same cells written directly) and beside
@@ -7,6 +8,7 @@
 #include "EquityReadFloor.h"
 #include "FloorCheck.h"
 #include "ValuationFloor.h"
+#include "VariedTrades.h"
 #include "portfolio/RecordFile.h"
 #include "reports/PositionReportKeys.h"
 #include "reports/Valuation.h"
@@ -32,13 +34,34 @@ struct Portfolio : BenchPortfolio {
         std::vector<AsxRecord> names;
         QByteArray prices;
         const int perCode = std::max(1, trades / 1000);
+        bench::VariedTrades v;
         for (int i = 0; i < trades; ++i) {
             const QByteArray code = QStringLiteral("C%1").arg(i / perCode, 4, 10, QLatin1Char('0')).toLatin1();
-            eqy.push_back(vemo::testing::eqyRow(code, "20030101", i % 7 ? "B" : "S", 100, i % 7 ? 100 : 0, 250 + i % 90,
-                                             2.5f, std::int16_t(i % 120), std::int16_t(i % perCode)));
-            if (i % perCode == 0) {
+            const int k = i % perCode;
+            // Buys (some partly sold), first instalments each with its second, and sales.
+            static const char* const types[] = {"B", "1", "2", "S", "B", "B"};
+            const char* type = types[k % 6];
+            EqyRecord r = vemo::testing::eqyRow(code, "", type, 0, 0, 0, v.price(), std::int16_t(i % 120),
+                                                std::int16_t(k));
+            r.TranDate = v.date();
+            r.Units = v.units();
+            r.UnitPrice = v.price();
+            r.Charges = v.charges();
+            r.TotalCost = bench::VariedTrades::costOf(r.Units, r.UnitPrice, r.Charges);
+            if (*type == 'B' || *type == '1')
+                r.Holding = k % 6 == 5 ? Money::fromRaw(r.Units.raw() / 2) : r.Units;
+            if (*type == '2' && !eqy.empty() && k > 0) {
+                // The second instalment of the parcel before it, mostly on the units it holds.
+                const EqyRecord& parcel = eqy.back();
+                r.BuyDate = parcel.TranDate;
+                r.SeqNo = parcel.SeqNo;
+                if (v.pick(4) != 0)
+                    r.Units = parcel.Units;
+            }
+            eqy.push_back(r);
+            if (k == 0) {
                 names.push_back(vemo::testing::asx(code, "A security"));
-                prices += code + "," + QByteArray::number(1 + i % 9) + ".25\r\n";
+                prices += code + "," + QByteArray::number(v.price(), 'f', 3) + "\r\n";
             }
         }
         vemo::testing::writeRecords(data + QStringLiteral("DORI1.EQY"), eqy);

@@ -280,6 +280,51 @@ struct ValuationShare {
     bool counts;
 };
 
+std::string_view valuationTrimmed(const char* field, std::size_t length)
+{
+    std::size_t b = 0, e = length;
+    while (b < e && (field[b] == ' ' || field[b] == '\0'))
+        ++b;
+    while (e > b && (field[e - 1] == ' ' || field[e - 1] == '\0'))
+        --e;
+    return {field + b, e - b};
+}
+
+// The later instalments ("2" to "9") of the first instalment at `at`, found after it among
+// the records of its code (records marked "X" passed over): one paid on exactly the units held
+// counts in full, any other by the holding's share of it, each step to four decimals.
+std::int64_t valuationInstalments(const std::string& eqy, std::size_t at, std::string_view code, std::int64_t holding,
+                                  std::int64_t units)
+{
+    constexpr std::size_t EqyLength = 192;
+    const char* p = eqy.data() + at;
+    const std::string_view date = valuationTrimmed(p + 7, 8);
+    std::int16_t seq;
+    std::memcpy(&seq, p + 138, 2);
+    std::int64_t sum = 0;
+    for (std::size_t k = at + EqyLength; k + EqyLength <= eqy.size(); k += EqyLength) {
+        const char* r = eqy.data() + k;
+        if (r[0] == 'X')
+            continue;
+        if (valuationTrimmed(r + 1, 6) != code)
+            break;
+        std::int16_t laterSeq;
+        std::memcpy(&laterSeq, r + 138, 2);
+        if (r[15] < '2' || r[15] > '9' || laterSeq != seq || valuationTrimmed(r + 82, 8) != date)
+            continue;
+        const std::int64_t paidOn = floorMoney(r, 54), total = floorMoney(r, 74);
+        if (holding == paidOn) {
+            if (holding != units && paidOn == 0)
+                continue;
+            sum += total;
+        } else if (paidOn != 0) {
+            const std::int64_t each = valuationDivide(ValuationWide(total) * ValuationScale, paidOn, true);
+            sum += valuationDivide(ValuationWide(holding) * each, ValuationScale, true);
+        }
+    }
+    return sum;
+}
+
 bool valuationExists(const std::string& path)
 {
     struct stat st;
@@ -375,12 +420,20 @@ void valuationReport(const ValuationFloorFiles& f, Grid& g)
                 price = p == prices.end() ? 0 : p->second;
                 priced = price != 0;
             }
-            // Ordinary parcels: the cost as bought, or the average price of what is left.
-            const ValuationSingle ave = valuationSingle(r + 102);
-            const std::int64_t cost = holding == floorMoney(r, 54)
-                ? floorMoney(r, 74)
-                : valuationScaled(ValuationWide(holding) * ave.digits, ave.exponent);
-            const std::int64_t unitCost = valuationScaled(ave.digits, ave.exponent + 4);
+            std::int64_t cost, unitCost;
+            if (r[15] == '1') {
+                // A first instalment: what is held of its cost, and its later instalments.
+                const std::int64_t units = floorMoney(r, 54), total = floorMoney(r, 74);
+                cost = holding != units && units != 0 ? valuationDivide(ValuationWide(holding) * total, units, true) : total;
+                cost += valuationInstalments(eqy, at, key, holding, units);
+                unitCost = valuationDivide(ValuationWide(cost) * ValuationScale, holding, true);
+            } else {
+                // Ordinary parcels: the cost as bought, or the average price of what is left.
+                const ValuationSingle ave = valuationSingle(r + 102);
+                cost = holding == floorMoney(r, 54) ? floorMoney(r, 74)
+                                                    : valuationScaled(ValuationWide(holding) * ave.digits, ave.exponent);
+                unitCost = valuationScaled(ave.digits, ave.exponent + 4);
+            }
             const std::int64_t value = valuationCents(valuationDivide(ValuationWide(holding) * price, ValuationScale, true));
             sums.units += holding;
             sums.cost += cost;

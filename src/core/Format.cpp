@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -160,18 +161,6 @@ std::vector<Token> tokenize(const QString& section)
     return out;
 }
 
-std::string groupThousands(const std::string& s)
-{
-    std::string out;
-    const int n = int(s.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += ',';
-        out += s[size_t(i)];
-    }
-    return out;
-}
-
 // One section of a number pattern, read once: its tokens and what they ask for.
 struct Section {
     std::vector<Token> toks;
@@ -180,6 +169,11 @@ struct Section {
     std::vector<bool> fracZero;  // per fraction placeholder: '0' (true) or '#'
     int nInt = 0, firstZeroInt = -1;
     bool empty = true;
+    // Nearly every pattern is text, the whole-number digits, the point and the fraction
+    // digits, then text: such a section is written from these, not token by token.
+    bool plain = false;
+    std::u16string before, after;  // the texts around the digits (percent signs included)
+    int fracZeros = 0;             // fraction digits always written: up to the last '0'
 };
 
 Section parseSection(const QString& text)
@@ -205,6 +199,44 @@ Section parseSection(const QString& text)
             }
         }
     }
+    // The plain layout: text, digits (commas anywhere are marks, not text), text.
+    enum Stage { Before, Whole, Fraction, After } stage = Before;
+    bool plain = s.nInt > 0 || s.pointAt >= 0 || s.toks.empty();
+    for (const Token& t : s.toks) {
+        if (!plain)
+            break;
+        switch (t.kind) {
+        case Tok::Comma:
+            break;
+        case Tok::Zero:
+        case Tok::Hash:
+            if (stage == After)
+                plain = false;
+            else if (stage == Before)
+                stage = Whole;
+            break;
+        case Tok::Point:
+            if (stage == After)
+                plain = false;
+            stage = Fraction;
+            break;
+        case Tok::Percent:
+        case Tok::Literal: {
+            if (stage == Whole || stage == Fraction)
+                stage = After;
+            std::u16string& to = stage == Before ? s.before : s.after;
+            if (t.kind == Tok::Percent)
+                to += u'%';
+            else
+                to.append(reinterpret_cast<const char16_t*>(t.text.constData()), size_t(t.text.size()));
+            break;
+        }
+        }
+    }
+    s.plain = plain;
+    for (size_t i = 0; i < s.fracZero.size(); ++i)
+        if (s.fracZero[i])
+            s.fracZeros = int(i) + 1;
     return s;
 }
 
@@ -212,13 +244,46 @@ Section parseSection(const QString& text)
 // a QString once, or Latin-1 bytes straight into a caller's buffer (which refuses a wider
 // character or an overlong text).
 struct Utf16Out {
-    QVarLengthArray<char16_t, 64> units;
+    static constexpr int Room = 64;
+    char16_t units[Room];
+    int n = 0;
+    QString longer;  // the whole text once it outgrows the room
     bool put(char16_t c)
     {
-        units.append(c);
+        if (n == Room)
+            spill();
+        if (!longer.isNull())
+            longer.append(QChar(c));
+        else
+            units[n++] = c;
         return true;
     }
-    QString take() const { return QString(reinterpret_cast<const QChar*>(units.constData()), units.size()); }
+    bool put(const char* digits, int count)
+    {
+        if (longer.isNull() && count <= Room - n) {
+            for (int i = 0; i < count; ++i)
+                units[n + i] = char16_t(digits[i]);
+            n += count;
+            return true;
+        }
+        for (int i = 0; i < count; ++i)
+            put(char16_t(digits[i]));
+        return true;
+    }
+    bool put(const std::u16string& text)
+    {
+        for (char16_t c : text)
+            put(c);
+        return true;
+    }
+    void spill()
+    {
+        if (longer.isNull()) {
+            longer = QString(reinterpret_cast<const QChar*>(units), n);
+            n = 0;
+        }
+    }
+    QString take() const { return longer.isNull() ? QString(reinterpret_cast<const QChar*>(units), n) : longer; }
 };
 
 struct Latin1Out {
@@ -232,97 +297,113 @@ struct Latin1Out {
         at[n++] = char(c);
         return true;
     }
+    bool put(const char* digits, int count)
+    {
+        if (count > cap - n)
+            return false;
+        std::memcpy(at + n, digits, size_t(count));
+        n += count;
+        return true;
+    }
+    bool put(const std::u16string& text)
+    {
+        for (char16_t c : text)
+            if (!put(c))
+                return false;
+        return true;
+    }
 };
 
-// Formats the absolute value `d` with one section of a pattern, after `prefix` (a sign or
-// nothing). False when `out` refused a character.
-// The section's digits written out: `intDigits` the whole-number digits of the rounded value
-// ("" below one), `frac` exactly as many fraction digits as the section has placeholders.
-template <class Out>
-bool emitSection(std::string intDigits, const std::string& frac, const Section& sec, Out& out, char16_t prefix);
+// The digits of a rounded value as a section writes them: the whole-number digits ("" below
+// one) and exactly as many fraction digits as the section has placeholders. Held in place;
+// a value or pattern too long for that is done on decimal strings.
+struct Digits {
+    static constexpr int Room = 48;
+    char whole[Room];
+    int wholeCount = 0;
+    char frac[Room];
+};
 
+// The section's digits written out after `prefix` (a sign or nothing). False when `out`
+// refused a character.
 template <class Out>
-bool formatSection(Decimal d, const Section& sec, Out& out, char16_t prefix = 0)
+bool emitSection(const char* intDigits, int len, const char* frac, const Section& sec, Out& out, char16_t prefix)
 {
-    const int nFrac = int(sec.fracZero.size());
-    if (sec.percent && !d.isZero())
-        d.point += 2;
-    d.roundTo(nFrac);
-    return emitSection(d.integerDigits(), d.fractionDigits(nFrac), sec, out, prefix);
-}
-
-// The same for a money value (four decimals) done in whole numbers: no decimal strings to
-// round. False also when the value is too large for that (then use formatSection).
-template <class Out>
-bool formatMoneySection(std::uint64_t magnitude, const Section& sec, Out& out, char16_t prefix, bool& done)
-{
-    done = false;
-    const int nFrac = int(sec.fracZero.size());
-    if (nFrac > 12 || magnitude > 9'000'000'000'000'000ULL / 100)
-        return true;
-    std::uint64_t a = sec.percent ? magnitude * 100 : magnitude;  // still in ten-thousandths
-    std::uint64_t whole = a / 10000, part = a % 10000;  // part: four decimals
-    std::uint64_t fracValue;
-    int fracDigits = nFrac;
-    if (nFrac >= 4) {
-        fracValue = part;
-        fracDigits = 4;
-    } else {
-        std::uint64_t div = 1;
-        for (int k = nFrac; k < 4; ++k)
-            div *= 10;
-        fracValue = part / div;
-        if (part % div >= div / 2) {  // halves away from zero
-            std::uint64_t limit = 1;
-            for (int k = 0; k < nFrac; ++k)
-                limit *= 10;
-            if (++fracValue == limit) {
-                fracValue = 0;
-                ++whole;
-            }
-        }
-    }
-    char buf[24];
-    std::string intDigits;
-    if (whole > 0)
-        intDigits.assign(buf, std::to_chars(buf, buf + sizeof buf, whole).ptr);
-    std::string frac(size_t(nFrac), '0');
-    for (int k = fracDigits - 1; k >= 0; --k) {
-        frac[size_t(k)] = char('0' + fracValue % 10);
-        fracValue /= 10;
-    }
-    done = true;
-    return emitSection(std::move(intDigits), frac, sec, out, prefix);
-}
-
-template <class Out>
-bool emitSection(std::string intDigits, const std::string& frac, const Section& sec, Out& out, char16_t prefix)
-{
-    const std::vector<Token>& toks = sec.toks;
-    const int pointAt = sec.pointAt;
-    const bool grouping = sec.grouping;
-    const std::vector<bool>& fracZero = sec.fracZero;
     const int nInt = sec.nInt, firstZeroInt = sec.firstZeroInt;
-    const int nFrac = int(fracZero.size());
+    const int nFrac = int(sec.fracZero.size());
     const int minInt = firstZeroInt < 0 ? 0 : nInt - firstZeroInt;
-    if (int(intDigits.size()) < minInt)
-        intDigits.insert(0, size_t(minInt - int(intDigits.size())), '0');
-
+    char pad[Digits::Room];
+    QVarLengthArray<char, 1> widePad;
+    if (len < minInt) {
+        char* padded = pad;
+        if (minInt > Digits::Room) {
+            widePad.resize(minInt);
+            padded = widePad.data();
+        }
+        std::memset(padded, '0', size_t(minInt - len));
+        std::memcpy(padded + (minInt - len), intDigits, size_t(len));
+        intDigits = padded;
+        len = minInt;
+    }
     int fracShown = nFrac;
-    while (fracShown > 0 && !fracZero[size_t(fracShown - 1)] && frac[size_t(fracShown - 1)] == '0')
+    while (fracShown > sec.fracZeros && frac[fracShown - 1] == '0')
         --fracShown;
 
     bool ok = prefix == 0 || out.put(prefix);
-    const auto putAll = [&](const std::string& digits) {
-        for (char ch : digits)
-            ok = ok && out.put(char16_t(ch));
+    const auto putWhole = [&] {
+        if (!sec.grouping || len <= 3) {
+            ok = ok && out.put(intDigits, len);
+            return;
+        }
+        char grouped[Digits::Room * 2];
+        char* g = grouped;
+        QVarLengthArray<char, 1> wide;
+        if (len > Digits::Room) {
+            wide.resize(len + len / 3);
+            g = wide.data();
+        }
+        int n = 0;
+        for (int i = 0; i < len; ++i) {
+            if (i > 0 && (len - i) % 3 == 0)
+                g[n++] = ',';
+            g[n++] = intDigits[i];
+        }
+        ok = ok && out.put(g, n);
     };
-    const int len = int(intDigits.size());
+    if (sec.plain && len <= Digits::Room) {
+        // The digits, marks and point made up in place and handed over at once.
+        char text[Digits::Room * 2 + 2];
+        int n = 0;
+        if (sec.grouping && len > 3) {
+            for (int i = 0; i < len; ++i) {
+                if (i > 0 && (len - i) % 3 == 0)
+                    text[n++] = ',';
+                text[n++] = intDigits[i];
+            }
+        } else {
+            std::memcpy(text, intDigits, size_t(len));
+            n = len;
+        }
+        if (sec.pointAt >= 0) {
+            text[n++] = '.';
+            std::memcpy(text + n, frac, size_t(fracShown));
+            n += fracShown;
+        }
+        if (!sec.before.empty())
+            ok = ok && out.put(sec.before);
+        ok = ok && out.put(text, n);
+        if (!sec.after.empty())
+            ok = ok && out.put(sec.after);
+        return ok;
+    }
+
+    const std::vector<Token>& toks = sec.toks;
+    const int pointAt = sec.pointAt;
     int intSeen = 0, fracSeen = 0;
     bool intEmitted = false;
     auto emitAllInt = [&] {
         if (!intEmitted) {
-            putAll(grouping ? groupThousands(intDigits) : intDigits);
+            putWhole();
             intEmitted = true;
         }
     };
@@ -332,23 +413,23 @@ bool emitSection(std::string intDigits, const std::string& frac, const Section& 
         if (isDigit && (pointAt < 0 || i < pointAt)) {
             // Whole-number placeholders take the digits from the right; the first one also
             // takes every digit beyond the placeholders.
-            if (grouping) {
+            if (sec.grouping) {
                 emitAllInt();
             } else {
                 const int fromRight = nInt - intSeen;  // 1 for the last placeholder
                 if (intSeen == 0) {
                     const int extra = len - nInt + 1;
-                    for (int k = 0; k < extra; ++k)
-                        ok = ok && out.put(char16_t(intDigits[size_t(k)]));
+                    if (extra > 0)
+                        ok = ok && out.put(intDigits, extra);
                 } else if (fromRight <= len) {
-                    ok = out.put(char16_t(intDigits[size_t(len - fromRight)]));
+                    ok = out.put(char16_t(intDigits[len - fromRight]));
                 }
                 intEmitted = true;
             }
             ++intSeen;
         } else if (isDigit) {
             if (fracSeen < fracShown)
-                ok = out.put(char16_t(frac[size_t(fracSeen)]));
+                ok = out.put(char16_t(frac[fracSeen]));
             ++fracSeen;
         } else if (t.kind == Tok::Point) {
             if (nInt == 0)
@@ -368,6 +449,180 @@ bool emitSection(std::string intDigits, const std::string& frac, const Section& 
         emitAllInt();
     }
     return ok;
+}
+
+// Formats the absolute value `d` with one section of a pattern, after `prefix` (a sign or
+// nothing), on its decimal digits. False when `out` refused a character.
+template <class Out>
+bool formatSection(Decimal d, const Section& sec, Out& out, char16_t prefix = 0)
+{
+    const int nFrac = int(sec.fracZero.size());
+    if (sec.percent && !d.isZero())
+        d.point += 2;
+    d.roundTo(nFrac);
+    const std::string whole = d.integerDigits(), frac = d.fractionDigits(nFrac);
+    return emitSection(whole.data(), int(whole.size()), frac.data(), sec, out, prefix);
+}
+
+// Rounds the significant digits `digits[0..count)` of 0.d1d2... x 10^point (no leading zero)
+// to the section's decimals, halves away from zero, into `out`. False when they do not fit
+// in place (then use formatSection).
+bool roundedDigits(const char* digits, int count, int point, const Section& sec, Digits& out)
+{
+    const int nFrac = int(sec.fracZero.size());
+    if (nFrac > Digits::Room || count > Digits::Room)
+        return false;
+    char d[Digits::Room + 1];
+    d[0] = '0';  // room for a carry out of the first digit
+    std::memcpy(d + 1, digits, size_t(count));
+    const char* sig = d + 1;
+    if (count > 0 && sec.percent)
+        point += 2;
+    const int keep = point + nFrac;
+    if (keep < 0) {
+        count = 0;
+    } else if (keep < count) {
+        const bool up = d[1 + keep] >= '5';
+        count = keep;
+        if (up) {
+            int i = count;  // the last digit kept
+            while (i >= 1 && d[i] == '9')
+                d[i--] = '0';
+            ++d[i];
+            if (i == 0) {  // 99.5 -> 100: one digit more
+                sig = d;
+                ++count;
+                ++point;
+            }
+        }
+    }
+    if (count == 0)
+        point = 0;
+    if (point > Digits::Room)
+        return false;
+    out.wholeCount = std::max(point, 0);
+    for (int i = 0; i < out.wholeCount; ++i)
+        out.whole[i] = i < count ? sig[i] : '0';
+    for (int i = 0; i < nFrac; ++i) {
+        const int pos = point + i;
+        out.frac[i] = pos >= 0 && pos < count ? sig[pos] : '0';
+    }
+    return true;
+}
+
+// The same for a money value (four decimals) done in whole numbers: no decimal strings to
+// round. False also when the value is too large for that (then use formatSection).
+template <class Out>
+bool formatMoneySection(std::uint64_t magnitude, const Section& sec, Out& out, char16_t prefix, bool& done)
+{
+    done = false;
+    const int nFrac = int(sec.fracZero.size());
+    if (nFrac > 12 || magnitude > 9'000'000'000'000'000ULL / 100)
+        return true;
+    std::uint64_t a = sec.percent ? magnitude * 100 : magnitude;  // still in ten-thousandths
+    std::uint64_t whole = a / 10000, part = a % 10000;  // part: four decimals
+    std::uint64_t fracValue;
+    int fracDigits = nFrac;
+    if (nFrac >= 4) {
+        fracValue = part;
+        fracDigits = 4;
+    } else {
+        static constexpr std::uint64_t tens[] = {1, 10, 100, 1000, 10000};
+        const std::uint64_t div = tens[4 - nFrac];
+        fracValue = part / div;
+        if (part % div >= div / 2) {  // halves away from zero
+            if (++fracValue == tens[nFrac]) {
+                fracValue = 0;
+                ++whole;
+            }
+        }
+    }
+    const int minInt = sec.firstZeroInt < 0 ? 0 : sec.nInt - sec.firstZeroInt;
+    if (sec.plain && !sec.grouping && nFrac <= 4 && minInt <= 20) {
+        // The common amount (text, digits, point, up to four decimals, text) made up in place.
+        char text[48];
+        int n = whole > 0 ? int(std::to_chars(text, text + 24, whole).ptr - text) : 0;
+        if (n < minInt) {
+            std::memmove(text + (minInt - n), text, size_t(n));
+            std::memset(text, '0', size_t(minInt - n));
+            n = minInt;
+        }
+        if (sec.pointAt >= 0) {
+            char frac[4];
+            for (int k = nFrac - 1; k >= 0; --k) {
+                frac[k] = char('0' + fracValue % 10);
+                fracValue /= 10;
+            }
+            int shown = nFrac;
+            while (shown > sec.fracZeros && frac[shown - 1] == '0')
+                --shown;
+            text[n++] = '.';
+            std::memcpy(text + n, frac, size_t(shown));
+            n += shown;
+        }
+        done = true;
+        bool ok = prefix == 0 || out.put(prefix);
+        if (!sec.before.empty())
+            ok = ok && out.put(sec.before);
+        ok = ok && out.put(text, n);
+        if (!sec.after.empty())
+            ok = ok && out.put(sec.after);
+        return ok;
+    }
+    Digits d;
+    if (whole > 0)
+        d.wholeCount = int(std::to_chars(d.whole, d.whole + Digits::Room, whole).ptr - d.whole);
+    std::memset(d.frac, '0', size_t(nFrac));
+    for (int k = fracDigits - 1; k >= 0; --k) {
+        d.frac[k] = char('0' + fracValue % 10);
+        fracValue /= 10;
+    }
+    done = true;
+    return emitSection(d.whole, d.wholeCount, d.frac, sec, out, prefix);
+}
+
+// A finite double's magnitude in a section: on its 15 significant digits (as "%.14e" writes
+// them), in place where they fit.
+template <class Out>
+bool formatDoubleSection(double v, const Section& sec, Out& out, char16_t prefix)
+{
+    v = std::fabs(v);
+    char buf[64];
+    char sig[24];
+    int count = 0, exponent = 0;
+    // A value of at most eight decimals (prices, rates, amounts) is its whole number of
+    // hundred-millionths: when that number divided back gives the value, the value is the
+    // double of that decimal, whose 15 significant digits are its digits.
+    constexpr double Scale = 1e8;
+    const double scaled = v < 1e7 ? std::nearbyint(v * Scale) : 0;
+    if (scaled != 0 && scaled / Scale == v) {
+        const int n = int(std::to_chars(sig, sig + sizeof sig, std::uint64_t(scaled)).ptr - sig);
+        count = n;
+        while (sig[count - 1] == '0')
+            --count;
+        exponent = n - 9;
+    } else if (v != 0) {
+        // The shortest digits that read back as the value: when there are at most 15 they
+        // are the 15 significant digits without their trailing zeros (any decimal of 15
+        // digits or fewer comes back from a double unchanged); else the 15 are written.
+        auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+        const char* e = std::find(buf, end, 'e');
+        int shortest = int(e - buf) - (e - buf > 1 ? 1 : 0);
+        if (shortest > 15) {
+            end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
+            e = std::find(buf, end, 'e');
+        }
+        for (const char* p = buf; p < e; ++p)
+            if (*p != '.')
+                sig[count++] = *p;
+        while (count > 0 && sig[count - 1] == '0')
+            --count;
+        std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    }
+    Digits d;
+    if (!roundedDigits(sig, count, count ? exponent + 1 : 0, sec, d))
+        return formatSection(decimalOf(v), sec, out, prefix);
+    return emitSection(d.whole, d.wholeCount, d.frac, sec, out, prefix);
 }
 
 QStringList splitSections(const QString& pattern)
@@ -403,11 +658,15 @@ const std::vector<Section>& parsedPattern(const QString& pattern)
         QString pattern;  // kept by value, so the address stays this pattern's while remembered
         const std::vector<Section>* sections = nullptr;
     };
-    thread_local QHash<QString, std::vector<Section>> cache;
-    thread_local std::array<Recent, 4> recent;
-    thread_local size_t next = 0;
+    struct Patterns {
+        QHash<QString, std::vector<Section>> cache;
+        std::array<Recent, 4> recent;
+        size_t next = 0;
+    };
+    thread_local Patterns patterns;  // one thread-local object: one look-up of it per call
+    auto& [cache, recent, next] = patterns;
     for (const Recent& r : recent)
-        if (r.sections && pattern.constData() == r.pattern.constData() && pattern.size() == r.pattern.size())
+        if (pattern.constData() == r.pattern.constData() && r.sections && pattern.size() == r.pattern.size())
             return *r.sections;
     auto it = cache.constFind(pattern);
     if (it == cache.constEnd()) {
@@ -437,18 +696,6 @@ const Section& sectionFor(const std::vector<Section>& sections, bool isZero, boo
     if (negative)
         sign = u'-';
     return sections[0];
-}
-
-template <class General>
-QString formatDecimal(const Decimal& d, bool negative, const QString& pattern, General general)
-{
-    if (pattern.isEmpty())
-        return general();
-    char16_t sign;
-    const Section& sec = sectionFor(parsedPattern(pattern), d.isZero(), negative, sign);
-    Utf16Out out;
-    formatSection(d, sec, out, sign);
-    return out.take();
 }
 
 // A plain decimal text of a Decimal (general number form, without exponent).
@@ -578,9 +825,13 @@ Decimal decimalOf(const Leading& l)
 
 QString FormatNumber(double v, const QString& pattern)
 {
-    if (!std::isfinite(v))
+    if (!std::isfinite(v) || pattern.isEmpty())
         return generalText(v, true);
-    return formatDecimal(decimalOf(v), v < 0, pattern, [v] { return generalText(v, true); });
+    char16_t sign;
+    const Section& sec = sectionFor(parsedPattern(pattern), v == 0, v < 0, sign);
+    Utf16Out out;
+    formatDoubleSection(v, sec, out, sign);
+    return out.take();
 }
 
 namespace {
@@ -654,11 +905,10 @@ int FormatNumberLatin1(double v, const QString& pattern, char* out, int capacity
 {
     if (pattern.isEmpty() || !std::isfinite(v))
         return -1;
-    const Decimal d = decimalOf(v);
     char16_t sign;
-    const Section& sec = sectionFor(parsedPattern(pattern), d.isZero(), v < 0, sign);
+    const Section& sec = sectionFor(parsedPattern(pattern), v == 0, v < 0, sign);
     Latin1Out to{out, capacity};
-    return formatSection(d, sec, to, sign) ? to.n : -1;
+    return formatDoubleSection(v, sec, to, sign) ? to.n : -1;
 }
 
 QString FormatText(const QString& text, const QString& pattern)

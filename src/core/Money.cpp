@@ -63,9 +63,23 @@ std::optional<ShortDecimal> shortDecimal(double v)
 {
     if (!std::isfinite(v))
         return std::nullopt;
+    ShortDecimal d;
+    // A value of at most eight decimals (a price, a rate, an index number) is its whole number
+    // of hundred-millionths when that number divided back gives the value: then that decimal,
+    // of at most 15 digits, is the one its shortest text spells (no other decimal of 15
+    // digits or fewer reads as the same double).
+    const double a = std::fabs(v);
+    if (a != 0 && a < 1e7) {
+        const double scaled = std::nearbyint(a * 1e8);
+        if (scaled / 1e8 == a) {
+            d.digits = std::uint64_t(scaled);
+            d.exponent = -8;
+            d.negative = v < 0;
+            return d;
+        }
+    }
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    ShortDecimal d;
     const char* p = buf;
     if (*p == '-') {
         d.negative = true;
@@ -184,6 +198,15 @@ std::optional<Money> Money::roundedTo(int decimals, Rounding rule) const
     std::int64_t unit = 1;
     for (int i = std::max(decimals, 0); i < 4; ++i)
         unit *= 10;
+    // Amounts are rounded to cents row after row: in whole 64-bit numbers when they fit.
+    if (const std::uint64_t a = magnitude(raw_); a < (std::uint64_t(1) << 62)) {
+        const std::uint64_t u = std::uint64_t(unit), rest = a % u;
+        std::uint64_t q = a / u;
+        if (2 * rest > u || (2 * rest == u && (rule == Rounding::HalfAwayFromZero || (q & 1) != 0)))
+            ++q;
+        const auto r = std::int64_t(q * u);
+        return fromRaw(raw_ < 0 ? -r : r);
+    }
     const auto units = scaledQuotient(magnitude(raw_), std::uint64_t(unit), 0, raw_ < 0, rule);
     std::int64_t r = 0;
     if (!units || __builtin_mul_overflow(units->raw(), unit, &r) || r == Min)

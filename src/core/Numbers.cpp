@@ -15,9 +15,10 @@ const QString FractionPattern = QStringLiteral("#####0.####");
 double SingleValue(float v)
 {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf - 1, v);
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);  // both exact: the double nearest the float's shortest digits
+    return d;
 }
 
 QString FormatUnits(Money units)

@@ -1,4 +1,5 @@
 #include "core/Sheet.h"
+#include "core/Cp1252.h"
 #include "core/Format.h"
 #include "core/HeapReuse.h"
 #include <QVarLengthArray>
@@ -92,16 +93,23 @@ void Sheet::Slot::moveFrom(Slot& o) noexcept
 void Sheet::Slot::setText(const QString& text)
 {
     const qsizetype n = text.size();
-    bool latin1 = n <= InlineChars;
-    for (qsizetype i = 0; latin1 && i < n; ++i)
-        latin1 = text.at(i).unicode() < 0x100;
-    if (latin1) {
-        dropText();
-        const QChar* from = text.constData();
-        for (qsizetype i = 0; i < n; ++i)
-            text_[i] = char(from[i].unicode());
-        textLength_ = quint8(n);
-    } else if (textLength_ == InQString) {
+    if (n <= InlineChars) {
+        // Copied and checked in one pass: kept here when every character is Latin-1.
+        const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+        char bytes[InlineChars];
+        char16_t all = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            all |= from[i];
+            bytes[i] = char(from[i]);
+        }
+        if (all < 0x100) {
+            dropText();
+            std::memcpy(text_, bytes, size_t(n));
+            textLength_ = quint8(n);
+            return;
+        }
+    }
+    if (textLength_ == InQString) {
         *str() = text;
     } else {
         new (text_) QString(text);
@@ -308,6 +316,19 @@ std::pmr::memory_resource* Sheet::RowStore::arena()
 void Sheet::RowStore::resize(size_t n)
 {
     if (n < list.size()) {
+        // Rows dropped leave their blocks in the arena. When few stay (a list emptied to be
+        // listed again), they are copied out and the arena starts afresh: else every refresh
+        // would add the whole grid's memory to what the sheet holds.
+        if (arena_ && n <= list.size() / 4) {
+            std::vector<RowData> kept;
+            kept.reserve(n);
+            for (size_t i = 0; i < n; ++i)
+                kept.emplace_back(list[i], std::pmr::new_delete_resource());
+            clear();
+            for (const RowData& r : kept)
+                list.emplace_back(r, arena());
+            return;
+        }
         list.erase(list.begin() + qsizetype(n), list.end());
         return;
     }
@@ -407,18 +428,21 @@ quint16 Sheet::formatIndex(const QString& format)
         return 0;
     // Builders pass the same few pattern strings over and over: one the sheet holds (and so
     // keeps alive) is known again by its address, without hashing its text.
+    const QString& last = formats_[lastFormat_];
+    if (lastFormat_ != 0 && last.constData() == format.constData() && last.size() == format.size())
+        return lastFormat_;
     const size_t known = std::min<size_t>(formats_.size(), 17);
     for (size_t i = 1; i < known; ++i)
         if (formats_[i].constData() == format.constData() && formats_[i].size() == format.size())
-            return quint16(i);
+            return lastFormat_ = quint16(i);
     if (auto it = formatIx_.constFind(format); it != formatIx_.constEnd())
-        return it.value();
+        return lastFormat_ = it.value();
     if (formats_.size() > 0xFFFF)
         return 0;  // never in practice: a sheet's patterns are a handful
     const quint16 ix = quint16(formats_.size());
     formats_.push_back(format);
     formatIx_.insert(format, ix);
-    return ix;
+    return lastFormat_ = ix;
 }
 
 void Sheet::setText(int r, int c, const QString& text)
@@ -430,6 +454,23 @@ void Sheet::setText(int r, int c, const QString& text)
     x.format = 0;
     x.moneyRaw = 0;
     x.kind = text.isEmpty() ? Kind::Empty : Kind::Text;
+}
+
+void Sheet::setStoredText(int r, int c, QByteArrayView bytes)
+{
+    if (r < 1 || c < 1)
+        return;
+    // Below 0x80 and from 0xA0 up the code page's characters are Latin-1's.
+    bool latin1 = bytes.size() <= Slot::InlineChars;
+    for (qsizetype i = 0; latin1 && i < bytes.size(); ++i)
+        latin1 = uchar(bytes[i]) < 0x80 || uchar(bytes[i]) >= 0xA0;
+    if (!latin1)
+        return setText(r, c, cp1252::decode(bytes));
+    Slot& x = cellRef(r, c);
+    x.setLatin1(bytes.data(), int(bytes.size()));
+    x.format = 0;
+    x.moneyRaw = 0;
+    x.kind = bytes.isEmpty() ? Kind::Empty : Kind::Text;
 }
 
 Sheet::Slot& Sheet::numberSlot(int r, int c, double value, const QString& format)

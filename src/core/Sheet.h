@@ -104,6 +104,10 @@ public:
 
     // Cells.
     void setText(int r, int c, const QString& text);
+    // A text as the record files store it (the single-byte code page): what
+    // setText(cp1252::decode(bytes)) does, without a QString on the way where the cell keeps
+    // the text itself.
+    void setStoredText(int r, int c, QByteArrayView bytes);
     void setNumber(int r, int c, double value, const QString& text, const QString& format = {});
     void setMoney(int r, int c, Money value, const QString& text, const QString& format = {});
     // setMoney and setNumber with the text the pattern makes of the value (FormatMoney's,
@@ -337,6 +341,7 @@ private:
     std::vector<CellStyle> styles_;     // [0] = plain
     std::vector<QString> formats_;      // [0] = none
     QHash<QString, quint16> formatIx_;
+    quint16 lastFormat_ = 0;  // the pattern asked for last: a cell mostly takes its neighbour's
     QHash<CellStyle, quint32> styleIx_;
     size_t lastInterned_ = 0;
     struct FontMemo {

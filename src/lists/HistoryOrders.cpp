@@ -2,6 +2,7 @@
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace vemo {
@@ -89,40 +90,70 @@ QByteArray HistoryDividendKey(const DivRecord& r)
 std::vector<qsizetype> HistoryExchangeOrder(const std::vector<QByteArray>& keys)
 {
     const qsizetype n = qsizetype(keys.size());
-    std::vector<qsizetype> at(static_cast<size_t>(n));  // the key in each place
-    for (qsizetype i = 0; i < n; ++i)
-        at[size_t(i)] = i;
     if (n < 2)
-        return at;
-    auto less = [&keys](qsizetype a, qsizetype b) {
-        return std::memcmp(keys[size_t(a)].constData(), keys[size_t(b)].constData(), HistoryKeyLength) < 0;
+        return std::vector<qsizetype>(keys.empty() ? 0 : 1, 0);
+    // Each key's rank among the distinct keys, from one sort of small entries (a key's first
+    // 12 bytes, as whole numbers, compare as its bytes do); the passes then order ranks. Places
+    // and keys are numbered in 32 bits, as the file sorts number records.
+    struct Keyed {
+        std::uint64_t head;   // bytes 0 to 7
+        std::uint32_t next;   // bytes 8 to 11
+        std::uint32_t index;  // the key's number
     };
+    std::vector<Keyed> byKey(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const char* k = keys[size_t(i)].constData();
+        std::uint64_t head;
+        std::uint32_t next;
+        std::memcpy(&head, k, 8);
+        std::memcpy(&next, k + 8, 4);
+        byKey[size_t(i)] = {__builtin_bswap64(head), __builtin_bswap32(next), std::uint32_t(i)};
+    }
+    const auto compare = [&keys](const Keyed& a, const Keyed& b) {
+        if (a.head != b.head)
+            return a.head < b.head ? -1 : 1;
+        if (a.next != b.next)
+            return a.next < b.next ? -1 : 1;
+        return std::memcmp(keys[a.index].constData() + 12, keys[b.index].constData() + 12, HistoryKeyLength - 12);
+    };
+    std::sort(byKey.begin(), byKey.end(), [&](const Keyed& a, const Keyed& b) { return compare(a, b) < 0; });
+    std::vector<std::uint32_t> rank(static_cast<size_t>(n));  // by key index, then by place
+    std::vector<std::uint32_t> firstOfRank;  // where each rank starts among the keys in order
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i == 0 || compare(byKey[size_t(i - 1)], byKey[size_t(i)]) != 0)
+            firstOfRank.push_back(std::uint32_t(i));
+        rank[byKey[size_t(i)].index] = std::uint32_t(firstOfRank.size() - 1);
+    }
+    // The places hold keys 0..n-1 in file order; each key's rank travels with it.
+    std::vector<std::uint32_t> at(static_cast<size_t>(n)), next(firstOfRank.size()), byRank(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        at[size_t(i)] = std::uint32_t(i);
+    std::vector<std::uint32_t> atAfter(static_cast<size_t>(n)), rankAfter(static_cast<size_t>(n)), slot;
     qsizetype p = 4;
     while (p < n)
         p *= 2;
-    std::vector<std::pair<qsizetype, qsizetype>> chain;  // (key, place before the pass)
+    // A pass leaves each chain of places one increment apart sorted by key and, among equal
+    // keys, in the reverse of their places before it (an entry moves down past every entry
+    // not greater than itself). One counting pass does it for every chain at once: the places
+    // taken from the last down, spread by rank, then dealt back into their chains in turn.
     for (qsizetype gap = (p - 1) / 2; gap >= 1; gap /= 2) {
-        for (qsizetype start = 0; start < gap && start + gap < n; ++start) {
-            chain.clear();
-            for (qsizetype i = start; i < n; i += gap)
-                chain.emplace_back(at[size_t(i)], i);
-            // An entry moves down past every entry not greater than itself: equal keys end
-            // in the reverse of their places.
-            std::sort(chain.begin(), chain.end(), [&](const auto& a, const auto& b) {
-                if (less(a.first, b.first))
-                    return true;
-                if (less(b.first, a.first))
-                    return false;
-                return a.second > b.second;
-            });
-            qsizetype i = start;
-            for (const auto& e : chain) {
-                at[size_t(i)] = e.first;
-                i += gap;
-            }
+        std::copy(firstOfRank.begin(), firstOfRank.end(), next.begin());
+        for (qsizetype i = n - 1; i >= 0; --i)
+            byRank[next[rank[size_t(i)]]++] = std::uint32_t(i);
+        const qsizetype chains = std::min(gap, n);
+        slot.resize(size_t(chains));
+        for (qsizetype c = 0; c < chains; ++c)
+            slot[size_t(c)] = std::uint32_t(c);
+        for (std::uint32_t i : byRank) {
+            std::uint32_t& s = slot[size_t(i % std::uint32_t(gap))];
+            atAfter[s] = at[i];
+            rankAfter[s] = rank[i];
+            s += std::uint32_t(gap);
         }
+        at.swap(atAfter);
+        rank.swap(rankAfter);
     }
-    return at;
+    return std::vector<qsizetype>(at.begin(), at.end());
 }
 
 FileError SortTrades(const QString& eqyPath, TradeOrder order, std::vector<EqyRecord>& sorted)

@@ -7,7 +7,7 @@
 // Keys compare byte by byte (upper case before lower case, digits before letters, a blank
 // before both). The sort is the diminishing-increment exchange sort the lists have always
 // used, and records of equal keys come in the order that sort leaves them in (not file
-// order): HistoryExchangeOrder gives exactly that order, in O(n log^2 n) time.
+// order): HistoryExchangeOrder gives exactly that order, in O(n log n) time.
 #include "portfolio/Records.h"
 #include "core/FileIO.h"
 #include <QByteArray>

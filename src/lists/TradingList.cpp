@@ -79,10 +79,11 @@ void ShowTradeRow(Sheet& s, int r, const TradeItem& item, const ListLook& look)
     s.setFont(CellRange{r, 1, r, Count}, look.rowFont);
     s.setRowHeight(r, look.stdRowHeight);
     s.setNumber(r, Item, double(item.recNo), QString::number(item.recNo));
-    s.setText(r, Code, e.Code.toString().trimmed());
+    // Stored texts go into their cells without a QString on the way.
+    s.setStoredText(r, Code, e.Code.trimmedBytes());
     s.setTag(r, Date, e.TranDate.toString());
     s.setText(r, Date, ListDate(e.TranDate.toString()));
-    s.setText(r, Type, e.TranType.toString());
+    s.setStoredText(r, Type, e.TranType.bytes());
     for (int c = Holding; c <= Bkr; ++c)
         s.clearCell(r, c);
     s.clearCell(r, Srn);
@@ -90,16 +91,16 @@ void ShowTradeRow(Sheet& s, int r, const TradeItem& item, const ListLook& look)
         if (kind == TradeKind::Buy && !e.Holding.isZero())
             s.setMoney(r, Holding, e.Holding, FormatUnits(e.Holding));
         ShowTradeFigures(s, r, e, look);
-        s.setText(r, Bkr, e.Broker.toString().trimmed());
-        s.setText(r, Srn, e.SrnNo.toString());
+        s.setStoredText(r, Bkr, e.Broker.trimmedBytes());
+        s.setStoredText(r, Srn, e.SrnNo.bytes());
     }
-    s.setText(r, Memo, e.Details.toString());
+    s.setStoredText(r, Memo, e.Details.bytes());
     if (e.SeqNo != 0)
         s.setNumber(r, Tn, e.SeqNo, QString::number(e.SeqNo));
     else
         s.clearCell(r, Tn);
-    s.setText(r, Bank, e.BankAcct.toString().trimmed());
-    s.setText(r, Inst, e.InstFlag.toString().trimmed());
+    s.setStoredText(r, Bank, e.BankAcct.trimmedBytes());
+    s.setStoredText(r, Inst, e.InstFlag.trimmedBytes());
     s.putNumber(r, Industry, e.IndClass, ClassPattern);
 
     const SheetFont red = withColour(look.rowFont, ListRed);

@@ -165,9 +165,21 @@ void MarkItemColumn(Sheet& s, int lastRow)
 void FitColumnWidths(Sheet& s)
 {
     std::vector<qsizetype> longest(size_t(s.maxCol()), 0);
+    // A text the cell keeps as Latin-1 is measured where it lies, without a copy.
+    const auto trimmedLength = [](QLatin1StringView t) {
+        qsizetype b = 0, e = t.size();
+        while (b < e && QChar::isSpace(uchar(t[b].toLatin1())))
+            ++b;
+        while (e > b && QChar::isSpace(uchar(t[e - 1].toLatin1())))
+            --e;
+        return e - b;
+    };
     for (int r = 1; r <= s.maxRow(); ++r)
-        for (int c = 1; c <= s.maxCol(); ++c)
-            longest[size_t(c - 1)] = std::max(longest[size_t(c - 1)], s.textRC(r, c).trimmed().size());
+        for (int c = 1; c <= s.maxCol(); ++c) {
+            const auto text = s.latin1Text(r, c);
+            const qsizetype n = text ? trimmedLength(*text) : s.textRC(r, c).trimmed().size();
+            longest[size_t(c - 1)] = std::max(longest[size_t(c - 1)], n);
+        }
     for (int c = 1; c <= s.maxCol(); ++c)
         s.setColWidth(c, Sheet::charsToWidth(double(std::max<qsizetype>(longest[size_t(c - 1)], 2)) + 1.5));
 }

@@ -247,8 +247,14 @@ bool TransLists::save()
         return false;
     BusyPointer busy(app_.shell);
     const QString data = app_.settings.DataPath;
-    const std::vector<EqyRecord> trades = tradeRecords();
-    const std::vector<DivRecord> divs = divRecords();
+    // Each file is written once, already in the order its sort gives it (records marked "X"
+    // dropped, codes in capitals), and the lists are built again from the records written
+    // rather than read back.
+    std::vector<EqyRecord> trades = tradeRecords();
+    std::vector<DivRecord> divs = divRecords();
+    const size_t tradesListed = trades.size(), divsListed = divs.size();
+    SortEquityRecords(trades);
+    SortDividendRecords(divs);
     if (FileError e = RecordFile<EqyRecord>(dataFile(data, app_.pf.EqyFile.trimmed())).rewrite(trades)) {
         ShowFileError(prompter(), e);
         return false;
@@ -257,11 +263,30 @@ bool TransLists::save()
         ShowFileError(prompter(), e);
         return false;
     }
-    // The sorts report their own failures.
-    if (SortEquities(app_) || SortDividends(app_))
-        return false;
+    // The records each sort left out, as the sort of a file that holds any reports them.
+    if (tradesListed > 0)
+        app_.hand.PickNo = int(tradesListed - trades.size());
+    if (divsListed > 0)
+        app_.hand.PickNo = int(divsListed - divs.size());
     changed_ = false;
-    load();
+    const auto items = [this](auto& records, auto& into) {
+        into.clear();
+        into.reserve(records.size());
+        qint64 recNo = 0;
+        for (auto& rec : records)
+            into.push_back({std::move(rec), ++recNo, nextSerial_++});
+    };
+    items(trades, trades_);
+    if (trades_.empty() && !noTradeDataShown_) {
+        prompter().message(QStringLiteral("No trading data for ") + app_.pf.PFName,
+                           QStringLiteral("Portfolio Update"));
+        noTradeDataShown_ = true;
+    }
+    listTrading();
+    items(divs, dividends_);
+    if (dividends_.empty())
+        divNoDataShown_ = true;
+    listDivs();
     if (app_.shell)
         app_.shell->showSaved();
     return true;

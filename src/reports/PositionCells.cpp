@@ -35,6 +35,24 @@ void PutAmount(Sheet& s, int row, int col, Money m, const QString& format)
     s.putMoney(row, col, m, format);
 }
 
+void PutShortDate(Sheet& s, int row, int col, long long ymdNumber)
+{
+    const int day = int(ymdNumber % 100), month = int(ymdNumber / 100 % 100), year = int(ymdNumber / 10000 % 100);
+    char text[8];
+    int k = 0;
+    if (day >= 10)
+        text[k++] = char('0' + day / 10);
+    text[k++] = char('0' + day % 10);
+    text[k++] = '/';
+    if (month >= 10)
+        text[k++] = char('0' + month / 10);
+    text[k++] = char('0' + month % 10);
+    text[k++] = '/';
+    text[k++] = char('0' + year / 10);
+    text[k++] = char('0' + year % 10);
+    s.setStoredText(row, col, QByteArrayView(text, k));
+}
+
 void PutNoPrice(Sheet& s, int row, int col)
 {
     s.setText(row, col, NoPriceText);

@@ -36,6 +36,10 @@ Money ToCents(Money m);
 // A money cell: the text in `format`, the exact value kept beside it.
 void PutAmount(Sheet& s, int row, int col, Money m, const QString& format = AmountFormat);
 
+// A real date, by its yyyymmdd number, as YmdToShortDisplay writes it (d/m/yy), straight
+// into its cell.
+void PutShortDate(Sheet& s, int row, int col, long long ymdNumber);
+
 // The value last made for a key. A report's columns run with the same code, date, price or
 // amount row after row: equal neighbours share what was made once instead of each making
 // its own (formatting a value costs more than comparing it).

@@ -29,6 +29,7 @@ constexpr int BuyDateColumn = 11, BuyCostColumn = 12;
 
 bool isTypeCode(char16_t t) { return t == u'B' || t == u'S' || (t >= u'1' && t <= u'9'); }
 
+
 class TransBuilder {
 public:
     explicit TransBuilder(PositionReport& rep) : rep_(rep), app_(rep.app), s_(rep.SS1) {}
@@ -38,22 +39,20 @@ private:
     void holdingRow(QByteArrayView nextCode);
     void transactionRow(int row, const EqyRecord& r);
     void putDate(int row, int col, const FixedText<8>& ymd);
-    void putRepeatedAmount(int row, int col, Money m, const QString& format, RepeatedText<Money>& last);
 
     PositionReport& rep_;
     App& app_;
     Sheet& s_;
     CodeNameMap names_;
     // Texts that repeat from row to row are made once and shared by their cells: the code and
-    // its name while the rows are of one code, each type letter, each date, and the price,
-    // charges and GST while they stay as in the row before.
+    // its name while the rows are of one code, each type letter, each date's tag, and the price's
+    // value while it stays as in the row before.
     QByteArray rowCode_;
     QString codeText_, nameText_;
     std::array<QString, 256> typeTexts_;
-    QHash<quint64, std::pair<QString, QString>> dateTexts_;  // the 8 date bytes -> d/m/yy, yyyymmdd
+    QHash<quint64, QString> dateTags_;  // the 8 date bytes -> yyyymmdd
     // The price by its bits, so that -0 and NaN are told apart too.
-    RepeatedText<quint32, std::pair<double, QString>> price_;
-    RepeatedText<Money> charges_, gst_;
+    RepeatedText<quint32, double> price_;
     Money running_;
     QByteArray previous_;
     bool listedThis_ = false;
@@ -125,17 +124,16 @@ void TransBuilder::transactionRow(int row, const EqyRecord& r)
         type = r.TranType.toString();
     s_.setText(row, 3, type);
     putDate(row, 4, r.TranDate);
-    s_.setText(row, 5, r.SrnNo.trimmed());
-    const auto& [price, priceText] = price_.get(std::bit_cast<quint32>(r.UnitPrice), [&] {
-        const double v = SingleValue(r.UnitPrice);
-        return std::pair{v, FormatNumber(v, priceFormat)};
-    });
-    s_.setNumber(row, 6, price, priceText, priceFormat);
+    s_.setStoredText(row, 5, r.SrnNo.trimmedBytes());
+    // The texts of amounts and prices are written straight into their cells: a real file's
+    // trades seldom repeat the one before.
+    const double price = price_.get(std::bit_cast<quint32>(r.UnitPrice), [&] { return SingleValue(r.UnitPrice); });
+    s_.putNumber(row, 6, price, priceFormat);
     if (!r.Units.isZero())
         s_.putMoney(row, 7, r.Units, QString());  // a plain number: "600", "2.5", "-3"
-    putRepeatedAmount(row, 8, r.Charges, ChargesFormat, charges_);
+    s_.putMoney(row, 8, r.Charges, ChargesFormat);
     if (!r.GSTPaid.isZero() && r.GSTPaid <= GstLimit)
-        putRepeatedAmount(row, 9, r.GSTPaid, AmountFormat, gst_);
+        s_.putMoney(row, 9, r.GSTPaid, AmountFormat);
     PutAmount(s_, row, 10, r.TotalCost);
     if (typeOf(r) != 'S')
         return;
@@ -145,24 +143,21 @@ void TransBuilder::transactionRow(int row, const EqyRecord& r)
     PutAmount(s_, row, BuyCostColumn, r.BuyCost);
 }
 
-// A record date d/m/yy with its yyyymmdd beside it.
+// A record date d/m/yy with its yyyymmdd beside it. A real date's short form is written
+// straight into its cell, and the tag of each date is made once.
 void TransBuilder::putDate(int row, int col, const FixedText<8>& ymd)
 {
     quint64 key;
     std::memcpy(&key, ymd.data(), sizeof key);
-    auto it = dateTexts_.constFind(key);
-    if (it == dateTexts_.constEnd()) {
-        const QString d = ymd.toString();
-        it = dateTexts_.insert(key, {YmdToShortDisplay(d), d});
+    auto it = dateTags_.constFind(key);
+    if (it == dateTags_.constEnd())
+        it = dateTags_.insert(key, ymd.toString());
+    if (const long long n = RealDateNumber(ymd.bytes())) {
+        PutShortDate(s_, row, col, n);
+    } else {
+        s_.setText(row, col, YmdToShortDisplay(*it));
     }
-    s_.setText(row, col, it->first);
-    s_.setTag(row, col, it->second);
-}
-
-// An amount cell whose text is made again only when the amount differs from the last one.
-void TransBuilder::putRepeatedAmount(int row, int col, Money m, const QString& format, RepeatedText<Money>& last)
-{
-    s_.setMoney(row, col, m, last.get(m, [&] { return FormatMoney(m, format); }), format);
+    s_.setTag(row, col, *it);
 }
 
 void TransBuilder::holdingRow(QByteArrayView nextCode)
@@ -191,9 +186,9 @@ struct ListedRow {
     QString ymd;  // the sort key of the date
 };
 
-// The row's date, as its tag or else its text gives it: the sort key, and the short form the
-// listing shows (null when it is no date).
-QString readRowDate(const Sheet& s, ListedRow& l, TextsByValue<qint32, QString>& shortForms)
+// The row's date, as its tag or else its text gives it: the sort key, and its number when it
+// is a real date (0 when it is none).
+qint32 readRowDate(const Sheet& s, ListedRow& l)
 {
     l.ymd = s.tag(l.row, 4).trimmed();
     if (!RealDateNumber(l.ymd)) {
@@ -204,10 +199,9 @@ QString readRowDate(const Sheet& s, ListedRow& l, TextsByValue<qint32, QString>&
     }
     // Two yyyymmdd keys compare as their numbers do.
     const auto n = qint32(RealDateNumber(l.ymd));
-    if (n == 0)
-        return {};
-    l.ymdNumber = n;
-    return shortForms.get(n, [&] { return YmdToShortDisplay(l.ymd); });
+    if (n != 0)
+        l.ymdNumber = n;
+    return n;
 }
 
 bool listedBefore(const ListedRow& a, const ListedRow& b)
@@ -220,17 +214,17 @@ bool listedBefore(const ListedRow& a, const ListedRow& b)
 }
 
 // Row `r` made a row of the listing: each listed cell shows its text trimmed and keeps its
-// number and tag, the cells past `lastCol` are emptied (a purchase has no sale columns), the
-// date shows in its short form whatever form it was read from, and the row has no height or
-// tag of its own.
-void listRow(Sheet& s, int r, const QString& shortDate, int lastCol)
+// number and tag, the cells past `lastCol` are emptied (a purchase has no sale columns), a
+// real date shows in its short form whatever form it was read from, and the row has no
+// height or tag of its own.
+void listRow(Sheet& s, int r, qint32 ymdNumber, int lastCol)
 {
     for (int c = 1; c <= lastCol; ++c)
         s.trimText(r, c);
     for (int c = lastCol + 1; c <= s.maxCol(); ++c)
         s.clearCell(r, c);
-    if (!shortDate.isNull())
-        s.setText(r, 4, shortDate);
+    if (ymdNumber != 0)
+        PutShortDate(s, r, 4, ymdNumber);
     s.setRowHeight(r, 0);
     s.setRowTag(r, 0);
 }
@@ -309,7 +303,6 @@ void ListBuysAndSells(PositionReport& rep)
     // listing's order, never their cells copied. The holding rows are left as they are and go.
     std::vector<ListedRow> rows;
     rows.reserve(size_t(s.maxRow()));
-    TextsByValue<qint32, QString> shortForms;
     Money buys, sells, sellsBuyCost;
     s.restyleByColumn({1, 1, s.maxRow(), s.maxCol()}, Unlisted + 1, listedLook, [&](int r) {
         const char16_t type = rowType(s, r);
@@ -318,14 +311,14 @@ void ListBuysAndSells(PositionReport& rep)
         ListedRow l;
         l.row = r;
         l.type = type;
-        const QString shortDate = readRowDate(s, l, shortForms);
+        const qint32 date = readRowDate(s, l);
         rows.push_back(std::move(l));
         if (type != u'S') {
-            listRow(s, r, shortDate, 10);
+            listRow(s, r, date, 10);
             buys += cellAmount(s, r, 10);
             return Purchase;
         }
-        listRow(s, r, shortDate, TransColumns);
+        listRow(s, r, date, TransColumns);
         sells += cellAmount(s, r, 10);
         sellsBuyCost += cellAmount(s, r, BuyCostColumn);
         return Sale;

@@ -194,6 +194,7 @@ private:
         holdingsShown_ = true;
 
         bool open = false;
+        std::optional<ParcelInstalments> instalments;  // every parcel's later instalments
         for (size_t i = 0; i < records.size(); ++i) {
             const EqyRecord& r = records[i];
             if (isSale(r))
@@ -202,7 +203,7 @@ private:
             if (open && key != sums_.key)
                 summary(key.toByteArray());
             if (!r.Holding.isZero()) {
-                parcel(records, i);
+                parcel(records, i, instalments);
                 if (!open) {
                     open = true;
                     sums_.key = key.toByteArray();
@@ -231,7 +232,7 @@ private:
         return code_;
     }
 
-    void parcel(const std::vector<EqyRecord>& records, size_t i)
+    void parcel(const std::vector<EqyRecord>& records, size_t i, std::optional<ParcelInstalments>& instalments)
     {
         const EqyRecord& r = records[i];
         const ValuationCodeInHand& c = codeOf(r);
@@ -244,7 +245,9 @@ private:
             if (r.Holding != r.Units && !r.Units.isZero())
                 cost = r.Holding.mulDiv(r.TotalCost, r.Units, Rounding::HalfEven).value_or(Money{});
             Money charges, gst;
-            SumCodeParcels(c.code, records, qint64(i) + 1, cost, charges, gst);
+            if (!instalments)  // indexed once, when the first instalment parcel comes
+                instalments.emplace(records);
+            instalments->add(qint64(i) + 1, cost, charges, gst);
             unitCost = cost.dividedBy(r.Holding, Rounding::HalfEven).value_or(Money{});
         } else {
             // Parcels mostly repeat an average price: its decimal value is taken once.
@@ -291,14 +294,14 @@ private:
             red(row, 9, 10, ReportElement::BodyText);
     }
 
-    // The purchase date as the ledgers show it; a date like the last one takes its texts.
+    // The purchase date as the ledgers show it; a date like the last one takes its tag.
     void parcelDate(int row, const FixedText<8>& ymd)
     {
-        const auto& [text, tag] = last_.date.get(ymd, [&] {
-            PutLedgerDate(s_, row, 3, ymd.toString());
-            return std::pair{s_.textRC(row, 3), s_.tag(row, 3)};
-        });
-        s_.setText(row, 3, text);
+        const QString& tag = last_.date.get(ymd, [&] { return ymd.toString(); });
+        if (const long long n = RealDateNumber(ymd.bytes()))
+            PutShortDate(s_, row, 3, n);
+        else
+            s_.setText(row, 3, IsBlankDate(tag) ? QString() : YmdToShortDisplay(tag));
         s_.setTag(row, 3, tag);
     }
 
@@ -642,7 +645,7 @@ private:
     RepeatedText<quint32, std::pair<double, Money>> ave_;
     // The last texts of the parcel columns.
     struct {
-        RepeatedText<FixedText<8>, std::pair<QString, QString>> date;  // text and tag
+        RepeatedText<FixedText<8>, QString> date;  // the tag
         RepeatedText<Money> units;
     } last_;
     Money equityCost_, portfolioValue_, equityProfit_;

@@ -87,6 +87,15 @@ TEST(Format, RoundsHalvesAwayFromZeroOnDecimalDigits)
     EXPECT_EQ(FormatNumber(2.5, "0"), "3");
     EXPECT_EQ(FormatNumber(9.995, "0.00"), "10.00");
     EXPECT_EQ(FormatNumber(0.1 + 0.2, "0.###############"), "0.3");
+    // Short decimals, long ones, large and tiny values: each on its 15 significant digits.
+    EXPECT_EQ(FormatNumber(9999999.995, "########.00"), "10000000.00");
+    EXPECT_EQ(FormatNumber(123456789.125, "#,##0.00"), "123,456,789.13");
+    EXPECT_EQ(FormatNumber(1.0 / 3, "0.000"), "0.333");
+    EXPECT_EQ(FormatNumber(2.0 / 3, "#.##############"), ".66666666666667");
+    EXPECT_EQ(FormatNumber(1e-9, "0.00########"), "0.000000001");
+    EXPECT_EQ(FormatNumber(0.00000000449, "0.00########"), "0.0000000045");
+    EXPECT_EQ(FormatNumber(1.5e20, "#,##0"), "150,000,000,000,000,000,000");
+    EXPECT_EQ(FormatNumber(double(12.345f), "######0.00##"), "12.345");  // a single's double
 }
 
 TEST(Format, MoneyIsFormattedExactly)

@@ -1,5 +1,6 @@
 #include "core/Format.h"
 #include "core/HeapReuse.h"
+#include "core/Cp1252.h"
 #include "core/Sheet.h"
 #include <gtest/gtest.h>
 
@@ -390,6 +391,34 @@ TEST(Sheet, RowsReadRightAcrossRebuildsCopiesAndMoves)
     fill(s, 200, 5);
     EXPECT_TRUE(reads(s, 200, 5));
     EXPECT_TRUE(reads(moved, 500, 4));
+
+    // Cut to its first rows, as a list is before it is listed again: they keep all they held
+    // (the sheet starts its memory afresh under them), and the sheet fills again as before.
+    fill(s, 3000, 6);
+    s.setRowHeight(2, 300);
+    s.setRowTag(2, 77);
+    s.setMaxRow(2);
+    EXPECT_TRUE(reads(s, 2, 6));
+    EXPECT_EQ(s.rowHeight(2), 300);
+    EXPECT_EQ(s.rowTag(2), 77);
+    EXPECT_EQ(s.textRC(3, 1), QString());
+    fill(s, 2500, 7);
+    EXPECT_TRUE(reads(s, 2500, 7));
+}
+
+// A stored text goes into its cell as the code page reads it, whether the cell keeps it
+// itself or not.
+TEST(Sheet, StoredTextsReadAsTheirCodePageCharacters)
+{
+    const QByteArray texts[] = {"", "BHP", "  padded  ", "\x80 euro \x9f", "caf\xe9 \xff", QByteArray(40, 'x'),
+                                "exactly twenty-four char"};
+    Sheet s;
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        s.setText(i + 1, 1, QStringLiteral("old"));
+        s.setStoredText(i + 1, 1, texts[i]);
+        EXPECT_EQ(s.textRC(i + 1, 1), cp1252::decode(texts[i])) << i;
+        EXPECT_EQ(s.kind(i + 1, 1), texts[i].isEmpty() ? Sheet::Kind::Empty : Sheet::Kind::Text) << i;
+    }
 }
 
 TEST(Sheet, TagsGoWithTheirCellsAndColumns)

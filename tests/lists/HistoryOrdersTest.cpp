@@ -3,6 +3,8 @@
 // cannot be read whole.
 #include "lists/HistoryOrders.h"
 #include "support/TransListFixture.h"
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 using namespace vemo;
@@ -33,6 +35,37 @@ std::vector<qsizetype> exchangeOneByOne(const std::vector<QByteArray>& keys)
             }
     }
     at.erase(at.begin());
+    return at;
+}
+
+// The exchange sort a pass at a time, each chain of places one increment apart sorted on
+// its own (the order the lists were opened in before, in n log^2 n).
+std::vector<qsizetype> exchangeChainByChain(const std::vector<QByteArray>& keys)
+{
+    const qsizetype n = qsizetype(keys.size());
+    std::vector<qsizetype> at(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        at[size_t(i)] = i;
+    qsizetype p = 4;
+    while (p < n)
+        p *= 2;
+    std::vector<std::pair<qsizetype, qsizetype>> chain;  // (key, place before the pass)
+    for (qsizetype gap = (p - 1) / 2; gap >= 1; gap /= 2)
+        for (qsizetype start = 0; start < gap && start + gap < n; ++start) {
+            chain.clear();
+            for (qsizetype i = start; i < n; i += gap)
+                chain.emplace_back(at[size_t(i)], i);
+            std::sort(chain.begin(), chain.end(), [&](const auto& a, const auto& b) {
+                const int c = std::memcmp(keys[size_t(a.first)].constData(), keys[size_t(b.first)].constData(),
+                                          HistoryKeyLength);
+                return c != 0 ? c < 0 : a.second > b.second;
+            });
+            qsizetype i = start;
+            for (const auto& e : chain) {
+                at[size_t(i)] = e.first;
+                i += gap;
+            }
+        }
     return at;
 }
 
@@ -102,6 +135,19 @@ TEST(HistoryKeys, EqualKeysEndAsTheExchangeSortLeavesThem)
                                   : QByteArray(1, char('A' + k)).leftJustified(HistoryKeyLength, ' '));
         }
         EXPECT_EQ(HistoryExchangeOrder(keys), exchangeOneByOne(keys)) << n;
+    }
+    // Larger files against the pass-by-pass order: a handful of keys, many keys each held a
+    // few times, all alike, and near the powers of two where the increments change.
+    for (int n : {4095, 4096, 4097, 20000, 65537}) {
+        for (int distinct : {1, 3, 50, n / 4 + 1}) {
+            std::vector<QByteArray> keys;
+            for (int i = 0; i < n; ++i) {
+                const int k = int(rng() % unsigned(distinct));
+                keys.push_back(k == 0 && distinct > 3 ? QByteArray(HistoryKeyLength, '\0')
+                                                      : QByteArray::number(k).leftJustified(HistoryKeyLength, ' '));
+            }
+            EXPECT_EQ(HistoryExchangeOrder(keys), exchangeChainByChain(keys)) << n << " " << distinct;
+        }
     }
     // Three equal keys: the order is not the file's.
     const QByteArray k = QByteArray("A").leftJustified(HistoryKeyLength, ' ');
