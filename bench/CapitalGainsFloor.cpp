@@ -30,8 +30,11 @@ enum GainsOffset : std::size_t {
     GainsIndexedGain = 122, GainsGain = 130, GainsSeqNo = 138
 };
 
-// Purchases from this date are indexed, up to the freeze; the discount needs a later sale.
-constexpr long long GainsFirstIndexedBuy = 19850920, GainsFreezeDate = 19990930, GainsLastUndiscounted = 19990921;
+// Purchases from this date to the last indexed one are indexed; a disposal after the freeze
+// takes the frozen index; the discount needs a later sale.
+constexpr long long GainsFirstIndexedBuy = 19850920, GainsLastIndexedBuy = 19990921, GainsFreezeDate = 19990930,
+                    GainsLastUndiscounted = 19990921;
+constexpr float GainsFrozenIndex = 123.4f;
 
 float gainsFloat(const char* r, std::size_t at)
 {
@@ -108,22 +111,42 @@ double gainsSingle(float v)
     return std::strtod(buf, nullptr);
 }
 
-// An index to four decimals; 0 when it is no positive number.
+// An index number that can stand for a quarter: a positive number below 1,000.
+bool gainsUsable(float index) { return std::isfinite(index) && index > 0 && index < 1000; }
+
+// An index to four decimals; 0 when it is not usable.
 std::int64_t gainsIndexRaw(float index)
 {
-    if (!std::isfinite(index) || index <= 0)
+    if (!gainsUsable(index))
         return 0;
     const std::int64_t m = gainsTimesDouble(10000, double(index));
     return m > 0 ? m : 0;
 }
 
-// sale / buy to three decimals, halves up, as raw money.
+// sale / buy to three decimals, halves up, never below 1, as raw money.
 std::int64_t gainsFactor(float saleIndex, float buyIndex)
 {
     const std::int64_t s = gainsIndexRaw(saleIndex), b = gainsIndexRaw(buyIndex);
     if (s == 0 || b == 0)
         return 0;
-    return std::int64_t((GainsWide(s) * 2000 + GainsWide(b)) / (GainsWide(b) * 2)) * 10;
+    return std::max<std::int64_t>(1000, std::int64_t((GainsWide(s) * 2000 + GainsWide(b)) / (GainsWide(b) * 2))) * 10;
+}
+
+// What is left of a parcel's cost after the units sold before: the sold units' share to
+// cents, halves away from zero, taken off the whole.
+std::int64_t gainsRemainingCost(std::int64_t total, std::int64_t units, std::int64_t holding)
+{
+    const std::int64_t soldBefore = std::max<std::int64_t>(0, units - holding);
+    if (units <= 0 || soldBefore >= units)
+        return 0;
+    if (soldBefore == 0)
+        return total;
+    const __int128 num = __int128(total) * soldBefore, den = __int128(units) * 100;
+    __int128 q = num / den;
+    const __int128 rest = num % den;
+    if ((rest < 0 ? -rest : rest) * 2 >= den)
+        q += num < 0 ? -1 : 1;
+    return total - std::int64_t(q * 100);
 }
 
 // The digits of a date field as a number; blanks before them skipped.
@@ -155,7 +178,7 @@ GainsClass gainsClassOf(long long bought, const char* rec)
 {
     if (bought < GainsFirstIndexedBuy || (rec[GainsDetails] == 'N' && rec[GainsDetails + 1] == 'I'))
         return GainsClass::NotIndexed;
-    return bought > GainsFreezeDate ? GainsClass::AfterFreeze : GainsClass::Indexed;
+    return bought > GainsLastIndexedBuy ? GainsClass::AfterFreeze : GainsClass::Indexed;
 }
 
 // A non-negative decimal 0.digits x 10^point, as the number patterns round it.
@@ -315,12 +338,19 @@ void gainsUnits(std::int64_t raw, std::string& out)
     gainsFormat(gainsDecimal(raw), raw < 0, fraction, out);
 }
 
+// A gain less the discount percentage `pct` (raw money), to four decimals.
+std::int64_t gainsLessDiscount(std::int64_t gain, std::int64_t pct)
+{
+    return gainsTimesDouble(gain, double(1000000 - pct) / 10000.0 / 100.0);
+}
+
 // The gain after the discount when it applies (a gain, sold after the discount began, held a
 // year); `applied` says which.
+
 std::int64_t gainsDiscounted(std::int64_t gain, std::int64_t pct, long long bought, long long sold, bool& applied)
 {
     applied = gain > 0 && sold > GainsLastUndiscounted && gainsHeldYear(bought, sold);
-    return applied ? gainsTimesDouble(gain, double(1000000 - pct) / 10000.0 / 100.0) : gain;
+    return applied ? gainsLessDiscount(gain, pct) : gain;
 }
 
 // The price list: trimmed code -> price, raw.
@@ -450,7 +480,9 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
     GainsSums group, total;
     std::string groupCode;
     std::int64_t groupPrice = 0;
-    bool noPrice = false, firstParcel = true, newGroup = true;
+    bool noPrice = false, groupUnpriced = false, firstParcel = true, newGroup = true;
+    int unpriced = 0;  // codes left out of the value and gain totals
+    const bool indexChosen = gainsUsable(s.indexNo);
     const auto subtotal = [&] {
         const int row = g.rows + 1;
         g.at(row, 1) = "Total";
@@ -458,14 +490,20 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
         const double average = group.units == 0 ? 0.0 : (double(group.cost) / 10000.0) / (double(group.units) / 10000.0);
         gainsNumber(average, price, g.at(row, 4));
         floorAmount(group.cost, g.at(row, 5));
-        floorAmount(group.brokerage, g.at(row, 8));
-        floorAmount(group.value, g.at(row, 9));
-        floorAmount(group.profit, g.at(row, 10));
-        if (group.discounted != 0)
-            floorAmount(group.discounted, g.at(row, 11));
-        if (group.indexed != 0)
-            floorAmount(group.indexed, g.at(row, 12));
+        if (groupUnpriced) {
+            g.at(row, 9) = g.at(row, 10) = "no price";
+            ++unpriced;
+        } else {
+            floorAmount(group.brokerage, g.at(row, 8));
+            floorAmount(group.value, g.at(row, 9));
+            floorAmount(group.profit, g.at(row, 10));
+            if (group.discounted != 0)
+                floorAmount(group.discounted, g.at(row, 11));
+            if (group.indexed != 0)
+                floorAmount(group.indexed, g.at(row, 12));
+        }
         group = GainsSums{};
+        groupUnpriced = false;
         newGroup = true;
     };
 
@@ -480,15 +518,33 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
             subtotal();
         const bool first = type == '1';
         const std::int64_t units = gainsMoney(r, GainsUnits), totalCost = gainsMoney(r, GainsTotalCost);
-        const float cpi = gainsFloat(r, GainsCpi);
         const long long bought = gainsDate(r + GainsTranDate, 8);
         const bool held = gainsHeldYear(bought, priceDate);
+        const GainsClass cls = gainsClassOf(bought, r);
+        // A record's index: none after the freeze or when not usable; with no index list an
+        // indexed quarter without one has none, but for the frozen quarter after the freeze.
+        const auto indexOf = [cls](float stored, long long date) {
+            if (cls == GainsClass::AfterFreeze)
+                return 0.0f;
+            if (gainsUsable(stored))
+                return stored;
+            return cls == GainsClass::Indexed && date > GainsFreezeDate ? GainsFrozenIndex : 0.0f;
+        };
+        float cpi = indexOf(gainsFloat(r, GainsCpi), bought);
 
+        // The cost: what is left after the units sold before; of a first instalment, with the
+        // holding's share of its later instalments.
         std::int64_t cost = 0, average = 0, indexedCost = 0;
+        bool unindexed = false;  // an instalment held a year without an index
         if (!first) {
-            cost = holding == units ? totalCost : gainsTimesDouble(holding, gainsSingle(gainsFloat(r, GainsAvePrice)));
+            if (holding == units)
+                cost = totalCost;
+            else if (units > 0)
+                cost = gainsRemainingCost(totalCost, units, holding);
+            else
+                cost = gainsTimesDouble(holding, gainsSingle(gainsFloat(r, GainsAvePrice)));
         } else {
-            cost = holding == units || units == 0 ? totalCost : gainsTimes(holding, gainsDivide(totalCost, units));
+            cost = holding == units || units == 0 ? totalCost : gainsRemainingCost(totalCost, units, holding);
             if (i >= runEnd) {
                 run.clear();
                 for (runEnd = i; runEnd < recs.size() && sameCode(recs[runEnd], r); ++runEnd) {
@@ -522,9 +578,12 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
                     partRaw = partRaw * 10 + (d < part.n ? part.digits[d] - '0' : 0);
                 if ((holding < 0) != (gainsFloat(k, GainsAvePrice) < 0))
                     partRaw = -partRaw;
-                const float kCpi = gainsFloat(k, GainsCpi);
                 const long long paid = gainsDate(k + GainsTranDate, 8);
-                if (kCpi == 0 || !gainsHeldYear(paid, priceDate))
+                const float kCpi = indexOf(gainsFloat(k, GainsCpi), paid);
+                const bool paidHeld = gainsHeldYear(paid, priceDate);
+                if (kCpi == 0 && paidHeld && cls == GainsClass::Indexed)
+                    unindexed = true;
+                if (kCpi == 0 || !paidHeld)
                     indexedCost += partRaw;
                 else
                     indexedCost += gainsTimes(partRaw, atIndex(kCpi).factor);
@@ -533,12 +592,38 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
         }
         const std::int64_t exactCost = cost;
         cost = gainsCents(cost);
+        if (!first && cpi != 0)
+            indexedCost = gainsTimes(cost, atIndex(cpi).factor);
 
         if (newGroup) {
             const auto found = prices.find(code);
             groupPrice = found == prices.end() ? 0 : found->second;
             noPrice = groupPrice == 0;
         }
+        // The parcel's own cells: code, date, units, average price, cost and indexed cost.
+        const int row = g.rows + 1;
+        if (newGroup)
+            g.at(row, 1) = code;
+        floorShortDate(r + GainsTranDate, g.at(row, 2));
+        gainsUnits(holding, g.at(row, 3));
+        gainsNumber(first ? double(average) / 10000.0 : gainsSingle(gainsFloat(r, GainsAvePrice)), price, g.at(row, 4));
+        floorAmount(cost, g.at(row, 5));
+        firstParcel = newGroup = false;
+        groupCode = std::move(code);
+        if (noPrice) {
+            // No value and so no gain: out of the value and gain totals.
+            if (indexedCost == 0)
+                g.at(row, 6) = "n/a";
+            else
+                floorAmount(indexedCost, g.at(row, 6));
+            g.at(row, 7) = g.at(row, 9) = g.at(row, 10) = "no price";
+            group.units += holding;
+            group.cost += cost;
+            total.cost += cost;
+            groupUnpriced = true;
+            continue;
+        }
+
         std::int64_t value = gainsTimes(groupPrice, holding);
         std::int64_t brokerage = 0;
         if (s.brokeragePct != 0) {
@@ -547,34 +632,32 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
             value -= brokerage;
         }
         const std::int64_t profit = value - cost;
-        const GainsClass cls = gainsClassOf(bought, r);
-        if (!first && cpi != 0)
-            indexedCost = gainsTimes(cost, atIndex(cpi).factor);
 
-        // The indexed gain, from the stored index of the purchase.
+        // An indexed gain that needs an index there is none of: left blank.
+        const bool missing = cls == GainsClass::Indexed && held && profit > 0 && indexChosen && (cpi == 0 || unindexed);
+        if (missing)
+            indexedCost = 0;
+        // The indexed gain, from the purchase's index (of an instalment parcel, the
+        // instalments' indexed cost).
         std::int64_t indexed = 0;
         bool byRule = false, indexWorked = false;
-        float buyIndex = cpi;
-        if (s.indexNo != 0 && cpi != 0) {
+        if (indexChosen && cpi != 0 && !missing) {
             indexWorked = true;
+            const std::int64_t basis = first ? exactCost : cost;
             if (cls == GainsClass::NotIndexed) {
-                buyIndex = 0;
+                cpi = 0;
                 byRule = true;
-            } else if (bought > GainsFreezeDate && priceDate > GainsFreezeDate) {
-                buyIndex = 0;
+            } else if (!held || value < basis) {
                 indexed = profit;
+                byRule = true;
+            } else if (const std::int64_t factor = atIndex(cpi).factor; factor == 0) {
+                indexWorked = false;
             } else {
-                const std::int64_t basis = first ? exactCost : cost;
-                if (!held || value < basis) {
-                    indexed = profit;
+                const std::int64_t indexedBasis = first ? indexedCost : gainsTimes(basis, factor);
+                indexed = value - indexedBasis;
+                if (value <= indexedBasis) {
+                    indexed = 0;
                     byRule = true;
-                } else {
-                    const std::int64_t indexedBasis = gainsTimes(basis, atIndex(cpi).factor);
-                    indexed = value - indexedBasis;
-                    if (value <= indexedBasis) {
-                        indexed = 0;
-                        byRule = true;
-                    }
                 }
             }
             if (indexed < 0 && !s.withLosses)
@@ -587,42 +670,32 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
             discounted = 0;
         } else if (profit > 0) {
             discounted = gainsDiscounted(profit, s.taxDednPct, bought, priceDate, discountApplied);
-            if (!discountAllowed && cls == GainsClass::Indexed && held && s.indexNo != 0)
+            if (!discountAllowed && cls == GainsClass::Indexed && held)
                 discounted = indexWorked ? indexed : 0;
         } else {
             discounted = s.withLosses ? profit : 0;
         }
 
-        const int row = g.rows + 1;
         std::string& weight = g.at(row, 13);
         if (profit < 0)
             weight = "0";
         else if (!held)
             weight = "1";
-        else if (s.indexNo == 0 || buyIndex == 0)
+        else if (!indexChosen || cpi == 0)
             weight = discountAllowed ? "1.5" : "1";
         else
-            weight = atIndex(buyIndex).weight;
+            weight = atIndex(cpi).weight;
 
         group.units += holding;
         const GainsSums add{0, cost, brokerage, value, profit, discounted, indexed};
         group.add(add);
         total.add(add);
 
-        if (newGroup)
-            g.at(row, 1) = code;
-        floorShortDate(r + GainsTranDate, g.at(row, 2));
-        gainsUnits(holding, g.at(row, 3));
-        gainsNumber(first ? double(average) / 10000.0 : gainsSingle(gainsFloat(r, GainsAvePrice)), price, g.at(row, 4));
-        floorAmount(cost, g.at(row, 5));
         if (indexedCost == 0)
             g.at(row, 6) = "n/a";
         else
             floorAmount(indexedCost, g.at(row, 6));
-        if (noPrice)
-            g.at(row, 7) = "no price";
-        else
-            floorAmount(groupPrice, g.at(row, 7));
+        floorAmount(groupPrice, g.at(row, 7));
         floorAmount(brokerage, g.at(row, 8));
         floorAmount(value, g.at(row, 9));
         floorAmount(profit, g.at(row, 10));
@@ -636,12 +709,12 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
             if (byRule)
                 g.at(row, 12) += "* ";
         }
-        firstParcel = newGroup = false;
-        groupCode = std::move(code);
     }
     subtotal();
     const int row = g.rows + 1;
     g.at(row, 1) = "TOTALS:";
+    if (unpriced > 0)
+        g.at(row, 2) = std::to_string(unpriced) + " left out";
     floorAmount(total.cost, g.at(row, 5));
     floorAmount(total.brokerage, g.at(row, 8));
     floorAmount(total.value, g.at(row, 9));
@@ -684,7 +757,10 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
         });
     };
 
-    std::int64_t buyCosts = 0, costs = 0, saleCosts = 0, proceedsSum = 0, gains = 0, indexedSum = 0, reducedSum = 0;
+    std::int64_t buyCosts = 0, costs = 0, saleCosts = 0, proceedsSum = 0, gains = 0, indexedSum = 0;
+    // The year's gains by kind, for the net capital gain: no discount, discountable, losses.
+    std::int64_t plainPool = 0, discountablePool = 0, lossPool = 0;
+    bool netUnknown = false;  // a row's taxable figure could not be worked out
     for (std::size_t at = 0; at + GainsRecLength <= bytes.size(); at += GainsRecLength) {
         const char* r = bytes.data() + at;
         if (r[GainsStatus] == 'X' || r[GainsType] != 'S')
@@ -698,19 +774,40 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
         buyCosts += buyCharges;
         const long long bought = gainsDate(r + GainsBuyDate, 8), sold = gainsDate(r + GainsTranDate, 8);
         const GainsClass cls = gainsClassOf(bought, r);
-        const float cpi = gainsFloat(r, GainsCpi), buyCpi = gainsFloat(r, GainsBuyCpi);
-        const std::int64_t storedIndexed = gainsMoney(r, GainsIndexedGain);
-        const std::int64_t indexedCost = cpi != 0 && buyCpi != 0 ? gainsTimes(buyCost, gainsFactor(cpi, buyCpi)) : 0;
+        const bool held = gainsHeldYear(bought, sold);
+        // An index that is not usable is none; a purchase after the freeze has none.
+        float cpi = gainsFloat(r, GainsCpi), buyCpi = gainsFloat(r, GainsBuyCpi);
+        cpi = cls == GainsClass::AfterFreeze || !gainsUsable(cpi) ? 0.0f : cpi;
+        buyCpi = cls == GainsClass::AfterFreeze || !gainsUsable(buyCpi) ? 0.0f : buyCpi;
+        std::int64_t storedIndexed = gainsMoney(r, GainsIndexedGain);
+        bool missing = false;
+        // A gain whose index was not stored is indexed again; with no index list only a sale
+        // after the freeze finds its (frozen) index and a purchase's quarter never.
+        if (cls == GainsClass::Indexed && gain > 0 && (cpi == 0 || buyCpi == 0)) {
+            if (cpi == 0 && sold > GainsFreezeDate)
+                cpi = GainsFrozenIndex;
+            if (!held || proceeds < buyCost) {
+                storedIndexed = gain;
+            } else if (const std::int64_t factor = gainsFactor(cpi, buyCpi); factor == 0) {
+                storedIndexed = 0;
+                missing = netUnknown = true;
+            } else {
+                const std::int64_t indexedBasis = gainsTimes(buyCost, factor);
+                storedIndexed = proceeds > indexedBasis ? proceeds - indexedBasis : 0;
+            }
+        }
+        const std::int64_t indexedCost =
+            !missing && cpi != 0 && buyCpi != 0 ? gainsTimes(buyCost, gainsFactor(cpi, buyCpi)) : 0;
 
         std::int64_t indexed = 0, reduced = 0;
+        bool applied = false;
         if (gain < 0) {
             indexed = reduced = gain;
         } else if (gain > 0) {
-            if (bought > GainsFreezeDate && sold > GainsFreezeDate)
+            if (cls == GainsClass::AfterFreeze)
                 indexed = gain;
-            else if (bought <= GainsFreezeDate)
+            else if (cls == GainsClass::Indexed)
                 indexed = storedIndexed;
-            bool applied = false;
             reduced = gainsDiscounted(gain, taxDednPct, bought, sold, applied);
         }
 
@@ -719,7 +816,7 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
         floorShortDate(r + GainsBuyDate, g.at(row, 2));
         floorAmount(buyCharges, g.at(row, 3));
         floorAmount(buyCost, g.at(row, 4));
-        if (indexedCost > 0 || buyCpi > 0)
+        if (buyCpi > 0)
             g.at(row, 5) = indexText(buyCpi);
         if (indexedCost > 0)
             floorAmount(indexedCost, g.at(row, 6));
@@ -729,6 +826,14 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
         floorAmount(charges, g.at(row, 10));
         floorAmount(proceeds, g.at(row, 11));
         floorAmount(gain, g.at(row, 13));
+        const auto pool = [&](bool discountable, std::int64_t taxable) {
+            if (gain < 0)
+                lossPool -= gain;
+            else if (discountable)
+                discountablePool += gain;
+            else
+                plainPool += taxable;
+        };
         switch (cls) {
         case GainsClass::NotIndexed:
             indexed = reduced = 0;
@@ -736,9 +841,15 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
         case GainsClass::AfterFreeze:
             indexed = 0;
             floorAmount(reduced, g.at(row, 15));
+            pool(applied, reduced);
             break;
         case GainsClass::Indexed: {
-            g.at(row, 12) = indexText(cpi);
+            if (cpi != 0)
+                g.at(row, 12) = indexText(cpi);
+            if (missing) {
+                indexed = reduced = 0;
+                break;
+            }
             const bool mark = indexed < reduced;
             if (mark)
                 reduced = indexed;
@@ -746,10 +857,10 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
             floorAmount(reduced, g.at(row, 15));
             if (mark)
                 g.at(row, 15).insert(0, "*  ");
+            pool(applied && !mark, reduced);
             break;
         }
         }
-        reducedSum += reduced;
         indexedSum += indexed;
         gains += gain;
 
@@ -759,7 +870,7 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
         const float ratio = both ? cpi / buyCpi : 0.0f;
         if (gain < 0)
             wgt = "0";
-        else if (!gainsHeldYear(bought, sold))
+        else if (!held)
             wgt = "1";
         else if (sold <= GainsLastUndiscounted && !both)
             wgt = "1";
@@ -778,7 +889,19 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
     floorAmount(proceedsSum, g.at(row, 11));
     floorAmount(gains, g.at(row, 13));
     floorAmount(indexedSum, g.at(row, 14));
-    floorAmount(reducedSum, g.at(row, 15));
+    // The net capital gain: the losses off the plain gains first, then off the discountable
+    // ones, and the discount on what is left of those; a net loss without it.
+    if (!netUnknown) {
+        const std::int64_t leftOfPlain = plainPool - lossPool;
+        std::int64_t net = 0;
+        if (leftOfPlain >= 0)
+            net = leftOfPlain + gainsLessDiscount(discountablePool, taxDednPct);
+        else if (const std::int64_t left = discountablePool + leftOfPlain; left <= 0)
+            net = left;
+        else
+            net = gainsLessDiscount(left, taxDednPct);
+        floorAmount(net, g.at(row, 15));
+    }
     g.setRows(row + 1);
 }
 
