@@ -326,6 +326,17 @@ struct Digits {
 
 // The section's digits written out after `prefix` (a sign or nothing). False when `out`
 // refused a character.
+// A plain section's digits made up in one piece, between its texts.
+template <class Out>
+bool putPlain(Out& out, const Section& sec, const char* digits, int n)
+{
+    if (!sec.before.empty() && !out.put(sec.before))
+        return false;
+    if (!out.put(digits, n))
+        return false;
+    return sec.after.empty() || out.put(sec.after);
+}
+
 template <class Out>
 bool emitSection(const char* intDigits, int len, const char* frac, const Section& sec, Out& out, char16_t prefix)
 {
@@ -389,12 +400,7 @@ bool emitSection(const char* intDigits, int len, const char* frac, const Section
             std::memcpy(text + n, frac, size_t(fracShown));
             n += fracShown;
         }
-        if (!sec.before.empty())
-            ok = ok && out.put(sec.before);
-        ok = ok && out.put(text, n);
-        if (!sec.after.empty())
-            ok = ok && out.put(sec.after);
-        return ok;
+        return ok && putPlain(out, sec, text, n);
     }
 
     const std::vector<Token>& toks = sec.toks;
@@ -562,12 +568,7 @@ bool formatMoneySection(std::uint64_t magnitude, const Section& sec, Out& out, c
         }
         done = true;
         bool ok = prefix == 0 || out.put(prefix);
-        if (!sec.before.empty())
-            ok = ok && out.put(sec.before);
-        ok = ok && out.put(text, n);
-        if (!sec.after.empty())
-            ok = ok && out.put(sec.after);
-        return ok;
+        return ok && putPlain(out, sec, text, n);
     }
     Digits d;
     if (whole > 0)
