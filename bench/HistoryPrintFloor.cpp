@@ -484,6 +484,8 @@ void HistPrinter::trading()
         HistLine l;
         l.cell[3] = label;
         l.cell[5] = histUnits(sums.holding);
+        if (!l.cell[5].empty() && l.cell[5].back() == '.')  // a total's whole units end in no point
+            l.cell[5].pop_back();
         if (sums.holding != 0)
             l.cell[7] = histTrimmed(histNumber(double(sums.cost) / 10000 / (double(sums.holding) / 10000), HistPriceFmtNeg));
         l.cell[8] = histTotal(sums.charges);
