@@ -95,26 +95,33 @@ std::vector<qsizetype> HistoryExchangeOrder(const std::vector<QByteArray>& keys)
     // Each key's rank among the distinct keys, from one sort of small entries (a key's first
     // 12 bytes, as whole numbers, compare as its bytes do); the passes then order ranks. Places
     // and keys are numbered in 32 bits, as the file sorts number records.
+    // The rest of the key travels in the entry too: equal keys are common, and a tie looked
+    // up in the keys themselves would miss the cache on every comparison of a large list.
     struct Keyed {
         std::uint64_t head;   // bytes 0 to 7
         std::uint32_t next;   // bytes 8 to 11
         std::uint32_t index;  // the key's number
+        char tail[HistoryKeyLength - 12];
     };
     std::vector<Keyed> byKey(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
         const char* k = keys[size_t(i)].constData();
+        Keyed& e = byKey[size_t(i)];
         std::uint64_t head;
         std::uint32_t next;
         std::memcpy(&head, k, 8);
         std::memcpy(&next, k + 8, 4);
-        byKey[size_t(i)] = {__builtin_bswap64(head), __builtin_bswap32(next), std::uint32_t(i)};
+        e.head = __builtin_bswap64(head);
+        e.next = __builtin_bswap32(next);
+        e.index = std::uint32_t(i);
+        std::memcpy(e.tail, k + 12, sizeof e.tail);
     }
-    const auto compare = [&keys](const Keyed& a, const Keyed& b) {
+    const auto compare = [](const Keyed& a, const Keyed& b) {
         if (a.head != b.head)
             return a.head < b.head ? -1 : 1;
         if (a.next != b.next)
             return a.next < b.next ? -1 : 1;
-        return std::memcmp(keys[a.index].constData() + 12, keys[b.index].constData() + 12, HistoryKeyLength - 12);
+        return std::memcmp(a.tail, b.tail, sizeof a.tail);
     };
     std::sort(byKey.begin(), byKey.end(), [&](const Keyed& a, const Keyed& b) { return compare(a, b) < 0; });
     std::vector<std::uint32_t> rank(static_cast<size_t>(n));  // by key index, then by place
