@@ -31,6 +31,22 @@ protected:
         app.tran.TrPrice = 1.25;
         app.tran.TrTotal = M("1250");
     }
+    // A dividend of 150.00 reinvested in 100 units at 1.50, as the reinvestment layout sends
+    // it (the account box hidden).
+    EntryForm reinvestment()
+    {
+        TranBuffer& b = app.tran;
+        b.TrType = QStringLiteral("D");
+        b.DivReinvest = true;
+        b.DvFranked = M("150");
+        b.DvTotal = M("150");
+        b.TrUnits = M("100");
+        b.TrPrice = 1.5;
+        b.TrTotal = M("150");
+        EntryForm f = form("ABC", "15/3/24");
+        f.bankBoxShown = false;
+        return f;
+    }
 };
 
 TEST_F(EntrySave, IncompleteEntriesShowTheLastMessageAndWriteNothing)
@@ -155,22 +171,12 @@ TEST_F(EntrySave, NoAccountWherePostingsAreExpectedIsAskedAbout)
 
 TEST_F(EntrySave, ReinvestmentWritesDividendAndBuyWithoutPosting)
 {
-    TranBuffer& b = app.tran;
-    b.TrType = QStringLiteral("D");
-    b.DivReinvest = true;
-    b.DvFranked = M("150");
-    b.DvTotal = M("150");
-    b.TrUnits = M("100");
-    b.TrPrice = 1.5;
-    b.TrTotal = M("150");
-    EntryForm f = form("ABC", "15/3/24");
-    f.bankBoxShown = false;  // the reinvestment layout hides the account box
-    EXPECT_EQ(SaveEntry(app, f).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(SaveEntry(app, reinvestment()).outcome, SaveOutcome::Saved);
     EXPECT_EQ(dividends().size(), 1u);
     ASSERT_EQ(equities().size(), 1u);
     EXPECT_EQ(equities()[0].TranType, "B");
     EXPECT_EQ(equities()[0].Units, M("100"));
-    EXPECT_EQ(b.TrType, "D");
+    EXPECT_EQ(app.tran.TrType, "D");
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("Bank*")}).isEmpty());
 }
 
@@ -224,16 +230,7 @@ TEST_F(EntrySave, ADividendAndItsReinvestedPurchaseAreWrittenTogetherOrNotAtAll)
     auto files = [&] { return std::pair{dir.read("DORI3.EQY"), dir.read("DORI3.DIV")}; };
     const auto before = files();
     auto reinvest = [&] {
-        TranBuffer& b = app.tran;
-        b.TrType = QStringLiteral("D");
-        b.DivReinvest = true;
-        b.DvFranked = M("150");
-        b.DvTotal = M("150");
-        b.TrUnits = M("100");
-        b.TrPrice = 1.5;
-        b.TrTotal = M("150");
-        EntryForm f = form("ABC", "15/3/24");
-        f.bankBoxShown = false;
+        EntryForm f = reinvestment();
         f.detailsBlank = false;
         return SaveEntry(app, f);
     };
