@@ -48,11 +48,8 @@ struct Portfolio : BenchPortfolio {
             const char* type = types[k % 4];
             const auto seq = std::int16_t(k / 4);
             EqyRecord r = vemo::testing::eqyRow(code, "", type, 0, 0, 0, v.price(), 0, seq);
-            r.Units = v.units();
-            r.UnitPrice = v.price();
-            r.Charges = v.charges();
+            v.trade(r);
             r.GSTPaid = v.gstOf(r.Charges);
-            r.TotalCost = bench::VariedTrades::costOf(r.Units, r.UnitPrice, r.Charges);
             r.CPI = v.indexNumber();
             r.SrnNo = v.holder();
             if (*type == 'B' || *type == '1') {

@@ -49,11 +49,8 @@ struct Portfolio : BenchPortfolio {
             const int seq = k / 3;
             EqyRecord r = vemo::testing::eqyRow(code, "", type, 0, 0, 0, v.price(), 0, std::int16_t(seq));
             r.TranDate = v.date(1990, 2003);
-            r.Units = v.units();
-            r.UnitPrice = v.price();
-            r.Charges = v.charges();
+            v.trade(r);
             r.GSTPaid = v.gstOf(r.Charges);
-            r.TotalCost = bench::VariedTrades::costOf(r.Units, r.UnitPrice, r.Charges);
             r.SrnNo = v.holder();
             if (*type == '2') {
                 // The second instalment of the first one before it, mostly on its units.

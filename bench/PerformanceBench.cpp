@@ -57,11 +57,8 @@ struct Portfolio : BenchPortfolio {
                 const bool partSold = (i + 1) % 7 == 0;
                 EqyRecord b = vemo::testing::eqyRow(code, "", "B", 0, 0, 0, v.price(), 0, std::int16_t(i));
                 b.TranDate = i % 3 ? v.date(1990, 2002) : QStringLiteral("200311%1").arg(1 + v.pick(28), 2, 10, QLatin1Char('0'));
-                b.Units = v.units();
+                v.trade(b);
                 b.Holding = partSold ? Money{} : b.Units;
-                b.UnitPrice = v.price();
-                b.Charges = v.charges();
-                b.TotalCost = bench::VariedTrades::costOf(b.Units, b.UnitPrice, b.Charges);
                 eqy.push_back(b);
             }
             if (i % perCode == 0) {

@@ -47,12 +47,9 @@ struct Portfolio : BenchPortfolio {
             EqyRecord r = vemo::testing::eqy("", "", sale ? "S" : "B", i % 1000);
             r.Code = code;
             r.TranDate = v.date();
-            r.Units = v.units();
+            v.trade(r);
             r.Holding = sale ? Money{} : i % 2 ? r.Units : Money::fromRaw(r.Units.raw() / 2);
-            r.UnitPrice = v.price();
-            r.Charges = v.charges();
             r.GSTPaid = v.gstOf(r.Charges);
-            r.TotalCost = bench::VariedTrades::costOf(r.Units, r.UnitPrice, r.Charges);
             r.AvePrice = v.price();
             r.SrnNo = v.holder();
             r.Gain = v.gain(5000);

@@ -44,10 +44,7 @@ struct Portfolio : BenchPortfolio {
         for (int i = 0; i < trades; ++i) {
             const QByteArray code = QStringLiteral("C%1").arg(i / 100, 4, 10, QLatin1Char('0')).toLatin1();
             EqyRecord s = vemo::testing::eqyRow(code, "20040101", i % 2 ? "S" : "B", 0, 0, 0);
-            s.Units = v.units();
-            s.UnitPrice = v.price();
-            s.Charges = v.charges();
-            s.TotalCost = bench::VariedTrades::costOf(s.Units, s.UnitPrice, s.Charges);
+            v.trade(s);
             s.BuyCost = v.amount(100000);
             s.Gain = s.TotalCost - s.BuyCost;
             s.SrnNo = v.holder();

@@ -44,10 +44,7 @@ struct Portfolio : BenchPortfolio {
             EqyRecord r = vemo::testing::eqyRow(code, "", type, 0, 0, 0, v.price(), std::int16_t(i % 120),
                                                 std::int16_t(k));
             r.TranDate = v.date();
-            r.Units = v.units();
-            r.UnitPrice = v.price();
-            r.Charges = v.charges();
-            r.TotalCost = bench::VariedTrades::costOf(r.Units, r.UnitPrice, r.Charges);
+            v.trade(r);
             if (*type == 'B' || *type == '1')
                 r.Holding = k % 6 == 5 ? Money::fromRaw(r.Units.raw() / 2) : r.Units;
             if (*type == '2' && !eqy.empty() && k > 0) {

@@ -47,6 +47,15 @@ public:
         const double c = units.toDouble() * double(price) + charges.toDouble();
         return Money::fromRaw(std::int64_t(c * 100.0 + 0.5) * 100);
     }
+    // A trade's units, unit price, charges and the total cost they make, drawn in that order.
+    template <class Record>
+    void trade(Record& r)
+    {
+        r.Units = units();
+        r.UnitPrice = price();
+        r.Charges = charges();
+        r.TotalCost = costOf(r.Units, r.UnitPrice, r.Charges);
+    }
     // A holder number of the kind the registries issue (SRN or HIN).
     QString holder() { return QStringLiteral("%1%2").arg(pick(2) ? 'X' : 'I').arg(pick(100000000), 10, 10, QLatin1Char('0')); }
     // An index number of the kind the CPI tables hold.
