@@ -168,7 +168,7 @@ void BM_MetaStockCloseOnDate(benchmark::State& state)
     vemo::test::writeFile(path, vemo::test::dataBytes(sec));
     const int wanted = sec.days[sec.days.size() - 3].ymd;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ms::ReadCloseOnDate(path, 7, wanted, nullptr));
+        benchmark::DoNotOptimize(ms::ReadCloseOnDate(path, 7, wanted, QDate(2200, 1, 1)).close);
     state.SetComplexityN(state.range(0));
 }
 

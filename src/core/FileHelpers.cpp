@@ -1,4 +1,5 @@
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -112,14 +113,25 @@ QString FileErrorNamingFile(const FileError& err)
     return text;
 }
 
-QString ChangeFailedNote(const FileError& err)
+namespace {
+// The files left with the new content, as a list message: a long list is counted, with every
+// file in the detail.
+ListMessage changeFailedList(const FileError& err)
 {
     if (err.leftNew.isEmpty())
-        return NothingChangedNote;
-    QString text = QStringLiteral("\nThe change could not be undone whole. These files hold the new content:");
+        return {NothingChangedNote, {}};
+    QStringList files;
     for (const QString& f : err.leftNew)
-        text += QLatin1Char('\n') + QDir::toNativeSeparators(f);
-    return text + QStringLiteral("\nThe next start of the program will finish or undo the change.");
+        files << QDir::toNativeSeparators(f);
+    return MakeListMessage(QStringLiteral("\nThe change could not be undone whole. These files hold the new content:\n"),
+                           files, QStringLiteral("\nThe next start of the program will finish or undo the change."),
+                           ListLayout::Lines);
+}
+} // namespace
+
+QString ChangeFailedNote(const FileError& err)
+{
+    return changeFailedList(err).text;
 }
 
 QString NothingChangedText(const FileError& err)
@@ -139,7 +151,9 @@ void ShowNothingChanged(Prompter& prompter, const FileError& err)
 {
     if (err.number == SilentResetError)
         return;
-    prompter.message(NothingChangedText(err), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
+    ListMessage m = changeFailedList(err);
+    m.text = FileErrorNamingFile(err) + m.text;
+    ShowListMessage(prompter, m, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
 }
 
 void ShowFileError(Prompter& prompter, const FileError& err)

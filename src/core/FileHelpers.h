@@ -32,7 +32,9 @@ QString FileErrorMessage(int number, const QString& description);
 QString FileErrorNamingFile(const FileError& err);
 // The same for a change of several files that failed and was undone: it adds
 // `NothingChangedNote`, or, when the change could not be put back whole, which files hold the
-// new content and that the next start will finish or undo it (ChangeFailedNote).
+// new content and that the next start will finish or undo it (ChangeFailedNote: the first few
+// files and the count of the rest when there are many; ShowNothingChanged lists them all in
+// its box's detail).
 inline const QString NothingChangedNote = QStringLiteral("\nNo file has been changed.");
 QString ChangeFailedNote(const FileError& err);
 QString NothingChangedText(const FileError& err);

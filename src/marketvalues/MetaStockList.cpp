@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
+#include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
@@ -195,26 +196,19 @@ std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int 
     return close;
 }
 
-bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter)
+bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter, const QString& headline)
 {
     takeReaderNotes(state);
     const QStringList lines = std::exchange(state.ReadProblems, {});
     const bool incomplete = std::exchange(state.ReadIncomplete, false);
-    if (lines.isEmpty())
-        return incomplete;
-    const QString title = QStringLiteral("Error");
-    if (lines.size() <= MsProblemsShown) {
-        prompter.message(lines.join(QLatin1Char('\n')), title, MsgButtons::Ok, MsgIcon::Exclamation);
+    if (lines.isEmpty()) {
+        if (!headline.isEmpty())
+            prompter.message(headline, QStringLiteral("M/V Update"));
         return incomplete;
     }
-    // A box of every line would be taller than the screen: the first few, and all of them in
-    // the detail, which scrolls.
-    const QString text = QStringLiteral("%1 MetaStock folders or files could not be read as they should. The first %2:\n\n")
-                             .arg(lines.size())
-                             .arg(MsProblemsShown)
-        + lines.mid(0, MsProblemsShown).join(QLatin1Char('\n'))
-        + QStringLiteral("\n\nAll %1 are listed in the details.").arg(lines.size());
-    prompter.detailedMessage(text, lines.join(QLatin1Char('\n')), title, MsgButtons::Ok, MsgIcon::Exclamation);
+    const QString before = headline.isEmpty() ? QString() : headline + QStringLiteral("\n\n");
+    ShowListMessage(prompter, MakeListMessage(before, lines, QString(), ListLayout::Lines), QStringLiteral("Error"),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
     return incomplete;
 }
 
@@ -354,41 +348,82 @@ QHash<QString, QString> ReadMsFileList(const QString& sysPath, FileError* err)
     return out;
 }
 
+namespace {
+
+// A folder as a line of the list names it: where it is, in any letter case, the key that is
+// the same for every spelling of it, and why it is not read.
+struct ListedFolder {
+    QString path;
+    QString key;
+    QString problem;
+};
+
+ListedFolder findListedFolder(const QString& folder, const QString& metPath)
+{
+    ListedFolder f;
+    const QString shown = QDir::toNativeSeparators(folder);
+    f.path = files::resolve(QDir::cleanPath(folder));
+    const QFileInfo fi(f.path);
+    f.key = fi.exists() ? fi.canonicalFilePath() : QDir::cleanPath(f.path).toCaseFolded();
+    if (!fi.exists() && !fi.isSymLink()) {
+        f.problem = QStringLiteral("The MetaStock folder %1 does not exist.").arg(shown);
+    } else if (const QString broken = msfl::BrokenFolderLink(f.path, folder); !broken.isEmpty()) {
+        f.problem = broken;
+    } else if (const QString root = QFileInfo(files::resolve(metPath)).canonicalFilePath(); !root.isEmpty() && f.key == root) {
+        f.problem = QStringLiteral("The MetaStock folder %1 is the MetaStock data folder itself, whose own files are not "
+                                   "read: only the folders below it are. Build the list again with \"Update "
+                                   "VEMO/Metastock master list\".")
+                        .arg(shown);
+    } else if (!IsBelowFolder(f.path, files::resolve(metPath))) {
+        f.problem = QStringLiteral("The MetaStock folder %1 is not below the MetaStock data folder %2, so it was not "
+                                   "read. Build the list again with \"Update VEMO/Metastock master list\".")
+                        .arg(shown, QDir::toNativeSeparators(metPath));
+    }
+    return f;
+}
+
+} // namespace
+
 std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Prompter& prompter,
                                                        const std::vector<std::pair<QString, QString>>& codeFolders,
-                                                       int ymd, const QString& metPath, bool* incomplete)
+                                                       int ymd, const QString& metPath)
 {
     std::vector<std::optional<double>> closes(codeFolders.size());
-    std::vector<bool> done(codeFolders.size(), false);
     state.ReadProblems.clear();
     state.ReadIncomplete = false;
     state.library.TakeNotes();
+    // Each spelling of a folder is looked up once; rows whose spellings name one folder are
+    // one group, so the folder is opened, and its problem told, once.
+    QHash<QString, ListedFolder> bySpelling;
+    std::vector<QString> keys;
+    std::vector<ListedFolder> groups;
+    std::vector<std::vector<std::size_t>> groupRows;
     for (std::size_t r = 0; r < codeFolders.size(); ++r) {
-        const QString folder = codeFolders[r].second;
-        if (done[r] || codeFolders[r].first.isEmpty() || folder.isEmpty())
+        const QString& spelt = codeFolders[r].second;
+        if (codeFolders[r].first.isEmpty() || spelt.isEmpty())
             continue;
-        // Every row of this folder is priced now, so the folder is opened once.
-        std::vector<std::size_t> rows;
-        for (std::size_t k = r; k < codeFolders.size(); ++k)
-            if (!done[k] && codeFolders[k].second == folder && !codeFolders[k].first.isEmpty()) {
-                rows.push_back(k);
-                done[k] = true;
-            }
-        const QString shown = QDir::toNativeSeparators(folder);
-        const QFileInfo fi(QDir::cleanPath(folder));
-        if (!fi.exists() && !fi.isSymLink()) {
-            noteProblem(state, QStringLiteral("The MetaStock folder %1 does not exist.").arg(shown), true);
+        auto it = bySpelling.find(spelt);
+        if (it == bySpelling.end())
+            it = bySpelling.insert(spelt, findListedFolder(spelt, metPath));
+        const auto at = std::find(keys.begin(), keys.end(), it->key);
+        if (at == keys.end()) {
+            keys.push_back(it->key);
+            groups.push_back(*it);
+            groupRows.push_back({r});
+        } else {
+            groupRows[std::size_t(at - keys.begin())].push_back(r);
+        }
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const ListedFolder& folder = groups[g];
+        if (!folder.problem.isEmpty()) {
+            noteProblem(state, folder.problem, true);
             continue;
         }
-        if (!IsBelowFolder(QDir::cleanPath(folder), metPath)) {
-            noteProblem(state,
-                        QStringLiteral("The MetaStock folder %1 is not below the MetaStock data folder %2, so it was not "
-                                       "read. Build the list again with \"Update VEMO/Metastock master list\".")
-                            .arg(shown, QDir::toNativeSeparators(metPath)),
-                        true);
-            continue;
-        }
-        const int answer = OpenMsDirectory(state, prompter, folder);
+        const QString& spelt = codeFolders[groupRows[g][0]].second;
+        const QString shown = QDir::toNativeSeparators(spelt);
+        const int answer =
+            OpenMsDirectory(state, prompter, spelt.endsWith(QLatin1Char('/')) ? WithSlash(folder.path) : folder.path);
         if (answer == msfl::NoIndexFiles)
             noteProblem(state,
                         QStringLiteral("The MetaStock folder %1 holds no index file (MASTER, EMASTER or XMASTER).").arg(shown),
@@ -397,7 +432,7 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
             noteProblem(state, QStringLiteral("The MetaStock folder %1 holds no security.").arg(shown), true);
         if (state.MetDirNo == 0 || state.MetSecCount < 1)
             continue;
-        for (std::size_t k : rows) {
+        for (std::size_t k : groupRows[g]) {
             for (const auto& [symbol, handle] : state.WorkArr) {
                 if (symbol != codeFolders[k].first)
                     continue;
@@ -408,9 +443,6 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
             }
         }
     }
-    const bool unread = ShowMsReadProblems(state, prompter);
-    if (incomplete)
-        *incomplete = unread;
     return closes;
 }
 
@@ -465,9 +497,9 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
         const QString code = s.textRC(r, PriceCol::Code).trimmed();
         rows.emplace_back(code, code.isEmpty() ? QString() : folders.value(code));
     }
-    bool unread = false;
+    state.library.SetToday(app.today());
     const std::vector<std::optional<double>> closes =
-        ReadMetaStockCloses(state, *app.prompter, rows, YmdFromDate(date).toInt(), app.settings.MetPath, &unread);
+        ReadMetaStockCloses(state, *app.prompter, rows, YmdFromDate(date).toInt(), app.settings.MetPath);
     const int divisor = app.settings.MetDivideBy == 1 || app.settings.MetDivideBy == 0 ? 1 : 100;
     int written = 0;
     for (std::size_t i = 0; i < closes.size(); ++i) {
@@ -482,8 +514,12 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
         if (app.shell)
             app.shell->showMainProgress(0, int(closes.size()), int(i) + 1);
     }
+    // The damage met and, when nothing was priced, that no price was found: one box.
+    const QString none = written == 0 ? QStringLiteral("No MetaStock price of %1 was found for the codes of the list.")
+                                            .arg(date.toString(QStringLiteral("dd/MM/yyyy")))
+                                      : QString();
     // The prices found stay; the update says that it did not read everything.
-    if (unread)
+    if (ShowMsReadProblems(state, *app.prompter, none))
         incomplete();
     return written;
 }

@@ -48,12 +48,11 @@ int OpenMsDirectory(MetaStockState& state, Prompter& prompter, const QString& pa
 // The close of the security `handle` on the day `ymd`; nothing when it has no record then.
 // A damaged data file is noted in ReadProblems, to be told once for the whole update.
 std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int ymd);
-// Shows, in one box titled "Error", the problems noted since the last call: up to a few in
-// the text, more as their count and the first few, with the whole list as the box's detail.
-// Nothing when there were none. Returns whether something was left unread.
-bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter);
-// Problems shown in the text of that box; beyond them the list goes into the detail.
-inline constexpr int MsProblemsShown = 5;
+// Shows, in one box, `headline` (when given) and the problems noted since the last call, as
+// a list message: the first few in the text, all of them in the box's detail. Titled "Error"
+// when there are problems, else "M/V Update"; nothing when there is neither. Returns whether
+// something was left unread.
+bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter, const QString& headline = {});
 
 // True when `folder` lies below `root` (both must exist; links are resolved first).
 bool IsBelowFolder(const QString& folder, const QString& root);
@@ -74,14 +73,15 @@ bool BuildMsFileList(MetaStockState& state, App& app);
 QHash<QString, QString> ReadMsFileList(const QString& sysPath, FileError* err);
 
 // Prices codes from their MetaStock folders on the day `ymd`, each folder opened once.
-// `folders` gives each code's folder (empty: not listed); a folder that is not below
-// `metPath` is not opened. The result holds, for each code, its close or nothing. Every
-// folder that gives no security (missing, not a folder, unreadable, without a usable index)
-// and every damaged file is told, in one box at the end; `incomplete` is then set when
-// something was left unread.
+// `codeFolders` gives each code's folder (empty: not listed), found in any letter case; two
+// spellings of one folder are one folder. A folder that is not below `metPath`, or is that
+// folder itself, is not opened. The result holds, for each code, its close or nothing. Every
+// folder that gives no security (missing, not a folder, a broken link, unreadable, without a
+// usable index) and every damaged file is noted in the state, to be told in one box
+// (ShowMsReadProblems).
 std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Prompter& prompter,
                                                        const std::vector<std::pair<QString, QString>>& codeFolders,
-                                                       int ymd, const QString& metPath, bool* incomplete = nullptr);
+                                                       int ymd, const QString& metPath);
 
 // The MetaStock set-up the price update runs when "ms2000.txt" is missing: the folder dialog,
 // then the offer to build the list. False when the user cancelled either.
@@ -92,8 +92,9 @@ bool SetMetastockPaths(MetaStockState& state, App& app);
 // value its cell holds. Returns the number of prices written; nothing when the update could
 // not run (no folder list or one that lists nothing, the reader would not start), after its
 // message and the box "Market Values Update incomplete". Folders and files that could not be
-// read in full are told once, at the end, and when something was left unread the prices
-// found are written and the box "Market Values Update incomplete" follows.
+// read in full are told in one box at the end, which also says when no price was found at
+// all; when something was left unread the prices found are written and the box "Market Values
+// Update incomplete" follows.
 std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet& s, const QDate& date);
 
 } // namespace vemo

@@ -138,24 +138,16 @@ bool PriceSheetIsBlank(const Sheet& s)
     return true;
 }
 
-QString NoPriceQuestion(const std::vector<std::pair<QString, QString>>& lines)
+ListMessage NoPriceQuestion(const std::vector<std::pair<QString, QString>>& lines)
 {
-    // Every code is named, so that a price typed on the wrong row shows; ten to a line keeps
-    // a long list readable in the message box.
-    constexpr int PerLine = 10;
-    QString named;
-    int n = 0;
-    for (const auto& [code, price] : lines) {
-        if (code.trimmed().isEmpty() || !price.trimmed().isEmpty())
-            continue;
-        if (n > 0)
-            named += n % PerLine == 0 ? QStringLiteral(",\n") : QStringLiteral(", ");
-        named += code.trimmed();
-        ++n;
-    }
-    if (n == 0)
+    // The codes are named, so that a price typed on the wrong row shows.
+    QStringList codes;
+    for (const auto& [code, price] : lines)
+        if (!code.trimmed().isEmpty() && price.trimmed().isEmpty())
+            codes << code.trimmed();
+    if (codes.isEmpty())
         return {};
-    return QStringLiteral("No price for %1. Save anyway?").arg(named);
+    return MakeListMessage(QStringLiteral("No price for "), codes, QStringLiteral(". Save anyway?"));
 }
 
 bool FillUpdateRows(Sheet& s, QList<CodeHeld> codes)

@@ -5,6 +5,7 @@
 #include "marketvalues/PriceLists.h"
 #include "portfolio/CodesHeld.h"
 #include "core/FileIO.h"
+#include "core/ListMessage.h"
 #include <QList>
 #include <QString>
 #include <optional>
@@ -54,8 +55,9 @@ PriceSheetLines PriceLinesOfSheet(const Sheet& s);
 // True when no row holds a code or a price.
 bool PriceSheetIsBlank(const Sheet& s);
 // The question before a list is saved with codes whose price is blank: "No price for CBA,
-// NAB. Save anyway?" (every such code, ten to a line); empty when every code has one.
-QString NoPriceQuestion(const std::vector<std::pair<QString, QString>>& lines);
+// NAB. Save anyway?", as a list message (the first few codes and the count of the rest, every
+// code in its detail); an empty text when every code has one.
+ListMessage NoPriceQuestion(const std::vector<std::pair<QString, QString>>& lines);
 
 // The codes of the portfolios as the update lists them: ordered by code and kind letter
 // without regard to case, one row each (code in column 1, kind in column 3). True when one

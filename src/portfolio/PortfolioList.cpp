@@ -5,9 +5,11 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
+#include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
+#include <QDir>
 
 namespace vemo {
 
@@ -171,7 +173,16 @@ void PortfolioList::nameEdited(int row, const QString& text)
         if (!limit)
             paths << dataFile(dp, f.bank);
         paths << dataFile(dp, f.adj);
-        if (first && app_.prompter->askYesNo(QStringLiteral("Delete \n") + paths.join(QLatin1Char('\n')), title)) {
+        // Every path is shown, shortened in the middle when long, and whole in the detail.
+        QStringList shown;
+        for (const QString& p : std::as_const(paths))
+            shown << QDir::toNativeSeparators(p);
+        if (first
+            && ShowListMessage(*app_.prompter,
+                               MakeListMessage(QStringLiteral("Delete \n"), shown, QString(), ListLayout::Lines,
+                                               int(shown.size())),
+                               title, MsgButtons::YesNo, MsgIcon::Question)
+                == MsgAnswer::Yes) {
             // Only this portfolio's own files; a shared bank list and its ledgers stay.
             for (const QString& p : paths)
                 files::remove(p);

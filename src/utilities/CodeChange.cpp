@@ -9,6 +9,7 @@
 #include "core/App.h"
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include <QFileInfo>
 #include <type_traits>
@@ -246,17 +247,18 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
             sort(app);
     }
 
-    QString text = CodeChangeDone + QStringLiteral("\n\n");
     if (r.changedFiles.isEmpty()) {
-        text += QStringLiteral("No file held the code ") + UpperCode(oldCode.trimmed());
+        app.prompter->message(CodeChangeDone + QStringLiteral("\n\nNo file held the code ") + UpperCode(oldCode.trimmed()),
+                              CodeChangedTitle);
     } else {
-        text += QStringLiteral("Files changed:");
-        for (qsizetype i = 0; i < r.changedFiles.size() && i < FilesListed; ++i)
-            text += QLatin1Char('\n') + QFileInfo(r.changedFiles[i]).fileName();
-        if (r.changedFiles.size() > FilesListed)
-            text += QStringLiteral("\nand %1 more").arg(r.changedFiles.size() - FilesListed);
+        QStringList names;
+        for (const QString& f : std::as_const(r.changedFiles))
+            names << QFileInfo(f).fileName();
+        ShowListMessage(*app.prompter,
+                        MakeListMessage(CodeChangeDone + QStringLiteral("\n\nFiles changed:\n"), names, QString(),
+                                        ListLayout::Lines, FilesListed),
+                        CodeChangedTitle);
     }
-    app.prompter->message(text, CodeChangedTitle);
     if (app.shell)
         app.shell->enableMainMenus();
     return true;

@@ -8,6 +8,7 @@
 #include "print/PrinterFonts.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/Format.h"
 #include "core/Sheet.h"
 #include "core/ShellServices.h"
@@ -134,9 +135,19 @@ SearchResult RunSearch(App& app, const QString& code, Sheet& sheet, const std::f
         BusyPointer busy(app.shell);
         result = SearchPortfolios(app.settings.DataPath, code, progress);
     }
-    for (const FileError& e : result.skipped) {
-        app.prompter->message(FileErrorNamingFile(e) + QStringLiteral("\nThe search goes on without it."),
+    // One box, however many files could not be read.
+    if (result.skipped.size() == 1) {
+        app.prompter->message(FileErrorNamingFile(result.skipped[0]) + QStringLiteral("\nThe search goes on without it."),
                               QStringLiteral("Error"));
+    } else if (!result.skipped.empty()) {
+        QStringList failures;
+        for (const FileError& e : result.skipped)
+            failures << (e.description.isEmpty() ? FileErrorMessage(e.number, e.description) : e.description);
+        ShowListMessage(*app.prompter,
+                        MakeListMessage(QStringLiteral("%1 files could not be read; the search went on without them:\n")
+                                            .arg(result.skipped.size()),
+                                        failures, QString(), ListLayout::Lines),
+                        QStringLiteral("Error"));
     }
     FillSearchSheet(sheet, result);
     return result;

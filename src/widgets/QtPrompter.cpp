@@ -1,10 +1,12 @@
 #include "widgets/QtPrompter.h"
 #include "widgets/CenterFormWidget.h"
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace vemo {
 
@@ -27,11 +29,55 @@ MsgAnswer QtPrompter::detailedMessage(const QString& text, const QString& detail
     return showBox(text, detail, title, buttons, icon);
 }
 
-MsgAnswer QtPrompter::showBox(const QString& text, const QString& detail, const QString& title, MsgButtons buttons,
-                              MsgIcon icon)
+namespace {
+
+// The narrowest a message box wraps a long text in (QMessageBox's soft limit, less its icon
+// and margins): measured there, a text is never taller in the box than it was measured.
+int boxTextWidth(const QRect& screen)
+{
+    return std::max(std::min(screen.width() / 2, 500) - 80, 100);
+}
+
+// A text too tall for the screen keeps the lines that fit in half its height; the whole text
+// goes into the detail, so the box, its buttons and its detail stay on the screen.
+void fitText(QString& text, QString& detail, const QFont& font, const QRect& screen)
+{
+    const QFontMetrics fm(font);
+    const int width = boxTextWidth(screen);
+    const int room = screen.height() / 2;
+    auto height = [&](const QString& t) {
+        return fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextExpandTabs, t)
+            .height();
+    };
+    if (height(text) <= room)
+        return;
+    const QString more = QStringLiteral("\n\u2026\n(The whole text is in the details.)");
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString kept;
+    for (const QString& line : lines) {
+        const QString next = kept.isEmpty() ? line : kept + QLatin1Char('\n') + line;
+        if (height(next + more) > room)
+            break;
+        kept = next;
+    }
+    if (kept.isEmpty())  // one line too long on its own: as many characters as fit
+        for (qsizetype n = lines.value(0).size() / 2; n > 0 && kept.isEmpty(); n /= 2)
+            if (height(lines[0].left(n) + more) <= room)
+                kept = lines[0].left(n);
+    detail = detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail;
+    text = kept + more;
+}
+
+} // namespace
+
+MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDetail, const QString& title,
+                              MsgButtons buttons, MsgIcon icon)
 {
     QMessageBox box(parentWidget());
     box.setWindowTitle(title);
+    QString text = givenText;
+    QString detail = givenDetail;
+    fitText(text, detail, box.font(), availableArea(parentWidget()));
     box.setText(text);
     // The detail is shown in a scrolling box under "Show Details...".
     if (!detail.isEmpty())
@@ -53,6 +99,15 @@ MsgAnswer QtPrompter::showBox(const QString& text, const QString& detail, const 
     case MsgButtons::AbortRetryIgnore: sb = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     }
     box.setStandardButtons(sb);
+    // Enter answers the first button and Escape the cancelling one, never the details button.
+    switch (buttons) {
+    case MsgButtons::Ok: box.setDefaultButton(QMessageBox::Ok), box.setEscapeButton(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box.setDefaultButton(QMessageBox::Ok), box.setEscapeButton(QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::No); break;
+    case MsgButtons::YesNoCancel: box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::Cancel); break;
+    case MsgButtons::RetryCancel: box.setDefaultButton(QMessageBox::Retry), box.setEscapeButton(QMessageBox::Cancel); break;
+    case MsgButtons::AbortRetryIgnore: box.setDefaultButton(QMessageBox::Abort); break;
+    }
     // The box sizes itself to its text, and a window manager cuts a longer caption short: the
     // text's label is made wide enough for the caption. A fixed minimum also becomes the box's
     // width, so it is set only when the caption is the wider: a longer text would be cut.

@@ -4,6 +4,7 @@
 #include "marketvalues/MetaStockList.h"
 #include "marketvalues/PriceListSheet.h"
 #include "core/Ini.h"
+#include "core/ListMessage.h"
 #include "core/Sheet.h"
 #include "marketvalues/metastock/MsFormat.h"
 #include "marketvalues/metastock/Msfl.h"
@@ -11,8 +12,9 @@
 #include "support/QStringPrint.h"
 #include "MetaStockFixture.h"
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 #include <functional>
-#include <unistd.h>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -242,6 +244,7 @@ TEST_F(Reader, DataFilesCutInTheirLastRecordGiveTheEarlierDaysAndAreToldOnce)
         {"AAA", d + "A/"}, {"BBB", d + "A/"}, {"CCC", d + "A/"}, {"XXX", d + "X/"}};
     auto closes = ReadMetaStockCloses(state, prompter, rows, 20040702, d);
     EXPECT_EQ(closes, (std::vector<std::optional<double>>{1.25, 2.5, 3.0, 4.5}));
+    EXPECT_TRUE(ShowMsReadProblems(state, prompter));
     ASSERT_EQ(prompter.shown.size(), 1);
     const QString told = prompter.lastMessage()->text;
     EXPECT_TRUE(told.contains(d + "A/F1.DAT")) << told.toStdString();
@@ -253,6 +256,7 @@ TEST_F(Reader, DataFilesCutInTheirLastRecordGiveTheEarlierDaysAndAreToldOnce)
     prompter.clear();
     closes = ReadMetaStockCloses(state, prompter, rows, 20040705, d);
     EXPECT_EQ(closes, (std::vector<std::optional<double>>{std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    ShowMsReadProblems(state, prompter);
     EXPECT_EQ(prompter.shown.size(), 1);
 }
 
@@ -322,6 +326,7 @@ TEST_F(Reader, ClosesAreReadFolderByFolderAndOnlyBelowTheDataFolder)
     EXPECT_EQ(closes[5], std::nullopt);
     EXPECT_EQ(closes[6], std::nullopt);
     // ... and that is told.
+    ShowMsReadProblems(state, prompter);
     EXPECT_EQ(prompter.messages(), QStringList{"The MetaStock folder " + root() + "elsewhere/ is not below the MetaStock "
                                                "data folder " + d + ", so it was not read. Build the list again with "
                                                "\"Update VEMO/Metastock master list\"."});
@@ -554,6 +559,128 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          {"ABC|2.50", "XYZ|"}},
         {"a 0-record header", [](MsUpdate& u, const QString& p) { writeFile(p + "F2.DAT", dataWithHeader(u.xyz, 0)); },
          {"The MetaStock data file |P/F2.DAT is damaged: its header gives no number of records."}, {"ABC|2.50", "XYZ|"}},
+        // MASTER's entry once won, and its file was another security's.
+        {"MASTER and EMASTER put a symbol in different files",
+         [](MsUpdate& u, const QString& p) {
+             MsSecurity stale = u.xyz;
+             stale.fileNumber = 3;
+             writeFile(p + "MASTER", masterBytes({u.abc, stale}));
+             writeFile(p + "F3.DAT", dataBytes(sec("OLD", 3, {{20040105, 0.075}}, 5)));
+         },
+         {"The MetaStock index files |P/MASTER and |P/EMASTER disagree about XYZ: MASTER puts it in F3.DAT, EMASTER "
+          "in F2.DAT. Neither is read."},
+         {"ABC|2.50", "XYZ|"}},
+        {"... and the file MASTER names is missing",
+         [](MsUpdate& u, const QString& p) {
+             MsSecurity stale = u.xyz;
+             stale.fileNumber = 3;
+             writeFile(p + "MASTER", masterBytes({u.abc, stale}));
+         },
+         {"disagree about XYZ: MASTER puts it in F3.DAT, EMASTER in F2.DAT."}, {"ABC|2.50", "XYZ|"}},
+        // The second symbol once took the first's prices.
+        {"MASTER alone gives one data file to two securities",
+         [](MsUpdate& u, const QString& p) {
+             MsSecurity twin = u.xyz;
+             twin.fileNumber = 1;
+             twin.fields = 7;
+             writeFile(p + "MASTER", masterBytes({u.abc, twin}));
+             QFile::remove(p + "EMASTER");
+         },
+         {"The MetaStock index file |P/MASTER gives the data file F1.DAT to 2 records (ABC, XYZ): none of them is "
+          "read."},
+         none},
+        {"XMASTER gives one data file to two securities",
+         [](MsUpdate& u, const QString& p) {
+             QFile::remove(p + "MASTER"), QFile::remove(p + "EMASTER");
+             MsSecurity a = u.abc, x = u.xyz;
+             a.fileNumber = x.fileNumber = 300;
+             writeFile(p + "XMASTER", xmasterBytes({a, x}));
+             writeFile(p + "F300.MWD", dataBytes(a));
+         },
+         {"The MetaStock index file |P/XMASTER gives the data file F300.MWD to 2 records (ABC, XYZ): none of them is "
+          "read."},
+         none},
+        // All of its securities were once dropped.
+        {"XMASTER one byte short",
+         [](MsUpdate& u, const QString& p) {
+             QFile::remove(p + "MASTER"), QFile::remove(p + "EMASTER");
+             MsSecurity a = u.abc, x = u.xyz;
+             a.fileNumber = 300;
+             x.fileNumber = 301;
+             writeFile(p + "XMASTER", xmasterBytes({a, x}).chopped(1));
+             writeFile(p + "F300.MWD", dataBytes(a));
+             writeFile(p + "F301.MWD", dataBytes(x));
+         },
+         {"The MetaStock index file |P/XMASTER ends in part of a record (149 of its 150 bytes): the security of that "
+          "record is not read."},
+         {"ABC|2.50", "XYZ|"}},
+        // Damaged records were once skipped without a word.
+        {"a record dated 0",
+         [](MsUpdate&, const QString& p) {
+             writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040102, 2.25}, {19000000, 9}, {20040105, 2.5}})));
+         },
+         {"The MetaStock data file |P/F1.DAT holds 1 record that could not be used: 1 dated 0 or not a real date."},
+         both},
+        {"records dated after today",
+         [](MsUpdate&, const QString& p) {
+             writeFile(p + "F1.DAT",
+                       dataBytes(sec("ABC", 1, {{20040102, 2.25}, {20040105, 2.5}, {20990101, 9}, {20990102, 9}})));
+         },
+         {"The MetaStock data file |P/F1.DAT holds 2 records that could not be used: 2 dated after today."}, both},
+        {"a negative close",
+         [](MsUpdate&, const QString& p) { writeFile(p + "F2.DAT", dataBytes(sec("XYZ", 2, {{20040105, -3.75}}, 5))); },
+         {"The MetaStock data file |P/F2.DAT holds 1 record that could not be used: 1 with a close that is negative "
+          "or beyond any amount of money."},
+         {"ABC|2.50", "XYZ|"}},
+        {"a close beyond any amount of money",
+         [](MsUpdate&, const QString& p) {
+             writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040102, 2.25}, {20040105, 1e20}})));
+         },
+         {"|P/F1.DAT holds 1 record that could not be used: 1 with a close that is negative or beyond"},
+         {"ABC|", "XYZ|3.75"}},
+        // The reading once stopped at the first older record.
+        {"records out of date order",
+         [](MsUpdate&, const QString& p) {
+             writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040105, 2.5}, {20040102, 2.25}})));
+         },
+         {"The MetaStock data file |P/F1.DAT holds 1 record out of date order: the day was sought in all of them."},
+         both, false},
+        {"two records of the day with different closes",
+         [](MsUpdate&, const QString& p) {
+             writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040105, 2.5}, {20040105, 2.75}})));
+         },
+         {"It holds 2 records of 05/01/2004 with different closes, so none of them was used."}, {"ABC|", "XYZ|3.75"}},
+        // Nothing was written and nothing shown.
+        {"every file damaged",
+         [](MsUpdate&, const QString& p) {
+             writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040105, -2.5}})));
+             writeFile(p + "F2.DAT", dataBytes(sec("XYZ", 2, {{19000000, 3.75}}, 5)));
+         },
+         {"No MetaStock price of 05/01/2004 was found for the codes of the list.\n\n",
+          "|P/F1.DAT holds 1 record that could not be used", "|P/F2.DAT holds 1 record that could not be used"},
+         none},
+        // The system's text alone once told it.
+        {"a data file that cannot be opened",
+         [](MsUpdate&, const QString& p) { QFile::remove(p + "F1.DAT"), QDir().mkpath(p + "F1.DAT"); },
+         {"The MetaStock data file |P/F1.DAT could not be opened for reading: "}, {"ABC|", "XYZ|3.75"}},
+        {"folder a link round in a loop",
+         [](MsUpdate&, const QString& p) {
+             QDir(p).removeRecursively();
+             QFile::link(p.chopped(1), p.chopped(1));
+         },
+         {"The MetaStock folder |P/ is a link that leads round in a loop, never to a folder."}, none},
+        {"the list names the data folder itself",
+         [](MsUpdate& u, const QString& p) {
+             writeFile(u.env.app.settings.SysPath + "ms2000.txt", ("ABC," + u.d + "\r\nXYZ," + p + "\r\n").toUtf8());
+         },
+         {"is the MetaStock data folder itself, whose own files are not read: only the folders below it are."},
+         {"ABC|", "XYZ|3.75"}},
+        {"the list names the folder in another letter case",
+         [](MsUpdate& u, const QString&) {
+             writeFile(u.env.app.settings.SysPath + "ms2000.txt",
+                       ("ABC," + u.d + "p/\r\nXYZ," + u.d.toUpper() + "P\r\n").toUtf8());
+         },
+         {}, both, false},
     };
     for (const Case& c : cases) {
         MsUpdate u;
@@ -575,25 +702,62 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
     }
 }
 
-// Run as a user the folder's permissions hold back (root reads everything).
+// The folder's listing fails as the system fails it for a folder that may not be read; the
+// file layer's fault hook fails it for root too.
 TEST(MetaStockUpdate, AnUnreadableFolderIsTold)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder";
     MsUpdate u;
     u.folders({"P"});
-    QFile::setPermissions(u.d + "P", QFileDevice::WriteOwner);
-    EXPECT_EQ(u.run(), 0);
-    QFile::setPermissions(u.d + "P", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(u.env.prompter.messages(), QStringList{"The MetaStock folder " + u.d + "P/ cannot be read."});
+    files::faultHook = [](const char* step) { return std::strcmp(step, "list folder") == 0 ? EACCES : 0; };
+    const std::optional<int> written = u.run();
+    files::faultHook = nullptr;
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(u.env.prompter.messages(),
+              QStringList{"No MetaStock price of 05/01/2004 was found for the codes of the list.\n\nThe MetaStock folder "
+                          + u.d + "P/ cannot be read: " + QString::fromLocal8Bit(std::strerror(EACCES)) + "."});
     EXPECT_TRUE(u.endedIncomplete());
+}
+
+// Lower-case data file names were once each sought by listing the folder again, so an update
+// of thousands of securities took half a minute: a folder is listed once per update.
+TEST(MetaStockUpdate, AFolderIsListedOncePerUpdateHoweverItsFilesAreSpelt)
+{
+    MsUpdate u;
+    std::vector<MsSecurity> secs;
+    QByteArray list;
+    const QString p = u.d + "P/";
+    for (int i = 1; i <= 250; ++i) {
+        const QByteArray symbol = QString("S%1").arg(i, 3, 10, QChar('0')).toLatin1();
+        secs.push_back(MsSecurity{symbol, i, 7, {{20040105, i / 4.0}}});
+        writeFile(p + QString("f%1.dat").arg(i), dataBytes(secs.back()));
+        list += symbol + "," + p.toUtf8() + "\r\n";
+        u.sheet.setText(i, PriceCol::Code, symbol);
+    }
+    writeFile(p + "master", masterBytes(secs));
+    writeFile(p + "emaster", emasterBytes(secs));
+    writeFile(u.env.app.settings.SysPath + "ms2000.txt", list);
+    EXPECT_EQ(u.run(), 250);
+    EXPECT_EQ(u.state.library.FolderListings(), 1);
+    EXPECT_EQ(u.sheet.textRC(250, PriceCol::Price), "62.50");  // 250 / 4
+    EXPECT_TRUE(u.env.prompter.shown.isEmpty());
+}
+
+// Two spellings of one missing folder were once two folders, told twice.
+TEST(MetaStockUpdate, AMissingFolderSpeltTwoWaysIsToldOnce)
+{
+    MsUpdate u;
+    u.folders({"P"});
+    writeFile(u.env.app.settings.SysPath + "ms2000.txt", ("ABC," + u.d + "Gone/\r\nXYZ," + u.d + "GONE\r\n").toUtf8());
+    EXPECT_EQ(u.run(), 0);
+    ASSERT_EQ(u.env.prompter.shown.size(), 1);
+    EXPECT_EQ(u.env.prompter.shown[0].text.count("does not exist"), 1) << u.env.prompter.shown[0].text.toStdString();
 }
 
 // Damage in several folders is one message; beyond a few problems it gives their count and
 // the first few, with every one in the detail, so that the box fits the screen.
 TEST(MetaStockUpdate, DamageInSeveralFoldersIsOneMessageWithTheLongListInItsDetail)
 {
-    for (int damaged : {MsProblemsShown, MsProblemsShown + 3}) {
+    for (int damaged : {ListNamesShown, ListNamesShown + 3}) {
         MsUpdate u;
         QStringList names{"Whole"};
         QList<std::pair<QString, QString>> codes{{"ABC", "Whole"}};
@@ -613,15 +777,14 @@ TEST(MetaStockUpdate, DamageInSeveralFoldersIsOneMessageWithTheLongListInItsDeta
         QStringList lines;
         for (int i = 1; i <= damaged; ++i)
             lines << "The MetaStock folder " + u.d + names[i] + "/ holds no index file (MASTER, EMASTER or XMASTER).";
-        if (damaged <= MsProblemsShown) {
+        if (damaged <= ListNamesShown) {
             EXPECT_EQ(m.text, lines.join('\n'));
             EXPECT_TRUE(m.detail.isEmpty());
         } else {
-            EXPECT_EQ(m.text, QString("%1 MetaStock folders or files could not be read as they should. The first %2:\n\n")
-                                      .arg(damaged)
-                                      .arg(MsProblemsShown)
-                                  + lines.mid(0, MsProblemsShown).join('\n')
-                                  + QString("\n\nAll %1 are listed in the details.").arg(damaged));
+            EXPECT_EQ(m.text, lines.mid(0, ListNamesShown).join('\n')
+                                  + QString("\nand %1 more (%2 in all, listed in the details)")
+                                        .arg(damaged - ListNamesShown)
+                                        .arg(damaged));
             EXPECT_EQ(m.detail, lines.join('\n'));
         }
         EXPECT_TRUE(u.endedIncomplete());
@@ -686,11 +849,13 @@ TEST_F(Reader, ADataFileIsReadAsFarAsItsHeaderAndLengthAgree)
     for (const Case& c : cases) {
         writeFile(path, c.file);
         for (int fields : {7, 0}) {  // as MASTER gives it, and as found from the file itself
-            QString error, note;
             const char* what = c.note.constData();
-            EXPECT_EQ(ms::ReadCloseOnDate(path, fields, 20040102, &error, &note), c.jan2) << what << fields;
-            EXPECT_EQ(ms::ReadCloseOnDate(path, fields, 20040105, &error, &note), c.jan5) << what << fields;
-            EXPECT_TRUE(error.isEmpty()) << what << fields;
+            const QDate today(2004, 6, 30);
+            EXPECT_EQ(ms::ReadCloseOnDate(path, fields, 20040102, today).close, c.jan2) << what << fields;
+            const ms::CloseRead r = ms::ReadCloseOnDate(path, fields, 20040105, today);
+            EXPECT_EQ(r.close, c.jan5) << what << fields;
+            EXPECT_TRUE(r.error.isEmpty()) << what << fields;
+            const QString note = r.note;
             if (!c.note.isEmpty())
                 EXPECT_TRUE(note.contains(QString::fromUtf8(c.note))) << what << fields << "\n" << note.toStdString();
             else

@@ -143,14 +143,23 @@ TEST(PriceListSheet, UpdateRowsComeInCodeAndKindOrderWithTheirFixedValues)
     EXPECT_EQ(rows(s), QStringList({"AMP||E", "BHPA||O", "bhp|1.235|D", "BHP|1.235|E", "TLS|2.50|E"}));
 }
 
+// With thousands of codes the question was once taller than the screen, Yes and No far below
+// it: the first few codes and the count of the rest, every code in the detail.
 TEST(PriceListSheet, NoPriceQuestionNamesTheCodesSavedWithoutAPrice)
 {
     using Lines = std::vector<std::pair<QString, QString>>;
-    EXPECT_EQ(NoPriceQuestion({{"BHP", "30.00"}, {"", "1.50"}, {"", ""}}), "");
-    EXPECT_EQ(NoPriceQuestion({{"CBA", ""}, {"BHP", "30.00"}, {"NAB ", "  "}}), "No price for CBA, NAB. Save anyway?");
+    EXPECT_EQ(NoPriceQuestion({{"BHP", "30.00"}, {"", "1.50"}, {"", ""}}).text, "");
+    const ListMessage two = NoPriceQuestion({{"CBA", ""}, {"BHP", "30.00"}, {"NAB ", "  "}});
+    EXPECT_EQ(two.text, "No price for CBA, NAB. Save anyway?");
+    EXPECT_EQ(two.detail, "");
     Lines many;
-    for (int i = 1; i <= 12; ++i)
-        many.push_back({QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')), QString()});
-    EXPECT_EQ(NoPriceQuestion(many),
-              "No price for C01, C02, C03, C04, C05, C06, C07, C08, C09, C10,\nC11, C12. Save anyway?");
+    QStringList codes;
+    for (int i = 1; i <= 5215; ++i) {
+        codes << QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'));
+        many.push_back({codes.last(), QString()});
+    }
+    const ListMessage all = NoPriceQuestion(many);
+    EXPECT_EQ(all.text, "No price for C0001, C0002, C0003, C0004, C0005 and 5,210 more (5,215 in all, listed in the "
+                        "details). Save anyway?");
+    EXPECT_EQ(all.detail, codes.join('\n'));
 }

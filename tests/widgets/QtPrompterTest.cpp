@@ -1,10 +1,12 @@
 // The real message box, driven from inside its own modal loop.
 #include "widgets/QtPrompter.h"
 #include "widgets/CenterFormWidget.h"
+#include "core/ListMessage.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -55,4 +57,59 @@ TEST(QtPrompter, ATextLongerThanItsCaptionIsShownWhole)
     EXPECT_GT(needed.width(), 0);
     EXPECT_LE(needed.width(), shown.width());
     EXPECT_LE(needed.height(), shown.height());
+}
+
+// With thousands of names or folder paths of 234 characters a box was once taller or wider
+// than the screen, its buttons out of reach. Opened to its detail it lies on the screen with
+// its buttons, Enter gives the first answer and Escape the other; a long text given whole is
+// cut to fit, with the whole of it in the detail.
+TEST(QtPrompter, ABoxOfAThousandsLongListFitsTheScreenWithItsButtonsAndKeys)
+{
+    QStringList lines;
+    for (int i = 1; i <= 5000; ++i)
+        lines << QStringLiteral("The MetaStock folder /home/investor/%1/F%2.DAT does not exist.")
+                     .arg(QString(200, QLatin1Char('x')))
+                     .arg(i);
+    const ListMessage list = MakeListMessage(QString(), lines, QStringLiteral("\n\nSave anyway?"), ListLayout::Lines);
+    QStringList plain;
+    for (int i = 1; i <= 5000; ++i)
+        plain << QStringLiteral("Line %1 of a text given whole, far taller than the screen.").arg(i);
+    struct Case {
+        QString text, detail;
+        int key;
+        MsgAnswer answer;
+    };
+    const Case cases[] = {
+        {list.text, list.detail, Qt::Key_Return, MsgAnswer::Yes},
+        {list.text, list.detail, Qt::Key_Escape, MsgAnswer::No},
+        {plain.join('\n'), QString(), Qt::Key_Return, MsgAnswer::Yes},
+    };
+    for (const Case& c : cases) {
+        QSize area, box;
+        bool buttonsShown = true;
+        QString detail;
+        QTimer::singleShot(0, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(b, nullptr);
+            for (QAbstractButton* button : b->buttons())
+                if (b->buttonRole(button) == QMessageBox::ActionRole)
+                    button->click();  // "Show Details..."
+            QApplication::processEvents();
+            // Where the box stands is the window manager's choice; its size is the box's own.
+            area = availableArea(b).size();
+            box = b->frameGeometry().size();
+            for (QAbstractButton* button : b->buttons())
+                buttonsShown = buttonsShown && button->isVisible()
+                    && b->rect().contains(QRect(button->mapTo(b, QPoint(0, 0)), button->size()));
+            detail = b->detailedText();
+            QTest::keyClick(b, Qt::Key(c.key));
+        });
+        QtPrompter prompter;
+        EXPECT_EQ(prompter.detailedMessage(c.text, c.detail, QStringLiteral("Error"), MsgButtons::YesNo, MsgIcon::Exclamation),
+                  c.answer);
+        EXPECT_LE(box.width(), area.width());
+        EXPECT_LE(box.height(), area.height());
+        EXPECT_TRUE(buttonsShown);
+        EXPECT_TRUE(detail.endsWith(c.detail.isEmpty() ? plain.last() : lines.last())) << c.key;
+    }
 }

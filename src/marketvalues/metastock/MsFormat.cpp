@@ -1,11 +1,16 @@
 #include "marketvalues/metastock/MsFormat.h"
 #include "core/FileIO.h"
-#include <QDate>
+#include "core/Money.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <dirent.h>
+#include <map>
 
 namespace vemo::ms {
 
@@ -14,6 +19,8 @@ namespace {
 constexpr int MasterRecord = 53;
 constexpr int EmasterRecord = 192;
 constexpr int XmasterRecord = 150;
+// XMASTER numbers its files in 16 bits: no index can hold more records than that.
+constexpr qint64 MaxXmasterRecords = 65535;
 
 int u8(const QByteArray& d, qsizetype at) { return static_cast<unsigned char>(d[at]); }
 int u16(const QByteArray& d, qsizetype at) { return u8(d, at) | (u8(d, at + 1) << 8); }
@@ -27,35 +34,33 @@ QString textField(const QByteArray& d, qsizetype at, qsizetype width)
     return QString::fromLatin1(f).trimmed();
 }
 
-// A file of whole `recordSize`-byte records after a header record of the same size.
-// Returns the number of record room after the header, or an error text.
-std::optional<qsizetype> slotsOf(const QByteArray& d, int recordSize, const QString& path, QString& error)
-{
-    if (d.size() < recordSize || d.size() % recordSize != 0) {
-        error = QStringLiteral("The MetaStock index file %1 is damaged: its length (%2 bytes) is not a whole "
-                               "number of %3-byte records.")
-                    .arg(QDir::toNativeSeparators(path))
-                    .arg(d.size())
-                    .arg(recordSize);
-        return std::nullopt;
-    }
-    return d.size() / recordSize - 1;
-}
-
-QString countError(const QString& path, int count, qsizetype room)
-{
-    return QStringLiteral("The MetaStock index file %1 is damaged: it claims %2 securities but holds %3.")
-        .arg(QDir::toNativeSeparators(path))
-        .arg(count)
-        .arg(room);
-}
-
-QString records(qsizetype n)
+QString records(qint64 n)
 {
     return n == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(n);
 }
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString dataFileName(int fileNumber, bool mwd)
+{
+    return QStringLiteral("F%1.%2").arg(fileNumber).arg(mwd ? QStringLiteral("MWD") : QStringLiteral("DAT"));
+}
+
+// `n` bytes of the open file `f` from `at`; false, with the system's reason, when they
+// cannot all be read.
+bool readBytes(QFile& f, qint64 at, qint64 n, QByteArray& out, QString& why)
+{
+    if (!f.seek(at)) {
+        why = f.errorString();
+        return false;
+    }
+    out = f.read(n);
+    if (out.size() != n) {
+        why = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("the file ended early");
+        return false;
+    }
+    return true;
+}
 
 // What one index file gave: nothing (missing), its securities, or why it cannot be used.
 struct IndexRead {
@@ -63,37 +68,46 @@ struct IndexRead {
     QString path;
     std::vector<IndexEntry> entries;
     QString problem;
+    std::vector<IndexNote> notes;  // damage read past while the file stays usable
+    QSet<int> claimedTwice;        // data files that two of its records give to different securities
 };
-
-// The index file `name` of `folder`, any letter case: missing, not a file, or read whole.
-std::optional<QByteArray> openIndex(const QString& folder, const char* name, IndexRead& r)
-{
-    r.path = files::resolve(dataFile(folder, QString::fromLatin1(name)));
-    const QFileInfo fi(r.path);
-    if (!fi.exists() && !fi.isSymLink())
-        return std::nullopt;
-    r.state = IndexRead::Unusable;
-    if (!fi.isFile()) {
-        r.problem = QStringLiteral("The MetaStock index file %1 is not a file.").arg(nativePath(r.path));
-        return std::nullopt;
-    }
-    FileError err;
-    QByteArray d = files::readAll(r.path, &err);
-    if (err) {
-        r.problem = QStringLiteral("The MetaStock index file %1 cannot be read: %2").arg(nativePath(r.path), err.description);
-        return std::nullopt;
-    }
-    return d;
-}
 
 QString damaged(const IndexRead& r, const QString& why)
 {
     return QStringLiteral("The MetaStock index file %1 is damaged: %2").arg(nativePath(r.path), why);
 }
 
+// The index file `name` of the folder, any letter case: missing, not a file, or opened.
+bool openIndex(const FolderNames& names, const char* name, IndexRead& r, QFile& f)
+{
+    r.path = names.find(QString::fromLatin1(name));
+    if (r.path.isEmpty())
+        return false;
+    r.state = IndexRead::Unusable;
+    if (!QFileInfo(r.path).isFile()) {
+        r.problem = QStringLiteral("The MetaStock index file %1 is not a file.").arg(nativePath(r.path));
+        return false;
+    }
+    f.setFileName(r.path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.problem = QStringLiteral("The MetaStock index file %1 cannot be read: %2").arg(nativePath(r.path), f.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool readIndexBytes(QFile& f, qint64 n, QByteArray& d, IndexRead& r)
+{
+    QString why;
+    if (readBytes(f, 0, n, d, why))
+        return true;
+    r.problem = QStringLiteral("The MetaStock index file %1 cannot be read: %2").arg(nativePath(r.path), why);
+    return false;
+}
+
 // An index file with records that names no security (a zeroed file) cannot be used: an empty
 // folder's index is its header alone.
-void refuseEmpty(IndexRead& r, qsizetype room)
+void refuseEmpty(IndexRead& r, qint64 room)
 {
     if (r.state == IndexRead::Usable && r.entries.empty() && room > 0) {
         r.state = IndexRead::Unusable;
@@ -101,28 +115,74 @@ void refuseEmpty(IndexRead& r, qsizetype room)
     }
 }
 
+// A data file that two records give to different securities would price one with the
+// other's days: all of its records are left out and told. A record repeated whole is read once.
+void leaveOutFilesClaimedTwice(IndexRead& r, bool mwd)
+{
+    std::map<int, std::vector<std::size_t>> byFile;
+    for (std::size_t i = 0; i < r.entries.size(); ++i)
+        byFile[r.entries[i].fileNumber].push_back(i);
+    std::vector<bool> drop(r.entries.size(), false);
+    for (const auto& [file, at] : byFile) {
+        if (at.size() < 2)
+            continue;
+        const IndexEntry& first = r.entries[at[0]];
+        const bool same = std::all_of(at.begin(), at.end(), [&](std::size_t i) {
+            return r.entries[i].symbol == first.symbol && r.entries[i].fields == first.fields;
+        });
+        QStringList symbols;
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            drop[at[k]] = !same || k > 0;
+            symbols << r.entries[at[k]].symbol;
+        }
+        if (same)
+            continue;
+        r.claimedTwice.insert(file);
+        r.notes.push_back({QStringLiteral("The MetaStock index file %1 gives the data file %2 to %3 records (%4): none "
+                                          "of them is read.")
+                               .arg(nativePath(r.path), dataFileName(file, mwd))
+                               .arg(at.size())
+                               .arg(symbols.join(QStringLiteral(", "))),
+                           true});
+    }
+    std::vector<IndexEntry> kept;
+    for (std::size_t i = 0; i < r.entries.size(); ++i)
+        if (!drop[i])
+            kept.push_back(r.entries[i]);
+    r.entries = std::move(kept);
+}
+
 // MASTER and EMASTER: a header whose first two bytes count the securities, then one record
 // per security. The count may or may not include the header record; more than the file
-// holds is damage.
-IndexRead readClassic(const QString& folder, bool extended)
+// holds is damage. Only the records counted are read from the disk.
+IndexRead readClassic(const FolderNames& names, bool extended)
 {
     IndexRead r;
-    const std::optional<QByteArray> file = openIndex(folder, extended ? "EMASTER" : "MASTER", r);
-    if (!file)
+    QFile f;
+    if (!openIndex(names, extended ? "EMASTER" : "MASTER", r, f))
         return r;
-    const QByteArray& d = *file;
     const int size = extended ? EmasterRecord : MasterRecord;
-    const auto room = slotsOf(d, size, r.path, r.problem);
-    if (!room)
-        return r;
-    const int count = u16(d, 0);
-    if (count > *room + 1) {
-        r.problem = countError(r.path, count, *room);
+    const qint64 length = f.size();
+    if (length < size || length % size != 0) {
+        r.problem = damaged(r, QStringLiteral("its length (%1 bytes) is not a whole number of %2-byte records.")
+                                   .arg(length)
+                                   .arg(size));
         return r;
     }
-    const qsizetype n = std::min<qsizetype>(count, *room);
-    for (qsizetype i = 1; i <= n; ++i) {
-        const qsizetype at = i * size;
+    const qint64 room = length / size - 1;
+    QByteArray d;
+    if (!readIndexBytes(f, size, d, r))
+        return r;
+    const int count = u16(d, 0);
+    if (count > room + 1) {
+        r.problem = damaged(r, QStringLiteral("it claims %1 securities but holds %2.").arg(count).arg(room));
+        return r;
+    }
+    const qint64 n = std::min<qint64>(count, room);
+    if (!readIndexBytes(f, (n + 1) * size, d, r))
+        return r;
+    for (qint64 i = 1; i <= n; ++i) {
+        const qsizetype at = qsizetype(i * size);
         IndexEntry e;
         e.fileNumber = u8(d, at + (extended ? 2 : 0));
         if (e.fileNumber == 0)
@@ -139,24 +199,38 @@ IndexRead readClassic(const QString& folder, bool extended)
         r.entries.push_back(e);
     }
     r.state = IndexRead::Usable;
-    refuseEmpty(r, *room);
+    refuseEmpty(r, room);
+    leaveOutFilesClaimedTwice(r, false);
     return r;
 }
 
-// XMASTER: the securities of the files numbered above 255; every record the file's length
-// holds is read (its header's count is not needed to stay inside the file).
-IndexRead readExtra(const QString& folder)
+// XMASTER: the securities of the files numbered above 255; every whole record the file's
+// length holds is read (its header's count is not needed to stay inside the file), and a
+// record begun but not ended is told.
+IndexRead readExtra(const FolderNames& names)
 {
     IndexRead r;
-    const std::optional<QByteArray> file = openIndex(folder, "XMASTER", r);
-    if (!file)
+    QFile f;
+    if (!openIndex(names, "XMASTER", r, f))
         return r;
-    const QByteArray& d = *file;
-    const auto room = slotsOf(d, XmasterRecord, r.path, r.problem);
-    if (!room)
+    const qint64 length = f.size();
+    if (length < XmasterRecord) {
+        r.problem = damaged(r, QStringLiteral("its length (%1 bytes) is shorter than its %2-byte header.")
+                                   .arg(length)
+                                   .arg(XmasterRecord));
         return r;
-    for (qsizetype i = 1; i <= *room; ++i) {
-        const qsizetype at = i * XmasterRecord;
+    }
+    const qint64 room = length / XmasterRecord - 1;
+    const qint64 part = length % XmasterRecord;
+    if (room > MaxXmasterRecords) {
+        r.problem = damaged(r, QStringLiteral("its length (%1 bytes) is more than any index file holds.").arg(length));
+        return r;
+    }
+    QByteArray d;
+    if (!readIndexBytes(f, (room + 1) * XmasterRecord, d, r))
+        return r;
+    for (qint64 i = 1; i <= room; ++i) {
+        const qsizetype at = qsizetype(i * XmasterRecord);
         IndexEntry e;
         e.fileNumber = u16(d, at + 65);
         if (e.fileNumber == 0)
@@ -167,40 +241,89 @@ IndexRead readExtra(const QString& folder)
         r.entries.push_back(e);
     }
     r.state = IndexRead::Usable;
-    refuseEmpty(r, *room);
+    refuseEmpty(r, room);
+    if (r.state == IndexRead::Usable && part > 0)
+        r.notes.push_back({QStringLiteral("The MetaStock index file %1 ends in part of a record (%2 of its %3 bytes): "
+                                          "the security of that record is not read.")
+                               .arg(nativePath(r.path))
+                               .arg(part)
+                               .arg(XmasterRecord),
+                           true});
+    leaveOutFilesClaimedTwice(r, true);
     return r;
 }
 
+QString fileList(const QList<int>& numbers)
+{
+    QStringList out;
+    for (int n : numbers)
+        out << dataFileName(n, false);
+    return out.join(QStringLiteral(" and "));
+}
+
 // MASTER and EMASTER both read: each security of one, and those of the other that it
-// lacks. A file that the two give different symbols or field counts is left out and told:
-// either could be the wrong one.
+// lacks. A file that the two give different symbols or field counts, and a symbol that they
+// put in different files, is left out and told: either could be the wrong one. So are the
+// files that either gives to two securities.
 std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std::vector<IndexNote>& notes)
 {
-    std::vector<IndexEntry> out;
+    const QSet<int> claimedTwice = m.claimedTwice | e.claimedTwice;
     auto find = [](const std::vector<IndexEntry>& in, int fileNumber) -> const IndexEntry* {
         for (const IndexEntry& x : in)
             if (x.fileNumber == fileNumber)
                 return &x;
         return nullptr;
     };
+    QSet<int> disputed;
     for (const IndexEntry& a : m.entries) {
         const IndexEntry* b = find(e.entries, a.fileNumber);
-        if (b && (a.symbol != b->symbol || a.fields != b->fields)) {
-            notes.push_back({QStringLiteral("The MetaStock index files %1 and %2 disagree about F%3.DAT: MASTER names "
-                                            "%4 with %5 fields, EMASTER %6 with %7 fields. Neither is read.")
-                                 .arg(nativePath(m.path), nativePath(e.path))
-                                 .arg(a.fileNumber)
-                                 .arg(a.symbol)
-                                 .arg(a.fields)
-                                 .arg(b->symbol)
-                                 .arg(b->fields),
-                             true});
+        if (!b || (a.symbol == b->symbol && a.fields == b->fields))
             continue;
-        }
-        out.push_back(a);
+        disputed.insert(a.fileNumber);
+        notes.push_back({QStringLiteral("The MetaStock index files %1 and %2 disagree about F%3.DAT: MASTER names "
+                                        "%4 with %5 fields, EMASTER %6 with %7 fields. Neither is read.")
+                             .arg(nativePath(m.path), nativePath(e.path))
+                             .arg(a.fileNumber)
+                             .arg(a.symbol)
+                             .arg(a.fields)
+                             .arg(b->symbol)
+                             .arg(b->fields),
+                         true});
     }
+    auto usable = [&](const IndexEntry& x) {
+        return !claimedTwice.contains(x.fileNumber) && !disputed.contains(x.fileNumber);
+    };
+    // Each symbol's files by either index: the same files, or the symbol is not read.
+    auto filesBySymbol = [&](const std::vector<IndexEntry>& in) {
+        std::map<QString, QList<int>> out;
+        for (const IndexEntry& x : in)
+            if (usable(x))
+                out[x.symbol].append(x.fileNumber);
+        for (auto& [symbol, files] : out)
+            std::sort(files.begin(), files.end());
+        return out;
+    };
+    const auto inMaster = filesBySymbol(m.entries);
+    const auto inEmaster = filesBySymbol(e.entries);
+    QSet<QString> split;
+    for (const IndexEntry& a : m.entries) {
+        const auto mf = inMaster.find(a.symbol);
+        const auto ef = inEmaster.find(a.symbol);
+        if (!usable(a) || split.contains(a.symbol) || ef == inEmaster.end() || ef->second == mf->second)
+            continue;
+        split.insert(a.symbol);
+        notes.push_back({QStringLiteral("The MetaStock index files %1 and %2 disagree about %3: MASTER puts it in %4, "
+                                        "EMASTER in %5. Neither is read.")
+                             .arg(nativePath(m.path), nativePath(e.path), a.symbol, fileList(mf->second),
+                                  fileList(ef->second)),
+                         true});
+    }
+    std::vector<IndexEntry> out;
+    for (const IndexEntry& a : m.entries)
+        if (usable(a) && !split.contains(a.symbol))
+            out.push_back(a);
     for (const IndexEntry& b : e.entries)
-        if (!find(m.entries, b.fileNumber))
+        if (usable(b) && !split.contains(b.symbol) && !find(m.entries, b.fileNumber))
             out.push_back(b);
     return out;
 }
@@ -229,6 +352,10 @@ int closeField(int fields)
     }
 }
 
+int ymdOf(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
+
+QString shownDate(int ymd) { return QStringLiteral("%1/%2/%3").arg(ymd % 100, 2, 10, QLatin1Char('0')).arg(ymd / 100 % 100, 2, 10, QLatin1Char('0')).arg(ymd / 10000); }
+
 } // namespace
 
 double MbfToDouble(const unsigned char* b)
@@ -242,17 +369,64 @@ double MbfToDouble(const unsigned char* b)
     return negative ? -v : v;
 }
 
-IndexResult ReadFolderIndex(const QString& folder)
+FolderNames FolderNames::list(const QString& folder, QString* error)
+{
+    FolderNames out;
+    out.folder_ = folder;
+    // The listing is the one way into the folder, so a test can make it fail as the system
+    // would for a folder that may not be read.
+    int err = files::faultHook ? files::faultHook("list folder") : 0;
+    DIR* dir = err ? nullptr : ::opendir(QFile::encodeName(folder).constData());
+    if (!dir && !err)
+        err = errno;
+    while (dir) {
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d) {
+            err = errno;
+            break;
+        }
+        const QString name = QFile::decodeName(d->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        out.exact_.insert(name);
+        out.folded_.insert(name.toCaseFolded(), name);  // any one of the names that fold alike
+    }
+    if (dir)
+        ::closedir(dir);
+    if (err) {
+        out.exact_.clear();
+        out.folded_.clear();
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(err));
+    }
+    return out;
+}
+
+QString FolderNames::find(const QString& name) const
+{
+    if (exact_.contains(name))
+        return dataFile(folder_, name);
+    const auto it = folded_.constFind(name.toCaseFolded());
+    return it == folded_.constEnd() ? QString() : dataFile(folder_, *it);
+}
+
+QString DataFileName(const IndexEntry& e) { return dataFileName(e.fileNumber, e.mwd); }
+
+IndexResult ReadFolderIndex(const FolderNames& names)
 {
     IndexResult r;
-    const IndexRead m = readClassic(folder, false);
-    const IndexRead e = readClassic(folder, true);
-    const IndexRead x = readExtra(folder);
+    const IndexRead m = readClassic(names, false);
+    const IndexRead e = readClassic(names, true);
+    const IndexRead x = readExtra(names);
     r.found = m.state != IndexRead::Missing || e.state != IndexRead::Missing || x.state != IndexRead::Missing;
+    auto keepNotes = [&r](const IndexRead& i) { r.notes.insert(r.notes.end(), i.notes.begin(), i.notes.end()); };
     // MASTER and EMASTER index the same files: either stands in for the other when that one
     // is missing or cannot be used, which is told.
     QStringList refused;
     if (m.state == IndexRead::Usable && e.state == IndexRead::Usable) {
+        keepNotes(m);
+        keepNotes(e);
         r.entries = mergeClassic(m, e, r.notes);
     } else if (m.state == IndexRead::Usable || e.state == IndexRead::Usable) {
         const IndexRead& used = m.state == IndexRead::Usable ? m : e;
@@ -261,16 +435,19 @@ IndexResult ReadFolderIndex(const QString& folder)
         if (other.state == IndexRead::Unusable)
             r.notes.push_back({other.problem + QStringLiteral(" The securities were read from %1.").arg(nativePath(used.path)),
                                false});
+        keepNotes(used);
     } else {
         for (const IndexRead* c : {&m, &e})
             if (c->state == IndexRead::Unusable)
                 refused << c->problem;
     }
     // XMASTER indexes other files: without it their securities are missing.
-    if (x.state == IndexRead::Usable)
+    if (x.state == IndexRead::Usable) {
         r.entries.insert(r.entries.end(), x.entries.begin(), x.entries.end());
-    else if (x.state == IndexRead::Unusable)
+        keepNotes(x);
+    } else if (x.state == IndexRead::Unusable) {
         refused << x.problem;
+    }
     if (!refused.isEmpty()) {
         if (r.entries.empty()) {
             r.notes.clear();
@@ -283,104 +460,155 @@ IndexResult ReadFolderIndex(const QString& folder)
     return r;
 }
 
-QString DataFilePath(const QString& folder, const IndexEntry& e)
+CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate& today)
 {
-    const QString name = QStringLiteral("F%1.%2").arg(e.fileNumber).arg(e.mwd ? QStringLiteral("MWD") : QStringLiteral("DAT"));
-    const QString path = files::resolve(dataFile(folder, name));
-    return files::exists(path) ? path : QString();
-}
-
-std::optional<double> ReadCloseOnDate(const QString& path, int fields, int ymd, QString* error, QString* note)
-{
-    auto fail = [&](const QString& why) -> std::optional<double> {
-        if (error)
-            *error = QStringLiteral("The MetaStock data file %1 is damaged: %2").arg(nativePath(path), why);
-        return std::nullopt;
+    CloseRead out;
+    const QString file = nativePath(path);
+    auto fail = [&](const QString& why) {
+        out.error = QStringLiteral("The MetaStock data file %1 is damaged: %2").arg(file, why);
+        return out;
     };
-    if (note)
-        note->clear();
-    FileError err;
-    const QByteArray d = files::readAll(path, &err);
-    if (err) {
-        if (error)
-            *error = err.description;
-        return std::nullopt;
+    auto unreadable = [&](const QString& why) {
+        out.error = QStringLiteral("The MetaStock data file %1 could not be read: %2").arg(file, why);
+        return out;
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.error = QStringLiteral("The MetaStock data file %1 could not be opened for reading: %2").arg(file, f.errorString());
+        return out;
     }
+    // Nothing beyond what the header and the length agree on is read: a damaged file may be
+    // of any length.
+    const qint64 size = f.size();
+    QString why;
+    QByteArray head;
+    if (size >= 4 && !readBytes(f, 0, 4, head, why))
+        return unreadable(why);
     // The header record holds the number of the last record used (bytes 2-3), the header
     // being record 1.
-    const int last = d.size() >= 4 ? u16(d, 2) : 0;
-    auto dateAt = [&](qsizetype offset) {
-        return recordDate(MbfToDouble(reinterpret_cast<const unsigned char*>(d.constData()) + offset));
+    const int last = size >= 4 ? u16(head, 2) : 0;
+    bool readFailed = false;
+    auto dateAt = [&](qint64 offset) -> std::optional<int> {
+        QByteArray b;
+        if (!readBytes(f, offset, 4, b, why)) {
+            readFailed = true;
+            return std::nullopt;
+        }
+        return recordDate(MbfToDouble(reinterpret_cast<const unsigned char*>(b.constData())));
     };
     if (fields == 0) {
         // The length whose whole records the header counts exactly.
         for (int n : {7, 8, 6, 5}) {
-            const qsizetype len = 4 * n;
-            if (d.size() >= len && d.size() % len == 0 && last == d.size() / len) {
+            const qint64 len = 4 * n;
+            if (size >= len && size % len == 0 && last == size / len) {
                 fields = n;
                 break;
             }
         }
         // Header and length disagree: the length whose first and last whole records are dated.
         for (int n : {7, 8, 6, 5}) {
-            const qsizetype len = 4 * n;
-            const qsizetype whole = d.size() / len - 1;
+            const qint64 len = 4 * n;
+            const qint64 whole = size / len - 1;
             if (fields == 0 && whole >= 1 && dateAt(len) && dateAt(whole * len))
                 fields = n;
         }
+        if (readFailed)
+            return unreadable(why);
         if (fields == 0)
             return fail(QStringLiteral("its record length cannot be found."));
     }
     if (fields < 5 || fields > 8)
         return fail(QStringLiteral("it has %1 fields.").arg(fields));
-    const qsizetype len = 4 * fields;
-    if (d.size() < len)
+    const qint64 len = 4 * fields;
+    if (size < len)
         return fail(QStringLiteral("it is shorter than its header."));
     if (last < 1)
         return fail(QStringLiteral("its header gives no number of records."));
-    const qsizetype whole = d.size() / len - 1;  // whole records after the header
-    const qsizetype tail = d.size() % len;       // bytes of a record begun but not ended
-    const qsizetype counted = last - 1;
+    const qint64 whole = size / len - 1;  // whole records after the header
+    const qint64 tail = size % len;       // bytes of a record begun but not ended
+    const qint64 counted = last - 1;
     // Only the records that the header and the length agree on are read; a disagreement is
     // told as what it is.
-    if (note) {
-        const QString file = nativePath(path);
-        if (counted == whole + 1 && tail > 0)
-            *note = QStringLiteral("The last record of the MetaStock data file %1 is incomplete: the days before it were read.")
-                        .arg(file);
-        else if (counted > whole)
-            *note = QStringLiteral("The header of the MetaStock data file %1 counts %2 but the file holds %3: "
-                                   "the days it holds were read.")
-                        .arg(file, records(counted), records(whole));
-        else if (counted < whole)
-            *note = QStringLiteral("The header of the MetaStock data file %1 counts %2 but the file holds %3: "
-                                   "the days after the counted ones were not read.")
-                        .arg(file, records(counted), records(whole));
-        else if (tail > 0)
-            *note = QStringLiteral("The MetaStock data file %1 ends in part of a record after the ones its header "
-                                   "counts: the part was not read.")
-                        .arg(file);
-    }
-    const qsizetype n = std::min(whole, counted);
+    if (counted == whole + 1 && tail > 0)
+        out.note = QStringLiteral("The last record of the MetaStock data file %1 is incomplete: the days before it were read.")
+                       .arg(file);
+    else if (counted > whole)
+        out.note = QStringLiteral("The header of the MetaStock data file %1 counts %2 but the file holds %3: "
+                                  "the days it holds were read.")
+                       .arg(file, records(counted), records(whole));
+    else if (counted < whole)
+        out.note = QStringLiteral("The header of the MetaStock data file %1 counts %2 but the file holds %3: "
+                                  "the days after the counted ones were not read.")
+                       .arg(file, records(counted), records(whole));
+    else if (tail > 0)
+        out.note = QStringLiteral("The MetaStock data file %1 ends in part of a record after the ones its header "
+                                  "counts: the part was not read.")
+                       .arg(file);
+    const qint64 n = std::min(whole, counted);
+    QByteArray d;
+    if (n > 0 && !readBytes(f, len, n * len, d, why))
+        return unreadable(why);
     const int close = closeField(fields);
-    auto field = [&](qsizetype record, int f) {
-        return MbfToDouble(reinterpret_cast<const unsigned char*>(d.constData()) + record * len + 4 * f);
+    auto field = [&](qint64 record, int k) {
+        return MbfToDouble(reinterpret_cast<const unsigned char*>(d.constData()) + (record - 1) * len + 4 * k);
     };
-    // Records stand in date order, the newest last.
-    for (qsizetype r = n; r >= 1; --r) {
-        const auto date = recordDate(field(r, 0));
-        if (!date)
+    // Every record is looked at, so that the day is found wherever it stands and every damaged
+    // record is counted.
+    const int latest = today.isValid() ? ymdOf(today) : 99991231;
+    qint64 noDate = 0, future = 0, badClose = 0, disorder = 0, ofDay = 0;
+    std::optional<int> previous;
+    std::optional<double> found;
+    bool differ = false;
+    for (qint64 r = 1; r <= n; ++r) {
+        const std::optional<int> date = recordDate(field(r, 0));
+        if (!date) {
+            ++noDate;
             continue;
-        if (*date < ymd)
-            break;
+        }
+        if (*date > latest) {
+            ++future;
+            continue;
+        }
+        const double v = field(r, close);
+        if (!std::isfinite(v) || v < 0 || !Money::fromDouble(v)) {
+            ++badClose;
+            continue;
+        }
+        if (previous && *date <= *previous)
+            ++disorder;
+        previous = date;
         if (*date == ymd) {
-            const double v = field(r, close);
-            if (std::isfinite(v) && v > 0)
-                return v;
-            return std::nullopt;
+            ++ofDay;
+            differ = differ || (found && *found != v);
+            found = found.value_or(v);
         }
     }
-    return std::nullopt;
+    // Two records of the day with different closes: either could be the wrong one.
+    if (found && !differ && *found > 0)
+        out.close = found;
+    QStringList kinds;
+    if (noDate)
+        kinds << QStringLiteral("%1 dated 0 or not a real date").arg(noDate);
+    if (future)
+        kinds << QStringLiteral("%1 dated after today").arg(future);
+    if (badClose)
+        kinds << QStringLiteral("%1 with a close that is negative or beyond any amount of money").arg(badClose);
+    QStringList told;
+    if (!kinds.isEmpty())
+        told << QStringLiteral("The MetaStock data file %1 holds %2 that could not be used: %3.")
+                    .arg(file, records(noDate + future + badClose), kinds.join(QStringLiteral(", ")));
+    if (disorder)
+        told << (kinds.isEmpty() ? QStringLiteral("The MetaStock data file %1 holds %2 out of date order: the day was "
+                                                  "sought in all of them.")
+                                       .arg(file, records(disorder))
+                                 : QStringLiteral("It holds %1 out of date order: the day was sought in all of them.")
+                                       .arg(records(disorder)));
+    if (differ)
+        told << QStringLiteral("It holds %1 of %2 with different closes, so none of them was used.")
+                    .arg(records(ofDay), shownDate(ymd));
+    out.damage = told.join(QLatin1Char(' '));
+    out.damageLost = !kinds.isEmpty() || differ;
+    return out;
 }
 
 } // namespace vemo::ms

@@ -4,6 +4,9 @@
 // files numbered above 255), and the data files F<n>.DAT / F<n>.MWD, whose records are
 // 4-byte BASIC floats (date, then the prices). Every count, offset and field count is checked
 // against the file before it is used; a damaged file is refused with a text naming it.
+#include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QByteArray>
 #include <optional>
@@ -15,6 +18,25 @@ namespace vemo::ms {
 // top bit of the third byte): 0 when the exponent byte is 0. Always finite.
 double MbfToDouble(const unsigned char* bytes);
 
+// The entries of one folder, listed once and then found by name without regard to letter
+// case (a name as written first), so that a folder of lower-case names is not listed again
+// for every file sought.
+class FolderNames {
+public:
+    FolderNames() = default;
+    // Lists `folder`; when it cannot be listed `error` gets the system's reason and the
+    // result finds nothing. The file layer's fault hook can fail the listing ("list folder").
+    static FolderNames list(const QString& folder, QString* error);
+    const QString& folder() const { return folder_; }
+    // The path of the entry `name` in any letter case; empty when there is none.
+    QString find(const QString& name) const;
+
+private:
+    QString folder_;
+    QSet<QString> exact_;
+    QHash<QString, QString> folded_;
+};
+
 // One security of a folder's index.
 struct IndexEntry {
     QString symbol;  // trimmed, cut at its first NUL
@@ -23,6 +45,9 @@ struct IndexEntry {
     int fields = 0;  // 5..8; 0 when the index does not say (XMASTER): found from the data file
     bool mwd = false;  // F<n>.MWD rather than F<n>.DAT
 };
+
+// The data file's name of an entry: F<n>.DAT or F<n>.MWD.
+QString DataFileName(const IndexEntry& e);
 
 // Damage told while the rest of a folder is read.
 struct IndexNote {
@@ -37,21 +62,30 @@ struct IndexResult {
     std::vector<IndexNote> notes;
 };
 
-// Reads the index of `folder`: MASTER and EMASTER for the files F1..F255 (either in place of
-// the other when that one is missing or cannot be used; a file the two describe differently
-// is left out) and XMASTER for the files above. An index file with records that names no
-// security cannot be used. Entries with file number 0 are free slots.
-IndexResult ReadFolderIndex(const QString& folder);
+// Reads the index of the folder listed in `names`: MASTER and EMASTER for the files F1..F255
+// (either in place of the other when that one is missing or cannot be used; a file the two
+// describe differently, or a symbol they put in different files, is left out) and XMASTER for
+// the files above. A data file that two records of one index give to different securities is
+// left out. An index file with records that names no security cannot be used. Entries with
+// file number 0 are free slots.
+IndexResult ReadFolderIndex(const FolderNames& names);
 
-// The data file of an entry in `folder` (any letter case); empty when it does not exist.
-QString DataFilePath(const QString& folder, const IndexEntry& e);
+// What one read of a data file gave.
+struct CloseRead {
+    std::optional<double> close;  // the day's close: a positive amount of money
+    QString error;                // the file cannot be read or is damaged as a whole
+    QString note;                 // how the header's count and the file's length disagree
+    QString damage;               // the records that cannot be used, counted by kind
+    bool damageLost = false;      // `damage` left something unread
+};
 
-// The close of the record dated `ymd` (yyyymmdd) in the data file; nothing when the file has
-// no record of that day or its close is not a positive finite number. `error` is set when
-// the file cannot be read or is damaged. The records read are those that both the header's
-// count and the file's length hold; when the two disagree (the tail of the last record
-// missing, a count above or below the whole records, bytes after them) `note` tells how.
-std::optional<double> ReadCloseOnDate(const QString& path, int fields, int ymd, QString* error,
-                                      QString* note = nullptr);
+// The close of the record dated `ymd` (yyyymmdd) in the data file, wherever the file holds
+// it; nothing when the file has no usable record of that day or its close is 0. Records dated
+// 0 or after `today`, closes that are negative or beyond any amount of money, and records out
+// of date order are told in `damage`. The records read are those that both the header's count
+// and the file's length hold (no more is read from the disk); when the two disagree (the tail
+// of the last record missing, a count above or below the whole records, bytes after them)
+// `note` tells how.
+CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate& today);
 
 } // namespace vemo::ms

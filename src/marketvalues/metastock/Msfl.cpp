@@ -1,6 +1,9 @@
 #include "marketvalues/metastock/Msfl.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 #include <utility>
 
 namespace vemo::msfl {
@@ -11,6 +14,25 @@ constexpr int HandleShift = 16;
 
 int handleOf(int dirNo, std::size_t index) { return (dirNo << HandleShift) | int(index + 1); }
 } // namespace
+
+bool LeadsRoundInALoop(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ELOOP;
+}
+
+QString BrokenFolderLink(const QString& path, const QString& shownPath)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QFileInfo fi(clean);
+    if (!fi.isSymLink() || fi.exists())
+        return {};
+    const QString shown = QDir::toNativeSeparators(shownPath);
+    if (LeadsRoundInALoop(clean))
+        return QStringLiteral("The MetaStock folder %1 is a link that leads round in a loop, never to a folder.").arg(shown);
+    return QStringLiteral("The MetaStock folder %1 is a link to %2, which does not exist.")
+        .arg(shown, QDir::toNativeSeparators(fi.symLinkTarget()));
+}
 
 int Library::fail(int code, const QString& detail) const
 {
@@ -41,19 +63,27 @@ int Library::OpenDirectory(const QString& path, int& dirNo, int flag)
 {
     if (!initialised_)
         return NotInitialised;
-    const QFileInfo fi(QDir::cleanPath(path));
+    const QString clean = QDir::cleanPath(path);
+    const QFileInfo fi(clean);
     const QString shown = QDir::toNativeSeparators(path);
     if (path.trimmed().isEmpty() || (!fi.exists() && !fi.isSymLink()))
         return fail(FolderNotFound, QStringLiteral("The MetaStock folder %1 does not exist.").arg(shown));
+    if (const QString broken = BrokenFolderLink(path, path); !broken.isEmpty())
+        return fail(FolderNotFound, broken);
     if (!fi.isDir())
         return fail(FolderNotFound, QStringLiteral("The MetaStock folder %1 is not a folder.").arg(shown));
-    if (!fi.isReadable() || !fi.isExecutable())
-        return fail(FolderNotFound, QStringLiteral("The MetaStock folder %1 cannot be read.").arg(shown));
     const QString canonical = fi.canonicalFilePath();
     if (flag != OpenReadOnly && !fi.isWritable())
         return fail(ReadOnlyFolder, QStringLiteral("The MetaStock folder %1 can only be read.").arg(shown));
-    // The index is read at every open, so that a folder held open meets its files as they are.
-    const ms::IndexResult index = ms::ReadFolderIndex(canonical);
+    // The folder is listed once at each open: its index files and data files are found in
+    // that listing, in any letter case, and the index is read afresh, so that a folder held
+    // open meets its files as they are.
+    QString why;
+    ms::FolderNames names = ms::FolderNames::list(canonical, &why);
+    ++listings_;
+    if (!why.isEmpty())
+        return fail(FolderNotFound, QStringLiteral("The MetaStock folder %1 cannot be read: %2.").arg(shown, why));
+    const ms::IndexResult index = ms::ReadFolderIndex(names);
     int number = 0;
     for (const auto& [n, f] : folders_)
         if (f.path == canonical)
@@ -67,7 +97,7 @@ int Library::OpenDirectory(const QString& path, int& dirNo, int flag)
         return fail(TooManyFolders, QStringLiteral("Too many MetaStock folders are open."));
     for (const ms::IndexNote& n : index.notes)
         note(n);
-    folders_[number] = Folder{canonical, index.entries, index.found};
+    folders_[number] = Folder{canonical, std::move(names), index.entries, index.found};
     dirNo = number;
     return index.found ? Ok : NoIndexFiles;
 }
@@ -167,23 +197,24 @@ int Library::ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int
     const ms::IndexEntry* e = securityOf(handle, &f);
     if (!e)
         return fail(BadHandle, QStringLiteral("There is no MetaStock security with handle %1.").arg(handle));
-    const QString path = ms::DataFilePath(f->path, *e);
+    const QString path = f->names.find(ms::DataFileName(*e));
     if (path.isEmpty())
-        return fail(DamagedData, QStringLiteral("The MetaStock data file of %1 is missing from %2.")
-                                     .arg(e->symbol, QDir::toNativeSeparators(f->path)));
+        return fail(DamagedData, QStringLiteral("The MetaStock data file %1 of %2 is missing from %3.")
+                                     .arg(ms::DataFileName(*e), e->symbol, QDir::toNativeSeparators(f->path)));
     // The program asks for one day at a time.
     if (toYmd != fromYmd)
         return fail(NoRecord, QStringLiteral("Only one day at a time can be read."));
-    QString error;
-    QString disagreement;
-    const std::optional<double> v = ms::ReadCloseOnDate(path, e->fields, fromYmd, &error, &disagreement);
-    if (!error.isEmpty())
-        return fail(DamagedData, error);
-    if (!disagreement.isEmpty())
-        note({disagreement, true});
-    if (!v)
+    const ms::CloseRead read =
+        ms::ReadCloseOnDate(path, e->fields, fromYmd, today_.isValid() ? today_ : QDate::currentDate());
+    if (!read.error.isEmpty())
+        return fail(DamagedData, read.error);
+    if (!read.note.isEmpty())
+        note({read.note, true});
+    if (!read.damage.isEmpty())
+        note({read.damage, read.damageLost});
+    if (!read.close)
         return fail(NoRecord, QStringLiteral("%1 has no record of that day.").arg(e->symbol));
-    close = *v;
+    close = *read.close;
     count = 1;
     return Ok;
 }

@@ -4,6 +4,7 @@
 // record of a security, and the text of an answer. Read only; folders are numbered from 1
 // while open, securities are named by handles. Negative answers are failures.
 #include "marketvalues/metastock/MsFormat.h"
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -31,6 +32,13 @@ constexpr int OpenReadWrite = 0;
 constexpr int OpenReadOnly = 4;
 constexpr int Version = 6510;
 
+// A link whose chain of links never reaches a file or folder.
+bool LeadsRoundInALoop(const QString& path);
+// What is wrong with the MetaStock folder `path` (named `shownPath` in the text) when it is a
+// link that leads to nothing (round in a loop, or to a folder that does not exist); empty
+// otherwise.
+QString BrokenFolderLink(const QString& path, const QString& shownPath);
+
 struct SecurityInfo {
     int handle = 0;
     QString name;
@@ -57,14 +65,20 @@ public:
     int ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int toYmd, int& count, int mode);
     // The text of an answer; failures name the folder or file concerned.
     QString GetErrorMessage(int code) const;
+    // The day records may not be dated after (records dated later are damage); today's date
+    // unless set.
+    void SetToday(const QDate& today) { today_ = today; }
+    // How many times a folder was listed to find its files: once at each open.
+    int FolderListings() const { return listings_; }
     // The damage told since the last call while the rest was read: index files used in place
-    // of others or left out, data files whose header and length disagree; the list starts
-    // afresh.
+    // of others or left out, data files whose header and length disagree or that hold damaged
+    // records; the list starts afresh.
     std::vector<ms::IndexNote> TakeNotes();
 
 private:
     struct Folder {
         QString path;
+        ms::FolderNames names;  // its files, listed when it opened
         std::vector<ms::IndexEntry> securities;
         bool indexed = false;
     };
@@ -77,6 +91,8 @@ private:
     std::map<int, Folder> folders_;
     mutable std::map<int, QString> details_;  // the last detail of each failure code
     std::vector<ms::IndexNote> notes_;
+    QDate today_;
+    int listings_ = 0;
 };
 
 } // namespace vemo::msfl

@@ -17,6 +17,7 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
@@ -244,8 +245,8 @@ bool MPrice::MValSave(const QString& path)
         return false;
     }
     // A code saved without a price has no value in the reports: said before it is saved.
-    if (const QString ask = NoPriceQuestion(out.lines); !ask.isEmpty()
-        && app_.prompter->message(ask, Title, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
+    if (const ListMessage ask = NoPriceQuestion(out.lines); !ask.text.isEmpty()
+        && ShowListMessage(*app_.prompter, ask, Title, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
         return false;
     FileError err;
     {

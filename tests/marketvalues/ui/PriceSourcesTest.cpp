@@ -215,8 +215,8 @@ TEST_F(Sources, MetaStockPricesComeThroughTheFolderSetUpAndTheCalendar)
     portfolios();
     write("pfdata/StaticMV.dat", "NAB,30.5\r\nTLS,4\r\n");
     const QString d = root + "metastock/";
-    vemo::test::writeMsFolder(d + "asx", {{"BHP", 1, 7, {{20040702, 1000}, {20040705, 1250}}},
-                                          {"TLS", 2, 7, {{20040702, 300}}}});
+    vemo::test::writeMsFolder(d + "asx", {{"BHP", 1, 7, {{20040102, 1000}, {20040105, 1250}}},
+                                          {"TLS", 2, 7, {{20040102, 300}}}});
     start();
     QDate preset;
     bool setUpShown = false;
@@ -228,7 +228,7 @@ TEST_F(Sources, MetaStockPricesComeThroughTheFolderSetUpAndTheCalendar)
             sm.Text2->setText(d);
             sm.Command1->click();
         });
-        cal.Calendar1->setSelectedDate(QDate(2004, 7, 5));
+        cal.Calendar1->setSelectedDate(QDate(2004, 1, 5));  // today is 6 January 2004
         cal.Command1[0]->click();
     });
     update(8);
@@ -241,7 +241,7 @@ TEST_F(Sources, MetaStockPricesComeThroughTheFolderSetUpAndTheCalendar)
     ASSERT_NE(list, nullptr);
     // 1250 cents; TLS has no record that day and keeps its fixed value.
     EXPECT_EQ(rows(), QStringList({"AMP|", "BHP|12.50", "NAB|30.50", "TLS|4.00"}));
-    EXPECT_EQ(list->windowTitle(), "Market Prices 05Jul04");
+    EXPECT_EQ(list->windowTitle(), "Market Prices 05Jan04");
     main->unloadWindow(Win::MPrice);
 
     // Cancelling the date closes the list and reads nothing.
@@ -257,9 +257,9 @@ TEST_F(Sources, MetaStockFoldersThatGiveNoPriceAreToldOnceAndTheUpdateEndsIncomp
     portfolios();
     write("pfdata/StaticMV.dat", "NAB,30.5\r\n");
     const QString d = root + "metastock/";
-    vemo::test::writeMsFolder(d + "asx", {{"BHP", 1, 7, {{20040705, 1250}}}});
-    vemo::test::writeMsFolder(d + "amp", {{"AMP", 1, 7, {{20040705, 500}}}});
-    vemo::test::writeMsFolder(d + "tls", {{"TLS", 1, 7, {{20040705, 400}}}});
+    vemo::test::writeMsFolder(d + "asx", {{"BHP", 1, 7, {{20040105, 1250}}}});
+    vemo::test::writeMsFolder(d + "amp", {{"AMP", 1, 7, {{20040105, 500}}}});
+    vemo::test::writeMsFolder(d + "tls", {{"TLS", 1, 7, {{20040105, 400}}}});
     write("metastock/amp/EMASTER", QByteArray(2 * 192, '\0'));
     QFile::remove(d + "amp/MASTER");
     QFile::remove(d + "tls/MASTER");
@@ -268,7 +268,7 @@ TEST_F(Sources, MetaStockFoldersThatGiveNoPriceAreToldOnceAndTheUpdateEndsIncomp
     app().settings.MetPath = d;
     start();
     vemo::test::onNextDialog<SelectDate>([](SelectDate& cal) {
-        cal.Calendar1->setSelectedDate(QDate(2004, 7, 5));
+        cal.Calendar1->setSelectedDate(QDate(2004, 1, 5));
         cal.Command1[0]->click();
     });
     update(8);
