@@ -10,14 +10,41 @@ const QChar Ellipsis(0x2026);
 
 QString count(qsizetype n) { return QLocale(QLocale::English).toString(qlonglong(n)); }
 
-// A sentence of a list with each long word (a path, most likely) and then the whole line cut
-// in the middle.
+bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+// A word that begins a path: "/home/...", "\\server\...", "C:\...".
+bool beginsPath(const QString& w)
+{
+    return (!w.isEmpty() && isSeparator(w[0])) || (w.size() > 2 && w[0].isLetter() && w[1] == QLatin1Char(':') && isSeparator(w[2]));
+}
+
+bool holdsSeparator(const QString& w) { return w.contains(QLatin1Char('/')) || w.contains(QLatin1Char('\\')); }
+
+// A sentence of a list with each path in it (its folder names may hold blanks: the words up to
+// the last that goes on with a separator, no more than two plain words apart) and each other
+// long word cut in the middle, then the whole line.
 QString shortLine(const QString& line)
 {
-    QStringList words = line.split(QLatin1Char(' '));
-    for (QString& w : words)
-        w = ElideMiddle(w, ListNameWidth);
-    return ElideMiddle(words.join(QLatin1Char(' ')), ListLineWidth);
+    constexpr int PlainWordsInAPath = 2;
+    const QStringList words = line.split(QLatin1Char(' '));
+    QStringList out;
+    for (qsizetype i = 0; i < words.size();) {
+        if (!beginsPath(words[i])) {
+            out << ElideMiddle(words[i], ListNameWidth);
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        for (qsizetype k = i + 1; k < words.size() && k - end - 1 <= PlainWordsInAPath; ++k) {
+            if (beginsPath(words[k]))
+                break;
+            if (holdsSeparator(words[k]))
+                end = k;
+        }
+        out << ElideMiddle(words.mid(i, end - i + 1).join(QLatin1Char(' ')), ListNameWidth);
+        i = end + 1;
+    }
+    return ElideMiddle(out.join(QLatin1Char(' ')), ListLineWidth);
 }
 
 } // namespace

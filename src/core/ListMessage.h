@@ -29,8 +29,9 @@ struct ListMessage {
 };
 
 // The text `before` + the list + `after`. Up to `shown` names stand in the text, each
-// shortened to fit (a name to ListNameWidth characters; in a listed sentence each long word,
-// such as a path, to ListNameWidth and the line to ListLineWidth); more are counted ("and
+// shortened to fit (a name to ListNameWidth characters; in a listed sentence each path, blanks
+// and all, and each other long word to ListNameWidth and the line to ListLineWidth); more are
+// counted ("and
 // 5,210 more (5,215 in all, listed in the details)"). The detail lists them all whenever the
 // text does not.
 ListMessage MakeListMessage(const QString& before, const QStringList& names, const QString& after,

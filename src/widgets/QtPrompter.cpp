@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <algorithm>
 
 namespace vemo {
@@ -108,6 +109,13 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     case MsgButtons::RetryCancel: box.setDefaultButton(QMessageBox::Retry), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::AbortRetryIgnore: box.setDefaultButton(QMessageBox::Abort); break;
     }
+    // The details button opens and closes the detail with a click or Space; a click leaves the
+    // keyboard where it was, and Enter stays the first button's.
+    for (QAbstractButton* b : box.buttons())
+        if (auto* details = qobject_cast<QPushButton*>(b); details && box.buttonRole(b) == QMessageBox::ActionRole) {
+            details->setAutoDefault(false);
+            details->setFocusPolicy(Qt::TabFocus);
+        }
     // The box sizes itself to its text, and a window manager cuts a longer caption short: the
     // text's label is made wide enough for the caption. A fixed minimum also becomes the box's
     // width, so it is set only when the caption is the wider: a longer text would be cut.

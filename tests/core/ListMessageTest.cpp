@@ -9,12 +9,12 @@ using namespace vemo;
 
 namespace {
 
-// A folder path of `length` characters ending in `name`.
+// A folder path of `length` characters ending in `name`, with blanks in its folder names.
 QString longPath(int length, const QString& name)
 {
     QString p = QStringLiteral("/home/investor/charting");
     while (p.size() + 1 + name.size() < length)
-        p += QStringLiteral("/folder");
+        p += QStringLiteral("/MetaStock Data");
     p = p.left(length - 1 - name.size());
     return p + QLatin1Char('/') + name;
 }
@@ -47,9 +47,10 @@ TEST(ListMessage, ThousandsOfLongPathsGiveAShortTextAndTheWholeListInTheDetail)
     EXPECT_EQ(m.detail, lines.join('\n'));
     const QStringList shown = m.text.split('\n');
     ASSERT_EQ(shown.size(), ListNamesShown + 1);
+    const QString sentence = "The MetaStock folder  does not exist.";
     for (int i = 0; i < ListNamesShown; ++i) {
-        EXPECT_LE(shown[i].size(), ListLineWidth) << shown[i].toStdString();
-        // The path keeps its start and its file name; its middle gives way.
+        // The path, blanks and all, keeps its start and its file name; its middle gives way.
+        EXPECT_EQ(shown[i].size(), sentence.size() + ListNameWidth) << shown[i].toStdString();
         EXPECT_TRUE(shown[i].startsWith("The MetaStock folder /home/investor/")) << shown[i].toStdString();
         EXPECT_TRUE(shown[i].contains(QStringLiteral("\u2026")));
         EXPECT_TRUE(shown[i].endsWith(QStringLiteral("/F%1.DAT does not exist.").arg(i + 1))) << shown[i].toStdString();

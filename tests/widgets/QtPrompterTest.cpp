@@ -86,14 +86,14 @@ TEST(QtPrompter, ABoxOfAThousandsLongListFitsTheScreenWithItsButtonsAndKeys)
     };
     for (const Case& c : cases) {
         QSize area, box;
-        bool buttonsShown = true;
+        bool buttonsShown = true, answeredByKey = false;
         QString detail;
         QTimer::singleShot(0, [&] {
             auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(b, nullptr);
             for (QAbstractButton* button : b->buttons())
                 if (b->buttonRole(button) == QMessageBox::ActionRole)
-                    button->click();  // "Show Details..."
+                    QTest::mouseClick(button, Qt::LeftButton);  // "Show Details..."
             QApplication::processEvents();
             // Where the box stands is the window manager's choice; its size is the box's own.
             area = availableArea(b).size();
@@ -103,6 +103,9 @@ TEST(QtPrompter, ABoxOfAThousandsLongListFitsTheScreenWithItsButtonsAndKeys)
                     && b->rect().contains(QRect(button->mapTo(b, QPoint(0, 0)), button->size()));
             detail = b->detailedText();
             QTest::keyClick(b, Qt::Key(c.key));
+            answeredByKey = !b->isVisible();
+            if (!answeredByKey)
+                b->done(QMessageBox::Cancel);
         });
         QtPrompter prompter;
         EXPECT_EQ(prompter.detailedMessage(c.text, c.detail, QStringLiteral("Error"), MsgButtons::YesNo, MsgIcon::Exclamation),
@@ -110,6 +113,7 @@ TEST(QtPrompter, ABoxOfAThousandsLongListFitsTheScreenWithItsButtonsAndKeys)
         EXPECT_LE(box.width(), area.width());
         EXPECT_LE(box.height(), area.height());
         EXPECT_TRUE(buttonsShown);
+        EXPECT_TRUE(answeredByKey) << c.key;
         EXPECT_TRUE(detail.endsWith(c.detail.isEmpty() ? plain.last() : lines.last())) << c.key;
     }
 }
