@@ -88,3 +88,17 @@ TEST(FileHelpers, AChangeThatCouldNotBePutBackSaysWhichFilesAreNew)
     EXPECT_TRUE(text.contains("These files hold the new content:\n/d/DORI1.EQY\n")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("The next start of the program will finish or undo the change."));
 }
+
+// A change of hundreds of files that could not be put back named every one in the text.
+TEST(FileHelpers, HundredsOfFilesLeftNewAreCountedWithEveryOneInTheDetail)
+{
+    FileError e(FileErr::DiskFull, "Disk full: /d/DORI1.DIV", "/d/DORI1.DIV");
+    for (int n = 1; n <= 495; ++n)
+        e.leftNew << QString("/d/DORI%1.EQY").arg(n);
+    ScriptedPrompter p;
+    ShowFileError(p, e);
+    ASSERT_EQ(p.shown.size(), 1);
+    EXPECT_TRUE(p.shown[0].text.contains("/d/DORI5.EQY\nand 490 more (495 in all, listed in the details)\nThe next start"))
+        << p.shown[0].text.toStdString();
+    EXPECT_EQ(p.shown[0].detail, e.leftNew.join('\n'));
+}

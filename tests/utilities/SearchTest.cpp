@@ -133,3 +133,19 @@ TEST_F(Search, ThePrintedListHasTheTitleTheDateTheHeadingsAndEveryRow)
     EXPECT_EQ(page.lineOf("Growth"), QStringList({"3", "Growth", "ABC", "1500"}));
     EXPECT_EQ(page.lineOf("Total"), QStringList({"Overall", "Total", "1502.5"}));
 }
+
+// Every file that could not be read was once a box of its own: dozens of boxes in a row.
+TEST_F(Search, ManyFilesThatCannotBeReadAreOneBox)
+{
+    for (int n = 1; n <= 40; ++n)
+        dir.write(QString("DORI%1.EQY").arg(n), vemo::testing::recordBytes<EqyRecord>({held("ABC", "10")}) + "part");
+    writeRecords<EqyRecord>(path("DORI41.EQY"), {held("ABC", "2")});
+    EXPECT_EQ(rows("ABC"), QStringList({"41|No Name for Portfolio No.41|ABC| 2"}));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    const PromptRecord& m = prompter.shown[0];
+    EXPECT_EQ(m.title, "Error");
+    EXPECT_TRUE(m.text.startsWith("40 files could not be read; the search went on without them:\n"));
+    EXPECT_TRUE(m.text.endsWith("and 35 more (40 in all, listed in the details)"));
+    EXPECT_EQ(m.detail.count('\n'), 39);
+    EXPECT_TRUE(m.detail.contains("DORI40.EQY"));
+}
