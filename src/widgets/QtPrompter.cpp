@@ -1,5 +1,6 @@
 #include "widgets/QtPrompter.h"
 #include "widgets/CenterFormWidget.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -44,6 +45,7 @@ MsgAnswer QtPrompter::showBox(const QString& text, const QString& detail, const 
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
     }
     QMessageBox::StandardButtons sb;
+    QAbstractButton* setAside = nullptr;
     switch (buttons) {
     case MsgButtons::Ok: sb = QMessageBox::Ok; break;
     case MsgButtons::OkCancel: sb = QMessageBox::Ok | QMessageBox::Cancel; break;
@@ -51,8 +53,15 @@ MsgAnswer QtPrompter::showBox(const QString& text, const QString& detail, const 
     case MsgButtons::YesNoCancel: sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     case MsgButtons::RetryCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
     case MsgButtons::AbortRetryIgnore: sb = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    case MsgButtons::RetrySetAsideCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(sb);
+    if (buttons == MsgButtons::RetrySetAsideCancel) {
+        // The deliberate choice: beside Retry, never the default; Esc cancels.
+        setAside = box.addButton(QStringLiteral("Set Aside"), QMessageBox::ActionRole);
+        box.setDefaultButton(QMessageBox::Retry);
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
     // The box sizes itself to its text, and a window manager cuts a longer caption short: the
     // text's label is made wide enough for the caption. A fixed minimum also becomes the box's
     // width, so it is set only when the caption is the wider: a longer text would be cut.
@@ -64,7 +73,10 @@ MsgAnswer QtPrompter::showBox(const QString& text, const QString& detail, const 
         if (forCaption > textWidth)
             label->setMinimumWidth(std::max(label->minimumWidth(), forCaption));
     }
-    switch (box.exec()) {
+    const int pressed = box.exec();
+    if (setAside && box.clickedButton() == setAside)
+        return MsgAnswer::SetAside;
+    switch (pressed) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
