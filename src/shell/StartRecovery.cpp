@@ -62,6 +62,23 @@ QString mixText(const files::CommitRecovery& r)
     return parts.join(QStringLiteral("; "));
 }
 
+// What could not be done: the first in the text, all of them in the detail.
+QString problemsText(const files::CommitRecovery& r)
+{
+    if (r.problems.isEmpty())
+        return {};
+    QString text = QLatin1Char('\n') + r.problems.first();
+    if (r.problems.size() > 1)
+        text += QStringLiteral(" (and %1 more, listed in the details)").arg(r.problems.size() - 1);
+    return text;
+}
+
+void addProblems(QString& detail, const files::CommitRecovery& r)
+{
+    if (r.problems.size() > 1)
+        addList(detail, QStringLiteral("What could not be done:"), r.problems);
+}
+
 void addMixLists(QString& detail, const files::CommitRecovery& r)
 {
     addList(detail, QStringLiteral("These files hold the new content:"), r.newFiles);
@@ -111,12 +128,13 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
     case Outcome::Damaged:
         m.text = recoveryHead(r)
             + QStringLiteral(" Its record cannot be used, so no file has been changed now; check the last changes "
-                             "made.\n")
-            + r.problems.join(QLatin1Char('\n'));
+                             "made.")
+            + problemsText(r);
         if (!r.setAside.isEmpty())
             m.text += QStringLiteral("\nThe copies the change had made are kept in a folder of their own beside "
                                      "them: ")
                 + countOf(r.setAside.size(), QStringLiteral("copy"), QStringLiteral("copies")) + listed;
+        addProblems(m.detail, r);
         addList(m.detail, QStringLiteral("The copies the change had made are kept:"), r.setAside);
         return m;
     case Outcome::SetAside: {
@@ -143,14 +161,14 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
         m.text = recoveryHead(r)
             + QStringLiteral(" The change could be neither finished nor undone now, and no data will be read until "
                              "it is.");
-        if (!r.problems.isEmpty())
-            m.text += QLatin1Char('\n') + r.problems.join(QLatin1Char('\n'));
+        m.text += problemsText(r);
         if (const QString mix = mixText(r); !mix.isEmpty())
             m.text += QLatin1Char('\n') + mix.left(1).toUpper() + mix.mid(1) + QLatin1Char('.');
         m.text += QStringLiteral(
             "\nChoose Retry to try again; Set Aside to go on with the files as they are, the change's record and "
             "copies kept in a folder of their own; or Cancel to stop the program and keep every file as it is, for "
             "the next start to try again.");
+        addProblems(m.detail, r);
         addMixLists(m.detail, r);
         addList(m.detail, QStringLiteral("Copies moved aside so far:"), r.setAside);
         return m;

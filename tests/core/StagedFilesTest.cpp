@@ -593,55 +593,64 @@ TEST(CommitRecovery, AnEmptyFolderInTheFoldersPlaceIsNotTakenAsUndone)
 }
 
 // Setting aside moves the copies first and the journal last, so that a fault or a stop at any
-// step leaves the journal in place while a copy is not yet aside; the next start finishes it,
-// and no copy is ever lost: a damaged journal, and one set aside by the user's choice.
+// step leaves the journal in place while a copy is not yet aside; the next start (or the
+// user's choice again) finishes it, and no copy is ever lost: a damaged journal, one set aside
+// by the user's choice, and one whose market-value folder is gone (its copies there listed).
 TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJournalTillLast)
 {
     struct Case {
         const char* what;
-        bool chosen;
+        bool chosen, gone;
+        int steps;  // copies moved, the list of those left in place, the journal
     };
-    auto prepare = [](const TwoFolders& f, bool chosen) {
+    auto prepare = [](const TwoFolders& f, const Case& c) {
         crashAtRename(f, 2);
-        if (!chosen)
+        if (!c.chosen)
             f.data.write(files::CommitJournalName, "VEMO-COMMIT 2\ntorn");
+        if (c.gone)
+            QDir(f.values.path()).removeRecursively();
     };
-    auto settle = [](const TwoFolders& f, bool chosen) {
-        return chosen ? files::setAsideCommit(f.data.path(), {f.values.path()}) : f.recover();
+    auto settle = [](const TwoFolders& f, const Case& c) {
+        return c.chosen ? files::setAsideCommit(f.data.path(), {f.values.path()}) : f.recover();
     };
-    for (const Case& c : {Case{"damaged", false}, Case{"chosen", true}}) {
+    // The copies and the journal, kept or still in place (not the list of those left in place).
+    auto count = [](const TwoFolders& f) {
+        Copies c = copiesOf(f);
+        c.kept.remove("left-in-place.txt");
+        return std::pair{c.kept.size(), c.inPlace.size()};
+    };
+    for (const Case& c : {Case{"damaged", false, false, 6}, Case{"chosen", true, false, 6},
+                          Case{"chosen, a folder gone", true, true, 5}}) {
         SCOPED_TRACE(c.what);
         const Outcome done = c.chosen ? Outcome::SetAside : Outcome::Damaged;
+        const qsizetype all = c.gone ? 4 : 6;
         QStringList steps;
         {
             TwoFolders dry;
-            prepare(dry, c.chosen);
+            prepare(dry, c);
             IoSteps record;
-            ASSERT_EQ(settle(dry, c.chosen).outcome, done);
+            ASSERT_EQ(settle(dry, c).outcome, done);
             steps = IoSteps::steps;
         }
-        ASSERT_EQ(steps.count("set aside"), 6);  // five copies and the journal
+        ASSERT_EQ(steps.count("set aside"), c.steps);
         for (int n = 1; n <= steps.size(); ++n) {
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
             for (const bool stop : {false, true}) {
                 TwoFolders f;
-                prepare(f, c.chosen);
+                prepare(f, c);
                 if (stop) {
-                    crashAt("", n, [&] { (void)settle(f, c.chosen); });
+                    crashAt("", n, [&] { (void)settle(f, c); });
                 } else {
                     IoSteps fail(n, EIO);
-                    EXPECT_EQ(settle(f, c.chosen).outcome, Outcome::Failed);
+                    EXPECT_EQ(settle(f, c).outcome, Outcome::Failed);
                 }
                 EXPECT_TRUE(hidden(f.data).contains(files::CommitJournalName));
-                const Copies between = copiesOf(f);
-                EXPECT_EQ(between.kept.size() + between.inPlace.size(), 6);
-                // The next start (or the user's choice again) sets the rest aside.
-                EXPECT_EQ(settle(f, c.chosen).outcome, done);
-                const Copies after = copiesOf(f);
-                EXPECT_EQ(after.kept.size(), 6) << QStringList(after.kept.keys()).join(' ').toStdString();
-                EXPECT_TRUE(after.inPlace.isEmpty()) << after.inPlace.join(' ').toStdString();
+                const auto [keptBetween, inPlace] = count(f);
+                EXPECT_EQ(keptBetween + inPlace, all);
+                EXPECT_EQ(settle(f, c).outcome, done);
+                EXPECT_EQ(count(f), (std::pair<qsizetype, qsizetype>{all, 0}));
                 EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
-                EXPECT_EQ(copiesOf(f).kept.size(), 6);
+                EXPECT_EQ(count(f).first, all);
             }
         }
     }

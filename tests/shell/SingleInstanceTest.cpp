@@ -467,6 +467,13 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
         {"a mix", recovery(Outcome::Failed, true, {"/d/DORI1.EQY"}, {"/d/Bank1.b2", "/d/DORI1.DIV"}, {}),
          {"1 file holds the new content; 2 files hold the old content.", "Set Aside"},
          {"stopped", "\n\n"}},
+        {"many failures", [&] {
+             files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {});
+             r.problems = {"Permission denied: /d/Bank1.b2", "Permission denied: /d/DORI1.DIV", "Permission denied: /d/x"};
+             return r;
+         }(),
+         {"\nPermission denied: /d/Bank1.b2 (and 2 more, listed in the details)\n"},
+         {"/d/DORI1.DIV", "/d/x"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
