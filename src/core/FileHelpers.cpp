@@ -100,6 +100,8 @@ QString FileErrorMessage(int number, const QString& description)
         return QStringLiteral("There is a file access problem. Check directory paths option.");
     case 57: case 61: case 67: case 68: case 70: case 71:  // 61: disk full
         return QStringLiteral("There is a device problem. Check and retry");
+    case FileErr::UnfinishedChange:
+        return UnfinishedChangeText;
     default:
         return QStringLiteral("There is an unexpected error - ") + description;
     }
@@ -161,6 +163,8 @@ void ShowFileError(Prompter& prompter, const FileError& err)
     // A change that could not be put back whole says which files hold its new content.
     if (!err.leftNew.isEmpty())
         ShowNothingChanged(prompter, err);
+    else if (err.number == FileErr::UnfinishedChange)  // names the file refused
+        prompter.message(FileErrorNamingFile(err), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
     else
         ShowFileError(prompter, err.number, err.description);
 }

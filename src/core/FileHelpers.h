@@ -24,6 +24,11 @@ bool FileHasData(const QString& path);  // a matching file is at least one byte 
 // PathNotFound in it.
 int CountFiles(const QString& pattern, FileError* err = nullptr);
 
+// The message of a change or write refused while an earlier change of several files is not
+// finished (UnfinishedChange).
+inline const QString UnfinishedChangeText =
+    QStringLiteral("An earlier change of several files is not finished. Start the program again to finish or undo it.");
+
 // The message the file-error handler shows for an error number and its description;
 // empty for SilentResetError.
 QString FileErrorMessage(int number, const QString& description);

@@ -3,12 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
+#include <QMap>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -201,26 +203,50 @@ int syncData(int fd)
 // ".old", a form no other program or user is likely to give a file.
 constexpr QLatin1StringView WorkMark(".vemo-");
 constexpr qsizetype WorkRandomDigits = 16;
+// The work files of a change of several files begin their digits with a mark of the journal's
+// folder, so that the start of another data folder that shares a folder knows them for not
+// its own. Older ones are all random.
+constexpr qsizetype WorkTagDigits = 8;
+
+QString cleanFolder(const QString& folder)
+{
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+QByteArray crcText(QByteArrayView data)
+{
+    const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), size_t(data.size()));
+    return QByteArray::number(quint32(crc), 16).rightJustified(8, '0');
+}
+
+// The mark of a journal folder, the same however the folder is reached (links, letter case).
+QString folderTag(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return QString::fromLatin1(crcText((canonical.isEmpty() ? cleanFolder(folder) : canonical).toUtf8()));
+}
 
 // A fresh name of that form beside `target`; `ext` is ".tmp" (a staged or temporary file) or
-// ".old" (a kept old file).
-QString workFileName(const QString& target, QLatin1StringView ext)
+// ".old" (a kept old file); `tag` the mark of its journal folder, or none.
+QString workFileName(const QString& target, QLatin1StringView ext, const QString& tag = {})
 {
     const QFileInfo fi(target);
-    const QString random = QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), WorkRandomDigits, 16,
-                                                    QLatin1Char('0'));
+    QString random = QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), WorkRandomDigits, 16,
+                                              QLatin1Char('0'));
+    if (tag.size() == WorkTagDigits)
+        random.replace(0, WorkTagDigits, tag);
     return dataFile(fi.absolutePath(), QLatin1Char('.') + fi.fileName() + WorkMark + random + ext);
 }
 
 // A new, empty, hidden file beside `target`, open for writing; -1 and `err` on failure.
-int openTemp(const QString& target, QString* name, FileError* err)
+int openTemp(const QString& target, QString* name, FileError* err, const QString& tag = {})
 {
     if (const int e = injected("open")) {
         *err = errorForErrno(e, target, QStringLiteral("create"));
         return -1;
     }
     for (int tries = 0; tries < 100; ++tries) {
-        *name = workFileName(target, QLatin1StringView(".tmp"));
+        *name = workFileName(target, QLatin1StringView(".tmp"), tag);
         const int fd = ::open(native(*name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
@@ -309,6 +335,108 @@ FileError replace(const QString& tmp, const QString& target)
     return syncFolder(folderOf(target), target);
 }
 
+// ---- changes of several files that this process left unfinished ----
+
+// The writers have no application object to ask, and such a change lasts as long as the
+// process that left it: a list of the file layer's own, guarded for writers on other threads.
+struct PendingChange {
+    QString journal;
+    QStringList targets;    // each as written and, where it exists, with its links followed
+    bool complete = false;  // the change stands; only the removal of its journal failed
+};
+std::mutex pendingMutex;
+std::vector<PendingChange> pendingChanges;
+
+QStringList fileForms(const QString& path)
+{
+    const QString p = finalTarget(resolve(path));
+    QStringList forms{QDir::cleanPath(QFileInfo(p).absoluteFilePath())};
+    const QString canonical = QFileInfo(p).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != forms.front())
+        forms << canonical;
+    return forms;
+}
+
+void notePending(const QString& journal, const QStringList& targets, bool complete)
+{
+    PendingChange c{journal, {}, complete};
+    for (const QString& t : targets)
+        c.targets << fileForms(t);
+    const std::lock_guard lock(pendingMutex);
+    std::erase_if(pendingChanges, [&journal](const PendingChange& p) { return p.journal == journal; });
+    pendingChanges.push_back(std::move(c));
+}
+
+bool standing(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
+// The refusal of a change, or of a write of `file`, while an earlier change is not finished.
+FileError unfinishedChange(const QString& journal, const QString& file)
+{
+    if (file.isEmpty())
+        return FileError{FileErr::UnfinishedChange,
+                         QStringLiteral("Unfinished change: ") + QDir::toNativeSeparators(journal), journal};
+    return FileError{FileErr::UnfinishedChange,
+                     QStringLiteral("File of an unfinished change: ") + QDir::toNativeSeparators(file), file};
+}
+
+// Removes the journal of a change that is complete; a journal already gone is no error.
+FileError removeJournal(const QString& journal)
+{
+    int e = injected("remove journal");
+    if (!e && ::unlink(native(journal).constData()) != 0 && errno != ENOENT)
+        e = errno;
+    if (e)
+        return errorForErrno(e, journal, QStringLiteral("delete"));
+    (void)flushFolder(folderOf(journal));
+    return {};
+}
+
+// Why `path` may not be written now: a change this process left unfinished names it. The
+// journal of one that is complete is removed first, and the write goes on.
+FileError pendingRefusal(const QString& path)
+{
+    const std::lock_guard lock(pendingMutex);
+    if (pendingChanges.empty())
+        return {};
+    const QStringList forms = fileForms(path);
+    for (auto it = pendingChanges.begin(); it != pendingChanges.end();) {
+        if (!standing(it->journal)) {  // settled meanwhile
+            it = pendingChanges.erase(it);
+            continue;
+        }
+        const QStringList& named = it->targets;
+        if (std::none_of(forms.begin(), forms.end(), [&named](const QString& f) { return named.contains(f); })) {
+            ++it;
+            continue;
+        }
+        if (!it->complete)
+            return unfinishedChange(it->journal, path);
+        if (FileError e = removeJournal(it->journal))
+            return e;
+        it = pendingChanges.erase(it);
+    }
+    return {};
+}
+
+// Whether a commit may write its journal where `journal` stands: only when that is the
+// journal of a complete change of this process, which is removed first.
+FileError settleStandingJournal(const QString& journal)
+{
+    const std::lock_guard lock(pendingMutex);
+    const auto it = std::find_if(pendingChanges.begin(), pendingChanges.end(),
+                                 [&journal](const PendingChange& p) { return p.journal == journal; });
+    if (it == pendingChanges.end() || !it->complete)
+        return unfinishedChange(journal, {});
+    if (FileError e = removeJournal(journal))
+        return e;
+    pendingChanges.erase(it);
+    return {};
+}
+
 } // namespace
 
 AtomicFile::AtomicFile(const QString& path) : target_(finalTarget(resolve(path))) {}
@@ -324,6 +452,8 @@ AtomicFile::~AtomicFile()
 
 FileError AtomicFile::open()
 {
+    if ((error_ = pendingRefusal(target_)))
+        return error_;
     fd_ = openTemp(target_, &tmp_, &error_);
     if (fd_ < 0)
         tmp_.clear();
@@ -363,8 +493,8 @@ FileError writeAtomic(const QString& path, const QByteArray& data)
 QString makeTemp(const QString& path, FileError* err)
 {
     QString tmp;
-    FileError e;
-    const int fd = openTemp(finalTarget(resolve(path)), &tmp, &e);
+    FileError e = pendingRefusal(path);
+    const int fd = e ? -1 : openTemp(finalTarget(resolve(path)), &tmp, &e);
     if (err)
         *err = e;
     if (fd < 0)
@@ -376,6 +506,10 @@ QString makeTemp(const QString& path, FileError* err)
 FileError commitTemp(const QString& tmp, const QString& path)
 {
     const QString target = finalTarget(resolve(path));
+    if (FileError refused = pendingRefusal(target)) {
+        ::unlink(native(tmp).constData());
+        return refused;
+    }
     int e = injected("open");
     const int fd = e ? -1 : ::open(native(tmp).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -397,13 +531,13 @@ namespace {
 
 // Keeps the file `target` under a new hidden name beside it, as a second link to the same data
 // where the file system allows it, else as a flushed copy; the name goes to `keep`.
-FileError keepOld(const QString& target, QString* keep)
+FileError keepOld(const QString& target, QString* keep, const QString& tag)
 {
     if (const int e = injected("keep"))
         return errorForErrno(e, target, QStringLiteral("keep"));
     int err = 0;
     for (int tries = 0; tries < 100; ++tries) {
-        *keep = workFileName(target, QLatin1StringView(".old"));
+        *keep = workFileName(target, QLatin1StringView(".old"), tag);
         if (::link(native(target).constData(), native(*keep).constData()) == 0)
             return {};
         err = errno;
@@ -420,7 +554,7 @@ FileError keepOld(const QString& target, QString* keep)
         return e;
     int fd = -1;
     for (int tries = 0; tries < 100 && fd < 0; ++tries) {
-        *keep = workFileName(target, QLatin1StringView(".old"));
+        *keep = workFileName(target, QLatin1StringView(".old"), tag);
         fd = ::open(native(*keep).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -454,16 +588,7 @@ namespace {
 // data folder anyway, so a checksum does, and a cheap one: CRC-32 with the length beside it.
 constexpr char JournalHead[] = "VEMO-COMMIT 2";
 
-QByteArray contentHash(QByteArrayView data)
-{
-    const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), size_t(data.size()));
-    return QByteArray::number(quint32(crc), 16).rightJustified(8, '0');
-}
-
-QString cleanFolder(const QString& folder)
-{
-    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-}
+QByteArray contentHash(QByteArrayView data) { return crcText(data); }
 
 // A bare file name: no folder part, nothing that climbs out of its folder.
 bool plainFileName(const QString& name)
@@ -499,12 +624,10 @@ QString workFileTarget(const QString& name)
     return plainFileName(target) && workFileOf(name, target, true) ? target : QString();
 }
 
-// Writes the journal whole under a temporary name, flushes it, renames it into place and
-// flushes the folder. No fault steps of its own but "journal": it is one step of the commit.
-int writeJournalFile(const QString& path, const QByteArray& data)
+// Writes `data` whole under a temporary name beside `path`, flushes it and renames it into
+// place; an errno or 0. The caller flushes the folder.
+int writeFlushed(const QString& path, const QByteArray& data)
 {
-    if (const int e = injected("journal"))
-        return e;
     const QString tmp = workFileName(path, QLatin1StringView(".tmp"));
     const int fd = ::open(native(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -533,6 +656,15 @@ int writeJournalFile(const QString& path, const QByteArray& data)
     return 0;
 }
 
+// The journal, written as writeFlushed does. No fault steps of its own but "journal": it is
+// one step of the commit.
+int writeJournalFile(const QString& path, const QByteArray& data)
+{
+    if (const int e = injected("journal"))
+        return e;
+    return writeFlushed(path, data);
+}
+
 struct JournalEntry {
     QString folder, target, tmp, keep;
     QByteArray hash;
@@ -546,7 +678,11 @@ struct JournalEntry {
 struct Journal {
     QString what;
     std::vector<JournalEntry> entries;
+    bool undoFailed = false;  // left by a commit whose undo failed, not by a stop
 };
+
+// The line a journal carries, before its end, once the undo of its commit has failed.
+constexpr char UndoFailedLine[] = "STATE undo-failed";
 
 QByteArray journalLine(const JournalEntry& e)
 {
@@ -561,6 +697,15 @@ QByteArray journalText(const Journal& j)
         + QByteArray::number(qsizetype(j.entries.size())) + '\n';
     for (const JournalEntry& e : j.entries)
         body += journalLine(e);
+    if (j.undoFailed)
+        body += QByteArray(UndoFailedLine) + '\n';
+    return body + "END " + contentHash(body) + '\n';
+}
+
+// The same journal, marked as left by a failed undo.
+QByteArray markedUndoFailed(const QByteArray& text)
+{
+    const QByteArray body = text.left(text.lastIndexOf("END ")) + UndoFailedLine + '\n';
     return body + "END " + contentHash(body) + '\n';
 }
 
@@ -609,6 +754,10 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
     QList<QByteArray> lines = body.split('\n');
     lines.removeLast();  // after the last line break
     Journal j;
+    if (!lines.isEmpty() && lines.last() == UndoFailedLine) {
+        j.undoFailed = true;
+        lines.removeLast();
+    }
     if (lines.size() < 3 || !lines[1].startsWith("WHAT "))
         return bad(QStringLiteral("a line is not as written"));
     j.what = QString::fromUtf8(QByteArray::fromPercentEncoding(lines[1].mid(5)));
@@ -657,188 +806,437 @@ bool holdsNewContent(const QString& path, const JournalEntry& e)
     return !err && contentHash(data) == e.hash;
 }
 
-int removeWorkFiles(const QString& folder)
+// The digits of a work file's name, which begin with the mark of its journal folder.
+QStringView workDigits(const QString& name)
+{
+    return QStringView(name).mid(name.size() - WorkTail + 6, WorkRandomDigits);
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+bool emptyFolder(const QString& folder)
+{
+    return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// In a set-aside's folder: the journal, and the list of the copies (or, for a journal that
+// could not be read, the folders) that could not be reached and were left where they are.
+const QString KeptPrefix = QStringLiteral("vemo-kept-");
+const QString KeptJournalName = QStringLiteral("commit.journal");
+const QString LeftInPlaceName = QStringLiteral("left-in-place.txt");
+
+// The places of one data folder's recovery.
+struct Places {
+    QString home;  // the journal's folder
+    QString journal;
+    QStringList folders;  // where its work files may be, as the writers reach them, home first
+    QString tag;          // the mark of its work files
+    AllowedPlaces allowed;
+    // What earlier set-asides left where it was: no start removes it.
+    QStringList leftFiles, leftFolders;
+
+    Places(const QString& journalFolder, const QStringList& otherFolders)
+        : home(cleanFolder(resolve(journalFolder))), journal(dataFile(home, CommitJournalName)), folders{home},
+          tag(folderTag(home)), allowed(given(journalFolder, otherFolders))
+    {
+        for (const QString& f : otherFolders)
+            if (!f.trimmed().isEmpty() && !folders.contains(cleanFolder(resolve(f))))
+                folders << cleanFolder(resolve(f));
+        for (const QString& kept : QDir(home).entryList({KeptPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+            FileError err;
+            const QByteArray list = readAll(dataFile(dataFile(home, kept), LeftInPlaceName), &err);
+            for (const QByteArray& line : list.split('\n'))
+                if (!line.isEmpty())
+                    (line.endsWith('/') ? leftFolders : leftFiles) << QDir::cleanPath(QFile::decodeName(line));
+        }
+    }
+
+    static QStringList given(const QString& journalFolder, const QStringList& otherFolders)
+    {
+        QStringList out{journalFolder};
+        for (const QString& f : otherFolders)
+            if (!f.trimmed().isEmpty())
+                out << f;
+        return out;
+    }
+
+    // A work file of this data folder in `folder`: any in its own folder, those of its mark in
+    // the others (another data folder may share them), none that a set-aside left in place.
+    bool ours(const QFileInfo& fi, const QString& folder) const
+    {
+        if (fi.isSymLink() || workFileTarget(fi.fileName()).isEmpty())
+            return false;
+        if (leftFiles.contains(QDir::cleanPath(fi.absoluteFilePath()))
+            || std::any_of(leftFolders.begin(), leftFolders.end(), [&folder](const QString& f) { return sameFolder(f, folder); }))
+            return false;
+        return folder == home || workDigits(fi.fileName()).startsWith(tag);
+    }
+};
+
+int removeWorkFiles(const Places& p)
 {
     int removed = 0;
-    const QFileInfoList list = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& fi : list)
-        if (!fi.isSymLink() && !workFileTarget(fi.fileName()).isEmpty()
-            && ::unlink(native(fi.absoluteFilePath()).constData()) == 0)
-            ++removed;
+    for (const QString& folder : p.folders) {
+        const QFileInfoList list = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo& fi : list)
+            if (p.ours(fi, folder) && ::unlink(native(fi.absoluteFilePath()).constData()) == 0)
+                ++removed;
+    }
     return removed;
 }
 
-// The work files of a journal that cannot be used may be all that is left of a file (the old
-// content of one already replaced, the new content of one not yet): each is moved, with the
-// journal, into a folder of its own beside it, under the name of its file. False and `problems`
-// when one could not be moved: the journal then stays where it is.
-bool setAsideWorkFiles(const QString& journal, const QStringList& folders, CommitRecovery& r)
+// The staged and kept copies a finished change names, wherever they are (beside a linked
+// file too), removed once its journal is gone.
+void removeCopies(const Journal& j)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    auto asideIn = [&](const QString& folder) {
-        QString dir = dataFile(folder, QStringLiteral("vemo-kept-") + stamp);
-        for (int n = 2; QFileInfo::exists(dir); ++n)
-            dir = dataFile(folder, QStringLiteral("vemo-kept-%1-%2").arg(stamp).arg(n));
-        return dir;
-    };
-    bool ok = true;
-    auto move = [&](const QString& from, const QString& dir, const QString& name, const QString& of) {
-        if (!QFileInfo::exists(dir) && !QDir().mkpath(dir)) {
-            r.problems << errorForErrno(errno ? errno : EACCES, dir, QStringLiteral("create")).description;
-            ok = false;
+    QStringList folders;
+    for (const JournalEntry& e : j.entries)
+        for (const QString& copy : {e.tmpPath(), e.keepPath()})
+            if (!copy.isEmpty() && isPlainFile(copy) && ::unlink(native(copy).constData()) == 0
+                && !folders.contains(e.folder))
+                folders << e.folder;
+    for (const QString& f : folders)
+        (void)flushFolder(f);
+}
+
+// Moves copies into a folder of their own beside them ("vemo-kept-<time>"), each under the
+// name of its file, and lists where each went. After a failure it moves nothing more.
+class Aside {
+public:
+    explicit Aside(CommitRecovery& r)
+        : r_(r), stamp_(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+    {
+    }
+    bool ok() const { return ok_; }
+
+    void move(const QString& from, const QString& folder, const QString& name, const QString& of)
+    {
+        const QString dir = dirIn(folder);
+        if (dir.isEmpty())
             return;
-        }
         const QString to = dataFile(dir, name);
         int e = injected("set aside");
         if (!e && ::rename(native(from).constData(), native(to).constData()) != 0)
             e = errno;
-        if (e) {
-            r.problems << errorForErrno(e, from, QStringLiteral("set aside")).description;
-            ok = false;
-            return;
-        }
+        if (e)
+            return fail(errorForErrno(e, from, QStringLiteral("set aside")).description);
+        touched_ << folder << dir;
         if (!of.isEmpty())
-            r.setAside << QDir::toNativeSeparators(to) + QStringLiteral(": ") + of;
-    };
-    for (const QString& folder : folders) {
-        const QString dir = asideIn(folder);
-        const QFileInfoList list = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        for (const QFileInfo& fi : list) {
-            const QString target = workFileTarget(fi.fileName());
-            if (target.isEmpty() || fi.isSymLink())
-                continue;
-            const bool old = fi.fileName().endsWith(QLatin1String(".old"));
-            const QString random = fi.fileName().mid(fi.fileName().size() - WorkTail + 6, WorkRandomDigits);
-            const QString file = QDir::toNativeSeparators(dataFile(folder, target));
-            move(fi.absoluteFilePath(), dir,
-                 target + (old ? QStringLiteral(".before-") : QStringLiteral(".after-")) + random,
-                 old ? QStringLiteral("the old content of ") + file : QStringLiteral("the new content of ") + file);
-        }
-        if (ok && folder == folders.front())
-            move(journal, dir, QStringLiteral("commit.journal"), {});
-        (void)flushFolder(folder);
-        if (!ok)
-            return false;
+            r_.setAside << QDir::toNativeSeparators(to) + QStringLiteral(": ") + of;
     }
-    return ok;
+
+    void write(const QString& folder, const QString& name, const QByteArray& data)
+    {
+        const QString dir = dirIn(folder);
+        if (dir.isEmpty())
+            return;
+        const QString to = dataFile(dir, name);
+        int e = injected("set aside");
+        if (!e)
+            e = writeFlushed(to, data);
+        if (e)
+            return fail(errorForErrno(e, to, QStringLiteral("write")).description);
+        touched_ << dir;
+    }
+
+    ~Aside()
+    {
+        touched_.removeDuplicates();
+        for (const QString& f : touched_)
+            (void)flushFolder(f);
+    }
+
+private:
+    void fail(const QString& why)
+    {
+        r_.problems << why;
+        ok_ = false;
+    }
+    // The set-aside's folder beside `folder`, made when first needed.
+    QString dirIn(const QString& folder)
+    {
+        if (!ok_)
+            return {};
+        if (const auto it = dirs_.constFind(folder); it != dirs_.cend())
+            return *it;
+        QString dir = dataFile(folder, KeptPrefix + stamp_);
+        for (int n = 2; standing(dir); ++n)
+            dir = dataFile(folder, QStringLiteral("%1%2-%3").arg(KeptPrefix, stamp_).arg(n));
+        errno = 0;
+        if (!QDir().mkpath(dir)) {
+            fail(errorForErrno(errno ? errno : EACCES, dir, QStringLiteral("create")).description);
+            return {};
+        }
+        dirs_.insert(folder, dir);
+        return dir;
+    }
+
+    CommitRecovery& r_;
+    QString stamp_;
+    QMap<QString, QString> dirs_;
+    QStringList touched_;
+    bool ok_ = true;
+};
+
+// A copy's name in a set-aside's folder: its file's name, whether it holds the old content or
+// the new, and the digits that tell two copies of one file apart.
+QString keptName(const QString& target, const QString& copy)
+{
+    const bool old = copy.endsWith(QLatin1String(".old"));
+    return target + (old ? QStringLiteral(".before-") : QStringLiteral(".after-")) + workDigits(copy).toString();
+}
+
+QString keptOf(const QString& copy, const QString& file)
+{
+    return (copy.endsWith(QLatin1String(".old")) ? QStringLiteral("the old content of ") : QStringLiteral("the new content of "))
+        + QDir::toNativeSeparators(file);
+}
+
+// The folders of `entries` that cannot be seen as they are: not there, or standing in for the
+// real one (a mount point without its disk, a folder made again): a file that existed is not
+// there, nor its copies, or the folder is empty while the journal names files in it.
+QStringList unreachableFolders(const Places& p, const std::vector<JournalEntry>& entries)
+{
+    QStringList out;
+    for (const JournalEntry& e : entries)
+        if (!out.contains(e.folder)
+            && (!QFileInfo(e.folder).isDir()
+                || (e.existed && !standing(e.targetPath()) && !standing(e.tmpPath()) && !standing(e.keepPath()))))
+            out << e.folder;
+    for (const JournalEntry& e : entries)
+        if (!out.contains(e.folder) && !sameFolder(e.folder, p.home) && emptyFolder(e.folder))
+            out << e.folder;
+    return out;
+}
+
+// Which files of the reachable folders hold the new content and which the old; a file the
+// change was making that does not hold the new content is in neither.
+void sortOut(CommitRecovery& r, const std::vector<JournalEntry>& entries)
+{
+    for (const JournalEntry& e : entries) {
+        if (r.unreachable.contains(e.folder))
+            continue;
+        if (holdsNewContent(e.targetPath(), e))
+            r.newFiles << e.targetPath();
+        else if (e.existed)
+            r.oldFiles << e.targetPath();
+    }
+}
+
+CommitRecovery described(const Journal& j)
+{
+    CommitRecovery r;
+    r.change = j.what;
+    r.undoFailed = j.undoFailed;
+    for (const JournalEntry& e : j.entries)
+        r.files << e.targetPath();
+    return r;
+}
+
+// A usable journal: the change finished, where every staged copy is there whole, else undone.
+CommitRecovery finishJournal(const Places& p, const Journal& j)
+{
+    CommitRecovery r = described(j);
+    const std::vector<JournalEntry>& entries = j.entries;
+    // A folder not there now (a disk not plugged in, a share not mounted) may hold a mix:
+    // nothing is touched and the journal waits for a start that reaches every folder.
+    r.unreachable = unreachableFolders(p, entries);
+    if (!r.unreachable.isEmpty()) {
+        sortOut(r, entries);
+        r.outcome = CommitRecovery::Outcome::Failed;
+        return r;
+    }
+    bool forward = true;
+    bool staged = false;
+    for (const JournalEntry& e : entries) {
+        const bool copy = isPlainFile(e.tmpPath());
+        staged = staged || copy;
+        if (!(copy ? holdsNewContent(e.tmpPath(), e) : holdsNewContent(e.targetPath(), e)))
+            forward = false;
+    }
+    QStringList touched;
+    for (const JournalEntry& e : entries) {
+        if (!touched.contains(e.folder))
+            touched << e.folder;
+        const QString tmp = e.tmpPath();
+        const QString keep = e.keepPath();
+        if (forward) {
+            if (isPlainFile(tmp)) {
+                int err = injected("rename");
+                if (!err && ::rename(native(tmp).constData(), native(e.targetPath()).constData()) != 0)
+                    err = errno;
+                if (err)
+                    r.problems << errorForErrno(err, e.targetPath(), QStringLiteral("replace")).description;
+            }
+            continue;
+        }
+        // Back: a target already replaced takes its kept old file again (or goes, when new).
+        if (!isPlainFile(tmp) && holdsNewContent(e.targetPath(), e)) {
+            int err = injected("rename");
+            if (!e.existed) {
+                if (!err && ::unlink(native(e.targetPath()).constData()) != 0)
+                    err = errno;
+                if (err)
+                    r.problems << errorForErrno(err, e.targetPath(), QStringLiteral("delete")).description;
+            } else if (isPlainFile(keep)) {
+                if (!err && ::rename(native(keep).constData(), native(e.targetPath()).constData()) != 0)
+                    err = errno;
+                if (err)
+                    r.problems << errorForErrno(err, e.targetPath(), QStringLiteral("put back")).description;
+            } else {
+                r.problems << QStringLiteral("The old content of %1 is lost").arg(QDir::toNativeSeparators(e.targetPath()));
+            }
+        }
+    }
+    for (const QString& f : touched)
+        (void)flushFolder(f);
+    if (!r.problems.isEmpty()) {
+        sortOut(r, entries);
+        r.outcome = CommitRecovery::Outcome::Failed;
+        return r;
+    }
+    using Outcome = CommitRecovery::Outcome;
+    r.outcome = !forward ? Outcome::Undone : staged ? Outcome::Completed : Outcome::AlreadyComplete;
+    // The change is finished or undone: the journal goes, then the copies it named.
+    if (::unlink(native(p.journal).constData()) == 0) {
+        (void)flushFolder(p.home);
+        removeCopies(j);
+    }
+    return r;
+}
+
+// A usable journal set aside by the user's choice: its copies that can be reached, then the
+// list of those that cannot, then the journal itself, so that it stays while any copy is left.
+CommitRecovery setAsideJournal(const Places& p, const Journal& j)
+{
+    CommitRecovery r = described(j);
+    r.unreachable = unreachableFolders(p, j.entries);
+    sortOut(r, j.entries);
+    Aside aside(r);
+    QByteArray left;
+    for (const JournalEntry& e : j.entries)
+        for (const QString& copy : {e.keep, e.tmp}) {
+            if (copy.isEmpty())
+                continue;
+            const QString path = dataFile(e.folder, copy);
+            if (r.unreachable.contains(e.folder)) {
+                r.leftInPlace << QDir::toNativeSeparators(path);
+                left += QFile::encodeName(path) + '\n';
+            } else if (isPlainFile(path)) {
+                aside.move(path, e.folder, keptName(e.target, copy), keptOf(copy, e.targetPath()));
+            }
+        }
+    if (!left.isEmpty())
+        aside.write(p.home, LeftInPlaceName, left);
+    aside.move(p.journal, p.home, KeptJournalName, {});
+    r.outcome = aside.ok() ? CommitRecovery::Outcome::SetAside : CommitRecovery::Outcome::Failed;
+    return r;
+}
+
+// The folders a journal that cannot be used seems to name, read from its lines as far as
+// they go.
+QStringList foldersNamedIn(const QByteArray& text)
+{
+    QStringList out;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() != 7)
+            continue;
+        const QString folder = QFile::decodeName(QByteArray::fromPercentEncoding(f[3]));
+        if (!folder.isEmpty() && !out.contains(cleanFolder(folder)))
+            out << cleanFolder(folder);
+    }
+    return out;
+}
+
+// A journal that cannot be used: no file is replaced; the work files of the folders it may
+// name, which may be all that is left of a file (the old content of one already replaced, the
+// new content of one not yet), are moved, each under the name of its file, into a folder of
+// their own beside them, and the journal last. While a folder it may name cannot be reached
+// the journal stays, unless the user chose to set it aside.
+CommitRecovery settleUnusable(const Places& p, const QByteArray& text, const QString& why, bool chosen)
+{
+    CommitRecovery r;
+    r.problems << QStringLiteral("The record of an interrupted change cannot be used: ") + why;
+    const QStringList named = foldersNamedIn(text);
+    for (const QString& f : p.folders) {
+        const bool isNamed = std::any_of(named.begin(), named.end(), [&f](const QString& n) { return sameFolder(n, f); });
+        if (!QFileInfo(f).isDir() ? (isNamed || named.isEmpty()) : (isNamed && f != p.home && emptyFolder(f)))
+            r.unreachable << f;
+    }
+    if (!r.unreachable.isEmpty() && !chosen) {
+        r.outcome = CommitRecovery::Outcome::Failed;
+        return r;
+    }
+    Aside aside(r);
+    for (const QString& folder : p.folders) {
+        if (r.unreachable.contains(folder) || !QFileInfo(folder).isDir())
+            continue;
+        const QFileInfoList list = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QFileInfo& fi : list)
+            if (p.ours(fi, folder) && aside.ok())
+                aside.move(fi.absoluteFilePath(), folder, keptName(workFileTarget(fi.fileName()), fi.fileName()),
+                           keptOf(fi.fileName(), dataFile(folder, workFileTarget(fi.fileName()))));
+    }
+    if (!r.unreachable.isEmpty()) {
+        QByteArray left;
+        for (const QString& f : r.unreachable)
+            left += QFile::encodeName(f) + "/\n";
+        aside.write(p.home, LeftInPlaceName, left);
+    }
+    aside.move(p.journal, p.home, KeptJournalName, {});
+    using Outcome = CommitRecovery::Outcome;
+    r.outcome = !aside.ok() ? Outcome::Failed : chosen ? Outcome::SetAside : Outcome::Damaged;
+    return r;
+}
+
+CommitRecovery settle(const QString& journalFolder, const QStringList& otherFolders, bool setAside)
+{
+    if (journalFolder.trimmed().isEmpty())
+        return {};
+    const Places p(journalFolder, otherFolders);
+    const QFileInfo jfi(p.journal);
+    CommitRecovery r;
+    if (jfi.exists() || jfi.isSymLink()) {
+        QString why;
+        QByteArray text;
+        std::optional<Journal> j;
+        if (jfi.isSymLink() || !jfi.isFile() || jfi.size() > 16 * 1024 * 1024) {
+            why = QStringLiteral("it is not a file the program wrote");
+        } else {
+            FileError err;
+            text = readAll(p.journal, &err);
+            if (err)
+                why = err.description;
+            else
+                j = parseJournal(text, p.allowed, &why);
+        }
+        if (!j)
+            return settleUnusable(p, text, why, setAside);
+        r = setAside ? setAsideJournal(p, *j) : finishJournal(p, *j);
+        if (r.outcome == CommitRecovery::Outcome::Failed || r.outcome == CommitRecovery::Outcome::SetAside)
+            return r;
+    }
+    r.workFilesRemoved = removeWorkFiles(p);
+    return r;
 }
 
 } // namespace
 
 CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders)
 {
-    CommitRecovery r;
-    if (journalFolder.trimmed().isEmpty())
-        return r;
-    const QString home = cleanFolder(resolve(journalFolder));
-    QStringList given{journalFolder};
-    QStringList folders{home};  // where work files may be, as the writers reach them
-    for (const QString& f : otherFolders)
-        if (!f.trimmed().isEmpty()) {
-            given << f;
-            if (!folders.contains(cleanFolder(resolve(f))))
-                folders << cleanFolder(resolve(f));
-        }
-    const AllowedPlaces allowed(given);
-    const QString journal = dataFile(home, CommitJournalName);
-    const QFileInfo jfi(journal);
-    if (jfi.exists() || jfi.isSymLink()) {
-        QString why;
-        std::optional<Journal> j;
-        if (jfi.isSymLink() || !jfi.isFile() || jfi.size() > 16 * 1024 * 1024) {
-            why = QStringLiteral("it is not a file the program wrote");
-        } else {
-            FileError err;
-            const QByteArray text = readAll(journal, &err);
-            if (err)
-                why = err.description;
-            else
-                j = parseJournal(text, allowed, &why);
-        }
-        if (!j) {
-            r.problems << QStringLiteral("The record of an interrupted change cannot be used: ") + why;
-            QStringList asideFolders;
-            for (const QString& f : folders)
-                if (QFileInfo(f).isDir())
-                    asideFolders << f;
-            // Nothing is deleted: the work files may be all that is left of a file.
-            r.outcome = setAsideWorkFiles(journal, asideFolders, r) ? CommitRecovery::Outcome::Damaged
-                                                                    : CommitRecovery::Outcome::Failed;
-            return r;
-        }
-        r.change = j->what;
-        const std::vector<JournalEntry>& entries = j->entries;
-        // A folder not there now (a disk not plugged in, a share not mounted) may hold a mix:
-        // nothing is touched and the journal waits for a start that reaches every folder.
-        for (const JournalEntry& e : entries) {
-            r.files << e.targetPath();
-            if (!QFileInfo(e.folder).isDir() && !r.unreachable.contains(e.folder))
-                r.unreachable << e.folder;
-        }
-        auto sortOut = [&r, &entries] {
-            for (const JournalEntry& e : entries)
-                if (!r.unreachable.contains(e.folder))
-                    (holdsNewContent(e.targetPath(), e) ? r.newFiles : r.oldFiles) << e.targetPath();
-        };
-        if (!r.unreachable.isEmpty()) {
-            sortOut();
-            r.outcome = CommitRecovery::Outcome::Failed;
-            return r;
-        }
-        bool forward = true;
-        for (const JournalEntry& e : entries) {
-            const bool staged = isPlainFile(e.tmpPath());
-            if (!(staged ? holdsNewContent(e.tmpPath(), e) : holdsNewContent(e.targetPath(), e)))
-                forward = false;
-        }
-        QStringList touched;
-        for (const JournalEntry& e : entries) {
-            if (!touched.contains(e.folder))
-                touched << e.folder;
-            const QString tmp = e.tmpPath();
-            const QString keep = e.keepPath();
-            if (forward) {
-                if (isPlainFile(tmp)) {
-                    int err = injected("rename");
-                    if (!err && ::rename(native(tmp).constData(), native(e.targetPath()).constData()) != 0)
-                        err = errno;
-                    if (err)
-                        r.problems << errorForErrno(err, e.targetPath(), QStringLiteral("replace")).description;
-                }
-                continue;
-            }
-            // Back: a target already replaced takes its kept old file again (or goes, when new).
-            if (!isPlainFile(tmp) && holdsNewContent(e.targetPath(), e)) {
-                int err = injected("rename");
-                if (!e.existed) {
-                    if (!err && ::unlink(native(e.targetPath()).constData()) != 0)
-                        err = errno;
-                    if (err)
-                        r.problems << errorForErrno(err, e.targetPath(), QStringLiteral("delete")).description;
-                } else if (isPlainFile(keep)) {
-                    if (!err && ::rename(native(keep).constData(), native(e.targetPath()).constData()) != 0)
-                        err = errno;
-                    if (err)
-                        r.problems << errorForErrno(err, e.targetPath(), QStringLiteral("put back")).description;
-                } else {
-                    r.problems << QStringLiteral("The old content of %1 is lost").arg(QDir::toNativeSeparators(e.targetPath()));
-                }
-            }
-        }
-        for (const QString& f : touched)
-            (void)flushFolder(f);
-        if (!r.problems.isEmpty()) {
-            sortOut();
-            r.outcome = CommitRecovery::Outcome::Failed;
-            return r;
-        }
-        r.outcome = forward ? CommitRecovery::Outcome::Completed : CommitRecovery::Outcome::Undone;
-        ::unlink(native(journal).constData());
-        (void)flushFolder(home);
-    }
-    for (const QString& f : folders)
-        r.workFilesRemoved += removeWorkFiles(f);
-    return r;
+    return settle(journalFolder, otherFolders, false);
+}
+
+CommitRecovery setAsideCommit(const QString& journalFolder, const QStringList& otherFolders)
+{
+    return settle(journalFolder, otherFolders, true);
 }
 
 StagedFiles::StagedFiles(QString journalFolder) : journalFolder_(std::move(journalFolder)) {}
@@ -852,8 +1250,10 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
     e.existed = QFileInfo::exists(e.target);
     e.hash = contentHash(data);
     e.size = data.size();
+    if (tag_.isEmpty())
+        tag_ = folderTag(journalFolder_.isEmpty() ? folderOf(e.target) : resolve(journalFolder_));
     FileError err;
-    const int fd = openTemp(e.target, &e.tmp, &err);
+    const int fd = openTemp(e.target, &e.tmp, &err, tag_);
     if (fd < 0)
         return err;
     keepMode(fd, e.target);
@@ -924,10 +1324,16 @@ QStringList StagedFiles::rollBack()
     for (const QString& f : folders)
         (void)syncFolder(f, f);
     if (!leftNew.isEmpty()) {
-        // The journal and the kept files stay, so that the next start puts the rest back.
+        // The journal and the kept files stay, so that the next start puts the rest back; the
+        // journal says so, and no writer of this process touches its files meanwhile.
         for (Entry& e : entries_)
             if (!e.tmp.isEmpty())
                 ::unlink(native(e.tmp).constData());
+        if (!journal_.isEmpty()) {
+            if (writeJournalFile(journal_, markedUndoFailed(journalText_)) == 0)
+                (void)flushFolder(folderOf(journal_));
+            notePending(journal_, targets(), false);
+        }
         entries_.clear();
         journal_.clear();
         return leftNew;
@@ -948,18 +1354,16 @@ FileError StagedFiles::commit()
     const QString folder = cleanFolder(journalFolder_.isEmpty() ? folderOf(entries_.front().target) : resolve(journalFolder_));
     const QString path = dataFile(folder, CommitJournalName);
     // An earlier change still waits for its recovery: its journal and kept files are all that
-    // can finish or undo it, so nothing may write over them.
-    if (const QFileInfo earlier(path); earlier.exists() || earlier.isSymLink()) {
-        discard();
-        return FileError{FileErr::UnfinishedChange,
-                         QStringLiteral("An earlier change of several files is not finished (%1). Start the program "
-                                        "again to finish or undo it.")
-                             .arg(QDir::toNativeSeparators(path)),
-                         path};
-    }
+    // can finish or undo it, so nothing may write over them. Only the journal of a change that
+    // stands, whose removal failed, is removed now.
+    if (standing(path))
+        if (FileError err = settleStandingJournal(path)) {
+            discard();
+            return err;
+        }
     for (Entry& e : entries_)
         if (e.existed)
-            if (FileError err = keepOld(e.target, &e.keep)) {
+            if (FileError err = keepOld(e.target, &e.keep, tag_)) {
                 discard();
                 return err;
             }
@@ -972,7 +1376,8 @@ FileError StagedFiles::commit()
             j.entries.push_back({cleanFolder(t.absolutePath()), t.fileName(), QFileInfo(e.tmp).fileName(),
                                  QFileInfo(e.keep).fileName(), e.hash, e.size, e.existed});
         }
-        int err = writeJournalFile(path, journalText(j));
+        journalText_ = journalText(j);
+        int err = writeJournalFile(path, journalText_);
         if (!err) {
             journal_ = path;
             if (FileError f = syncFolder(folder, path)) {
@@ -1006,9 +1411,10 @@ FileError StagedFiles::commit()
         }
     for (Entry& e : entries_)
         e.replaced = false;
-    // Every file is in place: from here on the change stands, whatever fails.
-    if (::unlink(native(journal_).constData()) == 0)
-        (void)flushFolder(folderOf(journal_));
+    // Every file is in place: from here on the change stands, whatever fails. A journal that
+    // cannot be removed is removed by the next write of one of its files or the next commit.
+    if (removeJournal(journal_))
+        notePending(journal_, targets(), true);
     journal_.clear();
     discard();  // the kept old files go
     return {};
@@ -1148,6 +1554,8 @@ private:
 FileError append(const QString& path, const QByteArray& data)
 {
     const QString p = resolve(path);
+    if (FileError refused = pendingRefusal(p))
+        return refused;
     const bool existed = QFileInfo::exists(p);
     RecordWrite w(p);
     if (!w.open(O_WRONLY | O_CREAT) || !w.write(w.oldSize(), data) || !w.sync() || !w.close()) {
@@ -1163,6 +1571,8 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
     const QString p = resolve(path);
     if (!QFileInfo(p).isFile())
         return errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
+    if (FileError refused = pendingRefusal(p))
+        return refused;
     RecordWrite w(p);
     if (!w.open(O_RDWR))
         return w.error();
@@ -1194,6 +1604,8 @@ FileError remove(const QString& path)
     const QString p = resolve(path);
     if (!QFileInfo::exists(p))
         return {};
+    if (FileError refused = pendingRefusal(p))
+        return refused;
     QFile f(p);
     if (!f.remove())
         return errorFor(QFileDevice::RemoveError, p, QStringLiteral("delete"));
@@ -1206,6 +1618,9 @@ FileError rename(const QString& from, const QString& to)
     const QString dst = resolve(to);
     if (!QFileInfo::exists(src))
         return errorFor(QFileDevice::OpenError, src, QStringLiteral("rename"));
+    for (const QString& end : {src, dst})
+        if (FileError refused = pendingRefusal(end))
+            return refused;
     // rename(2) replaces the target atomically.
     int e = injected("rename");
     if (!e && ::rename(native(src).constData(), native(dst).constData()) != 0)

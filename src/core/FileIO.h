@@ -60,6 +60,11 @@ namespace files {
 QString resolve(const QString& path);
 bool exists(const QString& path);  // an ordinary file, any case
 
+// While a change of several files that this process could not undo whole waits for the next
+// start (see StagedFiles), every writer below (whole-file, temporary, append, in place, copy,
+// remove, rename) refuses a file it names with UnfinishedChange and changes nothing: the next
+// start would otherwise put back, unseen, what the user was told was written.
+
 // Reads a whole file. On failure `err` is set and an empty array returned.
 QByteArray readAll(const QString& path, FileError* err);
 
@@ -94,10 +99,13 @@ private:
 // a link to (or a copy of) each old file, writes the commit journal (the targets, their
 // staged copies and kept files, flushed), renames every new file over its target, flushes the
 // folders and removes the journal. A failure anywhere in commit() puts every target back as it
-// was (where that fails too, the error's `leftNew` names the files that hold new content and
-// the journal stays); a crash between the renames is completed or undone by recoverCommit()
-// at the next start. No commit starts while an earlier journal stands. A set dropped without
-// a commit removes its temporary files.
+// was (where that fails too, the error's `leftNew` names the files that hold new content, the
+// journal stays, marked as a failed undo, and no writer of this process changes a file it
+// names until a start settles it); a crash between the renames is completed or undone by
+// recoverCommit() at the next start. No commit starts while an earlier journal stands, except
+// one whose change is complete and whose removal failed: that one is removed first. A set
+// dropped without a commit removes its temporary files. Its work files carry a mark of the
+// journal's folder, so that a start of another data folder sharing a folder leaves them alone.
 class StagedFiles {
 public:
     // The journal is kept in `journalFolder` (the data folder); without one, in the folder of
@@ -130,6 +138,8 @@ private:
     QString journalFolder_;
     QString what_;
     QString journal_;  // the journal written by commit(), while it stands
+    QByteArray journalText_;
+    QString tag_;  // the mark of the journal folder in the work files' names
     std::vector<Entry> entries_;
 };
 
@@ -139,32 +149,47 @@ inline const QString CommitJournalName = QStringLiteral(".vemo-commit.journal");
 // What the start-up recovery did.
 struct CommitRecovery {
     enum class Outcome {
-        Nothing,    // no journal
-        Completed,  // every staged copy was there whole: the change was finished
-        Undone,     // the staged copies were not all there: every file was put back
-        Damaged,    // the journal could not be used: no file replaced, its work files set aside
-        Failed,     // a file could not be renamed or a folder reached; the journal stays
+        Nothing,          // no journal
+        Completed,        // every staged copy was there whole: the change was finished
+        AlreadyComplete,  // every file held its new content already: only the journal was left
+        Undone,           // the staged copies were not all there: every file was put back
+        Damaged,          // the journal could not be used: no file replaced, its work files set aside
+        SetAside,         // by the user's choice: the files left as they are, the journal and copies set aside
+        Failed,           // a file could not be renamed or a folder reached; the journal stays
     };
     Outcome outcome = Outcome::Nothing;
     QString change;        // what the change was, as the journal tells it
+    bool undoFailed = false;  // the journal was left by a failed undo, not by a stop
     QStringList files;     // the targets completed or put back
     QStringList problems;  // what could not be done
-    // After a Failed recovery: the targets holding the new content, those holding the old,
-    // and those whose folder cannot be reached.
+    // After a Failed or SetAside recovery: the targets holding the new content, those holding
+    // the old (a file the change was making and that is not there is in neither), and the
+    // folders that cannot be reached.
     QStringList newFiles, oldFiles, unreachable;
-    // After a Damaged one: where each work file went, "kept copy: the file it was of".
-    QStringList setAside;
+    // After a Damaged or SetAside one: where each work file went, "kept copy: the file it was
+    // of"; and the copies in folders that could not be reached, left where they are.
+    QStringList setAside, leftInPlace;
     int workFilesRemoved = 0;
 };
 
 // Run at start-up before any data file is read, with the one-copy lock held. An interrupted
 // commit's journal in `journalFolder` is rolled forward or back; a journal may name files of
 // `journalFolder` and of `otherFolders` only (as the writers reach them: letter case resolved,
-// a file's link followed). A journal whose folders are not all there is kept, untouched, for
-// the next start. The staged and kept copies of a journal that cannot be used are moved into
-// a folder of their own beside them, never deleted. Then the leftover work files of the
-// program's own naming are removed from all these folders (not while a journal stands).
+// a file's link followed). A journal that names a folder not there now, or one that shows no
+// trace of its files (an empty mount point, a folder made again), is kept, untouched, for the
+// next start. The staged and kept copies of a journal that cannot be used are moved into a
+// folder of their own beside them, never deleted, the journal last (it stays while a folder it
+// may name cannot be reached). A finished change's copies are removed, and then the leftover
+// work files of this data folder (all of the journal's folder, those of its mark in the
+// others), except copies left in place by an earlier set-aside (not while a journal stands).
 CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders);
+
+// The user's way forward from a recovery that cannot finish: the files are left as they are,
+// the copies the journal names that can be reached are moved into a folder of their own
+// beside them, those that cannot are listed (and never removed by a later start), and the
+// journal goes last into the journal folder's own. Outcome SetAside, or Failed when a move
+// failed (the journal then stays).
+CommitRecovery setAsideCommit(const QString& journalFolder, const QStringList& otherFolders);
 
 // For a writer that must make its own file (a library, QSettings): an empty temporary file
 // beside `path`, to be handed to commitTemp or removed. Empty name and `err` on failure.
@@ -188,11 +213,11 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // "save", "write", "sync", "close", and the undo steps "restore" and "cut"), and of the
 // whole-file saves (writeAtomic, AtomicFile, commitTemp, rename: "open", "write", "sync",
 // "close", "rename", "sync folder") and of a StagedFiles commit ("keep", "journal", one
-// "rename" a file, "sync folder", and "put back" a file when a failure undoes the commit), and
-// of the start-up recovery (one "rename" a file it finishes or puts back, "set aside" a copy of
-// a journal that cannot be used); a non-zero result fails that step with
-// that errno, a failed record "write" after writing half of its bytes. A crash test may end
-// the process from it.
+// "rename" a file, "sync folder", "remove journal", and "put back" a file when a failure undoes
+// the commit), and of the start-up recovery (one "rename" a file it finishes or puts back, one
+// "set aside" a copy, the list of copies left in place, or the journal it sets aside); a
+// non-zero result fails that step with that errno, a failed record "write" after writing half
+// of its bytes. A crash test may end the process from it.
 using FaultHook = int (*)(const char* step);
 extern FaultHook faultHook;
 

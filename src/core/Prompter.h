@@ -10,9 +10,11 @@ namespace vemo {
 // The line break of the system's messages and text files.
 inline const QString NL = QStringLiteral("\r\n");
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+// RetrySetAsideCancel: a recovery that cannot finish; "Set Aside" is the deliberate way on
+// that leaves its files as they are. Never the default, and Esc is Cancel.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, RetrySetAsideCancel };
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
-enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore, SetAside };
 
 class Prompter {
 public:

@@ -35,9 +35,24 @@ QString entryDateText(const QString& ymd)
     return ymd.size() == 8 ? ymd.mid(6, 2) + QLatin1Char('/') + ymd.mid(4, 2) + QLatin1Char('/') + ymd.left(4) : ymd;
 }
 
-QString entryChange(const TranBuffer& b, const QString& ymd)
+// The units and price of an entry (its total where it has no units), so that two entries of
+// one code and day are told apart.
+QString entryFigures(const App& app, const TranBuffer& b)
 {
-    return QStringLiteral("the entry %1 %2 of %3 saved").arg(NormType(b.TrType), upperCode(b), entryDateText(ymd));
+    if (!b.TrUnits.isZero())
+        return QStringLiteral("%1 units at %2")
+            .arg(FormatUnits(b.TrUnits), FormatNumber(b.TrPrice, PriceFmt2Of(app.settings)).trimmed());
+    if (!b.TrTotal.isZero())
+        return QStringLiteral("total %1").arg(FormatMoney(b.TrTotal, MoneyBoxFormat).trimmed());
+    return {};
+}
+
+QString entryChange(const App& app, const TranBuffer& b, const QString& ymd)
+{
+    const QString figures = entryFigures(app, b);
+    return QStringLiteral("the entry %1 %2 of %3%4 saved")
+        .arg(NormType(b.TrType), upperCode(b), entryDateText(ymd),
+             figures.isEmpty() ? QString() : QStringLiteral(", ") + figures);
 }
 
 // Puts what was staged in place; on success notes what the sort left out and the account
@@ -78,7 +93,7 @@ EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const
     BusyPointer busy(app.shell);
     EntryWrite out;
     files::StagedFiles staged(app.settings.DataPath);
-    staged.describe(entryChange(app.tran, ymd));
+    staged.describe(entryChange(app, app.tran, ymd));
     int dropped = 0;
     out.record = stageRecord(app, fileName, kind, rec, staged, dropped);
     if (!out.record && account > 0)
@@ -208,8 +223,8 @@ EntryWrite SaveDividendReinvestment(App& app, const QString& ymd, int account)
     BusyPointer busy(app.shell);
     EntryWrite out;
     files::StagedFiles staged(app.settings.DataPath);
-    staged.describe(QStringLiteral("the dividend of %1 of %2 with its reinvested purchase saved")
-                        .arg(upperCode(b), entryDateText(ymd)));
+    staged.describe(QStringLiteral("the dividend of %1 of %2 with its reinvested purchase of %3 saved")
+                        .arg(upperCode(b), entryDateText(ymd), entryFigures(app, b)));
     int dropped = 0;
     out.record = stageRecord(app, app.pf.DivFile, SortKind::Dividends, DividendRecordOf(b, ymd), staged, dropped);
     if (!out.record && account > 0)

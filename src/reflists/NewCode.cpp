@@ -50,9 +50,11 @@ NewCodeSaved SaveNewCode(App& app, int subMode, const QString& code, const QStri
         return NewCodeSaved::EmptyCode;
     const QString classId = NewCodeClassId(classBoxText);
     const QString dataPath = app.settings.DataPath;
+    // The list is read, the code added and the list put in place in one commit: a failure
+    // leaves it as it was, and says so.
     auto failed = [&app](const FileError& e) {
         if (app.prompter)
-            ShowFileError(*app.prompter, e);
+            ShowNothingChanged(*app.prompter, e);
         return NewCodeSaved::Failed;
     };
 

@@ -9,17 +9,81 @@ namespace vemo {
 
 namespace {
 
-constexpr int StartRecoveryFilesListed = 15;
-
-// Each file with its folder, so that a backup's file is not taken for the portfolio's.
-QString startRecoveryFileList(const QStringList& paths)
+// A list of the detail under its heading, each path with its folder, so that a backup's file
+// is not taken for the portfolio's.
+void addList(QString& detail, const QString& heading, const QStringList& paths)
 {
-    QString out;
-    for (qsizetype i = 0; i < paths.size() && i < StartRecoveryFilesListed; ++i)
-        out += QLatin1Char('\n') + QDir::toNativeSeparators(paths[i]);
-    if (paths.size() > StartRecoveryFilesListed)
-        out += QStringLiteral("\nand %1 more").arg(paths.size() - StartRecoveryFilesListed);
-    return out;
+    if (paths.isEmpty())
+        return;
+    if (!detail.isEmpty())
+        detail += QStringLiteral("\n\n");
+    detail += heading;
+    for (const QString& p : paths)
+        detail += QLatin1Char('\n') + QDir::toNativeSeparators(p);
+}
+
+QString countOf(qsizetype n, const QString& one, const QString& many)
+{
+    return n == 1 ? QStringLiteral("1 ") + one : QStringLiteral("%1 ").arg(n) + many;
+}
+
+QString filesCount(qsizetype n) { return countOf(n, QStringLiteral("file"), QStringLiteral("files")); }
+
+QString folderNames(const QStringList& folders)
+{
+    QStringList out;
+    for (const QString& f : folders)
+        out << QDir::toNativeSeparators(f);
+    return out.join(QStringLiteral(", "));
+}
+
+// How the change was left: by a stop, or by a failed undo that the user was told of then.
+QString recoveryHead(const files::CommitRecovery& r)
+{
+    const QString what = r.change.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.change);
+    if (r.undoFailed)
+        return QStringLiteral("A change of several files%1 failed, and its files could not all be put back then.").arg(what);
+    return QStringLiteral("The program was stopped while it was changing several files%1.").arg(what);
+}
+
+// Which files hold the new content and which the old, and the folders not seen, in a few words.
+QString mixText(const files::CommitRecovery& r)
+{
+    QStringList parts;
+    auto hold = [](qsizetype n) { return n == 1 ? QStringLiteral(" holds") : QStringLiteral(" hold"); };
+    if (!r.newFiles.isEmpty())
+        parts << filesCount(r.newFiles.size()) + hold(r.newFiles.size()) + QStringLiteral(" the new content");
+    if (!r.oldFiles.isEmpty())
+        parts << filesCount(r.oldFiles.size()) + hold(r.oldFiles.size()) + QStringLiteral(" the old content");
+    if (!r.unreachable.isEmpty())
+        parts << (r.unreachable.size() == 1 ? QStringLiteral("this folder cannot be reached: ")
+                                            : QStringLiteral("these folders cannot be reached: "))
+                + folderNames(r.unreachable);
+    return parts.join(QStringLiteral("; "));
+}
+
+// What could not be done: the first in the text, all of them in the detail.
+QString problemsText(const files::CommitRecovery& r)
+{
+    if (r.problems.isEmpty())
+        return {};
+    QString text = QLatin1Char('\n') + r.problems.first();
+    if (r.problems.size() > 1)
+        text += QStringLiteral(" (and %1 more, listed in the details)").arg(r.problems.size() - 1);
+    return text;
+}
+
+void addProblems(QString& detail, const files::CommitRecovery& r)
+{
+    if (r.problems.size() > 1)
+        addList(detail, QStringLiteral("What could not be done:"), r.problems);
+}
+
+void addMixLists(QString& detail, const files::CommitRecovery& r)
+{
+    addList(detail, QStringLiteral("These files hold the new content:"), r.newFiles);
+    addList(detail, QStringLiteral("These files hold the old content:"), r.oldFiles);
+    addList(detail, QStringLiteral("These folders cannot be reached:"), r.unreachable);
 }
 
 } // namespace
@@ -31,44 +95,83 @@ void IgnoreFileSizeSignal()
 #endif
 }
 
-QString StartRecoveryText(const files::CommitRecovery& r)
+RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
 {
     using Outcome = files::CommitRecovery::Outcome;
-    QString head = QStringLiteral("The program was stopped while it was changing several files");
-    head += r.change.isEmpty() ? QStringLiteral(".") : QStringLiteral(" (%1).").arg(r.change);
+    const QString what = r.change.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.change);
+    const QString listed = QStringLiteral(", listed in the details.");
+    RecoveryMessage m;
     switch (r.outcome) {
     case Outcome::Nothing:
         return {};
     case Outcome::Completed:
-        return head + QStringLiteral(" The change has now been completed. Files changed:")
-            + startRecoveryFileList(r.files);
+        m.text = recoveryHead(r) + QStringLiteral(" The change has now been completed: ") + filesCount(r.files.size())
+            + QStringLiteral(" changed") + listed;
+        addList(m.detail, QStringLiteral("Files changed:"), r.files);
+        return m;
+    case Outcome::AlreadyComplete:
+        // Nothing was stopped or done now (the journal's removal may have failed after a save
+        // that was reported done): only what is true.
+        m.text = QStringLiteral("A change of several files%1 was complete: every file holds its new content. Its "
+                                "record, left behind, has now been cleared. ")
+                     .arg(what)
+            + filesCount(r.files.size()) + QStringLiteral(" changed") + listed;
+        addList(m.detail, QStringLiteral("Files changed:"), r.files);
+        return m;
     case Outcome::Undone:
-        return head + QStringLiteral(" The change could not be completed and has been undone; these files are "
-                                     "as they were before it:")
-            + startRecoveryFileList(r.files);
-    case Outcome::Damaged: {
-        QString text = head + QStringLiteral(" Its record cannot be used, so no file has been changed now; check the "
-                                             "last changes made.\n")
-            + r.problems.join(QLatin1Char('\n'));
+        m.text = recoveryHead(r)
+            + QStringLiteral(" The change could not be completed and has been undone; these files are as they were "
+                             "before it: ")
+            + filesCount(r.files.size()) + listed;
+        addList(m.detail, QStringLiteral("Files as they were before the change:"), r.files);
+        return m;
+    case Outcome::Damaged:
+        m.text = recoveryHead(r)
+            + QStringLiteral(" Its record cannot be used, so no file has been changed now; check the last changes "
+                             "made.")
+            + problemsText(r);
         if (!r.setAside.isEmpty())
-            text += QStringLiteral("\nThe copies the change had made are kept:")
-                + startRecoveryFileList(r.setAside);
-        return text;
+            m.text += QStringLiteral("\nThe copies the change had made are kept in a folder of their own beside "
+                                     "them: ")
+                + countOf(r.setAside.size(), QStringLiteral("copy"), QStringLiteral("copies")) + listed;
+        addProblems(m.detail, r);
+        addList(m.detail, QStringLiteral("The copies the change had made are kept:"), r.setAside);
+        return m;
+    case Outcome::SetAside: {
+        m.text = QStringLiteral("The change of several files%1 has been set aside: its files stay as they are, and "
+                                "its record and the copies it had made are kept in a folder of their own beside them.")
+                     .arg(what);
+        const QString mix = mixText(r);
+        if (r.newFiles.isEmpty() && r.oldFiles.isEmpty() && !r.problems.isEmpty())
+            m.text += QStringLiteral("\nIts record could not be read, so which files hold the new content is not "
+                                     "known.");
+        if (!mix.isEmpty())
+            m.text += QStringLiteral("\nWhat stays mixed: ") + mix
+                + (r.unreachable.isEmpty() ? QStringLiteral(".")
+                                           : QStringLiteral(" (files there may hold either, and the copies there are "
+                                                            "left where they are)."));
+        m.text += QStringLiteral("\nCheck the last changes made before going on.");
+        addMixLists(m.detail, r);
+        addList(m.detail, QStringLiteral("Copies kept:"), r.setAside);
+        addList(m.detail, QStringLiteral("Copies left where they are, in folders that cannot be reached:"),
+                r.leftInPlace);
+        return m;
     }
     case Outcome::Failed: {
-        QString text = head + QStringLiteral(" The change could be neither finished nor undone now, and no data "
-                                             "will be read until it is.\n")
-            + r.problems.join(QLatin1Char('\n'));
-        if (!r.newFiles.isEmpty())
-            text += QStringLiteral("\nThese files hold the new content:") + startRecoveryFileList(r.newFiles);
-        if (!r.oldFiles.isEmpty())
-            text += QStringLiteral("\nThese files hold the old content:") + startRecoveryFileList(r.oldFiles);
-        if (!r.unreachable.isEmpty())
-            text += QStringLiteral("\nThese folders cannot be reached:") + startRecoveryFileList(r.unreachable);
-        if (!r.setAside.isEmpty())
-            text += QStringLiteral("\nCopies moved aside so far:") + startRecoveryFileList(r.setAside);
-        return text + QStringLiteral("\n\nChoose Retry to try again, or Cancel to stop the program and keep every "
-                                     "file as it is; the change will be tried again at the next start.");
+        m.text = recoveryHead(r)
+            + QStringLiteral(" The change could be neither finished nor undone now, and no data will be read until "
+                             "it is.");
+        m.text += problemsText(r);
+        if (const QString mix = mixText(r); !mix.isEmpty())
+            m.text += QLatin1Char('\n') + mix.left(1).toUpper() + mix.mid(1) + QLatin1Char('.');
+        m.text += QStringLiteral(
+            "\nChoose Retry to try again; Set Aside to go on with the files as they are, the change's record and "
+            "copies kept in a folder of their own; or Cancel to stop the program and keep every file as it is, for "
+            "the next start to try again.");
+        addProblems(m.detail, r);
+        addMixLists(m.detail, r);
+        addList(m.detail, QStringLiteral("Copies moved aside so far:"), r.setAside);
+        return m;
     }
     }
     return {};
@@ -77,20 +180,25 @@ QString StartRecoveryText(const files::CommitRecovery& r)
 bool FinishInterruptedChange(App& app)
 {
     const SettingsState& s = app.settings;
+    const QString data = s.DataPath.trimmed();
+    const QStringList others{s.ValuesPath.trimmed(), s.PFBakPath.trimmed()};
+    files::CommitRecovery r = files::recoverCommit(data, others);
     for (;;) {
-        const files::CommitRecovery r =
-            files::recoverCommit(s.DataPath.trimmed(), {s.ValuesPath.trimmed(), s.PFBakPath.trimmed()});
-        const QString text = StartRecoveryText(r);
+        const RecoveryMessage m = StartRecoveryText(r);
         if (r.outcome != files::CommitRecovery::Outcome::Failed) {
-            if (!text.isEmpty() && app.prompter)
-                app.prompter->message(text, ProgramName, MsgButtons::Ok);
+            if (!m.text.isEmpty() && app.prompter)
+                app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::Ok);
             return true;
         }
         // Without an answer the data is not used.
-        if (!app.prompter
-            || app.prompter->message(text, ProgramName, MsgButtons::RetryCancel, MsgIcon::Exclamation)
-                != MsgAnswer::Retry)
+        if (!app.prompter)
             return false;
+        switch (app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::RetrySetAsideCancel,
+                                              MsgIcon::Exclamation)) {
+        case MsgAnswer::Retry: r = files::recoverCommit(data, others); break;
+        case MsgAnswer::SetAside: r = files::setAsideCommit(data, others); break;
+        default: return false;
+        }
     }
 }
 

@@ -13,15 +13,22 @@ struct App;
 // disk) instead of ending the program in the middle of a record. Called first thing.
 void IgnoreFileSizeSignal();
 
-// What the start-up tells of a recovery: what the change was, each file with its folder, and
-// after a failure which files are old, which new and what could not be reached. Empty when
-// there was nothing to do.
-QString StartRecoveryText(const files::CommitRecovery& r);
+// What the start-up tells of a recovery: a short text (what the change was, what was done, how
+// many files, the folders that cannot be reached) and the lists in the detail (each file with
+// its folder; after a failure which files are old, which new and what could not be reached;
+// where the copies set aside went). An empty text when there was nothing to do.
+struct RecoveryMessage {
+    QString text;
+    QString detail;
+};
+RecoveryMessage StartRecoveryText(const files::CommitRecovery& r);
 
 // Runs the recovery over the data folder (where the journal is) and the market-value and
 // backup folders and shows what was done, titled with the program's name. A recovery that
-// cannot finish asks Retry or Cancel; false when the user chose not to go on (the program
-// then stops before reading any data, every file and the journal kept as they are).
+// cannot finish asks Retry, Set Aside or Cancel: Set Aside leaves the files as they are, sets
+// the change's journal and copies aside and goes on, saying what stays mixed. False when the
+// user chose not to go on (the program then stops before reading any data, every file and
+// the journal kept as they are).
 bool FinishInterruptedChange(App& app);
 
 } // namespace vemo

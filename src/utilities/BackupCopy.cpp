@@ -184,6 +184,9 @@ FileError CopyDataFile(const QString& fromFolder, const QString& toFolder, const
 
 QString CopyFailureText(const FileError& err)
 {
+    // A refusal while an earlier change is not finished is no unexpected error: it says so.
+    if (err.number == FileErr::UnfinishedChange)
+        return FileErrorNamingFile(err);
     const QString head = err.number == FileErr::DiskFull
         ? QStringLiteral("Disk full. Cannot continue")
         : QStringLiteral("Unexpected Error No. ") + QString::number(err.number) + QStringLiteral(" Cannot continue");
@@ -259,7 +262,9 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         return false;
     }
     if (err) {
-        ask.message(CopyFailureText(err), CopyFilesTitle);
+        // A copy is written beside its destination first: a failure leaves it as it was.
+        ask.message(CopyFailureText(err) + (err.number == FileErr::UnfinishedChange ? NothingChangedNote : QString()),
+                    CopyFilesTitle);
         return false;
     }
     if (!refusal.isEmpty()) {

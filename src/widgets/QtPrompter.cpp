@@ -1,5 +1,6 @@
 #include "widgets/QtPrompter.h"
 #include "widgets/CenterFormWidget.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QFileDialog>
@@ -91,6 +92,7 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
     }
     QMessageBox::StandardButtons sb;
+    QAbstractButton* setAside = nullptr;
     switch (buttons) {
     case MsgButtons::Ok: sb = QMessageBox::Ok; break;
     case MsgButtons::OkCancel: sb = QMessageBox::Ok | QMessageBox::Cancel; break;
@@ -98,6 +100,7 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     case MsgButtons::YesNoCancel: sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     case MsgButtons::RetryCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
     case MsgButtons::AbortRetryIgnore: sb = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    case MsgButtons::RetrySetAsideCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(sb);
     // Enter answers the first button and Escape the cancelling one, never the details button.
@@ -108,11 +111,16 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     case MsgButtons::YesNoCancel: box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::RetryCancel: box.setDefaultButton(QMessageBox::Retry), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::AbortRetryIgnore: box.setDefaultButton(QMessageBox::Abort); break;
+    case MsgButtons::RetrySetAsideCancel:
+        // The deliberate choice: beside Retry, never the default.
+        setAside = box.addButton(QStringLiteral("Set Aside"), QMessageBox::ActionRole);
+        box.setDefaultButton(QMessageBox::Retry), box.setEscapeButton(QMessageBox::Cancel);
+        break;
     }
     // The details button opens and closes the detail with a click or Space; a click leaves the
     // keyboard where it was, and Enter stays the first button's.
     for (QAbstractButton* b : box.buttons())
-        if (auto* details = qobject_cast<QPushButton*>(b); details && box.buttonRole(b) == QMessageBox::ActionRole) {
+        if (auto* details = qobject_cast<QPushButton*>(b); details && b != setAside && box.buttonRole(b) == QMessageBox::ActionRole) {
             details->setAutoDefault(false);
             details->setFocusPolicy(Qt::TabFocus);
         }
@@ -127,7 +135,10 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
         if (forCaption > textWidth)
             label->setMinimumWidth(std::max(label->minimumWidth(), forCaption));
     }
-    switch (box.exec()) {
+    const int pressed = box.exec();
+    if (setAside && box.clickedButton() == setAside)
+        return MsgAnswer::SetAside;
+    switch (pressed) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;

@@ -50,6 +50,8 @@ TEST(FileHelpers, ShowFileErrorMessages)
         {57, device}, {61, device}, {67, device}, {68, device}, {70, device}, {71, device},
         {11, "There is an unexpected error - Division by zero"},
         {FileErr::BadFileFormat, "There is an unexpected error - Division by zero"},
+        // An expected refusal, named as such, with what it refused.
+        {FileErr::UnfinishedChange, UnfinishedChangeText + "\nDivision by zero"},
     };
     for (const auto& c : cases) {
         ScriptedPrompter p;

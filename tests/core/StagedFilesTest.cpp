@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include <QDir>
 #include <cstring>
+#include <functional>
 #include <zlib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -39,6 +40,8 @@ struct ThreeFiles {
                 return e;
         return set.commit();
     }
+    files::CommitRecovery recover() const { return files::recoverCommit(t.path(), {}); }
+    static QMap<QString, QByteArray> after() { return {{"a.dat", "new a"}, {"B.DAT", "new b"}, {"c.dat", "new c"}}; }
 };
 
 } // namespace
@@ -47,8 +50,7 @@ TEST(StagedFiles, CommitPutsEveryFileInPlaceAndLeavesNoWorkFiles)
 {
     ThreeFiles f;
     ASSERT_FALSE(f.run());
-    const QMap<QString, QByteArray> expected{{"a.dat", "new a"}, {"B.DAT", "new b"}, {"c.dat", "new c"}};
-    EXPECT_EQ(contents(f.t), expected);
+    EXPECT_EQ(contents(f.t), ThreeFiles::after());
 }
 
 TEST(StagedFiles, NothingChangesUntilTheCommitAndADroppedSetLeavesNoTrace)
@@ -82,6 +84,12 @@ TEST(StagedFiles, AFailureAtAnyStepLeavesEveryFileAsItWas)
         const auto before = contents(f.t);
         IoSteps fail(n);
         const FileError e = f.run();
+        if (IoSteps::changeStands(steps[n - 1])) {
+            EXPECT_FALSE(e);
+            EXPECT_EQ(f.recover().outcome, files::CommitRecovery::Outcome::AlreadyComplete);
+            EXPECT_EQ(contents(f.t), ThreeFiles::after());
+            continue;
+        }
         EXPECT_TRUE(e);
         EXPECT_EQ(contents(f.t), before);
     }
@@ -123,26 +131,41 @@ struct TwoFolders {
 const QMap<QString, QByteArray> OldTwo{{"a.dat", "old a"}, {"B.DAT", "old b"}, {"values/c.mv", "old c"}};
 const QMap<QString, QByteArray> NewTwo{{"a.dat", "new a"}, {"B.DAT", "new b"}, {"values/c.mv", "new c"}};
 
-// The program dies, as by a kill, just before the commit's rename number `at`.
-void crashAtRename(const TwoFolders& f, int at)
+// The program dies, as by a kill, just before its step number `at` named `step` (any step
+// when empty) while it runs `work`.
+void crashAt(const char* step, int at, const std::function<void()>& work)
 {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         static int left;
+        static const char* name;
         left = at;
-        files::faultHook = [](const char* step) {
-            if (std::strcmp(step, "rename") == 0 && --left == 0)
+        name = step;
+        files::faultHook = [](const char* s) {
+            if ((!*name || std::strcmp(s, name) == 0) && --left == 0)
                 _exit(0);
             return 0;
         };
-        (void)f.run();
+        work();
         _exit(3);  // the crash never came
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "no crash at rename " << at;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "no crash at " << step << " " << at;
+}
+
+// The program dies just before the commit's rename number `at`.
+void crashAtRename(const TwoFolders& f, int at)
+{
+    crashAt("rename", at, [&f] { (void)f.run(); });
+}
+
+// Hidden entries of a folder: the program's work files and journal.
+QStringList hidden(const TestFolder& t)
+{
+    return QDir(t.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
 }
 
 } // namespace
@@ -186,10 +209,12 @@ TEST(CommitRecovery, AStagedCopyThatIsNotWholeUndoesTheChangeEvenWhereFilesWereR
 TEST(CommitRecovery, WorkFilesOfACrashBeforeTheJournalAreRemovedAndTheUsersOwnFilesKept)
 {
     TwoFolders f;
-    // Staged and kept copies, as a crash before the journal leaves them.
+    // Staged and kept copies of all three files, as a kill before the journal leaves them.
+    crashAt("journal", 1, [&f] { (void)f.run(); });
+    ASSERT_EQ(hidden(f.data).size() + hidden(f.values).size(), 6u);
+    // Work files of the data folder of any naming, as an older version made them.
     f.data.write(".a.dat.vemo-0123456789abcdef.tmp", "new a");
     f.data.write(".B.DAT.vemo-fedcba9876543210.old", "old b");
-    f.values.write(".c.mv.vemo-00000000000000a1.tmp", "new c");
     // Files of the user's that only look like work files.
     const char* theirs[] = {".profile", "notes.tmp", ".notes.old", ".a.dat.k2j9.tmp", ".B.DAT.zz01.old",
                             ".a.dat.vemo-12.tmp", ".a.dat.vemo-0123456789ABCDEF.old", ".vemo-0123456789abcdef.tmp"};
@@ -197,7 +222,7 @@ TEST(CommitRecovery, WorkFilesOfACrashBeforeTheJournalAreRemovedAndTheUsersOwnFi
         f.data.write(name, "not ours");
     const files::CommitRecovery r = f.recover();
     EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Nothing);
-    EXPECT_EQ(r.workFilesRemoved, 3);
+    EXPECT_EQ(r.workFilesRemoved, 8);
     auto expected = OldTwo;
     for (const char* name : theirs)
         expected[name] = "not ours";
@@ -321,6 +346,7 @@ TEST(CommitRecovery, AFileReachedThroughALinkOrAnotherLetterCaseIsRecovered)
         EXPECT_EQ(elsewhere.read("real.dat"), "new a");
         EXPECT_TRUE(QFileInfo(f.data.file("a.dat")).isSymLink());
         EXPECT_EQ(f.both(), NewTwo);
+        EXPECT_TRUE(hidden(elsewhere).isEmpty()) << hidden(elsewhere).join(' ').toStdString();  // the kept copy went
     }
     {
         SCOPED_TRACE("letter case");
@@ -458,4 +484,336 @@ TEST(CommitRecovery, TheJournalCarriesWhatTheChangeWas)
     const files::CommitRecovery r = f.recover();
     EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Completed);
     EXPECT_EQ(r.change, "the purchase of 1000 ABC saved");
+}
+
+// ---- the recovery's own edges ----
+
+namespace {
+
+using Outcome = files::CommitRecovery::Outcome;
+
+// Every file under the set-aside folders ("vemo-kept-...") of both folders, and the copies and
+// journal still in their places: together they must always hold every copy.
+struct Copies {
+    QMap<QString, QByteArray> kept;
+    QStringList inPlace;
+};
+Copies copiesOf(const TwoFolders& f)
+{
+    Copies c{keptFiles(f.data), hidden(f.data) + hidden(f.values)};
+    for (auto [name, bytes] : keptFiles(f.values).asKeyValueRange())
+        c.kept[name] = bytes;
+    return c;
+}
+
+} // namespace
+
+// A backup disk lost for good once locked the user out: every start asked Retry or Cancel and
+// Retry could never succeed. Set aside by the user's choice, the files stay as they are, the
+// journal and the copies that can be reached are kept aside, and the copies in the lost
+// folder are left where they are, never removed by a later start, should the folder return.
+TEST(CommitRecovery, AFolderGoneForGoodIsSetAsideByChoiceAndWhatItHeldIsKept)
+{
+    TwoFolders f;
+    crashAtRename(f, 2);  // a.dat replaced; B.DAT and c.mv not yet
+    const QString away = f.values.path() + "-lost";
+    ASSERT_TRUE(QDir().rename(f.values.path(), away));
+    EXPECT_EQ(f.recover().outcome, Outcome::Failed);
+    EXPECT_EQ(f.recover().outcome, Outcome::Failed);  // a retry cannot succeed
+
+    const files::CommitRecovery r = files::setAsideCommit(f.data.path(), {f.values.path()});
+    ASSERT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(r.newFiles, QStringList{f.data.file("a.dat")});
+    EXPECT_EQ(r.oldFiles, QStringList{f.data.file("B.DAT")});
+    EXPECT_EQ(r.unreachable, QStringList{QDir::cleanPath(f.values.path())});
+    EXPECT_EQ(r.setAside.size(), 3);  // a.dat's old content, B.DAT's old and new
+    EXPECT_EQ(r.leftInPlace.size(), 2);  // c.mv's kept and staged copies
+    for (const QString& copy : r.leftInPlace)
+        EXPECT_TRUE(copy.startsWith(f.values.path() + "/.c.mv.vemo-")) << copy.toStdString();
+    EXPECT_TRUE(hidden(f.data).isEmpty());
+    const QMap<QString, QByteArray> kept = keptFiles(f.data);
+    EXPECT_EQ(kept.size(), 5);  // three copies, the journal and the list of copies left in place
+    EXPECT_TRUE(kept.contains("commit.journal"));
+    EXPECT_EQ(f.data.read("a.dat"), "new a");
+    EXPECT_EQ(f.data.read("B.DAT"), "old b");
+
+    // The next start goes on; when the disk comes back, its copies stay where they were.
+    EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+    ASSERT_TRUE(QDir().rename(away, f.values.path()));
+    const files::CommitRecovery later = f.recover();
+    EXPECT_EQ(later.outcome, Outcome::Nothing);
+    EXPECT_EQ(later.workFilesRemoved, 0);
+    EXPECT_EQ(hidden(f.values).size(), 2u);
+    // And a change may be made again.
+    files::StagedFiles set(f.data.path());
+    ASSERT_FALSE(set.stage(f.data.file("B.DAT"), "newer b"));
+    EXPECT_FALSE(set.commit());
+}
+
+// A folder that stands in for the journal's (a mount point without its disk, a folder made
+// again after "cannot be reached") was once taken as undone, and the next start with the
+// disk back removed the only copies. It is a folder that cannot be reached.
+TEST(CommitRecovery, AnEmptyFolderInTheFoldersPlaceIsNotTakenAsUndone)
+{
+    struct Case {
+        const char* what;
+        bool newFiles;  // the change only makes files there, as a first backup does
+    };
+    for (const Case& c : {Case{"a file that existed", false}, Case{"only files the change was making", true}}) {
+        SCOPED_TRACE(c.what);
+        TwoFolders f;
+        if (c.newFiles)
+            QFile::remove(f.values.file("c.mv"));
+        auto run = [&f] {
+            files::StagedFiles set(f.data.path());
+            (void)set.stage(f.values.file("c.mv"), "new c");
+            (void)set.stage(f.values.file("d.mv"), "new d");
+            (void)set.stage(f.data.file("e.dat"), "new e");
+            (void)set.commit();
+        };
+        crashAt("rename", 2, run);  // c.mv in place; d.mv and e.dat not yet
+        const QString away = f.values.path() + "-unmounted";
+        ASSERT_TRUE(QDir().rename(f.values.path(), away));
+        ASSERT_TRUE(QDir().mkdir(f.values.path()));
+        const auto before = contents(f.data);
+        const files::CommitRecovery r = f.recover();
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_EQ(r.unreachable, QStringList{QDir::cleanPath(f.values.path())});
+        // e.dat, which the change was making and which is not there, holds no old content.
+        EXPECT_TRUE(r.newFiles.isEmpty() && r.oldFiles.isEmpty()) << r.oldFiles.join(' ').toStdString();
+        EXPECT_EQ(contents(f.data), before);  // the journal stays
+        ASSERT_TRUE(QDir().rmdir(f.values.path()));
+        ASSERT_TRUE(QDir().rename(away, f.values.path()));
+        EXPECT_EQ(f.recover().outcome, Outcome::Completed);
+        EXPECT_EQ(f.values.read("c.mv"), "new c");
+        EXPECT_EQ(f.values.read("d.mv"), "new d");
+        EXPECT_EQ(f.data.read("e.dat"), "new e");
+        EXPECT_TRUE(hidden(f.values).isEmpty());
+    }
+}
+
+// Setting aside moves the copies first and the journal last, so that a fault or a stop at any
+// step leaves the journal in place while a copy is not yet aside; the next start (or the
+// user's choice again) finishes it, and no copy is ever lost: a damaged journal, one set aside
+// by the user's choice, and one whose market-value folder is gone (its copies there listed).
+TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJournalTillLast)
+{
+    struct Case {
+        const char* what;
+        bool chosen, gone;
+        int steps;  // copies moved, the list of those left in place, the journal
+    };
+    auto prepare = [](const TwoFolders& f, const Case& c) {
+        crashAtRename(f, 2);
+        if (!c.chosen)
+            f.data.write(files::CommitJournalName, "VEMO-COMMIT 2\ntorn");
+        if (c.gone)
+            QDir(f.values.path()).removeRecursively();
+    };
+    auto settle = [](const TwoFolders& f, const Case& c) {
+        return c.chosen ? files::setAsideCommit(f.data.path(), {f.values.path()}) : f.recover();
+    };
+    // The copies and the journal, kept or still in place (not the list of those left in place).
+    auto count = [](const TwoFolders& f) {
+        Copies c = copiesOf(f);
+        c.kept.remove("left-in-place.txt");
+        return std::pair{c.kept.size(), c.inPlace.size()};
+    };
+    for (const Case& c : {Case{"damaged", false, false, 6}, Case{"chosen", true, false, 6},
+                          Case{"chosen, a folder gone", true, true, 5}}) {
+        SCOPED_TRACE(c.what);
+        const Outcome done = c.chosen ? Outcome::SetAside : Outcome::Damaged;
+        const qsizetype all = c.gone ? 4 : 6;
+        QStringList steps;
+        {
+            TwoFolders dry;
+            prepare(dry, c);
+            IoSteps record;
+            ASSERT_EQ(settle(dry, c).outcome, done);
+            steps = IoSteps::steps;
+        }
+        ASSERT_EQ(steps.count("set aside"), c.steps);
+        for (int n = 1; n <= steps.size(); ++n) {
+            SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+            for (const bool stop : {false, true}) {
+                TwoFolders f;
+                prepare(f, c);
+                if (stop) {
+                    crashAt("", n, [&] { (void)settle(f, c); });
+                } else {
+                    IoSteps fail(n, EIO);
+                    EXPECT_EQ(settle(f, c).outcome, Outcome::Failed);
+                }
+                EXPECT_TRUE(hidden(f.data).contains(files::CommitJournalName));
+                const auto [keptBetween, inPlace] = count(f);
+                EXPECT_EQ(keptBetween + inPlace, all);
+                EXPECT_EQ(settle(f, c).outcome, done);
+                EXPECT_EQ(count(f), (std::pair<qsizetype, qsizetype>{all, 0}));
+                EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+                EXPECT_EQ(count(f).first, all);
+            }
+        }
+    }
+}
+
+// A journal that cannot be used once went with the first folder's copies while a folder not
+// plugged in kept the others, which the next start then deleted.
+TEST(CommitRecovery, AnUnusableJournalStaysWhileAFolderItNamesCannotBeReached)
+{
+    TwoFolders f;
+    crashAtRename(f, 2);
+    // Altered, yet its lines still tell the folders it names.
+    f.data.write(files::CommitJournalName, f.data.read(files::CommitJournalName).replace("a.dat", "x.dat"));
+    const QString away = f.values.path() + "-unplugged";
+    ASSERT_TRUE(QDir().rename(f.values.path(), away));
+    const auto before = contents(f.data);
+    files::CommitRecovery r = f.recover();
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(r.unreachable, QStringList{QDir::cleanPath(f.values.path())});
+    EXPECT_EQ(contents(f.data), before);
+    ASSERT_TRUE(QDir().rename(away, f.values.path()));
+    r = f.recover();
+    EXPECT_EQ(r.outcome, Outcome::Damaged);
+    EXPECT_EQ(copiesOf(f).kept.size(), 6);
+}
+
+// A second installation whose data folder is another but whose market-value folder is this
+// one's once removed this one's pending copies at its start, and this one was locked out.
+TEST(CommitRecovery, TheStartOfAnotherDataFolderSharingAFolderLeavesThisOnesCopiesAlone)
+{
+    TwoFolders f;
+    crashAtRename(f, 2);
+    const QStringList ours = hidden(f.values);
+    ASSERT_EQ(ours.size(), 2);
+    TestFolder other;
+    // The other one was killed too, before its journal, while writing into the shared folder.
+    crashAt("journal", 1, [&] {
+        files::StagedFiles set(other.path());
+        (void)set.stage(f.values.file("d.mv"), "theirs");
+        (void)set.commit();
+    });
+    ASSERT_EQ(hidden(f.values).size(), 3);
+    const files::CommitRecovery theirs = files::recoverCommit(other.path(), {f.values.path()});
+    EXPECT_EQ(theirs.outcome, Outcome::Nothing);
+    EXPECT_EQ(theirs.workFilesRemoved, 1);  // its own staged copy only
+    EXPECT_EQ(hidden(f.values), ours);
+    EXPECT_EQ(f.recover().outcome, Outcome::Completed);
+    EXPECT_EQ(f.both(), NewTwo);
+}
+
+// A journal of the earlier naming, whose copies carry no mark of their data folder, is still
+// followed, and its copies in every folder are removed when it is done.
+TEST(CommitRecovery, AJournalOfTheEarlierNamingIsStillRecovered)
+{
+    TwoFolders f;
+    auto crc = [](const QByteArray& b) {
+        const uLong v = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(b.constData()), size_t(b.size()));
+        return QByteArray::number(quint32(v), 16).rightJustified(8, '0');
+    };
+    auto line = [&](const TestFolder& t, const char* name, const char* tmp, const char* keep, const QByteArray& bytes) {
+        return "1\t" + QByteArray::number(bytes.size()) + '\t' + crc(bytes) + '\t'
+            + QFile::encodeName(QDir::cleanPath(t.path())).toPercentEncoding() + '\t' + name + '\t' + tmp + '\t' + keep
+            + '\n';
+    };
+    // a.dat was replaced, c.mv not yet, when the program stopped.
+    f.data.write("a.dat", "new a");
+    f.data.write(".a.dat.vemo-0123456789abcdef.old", "old a");
+    f.values.write(".c.mv.vemo-fedcba9876543210.tmp", "new c");
+    f.values.write(".c.mv.vemo-00112233445566ff.old", "old c");
+    f.data.write(files::CommitJournalName,
+                 resealed("VEMO-COMMIT 2\nWHAT older\n2\n"
+                          + line(f.data, "a.dat", ".a.dat.vemo-aaaaaaaaaaaaaaaa.tmp", ".a.dat.vemo-0123456789abcdef.old", "new a")
+                          + line(f.values, "c.mv", ".c.mv.vemo-fedcba9876543210.tmp", ".c.mv.vemo-00112233445566ff.old", "new c")
+                          + "END 0\n"));
+    const files::CommitRecovery r = f.recover();
+    EXPECT_EQ(r.outcome, Outcome::Completed) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(r.change, "older");
+    EXPECT_EQ(f.both(), (QMap<QString, QByteArray>{{"a.dat", "new a"}, {"B.DAT", "old b"}, {"values/c.mv", "new c"}}));
+}
+
+// A commit whose undo failed once left its journal while every writer still changed its files:
+// the next start put back, unseen, a write the user was told had been made. No writer
+// changes a file it names until a start settles it; the others are written as ever.
+TEST(StagedFiles, NoWriterChangesAFileOfAChangeWhoseUndoFailedUntilTheNextStart)
+{
+    TwoFolders f;
+    static int failRename;
+    {
+        IoSteps record;
+        ASSERT_FALSE(TwoFolders().run());
+        failRename = int(IoSteps::steps.indexOf("rename", IoSteps::steps.indexOf("rename") + 1)) + 1;
+    }
+    static int seen;
+    seen = 0;
+    files::faultHook = [](const char* s) {
+        return ++seen == failRename ? ENOSPC : std::strcmp(s, "put back") == 0 ? EIO : 0;
+    };
+    const FileError failed = f.run();
+    files::faultHook = nullptr;
+    ASSERT_EQ(failed.leftNew, QStringList{f.data.file("a.dat")});
+    const auto left = f.both();
+
+    const std::pair<const char*, std::function<FileError()>> writers[] = {
+        {"whole file", [&] { return files::writeAtomic(f.data.file("a.dat"), "mine"); }},
+        {"in parts", [&] { files::AtomicFile w(f.data.file("A.DAT")); return w.open(); }},
+        {"append", [&] { return files::append(f.data.file("a.dat"), "mine"); }},
+        {"in place", [&] { return files::writeAt(f.data.file("B.DAT"), 0, "mine"); }},
+        {"copy", [&] { return files::copy(f.data.file("B.DAT"), f.values.file("c.mv")); }},
+        {"remove", [&] { return files::remove(f.values.file("c.mv")); }},
+        {"rename onto", [&] { f.data.write("x.dat", "x"); return files::rename(f.data.file("x.dat"), f.data.file("a.dat")); }},
+        {"for a library", [&] { FileError e; files::makeTemp(f.data.file("a.dat"), &e); return e; }},
+    };
+    for (const auto& [what, write] : writers) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(write().number, FileErr::UnfinishedChange);
+        QFile::remove(f.data.file("x.dat"));
+        EXPECT_EQ(f.both(), left);
+    }
+    EXPECT_FALSE(files::writeAtomic(f.data.file("d.dat"), "not of the change"));
+    QFile::remove(f.data.file("d.dat"));
+
+    // The next start undoes it, and tells it was left by a failed undo, not by a stop.
+    const files::CommitRecovery r = f.recover();
+    EXPECT_EQ(r.outcome, Outcome::Undone);
+    EXPECT_TRUE(r.undoFailed);
+    EXPECT_EQ(f.both(), OldTwo);
+    EXPECT_FALSE(files::writeAtomic(f.data.file("a.dat"), "mine"));
+}
+
+// The journal's removal after a commit whose files were all in place once failed quietly:
+// every later change of the session was refused and the next start said the program had
+// been stopped. The change stands; the next commit, the next write of one of its files or
+// the next start removes the journal, and the start says only that the change was complete.
+TEST(StagedFiles, AJournalThatCannotBeRemovedNeitherBlocksWhatFollowsNorTellsOfAStop)
+{
+    const std::pair<const char*, std::function<void(const TwoFolders&)>> next[] = {
+        {"commit", [](const TwoFolders& f) {
+             files::StagedFiles set(f.data.path());
+             ASSERT_FALSE(set.stage(f.values.file("c.mv"), "newer c"));
+             EXPECT_FALSE(set.commit());
+             EXPECT_EQ(f.values.read("c.mv"), "newer c");
+         }},
+        {"write", [](const TwoFolders& f) {
+             EXPECT_FALSE(files::writeAtomic(f.data.file("a.dat"), "newer a"));
+             EXPECT_EQ(f.data.read("a.dat"), "newer a");
+         }},
+        {"start", [](const TwoFolders& f) {
+             const files::CommitRecovery r = f.recover();
+             EXPECT_EQ(r.outcome, Outcome::AlreadyComplete);
+             EXPECT_EQ(r.files.size(), 3);
+             EXPECT_EQ(f.both(), NewTwo);
+         }},
+    };
+    for (const auto& [what, then] : next) {
+        SCOPED_TRACE(what);
+        TwoFolders f;
+        files::faultHook = [](const char* s) { return std::strcmp(s, "remove journal") == 0 ? EIO : 0; };
+        const FileError e = f.run();
+        files::faultHook = nullptr;
+        EXPECT_FALSE(e);
+        EXPECT_EQ(hidden(f.data), QStringList{files::CommitJournalName});
+        then(f);
+        EXPECT_TRUE(hidden(f.data).isEmpty());
+        EXPECT_TRUE(hidden(f.values).isEmpty());
+    }
 }

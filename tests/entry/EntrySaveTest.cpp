@@ -2,6 +2,7 @@
 #include "support/EntryFixture.h"
 #include "support/IoFaults.h"
 #include <QDir>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -202,6 +203,7 @@ TEST_F(EntrySave, ARecordItsSortAndItsPostingAreWrittenTogetherOrNotAtAll)
     EXPECT_EQ(equities()[0].Code.trimmed(), "ABC");
     ASSERT_EQ(ledger(QStringLiteral("Bank3.b2")).size(), 1u);
     EXPECT_EQ(ledger(QStringLiteral("Bank3.b2"))[0].Debit, M("1250"));
+    const auto after = files();
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         dir.write("DORI3.EQY", before.first);
@@ -210,6 +212,13 @@ TEST_F(EntrySave, ARecordItsSortAndItsPostingAreWrittenTogetherOrNotAtAll)
         buy();
         IoSteps fail(n);
         const SaveResult r = SaveEntry(app, form("ABC", "15/3/24"));
+        if (IoSteps::changeStands(steps[n - 1])) {
+            EXPECT_EQ(r.outcome, SaveOutcome::Saved);
+            EXPECT_EQ(files(), after);
+            EXPECT_EQ(files::recoverCommit(dir.path(), {}).outcome, files::CommitRecovery::Outcome::AlreadyComplete);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+            continue;
+        }
         EXPECT_EQ(r.outcome, SaveOutcome::NotWritten);
         EXPECT_FALSE(r.written());
         EXPECT_EQ(files(), before);
@@ -249,14 +258,23 @@ TEST_F(EntrySave, ADividendAndItsReinvestedPurchaseAreWrittenTogetherOrNotAtAll)
         dir.write("DORI3.EQY", before.first);
         dir.write("DORI3.DIV", before.second);
         prompter.clear();
-        {
-            IoSteps fail(n);
-            EXPECT_EQ(reinvest().outcome, SaveOutcome::NotWritten);
+        if (IoSteps::changeStands(steps[n - 1])) {
+            {
+                IoSteps fail(n);
+                EXPECT_EQ(reinvest().outcome, SaveOutcome::Saved);
+            }
+            EXPECT_EQ(files(), after);
+            EXPECT_EQ(files::recoverCommit(dir.path(), {}).outcome, files::CommitRecovery::Outcome::AlreadyComplete);
+        } else {
+            {
+                IoSteps fail(n);
+                EXPECT_EQ(reinvest().outcome, SaveOutcome::NotWritten);
+            }
+            EXPECT_EQ(app.tran.TrType, "D");
+            EXPECT_EQ(files(), before);
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_TRUE(prompter.messages()[0].endsWith("\nNo file has been changed."));
         }
-        EXPECT_EQ(app.tran.TrType, "D");
-        EXPECT_EQ(files(), before);
-        ASSERT_EQ(prompter.messages().size(), 1);
-        EXPECT_TRUE(prompter.messages()[0].endsWith("\nNo file has been changed."));
 
         // Killed at that step instead: the next start finishes or undoes the change.
         dir.write("DORI3.EQY", before.first);
@@ -283,6 +301,31 @@ TEST_F(EntrySave, ADividendAndItsReinvestedPurchaseAreWrittenTogetherOrNotAtAll)
         EXPECT_TRUE(now == before || now == after) << "a dividend without its purchase, or the reverse";
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no work file left
     }
+}
+
+// Two purchases of one code on one day were once told alike by the start that finished one of
+// them: each is named with its units and price.
+TEST_F(EntrySave, TwoEntriesOfOneDayAreToldApartByTheStartThatFinishesOne)
+{
+    QStringList told;
+    for (const char* units : {"1000", "500"}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            files::faultHook = [](const char* step) { return std::strcmp(step, "rename") == 0 ? (_exit(0), 0) : 0; };
+            buy(units);
+            (void)SaveEntry(app, form("ABC", "15/3/24"));
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const files::CommitRecovery r = files::recoverCommit(dir.path(), {});
+        ASSERT_EQ(r.outcome, files::CommitRecovery::Outcome::Completed);
+        told << r.change;
+    }
+    EXPECT_EQ(told.join('|').toStdString(), "the entry B ABC of 15/03/2024, 1000 units at 1.25 saved|"
+                                            "the entry B ABC of 15/03/2024, 500 units at 1.25 saved");
 }
 
 TEST_F(EntrySave, AFailedPostingWritesNeitherTheRecordNorThePosting)

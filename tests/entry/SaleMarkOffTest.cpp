@@ -441,12 +441,20 @@ TEST_F(SaleMarkOff, TheSaleAndItsPostingAreWrittenTogetherOrNotAtAll)
     EXPECT_EQ(equities()[0].Holding, M("600"));
     ASSERT_EQ(ledger(QStringLiteral("Bank3.b2")).size(), 1u);
     EXPECT_EQ(ledger(QStringLiteral("Bank3.b2"))[0].Credit, M("767"));
+    const auto after = files();
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         dir.write(QStringLiteral("DORI3.EQY"), before.first);
         dir.write(QStringLiteral("Bank3.b2"), before.second);
         prompter.clear();
         IoSteps fail(n);
+        if (IoSteps::changeStands(steps[n - 1])) {
+            EXPECT_EQ(SaveSale(app, s, parcels, units({400})), SaleSave::Saved);
+            EXPECT_EQ(files(), after);
+            EXPECT_EQ(files::recoverCommit(dir.path(), {}).outcome, files::CommitRecovery::Outcome::AlreadyComplete);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), names);
+            continue;
+        }
         EXPECT_EQ(SaveSale(app, s, parcels, units({400})), SaleSave::NotWritten);
         EXPECT_EQ(files(), before);
         ASSERT_EQ(prompter.messages().size(), 1);

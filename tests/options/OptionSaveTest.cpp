@@ -43,6 +43,13 @@ protected:
             reset();
             prompter.clear();
             IoSteps fail(n);
+            if (IoSteps::changeStands(steps[n - 1])) {
+                EXPECT_TRUE(save());
+                EXPECT_EQ(files(), after);
+                EXPECT_EQ(files::recoverCommit(dir.path(), {}).outcome, files::CommitRecovery::Outcome::AlreadyComplete);
+                EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), listing);
+                continue;
+            }
             EXPECT_FALSE(save());
             EXPECT_EQ(files(), before);
             ASSERT_EQ(prompter.messages().size(), 1);

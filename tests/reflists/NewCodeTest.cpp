@@ -87,10 +87,17 @@ TEST_F(NewCode, AFailedSaveLeavesTheListAsItWasSoThatARetryAddsTheCodeOnce)
         QStringList steps;
         for (int n = 1;; ++n) {
             IoSteps fail(n);
-            if (SaveNewCode(app, mode, "abc", "Abc Ltd", "1") == NewCodeSaved::Saved)
+            if (SaveNewCode(app, mode, "abc", "Abc Ltd", "1") == NewCodeSaved::Saved) {
+                // Done at the journal's removal, or with no step failed.
+                if (IoSteps::changeStands(IoSteps::steps.value(n - 1)))
+                    EXPECT_EQ(files::recoverCommit(app.settings.DataPath, {}).outcome,
+                              files::CommitRecovery::Outcome::AlreadyComplete);
                 break;
+            }
             EXPECT_EQ(dir.read(file), before) << IoSteps::name(n);
-            EXPECT_EQ(prompter.lastMessage()->text, "There is a device problem. Check and retry");
+            const QString text = prompter.lastMessage()->text;
+            EXPECT_TRUE(text.startsWith("There is a device problem. Check and retry\n")) << text.toStdString();
+            EXPECT_TRUE(text.endsWith("\nNo file has been changed.")) << text.toStdString();
         }
         EXPECT_EQ(sizeOf(file), before.size() + (mode == NewCodeMode::Share ? 104 : MiscRecord::Length));
     }

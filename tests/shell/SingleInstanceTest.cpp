@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,9 +207,9 @@ TEST(SingleInstanceTest, AStartAfterACrashInAChangeCompletesItFirstAndSaysSo)
     }));
     QDir::setCurrent(before);
     ASSERT_EQ(env.prompter.messages().size(), 1);
-    const QString text = env.prompter.messages().first();
-    EXPECT_TRUE(text.contains("has now been completed")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\n" + data + "DORI1.DIV")) << text.toStdString();  // named with its folder
+    const PromptRecord& told = *env.prompter.lastMessage();
+    EXPECT_TRUE(told.text.contains("has now been completed: 3 files changed")) << told.text.toStdString();
+    EXPECT_TRUE(told.detail.contains("\n" + data + "DORI1.DIV")) << told.detail.toStdString();  // named with its folder
     EXPECT_EQ(env.dir.read("prog/pfdata/DORI1.DIV"), "new div");
     EXPECT_EQ(env.dir.read("prog/pfvals/05Jan04.mv"), "new mv");
     EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden),
@@ -229,7 +230,7 @@ public:
     MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon) override
     {
         const MsgAnswer a = ScriptedPrompter::message(text, title, buttons, icon);
-        if (buttons == MsgButtons::RetryCancel && !away.isEmpty()) {
+        if (buttons == MsgButtons::RetrySetAsideCancel && !away.isEmpty()) {
             QDir().rename(std::exchange(away, QString()), folder);
             return MsgAnswer::Retry;
         }
@@ -279,9 +280,11 @@ TEST(SingleInstanceTest, AStartWhoseRecoveryCannotFinishStopsUntilItCan)
     EXPECT_FALSE(started);
     ASSERT_EQ(env.prompter.shown.size(), 1);
     const PromptRecord& asked = env.prompter.shown.first();
-    EXPECT_EQ(asked.buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(asked.buttons, MsgButtons::RetrySetAsideCancel);
     EXPECT_TRUE(asked.text.contains("(the copy of the files of " + data + " to " + bak + ")")) << asked.text.toStdString();
-    EXPECT_TRUE(asked.text.contains("cannot be reached:\n" + QDir::cleanPath(bak))) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("This folder cannot be reached: " + QDir::cleanPath(bak))) << asked.text.toStdString();
+    EXPECT_TRUE(asked.detail.contains("These folders cannot be reached:\n" + QDir::cleanPath(bak)))
+        << asked.detail.toStdString();
     EXPECT_TRUE(QFileInfo::exists(data + files::CommitJournalName));
 
     PlugInAndRetry prompter;
@@ -302,6 +305,184 @@ TEST(SingleInstanceTest, AStartWhoseRecoveryCannotFinishStopsUntilItCan)
         logo->Timer2_Timer();
     EXPECT_TRUE(started);
     env.app.prompter = &env.prompter;
+}
+
+namespace {
+
+// Runs `work` in a child that is killed just before its rename number `at`.
+void killedAtRename(int at, const std::function<void()>& work)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        static int left;
+        left = at;
+        files::faultHook = [](const char* step) {
+            if (std::strcmp(step, "rename") == 0 && --left == 0)
+                _exit(0);
+            return 0;
+        };
+        work();
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+} // namespace
+
+// A backup disk lost for good (the folder made again by the user, empty) once locked the user
+// out for good, or was taken as "undone". Every start says the folder cannot be reached and
+// stops on Cancel; Retry cannot help; Set Aside sets the change aside, says what stays mixed
+// and goes on, and later starts say nothing more.
+TEST(SingleInstanceTest, AStartWhoseBackupFolderIsGoneForGoodGoesOnOnlyWhenTheChangeIsSetAside)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    env.settleFolders(root);
+    const QString data = root + "pfdata/";
+    const QString bak = root + "pfbak/";
+    env.dir.write("prog/pfdata/DORI1.EQY", "eqy");
+    env.dir.write("prog/pfbak/DORI1.EQY", "old backup");
+    killedAtRename(2, [&] {
+        files::StagedFiles set(data);
+        set.describe("the copy of the files of " + data + " to " + bak);
+        (void)set.stage(bak + "DORI1.EQY", "eqy");
+        (void)set.stage(bak + "DORI1.DIV", "div");
+        (void)set.commit();
+    });
+    ASSERT_TRUE(QDir(bak).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(bak));
+    const QString before = QDir::currentPath();
+    bool started = false;
+    auto start = [&] {
+        SingleInstance single;
+        const bool ok = RunStartup(env.app, single, {}, [&](bool) { started = true; });
+        QDir::setCurrent(before);
+        if (LogoWindow* logo = shownLogo())
+            logo->Timer2_Timer();
+        QDir::setCurrent(before);
+        return ok;
+    };
+
+    env.prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(start());
+    EXPECT_FALSE(started);
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].buttons, MsgButtons::RetrySetAsideCancel);
+    EXPECT_TRUE(env.prompter.shown[0].text.contains("This folder cannot be reached: " + QDir::cleanPath(bak)))
+        << env.prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(data + files::CommitJournalName));
+
+    env.prompter.clear();
+    env.prompter.answers = {MsgAnswer::Retry, MsgAnswer::SetAside, MsgAnswer::Ok};
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(started);
+    ASSERT_EQ(env.prompter.shown.size(), 3);
+    EXPECT_EQ(env.prompter.shown[1].buttons, MsgButtons::RetrySetAsideCancel);
+    const PromptRecord& told = env.prompter.shown[2];
+    EXPECT_EQ(told.buttons, MsgButtons::Ok);
+    EXPECT_TRUE(told.text.contains("has been set aside")) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains("What stays mixed: this folder cannot be reached: " + QDir::cleanPath(bak)))
+        << told.text.toStdString();
+    EXPECT_TRUE(told.detail.contains("left where they are, in folders that cannot be reached:\n" + bak + ".DORI1.EQY.vemo-"))
+        << told.detail.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data + files::CommitJournalName));
+    const QStringList kept = QDir(data).entryList({"vemo-kept-*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(data + kept[0] + "/commit.journal"));
+
+    env.prompter.clear();
+    started = false;
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(env.prompter.shown.isEmpty());
+}
+
+// A second installation whose backup folder is this one's once removed this one's pending
+// copies at its start, locking this one out.
+TEST(SingleInstanceTest, AStartLeavesTheChangeOfAnotherDataFolderSharingItsBackupFolderAlone)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    env.settleFolders(root);
+    const QString bak = root + "pfbak/";
+    env.dir.write("prog/pfbak/DORI1.EQY", "old backup");
+    TestFolder otherData;
+    killedAtRename(1, [&] {
+        files::StagedFiles set(otherData.path());
+        (void)set.stage(bak + "DORI1.EQY", "their backup");
+        (void)set.commit();
+    });
+    const QStringList theirs = QDir(bak).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(theirs.size(), 3);  // the file, its staged and its kept copy
+    const QString before = QDir::currentPath();
+    {
+        SingleInstance single;
+        EXPECT_TRUE(RunStartup(env.app, single, {}, [](bool) {}));
+        QDir::setCurrent(before);
+        if (LogoWindow* logo = shownLogo())
+            logo->Timer2_Timer();
+        QDir::setCurrent(before);
+    }
+    EXPECT_TRUE(env.prompter.shown.isEmpty());
+    EXPECT_EQ(QDir(bak).entryList(QDir::Files | QDir::Hidden), theirs);
+    EXPECT_EQ(files::recoverCommit(otherData.path(), {bak}).outcome, files::CommitRecovery::Outcome::Completed);
+    EXPECT_EQ(env.dir.read("prog/pfbak/DORI1.EQY"), "their backup");
+}
+
+// What a start tells is only what is true: a change whose undo failed was not stopped, a
+// change found complete was neither stopped nor finished now, the counts agree with their
+// words, and a box with only a folder to tell has no empty line.
+TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
+{
+    using Outcome = files::CommitRecovery::Outcome;
+    auto recovery = [](Outcome o, bool undoFailed, QStringList newFiles, QStringList oldFiles, QStringList away) {
+        files::CommitRecovery r;
+        r.outcome = o;
+        r.change = "the entry B ABC of 15/03/2024, 1000 units at 1.25 saved";
+        r.undoFailed = undoFailed;
+        r.files = {"/d/DORI1.EQY", "/d/Bank1.b2", "/d/DORI1.DIV"};
+        r.newFiles = newFiles;
+        r.oldFiles = oldFiles;
+        r.unreachable = away;
+        return r;
+    };
+    const struct {
+        const char* what;
+        files::CommitRecovery r;
+        QStringList said, notSaid;
+    } cases[] = {
+        {"undone after a failed undo", recovery(Outcome::Undone, true, {}, {}, {}),
+         {"(the entry B ABC of 15/03/2024, 1000 units at 1.25 saved) failed, and its files could not all be put back",
+          "has been undone"},
+         {"stopped"}},
+        {"found complete", recovery(Outcome::AlreadyComplete, false, {}, {}, {}),
+         {"was complete: every file holds its new content", "3 files changed"},
+         {"stopped", "has now been completed"}},
+        {"a folder only", recovery(Outcome::Failed, false, {}, {}, {"/media/bak"}),
+         {"The program was stopped", "This folder cannot be reached: /media/bak."},
+         {"\n\n", "hold the"}},
+        {"a mix", recovery(Outcome::Failed, true, {"/d/DORI1.EQY"}, {"/d/Bank1.b2", "/d/DORI1.DIV"}, {}),
+         {"1 file holds the new content; 2 files hold the old content.", "Set Aside"},
+         {"stopped", "\n\n"}},
+        {"many failures", [&] {
+             files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {});
+             r.problems = {"Permission denied: /d/Bank1.b2", "Permission denied: /d/DORI1.DIV", "Permission denied: /d/x"};
+             return r;
+         }(),
+         {"\nPermission denied: /d/Bank1.b2 (and 2 more, listed in the details)\n"},
+         {"/d/DORI1.DIV", "/d/x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RecoveryMessage m = StartRecoveryText(c.r);
+        for (const QString& said : c.said)
+            EXPECT_TRUE(m.text.contains(said)) << said.toStdString() << "\n" << m.text.toStdString();
+        for (const QString& notSaid : c.notSaid)
+            EXPECT_FALSE(m.text.contains(notSaid)) << notSaid.toStdString() << "\n" << m.text.toStdString();
+    }
 }
 
 // A file-size limit once killed the program in the middle of an append, leaving a torn record.

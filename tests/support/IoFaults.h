@@ -27,4 +27,9 @@ struct IoSteps {
 
     // The name of the n-th step (1-based) met so far.
     static std::string name(int n) { return steps.value(n - 1).toStdString(); }
+
+    // The last step of a change of several files: its files are all in place, so a failure
+    // there leaves the change standing, reported done, with its journal, which the next
+    // commit, the next write of one of its files or the next start removes.
+    static bool changeStands(const QString& step) { return step == QLatin1String("remove journal"); }
 };

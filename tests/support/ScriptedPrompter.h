@@ -36,7 +36,8 @@ public:
         switch (buttons) {
         case MsgButtons::YesNo:
         case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-        case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+        case MsgButtons::RetryCancel:
+        case MsgButtons::RetrySetAsideCancel: return MsgAnswer::Retry;
         case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
         default: return MsgAnswer::Ok;
         }

@@ -3,6 +3,7 @@
 // refused without harming the destination.
 #include "utilities/BackupCopy.h"
 #include "core/App.h"
+#include "core/FileHelpers.h"
 #include "portfolio/Records.h"
 #include "support/FakeShell.h"
 #include "support/IoFaults.h"
@@ -11,6 +12,7 @@
 #include "support/TempDir.h"
 #include <QDir>
 #include <QFile>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -175,6 +177,14 @@ TEST_F(Backup, ARestoreThatFailsAtAnyStepChangesNoFileAndSaysSo)
         prompter.answers = {MsgAnswer::Ok};
         IoSteps fail(n, ENOSPC);
         const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+        if (IoSteps::changeStands(steps[n - 1])) {
+            EXPECT_FALSE(r.error);
+            EXPECT_EQ(r.copied.size(), 4);
+            EXPECT_EQ(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::AlreadyComplete);
+            current();
+            QFile::remove(data + "DORI1.OPT");
+            continue;
+        }
         EXPECT_EQ(r.error.number, FileErr::DiskFull);
         EXPECT_TRUE(r.copied.isEmpty());
         EXPECT_EQ(folder(), before);
@@ -211,6 +221,48 @@ TEST_F(Backup, AFileOfPartialRecordsOrAnEmptyOneOverDataIsRefusedAndNamed)
     EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
     EXPECT_TRUE(prompter.lastMessage()->text.contains("is empty"));
     EXPECT_EQ(get(bak + "DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
+}
+
+// A backup whose undo failed once went on taking copies: "Copy selected file" wrote a file of
+// it and said "copied", and the next start put the old one back without a word. Until a start
+// settles the change no copy is made over a file it names, and the refusal says what it is and
+// that no file has been changed.
+TEST_F(Backup, NoCopyIsMadeOverAFileOfABackupWhoseUndoFailedUntilTheNextStart)
+{
+    dataFiles();
+    const QByteArray older(EqyRecord::Length, 'o');
+    put(bak + "DORI1.EQY", older);
+    static int renames;
+    renames = 0;
+    files::faultHook = [](const char* s) {
+        if (std::strcmp(s, "rename") == 0 && ++renames == 2)
+            return ENOSPC;
+        return std::strcmp(s, "put back") == 0 ? EIO : 0;
+    };
+    CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+    files::faultHook = nullptr;
+    ASSERT_EQ(r.error.number, FileErr::DiskFull);
+    ASSERT_EQ(r.error.leftNew, QStringList{bak + "DORI1.EQY"});
+    const QByteArray left = get(bak + "DORI1.EQY");
+
+    prompter.clear();
+    EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.EQY"));
+    EXPECT_EQ(prompter.lastMessage()->text,
+              UnfinishedChangeText + "\nFile of an unfinished change: " + bak + "DORI1.EQY\nNo file has been changed.");
+    r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+    EXPECT_EQ(r.error.number, FileErr::UnfinishedChange);
+    const QString text = prompter.lastMessage()->text;
+    EXPECT_TRUE(text.startsWith(UnfinishedChangeText + "\n")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\nNo file has been changed.")) << text.toStdString();
+    EXPECT_EQ(get(bak + "DORI1.EQY"), left);
+
+    // The next start undoes the backup; then the copy is made.
+    const files::CommitRecovery undo = files::recoverCommit(data, {bak});
+    EXPECT_EQ(undo.outcome, files::CommitRecovery::Outcome::Undone);
+    EXPECT_TRUE(undo.undoFailed);
+    EXPECT_EQ(get(bak + "DORI1.EQY"), older);
+    EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI1.EQY"));
+    EXPECT_EQ(get(bak + "DORI1.EQY"), get(data + "DORI1.EQY"));
 }
 
 TEST_F(Backup, FoldersAreCheckedBeforeAnyCopy)

@@ -336,6 +336,12 @@ TEST_F(CodeChange, AFailureAtAnyFileStepLeavesEveryFileAsItWas)
         const auto before = snapshot();
         IoSteps fail(n, EIO);
         const CodeChangeResult r = change("ABC", "ABCX");
+        if (IoSteps::changeStands(steps[n - 1])) {
+            EXPECT_FALSE(r.error);
+            EXPECT_EQ(files::recoverCommit(app.settings.DataPath, {valuesPath}).outcome,
+                      files::CommitRecovery::Outcome::AlreadyComplete);
+            continue;
+        }
         EXPECT_TRUE(r.error);
         EXPECT_TRUE(r.changedFiles.isEmpty());
         EXPECT_EQ(snapshot(), before);

@@ -117,6 +117,12 @@ TEST_F(Combine, AFailureAtAnyFileStepLeavesTheDestinationAsItWas)
         const auto before = snapshot();
         IoSteps fail(n);
         const CombineFilesResult r = CombineFiles(app.settings.DataPath, {1, 2}, 5);
+        if (IoSteps::changeStands(steps[n - 1])) {
+            EXPECT_FALSE(r.error);
+            EXPECT_EQ(files::recoverCommit(app.settings.DataPath, {}).outcome,
+                      files::CommitRecovery::Outcome::AlreadyComplete);
+            continue;
+        }
         EXPECT_EQ(r.error.number, FileErr::DiskFull);
         EXPECT_TRUE(r.written.isEmpty());
         EXPECT_EQ(snapshot(), before);

@@ -133,6 +133,15 @@ TEST_F(ClearEndOfYearTest, TheEquitiesSectionChangesBothFilesOrNeither)
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         everyFile();
         const auto before = snapshot();
+        if (IoSteps::changeStands(steps[n - 1])) {
+            {
+                IoSteps fail(n, EIO);
+                EXPECT_TRUE(runEquities().has_value());
+            }
+            EXPECT_EQ(files::recoverCommit(dir.path(), {}).outcome, files::CommitRecovery::Outcome::AlreadyComplete);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 7);
+            continue;
+        }
         {
             IoSteps fail(n, EIO);
             EXPECT_EQ(runEquities(), std::nullopt);

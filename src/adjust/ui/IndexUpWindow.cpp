@@ -155,7 +155,10 @@ void IndexUp::AddIndexToTrans()
             return true;
         if (const FileError e = UpdateEquityFile(path, *table)) {
             busy.reset();
-            app_.prompter->message(QStringLiteral("There is an unexpected error - ") + e.description, QString());
+            if (e.number == FileErr::UnfinishedChange)  // an expected refusal, told as such
+                ShowFileError(*app_.prompter, e);
+            else
+                app_.prompter->message(QStringLiteral("There is an unexpected error - ") + e.description, QString());
             return false;
         }
         return true;
