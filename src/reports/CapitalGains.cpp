@@ -295,7 +295,10 @@ void HowMuchBuilder::run()
     s_.setText(head, 2, QStringLiteral("HOLDINGS :"));
     s_.setText(head, 7, QStringLiteral("Brokerage ="));
     s_.setText(head, 8, FormatNumber(SingleValue(g_.BrokeragePct), QStringLiteral("#0.##")) + QLatin1Char('%'));
-    s_.setText(head, 12, QStringLiteral("Index  ") + FormatNumber(SingleValue(g_.IndexNo), QStringLiteral("###.0")));
+    // No index number chosen is shown as none, not as an index of 0.
+    s_.setText(head, 12, QStringLiteral("Index  ")
+                             + (UsableIndex(g_.IndexNo) ? FormatNumber(SingleValue(g_.IndexNo), QStringLiteral("###.0"))
+                                                        : QStringLiteral("n/a")));
 
     const int h1 = s_.rowHeight(1) > 0 ? s_.rowHeight(1) : (rep_.StdRowHeight > 0 ? rep_.StdRowHeight : DefaultReportRowHeight);
     // Every build starts from an emptied grid, so a rebuild raises its "Total" rows too.
@@ -453,12 +456,15 @@ bool HowMuchBuilder::parcel(size_t i)
     float cpi = storedOrListed(r.CPI, r.TranDate, r);
 
     const bool indexChosen = UsableIndex(g_.IndexNo);
+    // Only a parcel within the indexation years has an indexed cost, and only at a chosen index.
     Money indexedCost;
     QString unindexed;  // an instalment's quarter without an index
-    if (first)
-        indexedCost = instalmentIndexedCost(i, r, unindexed);
-    else if (cpi != 0)
-        indexedCost = cost.times(atIndex(cpi).factor, Rounding::HalfEven).value_or(Money{});
+    if (cls == IndexClass::Indexed && indexChosen) {
+        if (first)
+            indexedCost = instalmentIndexedCost(i, r, unindexed);
+        else if (cpi != 0)
+            indexedCost = cost.times(atIndex(cpi).factor, Rounding::HalfEven).value_or(Money{});
+    }
 
     // The parcel's own cells: code, date, units, average price, cost and indexed cost.
     const auto parcelCells = [&](int row) {
@@ -490,11 +496,15 @@ bool HowMuchBuilder::parcel(size_t i)
         return true;
     }
 
-    // An indexed gain that needs an index the list lacks: named, left blank.
-    const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0 && indexChosen
-                         && (cpi == 0 || !unindexed.isEmpty());
+    // An indexed gain that needs an index the list lacks, or that no index was chosen for:
+    // named, left blank.
+    const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0
+                         && (!indexChosen || cpi == 0 || !unindexed.isEmpty());
     if (missing) {
-        NoteMissingIndex(missing_, cpi == 0 ? r.TranDate.toString() : unindexed);
+        if (!indexChosen)
+            NoteMissingIndex(missing_, rep_.PriceDateYmd);
+        if (cpi == 0 || !unindexed.isEmpty())
+            NoteMissingIndex(missing_, cpi == 0 ? r.TranDate.toString() : unindexed);
         indexedCost = {};
     }
     Money indexed;

@@ -580,3 +580,71 @@ TEST_F(CapitalGainsTax, UnrealisedGainsOnTheRealisedReportsRules)
     EXPECT_EQ(sheet.textRC(r, 11), "500.00 ");
     EXPECT_EQ(sheet.textRC(r, 12), "");
 }
+
+TEST_F(CapitalGainsTax, ASlipInTheIndexListStopsOnlyWhatNeedsItsQuarter)
+{
+    // The June 1995 quarter typed as 1162.0 (116.2 with the point lost); every other quarter
+    // as the ATO lists it. Each parcel 1,000 units for 1,000.00.
+    std::vector<IndexRecord> list = atoIndexList();
+    for (IndexRecord& q : list)
+        if (q.QtrEnding.trimmed() == QLatin1String("30/6/95"))
+            q.IndexValue = 1162.0f;
+    writeIndexList(list);
+    buy("LOS", "19950510", "1000", 1.0);
+    buy("SHT", "19950510", "1000", 1.0);
+    buy("STO", "19950510", "1000", 1.0);
+    buy("GOO", "19940315", "1000", 1.0);
+    buy("BAD", "19950510", "1000", 1.0);
+    buy("NEW", "19991020", "1000", 1.0);
+    std::vector<EqyRecord> recs = equities();
+    for (EqyRecord& r : recs)
+        if (r.Code.trimmed() == QLatin1String("STO"))
+            r.CPI = 116.2f;  // stored when the list was sound
+    write(app.pf.EqyFile.trimmed(), recs);
+
+    // None of these needs the June 1995 quarter from the list: each is saved without a word.
+    prompter.shown.clear();
+    sell("LOS", "19980510", "1000", 0.8);   // a loss: 800 - 1,000 = (200.00)
+    sell("SHT", "19960310", "1000", 2.0);   // held under a year: 1,000.00
+    sell("STO", "20010510", "1000", 2.0);   // its index stored: 123.4 / 116.2 = 1.062, 938.00
+    sell("GOO", "19980510", "1000", 2.0);   // Mar 94 (110.4) to Jun 98 (121.0): 1.096, 904.00
+    sell("NEW", "20010510", "1000", 2.0);   // bought after 21/9/1999: not indexed
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join(QLatin1Char('|')).toStdString();
+
+    // The one that does is refused, the file and its slip named once with the quarter.
+    const QByteArray before = dir.read(app.pf.EqyFile.trimmed());
+    EXPECT_EQ(trySell("BAD", "19980510", "1000", 2.0), SaleSave::NotWritten);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    const QString told = prompter.messages()[0];
+    EXPECT_EQ(told.count(IndexFileName), 1);
+    EXPECT_TRUE(told.contains(QLatin1String("1162.0 of the quarter ending 30/6/95"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("No index number for the quarter ending 30/6/95"))) << told.toStdString();
+    EXPECT_EQ(dir.read(app.pf.EqyFile.trimmed()), before);
+
+    // The realised report names the file once and shows every figure: none needs the slip.
+    prompter.shown.clear();
+    realised();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains(IndexFileName));
+    EXPECT_EQ(sheet.textRC(saleRow("LOS", "10/5/98"), 15), "(200.00)");
+    EXPECT_EQ(sheet.textRC(saleRow("SHT", "10/3/96"), 15), "1000.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("STO", "10/5/01"), 14), "938.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("GOO", "10/5/98"), 6), "1096.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("GOO", "10/5/98"), 15), "*  904.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("NEW", "10/5/01"), 15), "500.00 ");
+
+    // The unrealised report: BAD, still held, lacks its quarter (blank and named); a parcel of
+    // a sound quarter is indexed: Mar 94 (110.4) to Jun 98 (121.0), 1.096, 2,000 - 1,096.
+    buy("HLD", "19940315", "1000", 1.0);
+    prompter.shown.clear();
+    unrealised("19980615", "15/6/98", "BAD,2.00\r\nHLD,2.00\r\n");
+    ASSERT_EQ(prompter.messages().size(), 2) << prompter.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompter.messages()[0].contains(IndexFileName));
+    EXPECT_EQ(prompter.messages()[1], "No index number for the quarter ending 30/6/95");
+    const int bad = parcelRow("10/5/95"), held = parcelRow("15/3/94");
+    ASSERT_TRUE(bad && held);
+    EXPECT_EQ(sheet.textRC(bad, 6), "n/a");
+    EXPECT_EQ(sheet.textRC(bad, 12), "");
+    EXPECT_EQ(sheet.textRC(held, 6), "1096.00 ");
+    EXPECT_EQ(sheet.textRC(held, 12), "904.00 ");
+}
