@@ -640,6 +640,15 @@ private:
     Money buyCosts_, cost_, saleCosts_, proceeds_, gain_, indexed_;
     CapitalGainsPools pools_;  // the "Less" column's total is the year's net capital gain
     bool netUnknown_ = false;  // a row's taxable figure could not be worked out
+    // The rows open to both methods: their method, and so their "Less" cell, is chosen once
+    // the whole year is known.
+    struct EitherRow {
+        int row;
+        EitherMethodGain gain;
+        Money discounted;
+    };
+    std::vector<EitherRow> either_;
+    void chooseMethods();
     IndexTable table_;
     const std::vector<EqyRecord>* recs_ = nullptr;
     // The instalment records with the index numbers the update gives them, gathered at the
@@ -750,6 +759,7 @@ void RealCapGainBuilder::run()
     PutAmount(s_, row, 11, proceeds_, SignedAmountFormat);
     PutAmount(s_, row, 13, gain_, SignedAmountFormat);
     PutAmount(s_, row, 14, indexed_, SignedAmountFormat);
+    chooseMethods();
     // The year's net capital gain: losses first off the gains that get no discount, then off
     // the discountable gains, then the discount.
     const auto net = NetCapitalGain(pools_, run_.TaxDednPct);
@@ -912,14 +922,19 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
             indexed = reduced = {};
             break;
         }
+        PutAmount(s_, row, 14, indexed, SignedAmountFormat);
+        if (applied) {
+            // Both methods open: which one is the year's to say.
+            either_.push_back({row, {indexed, gain}, reduced});
+            break;
+        }
         bool mark = false;
         if (indexed < reduced) {
             reduced = indexed;
             mark = true;
         }
-        PutAmount(s_, row, 14, indexed, SignedAmountFormat);
         putMarked(s_, row, 15, reduced, mark ? Mark : QString());
-        pool(applied && !mark, reduced);
+        pool(false, reduced);
         break;
     }
     }
@@ -943,6 +958,35 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     s_.setNumber(row, 16, wgtValue, wgt);
     addGraphItem(code, codeKey, float(ToCents(r.Gain).toDouble()));
     return true;
+}
+
+// Each row open to both methods takes the one that gives the year's least net capital gain
+// (with losses, an indexed gain above the discounted one may still give less), its "Less"
+// cell marked when indexed; with the year's total unknown, the lower of its own two figures.
+void RealCapGainBuilder::chooseMethods()
+{
+    std::vector<EitherMethodGain> open;
+    open.reserve(either_.size());
+    for (const EitherRow& e : either_)
+        open.push_back(e.gain);
+    std::vector<bool> indexed(open.size());
+    if (netUnknown_) {
+        for (size_t i = 0; i < open.size(); ++i)
+            indexed[i] = open[i].indexed < either_[i].discounted;
+    } else {
+        indexed = ChooseIndexation(pools_, open, run_.TaxDednPct);
+    }
+    for (size_t i = 0; i < either_.size(); ++i) {
+        const EitherRow& e = either_[i];
+        if (indexed[i]) {
+            putMarked(s_, e.row, 15, e.gain.indexed, Mark);
+            pools_.nonDiscountable += e.gain.indexed;
+        } else {
+            putMarked(s_, e.row, 15, e.discounted, QString());
+            pools_.discountable += e.gain.gain;
+        }
+    }
+    either_.clear();
 }
 
 void RealCapGainBuilder::addGraphItem(const QString& code, std::uint64_t codeKey, float value)

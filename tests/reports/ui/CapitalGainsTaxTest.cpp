@@ -648,3 +648,33 @@ TEST_F(CapitalGainsTax, ASlipInTheIndexListStopsOnlyWhatNeedsItsQuarter)
     EXPECT_EQ(sheet.textRC(held, 6), "1096.00 ");
     EXPECT_EQ(sheet.textRC(held, 12), "904.00 ");
 }
+
+TEST_F(CapitalGainsTax, WithALossTheYearsTotalTakesIndexationWhereItGivesLessAndTheRowSaysSo)
+{
+    // ATO, "Capital gains tax guide 2019", choosing the indexation or discount method: losses
+    // come off before the discount, so the choice may depend on them (example 11).
+    // 10,000 units bought 10/11/87 for 10,000.00 (Dec 87, 85.5), sold 1/8/02 at 2.00: gain
+    // 10,000.00; 123.4 / 85.5 = 1.44327 -> 1.443, indexed cost 14,430.00, indexed gain 5,570.00
+    // against 10,000 x 50% = 5,000.00.
+    std::vector<IndexRecord> list = atoIndexList();
+    list.insert(list.begin() + 2, quarterOf("31/12/87", 85.5f));
+    writeIndexList(list);
+    buy("OLD", "19871110", "10000", 1.0);
+    sell("OLD", "20020801", "10000", 2.0);
+    realised();
+    int total = sheet.maxRow() - 1;
+    EXPECT_EQ(sheet.textRC(4, 14), "5570.00 ");
+    EXPECT_EQ(sheet.textRC(4, 15), "5000.00 ");  // alone the discount is lower
+    EXPECT_EQ(sheet.textRC(total, 15), "5000.00 ");
+
+    // A loss of 4,000.00 in the same year: (10,000 - 4,000) x 50% = 3,000.00 by the discount,
+    // 5,570 - 4,000 = 1,570.00 by indexation; the row's mark follows the total's choice.
+    buy("LOS", "20010701", "1000", 5.0);
+    sell("LOS", "20020801", "1000", 1.0);
+    realised();
+    total = sheet.maxRow() - 1;
+    EXPECT_EQ(sheet.textRC(saleRow("OLD", "1/8/02"), 15), "*  5570.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("LOS", "1/8/02"), 15), "(4000.00)");
+    EXPECT_EQ(sheet.textRC(total, 13), "6000.00 ");
+    EXPECT_EQ(sheet.textRC(total, 15), "1570.00 ");
+}
