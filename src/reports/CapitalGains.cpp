@@ -410,22 +410,22 @@ bool HowMuchBuilder::parcel(size_t i)
     const bool first = typeOf(r) == '1';
     Money cost;
     Money average;
+    // The cost of the holding is the cost base its next sale takes: the parcel's total (with
+    // its later instalments) less the shares of the units sold before, to cents.
     if (!first) {
-        // What the next sale of the rest will take: the cost less the shares sold before.
-        if (r.Holding == r.Units)
-            cost = r.TotalCost;
-        else if (r.Units.raw() > 0)
-            cost = RemainingCostBase(r.TotalCost, r.Units, r.Holding);
+        if (r.Units.raw() > 0)
+            cost = HeldCostBase(r.TotalCost, r.Units, r.Holding);
         else  // no units to share the cost over: as the holding's price shows it
             cost = r.Holding.times(SingleValue(r.AvePrice), Rounding::HalfEven).value_or(Money{});
     } else {
-        // No units to share the cost over: the parcel's whole cost, as every report takes it.
-        if (r.Holding == r.Units || r.Units.isZero())
+        if (r.Units.raw() > 0) {
+            cost = HeldCostBase(r.TotalCost + laterInstalments_->laterTotal(qint64(i) + 1), r.Units, r.Holding);
+        } else {
+            // No units to share the cost over: the parcel's whole cost, as every report takes it.
             cost = r.TotalCost;
-        else
-            cost = RemainingCostBase(r.TotalCost, r.Units, r.Holding);
-        Money charges, gst;
-        laterInstalments_->add(qint64(i) + 1, cost, charges, gst);
+            Money charges, gst;
+            laterInstalments_->add(qint64(i) + 1, cost, charges, gst);
+        }
         average = cost.dividedBy(r.Holding, Rounding::HalfEven).value_or(Money{});
     }
     const Money exactCost = cost;
@@ -844,9 +844,9 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         netUnknown_ = true;
 
     // CalcIndexedCost: of an instalment parcel the sum of its instalments' indexed costs, the
-    // figure its indexed gain is worked from.
+    // figure its indexed gain is worked from; none for a parcel that is never indexed.
     Money indexedCost;
-    if (!missing && cpi != 0 && buyCpi != 0) {
+    if (cls == IndexClass::Indexed && !missing && cpi != 0 && buyCpi != 0) {
         if (byInstalment) {
             indexedCost = byInstalment->indexed;
         } else {

@@ -678,3 +678,25 @@ TEST_F(CapitalGainsTax, WithALossTheYearsTotalTakesIndexationWhereItGivesLessAnd
     EXPECT_EQ(sheet.textRC(total, 13), "6000.00 ");
     EXPECT_EQ(sheet.textRC(total, 15), "1570.00 ");
 }
+
+TEST_F(CapitalGainsTax, APartlySoldInstalmentParcelCostsWhatItsNextSaleTakes)
+{
+    // First instalment 10/5/95, 10,000 units at 1.00 with 29.95 brokerage: 10,029.95; second
+    // 10/11/97 at 0.60 with 29.95: 6,029.95. 4,000 sold on 10/5/98 take 4/10 of 16,059.90 =
+    // 6,423.96; the 6,000 left cost 16,059.90 - 6,423.96 = 9,635.94. (Each instalment on its
+    // own, 10,029.95 - 4,011.98 + 6,000 x 0.6030 = 9,635.97, was 3 cents off.)
+    buy("INS", "19950510", "10000", 1.0, "29.95", "1");
+    buy("INS", "19971110", "10000", 0.6, "29.95", "2", "19950510");
+    sell("INS", "19980510", "4000", 2.0);
+    unrealised("20050701", "1/7/05", "INS,2.00\r\n");
+    const int row = parcelRow("10/5/95");
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(sheet.textRC(row, 3), "6000");
+    EXPECT_EQ(sheet.textRC(row, 5), "9635.94 ");
+
+    // The next sale of all 6,000 stores that cost base.
+    sell("INS", "20050701", "6000", 2.0);
+    for (const EqyRecord& r : equities())
+        if (r.TranType.trimmed() == QLatin1String("S") && r.TranDate.trimmed() == QLatin1String("20050701"))
+            EXPECT_EQ(r.BuyCost, m("9635.94"));
+}
