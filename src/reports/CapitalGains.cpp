@@ -385,7 +385,8 @@ Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p, QStrin
             sum += part.times(atIndex(cpi).factor, Rounding::HalfEven).value_or(Money{});
         }
     }
-    return sum;
+    // To cents, as a sale's instalments are indexed (InstalmentRecords::SumInstalmentCosts).
+    return sum.roundedTo(2, Rounding::HalfAwayFromZero).value_or(sum);
 }
 
 // A record's index, or when none was stored (entered before the index numbers were applied)

@@ -693,10 +693,22 @@ TEST_F(CapitalGainsTax, APartlySoldInstalmentParcelCostsWhatItsNextSaleTakes)
     ASSERT_NE(row, 0);
     EXPECT_EQ(sheet.textRC(row, 3), "6000");
     EXPECT_EQ(sheet.textRC(row, 5), "9635.94 ");
+    // Each instalment's share of the 6,000 at its average price (stored to four decimals),
+    // indexed from its own quarter to 123.4, the sum to cents, as a sale's are:
+    //   6,000 x 1.0030 = 6,018.000 x 1.062 (123.4 / 116.2) = 6,391.116
+    //   6,000 x 0.6030 = 3,618.000 x 1.028 (123.4 / 120.0) = 3,719.304
+    // 10,110.42; the indexed gain 12,000 - 10,110.42 = 1,889.58.
+    EXPECT_EQ(sheet.textRC(row, 6), "10110.42 ");
+    EXPECT_EQ(sheet.money(row, 12), m("1889.58"));
 
-    // The next sale of all 6,000 stores that cost base.
+    // The next sale of all 6,000 stores that cost base and that indexed gain.
     sell("INS", "20050701", "6000", 2.0);
+    int sales = 0;
     for (const EqyRecord& r : equities())
-        if (r.TranType.trimmed() == QLatin1String("S") && r.TranDate.trimmed() == QLatin1String("20050701"))
+        if (r.TranType.trimmed() == QLatin1String("S") && r.TranDate.trimmed() == QLatin1String("20050701")) {
+            ++sales;
             EXPECT_EQ(r.BuyCost, m("9635.94"));
+            EXPECT_EQ(r.IndexedGain, m("1889.58"));
+        }
+    EXPECT_EQ(sales, 1);
 }
