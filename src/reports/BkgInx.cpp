@@ -27,7 +27,7 @@ QString BkgInxProposal::indexLabel() const
     case Source::None:
         first = (quarter.isEmpty() ? QStringLiteral("No CPI Index Factor on file")
                                    : QStringLiteral("No CPI Index Factor on file for quarter ending ") + quarter)
-                + QStringLiteral(" - without one the indexed figures are left blank");
+                + QStringLiteral(" - indexed figures left blank");
         break;
     }
     return first + QLatin1Char('\n') + QStringLiteral("Enter the index number to use");

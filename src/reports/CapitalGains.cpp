@@ -188,6 +188,8 @@ private:
     struct Sums {
         Money units, cost, brokerage, value, profit, discounted, indexed;
         bool unpriced = false;  // a code the list holds no price for: no value or gain
+        // A row's figure left blank for want of an index: the sum is not known either.
+        bool discountedUnknown = false, indexedUnknown = false;
     };
     bool parcel(size_t i);
     Money instalmentIndexedCost(size_t i, const EqyRecord& p, QString& unindexed);
@@ -215,9 +217,9 @@ private:
     // Profit, discounted and indexed gain of a "Total" or "TOTALS:" row in red when negative.
     void markNegatives(int row, int element, const Sums& sums)
     {
-        if (sums.discounted.raw() < 0)
+        if (sums.discounted.raw() < 0 && !sums.discountedUnknown)
             red(row, 11, element);
-        if (sums.indexed.raw() < 0)
+        if (sums.indexed.raw() < 0 && !sums.indexedUnknown)
             red(row, 12, element);
         if (sums.profit.raw() < 0)
             red(row, 10, element);
@@ -547,6 +549,11 @@ bool HowMuchBuilder::parcel(size_t i)
         weight = atIndex(cpi).weight;
 
     group_.units += r.Holding;
+    for (Sums* sums : {&group_, &total_}) {
+        sums->indexedUnknown |= missing;
+        // Before the discount the taxable figure is the indexed one.
+        sums->discountedUnknown |= missing && !discountAllowed_;
+    }
     for (auto [sum, add] : {std::pair{&group_.cost, cost}, {&group_.brokerage, brokerage}, {&group_.value, *value},
                             {&group_.profit, profit}, {&group_.discounted, discounted}, {&group_.indexed, indexed}})
         *sum += add;
@@ -592,9 +599,9 @@ void HowMuchBuilder::subtotalRow()
         PutAmount(s_, row, 8, group_.brokerage, SignedAmountFormat);
         PutAmount(s_, row, 9, group_.value, SignedAmountFormat);
         PutAmount(s_, row, 10, group_.profit, SignedAmountFormat);
-        if (!group_.discounted.isZero())
+        if (!group_.discounted.isZero() && !group_.discountedUnknown)
             PutAmount(s_, row, 11, group_.discounted, SignedAmountFormat);
-        if (!group_.indexed.isZero())
+        if (!group_.indexed.isZero() && !group_.indexedUnknown)
             PutAmount(s_, row, 12, group_.indexed, SignedAmountFormat);
         markNegatives(row, ReportElement::SubTotals, group_);
     }
@@ -612,8 +619,10 @@ void HowMuchBuilder::totalsRow()
     PutAmount(s_, row, 8, total_.brokerage, SignedAmountFormat);
     PutAmount(s_, row, 9, total_.value, SignedAmountFormat);
     PutAmount(s_, row, 10, total_.profit, SignedAmountFormat);
-    PutAmount(s_, row, 11, total_.discounted, SignedAmountFormat);
-    if (!total_.indexed.isZero())
+    // A total that would count a blank figure as 0 is left blank too.
+    if (!total_.discountedUnknown)
+        PutAmount(s_, row, 11, total_.discounted, SignedAmountFormat);
+    if (!total_.indexed.isZero() && !total_.indexedUnknown)
         PutAmount(s_, row, 12, total_.indexed, SignedAmountFormat);
     markNegatives(row, ReportElement::OverallTotals, total_);
     fonts_.apply(s_);

@@ -81,8 +81,7 @@ TEST_F(BkgInxTest, TheProposalIsThePriceDatesQuarterOrTheLawsAndTheLabelSaysWhic
         {"19991001", 123.4f, "123.4", "The CPI Index Factor is fixed by law after 30/9/99: that of quarter ending 30/9/99"},
         {"20050701", 123.4f, "123.4", "The CPI Index Factor is fixed by law after 30/9/99: that of quarter ending 30/9/99"},
         // March 1998 is not in the list: none proposed, the quarter named.
-        {"19980315", 0, "",
-         "No CPI Index Factor on file for quarter ending 31/3/98 - without one the indexed figures are left blank"},
+        {"19980315", 0, "", "No CPI Index Factor on file for quarter ending 31/3/98 - indexed figures left blank"},
     };
     for (const auto& c : cases) {
         const BkgInxProposal p = FindIndex(dir.path(), Money{}, QString::fromLatin1(c.priceDate));
@@ -114,7 +113,7 @@ TEST_F(BkgInxTest, AListThatCannotGiveTheNumberProposesNoneAndTheLawsNumberStand
         EXPECT_EQ(p.IndexNo, 0.0f);
         EXPECT_EQ(p.indexText, "");
         EXPECT_TRUE(p.quarter.isEmpty());
-        EXPECT_EQ(p.indexLabel(), "No CPI Index Factor on file - without one the indexed figures are left blank\n"
+        EXPECT_EQ(p.indexLabel(), "No CPI Index Factor on file - indexed figures left blank\n"
                                   "Enter the index number to use");
         EXPECT_EQ(FindIndex(dir.path(), Money::fromInt(50), QStringLiteral("19980615")).indexText, "");
         // The law's number is the program's own: proposed whatever the list.

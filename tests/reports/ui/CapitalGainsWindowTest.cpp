@@ -282,8 +282,8 @@ TEST_F(CapitalGainsWindowTest, WithNoNumberForAnEarlyValuationTheReportRunsWithI
     });
     ASSERT_FALSE(w->cancelled());
     EXPECT_EQ(proposed, "");
-    EXPECT_EQ(label, "No CPI Index Factor on file for quarter ending 30/6/98 - without one the indexed figures "
-                     "are left blank\nEnter the index number to use");
+    EXPECT_EQ(label, "No CPI Index Factor on file for quarter ending 30/6/98 - indexed figures left blank\n"
+                     "Enter the index number to use");
     EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 30/6/98"});
     const Sheet& s = w->grid()->sheet();
     EXPECT_EQ(s.textRC(1, 12), "Index  n/a");
@@ -291,6 +291,13 @@ TEST_F(CapitalGainsWindowTest, WithNoNumberForAnEarlyValuationTheReportRunsWithI
     EXPECT_EQ(s.textRC(2, 6), "n/a");
     EXPECT_EQ(s.textRC(2, 11), "");  // before the discount the taxable figure is the indexed one
     EXPECT_EQ(s.textRC(2, 12), "");
+    // Nor do the totals count the blank figures as 0.
+    EXPECT_EQ(s.textRC(3, 1), "Total");
+    EXPECT_EQ(s.textRC(3, 11), "");
+    ASSERT_EQ(s.textRC(4, 1), "TOTALS:");
+    EXPECT_EQ(s.textRC(4, 10), "6850.00 ");
+    EXPECT_EQ(s.textRC(4, 11), "");
+    EXPECT_EQ(s.textRC(4, 12), "");
 }
 
 } // namespace
