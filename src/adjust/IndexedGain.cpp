@@ -175,11 +175,15 @@ std::vector<bool> ChooseIndexation(const CapitalGainsPools& fixed, const std::ve
         return indexed;
     }
     const I room = losses - plain;  // R
-    if (room <= 0)
+    // A gain worth nothing below R (a discount of 100%) is not indexed: past a net loss it
+    // only costs.
+    std::erase_if(rows, [](const Row& r) { return r.worth <= 0; });
+    if (room <= 0 || rows.empty())
         return indexed;
 
     // Best worth per dollar first, so that the fractional fill of what is left of R bounds
-    // what any state can still reach. (A weight of 0 has worth 0 here: k is 0.)
+    // what any state can still reach (every weight is above 0: a gain of indexed gain 0 has
+    // a below kg and is indexed alone).
     std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) {
         return x.worth * y.weight > y.worth * x.weight;
     });
@@ -196,7 +200,7 @@ std::vector<bool> ChooseIndexation(const CapitalGainsPools& fixed, const std::ve
                                            sumWeight[next] + left)
                           - sumWeight.begin()) - 1;
         I bound = v + sumWorth[m] - sumWorth[next];
-        if (m < n && rows[m].weight > 0) {
+        if (m < n) {
             const I part = rows[m].worth * (left - (sumWeight[m] - sumWeight[next]));
             bound += (part + rows[m].weight - 1) / rows[m].weight;
         }
