@@ -621,11 +621,20 @@ TEST_F(CapitalGainsTax, ASlipInTheIndexListStopsOnlyWhatNeedsItsQuarter)
     EXPECT_TRUE(told.contains(QLatin1String("No index number for the quarter ending 30/6/95"))) << told.toStdString();
     EXPECT_EQ(dir.read(app.pf.EqyFile.trimmed()), before);
 
-    // The realised report names the file once and shows every figure: none needs the slip.
+    // A quarter the list simply lacks (March 1993) is no damage: the sale is saved and the
+    // quarter named, as with a sound list.
+    buy("MIS", "19930215", "1000", 1.0);
+    prompter.shown.clear();
+    sell("MIS", "19980510", "1000", 2.0);
+    EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 31/3/93"});
+
+    // The realised report names the file once and shows every figure that needs no missing
+    // quarter: none needs the slip.
     prompter.shown.clear();
     realised();
-    ASSERT_EQ(prompter.messages().size(), 1);
+    ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_TRUE(prompter.messages()[0].contains(IndexFileName));
+    EXPECT_EQ(prompter.messages()[1], "No index number for the quarter ending 31/3/93");
     EXPECT_EQ(sheet.textRC(saleRow("LOS", "10/5/98"), 15), "(200.00)");
     EXPECT_EQ(sheet.textRC(saleRow("SHT", "10/3/96"), 15), "1000.00 ");
     EXPECT_EQ(sheet.textRC(saleRow("STO", "10/5/01"), 14), "938.00 ");
