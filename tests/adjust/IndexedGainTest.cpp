@@ -413,7 +413,7 @@ TEST(ChooseIndexation, TheMethodOfEachGainIsTheOneThatLowersTheYearsNetGain)
         // 7,000 - 5,000 = 2,000 against (10,000 - 5,000) x 50% = 2,500.
         {"Justin, no loss", "0", "0", "0", {{"7000", "10000"}}, {false}, "5000"},
         {"Justin, a loss of 5,000", "0", "0", "5000", {{"7000", "10000"}}, {true}, "2000"},
-        // The year: a 1987 parcel sold in 2002, indexed gain 5,570 of a 10,000 gain,
+        // A 1987 parcel sold in 2002, indexed gain 5,570 of a 10,000 gain,
         // and a loss of 4,000: 5,570 - 4,000 = 1,570, not (10,000 - 4,000) x 50% = 3,000.
         {"1987 parcel and a loss", "0", "0", "4000", {{"5570", "10000"}}, {true}, "1570"},
         // An indexed gain below half the gain is indexed whatever the losses: 400 + 0.
