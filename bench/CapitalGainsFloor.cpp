@@ -353,6 +353,88 @@ std::int64_t gainsDiscounted(std::int64_t gain, std::int64_t pct, long long boug
     return applied ? gainsLessDiscount(gain, pct) : gain;
 }
 
+// Which of the gains open to both methods (indexed gain a, gain g) are indexed for the least
+// net capital gain of the year: those with a below the discounted gain always; the rest,
+// when the losses the plain gains leave (R) can take some, by the best set's search over
+// indexed totals below R (each set kept only when worth more than every set of a smaller
+// total), everything scaled by 1,000,000 (100% raw).
+std::vector<bool> gainsChooseIndexation(std::int64_t plain, std::int64_t discountable, std::int64_t losses,
+                                        const std::vector<std::pair<std::int64_t, std::int64_t>>& open,
+                                        std::int64_t pct)
+{
+    using W = __int128;
+    constexpr std::int64_t Whole = 1000000;
+    std::vector<bool> chosen(open.size(), false);
+    if (pct < 0 || pct > Whole) {
+        for (std::size_t i = 0; i < open.size(); ++i)
+            chosen[i] = W(open[i].first) * Whole < W(Whole - pct) * open[i].second;
+        return chosen;
+    }
+    W p = plain, d = discountable, saving = 0;
+    std::vector<std::size_t> rest;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        const auto [a, g] = open[i];
+        if (W(a) * Whole < W(Whole - pct) * g) {
+            chosen[i] = true;
+            p += a;
+        } else {
+            d += g;
+            if (a < g) {
+                rest.push_back(i);
+                saving += W(g) - a;
+            }
+        }
+    }
+    if (p + d - losses - saving < 0) {
+        for (std::size_t i : rest)
+            chosen[i] = true;
+        return chosen;
+    }
+    const W room = losses - p;
+    if (room <= 0 || pct == Whole)
+        return chosen;
+    struct Set {
+        W total, worth;
+        std::vector<std::size_t> rows;
+    };
+    std::vector<Set> sets{{0, 0, {}}}, next;
+    W best = 0;
+    std::vector<std::size_t> bestRows;
+    for (std::size_t i : rest) {
+        const W a = open[i].first, worth = W(Whole - pct) * (W(open[i].second) - a);
+        next = sets;
+        for (const Set& st : sets) {
+            const W total = st.total + a;
+            const W v = st.worth + worth - (total > room ? W(pct) * (total - room) : 0);
+            Set grown{total, v, st.rows};
+            grown.rows.push_back(i);
+            if (total < room)
+                next.push_back(std::move(grown));
+            else if (v > best) {
+                best = v;
+                bestRows = grown.rows;
+            }
+        }
+        std::stable_sort(next.begin(), next.end(), [](const Set& x, const Set& y) { return x.total < y.total; });
+        sets.clear();
+        for (Set& st : next) {
+            if (!sets.empty() && st.worth <= sets.back().worth)
+                continue;
+            if (!sets.empty() && st.total == sets.back().total)
+                sets.pop_back();
+            sets.push_back(std::move(st));
+        }
+        for (const Set& st : sets)
+            if (st.worth > best) {
+                best = st.worth;
+                bestRows = st.rows;
+            }
+    }
+    for (std::size_t i : bestRows)
+        chosen[i] = true;
+    return chosen;
+}
+
 // The price list: trimmed code -> price, raw.
 std::unordered_map<std::string, std::int64_t> gainsPrices(const std::string& path)
 {
@@ -454,7 +536,10 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
     g.at(head, 7) = "Brokerage =";
     gainsNumber(gainsSingle(s.brokeragePct), gainsPattern("#0.##"), g.at(head, 8));
     g.at(head, 8) += '%';
-    gainsNumber(gainsSingle(s.indexNo), gainsPattern("###.0"), g.at(head, 12));
+    if (gainsUsable(s.indexNo))
+        gainsNumber(gainsSingle(s.indexNo), gainsPattern("###.0"), g.at(head, 12));
+    else
+        g.at(head, 12) = "n/a";
     g.at(head, 12).insert(0, "Index  ");
 
     const auto prices = gainsPrices(mvPath);
@@ -478,6 +563,9 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
     const auto sameCode = [](const char* a, const char* b) { return floorField(a, GainsCode, 6) == floorField(b, GainsCode, 6); };
 
     GainsSums group, total;
+    // A sum with a figure left blank for want of an index: blank too.
+    bool groupDiscountedUnknown = false, groupIndexedUnknown = false;
+    bool totalDiscountedUnknown = false, totalIndexedUnknown = false;
     std::string groupCode;
     std::int64_t groupPrice = 0;
     bool noPrice = false, groupUnpriced = false, firstParcel = true, newGroup = true;
@@ -497,12 +585,13 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
             floorAmount(group.brokerage, g.at(row, 8));
             floorAmount(group.value, g.at(row, 9));
             floorAmount(group.profit, g.at(row, 10));
-            if (group.discounted != 0)
+            if (group.discounted != 0 && !groupDiscountedUnknown)
                 floorAmount(group.discounted, g.at(row, 11));
-            if (group.indexed != 0)
+            if (group.indexed != 0 && !groupIndexedUnknown)
                 floorAmount(group.indexed, g.at(row, 12));
         }
         group = GainsSums{};
+        groupDiscountedUnknown = groupIndexedUnknown = false;
         groupUnpriced = false;
         newGroup = true;
     };
@@ -537,14 +626,15 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
         std::int64_t cost = 0, average = 0, indexedCost = 0;
         bool unindexed = false;  // an instalment held a year without an index
         if (!first) {
-            if (holding == units)
-                cost = totalCost;
-            else if (units > 0)
-                cost = gainsRemainingCost(totalCost, units, holding);
+            if (units > 0)
+                cost = gainsCents(gainsRemainingCost(totalCost, units, holding));
             else
                 cost = gainsTimesDouble(holding, gainsSingle(gainsFloat(r, GainsAvePrice)));
         } else {
-            cost = holding == units || units == 0 ? totalCost : gainsRemainingCost(totalCost, units, holding);
+            // With units to share over: the parcel's whole total with its later instalments
+            // less the shares sold before, as the next sale takes it.
+            cost = totalCost;
+            std::int64_t laterTotal = 0;
             if (i >= runEnd) {
                 run.clear();
                 for (runEnd = i; runEnd < recs.size() && sameCode(recs[runEnd], r); ++runEnd) {
@@ -563,6 +653,7 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
                 // A later instalment's cost: the holding's share of it, or all of it on the same units.
                 if (later && it->second > i) {
                     const std::int64_t kUnits = gainsMoney(k, GainsUnits), kCost = gainsMoney(k, GainsTotalCost);
+                    laterTotal += kCost;
                     if (holding == kUnits) {
                         if (!(holding != units && kUnits == 0))
                             cost += kCost;
@@ -588,11 +679,17 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
                 else
                     indexedCost += gainsTimes(partRaw, atIndex(kCpi).factor);
             }
+            indexedCost = gainsCents(indexedCost);
+            if (units > 0)
+                cost = gainsCents(gainsRemainingCost(totalCost + laterTotal, units, holding));
             average = gainsDivide(cost, holding);
         }
         const std::int64_t exactCost = cost;
         cost = gainsCents(cost);
-        if (!first && cpi != 0)
+        // Only a parcel within the indexation years, at a chosen index, has an indexed cost.
+        if (cls != GainsClass::Indexed || !indexChosen)
+            indexedCost = 0;
+        else if (!first && cpi != 0)
             indexedCost = gainsTimes(cost, atIndex(cpi).factor);
 
         if (newGroup) {
@@ -634,7 +731,7 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
         const std::int64_t profit = value - cost;
 
         // An indexed gain that needs an index there is none of: left blank.
-        const bool missing = cls == GainsClass::Indexed && held && profit > 0 && indexChosen && (cpi == 0 || unindexed);
+        const bool missing = cls == GainsClass::Indexed && held && profit > 0 && (!indexChosen || cpi == 0 || unindexed);
         if (missing)
             indexedCost = 0;
         // The indexed gain, from the purchase's index (of an instalment parcel, the
@@ -687,6 +784,10 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
             weight = atIndex(cpi).weight;
 
         group.units += holding;
+        groupIndexedUnknown = groupIndexedUnknown || missing;
+        totalIndexedUnknown = totalIndexedUnknown || missing;
+        groupDiscountedUnknown = groupDiscountedUnknown || (missing && !discountAllowed);
+        totalDiscountedUnknown = totalDiscountedUnknown || (missing && !discountAllowed);
         const GainsSums add{0, cost, brokerage, value, profit, discounted, indexed};
         group.add(add);
         total.add(add);
@@ -719,8 +820,9 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
     floorAmount(total.brokerage, g.at(row, 8));
     floorAmount(total.value, g.at(row, 9));
     floorAmount(total.profit, g.at(row, 10));
-    floorAmount(total.discounted, g.at(row, 11));
-    if (total.indexed != 0)
+    if (!totalDiscountedUnknown)
+        floorAmount(total.discounted, g.at(row, 11));
+    if (total.indexed != 0 && !totalIndexedUnknown)
         floorAmount(total.indexed, g.at(row, 12));
 }
 
@@ -761,6 +863,12 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
     // The year's gains by kind, for the net capital gain: no discount, discountable, losses.
     std::int64_t plainPool = 0, discountablePool = 0, lossPool = 0;
     bool netUnknown = false;  // a row's taxable figure could not be worked out
+    // The rows open to both methods: row, indexed gain, gain, discounted gain.
+    struct Either {
+        int row;
+        std::int64_t indexed, gain, discounted;
+    };
+    std::vector<Either> either;
     for (std::size_t at = 0; at + GainsRecLength <= bytes.size(); at += GainsRecLength) {
         const char* r = bytes.data() + at;
         if (r[GainsStatus] == 'X' || r[GainsType] != 'S')
@@ -796,8 +904,9 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
                 storedIndexed = proceeds > indexedBasis ? proceeds - indexedBasis : 0;
             }
         }
-        const std::int64_t indexedCost =
-            !missing && cpi != 0 && buyCpi != 0 ? gainsTimes(buyCost, gainsFactor(cpi, buyCpi)) : 0;
+        const std::int64_t indexedCost = cls == GainsClass::Indexed && !missing && cpi != 0 && buyCpi != 0
+                                             ? gainsTimes(buyCost, gainsFactor(cpi, buyCpi))
+                                             : 0;
 
         std::int64_t indexed = 0, reduced = 0;
         bool applied = false;
@@ -850,14 +959,18 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
                 indexed = reduced = 0;
                 break;
             }
+            floorAmount(indexed, g.at(row, 14));
+            if (applied) {
+                either.push_back({row, indexed, gain, reduced});
+                break;
+            }
             const bool mark = indexed < reduced;
             if (mark)
                 reduced = indexed;
-            floorAmount(indexed, g.at(row, 14));
             floorAmount(reduced, g.at(row, 15));
             if (mark)
                 g.at(row, 15).insert(0, "*  ");
-            pool(applied && !mark, reduced);
+            pool(false, reduced);
             break;
         }
         }
@@ -889,6 +1002,29 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
     floorAmount(proceedsSum, g.at(row, 11));
     floorAmount(gains, g.at(row, 13));
     floorAmount(indexedSum, g.at(row, 14));
+    // The method of each row open to both: the year's least net gain, or with the net unknown
+    // the row's lower figure.
+    std::vector<std::pair<std::int64_t, std::int64_t>> open;
+    for (const Either& e : either)
+        open.emplace_back(e.indexed, e.gain);
+    std::vector<bool> chosen(either.size());
+    if (netUnknown) {
+        for (std::size_t i = 0; i < either.size(); ++i)
+            chosen[i] = either[i].indexed < either[i].discounted;
+    } else {
+        chosen = gainsChooseIndexation(plainPool, discountablePool, lossPool, open, taxDednPct);
+    }
+    for (std::size_t i = 0; i < either.size(); ++i) {
+        std::string& cell = g.at(either[i].row, 15);
+        if (chosen[i]) {
+            floorAmount(either[i].indexed, cell);
+            cell.insert(0, "*  ");
+            plainPool += either[i].indexed;
+        } else {
+            floorAmount(either[i].discounted, cell);
+            discountablePool += either[i].gain;
+        }
+    }
     // The net capital gain: the losses off the plain gains first, then off the discountable
     // ones, and the discount on what is left of those; a net loss without it.
     if (!netUnknown) {

@@ -2,6 +2,7 @@
 #include "portfolio/RecordFile.h"
 #include "core/Dates.h"
 #include "core/Format.h"
+#include "core/FileIO.h"
 #include <QDate>
 #include <QDir>
 #include <cmath>
@@ -101,36 +102,68 @@ void NoteMissingIndex(QStringList& missing, const QString& ymd)
 FileError ReadIndexTable(const QString& path, IndexTable& out)
 {
     out.clear();
-    RecordFile<IndexRecord> file(path);
-    IndexTable table;
-    FileError bad;
-    FileError e = file.forEach([&](const IndexRecord& rec, qint64 r) {
-        IndexEntry entry{QtrEndingToYmd(rec.QtrEnding.trimmed()), IndexNumberAsShown(rec.IndexValue)};
-        if (entry.ymd.isEmpty()) {
-            bad.number = FileErr::BadFileFormat;
-            bad.path = file.resolvedPath();
-            bad.description = QStringLiteral("%1: record %2 has the quarter ending \"%3\", which is not a date")
-                                  .arg(QDir::toNativeSeparators(bad.path))
-                                  .arg(r)
-                                  .arg(rec.QtrEnding.trimmed());
-            return false;
-        }
-        if (!UsableIndex(entry.index)) {
-            bad.number = FileErr::BadFileFormat;
-            bad.path = file.resolvedPath();
-            bad.description = QDir::toNativeSeparators(bad.path) + QStringLiteral(": ")
-                              + UnusableIndexText(rec.QtrEnding.trimmed(), rec.IndexValue);
-            return false;
-        }
-        table.push_back(std::move(entry));
-        return true;
-    });
+    const RawRecordFile file(path, IndexRecord::Length);
+    if (!files::exists(path)) {
+        qint64 none = 0;
+        return file.count(none);  // a missing folder is an error, a missing file an empty list
+    }
+    FileError e;
+    const QByteArray bytes = files::readAll(path, &e);
     if (e)
         return e;
-    if (bad)
-        return bad;
+    const QString shown = QDir::toNativeSeparators(file.resolvedPath());
+    // Every problem is named; the records that have none answer as usual.
+    QStringList problems;
+    const qsizetype whole = bytes.size() / IndexRecord::Length;
+    IndexTable table;
+    table.reserve(size_t(whole) + 1);
+    for (qsizetype r = 0; r < whole; ++r) {
+        const IndexRecord rec = IndexRecord::decode(QByteArrayView(bytes).sliced(r * IndexRecord::Length, IndexRecord::Length));
+        IndexEntry entry{QtrEndingToYmd(rec.QtrEnding.trimmed()), IndexNumberAsShown(rec.IndexValue)};
+        if (entry.ymd.isEmpty())
+            problems << QStringLiteral("record %1 has the quarter ending \"%2\", which is not a date")
+                            .arg(r + 1)
+                            .arg(rec.QtrEnding.trimmed());
+        else if (!UsableIndex(entry.index))
+            problems << UnusableIndexText(rec.QtrEnding.trimmed(), rec.IndexValue);
+        table.push_back(std::move(entry));
+    }
+    if (bytes.size() % IndexRecord::Length != 0) {
+        // A record cut short: its quarter cannot be told.
+        problems << QStringLiteral("it is %1 bytes long, which is not a whole number of %2-byte records")
+                        .arg(bytes.size())
+                        .arg(IndexRecord::Length);
+        table.push_back({});
+    }
     out = std::move(table);
-    return {};
+    if (problems.isEmpty())
+        return {};
+    FileError bad;
+    bad.number = FileErr::BadFileFormat;
+    bad.path = file.resolvedPath();
+    // Fits a screen however many records are damaged: the first few and the count.
+    constexpr int Shown = 3;
+    bad.description = shown + QStringLiteral(": ") + problems.mid(0, Shown).join(QStringLiteral("; "));
+    if (problems.size() > Shown)
+        bad.description += QStringLiteral("; and %1 more").arg(problems.size() - Shown);
+    return bad;
+}
+
+bool IndexQuarterUnreadable(const IndexTable& table, const QString& ymd)
+{
+    float index = 0;
+    bool found = false;
+    GetCpiIndex(table, ymd, index, found);
+    if (found)
+        return false;
+    const int quarter = QuarterOf(ymd);
+    for (const IndexEntry& e : table) {
+        if (e.ymd.isEmpty())
+            return true;
+        if (!UsableIndex(e.index) && quarter != 0 && e.ymd.left(4) == ymd.left(4) && QuarterOf(e.ymd) == quarter)
+            return true;
+    }
+    return false;
 }
 
 void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiIndex, bool& found)
@@ -158,10 +191,9 @@ FileError GetCpiIndex(const QString& sysPath, const QString& lookupDate, float& 
     cpiIndex = 0;
     found = false;
     IndexTable table;
-    if (FileError e = ReadIndexTable(indexFilePath(sysPath), table))
-        return e;
+    const FileError e = ReadIndexTable(indexFilePath(sysPath), table);
     GetCpiIndex(table, lookupDate, cpiIndex, found);
-    return {};
+    return e;
 }
 
 } // namespace vemo

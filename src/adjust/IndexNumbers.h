@@ -34,7 +34,8 @@ struct IndexRecord {
 };
 static_assert(reccodec::layoutLength<IndexRecord>() == IndexRecord::Length);
 
-// One quarter as read: its end as "yyyymmdd" and its index number.
+// One record as read: its quarter's end as "yyyymmdd" (empty when the record's quarter cannot
+// be told: no date, or a record cut short) and its index number (as read, usable or not).
 struct IndexEntry {
     QString ymd;
     float index = 0;
@@ -76,17 +77,24 @@ QString MissingIndexText(const QString& ymd);
 // Adds that text to `missing` once.
 void NoteMissingIndex(QStringList& missing, const QString& ymd);
 
-// Reads the whole table in file order (index numbers as shown). A missing file is an empty table and is not created;
-// a file that is not whole records, a quarter end that is no date, or an index number that
-// is not usable, is refused with a message naming the file (and the quarter) and nothing is
-// read.
+// Reads the whole table in file order (index numbers as shown). A missing file is an empty
+// table and is not created. A record cut short, a quarter end that is no date or an index
+// number that is not usable is told by the error returned, which names the file and those
+// records; every record is still in `out`, the damaged ones as entries no look-up answers
+// from, so that only a figure that needs one of them goes without. `out` is empty only when
+// the file cannot be read at all.
 FileError ReadIndexTable(const QString& path, IndexTable& out);
+
+// Whether the quarter of `ymd` is one the list cannot give because of damage: it holds that
+// quarter with a number that is not usable, or a record whose quarter cannot be told.
+bool IndexQuarterUnreadable(const IndexTable& table, const QString& ymd);
 
 // The index of the quarter that `lookupDate` ("yyyymmdd") falls in: the first entry dated on
 // or after it answers when it lies in the same year and quarter. cpiIndex is 0 and found false when there is no answer,
 // or when the quarter's number is not usable.
 void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiIndex, bool& found);
-// The same from the file in the program folder; a file error is returned (nothing found).
+// The same from the file in the program folder; its error is returned, and the answer is
+// taken from the records it could read.
 FileError GetCpiIndex(const QString& sysPath, const QString& lookupDate, float& cpiIndex, bool& found);
 
 } // namespace vemo

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace vemo {
 
@@ -64,6 +65,23 @@ struct CapitalGainsPools {
 // (to four decimals, ties to even). A net loss is negative and gets no discount. nullopt on
 // overflow.
 std::optional<Money> NetCapitalGain(const CapitalGainsPools& pools, Money pct);
+
+// A gain of the year that may be worked out by either method (held twelve months, bought
+// within the indexation years, disposed of when the discount applies): its indexed gain and
+// its gain before the discount.
+struct EitherMethodGain {
+    Money indexed;
+    Money gain;
+};
+// For each of `open`, whether it takes the indexation method: the choice that makes the
+// year's net capital gain (NetCapitalGain of `fixed` with each gain added to its method's
+// pool: an indexed gain to the gains without discount, else the gain to the discountable
+// ones) the least. A choice that changes nothing keeps the discount. Losses come off the
+// undiscounted gains first, so with losses a gain whose indexed figure is the higher one may
+// still be better indexed, and whole rows make the best set a subset-sum: it is searched
+// exactly, over the gains that are not settled alone (see the .cpp).
+std::vector<bool> ChooseIndexation(const CapitalGainsPools& fixed, const std::vector<EitherMethodGain>& open,
+                                   Money pct);
 
 // Where the purchase date lies for indexation: before capital gains tax (or marked "NI"),
 // within the indexation years, or after the freeze.

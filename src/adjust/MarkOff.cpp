@@ -47,6 +47,11 @@ Money RemainingCostBase(Money total, Money units, Money holding)
     return total - markOffShare(total, soldBefore, units);
 }
 
+Money HeldCostBase(Money total, Money units, Money holding)
+{
+    return rounded(RemainingCostBase(total, units, holding), 2);
+}
+
 std::vector<Money> AutoMarkOff(const std::vector<Money>& holdings, Money unitsSold)
 {
     std::vector<Money> marks(holdings.size());

@@ -67,6 +67,10 @@ struct SalePart {
 // of which `holding` are left: what a sale of all of them would take, the total less the
 // shares the earlier sales took.
 Money RemainingCostBase(Money total, Money units, Money holding);
+// The same to cents as a sale's cost base is stored (halves away from zero): the cost a report
+// shows for the units held is the one their next sale takes. For a parcel bought by
+// instalments `total` includes its later instalments, shared over its units as a sale shares them.
+Money HeldCostBase(Money total, Money units, Money holding);
 
 // The parts of a sale for the parcels with a positive mark, in order.
 std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<MarkedParcel>& parcels,

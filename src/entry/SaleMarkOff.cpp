@@ -261,19 +261,10 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
         marked.push_back(std::move(m));
         rows.push_back(i);
     }
-    // A damaged index list stops only a sale whose gain needs an index: one of a parcel bought
-    // within the indexation years.
+    // A damaged index list stops only a sale whose indexed gain needs a quarter the damage
+    // hides (below); every other sale goes through on the records the list could give.
     IndexTable table;
-    if (FileError e = ReadIndexTable(indexFilePath(app.settings.SysPath), table)) {
-        const bool needed = std::any_of(marked.begin(), marked.end(), [&app](const MarkedParcel& m) {
-            return IndexClassOf(m.buy.TranDate.trimmed(), app.tran.TrDetails.trimmed()) == IndexClass::Indexed;
-        });
-        if (needed) {
-            reportFile(app, e);
-            return SaleSave::NotWritten;
-        }
-        table.clear();
-    }
+    const FileError indexError = ReadIndexTable(indexFilePath(app.settings.SysPath), table);
 
     const TranBuffer& b = app.tran;
     SaleTerms terms;
@@ -286,6 +277,20 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
     terms.saleIndex = b.TrIndexNo;
     terms.premium = request.premium;
     const std::vector<SalePart> parts = CostSaleParts(terms, marked, table);
+    if (indexError) {
+        QStringList hidden;
+        for (const SalePart& part : parts)
+            if (!part.missingIndex.isEmpty() && (table.empty() || IndexQuarterUnreadable(table, part.missingIndex)))
+                NoteMissingIndex(hidden, part.missingIndex);
+        if (!hidden.isEmpty()) {
+            // The file and its damage named once, then the quarters this sale needs from it.
+            if (app.prompter)
+                app.prompter->message(FileErrorNamingFile(indexError) + NL + hidden.join(NL) + NL
+                                          + QStringLiteral("Nothing has been saved."),
+                                      QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
+            return SaleSave::NotWritten;
+        }
+    }
     for (size_t k = 0; k < parts.size() && k < rows.size(); ++k) {
         const SaleParcel& p = parcels[rows[k]];
         records.bytes += saleRecordOf(app, request, marked[k].buy, p.instalment, parts[k]).encode();

@@ -132,6 +132,20 @@ void ParcelInstalments::add(qint64 parcelRecNo, Money& cost, Money& charges, Mon
         addInstalment(p, records_[k->second], cost, charges, gst);
 }
 
+Money ParcelInstalments::laterTotal(qint64 parcelRecNo) const
+{
+    Money total;
+    if (parcelRecNo < 1 || parcelRecNo > qint64(records_.size()))
+        return total;
+    const size_t at = size_t(parcelRecNo - 1);
+    const EqyRecord& p = records_[at];
+    const Key key = keyOf(p.Code.trimmedBytes(), p.TranDate.trimmedBytes(), p.SeqNo);
+    for (auto k = std::upper_bound(later_.begin(), later_.end(), std::pair(key, at));
+         k != later_.end() && k->first == key && k->second < runEnd_[at]; ++k)
+        total += records_[k->second].TotalCost;
+    return total;
+}
+
 FileError SumHoldings(const QString& path, const QString& code, std::optional<Money>& total)
 {
     total = Money{};

@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Dates.h"
 #include "core/Format.h"
+#include "core/Prompter.h"
 #include "core/SettingsStore.h"
 #include <cmath>
 
@@ -12,8 +13,38 @@ namespace vemo {
 
 QString BkgInxProposal::indexLabel() const
 {
-    return QStringLiteral("The latest CPI Index Factor on file is for quarter ending ") + quarter
-        + QLatin1Char('\n') + QStringLiteral("Enter the index number to use");
+    QString first;
+    switch (source) {
+    case Source::Latest:
+        first = QStringLiteral("The latest CPI Index Factor on file is for quarter ending ") + quarter;
+        break;
+    case Source::OnFile:
+        first = QStringLiteral("The CPI Index Factor on file for the price date is for quarter ending ") + quarter;
+        break;
+    case Source::FixedByLaw:
+        first = QStringLiteral("The CPI Index Factor is fixed by law after 30/9/99: that of quarter ending ") + quarter;
+        break;
+    case Source::None:
+        first = (quarter.isEmpty() ? QStringLiteral("No CPI Index Factor on file")
+                                   : QStringLiteral("No CPI Index Factor on file for quarter ending ") + quarter)
+                + QStringLiteral(" - indexed figures left blank");
+        break;
+    }
+    return first + QLatin1Char('\n') + QStringLiteral("Enter the index number to use");
+}
+
+bool BkgInxProposal::asksAbout(float typed) const
+{
+    return source == Source::FixedByLaw && typed != indexation::FrozenIndex;
+}
+
+QString BkgInxProposal::frozenQuestion(float typed) const
+{
+    const QString given = typed == 0 ? QStringLiteral("no index number")
+                                     : QStringLiteral("the index number ") + GeneralNumber(SingleValue(typed));
+    return QStringLiteral("For a valuation after 30/9/99 the law fixes the index number at ")
+        + GeneralNumber(SingleValue(indexation::FrozenIndex)) + QStringLiteral(", that of the quarter ending ")
+        + quarter + QLatin1Char('.') + NL + QStringLiteral("Value with ") + given + QStringLiteral(" instead?");
 }
 
 QString BkgInxProposal::brokerageLabel()
@@ -30,31 +61,35 @@ QString BkgInxProposal::deductionLabel()
 
 BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct, const QString& priceDateYmd)
 {
+    using Source = BkgInxProposal::Source;
     BkgInxProposal p;
-    IndexTable table;
-    if (!ReadIndexTable(indexFilePath(sysPath), table) && !table.empty()) {
-        const long long priceDate = DateNumber(priceDateYmd);
+    const long long priceDate = DateNumber(priceDateYmd);
+    if (priceDate > indexation::FreezeDate) {
+        // After the freeze every disposal is indexed to the September 1999 quarter: the
+        // program's own number, whatever the list holds or lacks.
+        p.source = Source::FixedByLaw;
+        p.IndexNo = indexation::FrozenIndex;
+        p.quarter = QuarterEndingOf(QString::number(indexation::FreezeDate));
+    } else {
+        // What the list can give; its damage is told where its figures are used.
+        IndexTable table;
+        ReadIndexTable(indexFilePath(sysPath), table);
         if (priceDate == 0) {
-            p.IndexNo = table.back().index;
-            const QString ymd = table.back().ymd;
-            p.quarter = ymd.isEmpty() ? QString() : YmdToShortDisplay(ymd);
-        } else if (priceDate <= indexation::FreezeDate) {
+            for (auto e = table.rbegin(); e != table.rend() && p.source == Source::None; ++e)
+                if (!e->ymd.isEmpty() && UsableIndex(e->index)) {
+                    p.source = Source::Latest;
+                    p.IndexNo = e->index;
+                    p.quarter = YmdToShortDisplay(e->ymd);
+                }
+        } else {
             // Valued before the freeze: the index of the price date's own quarter.
             bool found = false;
             GetCpiIndex(table, priceDateYmd, p.IndexNo, found);
-            if (found)
-                p.quarter = QuarterEndingOf(priceDateYmd);
-        } else {
-            // After the freeze every disposal is indexed to the September 1999 quarter, however
-            // far the list runs.
-            const QString frozen = QString::number(indexation::FreezeDate);
-            bool found = false;
-            GetCpiIndex(table, frozen, p.IndexNo, found);
-            if (found)
-                p.quarter = QuarterEndingOf(frozen);
+            p.source = found ? Source::OnFile : Source::None;
+            p.quarter = QuarterEndingOf(priceDateYmd);
         }
     }
-    p.indexText = GeneralNumber(SingleValue(p.IndexNo));
+    p.indexText = p.source == Source::None ? QString() : GeneralNumber(SingleValue(p.IndexNo));
 
     const QString saved = GetSetting(QStringLiteral("Brokerage")).trimmed();
     p.brokerageText = saved.isEmpty() || !IsNumericText(saved) ? QStringLiteral("1")
@@ -87,13 +122,14 @@ BkgInxResult BkgInxAnswer(const QString& indexText, const QString& brokerageText
                           const QString& deductionText, bool losses, GainsChoice& choice)
 {
     const QString idx = indexText.trimmed();
-    if (idx.isEmpty() || !IsNumericText(idx))
-        return BkgInxResult::BadIndex;
-    // 0, a negative number or an absurd one is no index to value at.
-    const double index = Val(idx);
-    if (!UsableIndex(index))
-        return BkgInxResult::BadIndex;
-    choice.IndexNo = float(index);
+    float index = 0;  // blank: none
+    if (!idx.isEmpty()) {
+        // 0, a negative number or an absurd one is no index to value at.
+        if (!IsNumericText(idx) || !UsableIndex(Val(idx)))
+            return BkgInxResult::BadIndex;
+        index = float(Val(idx));
+    }
+    choice.IndexNo = index;
     const float brokerage = BrokerageFromText(brokerageText);
     if (std::isfinite(brokerage))
         choice.BrokeragePct = brokerage;

@@ -188,6 +188,8 @@ private:
     struct Sums {
         Money units, cost, brokerage, value, profit, discounted, indexed;
         bool unpriced = false;  // a code the list holds no price for: no value or gain
+        // A row's figure left blank for want of an index: the sum is not known either.
+        bool discountedUnknown = false, indexedUnknown = false;
     };
     bool parcel(size_t i);
     Money instalmentIndexedCost(size_t i, const EqyRecord& p, QString& unindexed);
@@ -215,9 +217,9 @@ private:
     // Profit, discounted and indexed gain of a "Total" or "TOTALS:" row in red when negative.
     void markNegatives(int row, int element, const Sums& sums)
     {
-        if (sums.discounted.raw() < 0)
+        if (sums.discounted.raw() < 0 && !sums.discountedUnknown)
             red(row, 11, element);
-        if (sums.indexed.raw() < 0)
+        if (sums.indexed.raw() < 0 && !sums.indexedUnknown)
             red(row, 12, element);
         if (sums.profit.raw() < 0)
             red(row, 10, element);
@@ -295,7 +297,10 @@ void HowMuchBuilder::run()
     s_.setText(head, 2, QStringLiteral("HOLDINGS :"));
     s_.setText(head, 7, QStringLiteral("Brokerage ="));
     s_.setText(head, 8, FormatNumber(SingleValue(g_.BrokeragePct), QStringLiteral("#0.##")) + QLatin1Char('%'));
-    s_.setText(head, 12, QStringLiteral("Index  ") + FormatNumber(SingleValue(g_.IndexNo), QStringLiteral("###.0")));
+    // No index number chosen is shown as none, not as an index of 0.
+    s_.setText(head, 12, QStringLiteral("Index  ")
+                             + (UsableIndex(g_.IndexNo) ? FormatNumber(SingleValue(g_.IndexNo), QStringLiteral("###.0"))
+                                                        : QStringLiteral("n/a")));
 
     const int h1 = s_.rowHeight(1) > 0 ? s_.rowHeight(1) : (rep_.StdRowHeight > 0 ? rep_.StdRowHeight : DefaultReportRowHeight);
     // Every build starts from an emptied grid, so a rebuild raises its "Total" rows too.
@@ -382,7 +387,8 @@ Money HowMuchBuilder::instalmentIndexedCost(size_t i, const EqyRecord& p, QStrin
             sum += part.times(atIndex(cpi).factor, Rounding::HalfEven).value_or(Money{});
         }
     }
-    return sum;
+    // To cents, as a sale's instalments are indexed (InstalmentRecords::SumInstalmentCosts).
+    return sum.roundedTo(2, Rounding::HalfAwayFromZero).value_or(sum);
 }
 
 // A record's index, or when none was stored (entered before the index numbers were applied)
@@ -407,22 +413,22 @@ bool HowMuchBuilder::parcel(size_t i)
     const bool first = typeOf(r) == '1';
     Money cost;
     Money average;
+    // The cost of the holding is the cost base its next sale takes: the parcel's total (with
+    // its later instalments) less the shares of the units sold before, to cents.
     if (!first) {
-        // What the next sale of the rest will take: the cost less the shares sold before.
-        if (r.Holding == r.Units)
-            cost = r.TotalCost;
-        else if (r.Units.raw() > 0)
-            cost = RemainingCostBase(r.TotalCost, r.Units, r.Holding);
+        if (r.Units.raw() > 0)
+            cost = HeldCostBase(r.TotalCost, r.Units, r.Holding);
         else  // no units to share the cost over: as the holding's price shows it
             cost = r.Holding.times(SingleValue(r.AvePrice), Rounding::HalfEven).value_or(Money{});
     } else {
-        // No units to share the cost over: the parcel's whole cost, as every report takes it.
-        if (r.Holding == r.Units || r.Units.isZero())
+        if (r.Units.raw() > 0) {
+            cost = HeldCostBase(r.TotalCost + laterInstalments_->laterTotal(qint64(i) + 1), r.Units, r.Holding);
+        } else {
+            // No units to share the cost over: the parcel's whole cost, as every report takes it.
             cost = r.TotalCost;
-        else
-            cost = RemainingCostBase(r.TotalCost, r.Units, r.Holding);
-        Money charges, gst;
-        laterInstalments_->add(qint64(i) + 1, cost, charges, gst);
+            Money charges, gst;
+            laterInstalments_->add(qint64(i) + 1, cost, charges, gst);
+        }
         average = cost.dividedBy(r.Holding, Rounding::HalfEven).value_or(Money{});
     }
     const Money exactCost = cost;
@@ -453,12 +459,15 @@ bool HowMuchBuilder::parcel(size_t i)
     float cpi = storedOrListed(r.CPI, r.TranDate, r);
 
     const bool indexChosen = UsableIndex(g_.IndexNo);
+    // Only a parcel within the indexation years has an indexed cost, and only at a chosen index.
     Money indexedCost;
     QString unindexed;  // an instalment's quarter without an index
-    if (first)
-        indexedCost = instalmentIndexedCost(i, r, unindexed);
-    else if (cpi != 0)
-        indexedCost = cost.times(atIndex(cpi).factor, Rounding::HalfEven).value_or(Money{});
+    if (cls == IndexClass::Indexed && indexChosen) {
+        if (first)
+            indexedCost = instalmentIndexedCost(i, r, unindexed);
+        else if (cpi != 0)
+            indexedCost = cost.times(atIndex(cpi).factor, Rounding::HalfEven).value_or(Money{});
+    }
 
     // The parcel's own cells: code, date, units, average price, cost and indexed cost.
     const auto parcelCells = [&](int row) {
@@ -490,11 +499,15 @@ bool HowMuchBuilder::parcel(size_t i)
         return true;
     }
 
-    // An indexed gain that needs an index the list lacks: named, left blank.
-    const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0 && indexChosen
-                         && (cpi == 0 || !unindexed.isEmpty());
+    // An indexed gain that needs an index the list lacks, or that no index was chosen for:
+    // named, left blank.
+    const bool missing = cls == IndexClass::Indexed && held && profit.raw() > 0
+                         && (!indexChosen || cpi == 0 || !unindexed.isEmpty());
     if (missing) {
-        NoteMissingIndex(missing_, cpi == 0 ? r.TranDate.toString() : unindexed);
+        if (!indexChosen)
+            NoteMissingIndex(missing_, rep_.PriceDateYmd);
+        if (cpi == 0 || !unindexed.isEmpty())
+            NoteMissingIndex(missing_, cpi == 0 ? r.TranDate.toString() : unindexed);
         indexedCost = {};
     }
     Money indexed;
@@ -536,6 +549,11 @@ bool HowMuchBuilder::parcel(size_t i)
         weight = atIndex(cpi).weight;
 
     group_.units += r.Holding;
+    for (Sums* sums : {&group_, &total_}) {
+        sums->indexedUnknown |= missing;
+        // Before the discount the taxable figure is the indexed one.
+        sums->discountedUnknown |= missing && !discountAllowed_;
+    }
     for (auto [sum, add] : {std::pair{&group_.cost, cost}, {&group_.brokerage, brokerage}, {&group_.value, *value},
                             {&group_.profit, profit}, {&group_.discounted, discounted}, {&group_.indexed, indexed}})
         *sum += add;
@@ -581,9 +599,9 @@ void HowMuchBuilder::subtotalRow()
         PutAmount(s_, row, 8, group_.brokerage, SignedAmountFormat);
         PutAmount(s_, row, 9, group_.value, SignedAmountFormat);
         PutAmount(s_, row, 10, group_.profit, SignedAmountFormat);
-        if (!group_.discounted.isZero())
+        if (!group_.discounted.isZero() && !group_.discountedUnknown)
             PutAmount(s_, row, 11, group_.discounted, SignedAmountFormat);
-        if (!group_.indexed.isZero())
+        if (!group_.indexed.isZero() && !group_.indexedUnknown)
             PutAmount(s_, row, 12, group_.indexed, SignedAmountFormat);
         markNegatives(row, ReportElement::SubTotals, group_);
     }
@@ -601,8 +619,10 @@ void HowMuchBuilder::totalsRow()
     PutAmount(s_, row, 8, total_.brokerage, SignedAmountFormat);
     PutAmount(s_, row, 9, total_.value, SignedAmountFormat);
     PutAmount(s_, row, 10, total_.profit, SignedAmountFormat);
-    PutAmount(s_, row, 11, total_.discounted, SignedAmountFormat);
-    if (!total_.indexed.isZero())
+    // A total that would count a blank figure as 0 is left blank too.
+    if (!total_.discountedUnknown)
+        PutAmount(s_, row, 11, total_.discounted, SignedAmountFormat);
+    if (!total_.indexed.isZero() && !total_.indexedUnknown)
         PutAmount(s_, row, 12, total_.indexed, SignedAmountFormat);
     markNegatives(row, ReportElement::OverallTotals, total_);
     fonts_.apply(s_);
@@ -630,6 +650,15 @@ private:
     Money buyCosts_, cost_, saleCosts_, proceeds_, gain_, indexed_;
     CapitalGainsPools pools_;  // the "Less" column's total is the year's net capital gain
     bool netUnknown_ = false;  // a row's taxable figure could not be worked out
+    // The rows open to both methods: their method, and so their "Less" cell, is chosen once
+    // the whole year is known.
+    struct EitherRow {
+        int row;
+        EitherMethodGain gain;
+        Money discounted;
+    };
+    std::vector<EitherRow> either_;
+    void chooseMethods();
     IndexTable table_;
     const std::vector<EqyRecord>* recs_ = nullptr;
     // The instalment records with the index numbers the update gives them, gathered at the
@@ -740,6 +769,7 @@ void RealCapGainBuilder::run()
     PutAmount(s_, row, 11, proceeds_, SignedAmountFormat);
     PutAmount(s_, row, 13, gain_, SignedAmountFormat);
     PutAmount(s_, row, 14, indexed_, SignedAmountFormat);
+    chooseMethods();
     // The year's net capital gain: losses first off the gains that get no discount, then off
     // the discountable gains, then the discount.
     const auto net = NetCapitalGain(pools_, run_.TaxDednPct);
@@ -824,9 +854,9 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         netUnknown_ = true;
 
     // CalcIndexedCost: of an instalment parcel the sum of its instalments' indexed costs, the
-    // figure its indexed gain is worked from.
+    // figure its indexed gain is worked from; none for a parcel that is never indexed.
     Money indexedCost;
-    if (!missing && cpi != 0 && buyCpi != 0) {
+    if (cls == IndexClass::Indexed && !missing && cpi != 0 && buyCpi != 0) {
         if (byInstalment) {
             indexedCost = byInstalment->indexed;
         } else {
@@ -902,14 +932,19 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
             indexed = reduced = {};
             break;
         }
+        PutAmount(s_, row, 14, indexed, SignedAmountFormat);
+        if (applied) {
+            // Both methods open: which one is the year's to say.
+            either_.push_back({row, {indexed, gain}, reduced});
+            break;
+        }
         bool mark = false;
         if (indexed < reduced) {
             reduced = indexed;
             mark = true;
         }
-        PutAmount(s_, row, 14, indexed, SignedAmountFormat);
         putMarked(s_, row, 15, reduced, mark ? Mark : QString());
-        pool(applied && !mark, reduced);
+        pool(false, reduced);
         break;
     }
     }
@@ -933,6 +968,35 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     s_.setNumber(row, 16, wgtValue, wgt);
     addGraphItem(code, codeKey, float(ToCents(r.Gain).toDouble()));
     return true;
+}
+
+// Each row open to both methods takes the one that gives the year's least net capital gain
+// (with losses, an indexed gain above the discounted one may still give less), its "Less"
+// cell marked when indexed; with the year's total unknown, the lower of its own two figures.
+void RealCapGainBuilder::chooseMethods()
+{
+    std::vector<EitherMethodGain> open;
+    open.reserve(either_.size());
+    for (const EitherRow& e : either_)
+        open.push_back(e.gain);
+    std::vector<bool> indexed(open.size());
+    if (netUnknown_) {
+        for (size_t i = 0; i < open.size(); ++i)
+            indexed[i] = open[i].indexed < either_[i].discounted;
+    } else {
+        indexed = ChooseIndexation(pools_, open, run_.TaxDednPct);
+    }
+    for (size_t i = 0; i < either_.size(); ++i) {
+        const EitherRow& e = either_[i];
+        if (indexed[i]) {
+            putMarked(s_, e.row, 15, e.gain.indexed, Mark);
+            pools_.nonDiscountable += e.gain.indexed;
+        } else {
+            putMarked(s_, e.row, 15, e.discounted, QString());
+            pools_.discountable += e.gain.gain;
+        }
+    }
+    either_.clear();
 }
 
 void RealCapGainBuilder::addGraphItem(const QString& code, std::uint64_t codeKey, float value)

@@ -1,5 +1,5 @@
 // The quarter index table: its 12-byte record, reading it back (two-digit years, damaged
-// files refused) and the look-up of a date's own quarter.
+// records named) and the look-up of a date's own quarter.
 #include "adjust/IndexNumbers.h"
 #include "support/RecordFixtures.h"
 #include "support/TempDir.h"
@@ -78,18 +78,21 @@ TEST(IndexTable, MissingFileIsAnEmptyTableAndIsNotCreated)
     EXPECT_FALSE(QFile::exists(t.file(IndexFileName)));
 }
 
-TEST(IndexTable, DamagedFilesAreRefusedNamingTheFileAndLeftAsTheyAre)
+TEST(IndexTable, DamagedRecordsAreNamedWithTheFileAndTheRestStillAnswer)
 {
     struct Case {
         const char* what;
         QByteArray bytes;
         const char* inMessage;
+        bool otherQuartersUnknown;  // the damaged record's quarter cannot be told
     };
     const QByteArray good = recordBytes(std::vector{indexQuarter("30/9/85", 71.3f), indexQuarter("31/12/85", 72.7f)});
     const Case cases[] = {
-        {"partial record", good + QByteArray(5, 'x'), "12-byte records"},
-        {"quarter end not a date", good + indexQuarter("31/2/86", 74.4f).encode(), "31/2/86"},
-        {"blank quarter end", good + indexQuarter("", 74.4f).encode(), "record 3"},
+        {"partial record", good + QByteArray(5, 'x'), "12-byte records", true},
+        {"quarter end not a date", good + indexQuarter("31/2/86", 74.4f).encode(), "31/2/86", true},
+        {"blank quarter end", good + indexQuarter("", 74.4f).encode(), "record 3", true},
+        {"a lost decimal point", good + indexQuarter("31/3/86", 744.0f).encode() + indexQuarter("30/6/86", 1000.0f).encode(),
+         "1000.0 of the quarter ending 30/6/86", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,15 +103,33 @@ TEST(IndexTable, DamagedFilesAreRefusedNamingTheFileAndLeftAsTheyAre)
         ASSERT_TRUE(e);
         EXPECT_TRUE(e.description.contains(IndexFileName)) << e.description.toStdString();
         EXPECT_TRUE(e.description.contains(c.inMessage)) << e.description.toStdString();
-        EXPECT_TRUE(read.empty());
         EXPECT_EQ(t.read(IndexFileName), c.bytes);
 
+        // The whole records answer; the damaged one answers nothing.
         float index = -1;
-        bool found = true;
+        bool found = false;
         EXPECT_TRUE(GetCpiIndex(t.path(), "19851115", index, found));
-        EXPECT_FALSE(found);
-        EXPECT_EQ(index, 0);
+        EXPECT_TRUE(found);
+        EXPECT_FLOAT_EQ(index, 72.7f);
+        EXPECT_FALSE(lookUp(read, "19860615").found);
+        EXPECT_FALSE(IndexQuarterUnreadable(read, QStringLiteral("19851115")));
+        EXPECT_TRUE(IndexQuarterUnreadable(read, QStringLiteral("19860615")));
+        // A quarter the list simply lacks is one it cannot give only when a record's quarter
+        // cannot be told.
+        EXPECT_EQ(IndexQuarterUnreadable(read, QStringLiteral("19930215")), c.otherQuartersUnknown);
     }
+    // 744.0 is below the limit and answers; the file is named once with every damaged record.
+    TestFolder t;
+    QByteArray slips = good;
+    for (const char* end : {"31/3/86", "30/6/86", "30/9/86", "31/12/86", "31/3/87"})
+        slips += indexQuarter(end, -1.0f).encode();
+    t.write(IndexFileName, slips);
+    IndexTable read;
+    const FileError e = ReadIndexTable(indexFilePath(t.path()), read);
+    EXPECT_EQ(read.size(), 7u);
+    EXPECT_EQ(e.description.count(IndexFileName), 1);
+    EXPECT_TRUE(e.description.endsWith(QLatin1String("and 2 more"))) << e.description.toStdString();
+    EXPECT_FALSE(IndexQuarterUnreadable(IndexTable{{"19851231", 72.7f}}, QStringLiteral("19930215")));
 }
 
 TEST(QuarterOf, TakesTheQuarterFromTheMonthAlone)

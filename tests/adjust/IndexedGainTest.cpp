@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QDate>
 #include <gtest/gtest.h>
+#include <array>
+#include <random>
 
 using namespace vemo;
 
@@ -382,4 +384,90 @@ TEST(NetCapitalGain, LossesComeOffTheUndiscountedGainsFirstThenTheDiscount)
     // A discount of 33.3%: (10,000 - 3,480) x 66.7% = 4,348.84.
     EXPECT_EQ(NetCapitalGain({gainMoney("520"), gainMoney("10000"), gainMoney("4000")}, gainMoney("33.3")),
               gainMoney("4348.84"));
+}
+
+namespace {
+// The year's net capital gain with the gains chosen indexed moved to the undiscounted pool.
+Money netWith(CapitalGainsPools pools, const std::vector<EitherMethodGain>& open, const std::vector<bool>& indexed,
+              Money pct)
+{
+    for (size_t i = 0; i < open.size(); ++i)
+        (indexed[i] ? pools.nonDiscountable : pools.discountable) += indexed[i] ? open[i].indexed : open[i].gain;
+    return NetCapitalGain(pools, pct).value();
+}
+} // namespace
+
+TEST(ChooseIndexation, TheMethodOfEachGainIsTheOneThatLowersTheYearsNetGain)
+{
+    const Money half = Money::fromInt(50);
+    const struct {
+        const char* what;
+        const char *plain, *discountable, *losses;
+        std::vector<std::pair<const char*, const char*>> open;  // indexed gain, gain
+        std::vector<bool> indexed;
+        const char* net;
+    } cases[] = {
+        // ATO, "Capital gains tax guide 2019", choosing the indexation or discount method,
+        // example 11 (Justin): a gain of 10,000 by the discount method or 7,000 by indexation.
+        // Without losses the discount gives 5,000; with a loss of 5,000 indexation gives
+        // 7,000 - 5,000 = 2,000 against (10,000 - 5,000) x 50% = 2,500.
+        {"Justin, no loss", "0", "0", "0", {{"7000", "10000"}}, {false}, "5000"},
+        {"Justin, a loss of 5,000", "0", "0", "5000", {{"7000", "10000"}}, {true}, "2000"},
+        // A 1987 parcel sold in 2002, indexed gain 5,570 of a 10,000 gain,
+        // and a loss of 4,000: 5,570 - 4,000 = 1,570, not (10,000 - 4,000) x 50% = 3,000.
+        {"1987 parcel and a loss", "0", "0", "4000", {{"5570", "10000"}}, {true}, "1570"},
+        // An indexed gain below half the gain is indexed whatever the losses: 400 + 0.
+        {"indexed below the discount", "0", "0", "0", {{"400", "1000"}}, {true}, "400"},
+        // Equal alone (500 either way, no loss): the discount is kept.
+        {"a tie keeps the discount", "0", "0", "0", {{"500", "1000"}}, {false}, "500"},
+        // Losses the plain gains already cover: 1,000 - 1,000 + 10,000 x 50% = 5,000.
+        {"losses covered", "1000", "0", "1000", {{"7000", "10000"}}, {false}, "5000"},
+        // Indexing everything still leaves a net loss, the least it can be: 7,000 + 900 -
+        // 10,000 = (2,100.00).
+        {"a net loss", "0", "0", "10000", {{"7000", "10000"}, {"900", "1000"}}, {true, true}, "-2100"},
+        // Whole rows: no greedy finds it. Losses of 100; D (60 of 118), A (100 of 190), B and C
+        // (50 of 94 each). Indexing D and B: 110 - 100 + (190 + 94) x 50% = 152. A alone, the
+        // best single choice: 100 - 100 + (94 + 94 + 118) x 50% = 153; D then A, the ratio
+        // order: 160 - 100 + (94 + 94) x 50% = 154.
+        {"a subset no greedy finds", "0", "0", "100",
+         {{"60", "118"}, {"100", "190"}, {"50", "94"}, {"50", "94"}}, {true, false, true, false}, "152"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CapitalGainsPools fixed{gainMoney(c.plain), gainMoney(c.discountable), gainMoney(c.losses)};
+        std::vector<EitherMethodGain> open;
+        for (const auto& [indexed, gain] : c.open)
+            open.push_back({gainMoney(indexed), gainMoney(gain)});
+        const std::vector<bool> chosen = ChooseIndexation(fixed, open, half);
+        EXPECT_EQ(chosen, c.indexed);
+        EXPECT_EQ(netWith(fixed, open, chosen, half), gainMoney(c.net));
+    }
+}
+
+TEST(ChooseIndexation, GivesTheLeastNetGainOfEverySetOfChoices)
+{
+    // Small random years against every choice of methods.
+    std::mt19937 random(55);
+    const auto cents = [&random](int most) { return Money::fromRaw(std::int64_t(random() % unsigned(most)) * 100); };
+    for (int year = 0; year < 3000; ++year) {
+        const Money pct = std::array{Money::fromInt(50), gainMoney("33.3333"), Money::fromInt(100), Money{}}[year % 4];
+        const CapitalGainsPools fixed{year % 3 ? cents(3000) : Money{}, year % 5 ? cents(3000) : Money{},
+                                      cents(year % 2 ? 4000 : 12000)};
+        std::vector<EitherMethodGain> open(size_t(1 + random() % 8));
+        for (EitherMethodGain& e : open) {
+            e.gain = cents(3000) + Money::fromInt(1);
+            // The indexed gain from nothing up to the whole gain, often near half of it.
+            e.indexed = year % 2 ? Money::fromRaw(e.gain.raw() * std::int64_t(40 + random() % 21) / 100)
+                                 : Money::fromRaw(std::int64_t(random() % std::uint64_t(e.gain.raw() + 1)));
+        }
+        Money least = Money::fromInt(1000000000);
+        for (unsigned set = 0; set < 1u << open.size(); ++set) {
+            std::vector<bool> some(open.size());
+            for (size_t i = 0; i < open.size(); ++i)
+                some[i] = set >> i & 1;
+            least = std::min(least, netWith(fixed, open, some, pct));
+        }
+        const std::vector<bool> chosen = ChooseIndexation(fixed, open, pct);
+        ASSERT_EQ(netWith(fixed, open, chosen, pct), least) << "year " << year;
+    }
 }

@@ -395,10 +395,11 @@ TEST_F(SaleMarkOff, DamagedFilesAreRefusedWithAMessageAndNothingWritten)
     EXPECT_EQ(ListBuys(app, QStringLiteral("ABC"), QStringLiteral("20240701"), parcels).number, FileErr::BadFileFormat);
     EXPECT_TRUE(parcels.empty());
 
-    // An index table with a quarter end that is no date stops the save of a parcel bought within
-    // the indexation years before anything is written, naming the file once.
+    // An index table with a quarter end that is no date stops the save of a parcel whose
+    // quarter it does not give (the damaged record may be that quarter) before anything is
+    // written, naming the file and the quarter in one message.
     EqyRecord indexed = parcelB();
-    indexed.TranDate = "19950315";
+    indexed.TranDate = "19950515";
     writeEquities({indexed});
     vemo::testing::writeRecords(path(IndexFileName), std::vector{quarter("31/3/95", 114.7f), quarter("31/13/95", 1.0f)});
     const SaleRequest s = sell("400", "767");
@@ -406,9 +407,24 @@ TEST_F(SaleMarkOff, DamagedFilesAreRefusedWithAMessageAndNothingWritten)
     EXPECT_EQ(SaveSale(app, s, listed(s), units({400})), SaleSave::NotWritten);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
-    EXPECT_TRUE(prompter.lastMessage()->text.contains(IndexFileName));
+    EXPECT_EQ(prompter.lastMessage()->text.count(IndexFileName), 1);
+    EXPECT_TRUE(prompter.lastMessage()->text.contains(QLatin1String("31/13/95")));
+    EXPECT_TRUE(prompter.lastMessage()->text.contains(QLatin1String("No index number for the quarter ending 30/6/95")));
     EXPECT_EQ(equityBytes(), before);
     EXPECT_FALSE(has(QStringLiteral("Bank3.b2")));
+
+    // A parcel of a quarter the list gives is indexed from it: 400 of 1,288.00 cost 515.20,
+    // x 1.076 (123.4 / 114.7 = 1.07585) = 554.3552; proceeds 800 - 33 = 767.00, indexed gain
+    // 767.00 - 554.3552 = 212.6448.
+    indexed.TranDate = "19950315";
+    writeEquities({indexed});
+    prompter.clear();
+    EXPECT_EQ(SaveSale(app, s, listed(s), units({400})), SaleSave::Saved);
+    EXPECT_TRUE(prompter.shown.empty());
+    const EqyRecord* sale = find(equities(), "S");
+    ASSERT_NE(sale, nullptr);
+    EXPECT_FLOAT_EQ(sale->BuyCPI, 114.7f);
+    EXPECT_EQ(sale->IndexedGain, M("212.6448"));
 
     // A parcel bought after the freeze needs no index: its sale goes through, unasked.
     writeEquities({parcelB()});

@@ -57,8 +57,9 @@ TEST_F(BkgInxTest, ProposalsComeFromTheLastIndexRecordAndTheSettingsStore)
     EXPECT_TRUE(q.losses);
 }
 
-TEST_F(BkgInxTest, AValuationBeforeOctober1999ProposesItsOwnQuartersIndex)
+TEST_F(BkgInxTest, TheProposalIsThePriceDatesQuarterOrTheLawsAndTheLabelSaysWhich)
 {
+    using Source = BkgInxProposal::Source;
     std::vector<IndexRecord> recs;
     for (const auto& [end, index] : {std::pair{"30/6/98", 121.0f}, {"30/9/99", 123.4f}, {"31/12/99", 124.1f}}) {
         IndexRecord r;
@@ -70,24 +71,38 @@ TEST_F(BkgInxTest, AValuationBeforeOctober1999ProposesItsOwnQuartersIndex)
     const struct {
         const char* priceDate;
         float index;
-        const char* quarter;
+        const char* text;
+        const char* label;
     } cases[] = {
-        {"19980615", 121.0f, "30/6/98"},
-        {"19990930", 123.4f, "30/9/99"},
+        {"19980615", 121.0f, "121", "The CPI Index Factor on file for the price date is for quarter ending 30/6/98"},
+        {"19990930", 123.4f, "123.4", "The CPI Index Factor on file for the price date is for quarter ending 30/9/99"},
         // Later dates: the September 1999 quarter's, where indexation stops, however far the
         // list runs.
-        {"19991001", 123.4f, "30/9/99"},
-        {"20050701", 123.4f, "30/9/99"},
-        {"19980315", 0, ""},               // March 1998 is not in the list
+        {"19991001", 123.4f, "123.4", "The CPI Index Factor is fixed by law after 30/9/99: that of quarter ending 30/9/99"},
+        {"20050701", 123.4f, "123.4", "The CPI Index Factor is fixed by law after 30/9/99: that of quarter ending 30/9/99"},
+        // March 1998 is not in the list: none proposed, the quarter named.
+        {"19980315", 0, "", "No CPI Index Factor on file for quarter ending 31/3/98 - indexed figures left blank"},
     };
     for (const auto& c : cases) {
         const BkgInxProposal p = FindIndex(dir.path(), Money{}, QString::fromLatin1(c.priceDate));
         EXPECT_FLOAT_EQ(p.IndexNo, c.index) << c.priceDate;
-        EXPECT_EQ(p.quarter, QString::fromLatin1(c.quarter)) << c.priceDate;
+        EXPECT_EQ(p.indexText, QString::fromLatin1(c.text)) << c.priceDate;
+        EXPECT_EQ(p.indexLabel(), QString::fromLatin1(c.label) + QStringLiteral("\nEnter the index number to use"))
+            << c.priceDate;
     }
+
+    // Only the law's number for a valuation after the freeze is used unasked.
+    const BkgInxProposal after = FindIndex(dir.path(), Money{}, QStringLiteral("20050701"));
+    EXPECT_EQ(after.source, Source::FixedByLaw);
+    EXPECT_FALSE(after.asksAbout(123.4f));
+    EXPECT_TRUE(after.asksAbout(130.0f));
+    EXPECT_TRUE(after.asksAbout(0));
+    EXPECT_EQ(after.frozenQuestion(130.0f), "For a valuation after 30/9/99 the law fixes the index number at 123.4, "
+                                            "that of the quarter ending 30/9/99.\r\nValue with the index number 130 instead?");
+    EXPECT_FALSE(FindIndex(dir.path(), Money{}, QStringLiteral("19980615")).asksAbout(130.0f));
 }
 
-TEST_F(BkgInxTest, ABadIndexFileProposesZeroAndABlankQuarter)
+TEST_F(BkgInxTest, AListThatCannotGiveTheNumberProposesNoneAndTheLawsNumberStands)
 {
     for (const QByteArray& bytes : {QByteArray(17, ' '), QByteArray("99/99/99") + QByteArray(4, '\0')}) {
         QFile f(dir.file(IndexFileName));
@@ -96,11 +111,21 @@ TEST_F(BkgInxTest, ABadIndexFileProposesZeroAndABlankQuarter)
         f.close();
         const BkgInxProposal p = FindIndex(dir.path(), Money::fromInt(50));
         EXPECT_EQ(p.IndexNo, 0.0f);
-        EXPECT_EQ(p.indexText, "0");
+        EXPECT_EQ(p.indexText, "");
         EXPECT_TRUE(p.quarter.isEmpty());
+        EXPECT_EQ(p.indexLabel(), "No CPI Index Factor on file - indexed figures left blank\n"
+                                  "Enter the index number to use");
+        EXPECT_EQ(FindIndex(dir.path(), Money::fromInt(50), QStringLiteral("19980615")).indexText, "");
+        // The law's number is the program's own: proposed whatever the list.
+        EXPECT_EQ(FindIndex(dir.path(), Money::fromInt(50), QStringLiteral("20050701")).indexText, "123.4");
     }
+    // A new user: no list at all.
     QFile::remove(dir.file(IndexFileName));
     EXPECT_EQ(FindIndex(dir.path(), Money::fromInt(50)).IndexNo, 0.0f);
+    const BkgInxProposal fresh = FindIndex(dir.path(), Money::fromInt(50), QStringLiteral("20240628"));
+    EXPECT_FLOAT_EQ(fresh.IndexNo, 123.4f);
+    EXPECT_EQ(fresh.indexText, "123.4");
+    EXPECT_EQ(fresh.quarter, "30/9/99");
     EXPECT_FALSE(QFile::exists(dir.file(IndexFileName)));
 }
 
@@ -116,7 +141,8 @@ TEST_F(BkgInxTest, OkChecksTheIndexThenTakesBrokerageThenChecksTheDeduction)
         const char* taxDednPct;
     } cases[] = {
         {"abc", "2", "50", BkgInxResult::BadIndex, 9, 9, "9"},
-        {"  ", "2", "50", BkgInxResult::BadIndex, 9, 9, "9"},
+        // A blank box is no index number: the report goes on with its indexed figures blank.
+        {"  ", "2", "50", BkgInxResult::Ok, 0, 2, "50"},
         {"123.4", "2.5%", "0", BkgInxResult::BadDeduction, 123.4f, 2.5f, "9"},
         {"123.4", "", "-5", BkgInxResult::BadDeduction, 123.4f, 1, "9"},
         {"123.4", "%", "100.01", BkgInxResult::BadDeduction, 123.4f, 0, "9"},

@@ -110,7 +110,8 @@ TEST_F(HowMuchTest, VariantsOfPriceIndexDetailsAndLosses)
         {"price 7", "ABC,7.00\r\n", "", 123.4f, false, {{10, "(1140.00)"}, {11, ""}, {12, ""}, {13, "0"}}, {10}},
         {"price 7, losses", "ABC,7.00\r\n", "", 123.4f, true,
          {{10, "(1140.00)"}, {11, "*  (1140.00)"}, {12, "(1140.00)* "}, {13, "0"}}, {10, 11, 12}},
-        {"not indexed", "ABC,15.00\r\n", "NI parcel", 123.4f, false, {{11, ""}, {12, ""}, {13, "1.5"}}, {}},
+        // Never indexed, though its CPI is stored: no indexed cost either.
+        {"not indexed", "ABC,15.00\r\n", "NI parcel", 123.4f, false, {{6, "n/a"}, {11, ""}, {12, ""}, {13, "1.5"}}, {}},
         {"index 0", "ABC,15.00\r\n", "", 0.0f, false, {{6, "n/a"}, {11, "3350.00 "}, {12, ""}, {13, "1.5"}}, {}},
         // Once a loss of the whole cost: no value and so no gain, taxed or indexed.
         {"code missing from the list", "XYZ,1.00\r\n", "", 123.4f, true,
@@ -253,14 +254,16 @@ TEST_F(RealCapGainTest, GainIndexationAndDiscountByBuyDateAndDaysHeld)
         const char* c12;
         const char* c14;
         const char* c15;
+        bool c6 = false;  // an indexed cost shown: only where the parcel is indexed
     } cases[] = {
-        // Bought before July 1985: not indexed; nothing in 12, 14, 15.
+        // Bought before July 1985: not indexed; nothing in 6, 12, 14, 15, though both its
+        // index numbers are stored.
         {"before indexation", gainsSale("ABC", "19870101", "19850630", "1000", "400", 123.4f, 60.0f), "", "", ""},
         // 400 days, indexed gain 400.00 below 500.00 (1000.00 less 50%): the indexed one, marked.
-        {"indexed taken", gainsSale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 60.0f), "123.4 ", "400.00 ", "*  400.00 "},
+        {"indexed taken", gainsSale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 60.0f), "123.4 ", "400.00 ", "*  400.00 ", true},
         // A 1996 sale had no discount: the indexed gain is what is taxable.
-        {"no discount before 22/9/1999", gainsSale("ABC", "19960205", "19950101", "1000", "600", 123.4f, 60.0f), "123.4 ", "600.00 ", "*  600.00 "},
-        {"discount taken", gainsSale("ABC", "19991005", "19950101", "1000", "600", 123.4f, 60.0f), "123.4 ", "600.00 ", "500.00 "},
+        {"no discount before 22/9/1999", gainsSale("ABC", "19960205", "19950101", "1000", "600", 123.4f, 60.0f), "123.4 ", "600.00 ", "*  600.00 ", true},
+        {"discount taken", gainsSale("ABC", "19991005", "19950101", "1000", "600", 123.4f, 60.0f), "123.4 ", "600.00 ", "500.00 ", true},
         // Bought after the freeze: 366 days earns the discount, 365 does not.
         {"366 days", gainsSale("ABC", "20011002", "20001001", "1000"), "", "", "500.00 "},
         {"365 days", gainsSale("ABC", "20011001", "20001001", "1000"), "", "", "1000.00 "},
@@ -279,6 +282,7 @@ TEST_F(RealCapGainTest, GainIndexationAndDiscountByBuyDateAndDaysHeld)
         EXPECT_EQ(cell(12), QString::fromLatin1(c.c12));
         EXPECT_EQ(cell(14), QString::fromLatin1(c.c14));
         EXPECT_EQ(cell(15), QString::fromLatin1(c.c15));
+        EXPECT_EQ(cell(6).isEmpty(), !c.c6) << cell(6).toStdString();
     }
 }
 

@@ -13,7 +13,7 @@
 namespace vemo {
 
 BkgInx::BkgInx(App& app, const BkgInxProposal& proposal, GainsChoice& choice, QWidget* parent)
-    : QDialog(parent), app_(app), choice_(choice)
+    : QDialog(parent), app_(app), choice_(choice), proposal_(proposal)
 {
     setObjectName(Win::BkgInx);
     setModal(true);
@@ -58,6 +58,9 @@ BkgInx::BkgInx(App& app, const BkgInxProposal& proposal, GainsChoice& choice, QW
     lay->addLayout(buttons);
     setMinimumWidth(640);
     adjustSize();
+    // The keyboard starts in the index box, a number typed replacing the one proposed.
+    Text1[0]->setFocus();
+    Text1[0]->selectAll();
     CenterForm(this);
 }
 
@@ -65,6 +68,17 @@ void BkgInx::Check1_Click() { choice_.WithLosses = Check1->isChecked(); }
 
 void BkgInx::Command1_Click()
 {
+    // A number other than the law's, for a valuation after the freeze, is used only when meant.
+    GainsChoice typed = choice_;
+    if (BkgInxAnswer(Text1[0]->text(), Text1[1]->text(), Text1[2]->text(), Check1->isChecked(), typed)
+            == BkgInxResult::Ok
+        && proposal_.asksAbout(typed.IndexNo)
+        && !app_.prompter->askYesNo(proposal_.frozenQuestion(typed.IndexNo), QStringLiteral("Value if Sold"))) {
+        Text1[0]->setText(proposal_.indexText);
+        Text1[0]->setFocus();
+        Text1[0]->selectAll();
+        return;
+    }
     switch (BkgInxAnswer(Text1[0]->text(), Text1[1]->text(), Text1[2]->text(), Check1->isChecked(), choice_)) {
     case BkgInxResult::BadIndex:
         app_.prompter->message(QStringLiteral("Invalid Index Number "), QStringLiteral("Value if Sold"));

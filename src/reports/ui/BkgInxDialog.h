@@ -1,8 +1,9 @@
 #pragma once
 // BkgInx ("Brokerage Rate and Index Number to use on report"): the index number, brokerage
 // and deduction percentages and the losses box the unrealised gains report is built with.
-// OK hands them back in `choice` once they pass the checks; Cancel and the close box give
-// ModeCode 9. Every closing keeps "Losses" and "Brokerage" in the settings store.
+// OK hands them back in `choice` once they pass the checks (a blank index box is none; a
+// number other than the law's for a valuation after the freeze is asked about first); Cancel
+// and the close box give ModeCode 9. Every closing keeps "Losses" and "Brokerage" in the settings store.
 #include "reports/BkgInx.h"
 #include <QDialog>
 #include <array>
@@ -39,6 +40,7 @@ protected:
 private:
     App& app_;
     GainsChoice& choice_;
+    const BkgInxProposal proposal_;
     bool accepted_ = false;
 };
 

@@ -580,3 +580,144 @@ TEST_F(CapitalGainsTax, UnrealisedGainsOnTheRealisedReportsRules)
     EXPECT_EQ(sheet.textRC(r, 11), "500.00 ");
     EXPECT_EQ(sheet.textRC(r, 12), "");
 }
+
+TEST_F(CapitalGainsTax, ASlipInTheIndexListStopsOnlyWhatNeedsItsQuarter)
+{
+    // The June 1995 quarter typed as 1162.0 (116.2 with the point lost); every other quarter
+    // as the ATO lists it. Each parcel 1,000 units for 1,000.00.
+    std::vector<IndexRecord> list = atoIndexList();
+    for (IndexRecord& q : list)
+        if (q.QtrEnding.trimmed() == QLatin1String("30/6/95"))
+            q.IndexValue = 1162.0f;
+    writeIndexList(list);
+    buy("LOS", "19950510", "1000", 1.0);
+    buy("SHT", "19950510", "1000", 1.0);
+    buy("STO", "19950510", "1000", 1.0);
+    buy("GOO", "19940315", "1000", 1.0);
+    buy("BAD", "19950510", "1000", 1.0);
+    buy("NEW", "19991020", "1000", 1.0);
+    std::vector<EqyRecord> recs = equities();
+    for (EqyRecord& r : recs)
+        if (r.Code.trimmed() == QLatin1String("STO"))
+            r.CPI = 116.2f;  // stored when the list was sound
+    write(app.pf.EqyFile.trimmed(), recs);
+
+    // None of these needs the June 1995 quarter from the list: each is saved without a word.
+    prompter.shown.clear();
+    sell("LOS", "19980510", "1000", 0.8);   // a loss: 800 - 1,000 = (200.00)
+    sell("SHT", "19960310", "1000", 2.0);   // held under a year: 1,000.00
+    sell("STO", "20010510", "1000", 2.0);   // its index stored: 123.4 / 116.2 = 1.062, 938.00
+    sell("GOO", "19980510", "1000", 2.0);   // Mar 94 (110.4) to Jun 98 (121.0): 1.096, 904.00
+    sell("NEW", "20010510", "1000", 2.0);   // bought after 21/9/1999: not indexed
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join(QLatin1Char('|')).toStdString();
+
+    // The one that does is refused, the file and its slip named once with the quarter.
+    const QByteArray before = dir.read(app.pf.EqyFile.trimmed());
+    EXPECT_EQ(trySell("BAD", "19980510", "1000", 2.0), SaleSave::NotWritten);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    const QString told = prompter.messages()[0];
+    EXPECT_EQ(told.count(IndexFileName), 1);
+    EXPECT_TRUE(told.contains(QLatin1String("1162.0 of the quarter ending 30/6/95"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("No index number for the quarter ending 30/6/95"))) << told.toStdString();
+    EXPECT_EQ(dir.read(app.pf.EqyFile.trimmed()), before);
+
+    // A quarter the list simply lacks (March 1993) is no damage: the sale is saved and the
+    // quarter named, as with a sound list.
+    buy("MIS", "19930215", "1000", 1.0);
+    prompter.shown.clear();
+    sell("MIS", "19980510", "1000", 2.0);
+    EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 31/3/93"});
+
+    // The realised report names the file once and shows every figure that needs no missing
+    // quarter: none needs the slip.
+    prompter.shown.clear();
+    realised();
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[0].contains(IndexFileName));
+    EXPECT_EQ(prompter.messages()[1], "No index number for the quarter ending 31/3/93");
+    EXPECT_EQ(sheet.textRC(saleRow("LOS", "10/5/98"), 15), "(200.00)");
+    EXPECT_EQ(sheet.textRC(saleRow("SHT", "10/3/96"), 15), "1000.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("STO", "10/5/01"), 14), "938.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("GOO", "10/5/98"), 6), "1096.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("GOO", "10/5/98"), 15), "*  904.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("NEW", "10/5/01"), 15), "500.00 ");
+
+    // The unrealised report: BAD, still held, lacks its quarter (blank and named); a parcel of
+    // a sound quarter is indexed: Mar 94 (110.4) to Jun 98 (121.0), 1.096, 2,000 - 1,096.
+    buy("HLD", "19940315", "1000", 1.0);
+    prompter.shown.clear();
+    unrealised("19980615", "15/6/98", "BAD,2.00\r\nHLD,2.00\r\n");
+    ASSERT_EQ(prompter.messages().size(), 2) << prompter.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompter.messages()[0].contains(IndexFileName));
+    EXPECT_EQ(prompter.messages()[1], "No index number for the quarter ending 30/6/95");
+    const int bad = parcelRow("10/5/95"), held = parcelRow("15/3/94");
+    ASSERT_TRUE(bad && held);
+    EXPECT_EQ(sheet.textRC(bad, 6), "n/a");
+    EXPECT_EQ(sheet.textRC(bad, 12), "");
+    EXPECT_EQ(sheet.textRC(held, 6), "1096.00 ");
+    EXPECT_EQ(sheet.textRC(held, 12), "904.00 ");
+}
+
+TEST_F(CapitalGainsTax, WithALossTheYearsTotalTakesIndexationWhereItGivesLessAndTheRowSaysSo)
+{
+    // ATO, "Capital gains tax guide 2019", choosing the indexation or discount method: losses
+    // come off before the discount, so the choice may depend on them (example 11).
+    // 10,000 units bought 10/11/87 for 10,000.00 (Dec 87, 85.5), sold 1/8/02 at 2.00: gain
+    // 10,000.00; 123.4 / 85.5 = 1.44327 -> 1.443, indexed cost 14,430.00, indexed gain 5,570.00
+    // against 10,000 x 50% = 5,000.00.
+    std::vector<IndexRecord> list = atoIndexList();
+    list.insert(list.begin() + 2, quarterOf("31/12/87", 85.5f));
+    writeIndexList(list);
+    buy("OLD", "19871110", "10000", 1.0);
+    sell("OLD", "20020801", "10000", 2.0);
+    realised();
+    int total = sheet.maxRow() - 1;
+    EXPECT_EQ(sheet.textRC(4, 14), "5570.00 ");
+    EXPECT_EQ(sheet.textRC(4, 15), "5000.00 ");  // alone the discount is lower
+    EXPECT_EQ(sheet.textRC(total, 15), "5000.00 ");
+
+    // A loss of 4,000.00 in the same year: (10,000 - 4,000) x 50% = 3,000.00 by the discount,
+    // 5,570 - 4,000 = 1,570.00 by indexation; the row's mark follows the total's choice.
+    buy("LOS", "20010701", "1000", 5.0);
+    sell("LOS", "20020801", "1000", 1.0);
+    realised();
+    total = sheet.maxRow() - 1;
+    EXPECT_EQ(sheet.textRC(saleRow("OLD", "1/8/02"), 15), "*  5570.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("LOS", "1/8/02"), 15), "(4000.00)");
+    EXPECT_EQ(sheet.textRC(total, 13), "6000.00 ");
+    EXPECT_EQ(sheet.textRC(total, 15), "1570.00 ");
+}
+
+TEST_F(CapitalGainsTax, APartlySoldInstalmentParcelCostsWhatItsNextSaleTakes)
+{
+    // First instalment 10/5/95, 10,000 units at 1.00 with 29.95 brokerage: 10,029.95; second
+    // 10/11/97 at 0.60 with 29.95: 6,029.95. 4,000 sold on 10/5/98 take 4/10 of 16,059.90 =
+    // 6,423.96; the 6,000 left cost 16,059.90 - 6,423.96 = 9,635.94. (Each instalment on its
+    // own, 10,029.95 - 4,011.98 + 6,000 x 0.6030 = 9,635.97, was 3 cents off.)
+    buy("INS", "19950510", "10000", 1.0, "29.95", "1");
+    buy("INS", "19971110", "10000", 0.6, "29.95", "2", "19950510");
+    sell("INS", "19980510", "4000", 2.0);
+    unrealised("20050701", "1/7/05", "INS,2.00\r\n");
+    const int row = parcelRow("10/5/95");
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(sheet.textRC(row, 3), "6000");
+    EXPECT_EQ(sheet.textRC(row, 5), "9635.94 ");
+    // Each instalment's share of the 6,000 at its average price (stored to four decimals),
+    // indexed from its own quarter to 123.4, the sum to cents, as a sale's are:
+    //   6,000 x 1.0030 = 6,018.000 x 1.062 (123.4 / 116.2) = 6,391.116
+    //   6,000 x 0.6030 = 3,618.000 x 1.028 (123.4 / 120.0) = 3,719.304
+    // 10,110.42; the indexed gain 12,000 - 10,110.42 = 1,889.58.
+    EXPECT_EQ(sheet.textRC(row, 6), "10110.42 ");
+    EXPECT_EQ(sheet.money(row, 12), m("1889.58"));
+
+    // The next sale of all 6,000 stores that cost base and that indexed gain.
+    sell("INS", "20050701", "6000", 2.0);
+    int sales = 0;
+    for (const EqyRecord& r : equities())
+        if (r.TranType.trimmed() == QLatin1String("S") && r.TranDate.trimmed() == QLatin1String("20050701")) {
+            ++sales;
+            EXPECT_EQ(r.BuyCost, m("9635.94"));
+            EXPECT_EQ(r.IndexedGain, m("1889.58"));
+        }
+    EXPECT_EQ(sales, 1);
+}
