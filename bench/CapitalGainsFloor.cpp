@@ -686,8 +686,8 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
         }
         const std::int64_t exactCost = cost;
         cost = gainsCents(cost);
-        // Only a parcel within the indexation years, at a chosen index, has an indexed cost.
-        if (cls != GainsClass::Indexed || !indexChosen)
+        // No indexed cost after the freeze, nor without a chosen index.
+        if (cls == GainsClass::AfterFreeze || !indexChosen)
             indexedCost = 0;
         else if (!first && cpi != 0)
             indexedCost = gainsTimes(cost, atIndex(cpi).factor);
@@ -904,7 +904,7 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
                 storedIndexed = proceeds > indexedBasis ? proceeds - indexedBasis : 0;
             }
         }
-        const std::int64_t indexedCost = cls == GainsClass::Indexed && !missing && cpi != 0 && buyCpi != 0
+        const std::int64_t indexedCost = cls != GainsClass::AfterFreeze && !missing && cpi != 0 && buyCpi != 0
                                              ? gainsTimes(buyCost, gainsFactor(cpi, buyCpi))
                                              : 0;
 

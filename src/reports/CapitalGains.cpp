@@ -459,10 +459,10 @@ bool HowMuchBuilder::parcel(size_t i)
     float cpi = storedOrListed(r.CPI, r.TranDate, r);
 
     const bool indexChosen = UsableIndex(g_.IndexNo);
-    // Only a parcel within the indexation years has an indexed cost, and only at a chosen index.
+    // No indexed cost for a parcel bought after the freeze, and none without a chosen index.
     Money indexedCost;
     QString unindexed;  // an instalment's quarter without an index
-    if (cls == IndexClass::Indexed && indexChosen) {
+    if (cls != IndexClass::AfterFreeze && indexChosen) {
         if (first)
             indexedCost = instalmentIndexedCost(i, r, unindexed);
         else if (cpi != 0)
@@ -854,9 +854,9 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         netUnknown_ = true;
 
     // CalcIndexedCost: of an instalment parcel the sum of its instalments' indexed costs, the
-    // figure its indexed gain is worked from; none for a parcel that is never indexed.
+    // figure its indexed gain is worked from; none for a parcel bought after the freeze.
     Money indexedCost;
-    if (cls == IndexClass::Indexed && !missing && cpi != 0 && buyCpi != 0) {
+    if (cls != IndexClass::AfterFreeze && !missing && cpi != 0 && buyCpi != 0) {
         if (byInstalment) {
             indexedCost = byInstalment->indexed;
         } else {

@@ -110,8 +110,8 @@ TEST_F(HowMuchTest, VariantsOfPriceIndexDetailsAndLosses)
         {"price 7", "ABC,7.00\r\n", "", 123.4f, false, {{10, "(1140.00)"}, {11, ""}, {12, ""}, {13, "0"}}, {10}},
         {"price 7, losses", "ABC,7.00\r\n", "", 123.4f, true,
          {{10, "(1140.00)"}, {11, "*  (1140.00)"}, {12, "(1140.00)* "}, {13, "0"}}, {10, 11, 12}},
-        // Never indexed, though its CPI is stored: no indexed cost either.
-        {"not indexed", "ABC,15.00\r\n", "NI parcel", 123.4f, false, {{6, "n/a"}, {11, ""}, {12, ""}, {13, "1.5"}}, {}},
+        // Never indexed, yet its stored CPI still shows the cost indexed: 8000.00 x 1.543 = 12344.00.
+        {"not indexed", "ABC,15.00\r\n", "NI parcel", 123.4f, false, {{6, "12344.00 "}, {11, ""}, {12, ""}, {13, "1.5"}}, {}},
         {"index 0", "ABC,15.00\r\n", "", 0.0f, false, {{6, "n/a"}, {11, "3350.00 "}, {12, ""}, {13, "1.5"}}, {}},
         // Once a loss of the whole cost: no value and so no gain, taxed or indexed.
         {"code missing from the list", "XYZ,1.00\r\n", "", 123.4f, true,
@@ -254,11 +254,11 @@ TEST_F(RealCapGainTest, GainIndexationAndDiscountByBuyDateAndDaysHeld)
         const char* c12;
         const char* c14;
         const char* c15;
-        bool c6 = false;  // an indexed cost shown: only where the parcel is indexed
+        bool c6 = false;  // an indexed cost shown: never after the freeze
     } cases[] = {
-        // Bought before July 1985: not indexed; nothing in 6, 12, 14, 15, though both its
-        // index numbers are stored.
-        {"before indexation", gainsSale("ABC", "19870101", "19850630", "1000", "400", 123.4f, 60.0f), "", "", ""},
+        // Bought before July 1985: not indexed; nothing in 12, 14, 15, though its stored index
+        // numbers still show the cost indexed in 6.
+        {"before indexation", gainsSale("ABC", "19870101", "19850630", "1000", "400", 123.4f, 60.0f), "", "", "", true},
         // 400 days, indexed gain 400.00 below 500.00 (1000.00 less 50%): the indexed one, marked.
         {"indexed taken", gainsSale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 60.0f), "123.4 ", "400.00 ", "*  400.00 ", true},
         // A 1996 sale had no discount: the indexed gain is what is taxable.
@@ -273,7 +273,7 @@ TEST_F(RealCapGainTest, GainIndexationAndDiscountByBuyDateAndDaysHeld)
         {"from 19991001, a day after", gainsSale("ABC", "20001002", "19991001", "1000"), "", "", "500.00 "},
         {"from 19991001, 365 days", gainsSale("ABC", "20000930", "19991001", "1000"), "", "", "1000.00 "},
         {"NI", [] { auto r = gainsSale("ABC", "19960205", "19950101", "1000", "400", 123.4f, 60.0f);
-                     r.Details = QString::fromLatin1("NI shares"); return r; }(), "", "", ""},
+                     r.Details = QString::fromLatin1("NI shares"); return r; }(), "", "", "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
