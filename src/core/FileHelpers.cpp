@@ -115,10 +115,7 @@ QString FileErrorNamingFile(const FileError& err)
     return text;
 }
 
-namespace {
-// The files left with the new content, as a list message: a long list is counted, with every
-// file in the detail.
-ListMessage changeFailedList(const FileError& err)
+ListMessage ChangeFailedList(const FileError& err)
 {
     if (err.leftNew.isEmpty())
         return {NothingChangedNote, {}};
@@ -129,11 +126,10 @@ ListMessage changeFailedList(const FileError& err)
                            files, QStringLiteral("\nThe next start of the program will finish or undo the change."),
                            ListLayout::Lines);
 }
-} // namespace
 
 QString ChangeFailedNote(const FileError& err)
 {
-    return changeFailedList(err).text;
+    return ChangeFailedList(err).text;
 }
 
 QString NothingChangedText(const FileError& err)
@@ -153,7 +149,7 @@ void ShowNothingChanged(Prompter& prompter, const FileError& err)
 {
     if (err.number == SilentResetError)
         return;
-    ListMessage m = changeFailedList(err);
+    ListMessage m = ChangeFailedList(err);
     m.text = FileErrorNamingFile(err) + m.text;
     ShowListMessage(prompter, m, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
 }

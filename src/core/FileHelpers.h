@@ -42,6 +42,9 @@ QString FileErrorNamingFile(const FileError& err);
 // its box's detail).
 inline const QString NothingChangedNote = QStringLiteral("\nNo file has been changed.");
 QString ChangeFailedNote(const FileError& err);
+// The same as a list message: every file in the detail when the text counts them.
+struct ListMessage;
+ListMessage ChangeFailedList(const FileError& err);
 QString NothingChangedText(const FileError& err);
 // Shows FileErrorMessage titled "Error" with an OK button and no icon; nothing for
 // SilentResetError. (Restoring the mouse pointer on a silent reset is the caller's job.)

@@ -20,10 +20,11 @@ bool beginsPath(const QString& w)
 
 bool holdsSeparator(const QString& w) { return w.contains(QLatin1Char('/')) || w.contains(QLatin1Char('\\')); }
 
-// A sentence of a list with each path in it (its folder names may hold blanks: the words up to
-// the last that goes on with a separator, no more than two plain words apart) and each other
-// long word cut in the middle, then the whole line.
-QString shortLine(const QString& line)
+} // namespace
+
+// Each path (its folder names may hold blanks: the words up to the last that goes on with a
+// separator, no more than two plain words apart) and each other long word cut in the middle.
+QString ShortLine(const QString& line)
 {
     constexpr int PlainWordsInAPath = 2;
     const QStringList words = line.split(QLatin1Char(' '));
@@ -47,8 +48,6 @@ QString shortLine(const QString& line)
     return ElideMiddle(out.join(QLatin1Char(' ')), ListLineWidth);
 }
 
-} // namespace
-
 QString ElideMiddle(const QString& text, int width)
 {
     if (text.size() <= width || width < 3)
@@ -67,7 +66,7 @@ ListMessage MakeListMessage(const QString& before, const QStringList& names, con
     QStringList parts;
     bool whole = inText == names.size();
     for (qsizetype i = 0; i < inText; ++i) {
-        const QString s = lines ? shortLine(names[i]) : ElideMiddle(names[i], ListNameWidth);
+        const QString s = lines ? ShortLine(names[i]) : ElideMiddle(names[i], ListNameWidth);
         whole = whole && s == names[i];
         parts << s;
     }

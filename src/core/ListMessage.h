@@ -19,6 +19,9 @@ inline constexpr int ListLineWidth = 320;
 
 // `text` cut to `width` characters by taking out its middle: "/home/ann/sh…/P/F1.DAT".
 QString ElideMiddle(const QString& text, int width = ListNameWidth);
+// A sentence that names paths, shortened for a message's text: each path and each other long
+// word to ListNameWidth characters, the whole line to ListLineWidth.
+QString ShortLine(const QString& line);
 
 // How the shown names stand in the text: "A, B, C" or one a line.
 enum class ListLayout { Inline, Lines };

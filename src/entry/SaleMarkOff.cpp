@@ -11,6 +11,7 @@
 #include "core/Cp1252.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
@@ -285,9 +286,10 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
         if (!hidden.isEmpty()) {
             // The file and its damage named once, then the quarters this sale needs from it.
             if (app.prompter)
-                app.prompter->message(FileErrorNamingFile(indexError) + NL + hidden.join(NL) + NL
-                                          + QStringLiteral("Nothing has been saved."),
-                                      QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
+                ShowListMessage(*app.prompter,
+                                MakeListMessage(FileErrorNamingFile(indexError) + NL, hidden,
+                                                NL + QStringLiteral("Nothing has been saved."), ListLayout::Lines),
+                                QStringLiteral("Error"));
             return SaleSave::NotWritten;
         }
     }
@@ -328,8 +330,8 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
     for (const SalePart& part : parts)
         if (!part.missingIndex.isEmpty())
             NoteMissingIndex(missing, part.missingIndex);
-    if (!missing.isEmpty())
-        tellMarkOff(app, missing.join(NL), MarkOffTitle);
+    if (!missing.isEmpty() && app.prompter)
+        ShowListMessage(*app.prompter, MakeListMessage({}, missing, {}, ListLayout::Lines), MarkOffTitle);
     return SaleSave::Saved;
 }
 

@@ -13,6 +13,7 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/FileIO.h"
 #include "core/Format.h"
 #include "core/Numbers.h"
@@ -78,7 +79,7 @@ IndexTable gainsIndexTable(const QString& sysPath, Prompter* prompter)
 void tellMissingIndexes(Prompter* prompter, const QStringList& missing)
 {
     if (prompter && !missing.isEmpty())
-        prompter->message(missing.join(QStringLiteral("\r\n")), QStringLiteral("Index Numbers"));
+        ShowListMessage(*prompter, MakeListMessage({}, missing, {}, ListLayout::Lines), QStringLiteral("Index Numbers"));
 }
 
 // A money cell whose text may carry a mark (plain Latin-1) before or after the amount.

@@ -1,5 +1,6 @@
 #include "shell/StartRecovery.h"
 #include "core/App.h"
+#include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/Prompter.h"
 #include <QDir>
@@ -33,7 +34,7 @@ QString folderNames(const QStringList& folders)
 {
     QStringList out;
     for (const QString& f : folders)
-        out << QDir::toNativeSeparators(f);
+        out << ElideMiddle(QDir::toNativeSeparators(f));
     return out.join(QStringLiteral(", "));
 }
 
@@ -67,15 +68,17 @@ QString problemsText(const files::CommitRecovery& r)
 {
     if (r.problems.isEmpty())
         return {};
-    QString text = QLatin1Char('\n') + r.problems.first();
+    QString text = QLatin1Char('\n') + ShortLine(r.problems.first());
     if (r.problems.size() > 1)
         text += QStringLiteral(" (and %1 more, listed in the details)").arg(r.problems.size() - 1);
+    else if (text.size() - 1 != r.problems.first().size())
+        text += QStringLiteral(" (in full in the details)");
     return text;
 }
 
 void addProblems(QString& detail, const files::CommitRecovery& r)
 {
-    if (r.problems.size() > 1)
+    if (r.problems.size() > 1 || (r.problems.size() == 1 && ShortLine(r.problems.first()) != r.problems.first()))
         addList(detail, QStringLiteral("What could not be done:"), r.problems);
 }
 

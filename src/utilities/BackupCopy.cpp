@@ -4,6 +4,7 @@
 #include "reflists/SrnList.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include <QDir>
 #include <QFileInfo>
@@ -232,13 +233,17 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
             r.copied = copied;
     }
     if (r.error) {
-        ask.message(CopyFailureText(r.error) + ChangeFailedNote(r.error), CopyFilesTitle);
+        ListMessage m = ChangeFailedList(r.error);
+        m.text = CopyFailureText(r.error) + m.text;
+        ShowListMessage(ask, m, CopyFilesTitle);
         return r;
     }
-    QString text = BackupRestoreDone;
-    if (!r.refused.isEmpty())
-        text += QStringLiteral("\n\nNot copied:\n") + r.refused.join(QLatin1Char('\n'));
-    ask.message(text, BackupRestoreTitle);
+    if (r.refused.isEmpty())
+        ask.message(BackupRestoreDone, BackupRestoreTitle);
+    else
+        ShowListMessage(ask, MakeListMessage(BackupRestoreDone + QStringLiteral("\n\nNot copied:\n"), r.refused, {},
+                                             ListLayout::Lines),
+                        BackupRestoreTitle);
     return r;
 }
 

@@ -215,11 +215,6 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
     return result;
 }
 
-QString UnchangedFailureText(const FileError& err)
-{
-    return NothingChangedText(err);
-}
-
 bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                  const std::function<void(const QString&)>& phase)
 {
@@ -228,7 +223,7 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
         return ChangeSecurityCode(app.settings.DataPath, app.settings.ValuesPath, oldCode, newCode, phase);
     }();
     if (r.error) {
-        app.prompter->message(UnchangedFailureText(r.error), QStringLiteral("Error"));
+        ShowNothingChanged(*app.prompter, r.error);
         if (app.shell)
             app.shell->enableMainMenus();
         return false;

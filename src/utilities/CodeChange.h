@@ -58,8 +58,4 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
 bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                  const std::function<void(const QString&)>& phase = {});
 
-// The message of a failure after which nothing was changed: the file-error message, the
-// description naming the file where the message does not, and that nothing was changed.
-QString UnchangedFailureText(const FileError& err);
-
 } // namespace vemo

@@ -168,7 +168,7 @@ bool CombineAsSelected(App& app, const std::vector<int>& sources, int dest)
     if (r.error) {
         if (app.shell)
             app.shell->setStatusPanel(panel);
-        ask.message(UnchangedFailureText(r.error), QStringLiteral("Error"));
+        ShowNothingChanged(ask, r.error);
         return false;
     }
     // The reports read the destination as the selected portfolio, whole.

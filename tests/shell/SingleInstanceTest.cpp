@@ -474,6 +474,16 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
          }(),
          {"\nPermission denied: /d/Bank1.b2 (and 2 more, listed in the details)\n"},
          {"/d/DORI1.DIV", "/d/x"}},
+        // A folder of 234 characters and a failure naming it are cut in the middle in the text,
+        // so that the box keeps its buttons on the screen; the detail has them whole.
+        {"long paths", [&] {
+             const QString deep = "/media/backup/" + QString(200, 'x') + "/portfolio folder/vemo";
+             files::CommitRecovery r = recovery(Outcome::Failed, false, {}, {}, {deep});
+             r.problems = {"Permission denied: " + deep + "/DORI1.EQY"};
+             return r;
+         }(),
+         {"This folder cannot be reached: /media/backup/xx", "vemo.", "/DORI1.EQY (in full in the details)"},
+         {QString(200, 'x')}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -482,6 +492,10 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
             EXPECT_TRUE(m.text.contains(said)) << said.toStdString() << "\n" << m.text.toStdString();
         for (const QString& notSaid : c.notSaid)
             EXPECT_FALSE(m.text.contains(notSaid)) << notSaid.toStdString() << "\n" << m.text.toStdString();
+        for (const QString& away : c.r.unreachable)
+            EXPECT_TRUE(m.detail.contains(away));
+        if (c.r.problems.size() > 1 || m.text.size() < c.r.problems.value(0).size())
+            EXPECT_TRUE(m.detail.contains(c.r.problems.last()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
@@ -76,7 +77,7 @@ void IndexNos::ListIndexNos()
     }
     // A slip in the file is shown to be mended; it cannot be saved as it is.
     if (const QStringList slips = IndexValueRefusals(s); loaded_ && !slips.isEmpty())
-        app_.prompter->message(slips.join(NL), ListTitle);
+        ShowListMessage(*app_.prompter, MakeListMessage({}, slips, {}, ListLayout::Lines), ListTitle);
     // An empty table shows one empty row to type into.
     if (s.maxRow() < 1)
         s.setMaxRow(1);
@@ -163,11 +164,15 @@ bool IndexNos::mnSave_Click()
         app_.prompter->message(refusal, ListTitle);
         return false;
     }
-    // A number far from its neighbour's is saved only when confirmed.
-    for (const QString& jump : IndexJumps(SS1->sheet()))
-        if (app_.prompter->message(jump + NL + QStringLiteral("Save it as it is?"), ListTitle, MsgButtons::YesNo)
+    // A number far from its neighbour's is saved only when confirmed: every such pair in one
+    // question.
+    if (const QStringList jumps = IndexJumps(SS1->sheet()); !jumps.isEmpty()) {
+        const QString ask = jumps.size() == 1 ? QStringLiteral("Save it as it is?") : QStringLiteral("Save them as they are?");
+        if (ShowListMessage(*app_.prompter, MakeListMessage({}, jumps, QLatin1Char('\n') + ask, ListLayout::Lines), ListTitle,
+                            MsgButtons::YesNo)
             != MsgAnswer::Yes)
             return false;
+    }
     QString refusal;
     FileError e;
     {

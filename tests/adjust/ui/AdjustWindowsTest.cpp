@@ -177,7 +177,8 @@ TEST_F(AdjustWindowsTest, IndexNumbersThatAreSlipsAreRefusedOrConfirmed)
         EXPECT_EQ(g->sheet().textRC(2, 2), "-116.2");
     }
 
-    // Far from its neighbours is asked about before saving, naming both; No saves nothing.
+    // Far from its neighbours is asked about before saving, naming both, each pair it makes in
+    // one question; No saves nothing.
     vemo::test::typeIntoEditor(g, QStringLiteral("999"));
     EXPECT_EQ(g->sheet().textRC(2, 2), "999.0");
     prompter.clear();
@@ -185,7 +186,9 @@ TEST_F(AdjustWindowsTest, IndexNumbersThatAreSlipsAreRefusedOrConfirmed)
     EXPECT_FALSE(w.mnSave_Click());
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "The index number 999.0 of the quarter ending 30/6/95 differs from 114.7 of the "
-                                      "quarter ending 31/3/95 by more than a third.\r\nSave it as it is?");
+                                      "quarter ending 31/3/95 by more than a third.\n"
+                                      "The index number 117.6 of the quarter ending 30/9/95 differs from 999.0 of the "
+                                      "quarter ending 30/6/95 by more than a third.\nSave them as they are?");
     EXPECT_EQ(readRecords<IndexRecord>(path("Indexnos.dat"))[1].IndexValue, -116.2f);
     type(g, 2, 2, "116.2");
     prompter.clear();
