@@ -18,4 +18,18 @@ VEMO_RECORD_CODEC_IMPL(CodeHeldRecord)
 
 #undef VEMO_RECORD_CODEC_IMPL
 
+bool DepositIncomeInBank(const DepRecord& r)
+{
+    if (r.TranType.trimmedBytes() != QByteArrayView("I"))
+        return false;
+    const QByteArrayView acct = r.BankAcct.trimmedBytes();
+    bool any = false;
+    for (const char c : acct) {
+        if (c < '0' || c > '9')
+            return false;
+        any = any || c != '0';
+    }
+    return any;
+}
+
 } // namespace vemo

@@ -236,7 +236,10 @@ struct DepRecord {
     Money DepCosts;
     Money GSTPaid;
     FixedText<1> VerMark = CurrentVerMark;
-    FixedText<11> Spare;
+    // The bank account the entry posted its amounts to, in the first three bytes of what was
+    // spare (blank: not posted, and in every file written before). The sorts keep it.
+    FixedText<3> BankAcct;
+    FixedText<8> Spare;
 
     static DepRecord cleared() { return {}; }
     QByteArray encode() const;
@@ -257,9 +260,16 @@ struct DepRecord {
         v.field(&R::DepCosts);
         v.field(&R::GSTPaid);
         v.text(&R::VerMark);
+        v.text(&R::BankAcct);
         v.text(&R::Spare);
     }
 };
+
+// True when the interest and costs of a deposit record went through a bank account: an
+// interest entry ("I") saved with a posting carries the account it was posted to. That
+// money is the bank's (the ledger holds it), not the deposit's; interest without a posting
+// stays in the deposit.
+bool DepositIncomeInBank(const DepRecord& r);
 
 // One property transaction (DORI<n>.PRO).
 struct ProRecord {

@@ -548,7 +548,9 @@ private:
             size_t j = i;
             for (; j < records.size() && records[j].Code.trimmedBytes() == code; ++j) {
                 balance += records[j].DepAmount;
-                interest += records[j].IntReceived - records[j].DepCosts;
+                // Interest paid into a bank account is in that account's balance.
+                if (!DepositIncomeInBank(records[j]))
+                    interest += records[j].IntReceived - records[j].DepCosts;
                 date = records[j].TranDate.toString();
             }
             const QString codeText = records[i].Code.trimmed();

@@ -263,7 +263,7 @@ TEST_F(PFDataWindow, PostingsAndAccounts)
     save();
     auto l = ledger(QStringLiteral("Bank3.b2"));
     ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0].Debit, M("500"));
+    EXPECT_EQ(l[0].Credit, M("500"));  // withdrawn into the bank account
     EXPECT_EQ(box(20)->text(), "2");  // the account stays
 
     enter(20, QStringLiteral("11"));
