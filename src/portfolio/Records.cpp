@@ -1,4 +1,5 @@
 #include "portfolio/Records.h"
+#include <algorithm>
 
 namespace vemo {
 
@@ -17,6 +18,24 @@ VEMO_RECORD_CODEC_IMPL(MiscRecord)
 VEMO_RECORD_CODEC_IMPL(CodeHeldRecord)
 
 #undef VEMO_RECORD_CODEC_IMPL
+
+std::optional<Money> ClosedContractsCost(const OptRecord& o, Money n)
+{
+    if (!(o.Contracts > Money{}))
+        return std::nullopt;
+    const Money before = std::clamp(o.Contracts - o.OpenContracts, Money{}, o.Contracts);
+    const auto after = before.plus(n);
+    if (!after)
+        return std::nullopt;
+    return ShareOfTotal(o.TotalCost, *after, o.Contracts) - ShareOfTotal(o.TotalCost, before, o.Contracts);
+}
+
+std::optional<Money> OpenContractsCost(const OptRecord& o)
+{
+    if (!(o.Contracts > Money{}) || o.OpenContracts < Money{} || o.OpenContracts > o.Contracts)
+        return std::nullopt;
+    return o.TotalCost - ShareOfTotal(o.TotalCost, o.Contracts - o.OpenContracts, o.Contracts);
+}
 
 bool DepositIncomeInBank(const DepRecord& r)
 {

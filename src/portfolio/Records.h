@@ -14,6 +14,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace vemo {
 
@@ -264,6 +265,17 @@ struct DepRecord {
         v.text(&R::Spare);
     }
 };
+
+// The premium of `n` contracts closed (sold, bought back, exercised) out of an opening option
+// record, as an amount: the share of its total cost that the contracts closed so far, these
+// included, carry, less the share of those closed before, each to the cent. The parts of a
+// contract closed in steps add up to its whole cost, as a per-contract or per-unit premium
+// stored to four or five decimals would not. Nullopt for a record without contracts.
+std::optional<Money> ClosedContractsCost(const OptRecord& o, Money n);
+// The premium still held in the open contracts of an opening record: its total cost less
+// what the contracts closed took, by the same rule. Nullopt for a record without contracts or
+// whose open count lies outside 0 to its contracts.
+std::optional<Money> OpenContractsCost(const OptRecord& o);
 
 // True when the interest and costs of a deposit record went through a bank account: an
 // interest entry ("I") saved with a posting carries the account it was posted to. That

@@ -562,7 +562,8 @@ bool HoldingsBuilder::ListOptions()
         Money rowCharges = r.Charges, rowCost = r.TotalCost;
         if (r.OpenContracts != r.Contracts) {
             // Part closed: the open contracts' share of the cost and of the charges.
-            rowCost = r.OpenContracts.times(SingleValue(r.AveContract), Rounding::HalfEven).value_or(Money{});
+            rowCost = OpenContractsCost(r).value_or(
+                r.OpenContracts.times(SingleValue(r.AveContract), Rounding::HalfEven).value_or(Money{}));
             rowCharges = rowCost - r.OpenContracts.times(r.ContractPrice, Rounding::HalfEven).value_or(Money{});
         }
         charges += rowCharges;
