@@ -240,10 +240,9 @@ private:
         sums_.indClass = r.IndClass;
 
         Money cost, unitCost;
+        // The cost held as every report shows it: what a sale of the units left would take.
         if (isInitialInstalment(r)) {
-            cost = r.TotalCost;
-            if (r.Holding != r.Units && !r.Units.isZero())
-                cost = r.Holding.mulDiv(r.TotalCost, r.Units, Rounding::HalfEven).value_or(Money{});
+            cost = ParcelCostHeld(r);
             Money charges, gst;
             if (!instalments)  // indexed once, when the first instalment parcel comes
                 instalments.emplace(records);
@@ -255,7 +254,7 @@ private:
                 const double v = SingleValue(r.AvePrice);
                 return std::pair{v, Money::fromDoubleOrZero(v)};
             });
-            cost = r.Holding == r.Units ? r.TotalCost : r.Holding.times(ave, Rounding::HalfEven).value_or(Money{});
+            cost = ParcelCostHeld(r);
             unitCost = aveMoney;
         }
         sums_.cost += cost;
