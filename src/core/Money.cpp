@@ -220,4 +220,19 @@ std::int64_t Money::toWhole(Rounding rule) const
     return scaledQuotient(magnitude(raw_), std::uint64_t(Scale), 0, raw_ < 0, rule)->raw();
 }
 
+Money ShareOfTotal(Money total, Money through, Money whole)
+{
+    if (whole.raw() <= 0 || through >= whole)
+        return total;
+    if (through.raw() <= 0)
+        return {};
+    // total x through / (whole x 100) to four decimals is the share in whole cents.
+    const auto hundredfold = Money::fromRaw(whole.raw()).times(Money::fromInt(100), Rounding::HalfEven);
+    const auto cents = hundredfold ? total.mulDiv(through, *hundredfold, Rounding::HalfAwayFromZero) : std::nullopt;
+    if (!cents || cents->raw() > std::numeric_limits<std::int64_t>::max() / 100
+        || cents->raw() < std::numeric_limits<std::int64_t>::min() / 100)
+        return total;
+    return Money::fromRaw(cents->raw() * 100);
+}
+
 } // namespace vemo

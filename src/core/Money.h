@@ -100,4 +100,10 @@ private:
     std::int64_t raw_ = 0;
 };
 
+// The part of `total` that the first `through` of `whole` units (contracts, shares) carry, to
+// the cent and rounded once (halves away from zero); the whole total once `through` reaches
+// `whole`. A part taken as the difference of two of these, and the rest as the total less
+// one, add up to the total however it is taken in parts. `whole` of 0 or less: the total.
+Money ShareOfTotal(Money total, Money through, Money whole);
+
 } // namespace vemo

@@ -43,10 +43,12 @@ std::vector<EntryPosting> EntryPostings(const TranBuffer& b)
     } else if (t == QLatin1String("D")) {
         out.push_back({code + QStringLiteral("    Dividend"), zero, b.DvTotal});  // not rounded
     } else if (t == QLatin1String("C")) {
+        // The money placed comes out of the account, and a withdrawal goes back into it: the
+        // deposit holds the amount, so the bank must not hold it too.
         if (b.DpAmount >= zero)
-            post(code + QStringLiteral(" Deposit  ") + details, zero, b.DpAmount);
+            post(code + QStringLiteral(" Deposit  ") + details, b.DpAmount, zero);
         else
-            post(code + QStringLiteral(" Withdrawal  ") + details, -b.DpAmount, zero);
+            post(code + QStringLiteral(" Withdrawal  ") + details, zero, -b.DpAmount);
     } else if (t == QLatin1String("I")) {
         if (!b.DpInterest.isZero())
             signedIn(code + QStringLiteral(" Interest  ") + details, b.DpInterest);

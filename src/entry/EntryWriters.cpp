@@ -249,7 +249,12 @@ EntryWrite SaveDividendReinvestment(App& app, const QString& ymd, int account)
 
 EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
 {
-    return appendAndPost(app, app.pf.DepFile, SortKind::Deposits, DepositRecordOf(app.tran, ymd), ymd, account);
+    DepRecord rec = DepositRecordOf(app.tran, ymd);
+    // The account the amounts go to is kept with the record, so that the reports count
+    // interest posted to a bank in the bank and not again in the deposit.
+    if (account > 0 && !EntryPostings(app.tran).empty())
+        rec.BankAcct = QString::number(account);
+    return appendAndPost(app, app.pf.DepFile, SortKind::Deposits, rec, ymd, account);
 }
 
 EntryWrite SavePropertyTrans(App& app, const QString& ymd, int account)

@@ -184,8 +184,9 @@ std::optional<OptRecord> ExpiryRecordOf(const OptRecord& opening)
         return std::nullopt;
     const QString k = opening.OptKind.trimmed();
     const Money n = opening.OpenContracts;
-    const double perContract = SingleValue(opening.AveContract);
-    const Money value = n.times(perContract, Rounding::HalfEven).value_or(Money{});
+    // The premium still held in the contracts that expire, as the closings before left it.
+    const Money value = OpenContractsCost(opening).value_or(
+        n.times(SingleValue(opening.AveContract), Rounding::HalfEven).value_or(Money{}));
     OptRecord x = opening;
     x.TranDate = YmdFromDate(*expiry);
     x.OpenContracts = Money{};

@@ -196,7 +196,9 @@ Planned planOption(App& app, const OptionForm& form, const QString& ymd, const Q
                 return refused(OptionSaveOutcome::NotSaved, OptionBox::Contracts);
         }
         Money cost = o.TotalCost;
-        if (!(remaining.isZero() && o.OpenContracts == o.Contracts)) {
+        if (const auto premium = ClosedContractsCost(o, b.TrUnits)) {
+            cost = *premium;
+        } else if (!(remaining.isZero() && o.OpenContracts == o.Contracts)) {
             const auto c = timesSingle(b.TrUnits, o.AveContract);
             if (!c)
                 return tooLarge();
@@ -222,7 +224,9 @@ Planned planOption(App& app, const OptionForm& form, const QString& ymd, const Q
         return refused(OptionSaveOutcome::NotSaved, OptionBox::Contracts);
     }
     Money cost = o.TotalCost;
-    if (b.TrUnits != o.Contracts) {
+    if (const auto premium = ClosedContractsCost(o, b.TrUnits)) {
+        cost = *premium;
+    } else if (b.TrUnits != o.Contracts) {
         Money perContract = Money::fromInt(1000);
         if (o.Contracts > Money{})
             perContract = o.TotalUnits.dividedBy(o.Contracts, Rounding::HalfEven).value_or(perContract);

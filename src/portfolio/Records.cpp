@@ -1,4 +1,5 @@
 #include "portfolio/Records.h"
+#include <algorithm>
 
 namespace vemo {
 
@@ -17,5 +18,37 @@ VEMO_RECORD_CODEC_IMPL(MiscRecord)
 VEMO_RECORD_CODEC_IMPL(CodeHeldRecord)
 
 #undef VEMO_RECORD_CODEC_IMPL
+
+std::optional<Money> ClosedContractsCost(const OptRecord& o, Money n)
+{
+    if (!(o.Contracts > Money{}))
+        return std::nullopt;
+    const Money before = std::clamp(o.Contracts - o.OpenContracts, Money{}, o.Contracts);
+    const auto after = before.plus(n);
+    if (!after)
+        return std::nullopt;
+    return ShareOfTotal(o.TotalCost, *after, o.Contracts) - ShareOfTotal(o.TotalCost, before, o.Contracts);
+}
+
+std::optional<Money> OpenContractsCost(const OptRecord& o)
+{
+    if (!(o.Contracts > Money{}) || o.OpenContracts < Money{} || o.OpenContracts > o.Contracts)
+        return std::nullopt;
+    return o.TotalCost - ShareOfTotal(o.TotalCost, o.Contracts - o.OpenContracts, o.Contracts);
+}
+
+bool DepositIncomeInBank(const DepRecord& r)
+{
+    if (r.TranType.trimmedBytes() != QByteArrayView("I"))
+        return false;
+    const QByteArrayView acct = r.BankAcct.trimmedBytes();
+    bool any = false;
+    for (const char c : acct) {
+        if (c < '0' || c > '9')
+            return false;
+        any = any || c != '0';
+    }
+    return any;
+}
 
 } // namespace vemo

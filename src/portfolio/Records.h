@@ -14,6 +14,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace vemo {
 
@@ -236,7 +237,10 @@ struct DepRecord {
     Money DepCosts;
     Money GSTPaid;
     FixedText<1> VerMark = CurrentVerMark;
-    FixedText<11> Spare;
+    // The bank account the entry posted its amounts to, in the first three bytes of what was
+    // spare (blank: not posted, and in every file written before). The sorts keep it.
+    FixedText<3> BankAcct;
+    FixedText<8> Spare;
 
     static DepRecord cleared() { return {}; }
     QByteArray encode() const;
@@ -257,9 +261,27 @@ struct DepRecord {
         v.field(&R::DepCosts);
         v.field(&R::GSTPaid);
         v.text(&R::VerMark);
+        v.text(&R::BankAcct);
         v.text(&R::Spare);
     }
 };
+
+// The premium of `n` contracts closed (sold, bought back, exercised) out of an opening option
+// record, as an amount: the share of its total cost that the contracts closed so far, these
+// included, carry, less the share of those closed before, each to the cent. The parts of a
+// contract closed in steps add up to its whole cost, as a per-contract or per-unit premium
+// stored to four or five decimals would not. Nullopt for a record without contracts.
+std::optional<Money> ClosedContractsCost(const OptRecord& o, Money n);
+// The premium still held in the open contracts of an opening record: its total cost less
+// what the contracts closed took, by the same rule. Nullopt for a record without contracts or
+// whose open count lies outside 0 to its contracts.
+std::optional<Money> OpenContractsCost(const OptRecord& o);
+
+// True when the interest and costs of a deposit record went through a bank account: an
+// interest entry ("I") saved with a posting carries the account it was posted to. That
+// money is the bank's (the ledger holds it), not the deposit's; interest without a posting
+// stays in the deposit.
+bool DepositIncomeInBank(const DepRecord& r);
 
 // One property transaction (DORI<n>.PRO).
 struct ProRecord {

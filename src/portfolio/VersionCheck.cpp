@@ -1,4 +1,5 @@
 #include "portfolio/VersionCheck.h"
+#include <type_traits>
 #include "portfolio/OldRecords.h"
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/PortfolioFiles.h"
@@ -99,6 +100,10 @@ auto stampCurrent(Money low)
 {
     return [low](R& r) {
         r.Code = UpperCode(r.Code.toString());
+        // A deposit's bank account was never written by an older layout: those bytes were spare.
+        if constexpr (std::is_same_v<R, DepRecord>)
+            if (!isCurrentMark(r.VerMark))
+                r.BankAcct.clear();
         clampOldGst(r.GSTPaid, !isCurrentMark(r.VerMark), low);
         r.VerMark = CurrentVerMark;
         r.Spare.clear();

@@ -159,18 +159,8 @@ FileError EquityStatusBuilder::addRun()
             group_ = {code, {}, {}, true};
         group_.units += p.Holding;
 
-        std::optional<Money> cost;
-        if (p.Holding == p.Units) {
-            cost = p.TotalCost;
-        } else if (t == 'B') {
-            cost = p.Holding.times(SingleValue(p.AvePrice), Rounding::HalfEven);
-        } else if (p.Units.isZero()) {
-            cost = p.TotalCost;  // no units to share the cost over: the parcel's whole cost
-        } else if (const auto perUnit = p.TotalCost.dividedBy(p.Units, Rounding::HalfEven)) {
-            cost = p.Holding.times(*perUnit, Rounding::HalfEven);
-        }
-        if (!cost)
-            return ReportOverflow(eqyPath_);
+        // The cost held as every report shows it: what a sale of the units left would take.
+        std::optional<Money> cost = ParcelCostHeld(p);
         if (t == '1') {
             Money charges, gst;
             SumCodeParcels(QString::fromLatin1(code), run_, qint64(i + 1), *cost, charges, gst);

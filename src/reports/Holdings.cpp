@@ -27,12 +27,6 @@ const QString PriceFormat3 = QStringLiteral("#######.000 ;(#######.000)");
 constexpr quint32 DarkRed = 192;  // blue-green-red
 
 
-// An amount worked in floating point, rounded to the cent as the money format shows it.
-Money centsOf(double v)
-{
-    return ValMoney(FormatNumber(v, QStringLiteral("0.00")));
-}
-
 // The live records of a record file; those marked deleted count nowhere.
 template <class R>
 FileError readLive(const QString& path, std::vector<R>& out)
@@ -353,12 +347,9 @@ bool HoldingsBuilder::pass()
         // The parcel's costs and its cost for the units still held.
         Money costs, total, unitCost;
         const Money h = r.Holding;
+        // The cost held as every report shows it: what a sale of the units left would take.
         if (typeOf(r) == '1') {
-            Money cost = r.TotalCost, charges = r.Charges, gst = r.GSTPaid;
-            if (h != r.Units && !r.Units.isZero()) {
-                const Money perUnit = cost.dividedBy(r.Units, Rounding::HalfEven).value_or(Money{});
-                cost = h.times(perUnit, Rounding::HalfEven).value_or(Money{});
-            }
+            Money cost = ParcelCostHeld(r), charges = r.Charges, gst = r.GSTPaid;
             instalments.add(qint64(i) + 1, cost, charges, gst);
             unitCost = cost.dividedBy(h, Rounding::HalfEven).value_or(Money{});
             costs = charges + gst;
@@ -367,7 +358,7 @@ bool HoldingsBuilder::pass()
             costs = r.Charges + r.GSTPaid;
             total = r.TotalCost;
         } else {
-            total = h.times(SingleValue(r.AvePrice), Rounding::HalfEven).value_or(Money{});
+            total = ParcelCostHeld(r);
             costs = total - h.times(SingleValue(r.UnitPrice), Rounding::HalfEven).value_or(Money{});
         }
         group_.units += h;
@@ -398,10 +389,10 @@ bool HoldingsBuilder::pass()
         } else {
             const Money beginPrice = texts.beginPrice;
             const Money endPrice = texts.endPrice;
-            // TestAcquiredSince: bought after the beginning date, so valued at its cost there.
+            // TestAcquiredSince: bought after the beginning date, so valued at its cost there,
+            // the cost held as every report shows it.
             const bool since = DateNumber(r.TranDate.bytes()) > beginYmd_;
-            const double ave = since ? SingleValue(r.AvePrice) : 0;
-            const Money begin = since ? centsOf(h.toDouble() * ave)
+            const Money begin = since ? ToCents(ParcelCostHeld(r))
                                       : ToCents(h.times(beginPrice, Rounding::HalfEven).value_or(Money{}));
             const Money end = ToCents(h.times(endPrice, Rounding::HalfEven).value_or(Money{}));
             const Money amount = end - begin;
@@ -425,7 +416,7 @@ bool HoldingsBuilder::pass()
             const auto& [index, indexText] = singleText(indexNumbers_, r.CPI, IndexFormat);
             s_.setNumber(row, 8, index, indexText, IndexFormat);
             if (since) {
-                const Money avePrice = Money::fromDoubleOrZero(ave);
+                const Money avePrice = Money::fromDoubleOrZero(SingleValue(r.AvePrice));
                 s_.setText(row, 9, QStringLiteral("** ") + FormatMoney(avePrice, PriceFormat3));
             } else {
                 s_.setMoney(row, 9, beginPrice, texts.beginText, PriceFormat3);
@@ -562,7 +553,8 @@ bool HoldingsBuilder::ListOptions()
         Money rowCharges = r.Charges, rowCost = r.TotalCost;
         if (r.OpenContracts != r.Contracts) {
             // Part closed: the open contracts' share of the cost and of the charges.
-            rowCost = r.OpenContracts.times(SingleValue(r.AveContract), Rounding::HalfEven).value_or(Money{});
+            rowCost = OpenContractsCost(r).value_or(
+                r.OpenContracts.times(SingleValue(r.AveContract), Rounding::HalfEven).value_or(Money{}));
             rowCharges = rowCost - r.OpenContracts.times(r.ContractPrice, Rounding::HalfEven).value_or(Money{});
         }
         charges += rowCharges;

@@ -152,10 +152,14 @@ bool OptionsStatusBuilder::scan(const char* kind, RowWriter row)
 bool OptionsStatusBuilder::add(Group& g, const OptRecord& r)
 {
     const auto units = r.OpenContracts.times(r.UnitsPerContract, Rounding::HalfEven);
-    // A record partly closed keeps the cost of its open contracts only.
-    const auto cost = r.OpenContracts == r.Contracts
-        ? std::optional<Money>(r.TotalCost)
-        : r.OpenContracts.times(SingleValue(r.AveContract), Rounding::HalfEven);
+    // A record partly closed keeps the cost of its open contracts only: what the closings
+    // left of its total, as they took it.
+    std::optional<Money> cost = r.TotalCost;
+    if (r.OpenContracts != r.Contracts) {
+        cost = OpenContractsCost(r);
+        if (!cost)
+            cost = r.OpenContracts.times(SingleValue(r.AveContract), Rounding::HalfEven);
+    }
     if (!units || !cost) {
         overflow();
         return false;

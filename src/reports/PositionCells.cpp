@@ -1,4 +1,6 @@
 #include "reports/PositionCells.h"
+#include "adjust/MarkOff.h"
+#include "core/Numbers.h"
 #include "portfolio/AsxCodeList.h"
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
@@ -28,6 +30,17 @@ Money ToCents(Money m)
     if (m.raw() % 100 == 0)
         return m;  // most amounts are whole cents already
     return m.roundedTo(2, Rounding::HalfAwayFromZero).value_or(m);
+}
+
+Money ParcelCostHeld(const EqyRecord& parcel)
+{
+    if (parcel.Holding == parcel.Units)
+        return parcel.TotalCost;
+    if (parcel.Units.raw() > 0)
+        return RemainingCostBase(parcel.TotalCost, parcel.Units, parcel.Holding);
+    if (typeOf(parcel) == '1')
+        return parcel.TotalCost;
+    return parcel.Holding.times(SingleValue(parcel.AvePrice), Rounding::HalfEven).value_or(Money{});
 }
 
 void PutAmount(Sheet& s, int row, int col, Money m, const QString& format)

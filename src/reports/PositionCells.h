@@ -4,6 +4,7 @@
 // period test, the names of the code list read once, and the end of a build that failed.
 #include "reports/PositionReport.h"
 #include "core/FileIO.h"
+#include "portfolio/Records.h"
 #include "core/Money.h"
 #include <QByteArray>
 #include <QHash>
@@ -32,6 +33,13 @@ constexpr int DefaultReportRowHeight = 255;
 
 // An amount rounded to cents as the amount pattern shows it (halves away from zero).
 Money ToCents(Money m);
+
+// The cost still held in a parcel (a buy or an initial instalment, without its later
+// instalments), one rule for every report that shows it: the whole cost while no unit is
+// sold, else what a sale of the units left would take (the cost less the cent-rounded shares
+// the earlier sales took, as the sale mark-off and the unrealised gains take them). A parcel
+// without units: an instalment's whole cost, a buy's holding at its average price.
+Money ParcelCostHeld(const EqyRecord& parcel);
 
 // A money cell: the text in `format`, the exact value kept beside it.
 void PutAmount(Sheet& s, int row, int col, Money m, const QString& format = AmountFormat);

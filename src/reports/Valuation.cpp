@@ -240,10 +240,9 @@ private:
         sums_.indClass = r.IndClass;
 
         Money cost, unitCost;
+        // The cost held as every report shows it: what a sale of the units left would take.
         if (isInitialInstalment(r)) {
-            cost = r.TotalCost;
-            if (r.Holding != r.Units && !r.Units.isZero())
-                cost = r.Holding.mulDiv(r.TotalCost, r.Units, Rounding::HalfEven).value_or(Money{});
+            cost = ParcelCostHeld(r);
             Money charges, gst;
             if (!instalments)  // indexed once, when the first instalment parcel comes
                 instalments.emplace(records);
@@ -255,7 +254,7 @@ private:
                 const double v = SingleValue(r.AvePrice);
                 return std::pair{v, Money::fromDoubleOrZero(v)};
             });
-            cost = r.Holding == r.Units ? r.TotalCost : r.Holding.times(ave, Rounding::HalfEven).value_or(Money{});
+            cost = ParcelCostHeld(r);
             unitCost = aveMoney;
         }
         sums_.cost += cost;
@@ -548,7 +547,9 @@ private:
             size_t j = i;
             for (; j < records.size() && records[j].Code.trimmedBytes() == code; ++j) {
                 balance += records[j].DepAmount;
-                interest += records[j].IntReceived - records[j].DepCosts;
+                // Interest paid into a bank account is in that account's balance.
+                if (!DepositIncomeInBank(records[j]))
+                    interest += records[j].IntReceived - records[j].DepCosts;
                 date = records[j].TranDate.toString();
             }
             const QString codeText = records[i].Code.trimmed();

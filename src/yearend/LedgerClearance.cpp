@@ -71,11 +71,18 @@ std::optional<qint64> ClearDepositRecords(std::vector<DepRecord>& records, const
             continue;
         DepositEntry& e = table[r.Code.trimmedBytes()];
         Money net = r.DepAmount;
-        if (!add(net, r.IntReceived))
-            return std::nullopt;
-        const auto costs = r.DepCosts.plus(r.GSTPaid);
-        const auto netOut = costs ? difference(net, *costs) : std::nullopt;
-        if (!netOut || !add(e.balance, *netOut))
+        // Interest and costs that went through a bank account stay there: the balance carried
+        // is what the deposit holds.
+        if (!DepositIncomeInBank(r)) {
+            if (!add(net, r.IntReceived))
+                return std::nullopt;
+            const auto costs = r.DepCosts.plus(r.GSTPaid);
+            const auto netOut = costs ? difference(net, *costs) : std::nullopt;
+            if (!netOut)
+                return std::nullopt;
+            net = *netOut;
+        }
+        if (!add(e.balance, net))
             return std::nullopt;
         if (r.IntRate != 0)
             e.rate = r.IntRate;

@@ -1,4 +1,5 @@
 #include "core/Money.h"
+#include "core/Format.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
@@ -152,4 +153,27 @@ TEST(Money, TheEndsOfTheRangeAreRefusedNotOverflowed)
     EXPECT_EQ(Min.toWhole(Rounding::HalfEven), -922337203685478);
     EXPECT_EQ(raw(25000).toWhole(Rounding::HalfEven), 2);   // 2.5
     EXPECT_EQ(raw(-25000).toWhole(Rounding::HalfAwayFromZero), -3);
+}
+
+// A total taken in parts: each part to the cent, rounded once, and the parts add up to it.
+TEST(Money, ShareOfATotalIsToTheCentAndThePartsMakeTheWhole)
+{
+    const auto m = [](const char* t) { return ValMoney(QString::fromLatin1(t)); };
+    const struct {
+        const char *total, *through, *whole, *share;
+    } cases[] = {
+        {"1000", "1", "3", "333.33"},    // 333.333...
+        {"1000", "2", "3", "666.67"},    // 666.666...
+        {"1000", "3", "3", "1000"},      // all of it: the total itself
+        {"1000.0005", "3", "3", "1000.0005"},
+        {"0.05", "1", "2", "0.03"},      // 0.025: a half goes away from zero
+        {"-0.05", "1", "2", "-0.03"},
+        {"20726.62", "5", "10", "10363.31"},
+        {"100", "0", "3", "0"},
+        {"100", "4", "3", "100"},        // more than the whole: the whole
+        {"100", "1", "0", "100"},        // nothing to share over
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShareOfTotal(m(c.total), m(c.through), m(c.whole)), m(c.share))
+            << c.total << " x " << c.through << "/" << c.whole;
 }

@@ -47,8 +47,11 @@ TEST_F(BankPostings, ParticularsAndAmountsByType)
     c.TrCode = QStringLiteral("DEP1");
     c.TrDetails = QStringLiteral("Transfer ");
     c.TrType = QStringLiteral("C");
+    // Money placed in a deposit leaves the bank account it came from; a withdrawal returns.
+    c.DpAmount = M("10000");
+    expectPostings(EntryPostings(c), {{"DEP1 Deposit  Transfer", "10000", "0"}}, "deposit, out of the bank");
     c.DpAmount = M("-500");
-    expectPostings(EntryPostings(c), {{"DEP1 Withdrawal  Transfer", "500", "0"}}, "withdrawal");
+    expectPostings(EntryPostings(c), {{"DEP1 Withdrawal  Transfer", "0", "500"}}, "withdrawal, into the bank");
     c.DpAmount = M("0");
     expectPostings(EntryPostings(c), {{"DEP1 Deposit  Transfer", "0", "0"}}, "deposit of 0");
 }

@@ -3,6 +3,7 @@
 #include "support/IoFaults.h"
 #include <QDir>
 #include <cstring>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,7 +125,7 @@ TEST_F(EntrySave, WithdrawalAndAccountBeyondTheListAndHiddenBox)
     app.tran.TrType = QStringLiteral("C");
     app.tran.DpAmount = M("-500");
     EXPECT_EQ(SaveEntry(app, form("DEP1", "15/3/24")).outcome, SaveOutcome::Saved);
-    EXPECT_EQ(ledger(QStringLiteral("Bank3.b2")).at(0).Debit, M("500"));
+    EXPECT_EQ(ledger(QStringLiteral("Bank3.b2")).at(0).Credit, M("500"));  // back into the bank
 
     app.tran.TrType = QStringLiteral("C");
     app.tran.DpAmount = M("100");
@@ -132,6 +133,45 @@ TEST_F(EntrySave, WithdrawalAndAccountBeyondTheListAndHiddenBox)
     EXPECT_FALSE(has(QStringLiteral("Bank3.b11")));
     EXPECT_EQ(deposits().size(), 2u);
 
+}
+
+// A deposit record carries the bank account its amounts were posted to, so that the reports
+// tell interest paid into a bank from interest left in the deposit; nothing posted, no account.
+TEST_F(EntrySave, DepositRecordsCarryTheAccountTheirAmountsWentTo)
+{
+    const struct {
+        const char* type;
+        const char* amount;
+        const char* bank;
+        bool bankOn;
+        const char* stored;
+        bool incomeInBank;
+    } cases[] = {
+        {"C", "10000", "2", true, "2", false},  // placed from account 2 (a debit there)
+        {"I", "250", "2", true, "2", true},     // interest paid into account 2
+        {"I", "100", "", true, "", false},      // saved without a posting, as asked
+        {"I", "100", "2", false, "", false},    // bank accounts not in use
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.amount + " to '" + c.bank + "'");
+        std::filesystem::remove(path(QStringLiteral("DORI3.DEP")).toStdString());
+        app.settings.BankON = c.bankOn;
+        app.tran = TranBuffer{};
+        app.tran.TrType = QString::fromLatin1(c.type);
+        (app.tran.TrType == "C" ? app.tran.DpAmount : app.tran.DpInterest) = M(c.amount);
+        prompter.answers = {MsgAnswer::Yes};
+        ASSERT_EQ(SaveEntry(app, form("TD1", "30/6/24", c.bank)).outcome, SaveOutcome::Saved);
+        const auto recs = deposits();
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(recs[0].BankAcct.trimmed(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(DepositIncomeInBank(recs[0]), c.incomeInBank);
+        EXPECT_EQ(recs[0].Spare.toString(), QString(8, QLatin1Char(' ')));
+    }
+    // 10,000 out of account 2, then 250 into it.
+    const auto l = ledger(QStringLiteral("Bank3.b2"));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].Debit, M("10000"));
+    EXPECT_EQ(l[1].Credit, M("250"));
 }
 
 // A blank bank account box (empty after every restart) saved the entry and posted nothing,

@@ -402,6 +402,64 @@ TEST_F(OptionSave, AnExercisesSharePurchaseCostsStrikeChargesAndPremium)
     }
 }
 
+// A part exercise took the premium of its contracts from the unit premium stored to four
+// decimals, so the parts of a contract exercised in steps did not add up to what was paid for
+// it. Each part now carries its share of the contract's cost as an amount, to the cent.
+TEST_F(OptionSave, ContractsExercisedInPartsCarryTheirWholePremium)
+{
+    struct Case {
+        const char* what;
+        int contracts;
+        const char* totalCost;
+        float aveUnitCost;  // as stored, four decimals
+        std::vector<const char*> steps;     // the contracts exercised each time
+        std::vector<const char*> premiums;  // the premium each step adds to its shares' cost
+    };
+    const Case cases[] = {
+        // 20,726.62 x 5/10 = 10,363.31, twice (the unit premium 2.0727 made it 5,000 x 2.0727
+        // = 10,363.50 each, 20,727.00 for the 20,726.62 paid)
+        {"halves of ten", 10, "20726.62", 2.0727f, {"5", "5"}, {"10363.31", "10363.31"}},
+        // 1,000.00 x 1/3 = 333.33; x 2/3 = 666.67, less 333.33 = 333.34; 1,000.00 - 666.67 =
+        // 333.33 (three times 333.33 was 999.99)
+        {"thirds", 3, "1000", 0.3333f, {"1", "1", "1"}, {"333.33", "333.34", "333.33"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptRecord cb = opening("CB", "ABCXYZ", "C7", c.contracts, "0");
+        cb.TotalCost = M(c.totalCost);
+        cb.AveContract = float(M(c.totalCost).toDouble() / c.contracts);
+        cb.AveUnitCost = c.aveUnitCost;
+        writeOptions({cb});
+        vemo::testing::writeRecords(path(QStringLiteral("DORI3.EQY")), std::vector<EqyRecord>{});
+        Money taken;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(save({.kind = "CE", .contractClosed = "C7", .contractNo = "", .contracts = c.steps[i],
+                            .price = "12.50", .origRecNo = 1})
+                          .outcome,
+                      OptionSaveOutcome::Saved);
+            const EqyRecord shares = equities().back();
+            // The shares cost their strike, 12.50 each, and the premium of the contracts.
+            const Money premium = shares.TotalCost - *shares.Units.times(M("12.50"), Rounding::HalfEven);
+            EXPECT_EQ(premium, M(c.premiums[i]));
+            taken += premium;
+        }
+        EXPECT_EQ(taken, M(c.totalCost));  // the whole premium, to the cent
+        EXPECT_EQ(optionOf("CB")->OpenContracts, Money{});
+    }
+
+    // A written call exercised in part: its premium received, 3 of 5 x 60.00 = 180.00, is the
+    // option record's profit; the 2 left are worth 300.00 - 180.00 = 120.00 to the status.
+    writeContracts();
+    const OptionSaveResult ec = save({.kind = "EC", .code = "ABCAAA", .contractClosed = "W1", .contracts = "3",
+                                      .price = "12.50", .origRecNo = 3});
+    ASSERT_EQ(ec.outcome, OptionSaveOutcome::ShareSale);
+    EXPECT_EQ(ec.plan.record.BuyCost, M("180"));
+    OptRecord left = *optionOf("WC");
+    left.OpenContracts = Money::fromInt(2);
+    EXPECT_EQ(OpenContractsCost(left), M("120"));
+}
+
 namespace {
 // Fails the n-th whole-file rename (the n-th file put in place).
 int renamesToFail = 0;

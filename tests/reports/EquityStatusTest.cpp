@@ -1,6 +1,7 @@
 // The current equity status report: holdings with cost, value and profit at a price list,
 // the stop-loss marks and legend, the totals, the sales to date and the dividend summary.
 #include "reports/EquityStatus.h"
+#include "reports/Valuation.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/GoldenCsv.h"
 
@@ -59,8 +60,9 @@ protected:
 
 TEST_F(EquityStatusTest, TwoParcelsOfACodeMakeOneHoldingLineAndTheTotals)
 {
-    // 600 left of 1000 at 2.50 = 1500.00; 1000 whole at 1234.567: cost 2734.567 -> 2734.57.
-    write<EqyRecord>("DORI3.EQY", {parcel("XYZ", "1000", "600", "2600", 2.5f, 1),
+    // 600 left of 1000 bought for 2500.00: 2500.00 less the 1000.00 the 400 sold took =
+    // 1500.00; 1000 whole at 1234.567: cost 2734.567 -> 2734.57.
+    write<EqyRecord>("DORI3.EQY", {parcel("XYZ", "1000", "600", "2500", 2.5f, 1),
                                    parcel("XYZ", "1000", "1000", "1234.567", 0, 2)});
     write<AsxRecord>("ASXCodes.lst", {asx("XYZ", "XYZ Mining")});
     writeValues("05JUL04.mv", "XYZ,2.00\r\n");
@@ -311,4 +313,32 @@ TEST_F(EquityStatusTest, AFirstInstalmentOfNoUnitsCostsItsWholeTotal)
     // 100 x 3.00 = 300.00; 300.00 - 250.00 = 50.00.
     EXPECT_EQ(sheet.textRC(2, 5), "250.00");
     EXPECT_EQ(sheet.textRC(2, 8), "50.00 ");
+}
+
+// A part sale that leaves half a cent of cost: the status rounded each parcel's cost as it
+// added it and the valuation rounded the sum, a cent apart, and neither was what the next
+// sale takes. Every report now shows the cost a sale of the units left would take.
+TEST_F(EquityStatusTest, APartSoldParcelsCostIsWhatItsNextSaleTakesInEveryReport)
+{
+    // Two parcels of 2 units bought for 100.01 each, one unit of each sold: each sale took
+    // 100.01 / 2 = 50.005 -> 50.01, so each parcel holds 100.01 - 50.01 = 50.00 (not 50.005).
+    write<EqyRecord>("DORI3.EQY", {parcel("XYZ", "2", "1", "100.01", 50.005f, 1),
+                                   parcel("XYZ", "2", "1", "100.01", 50.005f, 2)});
+    write<AsxRecord>("ASXCodes.lst", {asx("XYZ", "XYZ Mining")});
+    writeValues("05JUL04.mv", "XYZ,60.00\r\n");
+    buildStatus();
+    // 50.00 + 50.00 = 100.00 (the status once showed 100.02, the valuation 100.01)
+    EXPECT_EQ(rowTexts(2).value(4), "100.00");
+    EXPECT_EQ(rowTexts(3).value(4), "100.00");
+
+    sheet.clear();
+    build("Value", ShowValue);
+    int total = 0;
+    for (int r = 1; r <= sheet.maxRow(); ++r)
+        if (sheet.textRC(r, 1) == QLatin1String("Total") && sheet.textRC(r, 2).isEmpty())
+            total = r;  // the code's summary
+    ASSERT_GT(total, 2);
+    EXPECT_EQ(sheet.textRC(total, 6), "100.00");
+    EXPECT_EQ(sheet.textRC(total - 1, 6), "50.00");  // each parcel's own row
+    EXPECT_EQ(sheet.textRC(total - 2, 6), "50.00");
 }

@@ -159,9 +159,10 @@ TEST_F(HoldingsTest, AnInstalmentParcelShowsItsWholeCostWithTheSecurityAndOveral
 
 TEST_F(HoldingsTest, PartSalesSoldOutParcelsAndOtherRecordsKeepTheirOwnRules)
 {
-    EqyRecord part = parcel("ABC", "20020301", "B", "300", "3000", "29.95", "3", 9.9f);
+    // 300 x 9.90 + 29.95 + 3.00 = 3002.95; 100 sold.
+    EqyRecord part = parcel("ABC", "20020301", "B", "300", "3002.95", "29.95", "3", 9.9f);
     part.Holding = m("200");
-    part.AvePrice = 10.1098f;
+    part.AvePrice = 10.00983f;
     EqyRecord firstPart = parcel("XYZ", "20020101", "1", "1000", "5000", "30", "3", 5.0f);
     firstPart.Holding = m("600");
     EqyRecord gone = parcel("ZZZ", "20020101", "B", "50", "500");
@@ -181,10 +182,11 @@ TEST_F(HoldingsTest, PartSalesSoldOutParcelsAndOtherRecordsKeepTheirOwnRules)
         parcel("QQQ", "20030101", "M", "0", "0"),
     });
     build();
-    // 200 x 10.1098 = 2021.96; less 200 x 9.9 = 1980 gives 41.96.
-    EXPECT_EQ(rowTexts(2), (QStringList{"ABC", "ABC Holdings", "1/3/02", "B", "200", "9.9000 ", "41.96 ", "2021.96 "}));
+    // What a sale of the 200 left would take: 3002.95 less the 100 sold's 1000.98 (1000.983)
+    // = 2001.97; less 200 x 9.9 = 1980 gives 21.97.
+    EXPECT_EQ(rowTexts(2), (QStringList{"ABC", "ABC Holdings", "1/3/02", "B", "200", "9.9000 ", "21.97 ", "2001.97 "}));
     EXPECT_EQ(sheet.textRC(3, 1), "Total");
-    EXPECT_EQ(sheet.textRC(3, 6), "10.1098 ");
+    EXPECT_EQ(sheet.textRC(3, 6), "10.0099 ");  // 2001.97 / 200 = 10.00985
     // 5000 / 1000 x 600 = 3000, with the instalment 1800: 4800 over 600 units; its own charges whole.
     EXPECT_EQ(rowTexts(5), (QStringList{"XYZ", "XYZ Limited", "1/1/02", "1", "600", "8.0000 ", "33.00 ", "4800.00 "}));
     EXPECT_EQ(rowTexts(6), (QStringList{"XYZ", "XYZ Limited", "1/1/03", "B", "10", "9.8900 ", "1.10 ", "100.00 "}));
@@ -193,8 +195,8 @@ TEST_F(HoldingsTest, PartSalesSoldOutParcelsAndOtherRecordsKeepTheirOwnRules)
     EXPECT_EQ(rowTexts(8), none());
     // Sold out and memo securities make no rows, and no bars (their items of 0 left empty
     // slots in the graph).
-    EXPECT_EQ(rowTexts(9), (QStringList{"Total", "EQUITIES:", "", "", "", "", "76.06 ", "6921.96 "}));
-    EXPECT_EQ(graph(), (QStringList{"XYZ     =4900", "ABC     =2021.96"}));
+    EXPECT_EQ(rowTexts(9), (QStringList{"Total", "EQUITIES:", "", "", "", "", "56.07 ", "6901.97 "}));
+    EXPECT_EQ(graph(), (QStringList{"XYZ     =4900", "ABC     =2001.97"}));
 }
 
 TEST_F(HoldingsTest, FiveDecimalPricesShowTheNetCostOfTheSecurity)

@@ -208,7 +208,7 @@ TEST_F(OptionsStatusTest, WholeReportMatchesGoldenFile)
     write<OptRecord>("DORI3.OPT", {
         option("CB", "ABC", "2", "2", "310.50"),
         option("CS", "ABC", "0", "1", "0"),
-        option("CB", "ABC", "1", "3", "450", 150.25f),
+        option("CB", "ABC", "1", "3", "450", 150.25f),  // 1 open: 450.00 less the 300.00 two closed took
         option("PB", "ABC", "-1", "1", "80"),
         option("WC", "ABC", "2", "2", "240"),
         option("CB", "XYZ", "3", "3", "375", 0, "100"),

@@ -359,6 +359,29 @@ TEST_F(Valuation, DepositsByCodeRunsWithTheirNetInterest)
     EXPECT_EQ(graph(), QStringList({"TD2 20", "TD4 -300"}));
 }
 
+// A deposit's interest and costs saved with a posting (the record carries the account) are in
+// the bank's balance, so the deposit leaves them out; a record without an account (interest
+// kept in the deposit, or a file written before) counts them as before.
+TEST_F(Valuation, InterestPaidIntoABankCountsInTheBankAlone)
+{
+    bankList({slot("06 123", "Everyday", "Cheque")});
+    // Account 1: 5,000 in, 1,000 placed in TD1, 50 interest paid in, 10 + 1 costs paid out.
+    ledger(1, {posting("20040101", "Pay", 0, 5000), posting("20040102", "TD1 Deposit  ", 1000, 0),
+               posting("20040630", "TD1 Interest  ", 0, 50), posting("20040630", "TD1 Costs  ", 11, 0)});
+    DepRecord placed = dep("TD1", "20040102", "C", "Open", 1000);
+    placed.BankAcct = QStringLiteral("1");
+    DepRecord paid = dep("TD1", "20040630", "I", "Interest", 0, 50, 10, 1);
+    paid.BankAcct = QStringLiteral("1");
+    depositFile({placed, paid, dep("TD1", "20040701", "I", "Interest", 0, 20)});
+    names({misc("TD1", "ANZ Term")});
+    build("Value");
+    // Bank: 5,000 - 1,000 + 50 - 11 = 4,039.00; TD1: 1,000 + 20 = 1,020.00
+    EXPECT_EQ(at(find("Total", "Bank Accounts"), 8), "4039.00");
+    EXPECT_EQ(at(find("TD1", "ANZ Term"), 8), "1020.00");
+    // 4,039 + 1,020 = 5,059.00: the 5,000 paid in, 50 + 20 of interest, 11 of costs, once each.
+    EXPECT_EQ(at(find("Total", "Portfolio Value"), 8), "5059.00");
+}
+
 TEST_F(Valuation, AnAsAtValuationReadsTheRecalculatedCopiesAndHasNoBankSection)
 {
     oneBuy();

@@ -1,6 +1,10 @@
 #pragma once
-// Keyboard checks of windows: the order Tab visits the controls in.
+// Keyboard checks of windows: the order Tab visits the controls in, and keys typed where the
+// keyboard is.
+#include "support/ShownWindow.h"
+#include <QApplication>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 namespace vemo::test {
@@ -23,6 +27,24 @@ inline QStringList tabOrder(QWidget* window, QWidget* from = nullptr)
             break;
     }
     return out;
+}
+
+// Types `keys` one by one where the keyboard is, as a user does, nobody putting the focus
+// anywhere first: each key goes to the control that has the focus when it is pressed ('\n'
+// is Enter), and the window's events run after it. False when no control has the focus.
+inline bool typeAtFocus(const QString& keys)
+{
+    for (const QChar c : keys) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w)
+            return false;
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(w, Qt::Key_Return);
+        else
+            QTest::keyClick(w, c.toLatin1());
+        settle();
+    }
+    return true;
 }
 
 } // namespace vemo::test

@@ -39,6 +39,20 @@ TEST(DepositClearance, ThePeriodBecomesOneBalanceForwardOfItsNet)
     EXPECT_EQ(rs[2].TranDate.trimmed(), "20040701");
 }
 
+// Interest paid into a bank account (its record carries the account) is in the bank's
+// ledger: carrying it into the deposit's balance made it count twice from then on.
+TEST(DepositClearance, InterestPaidIntoABankIsNotCarriedInTheDeposit)
+{
+    DepRecord paid = dep("TD1", "20031231", "I", "detail", 0, 250, 10, 1);
+    paid.BankAcct = QStringLiteral("2");
+    std::vector<DepRecord> rs{dep("TD1", "20030701", "C", "detail", 10000), paid,
+                              dep("TD1", "20040331", "I", "detail", 0, 40)};  // left in the deposit
+    ASSERT_EQ(clearFY04(rs), 3);
+    ASSERT_EQ(rs.size(), 1u);
+    EXPECT_EQ(rs[0].DepAmount, money(10040));  // 10,000 + 40; the 250 - 10 - 1 went through the bank
+    EXPECT_TRUE(rs[0].BankAcct.isBlank());
+}
+
 TEST(DepositClearance, BalancesOfEachCode)
 {
     std::vector<DepRecord> rs{dep("GONE", "20030801", "C", "detail", 5000), dep("GONE", "20040201", "C", "detail", -5000),

@@ -12,6 +12,7 @@
 #include "widgets/CenterFormWidget.h"
 #include "widgets/SheetView.h"
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -76,6 +77,7 @@ BuyList::BuyList(App& app, const SaleRequest& request, QWidget* parent)
         const QString before = SS1->sheet().textRC(row, col);
         if (!app_.prompter || !IsValidNumber(*app_.prompter, text)) {
             text = before;  // the cell stays as it was
+            markRefused_ = true;
             backToGrid();
             return SheetView::EditCheck::Accept;
         }
@@ -85,6 +87,7 @@ BuyList::BuyList(App& app, const SaleRequest& request, QWidget* parent)
         if (!c.accepted) {
             app_.prompter->message(c.message, MarkOffTitle, MsgButtons::Ok);
             text = before;
+            markRefused_ = true;
             backToGrid();
             return SheetView::EditCheck::Accept;
         }
@@ -102,7 +105,7 @@ BuyList::BuyList(App& app, const SaleRequest& request, QWidget* parent)
     });
     // The mark that completes the sale hands the keyboard to SAVE, which Enter then presses.
     connect(SS1, &SheetView::editClosed, this, [this] {
-        if (Command1->isEnabled() && Label5->text() == QLatin1String("0"))
+        if (saleComplete())
             Command1->setFocus(Qt::OtherFocusReason);
     });
     // A click left of "Mark Off" moves one cell towards it.
@@ -119,7 +122,8 @@ BuyList::BuyList(App& app, const SaleRequest& request, QWidget* parent)
     };
     Command1 = button("Command1", QStringLiteral("SAVE"), QStringLiteral("Update sale transaction"));
     Command2 = button("Command2", QStringLiteral("Cancel"), QStringLiteral("Cancels sale transaction"));
-    Command3 = button("Command3", QStringLiteral("Auto Mark Off"), QStringLiteral("Auto mark of from oldest first"));
+    // Reached by Tab, a click or Alt+A; the keyboard starts in the grid.
+    Command3 = button("Command3", QStringLiteral("&Auto Mark Off"), QStringLiteral("Auto mark of from oldest first"));
     Command4 = button("Command4", QStringLiteral("Reset"), QStringLiteral("Restores settings to those originally displayed"));
     connect(Command1, &QPushButton::clicked, this, &BuyList::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &BuyList::Command2_Click);
@@ -147,6 +151,8 @@ BuyList::BuyList(App& app, const SaleRequest& request, QWidget* parent)
     setTabOrder(Command3, Command4);
     setTabOrder(Command4, Command2);
 
+    SS1->installEventFilter(this);
+
     refused_ = !ListBuys();
     resize(520, 380);
     CenterForm(this);
@@ -155,7 +161,6 @@ BuyList::BuyList(App& app, const SaleRequest& request, QWidget* parent)
 // Fills the grid and decides how the window opens; false when the sale is refused.
 bool BuyList::ListBuys()
 {
-    offerAuto_ = false;
     Command1->setEnabled(false);
     std::vector<SaleParcel> parcels;
     if (const FileError e = vemo::ListBuys(app_, app_.tran.TrCode, request_.saleYmd, parcels)) {
@@ -226,7 +231,6 @@ bool BuyList::ListBuys()
     setTotal(total, !marked);
     if (marked)
         showRemainder(total);
-    offerAuto_ = opening.offerAuto;
     fitColumns();
     SS1->refresh();
     SS1->setActiveCell(1, MarkCol);
@@ -277,6 +281,9 @@ void BuyList::fitColumns()
     }
 }
 
+// The keyboard opens where the highlight is, on row 1's "Mark Off": what is typed starts a
+// mark there, however the window opens (marked or not). SAVE and "Auto Mark Off" are reached
+// from the grid by Tab, a click or their keys, so that what is saved is what the grid shows.
 void BuyList::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -284,17 +291,49 @@ void BuyList::showEvent(QShowEvent* e)
         return;
     activated_ = true;
     app_.tran.KeepEntry = true;
-    QWidget* target = SS1;
-    if (Command1->isEnabled() && Label5->text() == QLatin1String("0"))
-        target = Command1;
-    else if (offerAuto_)
-        target = Command3;
-    offerAuto_ = false;
-    QTimer::singleShot(0, target, [target] { target->setFocus(Qt::OtherFocusReason); });
+    SS1->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, SS1, [this] {
+        if (!SS1->isEditing())
+            SS1->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// Enter in the grid while the marks shown make up the sale (and no cell is being edited)
+// hands the keyboard to SAVE, which the next Enter presses; otherwise it moves down a row.
+bool BuyList::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == SS1 && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (enter && !(k->modifiers() & ~Qt::KeypadModifier) && !SS1->isEditing() && saleComplete()) {
+            Command1->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+bool BuyList::saleComplete() const
+{
+    return Command1->isEnabled() && Label5->text() == QLatin1String("0");
+}
+
+// A mark still being typed is ended (checked and stored, or refused with its message) before
+// a button acts, so that the buttons work on the marks the grid shows; false when it was
+// refused, and the button then does nothing.
+bool BuyList::endOpenMark()
+{
+    if (!SS1->isEditing())
+        return true;
+    markRefused_ = false;
+    const bool ended = SS1->endEdit();
+    return ended && !markRefused_;
 }
 
 void BuyList::Command3_Click()
 {
+    if (!endOpenMark())
+        return;
     std::vector<Money> held;
     for (const SaleParcel& p : parcels_)
         held.push_back(p.buy.Holding);
@@ -312,6 +351,8 @@ void BuyList::Command3_Click()
 
 void BuyList::Command4_Click()
 {
+    if (!endOpenMark())
+        return;
     std::fill(marks_.begin(), marks_.end(), Money{});
     for (size_t i = 0; i < marks_.size(); ++i)
         setMarkCell(int(i) + 1, Money{}, false);
@@ -322,7 +363,7 @@ void BuyList::Command4_Click()
 
 void BuyList::Command1_Click()
 {
-    if (!Command1->isEnabled())
+    if (!endOpenMark() || !Command1->isEnabled())
         return;
     switch (SaveSale(app_, request_, parcels_, marks_)) {
     case SaleSave::Refused:

@@ -47,11 +47,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void reject() override;  // Escape and the close box: as Cancel
 
 private:
     bool ListBuys();
     void backToGrid();
+    bool saleComplete() const;
+    bool endOpenMark();
     void setMarkCell(int row, Money mark, bool blank);
     void setTotal(Money total, bool blank);
     void showRemainder(Money marked);
@@ -63,7 +66,7 @@ private:
     std::vector<SaleParcel> parcels_;
     std::vector<Money> marks_;
     bool refused_ = false;
-    bool offerAuto_ = false;
+    bool markRefused_ = false;  // the mark being ended was refused
     bool activated_ = false;
     SaleOutcome outcome_ = SaleOutcome::Cancelled;
 };

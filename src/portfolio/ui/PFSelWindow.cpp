@@ -99,10 +99,13 @@ void PFSel::showHighlight(bool scroll)
 void PFSel::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // SELECT has the keyboard, so that Enter selects the highlighted portfolio (the grid
-    // would take it to edit the name).
-    Command1->setFocus(Qt::OtherFocusReason);
-    QTimer::singleShot(0, Command1, [b = Command1] { b->setFocus(Qt::OtherFocusReason); });
+    // The keyboard is on the highlighted name: what is typed names the portfolio there, and
+    // Enter (outside an edit) selects it, as SELECT does.
+    SS4->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, SS4, [g = SS4] {
+        if (!g->isEditing())
+            g->setFocus(Qt::OtherFocusReason);
+    });
     if (!widthsSet_) {
         widthsSet_ = true;
         // Top left of the child area with the child height (the list is loaded, so the

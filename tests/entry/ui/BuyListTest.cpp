@@ -82,9 +82,11 @@ TEST_F(BuyListWindow, OpensWithNothingMarkedAndOffersAutoMarkOff)
     EXPECT_EQ(cell(4, 2), "600");
     EXPECT_EQ(marks(), (QStringList{"", "", "", ""}));
     EXPECT_FALSE(w->Command1->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), w->Command3);
+    // The keyboard is on the highlighted "Mark Off" cell of row 1, not on a button.
+    EXPECT_EQ(QApplication::focusWidget(), w->SS1);
+    EXPECT_EQ(w->SS1->currentIndex().row() + 1, 1);
+    EXPECT_EQ(w->SS1->currentIndex().column() + 1, 4);
     EXPECT_EQ(vemo::test::tabOrder(w.get(), w->SS1), (QStringList{"SS1", "Command3", "Command4", "Command2"}));
-    w->SS1->setFocus();
     QTest::keyClick(w->SS1, Qt::Key_Tab);  // out of the grid, past the disabled SAVE
     EXPECT_EQ(QApplication::focusWidget(), w->Command3);
 
@@ -153,12 +155,17 @@ TEST_F(BuyListWindow, MarksTypedByHandAreChecked)
     EXPECT_EQ(recs[4].Holding, M("300"));
 }
 
-TEST_F(BuyListWindow, AllSoldOpensMarkedWithSaveFocusedAndEscapeCancels)
+TEST_F(BuyListWindow, AllSoldOpensMarkedWithTheKeyboardInTheGridAndEscapeCancels)
 {
     open(600);
     EXPECT_EQ(marks(), (QStringList{"100", "200", "300", "600"}));
     EXPECT_EQ(w->Label5->text(), "0");
+    // The highlight and the keyboard are on row 1's mark; Enter there, with the marks shown
+    // making up the sale, hands the keyboard to SAVE without saving.
+    EXPECT_EQ(QApplication::focusWidget(), w->SS1);
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
     EXPECT_EQ(QApplication::focusWidget(), w->Command1);
+    EXPECT_NE(w->outcome(), SaleOutcome::Saved);
     const auto before = equities();
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -203,4 +210,35 @@ TEST_F(BuyListWindow, RefusedSaleIsNeverShownAndCancelClearsKeepEntry)
     EXPECT_TRUE(shell.adopted.contains(Win::BuyList));
     EXPECT_FALSE(app.tran.KeepEntry);
     EXPECT_EQ(equities().size(), 3u);
+}
+
+// The keyboard as the window opens: typing starts a mark in the highlighted cell, Enter goes
+// down the column, and "Auto Mark Off" is reached by Alt+A, a mark being typed checked first.
+TEST_F(BuyListWindow, TypingAsTheWindowOpensMarksTheHighlightedRows)
+{
+    open(250);
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("60\n")));
+    EXPECT_EQ(marks(), (QStringList{"60", "", "", "60"}));
+    EXPECT_EQ(w->Label5->text(), " 190");
+    EXPECT_EQ(w->SS1->currentIndex().row() + 1, 2);  // Enter went on down the column
+
+    // The button's key presses it after a moment, as a click shows.
+    const auto altA = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(250);
+        vemo::test::settle();
+    };
+    // 900 half typed into row 2 (200 held), then Alt+A: the figure is refused with its message
+    // and nothing else happens; the marks shown stay.
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("900")));
+    ASSERT_TRUE(w->SS1->isEditing());
+    altA();
+    ASSERT_NE(prompter.lastMessage(), nullptr);
+    EXPECT_EQ(prompter.lastMessage()->text, "You are marking off more than available");
+    EXPECT_EQ(marks(), (QStringList{"60", "", "", "60"}));
+    EXPECT_EQ(QApplication::focusWidget(), w->SS1);
+
+    altA();  // oldest first
+    EXPECT_EQ(marks(), (QStringList{"100", "150", "0", "250"}));
+    EXPECT_EQ(QApplication::focusWidget(), w->Command1);
 }

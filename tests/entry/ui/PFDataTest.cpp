@@ -5,6 +5,7 @@
 #include "core/Ini.h"
 #include "core/WindowNames.h"
 #include "support/EntryFixture.h"
+#include "support/Keyboard.h"
 #include "support/ShownWindow.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include "core/SettingsStore.h"
 #include "entry/EntryChecks.h"
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace vemo;
@@ -261,7 +263,7 @@ TEST_F(PFDataWindow, PostingsAndAccounts)
     save();
     auto l = ledger(QStringLiteral("Bank3.b2"));
     ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0].Debit, M("500"));
+    EXPECT_EQ(l[0].Credit, M("500"));  // withdrawn into the bank account
     EXPECT_EQ(box(20)->text(), "2");  // the account stays
 
     enter(20, QStringLiteral("11"));
@@ -719,6 +721,59 @@ TEST_F(PFDataWindow, SaleIsWrittenByTheMarkOffWindow)
     EXPECT_TRUE(box(4)->text().isEmpty());  // the entry is cleared for the next
     settle();
     EXPECT_EQ(QApplication::focusWidget(), box(1));
+}
+
+// The mark-off as the user meets it: SAVE opens it over the entry window, and the keys are
+// typed where the keyboard is from the moment it shows, nobody putting the focus anywhere.
+// 100 from the first parcel and 3 from the second are what is saved, not oldest first.
+TEST_F(PFDataWindow, SaleMarkedByKeysTypedAsTheMarkOffOpensSavesThoseMarks)
+{
+    // 150 bought for 150.00 on 10/1/23, then 200 for 300.00 on 10/2/23.
+    std::vector<EqyRecord> parcels;
+    for (const auto& [date, units, cost] : {std::tuple{"20230110", 150, "150"}, std::tuple{"20230210", 200, "300"}}) {
+        EqyRecord r = buy(QStringLiteral("ABC"), QString::fromLatin1(date), units);
+        r.SeqNo = 1;
+        r.TotalCost = M(cost);
+        r.AvePrice = float(M(cost).toDouble() / units);
+        parcels.push_back(r);
+    }
+    vemo::testing::writeRecords(path(QStringLiteral("DORI3.EQY")), parcels);
+    open();
+    bool typed = false;
+    w->execDialog = [&](QDialog& d) {
+        if (!qobject_cast<BuyList*>(&d))
+            return d.exec();
+        QTimer::singleShot(0, &d, [&] {
+            // Typed once it is on the screen, as a user can.
+            typed = QTest::qWaitForWindowActive(&d);
+            settle();
+            typed = typed && vemo::test::typeAtFocus(QStringLiteral("100\n3\n\n"));
+            if (d.isVisible())
+                d.reject();  // the keys did not save it: the test goes on to fail, not hang
+        });
+        return d.exec();
+    };
+    chooseType(0, 2);
+    // Sold 1/7/24: 103 at 2.00, no charges, to bank account 2.
+    const std::pair<int, const char*> entry[] = {{1, "abc"}, {2, "1/7/24"}, {20, "2"}, {4, "103"}, {5, "2.00"}};
+    for (const auto& [n, text] : entry)
+        enter(n, QString::fromLatin1(text));
+    save();
+    EXPECT_TRUE(typed);
+    const auto recs = equities();
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(recs[0].Holding, M("50"));
+    EXPECT_EQ(recs[2].Holding, M("197"));
+    // From the first parcel: 100 x 2.00 = 200.00 less 100/150 of 150.00 = 100.00, a gain of 100.00.
+    EXPECT_EQ(recs[1].Units, M("100"));
+    EXPECT_EQ(recs[1].BuyCost, M("100"));
+    EXPECT_EQ(recs[1].Gain, M("100"));
+    // From the second: 3 x 2.00 = 6.00 less 3/200 of 300.00 = 4.50, a gain of 1.50.
+    EXPECT_EQ(recs[3].Units, M("3"));
+    EXPECT_EQ(recs[3].BuyCost, M("4.5"));
+    EXPECT_EQ(recs[3].Gain, M("1.5"));
+    // 101.50 in all; oldest first would have made it 103 x (2.00 - 1.00) = 103.00.
+    EXPECT_EQ(recs[1].Gain + recs[3].Gain, M("101.5"));
 }
 
 TEST_F(PFDataWindow, CloseEndsTheEntry)

@@ -9,6 +9,7 @@
 #include "widgets/SheetView.h"
 #include "support/PortfolioFixture.h"
 #include "support/QtMessages.h"
+#include "support/Keyboard.h"
 #include <QApplication>
 #include <QTest>
 #include <QLabel>
@@ -124,24 +125,38 @@ TEST_F(PortfolioListWindow, TypingOverANameEditsIt)
     EXPECT_EQ(grid->editTriggers() & QAbstractItemView::DoubleClicked, 0);
 }
 
-// The list opened with the grid focused, and Enter edited the name instead of selecting.
+// The keyboard is on the highlighted name as the list opens: Up and Down move the highlight
+// and Enter selects it (it never starts an edit of the name).
 TEST_F(PortfolioListWindow, EnterSelectsTheHighlightedPortfolio)
 {
     writeRegister({{3, "Three"}, {4, "Four"}});
     WriteJuvIni(app.settings.DataPath, "Portfolio", "LastPF", "3");
     PFSel w(app);
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QCoreApplication::processEvents();
-    auto* select = w.findChild<QPushButton*>("Command1");
-    EXPECT_EQ(QApplication::focusWidget(), select);
-    QTest::keyClick(select, Qt::Key_Down);  // moves the highlight, in the grid
+    ASSERT_TRUE(vemo::test::showActive(&w));
     EXPECT_EQ(QApplication::focusWidget(), w.grid());
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Three");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Four");
-    QTest::keyClick(w.grid(), Qt::Key_Return);
-    EXPECT_FALSE(w.grid()->isEditing());
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
     EXPECT_EQ(app.pf.PFName, "Four");
+    EXPECT_FALSE(w.isVisible());
+}
+
+// A new user, the list just opened (no register yet: an empty row is highlighted), types the
+// name where the highlight is and presses Enter twice: the portfolio is named and selected.
+// With SELECT holding the keyboard the letters went nowhere.
+TEST_F(PortfolioListWindow, NameTypedAsTheListOpensGoesIntoTheHighlightedRow)
+{
+    PFSel w(app);
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    const int row = w.grid()->currentIndex().row() + 1;
+    ASSERT_GE(row, 1);
+    EXPECT_EQ(w.grid()->sheet().textRC(row, 2), "");
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("Growth\n")));
+    EXPECT_EQ(w.grid()->sheet().textRC(row, 2), "Growth");
+    EXPECT_TRUE(w.isVisible());  // the Enter that ends the edit selects nothing
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
+    EXPECT_EQ(app.pf.PFName, "Growth");
     EXPECT_FALSE(w.isVisible());
 }
 

@@ -8,6 +8,9 @@
 #include "portfolio/Records.h"
 #include "core/SettingsStore.h"
 #include "core/WindowNames.h"
+#include "entry/EntrySave.h"
+#include "core/Format.h"
+#include "reflists/BankLedger.h"
 #include "widgets/WindowRegistry.h"
 #include "support/BankFixtures.h"
 #include "support/GridTyping.h"
@@ -156,4 +159,67 @@ TEST_F(ValuationWindow, TheValuationByIndustryAsksNoQuestion)
     EXPECT_EQ(s.textRC(4, 2), "Miscellaneous");
     EXPECT_EQ(s.textRC(5, 1), "XYZ");
     EXPECT_EQ(s.textRC(8, 2), "Total Equities");
+}
+
+// Deposits entered as the user enters them (the entry window's save, bank account 1 in the
+// box), then the valuation: placing 10,000 in a deposit took it from the bank and counted it
+// again as the deposit (20,000 more for money that only moved), and interest paid into the
+// bank was counted there and again in the deposit.
+TEST_F(ValuationWindow, MoneyPlacedInADepositMovesAndIsCountedOnce)
+{
+    vemo::testing::writeRecords(app.settings.DataPath + "Bank1.b1",
+                                std::vector<BankTxRecord>{vemo::testing::posting("20040101", "Opening", 0, 20000)});
+    app.settings.BankON = true;
+    app.settings.Banks = 10;
+    app.hand.EntryOpen = true;
+    const auto save = [&](const char* type, const char* date, const char* bank, const char* amount) {
+        app.tran = TranBuffer{};
+        app.tran.TrType = QString::fromLatin1(type);
+        (app.tran.TrType == "C" ? app.tran.DpAmount : app.tran.DpInterest) = ValMoney(QString::fromLatin1(amount));
+        EntryForm f;
+        f.codeBox = QStringLiteral("TD1");
+        f.dateBox = QString::fromLatin1(date);
+        f.bankBox = QString::fromLatin1(bank);
+        f.bankBoxShown = true;
+        return SaveEntry(app, f).outcome;
+    };
+    ASSERT_EQ(save("C", "15/1/04", "1", "10000"), SaveOutcome::Saved);  // placed from account 1
+    ASSERT_EQ(save("I", "30/6/04", "1", "250"), SaveOutcome::Saved);    // interest paid into it
+    prompter.answers = {MsgAnswer::Yes};                                 // saved without a posting
+    ASSERT_EQ(save("I", "1/7/04", "", "100"), SaveOutcome::Saved);      // interest left in the deposit
+
+    prompter.clear();
+    prompter.answers = {MsgAnswer::No};
+    auto w = open("Value");
+    ASSERT_FALSE(w->cancelled());
+    const Sheet& s = w->grid()->sheet();
+    auto amountOf = [&s](const char* c1, const char* c2) {
+        for (int r = 1; r <= s.maxRow(); ++r)
+            if (s.textRC(r, 1) == QLatin1String(c1) && s.textRC(r, 2) == QLatin1String(c2))
+                return s.textRC(r, 8);
+        return QStringLiteral("(none)");
+    };
+    // Account 1: 20,000 - 10,000 placed + 250 interest = 10,250.00
+    EXPECT_EQ(amountOf("Total", "Bank Accounts"), "10250.00");
+    // TD1: 10,000 placed + the 100 of interest that stayed in it = 10,100.00
+    EXPECT_EQ(amountOf("TD1", ""), "10100.00");
+    // 3,000 of XYZ + 10,250 + 10,100 = 23,350.00: the 23,000 held before, and the 350 of
+    // interest, each once (not 43,600.00).
+    EXPECT_EQ(amountOf("Total", "Portfolio Value"), "23350.00");
+
+    // The records keep every amount as entered, for the income report.
+    const auto deposits = vemo::testing::readRecords<DepRecord>(app.settings.DataPath + "DORI1.DEP");
+    ASSERT_EQ(deposits.size(), 3u);
+    EXPECT_EQ(deposits[1].IntReceived, Money::fromInt(250));
+    EXPECT_EQ(deposits[2].IntReceived, Money::fromInt(100));
+
+    // The valuation by industry adds up alike.
+    auto byIndustry = open("ValueInd");
+    const Sheet& t = byIndustry->grid()->sheet();
+    int row = 0;
+    for (int r = 1; r <= t.maxRow(); ++r)
+        if (t.textRC(r, 2) == QLatin1String("Portfolio Value"))
+            row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(t.textRC(row, 8), "23350.00");
 }
