@@ -20,31 +20,12 @@ bool isInstalment(const EqyRecord& r)
 
 long long markOffDate(const QString& ymd) { return ymd.trimmed().left(8).toLongLong(); }
 
-// The part of a parcel's `total` (cost or charges) that its first `through` of `units` units
-// carry, to cents, halves away from zero; the whole of it once every unit is sold. A sale
-// takes the difference between this before and after it, so a parcel sold in parts uses its
-// whole total, each part's share rounded once.
-Money markOffShare(Money total, Money through, Money units)
-{
-    if (units.raw() <= 0 || through >= units)
-        return total;
-    if (through.raw() <= 0)
-        return {};
-    const __int128 num = __int128(total.raw()) * through.raw();
-    const __int128 den = __int128(units.raw()) * 100;
-    __int128 q = num / den;
-    const __int128 rest = num % den;
-    if ((rest < 0 ? -rest : rest) * 2 >= den)
-        q += num < 0 ? -1 : 1;
-    return Money::fromRaw(std::int64_t(q * 100));
-}
-
 } // namespace
 
 Money RemainingCostBase(Money total, Money units, Money holding)
 {
     const Money soldBefore = std::max(Money{}, units - holding);
-    return total - markOffShare(total, soldBefore, units);
+    return total - ShareOfTotal(total, soldBefore, units);
 }
 
 Money HeldCostBase(Money total, Money units, Money holding)
@@ -133,10 +114,10 @@ std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<Mar
 
         // Units already sold from the parcel: its units less what it still holds.
         const Money soldBefore = std::max(Money{}, buy.Units - buy.Holding);
-        const Money cost = markOffShare(parcelTotal, soldBefore + m, buy.Units)
-                           - markOffShare(parcelTotal, soldBefore, buy.Units);
-        const Money buyCharges = markOffShare(parcelCharges, soldBefore + m, buy.Units)
-                                 - markOffShare(parcelCharges, soldBefore, buy.Units);
+        const Money cost = ShareOfTotal(parcelTotal, soldBefore + m, buy.Units)
+                           - ShareOfTotal(parcelTotal, soldBefore, buy.Units);
+        const Money buyCharges = ShareOfTotal(parcelCharges, soldBefore + m, buy.Units)
+                                 - ShareOfTotal(parcelCharges, soldBefore, buy.Units);
         s.buyCharges = rounded(buyCharges, 2);
         s.gain = rounded(s.proceeds - cost, 2);
         s.cost = rounded(cost, 2);
