@@ -80,7 +80,13 @@ struct Portfolio : BenchPortfolio {
             opt[i].OptKind = QStringLiteral("CB");
             opt[i].Contracts = Money::fromInt(10);
             opt[i].OpenContracts = Money::fromInt(i % 2 ? 10 : 6);
-            opt[i].AveContract = float(v.pick(100000)) / 100.0f;
+            // A premium a contract and charges, their total and its average, as a purchase
+            // saves them.
+            opt[i].ContractPrice = Money::fromRaw(std::int64_t(1 + v.pick(100000)) * 100);
+            opt[i].Charges = v.charges();
+            opt[i].TotalCost = bench::VariedTrades::costOf(opt[i].Contracts, float(opt[i].ContractPrice.toDouble()),
+                                                   opt[i].Charges);
+            opt[i].AveContract = float(opt[i].TotalCost.toDouble() / opt[i].Contracts.toDouble());
         }
         vemo::testing::writeRecords(data + QStringLiteral("DORI1.OPT"), opt);
         std::vector<DepRecord> dep(size_t(trades / 10));

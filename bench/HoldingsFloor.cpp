@@ -121,6 +121,24 @@ std::int64_t holdTimesFloat(std::int64_t a, float f)
     return holdQuotient(num, den, (a < 0) != (f < 0));
 }
 
+// What is held of a parcel's cost as a sale of what is left takes it: the total less the units
+// sold before's share of it (to cents, halves away from zero); without units bought, a first
+// instalment's own total or the units held at the average price.
+std::int64_t holdCostHeld(const char* r, std::int64_t h, std::int64_t units)
+{
+    const std::int64_t total = floorMoney(r, 74);
+    if (h == units)
+        return total;
+    if (units <= 0)
+        return r[15] == '1' ? total : holdTimesFloat(h, holdFloat(r, 102));
+    const std::int64_t sold = units > h ? units - h : 0;
+    if (sold == 0)
+        return total;
+    if (sold >= units)
+        return 0;
+    return total - holdQuotient(holdMagnitude(total) * std::uint64_t(sold), (unsigned __int128)std::uint64_t(units) * 100, total < 0, false) * 100;
+}
+
 // A pattern of '#' whole digits (`minInt` of them always written), a point with `fixed`
 // decimals always and `optional` more when not zero, and a sign: "(x)" / "x " or "-x" / "x".
 struct HoldPattern {
@@ -369,9 +387,7 @@ HoldSums holdEquities(const std::string& bytes, bool reval, const std::unordered
         std::int64_t costs = 0, cost = 0, unitCost = 0;
         if (type == '1') {
             std::int64_t charges = floorMoney(r, 66), gst = floorMoney(r, 162);
-            cost = floorMoney(r, 74);
-            if (h != units && units != 0)
-                cost = holdTimes(h, holdDivided(cost, units));
+            cost = holdCostHeld(r, h, units);
             const HoldInstalment key{floorField(r, 7, 8), holdShort(r, 138), i};
             for (auto k = std::upper_bound(later.begin(), later.end(), key);
                  k != later.end() && k->date == key.date && k->seq == key.seq; ++k) {
@@ -398,7 +414,7 @@ HoldSums holdEquities(const std::string& bytes, bool reval, const std::unordered
             costs = floorMoney(r, 66) + floorMoney(r, 162);
             cost = floorMoney(r, 74);
         } else {
-            cost = holdTimesFloat(h, holdFloat(r, 102));
+            cost = holdCostHeld(r, h, units);
             costs = cost - holdTimesFloat(h, holdFloat(r, 62));
         }
         group.units += h;
@@ -443,16 +459,9 @@ HoldSums holdEquities(const std::string& bytes, bool reval, const std::unordered
             const float ave = holdFloat(r, 102);
             std::int64_t begin;
             if (since) {
-                // Units times the single, to the cent through its fifteen-digit text.
-                char aveText[40];
-                *std::to_chars(aveText, aveText + sizeof aveText - 1, ave).ptr = '\0';
-                const double v = double(h) / double(HoldScale) * std::strtod(aveText, nullptr);
-                HoldDigits cents = holdDigitsOfDouble(v);
-                std::string text;
-                holdFormat(cents, false, HoldPlain2, text);
-                begin = holdLeadingMoney(text);
-                if (v < 0)
-                    begin = -begin;
+                // The cost held, to the cent.
+                const std::int64_t held = holdCostHeld(r, h, units);
+                begin = holdQuotient(holdMagnitude(held), 100, held < 0, false) * 100;
             } else {
                 begin = holdQuotient(holdMagnitude(holdTimes(h, beginPrice)), 100, holdTimes(h, beginPrice) < 0, false) * 100;
             }
@@ -551,8 +560,14 @@ void holdingsReport(const std::string& dir, const std::string& eqyFile, const st
             open += openContracts;
             std::int64_t rowCharges = floorMoney(r, 69), rowCost = floorMoney(r, 77);
             const std::int64_t price = floorMoney(r, 61);
-            if (openContracts != floorMoney(r, 53)) {
-                rowCost = holdTimesFloat(openContracts, holdFloat(r, 85));
+            if (const std::int64_t contracts = floorMoney(r, 53); openContracts != contracts) {
+                // The total less the closed contracts' share of it, to cents, halves away.
+                if (contracts > 0 && openContracts >= 0 && openContracts < contracts)
+                    rowCost -= holdQuotient(holdMagnitude(rowCost) * std::uint64_t(contracts - openContracts),
+                                            (unsigned __int128)std::uint64_t(contracts) * 100, rowCost < 0, false)
+                        * 100;
+                else
+                    rowCost = holdTimesFloat(openContracts, holdFloat(r, 85));
                 rowCharges = rowCost - holdTimes(openContracts, price);
             }
             charges += rowCharges;

@@ -2,6 +2,7 @@
 // ten-thousandths and written straight into the grid's strings.
 #include "ValuationFloor.h"
 #include "FloorText.h"
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -43,6 +44,18 @@ std::int64_t valuationScaled(ValuationWide a, int exp10)
 
 // An amount rounded to cents, halves away from zero.
 std::int64_t valuationCents(std::int64_t raw) { return valuationDivide(raw, 100, false) * 100; }
+
+// What is held of a parcel's cost as a sale of what is left takes it: the total less the units
+// sold before's share of it, that share to cents, halves away from zero.
+std::int64_t valuationHeldCost(std::int64_t total, std::int64_t units, std::int64_t holding)
+{
+    const std::int64_t sold = std::max<std::int64_t>(0, units - holding);
+    if (sold == 0)
+        return total;
+    if (sold >= units)
+        return 0;
+    return total - valuationDivide(ValuationWide(total) * sold, ValuationWide(units) * 100, false) * 100;
+}
 
 // (value - cost) / cost x 100, 100 when there is no cost.
 std::int64_t valuationPercentOf(std::int64_t value, std::int64_t cost)
@@ -424,14 +437,17 @@ void valuationReport(const ValuationFloorFiles& f, Grid& g)
             if (r[15] == '1') {
                 // A first instalment: what is held of its cost, and its later instalments.
                 const std::int64_t units = floorMoney(r, 54), total = floorMoney(r, 74);
-                cost = holding != units && units != 0 ? valuationDivide(ValuationWide(holding) * total, units, true) : total;
+                cost = holding != units && units > 0 ? valuationHeldCost(total, units, holding) : total;
                 cost += valuationInstalments(eqy, at, key, holding, units);
                 unitCost = valuationDivide(ValuationWide(cost) * ValuationScale, holding, true);
             } else {
-                // Ordinary parcels: the cost as bought, or the average price of what is left.
+                // Ordinary parcels: the cost as bought, what is held of it, or without units
+                // bought the average price of what is left.
                 const ValuationSingle ave = valuationSingle(r + 102);
-                cost = holding == floorMoney(r, 54) ? floorMoney(r, 74)
-                                                    : valuationScaled(ValuationWide(holding) * ave.digits, ave.exponent);
+                const std::int64_t units = floorMoney(r, 54), total = floorMoney(r, 74);
+                cost = holding == units ? total
+                       : units > 0      ? valuationHeldCost(total, units, holding)
+                                        : valuationScaled(ValuationWide(holding) * ave.digits, ave.exponent);
                 unitCost = valuationScaled(ave.digits, ave.exponent + 4);
             }
             const std::int64_t value = valuationCents(valuationDivide(ValuationWide(holding) * price, ValuationScale, true));
