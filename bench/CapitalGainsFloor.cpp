@@ -631,10 +631,9 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
             else
                 cost = gainsTimesDouble(holding, gainsSingle(gainsFloat(r, GainsAvePrice)));
         } else {
-            // With units to share over: the parcel's whole total with its later instalments
-            // less the shares sold before, as the next sale takes it.
-            cost = totalCost;
-            std::int64_t laterTotal = 0;
+            // What the next sale takes: each payment less the shares sold before of the units
+            // it was paid on.
+            cost = holding == units || units <= 0 ? totalCost : gainsRemainingCost(totalCost, units, holding);
             if (i >= runEnd) {
                 run.clear();
                 for (runEnd = i; runEnd < recs.size() && sameCode(recs[runEnd], r); ++runEnd) {
@@ -650,17 +649,8 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
             for (auto it = std::lower_bound(run.begin(), run.end(), std::pair{key, i}); it != run.end() && it->first == key; ++it) {
                 const char* k = recs[it->second];
                 const bool later = k[GainsType] != '1';
-                // A later instalment's cost: the holding's share of it, or all of it on the same units.
-                if (later && it->second > i) {
-                    const std::int64_t kUnits = gainsMoney(k, GainsUnits), kCost = gainsMoney(k, GainsTotalCost);
-                    laterTotal += kCost;
-                    if (holding == kUnits) {
-                        if (!(holding != units && kUnits == 0))
-                            cost += kCost;
-                    } else if (kUnits != 0) {
-                        cost += gainsTimes(holding, gainsDivide(kCost, kUnits));
-                    }
-                }
+                if (later && it->second > i)
+                    cost += gainsRemainingCost(gainsMoney(k, GainsTotalCost), gainsMoney(k, GainsUnits), holding);
                 // Each instalment's part of the indexed cost, at three decimals.
                 GainsDecimal part = gainsDecimal(double(holding) / 10000.0 * gainsSingle(gainsFloat(k, GainsAvePrice)));
                 part.roundTo(3);
@@ -681,7 +671,7 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
             }
             indexedCost = gainsCents(indexedCost);
             if (units > 0)
-                cost = gainsCents(gainsRemainingCost(totalCost + laterTotal, units, holding));
+                cost = gainsCents(cost);
             average = gainsDivide(cost, holding);
         }
         const std::int64_t exactCost = cost;

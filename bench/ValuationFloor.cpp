@@ -50,10 +50,10 @@ std::int64_t valuationCents(std::int64_t raw) { return valuationDivide(raw, 100,
 std::int64_t valuationHeldCost(std::int64_t total, std::int64_t units, std::int64_t holding)
 {
     const std::int64_t sold = std::max<std::int64_t>(0, units - holding);
+    if (units <= 0 || sold >= units)
+        return 0;
     if (sold == 0)
         return total;
-    if (sold >= units)
-        return 0;
     return total - valuationDivide(ValuationWide(total) * sold, ValuationWide(units) * 100, false) * 100;
 }
 
@@ -304,10 +304,9 @@ std::string_view valuationTrimmed(const char* field, std::size_t length)
 }
 
 // The later instalments ("2" to "9") of the first instalment at `at`, found after it among
-// the records of its code (records marked "X" passed over): one paid on exactly the units held
-// counts in full, any other by the holding's share of it, each step to four decimals.
-std::int64_t valuationInstalments(const std::string& eqy, std::size_t at, std::string_view code, std::int64_t holding,
-                                  std::int64_t units)
+// the records of its code (records marked "X" passed over): what the holding still carries of
+// each, over the units it was paid on.
+std::int64_t valuationInstalments(const std::string& eqy, std::size_t at, std::string_view code, std::int64_t holding)
 {
     constexpr std::size_t EqyLength = 192;
     const char* p = eqy.data() + at;
@@ -325,15 +324,7 @@ std::int64_t valuationInstalments(const std::string& eqy, std::size_t at, std::s
         std::memcpy(&laterSeq, r + 138, 2);
         if (r[15] < '2' || r[15] > '9' || laterSeq != seq || valuationTrimmed(r + 82, 8) != date)
             continue;
-        const std::int64_t paidOn = floorMoney(r, 54), total = floorMoney(r, 74);
-        if (holding == paidOn) {
-            if (holding != units && paidOn == 0)
-                continue;
-            sum += total;
-        } else if (paidOn != 0) {
-            const std::int64_t each = valuationDivide(ValuationWide(total) * ValuationScale, paidOn, true);
-            sum += valuationDivide(ValuationWide(holding) * each, ValuationScale, true);
-        }
+        sum += valuationHeldCost(floorMoney(r, 74), floorMoney(r, 54), holding);
     }
     return sum;
 }
@@ -438,7 +429,7 @@ void valuationReport(const ValuationFloorFiles& f, Grid& g)
                 // A first instalment: what is held of its cost, and its later instalments.
                 const std::int64_t units = floorMoney(r, 54), total = floorMoney(r, 74);
                 cost = holding != units && units > 0 ? valuationHeldCost(total, units, holding) : total;
-                cost += valuationInstalments(eqy, at, key, holding, units);
+                cost += valuationInstalments(eqy, at, key, holding);
                 unitCost = valuationDivide(ValuationWide(cost) * ValuationScale, holding, true);
             } else {
                 // Ordinary parcels: the cost as bought, what is held of it, or without units

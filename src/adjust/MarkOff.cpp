@@ -22,17 +22,6 @@ long long markOffDate(const QString& ymd) { return ymd.trimmed().left(8).toLongL
 
 } // namespace
 
-Money RemainingCostBase(Money total, Money units, Money holding)
-{
-    const Money soldBefore = std::max(Money{}, units - holding);
-    return total - ShareOfTotal(total, soldBefore, units);
-}
-
-Money HeldCostBase(Money total, Money units, Money holding)
-{
-    return rounded(RemainingCostBase(total, units, holding), 2);
-}
-
 std::vector<Money> AutoMarkOff(const std::vector<Money>& holdings, Money unitsSold)
 {
     std::vector<Money> marks(holdings.size());
@@ -89,8 +78,6 @@ std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<Mar
         // A later instalment paid by the sale date is part of the parcel's cost.
         const bool withLater = isInstalment(buy) && p.later.count > 0;
         const Money parcelTotal = buy.TotalCost + (withLater ? p.later.totalCost : Money{});
-        const Money parcelCharges = buy.Charges + buy.GSTPaid
-                                    + (withLater ? p.later.charges + p.later.gst : Money{});
         double unitCost = SingleValue(buy.AvePrice);
         if (withLater && !buy.Units.isZero())
             unitCost = parcelTotal.dividedBy(buy.Units, Rounding::HalfEven).value_or(Money{}).toDouble();
@@ -112,12 +99,22 @@ std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<Mar
         if (!(several && !whole))
             s.proceeds = rounded(s.proceeds, 3);
 
-        // Units already sold from the parcel: its units less what it still holds.
-        const Money soldBefore = std::max(Money{}, buy.Units - buy.Holding);
-        const Money cost = ShareOfTotal(parcelTotal, soldBefore + m, buy.Units)
-                           - ShareOfTotal(parcelTotal, soldBefore, buy.Units);
-        const Money buyCharges = ShareOfTotal(parcelCharges, soldBefore + m, buy.Units)
-                                 - ShareOfTotal(parcelCharges, soldBefore, buy.Units);
+        // Each payment's share for the units sold: the parcel's over its units, a later
+        // instalment's over the units it was paid on (those held then), so that one paid after
+        // a part sale is carried whole by the units that paid it.
+        Money cost, buyCharges;
+        const auto take = [&](const EqyRecord& paid) {
+            const Money soldBefore = std::max(Money{}, paid.Units - buy.Holding);
+            cost += ShareOfTotal(paid.TotalCost, soldBefore + m, paid.Units)
+                    - ShareOfTotal(paid.TotalCost, soldBefore, paid.Units);
+            const Money charges = paid.Charges + paid.GSTPaid;
+            buyCharges += ShareOfTotal(charges, soldBefore + m, paid.Units)
+                          - ShareOfTotal(charges, soldBefore, paid.Units);
+        };
+        take(buy);
+        if (withLater)
+            for (const EqyRecord& k : p.later.records)
+                take(k);
         s.buyCharges = rounded(buyCharges, 2);
         s.gain = rounded(s.proceeds - cost, 2);
         s.cost = rounded(cost, 2);

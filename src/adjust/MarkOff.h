@@ -63,15 +63,6 @@ struct SalePart {
     QString missingIndex;  // yyyymmdd of a quarter whose index the indexed gain lacks
 };
 
-// The cost base still held of a parcel whose `total` (cost or charges) covers `units` units
-// of which `holding` are left: what a sale of all of them would take, the total less the
-// shares the earlier sales took.
-Money RemainingCostBase(Money total, Money units, Money holding);
-// The same to cents as a sale's cost base is stored (halves away from zero): the cost a report
-// shows for the units held is the one their next sale takes. For a parcel bought by
-// instalments `total` includes its later instalments, shared over its units as a sale shares them.
-Money HeldCostBase(Money total, Money units, Money holding);
-
 // The parts of a sale for the parcels with a positive mark, in order.
 std::vector<SalePart> CostSaleParts(const SaleTerms& sale, const std::vector<MarkedParcel>& parcels,
                                     const IndexTable& table);

@@ -1,4 +1,5 @@
 #include "core/Money.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -233,6 +234,12 @@ Money ShareOfTotal(Money total, Money through, Money whole)
         || cents->raw() < std::numeric_limits<std::int64_t>::min() / 100)
         return total;
     return Money::fromRaw(cents->raw() * 100);
+}
+
+Money RemainingCostBase(Money total, Money whole, Money held)
+{
+    const Money soldBefore = std::max(Money{}, whole - held);
+    return total - ShareOfTotal(total, soldBefore, whole);
 }
 
 } // namespace vemo

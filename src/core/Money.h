@@ -105,5 +105,8 @@ private:
 // `whole`. A part taken as the difference of two of these, and the rest as the total less
 // one, add up to the total however it is taken in parts. `whole` of 0 or less: the total.
 Money ShareOfTotal(Money total, Money through, Money whole);
+// What `held` of `whole` units still carry of `total` once the others have taken their shares
+// (ShareOfTotal): the cost base a sale of all of them would take.
+Money RemainingCostBase(Money total, Money whole, Money held);
 
 } // namespace vemo

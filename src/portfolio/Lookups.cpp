@@ -132,7 +132,7 @@ void ParcelInstalments::add(qint64 parcelRecNo, Money& cost, Money& charges, Mon
         addInstalment(p, records_[k->second], cost, charges, gst);
 }
 
-Money ParcelInstalments::laterTotal(qint64 parcelRecNo) const
+Money ParcelInstalments::heldCost(qint64 parcelRecNo) const
 {
     Money total;
     if (parcelRecNo < 1 || parcelRecNo > qint64(records_.size()))
@@ -142,7 +142,7 @@ Money ParcelInstalments::laterTotal(qint64 parcelRecNo) const
     const Key key = keyOf(p.Code.trimmedBytes(), p.TranDate.trimmedBytes(), p.SeqNo);
     for (auto k = std::upper_bound(later_.begin(), later_.end(), std::pair(key, at));
          k != later_.end() && k->first == key && k->second < runEnd_[at]; ++k)
-        total += records_[k->second].TotalCost;
+        total += RemainingCostBase(records_[k->second].TotalCost, records_[k->second].Units, p.Holding);
     return total;
 }
 

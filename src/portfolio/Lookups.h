@@ -33,8 +33,9 @@ class ParcelInstalments {
 public:
     explicit ParcelInstalments(const std::vector<EqyRecord>& records);
     void add(qint64 parcelRecNo, Money& cost, Money& charges, Money& gst) const;
-    // The whole TotalCost of the same instalments, as a sale of the parcel adds them to it.
-    Money laterTotal(qint64 parcelRecNo) const;
+    // The cost the parcel's holding still carries of the same instalments, as a sale of it
+    // takes them: each over the units it was paid on (RemainingCostBase).
+    Money heldCost(qint64 parcelRecNo) const;
 
 private:
     // An instalment's parcel: its code and parcel date (trimmed stored bytes) and number; a

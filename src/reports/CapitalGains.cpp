@@ -414,24 +414,13 @@ bool HowMuchBuilder::parcel(size_t i)
     const bool first = typeOf(r) == '1';
     Money cost;
     Money average;
-    // The cost of the holding is the cost base its next sale takes: the parcel's total (with
-    // its later instalments) less the shares of the units sold before, to cents.
-    if (!first) {
-        if (r.Units.raw() > 0)
-            cost = HeldCostBase(r.TotalCost, r.Units, r.Holding);
-        else  // no units to share the cost over: as the holding's price shows it
-            cost = r.Holding.times(SingleValue(r.AvePrice), Rounding::HalfEven).value_or(Money{});
-    } else {
-        if (r.Units.raw() > 0) {
-            cost = HeldCostBase(r.TotalCost + laterInstalments_->laterTotal(qint64(i) + 1), r.Units, r.Holding);
-        } else {
-            // No units to share the cost over: the parcel's whole cost, as every report takes it.
-            cost = r.TotalCost;
-            Money charges, gst;
-            laterInstalments_->add(qint64(i) + 1, cost, charges, gst);
-        }
+    // The cost of the holding is the cost base its next sale takes, to cents as the sale
+    // stores it.
+    cost = ParcelCostHeld(r, first ? &*laterInstalments_ : nullptr, qint64(i) + 1);
+    if (r.Units.raw() > 0)
+        cost = ToCents(cost);
+    if (first)
         average = cost.dividedBy(r.Holding, Rounding::HalfEven).value_or(Money{});
-    }
     const Money exactCost = cost;
     cost = ToCents(cost);
 

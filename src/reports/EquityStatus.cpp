@@ -11,6 +11,7 @@
 #include "core/Numbers.h"
 #include <QFileInfo>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace vemo {
@@ -146,6 +147,7 @@ FileError EquityStatusBuilder::holdings(const QString& path)
 // being summed closes that group first.
 FileError EquityStatusBuilder::addRun()
 {
+    std::optional<ParcelInstalments> instalments;  // found once, at the run's first instalment parcel
     for (size_t i = 0; i < run_.size(); ++i) {
         const EqyRecord& p = run_[i];
         const char t = typeOf(p);
@@ -160,12 +162,9 @@ FileError EquityStatusBuilder::addRun()
         group_.units += p.Holding;
 
         // The cost held as every report shows it: what a sale of the units left would take.
-        std::optional<Money> cost = ParcelCostHeld(p);
-        if (t == '1') {
-            Money charges, gst;
-            SumCodeParcels(QString::fromLatin1(code), run_, qint64(i + 1), *cost, charges, gst);
-        }
-        group_.cost = ToCents(group_.cost + *cost);
+        if (t == '1' && !instalments)
+            instalments.emplace(run_);
+        group_.cost = ToCents(group_.cost + ParcelCostHeld(p, t == '1' ? &*instalments : nullptr, qint64(i + 1)));
     }
     run_.clear();
     return {};

@@ -349,8 +349,10 @@ bool HoldingsBuilder::pass()
         const Money h = r.Holding;
         // The cost held as every report shows it: what a sale of the units left would take.
         if (typeOf(r) == '1') {
-            Money cost = ParcelCostHeld(r), charges = r.Charges, gst = r.GSTPaid;
-            instalments.add(qint64(i) + 1, cost, charges, gst);
+            // Charges and GST: the parcel's with the holding's shares of its later instalments'.
+            const Money cost = ParcelCostHeld(r, &instalments, qint64(i) + 1);
+            Money later, charges = r.Charges, gst = r.GSTPaid;
+            instalments.add(qint64(i) + 1, later, charges, gst);
             unitCost = cost.dividedBy(h, Rounding::HalfEven).value_or(Money{});
             costs = charges + gst;
             total = cost;

@@ -32,15 +32,19 @@ Money ToCents(Money m)
     return m.roundedTo(2, Rounding::HalfAwayFromZero).value_or(m);
 }
 
-Money ParcelCostHeld(const EqyRecord& parcel)
+Money ParcelCostHeld(const EqyRecord& parcel, const ParcelInstalments* later, qint64 recNo)
 {
-    if (parcel.Holding == parcel.Units)
-        return parcel.TotalCost;
-    if (parcel.Units.raw() > 0)
-        return RemainingCostBase(parcel.TotalCost, parcel.Units, parcel.Holding);
-    if (typeOf(parcel) == '1')
-        return parcel.TotalCost;
-    return parcel.Holding.times(SingleValue(parcel.AvePrice), Rounding::HalfEven).value_or(Money{});
+    const bool first = typeOf(parcel) == '1';
+    Money cost;
+    if (parcel.Holding == parcel.Units || (first && parcel.Units.raw() <= 0))
+        cost = parcel.TotalCost;
+    else if (parcel.Units.raw() > 0)
+        cost = RemainingCostBase(parcel.TotalCost, parcel.Units, parcel.Holding);
+    else
+        return parcel.Holding.times(SingleValue(parcel.AvePrice), Rounding::HalfEven).value_or(Money{});
+    if (first && later)
+        cost += later->heldCost(recNo);
+    return cost;
 }
 
 void PutAmount(Sheet& s, int row, int col, Money m, const QString& format)

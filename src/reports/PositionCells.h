@@ -4,6 +4,7 @@
 // period test, the names of the code list read once, and the end of a build that failed.
 #include "reports/PositionReport.h"
 #include "core/FileIO.h"
+#include "portfolio/Lookups.h"
 #include "portfolio/Records.h"
 #include "core/Money.h"
 #include <QByteArray>
@@ -34,12 +35,13 @@ constexpr int DefaultReportRowHeight = 255;
 // An amount rounded to cents as the amount pattern shows it (halves away from zero).
 Money ToCents(Money m);
 
-// The cost still held in a parcel (a buy or an initial instalment, without its later
-// instalments), one rule for every report that shows it: the whole cost while no unit is
-// sold, else what a sale of the units left would take (the cost less the cent-rounded shares
-// the earlier sales took, as the sale mark-off and the unrealised gains take them). A parcel
-// without units: an instalment's whole cost, a buy's holding at its average price.
-Money ParcelCostHeld(const EqyRecord& parcel);
+// The cost still held in a parcel (a buy, or an initial instalment with the later instalments
+// `later` finds for record `recNo`), one rule for every report that shows it: what a sale of
+// the units left would take, as the sale mark-off takes it. Each payment (the parcel's own,
+// each later instalment) counts whole while none of the units it was paid on is sold, else
+// less the cent-rounded shares the earlier sales took. A buy without units: the holding at
+// its average price; an instalment without units: its whole cost.
+Money ParcelCostHeld(const EqyRecord& parcel, const ParcelInstalments* later = nullptr, qint64 recNo = 0);
 
 // A money cell: the text in `format`, the exact value kept beside it.
 void PutAmount(Sheet& s, int row, int col, Money m, const QString& format = AmountFormat);

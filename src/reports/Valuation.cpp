@@ -242,11 +242,9 @@ private:
         Money cost, unitCost;
         // The cost held as every report shows it: what a sale of the units left would take.
         if (isInitialInstalment(r)) {
-            cost = ParcelCostHeld(r);
-            Money charges, gst;
             if (!instalments)  // indexed once, when the first instalment parcel comes
                 instalments.emplace(records);
-            instalments->add(qint64(i) + 1, cost, charges, gst);
+            cost = ParcelCostHeld(r, &*instalments, qint64(i) + 1);
             unitCost = cost.dividedBy(r.Holding, Rounding::HalfEven).value_or(Money{});
         } else {
             // Parcels mostly repeat an average price: its decimal value is taken once.

@@ -692,8 +692,9 @@ TEST_F(CapitalGainsTax, APartlySoldInstalmentParcelCostsWhatItsNextSaleTakes)
 {
     // First instalment 10/5/95, 10,000 units at 1.00 with 29.95 brokerage: 10,029.95; second
     // 10/11/97 at 0.60 with 29.95: 6,029.95. 4,000 sold on 10/5/98 take 4/10 of 16,059.90 =
-    // 6,423.96; the 6,000 left cost 16,059.90 - 6,423.96 = 9,635.94. (Each instalment on its
-    // own, 10,029.95 - 4,011.98 + 6,000 x 0.6030 = 9,635.97, was 3 cents off.)
+    // 6,423.96 (4,011.98 + 2,411.98, each payment's share to the cent); the 6,000 left cost
+    // 10,029.95 - 4,011.98 + 6,029.95 - 2,411.98 = 9,635.94. (A share of the second at its
+    // per-unit price, 6,000 x 0.6030, made it 9,635.97: 3 cents off.)
     buy("INS", "19950510", "10000", 1.0, "29.95", "1");
     buy("INS", "19971110", "10000", 0.6, "29.95", "2", "19950510");
     sell("INS", "19980510", "4000", 2.0);
@@ -718,6 +719,34 @@ TEST_F(CapitalGainsTax, APartlySoldInstalmentParcelCostsWhatItsNextSaleTakes)
             ++sales;
             EXPECT_EQ(r.BuyCost, m("9635.94"));
             EXPECT_EQ(r.IndexedGain, m("1889.58"));
+        }
+    EXPECT_EQ(sales, 1);
+}
+
+// A second instalment paid after a part sale, on the units still held, is carried whole by
+// them: the next sale once shared it over the parcel's first units and lost 720.00 of cost.
+TEST_F(CapitalGainsTax, AnInstalmentPaidAfterAPartSaleIsCarriedWholeByTheUnitsThatPaidIt)
+{
+    // 1,000 at 5.00 = 5,000.00; 400 sold take 2,000.00; the second instalment, 600 at 3.00 =
+    // 1,800.00, is paid on the 600 left. They cost 5,000 - 2,000 + 1,800 = 4,800.00 (sharing
+    // 6,800 over the first 1,000 gave 6,800 - 2,720 = 4,080.00).
+    buy("TWO", "20000510", "1000", 5.0, "0", "1");
+    sell("TWO", "20010510", "400", 6.0);
+    buy("TWO", "20011110", "600", 3.0, "0", "2", "20000510");
+    unrealised("20050701", "1/7/05", "TWO,9.00\r\n");
+    const int row = parcelRow("10/5/00");
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(sheet.textRC(row, 3), "600");
+    EXPECT_EQ(sheet.textRC(row, 5), "4800.00 ");
+
+    // The sale of the 600 takes that cost base: 5,400.00 - 4,800.00 = 600.00.
+    sell("TWO", "20050701", "600", 9.0);
+    int sales = 0;
+    for (const EqyRecord& r : equities())
+        if (r.TranType.trimmed() == QLatin1String("S") && r.TranDate.trimmed() == QLatin1String("20050701")) {
+            ++sales;
+            EXPECT_EQ(r.BuyCost, m("4800"));
+            EXPECT_EQ(r.Gain, m("600"));
         }
     EXPECT_EQ(sales, 1);
 }
