@@ -127,16 +127,6 @@ ListMessage ChangeFailedList(const FileError& err)
                            ListLayout::Lines);
 }
 
-QString ChangeFailedNote(const FileError& err)
-{
-    return ChangeFailedList(err).text;
-}
-
-QString NothingChangedText(const FileError& err)
-{
-    return FileErrorNamingFile(err) + ChangeFailedNote(err);
-}
-
 void ShowFileError(Prompter& prompter, int number, const QString& description)
 {
     if (number == SilentResetError)

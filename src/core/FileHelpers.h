@@ -35,22 +35,19 @@ QString FileErrorMessage(int number, const QString& description);
 // FileErrorMessage with the description, which names the file, on a line of its own where
 // the message does not hold it already.
 QString FileErrorNamingFile(const FileError& err);
-// The same for a change of several files that failed and was undone: it adds
+// What follows the error of a change of several files that failed and was undone:
 // `NothingChangedNote`, or, when the change could not be put back whole, which files hold the
-// new content and that the next start will finish or undo it (ChangeFailedNote: the first few
-// files and the count of the rest when there are many; ShowNothingChanged lists them all in
-// its box's detail).
+// new content (the first few and the count of the rest in the text, every one in the detail)
+// and that the next start will finish or undo it.
 inline const QString NothingChangedNote = QStringLiteral("\nNo file has been changed.");
-QString ChangeFailedNote(const FileError& err);
-// The same as a list message: every file in the detail when the text counts them.
 struct ListMessage;
 ListMessage ChangeFailedList(const FileError& err);
-QString NothingChangedText(const FileError& err);
 // Shows FileErrorMessage titled "Error" with an OK button and no icon; nothing for
 // SilentResetError. (Restoring the mouse pointer on a silent reset is the caller's job.)
 void ShowFileError(Prompter& prompter, const FileError& err);
 void ShowFileError(Prompter& prompter, int number, const QString& description);
-// Shows NothingChangedText the same way, for a failed commit of several files.
+// Shows the error naming its file and ChangeFailedList the same way, for a failed commit of
+// several files.
 void ShowNothingChanged(Prompter& prompter, const FileError& err);
 
 } // namespace vemo

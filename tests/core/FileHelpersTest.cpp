@@ -83,9 +83,14 @@ TEST(FileHelpers, FileLayerErrorsMapOntoTheMessages)
 TEST(FileHelpers, AChangeThatCouldNotBePutBackSaysWhichFilesAreNew)
 {
     FileError e(FileErr::DiskFull, "Disk full: /d/DORI1.DIV", "/d/DORI1.DIV");
-    EXPECT_TRUE(NothingChangedText(e).endsWith("\nNo file has been changed."));
+    const auto shown = [&e] {
+        ScriptedPrompter p;
+        ShowNothingChanged(p, e);
+        return p.messages().value(0);
+    };
+    EXPECT_TRUE(shown().endsWith("\nNo file has been changed."));
     e.leftNew = QStringList{"/d/DORI1.EQY"};
-    const QString text = NothingChangedText(e);
+    const QString text = shown();
     EXPECT_FALSE(text.contains("No file has been changed")) << text.toStdString();
     EXPECT_TRUE(text.contains("These files hold the new content:\n/d/DORI1.EQY\n")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("The next start of the program will finish or undo the change."));
