@@ -117,3 +117,49 @@ TEST(QtPrompter, ABoxOfAThousandsLongListFitsTheScreenWithItsButtonsAndKeys)
         EXPECT_TRUE(detail.endsWith(c.detail.isEmpty() ? plain.last() : lines.last())) << c.key;
     }
 }
+
+// The recovery's three ways out: Enter retries, Escape cancels, and setting the change aside
+// is a deliberate click (or Tab to it and Space), never the default.
+TEST(QtPrompter, RetrySetAsideCancelAnswersEachByItsOwnKeyOrButton)
+{
+    enum class Act { Enter, Escape, ClickSetAside, TabToSetAsideAndSpace };
+    const struct {
+        Act act;
+        MsgAnswer answer;
+    } cases[] = {
+        {Act::Enter, MsgAnswer::Retry},
+        {Act::Escape, MsgAnswer::Cancel},
+        {Act::ClickSetAside, MsgAnswer::SetAside},
+        {Act::TabToSetAsideAndSpace, MsgAnswer::SetAside},
+    };
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(b, nullptr);
+            QAbstractButton* setAside = nullptr;
+            for (QAbstractButton* button : b->buttons())
+                if (button->text() == QLatin1String("Set Aside"))
+                    setAside = button;
+            ASSERT_NE(setAside, nullptr);
+            EXPECT_NE(b->defaultButton(), setAside);
+            switch (c.act) {
+            case Act::Enter: QTest::keyClick(b, Qt::Key_Return); break;
+            case Act::Escape: QTest::keyClick(b, Qt::Key_Escape); break;
+            case Act::ClickSetAside: QTest::mouseClick(setAside, Qt::LeftButton); break;
+            case Act::TabToSetAsideAndSpace:
+                // Reached by Tab (the offscreen platform moves no focus itself), pressed by Space.
+                EXPECT_TRUE(setAside->focusPolicy() & Qt::TabFocus);
+                setAside->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(setAside, Qt::Key_Space);
+                break;
+            }
+            if (b->isVisible())
+                b->done(QMessageBox::Cancel);
+        });
+        QtPrompter prompter;
+        EXPECT_EQ(prompter.message(QStringLiteral("The change could be neither finished nor undone now."),
+                                   QStringLiteral("Vemo"), MsgButtons::RetrySetAsideCancel, MsgIcon::Exclamation),
+                  c.answer)
+            << int(c.act);
+    }
+}
