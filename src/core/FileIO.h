@@ -169,6 +169,9 @@ struct CommitRecovery {
     // After a Damaged or SetAside one: where each work file went, "kept copy: the file it was
     // of"; and the copies in folders that could not be reached, left where they are.
     QStringList setAside, leftInPlace;
+    // Once the user chose to set the change aside: the name of the folders beside the copies
+    // that they go into.
+    QString keptFolder;
     int workFilesRemoved = 0;
 };
 
@@ -182,13 +185,15 @@ struct CommitRecovery {
 // may name cannot be reached). A finished change's copies are removed, and then the leftover
 // work files of this data folder (all of the journal's folder, those of its mark in the
 // others), except copies left in place by an earlier set-aside (not while a journal stands).
+// A journal whose set-aside was chosen and stopped part-way is set aside (see below), into the
+// folders it was going to.
 CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders);
 
 // The user's way forward from a recovery that cannot finish: the files are left as they are,
-// the copies the journal names that can be reached are moved into a folder of their own
-// beside them, those that cannot are listed (and never removed by a later start), and the
-// journal goes last into the journal folder's own. Outcome SetAside, or Failed when a move
-// failed (the journal then stays).
+// the journal is marked so, the copies it names that can be reached are moved into a folder of
+// their own beside them, those that cannot are listed (and never removed by a later start),
+// and the journal goes last into the journal folder's own. Outcome SetAside, or Failed when a
+// step failed (the journal then stays, and a retry or the next start carries the set-aside on).
 CommitRecovery setAsideCommit(const QString& journalFolder, const QStringList& otherFolders);
 
 // For a writer that must make its own file (a library, QSettings): an empty temporary file
@@ -214,8 +219,9 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // whole-file saves (writeAtomic, AtomicFile, commitTemp, rename: "open", "write", "sync",
 // "close", "rename", "sync folder") and of a StagedFiles commit ("keep", "journal", one
 // "rename" a file, "sync folder", "remove journal", and "put back" a file when a failure undoes
-// the commit), and of the start-up recovery (one "rename" a file it finishes or puts back, one
-// "set aside" a copy, the list of copies left in place, or the journal it sets aside); a
+// the commit), and of the start-up recovery (one "rename" a file it finishes or puts back, the
+// "journal" marked as being set aside, one "set aside" a copy, the list of copies left in place,
+// or the journal it sets aside); a
 // non-zero result fails that step with that errno, a failed record "write" after writing half
 // of its bytes. A crash test may end the process from it.
 using FaultHook = int (*)(const char* step);

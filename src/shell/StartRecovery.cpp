@@ -142,8 +142,9 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
         return m;
     case Outcome::SetAside: {
         m.text = QStringLiteral("The change of several files%1 has been set aside: its files stay as they are, and "
-                                "its record and the copies it had made are kept in a folder of their own beside them.")
-                     .arg(what);
+                                "its record and the copies it had made are kept in a folder of their own beside them")
+                     .arg(what)
+            + (r.keptFolder.isEmpty() ? QStringLiteral(".") : QStringLiteral(", %1.").arg(r.keptFolder));
         const QString mix = mixText(r);
         if (r.newFiles.isEmpty() && r.oldFiles.isEmpty() && !r.problems.isEmpty())
             m.text += QStringLiteral("\nIts record could not be read, so which files hold the new content is not "
@@ -161,9 +162,16 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
         return m;
     }
     case Outcome::Failed: {
-        m.text = recoveryHead(r)
-            + QStringLiteral(" The change could be neither finished nor undone now, and no data will be read until "
-                             "it is.");
+        // A set-aside begun, now or at an earlier start, is carried on by Retry and by a start.
+        if (!r.keptFolder.isEmpty())
+            m.text = QStringLiteral("The change of several files%1 is being set aside, as chosen: its files stay as "
+                                    "they are, but not all of its copies could be moved into %2 beside them now, and "
+                                    "no data will be read until they are.")
+                         .arg(what, r.keptFolder);
+        else
+            m.text = recoveryHead(r)
+                + QStringLiteral(" The change could be neither finished nor undone now, and no data will be read until "
+                                 "it is.");
         m.text += problemsText(r);
         if (const QString mix = mixText(r); !mix.isEmpty())
             m.text += QLatin1Char('\n') + mix.left(1).toUpper() + mix.mid(1) + QLatin1Char('.');

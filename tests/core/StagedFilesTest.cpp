@@ -596,6 +596,8 @@ TEST(CommitRecovery, AnEmptyFolderInTheFoldersPlaceIsNotTakenAsUndone)
 // step leaves the journal in place while a copy is not yet aside; the next start (or the
 // user's choice again) finishes it, and no copy is ever lost: a damaged journal, one set aside
 // by the user's choice, and one whose market-value folder is gone (its copies there listed).
+// A start after a chosen set-aside stopped part-way once finished or undid the change instead,
+// calling the old content of a file lost while its copy was safe aside.
 TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJournalTillLast)
 {
     struct Case {
@@ -619,6 +621,10 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
         c.kept.remove("left-in-place.txt");
         return std::pair{c.kept.size(), c.inPlace.size()};
     };
+    auto keptFolders = [](const TwoFolders& f) {
+        const QStringList kept{"vemo-kept-*"};
+        return QDir(f.data.path()).entryList(kept, QDir::Dirs) + QDir(f.values.path()).entryList(kept, QDir::Dirs);
+    };
     for (const Case& c : {Case{"damaged", false, false, 6}, Case{"chosen", true, false, 6},
                           Case{"chosen, a folder gone", true, true, 5}}) {
         SCOPED_TRACE(c.what);
@@ -635,7 +641,11 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
         ASSERT_EQ(steps.count("set aside"), c.steps);
         for (int n = 1; n <= steps.size(); ++n) {
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-            for (const bool stop : {false, true}) {
+            // Then the user's choice again, or a start (as Retry does); a damaged journal's is a start.
+            for (const auto& [stop, restart] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+                if (restart && !c.chosen)
+                    continue;
+                SCOPED_TRACE(std::string(stop ? "stop" : "fault") + (restart ? ", start" : ", chosen again"));
                 TwoFolders f;
                 prepare(f, c);
                 if (stop) {
@@ -647,8 +657,21 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
                 EXPECT_TRUE(hidden(f.data).contains(files::CommitJournalName));
                 const auto [keptBetween, inPlace] = count(f);
                 EXPECT_EQ(keptBetween + inPlace, all);
-                EXPECT_EQ(settle(f, c).outcome, done);
+                if (restart) {
+                    const files::CommitRecovery r = f.recover();
+                    if (steps[n - 1] == "journal") {  // not begun: recovered as ever
+                        EXPECT_EQ(r.outcome, c.gone ? Outcome::Failed : Outcome::Completed);
+                        continue;
+                    }
+                    EXPECT_EQ(r.outcome, done);
+                    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+                    EXPECT_EQ(r.setAside.size(), all - 1);  // every copy but the journal, moved now or before
+                } else {
+                    EXPECT_EQ(settle(f, c).outcome, done);
+                }
                 EXPECT_EQ(count(f), (std::pair<qsizetype, qsizetype>{all, 0}));
+                if (c.chosen)  // one folder beside each folder's copies, however many goes it took
+                    EXPECT_EQ(keptFolders(f).size(), c.gone ? 1 : 2) << keptFolders(f).join(' ').toStdString();
                 EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
                 EXPECT_EQ(count(f).first, all);
             }

@@ -484,6 +484,22 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
          }(),
          {"This folder cannot be reached: /media/backup/xx", "vemo.", "/DORI1.EQY (in full in the details)"},
          {QString(200, 'x')}},
+        // A set-aside is told as one, with its folder, whether it ends or stops part-way.
+        {"set aside", [&] {
+             files::CommitRecovery r = recovery(Outcome::SetAside, false, {"/d/DORI1.EQY"}, {}, {});
+             r.keptFolder = "vemo-kept-20240315-101500";
+             return r;
+         }(),
+         {"has been set aside", "beside them, vemo-kept-20240315-101500."},
+         {"stopped"}},
+        {"a set-aside stopped part-way", [&] {
+             files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {});
+             r.keptFolder = "vemo-kept-20240315-101500";
+             r.problems = {"Device I/O error (set aside): /d/.DORI1.DIV.vemo-0123456789abcdef.tmp"};
+             return r;
+         }(),
+         {"is being set aside, as chosen", "could be moved into vemo-kept-20240315-101500 beside them"},
+         {"stopped", "neither finished nor undone"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
