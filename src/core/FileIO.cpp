@@ -394,6 +394,17 @@ FileError removeJournal(const QString& journal)
     return {};
 }
 
+// Removes the journal of a change that stands, finished or undone. One that cannot be removed
+// is removed by the next write of one of its files or the next commit (or the next start),
+// and refuses neither meanwhile.
+FileError clearJournal(const QString& journal, const QStringList& targets)
+{
+    FileError e = removeJournal(journal);
+    if (e)
+        notePending(journal, targets, true);
+    return e;
+}
+
 // Why `path` may not be written now: a change this process left unfinished names it. The
 // journal of one that is complete is removed first, and the write goes on.
 FileError pendingRefusal(const QString& path)
@@ -1132,11 +1143,14 @@ CommitRecovery finishJournal(const Places& p, const Journal& j)
     }
     using Outcome = CommitRecovery::Outcome;
     r.outcome = !forward ? Outcome::Undone : staged ? Outcome::Completed : Outcome::AlreadyComplete;
-    // The change is finished or undone: the journal goes, then the copies it named.
-    if (::unlink(native(p.journal).constData()) == 0) {
-        (void)flushFolder(p.home);
-        removeCopies(j);
+    // The change is finished or undone: the journal goes, then the copies it named, which stay
+    // with a journal that stays.
+    if (const FileError e = clearJournal(p.journal, r.files)) {
+        r.journalLeft = true;
+        r.problems << e.description;
+        return r;
     }
+    removeCopies(j);
     return r;
 }
 
@@ -1270,7 +1284,9 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
         if (!j)
             return settleUnusable(p, text, why, setAside);
         r = setAside || !j->keptFolder.isEmpty() ? setAsideJournal(p, *j, text) : finishJournal(p, *j);
-        if (r.outcome == CommitRecovery::Outcome::Failed || r.outcome == CommitRecovery::Outcome::SetAside)
+        // No work file goes while a journal stands.
+        if (r.outcome == CommitRecovery::Outcome::Failed || r.outcome == CommitRecovery::Outcome::SetAside
+            || r.journalLeft)
             return r;
     }
     r.workFilesRemoved = removeWorkFiles(p);
@@ -1461,10 +1477,8 @@ FileError StagedFiles::commit()
         }
     for (Entry& e : entries_)
         e.replaced = false;
-    // Every file is in place: from here on the change stands, whatever fails. A journal that
-    // cannot be removed is removed by the next write of one of its files or the next commit.
-    if (removeJournal(journal_))
-        notePending(journal_, targets(), true);
+    // Every file is in place: from here on the change stands, whatever fails.
+    (void)clearJournal(journal_, targets());
     journal_.clear();
     discard();  // the kept old files go
     return {};

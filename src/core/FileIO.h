@@ -103,7 +103,8 @@ private:
 // journal stays, marked as a failed undo, and no writer of this process changes a file it
 // names until a start settles it); a crash between the renames is completed or undone by
 // recoverCommit() at the next start. No commit starts while an earlier journal stands, except
-// one whose change is complete and whose removal failed: that one is removed first. A set
+// one whose change is complete or was undone whole and whose removal failed: that one is
+// removed first. A set
 // dropped without a commit removes its temporary files. Its work files carry a mark of the
 // journal's folder, so that a start of another data folder sharing a folder leaves them alone.
 class StagedFiles {
@@ -162,6 +163,10 @@ struct CommitRecovery {
     bool undoFailed = false;  // the journal was left by a failed undo, not by a stop
     QStringList files;     // the targets completed or put back
     QStringList problems;  // what could not be done
+    // Completed, AlreadyComplete or Undone, but the journal could not be removed (`problems`
+    // says why): it stays, with the copies, till the next commit, the next write of one of its
+    // files or the next start removes it, and no writer refuses a file for it meanwhile.
+    bool journalLeft = false;
     // After a Failed or SetAside recovery: the targets holding the new content, those holding
     // the old (a file the change was making and that is not there is in neither), and the
     // folders that cannot be reached.

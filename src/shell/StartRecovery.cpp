@@ -82,6 +82,17 @@ void addProblems(QString& detail, const files::CommitRecovery& r)
         addList(detail, QStringLiteral("What could not be done:"), r.problems);
 }
 
+// A change finished or undone whose record could not be removed: a later save or start removes
+// it, and only a start before then finds the change again.
+QString recordLeftText(const files::CommitRecovery& r)
+{
+    if (!r.journalLeft)
+        return {};
+    return QStringLiteral("\nIts record could not be cleared now; a later save or start clears it, and a start "
+                          "before then may tell of this change again.")
+        + problemsText(r);
+}
+
 void addMixLists(QString& detail, const files::CommitRecovery& r)
 {
     addList(detail, QStringLiteral("These files hold the new content:"), r.newFiles);
@@ -109,24 +120,26 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
         return {};
     case Outcome::Completed:
         m.text = recoveryHead(r) + QStringLiteral(" The change has now been completed: ") + filesCount(r.files.size())
-            + QStringLiteral(" changed") + listed;
+            + QStringLiteral(" changed") + listed + recordLeftText(r);
         addList(m.detail, QStringLiteral("Files changed:"), r.files);
+        addProblems(m.detail, r);
         return m;
     case Outcome::AlreadyComplete:
         // Nothing was stopped or done now (the journal's removal may have failed after a save
         // that was reported done): only what is true.
-        m.text = QStringLiteral("A change of several files%1 was complete: every file holds its new content. Its "
-                                "record, left behind, has now been cleared. ")
-                     .arg(what)
-            + filesCount(r.files.size()) + QStringLiteral(" changed") + listed;
+        m.text = QStringLiteral("A change of several files%1 was complete: every file holds its new content. ").arg(what)
+            + (r.journalLeft ? QString() : QStringLiteral("Its record, left behind, has now been cleared. "))
+            + filesCount(r.files.size()) + QStringLiteral(" changed") + listed + recordLeftText(r);
         addList(m.detail, QStringLiteral("Files changed:"), r.files);
+        addProblems(m.detail, r);
         return m;
     case Outcome::Undone:
         m.text = recoveryHead(r)
             + QStringLiteral(" The change could not be completed and has been undone; these files are as they were "
                              "before it: ")
-            + filesCount(r.files.size()) + listed;
+            + filesCount(r.files.size()) + listed + recordLeftText(r);
         addList(m.detail, QStringLiteral("Files as they were before the change:"), r.files);
+        addProblems(m.detail, r);
         return m;
     case Outcome::Damaged:
         m.text = recoveryHead(r)

@@ -840,3 +840,76 @@ TEST(StagedFiles, AJournalThatCannotBeRemovedNeitherBlocksWhatFollowsNorTellsOfA
         EXPECT_TRUE(hidden(f.values).isEmpty());
     }
 }
+
+// A recovery whose removal of the journal failed once said the record had been cleared, left
+// every later change of the session refused and removed the copies while the journal stood.
+// The journal and the copies stay; the next commit (or the next start) removes the journal,
+// and the start after that the copies.
+namespace {
+
+// Runs `work` with every removal of a journal failing.
+void withJournalStuck(const std::function<void()>& work)
+{
+    files::faultHook = [](const char* s) { return std::strcmp(s, "remove journal") == 0 ? EIO : 0; };
+    work();
+    files::faultHook = nullptr;
+}
+
+} // namespace
+
+TEST(CommitRecovery, AJournalThatCannotBeRemovedAfterARecoveryKeepsItsCopiesAndBlocksNoLaterChange)
+{
+    struct Case {
+        const char* what;
+        Outcome outcome;
+        int used;  // copies the recovery renames into place
+        std::function<void(const TwoFolders&)> leave;
+    };
+    const Case cases[] = {
+        {"completed", Outcome::Completed, 2, [](const TwoFolders& f) { crashAtRename(f, 2); }},
+        {"found complete", Outcome::AlreadyComplete, 0,
+         [](const TwoFolders& f) { withJournalStuck([&f] { EXPECT_FALSE(f.run()); }); }},
+        {"undone", Outcome::Undone, 1, [](const TwoFolders& f) {
+             crashAtRename(f, 2);
+             const QStringList staged = QDir(f.values.path()).entryList({".c.mv.*.tmp"}, QDir::Files | QDir::Hidden);
+             ASSERT_EQ(staged.size(), 1);
+             f.values.write(staged[0], "new");
+         }},
+    };
+    auto workFiles = [](const TwoFolders& f) { return hidden(f.data) + hidden(f.values); };
+    for (const Case& c : cases)
+        for (const bool commitFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (commitFirst ? ", a commit" : ", a start"));
+            TwoFolders f;
+            c.leave(f);
+            const QStringList left = workFiles(f);
+            files::CommitRecovery r;
+            withJournalStuck([&] { r = f.recover(); });
+            const QMap<QString, QByteArray>& settled = c.outcome == Outcome::Undone ? OldTwo : NewTwo;
+            EXPECT_EQ(r.outcome, c.outcome);
+            EXPECT_TRUE(r.journalLeft);
+            EXPECT_EQ(r.problems.size(), 1);
+            EXPECT_TRUE(hidden(f.data).contains(files::CommitJournalName));
+            const QStringList now = workFiles(f);
+            EXPECT_EQ(now.size(), left.size() - c.used);
+            for (const QString& name : now)
+                EXPECT_TRUE(left.contains(name)) << name.toStdString();
+            for (auto [name, bytes] : settled.asKeyValueRange())
+                EXPECT_EQ(f.both().value(name), bytes) << name.toStdString();
+
+            if (commitFirst) {
+                files::StagedFiles set(f.data.path());
+                ASSERT_FALSE(set.stage(f.data.file("d.dat"), "new d"));
+                EXPECT_FALSE(set.commit());
+                EXPECT_EQ(f.data.read("d.dat"), "new d");
+                EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+            } else {
+                const files::CommitRecovery again = f.recover();
+                EXPECT_EQ(again.outcome, c.outcome == Outcome::Undone ? Outcome::Undone : Outcome::AlreadyComplete);
+                EXPECT_FALSE(again.journalLeft);
+                EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+            }
+            EXPECT_TRUE(hidden(f.data).isEmpty());
+            EXPECT_TRUE(hidden(f.values).isEmpty());
+        }
+}

@@ -484,6 +484,23 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
          }(),
          {"This folder cannot be reached: /media/backup/xx", "vemo.", "/DORI1.EQY (in full in the details)"},
          {QString(200, 'x')}},
+        // A change settled whose record could not be removed: nothing said cleared that is not.
+        {"complete, its record left", [&] {
+             files::CommitRecovery r = recovery(Outcome::AlreadyComplete, false, {}, {}, {});
+             r.journalLeft = true;
+             r.problems = {"Device I/O error (delete): /d/.vemo-commit.journal"};
+             return r;
+         }(),
+         {"was complete", "Its record could not be cleared now", "\nDevice I/O error (delete): /d/.vemo-commit.journal"},
+         {"has now been cleared", "stopped"}},
+        {"undone, its record left", [&] {
+             files::CommitRecovery r = recovery(Outcome::Undone, false, {}, {}, {});
+             r.journalLeft = true;
+             r.problems = {"Device I/O error (delete): /d/.vemo-commit.journal"};
+             return r;
+         }(),
+         {"has been undone", "Its record could not be cleared now", "may tell of this change again"},
+         {"has now been cleared"}},
         // A set-aside is told as one, with its folder, whether it ends or stops part-way.
         {"set aside", [&] {
              files::CommitRecovery r = recovery(Outcome::SetAside, false, {"/d/DORI1.EQY"}, {}, {});
