@@ -212,6 +212,7 @@ QString cleanFolder(const QString& folder)
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
+// CRC-32 in eight hex digits: the checksum of journals and staged content, and a folder's mark.
 QByteArray crcText(QByteArrayView data)
 {
     const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), size_t(data.size()));
@@ -598,8 +599,6 @@ namespace {
 // data folder anyway, so a checksum does, and a cheap one: CRC-32 with the length beside it.
 constexpr char JournalHead[] = "VEMO-COMMIT 2";
 
-QByteArray contentHash(QByteArrayView data) { return crcText(data); }
-
 // A bare file name: no folder part, nothing that climbs out of its folder.
 bool plainFileName(const QString& name)
 {
@@ -719,14 +718,14 @@ QByteArray journalText(const Journal& j)
         body += journalLine(e);
     if (j.undoFailed)
         body += QByteArray(UndoFailedLine) + '\n';
-    return body + "END " + contentHash(body) + '\n';
+    return body + "END " + crcText(body) + '\n';
 }
 
 // The same journal with the state `line` added.
 QByteArray marked(const QByteArray& text, const QByteArray& line)
 {
     const QByteArray body = text.left(text.lastIndexOf("END ")) + line + '\n';
-    return body + "END " + contentHash(body) + '\n';
+    return body + "END " + crcText(body) + '\n';
 }
 
 // The folders a journal may name, each as written and as the writers reach it (letter case
@@ -769,7 +768,7 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
     if (endAt < 0 || !text.startsWith(QByteArray(JournalHead) + '\n'))
         return bad(QStringLiteral("it is incomplete"));
     const QByteArray body = text.left(endAt);
-    if (text.mid(endAt) != "END " + contentHash(body) + '\n')
+    if (text.mid(endAt) != "END " + crcText(body) + '\n')
         return bad(QStringLiteral("it is incomplete or altered"));
     QList<QByteArray> lines = body.split('\n');
     lines.removeLast();  // after the last line break
@@ -829,7 +828,7 @@ bool holdsNewContent(const QString& path, const JournalEntry& e)
         return false;
     FileError err;
     const QByteArray data = readAll(path, &err);
-    return !err && contentHash(data) == e.hash;
+    return !err && crcText(data) == e.hash;
 }
 
 // The digits of a work file's name, which begin with the mark of its journal folder.
@@ -1314,7 +1313,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
     Entry e;
     e.target = finalTarget(resolve(path));
     e.existed = QFileInfo::exists(e.target);
-    e.hash = contentHash(data);
+    e.hash = crcText(data);
     e.size = data.size();
     if (tag_.isEmpty())
         tag_ = folderTag(journalFolder_.isEmpty() ? folderOf(e.target) : resolve(journalFolder_));

@@ -63,23 +63,16 @@ QString mixText(const files::CommitRecovery& r)
     return parts.join(QStringLiteral("; "));
 }
 
-// What could not be done: the first in the text, all of them in the detail.
-QString problemsText(const files::CommitRecovery& r)
+// What could not be done: the first on a line of the text, all of them in the detail whenever
+// the text does not hold them whole.
+void addProblems(RecoveryMessage& m, const files::CommitRecovery& r)
 {
     if (r.problems.isEmpty())
-        return {};
-    QString text = QLatin1Char('\n') + ShortLine(r.problems.first());
-    if (r.problems.size() > 1)
-        text += QStringLiteral(" (and %1 more, listed in the details)").arg(r.problems.size() - 1);
-    else if (text.size() - 1 != r.problems.first().size())
-        text += QStringLiteral(" (in full in the details)");
-    return text;
-}
-
-void addProblems(QString& detail, const files::CommitRecovery& r)
-{
-    if (r.problems.size() > 1 || (r.problems.size() == 1 && ShortLine(r.problems.first()) != r.problems.first()))
-        addList(detail, QStringLiteral("What could not be done:"), r.problems);
+        return;
+    const ListMessage list = MakeListMessage(QStringLiteral("\n"), r.problems, {}, ListLayout::Lines, 1);
+    m.text += list.text;
+    if (!list.detail.isEmpty())
+        addList(m.detail, QStringLiteral("What could not be done:"), r.problems);
 }
 
 // A change finished or undone whose record could not be removed: a later save or start removes
@@ -89,8 +82,7 @@ QString recordLeftText(const files::CommitRecovery& r)
     if (!r.journalLeft)
         return {};
     return QStringLiteral("\nIts record could not be cleared now; a later save or start clears it, and a start "
-                          "before then may tell of this change again.")
-        + problemsText(r);
+                          "before then may tell of this change again.");
 }
 
 void addMixLists(QString& detail, const files::CommitRecovery& r)
@@ -122,7 +114,7 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
         m.text = recoveryHead(r) + QStringLiteral(" The change has now been completed: ") + filesCount(r.files.size())
             + QStringLiteral(" changed") + listed + recordLeftText(r);
         addList(m.detail, QStringLiteral("Files changed:"), r.files);
-        addProblems(m.detail, r);
+        addProblems(m, r);
         return m;
     case Outcome::AlreadyComplete:
         // Nothing was stopped or done now (the journal's removal may have failed after a save
@@ -131,7 +123,7 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
             + (r.journalLeft ? QString() : QStringLiteral("Its record, left behind, has now been cleared. "))
             + filesCount(r.files.size()) + QStringLiteral(" changed") + listed + recordLeftText(r);
         addList(m.detail, QStringLiteral("Files changed:"), r.files);
-        addProblems(m.detail, r);
+        addProblems(m, r);
         return m;
     case Outcome::Undone:
         m.text = recoveryHead(r)
@@ -139,18 +131,17 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
                              "before it: ")
             + filesCount(r.files.size()) + listed + recordLeftText(r);
         addList(m.detail, QStringLiteral("Files as they were before the change:"), r.files);
-        addProblems(m.detail, r);
+        addProblems(m, r);
         return m;
     case Outcome::Damaged:
         m.text = recoveryHead(r)
             + QStringLiteral(" Its record cannot be used, so no file has been changed now; check the last changes "
-                             "made.")
-            + problemsText(r);
+                             "made.");
+        addProblems(m, r);
         if (!r.setAside.isEmpty())
             m.text += QStringLiteral("\nThe copies the change had made are kept in a folder of their own beside "
                                      "them: ")
                 + countOf(r.setAside.size(), QStringLiteral("copy"), QStringLiteral("copies")) + listed;
-        addProblems(m.detail, r);
         addList(m.detail, QStringLiteral("The copies the change had made are kept:"), r.setAside);
         return m;
     case Outcome::SetAside: {
@@ -185,14 +176,13 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
             m.text = recoveryHead(r)
                 + QStringLiteral(" The change could be neither finished nor undone now, and no data will be read until "
                                  "it is.");
-        m.text += problemsText(r);
+        addProblems(m, r);
         if (const QString mix = mixText(r); !mix.isEmpty())
             m.text += QLatin1Char('\n') + mix.left(1).toUpper() + mix.mid(1) + QLatin1Char('.');
         m.text += QStringLiteral(
             "\nChoose Retry to try again; Set Aside to go on with the files as they are, the change's record and "
             "copies kept in a folder of their own; or Cancel to stop the program and keep every file as it is, for "
             "the next start to try again.");
-        addProblems(m.detail, r);
         addMixLists(m.detail, r);
         addList(m.detail, QStringLiteral("Copies moved aside so far:"), r.setAside);
         return m;

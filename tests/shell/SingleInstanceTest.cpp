@@ -472,7 +472,7 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
              r.problems = {"Permission denied: /d/Bank1.b2", "Permission denied: /d/DORI1.DIV", "Permission denied: /d/x"};
              return r;
          }(),
-         {"\nPermission denied: /d/Bank1.b2 (and 2 more, listed in the details)\n"},
+         {"\nPermission denied: /d/Bank1.b2\nand 2 more (3 in all, listed in the details)\n"},
          {"/d/DORI1.DIV", "/d/x"}},
         // A folder of 234 characters and a failure naming it are cut in the middle in the text,
         // so that the box keeps its buttons on the screen; the detail has them whole.
@@ -482,7 +482,7 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
              r.problems = {"Permission denied: " + deep + "/DORI1.EQY"};
              return r;
          }(),
-         {"This folder cannot be reached: /media/backup/xx", "vemo.", "/DORI1.EQY (in full in the details)"},
+         {"This folder cannot be reached: /media/backup/xx", "vemo.", "/DORI1.EQY\n(in full in the details)"},
          {QString(200, 'x')}},
         // A change settled whose record could not be removed: nothing said cleared that is not.
         {"complete, its record left", [&] {
@@ -529,6 +529,9 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
             EXPECT_TRUE(m.detail.contains(away));
         if (c.r.problems.size() > 1 || m.text.size() < c.r.problems.value(0).size())
             EXPECT_TRUE(m.detail.contains(c.r.problems.last()));
+        // The detail lists what could not be done only where the text does not hold it whole.
+        const bool allInText = c.r.problems.size() == 1 && m.text.contains(c.r.problems[0]);
+        EXPECT_EQ(m.detail.contains("What could not be done:"), !c.r.problems.isEmpty() && !allInText);
     }
 }
 
