@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
-#include <QMap>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <optional>
@@ -213,6 +212,7 @@ QString cleanFolder(const QString& folder)
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
+// CRC-32 in eight hex digits: the checksum of journals and staged content, and a folder's mark.
 QByteArray crcText(QByteArrayView data)
 {
     const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), size_t(data.size()));
@@ -393,6 +393,17 @@ FileError removeJournal(const QString& journal)
         return errorForErrno(e, journal, QStringLiteral("delete"));
     (void)flushFolder(folderOf(journal));
     return {};
+}
+
+// Removes the journal of a change that stands, finished or undone. One that cannot be removed
+// is removed by the next write of one of its files or the next commit (or the next start),
+// and refuses neither meanwhile.
+FileError clearJournal(const QString& journal, const QStringList& targets)
+{
+    FileError e = removeJournal(journal);
+    if (e)
+        notePending(journal, targets, true);
+    return e;
 }
 
 // Why `path` may not be written now: a change this process left unfinished names it. The
@@ -588,8 +599,6 @@ namespace {
 // data folder anyway, so a checksum does, and a cheap one: CRC-32 with the length beside it.
 constexpr char JournalHead[] = "VEMO-COMMIT 2";
 
-QByteArray contentHash(QByteArrayView data) { return crcText(data); }
-
 // A bare file name: no folder part, nothing that climbs out of its folder.
 bool plainFileName(const QString& name)
 {
@@ -679,10 +688,20 @@ struct Journal {
     QString what;
     std::vector<JournalEntry> entries;
     bool undoFailed = false;  // left by a commit whose undo failed, not by a stop
+    QString keptFolder;       // being set aside, by the user's choice, into folders of this name
 };
 
-// The line a journal carries, before its end, once the undo of its commit has failed.
+// The lines a journal gains before its end: once the undo of its commit has failed, and once
+// the user chose to set it aside (with the name of the set-aside's folders), so that whoever
+// meets it next, a retry or a start after a stop part-way, carries the set-aside on.
 constexpr char UndoFailedLine[] = "STATE undo-failed";
+constexpr char SetAsideLine[] = "STATE set-aside ";
+
+// In a set-aside's folder: the journal, and the list of the copies (or, for a journal that
+// could not be read, the folders) that could not be reached and were left where they are.
+const QString KeptPrefix = QStringLiteral("vemo-kept-");
+const QString KeptJournalName = QStringLiteral("commit.journal");
+const QString LeftInPlaceName = QStringLiteral("left-in-place.txt");
 
 QByteArray journalLine(const JournalEntry& e)
 {
@@ -699,14 +718,14 @@ QByteArray journalText(const Journal& j)
         body += journalLine(e);
     if (j.undoFailed)
         body += QByteArray(UndoFailedLine) + '\n';
-    return body + "END " + contentHash(body) + '\n';
+    return body + "END " + crcText(body) + '\n';
 }
 
-// The same journal, marked as left by a failed undo.
-QByteArray markedUndoFailed(const QByteArray& text)
+// The same journal with the state `line` added.
+QByteArray marked(const QByteArray& text, const QByteArray& line)
 {
-    const QByteArray body = text.left(text.lastIndexOf("END ")) + UndoFailedLine + '\n';
-    return body + "END " + contentHash(body) + '\n';
+    const QByteArray body = text.left(text.lastIndexOf("END ")) + line + '\n';
+    return body + "END " + crcText(body) + '\n';
 }
 
 // The folders a journal may name, each as written and as the writers reach it (letter case
@@ -749,14 +768,20 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
     if (endAt < 0 || !text.startsWith(QByteArray(JournalHead) + '\n'))
         return bad(QStringLiteral("it is incomplete"));
     const QByteArray body = text.left(endAt);
-    if (text.mid(endAt) != "END " + contentHash(body) + '\n')
+    if (text.mid(endAt) != "END " + crcText(body) + '\n')
         return bad(QStringLiteral("it is incomplete or altered"));
     QList<QByteArray> lines = body.split('\n');
     lines.removeLast();  // after the last line break
     Journal j;
-    if (!lines.isEmpty() && lines.last() == UndoFailedLine) {
-        j.undoFailed = true;
-        lines.removeLast();
+    while (!lines.isEmpty() && lines.last().startsWith("STATE ")) {
+        const QByteArray state = lines.takeLast();
+        const QString kept = QString::fromUtf8(state.mid(qsizetype(sizeof(SetAsideLine)) - 1));
+        if (state == UndoFailedLine)
+            j.undoFailed = true;
+        else if (state.startsWith(SetAsideLine) && plainFileName(kept) && kept.startsWith(KeptPrefix))
+            j.keptFolder = kept;
+        else
+            return bad(QStringLiteral("a line is not as written"));
     }
     if (lines.size() < 3 || !lines[1].startsWith("WHAT "))
         return bad(QStringLiteral("a line is not as written"));
@@ -803,7 +828,7 @@ bool holdsNewContent(const QString& path, const JournalEntry& e)
         return false;
     FileError err;
     const QByteArray data = readAll(path, &err);
-    return !err && contentHash(data) == e.hash;
+    return !err && crcText(data) == e.hash;
 }
 
 // The digits of a work file's name, which begin with the mark of its journal folder.
@@ -824,12 +849,6 @@ bool emptyFolder(const QString& folder)
 {
     return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
-
-// In a set-aside's folder: the journal, and the list of the copies (or, for a journal that
-// could not be read, the folders) that could not be reached and were left where they are.
-const QString KeptPrefix = QStringLiteral("vemo-kept-");
-const QString KeptJournalName = QStringLiteral("commit.journal");
-const QString LeftInPlaceName = QStringLiteral("left-in-place.txt");
 
 // The places of one data folder's recovery.
 struct Places {
@@ -905,14 +924,25 @@ void removeCopies(const Journal& j)
         (void)flushFolder(f);
 }
 
-// Moves copies into a folder of their own beside them ("vemo-kept-<time>"), each under the
-// name of its file, and lists where each went. After a failure it moves nothing more.
+// A name for a set-aside's folders ("vemo-kept-<time>") that none of `folders` holds yet.
+QString freshKeptName(const QStringList& folders)
+{
+    const QString stamp = KeptPrefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stamp;
+    auto taken = [&folders](const QString& n) {
+        return std::any_of(folders.begin(), folders.end(), [&n](const QString& f) { return standing(dataFile(f, n)); });
+    };
+    for (int n = 2; taken(name); ++n)
+        name = QStringLiteral("%1-%2").arg(stamp).arg(n);
+    return name;
+}
+
+// Moves copies into a folder of their own beside them, named `name` in every folder (one that
+// an earlier part of the same set-aside made is used again), each under the name of its file,
+// and lists where each went. After a failure it moves nothing more.
 class Aside {
 public:
-    explicit Aside(CommitRecovery& r)
-        : r_(r), stamp_(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
-    {
-    }
+    Aside(CommitRecovery& r, QString name) : r_(r), name_(std::move(name)) {}
     bool ok() const { return ok_; }
 
     void move(const QString& from, const QString& folder, const QString& name, const QString& of)
@@ -929,6 +959,17 @@ public:
         touched_ << folder << dir;
         if (!of.isEmpty())
             r_.setAside << QDir::toNativeSeparators(to) + QStringLiteral(": ") + of;
+    }
+
+    // Whether an earlier part of this set-aside moved the copy `name` from `folder`; it is
+    // listed as one set aside now.
+    bool moved(const QString& folder, const QString& name, const QString& of)
+    {
+        const QString at = dataFile(dataFile(folder, name_), name);
+        if (!isPlainFile(at))
+            return false;
+        r_.setAside << QDir::toNativeSeparators(at) + QStringLiteral(": ") + of;
+        return true;
     }
 
     void write(const QString& folder, const QString& name, const QByteArray& data)
@@ -963,23 +1004,21 @@ private:
     {
         if (!ok_)
             return {};
-        if (const auto it = dirs_.constFind(folder); it != dirs_.cend())
-            return *it;
-        QString dir = dataFile(folder, KeptPrefix + stamp_);
-        for (int n = 2; standing(dir); ++n)
-            dir = dataFile(folder, QStringLiteral("%1%2-%3").arg(KeptPrefix, stamp_).arg(n));
+        const QString dir = dataFile(folder, name_);
+        if (dirs_.contains(dir))
+            return dir;
         errno = 0;
         if (!QDir().mkpath(dir)) {
             fail(errorForErrno(errno ? errno : EACCES, dir, QStringLiteral("create")).description);
             return {};
         }
-        dirs_.insert(folder, dir);
+        dirs_ << dir;
         return dir;
     }
 
     CommitRecovery& r_;
-    QString stamp_;
-    QMap<QString, QString> dirs_;
+    QString name_;
+    QStringList dirs_;
     QStringList touched_;
     bool ok_ = true;
 };
@@ -1103,22 +1142,41 @@ CommitRecovery finishJournal(const Places& p, const Journal& j)
     }
     using Outcome = CommitRecovery::Outcome;
     r.outcome = !forward ? Outcome::Undone : staged ? Outcome::Completed : Outcome::AlreadyComplete;
-    // The change is finished or undone: the journal goes, then the copies it named.
-    if (::unlink(native(p.journal).constData()) == 0) {
-        (void)flushFolder(p.home);
-        removeCopies(j);
+    // The change is finished or undone: the journal goes, then the copies it named, which stay
+    // with a journal that stays.
+    if (const FileError e = clearJournal(p.journal, r.files)) {
+        r.journalLeft = true;
+        r.problems << e.description;
+        return r;
     }
+    removeCopies(j);
     return r;
 }
 
-// A usable journal set aside by the user's choice: its copies that can be reached, then the
-// list of those that cannot, then the journal itself, so that it stays while any copy is left.
-CommitRecovery setAsideJournal(const Places& p, const Journal& j)
+// A usable journal set aside by the user's choice: first marked so, then its copies that can
+// be reached, then the list of those that cannot, then the journal itself, so that it stays
+// while any copy is left, and whoever meets it next carries the set-aside on, into the same
+// folders, instead of finishing or undoing a change whose copies are partly aside.
+CommitRecovery setAsideJournal(const Places& p, const Journal& j, const QByteArray& text)
 {
     CommitRecovery r = described(j);
     r.unreachable = unreachableFolders(p, j.entries);
     sortOut(r, j.entries);
-    Aside aside(r);
+    r.keptFolder = j.keptFolder;
+    if (r.keptFolder.isEmpty()) {
+        QStringList folders{p.home};
+        for (const JournalEntry& e : j.entries)
+            folders << e.folder;
+        const QString name = freshKeptName(folders);
+        if (const int e = writeJournalFile(p.journal, marked(text, SetAsideLine + name.toUtf8()))) {
+            r.problems << errorForErrno(e, p.journal, QStringLiteral("write")).description;
+            r.outcome = CommitRecovery::Outcome::Failed;
+            return r;
+        }
+        (void)flushFolder(p.home);
+        r.keptFolder = name;
+    }
+    Aside aside(r, r.keptFolder);
     QByteArray left;
     for (const JournalEntry& e : j.entries)
         for (const QString& copy : {e.keep, e.tmp}) {
@@ -1130,6 +1188,8 @@ CommitRecovery setAsideJournal(const Places& p, const Journal& j)
                 left += QFile::encodeName(path) + '\n';
             } else if (isPlainFile(path)) {
                 aside.move(path, e.folder, keptName(e.target, copy), keptOf(copy, e.targetPath()));
+            } else {
+                (void)aside.moved(e.folder, keptName(e.target, copy), keptOf(copy, e.targetPath()));
             }
         }
     if (!left.isEmpty())
@@ -1174,7 +1234,10 @@ CommitRecovery settleUnusable(const Places& p, const QByteArray& text, const QSt
         r.outcome = CommitRecovery::Outcome::Failed;
         return r;
     }
-    Aside aside(r);
+    const QString name = freshKeptName(p.folders);
+    if (chosen)
+        r.keptFolder = name;
+    Aside aside(r, name);
     for (const QString& folder : p.folders) {
         if (r.unreachable.contains(folder) || !QFileInfo(folder).isDir())
             continue;
@@ -1219,8 +1282,10 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
         }
         if (!j)
             return settleUnusable(p, text, why, setAside);
-        r = setAside ? setAsideJournal(p, *j) : finishJournal(p, *j);
-        if (r.outcome == CommitRecovery::Outcome::Failed || r.outcome == CommitRecovery::Outcome::SetAside)
+        r = setAside || !j->keptFolder.isEmpty() ? setAsideJournal(p, *j, text) : finishJournal(p, *j);
+        // No work file goes while a journal stands.
+        if (r.outcome == CommitRecovery::Outcome::Failed || r.outcome == CommitRecovery::Outcome::SetAside
+            || r.journalLeft)
             return r;
     }
     r.workFilesRemoved = removeWorkFiles(p);
@@ -1248,7 +1313,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
     Entry e;
     e.target = finalTarget(resolve(path));
     e.existed = QFileInfo::exists(e.target);
-    e.hash = contentHash(data);
+    e.hash = crcText(data);
     e.size = data.size();
     if (tag_.isEmpty())
         tag_ = folderTag(journalFolder_.isEmpty() ? folderOf(e.target) : resolve(journalFolder_));
@@ -1330,7 +1395,7 @@ QStringList StagedFiles::rollBack()
             if (!e.tmp.isEmpty())
                 ::unlink(native(e.tmp).constData());
         if (!journal_.isEmpty()) {
-            if (writeJournalFile(journal_, markedUndoFailed(journalText_)) == 0)
+            if (writeJournalFile(journal_, marked(journalText_, UndoFailedLine)) == 0)
                 (void)flushFolder(folderOf(journal_));
             notePending(journal_, targets(), false);
         }
@@ -1411,10 +1476,8 @@ FileError StagedFiles::commit()
         }
     for (Entry& e : entries_)
         e.replaced = false;
-    // Every file is in place: from here on the change stands, whatever fails. A journal that
-    // cannot be removed is removed by the next write of one of its files or the next commit.
-    if (removeJournal(journal_))
-        notePending(journal_, targets(), true);
+    // Every file is in place: from here on the change stands, whatever fails.
+    (void)clearJournal(journal_, targets());
     journal_.clear();
     discard();  // the kept old files go
     return {};

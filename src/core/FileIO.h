@@ -103,7 +103,8 @@ private:
 // journal stays, marked as a failed undo, and no writer of this process changes a file it
 // names until a start settles it); a crash between the renames is completed or undone by
 // recoverCommit() at the next start. No commit starts while an earlier journal stands, except
-// one whose change is complete and whose removal failed: that one is removed first. A set
+// one whose change is complete or was undone whole and whose removal failed: that one is
+// removed first. A set
 // dropped without a commit removes its temporary files. Its work files carry a mark of the
 // journal's folder, so that a start of another data folder sharing a folder leaves them alone.
 class StagedFiles {
@@ -162,6 +163,10 @@ struct CommitRecovery {
     bool undoFailed = false;  // the journal was left by a failed undo, not by a stop
     QStringList files;     // the targets completed or put back
     QStringList problems;  // what could not be done
+    // Completed, AlreadyComplete or Undone, but the journal could not be removed (`problems`
+    // says why): it stays, with the copies, till the next commit, the next write of one of its
+    // files or the next start removes it, and no writer refuses a file for it meanwhile.
+    bool journalLeft = false;
     // After a Failed or SetAside recovery: the targets holding the new content, those holding
     // the old (a file the change was making and that is not there is in neither), and the
     // folders that cannot be reached.
@@ -169,6 +174,9 @@ struct CommitRecovery {
     // After a Damaged or SetAside one: where each work file went, "kept copy: the file it was
     // of"; and the copies in folders that could not be reached, left where they are.
     QStringList setAside, leftInPlace;
+    // Once the user chose to set the change aside: the name of the folders beside the copies
+    // that they go into.
+    QString keptFolder;
     int workFilesRemoved = 0;
 };
 
@@ -182,13 +190,15 @@ struct CommitRecovery {
 // may name cannot be reached). A finished change's copies are removed, and then the leftover
 // work files of this data folder (all of the journal's folder, those of its mark in the
 // others), except copies left in place by an earlier set-aside (not while a journal stands).
+// A journal whose set-aside was chosen and stopped part-way is set aside (see below), into the
+// folders it was going to.
 CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders);
 
 // The user's way forward from a recovery that cannot finish: the files are left as they are,
-// the copies the journal names that can be reached are moved into a folder of their own
-// beside them, those that cannot are listed (and never removed by a later start), and the
-// journal goes last into the journal folder's own. Outcome SetAside, or Failed when a move
-// failed (the journal then stays).
+// the journal is marked so, the copies it names that can be reached are moved into a folder of
+// their own beside them, those that cannot are listed (and never removed by a later start),
+// and the journal goes last into the journal folder's own. Outcome SetAside, or Failed when a
+// step failed (the journal then stays, and a retry or the next start carries the set-aside on).
 CommitRecovery setAsideCommit(const QString& journalFolder, const QStringList& otherFolders);
 
 // For a writer that must make its own file (a library, QSettings): an empty temporary file
@@ -214,8 +224,9 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // whole-file saves (writeAtomic, AtomicFile, commitTemp, rename: "open", "write", "sync",
 // "close", "rename", "sync folder") and of a StagedFiles commit ("keep", "journal", one
 // "rename" a file, "sync folder", "remove journal", and "put back" a file when a failure undoes
-// the commit), and of the start-up recovery (one "rename" a file it finishes or puts back, one
-// "set aside" a copy, the list of copies left in place, or the journal it sets aside); a
+// the commit), and of the start-up recovery (one "rename" a file it finishes or puts back, the
+// "journal" marked as being set aside, one "set aside" a copy, the list of copies left in place,
+// or the journal it sets aside); a
 // non-zero result fails that step with that errno, a failed record "write" after writing half
 // of its bytes. A crash test may end the process from it.
 using FaultHook = int (*)(const char* step);

@@ -63,23 +63,26 @@ QString mixText(const files::CommitRecovery& r)
     return parts.join(QStringLiteral("; "));
 }
 
-// What could not be done: the first in the text, all of them in the detail.
-QString problemsText(const files::CommitRecovery& r)
+// What could not be done: the first on a line of the text, all of them in the detail whenever
+// the text does not hold them whole.
+void addProblems(RecoveryMessage& m, const files::CommitRecovery& r)
 {
     if (r.problems.isEmpty())
-        return {};
-    QString text = QLatin1Char('\n') + ShortLine(r.problems.first());
-    if (r.problems.size() > 1)
-        text += QStringLiteral(" (and %1 more, listed in the details)").arg(r.problems.size() - 1);
-    else if (text.size() - 1 != r.problems.first().size())
-        text += QStringLiteral(" (in full in the details)");
-    return text;
+        return;
+    const ListMessage list = MakeListMessage(QStringLiteral("\n"), r.problems, {}, ListLayout::Lines, 1);
+    m.text += list.text;
+    if (!list.detail.isEmpty())
+        addList(m.detail, QStringLiteral("What could not be done:"), r.problems);
 }
 
-void addProblems(QString& detail, const files::CommitRecovery& r)
+// A change finished or undone whose record could not be removed: a later save or start removes
+// it, and only a start before then finds the change again.
+QString recordLeftText(const files::CommitRecovery& r)
 {
-    if (r.problems.size() > 1 || (r.problems.size() == 1 && ShortLine(r.problems.first()) != r.problems.first()))
-        addList(detail, QStringLiteral("What could not be done:"), r.problems);
+    if (!r.journalLeft)
+        return {};
+    return QStringLiteral("\nIts record could not be cleared now; a later save or start clears it, and a start "
+                          "before then may tell of this change again.");
 }
 
 void addMixLists(QString& detail, const files::CommitRecovery& r)
@@ -109,41 +112,43 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
         return {};
     case Outcome::Completed:
         m.text = recoveryHead(r) + QStringLiteral(" The change has now been completed: ") + filesCount(r.files.size())
-            + QStringLiteral(" changed") + listed;
+            + QStringLiteral(" changed") + listed + recordLeftText(r);
         addList(m.detail, QStringLiteral("Files changed:"), r.files);
+        addProblems(m, r);
         return m;
     case Outcome::AlreadyComplete:
         // Nothing was stopped or done now (the journal's removal may have failed after a save
         // that was reported done): only what is true.
-        m.text = QStringLiteral("A change of several files%1 was complete: every file holds its new content. Its "
-                                "record, left behind, has now been cleared. ")
-                     .arg(what)
-            + filesCount(r.files.size()) + QStringLiteral(" changed") + listed;
+        m.text = QStringLiteral("A change of several files%1 was complete: every file holds its new content. ").arg(what)
+            + (r.journalLeft ? QString() : QStringLiteral("Its record, left behind, has now been cleared. "))
+            + filesCount(r.files.size()) + QStringLiteral(" changed") + listed + recordLeftText(r);
         addList(m.detail, QStringLiteral("Files changed:"), r.files);
+        addProblems(m, r);
         return m;
     case Outcome::Undone:
         m.text = recoveryHead(r)
             + QStringLiteral(" The change could not be completed and has been undone; these files are as they were "
                              "before it: ")
-            + filesCount(r.files.size()) + listed;
+            + filesCount(r.files.size()) + listed + recordLeftText(r);
         addList(m.detail, QStringLiteral("Files as they were before the change:"), r.files);
+        addProblems(m, r);
         return m;
     case Outcome::Damaged:
         m.text = recoveryHead(r)
             + QStringLiteral(" Its record cannot be used, so no file has been changed now; check the last changes "
-                             "made.")
-            + problemsText(r);
+                             "made.");
+        addProblems(m, r);
         if (!r.setAside.isEmpty())
             m.text += QStringLiteral("\nThe copies the change had made are kept in a folder of their own beside "
                                      "them: ")
                 + countOf(r.setAside.size(), QStringLiteral("copy"), QStringLiteral("copies")) + listed;
-        addProblems(m.detail, r);
         addList(m.detail, QStringLiteral("The copies the change had made are kept:"), r.setAside);
         return m;
     case Outcome::SetAside: {
         m.text = QStringLiteral("The change of several files%1 has been set aside: its files stay as they are, and "
-                                "its record and the copies it had made are kept in a folder of their own beside them.")
-                     .arg(what);
+                                "its record and the copies it had made are kept in a folder of their own beside them")
+                     .arg(what)
+            + (r.keptFolder.isEmpty() ? QStringLiteral(".") : QStringLiteral(", %1.").arg(r.keptFolder));
         const QString mix = mixText(r);
         if (r.newFiles.isEmpty() && r.oldFiles.isEmpty() && !r.problems.isEmpty())
             m.text += QStringLiteral("\nIts record could not be read, so which files hold the new content is not "
@@ -161,17 +166,23 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
         return m;
     }
     case Outcome::Failed: {
-        m.text = recoveryHead(r)
-            + QStringLiteral(" The change could be neither finished nor undone now, and no data will be read until "
-                             "it is.");
-        m.text += problemsText(r);
+        // A set-aside begun, now or at an earlier start, is carried on by Retry and by a start.
+        if (!r.keptFolder.isEmpty())
+            m.text = QStringLiteral("The change of several files%1 is being set aside, as chosen: its files stay as "
+                                    "they are, but not all of its copies could be moved into %2 beside them now, and "
+                                    "no data will be read until they are.")
+                         .arg(what, r.keptFolder);
+        else
+            m.text = recoveryHead(r)
+                + QStringLiteral(" The change could be neither finished nor undone now, and no data will be read until "
+                                 "it is.");
+        addProblems(m, r);
         if (const QString mix = mixText(r); !mix.isEmpty())
             m.text += QLatin1Char('\n') + mix.left(1).toUpper() + mix.mid(1) + QLatin1Char('.');
         m.text += QStringLiteral(
             "\nChoose Retry to try again; Set Aside to go on with the files as they are, the change's record and "
             "copies kept in a folder of their own; or Cancel to stop the program and keep every file as it is, for "
             "the next start to try again.");
-        addProblems(m.detail, r);
         addMixLists(m.detail, r);
         addList(m.detail, QStringLiteral("Copies moved aside so far:"), r.setAside);
         return m;

@@ -596,6 +596,8 @@ TEST(CommitRecovery, AnEmptyFolderInTheFoldersPlaceIsNotTakenAsUndone)
 // step leaves the journal in place while a copy is not yet aside; the next start (or the
 // user's choice again) finishes it, and no copy is ever lost: a damaged journal, one set aside
 // by the user's choice, and one whose market-value folder is gone (its copies there listed).
+// A start after a chosen set-aside stopped part-way once finished or undid the change instead,
+// calling the old content of a file lost while its copy was safe aside.
 TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJournalTillLast)
 {
     struct Case {
@@ -619,6 +621,10 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
         c.kept.remove("left-in-place.txt");
         return std::pair{c.kept.size(), c.inPlace.size()};
     };
+    auto keptFolders = [](const TwoFolders& f) {
+        const QStringList kept{"vemo-kept-*"};
+        return QDir(f.data.path()).entryList(kept, QDir::Dirs) + QDir(f.values.path()).entryList(kept, QDir::Dirs);
+    };
     for (const Case& c : {Case{"damaged", false, false, 6}, Case{"chosen", true, false, 6},
                           Case{"chosen, a folder gone", true, true, 5}}) {
         SCOPED_TRACE(c.what);
@@ -635,7 +641,11 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
         ASSERT_EQ(steps.count("set aside"), c.steps);
         for (int n = 1; n <= steps.size(); ++n) {
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-            for (const bool stop : {false, true}) {
+            // Then the user's choice again, or a start (as Retry does); a damaged journal's is a start.
+            for (const auto& [stop, restart] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+                if (restart && !c.chosen)
+                    continue;
+                SCOPED_TRACE(std::string(stop ? "stop" : "fault") + (restart ? ", start" : ", chosen again"));
                 TwoFolders f;
                 prepare(f, c);
                 if (stop) {
@@ -647,8 +657,21 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
                 EXPECT_TRUE(hidden(f.data).contains(files::CommitJournalName));
                 const auto [keptBetween, inPlace] = count(f);
                 EXPECT_EQ(keptBetween + inPlace, all);
-                EXPECT_EQ(settle(f, c).outcome, done);
+                if (restart) {
+                    const files::CommitRecovery r = f.recover();
+                    if (steps[n - 1] == "journal") {  // not begun: recovered as ever
+                        EXPECT_EQ(r.outcome, c.gone ? Outcome::Failed : Outcome::Completed);
+                        continue;
+                    }
+                    EXPECT_EQ(r.outcome, done);
+                    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+                    EXPECT_EQ(r.setAside.size(), all - 1);  // every copy but the journal, moved now or before
+                } else {
+                    EXPECT_EQ(settle(f, c).outcome, done);
+                }
                 EXPECT_EQ(count(f), (std::pair<qsizetype, qsizetype>{all, 0}));
+                if (c.chosen)  // one folder beside each folder's copies, however many goes it took
+                    EXPECT_EQ(keptFolders(f).size(), c.gone ? 1 : 2) << keptFolders(f).join(' ').toStdString();
                 EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
                 EXPECT_EQ(count(f).first, all);
             }
@@ -816,4 +839,77 @@ TEST(StagedFiles, AJournalThatCannotBeRemovedNeitherBlocksWhatFollowsNorTellsOfA
         EXPECT_TRUE(hidden(f.data).isEmpty());
         EXPECT_TRUE(hidden(f.values).isEmpty());
     }
+}
+
+// A recovery whose removal of the journal failed once said the record had been cleared, left
+// every later change of the session refused and removed the copies while the journal stood.
+// The journal and the copies stay; the next commit (or the next start) removes the journal,
+// and the start after that the copies.
+namespace {
+
+// Runs `work` with every removal of a journal failing.
+void withJournalStuck(const std::function<void()>& work)
+{
+    files::faultHook = [](const char* s) { return std::strcmp(s, "remove journal") == 0 ? EIO : 0; };
+    work();
+    files::faultHook = nullptr;
+}
+
+} // namespace
+
+TEST(CommitRecovery, AJournalThatCannotBeRemovedAfterARecoveryKeepsItsCopiesAndBlocksNoLaterChange)
+{
+    struct Case {
+        const char* what;
+        Outcome outcome;
+        int used;  // copies the recovery renames into place
+        std::function<void(const TwoFolders&)> leave;
+    };
+    const Case cases[] = {
+        {"completed", Outcome::Completed, 2, [](const TwoFolders& f) { crashAtRename(f, 2); }},
+        {"found complete", Outcome::AlreadyComplete, 0,
+         [](const TwoFolders& f) { withJournalStuck([&f] { EXPECT_FALSE(f.run()); }); }},
+        {"undone", Outcome::Undone, 1, [](const TwoFolders& f) {
+             crashAtRename(f, 2);
+             const QStringList staged = QDir(f.values.path()).entryList({".c.mv.*.tmp"}, QDir::Files | QDir::Hidden);
+             ASSERT_EQ(staged.size(), 1);
+             f.values.write(staged[0], "new");
+         }},
+    };
+    auto workFiles = [](const TwoFolders& f) { return hidden(f.data) + hidden(f.values); };
+    for (const Case& c : cases)
+        for (const bool commitFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (commitFirst ? ", a commit" : ", a start"));
+            TwoFolders f;
+            c.leave(f);
+            const QStringList left = workFiles(f);
+            files::CommitRecovery r;
+            withJournalStuck([&] { r = f.recover(); });
+            const QMap<QString, QByteArray>& settled = c.outcome == Outcome::Undone ? OldTwo : NewTwo;
+            EXPECT_EQ(r.outcome, c.outcome);
+            EXPECT_TRUE(r.journalLeft);
+            EXPECT_EQ(r.problems.size(), 1);
+            EXPECT_TRUE(hidden(f.data).contains(files::CommitJournalName));
+            const QStringList now = workFiles(f);
+            EXPECT_EQ(now.size(), left.size() - c.used);
+            for (const QString& name : now)
+                EXPECT_TRUE(left.contains(name)) << name.toStdString();
+            for (auto [name, bytes] : settled.asKeyValueRange())
+                EXPECT_EQ(f.both().value(name), bytes) << name.toStdString();
+
+            if (commitFirst) {
+                files::StagedFiles set(f.data.path());
+                ASSERT_FALSE(set.stage(f.data.file("d.dat"), "new d"));
+                EXPECT_FALSE(set.commit());
+                EXPECT_EQ(f.data.read("d.dat"), "new d");
+                EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+            } else {
+                const files::CommitRecovery again = f.recover();
+                EXPECT_EQ(again.outcome, c.outcome == Outcome::Undone ? Outcome::Undone : Outcome::AlreadyComplete);
+                EXPECT_FALSE(again.journalLeft);
+                EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+            }
+            EXPECT_TRUE(hidden(f.data).isEmpty());
+            EXPECT_TRUE(hidden(f.values).isEmpty());
+        }
 }

@@ -472,7 +472,7 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
              r.problems = {"Permission denied: /d/Bank1.b2", "Permission denied: /d/DORI1.DIV", "Permission denied: /d/x"};
              return r;
          }(),
-         {"\nPermission denied: /d/Bank1.b2 (and 2 more, listed in the details)\n"},
+         {"\nPermission denied: /d/Bank1.b2\nand 2 more (3 in all, listed in the details)\n"},
          {"/d/DORI1.DIV", "/d/x"}},
         // A folder of 234 characters and a failure naming it are cut in the middle in the text,
         // so that the box keeps its buttons on the screen; the detail has them whole.
@@ -482,8 +482,41 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
              r.problems = {"Permission denied: " + deep + "/DORI1.EQY"};
              return r;
          }(),
-         {"This folder cannot be reached: /media/backup/xx", "vemo.", "/DORI1.EQY (in full in the details)"},
+         {"This folder cannot be reached: /media/backup/xx", "vemo.", "/DORI1.EQY\n(in full in the details)"},
          {QString(200, 'x')}},
+        // A change settled whose record could not be removed: nothing said cleared that is not.
+        {"complete, its record left", [&] {
+             files::CommitRecovery r = recovery(Outcome::AlreadyComplete, false, {}, {}, {});
+             r.journalLeft = true;
+             r.problems = {"Device I/O error (delete): /d/.vemo-commit.journal"};
+             return r;
+         }(),
+         {"was complete", "Its record could not be cleared now", "\nDevice I/O error (delete): /d/.vemo-commit.journal"},
+         {"has now been cleared", "stopped"}},
+        {"undone, its record left", [&] {
+             files::CommitRecovery r = recovery(Outcome::Undone, false, {}, {}, {});
+             r.journalLeft = true;
+             r.problems = {"Device I/O error (delete): /d/.vemo-commit.journal"};
+             return r;
+         }(),
+         {"has been undone", "Its record could not be cleared now", "may tell of this change again"},
+         {"has now been cleared"}},
+        // A set-aside is told as one, with its folder, whether it ends or stops part-way.
+        {"set aside", [&] {
+             files::CommitRecovery r = recovery(Outcome::SetAside, false, {"/d/DORI1.EQY"}, {}, {});
+             r.keptFolder = "vemo-kept-20240315-101500";
+             return r;
+         }(),
+         {"has been set aside", "beside them, vemo-kept-20240315-101500."},
+         {"stopped"}},
+        {"a set-aside stopped part-way", [&] {
+             files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {});
+             r.keptFolder = "vemo-kept-20240315-101500";
+             r.problems = {"Device I/O error (set aside): /d/.DORI1.DIV.vemo-0123456789abcdef.tmp"};
+             return r;
+         }(),
+         {"is being set aside, as chosen", "could be moved into vemo-kept-20240315-101500 beside them"},
+         {"stopped", "neither finished nor undone"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -496,6 +529,9 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
             EXPECT_TRUE(m.detail.contains(away));
         if (c.r.problems.size() > 1 || m.text.size() < c.r.problems.value(0).size())
             EXPECT_TRUE(m.detail.contains(c.r.problems.last()));
+        // The detail lists what could not be done only where the text does not hold it whole.
+        const bool allInText = c.r.problems.size() == 1 && m.text.contains(c.r.problems[0]);
+        EXPECT_EQ(m.detail.contains("What could not be done:"), !c.r.problems.isEmpty() && !allInText);
     }
 }
 
