@@ -492,6 +492,7 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
         QStringList told;        // pieces of the one message shown, each with the folder's path before it
         QStringList prices;      // ABC and XYZ as written
         bool incomplete = true;  // the box "Market Values Update incomplete" follows
+        QStringList untold = {};  // pieces the message must not hold
     };
     const QStringList none = {"ABC|", "XYZ|"};
     const QStringList both = {"ABC|2.50", "XYZ|3.75"};
@@ -600,6 +601,36 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          {"The MetaStock index file |P/XMASTER gives the data file F300.MWD to 2 records (ABC, XYZ): none of them is "
           "read."},
          none},
+        // A folder left with no security once told XMASTER's fault alone.
+        {"nothing left: MASTER gives a file to two, the two disagree about another, XMASTER zeroed",
+         [](MsUpdate& u, const QString& p) {
+             MsSecurity twin = u.xyz, other = u.xyz;
+             twin.fileNumber = 1;
+             twin.fields = 7;
+             other.symbol = "QQQ";
+             writeFile(p + "MASTER", masterBytes({u.abc, twin, other}));
+             writeFile(p + "XMASTER", QByteArray(300, '\0'));
+         },
+         {"The MetaStock index file |P/MASTER gives the data file F1.DAT to 2 records (ABC, XYZ): none of them is "
+          "read.",
+          "The MetaStock index files |P/MASTER and |P/EMASTER disagree about F2.DAT: MASTER names QQQ with 5 "
+          "fields, EMASTER XYZ with 5 fields. Neither is read.",
+          "The MetaStock index file |P/XMASTER is damaged: it names no security although it holds 1 record."},
+         none, true, {"The securities it names are not read."}},
+        {"nothing left: MASTER alone gives a file to two, EMASTER zeroed, XMASTER zeroed",
+         [](MsUpdate& u, const QString& p) {
+             MsSecurity twin = u.xyz;
+             twin.fileNumber = 1;
+             twin.fields = 7;
+             writeFile(p + "MASTER", masterBytes({u.abc, twin}));
+             zero(p + "EMASTER");
+             writeFile(p + "XMASTER", QByteArray(300, '\0'));
+         },
+         {"The MetaStock index file |P/MASTER gives the data file F1.DAT to 2 records (ABC, XYZ): none of them is "
+          "read.",
+          "The MetaStock index file |P/EMASTER is damaged: it names no security although it holds 2 records. The "
+          "MetaStock index file |P/XMASTER is damaged: it names no security although it holds 1 record."},
+         none, true, {"The securities were read from"}},
         // All of its securities were once dropped.
         {"XMASTER one byte short",
          [](MsUpdate& u, const QString& p) {
@@ -697,6 +728,8 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
             EXPECT_EQ(m.title, "Error") << c.what;
             for (QString piece : c.told)
                 EXPECT_TRUE(m.text.contains(piece.replace("|P/", p))) << c.what << "\n" << m.text.toStdString();
+            for (const QString& piece : c.untold)
+                EXPECT_FALSE(m.text.contains(piece)) << c.what << "\n" << m.text.toStdString();
         }
         EXPECT_EQ(u.endedIncomplete(), c.incomplete) << c.what;
     }

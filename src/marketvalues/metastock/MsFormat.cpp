@@ -424,6 +424,8 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     // MASTER and EMASTER index the same files: either stands in for the other when that one
     // is missing or cannot be used, which is told.
     QStringList refused;
+    const IndexRead* stoodIn = nullptr;  // the unusable one of the two, when the other stood in
+    std::size_t standInNote = 0;
     if (m.state == IndexRead::Usable && e.state == IndexRead::Usable) {
         keepNotes(m);
         keepNotes(e);
@@ -432,9 +434,12 @@ IndexResult ReadFolderIndex(const FolderNames& names)
         const IndexRead& used = m.state == IndexRead::Usable ? m : e;
         const IndexRead& other = m.state == IndexRead::Usable ? e : m;
         r.entries = used.entries;
-        if (other.state == IndexRead::Unusable)
+        if (other.state == IndexRead::Unusable) {
+            stoodIn = &other;
+            standInNote = r.notes.size();
             r.notes.push_back({other.problem + QStringLiteral(" The securities were read from %1.").arg(nativePath(used.path)),
                                false});
+        }
         keepNotes(used);
     } else {
         for (const IndexRead* c : {&m, &e})
@@ -450,7 +455,12 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     }
     if (!refused.isEmpty()) {
         if (r.entries.empty()) {
-            r.notes.clear();
+            // The folder is refused: the damage read past stays told, but no index stood in
+            // for another, so that one's fault joins the refusal.
+            if (stoodIn) {
+                r.notes.erase(r.notes.begin() + std::ptrdiff_t(standInNote));
+                refused.prepend(stoodIn->problem);
+            }
             r.error = refused.join(QLatin1Char(' '));
         } else {
             for (const QString& p : std::as_const(refused))

@@ -59,7 +59,7 @@ struct IndexResult {
     bool found = false;           // the folder holds at least one index file
     std::vector<IndexEntry> entries;
     QString error;                // set when the folder's index cannot be used; `entries` is then empty
-    std::vector<IndexNote> notes;
+    std::vector<IndexNote> notes; // kept with `error` too: the damage that left nothing to read
 };
 
 // Reads the index of the folder listed in `names`: MASTER and EMASTER for the files F1..F255

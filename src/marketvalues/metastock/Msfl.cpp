@@ -88,8 +88,12 @@ int Library::OpenDirectory(const QString& path, int& dirNo, int flag)
     for (const auto& [n, f] : folders_)
         if (f.path == canonical)
             number = n;
-    if (!index.error.isEmpty())
+    // The damage that left the folder without securities is told with its refusal.
+    if (!index.error.isEmpty()) {
+        for (const ms::IndexNote& n : index.notes)
+            note(n);
         return fail(DamagedIndex, index.error);
+    }
     for (int n = 1; n <= MaxFolders && number == 0; ++n)
         if (!folders_.count(n))
             number = n;
