@@ -669,6 +669,14 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          },
          {"|P/F1.DAT holds 1 record that could not be used: 1 with a close that is negative or beyond"},
          {"ABC|", "XYZ|3.75"}},
+        // Once taken silently for a day without a record.
+        {"a close of 0 on the day",
+         [](MsUpdate&, const QString& p) {
+             writeFile(p + "F2.DAT", dataBytes(sec("XYZ", 2, {{20040102, 0}, {20040105, 0}}, 5)));
+         },
+         {"The MetaStock data file |P/F2.DAT holds 1 record that could not be used: 1 of 05/01/2004 with a close of "
+          "0."},
+         {"ABC|2.50", "XYZ|"}},
         // The reading once stopped at the first older record.
         {"records out of date order",
          [](MsUpdate&, const QString& p) {

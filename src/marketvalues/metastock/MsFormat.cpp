@@ -565,7 +565,7 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
     // Every record is looked at, so that the day is found wherever it stands and every damaged
     // record is counted.
     const int latest = today.isValid() ? ymdOf(today) : 99991231;
-    qint64 noDate = 0, future = 0, badClose = 0, disorder = 0, ofDay = 0;
+    qint64 noDate = 0, future = 0, badClose = 0, zeroClose = 0, disorder = 0, ofDay = 0;
     std::optional<int> previous;
     std::optional<double> found;
     bool differ = false;
@@ -584,6 +584,11 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
             ++badClose;
             continue;
         }
+        // A close of 0 on the day sought is no price, and the user is told why there is none.
+        if (v == 0 && *date == ymd) {
+            ++zeroClose;
+            continue;
+        }
         if (previous && *date <= *previous)
             ++disorder;
         previous = date;
@@ -594,7 +599,7 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
         }
     }
     // Two records of the day with different closes: either could be the wrong one.
-    if (found && !differ && *found > 0)
+    if (found && !differ)
         out.close = found;
     QStringList kinds;
     if (noDate)
@@ -603,10 +608,12 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
         kinds << QStringLiteral("%1 dated after today").arg(future);
     if (badClose)
         kinds << QStringLiteral("%1 with a close that is negative or beyond any amount of money").arg(badClose);
+    if (zeroClose)
+        kinds << QStringLiteral("%1 of %2 with a close of 0").arg(zeroClose).arg(shownDate(ymd));
     QStringList told;
     if (!kinds.isEmpty())
         told << QStringLiteral("The MetaStock data file %1 holds %2 that could not be used: %3.")
-                    .arg(file, records(noDate + future + badClose), kinds.join(QStringLiteral(", ")));
+                    .arg(file, records(noDate + future + badClose + zeroClose), kinds.join(QStringLiteral(", ")));
     if (disorder)
         told << (kinds.isEmpty() ? QStringLiteral("The MetaStock data file %1 holds %2 out of date order: the day was "
                                                   "sought in all of them.")

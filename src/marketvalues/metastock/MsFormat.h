@@ -80,9 +80,9 @@ struct CloseRead {
 };
 
 // The close of the record dated `ymd` (yyyymmdd) in the data file, wherever the file holds
-// it; nothing when the file has no usable record of that day or its close is 0. Records dated
-// 0 or after `today`, closes that are negative or beyond any amount of money, and records out
-// of date order are told in `damage`. The records read are those that both the header's count
+// it; nothing when the file has no usable record of that day. Records dated 0 or after
+// `today`, closes that are negative or beyond any amount of money, a close of 0 on the day
+// sought, and records out of date order are told in `damage`. The records read are those that both the header's count
 // and the file's length hold (no more is read from the disk); when the two disagree (the tail
 // of the last record missing, a count above or below the whole records, bytes after them)
 // `note` tells how.
