@@ -148,3 +148,33 @@ TEST(FileIO, AFullDiskAShortWriteAndTheFileSizeLimitAreDiskFull)
     ShowFileError(p, e);
     EXPECT_EQ(p.messages(), QStringList{"There is a device problem. Check and retry"});
 }
+
+// A folder is read once for all its names, as spelt; a listing that fails gives the system's
+// reason and no names, for the reader would otherwise miss the files it did not reach.
+TEST(FileIO, AFolderIsListedOnceWithItsNamesAsSpeltOrTheSystemsReason)
+{
+    TestFolder t;
+    t.write("MASTER", "m");
+    t.write("f1.dat", "d");
+    t.write(".hidden", "h");
+    QDir(t.path()).mkdir("Sub");
+    files::FolderListing l;
+    {
+        IoSteps steps;
+        l = files::listFolder(t.path());
+        EXPECT_EQ(IoSteps::steps, QStringList{"list folder"});
+    }
+    l.names.sort();
+    EXPECT_EQ(l.names, (QStringList{".hidden", "MASTER", "Sub", "f1.dat"}));
+    EXPECT_EQ(l.error, 0);
+
+    l = files::listFolder(t.file("gone"));
+    EXPECT_EQ(l.error, ENOENT);
+    EXPECT_TRUE(l.names.isEmpty());
+    {
+        IoSteps fail(1, EACCES);
+        l = files::listFolder(t.path());
+    }
+    EXPECT_EQ(l.error, EACCES);
+    EXPECT_TRUE(l.names.isEmpty());
+}

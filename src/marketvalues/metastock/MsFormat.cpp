@@ -6,11 +6,9 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <dirent.h>
 #include <map>
+#include <utility>
 
 namespace vemo::ms {
 
@@ -369,38 +367,12 @@ double MbfToDouble(const unsigned char* b)
     return negative ? -v : v;
 }
 
-FolderNames FolderNames::list(const QString& folder, QString* error)
+FolderNames::FolderNames(QString folder, const QStringList& names) : folder_(std::move(folder))
 {
-    FolderNames out;
-    out.folder_ = folder;
-    // The listing is the one way into the folder, so a test can make it fail as the system
-    // would for a folder that may not be read.
-    int err = files::faultHook ? files::faultHook("list folder") : 0;
-    DIR* dir = err ? nullptr : ::opendir(QFile::encodeName(folder).constData());
-    if (!dir && !err)
-        err = errno;
-    while (dir) {
-        errno = 0;
-        const dirent* d = ::readdir(dir);
-        if (!d) {
-            err = errno;
-            break;
-        }
-        const QString name = QFile::decodeName(d->d_name);
-        if (name == QLatin1String(".") || name == QLatin1String(".."))
-            continue;
-        out.exact_.insert(name);
-        out.folded_.insert(name.toCaseFolded(), name);  // any one of the names that fold alike
+    for (const QString& name : names) {
+        exact_.insert(name);
+        folded_.insert(name.toCaseFolded(), name);  // any one of the names that fold alike
     }
-    if (dir)
-        ::closedir(dir);
-    if (err) {
-        out.exact_.clear();
-        out.folded_.clear();
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(err));
-    }
-    return out;
 }
 
 QString FolderNames::find(const QString& name) const

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QByteArray>
 #include <optional>
 #include <vector>
@@ -18,15 +19,14 @@ namespace vemo::ms {
 // top bit of the third byte): 0 when the exponent byte is 0. Always finite.
 double MbfToDouble(const unsigned char* bytes);
 
-// The entries of one folder, listed once and then found by name without regard to letter
-// case (a name as written first), so that a folder of lower-case names is not listed again
-// for every file sought.
+// The entries of one folder, listed once (files::listFolder) and then found by name without
+// regard to letter case (a name as written first), so that a folder of lower-case names is
+// not listed again for every file sought.
 class FolderNames {
 public:
     FolderNames() = default;
-    // Lists `folder`; when it cannot be listed `error` gets the system's reason and the
-    // result finds nothing. The file layer's fault hook can fail the listing ("list folder").
-    static FolderNames list(const QString& folder, QString* error);
+    // The entries `names` of `folder`.
+    FolderNames(QString folder, const QStringList& names);
     const QString& folder() const { return folder_; }
     // The path of the entry `name` in any letter case; empty when there is none.
     QString find(const QString& name) const;
