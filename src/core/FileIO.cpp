@@ -1654,6 +1654,12 @@ FolderListing listFolder(const QString& folder)
     }
     if (dir)
         ::closedir(dir);
+    if (!err) {
+        err = injected("search folder");
+        if (!err && ::faccessat(AT_FDCWD, native(folder).constData(), X_OK, AT_EACCESS) != 0)
+            err = errno;
+        out.unsearchable = err != 0;
+    }
     // Part of a listing would hide the files it did not reach.
     if (err) {
         out.names.clear();

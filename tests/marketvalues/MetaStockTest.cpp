@@ -743,20 +743,33 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
     }
 }
 
-// The folder's listing fails as the system fails it for a folder that may not be read; the
-// file layer's fault hook fails it for root too.
+// The folder's listing fails as the system fails it for a folder that may not be read, or may
+// be read but not searched (once told as an index file that is not a file); the file layer's
+// fault hook fails it for root too.
 TEST(MetaStockUpdate, AnUnreadableFolderIsTold)
 {
-    MsUpdate u;
-    u.folders({"P"});
-    files::faultHook = [](const char* step) { return std::strcmp(step, "list folder") == 0 ? EACCES : 0; };
-    const std::optional<int> written = u.run();
-    files::faultHook = nullptr;
-    EXPECT_EQ(written, 0);
-    EXPECT_EQ(u.env.prompter.messages(),
-              QStringList{"No MetaStock price of 05/01/2004 was found for the codes of the list.\n\nThe MetaStock folder "
-                          + u.d + "P/ cannot be read: " + QString::fromLocal8Bit(std::strerror(EACCES)) + "."});
-    EXPECT_TRUE(u.endedIncomplete());
+    static const char* failing = nullptr;
+    const struct {
+        const char* step;
+        const char* told;
+    } cases[] = {
+        {"list folder", "cannot be read: "},
+        {"search folder", "can be listed but its files cannot be opened: "},
+    };
+    for (const auto& c : cases) {
+        MsUpdate u;
+        u.folders({"P"});
+        failing = c.step;
+        files::faultHook = [](const char* step) { return std::strcmp(step, failing) == 0 ? EACCES : 0; };
+        const std::optional<int> written = u.run();
+        files::faultHook = nullptr;
+        EXPECT_EQ(written, 0) << c.step;
+        EXPECT_EQ(u.env.prompter.messages(),
+                  QStringList{"No MetaStock price of 05/01/2004 was found for the codes of the list.\n\nThe MetaStock "
+                              "folder " + u.d + "P/ " + c.told + QString::fromLocal8Bit(std::strerror(EACCES)) + "."})
+            << c.step;
+        EXPECT_TRUE(u.endedIncomplete()) << c.step;
+    }
 }
 
 // Lower-case data file names were once each sought by listing the folder again, so an update

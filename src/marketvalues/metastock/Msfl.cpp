@@ -82,9 +82,12 @@ int Library::OpenDirectory(const QString& path, int& dirNo, int flag)
     // open meets its files as they are.
     const files::FolderListing listing = files::listFolder(canonical);
     ++listings_;
+    const QString why = QString::fromLocal8Bit(std::strerror(listing.error));
+    if (listing.unsearchable)
+        return fail(FolderNotFound,
+                    QStringLiteral("The MetaStock folder %1 can be listed but its files cannot be opened: %2.").arg(shown, why));
     if (listing.error)
-        return fail(FolderNotFound, QStringLiteral("The MetaStock folder %1 cannot be read: %2.")
-                                        .arg(shown, QString::fromLocal8Bit(std::strerror(listing.error))));
+        return fail(FolderNotFound, QStringLiteral("The MetaStock folder %1 cannot be read: %2.").arg(shown, why));
     ms::FolderNames names(canonical, listing.names);
     const ms::IndexResult index = ms::ReadFolderIndex(names);
     int number = 0;
