@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -1694,6 +1695,40 @@ FileError rename(const QString& from, const QString& to)
         if (FileError err = syncFolder(folderOf(src), dst))
             return err;
     return syncFolder(folderOf(dst), dst);
+}
+
+FolderListing listFolder(const QString& folder)
+{
+    FolderListing out;
+    int err = injected("list folder");
+    DIR* dir = err ? nullptr : ::opendir(native(folder).constData());
+    if (!dir && !err)
+        err = errno;
+    while (dir) {
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d) {
+            err = errno;  // 0 at the end of the folder
+            break;
+        }
+        const QString name = QFile::decodeName(d->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            out.names << name;
+    }
+    if (dir)
+        ::closedir(dir);
+    if (!err) {
+        err = injected("search folder");
+        if (!err && ::faccessat(AT_FDCWD, native(folder).constData(), X_OK, AT_EACCESS) != 0)
+            err = errno;
+        out.unsearchable = err != 0;
+    }
+    // Part of a listing would hide the files it did not reach.
+    if (err) {
+        out.names.clear();
+        out.error = err;
+    }
+    return out;
 }
 
 } // namespace vemo::files

@@ -226,7 +226,7 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // "rename" a file, "sync folder", "remove journal", and "put back" a file when a failure undoes
 // the commit), and of the start-up recovery (one "rename" a file it finishes or puts back, the
 // "journal" marked as being set aside, one "set aside" a copy, the list of copies left in place,
-// or the journal it sets aside); a
+// or the journal it sets aside), and of listFolder ("list folder", "search folder"); a
 // non-zero result fails that step with that errno, a failed record "write" after writing half
 // of its bytes. A crash test may end the process from it.
 using FaultHook = int (*)(const char* step);
@@ -247,6 +247,18 @@ FileError errorFor(int qtFileError, const QString& path, const QString& what);
 FileError errorForErrno(int err, const QString& path, const QString& what);
 // DiskFull for a write that stored fewer bytes than it was given.
 FileError shortWrite(const QString& path);
+
+// One reading of a folder's entries.
+struct FolderListing {
+    QStringList names;  // every entry but "." and "..", as spelt; none after a failure
+    int error = 0;      // the system's errno when the folder could not be listed or searched
+    bool unsearchable = false;  // the failure: the folder lists, but none of its entries can be reached
+};
+// Lists `folder` once, for a reader that then finds many names in it (a lookup per name would
+// read the folder again each time). A folder that may be read but not searched gives names
+// that cannot be opened, so that is a failure too. The fault hook can fail it at "list
+// folder" and at "search folder".
+FolderListing listFolder(const QString& folder);
 
 } // namespace files
 } // namespace vemo

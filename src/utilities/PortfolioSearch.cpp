@@ -135,18 +135,17 @@ SearchResult RunSearch(App& app, const QString& code, Sheet& sheet, const std::f
         BusyPointer busy(app.shell);
         result = SearchPortfolios(app.settings.DataPath, code, progress);
     }
-    // One box, however many files could not be read.
-    if (result.skipped.size() == 1) {
-        app.prompter->message(FileErrorNamingFile(result.skipped[0]) + QStringLiteral("\nThe search goes on without it."),
-                              QStringLiteral("Error"));
-    } else if (!result.skipped.empty()) {
+    // One box of one form, however many files could not be read: each on a line with its
+    // error's text.
+    if (!result.skipped.empty()) {
         QStringList failures;
         for (const FileError& e : result.skipped)
-            failures << (e.description.isEmpty() ? FileErrorMessage(e.number, e.description) : e.description);
-        ShowListMessage(*app.prompter,
-                        MakeListMessage(QStringLiteral("%1 files could not be read; the search went on without them:\n")
-                                            .arg(result.skipped.size()),
-                                        failures, QString(), ListLayout::Lines),
+            failures << FileErrorNamingFile(e).replace(QLatin1Char('\n'), QStringLiteral(" - "));
+        const QString before =
+            result.skipped.size() == 1
+                ? QStringLiteral("1 file could not be read; the search went on without it:\n")
+                : QStringLiteral("%1 files could not be read; the search went on without them:\n").arg(result.skipped.size());
+        ShowListMessage(*app.prompter, MakeListMessage(before, failures, QString(), ListLayout::Lines),
                         QStringLiteral("Error"));
     }
     FillSearchSheet(sheet, result);

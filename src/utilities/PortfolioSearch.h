@@ -51,8 +51,8 @@ void SetUpSearchSheet(Sheet& sheet, int width);
 // "Overall Total" when two or more portfolios hold the code; the columns' alignments.
 void FillSearchSheet(Sheet& sheet, const SearchResult& result);
 
-// The search as the window runs it: each skipped file named in a message, then the list
-// filled. Returns the result.
+// The search as the window runs it: the skipped files in one list message, a line for each
+// with its error's text, then the list filled. Returns the result.
 SearchResult RunSearch(App& app, const QString& code, Sheet& sheet,
                        const std::function<void(int)>& progress = {});
 

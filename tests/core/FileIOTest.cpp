@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace vemo;
 
@@ -147,4 +148,46 @@ TEST(FileIO, AFullDiskAShortWriteAndTheFileSizeLimitAreDiskFull)
     ScriptedPrompter p;
     ShowFileError(p, e);
     EXPECT_EQ(p.messages(), QStringList{"There is a device problem. Check and retry"});
+}
+
+// A folder is read once for all its names, as spelt; a listing that fails gives the system's
+// reason and no names, for the reader would otherwise miss the files it did not reach. So does
+// a folder that lists but cannot be searched: its names lead nowhere.
+TEST(FileIO, AFolderIsListedOnceWithItsNamesAsSpeltOrTheSystemsReason)
+{
+    TestFolder t;
+    t.write("MASTER", "m");
+    t.write("f1.dat", "d");
+    t.write(".hidden", "h");
+    QDir(t.path()).mkdir("Sub");
+    files::FolderListing l;
+    {
+        IoSteps steps;
+        l = files::listFolder(t.path());
+        EXPECT_EQ(IoSteps::steps, (QStringList{"list folder", "search folder"}));
+    }
+    l.names.sort();
+    EXPECT_EQ(l.names, (QStringList{".hidden", "MASTER", "Sub", "f1.dat"}));
+    EXPECT_EQ(l.error, 0);
+
+    l = files::listFolder(t.file("gone"));
+    EXPECT_EQ(l.error, ENOENT);
+    EXPECT_TRUE(l.names.isEmpty());
+    for (int step : {1, 2}) {
+        {
+            IoSteps fail(step, EACCES);
+            l = files::listFolder(t.path());
+        }
+        EXPECT_EQ(l.error, EACCES) << step;
+        EXPECT_EQ(l.unsearchable, step == 2);
+        EXPECT_TRUE(l.names.isEmpty()) << step;
+    }
+    // Root searches any folder: the hook stands in for this there.
+    if (::geteuid() != 0) {
+        QFile::setPermissions(t.path(), QFile::ReadOwner | QFile::WriteOwner);
+        l = files::listFolder(t.path());
+        QFile::setPermissions(t.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_TRUE(l.unsearchable);
+        EXPECT_EQ(l.error, EACCES);
+    }
 }

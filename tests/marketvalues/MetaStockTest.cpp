@@ -492,6 +492,7 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
         QStringList told;        // pieces of the one message shown, each with the folder's path before it
         QStringList prices;      // ABC and XYZ as written
         bool incomplete = true;  // the box "Market Values Update incomplete" follows
+        QStringList untold = {};  // pieces the message must not hold
     };
     const QStringList none = {"ABC|", "XYZ|"};
     const QStringList both = {"ABC|2.50", "XYZ|3.75"};
@@ -600,6 +601,36 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          {"The MetaStock index file |P/XMASTER gives the data file F300.MWD to 2 records (ABC, XYZ): none of them is "
           "read."},
          none},
+        // A folder left with no security once told XMASTER's fault alone.
+        {"nothing left: MASTER gives a file to two, the two disagree about another, XMASTER zeroed",
+         [](MsUpdate& u, const QString& p) {
+             MsSecurity twin = u.xyz, other = u.xyz;
+             twin.fileNumber = 1;
+             twin.fields = 7;
+             other.symbol = "QQQ";
+             writeFile(p + "MASTER", masterBytes({u.abc, twin, other}));
+             writeFile(p + "XMASTER", QByteArray(300, '\0'));
+         },
+         {"The MetaStock index file |P/MASTER gives the data file F1.DAT to 2 records (ABC, XYZ): none of them is "
+          "read.",
+          "The MetaStock index files |P/MASTER and |P/EMASTER disagree about F2.DAT: MASTER names QQQ with 5 "
+          "fields, EMASTER XYZ with 5 fields. Neither is read.",
+          "The MetaStock index file |P/XMASTER is damaged: it names no security although it holds 1 record."},
+         none, true, {"The securities it names are not read."}},
+        {"nothing left: MASTER alone gives a file to two, EMASTER zeroed, XMASTER zeroed",
+         [](MsUpdate& u, const QString& p) {
+             MsSecurity twin = u.xyz;
+             twin.fileNumber = 1;
+             twin.fields = 7;
+             writeFile(p + "MASTER", masterBytes({u.abc, twin}));
+             zero(p + "EMASTER");
+             writeFile(p + "XMASTER", QByteArray(300, '\0'));
+         },
+         {"The MetaStock index file |P/MASTER gives the data file F1.DAT to 2 records (ABC, XYZ): none of them is "
+          "read.",
+          "The MetaStock index file |P/EMASTER is damaged: it names no security although it holds 2 records. The "
+          "MetaStock index file |P/XMASTER is damaged: it names no security although it holds 1 record."},
+         none, true, {"The securities were read from"}},
         // All of its securities were once dropped.
         {"XMASTER one byte short",
          [](MsUpdate& u, const QString& p) {
@@ -638,6 +669,14 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          },
          {"|P/F1.DAT holds 1 record that could not be used: 1 with a close that is negative or beyond"},
          {"ABC|", "XYZ|3.75"}},
+        // Once taken silently for a day without a record.
+        {"a close of 0 on the day",
+         [](MsUpdate&, const QString& p) {
+             writeFile(p + "F2.DAT", dataBytes(sec("XYZ", 2, {{20040102, 0}, {20040105, 0}}, 5)));
+         },
+         {"The MetaStock data file |P/F2.DAT holds 1 record that could not be used: 1 of 05/01/2004 with a close of "
+          "0."},
+         {"ABC|2.50", "XYZ|"}},
         // The reading once stopped at the first older record.
         {"records out of date order",
          [](MsUpdate&, const QString& p) {
@@ -697,25 +736,40 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
             EXPECT_EQ(m.title, "Error") << c.what;
             for (QString piece : c.told)
                 EXPECT_TRUE(m.text.contains(piece.replace("|P/", p))) << c.what << "\n" << m.text.toStdString();
+            for (const QString& piece : c.untold)
+                EXPECT_FALSE(m.text.contains(piece)) << c.what << "\n" << m.text.toStdString();
         }
         EXPECT_EQ(u.endedIncomplete(), c.incomplete) << c.what;
     }
 }
 
-// The folder's listing fails as the system fails it for a folder that may not be read; the
-// file layer's fault hook fails it for root too.
+// The folder's listing fails as the system fails it for a folder that may not be read, or may
+// be read but not searched (once told as an index file that is not a file); the file layer's
+// fault hook fails it for root too.
 TEST(MetaStockUpdate, AnUnreadableFolderIsTold)
 {
-    MsUpdate u;
-    u.folders({"P"});
-    files::faultHook = [](const char* step) { return std::strcmp(step, "list folder") == 0 ? EACCES : 0; };
-    const std::optional<int> written = u.run();
-    files::faultHook = nullptr;
-    EXPECT_EQ(written, 0);
-    EXPECT_EQ(u.env.prompter.messages(),
-              QStringList{"No MetaStock price of 05/01/2004 was found for the codes of the list.\n\nThe MetaStock folder "
-                          + u.d + "P/ cannot be read: " + QString::fromLocal8Bit(std::strerror(EACCES)) + "."});
-    EXPECT_TRUE(u.endedIncomplete());
+    static const char* failing = nullptr;
+    const struct {
+        const char* step;
+        const char* told;
+    } cases[] = {
+        {"list folder", "cannot be read: "},
+        {"search folder", "can be listed but its files cannot be opened: "},
+    };
+    for (const auto& c : cases) {
+        MsUpdate u;
+        u.folders({"P"});
+        failing = c.step;
+        files::faultHook = [](const char* step) { return std::strcmp(step, failing) == 0 ? EACCES : 0; };
+        const std::optional<int> written = u.run();
+        files::faultHook = nullptr;
+        EXPECT_EQ(written, 0) << c.step;
+        EXPECT_EQ(u.env.prompter.messages(),
+                  QStringList{"No MetaStock price of 05/01/2004 was found for the codes of the list.\n\nThe MetaStock "
+                              "folder " + u.d + "P/ " + c.told + QString::fromLocal8Bit(std::strerror(EACCES)) + "."})
+            << c.step;
+        EXPECT_TRUE(u.endedIncomplete()) << c.step;
+    }
 }
 
 // Lower-case data file names were once each sought by listing the folder again, so an update

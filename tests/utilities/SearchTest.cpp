@@ -149,3 +149,24 @@ TEST_F(Search, ManyFilesThatCannotBeReadAreOneBox)
     EXPECT_EQ(m.detail.count('\n'), 39);
     EXPECT_TRUE(m.detail.contains("DORI40.EQY"));
 }
+
+// One file was told in a box of its own form, and a list of several lost each file's error
+// text: any count is one list, a line for each file with its error's text.
+TEST_F(Search, UnreadableFilesAreListedAlikeEachWithItsErrorText)
+{
+    for (int damaged : {1, 3}) {
+        prompter.clear();
+        for (int n = 1; n <= damaged; ++n)
+            dir.write(QString("DORI%1.EQY").arg(n), vemo::testing::recordBytes<EqyRecord>({held("ABC", "10")}) + "part");
+        rows("ABC");
+        ASSERT_EQ(prompter.shown.size(), 1) << damaged;
+        QStringList lines = prompter.shown[0].text.split('\n');
+        EXPECT_EQ(lines.takeFirst(), damaged == 1 ? "1 file could not be read; the search went on without it:"
+                                                  : QString("%1 files could not be read; the search went on without them:").arg(damaged));
+        ASSERT_EQ(lines.size(), damaged) << prompter.shown[0].text.toStdString();
+        for (int n = 1; n <= damaged; ++n) {
+            EXPECT_TRUE(lines[n - 1].startsWith("There is an unexpected error - ")) << lines[n - 1].toStdString();
+            EXPECT_TRUE(lines[n - 1].contains(path(QString("DORI%1.EQY").arg(n)))) << lines[n - 1].toStdString();
+        }
+    }
+}

@@ -6,11 +6,9 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <dirent.h>
 #include <map>
+#include <utility>
 
 namespace vemo::ms {
 
@@ -369,38 +367,12 @@ double MbfToDouble(const unsigned char* b)
     return negative ? -v : v;
 }
 
-FolderNames FolderNames::list(const QString& folder, QString* error)
+FolderNames::FolderNames(QString folder, const QStringList& names) : folder_(std::move(folder))
 {
-    FolderNames out;
-    out.folder_ = folder;
-    // The listing is the one way into the folder, so a test can make it fail as the system
-    // would for a folder that may not be read.
-    int err = files::faultHook ? files::faultHook("list folder") : 0;
-    DIR* dir = err ? nullptr : ::opendir(QFile::encodeName(folder).constData());
-    if (!dir && !err)
-        err = errno;
-    while (dir) {
-        errno = 0;
-        const dirent* d = ::readdir(dir);
-        if (!d) {
-            err = errno;
-            break;
-        }
-        const QString name = QFile::decodeName(d->d_name);
-        if (name == QLatin1String(".") || name == QLatin1String(".."))
-            continue;
-        out.exact_.insert(name);
-        out.folded_.insert(name.toCaseFolded(), name);  // any one of the names that fold alike
+    for (const QString& name : names) {
+        exact_.insert(name);
+        folded_.insert(name.toCaseFolded(), name);  // any one of the names that fold alike
     }
-    if (dir)
-        ::closedir(dir);
-    if (err) {
-        out.exact_.clear();
-        out.folded_.clear();
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(err));
-    }
-    return out;
 }
 
 QString FolderNames::find(const QString& name) const
@@ -424,6 +396,8 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     // MASTER and EMASTER index the same files: either stands in for the other when that one
     // is missing or cannot be used, which is told.
     QStringList refused;
+    const IndexRead* stoodIn = nullptr;  // the unusable one of the two, when the other stood in
+    std::size_t standInNote = 0;
     if (m.state == IndexRead::Usable && e.state == IndexRead::Usable) {
         keepNotes(m);
         keepNotes(e);
@@ -432,9 +406,12 @@ IndexResult ReadFolderIndex(const FolderNames& names)
         const IndexRead& used = m.state == IndexRead::Usable ? m : e;
         const IndexRead& other = m.state == IndexRead::Usable ? e : m;
         r.entries = used.entries;
-        if (other.state == IndexRead::Unusable)
+        if (other.state == IndexRead::Unusable) {
+            stoodIn = &other;
+            standInNote = r.notes.size();
             r.notes.push_back({other.problem + QStringLiteral(" The securities were read from %1.").arg(nativePath(used.path)),
                                false});
+        }
         keepNotes(used);
     } else {
         for (const IndexRead* c : {&m, &e})
@@ -450,7 +427,12 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     }
     if (!refused.isEmpty()) {
         if (r.entries.empty()) {
-            r.notes.clear();
+            // The folder is refused: the damage read past stays told, but no index stood in
+            // for another, so that one's fault joins the refusal.
+            if (stoodIn) {
+                r.notes.erase(r.notes.begin() + std::ptrdiff_t(standInNote));
+                refused.prepend(stoodIn->problem);
+            }
             r.error = refused.join(QLatin1Char(' '));
         } else {
             for (const QString& p : std::as_const(refused))
@@ -555,7 +537,7 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
     // Every record is looked at, so that the day is found wherever it stands and every damaged
     // record is counted.
     const int latest = today.isValid() ? ymdOf(today) : 99991231;
-    qint64 noDate = 0, future = 0, badClose = 0, disorder = 0, ofDay = 0;
+    qint64 noDate = 0, future = 0, badClose = 0, zeroClose = 0, disorder = 0, ofDay = 0;
     std::optional<int> previous;
     std::optional<double> found;
     bool differ = false;
@@ -574,6 +556,11 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
             ++badClose;
             continue;
         }
+        // A close of 0 on the day sought is no price, and the user is told why there is none.
+        if (v == 0 && *date == ymd) {
+            ++zeroClose;
+            continue;
+        }
         if (previous && *date <= *previous)
             ++disorder;
         previous = date;
@@ -584,7 +571,7 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
         }
     }
     // Two records of the day with different closes: either could be the wrong one.
-    if (found && !differ && *found > 0)
+    if (found && !differ)
         out.close = found;
     QStringList kinds;
     if (noDate)
@@ -593,10 +580,12 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
         kinds << QStringLiteral("%1 dated after today").arg(future);
     if (badClose)
         kinds << QStringLiteral("%1 with a close that is negative or beyond any amount of money").arg(badClose);
+    if (zeroClose)
+        kinds << QStringLiteral("%1 of %2 with a close of 0").arg(zeroClose).arg(shownDate(ymd));
     QStringList told;
     if (!kinds.isEmpty())
         told << QStringLiteral("The MetaStock data file %1 holds %2 that could not be used: %3.")
-                    .arg(file, records(noDate + future + badClose), kinds.join(QStringLiteral(", ")));
+                    .arg(file, records(noDate + future + badClose + zeroClose), kinds.join(QStringLiteral(", ")));
     if (disorder)
         told << (kinds.isEmpty() ? QStringLiteral("The MetaStock data file %1 holds %2 out of date order: the day was "
                                                   "sought in all of them.")

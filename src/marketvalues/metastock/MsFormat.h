@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QByteArray>
 #include <optional>
 #include <vector>
@@ -18,15 +19,14 @@ namespace vemo::ms {
 // top bit of the third byte): 0 when the exponent byte is 0. Always finite.
 double MbfToDouble(const unsigned char* bytes);
 
-// The entries of one folder, listed once and then found by name without regard to letter
-// case (a name as written first), so that a folder of lower-case names is not listed again
-// for every file sought.
+// The entries of one folder, listed once (files::listFolder) and then found by name without
+// regard to letter case (a name as written first), so that a folder of lower-case names is
+// not listed again for every file sought.
 class FolderNames {
 public:
     FolderNames() = default;
-    // Lists `folder`; when it cannot be listed `error` gets the system's reason and the
-    // result finds nothing. The file layer's fault hook can fail the listing ("list folder").
-    static FolderNames list(const QString& folder, QString* error);
+    // The entries `names` of `folder`.
+    FolderNames(QString folder, const QStringList& names);
     const QString& folder() const { return folder_; }
     // The path of the entry `name` in any letter case; empty when there is none.
     QString find(const QString& name) const;
@@ -59,7 +59,7 @@ struct IndexResult {
     bool found = false;           // the folder holds at least one index file
     std::vector<IndexEntry> entries;
     QString error;                // set when the folder's index cannot be used; `entries` is then empty
-    std::vector<IndexNote> notes;
+    std::vector<IndexNote> notes; // kept with `error` too: the damage that left nothing to read
 };
 
 // Reads the index of the folder listed in `names`: MASTER and EMASTER for the files F1..F255
@@ -80,9 +80,9 @@ struct CloseRead {
 };
 
 // The close of the record dated `ymd` (yyyymmdd) in the data file, wherever the file holds
-// it; nothing when the file has no usable record of that day or its close is 0. Records dated
-// 0 or after `today`, closes that are negative or beyond any amount of money, and records out
-// of date order are told in `damage`. The records read are those that both the header's count
+// it; nothing when the file has no usable record of that day. Records dated 0 or after
+// `today`, closes that are negative or beyond any amount of money, a close of 0 on the day
+// sought, and records out of date order are told in `damage`. The records read are those that both the header's count
 // and the file's length hold (no more is read from the disk); when the two disagree (the tail
 // of the last record missing, a count above or below the whole records, bytes after them)
 // `note` tells how.

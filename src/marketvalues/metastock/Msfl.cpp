@@ -1,8 +1,10 @@
 #include "marketvalues/metastock/Msfl.h"
+#include "core/FileIO.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <utility>
 
@@ -78,18 +80,26 @@ int Library::OpenDirectory(const QString& path, int& dirNo, int flag)
     // The folder is listed once at each open: its index files and data files are found in
     // that listing, in any letter case, and the index is read afresh, so that a folder held
     // open meets its files as they are.
-    QString why;
-    ms::FolderNames names = ms::FolderNames::list(canonical, &why);
+    const files::FolderListing listing = files::listFolder(canonical);
     ++listings_;
-    if (!why.isEmpty())
+    const QString why = QString::fromLocal8Bit(std::strerror(listing.error));
+    if (listing.unsearchable)
+        return fail(FolderNotFound,
+                    QStringLiteral("The MetaStock folder %1 can be listed but its files cannot be opened: %2.").arg(shown, why));
+    if (listing.error)
         return fail(FolderNotFound, QStringLiteral("The MetaStock folder %1 cannot be read: %2.").arg(shown, why));
+    ms::FolderNames names(canonical, listing.names);
     const ms::IndexResult index = ms::ReadFolderIndex(names);
     int number = 0;
     for (const auto& [n, f] : folders_)
         if (f.path == canonical)
             number = n;
-    if (!index.error.isEmpty())
+    // The damage that left the folder without securities is told with its refusal.
+    if (!index.error.isEmpty()) {
+        for (const ms::IndexNote& n : index.notes)
+            note(n);
         return fail(DamagedIndex, index.error);
+    }
     for (int n = 1; n <= MaxFolders && number == 0; ++n)
         if (!folders_.count(n))
             number = n;

@@ -19,7 +19,7 @@ constexpr int NoMoreSecurities = -370;  // not worth a message
 constexpr int AlreadyInitialised = -399;
 constexpr int NotInitialised = -400;
 // Failures.
-constexpr int FolderNotFound = -361;   // missing, not a folder, or not readable
+constexpr int FolderNotFound = -361;   // missing, not a folder, or not readable or searchable
 constexpr int TooManyFolders = -362;
 constexpr int FolderNotOpen = -363;
 constexpr int DamagedIndex = -366;
