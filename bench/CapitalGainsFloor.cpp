@@ -132,23 +132,6 @@ std::int64_t gainsFactor(float saleIndex, float buyIndex)
     return std::max<std::int64_t>(1000, std::int64_t((GainsWide(s) * 2000 + GainsWide(b)) / (GainsWide(b) * 2))) * 10;
 }
 
-// What is left of a parcel's cost after the units sold before: the sold units' share to
-// cents, halves away from zero, taken off the whole.
-std::int64_t gainsRemainingCost(std::int64_t total, std::int64_t units, std::int64_t holding)
-{
-    const std::int64_t soldBefore = std::max<std::int64_t>(0, units - holding);
-    if (units <= 0 || soldBefore >= units)
-        return 0;
-    if (soldBefore == 0)
-        return total;
-    const __int128 num = __int128(total) * soldBefore, den = __int128(units) * 100;
-    __int128 q = num / den;
-    const __int128 rest = num % den;
-    if ((rest < 0 ? -rest : rest) * 2 >= den)
-        q += num < 0 ? -1 : 1;
-    return total - std::int64_t(q * 100);
-}
-
 // The digits of a date field as a number; blanks before them skipped.
 long long gainsDate(const char* p, std::size_t n)
 {
@@ -627,13 +610,13 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
         bool unindexed = false;  // an instalment held a year without an index
         if (!first) {
             if (units > 0)
-                cost = gainsCents(gainsRemainingCost(totalCost, units, holding));
+                cost = gainsCents(floorRemainingCost(totalCost, units, holding));
             else
                 cost = gainsTimesDouble(holding, gainsSingle(gainsFloat(r, GainsAvePrice)));
         } else {
             // What the next sale takes: each payment less the shares sold before of the units
             // it was paid on.
-            cost = holding == units || units <= 0 ? totalCost : gainsRemainingCost(totalCost, units, holding);
+            cost = holding == units || units <= 0 ? totalCost : floorRemainingCost(totalCost, units, holding);
             if (i >= runEnd) {
                 run.clear();
                 for (runEnd = i; runEnd < recs.size() && sameCode(recs[runEnd], r); ++runEnd) {
@@ -650,7 +633,7 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
                 const char* k = recs[it->second];
                 const bool later = k[GainsType] != '1';
                 if (later && it->second > i)
-                    cost += gainsRemainingCost(gainsMoney(k, GainsTotalCost), gainsMoney(k, GainsUnits), holding);
+                    cost += floorRemainingCost(gainsMoney(k, GainsTotalCost), gainsMoney(k, GainsUnits), holding);
                 // Each instalment's part of the indexed cost, at three decimals.
                 GainsDecimal part = gainsDecimal(double(holding) / 10000.0 * gainsSingle(gainsFloat(k, GainsAvePrice)));
                 part.roundTo(3);

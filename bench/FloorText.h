@@ -55,6 +55,23 @@ inline std::int64_t floorMoney(const char* rec, std::size_t at)
     return v;
 }
 
+// What `held` of `units` units still carry of a stored `total` (money, four decimals) once the
+// others took their shares, each share to cents, halves away from zero; nothing without units.
+inline std::int64_t floorRemainingCost(std::int64_t total, std::int64_t units, std::int64_t held)
+{
+    const std::int64_t sold = units > held ? units - held : 0;
+    if (units <= 0 || sold >= units)
+        return 0;
+    if (sold == 0)
+        return total;
+    const __int128 num = __int128(total) * sold, den = __int128(units) * 100;
+    __int128 q = num / den;
+    const __int128 rest = num % den;
+    if ((rest < 0 ? -rest : rest) * 2 >= den)
+        q += num < 0 ? -1 : 1;
+    return total - std::int64_t(q * 100);
+}
+
 // The shortest decimal form of a float or double (as std::to_chars writes it): the digits
 // d1..dn and the place of the point, the value being 0.d1..dn x 10^point; no digits for 0.
 struct FloorDecimal {

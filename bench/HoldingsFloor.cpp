@@ -121,18 +121,6 @@ std::int64_t holdTimesFloat(std::int64_t a, float f)
     return holdQuotient(num, den, (a < 0) != (f < 0));
 }
 
-// What `h` of `units` units still carry of `total` once the others took their shares (to
-// cents, halves away from zero); nothing without units.
-std::int64_t holdRemaining(std::int64_t total, std::int64_t units, std::int64_t h)
-{
-    const std::int64_t sold = units > h ? units - h : 0;
-    if (units <= 0 || sold >= units)
-        return 0;
-    if (sold == 0)
-        return total;
-    return total - holdQuotient(holdMagnitude(total) * std::uint64_t(sold), (unsigned __int128)std::uint64_t(units) * 100, total < 0, false) * 100;
-}
-
 // What is held of a parcel's own cost as a sale of what is left takes it; without units
 // bought, a first instalment's own total or the units held at the average price.
 std::int64_t holdCostHeld(const char* r, std::int64_t h, std::int64_t units)
@@ -142,7 +130,7 @@ std::int64_t holdCostHeld(const char* r, std::int64_t h, std::int64_t units)
         return total;
     if (units <= 0)
         return r[15] == '1' ? total : holdTimesFloat(h, holdFloat(r, 102));
-    return holdRemaining(total, units, h);
+    return floorRemainingCost(total, units, h);
 }
 
 // A pattern of '#' whole digits (`minInt` of them always written), a point with `fixed`
@@ -401,7 +389,7 @@ HoldSums holdEquities(const std::string& bytes, bool reval, const std::unordered
                 const std::int64_t pUnits = floorMoney(p, 54), pCost = floorMoney(p, 74),
                                    pCharges = floorMoney(p, 66), pGst = floorMoney(p, 162);
                 // Its cost as a sale takes it; its charges and GST the holding's share.
-                cost += holdRemaining(pCost, pUnits, h);
+                cost += floorRemainingCost(pCost, pUnits, h);
                 if (h == pUnits) {
                     if (h != units && pUnits == 0)
                         continue;

@@ -45,18 +45,6 @@ std::int64_t valuationScaled(ValuationWide a, int exp10)
 // An amount rounded to cents, halves away from zero.
 std::int64_t valuationCents(std::int64_t raw) { return valuationDivide(raw, 100, false) * 100; }
 
-// What is held of a parcel's cost as a sale of what is left takes it: the total less the units
-// sold before's share of it, that share to cents, halves away from zero.
-std::int64_t valuationHeldCost(std::int64_t total, std::int64_t units, std::int64_t holding)
-{
-    const std::int64_t sold = std::max<std::int64_t>(0, units - holding);
-    if (units <= 0 || sold >= units)
-        return 0;
-    if (sold == 0)
-        return total;
-    return total - valuationDivide(ValuationWide(total) * sold, ValuationWide(units) * 100, false) * 100;
-}
-
 // (value - cost) / cost x 100, 100 when there is no cost.
 std::int64_t valuationPercentOf(std::int64_t value, std::int64_t cost)
 {
@@ -324,7 +312,7 @@ std::int64_t valuationInstalments(const std::string& eqy, std::size_t at, std::s
         std::memcpy(&laterSeq, r + 138, 2);
         if (r[15] < '2' || r[15] > '9' || laterSeq != seq || valuationTrimmed(r + 82, 8) != date)
             continue;
-        sum += valuationHeldCost(floorMoney(r, 74), floorMoney(r, 54), holding);
+        sum += floorRemainingCost(floorMoney(r, 74), floorMoney(r, 54), holding);
     }
     return sum;
 }
@@ -428,7 +416,7 @@ void valuationReport(const ValuationFloorFiles& f, Grid& g)
             if (r[15] == '1') {
                 // A first instalment: what is held of its cost, and its later instalments.
                 const std::int64_t units = floorMoney(r, 54), total = floorMoney(r, 74);
-                cost = holding != units && units > 0 ? valuationHeldCost(total, units, holding) : total;
+                cost = holding != units && units > 0 ? floorRemainingCost(total, units, holding) : total;
                 cost += valuationInstalments(eqy, at, key, holding);
                 unitCost = valuationDivide(ValuationWide(cost) * ValuationScale, holding, true);
             } else {
@@ -437,7 +425,7 @@ void valuationReport(const ValuationFloorFiles& f, Grid& g)
                 const ValuationSingle ave = valuationSingle(r + 102);
                 const std::int64_t units = floorMoney(r, 54), total = floorMoney(r, 74);
                 cost = holding == units ? total
-                       : units > 0      ? valuationHeldCost(total, units, holding)
+                       : units > 0      ? floorRemainingCost(total, units, holding)
                                         : valuationScaled(ValuationWide(holding) * ave.digits, ave.exponent);
                 unitCost = valuationScaled(ave.digits, ave.exponent + 4);
             }
