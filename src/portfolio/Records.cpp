@@ -1,4 +1,5 @@
 #include "portfolio/Records.h"
+#include "portfolio/Sorts.h"
 #include <algorithm>
 
 namespace vemo {
@@ -49,6 +50,14 @@ bool DepositIncomeInBank(const DepRecord& r)
         any = any || c != '0';
     }
     return any;
+}
+
+QString ShareCodeOf(const QString& optionCode) { return UpperCode(optionCode.trimmed().left(3)); }
+
+bool IsShareOwnCode(const QString& optionCode)
+{
+    const QString code = UpperCode(optionCode.trimmed());
+    return !code.isEmpty() && code == ShareCodeOf(code);
 }
 
 } // namespace vemo

@@ -216,6 +216,7 @@ void PFData::buildControls()
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Combo1->installEventFilter(this);
     label(40, QStringLiteral("List"));
     // Wraps into its column rather than widening it: the window cannot grow past the child
     // area, and a wider last column would push the sale boxes under the details box.
@@ -339,6 +340,16 @@ bool PFData::eventFilter(QObject* o, QEvent* e)
     for (int n = 1; n <= 23; ++n)
         if (text_[size_t(n)] == o)
             box = n;
+    if (o == Combo1 && e->type() == QEvent::KeyPress) {
+        // The category list takes Enter as its neighbours do: on to the next box (its own
+        // list, when dropped down, takes it first).
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            sendTab();
+            return true;
+        }
+    }
     if (!box)
         return QWidget::eventFilter(o, e);
     switch (e->type()) {

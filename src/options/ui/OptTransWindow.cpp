@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <utility>
 #include <climits>
 
 namespace vemo {
@@ -52,6 +53,14 @@ OptTrans::OptTrans(App& app, QWidget* parent)
         SS1->viewport()->update();
     });
     connect(SS1, &SheetView::cellDoubleClicked, this, &OptTrans::SS1_DblClick);
+    // A text cell takes no more than its field in the record.
+    for (auto [col, width] : {std::pair{OptCol::Code, decltype(OptRecord::Code)::Width},
+                              std::pair{OptCol::Type, decltype(OptRecord::OptKind)::Width},
+                              std::pair{OptCol::Contract, decltype(OptRecord::ContractNo)::Width},
+                              std::pair{OptCol::BuyContract, decltype(OptRecord::OrigContractNo)::Width},
+                              std::pair{OptCol::Memo, decltype(OptRecord::Details)::Width},
+                              std::pair{OptCol::Cancels, decltype(OptRecord::CancelsCode)::Width}})
+        SS1->setColMaxLength(col, width);
 
     buildMenus();
     auto* lay = new QVBoxLayout(this);
