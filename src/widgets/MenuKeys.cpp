@@ -36,7 +36,15 @@ public:
             return false;
         auto* menu = qobject_cast<QMenu*>(o);
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (!menu || !menu->isVisible() || (k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        if (!menu || !menu->isVisible())
+            return false;
+        if (k->key() == Qt::Key_Alt) {
+            // The Alt of the next Alt and letter closes the menu first: the letter then moves
+            // on from this menu.
+            altFrom_ = menu->menuAction();
+            return false;
+        }
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
             return false;
         // Alt and a shared letter in an open top menu: on to the next item of that letter.
         const QList<QAction*> items = sharing(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(k->key()))));
@@ -56,9 +64,13 @@ private:
             return false;
         case QEvent::Shortcut: {
             const QList<QAction*> items = sharing(static_cast<QShortcutEvent*>(e)->key());
+            QAction* from = bar_->activeAction();
+            if (!items.contains(from))
+                from = altFrom_;
+            altFrom_ = nullptr;
             if (items.size() < 2)
                 return false;  // a letter of one item: the bar's own way
-            go(after(items, bar_->activeAction()));
+            go(after(items, from));
             return true;
         }
         case QEvent::KeyPress:
@@ -183,6 +195,7 @@ private:
 
     QMenuBar* bar_;
     QPointer<QWidget> returnFocus_;  // where the keyboard was before a command was highlighted
+    QPointer<QAction> altFrom_;      // the top item whose menu Alt closed last
     bool holding_ = false;           // a command of the bar is highlighted, the bar has the keys
 };
 

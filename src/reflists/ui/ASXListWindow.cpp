@@ -70,7 +70,9 @@ ASXList::ASXList(App& app, QWidget* parent)
             SS1->resizeColumnsToContents();
             for (int c = 1; c <= SS1->sheet().maxCol(); ++c)
                 SS1->sheet().setColWidth(c, SS1->pixelsToWidth(SS1->columnWidth(c - 1) + 8));
-            // A short or empty list still shows room for a name.
+            // A short or empty list still shows room for a whole code and a name.
+            SS1->sheet().setColWidth(1, std::max(SS1->sheet().colWidth(1),
+                                                 Sheet::charsToWidth(decltype(AsxRecord::Code)::Width + 2)));
             SS1->sheet().setColWidth(2, std::max(SS1->sheet().colWidth(2), Sheet::charsToWidth(24)));
             SS1->refresh();
         } else {
