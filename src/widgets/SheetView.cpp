@@ -539,6 +539,11 @@ public:
                 return true;
             }
             return false;
+        case QEvent::FocusOut:
+        case QEvent::FocusIn:
+            if (o == editor)
+                left_ = e->type() == QEvent::FocusOut;
+            return false;
         case QEvent::Shortcut:
             break;
         case QEvent::MouseButtonPress:
@@ -552,11 +557,18 @@ public:
             return false;
         if (auto* w = qobject_cast<QWidget*>(o); w && (w == editor || editor->isAncestorOf(w)))
             return false;
+        // A click that took the focus first has ended the edit already, as leaving the cell
+        // does; still open, it was refused and told then: the click goes no further.
+        if (left_ && e->type() == QEvent::MouseButtonPress)
+            return true;
         return !view_->endEdit();
     }
 
+    void watching() { left_ = false; }
+
 private:
     SheetView* view_;
+    bool left_ = false;  // the editor lost the focus since it last had it
 };
 
 void SheetView::watchEditor(QWidget* editor)
@@ -564,6 +576,7 @@ void SheetView::watchEditor(QWidget* editor)
     watched_ = editor;
     if (!guard_)
         guard_ = new EditGuard(this);
+    static_cast<EditGuard*>(guard_)->watching();
     qApp->installEventFilter(guard_);
 }
 

@@ -619,3 +619,31 @@ TEST(SheetViewCommands, ACellTakesNoMoreThanItsFieldWhicheverKeyEndsTheEdit)
     EXPECT_EQ(g.v->colMaxLength(2), 3);
     EXPECT_EQ(g.v->colMaxLength(3), 0);
 }
+
+// A click on the menu bar of a window that takes the focus on a click (a child window of the
+// main window) ended the edit twice: the same refusal was told twice over.
+TEST(SheetViewCommands, AClickOnTheMenuBarTellsARefusedEditOnceAndOpensNoMenu)
+{
+    for (const bool windowTakesClicks : {false, true}) {
+        SCOPED_TRACE(windowTakesClicks);
+        GridWindow g;
+        if (windowTakesClicks)
+            g.w.setFocusPolicy(Qt::ClickFocus);
+        int checks = 0;
+        g.v->setEndEditCheck([&](int, int, QString& t) {
+            ++checks;
+            return t == "BAD" ? SheetView::EditCheck::Refuse : SheetView::EditCheck::Accept;
+        });
+        g.v->setActiveCell(1, 1);
+        GridWindow::typeKeys("BAD");
+        const QRect edit = g.bar->actionGeometry(g.bar->actions().first());
+        QTest::mouseClick(g.bar, Qt::LeftButton, {}, edit.center());
+        for (int i = 0; i < 3; ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(checks, 1);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(g.v->isEditing());
+        ASSERT_NE(g.editor(), nullptr);
+        EXPECT_EQ(g.editor()->text(), "BAD");
+    }
+}
