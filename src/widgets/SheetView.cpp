@@ -799,6 +799,12 @@ void SheetView::setColMaxLength(int col, int chars)
     maxLength_[size_t(col)] = std::max(0, chars);
 }
 
+void SheetView::setColMaxLengths(std::initializer_list<std::pair<int, int>> colChars)
+{
+    for (const auto& [col, chars] : colChars)
+        setColMaxLength(col, chars);
+}
+
 int SheetView::colMaxLength(int col) const
 {
     return col >= 1 && size_t(col) < maxLength_.size() ? maxLength_[size_t(col)] : 0;

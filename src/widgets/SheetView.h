@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -125,6 +127,7 @@ public:
     // The most characters a cell of column `col` takes: the width of the field it is saved
     // to (0, the default: no limit). The cell's editor takes no more, whichever key ends it.
     void setColMaxLength(int col, int chars);
+    void setColMaxLengths(std::initializer_list<std::pair<int, int>> colChars);
     int colMaxLength(int col) const;
 
     // The text of the heading over the row numbers.

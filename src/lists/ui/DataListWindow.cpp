@@ -203,22 +203,19 @@ void DataList::setUpGrid(SheetView* grid, ListGrid g)
     grid->setEditable(editable);
     grid->setHeadingSelection(false);
     // A text cell takes no more than its field in the record.
-    if (g == ListGrid::Trading) {
-        for (auto [col, width] : {std::pair{TradeCol::Code, decltype(EqyRecord::Code)::Width},
-                                  std::pair{TradeCol::Type, decltype(EqyRecord::TranType)::Width},
-                                  std::pair{TradeCol::Bkr, decltype(EqyRecord::Broker)::Width},
-                                  std::pair{TradeCol::Srn, decltype(EqyRecord::SrnNo)::Width},
-                                  std::pair{TradeCol::Memo, decltype(EqyRecord::Details)::Width},
-                                  std::pair{TradeCol::Bank, decltype(EqyRecord::BankAcct)::Width},
-                                  std::pair{TradeCol::Inst, decltype(EqyRecord::InstFlag)::Width}})
-            grid->setColMaxLength(col, width);
-    } else {
-        for (auto [col, width] : {std::pair{DivCol::Code, decltype(DivRecord::Code)::Width},
-                                  std::pair{DivCol::Type, decltype(DivRecord::TranType)::Width},
-                                  std::pair{DivCol::Details, decltype(DivRecord::Details)::Width},
-                                  std::pair{DivCol::Bank, decltype(DivRecord::BankAcct)::Width}})
-            grid->setColMaxLength(col, width);
-    }
+    if (g == ListGrid::Trading)
+        grid->setColMaxLengths({{TradeCol::Code, decltype(EqyRecord::Code)::Width},
+                                {TradeCol::Type, decltype(EqyRecord::TranType)::Width},
+                                {TradeCol::Bkr, decltype(EqyRecord::Broker)::Width},
+                                {TradeCol::Srn, decltype(EqyRecord::SrnNo)::Width},
+                                {TradeCol::Memo, decltype(EqyRecord::Details)::Width},
+                                {TradeCol::Bank, decltype(EqyRecord::BankAcct)::Width},
+                                {TradeCol::Inst, decltype(EqyRecord::InstFlag)::Width}});
+    else
+        grid->setColMaxLengths({{DivCol::Code, decltype(DivRecord::Code)::Width},
+                                {DivCol::Type, decltype(DivRecord::TranType)::Width},
+                                {DivCol::Details, decltype(DivRecord::Details)::Width},
+                                {DivCol::Bank, decltype(DivRecord::BankAcct)::Width}});
     grid->setBeginEditCheck([this, g](int row, int col) {
         // Enter edits from column 2 on.
         return lists_ && col >= 2 && lists_->startEdit(g, row, col);

@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
-#include <utility>
 #include <climits>
 
 namespace vemo {
@@ -54,13 +53,12 @@ OptTrans::OptTrans(App& app, QWidget* parent)
     });
     connect(SS1, &SheetView::cellDoubleClicked, this, &OptTrans::SS1_DblClick);
     // A text cell takes no more than its field in the record.
-    for (auto [col, width] : {std::pair{OptCol::Code, decltype(OptRecord::Code)::Width},
-                              std::pair{OptCol::Type, decltype(OptRecord::OptKind)::Width},
-                              std::pair{OptCol::Contract, decltype(OptRecord::ContractNo)::Width},
-                              std::pair{OptCol::BuyContract, decltype(OptRecord::OrigContractNo)::Width},
-                              std::pair{OptCol::Memo, decltype(OptRecord::Details)::Width},
-                              std::pair{OptCol::Cancels, decltype(OptRecord::CancelsCode)::Width}})
-        SS1->setColMaxLength(col, width);
+    SS1->setColMaxLengths({{OptCol::Code, decltype(OptRecord::Code)::Width},
+                           {OptCol::Type, decltype(OptRecord::OptKind)::Width},
+                           {OptCol::Contract, decltype(OptRecord::ContractNo)::Width},
+                           {OptCol::BuyContract, decltype(OptRecord::OrigContractNo)::Width},
+                           {OptCol::Memo, decltype(OptRecord::Details)::Width},
+                           {OptCol::Cancels, decltype(OptRecord::CancelsCode)::Width}});
 
     buildMenus();
     auto* lay = new QVBoxLayout(this);

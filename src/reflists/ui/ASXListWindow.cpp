@@ -45,9 +45,9 @@ ASXList::ASXList(App& app, QWidget* parent)
     SS1->setEditable(true);
     SS1->setEndEditCheck([this](int r, int c, QString& t) { return SS1_EndEdit(r, c, t); });
     // A cell takes no more than the file keeps of it.
-    SS1->setColMaxLength(1, decltype(AsxRecord::Code)::Width);
-    SS1->setColMaxLength(2, decltype(AsxRecord::SecName)::Width);
-    SS1->setColMaxLength(3, decltype(AsxRecord::IndClass)::Width);
+    SS1->setColMaxLengths({{1, decltype(AsxRecord::Code)::Width},
+                           {2, decltype(AsxRecord::SecName)::Width},
+                           {3, decltype(AsxRecord::IndClass)::Width}});
     SS1->installEventFilter(this);
     connect(SS1, &SheetView::cellClicked, this, &ASXList::SS1_Click);
     connect(SS1, &SheetView::cellDoubleClicked, this, &ASXList::SS1_DblClick);
