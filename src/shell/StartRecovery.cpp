@@ -185,7 +185,7 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
                                      "beside them%1.").arg(kept);
         else if (r.setAside.isEmpty())
             m.text += QStringLiteral("its record is kept in a folder of its own in the data folder%1, and the copies "
-                                     "it had made are left where they are.").arg(kept.isEmpty() ? QString() : kept + QLatin1Char(','));
+                                     "it had made are left where they are.").arg(kept);
         else
             m.text += QStringLiteral("and its record and the copies that could be moved are kept in a folder of their "
                                      "own beside them%1; the other copies are left where they are.").arg(kept);
