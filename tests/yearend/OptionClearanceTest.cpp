@@ -18,6 +18,37 @@ QStringList kinds(const std::vector<OptRecord>& rs)
     return out;
 }
 
+// The clearance carried open contracts with half their charges but all their GST: the GST
+// report then showed 2.00 where 1.00 was paid on them. A part carried takes its share of the
+// GST as it takes its share of the charges; a written contract keeps its charges above 0.
+TEST(OptionClearance, ACarriedPartTakesItsShareOfTheGstAsOfTheCharges)
+{
+    // 2 contracts at 100 with 20 of charges and 2 of GST: bought for 222, written for 178.
+    OptRecord cb = option("BHP", "20030801", "CB", "C1", 2, 1);
+    cb.ContractPrice = money(100);
+    cb.Charges = money(20);
+    cb.GSTPaid = money(2);
+    cb.TotalCost = money(222);
+    cb.AveContract = 111;
+    OptRecord wc = option("BHP", "20030801", "WC", "W1", 2, 1);
+    wc.ContractPrice = money(100);
+    wc.Charges = money(20);
+    wc.GSTPaid = money(2);
+    wc.TotalCost = money(178);
+    wc.AveContract = 89;
+    std::vector<OptRecord> rs{cb, option("BHP", "20031001", "CS", "", 1, 0, "C1"), wc,
+                              option("BHP", "20031001", "BC", "", 1, 0, "W1")};
+    ASSERT_EQ(ClearOptionRecords(rs, ClearancePeriod::everything()), 2);
+    ASSERT_EQ(rs.size(), 2u);
+    for (const OptRecord& r : rs) {
+        SCOPED_TRACE(r.OptKind.trimmed().toStdString());
+        EXPECT_EQ(r.Contracts, money(1));
+        EXPECT_EQ(r.GSTPaid, money(1));   // half the GST, with half the contracts
+        EXPECT_EQ(r.Charges, money(10));  // 111 - 100 - 1 bought; 100 - 89 - 1 written
+        EXPECT_EQ(r.TotalCost, money(r.OptKind.trimmed() == "CB" ? 111 : 89));
+    }
+}
+
 TEST(OptionClearance, AllTransactionsRestatesPartlyClosedContractsAndRemovesClosings)
 {
     OptRecord cb = option("BHP", "20030801", "CB", "C1", 10, 6, "", 4);
