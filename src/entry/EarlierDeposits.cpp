@@ -159,6 +159,14 @@ EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& c
     return out;
 }
 
+QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found)
+{
+    QStringList lines;
+    for (const EarlierDepositPosting& f : found)
+        lines << foundLine(f);
+    return lines;
+}
+
 Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found)
 {
     Money sum;
@@ -229,13 +237,11 @@ void OfferToTurnEarlierDepositPostings(App& app)
     if (search.found.empty())
         return;
 
-    QStringList lines;
-    for (const EarlierDepositPosting& f : search.found)
-        lines << foundLine(f);
+    const QStringList lines = EarlierDepositLines(search.found);
     const ListMessage m = MakeListMessage(
-        QStringLiteral("An earlier version posted these deposit entries of %1 to the bank the other way round, "
-                       "money placed in a deposit as money into the bank and a withdrawal as money out of it, "
-                       "so the bank holds the deposit's money as well as the deposit:\n")
+        QStringLiteral("These deposit entries of %1 are posted to the bank the way an earlier version posted "
+                       "them, money placed in a deposit as money into the bank and a withdrawal as money out of "
+                       "it, so the bank holds the deposit's money as well as the deposit:\n")
             .arg(app.pf.PFName.trimmed()),
         lines,
         QStringLiteral("\n\nTurn these postings now, all together, so that money placed comes out of the bank and a "
@@ -253,8 +259,8 @@ void OfferToTurnEarlierDepositPostings(App& app)
         return;
     }
     app.hand.EarlierDepositsTold << told;
-    app.prompter->message(QStringLiteral("The postings of %1 deposit entries are turned, and their records keep "
-                                         "the account they were posted to.")
+    app.prompter->message(QStringLiteral("The bank postings of %1 deposit entries are turned, and their records "
+                                         "keep the account they were posted to.")
                               .arg(search.found.size()),
                           EarlierDepositsTitle, MsgButtons::Ok, MsgIcon::Information);
 }

@@ -60,7 +60,11 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
 // were turned, or that nothing changed and why.
 void OfferToTurnEarlierDepositPostings(App& app);
 
+// The entries found, one a line, as the messages name them ("TD1 placed 1,000.00 on
+// 15/01/2004, bank account 1").
+QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found);
+
 // The question's title.
-inline const QString EarlierDepositsTitle = QStringLiteral("Deposits Posted By An Earlier Version");
+inline const QString EarlierDepositsTitle = QStringLiteral("Deposits Posted The Earlier Way");
 
 } // namespace vemo
