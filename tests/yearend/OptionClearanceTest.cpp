@@ -24,20 +24,17 @@ QStringList kinds(const std::vector<OptRecord>& rs)
 TEST(OptionClearance, ACarriedPartTakesItsShareOfTheGstAsOfTheCharges)
 {
     // 2 contracts at 100 with 20 of charges and 2 of GST: bought for 222, written for 178.
-    OptRecord cb = option("BHP", "20030801", "CB", "C1", 2, 1);
-    cb.ContractPrice = money(100);
-    cb.Charges = money(20);
-    cb.GSTPaid = money(2);
-    cb.TotalCost = money(222);
-    cb.AveContract = 111;
-    OptRecord wc = option("BHP", "20030801", "WC", "W1", 2, 1);
-    wc.ContractPrice = money(100);
-    wc.Charges = money(20);
-    wc.GSTPaid = money(2);
-    wc.TotalCost = money(178);
-    wc.AveContract = 89;
-    std::vector<OptRecord> rs{cb, option("BHP", "20031001", "CS", "", 1, 0, "C1"), wc,
-                              option("BHP", "20031001", "BC", "", 1, 0, "W1")};
+    auto opening = [](const char* kind, const char* no, double total) {
+        OptRecord r = option("BHP", "20030801", kind, no, 2, 1);
+        r.ContractPrice = money(100);
+        r.Charges = money(20);
+        r.GSTPaid = money(2);
+        r.TotalCost = money(total);
+        r.AveContract = float(total / 2);
+        return r;
+    };
+    std::vector<OptRecord> rs{opening("CB", "C1", 222), option("BHP", "20031001", "CS", "", 1, 0, "C1"),
+                              opening("WC", "W1", 178), option("BHP", "20031001", "BC", "", 1, 0, "W1")};
     ASSERT_EQ(ClearOptionRecords(rs, ClearancePeriod::everything()), 2);
     ASSERT_EQ(rs.size(), 2u);
     for (const OptRecord& r : rs) {
