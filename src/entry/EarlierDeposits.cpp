@@ -4,6 +4,7 @@
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
+#include "core/Cp1252.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QHash>
 #include <map>
+#include <utility>
 
 namespace vemo {
 
@@ -31,34 +33,45 @@ bool mayBeEarlier(const DepRecord& r)
         && !r.DepAmount.isZero();
 }
 
-const QString PlacedWords = QStringLiteral(" Deposit  ");
-const QString DrawnWords = QStringLiteral(" Withdrawal  ");
+constexpr QByteArrayView PlacedWords(" Deposit  ");
+constexpr QByteArrayView DrawnWords(" Withdrawal  ");
 
 // The particulars up to the details, which a later edit of the record may have changed: the
-// code and the kind.
-QString particularsHead(const DepRecord& r)
+// code and the kind, as the ledger holds them.
+QByteArray particularsHead(const DepRecord& r)
 {
-    return UpperCode(r.Code.trimmed()) + (r.DepAmount > Money{} ? PlacedWords : DrawnWords);
+    const QByteArrayView code = r.Code.trimmedBytes();
+    const QByteArrayView words = r.DepAmount > Money{} ? PlacedWords : DrawnWords;
+    QByteArray head(code.size() + words.size(), Qt::Uninitialized);
+    const unsigned char* upper = cp1252::upperBytes();  // as UpperCode writes codes
+    for (qsizetype i = 0; i < code.size(); ++i)
+        head[i] = char(upper[uchar(code[i])]);
+    std::copy(words.begin(), words.end(), head.begin() + code.size());
+    return head;
 }
 
 // The same of a ledger posting (a code holds no blank); empty for a posting of another kind.
-QString particularsHead(const QString& particulars)
+QByteArrayView particularsHead(QByteArrayView particulars)
 {
-    const qsizetype blank = particulars.indexOf(QLatin1Char(' '));
+    const qsizetype blank = particulars.indexOf(' ');
     if (blank <= 0)
         return {};
-    for (const QString& words : {PlacedWords, DrawnWords})
-        if (QStringView(particulars).sliced(blank).startsWith(words))
-            return particulars.left(blank + words.size());
+    for (const QByteArrayView words : {PlacedWords, DrawnWords})
+        if (particulars.sliced(blank).startsWith(words))
+            return particulars.first(blank + words.size());
     return {};
 }
 
 // What a posting and a record's earlier posting share: the date, the two amounts, the code and
 // the kind.
-QByteArray postingKey(QByteArrayView date, Money debit, Money credit, const QString& head)
+QByteArray postingKey(QByteArrayView date, Money debit, Money credit, QByteArrayView head)
 {
-    QByteArray k(date.data(), date.size());
-    k += QByteArray::number(debit.raw()) + '/' + QByteArray::number(credit.raw()) + '/' + head.toUtf8();
+    QByteArray k;
+    k.reserve(date.size() + 16 + head.size());
+    k.append(date);
+    for (const std::int64_t raw : {debit.raw(), credit.raw()})
+        k.append(reinterpret_cast<const char*>(&raw), sizeof raw);
+    k.append(head);
     return k;
 }
 
@@ -99,12 +112,22 @@ QString foundLine(const EarlierDepositPosting& f)
 
 } // namespace
 
+namespace {
+
+// The debit and credit of the earlier posting of a deposit or withdrawal.
+std::pair<Money, Money> earlierSides(const DepRecord& r)
+{
+    if (r.DepAmount >= Money{})
+        return {Money{}, RoundTo3(r.DepAmount)};
+    return {RoundTo3(-r.DepAmount), Money{}};
+}
+
+} // namespace
+
 EntryPosting EarlierWayPosting(const DepRecord& r)
 {
-    const QString text = particularsHead(r) + r.Details.trimmed();
-    if (r.DepAmount >= Money{})
-        return {text, Money{}, RoundTo3(r.DepAmount)};
-    return {text, RoundTo3(-r.DepAmount), Money{}};
+    const auto [debit, credit] = earlierSides(r);
+    return {cp1252::decode(particularsHead(r)) + r.Details.trimmed(), debit, credit};
 }
 
 EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code)
@@ -117,12 +140,17 @@ EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& c
 
     // The records that may be, by the key of the posting each would have made.
     std::vector<EarlierDepositPosting> candidates;
+    candidates.reserve(size_t(std::max<qint64>(files::size(path), 0) / DepRecord::Length));
     QHash<QByteArray, Bucket> byKey;
+    const QByteArray wanted = cp1252::encode(wantedCode);
     out.error = RecordFile<DepRecord>(path).forEach([&](const DepRecord& r, qint64 no) {
-        if (!mayBeEarlier(r) || (!wantedCode.isEmpty() && UpperCode(r.Code.trimmed()) != wantedCode))
+        if (!mayBeEarlier(r))
             return;
-        const EntryPosting p = EarlierWayPosting(r);
-        byKey[postingKey(r.TranDate.bytes(), p.debit, p.credit, particularsHead(r))].records.push_back(candidates.size());
+        const QByteArray head = particularsHead(r);
+        if (!wanted.isEmpty() && !(head.startsWith(wanted) && head.at(wanted.size()) == ' '))
+            return;
+        const auto [debit, credit] = earlierSides(r);
+        byKey[postingKey(r.TranDate.bytes(), debit, credit, head)].records.push_back(candidates.size());
         candidates.push_back({r, no, r.encode(), 0, {}, 0, {}});
     });
     if (out.error || candidates.empty())
@@ -136,8 +164,9 @@ EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& c
         if (!ledger || !files::exists(*ledger))
             continue;
         const RecordFile<BankTxRecord> file(*ledger);
+        const QString ledgerFile = file.resolvedPath();
         out.error = file.forEach([&](const BankTxRecord& line, qint64 no) {
-            const QString head = particularsHead(line.Particulars.toString());
+            const QByteArrayView head = particularsHead(line.Particulars.bytes());
             if (head.isEmpty())
                 return;
             const auto it = byKey.find(postingKey(line.TranDate.bytes(), line.Debit, line.Credit, head));
@@ -146,16 +175,22 @@ EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& c
             const size_t i = it->records[it->next++];
             answered[i] = 1;
             candidates[i].account = account;
-            candidates[i].ledger = file.resolvedPath();
+            candidates[i].ledger = ledgerFile;
             candidates[i].lineNo = no;
             candidates[i].lineBytes = line.encode();
         });
         if (out.error)
             return out;
     }
+    size_t kept = 0;
     for (size_t i = 0; i < candidates.size(); ++i)
-        if (answered[i])
-            out.found.push_back(std::move(candidates[i]));
+        if (answered[i]) {
+            if (kept != i)
+                candidates[kept] = std::move(candidates[i]);
+            ++kept;
+        }
+    candidates.resize(kept);
+    out.found = std::move(candidates);
     return out;
 }
 
