@@ -41,7 +41,7 @@ constexpr QByteArrayView DrawnWords(" Withdrawal  ");
 QByteArray particularsHead(const DepRecord& r)
 {
     const QByteArrayView code = r.Code.trimmedBytes();
-    const QByteArrayView words = r.DepAmount > Money{} ? PlacedWords : DrawnWords;
+    const QByteArrayView words = r.DepAmount >= Money{} ? PlacedWords : DrawnWords;
     QByteArray head(code.size() + words.size(), Qt::Uninitialized);
     const unsigned char* upper = cp1252::upperBytes();  // as UpperCode writes codes
     for (qsizetype i = 0; i < code.size(); ++i)
@@ -102,17 +102,13 @@ void swapSides(QByteArray& bytes, qsizetype pos)
 QString foundLine(const EarlierDepositPosting& f)
 {
     const DepRecord& r = f.record;
-    const bool placed = r.DepAmount > Money{};
+    const bool placed = r.DepAmount >= Money{};
     return QStringLiteral("%1 %2 %3 on %4, bank account %5")
         .arg(r.Code.trimmed(), placed ? QStringLiteral("placed") : QStringLiteral("withdrawn"),
              FormatMoney(placed ? r.DepAmount : -r.DepAmount, QStringLiteral("#,##0.00")),
              DateYmdToDmy(r.TranDate.toString()))
         .arg(f.account);
 }
-
-} // namespace
-
-namespace {
 
 // The debit and credit of the earlier posting of a deposit or withdrawal.
 std::pair<Money, Money> earlierSides(const DepRecord& r)
