@@ -44,8 +44,12 @@ void MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t sto
 
     EquityCheck(app);
     CheckVer7(app);
-    if (app.shell)
+    if (app.shell) {
         app.shell->setBusy(false);
+        // Files of an earlier version whose deposit postings the bank rules now read the other
+        // way are told now, before any report reads them.
+        app.shell->runProcedure(Win::CheckEarlierDeposits);
+    }
 }
 
 PortfolioList::PortfolioList(App& app) : app_(app) {}

@@ -2,6 +2,7 @@
 #include "portfolio/PortfolioList.h"
 #include "core/Ini.h"
 #include "core/Sheet.h"
+#include "core/WindowNames.h"
 #include "support/GoldenCsv.h"
 #include "support/PortfolioFixture.h"
 
@@ -56,6 +57,8 @@ TEST_F(Register, NameSelectRenameRemoveRoundTrip)
     EXPECT_EQ(shell.caption, "VEMO PORTFOLIO MANAGER     " + app.settings.DataPath);
     EXPECT_EQ(shell.panel, "Growth");
     EXPECT_TRUE(app.pf.PFSelected);
+    // The entries an earlier version posted the other way round are told now.
+    EXPECT_EQ(shell.procedures, QStringList{Win::CheckEarlierDeposits});
 
     // Rename and save.
     list.nameEdited(7, "Income");
