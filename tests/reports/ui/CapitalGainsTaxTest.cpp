@@ -20,6 +20,7 @@
 #include "print/ReportStyles.h"
 #include "core/Dates.h"
 #include "support/ScriptedPrompter.h"
+#include <tuple>
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -239,7 +240,9 @@ TEST_F(CapitalGainsTax, AQuarterMissingFromTheListIsNamedNeverAZeroGain)
     EXPECT_EQ(sheet.textRC(4, 13), "1000.00 ");
     EXPECT_EQ(sheet.textRC(4, 14), "");
     EXPECT_EQ(sheet.textRC(4, 15), "");  // blank, not ".00"
-    EXPECT_EQ(sheet.textRC(5, 15), "");  // the year's net gain is not known: blank, not ".00"
+    // The year's net gain and the indexed gains' total are not known: blank, not ".00".
+    EXPECT_EQ(sheet.textRC(5, 14), "");
+    EXPECT_EQ(sheet.textRC(5, 15), "");
 
     // With the quarter typed in (Mar 93, 108.9) the report works it out: 121.0 / 108.9 =
     // 1.11111 -> 1.111, indexed cost 1,111.00, indexed gain 889.00, taxable in 1998.
@@ -254,6 +257,7 @@ TEST_F(CapitalGainsTax, AQuarterMissingFromTheListIsNamedNeverAZeroGain)
     EXPECT_EQ(sheet.textRC(4, 14), "889.00 ");
     EXPECT_EQ(sheet.textRC(4, 15), "*  889.00 ");
     EXPECT_EQ(sheet.textRC(4, 16), "1.11111");
+    EXPECT_EQ(sheet.textRC(5, 14), "889.00 ");
 }
 
 TEST_F(CapitalGainsTax, AParcelSoldInPartsUsesItsWholeCostBaseAndCharges)
@@ -749,4 +753,58 @@ TEST_F(CapitalGainsTax, AnInstalmentPaidAfterAPartSaleIsCarriedWholeByTheUnitsTh
             EXPECT_EQ(r.Gain, m("600"));
         }
     EXPECT_EQ(sales, 1);
+}
+
+TEST_F(CapitalGainsTax, EachFinancialYearsMethodsAreChosenAgainstItsOwnLosses)
+{
+    // The 1987 parcel of the case above (gain 10,000.00, indexed gain 5,570.00) sold 1/8/02, in
+    // 2002-03, and the loss of 4,000.00 a year later, in 2003-04. A later year's loss never
+    // lowers an earlier year's gain: 2002-03 takes the discount (5,000.00, unmarked), not
+    // 5,570 - 4,000 = 1,570.00 by indexation; 2003-04 is a net loss of (4,000.00). Over both
+    // years the total is the sum of the two: 1,000.00.
+    std::vector<IndexRecord> list = atoIndexList();
+    list.insert(list.begin() + 2, quarterOf("31/12/87", 85.5f));
+    writeIndexList(list);
+    buy("OLD", "19871110", "10000", 1.0);
+    sell("OLD", "20020801", "10000", 2.0);
+    buy("LOS", "20010701", "1000", 5.0);
+    sell("LOS", "20030801", "1000", 1.0);
+    realised();
+    int total = sheet.maxRow() - 1;
+    EXPECT_EQ(sheet.textRC(saleRow("OLD", "1/8/02"), 15), "5000.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("LOS", "1/8/03"), 15), "(4000.00)");
+    EXPECT_EQ(sheet.textRC(total, 15), "1000.00 ");
+
+    // Each year alone: the same figures as its part of the whole.
+    app.report.AllTrans = false;
+    for (const auto& [from, to, net] : {std::tuple{"20020701", "20030630", "5000.00 "},
+                                        std::tuple{"20030701", "20040630", "(4000.00)"}}) {
+        app.report.RangeFrom = QString::fromLatin1(from);
+        app.report.RangeTo = QString::fromLatin1(to);
+        realised();
+        EXPECT_EQ(sheet.textRC(sheet.maxRow() - 1, 15), QString::fromLatin1(net)) << from;
+    }
+}
+
+TEST_F(CapitalGainsTax, TheIndexedGainsTotalCountsTheFiguresShown)
+{
+    // A bonus issue of 1,000 units at no cost on 10/5/95: its indexed cost is "n/a", so its
+    // indexed gain is not shown, and the totals do not count it (they once showed 500.00 over
+    // blank cells). Beside it 1,000 units bought 10/5/95 for 1,000.00; at 15/6/98 both are
+    // worth 0.50 and 1.50: the second's indexed cost 1,041.00 (121.0 / 116.2 -> 1.041), its
+    // indexed gain 459.00, which is the whole total.
+    buy("BON", "19950510", "1000", 0.0);
+    buy("PAY", "19950510", "1000", 1.0);
+    unrealised("19980615", "15/6/98", "BON,0.50\r\nPAY,1.50\r\n");
+    int bonus = 0;
+    for (int r = 2; r <= sheet.maxRow() && !bonus; ++r)
+        bonus = sheet.textRC(r, 1) == QLatin1String("BON") ? r : 0;
+    ASSERT_NE(bonus, 0);
+    EXPECT_EQ(sheet.textRC(bonus, 6), "n/a");
+    EXPECT_EQ(sheet.textRC(bonus, 12), "");
+    EXPECT_EQ(sheet.textRC(bonus + 1, 12), "");  // its "Total" row
+    const int total = sheet.maxRow();
+    ASSERT_EQ(sheet.textRC(total, 1), "TOTALS:");
+    EXPECT_EQ(sheet.textRC(bonus + 2, 12), "459.00 ");
+    EXPECT_EQ(sheet.textRC(total, 12), "459.00 ");
 }
