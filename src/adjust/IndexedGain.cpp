@@ -155,9 +155,9 @@ public:
         restSaving_.assign(n + 1, 0);
         for (size_t j = n; j-- > 0;)
             restSaving_[j] = restSaving_[j + 1] + rows_[j].saving;
-        // A frontier of 2^20 sets covers every set of 20 rows; a longer year gets a share of
-        // a fixed amount of work per row.
-        cap_ = std::clamp<size_t>(WorkPerYear / std::max<size_t>(n, 1), MinCap, MaxCap);
+        // Every set of up to 20 rows is kept; a longer year gets a fixed amount of work shared
+        // among its rows.
+        cap_ = n <= 20 ? MaxCap : std::clamp<size_t>(WorkPerYear / n, MinCap, MaxCap);
     }
 
     // The best set found (positions in `rows`); `proven` when it is the best there is.
@@ -238,7 +238,7 @@ private:
     struct Node {
         std::int32_t row, parent;  // in rows_, and the set it extends (-1: none)
     };
-    static constexpr size_t WorkPerYear = size_t(1) << 24;
+    static constexpr size_t WorkPerYear = size_t(1) << 23;
     static constexpr size_t MinCap = 256, MaxCap = size_t(1) << 20;
     static constexpr size_t NodeLimit = size_t(1) << 21;
 
