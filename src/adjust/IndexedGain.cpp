@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <optional>
 
 namespace vemo {
@@ -476,11 +477,18 @@ std::vector<bool> ChooseIndexation(const CapitalGainsPools& fixed, const std::ve
     std::stable_sort(rows.begin(), rows.end(), [](const OpenGain& x, const OpenGain& y) {
         return I(x.saving) * y.weight > I(y.saving) * x.weight;
     });
-    IndexationSearch search(rows, std::int64_t(room), p);
-    const std::vector<bool> best = search.run(exact);
-    for (size_t j = 0; j < rows.size(); ++j)
-        if (best[j])
-            indexed[rows[j].at] = true;
+    try {
+        IndexationSearch search(rows, std::int64_t(room), p);
+        const std::vector<bool> best = search.run(exact);
+        for (size_t j = 0; j < rows.size(); ++j)
+            if (best[j])
+                indexed[rows[j].at] = true;
+    } catch (const std::bad_alloc&) {
+        // Its memory is bounded, but a machine may still be short of it: the rows then keep
+        // their own lower figures rather than end the program.
+        exact = false;
+        indexed = byRow;
+    }
     return finish();
 }
 
