@@ -13,12 +13,14 @@
 #include "reports/CapitalGains.h"
 #include "reports/BkgInx.h"
 #include "reports/PositionBuilderFixture.h"
+#include "adjust/IndexList.h"
 #include "adjust/IndexNumbers.h"
 #include "adjust/IndexUpdate.h"
 #include "entry/EntryWriters.h"
 #include "entry/SaleMarkOff.h"
 #include "print/ReportStyles.h"
 #include "core/Dates.h"
+#include "core/Sheet.h"
 #include "support/ScriptedPrompter.h"
 #include <tuple>
 
@@ -26,6 +28,16 @@ using namespace vemo;
 using namespace vemo::testing;
 
 namespace {
+
+// The message after a sale saved without its indexed gain, for one missing quarter.
+QString savedWithout(const char* quarterEnding)
+{
+    return QStringLiteral("The sale has been saved without its indexed gain:\r\n"
+                          "No index number for the quarter ending %1\r\n"
+                          "Add the index numbers to the Index Numbers List, then run Add Index Numbers To "
+                          "Transactions.")
+        .arg(QString::fromLatin1(quarterEnding));
+}
 
 IndexRecord quarterOf(const char* end, float index)
 {
@@ -229,7 +241,7 @@ TEST_F(CapitalGainsTax, AQuarterMissingFromTheListIsNamedNeverAZeroGain)
     // Bought 15/2/93: March 1993 is not in the list.
     buy("HHH", "19930215", "1000", 1.0);
     sell("HHH", "19980510", "1000", 2.0);
-    EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 31/3/93"});
+    EXPECT_EQ(prompter.messages(), QStringList{savedWithout("31/3/93")});
     const std::vector<EqyRecord> recs = equities();
     ASSERT_EQ(recs.size(), 2u);
     EXPECT_FLOAT_EQ(recs[1].BuyCPI, 0);
@@ -438,7 +450,7 @@ TEST_F(CapitalGainsTax, SlipsInTheIndexListAreRefusedOrNamedNeverAZeroGain)
         write(app.pf.EqyFile.trimmed(), recs);
         prompter.shown.clear();
         sell(b.constData(), "19980510", "1000", 2.0);
-        EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 30/6/95"});
+        EXPECT_EQ(prompter.messages(), QStringList{savedWithout("30/6/95")});
 
         // The slip in the list: a sale that needs it is refused with one message naming the
         // file and the quarter, and nothing is written; a parcel bought after the freeze sells.
@@ -630,7 +642,7 @@ TEST_F(CapitalGainsTax, ASlipInTheIndexListStopsOnlyWhatNeedsItsQuarter)
     buy("MIS", "19930215", "1000", 1.0);
     prompter.shown.clear();
     sell("MIS", "19980510", "1000", 2.0);
-    EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 31/3/93"});
+    EXPECT_EQ(prompter.messages(), QStringList{savedWithout("31/3/93")});
 
     // The realised report names the file once and shows every figure that needs no missing
     // quarter: none needs the slip.
@@ -807,4 +819,63 @@ TEST_F(CapitalGainsTax, TheIndexedGainsTotalCountsTheFiguresShown)
     ASSERT_EQ(sheet.textRC(total, 1), "TOTALS:");
     EXPECT_EQ(sheet.textRC(bonus + 2, 12), "459.00 ");
     EXPECT_EQ(sheet.textRC(total, 12), "459.00 ");
+}
+
+TEST_F(CapitalGainsTax, AQuarterTypedBelowLaterQuartersIsFoundWhereverItIsLookedUp)
+{
+    // The list is saved in the order its rows were typed, as every version saved it: December
+    // 1987 (85.5) typed after the list's last quarter (30/9/99) stays below it in the file.
+    // The 1987 parcel of the cases above: 10,000 units bought 10/11/87 for 10,000.00, sold
+    // 1/8/02 at 2.00: 123.4 / 85.5 -> 1.443, indexed cost 14,430.00, indexed gain 5,570.00.
+    buy("OLD", "19871110", "10000", 1.0);
+    buy("NEW", "19871110", "10000", 1.0);
+    prompter.shown.clear();
+    sell("OLD", "20020801", "10000", 2.0);
+    EXPECT_EQ(prompter.messages(), QStringList{savedWithout("31/12/87")});
+
+    // Typed into the list window's last row and saved.
+    Sheet list;
+    ASSERT_FALSE(LoadIndexList(app.settings.SysPath, list));
+    const int typed = list.maxRow() + 1;
+    list.setMaxRow(typed);
+    SetIndexDate(list, typed, IndexDateText(QStringLiteral("31/12/87")).value());
+    SetIndexValue(list, typed, 85.5);
+    QString refusal;
+    ASSERT_FALSE(SaveIndexList(app.settings.SysPath, list, refusal));
+    ASSERT_TRUE(refusal.isEmpty());
+    const std::vector<IndexRecord> file = readRecords<IndexRecord>(path(IndexFileName));
+    ASSERT_EQ(file.back().QtrEnding.trimmed(), "31/12/87");
+
+    // The realised report works the stored sale out from it, naming nothing.
+    prompter.shown.clear();
+    realised();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(sheet.textRC(saleRow("OLD", "1/8/02"), 5), "85.5 ");
+    EXPECT_EQ(sheet.textRC(saleRow("OLD", "1/8/02"), 14), "5570.00 ");
+
+    // The index update gives the stored sale its figures.
+    const auto table = IndexTableForUpdate(app);
+    ASSERT_TRUE(table);
+    ASSERT_FALSE(UpdateEquityFile(path(app.pf.EqyFile.trimmed()), *table));
+    for (const EqyRecord& r : equities())
+        if (r.Code.trimmed() == QLatin1String("OLD") && r.TranType.trimmed() == QLatin1String("S")) {
+            EXPECT_FLOAT_EQ(r.BuyCPI, 85.5f);
+            EXPECT_EQ(r.IndexedGain, m("5570"));
+        }
+
+    // A sale entered now is saved with them, unasked.
+    prompter.shown.clear();
+    sell("NEW", "20020801", "10000", 2.0);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    for (const EqyRecord& r : equities())
+        if (r.Code.trimmed() == QLatin1String("NEW") && r.TranType.trimmed() == QLatin1String("S")) {
+            EXPECT_FLOAT_EQ(r.BuyCPI, 85.5f);
+            EXPECT_EQ(r.IndexedGain, m("5570"));
+        }
+
+    // The unrealised report's proposal without a price date is the latest quarter (30/9/99),
+    // not the one typed last.
+    const BkgInxProposal p = FindIndex(app.settings.SysPath, app.settings.TaxDednPct);
+    EXPECT_EQ(p.quarter, "30/9/99");
+    EXPECT_FLOAT_EQ(p.IndexNo, 123.4f);
 }
