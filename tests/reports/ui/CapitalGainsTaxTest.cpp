@@ -72,6 +72,13 @@ protected:
         writeIndexList(atoIndexList());
     }
     void writeIndexList(const std::vector<IndexRecord>& list) { write(IndexFileName, list); }
+    // The list with December 1987 (85.5) in its place.
+    void writeIndexListWithDecember1987()
+    {
+        std::vector<IndexRecord> list = atoIndexList();
+        list.insert(list.begin() + 2, quarterOf("31/12/87", 85.5f));
+        writeIndexList(list);
+    }
 
     // A buy typed into the entry window and saved: no index number yet.
     void buy(const char* code, const char* ymd, const char* units, double price, const char* charges = "0",
@@ -681,9 +688,7 @@ TEST_F(CapitalGainsTax, WithALossTheYearsTotalTakesIndexationWhereItGivesLessAnd
     // 10,000 units bought 10/11/87 for 10,000.00 (Dec 87, 85.5), sold 1/8/02 at 2.00: gain
     // 10,000.00; 123.4 / 85.5 = 1.44327 -> 1.443, indexed cost 14,430.00, indexed gain 5,570.00
     // against 10,000 x 50% = 5,000.00.
-    std::vector<IndexRecord> list = atoIndexList();
-    list.insert(list.begin() + 2, quarterOf("31/12/87", 85.5f));
-    writeIndexList(list);
+    writeIndexListWithDecember1987();
     buy("OLD", "19871110", "10000", 1.0);
     sell("OLD", "20020801", "10000", 2.0);
     realised();
@@ -774,9 +779,7 @@ TEST_F(CapitalGainsTax, EachFinancialYearsMethodsAreChosenAgainstItsOwnLosses)
     // lowers an earlier year's gain: 2002-03 takes the discount (5,000.00, unmarked), not
     // 5,570 - 4,000 = 1,570.00 by indexation; 2003-04 is a net loss of (4,000.00). Over both
     // years the total is the sum of the two: 1,000.00.
-    std::vector<IndexRecord> list = atoIndexList();
-    list.insert(list.begin() + 2, quarterOf("31/12/87", 85.5f));
-    writeIndexList(list);
+    writeIndexListWithDecember1987();
     buy("OLD", "19871110", "10000", 1.0);
     sell("OLD", "20020801", "10000", 2.0);
     buy("LOS", "20010701", "1000", 5.0);
