@@ -6,7 +6,9 @@
 // process held before ("peak_MiB"); the choice also says whether it proved its set the best
 // ("proven"), how far below each row's own lower figure its year's net is ("below_rows",
 // in dollars) and how far above a floor under every choice ("above_floor", in dollars: the
-// rows packed into the losses fractionally). The goal: within a second and 100 MB for a year of 5,000 sales of any shape.
+// rows packed into the losses fractionally); both say how many rows were indexed
+// ("indexed_rows"). The goal: within a second and 100 MB for a year of 5,000 sales of any
+// shape.
 #include "BenchPortfolio.h"
 #include "Measure.h"
 #include "adjust/IndexedGain.h"
@@ -157,6 +159,7 @@ void BM_MethodChoice(benchmark::State& state)
     }
     state.counters["peak_MiB"] = measure::peakMiB([&] { chosen = ChooseIndexation(year.pools, year.open, pct); });
     state.counters["proven"] = proven ? 1 : 0;
+    state.counters["indexed_rows"] = double(std::count(chosen.begin(), chosen.end(), true));
     std::vector<bool> byRow(year.open.size());
     for (size_t i = 0; i < byRow.size(); ++i)
         byRow[i] = year.open[i].indexed.raw() < year.open[i].gain.raw() / 2;
@@ -191,6 +194,10 @@ void BM_RealisedYear(benchmark::State& state)
     for (auto _ : state)
         p.realised();
     state.counters["peak_MiB"] = measure::peakMiB([&] { p.realised(); });
+    int indexed = 0;
+    for (int r = 4; r < p.grid.maxRow(); ++r)
+        indexed += p.grid.textRC(r, 15).startsWith(QLatin1Char('*')) ? 1 : 0;
+    state.counters["indexed_rows"] = indexed;
     state.SetLabel(state.range(1) == OneRatio ? "one ratio" : "varied ratios");
 }
 
