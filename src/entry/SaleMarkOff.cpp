@@ -324,14 +324,19 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
         return SaleSave::NotWritten;
     }
 
-    // An indexed gain that lacks a quarter's index is named, so that the index numbers can be
-    // added (the index update then fills it in).
+    // A sale saved without its indexed gain says so, naming the quarters it lacks, so that
+    // their index numbers can be added (the index update then fills it in).
     QStringList missing;
     for (const SalePart& part : parts)
         if (!part.missingIndex.isEmpty())
             NoteMissingIndex(missing, part.missingIndex);
     if (!missing.isEmpty() && app.prompter)
-        ShowListMessage(*app.prompter, MakeListMessage({}, missing, {}, ListLayout::Lines), MarkOffTitle);
+        ShowListMessage(*app.prompter,
+                        MakeListMessage(SavedWithoutIndexText + NL, missing,
+                                        NL + QStringLiteral("Add the index numbers to the Index Numbers List, then run "
+                                                            "Add Index Numbers To Transactions."),
+                                        ListLayout::Lines),
+                        MarkOffTitle);
     return SaleSave::Saved;
 }
 

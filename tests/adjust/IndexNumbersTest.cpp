@@ -168,6 +168,31 @@ TEST(GetCpiIndex, AnswersFromTheQuarterEndOnOrAfterTheDateInItsOwnQuarter)
     }
 }
 
+TEST(GetCpiIndex, AQuarterIsFoundWhereverTheListHoldsIt)
+{
+    // The list in the order it was typed: December 1987 added below September 1999, and
+    // March 1986 between them. Of two entries of one quarter (a date typed inside it, 15/11/85,
+    // and its end) the first on or after the date answers, else the last before it.
+    const IndexTable t = table({{"19850930", 71.3f}, {"19990930", 123.4f}, {"19860331", 74.4f},
+                                {"19851231", 72.7f}, {"19871231", 85.5f}, {"19851115", 72.0f}});
+    struct Case {
+        const char* date;
+        float index;
+    };
+    const Case cases[] = {
+        {"19871110", 85.5f}, {"19871231", 85.5f}, {"19860101", 74.4f}, {"19990915", 123.4f},
+        {"19851001", 72.0f}, {"19851115", 72.0f}, {"19851120", 72.7f}, {"19850701", 71.3f},
+    };
+    for (const Case& c : cases) {
+        const Lookup l = lookUp(t, c.date);
+        EXPECT_TRUE(l.found) << c.date;
+        EXPECT_FLOAT_EQ(l.index, c.index) << c.date;
+    }
+    EXPECT_FALSE(lookUp(t, "19880215").found);  // March 1988 is not in the list
+    // Only a date typed inside a quarter: it answers for the whole of it.
+    EXPECT_FLOAT_EQ(lookUp(table({{"19990930", 123.4f}, {"19851115", 72.0f}}), "19851220").index, 72.0f);
+}
+
 TEST(IndexNumbers, AreUsedAsTheListShowsThemAndAMissingQuarterIsNamed)
 {
     // A typed 123.45 shows as 123.5 and is used as 123.5.
