@@ -655,11 +655,12 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
         {"a daily and a weekly file of a symbol",
          [](MsUpdate& u, const QString& p) { indexes(p, {sec("ABC", 3, {{20040105, 2.91}}, 7, 'W'), u.abc, u.xyz}); },
          {}, both, false},
-        {"a monthly file in MASTER in lower case, the daily one in XMASTER",
+        {"a monthly file in MASTER, the daily one in XMASTER in lower case",
          [](MsUpdate& u, const QString& p) {
              MsSecurity a = u.abc;
              a.fileNumber = 300;
-             indexes(p, {sec("abc", 1, {{20040105, 2.91}}, 7, 'm'), u.xyz}, {a});
+             a.symbol = "abc";
+             indexes(p, {sec("ABC", 1, {{20040105, 2.91}}, 7, 'm'), u.xyz}, {a});
          },
          {}, both, false},
         {"a weekly and a monthly file, no daily one",
@@ -913,8 +914,8 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
         if (c.told.isEmpty()) {
             EXPECT_TRUE(u.env.prompter.shown.isEmpty()) << c.what;
         } else {
-            ASSERT_EQ(u.env.prompter.shown.size(), 1) << c.what;
-            const PromptRecord& m = u.env.prompter.shown[0];
+            EXPECT_EQ(u.env.prompter.shown.size(), 1) << c.what;
+            const PromptRecord m = u.env.prompter.shown.value(0);
             EXPECT_EQ(m.title, "Error") << c.what;
             for (QString piece : c.told)
                 EXPECT_TRUE(m.text.contains(piece.replace("|P/", p))) << c.what << "\n" << m.text.toStdString();
