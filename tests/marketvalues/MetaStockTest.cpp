@@ -679,7 +679,7 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
              indexes(p, {w, u.abc, u.xyz});
              writeFile(p + "EMASTER", emasterBytes({w, a, u.xyz}));
          },
-         {"names ABC in 2 data files (F3.DAT weekly, F1.DAT of no agreed periodicity): none of them is read."},
+         {"names ABC in 2 data files (F3.DAT weekly, F1.DAT of unknown periodicity): none of them is read."},
          {"ABC|", "XYZ|3.75"}},
         // The low of a seven-field record was once taken for the close of a five-field one.
         {"the index gives fewer fields than the data file holds",
@@ -853,6 +853,13 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          },
          {"The MetaStock data file |P/F1.DAT holds 1 record out of date order: the day was sought in all of them."},
          both, false},
+        {"a record of the day with a close of 0 beside one with a close",
+         [](MsUpdate&, const QString& p) {
+             writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040105, 0}, {20040105, 2.5}})));
+         },
+         {"The MetaStock data file |P/F1.DAT holds 1 record that could not be used: 1 of 05/01/2004 with a close of "
+          "0. It holds 2 records of 05/01/2004 with different closes, so none of them was used."},
+         {"ABC|", "XYZ|3.75"}},
         {"two records of the day with different closes",
          [](MsUpdate&, const QString& p) {
              writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040105, 2.5}, {20040105, 2.75}})));

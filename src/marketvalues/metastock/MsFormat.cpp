@@ -121,7 +121,7 @@ QString periodName(char period)
     case 'W': return QStringLiteral("weekly");
     case 'M': return QStringLiteral("monthly");
     case 'I': return QStringLiteral("intraday");
-    case 0: return QStringLiteral("of no agreed periodicity");
+    case 0: return QStringLiteral("of unknown periodicity");
     default: return QStringLiteral("of periodicity %1").arg(QLatin1Char(period));
     }
 }
@@ -452,7 +452,7 @@ void pairSymbols(std::vector<IndexEntry>& entries, const QString& folder, std::v
 }
 
 // The whole number a BASIC float holds exactly, from 1 to 2^24 - 1; 0 for anything else (a
-// fraction, a negative number, 0 or more).
+// fraction, a negative number, 0, 2^24 or more).
 int mbfWhole(const unsigned char* b)
 {
     const int exponent = b[3] - 129;  // the value is 1.m x 2^exponent
@@ -797,7 +797,12 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
             found = found.value_or(v);
         }
     }
-    // Two records of the day with different closes: either could be the wrong one.
+    // Records of the day with different closes (a close of 0 among them): any could be the wrong
+    // one.
+    if (found && zeroClose > 0) {
+        differ = true;
+        ofDay += zeroClose;
+    }
     if (found && !differ)
         out.close = found;
     QStringList kinds;

@@ -56,7 +56,7 @@ struct IndexEntry {
     int fileNumber = 0;
     int fields = 0;  // 5..8; 0 when the index does not say (XMASTER): found from the data file
     char period = 0;   // the index's periodicity ('D' daily, 'W' weekly, 'M' monthly, ...); 0 when
-                       // two records of the file disagree
+                       // it is no letter or two records of the file disagree
     bool mwd = false;  // F<n>.MWD rather than F<n>.DAT
 };
 
