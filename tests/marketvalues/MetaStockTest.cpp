@@ -329,14 +329,16 @@ TEST_F(Reader, ClosesAreReadFolderByFolderAndOnlyBelowTheDataFolder)
     ASSERT_EQ(closes.size(), rows.size());
     EXPECT_EQ(closes[0], 1.25);
     EXPECT_EQ(closes[1], std::nullopt);  // no record that day
-    EXPECT_EQ(closes[2], 2.5);           // the first security of the symbol with a price
+    EXPECT_EQ(closes[2], std::nullopt);  // a symbol in two data files: neither is read
     EXPECT_EQ(closes[3], std::nullopt);
     EXPECT_EQ(closes[4], std::nullopt);  // a folder outside the data folder is not opened
     EXPECT_EQ(closes[5], std::nullopt);
     EXPECT_EQ(closes[6], std::nullopt);
     // ... and that is told.
     ShowMsReadProblems(state, prompter);
-    EXPECT_EQ(prompter.messages(), QStringList{"The MetaStock folder " + root() + "elsewhere/ is not below the MetaStock "
+    EXPECT_EQ(prompter.messages(), QStringList{"The MetaStock folder " + d + "A/ names BBB in 2 data files (F2.DAT daily, "
+                                               "F3.DAT daily): none of them is read.\n"
+                                               "The MetaStock folder " + root() + "elsewhere/ is not below the MetaStock "
                                                "data folder " + d + ", so it was not read. Build the list again with "
                                                "\"Update VEMO/Metastock master list\"."});
 }
