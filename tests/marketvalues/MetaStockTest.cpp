@@ -502,6 +502,22 @@ void zero(const QString& path)
     writeFile(path, QByteArray(size, '\0'));
 }
 
+// `s` in the data file `fileNumber`, under `symbol` when given.
+MsSecurity inFile(MsSecurity s, int fileNumber, const char* symbol = nullptr)
+{
+    s.fileNumber = fileNumber;
+    if (symbol)
+        s.symbol = symbol;
+    return s;
+}
+
+// `s` with records of `fields` fields.
+MsSecurity withFields(MsSecurity s, int fields)
+{
+    s.fields = fields;
+    return s;
+}
+
 // The index files of the folder `p` (MASTER and EMASTER, and XMASTER when given) and the data
 // file of each security.
 void indexes(const QString& p, const std::vector<MsSecurity>& classic, const std::vector<MsSecurity>& extra = {})
@@ -637,20 +653,12 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          {"The MetaStock folder |P/ names XYZ in 2 data files (F2.DAT daily, F3.DAT daily): none of them is read."},
          {"ABC|2.50", "XYZ|"}},
         {"a symbol in two files of XMASTER, spelt in two letter cases",
-         [](MsUpdate& u, const QString& p) {
-             MsSecurity a = u.abc;
-             a.fileNumber = 300;
-             indexes(p, {u.xyz}, {a, sec("abc ", 301, {{20040105, 0.02}})});
-         },
+         [](MsUpdate& u, const QString& p) { indexes(p, {u.xyz}, {inFile(u.abc, 300), sec("abc ", 301, {{20040105, 0.02}})}); },
          {"The MetaStock folder |P/ names ABC in 2 data files (F300.MWD daily, F301.MWD daily): none of them is "
           "read."},
          {"ABC|", "XYZ|3.75"}},
         {"a symbol in MASTER and in XMASTER",
-         [](MsUpdate& u, const QString& p) {
-             MsSecurity a = u.abc;
-             a.fileNumber = 300;
-             indexes(p, {sec("ABC", 1, {{20040105, 0.02}}), u.xyz}, {a});
-         },
+         [](MsUpdate& u, const QString& p) { indexes(p, {sec("ABC", 1, {{20040105, 0.02}}), u.xyz}, {inFile(u.abc, 300)}); },
          {"The MetaStock folder |P/ names ABC in 2 data files (F1.DAT daily, F300.MWD daily): none of them is read."},
          {"ABC|", "XYZ|3.75"}},
         // The weekly close was once taken when its file came first.
@@ -659,10 +667,7 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          {}, both, false},
         {"a monthly file in MASTER, the daily one in XMASTER in lower case",
          [](MsUpdate& u, const QString& p) {
-             MsSecurity a = u.abc;
-             a.fileNumber = 300;
-             a.symbol = "abc";
-             indexes(p, {sec("ABC", 1, {{20040105, 2.91}}, 7, 'm'), u.xyz}, {a});
+             indexes(p, {sec("ABC", 1, {{20040105, 2.91}}, 7, 'm'), u.xyz}, {inFile(u.abc, 300, "abc")});
          },
          {}, both, false},
         {"a weekly and a monthly file, no daily one",
@@ -685,20 +690,12 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          {"ABC|", "XYZ|3.75"}},
         // The low of a seven-field record was once taken for the close of a five-field one.
         {"the index gives fewer fields than the data file holds",
-         [](MsUpdate& u, const QString& p) {
-             MsSecurity x = u.xyz;
-             x.fields = 7;
-             writeFile(p + "F2.DAT", dataBytes(x));
-         },
+         [](MsUpdate& u, const QString& p) { writeFile(p + "F2.DAT", dataBytes(withFields(u.xyz, 7))); },
          {"The MetaStock data file |P/F2.DAT does not agree with its index: the index gives its records 5 fields, the "
           "file holds records of 7. None of its days was read."},
          {"ABC|2.50", "XYZ|"}},
         {"the index gives more fields than the data file holds, whose header is wrong too",
-         [](MsUpdate& u, const QString& p) {
-             MsSecurity a = u.abc;
-             a.fields = 5;
-             writeFile(p + "F1.DAT", dataWithHeader(a, 9));
-         },
+         [](MsUpdate& u, const QString& p) { writeFile(p + "F1.DAT", dataWithHeader(withFields(u.abc, 5), 9)); },
          {"The MetaStock data file |P/F1.DAT does not agree with its index: the index gives its records 7 fields, the "
           "file holds records of 5."},
          {"ABC|", "XYZ|3.75"}},
