@@ -78,8 +78,8 @@ bool MsListMissing(const QString& sysPath);
 
 // Prices codes from their MetaStock folders on the day `ymd`, each folder opened once.
 // `codeFolders` gives each code's folder (empty: not listed), found in any letter case, and
-// each code is matched to the folder's symbols in capitals; two
-// spellings of one folder are one folder. A folder that is not below `metPath`, or is that
+// each code is matched to the folder's symbols in capitals; two spellings of one folder are
+// one folder. A folder that is not below `metPath`, or is that
 // folder itself, is not opened. The result holds, for each code, its close or nothing. Every
 // folder that gives no security (missing, not a folder, a broken link, unreadable, without a
 // usable index) and every damaged file is noted in the state, to be told in one box
