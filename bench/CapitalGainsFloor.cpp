@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -336,25 +338,54 @@ std::int64_t gainsDiscounted(std::int64_t gain, std::int64_t pct, long long boug
     return applied ? gainsLessDiscount(gain, pct) : gain;
 }
 
+// The net capital gain of the pools: the losses off the plain gains first, then off the
+// discountable ones, and the discount on what is left of those; a net loss without it.
+std::int64_t gainsNet(std::int64_t plain, std::int64_t discountable, std::int64_t losses, std::int64_t pct)
+{
+    const std::int64_t leftOfPlain = plain - losses;
+    if (leftOfPlain >= 0)
+        return leftOfPlain + gainsLessDiscount(discountable, pct);
+    if (const std::int64_t left = discountable + leftOfPlain; left <= 0)
+        return left;
+    else
+        return gainsLessDiscount(left, pct);
+}
+
 // Which of the gains open to both methods (indexed gain a, gain g) are indexed for the least
 // net capital gain of the year: those with a below the discounted gain always; the rest,
 // when the losses the plain gains leave (R) can take some, by the best set's search over
-// indexed totals below R (each set kept only when worth more than every set of a smaller
-// total), everything scaled by 1,000,000 (100% raw).
+// indexed totals below R (each set kept only when it saves more than every set of a smaller
+// total and while the room left at the next row's ratio can still beat the best), started
+// from the rows in ratio order, with at most 2^24 / rows sets (the best of each band past
+// that), everything scaled by 1,000,000 (100% raw); never worse than each row's own lower
+// figure.
 std::vector<bool> gainsChooseIndexation(std::int64_t plain, std::int64_t discountable, std::int64_t losses,
                                         const std::vector<std::pair<std::int64_t, std::int64_t>>& open,
                                         std::int64_t pct)
 {
     using W = __int128;
     constexpr std::int64_t Whole = 1000000;
-    std::vector<bool> chosen(open.size(), false);
+    std::vector<bool> chosen(open.size(), false), byRow(open.size(), false);
+    for (std::size_t i = 0; i < open.size(); ++i)
+        byRow[i] = open[i].first < gainsLessDiscount(open[i].second, pct);
+    const auto netOf = [&](const std::vector<bool>& set) {
+        std::int64_t p = plain, d = discountable;
+        for (std::size_t i = 0; i < open.size(); ++i)
+            (set[i] ? p : d) += set[i] ? open[i].first : open[i].second;
+        return gainsNet(p, d, losses, pct);
+    };
+    const auto done = [&] { return netOf(byRow) < netOf(chosen) ? byRow : chosen; };
     if (pct < 0 || pct > Whole) {
         for (std::size_t i = 0; i < open.size(); ++i)
             chosen[i] = W(open[i].first) * Whole < W(Whole - pct) * open[i].second;
-        return chosen;
+        return done();
     }
-    W p = plain, d = discountable, saving = 0;
-    std::vector<std::size_t> rest;
+    struct Row {
+        std::size_t at;
+        std::int64_t a, s;
+    };
+    W p = plain, d = discountable, saving = 0, weights = 0;
+    std::vector<Row> rows;
     for (std::size_t i = 0; i < open.size(); ++i) {
         const auto [a, g] = open[i];
         if (W(a) * Whole < W(Whole - pct) * g) {
@@ -363,59 +394,151 @@ std::vector<bool> gainsChooseIndexation(std::int64_t plain, std::int64_t discoun
         } else {
             d += g;
             if (a < g) {
-                rest.push_back(i);
-                saving += W(g) - a;
+                rows.push_back({i, a, g - a});
+                saving += g - a;
+                weights += a;
             }
         }
     }
+    if (rows.empty())
+        return done();
     if (p + d - losses - saving < 0) {
-        for (std::size_t i : rest)
-            chosen[i] = true;
-        return chosen;
+        for (const Row& r : rows)
+            chosen[r.at] = true;
+        return done();
     }
-    const W room = losses - p;
-    if (room <= 0 || pct == Whole)
-        return chosen;
-    struct Set {
-        W total, worth;
-        std::vector<std::size_t> rows;
+    const W roomWide = losses - p;
+    if (roomWide <= 0 || pct == Whole)
+        return done();
+    if (roomWide > W(1) << 50 || saving > W(1) << 50 || weights > W(1) << 50)
+        return byRow;
+    const std::int64_t room = std::int64_t(roomWide), k = Whole - pct, c = pct;
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return W(x.s) * y.a > W(y.s) * x.a; });
+    const std::size_t n = rows.size();
+    std::vector<std::int64_t> rest(n + 1, 0);
+    for (std::size_t j = n; j-- > 0;)
+        rest[j] = rest[j + 1] + rows[j].s;
+
+    // The rows in ratio order while they fit, and the best one to cross the room after them.
+    std::vector<bool> best(n, false);
+    std::int64_t w = 0, sv = 0;
+    long crossing = -1;
+    W crossingV = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (w + rows[j].a < room) {
+            w += rows[j].a;
+            sv += rows[j].s;
+            best[j] = true;
+        } else if (const W v = W(k) * (sv + rows[j].s) - W(c) * (w + rows[j].a - room); crossing < 0 || v > crossingV) {
+            crossing = long(j);
+            crossingV = v;
+        }
+    }
+    W bestV = W(k) * sv;
+    if (crossing >= 0 && crossingV > bestV) {
+        for (std::size_t j = std::size_t(crossing) + 1; j < n; ++j)
+            best[j] = false;
+        best[std::size_t(crossing)] = true;
+        std::int64_t bw = 0, bs = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            if (best[j]) {
+                bw += rows[j].a;
+                bs += rows[j].s;
+            }
+        bestV = W(k) * bs - (bw > room ? W(c) * (bw - room) : 0);
+    }
+    // The bound: the room filled in ratio order, the last row in part.
+    W bound = 0;
+    {
+        std::int64_t fw = 0, fs = 0;
+        bool cut = false;
+        for (const Row& r : rows) {
+            if (fw + r.a > room) {
+                const W part = W(k) * (room - fw) * r.s;
+                bound = W(k) * fs + (part + r.a - 1) / r.a;
+                cut = true;
+                break;
+            }
+            fw += r.a;
+            fs += r.s;
+        }
+        if (!cut)
+            bound = W(k) * fs;
+    }
+
+    // The sets, each with the last row it took, linked to the set it grew from.
+    struct Link {
+        std::size_t row;
+        std::shared_ptr<const Link> parent;
     };
-    std::vector<Set> sets{{0, 0, {}}}, next;
-    W best = 0;
-    std::vector<std::size_t> bestRows;
-    for (std::size_t i : rest) {
-        const W a = open[i].first, worth = W(Whole - pct) * (W(open[i].second) - a);
-        next = sets;
+    using LinkPtr = std::shared_ptr<const Link>;
+    struct Set {
+        std::int64_t w, s;
+        LinkPtr rows;
+    };
+    const std::size_t cap = std::clamp<std::size_t>((std::size_t(1) << 24) / n, 256, std::size_t(1) << 20);
+    std::vector<Set> sets{{0, 0, nullptr}}, next, grown;
+    LinkPtr bestRows;
+    bool bestFound = false;
+    for (std::size_t j = 0; j < n && !sets.empty() && bestV < bound; ++j) {
+        const Row& r = rows[j];
+        next.clear();
+        grown.clear();
         for (const Set& st : sets) {
-            const W total = st.total + a;
-            const W v = st.worth + worth - (total > room ? W(pct) * (total - room) : 0);
-            Set grown{total, v, st.rows};
-            grown.rows.push_back(i);
-            if (total < room)
-                next.push_back(std::move(grown));
-            else if (v > best) {
-                best = v;
-                bestRows = grown.rows;
+            if (st.w + r.a < room) {
+                grown.push_back({st.w + r.a, st.s + r.s, st.rows});
+            } else if (const W v = W(k) * (st.s + r.s) - W(c) * (st.w + r.a - room); v > bestV) {
+                bestV = v;
+                bestRows = std::make_shared<const Link>(Link{j, st.rows});
+                bestFound = true;
             }
         }
-        std::stable_sort(next.begin(), next.end(), [](const Set& x, const Set& y) { return x.total < y.total; });
-        sets.clear();
-        for (Set& st : next) {
-            if (!sets.empty() && st.worth <= sets.back().worth)
+        std::size_t x = 0, y = 0;
+        while (x < sets.size() || y < grown.size()) {
+            const bool old = y == grown.size() || (x < sets.size() && sets[x].w <= grown[y].w);
+            Set st = old ? sets[x++] : grown[y++];
+            if (!next.empty() && st.s <= next.back().s)
                 continue;
-            if (!sets.empty() && st.total == sets.back().total)
-                sets.pop_back();
-            sets.push_back(std::move(st));
-        }
-        for (const Set& st : sets)
-            if (st.worth > best) {
-                best = st.worth;
+            if (!next.empty() && st.w == next.back().w)
+                next.pop_back();
+            if (!old)
+                st.rows = std::make_shared<const Link>(Link{j, st.rows});
+            if (W(k) * st.s > bestV) {
+                bestV = W(k) * st.s;
                 bestRows = st.rows;
+                bestFound = true;
             }
+            next.push_back(std::move(st));
+        }
+        sets.clear();
+        if (j + 1 < n)
+            for (Set& st : next) {
+                const W v = W(k) * st.s;
+                if (v + W(k) * rest[j + 1] > bestV
+                    && (v - bestV) * rows[j + 1].a + W(k) * (room - st.w) * rows[j + 1].s > 0)
+                    sets.push_back(std::move(st));
+            }
+        if (sets.size() > cap) {
+            const std::int64_t band = room / std::int64_t(cap) + 1;
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < sets.size(); ++i) {
+                if (kept > 0 && sets[kept - 1].w / band == sets[i].w / band)
+                    sets[kept - 1] = std::move(sets[i]);
+                else
+                    sets[kept++] = std::move(sets[i]);
+            }
+            sets.resize(kept);
+        }
     }
-    for (std::size_t i : bestRows)
-        chosen[i] = true;
-    return chosen;
+    if (bestFound) {
+        best.assign(n, false);
+        for (const Link* l = bestRows.get(); l; l = l->parent.get())
+            best[l->row] = true;
+    }
+    for (std::size_t j = 0; j < n; ++j)
+        if (best[j])
+            chosen[rows[j].at] = true;
+    return done();
 }
 
 // The price list: trimmed code -> price, raw.
@@ -746,6 +869,10 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
             discounted = s.withLosses ? profit : 0;
         }
 
+        // Not shown where the indexed cost is "n/a", and not counted.
+        if (indexedCost == 0)
+            indexed = 0;
+
         std::string& weight = g.at(row, 13);
         if (profit < 0)
             weight = "0";
@@ -778,7 +905,7 @@ void unrealisedGains(const std::string& eqyPath, const std::string& mvPath, cons
             if (!discountApplied)
                 g.at(row, 11).insert(0, "*  ");
         }
-        if (indexed != 0 && indexedCost != 0) {
+        if (indexed != 0) {
             floorAmount(indexed, g.at(row, 12));
             if (byRule)
                 g.at(row, 12) += "* ";
@@ -833,15 +960,20 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
     };
 
     std::int64_t buyCosts = 0, costs = 0, saleCosts = 0, proceedsSum = 0, gains = 0, indexedSum = 0;
-    // The year's gains by kind, for the net capital gain: no discount, discountable, losses.
-    std::int64_t plainPool = 0, discountablePool = 0, lossPool = 0;
-    bool netUnknown = false;  // a row's taxable figure could not be worked out
+    bool indexedUnknown = false;  // a row's indexed gain left blank
     // The rows open to both methods: row, indexed gain, gain, discounted gain.
     struct Either {
         int row;
         std::int64_t indexed, gain, discounted;
     };
-    std::vector<Either> either;
+    // Each financial year (by the year it ends in) on its own: its gains by kind, for its net
+    // capital gain (no discount, discountable, losses), and its rows open to both methods.
+    struct Year {
+        std::int64_t plainPool = 0, discountablePool = 0, lossPool = 0;
+        bool netUnknown = false;  // a row's taxable figure could not be worked out
+        std::vector<Either> either;
+    };
+    std::map<long long, Year> years;
     for (std::size_t at = 0; at + GainsRecLength <= bytes.size(); at += GainsRecLength) {
         const char* r = bytes.data() + at;
         if (r[GainsStatus] == 'X' || r[GainsType] != 'S')
@@ -854,6 +986,10 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
         costs += buyCost;
         buyCosts += buyCharges;
         const long long bought = gainsDate(r + GainsBuyDate, 8), sold = gainsDate(r + GainsTranDate, 8);
+        Year& year = years[sold / 10000 + (sold / 100 % 100 >= 7 ? 1 : 0)];
+        std::int64_t &plainPool = year.plainPool, &discountablePool = year.discountablePool, &lossPool = year.lossPool;
+        bool& netUnknown = year.netUnknown;
+        std::vector<Either>& either = year.either;
         const GainsClass cls = gainsClassOf(bought, r);
         const bool held = gainsHeldYear(bought, sold);
         // An index that is not usable is none; a purchase after the freeze has none.
@@ -871,7 +1007,7 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
                 storedIndexed = gain;
             } else if (const std::int64_t factor = gainsFactor(cpi, buyCpi); factor == 0) {
                 storedIndexed = 0;
-                missing = netUnknown = true;
+                missing = netUnknown = indexedUnknown = true;
             } else {
                 const std::int64_t indexedBasis = gainsTimes(buyCost, factor);
                 storedIndexed = proceeds > indexedBasis ? proceeds - indexedBasis : 0;
@@ -974,43 +1110,40 @@ void realisedGains(const std::string& eqyPath, std::int64_t taxDednPct, Grid& g)
     floorAmount(saleCosts, g.at(row, 10));
     floorAmount(proceedsSum, g.at(row, 11));
     floorAmount(gains, g.at(row, 13));
-    floorAmount(indexedSum, g.at(row, 14));
-    // The method of each row open to both: the year's least net gain, or with the net unknown
-    // the row's lower figure.
-    std::vector<std::pair<std::int64_t, std::int64_t>> open;
-    for (const Either& e : either)
-        open.emplace_back(e.indexed, e.gain);
-    std::vector<bool> chosen(either.size());
-    if (netUnknown) {
-        for (std::size_t i = 0; i < either.size(); ++i)
-            chosen[i] = either[i].indexed < either[i].discounted;
-    } else {
-        chosen = gainsChooseIndexation(plainPool, discountablePool, lossPool, open, taxDednPct);
-    }
-    for (std::size_t i = 0; i < either.size(); ++i) {
-        std::string& cell = g.at(either[i].row, 15);
-        if (chosen[i]) {
-            floorAmount(either[i].indexed, cell);
-            cell.insert(0, "*  ");
-            plainPool += either[i].indexed;
+    if (!indexedUnknown)
+        floorAmount(indexedSum, g.at(row, 14));
+    // The method of each row open to both: its year's least net gain, or with the year's net
+    // unknown the row's lower figure; the total is the sum of the years' nets.
+    std::int64_t netSum = 0;
+    bool netUnknown = false;
+    for (auto& [key, year] : years) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> open;
+        for (const Either& e : year.either)
+            open.emplace_back(e.indexed, e.gain);
+        std::vector<bool> chosen(year.either.size());
+        if (year.netUnknown) {
+            for (std::size_t i = 0; i < year.either.size(); ++i)
+                chosen[i] = year.either[i].indexed < year.either[i].discounted;
         } else {
-            floorAmount(either[i].discounted, cell);
-            discountablePool += either[i].gain;
+            chosen = gainsChooseIndexation(year.plainPool, year.discountablePool, year.lossPool, open, taxDednPct);
         }
+        for (std::size_t i = 0; i < year.either.size(); ++i) {
+            const Either& e = year.either[i];
+            std::string& cell = g.at(e.row, 15);
+            if (chosen[i]) {
+                floorAmount(e.indexed, cell);
+                cell.insert(0, "*  ");
+                year.plainPool += e.indexed;
+            } else {
+                floorAmount(e.discounted, cell);
+                year.discountablePool += e.gain;
+            }
+        }
+        netSum += gainsNet(year.plainPool, year.discountablePool, year.lossPool, taxDednPct);
+        netUnknown = netUnknown || year.netUnknown;
     }
-    // The net capital gain: the losses off the plain gains first, then off the discountable
-    // ones, and the discount on what is left of those; a net loss without it.
-    if (!netUnknown) {
-        const std::int64_t leftOfPlain = plainPool - lossPool;
-        std::int64_t net = 0;
-        if (leftOfPlain >= 0)
-            net = leftOfPlain + gainsLessDiscount(discountablePool, taxDednPct);
-        else if (const std::int64_t left = discountablePool + leftOfPlain; left <= 0)
-            net = left;
-        else
-            net = gainsLessDiscount(left, taxDednPct);
-        floorAmount(net, g.at(row, 15));
-    }
+    if (!netUnknown)
+        floorAmount(netSum, g.at(row, 15));
     g.setRows(row + 1);
 }
 

@@ -55,6 +55,22 @@ inline std::int64_t floorMoney(const char* rec, std::size_t at)
     return v;
 }
 
+// What a stored deposit record changes of the money in its deposit: the amount placed and,
+// unless an interest record names the bank account it was paid into, the interest less the
+// costs and their GST.
+inline std::int64_t floorDepositHeld(const char* rec)
+{
+    std::int64_t held = floorMoney(rec, 46);
+    const std::string account = floorField(rec, 85, 3);
+    bool inBank = floorField(rec, 15, 1) == "I" && !account.empty();
+    for (const char c : account)
+        inBank = inBank && c >= '0' && c <= '9';
+    inBank = inBank && account.find_first_not_of('0') != std::string::npos;
+    if (!inBank)
+        held += floorMoney(rec, 60) - floorMoney(rec, 68) - floorMoney(rec, 76);
+    return held;
+}
+
 // What `held` of `units` units still carry of a stored `total` (money, four decimals) once the
 // others took their shares, each share to cents, halves away from zero; nothing without units.
 inline std::int64_t floorRemainingCost(std::int64_t total, std::int64_t units, std::int64_t held)

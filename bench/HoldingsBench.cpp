@@ -94,6 +94,16 @@ struct Portfolio : BenchPortfolio {
             dep[i].Code = QStringLiteral("TD%1").arg(i / 10);
             dep[i].TranDate = QStringLiteral("20040101");
             dep[i].DepAmount = v.amount(100000);
+            // Interest records among the placements: left in the deposit, or paid into a bank.
+            if (i % 3 == 1) {
+                dep[i].TranType = QStringLiteral("I");
+                dep[i].DepAmount = Money{};
+                dep[i].IntReceived = v.amount(500);
+                dep[i].DepCosts = v.amount(20);
+                dep[i].GSTPaid = v.amount(2);
+                if (i % 2 == 0)
+                    dep[i].BankAcct = QStringLiteral("1");
+            }
         }
         vemo::testing::writeRecords(data + QStringLiteral("DORI1.DEP"), dep);
         report.BeginPriceFile = QStringLiteral("05JAN04.mv");

@@ -589,7 +589,7 @@ void holdingsReport(const std::string& dir, const std::string& eqyFile, const st
         g.setRows(row + 2);
     }
 
-    // The net on deposit by runs of one code.
+    // The money in each deposit by runs of one code.
     std::int64_t depositTotal = 0;
     const std::string deps = floorReadFile(dir + depFile);
     bool anyDeposit = false;
@@ -625,7 +625,7 @@ void holdingsReport(const std::string& dir, const std::string& eqyFile, const st
                 const auto it = misc.find(code);
                 name = it == misc.end() ? std::string() : it->second;
             }
-            net += floorMoney(r, 46);
+            net += floorDepositHeld(r);
             previous = r + 1;
         }
         depositRow();

@@ -75,8 +75,17 @@ struct Portfolio : BenchPortfolio {
         }
         vemo::testing::writeRecords(data + QStringLiteral("DORI1.BNK"), list);
         std::vector<DepRecord> dep;
-        for (int i = 0; i < trades / 10; ++i)
-            dep.push_back(vemo::testing::dep(qPrintable(QStringLiteral("TD%1").arg(i / 10)), "20040101", "C", "x", 100));
+        for (int i = 0; i < trades / 10; ++i) {
+            const QByteArray code = QStringLiteral("TD%1").arg(i / 10).toLatin1();
+            // Interest records among the placements: left in the deposit, or paid into a bank.
+            if (i % 3 == 1) {
+                dep.push_back(vemo::testing::dep(code.constData(), "20040101", "I", "x", 0, 5, 1, 0.1));
+                if (i % 2 == 0)
+                    dep.back().BankAcct = QStringLiteral("1");
+            } else {
+                dep.push_back(vemo::testing::dep(code.constData(), "20040101", "C", "x", 100));
+            }
+        }
         vemo::testing::writeRecords(data + QStringLiteral("DORI1.DEP"), dep);
         rep.MVFile = QStringLiteral("05JUL04.mv");
         rep.RepDate = QStringLiteral("5/7/04");

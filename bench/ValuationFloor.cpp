@@ -549,7 +549,7 @@ void valuationReport(const ValuationFloorFiles& f, Grid& g)
             std::int64_t amountHeld = 0;
             const char* date = nullptr;
             for (; i < held.size() && floorField(held[i], 1, 6) == code; ++i) {
-                amountHeld += floorMoney(held[i], 46) + floorMoney(held[i], 60) - floorMoney(held[i], 68);
+                amountHeld += floorDepositHeld(held[i]);
                 date = held[i] + 7;
             }
             const int row = g.rows + 1;

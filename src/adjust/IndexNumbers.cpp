@@ -3,8 +3,10 @@
 #include "core/Dates.h"
 #include "core/Format.h"
 #include "core/FileIO.h"
+#include "core/ListMessage.h"
 #include <QDate>
 #include <QDir>
+#include <QStringView>
 #include <cmath>
 
 namespace vemo {
@@ -141,11 +143,11 @@ FileError ReadIndexTable(const QString& path, IndexTable& out)
     FileError bad;
     bad.number = FileErr::BadFileFormat;
     bad.path = file.resolvedPath();
-    // Fits a screen however many records are damaged: the first few and the count.
-    constexpr int Shown = 3;
-    bad.description = shown + QStringLiteral(": ") + problems.mid(0, Shown).join(QStringLiteral("; "));
-    if (problems.size() > Shown)
-        bad.description += QStringLiteral("; and %1 more").arg(problems.size() - Shown);
+    // Fits a screen however many records are damaged: the first few and the count, every one
+    // in the detail.
+    const ListMessage list = MakeListMessage(shown + QStringLiteral(":\n"), problems, {}, ListLayout::Lines);
+    bad.description = list.text;
+    bad.detail = list.detail;
     return bad;
 }
 
@@ -170,19 +172,31 @@ void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiI
 {
     cpiIndex = 0;
     found = false;
-    // The first quarter end on or after the date; the first entry answers like any other.
-    for (size_t i = 0; i < table.size(); ++i) {
-        const IndexEntry& e = table[i];
-        if (e.ymd < lookupDate)
-            continue;
-        // Only the date's own quarter of its own year answers; a missing year is not found
-        // rather than answered from the same quarter of a later year.
-        if (e.ymd.left(4) == lookupDate.left(4) && QuarterOf(e.ymd) == QuarterOf(lookupDate)
-            && QuarterOf(e.ymd) != 0 && UsableIndex(e.index)) {
-            cpiIndex = e.index;
-            found = true;
-        }
+    const int quarter = QuarterOf(lookupDate);
+    if (quarter == 0)
         return;
+    // Only the date's own quarter of its own year answers (a missing year is not answered from
+    // the same quarter of a later year), wherever the list holds it: a list is saved in the
+    // order its rows were typed, so a quarter added below later ones comes after them. Of two
+    // entries of the quarter, the first on or after the date answers, as it would in a list
+    // in date order, else the last before it.
+    const QStringView year = QStringView(lookupDate).left(4);
+    const IndexEntry* onOrAfter = nullptr;
+    const IndexEntry* before = nullptr;
+    for (const IndexEntry& e : table) {
+        if (QStringView(e.ymd).left(4) != year || QuarterOf(e.ymd) != quarter)
+            continue;
+        if (e.ymd >= lookupDate) {
+            if (!onOrAfter || e.ymd < onOrAfter->ymd)
+                onOrAfter = &e;
+        } else if (!before || e.ymd >= before->ymd) {
+            before = &e;
+        }
+    }
+    const IndexEntry* answer = onOrAfter ? onOrAfter : before;
+    if (answer && UsableIndex(answer->index)) {
+        cpiIndex = answer->index;
+        found = true;
     }
 }
 

@@ -89,9 +89,10 @@ FileError ReadIndexTable(const QString& path, IndexTable& out);
 // quarter with a number that is not usable, or a record whose quarter cannot be told.
 bool IndexQuarterUnreadable(const IndexTable& table, const QString& ymd);
 
-// The index of the quarter that `lookupDate` ("yyyymmdd") falls in: the first entry dated on
-// or after it answers when it lies in the same year and quarter. cpiIndex is 0 and found false when there is no answer,
-// or when the quarter's number is not usable.
+// The index of the quarter that `lookupDate` ("yyyymmdd") falls in: the entry of that year and
+// quarter, wherever it stands in the table (of two, the first dated on or after the date).
+// cpiIndex is 0 and found false when there is no answer, or when the quarter's number is not
+// usable.
 void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiIndex, bool& found);
 // The same from the file in the program folder; its error is returned, and the answer is
 // taken from the records it could read.

@@ -78,10 +78,12 @@ struct EitherMethodGain {
 // pool: an indexed gain to the gains without discount, else the gain to the discountable
 // ones) the least. A choice that changes nothing keeps the discount. Losses come off the
 // undiscounted gains first, so with losses a gain whose indexed figure is the higher one may
-// still be better indexed, and whole rows make the best set a subset-sum: it is searched
-// exactly, over the gains that are not settled alone (see the .cpp).
+// still be better indexed, and whole rows make the best set a subset-sum (see the .cpp). The
+// search is bounded in time and memory whatever the rows: it is exact where it can finish
+// or meet its upper bound (`proven`, when given, says so), and its choice never gives a net
+// above that of each row taking its own lower figure.
 std::vector<bool> ChooseIndexation(const CapitalGainsPools& fixed, const std::vector<EitherMethodGain>& open,
-                                   Money pct);
+                                   Money pct, bool* proven = nullptr);
 
 // Where the purchase date lies for indexation: before capital gains tax (or marked "NI"),
 // within the indexation years, or after the freeze.

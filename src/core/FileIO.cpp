@@ -1,16 +1,14 @@
 #include "core/FileIO.h"
+#include "core/FileIOInternal.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDateTime>
 #include <QRandomGenerator>
 #include <algorithm>
-#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,8 +74,7 @@ qint64 size(const QString& path)
 }
 
 namespace {
-
-QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+using detail::folderOf;
 
 // An error number with its description naming the file.
 FileError fileError(int number, const QString& path, const QString& what)
@@ -173,9 +170,8 @@ QByteArray readAll(const QString& path, FileError* err)
     return data;
 }
 
-namespace {
+namespace detail {
 
-// The errno a test wants this step to fail with; 0 to go on.
 int injected(const char* step)
 {
     return faultHook ? faultHook(step) : 0;
@@ -183,71 +179,62 @@ int injected(const char* step)
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-// A symbolic link is followed, so that the file it names is replaced and the link stays.
 QString finalTarget(const QString& path)
 {
     const QFileInfo fi(path);
     return fi.isSymLink() ? fi.symLinkTarget() : path;
 }
 
-int syncData(int fd)
-{
-#if defined(Q_OS_DARWIN)
-    return ::fsync(fd);
-#else
-    return ::fdatasync(fd);
-#endif
-}
-
-// The mark of the program's work files: ".<name>" + WorkMark + 16 hex digits + ".tmp" or
-// ".old", a form no other program or user is likely to give a file.
-constexpr QLatin1StringView WorkMark(".vemo-");
-constexpr qsizetype WorkRandomDigits = 16;
-// The work files of a change of several files begin their digits with a mark of the journal's
-// folder, so that the start of another data folder that shares a folder knows them for not
-// its own. Older ones are all random.
-constexpr qsizetype WorkTagDigits = 8;
+QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 QString cleanFolder(const QString& folder)
 {
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
-// CRC-32 in eight hex digits: the checksum of journals and staged content, and a folder's mark.
 QByteArray crcText(QByteArrayView data)
 {
     const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), size_t(data.size()));
     return QByteArray::number(quint32(crc), 16).rightJustified(8, '0');
 }
 
-// The mark of a journal folder, the same however the folder is reached (links, letter case).
 QString folderTag(const QString& folder)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     return QString::fromLatin1(crcText((canonical.isEmpty() ? cleanFolder(folder) : canonical).toUtf8()));
 }
 
-// A fresh name of that form beside `target`; `ext` is ".tmp" (a staged or temporary file) or
-// ".old" (a kept old file); `tag` the mark of its journal folder, or none.
-QString workFileName(const QString& target, QLatin1StringView ext, const QString& tag = {})
+bool standing(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
+bool isPlainFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    return !fi.isSymLink() && fi.isFile();
+}
+
+bool writeRefused(int err) { return err == EROFS || err == EACCES || err == EPERM; }
+
+QString workFileName(const QString& target, QLatin1StringView ext, const QString& digits)
 {
     const QFileInfo fi(target);
-    QString random = QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), WorkRandomDigits, 16,
-                                              QLatin1Char('0'));
-    if (tag.size() == WorkTagDigits)
-        random.replace(0, WorkTagDigits, tag);
+    QString random = QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), WorkDigits, 16, QLatin1Char('0'));
+    random.replace(0, std::min(digits.size(), WorkDigits), digits.left(WorkDigits));
     return dataFile(fi.absolutePath(), QLatin1Char('.') + fi.fileName() + WorkMark + random + ext);
 }
 
-// A new, empty, hidden file beside `target`, open for writing; -1 and `err` on failure.
-int openTemp(const QString& target, QString* name, FileError* err, const QString& tag = {})
+int openTemp(const QString& target, QString* name, FileError* err, const QString& digits)
 {
     if (const int e = injected("open")) {
         *err = errorForErrno(e, target, QStringLiteral("create"));
         return -1;
     }
-    for (int tries = 0; tries < 100; ++tries) {
-        *name = workFileName(target, QLatin1StringView(".tmp"), tag);
+    const int tries = digits.size() >= WorkDigits ? 1 : 100;
+    for (int n = 0; n < tries; ++n) {
+        *name = workFileName(target, QLatin1StringView(".tmp"), digits);
         const int fd = ::open(native(*name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
@@ -258,7 +245,6 @@ int openTemp(const QString& target, QString* name, FileError* err, const QString
     return -1;
 }
 
-// The replacement keeps the permissions of the file it replaces.
 void keepMode(int fd, const QString& target)
 {
     struct stat st {};
@@ -284,7 +270,17 @@ FileError writeAll(int fd, QByteArrayView data, const QString& target)
     return {};
 }
 
-// Flushes the file's data to the disk and closes it; a failure of either is the save's.
+namespace {
+int syncData(int fd)
+{
+#if defined(Q_OS_DARWIN)
+    return ::fsync(fd);
+#else
+    return ::fdatasync(fd);
+#endif
+}
+} // namespace
+
 FileError syncAndClose(int fd, const QString& target)
 {
     int syncErr = injected("sync");
@@ -300,7 +296,6 @@ FileError syncAndClose(int fd, const QString& target)
     return {};
 }
 
-// Flushes the folder's entries, so that a rename survives a power loss; an errno or 0.
 int flushFolder(const QString& folder)
 {
     const int dfd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -322,6 +317,99 @@ FileError syncFolder(const QString& folder, const QString& target)
     return e ? errorForErrno(e, target, QStringLiteral("flush folder")) : FileError{};
 }
 
+int writeFlushed(const QString& path, const QByteArray& data, const QString& digits)
+{
+    const QString tmp = workFileName(path, QLatin1StringView(".tmp"), digits);
+    const int fd = ::open(native(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int e = 0;
+    qint64 done = 0;
+    while (!e && done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            e = n < 0 ? errno : ENOSPC;
+        else
+            done += n;
+    }
+    if (!e && ::fsync(fd) != 0)
+        e = errno;
+    if (::close(fd) != 0 && !e)
+        e = errno;
+    if (!e && ::rename(native(tmp).constData(), native(path).constData()) != 0)
+        e = errno;
+    if (e) {
+        ::unlink(native(tmp).constData());
+        return e;
+    }
+    return 0;
+}
+
+bool plainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+namespace {
+bool hexDigits(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    });
+}
+} // namespace
+
+bool workFileOf(const QString& name, const QString& target, bool oldToo)
+{
+    const QString head = QLatin1Char('.') + target + WorkMark;
+    if (name.size() != head.size() + WorkDigits + 4 || !name.startsWith(head))
+        return false;
+    const QStringView ext = QStringView(name).right(4);
+    if (ext != QLatin1String(".tmp") && !(oldToo && ext == QLatin1String(".old")))
+        return false;
+    return hexDigits(QStringView(name).mid(head.size(), WorkDigits));
+}
+
+QString workFileTarget(const QString& name)
+{
+    if (name.size() <= WorkTail + 1 || !name.startsWith(QLatin1Char('.')))
+        return {};
+    const QString target = name.mid(1, name.size() - 1 - WorkTail);
+    return plainFileName(target) && workFileOf(name, target, true) ? target : QString();
+}
+
+QStringView workDigits(const QString& name)
+{
+    return QStringView(name).mid(name.size() - WorkTail + 6, WorkDigits);
+}
+
+namespace {
+const QString ChangeMarkTail = QStringLiteral(".change");
+}
+
+QString changeMarkName(QStringView digits)
+{
+    return WorkMark + digits.toString() + ChangeMarkTail;
+}
+
+QString changeMarkDigits(const QString& name)
+{
+    if (name.size() != WorkMark.size() + WorkDigits + ChangeMarkTail.size() || !name.startsWith(WorkMark)
+        || !name.endsWith(ChangeMarkTail))
+        return {};
+    const QStringView digits = QStringView(name).mid(WorkMark.size(), WorkDigits);
+    return hexDigits(digits) ? digits.toString() : QString();
+}
+
+} // namespace detail
+
+using namespace detail;
+
+namespace {
+
 // Renames the flushed `tmp` over `target` and flushes the folder; `tmp` is removed when the
 // rename fails.
 FileError replace(const QString& tmp, const QString& target)
@@ -334,119 +422,6 @@ FileError replace(const QString& tmp, const QString& target)
         return errorForErrno(e, target, QStringLiteral("replace"));
     }
     return syncFolder(folderOf(target), target);
-}
-
-// ---- changes of several files that this process left unfinished ----
-
-// The writers have no application object to ask, and such a change lasts as long as the
-// process that left it: a list of the file layer's own, guarded for writers on other threads.
-struct PendingChange {
-    QString journal;
-    QStringList targets;    // each as written and, where it exists, with its links followed
-    bool complete = false;  // the change stands; only the removal of its journal failed
-};
-std::mutex pendingMutex;
-std::vector<PendingChange> pendingChanges;
-
-QStringList fileForms(const QString& path)
-{
-    const QString p = finalTarget(resolve(path));
-    QStringList forms{QDir::cleanPath(QFileInfo(p).absoluteFilePath())};
-    const QString canonical = QFileInfo(p).canonicalFilePath();
-    if (!canonical.isEmpty() && canonical != forms.front())
-        forms << canonical;
-    return forms;
-}
-
-void notePending(const QString& journal, const QStringList& targets, bool complete)
-{
-    PendingChange c{journal, {}, complete};
-    for (const QString& t : targets)
-        c.targets << fileForms(t);
-    const std::lock_guard lock(pendingMutex);
-    std::erase_if(pendingChanges, [&journal](const PendingChange& p) { return p.journal == journal; });
-    pendingChanges.push_back(std::move(c));
-}
-
-bool standing(const QString& path)
-{
-    const QFileInfo fi(path);
-    return fi.exists() || fi.isSymLink();
-}
-
-// The refusal of a change, or of a write of `file`, while an earlier change is not finished.
-FileError unfinishedChange(const QString& journal, const QString& file)
-{
-    if (file.isEmpty())
-        return FileError{FileErr::UnfinishedChange,
-                         QStringLiteral("Unfinished change: ") + QDir::toNativeSeparators(journal), journal};
-    return FileError{FileErr::UnfinishedChange,
-                     QStringLiteral("File of an unfinished change: ") + QDir::toNativeSeparators(file), file};
-}
-
-// Removes the journal of a change that is complete; a journal already gone is no error.
-FileError removeJournal(const QString& journal)
-{
-    int e = injected("remove journal");
-    if (!e && ::unlink(native(journal).constData()) != 0 && errno != ENOENT)
-        e = errno;
-    if (e)
-        return errorForErrno(e, journal, QStringLiteral("delete"));
-    (void)flushFolder(folderOf(journal));
-    return {};
-}
-
-// Removes the journal of a change that stands, finished or undone. One that cannot be removed
-// is removed by the next write of one of its files or the next commit (or the next start),
-// and refuses neither meanwhile.
-FileError clearJournal(const QString& journal, const QStringList& targets)
-{
-    FileError e = removeJournal(journal);
-    if (e)
-        notePending(journal, targets, true);
-    return e;
-}
-
-// Why `path` may not be written now: a change this process left unfinished names it. The
-// journal of one that is complete is removed first, and the write goes on.
-FileError pendingRefusal(const QString& path)
-{
-    const std::lock_guard lock(pendingMutex);
-    if (pendingChanges.empty())
-        return {};
-    const QStringList forms = fileForms(path);
-    for (auto it = pendingChanges.begin(); it != pendingChanges.end();) {
-        if (!standing(it->journal)) {  // settled meanwhile
-            it = pendingChanges.erase(it);
-            continue;
-        }
-        const QStringList& named = it->targets;
-        if (std::none_of(forms.begin(), forms.end(), [&named](const QString& f) { return named.contains(f); })) {
-            ++it;
-            continue;
-        }
-        if (!it->complete)
-            return unfinishedChange(it->journal, path);
-        if (FileError e = removeJournal(it->journal))
-            return e;
-        it = pendingChanges.erase(it);
-    }
-    return {};
-}
-
-// Whether a commit may write its journal where `journal` stands: only when that is the
-// journal of a complete change of this process, which is removed first.
-FileError settleStandingJournal(const QString& journal)
-{
-    const std::lock_guard lock(pendingMutex);
-    const auto it = std::find_if(pendingChanges.begin(), pendingChanges.end(),
-                                 [&journal](const PendingChange& p) { return p.journal == journal; });
-    if (it == pendingChanges.end() || !it->complete)
-        return unfinishedChange(journal, {});
-    if (FileError e = removeJournal(journal))
-        return e;
-    pendingChanges.erase(it);
-    return {};
 }
 
 } // namespace
@@ -535,953 +510,6 @@ FileError commitTemp(const QString& tmp, const QString& path)
         return err;
     }
     return replace(tmp, target);
-}
-
-// ---- several files replaced together ----
-
-namespace {
-
-// Keeps the file `target` under a new hidden name beside it, as a second link to the same data
-// where the file system allows it, else as a flushed copy; the name goes to `keep`.
-FileError keepOld(const QString& target, QString* keep, const QString& tag)
-{
-    if (const int e = injected("keep"))
-        return errorForErrno(e, target, QStringLiteral("keep"));
-    int err = 0;
-    for (int tries = 0; tries < 100; ++tries) {
-        *keep = workFileName(target, QLatin1StringView(".old"), tag);
-        if (::link(native(target).constData(), native(*keep).constData()) == 0)
-            return {};
-        err = errno;
-        if (err != EEXIST)
-            break;
-    }
-    keep->clear();
-    if (err == EEXIST)
-        return errorForErrno(err, target, QStringLiteral("keep"));
-    // No second links here: a copy of the old file does instead.
-    FileError e;
-    const QByteArray old = readAll(target, &e);
-    if (e)
-        return e;
-    int fd = -1;
-    for (int tries = 0; tries < 100 && fd < 0; ++tries) {
-        *keep = workFileName(target, QLatin1StringView(".old"), tag);
-        fd = ::open(native(*keep).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        e = errorForErrno(errno, target, QStringLiteral("keep"));
-        keep->clear();
-        return e;
-    }
-    e = writeAll(fd, old, target);
-    if (e) {
-        ::close(fd);
-    } else {
-        e = syncAndClose(fd, target);
-    }
-    if (e) {
-        ::unlink(native(*keep).constData());
-        keep->clear();
-    }
-    return e;
-}
-
-} // namespace
-
-// ---- the commit journal ----
-
-namespace {
-
-// The journal tells torn or altered files (a staged copy cut short by a power loss, a journal
-// half written or edited) from whole ones; it is no defence against someone who may write the
-// data folder anyway, so a checksum does, and a cheap one: CRC-32 with the length beside it.
-constexpr char JournalHead[] = "VEMO-COMMIT 2";
-
-// A bare file name: no folder part, nothing that climbs out of its folder.
-bool plainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
-
-constexpr qsizetype WorkTail = 6 + WorkRandomDigits + 4;  // ".vemo-" + digits + ".tmp"
-
-// Whether `name` is a work file the program makes beside `target`: staged or temporary
-// (".tmp"), or, with `oldToo`, a kept old file (".old").
-bool workFileOf(const QString& name, const QString& target, bool oldToo)
-{
-    const QString head = QLatin1Char('.') + target + WorkMark;
-    if (name.size() != head.size() + WorkRandomDigits + 4 || !name.startsWith(head))
-        return false;
-    const QStringView ext = QStringView(name).right(4);
-    if (ext != QLatin1String(".tmp") && !(oldToo && ext == QLatin1String(".old")))
-        return false;
-    for (const QChar c : QStringView(name).mid(head.size(), WorkRandomDigits))
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
-            return false;
-    return true;
-}
-
-// The file a work file name belongs to; empty when `name` is no work file of the program.
-QString workFileTarget(const QString& name)
-{
-    if (name.size() <= WorkTail + 1 || !name.startsWith(QLatin1Char('.')))
-        return {};
-    const QString target = name.mid(1, name.size() - 1 - WorkTail);
-    return plainFileName(target) && workFileOf(name, target, true) ? target : QString();
-}
-
-// Writes `data` whole under a temporary name beside `path`, flushes it and renames it into
-// place; an errno or 0. The caller flushes the folder.
-int writeFlushed(const QString& path, const QByteArray& data)
-{
-    const QString tmp = workFileName(path, QLatin1StringView(".tmp"));
-    const int fd = ::open(native(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno;
-    int e = 0;
-    qint64 done = 0;
-    while (!e && done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            e = n < 0 ? errno : ENOSPC;
-        else
-            done += n;
-    }
-    if (!e && ::fsync(fd) != 0)
-        e = errno;
-    if (::close(fd) != 0 && !e)
-        e = errno;
-    if (!e && ::rename(native(tmp).constData(), native(path).constData()) != 0)
-        e = errno;
-    if (e) {
-        ::unlink(native(tmp).constData());
-        return e;
-    }
-    return 0;
-}
-
-// The journal, written as writeFlushed does. No fault steps of its own but "journal": it is
-// one step of the commit.
-int writeJournalFile(const QString& path, const QByteArray& data)
-{
-    if (const int e = injected("journal"))
-        return e;
-    return writeFlushed(path, data);
-}
-
-struct JournalEntry {
-    QString folder, target, tmp, keep;
-    QByteArray hash;
-    qint64 size = 0;
-    bool existed = false;
-    QString targetPath() const { return dataFile(folder, target); }
-    QString tmpPath() const { return dataFile(folder, tmp); }
-    QString keepPath() const { return keep.isEmpty() ? QString() : dataFile(folder, keep); }
-};
-
-struct Journal {
-    QString what;
-    std::vector<JournalEntry> entries;
-    bool undoFailed = false;  // left by a commit whose undo failed, not by a stop
-    QString keptFolder;       // being set aside, by the user's choice, into folders of this name
-};
-
-// The lines a journal gains before its end: once the undo of its commit has failed, and once
-// the user chose to set it aside (with the name of the set-aside's folders), so that whoever
-// meets it next, a retry or a start after a stop part-way, carries the set-aside on.
-constexpr char UndoFailedLine[] = "STATE undo-failed";
-constexpr char SetAsideLine[] = "STATE set-aside ";
-
-// In a set-aside's folder: the journal, and the list of the copies (or, for a journal that
-// could not be read, the folders) that could not be reached and were left where they are.
-const QString KeptPrefix = QStringLiteral("vemo-kept-");
-const QString KeptJournalName = QStringLiteral("commit.journal");
-const QString LeftInPlaceName = QStringLiteral("left-in-place.txt");
-
-QByteArray journalLine(const JournalEntry& e)
-{
-    return QByteArray(e.existed ? "1" : "0") + '\t' + QByteArray::number(e.size) + '\t' + e.hash + '\t'
-        + QFile::encodeName(e.folder).toPercentEncoding() + '\t' + e.target.toUtf8().toPercentEncoding() + '\t'
-        + e.tmp.toUtf8().toPercentEncoding() + '\t' + e.keep.toUtf8().toPercentEncoding() + '\n';
-}
-
-QByteArray journalText(const Journal& j)
-{
-    QByteArray body = QByteArray(JournalHead) + '\n' + "WHAT " + j.what.toUtf8().toPercentEncoding() + '\n'
-        + QByteArray::number(qsizetype(j.entries.size())) + '\n';
-    for (const JournalEntry& e : j.entries)
-        body += journalLine(e);
-    if (j.undoFailed)
-        body += QByteArray(UndoFailedLine) + '\n';
-    return body + "END " + crcText(body) + '\n';
-}
-
-// The same journal with the state `line` added.
-QByteArray marked(const QByteArray& text, const QByteArray& line)
-{
-    const QByteArray body = text.left(text.lastIndexOf("END ")) + line + '\n';
-    return body + "END " + crcText(body) + '\n';
-}
-
-// The folders a journal may name, each as written and as the writers reach it (letter case
-// resolved, links followed), and the files that links in them lead to elsewhere.
-struct AllowedPlaces {
-    QStringList folders;
-    QStringList linkedFiles;
-
-    explicit AllowedPlaces(const QStringList& given)
-    {
-        for (const QString& f : given) {
-            const QString resolved = resolve(f);
-            for (const QString& form : {cleanFolder(f), cleanFolder(resolved), QFileInfo(resolved).canonicalFilePath()})
-                if (!form.isEmpty() && !folders.contains(form))
-                    folders << form;
-            const QFileInfoList links = QDir(resolved).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-            for (const QFileInfo& fi : links)
-                if (fi.isSymLink())
-                    linkedFiles << QDir::cleanPath(QFileInfo(finalTarget(fi.absoluteFilePath())).absoluteFilePath());
-        }
-    }
-    bool holds(const JournalEntry& e) const
-    {
-        if (folders.contains(e.folder) || linkedFiles.contains(e.targetPath()))
-            return true;
-        const QString canonical = QFileInfo(e.folder).canonicalFilePath();
-        return !canonical.isEmpty() && folders.contains(canonical);
-    }
-};
-
-// The journal's entries, each checked: a journal that is torn, altered or names a file outside
-// `allowed` (or a work file not of the program's naming) gives nothing and `why`.
-std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces& allowed, QString* why)
-{
-    auto bad = [why](const QString& what) {
-        *why = what;
-        return std::nullopt;
-    };
-    const qsizetype endAt = text.lastIndexOf("END ");
-    if (endAt < 0 || !text.startsWith(QByteArray(JournalHead) + '\n'))
-        return bad(QStringLiteral("it is incomplete"));
-    const QByteArray body = text.left(endAt);
-    if (text.mid(endAt) != "END " + crcText(body) + '\n')
-        return bad(QStringLiteral("it is incomplete or altered"));
-    QList<QByteArray> lines = body.split('\n');
-    lines.removeLast();  // after the last line break
-    Journal j;
-    while (!lines.isEmpty() && lines.last().startsWith("STATE ")) {
-        const QByteArray state = lines.takeLast();
-        const QString kept = QString::fromUtf8(state.mid(qsizetype(sizeof(SetAsideLine)) - 1));
-        if (state == UndoFailedLine)
-            j.undoFailed = true;
-        else if (state.startsWith(SetAsideLine) && plainFileName(kept) && kept.startsWith(KeptPrefix))
-            j.keptFolder = kept;
-        else
-            return bad(QStringLiteral("a line is not as written"));
-    }
-    if (lines.size() < 3 || !lines[1].startsWith("WHAT "))
-        return bad(QStringLiteral("a line is not as written"));
-    j.what = QString::fromUtf8(QByteArray::fromPercentEncoding(lines[1].mid(5)));
-    bool ok = false;
-    const qsizetype count = lines.value(2).toLongLong(&ok);
-    if (!ok || count < 1 || count != lines.size() - 3)
-        return bad(QStringLiteral("its count of files is wrong"));
-    for (qsizetype i = 3; i < lines.size(); ++i) {
-        const QList<QByteArray> f = lines[i].split('\t');
-        if (f.size() != 7)
-            return bad(QStringLiteral("a line is not as written"));
-        JournalEntry e;
-        e.existed = f[0] == "1";
-        e.size = f[1].toLongLong(&ok);
-        e.hash = f[2];
-        e.folder = cleanFolder(QFile::decodeName(QByteArray::fromPercentEncoding(f[3])));
-        e.target = QString::fromUtf8(QByteArray::fromPercentEncoding(f[4]));
-        e.tmp = QString::fromUtf8(QByteArray::fromPercentEncoding(f[5]));
-        e.keep = QString::fromUtf8(QByteArray::fromPercentEncoding(f[6]));
-        if (!ok || e.size < 0 || (f[0] != "0" && f[0] != "1") || e.hash.size() != 8)
-            return bad(QStringLiteral("a line is not as written"));
-        if (!plainFileName(e.target) || !workFileOf(e.tmp, e.target, false)
-            || (e.existed ? !workFileOf(e.keep, e.target, true) : !e.keep.isEmpty()))
-            return bad(QStringLiteral("it names a file the program does not write: ") + e.targetPath());
-        if (!allowed.holds(e))
-            return bad(QStringLiteral("it names a file outside the program's folders: ") + e.targetPath());
-        j.entries.push_back(e);
-    }
-    return j;
-}
-
-bool isPlainFile(const QString& path)
-{
-    const QFileInfo fi(path);
-    return !fi.isSymLink() && fi.isFile();
-}
-
-// An ordinary file (not a link) at `path` holding exactly the content of `e`.
-bool holdsNewContent(const QString& path, const JournalEntry& e)
-{
-    const QFileInfo fi(path);
-    if (fi.isSymLink() || !fi.isFile() || fi.size() != e.size)
-        return false;
-    FileError err;
-    const QByteArray data = readAll(path, &err);
-    return !err && crcText(data) == e.hash;
-}
-
-// The digits of a work file's name, which begin with the mark of its journal folder.
-QStringView workDigits(const QString& name)
-{
-    return QStringView(name).mid(name.size() - WorkTail + 6, WorkRandomDigits);
-}
-
-bool sameFolder(const QString& a, const QString& b)
-{
-    if (a == b)
-        return true;
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
-bool emptyFolder(const QString& folder)
-{
-    return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-// The places of one data folder's recovery.
-struct Places {
-    QString home;  // the journal's folder
-    QString journal;
-    QStringList folders;  // where its work files may be, as the writers reach them, home first
-    QString tag;          // the mark of its work files
-    AllowedPlaces allowed;
-    // What earlier set-asides left where it was: no start removes it.
-    QStringList leftFiles, leftFolders;
-
-    Places(const QString& journalFolder, const QStringList& otherFolders)
-        : home(cleanFolder(resolve(journalFolder))), journal(dataFile(home, CommitJournalName)), folders{home},
-          tag(folderTag(home)), allowed(given(journalFolder, otherFolders))
-    {
-        for (const QString& f : otherFolders)
-            if (!f.trimmed().isEmpty() && !folders.contains(cleanFolder(resolve(f))))
-                folders << cleanFolder(resolve(f));
-        for (const QString& kept : QDir(home).entryList({KeptPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
-            FileError err;
-            const QByteArray list = readAll(dataFile(dataFile(home, kept), LeftInPlaceName), &err);
-            for (const QByteArray& line : list.split('\n'))
-                if (!line.isEmpty())
-                    (line.endsWith('/') ? leftFolders : leftFiles) << QDir::cleanPath(QFile::decodeName(line));
-        }
-    }
-
-    static QStringList given(const QString& journalFolder, const QStringList& otherFolders)
-    {
-        QStringList out{journalFolder};
-        for (const QString& f : otherFolders)
-            if (!f.trimmed().isEmpty())
-                out << f;
-        return out;
-    }
-
-    // A work file of this data folder in `folder`: any in its own folder, those of its mark in
-    // the others (another data folder may share them), none that a set-aside left in place.
-    bool ours(const QFileInfo& fi, const QString& folder) const
-    {
-        if (fi.isSymLink() || workFileTarget(fi.fileName()).isEmpty())
-            return false;
-        if (leftFiles.contains(QDir::cleanPath(fi.absoluteFilePath()))
-            || std::any_of(leftFolders.begin(), leftFolders.end(), [&folder](const QString& f) { return sameFolder(f, folder); }))
-            return false;
-        return folder == home || workDigits(fi.fileName()).startsWith(tag);
-    }
-};
-
-int removeWorkFiles(const Places& p)
-{
-    int removed = 0;
-    for (const QString& folder : p.folders) {
-        const QFileInfoList list = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QFileInfo& fi : list)
-            if (p.ours(fi, folder) && ::unlink(native(fi.absoluteFilePath()).constData()) == 0)
-                ++removed;
-    }
-    return removed;
-}
-
-// The staged and kept copies a finished change names, wherever they are (beside a linked
-// file too), removed once its journal is gone.
-void removeCopies(const Journal& j)
-{
-    QStringList folders;
-    for (const JournalEntry& e : j.entries)
-        for (const QString& copy : {e.tmpPath(), e.keepPath()})
-            if (!copy.isEmpty() && isPlainFile(copy) && ::unlink(native(copy).constData()) == 0
-                && !folders.contains(e.folder))
-                folders << e.folder;
-    for (const QString& f : folders)
-        (void)flushFolder(f);
-}
-
-// A name for a set-aside's folders ("vemo-kept-<time>") that none of `folders` holds yet.
-QString freshKeptName(const QStringList& folders)
-{
-    const QString stamp = KeptPrefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = stamp;
-    auto taken = [&folders](const QString& n) {
-        return std::any_of(folders.begin(), folders.end(), [&n](const QString& f) { return standing(dataFile(f, n)); });
-    };
-    for (int n = 2; taken(name); ++n)
-        name = QStringLiteral("%1-%2").arg(stamp).arg(n);
-    return name;
-}
-
-// Moves copies into a folder of their own beside them, named `name` in every folder (one that
-// an earlier part of the same set-aside made is used again), each under the name of its file,
-// and lists where each went. After a failure it moves nothing more.
-class Aside {
-public:
-    Aside(CommitRecovery& r, QString name) : r_(r), name_(std::move(name)) {}
-    bool ok() const { return ok_; }
-
-    void move(const QString& from, const QString& folder, const QString& name, const QString& of)
-    {
-        const QString dir = dirIn(folder);
-        if (dir.isEmpty())
-            return;
-        const QString to = dataFile(dir, name);
-        int e = injected("set aside");
-        if (!e && ::rename(native(from).constData(), native(to).constData()) != 0)
-            e = errno;
-        if (e)
-            return fail(errorForErrno(e, from, QStringLiteral("set aside")).description);
-        touched_ << folder << dir;
-        if (!of.isEmpty())
-            r_.setAside << QDir::toNativeSeparators(to) + QStringLiteral(": ") + of;
-    }
-
-    // Whether an earlier part of this set-aside moved the copy `name` from `folder`; it is
-    // listed as one set aside now.
-    bool moved(const QString& folder, const QString& name, const QString& of)
-    {
-        const QString at = dataFile(dataFile(folder, name_), name);
-        if (!isPlainFile(at))
-            return false;
-        r_.setAside << QDir::toNativeSeparators(at) + QStringLiteral(": ") + of;
-        return true;
-    }
-
-    void write(const QString& folder, const QString& name, const QByteArray& data)
-    {
-        const QString dir = dirIn(folder);
-        if (dir.isEmpty())
-            return;
-        const QString to = dataFile(dir, name);
-        int e = injected("set aside");
-        if (!e)
-            e = writeFlushed(to, data);
-        if (e)
-            return fail(errorForErrno(e, to, QStringLiteral("write")).description);
-        touched_ << dir;
-    }
-
-    ~Aside()
-    {
-        touched_.removeDuplicates();
-        for (const QString& f : touched_)
-            (void)flushFolder(f);
-    }
-
-private:
-    void fail(const QString& why)
-    {
-        r_.problems << why;
-        ok_ = false;
-    }
-    // The set-aside's folder beside `folder`, made when first needed.
-    QString dirIn(const QString& folder)
-    {
-        if (!ok_)
-            return {};
-        const QString dir = dataFile(folder, name_);
-        if (dirs_.contains(dir))
-            return dir;
-        errno = 0;
-        if (!QDir().mkpath(dir)) {
-            fail(errorForErrno(errno ? errno : EACCES, dir, QStringLiteral("create")).description);
-            return {};
-        }
-        dirs_ << dir;
-        return dir;
-    }
-
-    CommitRecovery& r_;
-    QString name_;
-    QStringList dirs_;
-    QStringList touched_;
-    bool ok_ = true;
-};
-
-// A copy's name in a set-aside's folder: its file's name, whether it holds the old content or
-// the new, and the digits that tell two copies of one file apart.
-QString keptName(const QString& target, const QString& copy)
-{
-    const bool old = copy.endsWith(QLatin1String(".old"));
-    return target + (old ? QStringLiteral(".before-") : QStringLiteral(".after-")) + workDigits(copy).toString();
-}
-
-QString keptOf(const QString& copy, const QString& file)
-{
-    return (copy.endsWith(QLatin1String(".old")) ? QStringLiteral("the old content of ") : QStringLiteral("the new content of "))
-        + QDir::toNativeSeparators(file);
-}
-
-// The folders of `entries` that cannot be seen as they are: not there, or standing in for the
-// real one (a mount point without its disk, a folder made again): a file that existed is not
-// there, nor its copies, or the folder is empty while the journal names files in it.
-QStringList unreachableFolders(const Places& p, const std::vector<JournalEntry>& entries)
-{
-    QStringList out;
-    for (const JournalEntry& e : entries)
-        if (!out.contains(e.folder)
-            && (!QFileInfo(e.folder).isDir()
-                || (e.existed && !standing(e.targetPath()) && !standing(e.tmpPath()) && !standing(e.keepPath()))))
-            out << e.folder;
-    for (const JournalEntry& e : entries)
-        if (!out.contains(e.folder) && !sameFolder(e.folder, p.home) && emptyFolder(e.folder))
-            out << e.folder;
-    return out;
-}
-
-// Which files of the reachable folders hold the new content and which the old; a file the
-// change was making that does not hold the new content is in neither.
-void sortOut(CommitRecovery& r, const std::vector<JournalEntry>& entries)
-{
-    for (const JournalEntry& e : entries) {
-        if (r.unreachable.contains(e.folder))
-            continue;
-        if (holdsNewContent(e.targetPath(), e))
-            r.newFiles << e.targetPath();
-        else if (e.existed)
-            r.oldFiles << e.targetPath();
-    }
-}
-
-CommitRecovery described(const Journal& j)
-{
-    CommitRecovery r;
-    r.change = j.what;
-    r.undoFailed = j.undoFailed;
-    for (const JournalEntry& e : j.entries)
-        r.files << e.targetPath();
-    return r;
-}
-
-// A usable journal: the change finished, where every staged copy is there whole, else undone.
-CommitRecovery finishJournal(const Places& p, const Journal& j)
-{
-    CommitRecovery r = described(j);
-    const std::vector<JournalEntry>& entries = j.entries;
-    // A folder not there now (a disk not plugged in, a share not mounted) may hold a mix:
-    // nothing is touched and the journal waits for a start that reaches every folder.
-    r.unreachable = unreachableFolders(p, entries);
-    if (!r.unreachable.isEmpty()) {
-        sortOut(r, entries);
-        r.outcome = CommitRecovery::Outcome::Failed;
-        return r;
-    }
-    bool forward = true;
-    bool staged = false;
-    for (const JournalEntry& e : entries) {
-        const bool copy = isPlainFile(e.tmpPath());
-        staged = staged || copy;
-        if (!(copy ? holdsNewContent(e.tmpPath(), e) : holdsNewContent(e.targetPath(), e)))
-            forward = false;
-    }
-    QStringList touched;
-    for (const JournalEntry& e : entries) {
-        if (!touched.contains(e.folder))
-            touched << e.folder;
-        const QString tmp = e.tmpPath();
-        const QString keep = e.keepPath();
-        if (forward) {
-            if (isPlainFile(tmp)) {
-                int err = injected("rename");
-                if (!err && ::rename(native(tmp).constData(), native(e.targetPath()).constData()) != 0)
-                    err = errno;
-                if (err)
-                    r.problems << errorForErrno(err, e.targetPath(), QStringLiteral("replace")).description;
-            }
-            continue;
-        }
-        // Back: a target already replaced takes its kept old file again (or goes, when new).
-        if (!isPlainFile(tmp) && holdsNewContent(e.targetPath(), e)) {
-            int err = injected("rename");
-            if (!e.existed) {
-                if (!err && ::unlink(native(e.targetPath()).constData()) != 0)
-                    err = errno;
-                if (err)
-                    r.problems << errorForErrno(err, e.targetPath(), QStringLiteral("delete")).description;
-            } else if (isPlainFile(keep)) {
-                if (!err && ::rename(native(keep).constData(), native(e.targetPath()).constData()) != 0)
-                    err = errno;
-                if (err)
-                    r.problems << errorForErrno(err, e.targetPath(), QStringLiteral("put back")).description;
-            } else {
-                r.problems << QStringLiteral("The old content of %1 is lost").arg(QDir::toNativeSeparators(e.targetPath()));
-            }
-        }
-    }
-    for (const QString& f : touched)
-        (void)flushFolder(f);
-    if (!r.problems.isEmpty()) {
-        sortOut(r, entries);
-        r.outcome = CommitRecovery::Outcome::Failed;
-        return r;
-    }
-    using Outcome = CommitRecovery::Outcome;
-    r.outcome = !forward ? Outcome::Undone : staged ? Outcome::Completed : Outcome::AlreadyComplete;
-    // The change is finished or undone: the journal goes, then the copies it named, which stay
-    // with a journal that stays.
-    if (const FileError e = clearJournal(p.journal, r.files)) {
-        r.journalLeft = true;
-        r.problems << e.description;
-        return r;
-    }
-    removeCopies(j);
-    return r;
-}
-
-// A usable journal set aside by the user's choice: first marked so, then its copies that can
-// be reached, then the list of those that cannot, then the journal itself, so that it stays
-// while any copy is left, and whoever meets it next carries the set-aside on, into the same
-// folders, instead of finishing or undoing a change whose copies are partly aside.
-CommitRecovery setAsideJournal(const Places& p, const Journal& j, const QByteArray& text)
-{
-    CommitRecovery r = described(j);
-    r.unreachable = unreachableFolders(p, j.entries);
-    sortOut(r, j.entries);
-    r.keptFolder = j.keptFolder;
-    if (r.keptFolder.isEmpty()) {
-        QStringList folders{p.home};
-        for (const JournalEntry& e : j.entries)
-            folders << e.folder;
-        const QString name = freshKeptName(folders);
-        if (const int e = writeJournalFile(p.journal, marked(text, SetAsideLine + name.toUtf8()))) {
-            r.problems << errorForErrno(e, p.journal, QStringLiteral("write")).description;
-            r.outcome = CommitRecovery::Outcome::Failed;
-            return r;
-        }
-        (void)flushFolder(p.home);
-        r.keptFolder = name;
-    }
-    Aside aside(r, r.keptFolder);
-    QByteArray left;
-    for (const JournalEntry& e : j.entries)
-        for (const QString& copy : {e.keep, e.tmp}) {
-            if (copy.isEmpty())
-                continue;
-            const QString path = dataFile(e.folder, copy);
-            if (r.unreachable.contains(e.folder)) {
-                r.leftInPlace << QDir::toNativeSeparators(path);
-                left += QFile::encodeName(path) + '\n';
-            } else if (isPlainFile(path)) {
-                aside.move(path, e.folder, keptName(e.target, copy), keptOf(copy, e.targetPath()));
-            } else {
-                (void)aside.moved(e.folder, keptName(e.target, copy), keptOf(copy, e.targetPath()));
-            }
-        }
-    if (!left.isEmpty())
-        aside.write(p.home, LeftInPlaceName, left);
-    aside.move(p.journal, p.home, KeptJournalName, {});
-    r.outcome = aside.ok() ? CommitRecovery::Outcome::SetAside : CommitRecovery::Outcome::Failed;
-    return r;
-}
-
-// The folders a journal that cannot be used seems to name, read from its lines as far as
-// they go.
-QStringList foldersNamedIn(const QByteArray& text)
-{
-    QStringList out;
-    for (const QByteArray& line : text.split('\n')) {
-        const QList<QByteArray> f = line.split('\t');
-        if (f.size() != 7)
-            continue;
-        const QString folder = QFile::decodeName(QByteArray::fromPercentEncoding(f[3]));
-        if (!folder.isEmpty() && !out.contains(cleanFolder(folder)))
-            out << cleanFolder(folder);
-    }
-    return out;
-}
-
-// A journal that cannot be used: no file is replaced; the work files of the folders it may
-// name, which may be all that is left of a file (the old content of one already replaced, the
-// new content of one not yet), are moved, each under the name of its file, into a folder of
-// their own beside them, and the journal last. While a folder it may name cannot be reached
-// the journal stays, unless the user chose to set it aside.
-CommitRecovery settleUnusable(const Places& p, const QByteArray& text, const QString& why, bool chosen)
-{
-    CommitRecovery r;
-    r.problems << QStringLiteral("The record of an interrupted change cannot be used: ") + why;
-    const QStringList named = foldersNamedIn(text);
-    for (const QString& f : p.folders) {
-        const bool isNamed = std::any_of(named.begin(), named.end(), [&f](const QString& n) { return sameFolder(n, f); });
-        if (!QFileInfo(f).isDir() ? (isNamed || named.isEmpty()) : (isNamed && f != p.home && emptyFolder(f)))
-            r.unreachable << f;
-    }
-    if (!r.unreachable.isEmpty() && !chosen) {
-        r.outcome = CommitRecovery::Outcome::Failed;
-        return r;
-    }
-    const QString name = freshKeptName(p.folders);
-    if (chosen)
-        r.keptFolder = name;
-    Aside aside(r, name);
-    for (const QString& folder : p.folders) {
-        if (r.unreachable.contains(folder) || !QFileInfo(folder).isDir())
-            continue;
-        const QFileInfoList list = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        for (const QFileInfo& fi : list)
-            if (p.ours(fi, folder) && aside.ok())
-                aside.move(fi.absoluteFilePath(), folder, keptName(workFileTarget(fi.fileName()), fi.fileName()),
-                           keptOf(fi.fileName(), dataFile(folder, workFileTarget(fi.fileName()))));
-    }
-    if (!r.unreachable.isEmpty()) {
-        QByteArray left;
-        for (const QString& f : r.unreachable)
-            left += QFile::encodeName(f) + "/\n";
-        aside.write(p.home, LeftInPlaceName, left);
-    }
-    aside.move(p.journal, p.home, KeptJournalName, {});
-    using Outcome = CommitRecovery::Outcome;
-    r.outcome = !aside.ok() ? Outcome::Failed : chosen ? Outcome::SetAside : Outcome::Damaged;
-    return r;
-}
-
-CommitRecovery settle(const QString& journalFolder, const QStringList& otherFolders, bool setAside)
-{
-    if (journalFolder.trimmed().isEmpty())
-        return {};
-    const Places p(journalFolder, otherFolders);
-    const QFileInfo jfi(p.journal);
-    CommitRecovery r;
-    if (jfi.exists() || jfi.isSymLink()) {
-        QString why;
-        QByteArray text;
-        std::optional<Journal> j;
-        if (jfi.isSymLink() || !jfi.isFile() || jfi.size() > 16 * 1024 * 1024) {
-            why = QStringLiteral("it is not a file the program wrote");
-        } else {
-            FileError err;
-            text = readAll(p.journal, &err);
-            if (err)
-                why = err.description;
-            else
-                j = parseJournal(text, p.allowed, &why);
-        }
-        if (!j)
-            return settleUnusable(p, text, why, setAside);
-        r = setAside || !j->keptFolder.isEmpty() ? setAsideJournal(p, *j, text) : finishJournal(p, *j);
-        // No work file goes while a journal stands.
-        if (r.outcome == CommitRecovery::Outcome::Failed || r.outcome == CommitRecovery::Outcome::SetAside
-            || r.journalLeft)
-            return r;
-    }
-    r.workFilesRemoved = removeWorkFiles(p);
-    return r;
-}
-
-} // namespace
-
-CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders)
-{
-    return settle(journalFolder, otherFolders, false);
-}
-
-CommitRecovery setAsideCommit(const QString& journalFolder, const QStringList& otherFolders)
-{
-    return settle(journalFolder, otherFolders, true);
-}
-
-StagedFiles::StagedFiles(QString journalFolder) : journalFolder_(std::move(journalFolder)) {}
-
-StagedFiles::~StagedFiles() { discard(); }
-
-FileError StagedFiles::stage(const QString& path, const QByteArray& data)
-{
-    Entry e;
-    e.target = finalTarget(resolve(path));
-    e.existed = QFileInfo::exists(e.target);
-    e.hash = crcText(data);
-    e.size = data.size();
-    if (tag_.isEmpty())
-        tag_ = folderTag(journalFolder_.isEmpty() ? folderOf(e.target) : resolve(journalFolder_));
-    FileError err;
-    const int fd = openTemp(e.target, &e.tmp, &err, tag_);
-    if (fd < 0)
-        return err;
-    keepMode(fd, e.target);
-    err = writeAll(fd, data, e.target);
-    if (err)
-        ::close(fd);
-    else
-        err = syncAndClose(fd, e.target);
-    if (err) {
-        ::unlink(native(e.tmp).constData());
-        return err;
-    }
-    // A second staging of one file replaces the first.
-    for (Entry& old : entries_)
-        if (old.target == e.target) {
-            ::unlink(native(old.tmp).constData());
-            old.tmp = e.tmp;
-            old.hash = e.hash;
-            old.size = e.size;
-            return {};
-        }
-    entries_.push_back(e);
-    return {};
-}
-
-QStringList StagedFiles::targets() const
-{
-    QStringList out;
-    for (const Entry& e : entries_)
-        out << e.target;
-    return out;
-}
-
-void StagedFiles::discard()
-{
-    for (Entry& e : entries_) {
-        if (!e.tmp.isEmpty())
-            ::unlink(native(e.tmp).constData());
-        if (!e.keep.isEmpty())
-            ::unlink(native(e.keep).constData());
-    }
-    entries_.clear();
-}
-
-QStringList StagedFiles::rollBack()
-{
-    QStringList folders;
-    QStringList leftNew;
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        Entry& e = *it;
-        if (!e.replaced)
-            continue;
-        int err = injected("put back");
-        if (e.existed) {
-            if (!err && ::rename(native(e.keep).constData(), native(e.target).constData()) != 0)
-                err = errno;
-            if (!err)
-                e.keep.clear();
-        } else if (!err && ::unlink(native(e.target).constData()) != 0) {
-            err = errno;
-        }
-        if (err)
-            leftNew.prepend(e.target);
-        e.replaced = false;
-        if (!folders.contains(folderOf(e.target)))
-            folders << folderOf(e.target);
-    }
-    for (const QString& f : folders)
-        (void)syncFolder(f, f);
-    if (!leftNew.isEmpty()) {
-        // The journal and the kept files stay, so that the next start puts the rest back; the
-        // journal says so, and no writer of this process touches its files meanwhile.
-        for (Entry& e : entries_)
-            if (!e.tmp.isEmpty())
-                ::unlink(native(e.tmp).constData());
-        if (!journal_.isEmpty()) {
-            if (writeJournalFile(journal_, marked(journalText_, UndoFailedLine)) == 0)
-                (void)flushFolder(folderOf(journal_));
-            notePending(journal_, targets(), false);
-        }
-        entries_.clear();
-        journal_.clear();
-        return leftNew;
-    }
-    if (!journal_.isEmpty()) {
-        ::unlink(native(journal_).constData());
-        (void)flushFolder(folderOf(journal_));
-        journal_.clear();
-    }
-    discard();
-    return {};
-}
-
-FileError StagedFiles::commit()
-{
-    if (entries_.empty())
-        return {};
-    const QString folder = cleanFolder(journalFolder_.isEmpty() ? folderOf(entries_.front().target) : resolve(journalFolder_));
-    const QString path = dataFile(folder, CommitJournalName);
-    // An earlier change still waits for its recovery: its journal and kept files are all that
-    // can finish or undo it, so nothing may write over them. Only the journal of a change that
-    // stands, whose removal failed, is removed now.
-    if (standing(path))
-        if (FileError err = settleStandingJournal(path)) {
-            discard();
-            return err;
-        }
-    for (Entry& e : entries_)
-        if (e.existed)
-            if (FileError err = keepOld(e.target, &e.keep, tag_)) {
-                discard();
-                return err;
-            }
-    // The journal names every file of the set; it is flushed before the first rename.
-    {
-        Journal j;
-        j.what = what_;
-        for (const Entry& e : entries_) {
-            const QFileInfo t(e.target);
-            j.entries.push_back({cleanFolder(t.absolutePath()), t.fileName(), QFileInfo(e.tmp).fileName(),
-                                 QFileInfo(e.keep).fileName(), e.hash, e.size, e.existed});
-        }
-        journalText_ = journalText(j);
-        int err = writeJournalFile(path, journalText_);
-        if (!err) {
-            journal_ = path;
-            if (FileError f = syncFolder(folder, path)) {
-                f.leftNew = rollBack();
-                return f;
-            }
-        } else {
-            discard();
-            return errorForErrno(err, path, QStringLiteral("write"));
-        }
-    }
-    QStringList folders;
-    for (Entry& e : entries_) {
-        int err = injected("rename");
-        if (!err && ::rename(native(e.tmp).constData(), native(e.target).constData()) != 0)
-            err = errno;
-        if (err) {
-            FileError fail = errorForErrno(err, e.target, QStringLiteral("replace"));
-            fail.leftNew = rollBack();
-            return fail;
-        }
-        e.tmp.clear();
-        e.replaced = true;
-        if (!folders.contains(folderOf(e.target)))
-            folders << folderOf(e.target);
-    }
-    for (const QString& f : folders)
-        if (FileError err = syncFolder(f, f)) {
-            err.leftNew = rollBack();
-            return err;
-        }
-    for (Entry& e : entries_)
-        e.replaced = false;
-    // Every file is in place: from here on the change stands, whatever fails.
-    (void)clearJournal(journal_, targets());
-    journal_.clear();
-    discard();  // the kept old files go
-    return {};
 }
 
 namespace {

@@ -45,6 +45,7 @@ struct FileError {
         : number(n), description(std::move(text)), path(std::move(file)) {}
     int number = FileErr::None;
     QString description;  // a readable description, with the file name
+    QString detail;       // when the description names the first few of a list, the whole list
     QString path;
     bool ok() const { return number == FileErr::None; }
     explicit operator bool() const { return !ok(); }  // true when there is an error
@@ -94,113 +95,6 @@ private:
     FileError error_;
 };
 
-// Several whole-file rewrites that take effect together. stage() writes each new content to
-// a flushed temporary file beside its target; nothing is changed until commit(), which keeps
-// a link to (or a copy of) each old file, writes the commit journal (the targets, their
-// staged copies and kept files, flushed), renames every new file over its target, flushes the
-// folders and removes the journal. A failure anywhere in commit() puts every target back as it
-// was (where that fails too, the error's `leftNew` names the files that hold new content, the
-// journal stays, marked as a failed undo, and no writer of this process changes a file it
-// names until a start settles it); a crash between the renames is completed or undone by
-// recoverCommit() at the next start. No commit starts while an earlier journal stands, except
-// one whose change is complete or was undone whole and whose removal failed: that one is
-// removed first. A set
-// dropped without a commit removes its temporary files. Its work files carry a mark of the
-// journal's folder, so that a start of another data folder sharing a folder leaves them alone.
-class StagedFiles {
-public:
-    // The journal is kept in `journalFolder` (the data folder); without one, in the folder of
-    // the first file staged.
-    explicit StagedFiles(QString journalFolder = {});
-    ~StagedFiles();
-    StagedFiles(const StagedFiles&) = delete;
-    StagedFiles& operator=(const StagedFiles&) = delete;
-
-    // `path` is matched without regard to letter case; a missing file is created by commit().
-    FileError stage(const QString& path, const QByteArray& data);
-    // What the change is, in a few words for the user ("the purchase of 1000 ABC saved"); the
-    // journal carries it, so that a recovery can say what it finished or undid.
-    void describe(const QString& what) { what_ = what; }
-    FileError commit();
-    // The files staged, as they will be named, in staging order.
-    QStringList targets() const;
-    bool isEmpty() const { return entries_.empty(); }
-
-private:
-    struct Entry {
-        QString target, tmp, keep;
-        QByteArray hash;  // the checksum of the new content
-        qint64 size = 0;
-        bool existed = false;
-        bool replaced = false;
-    };
-    void discard();
-    QStringList rollBack();
-    QString journalFolder_;
-    QString what_;
-    QString journal_;  // the journal written by commit(), while it stands
-    QByteArray journalText_;
-    QString tag_;  // the mark of the journal folder in the work files' names
-    std::vector<Entry> entries_;
-};
-
-// The commit journal's name in its folder.
-inline const QString CommitJournalName = QStringLiteral(".vemo-commit.journal");
-
-// What the start-up recovery did.
-struct CommitRecovery {
-    enum class Outcome {
-        Nothing,          // no journal
-        Completed,        // every staged copy was there whole: the change was finished
-        AlreadyComplete,  // every file held its new content already: only the journal was left
-        Undone,           // the staged copies were not all there: every file was put back
-        Damaged,          // the journal could not be used: no file replaced, its work files set aside
-        SetAside,         // by the user's choice: the files left as they are, the journal and copies set aside
-        Failed,           // a file could not be renamed or a folder reached; the journal stays
-    };
-    Outcome outcome = Outcome::Nothing;
-    QString change;        // what the change was, as the journal tells it
-    bool undoFailed = false;  // the journal was left by a failed undo, not by a stop
-    QStringList files;     // the targets completed or put back
-    QStringList problems;  // what could not be done
-    // Completed, AlreadyComplete or Undone, but the journal could not be removed (`problems`
-    // says why): it stays, with the copies, till the next commit, the next write of one of its
-    // files or the next start removes it, and no writer refuses a file for it meanwhile.
-    bool journalLeft = false;
-    // After a Failed or SetAside recovery: the targets holding the new content, those holding
-    // the old (a file the change was making and that is not there is in neither), and the
-    // folders that cannot be reached.
-    QStringList newFiles, oldFiles, unreachable;
-    // After a Damaged or SetAside one: where each work file went, "kept copy: the file it was
-    // of"; and the copies in folders that could not be reached, left where they are.
-    QStringList setAside, leftInPlace;
-    // Once the user chose to set the change aside: the name of the folders beside the copies
-    // that they go into.
-    QString keptFolder;
-    int workFilesRemoved = 0;
-};
-
-// Run at start-up before any data file is read, with the one-copy lock held. An interrupted
-// commit's journal in `journalFolder` is rolled forward or back; a journal may name files of
-// `journalFolder` and of `otherFolders` only (as the writers reach them: letter case resolved,
-// a file's link followed). A journal that names a folder not there now, or one that shows no
-// trace of its files (an empty mount point, a folder made again), is kept, untouched, for the
-// next start. The staged and kept copies of a journal that cannot be used are moved into a
-// folder of their own beside them, never deleted, the journal last (it stays while a folder it
-// may name cannot be reached). A finished change's copies are removed, and then the leftover
-// work files of this data folder (all of the journal's folder, those of its mark in the
-// others), except copies left in place by an earlier set-aside (not while a journal stands).
-// A journal whose set-aside was chosen and stopped part-way is set aside (see below), into the
-// folders it was going to.
-CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders);
-
-// The user's way forward from a recovery that cannot finish: the files are left as they are,
-// the journal is marked so, the copies it names that can be reached are moved into a folder of
-// their own beside them, those that cannot are listed (and never removed by a later start),
-// and the journal goes last into the journal folder's own. Outcome SetAside, or Failed when a
-// step failed (the journal then stays, and a retry or the next start carries the set-aside on).
-CommitRecovery setAsideCommit(const QString& journalFolder, const QStringList& otherFolders);
-
 // For a writer that must make its own file (a library, QSettings): an empty temporary file
 // beside `path`, to be handed to commitTemp or removed. Empty name and `err` on failure.
 QString makeTemp(const QString& path, FileError* err);
@@ -222,13 +116,14 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // A test seam: when set, called before each step of append and writeAt ("open", "size",
 // "save", "write", "sync", "close", and the undo steps "restore" and "cut"), and of the
 // whole-file saves (writeAtomic, AtomicFile, commitTemp, rename: "open", "write", "sync",
-// "close", "rename", "sync folder") and of a StagedFiles commit ("keep", "journal", one
-// "rename" a file, "sync folder", "remove journal", and "put back" a file when a failure undoes
-// the commit), and of the start-up recovery (one "rename" a file it finishes or puts back, the
-// "journal" marked as being set aside, one "set aside" a copy, the list of copies left in place,
-// or the journal it sets aside), and of listFolder ("list folder", "search folder"); a
-// non-zero result fails that step with that errno, a failed record "write" after writing half
-// of its bytes. A crash test may end the process from it.
+// "close", "rename", "sync folder") and of a StagedFiles commit ("keep", "journal", "mark" a
+// folder of the change, one "rename" a file, "sync folder", "remove journal", and "put back" a
+// file when a failure undoes the commit), and of the start-up recovery ("check folder" that it
+// can write, one "rename" a file it finishes or puts back, the "journal" marked as being set
+// aside, "make folder" a set-aside's folder, one "set aside" a copy, the list of copies left in
+// place, or the journal it sets aside), and of listFolder ("list folder", "search folder"); a
+// non-zero result fails that step with that errno, a failed record "write" after writing half of
+// its bytes. A crash test may end the process from it.
 using FaultHook = int (*)(const char* step);
 extern FaultHook faultHook;
 
@@ -262,3 +157,7 @@ FolderListing listFolder(const QString& folder);
 
 } // namespace files
 } // namespace vemo
+
+// Several files changed together, and the start-up recovery of such a change.
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"

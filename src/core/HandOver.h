@@ -57,6 +57,9 @@ struct HandOver {
     bool NoSortBox = false;    // the caller shows its own progress
     bool EntryOpen = false;    // the entry window is open
     int PickNo = 0;
+    // The deposits files whose entries posted by an earlier version the user was told of in
+    // this run (told once, when the portfolio is selected).
+    QStringList EarlierDepositsTold;
     bool Closing = false;      // the main window has begun to close
 
     // Source and destination folders of backup and restore; CallerTag also tells the

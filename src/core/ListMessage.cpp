@@ -54,8 +54,14 @@ QString ElideMiddle(const QString& text, int width)
         return text;
     // The end keeps the more: a path's file name is the part that tells most.
     const int keep = width - 1;
-    const int head = keep * 2 / 5;
-    return text.left(head) + Ellipsis + text.right(keep - head);
+    qsizetype head = keep * 2 / 5;
+    qsizetype tail = text.size() - (keep - head);
+    // Cut on whole characters: never between the two halves of one outside the basic plane.
+    if (head > 0 && text[head - 1].isHighSurrogate())
+        --head;
+    if (tail < text.size() && text[tail].isLowSurrogate())
+        ++tail;
+    return text.left(head) + Ellipsis + text.mid(tail);
 }
 
 ListMessage MakeListMessage(const QString& before, const QStringList& names, const QString& after, ListLayout layout,

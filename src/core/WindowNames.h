@@ -134,6 +134,9 @@ inline const QString SortProperty = QStringLiteral("SortProperty");
 inline const QString SortAsxCodes = QStringLiteral("SortAsxCodes");
 inline const QString SortMiscCodes = QStringLiteral("SortMiscCodes");
 inline const QString CheckPortfolioFiles = QStringLiteral("CheckPortfolioFiles");
+// Run when a portfolio has been selected: deposit entries an earlier version posted the other
+// way round are told and offered to be turned.
+inline const QString CheckEarlierDeposits = QStringLiteral("CheckEarlierDeposits");
 inline const QString ClearEndOfYear = QStringLiteral("ClearEndOfYear");
 inline const QString BuildMsFileList = QStringLiteral("BuildMsFileList");
 // The readers of the market-value update; a source stays disabled until its reader is

@@ -2,6 +2,7 @@
 #include "entry/EntryAmounts.h"
 #include "entry/EntryTypes.h"
 #include "reflists/BankLedger.h"
+#include "portfolio/Records.h"
 #include "portfolio/RecordFile.h"
 #include "core/App.h"
 #include "core/Format.h"
@@ -52,13 +53,9 @@ std::vector<EntryPosting> EntryPostings(const TranBuffer& b)
     } else if (t == QLatin1String("I")) {
         if (!b.DpInterest.isZero())
             signedIn(code + QStringLiteral(" Interest  ") + details, b.DpInterest);
-        if (!b.DpExpense.isZero()) {
-            const QString text = code + QStringLiteral(" Costs  ") + details;
-            if (b.DpExpense > zero)
-                post(text, b.DpExpense + b.TrGST, zero);  // costs are paid with their GST
-            else
-                post(text, zero, -b.DpExpense);
-        }
+        // Costs are paid with their GST, as the deposit's income counts them.
+        if (!b.DpExpense.isZero())
+            signedOut(code + QStringLiteral(" Costs  ") + details, DepositCostsPaid(b.DpExpense, b.TrGST));
     } else if (t == QLatin1String("A")) {
         if (!b.PrPurchase.isZero())
             signedOut(code + QStringLiteral(" Purchase:  ") + details, b.PrPurchase);

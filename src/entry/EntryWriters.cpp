@@ -1,5 +1,6 @@
 #include "entry/EntryWriters.h"
 #include "entry/BankPostings.h"
+#include "entry/EarlierDeposits.h"
 #include "entry/EntryAmounts.h"
 #include "entry/EntryTypes.h"
 #include "portfolio/RecordFile.h"
@@ -69,37 +70,52 @@ void commitEntry(App& app, files::StagedFiles& staged, EntryWrite& out, int drop
         ShowNothingChanged(*app.prompter, out.record);
 }
 
-// The record added to its file and the file sorted, staged; `dropped` is what the sort left out.
+// The records added to their file and the file sorted, staged; `dropped` is what the sort left
+// out.
 template <class R>
-FileError stageRecord(App& app, const QString& fileName, SortKind kind, const R& rec, files::StagedFiles& staged,
-                      int& dropped)
+FileError stageRecords(App& app, const QString& fileName, SortKind kind, const std::vector<R>& recs,
+                       files::StagedFiles& staged, int& dropped)
 {
     const RawRecordFile file(dataFile(app.settings.DataPath, fileName.trimmed()), R::Length);
     QByteArray bytes;
     if (files::exists(file.path()))
-        if (FileError e = file.readAllRaw(bytes, 1))
+        if (FileError e = file.readAllRaw(bytes, qsizetype(recs.size())))
             return e;
-    bytes += rec.encode();
+    bytes += EncodeRecords(recs);
     dropped = SortRecordBytes(kind, bytes);
     return staged.stage(file.resolvedPath(), bytes);
 }
 
-// The record added to its file, the file sorted, and the postings added to the ledger, all
+template <class R>
+FileError stageRecord(App& app, const QString& fileName, SortKind kind, const R& rec, files::StagedFiles& staged,
+                      int& dropped)
+{
+    return stageRecords(app, fileName, kind, std::vector<R>{rec}, staged, dropped);
+}
+
+// The records added to their file, the file sorted, and the postings added to the ledger, all
 // put in place together: a failure anywhere writes nothing.
 template <class R>
-EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const R& rec, const QString& ymd,
-                         int account)
+EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const std::vector<R>& recs,
+                         const QString& ymd, int account, const std::vector<EntryPosting>& postings)
 {
     BusyPointer busy(app.shell);
     EntryWrite out;
     files::StagedFiles staged(app.settings.DataPath);
     staged.describe(entryChange(app, app.tran, ymd));
     int dropped = 0;
-    out.record = stageRecord(app, fileName, kind, rec, staged, dropped);
+    out.record = stageRecords(app, fileName, kind, recs, staged, dropped);
     if (!out.record && account > 0)
-        out.record = StageBankPostings(app, account, ymd, EntryPostings(app.tran), staged);
+        out.record = StageBankPostings(app, account, ymd, postings, staged);
     commitEntry(app, staged, out, dropped, account);
     return out;
+}
+
+template <class R>
+EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const R& rec, const QString& ymd,
+                         int account)
+{
+    return appendAndPost(app, fileName, kind, std::vector<R>{rec}, ymd, account, EntryPostings(app.tran));
 }
 
 } // namespace
@@ -249,12 +265,45 @@ EntryWrite SaveDividendReinvestment(App& app, const QString& ymd, int account)
 
 EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
 {
-    DepRecord rec = DepositRecordOf(app.tran, ymd);
+    const TranBuffer& b = app.tran;
+    DepRecord rec = DepositRecordOf(b, ymd);
+    std::vector<EntryPosting> postings = EntryPostings(b);
     // The account the amounts go to is kept with the record, so that the reports count
     // interest posted to a bank in the bank and not again in the deposit.
-    if (account > 0 && !EntryPostings(app.tran).empty())
+    if (account > 0 && !postings.empty())
         rec.BankAcct = QString::number(account);
-    return appendAndPost(app, app.pf.DepFile, SortKind::Deposits, rec, ymd, account);
+    std::vector<DepRecord> recs{rec};
+    if (account > 0 && NormType(b.TrType) == QLatin1String("C") && b.DpAmount < Money{}) {
+        // What placements posted the earlier way (into the bank) left in the banks goes back
+        // out the way it went in, as a withdrawal of its own, posted and kept as those were;
+        // only the rest comes into the bank. A full withdrawal so leaves the bank as it was
+        // before the placement, whichever way that was posted.
+        const EarlierDepositSearch earlier = FindEarlierDepositPostings(app, b.TrCode);
+        if (earlier.error) {
+            if (app.prompter)
+                ShowFileError(*app.prompter, earlier.error);
+            return {earlier.error, 0};
+        }
+        const Money left = EarlierPostedBalance(earlier.found);
+        if (left > Money{}) {
+            const Money drawn = -b.DpAmount;
+            const Money back = std::min(drawn, left);
+            DepRecord early = rec;
+            early.DepAmount = -back;
+            early.BankAcct.clear();
+            recs = {early};
+            postings = {EarlierWayPosting(early)};
+            if (back < drawn) {
+                TranBuffer rest = b;
+                rest.DpAmount = -(drawn - back);
+                rec.DepAmount = rest.DpAmount;
+                recs.push_back(rec);
+                for (const EntryPosting& p : EntryPostings(rest))
+                    postings.push_back(p);
+            }
+        }
+    }
+    return appendAndPost(app, app.pf.DepFile, SortKind::Deposits, recs, ymd, account, postings);
 }
 
 EntryWrite SavePropertyTrans(App& app, const QString& ymd, int account)

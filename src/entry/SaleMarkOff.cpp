@@ -284,12 +284,15 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
             if (!part.missingIndex.isEmpty() && (table.empty() || IndexQuarterUnreadable(table, part.missingIndex)))
                 NoteMissingIndex(hidden, part.missingIndex);
         if (!hidden.isEmpty()) {
-            // The file and its damage named once, then the quarters this sale needs from it.
-            if (app.prompter)
-                ShowListMessage(*app.prompter,
-                                MakeListMessage(FileErrorNamingFile(indexError) + NL, hidden,
-                                                NL + QStringLiteral("Nothing has been saved."), ListLayout::Lines),
-                                QStringLiteral("Error"));
+            // The file and its damage named once, then the quarters this sale needs from it; the
+            // whole of each list in the detail.
+            if (app.prompter) {
+                ListMessage m = MakeListMessage(FileErrorNamingFile(indexError) + NL, hidden,
+                                                NL + QStringLiteral("Nothing has been saved."), ListLayout::Lines);
+                if (!indexError.detail.isEmpty())
+                    m.detail = indexError.detail + (m.detail.isEmpty() ? QString() : QStringLiteral("\n\n") + m.detail);
+                ShowListMessage(*app.prompter, m, QStringLiteral("Error"));
+            }
             return SaleSave::NotWritten;
         }
     }
@@ -324,14 +327,19 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
         return SaleSave::NotWritten;
     }
 
-    // An indexed gain that lacks a quarter's index is named, so that the index numbers can be
-    // added (the index update then fills it in).
+    // A sale saved without its indexed gain says so, naming the quarters it lacks, so that
+    // their index numbers can be added (the index update then fills it in).
     QStringList missing;
     for (const SalePart& part : parts)
         if (!part.missingIndex.isEmpty())
             NoteMissingIndex(missing, part.missingIndex);
     if (!missing.isEmpty() && app.prompter)
-        ShowListMessage(*app.prompter, MakeListMessage({}, missing, {}, ListLayout::Lines), MarkOffTitle);
+        ShowListMessage(*app.prompter,
+                        MakeListMessage(SavedWithoutIndexText + NL, missing,
+                                        NL + QStringLiteral("Add the index numbers to the Index Numbers List, then run "
+                                                            "Add Index Numbers To Transactions."),
+                                        ListLayout::Lines),
+                        MarkOffTitle);
     return SaleSave::Saved;
 }
 

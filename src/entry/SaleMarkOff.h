@@ -45,6 +45,10 @@ enum class SaleOutcome {
 };
 
 inline const QString MarkOffTitle = QStringLiteral("Mark Off");
+// The first line of the message after a sale saved without its indexed gain; the missing
+// quarters follow.
+inline const QString SavedWithoutIndexText =
+    QStringLiteral("The sale has been saved without its indexed gain:");
 
 // One unsold buy parcel as listed.
 struct SaleParcel {

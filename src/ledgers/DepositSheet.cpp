@@ -10,9 +10,10 @@ namespace {
 
 namespace El = ReportElement;
 
-// The five amount columns 6 to 10 of one row or one total.
+// The five amount columns 6 to 10 of one row or one total, and the money it leaves in the
+// deposit (what a total's text shows: income paid into a bank is not in the deposit).
 struct DepAmounts {
-    Money deposit, interest, expenses, gst, income;
+    Money deposit, interest, expenses, gst, income, held;
     DepAmounts& operator+=(const DepAmounts& o)
     {
         deposit += o.deposit;
@@ -20,6 +21,7 @@ struct DepAmounts {
         expenses += o.expenses;
         gst += o.gst;
         income += o.income;
+        held += o.held;
         return *this;
     }
     Money at(int i) const
@@ -31,7 +33,7 @@ struct DepAmounts {
 
 DepAmounts amountsOf(const DepRecord& r)
 {
-    return {r.DepAmount, r.IntReceived, r.DepCosts, r.GSTPaid, DepositTotalIncome(r)};
+    return {r.DepAmount, r.IntReceived, r.DepCosts, r.GSTPaid, DepositIncome(r), DepositHeldChange(r)};
 }
 
 class DepositBuilder {
@@ -101,7 +103,7 @@ private:
         }
         if (p.before(date)) {
             if (bfAllowed_) {
-                bf_ += rec.DepAmount + DepositTotalIncome(rec);
+                bf_ += DepositHeldChange(rec);  // the balance the deposit held then
                 groupCode_ = code;
                 bfPending_ = true;
                 return;
@@ -153,6 +155,7 @@ private:
         s_.setText(r, DepCol::Details, QStringLiteral("Brought Forward"));
         PutLedgerAmount(s_, look_, r, DepCol::Deposit, bf_, El::BodyText);
         group_.deposit += bf_;
+        group_.held += bf_;
         bf_ = {};
         bfAllowed_ = false;
         bfPending_ = false;
@@ -161,7 +164,7 @@ private:
     void sumRow(int element, const QString& label, const DepAmounts& a)
     {
         const int r = newRow(element);
-        s_.setText(r, DepCol::Details, label + FormatMoney(a.deposit + a.income, LedgerSumFormat));
+        s_.setText(r, DepCol::Details, label + FormatMoney(a.held, LedgerSumFormat));
         for (int i = 0; i < 5; ++i)
             PutLedgerAmount(s_, look_, r, DepCol::Deposit + i, a.at(i), element);
     }
@@ -215,11 +218,6 @@ private:
 };
 
 } // namespace
-
-Money DepositTotalIncome(const DepRecord& r)
-{
-    return r.IntReceived - (r.DepCosts + r.GSTPaid);
-}
 
 QString DepositRateText(float rate)
 {

@@ -1,8 +1,9 @@
 #pragma once
 // The deposits grid: one group of rows per deposit code (its heading with the code's name,
 // in a report of a period a "Brought Forward" row, the transactions, a "Totals " row and a
-// blank row), then one "OVERALL" row. Amounts are copied from the records; the only derived
-// amount is a record's total income.
+// blank row), then one "OVERALL" row. Amounts are copied from the records; the derived ones,
+// a record's total income and the balance a total's text shows, follow the deposit rules of
+// the records (DepositIncome, DepositHeldChange).
 #include "ledgers/LedgerRows.h"
 #include "portfolio/Records.h"
 
@@ -22,8 +23,6 @@ struct DepositSheetOptions {
     const QHash<QString, QString>* names = nullptr;   // code names for the heading rows
 };
 
-// Interest received less costs and GST.
-Money DepositTotalIncome(const DepRecord& r);
 // The rate in the amount format ("5.25 "), empty for 0; the period in months ("6"), empty for 0.
 QString DepositRateText(float rate);
 QString DepositPeriodText(std::int16_t months);

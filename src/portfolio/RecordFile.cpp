@@ -70,10 +70,9 @@ FileError RawRecordFile::ensureExists() const
         return {};
     if (!folderExists(p))
         return folderMissing(p);
-    QFile f(p);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return files::errorFor(QFileDevice::OpenError, p, QStringLiteral("create"));
-    return {};
+    // Made as every writer makes a file: refused while a change of several files that names it
+    // is not finished, and flushed.
+    return files::append(p, QByteArray());
 }
 
 FileError RawRecordFile::readRaw(qint64 r, QByteArray& out) const

@@ -1,6 +1,7 @@
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include <algorithm>
+#include <limits>
 
 namespace vemo {
 
@@ -50,6 +51,40 @@ bool DepositIncomeInBank(const DepRecord& r)
         any = any || c != '0';
     }
     return any;
+}
+
+namespace {
+
+// a + b, saturating; `fits` cleared when the sum did not fit.
+Money sumOf(Money a, Money b, bool* fits)
+{
+    const auto s = a.plus(b);
+    if (s)
+        return *s;
+    if (fits)
+        *fits = false;
+    return a + b;
+}
+
+} // namespace
+
+Money DepositCostsPaid(Money costs, Money gst, bool* fits) { return sumOf(costs, gst, fits); }
+
+Money DepositCostsPaid(const DepRecord& r, bool* fits) { return DepositCostsPaid(r.DepCosts, r.GSTPaid, fits); }
+
+Money DepositIncome(const DepRecord& r, bool* fits)
+{
+    const Money costs = DepositCostsPaid(r, fits);
+    if (costs == Money::fromRaw(std::numeric_limits<std::int64_t>::min()) && fits)
+        *fits = false;  // its negative does not fit
+    return sumOf(r.IntReceived, -costs, fits);
+}
+
+Money DepositHeldChange(const DepRecord& r, bool* fits)
+{
+    if (DepositIncomeInBank(r))
+        return r.DepAmount;
+    return sumOf(r.DepAmount, DepositIncome(r, fits), fits);
 }
 
 QString ShareCodeOf(const QString& optionCode) { return UpperCode(optionCode.trimmed().left(3)); }

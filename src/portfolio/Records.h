@@ -289,6 +289,20 @@ bool IsShareOwnCode(const QString& optionCode);
 // stays in the deposit.
 bool DepositIncomeInBank(const DepRecord& r);
 
+// The one rule for a deposit's figures, which every report, the year-end clearance and the
+// bank posting take. Each sum saturates as Money does; where `fits` is given, it is cleared
+// when a sum did not fit (a writer then refuses the record).
+//
+// Costs count as they were paid: with their GST.
+Money DepositCostsPaid(Money costs, Money gst, bool* fits = nullptr);
+Money DepositCostsPaid(const DepRecord& r, bool* fits = nullptr);
+// Interest received less the costs as paid: the record's income, wherever it was paid.
+Money DepositIncome(const DepRecord& r, bool* fits = nullptr);
+// What the record changes of the money in the deposit: the amount placed (less a withdrawal)
+// and, unless it was paid into a bank (DepositIncomeInBank), its income. A deposit's balance
+// is the sum of these over its records.
+Money DepositHeldChange(const DepRecord& r, bool* fits = nullptr);
+
 // One property transaction (DORI<n>.PRO).
 struct ProRecord {
     static constexpr int Length = 128;

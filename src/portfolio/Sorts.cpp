@@ -4,6 +4,7 @@
 #include "core/ShellServices.h"
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
+#include "core/Prompter.h"
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -417,7 +418,11 @@ private:
 
 FileError report(App& app, const FileError& err)
 {
-    if (err && app.prompter)
+    // A sort refused while an earlier change is not finished has written nothing.
+    if (err.number == FileErr::UnfinishedChange && err.leftNew.isEmpty() && app.prompter)
+        app.prompter->message(FileErrorNamingFile(err) + NothingChangedNote, QStringLiteral("Error"), MsgButtons::Ok,
+                              MsgIcon::None);
+    else if (err && app.prompter)
         ShowFileError(*app.prompter, err);
     return err;
 }

@@ -75,12 +75,17 @@ BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct, const QString
         IndexTable table;
         ReadIndexTable(indexFilePath(sysPath), table);
         if (priceDate == 0) {
-            for (auto e = table.rbegin(); e != table.rend() && p.source == Source::None; ++e)
-                if (!e->ymd.isEmpty() && UsableIndex(e->index)) {
-                    p.source = Source::Latest;
-                    p.IndexNo = e->index;
-                    p.quarter = YmdToShortDisplay(e->ymd);
-                }
+            // The latest quarter, wherever the list holds it (rows are saved as typed); of two
+            // records of it the first, as the look-up of a quarter takes it.
+            const IndexEntry* latest = nullptr;
+            for (const IndexEntry& e : table)
+                if (!e.ymd.isEmpty() && UsableIndex(e.index) && (!latest || e.ymd > latest->ymd))
+                    latest = &e;
+            if (latest) {
+                p.source = Source::Latest;
+                p.IndexNo = latest->index;
+                p.quarter = YmdToShortDisplay(latest->ymd);
+            }
         } else {
             // Valued before the freeze: the index of the price date's own quarter.
             bool found = false;

@@ -24,7 +24,7 @@ struct BkgInxProposal {
         None,        // no usable number: the box is blank and indexed figures go blank, named
         OnFile,      // the price date's quarter in Indexnos.dat
         FixedByLaw,  // a valuation after 30 September 1999: the September 1999 quarter's
-        Latest,      // no price date: the last record of Indexnos.dat
+        Latest,      // no price date: the latest quarter of Indexnos.dat
     };
     Source source = Source::None;
     QString quarter;        // d/m/yy of the quarter the number is (or would be) of; blank when none
@@ -43,8 +43,8 @@ struct BkgInxProposal {
 
 // Reads the proposals: for a price date (`priceDateYmd`) after 30 September 1999 the
 // September 1999 quarter's 123.4, fixed by law, whatever the list holds; for an earlier one
-// the index of its quarter in Indexnos.dat in `sysPath`; without a price date the last
-// record. A list that cannot give the number (missing, damaged, or lacking the quarter)
+// the index of its quarter in Indexnos.dat in `sysPath`; without a price date the latest
+// quarter the list holds, wherever it stands. A list that cannot give the number (missing, damaged, or lacking the quarter)
 // proposes none (nothing is created). The brokerage, deduction and losses come from the
 // settings store.
 BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct, const QString& priceDateYmd = {});

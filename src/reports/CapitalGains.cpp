@@ -25,6 +25,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -528,6 +529,11 @@ bool HowMuchBuilder::parcel(size_t i)
         discounted = g_.WithLosses ? profit : Money{};
     }
 
+    // Column 12 is left empty where the indexed cost is "n/a": what it does not show, its
+    // totals do not count either.
+    if (indexedCost.isZero())
+        indexed = {};
+
     QString weight;
     if (profit.raw() < 0)
         weight = QStringLiteral("0");
@@ -559,7 +565,7 @@ bool HowMuchBuilder::parcel(size_t i)
     PutAmount(s_, row, 10, profit, SignedAmountFormat);
     if (!discounted.isZero())
         putMarked(s_, row, 11, discounted, discountApplied ? QString() : Mark);
-    if (!indexed.isZero() && !indexedCost.isZero())
+    if (!indexed.isZero())
         putMarked(s_, row, 12, indexed, {}, byRule ? QStringLiteral("* ") : QString());
     s_.setText(row, 13, weight);
     if (discounted.raw() < 0)
@@ -638,8 +644,7 @@ private:
     Sheet& s_;
     GainsFonts fonts_;
     Money buyCosts_, cost_, saleCosts_, proceeds_, gain_, indexed_;
-    CapitalGainsPools pools_;  // the "Less" column's total is the year's net capital gain
-    bool netUnknown_ = false;  // a row's taxable figure could not be worked out
+    bool indexedUnknown_ = false;  // a row's indexed gain is left blank for want of an index
     // The rows open to both methods: their method, and so their "Less" cell, is chosen once
     // the whole year is known.
     struct EitherRow {
@@ -647,8 +652,20 @@ private:
         EitherMethodGain gain;
         Money discounted;
     };
-    std::vector<EitherRow> either_;
-    void chooseMethods();
+    // A financial year's sales: each year's net capital gain stands alone, its methods chosen
+    // against its own losses; the "Less" column's total is the sum of the years' nets.
+    struct TaxYear {
+        CapitalGainsPools pools;
+        bool netUnknown = false;  // a row's taxable figure could not be worked out
+        std::vector<EitherRow> either;
+    };
+    std::map<long long, TaxYear> years_;  // by the year that ends on 30 June
+    TaxYear& yearOf(long long saleDate);
+    long long lastYear_ = -1;
+    TaxYear* lastTaxYear_ = nullptr;
+    // The years' methods chosen and their nets summed; nullopt on overflow, `unknown` set when
+    // a year's net could not be worked out.
+    std::optional<Money> chooseMethods(bool& unknown);
     IndexTable table_;
     const std::vector<EqyRecord>* recs_ = nullptr;
     // The instalment records with the index numbers the update gives them, gathered at the
@@ -758,24 +775,24 @@ void RealCapGainBuilder::run()
     PutAmount(s_, row, 10, saleCosts_, SignedAmountFormat);
     PutAmount(s_, row, 11, proceeds_, SignedAmountFormat);
     PutAmount(s_, row, 13, gain_, SignedAmountFormat);
-    PutAmount(s_, row, 14, indexed_, SignedAmountFormat);
-    chooseMethods();
-    // The year's net capital gain: losses first off the gains that get no discount, then off
-    // the discountable gains, then the discount.
-    const auto net = NetCapitalGain(pools_, run_.TaxDednPct);
+    // A total over a blank figure is no figure either.
+    if (!indexedUnknown_)
+        PutAmount(s_, row, 14, indexed_, SignedAmountFormat);
+    bool netUnknown = false;
+    const auto net = chooseMethods(netUnknown);
     if (!net) {
         fonts_.apply(s_);
         if (run_.prompter)
             ShowFileError(*run_.prompter, ReportOverflow(run_.eqyPath));
         return;
     }
-    if (!netUnknown_)
+    if (!netUnknown)
         PutAmount(s_, row, 15, *net, SignedAmountFormat);
     if (gain_.raw() < 0)
         red(row, 13, ReportElement::OverallTotals);
-    if (indexed_.raw() < 0)
+    if (!indexedUnknown_ && indexed_.raw() < 0)
         red(row, 14, ReportElement::OverallTotals);
-    if (!netUnknown_ && net->raw() < 0)
+    if (!netUnknown && net->raw() < 0)
         red(row, 15, ReportElement::OverallTotals);
     fonts_.apply(s_);
     run_.endRow = row;
@@ -839,9 +856,11 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         }
     }
 
-    // A row whose taxable figure is left blank leaves the year's net capital gain unknown.
+    // A row whose taxable figure is left blank leaves its year's net capital gain unknown, and
+    // the indexed gains' total.
+    TaxYear& year = yearOf(sold);
     if (missing)
-        netUnknown_ = true;
+        year.netUnknown = indexedUnknown_ = true;
 
     // CalcIndexedCost: of an instalment parcel the sum of its instalments' indexed costs, the
     // figure its indexed gain is worked from; none for a parcel bought after the freeze.
@@ -897,13 +916,13 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
 
     PutAmount(s_, row, 13, gain, SignedAmountFormat);
     // What the row adds to the year's net capital gain, by kind.
-    const auto pool = [this, gain](bool discountable, Money taxable) {
+    const auto pool = [&year, gain](bool discountable, Money taxable) {
         if (gain.raw() < 0)
-            pools_.losses += -gain;
+            year.pools.losses += -gain;
         else if (discountable)
-            pools_.discountable += gain;
+            year.pools.discountable += gain;
         else
-            pools_.nonDiscountable += taxable;
+            year.pools.nonDiscountable += taxable;
     };
     switch (cls) {
     case IndexClass::NotIndexed:
@@ -925,7 +944,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
         PutAmount(s_, row, 14, indexed, SignedAmountFormat);
         if (applied) {
             // Both methods open: which one is the year's to say.
-            either_.push_back({row, {indexed, gain}, reduced});
+            year.either.push_back({row, {indexed, gain}, reduced});
             break;
         }
         bool mark = false;
@@ -960,33 +979,57 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
     return true;
 }
 
-// Each row open to both methods takes the one that gives the year's least net capital gain
-// (with losses, an indexed gain above the discounted one may still give less), its "Less"
-// cell marked when indexed; with the year's total unknown, the lower of its own two figures.
-void RealCapGainBuilder::chooseMethods()
+// The financial year (1 July to 30 June) of a sale date's number, by the year it ends in.
+RealCapGainBuilder::TaxYear& RealCapGainBuilder::yearOf(long long saleDate)
 {
-    std::vector<EitherMethodGain> open;
-    open.reserve(either_.size());
-    for (const EitherRow& e : either_)
-        open.push_back(e.gain);
-    std::vector<bool> indexed(open.size());
-    if (netUnknown_) {
-        for (size_t i = 0; i < open.size(); ++i)
-            indexed[i] = open[i].indexed < either_[i].discounted;
-    } else {
-        indexed = ChooseIndexation(pools_, open, run_.TaxDednPct);
+    const long long month = saleDate / 100 % 100;
+    const long long key = saleDate / 10000 + (month >= 7 ? 1 : 0);
+    if (key != lastYear_ || !lastTaxYear_) {
+        lastYear_ = key;
+        lastTaxYear_ = &years_[key];
     }
-    for (size_t i = 0; i < either_.size(); ++i) {
-        const EitherRow& e = either_[i];
-        if (indexed[i]) {
-            putMarked(s_, e.row, 15, e.gain.indexed, Mark);
-            pools_.nonDiscountable += e.gain.indexed;
+    return *lastTaxYear_;
+}
+
+// Each row open to both methods takes the one that gives its year's least net capital gain
+// (with losses, an indexed gain above the discounted one may still give less), its "Less"
+// cell marked when indexed; with the year's net unknown, the lower of its own two figures.
+std::optional<Money> RealCapGainBuilder::chooseMethods(bool& unknown)
+{
+    Money total;
+    for (auto& [key, year] : years_) {
+        std::vector<EitherMethodGain> open;
+        open.reserve(year.either.size());
+        for (const EitherRow& e : year.either)
+            open.push_back(e.gain);
+        std::vector<bool> indexed(open.size());
+        if (year.netUnknown) {
+            for (size_t i = 0; i < open.size(); ++i)
+                indexed[i] = open[i].indexed < year.either[i].discounted;
         } else {
-            putMarked(s_, e.row, 15, e.discounted, QString());
-            pools_.discountable += e.gain.gain;
+            indexed = ChooseIndexation(year.pools, open, run_.TaxDednPct);
         }
+        for (size_t i = 0; i < year.either.size(); ++i) {
+            const EitherRow& e = year.either[i];
+            if (indexed[i]) {
+                putMarked(s_, e.row, 15, e.gain.indexed, Mark);
+                year.pools.nonDiscountable += e.gain.indexed;
+            } else {
+                putMarked(s_, e.row, 15, e.discounted, QString());
+                year.pools.discountable += e.gain.gain;
+            }
+        }
+        year.either = {};
+        // The year's net capital gain: losses first off the gains that get no discount, then
+        // off the discountable gains, then the discount.
+        const auto net = NetCapitalGain(year.pools, run_.TaxDednPct);
+        const auto sum = net ? total.plus(*net) : std::nullopt;
+        if (!sum)
+            return std::nullopt;
+        total = *sum;
+        unknown |= year.netUnknown;
     }
-    either_.clear();
+    return total;
 }
 
 void RealCapGainBuilder::addGraphItem(const QString& code, std::uint64_t codeKey, float value)

@@ -37,7 +37,9 @@ struct RealisedGainsRun {
 };
 
 // "RealCG": the two heading rows, an empty row, one row per sale of the period, the
-// "TOTALS:" row and an empty row.
+// "TOTALS:" row and an empty row. The methods of the rows open to both are chosen for each
+// financial year against that year's losses, and the "Less" total is the sum of the years'
+// net capital gains.
 void ShowRealCapGain(RealisedGainsRun& run);
 // The same for the period-report window: its grid, graph and flags, the data folder's equity
 // file and app.settings.TaxDednPct.

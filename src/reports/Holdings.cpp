@@ -596,7 +596,7 @@ bool HoldingsBuilder::ListOptions()
     return true;
 }
 
-// The net amount on deposit by runs of one code, with the section total.
+// The money in each deposit by runs of one code, with the section total.
 bool HoldingsBuilder::ListDeposits()
 {
     DepTotal = Money{};
@@ -644,7 +644,7 @@ bool HoldingsBuilder::ListDeposits()
             name = miscNames.value(code);
         }
         date = dateText(r.TranDate);
-        net += r.DepAmount;
+        net += DepositHeldChange(r);  // the money in the deposit, as the valuation counts it
         previous = r.Code.bytes().toByteArray();
         newCode = false;
     }

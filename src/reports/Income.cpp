@@ -212,7 +212,7 @@ FileError IncomeBuilder::deposits()
             if (newCode)
                 depName_ = names.value(depCode_);
             depIncome_ += r.IntReceived;
-            depExpenses_ += r.DepCosts + r.GSTPaid;
+            depExpenses_ += DepositCostsPaid(r);
             previous = code;
             newCode = false;
         }

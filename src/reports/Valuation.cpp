@@ -540,19 +540,17 @@ private:
         for (size_t i = 0; i < records.size();) {
             // One deposit: the run of records of one code.
             const QByteArrayView code = records[i].Code.trimmedBytes();
-            Money balance, interest;
+            Money amountHeld;
             QString date;
             size_t j = i;
             for (; j < records.size() && records[j].Code.trimmedBytes() == code; ++j) {
-                balance += records[j].DepAmount;
-                // Interest paid into a bank account is in that account's balance.
-                if (!DepositIncomeInBank(records[j]))
-                    interest += records[j].IntReceived - records[j].DepCosts;
+                // The money in the deposit: interest paid into a bank account is in that
+                // account's balance, and costs count with their GST.
+                amountHeld += DepositHeldChange(records[j]);
                 date = records[j].TranDate.toString();
             }
             const QString codeText = records[i].Code.trimmed();
             i = j;
-            const Money amountHeld = balance + interest;
             const int row = rep_.appendRow(ReportElement::BodyText);
             if (amountHeld.isZero())
                 continue;  // a deposit drawn out without net interest: an empty row

@@ -517,6 +517,8 @@ void Main::setStatusPanel(const QString& text)
 
 void Main::processEvents() { QCoreApplication::processEvents(); }
 
+bool Main::runProcedure(const QString& name) { return registry_.run(name, app_); }
+
 void Main::showMainProgress(int minimum, int maximum, int value)
 {
     progress_->setRange(minimum, maximum);

@@ -422,12 +422,18 @@ void MenuCommands::mnuTransSort_Click()
     app_.hand.NoSortBox = true;
     ProgressBox& box = app_.shell->taskBox();
     box.start(QStringLiteral("SORT"), QStringLiteral("Sorting  -  WAIT"));
+    bool all = true;
     for (const QString& sort : {Win::SortEquities, Win::SortDividends, Win::SortOptions,
-                                Win::SortDeposits, Win::SortProperty})
-        registry_.run(sort, app_);
+                                Win::SortDeposits, Win::SortProperty}) {
+        bool done = true;
+        registry_.run(sort, app_, &done);
+        all = all && done;
+    }
     app_.hand.NoSortBox = false;
     box.close();
-    app_.prompter->info(QStringLiteral("SORTING COMPLETED "), QStringLiteral("SORT"));
+    // Each sort that failed or was refused has told so; only a sort of every file is done.
+    if (all)
+        app_.prompter->info(QStringLiteral("SORTING COMPLETED "), QStringLiteral("SORT"));
 }
 
 void MenuCommands::mnuAdj_Click()

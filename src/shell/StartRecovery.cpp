@@ -38,13 +38,29 @@ QString folderNames(const QStringList& folders)
     return out.join(QStringLiteral(", "));
 }
 
+// "several files", or "one file" for a change of one (a journal that cannot be read tells none).
+bool oneFile(const files::CommitRecovery& r) { return r.files.size() == 1; }
+
+QString changeOf(const files::CommitRecovery& r)
+{
+    return oneFile(r) ? QStringLiteral("one file") : QStringLiteral("several files");
+}
+
+// "its files stay as they are", of one file or of several.
+QString filesStay(const files::CommitRecovery& r)
+{
+    return oneFile(r) ? QStringLiteral("its file stays as it is") : QStringLiteral("its files stay as they are");
+}
+
 // How the change was left: by a stop, or by a failed undo that the user was told of then.
 QString recoveryHead(const files::CommitRecovery& r)
 {
     const QString what = r.change.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.change);
     if (r.undoFailed)
-        return QStringLiteral("A change of several files%1 failed, and its files could not all be put back then.").arg(what);
-    return QStringLiteral("The program was stopped while it was changing several files%1.").arg(what);
+        return oneFile(r) ? QStringLiteral("A change of one file%1 failed, and its file could not be put back then.").arg(what)
+                          : QStringLiteral("A change of several files%1 failed, and its files could not all be put back then.").arg(what);
+    return QStringLiteral("The program was stopped while it was changing %1%2.")
+        .arg(oneFile(r) ? QStringLiteral("a file") : QStringLiteral("several files"), what);
 }
 
 // Which files hold the new content and which the old, and the folders not seen, in a few words.
@@ -60,6 +76,10 @@ QString mixText(const files::CommitRecovery& r)
         parts << (r.unreachable.size() == 1 ? QStringLiteral("this folder cannot be reached: ")
                                             : QStringLiteral("these folders cannot be reached: "))
                 + folderNames(r.unreachable);
+    if (!r.unwritable.isEmpty())
+        parts << (r.unwritable.size() == 1 ? QStringLiteral("this folder could not be written: ")
+                                           : QStringLiteral("these folders could not be written: "))
+                + folderNames(r.unwritable);
     return parts.join(QStringLiteral("; "));
 }
 
@@ -90,6 +110,16 @@ void addMixLists(QString& detail, const files::CommitRecovery& r)
     addList(detail, QStringLiteral("These files hold the new content:"), r.newFiles);
     addList(detail, QStringLiteral("These files hold the old content:"), r.oldFiles);
     addList(detail, QStringLiteral("These folders cannot be reached:"), r.unreachable);
+    addList(detail, QStringLiteral("These folders could not be written:"), r.unwritable);
+}
+
+// The heading of the copies a set-aside left where they were, by why they were.
+QString leftHeading(const files::CommitRecovery& r)
+{
+    const QString why = r.unwritable.isEmpty() ? QStringLiteral("cannot be reached")
+        : r.unreachable.isEmpty()              ? QStringLiteral("could not be written")
+                                               : QStringLiteral("cannot be reached or written");
+    return QStringLiteral("Copies left where they are, in folders that %1:").arg(why);
 }
 
 } // namespace
@@ -119,7 +149,8 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
     case Outcome::AlreadyComplete:
         // Nothing was stopped or done now (the journal's removal may have failed after a save
         // that was reported done): only what is true.
-        m.text = QStringLiteral("A change of several files%1 was complete: every file holds its new content. ").arg(what)
+        m.text = QStringLiteral("A change of %1%2 was complete: %3 its new content. ")
+                     .arg(changeOf(r), what, oneFile(r) ? QStringLiteral("the file holds") : QStringLiteral("every file holds"))
             + (r.journalLeft ? QString() : QStringLiteral("Its record, left behind, has now been cleared. "))
             + filesCount(r.files.size()) + QStringLiteral(" changed") + listed + recordLeftText(r);
         addList(m.detail, QStringLiteral("Files changed:"), r.files);
@@ -127,8 +158,8 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
         return m;
     case Outcome::Undone:
         m.text = recoveryHead(r)
-            + QStringLiteral(" The change could not be completed and has been undone; these files are as they were "
-                             "before it: ")
+            + QStringLiteral(" The change could not be completed and has been undone; %1 before it: ")
+                  .arg(oneFile(r) ? QStringLiteral("this file is as it was") : QStringLiteral("these files are as they were"))
             + filesCount(r.files.size()) + listed + recordLeftText(r);
         addList(m.detail, QStringLiteral("Files as they were before the change:"), r.files);
         addProblems(m, r);
@@ -145,10 +176,19 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
         addList(m.detail, QStringLiteral("The copies the change had made are kept:"), r.setAside);
         return m;
     case Outcome::SetAside: {
-        m.text = QStringLiteral("The change of several files%1 has been set aside: its files stay as they are, and "
-                                "its record and the copies it had made are kept in a folder of their own beside them")
-                     .arg(what)
-            + (r.keptFolder.isEmpty() ? QStringLiteral(".") : QStringLiteral(", %1.").arg(r.keptFolder));
+        // Where its record and copies are, as they are: moved beside the files, or some or all
+        // of them left where they were, in folders that cannot be reached or written.
+        const QString kept = r.keptFolder.isEmpty() ? QString() : QStringLiteral(", %1").arg(r.keptFolder);
+        m.text = QStringLiteral("The change of %1%2 has been set aside: %3, ").arg(changeOf(r), what, filesStay(r));
+        if (r.leftInPlace.isEmpty())
+            m.text += QStringLiteral("and its record and the copies it had made are kept in a folder of their own "
+                                     "beside them%1.").arg(kept);
+        else if (r.setAside.isEmpty())
+            m.text += QStringLiteral("its record is kept in a folder of its own in the data folder%1, and the copies "
+                                     "it had made are left where they are.").arg(kept);
+        else
+            m.text += QStringLiteral("and its record and the copies that could be moved are kept in a folder of their "
+                                     "own beside them%1; the other copies are left where they are.").arg(kept);
         const QString mix = mixText(r);
         if (r.newFiles.isEmpty() && r.oldFiles.isEmpty() && !r.problems.isEmpty())
             m.text += QStringLiteral("\nIts record could not be read, so which files hold the new content is not "
@@ -161,17 +201,16 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
         m.text += QStringLiteral("\nCheck the last changes made before going on.");
         addMixLists(m.detail, r);
         addList(m.detail, QStringLiteral("Copies kept:"), r.setAside);
-        addList(m.detail, QStringLiteral("Copies left where they are, in folders that cannot be reached:"),
-                r.leftInPlace);
+        addList(m.detail, leftHeading(r), r.leftInPlace);
         return m;
     }
     case Outcome::Failed: {
         // A set-aside begun, now or at an earlier start, is carried on by Retry and by a start.
         if (!r.keptFolder.isEmpty())
-            m.text = QStringLiteral("The change of several files%1 is being set aside, as chosen: its files stay as "
-                                    "they are, but not all of its copies could be moved into %2 beside them now, and "
-                                    "no data will be read until they are.")
-                         .arg(what, r.keptFolder);
+            m.text = QStringLiteral("The change of %1%2 is being set aside, as chosen: %3, but not all of its "
+                                    "copies could be moved into %4 beside them now, and no data will be read until "
+                                    "they are.")
+                         .arg(changeOf(r), what, filesStay(r), r.keptFolder);
         else
             m.text = recoveryHead(r)
                 + QStringLiteral(" The change could be neither finished nor undone now, and no data will be read until "

@@ -16,6 +16,17 @@ void WindowRegistry::registerDialog(const QString& name, WindowTraits traits)
 
 void WindowRegistry::registerProcedure(const QString& name, Procedure procedure)
 {
+    CheckedProcedure checked;
+    if (procedure)
+        checked = [procedure = std::move(procedure)](App& app) {
+            procedure(app);
+            return true;
+        };
+    registerCheckedProcedure(name, std::move(checked));
+}
+
+void WindowRegistry::registerCheckedProcedure(const QString& name, CheckedProcedure procedure)
+{
     procedures_[name] = std::move(procedure);
     changed();
 }
@@ -60,12 +71,14 @@ QWidget* WindowRegistry::create(const QString& name, App& app, QWidget* parent) 
     return it->second(app, parent);
 }
 
-bool WindowRegistry::run(const QString& name, App& app) const
+bool WindowRegistry::run(const QString& name, App& app, bool* done) const
 {
     auto it = procedures_.find(name);
     if (it == procedures_.end() || !it->second)
         return false;
-    it->second(app);
+    const bool ok = it->second(app);
+    if (done)
+        *done = ok;
     return true;
 }
 

@@ -33,12 +33,15 @@ public:
     // Builds the window (its "load"); the caller shows it.
     using Factory = std::function<QWidget*(App&, QWidget* parent)>;
     using Procedure = std::function<void(App&)>;
+    // A procedure that tells whether it did its work (it reports its own failures).
+    using CheckedProcedure = std::function<bool(App&)>;
 
     void registerWindow(const QString& name, Factory factory, WindowTraits traits = {});
     // A dialog that a routine builds and runs itself (it returns a result): registered for
     // its traits only; the routine hands it to the shell (ShellServices::adoptWindow).
     void registerDialog(const QString& name, WindowTraits traits);
     void registerProcedure(const QString& name, Procedure procedure);
+    void registerCheckedProcedure(const QString& name, CheckedProcedure procedure);
     // A name of something kept elsewhere (the builder of a report key, which its report
     // window runs from its own table): commands that need it follow it like a window's.
     void registerName(const QString& name);
@@ -53,8 +56,9 @@ public:
 
     // nullptr when the name is not registered.
     QWidget* create(const QString& name, App& app, QWidget* parent) const;
-    // false when the name is not registered.
-    bool run(const QString& name, App& app) const;
+    // false when the name is not registered. `done`, when given, is set to whether the procedure
+    // did its work (always, for one that does not tell).
+    bool run(const QString& name, App& app, bool* done = nullptr) const;
 
     QStringList windowNames() const;
 
@@ -65,7 +69,7 @@ private:
     void changed();
     std::map<QString, Factory> windows_;
     std::map<QString, WindowTraits> traits_;
-    std::map<QString, Procedure> procedures_;
+    std::map<QString, CheckedProcedure> procedures_;
     std::set<QString> names_;
     std::vector<std::function<void()>> listeners_;
 };

@@ -4,6 +4,8 @@
 #include "yearend/EquityClearance.h"
 #include "yearend/LedgerClearance.h"
 #include "yearend/OptionClearance.h"
+#include "entry/EarlierDeposits.h"
+#include "core/ListMessage.h"
 #include "portfolio/RecordFile.h"
 #include "core/App.h"
 #include "core/Dates.h"
@@ -46,7 +48,8 @@ public:
 
     std::optional<ClearanceCounts> run()
     {
-        if (!equities() || !deposits() || !property() || !options() || !banks())
+        if (!earlierDeposits() || !equities() || (!keepsDeposits_ && !deposits()) || !property() || !options()
+            || (!keepsDeposits_ && !banks()))
             return std::nullopt;
         return counts_;
     }
@@ -77,6 +80,41 @@ private:
         if (!cancelled && app_.shell)
             app_.shell->disableMainMenus();
         return !cancelled;
+    }
+
+    // Deposit entries posted the earlier way are told apart by their records and their ledger
+    // postings, which the deposits and bank sections clear: once cleared, a withdrawal could no
+    // longer take their money back out of the bank the way it went in. They are turned first,
+    // or those two sections are left out of this clearance. False on Cancel or a failure.
+    bool earlierDeposits()
+    {
+        const EarlierDepositSearch search = FindEarlierDepositPostings(app_);
+        if (search.error)
+            return fail(search.error);
+        if (search.found.empty())
+            return true;
+        const ListMessage m = MakeListMessage(
+            QStringLiteral("END OF FINANCIAL YEAR CLEARANCE for ") + app_.pf.PFName + NL + NL
+                + QStringLiteral("These deposit entries are posted to the bank the way an earlier version posted them, "
+                                 "money placed in a deposit as money into the bank. The clearance removes what tells "
+                                 "them apart:\n"),
+            EarlierDepositLines(search.found),
+            QStringLiteral("\n\nTurn them now and go on with the clearance? No leaves the DEPOSITS and the BANK "
+                           "ACCOUNTS out of this clearance; Cancel ends it."),
+            ListLayout::Lines);
+        switch (ShowListMessage(*app_.prompter, m, EarlierDepositsTitle, MsgButtons::YesNoCancel, MsgIcon::Question)) {
+        case MsgAnswer::Yes:
+            break;
+        case MsgAnswer::No:
+            keepsDeposits_ = true;
+            return true;
+        default:
+            return false;
+        }
+        BusyPointer busy(app_.shell);
+        if (FileError e = TurnEarlierDepositPostings(app_, search.found))
+            return failUnchanged(e);
+        return true;
     }
 
     bool fail(const FileError& e)
@@ -307,6 +345,7 @@ private:
     App& app_;
     const ClearancePeriodDialog& periodDialog_;
     ClearanceCounts counts_;
+    bool keepsDeposits_ = false;  // the deposits and bank sections are left out
 };
 
 // The main menus are given back however the clearance ends.

@@ -70,19 +70,11 @@ std::optional<qint64> ClearDepositRecords(std::vector<DepRecord>& records, const
         if (!isLive(r) || !period.contains(r.TranDate))
             continue;
         DepositEntry& e = table[r.Code.trimmedBytes()];
-        Money net = r.DepAmount;
-        // Interest and costs that went through a bank account stay there: the balance carried
-        // is what the deposit holds.
-        if (!DepositIncomeInBank(r)) {
-            if (!add(net, r.IntReceived))
-                return std::nullopt;
-            const auto costs = r.DepCosts.plus(r.GSTPaid);
-            const auto netOut = costs ? difference(net, *costs) : std::nullopt;
-            if (!netOut)
-                return std::nullopt;
-            net = *netOut;
-        }
-        if (!add(e.balance, net))
+        // The balance carried is what the deposit holds: interest and costs that went through
+        // a bank account stay there.
+        bool fits = true;
+        const Money net = DepositHeldChange(r, &fits);
+        if (!fits || !add(e.balance, net))
             return std::nullopt;
         if (r.IntRate != 0)
             e.rate = r.IntRate;

@@ -21,8 +21,8 @@ bool IsClosingKind(QByteArrayView kind);
 bool Closes(QByteArrayView closingKind, QByteArrayView openingKind);
 
 // An opening record restated to `contracts` contracts at its average contract cost: its
-// share of the charges, units and cost per unit, no closing figures, number 1. False when a
-// figure does not fit.
+// share of the charges, GST, units and cost per unit, no closing figures, number 1. False when
+// a figure does not fit.
 bool RestateOpenContract(OptRecord& r, Money contracts);
 
 // Clears, renumbers, sorts and packs `records`. Returns the number of records that left them,

@@ -121,14 +121,17 @@ TEST(IndexTable, DamagedRecordsAreNamedWithTheFileAndTheRestStillAnswer)
     // 744.0 is below the limit and answers; the file is named once with every damaged record.
     TestFolder t;
     QByteArray slips = good;
-    for (const char* end : {"31/3/86", "30/6/86", "30/9/86", "31/12/86", "31/3/87"})
+    for (const char* end : {"31/3/86", "30/6/86", "30/9/86", "31/12/86", "31/3/87", "30/6/87", "30/9/87"})
         slips += indexQuarter(end, -1.0f).encode();
     t.write(IndexFileName, slips);
     IndexTable read;
     const FileError e = ReadIndexTable(indexFilePath(t.path()), read);
-    EXPECT_EQ(read.size(), 7u);
+    EXPECT_EQ(read.size(), 9u);
     EXPECT_EQ(e.description.count(IndexFileName), 1);
-    EXPECT_TRUE(e.description.endsWith(QLatin1String("and 2 more"))) << e.description.toStdString();
+    // The list's one form: the first few, the count, every one in the detail.
+    EXPECT_TRUE(e.description.endsWith(QLatin1String("\nand 2 more (7 in all, listed in the details)")))
+        << e.description.toStdString();
+    EXPECT_EQ(e.detail.split('\n').size(), 7);
     EXPECT_FALSE(IndexQuarterUnreadable(IndexTable{{"19851231", 72.7f}}, QStringLiteral("19930215")));
 }
 
@@ -166,6 +169,31 @@ TEST(GetCpiIndex, AnswersFromTheQuarterEndOnOrAfterTheDateInItsOwnQuarter)
         EXPECT_EQ(l.found, c.found) << c.date;
         EXPECT_FLOAT_EQ(l.index, c.index) << c.date;
     }
+}
+
+TEST(GetCpiIndex, AQuarterIsFoundWhereverTheListHoldsIt)
+{
+    // The list in the order it was typed: December 1987 added below September 1999, and
+    // March 1986 between them. Of two entries of one quarter (a date typed inside it, 15/11/85,
+    // and its end) the first on or after the date answers, else the last before it.
+    const IndexTable t = table({{"19850930", 71.3f}, {"19990930", 123.4f}, {"19860331", 74.4f},
+                                {"19851231", 72.7f}, {"19871231", 85.5f}, {"19851115", 72.0f}});
+    struct Case {
+        const char* date;
+        float index;
+    };
+    const Case cases[] = {
+        {"19871110", 85.5f}, {"19871231", 85.5f}, {"19860101", 74.4f}, {"19990915", 123.4f},
+        {"19851001", 72.0f}, {"19851115", 72.0f}, {"19851120", 72.7f}, {"19850701", 71.3f},
+    };
+    for (const Case& c : cases) {
+        const Lookup l = lookUp(t, c.date);
+        EXPECT_TRUE(l.found) << c.date;
+        EXPECT_FLOAT_EQ(l.index, c.index) << c.date;
+    }
+    EXPECT_FALSE(lookUp(t, "19880215").found);  // March 1988 is not in the list
+    // Only a date typed inside a quarter: it answers for the whole of it.
+    EXPECT_FLOAT_EQ(lookUp(table({{"19990930", 123.4f}, {"19851115", 72.0f}}), "19851220").index, 72.0f);
 }
 
 TEST(IndexNumbers, AreUsedAsTheListShowsThemAndAMissingQuarterIsNamed)

@@ -444,30 +444,133 @@ TEST(ChooseIndexation, TheMethodOfEachGainIsTheOneThatLowersTheYearsNetGain)
     }
 }
 
+namespace {
+// The least net of every set of choices, the pools summed as the sets are counted.
+Money leastOfEverySet(const CapitalGainsPools& fixed, const std::vector<EitherMethodGain>& open, Money pct)
+{
+    Money least = Money::fromInt(1000000000);
+    const size_t n = open.size();
+    for (std::uint32_t set = 0; set < 1u << n; ++set) {
+        CapitalGainsPools pools = fixed;
+        for (size_t i = 0; i < n; ++i)
+            (set >> i & 1 ? pools.nonDiscountable : pools.discountable) += set >> i & 1 ? open[i].indexed : open[i].gain;
+        least = std::min(least, NetCapitalGain(pools, pct).value());
+    }
+    return least;
+}
+
+// The net of each row by its own lower figure, the choice the year's is never worse than.
+Money netRowByRow(const CapitalGainsPools& fixed, const std::vector<EitherMethodGain>& open, Money pct)
+{
+    std::vector<bool> some(open.size());
+    for (size_t i = 0; i < open.size(); ++i)
+        some[i] = open[i].indexed < Money::fromRaw(open[i].gain.raw() * (1000000 - pct.raw()) / 1000000);
+    return netWith(fixed, open, some, pct);
+}
+
+// A year's gains open to both methods: `n` rows of cents, in one of three shapes: any
+// indexed gain up to the whole gain, one near half of it, or one ratio for every row (one
+// purchase sold in several trades, or parcels bought together).
+std::vector<EitherMethodGain> yearOf(std::mt19937& random, size_t n, int shape)
+{
+    const auto cents = [&random](int most) { return Money::fromRaw(std::int64_t(random() % unsigned(most)) * 100); };
+    const std::int64_t ratio = 40 + std::int64_t(random() % 60);  // percent, for the one ratio
+    std::vector<EitherMethodGain> open(n);
+    for (EitherMethodGain& e : open) {
+        e.gain = cents(3000) + Money::fromInt(1);
+        e.indexed = shape == 0   ? Money::fromRaw(std::int64_t(random() % std::uint64_t(e.gain.raw() + 1)))
+                    : shape == 1 ? Money::fromRaw(e.gain.raw() * std::int64_t(40 + random() % 21) / 100)
+                                 : Money::fromRaw(e.gain.raw() * ratio / 100);
+    }
+    return open;
+}
+} // namespace
+
 TEST(ChooseIndexation, GivesTheLeastNetGainOfEverySetOfChoices)
 {
-    // Small random years against every choice of methods.
+    // Random years against every choice of methods: many small ones, and years of up to 20
+    // rows of each shape, rows of one ratio among them (every set of those differs in worth
+    // only by how well it fills the losses, so none dominates another).
     std::mt19937 random(55);
     const auto cents = [&random](int most) { return Money::fromRaw(std::int64_t(random() % unsigned(most)) * 100); };
-    for (int year = 0; year < 3000; ++year) {
+    for (int year = 0; year < 3060; ++year) {
+        SCOPED_TRACE(year);
         const Money pct = std::array{Money::fromInt(50), gainMoney("33.3333"), Money::fromInt(100), Money{}}[year % 4];
-        const CapitalGainsPools fixed{year % 3 ? cents(3000) : Money{}, year % 5 ? cents(3000) : Money{},
-                                      cents(year % 2 ? 4000 : 12000)};
-        std::vector<EitherMethodGain> open(size_t(1 + random() % 8));
-        for (EitherMethodGain& e : open) {
-            e.gain = cents(3000) + Money::fromInt(1);
-            // The indexed gain from nothing up to the whole gain, often near half of it.
-            e.indexed = year % 2 ? Money::fromRaw(e.gain.raw() * std::int64_t(40 + random() % 21) / 100)
-                                 : Money::fromRaw(std::int64_t(random() % std::uint64_t(e.gain.raw() + 1)));
-        }
-        Money least = Money::fromInt(1000000000);
-        for (unsigned set = 0; set < 1u << open.size(); ++set) {
-            std::vector<bool> some(open.size());
-            for (size_t i = 0; i < open.size(); ++i)
-                some[i] = set >> i & 1;
-            least = std::min(least, netWith(fixed, open, some, pct));
-        }
-        const std::vector<bool> chosen = ChooseIndexation(fixed, open, pct);
-        ASSERT_EQ(netWith(fixed, open, chosen, pct), least) << "year " << year;
+        const size_t n = year < 3000 ? size_t(1 + random() % 8) : size_t(12 + (year - 3000) % 9);
+        const std::vector<EitherMethodGain> open = yearOf(random, n, year % 3);
+        // Losses from none to about all the gains.
+        const Money losses = year < 3000 ? cents(year % 2 ? 4000 : 12000) : cents(int(n) * 1500);
+        const CapitalGainsPools fixed{year % 3 ? cents(3000) : Money{}, year % 5 ? cents(3000) : Money{}, losses};
+        bool proven = false;
+        const std::vector<bool> chosen = ChooseIndexation(fixed, open, pct, &proven);
+        ASSERT_EQ(netWith(fixed, open, chosen, pct), leastOfEverySet(fixed, open, pct));
+        EXPECT_TRUE(proven);
     }
+}
+
+TEST(ChooseIndexation, GivesTheLeastNetGainOfAnExactProgrammeOverWholeDollars)
+{
+    // Years of 30 to 300 rows of whole dollars against an exact programme over them: for each
+    // indexed total in dollars the most the indexed rows can take off the gains (a dynamic
+    // programme over every row, with no search); the least net is then the least over those
+    // totals. Where the search says it proved its choice, that is the least; everywhere it is
+    // never above each row by its own lower figure.
+    std::mt19937 random(60);
+    int provenYears = 0;
+    for (int year = 0; year < 24; ++year) {
+        SCOPED_TRACE(year);
+        const Money pct = year % 2 ? Money::fromInt(40) : Money::fromInt(50);
+        const size_t n = std::array<size_t, 4>{30, 60, 120, 300}[year / 6 % 4];
+        const int shape = year % 3;
+        const std::int64_t ratio = 50 + std::int64_t(random() % 45);  // percent, shape 2
+        std::vector<EitherMethodGain> open(n);
+        std::int64_t weights = 0;
+        for (EitherMethodGain& e : open) {
+            const std::int64_t g = 1 + std::int64_t(random() % 1200);
+            const std::int64_t a = shape == 0 ? std::int64_t(random() % std::uint64_t(g + 1))
+                                   : shape == 1 ? g * std::int64_t(45 + random() % 50) / 100
+                                                : g * ratio / 100;
+            e = {Money::fromInt(a), Money::fromInt(g)};
+            weights += a;
+        }
+        // Losses that leave some of the indexed gains room: about a quarter to three quarters.
+        const std::int64_t loss = weights * std::int64_t(25 + random() % 50) / 100;
+        const CapitalGainsPools fixed{Money::fromInt(std::int64_t(random() % 500)), Money{}, Money::fromInt(loss)};
+
+        // most[A]: the most sum(g - a) of a set of indexed total A dollars (-1: no such set).
+        std::vector<std::int64_t> most(size_t(weights) + 1, -1);
+        most[0] = 0;
+        std::int64_t reach = 0;
+        for (const EitherMethodGain& e : open) {
+            const std::int64_t a = e.indexed.raw() / 10000, s = (e.gain - e.indexed).raw();
+            for (std::int64_t w = reach; w >= 0; --w)
+                if (most[size_t(w)] >= 0)
+                    most[size_t(w + a)] = std::max(most[size_t(w + a)], most[size_t(w)] + s);
+            reach += a;
+        }
+        Money gains;
+        for (const EitherMethodGain& e : open)
+            gains += e.gain;
+        Money least = Money::fromInt(1000000000);
+        for (std::int64_t w = 0; w <= weights; ++w)
+            if (most[size_t(w)] >= 0) {
+                const Money a = Money::fromInt(w);
+                const CapitalGainsPools pools{fixed.nonDiscountable + a,
+                                              fixed.discountable + gains - a - Money::fromRaw(most[size_t(w)]),
+                                              fixed.losses};
+                least = std::min(least, NetCapitalGain(pools, pct).value());
+            }
+
+        bool proven = false;
+        const std::vector<bool> chosen = ChooseIndexation(fixed, open, pct, &proven);
+        const Money net = netWith(fixed, open, chosen, pct);
+        EXPECT_GE(net, least);
+        EXPECT_LE(net, netRowByRow(fixed, open, pct));
+        if (proven) {
+            ++provenYears;
+            EXPECT_EQ(net, least);
+        }
+    }
+    // Whole dollars keep the frontier within the losses' dollars: years of this size are proved.
+    EXPECT_EQ(provenYears, 24);
 }

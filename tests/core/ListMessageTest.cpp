@@ -73,3 +73,24 @@ TEST(ListMessage, ALongPathAmongFewIsCutInTheTextAndWholeInTheDetail)
     EXPECT_EQ(ElideMiddle(path).size(), ListNameWidth);
     EXPECT_EQ(ElideMiddle("short"), "short");
 }
+
+// A name of characters outside the basic plane was cut between the two halves of one of them,
+// leaving broken text.
+TEST(ListMessage, ANameIsCutOnWholeCharacters)
+{
+    const QString clef = QString::fromUcs4(U"\U0001D11E");  // two UTF-16 units
+    QString name;
+    for (int i = 0; i < 60; ++i)
+        name += clef;
+    for (const int width : {ListNameWidth, ListNameWidth + 1, 7, 8}) {
+        SCOPED_TRACE(width);
+        const QString cut = ElideMiddle(name, width);
+        EXPECT_LE(cut.size(), width);
+        for (qsizetype i = 0; i < cut.size(); ++i) {
+            if (cut[i].isHighSurrogate())
+                EXPECT_TRUE(i + 1 < cut.size() && cut[i + 1].isLowSurrogate()) << i;
+            if (cut[i].isLowSurrogate())
+                EXPECT_TRUE(i > 0 && cut[i - 1].isHighSurrogate()) << i;
+        }
+    }
+}

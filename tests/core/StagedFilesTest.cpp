@@ -8,6 +8,9 @@
 #include <functional>
 #include <zlib.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -279,6 +282,7 @@ TEST(CommitRecovery, ATornOrForeignJournalIsNotFollowedAndItsCopiesAreKept)
         SCOPED_TRACE(what);
         TwoFolders f;
         crashAtRename(f, 2);
+        const QByteArray own = f.data.read(files::CommitJournalName);
         f.data.write(files::CommitJournalName, text);
         const auto before = f.both();
         const files::CommitRecovery r = f.recover();
@@ -289,7 +293,8 @@ TEST(CommitRecovery, ATornOrForeignJournalIsNotFollowedAndItsCopiesAreKept)
         EXPECT_EQ(f.data.read("a.dat"), "new a");
         EXPECT_EQ(f.data.read("B.DAT"), "old b");
         EXPECT_EQ(f.values.read("c.mv"), "old c");
-        // Every staged and kept copy is set aside under the name of its file, with the journal.
+        // Every staged and kept copy is set aside under the name of its file, with the journal and
+        // the change's mark in the other folder, a copy of the journal as written.
         QMap<QString, QByteArray> kept = keptFiles(f.data);
         for (auto [name, bytes] : keptFiles(f.values).asKeyValueRange())
             kept[name] = bytes;
@@ -300,14 +305,15 @@ TEST(CommitRecovery, ATornOrForeignJournalIsNotFollowedAndItsCopiesAreKept)
         }
         const QMap<QString, QByteArray> expected{{"a.dat.before", "old a"}, {"B.DAT.before", "old b"},
                                                  {"B.DAT.after", "new b"},  {"c.mv.before", "old c"},
-                                                 {"c.mv.after", "new c"},   {"commit.journal", text}};
+                                                 {"c.mv.after", "new c"},   {"commit.journal", text},
+                                                 {"commit", own}};
         EXPECT_EQ(shape, expected);
         EXPECT_EQ(r.setAside.size(), 5);
         EXPECT_TRUE(r.setAside.join('\n').contains("the old content of " + f.data.file("a.dat"))) << r.setAside.join('\n').toStdString();
-        EXPECT_EQ(before.size(), f.both().size() + 6);  // the journal and the five copies left the folders
+        EXPECT_EQ(before.size(), f.both().size() + 7);  // the journal, the five copies and the mark left the folders
         // The next start finds nothing to do and deletes none of them.
         EXPECT_EQ(f.recover().outcome, files::CommitRecovery::Outcome::Nothing);
-        EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 6);
+        EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 7);
     }
 }
 
@@ -326,7 +332,7 @@ TEST(CommitRecovery, AnUnusableJournalWhoseCopiesCannotBeSetAsideStays)
     EXPECT_TRUE(f.both().contains(files::CommitJournalName));
     r = f.recover();
     EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Damaged);
-    EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 6);
+    EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 7);  // with the mark
 }
 
 // A journal may name a file of the program's folders as the writers reach it: a data file
@@ -409,23 +415,41 @@ TEST(CommitRecovery, AFolderMissingAtTheStartKeepsTheJournalForALaterStart)
     EXPECT_EQ(f.both(), NewTwo);
 }
 
-// A recovery whose renames fail (a read-only folder) keeps the journal and says which file is
-// old and which new; the next start that can, finishes.
+// A recovery that cannot write a folder (its check, or a rename refused) keeps the journal,
+// touches nothing more, and says which file is old, which new and which folder could not be
+// written; the next start that can, finishes.
 TEST(CommitRecovery, ARecoveryThatFailsIsKeptAndFinishedAtTheNextStart)
 {
-    for (const int failAt : {1, 2}) {
-        SCOPED_TRACE(failAt);
+    QStringList steps;
+    {
+        TwoFolders dry;
+        crashAtRename(dry, 2);
+        IoSteps record;
+        ASSERT_EQ(dry.recover().outcome, files::CommitRecovery::Outcome::Completed);
+        steps = IoSteps::steps;
+    }
+    ASSERT_EQ(steps, (QStringList{"check folder", "rename", "rename", "remove journal"}));
+    for (int failAt = 1; failAt < steps.size(); ++failAt) {
+        SCOPED_TRACE(steps[failAt - 1].toStdString());
         TwoFolders f;
         crashAtRename(f, 2);
+        const auto before = f.both();
         files::CommitRecovery r;
         {
             IoSteps fail(failAt, EACCES);
             r = f.recover();
         }
         EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Failed);
-        EXPECT_EQ(r.problems.size(), 1);
         EXPECT_TRUE(r.unreachable.isEmpty());
         EXPECT_EQ(r.newFiles.size() + r.oldFiles.size(), 3);
+        if (failAt == 1) {  // the folder cannot be written: nothing is touched
+            EXPECT_EQ(r.unwritable, QStringList{QDir::cleanPath(f.values.path())});
+            EXPECT_TRUE(r.problems.isEmpty());
+            EXPECT_EQ(f.both(), before);
+        } else {
+            EXPECT_EQ(r.problems.size(), 1);
+            EXPECT_EQ(r.unwritable.size(), 1);
+        }
         EXPECT_TRUE(f.both().contains(files::CommitJournalName));
         r = f.recover();
         EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Completed);
@@ -498,6 +522,50 @@ struct Copies {
     QMap<QString, QByteArray> kept;
     QStringList inPlace;
 };
+// Makes a folder one that may be read but not written while it lives, as a disk remounted
+// read-only: immutable for root (whom permissions do not stop), without write permission
+// for anyone else. ok() is false where neither can be had. An empty path does nothing.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(QString path) : path_(std::move(path))
+    {
+        if (path_.isEmpty())
+            return;
+        if (::geteuid() == 0)
+            set_ = immutable(true);
+        else
+            set_ = QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        ok_ = set_ && !QFile(path_ + "/.probe").open(QIODevice::WriteOnly);
+    }
+    ~ReadOnlyFolder() { release(); }
+    bool ok() const { return path_.isEmpty() || ok_; }
+    void release()
+    {
+        if (!std::exchange(set_, false))
+            return;
+        if (::geteuid() == 0)
+            immutable(false);
+        else
+            QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+private:
+    bool immutable(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+    QString path_;
+    bool set_ = false, ok_ = false;
+};
+
 Copies copiesOf(const TwoFolders& f)
 {
     Copies c{keptFiles(f.data), hidden(f.data) + hidden(f.values)};
@@ -543,7 +611,7 @@ TEST(CommitRecovery, AFolderGoneForGoodIsSetAsideByChoiceAndWhatItHeldIsKept)
     const files::CommitRecovery later = f.recover();
     EXPECT_EQ(later.outcome, Outcome::Nothing);
     EXPECT_EQ(later.workFilesRemoved, 0);
-    EXPECT_EQ(hidden(f.values).size(), 2u);
+    EXPECT_EQ(hidden(f.values).size(), 3u);  // the two copies and the change's mark
     // And a change may be made again.
     files::StagedFiles set(f.data.path());
     ASSERT_FALSE(set.stage(f.data.file("B.DAT"), "newer b"));
@@ -595,27 +663,34 @@ TEST(CommitRecovery, AnEmptyFolderInTheFoldersPlaceIsNotTakenAsUndone)
 // Setting aside moves the copies first and the journal last, so that a fault or a stop at any
 // step leaves the journal in place while a copy is not yet aside; the next start (or the
 // user's choice again) finishes it, and no copy is ever lost: a damaged journal, one set aside
-// by the user's choice, and one whose market-value folder is gone (its copies there listed).
-// A start after a chosen set-aside stopped part-way once finished or undid the change instead,
-// calling the old content of a file lost while its copy was safe aside.
+// by the user's choice, one whose market-value folder is gone, one whose folder is away and
+// comes back elsewhere, and one whose folder can be read but not written (the copies there left
+// in place and listed). A start after a chosen set-aside stopped part-way once finished or undid
+// the change instead, calling the old content of a file lost while its copy was safe aside.
 TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJournalTillLast)
 {
+    enum class Values { Here, Gone, Away, ReadOnly };
     struct Case {
         const char* what;
-        bool chosen, gone;
-        int steps;  // copies moved, the list of those left in place, the journal
+        bool chosen;
+        Values values;
+        int steps;             // copies moved, the list of those left in place, the journal
+        qsizetype kept, left;  // kept aside (with the journal and a mark), and left in place (with a mark)
     };
-    auto prepare = [](const TwoFolders& f, const Case& c) {
-        crashAtRename(f, 2);
+    auto away = [](const TwoFolders& f) { return f.values.path() + "-away"; };
+    auto prepare = [&](const TwoFolders& f, const Case& c) {
+        crashAtRename(f, 2);  // a.dat replaced; B.DAT and c.mv not yet
         if (!c.chosen)
             f.data.write(files::CommitJournalName, "VEMO-COMMIT 2\ntorn");
-        if (c.gone)
+        if (c.values == Values::Gone)
             QDir(f.values.path()).removeRecursively();
+        if (c.values == Values::Away)
+            QDir().rename(f.values.path(), away(f));
     };
     auto settle = [](const TwoFolders& f, const Case& c) {
         return c.chosen ? files::setAsideCommit(f.data.path(), {f.values.path()}) : f.recover();
     };
-    // The copies and the journal, kept or still in place (not the list of those left in place).
+    // The copies, the journal and the marks, kept or still in place (not the list of those left).
     auto count = [](const TwoFolders& f) {
         Copies c = copiesOf(f);
         c.kept.remove("left-in-place.txt");
@@ -625,15 +700,21 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
         const QStringList kept{"vemo-kept-*"};
         return QDir(f.data.path()).entryList(kept, QDir::Dirs) + QDir(f.values.path()).entryList(kept, QDir::Dirs);
     };
-    for (const Case& c : {Case{"damaged", false, false, 6}, Case{"chosen", true, false, 6},
-                          Case{"chosen, a folder gone", true, true, 5}}) {
+    for (const Case& c : {Case{"damaged", false, Values::Here, 7, 7, 0}, Case{"chosen", true, Values::Here, 7, 7, 0},
+                          Case{"chosen, a folder gone", true, Values::Gone, 5, 4, 0},
+                          Case{"chosen, a folder away", true, Values::Away, 5, 4, 0},
+                          Case{"chosen, a folder that cannot be written", true, Values::ReadOnly, 5, 4, 3}}) {
         SCOPED_TRACE(c.what);
         const Outcome done = c.chosen ? Outcome::SetAside : Outcome::Damaged;
-        const qsizetype all = c.gone ? 4 : 6;
+        const qsizetype all = c.kept + c.left;
+        const qsizetype moved = c.values == Values::Here ? 5 : 3;
         QStringList steps;
         {
             TwoFolders dry;
             prepare(dry, c);
+            ReadOnlyFolder ro(c.values == Values::ReadOnly ? dry.values.path() : QString());
+            if (!ro.ok())
+                GTEST_SKIP() << "no folder can be made read-only here";
             IoSteps record;
             ASSERT_EQ(settle(dry, c).outcome, done);
             steps = IoSteps::steps;
@@ -648,6 +729,7 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
                 SCOPED_TRACE(std::string(stop ? "stop" : "fault") + (restart ? ", start" : ", chosen again"));
                 TwoFolders f;
                 prepare(f, c);
+                ReadOnlyFolder ro(c.values == Values::ReadOnly ? f.values.path() : QString());
                 if (stop) {
                     crashAt("", n, [&] { (void)settle(f, c); });
                 } else {
@@ -660,20 +742,35 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
                 if (restart) {
                     const files::CommitRecovery r = f.recover();
                     if (steps[n - 1] == "journal") {  // not begun: recovered as ever
-                        EXPECT_EQ(r.outcome, c.gone ? Outcome::Failed : Outcome::Completed);
+                        EXPECT_EQ(r.outcome, c.values == Values::Here ? Outcome::Completed : Outcome::Failed);
                         continue;
                     }
                     EXPECT_EQ(r.outcome, done);
                     EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
-                    EXPECT_EQ(r.setAside.size(), all - 1);  // every copy but the journal, moved now or before
+                    EXPECT_EQ(r.setAside.size(), moved);  // every copy, moved now or before
                 } else {
                     EXPECT_EQ(settle(f, c).outcome, done);
                 }
-                EXPECT_EQ(count(f), (std::pair<qsizetype, qsizetype>{all, 0}));
+                EXPECT_EQ(count(f), (std::pair<qsizetype, qsizetype>{c.kept, c.left}));
                 if (c.chosen)  // one folder beside each folder's copies, however many goes it took
-                    EXPECT_EQ(keptFolders(f).size(), c.gone ? 1 : 2) << keptFolders(f).join(' ').toStdString();
+                    EXPECT_EQ(keptFolders(f).size(), c.values == Values::Here ? 2 : 1) << keptFolders(f).join(' ').toStdString();
                 EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
-                EXPECT_EQ(count(f).first, all);
+                EXPECT_EQ(count(f), (std::pair<qsizetype, qsizetype>{c.kept, c.left}));
+                ro.release();
+                if (c.values == Values::ReadOnly) {  // written again, its copies stay beside their mark
+                    EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+                    EXPECT_EQ(hidden(f.values).size(), 3u);
+                }
+                if (c.values == Values::Away) {  // back under another path: nothing there is removed
+                    const QString elsewhere = f.values.path() + "-elsewhere";
+                    ASSERT_TRUE(QDir().rename(away(f), elsewhere));
+                    const files::CommitRecovery r = files::recoverCommit(f.data.path(), {elsewhere});
+                    EXPECT_EQ(r.outcome, Outcome::Nothing);
+                    EXPECT_EQ(r.workFilesRemoved, 0);
+                    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden).size(), 4)  // c.mv, its copies, the mark
+                        << QDir(elsewhere).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+                    QDir(elsewhere).removeRecursively();
+                }
             }
         }
     }
@@ -697,7 +794,7 @@ TEST(CommitRecovery, AnUnusableJournalStaysWhileAFolderItNamesCannotBeReached)
     ASSERT_TRUE(QDir().rename(away, f.values.path()));
     r = f.recover();
     EXPECT_EQ(r.outcome, Outcome::Damaged);
-    EXPECT_EQ(copiesOf(f).kept.size(), 6);
+    EXPECT_EQ(copiesOf(f).kept.size(), 7);
 }
 
 // A second installation whose data folder is another but whose market-value folder is this
@@ -707,7 +804,7 @@ TEST(CommitRecovery, TheStartOfAnotherDataFolderSharingAFolderLeavesThisOnesCopi
     TwoFolders f;
     crashAtRename(f, 2);
     const QStringList ours = hidden(f.values);
-    ASSERT_EQ(ours.size(), 2);
+    ASSERT_EQ(ours.size(), 3);  // the two copies and the change's mark
     TestFolder other;
     // The other one was killed too, before its journal, while writing into the shared folder.
     crashAt("journal", 1, [&] {
@@ -715,7 +812,7 @@ TEST(CommitRecovery, TheStartOfAnotherDataFolderSharingAFolderLeavesThisOnesCopi
         (void)set.stage(f.values.file("d.mv"), "theirs");
         (void)set.commit();
     });
-    ASSERT_EQ(hidden(f.values).size(), 3);
+    ASSERT_EQ(hidden(f.values).size(), 4);
     const files::CommitRecovery theirs = files::recoverCommit(other.path(), {f.values.path()});
     EXPECT_EQ(theirs.outcome, Outcome::Nothing);
     EXPECT_EQ(theirs.workFilesRemoved, 1);  // its own staged copy only
@@ -912,4 +1009,157 @@ TEST(CommitRecovery, AJournalThatCannotBeRemovedAfterARecoveryKeepsItsCopiesAndB
             EXPECT_TRUE(hidden(f.data).isEmpty());
             EXPECT_TRUE(hidden(f.values).isEmpty());
         }
+}
+
+// A set-aside once listed the copies of a folder it could not reach by their paths, and a
+// later start spared a copy only where its path was the same string: a backup disk mounted
+// elsewhere (the backup folder then set to the new place), a folder reached through a link, or
+// the data folder's kept folder removed by the user, and the next start removed every copy
+// without a word, the previous backup of three files then existing nowhere. The copies carry
+// their change's mark, and the mark stands beside them.
+TEST(CommitRecovery, ASetAsidesCopiesStayWhereverTheirFolderComesBack)
+{
+    enum How { Elsewhere = 1, Link = 2, KeptRemoved = 4 };
+    const std::pair<const char*, int> cases[] = {
+        {"mounted elsewhere, the backup folder set to the new place", Elsewhere},
+        {"reached through a link", Link},
+        {"the kept folder removed by the user", KeptRemoved},
+        {"mounted elsewhere, the kept folder removed", Elsewhere | KeptRemoved},
+    };
+    for (const auto& [what, how] : cases) {
+        SCOPED_TRACE(what);
+        TestFolder data, root;
+        ASSERT_TRUE(QDir(root.path()).mkdir("bak"));
+        const QString bak = root.file("bak");
+        data.write("DORI1.EQY", "eqy");
+        for (const char* n : {"1", "2", "3"})
+            root.write(QStringLiteral("bak/DORI%1.EQY").arg(n), QByteArray("old ") + n);
+        // The backup's three files replaced, the data file not yet, when the program stopped.
+        crashAt("rename", 4, [&] {
+            files::StagedFiles set(data.path());
+            for (const char* n : {"1", "2", "3"})
+                (void)set.stage(QStringLiteral("%1/DORI%2.EQY").arg(bak, n), QByteArray("new ") + n);
+            (void)set.stage(data.file("DORI1.EQY"), "new eqy");
+            (void)set.commit();
+        });
+        const QString unplugged = root.file("bak-unplugged");
+        ASSERT_TRUE(QDir().rename(bak, unplugged));
+        ASSERT_EQ(files::recoverCommit(data.path(), {bak}).outcome, Outcome::Failed);
+        const files::CommitRecovery r = files::setAsideCommit(data.path(), {bak});
+        ASSERT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(r.leftInPlace.size(), 6);
+
+        QString back = bak;
+        if (how & KeptRemoved)
+            for (const QString& kept : QDir(data.path()).entryList({"vemo-kept-*"}, QDir::Dirs))
+                ASSERT_TRUE(QDir(data.file(kept)).removeRecursively());
+        if (how & Elsewhere) {
+            back = root.file("media-2");
+            ASSERT_TRUE(QDir().rename(unplugged, back));
+        } else if (how & Link) {
+            back = root.file("bak-link");
+            ASSERT_TRUE(QFile::link(unplugged, back));
+        } else {
+            ASSERT_TRUE(QDir().rename(unplugged, bak));
+        }
+        for (int start = 0; start < 2; ++start) {
+            const files::CommitRecovery later = files::recoverCommit(data.path(), {back});
+            EXPECT_EQ(later.outcome, Outcome::Nothing);
+            EXPECT_EQ(later.workFilesRemoved, 0);
+        }
+        // Each file's old content is still beside it.
+        for (const char* n : {"1", "2", "3"}) {
+            const QString name = QStringLiteral("DORI%1.EQY").arg(n);
+            const QStringList old = QDir(back).entryList({"." + name + ".vemo-*.old"}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(old.size(), 1) << name.toStdString();
+            QFile copy(back + "/" + old[0]);
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), QByteArray("old ") + n);
+        }
+        EXPECT_EQ(QDir(back).entryList({".vemo-*.change"}, QDir::Files | QDir::Hidden).size(), 1);
+    }
+}
+
+// A backup disk remounted read-only after errors counts as reachable: Retry could not finish,
+// Set Aside stopped where it could not make its folder, and the box came back at every start
+// with the journal marked as being set aside. Such a folder is told as one that could not be
+// written; nothing there is touched, and a set-aside leaves its copies in place and listed.
+TEST(CommitRecovery, AFolderThatCannotBeWrittenNeverLocksTheUserOut)
+{
+    TwoFolders f;
+    crashAtRename(f, 2);  // a.dat replaced; B.DAT and c.mv not yet
+    const auto before = f.both();
+    static int makeFolder;
+    files::faultHook = [](const char* step) {
+        if (std::strcmp(step, "check folder") == 0)
+            return EROFS;
+        // The second folder a set-aside makes is the market-value folder's.
+        return std::strcmp(step, "make folder") == 0 && ++makeFolder == 2 ? EROFS : 0;
+    };
+    makeFolder = 0;
+    const files::CommitRecovery retry = f.recover();
+    EXPECT_EQ(retry.outcome, Outcome::Failed);
+    EXPECT_EQ(retry.unwritable, QStringList{QDir::cleanPath(f.values.path())});
+    EXPECT_TRUE(retry.unreachable.isEmpty());
+    EXPECT_EQ(f.both(), before);
+    const files::CommitRecovery r = files::setAsideCommit(f.data.path(), {f.values.path()});
+    files::faultHook = nullptr;
+    ASSERT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(r.unwritable, QStringList{QDir::cleanPath(f.values.path())});
+    EXPECT_EQ(r.setAside.size(), 3);
+    EXPECT_EQ(r.leftInPlace.size(), 2);  // c.mv's kept and staged copies
+    EXPECT_FALSE(f.both().contains(files::CommitJournalName));
+    EXPECT_EQ(hidden(f.values).size(), 3u);  // with the change's mark
+    EXPECT_TRUE(QDir(f.values.path()).entryList({"vemo-kept-*"}, QDir::Dirs).isEmpty());
+    // Written again, the next start neither sets aside nor removes anything.
+    const files::CommitRecovery later = f.recover();
+    EXPECT_EQ(later.outcome, Outcome::Nothing);
+    EXPECT_EQ(hidden(f.values).size(), 3u);
+    EXPECT_EQ(f.values.read("c.mv"), "old c");
+}
+
+// A change over two folders, failed or stopped at any step (a second staging of a file among
+// them): every file all old or all new once a start has run, and no copy or mark left behind.
+TEST(StagedFiles, AFaultOrAStopAtAnyStepOfACommitOverTwoFoldersLeavesNoCopyOrMarkBehind)
+{
+    auto run = [](const TwoFolders& f) {
+        files::StagedFiles set(f.data.path());
+        for (auto [file, bytes] : {std::pair{f.values.file("c.mv"), "first c"}, {f.data.file("a.dat"), "new a"},
+                                   {f.values.file("c.mv"), "new c"}, {f.data.file("b.dat"), "new b"}})
+            if (FileError e = set.stage(file, bytes))
+                return e;
+        return set.commit();
+    };
+    QStringList steps;
+    {
+        TwoFolders dry;
+        IoSteps record;
+        ASSERT_FALSE(run(dry));
+        steps = IoSteps::steps;
+        EXPECT_EQ(dry.both(), NewTwo);
+    }
+    ASSERT_EQ(steps.count("mark"), 1);
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        {
+            SCOPED_TRACE("fault");
+            TwoFolders f;
+            FileError e;
+            {
+                IoSteps fail(n);
+                e = run(f);
+            }
+            EXPECT_EQ(bool(e), !IoSteps::changeStands(steps[n - 1]));
+            (void)f.recover();
+            EXPECT_EQ(f.both(), e ? OldTwo : NewTwo);
+        }
+        {
+            SCOPED_TRACE("stop");
+            TwoFolders f;
+            crashAt("", n, [&] { (void)run(f); });
+            (void)f.recover();
+            const auto after = f.both();
+            EXPECT_TRUE(after == OldTwo || after == NewTwo);
+        }
+    }
 }

@@ -65,10 +65,11 @@ TEST_F(BankPostings, TwoAmountsTwoPostingsAndNegativesOnTheOtherSide)
     i.DpExpense = M("10");
     i.TrGST = M("1");
     expectPostings(EntryPostings(i), {{"DEP1 Interest  ", "0", "40"}, {"DEP1 Costs  ", "11", "0"}}, "interest and costs");
-    // kept negative after No to the sign question: the absolute amount, the other side
+    // kept negative after No to the sign question: the absolute amount, the other side; the
+    // costs with their GST as the deposit's income counts them (-10 + 1 = 9 back)
     i.DpInterest = M("-40");
     i.DpExpense = M("-10");
-    expectPostings(EntryPostings(i), {{"DEP1 Interest  ", "40", "0"}, {"DEP1 Costs  ", "0", "10"}}, "negatives");
+    expectPostings(EntryPostings(i), {{"DEP1 Interest  ", "40", "0"}, {"DEP1 Costs  ", "0", "9"}}, "negatives");
 
     TranBuffer e;
     e.TrCode = QStringLiteral("HOUSE");

@@ -101,6 +101,29 @@ TEST_F(DepositSheet, PeriodReportBringsForwardWhatCameBefore)
     EXPECT_EQ(at(7, DepCol::Details), QString("OVERALL         1030.00"));
 }
 
+// The report gave TD1 6,250.00 where the valuation and the holdings gave 6,000.00: 250 of its
+// interest was paid into a bank. Its income is still income; its balance is the money in it.
+TEST_F(DepositSheet, InterestPaidIntoABankIsIncomeButNotInTheDepositsBalance)
+{
+    DepRecord paid = dep("TD1", "20030630", "I", "Interest", 0, 250);
+    paid.BankAcct = QStringLiteral("1");
+    DepRecord paidLater = dep("TD1", "20031231", "I", "Interest", 0, 100, 10, 1);
+    paidLater.BankAcct = QStringLiteral("1");
+    deposits({dep("TD1", "20030101", "C", "Open", 6000), paid, paidLater,
+              dep("TD1", "20040301", "I", "Interest", 0, 40)});  // kept in the deposit
+    show("R");
+    ASSERT_TRUE(ledger.load());
+    // Income 250 + 89 + 40 = 379; the balance 6,000 + 40 = 6,040.00
+    EXPECT_EQ(amounts(7), QStringList({"Totals TD1       6040.00", "6000.00 ", "390.00 ", "10.00 ", "1.00 ", "379.00 "}));
+    EXPECT_EQ(at(9, DepCol::Details), QString("OVERALL         6040.00"));
+
+    // A period brings forward the balance then: the 6,000 placed, not the 250 paid out.
+    show("R", "20030701", "20040630");
+    ASSERT_TRUE(ledger.load());
+    EXPECT_EQ(amounts(3), QStringList({"Brought Forward", "6000.00 ", "", "", "", ""}));
+    EXPECT_EQ(at(6, DepCol::Details), QString("Totals TD1       6040.00"));
+}
+
 TEST_F(DepositSheet, PeriodReportAgainstItsGoldenFile)
 {
     // TD1: opened before the period, interest inside, a withdrawal after its end (left out).

@@ -6,6 +6,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include <QDir>
+#include "support/IoFaults.h"
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/resource.h>
@@ -37,6 +38,28 @@ TEST(RecordFile, MissingFileHasNoRecordsAndIsNotCreatedByReading)
 
     EXPECT_FALSE(f.ensureExists());
     EXPECT_EQ(QFileInfo(t.file("MisCodes.DAT")).size(), 0);
+}
+
+// A record file that did not exist was once made without a look at a change of several files
+// still waiting for the next start, which names it.
+TEST(RecordFile, AMissingFileOfAnUnfinishedChangeIsNotMade)
+{
+    TestFolder t;
+    t.write("DORI1.EQY", "old");
+    FileError failed;
+    {
+        UndoFails undo(2);
+        files::StagedFiles set(t.path());
+        ASSERT_FALSE(set.stage(t.file("DORI1.EQY"), "new"));
+        ASSERT_FALSE(set.stage(t.file("DORI1.DIV"), "new"));
+        failed = set.commit();
+    }
+    ASSERT_EQ(failed.leftNew, QStringList{t.file("DORI1.EQY")});
+    EXPECT_EQ(RecordFile<MiscRecord>(t.file("DORI1.DIV")).ensureExists().number, FileErr::UnfinishedChange);
+    EXPECT_FALSE(QFile::exists(t.file("DORI1.DIV")));
+    EXPECT_EQ(files::recoverCommit(t.path(), {}).outcome, files::CommitRecovery::Outcome::Undone);
+    EXPECT_FALSE(RecordFile<MiscRecord>(t.file("DORI1.DIV")).ensureExists());
+    EXPECT_TRUE(QFile::exists(t.file("DORI1.DIV")));
 }
 
 TEST(RecordFile, WriteReadAppendByRecordNumber)

@@ -2,6 +2,7 @@
 #include "portfolio/PortfolioList.h"
 #include "core/Ini.h"
 #include "core/Sheet.h"
+#include "core/WindowNames.h"
 #include "support/GoldenCsv.h"
 #include "support/PortfolioFixture.h"
 
@@ -56,6 +57,8 @@ TEST_F(Register, NameSelectRenameRemoveRoundTrip)
     EXPECT_EQ(shell.caption, "VEMO PORTFOLIO MANAGER     " + app.settings.DataPath);
     EXPECT_EQ(shell.panel, "Growth");
     EXPECT_TRUE(app.pf.PFSelected);
+    // The entries an earlier version posted the other way round are told now.
+    EXPECT_EQ(shell.procedures, QStringList{Win::CheckEarlierDeposits});
 
     // Rename and save.
     list.nameEdited(7, "Income");
@@ -167,6 +170,9 @@ TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
     EXPECT_EQ(prompter.messages()[1], "Delete \n" + dp + "DORI7.EQY\n" + dp + "DORI7.DIV\n" + dp + "DORI7.PRO\n"
                                           + dp + "DORI7.DEP\n" + dp + "DORI7.OPT\n" + dp + "DORI7.BNK\n" + dp
                                           + "DORI7.ADJ");
+    // Enter keeps the files: each Yes must be pressed.
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::YesNoDefaultNo);
     for (const char* f : {"DORI7.EQY", "DORI7.DIV", "DORI7.PRO", "DORI7.DEP", "DORI7.OPT", "DORI7.ADJ",
                           "DORI7.BNK", "Bank7.b1", "Bank7.b12"})
         EXPECT_FALSE(has(f)) << f;

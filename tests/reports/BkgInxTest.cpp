@@ -25,8 +25,10 @@ protected:
         std::vector<IndexRecord> recs;
         for (int i = 1; i <= n; ++i) {
             IndexRecord r;
-            // Quarters out of order: the last record answers, not the latest date.
-            r.QtrEnding = QStringLiteral("31/3/%1").arg(i == n ? 95 : 98);
+            // Quarters as they were typed, the latest among the first: a quarter added later
+            // (31/3/95) stands last.
+            r.QtrEnding = i == n ? QStringLiteral("31/3/95")
+                                 : QStringLiteral("%1/%2/98").arg(i % 4 == 1 || i % 4 == 2 ? 30 : 31).arg(i % 4 * 3 + 3);
             r.IndexValue = i == n ? 112.5f : 100.0f + float(i);
             recs.push_back(r);
         }
@@ -34,16 +36,19 @@ protected:
     }
 };
 
-TEST_F(BkgInxTest, ProposalsComeFromTheLastIndexRecordAndTheSettingsStore)
+TEST_F(BkgInxTest, ProposalsComeFromTheLatestQuarterOnFileAndTheSettingsStore)
 {
+    // Records 1 to 24 are the quarters of 1998 over and over, from June; the latest, 31/12/98,
+    // first in record 3 (103.0: the first record of a quarter answers for it); record 25 is
+    // 31/3/95, typed last.
     writeIndex(25);
     SaveSetting(QStringLiteral("Brokerage"), QStringLiteral(" 2.50"));
     SaveSetting(QStringLiteral("Losses"), QStringLiteral("true"));
     const BkgInxProposal p = FindIndex(dir.path(), Money{});
-    EXPECT_FLOAT_EQ(p.IndexNo, 112.5f);
-    EXPECT_EQ(p.indexText, "112.5");
-    EXPECT_EQ(p.quarter, "31/3/95");
-    EXPECT_EQ(p.indexLabel(), "The latest CPI Index Factor on file is for quarter ending 31/3/95\n"
+    EXPECT_FLOAT_EQ(p.IndexNo, 103.0f);
+    EXPECT_EQ(p.indexText, "103");
+    EXPECT_EQ(p.quarter, "31/12/98");
+    EXPECT_EQ(p.indexLabel(), "The latest CPI Index Factor on file is for quarter ending 31/12/98\n"
                               "Enter the index number to use");
     EXPECT_EQ(p.brokerageText, "2.5");
     EXPECT_EQ(p.deductionText, "50");  // TaxDednPct 0

@@ -273,6 +273,35 @@ TEST_F(HoldingsTest, OpenOptionsAndTermDepositsCountInTheOverallTotal)
                                     "TD1     =-12.34"}));
 }
 
+// A deposit's balance is the money in it, as the valuation and the deposits report take it:
+// interest left in it counts, interest paid into a bank does not, costs with their GST. A
+// deposit drawn out whole with the interest it kept once showed minus that interest.
+TEST_F(HoldingsTest, ADepositHoldsWhatItsRecordsLeftInIt)
+{
+    auto income = [](const char* code, const char* date, const char* interest, const char* costs,
+                     const char* gst, const char* bank) {
+        DepRecord r = deposit(code, date, "0");
+        r.TranType = QStringLiteral("I");
+        r.IntReceived = m(interest);
+        r.DepCosts = m(costs);
+        r.GSTPaid = m(gst);
+        r.BankAcct = QString::fromLatin1(bank);
+        return r;
+    };
+    write<DepRecord>("DORI3.DEP", {
+        deposit("TD1", "20030101", "6000"), income("TD1", "20030630", "250", "0", "0", "1"),  // paid into account 1
+        deposit("TD2", "20030101", "1000"), income("TD2", "20030630", "50", "0", "0", ""),   // kept
+        deposit("TD2", "20030701", "-1050"),
+        deposit("TD3", "20030101", "2000"), income("TD3", "20030630", "100", "10", "1", ""),
+    });
+    build();
+    ASSERT_EQ(rowTexts(5), QStringList{"Deposits"});
+    EXPECT_EQ(rowTexts(6), (QStringList{"TD1", "", "30/6/03", "", "", "", "", "6000.00"}));
+    // TD2 drawn out whole: no row. TD3: 2,000 + 100 - (10 + 1) = 2,089.00
+    EXPECT_EQ(rowTexts(7), (QStringList{"TD3", "", "30/6/03", "", "", "", "", "2089.00"}));
+    EXPECT_EQ(rowTexts(9), (QStringList{"Total", "Term Deposits", "", "", "", "", "", "8089.00 "}));
+}
+
 TEST_F(HoldingsTest, ANegativeDepositTotalShowsInRedAndClosedOptionsLeaveAnEmptySubtotal)
 {
     write<OptRecord>("DORI3.OPT", {option("XYZKC", "CX", "4", "0", "0", "0", "0", 0)});

@@ -382,6 +382,17 @@ TEST_F(Valuation, InterestPaidIntoABankCountsInTheBankAlone)
     EXPECT_EQ(at(find("Total", "Portfolio Value"), 8), "5059.00");
 }
 
+// The valuation took a deposit's costs without their GST, the year-end clearance with it: the
+// portfolio value dropped by the GST at the clearance with no money moving.
+TEST_F(Valuation, ADepositsCostsCountWithTheirGst)
+{
+    depositFile({dep("TD1", "20040102", "C", "Open", 10000), dep("TD1", "20040630", "I", "Interest", 0, 100, 10, 1)});
+    build("Value");
+    // 10,000 + 100 - (10 + 1) = 10,089.00, the balance the clearance carries forward
+    EXPECT_EQ(at(find("TD1", ""), 8), "10089.00");
+    EXPECT_EQ(at(find("Total", "Term Deposits"), 8), "10089.00");
+}
+
 TEST_F(Valuation, AnAsAtValuationReadsTheRecalculatedCopiesAndHasNoBankSection)
 {
     oneBuy();

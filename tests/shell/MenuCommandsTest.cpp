@@ -5,6 +5,9 @@
 #include "support/MenuFixture.h"
 #include "core/SettingsStore.h"
 #include "core/WindowSetup.h"
+#include "core/FileHelpers.h"
+#include "portfolio/ui/PortfolioWindows.h"
+#include "support/IoFaults.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
@@ -244,6 +247,45 @@ TEST_F(MenuCommandsTest, SortRunsTheFiveSortsUnderOneProgressBox)
     EXPECT_FALSE(shell.box.open);
     EXPECT_EQ(prompter.messages(), QStringList{"SORTING COMPLETED "});
     EXPECT_EQ(prompter.lastMessage()->title, QStringLiteral("SORT"));
+}
+
+// After a failed roll-back the sort showed three refusals, wrote nothing, and then said it had
+// completed. Each refusal says no file was changed, and the success is told only when every
+// sort was done.
+TEST_F(MenuCommandsTest, SortAfterARefusalIsNotToldCompleted)
+{
+    selectPortfolio();
+    registerPortfolioWindows(registry);  // the real sorts
+    const QString dp = app.settings.DataPath;
+    const std::pair<const char*, int> files[] = {{"EQY", 192}, {"DIV", 160}, {"OPT", 212}};  // one record each
+    for (const auto& [ext, length] : files)
+        folder.write(QStringLiteral("pfdata/DORI7.%1").arg(ext), QByteArray(length, ' '));
+    {
+        // A change of the three files whose rename fails and whose putting back fails too.
+        UndoFails undo(3);
+        files::StagedFiles set(dp);
+        for (const auto& [ext, length] : files)
+            ASSERT_FALSE(set.stage(vemo::dataFile(dp, QStringLiteral("DORI7.%1").arg(ext)), QByteArray(2 * length, ' ')));
+        const FileError e = set.commit();
+        ASSERT_EQ(e.leftNew.size(), 2);
+    }
+    commands.run(QStringLiteral("mnuTransSort"));
+    const QStringList told = prompter.messages();
+    EXPECT_FALSE(told.contains(QStringLiteral("SORTING COMPLETED "))) << told.join("\n---\n").toStdString();
+    int refusals = 0;
+    for (const QString& m : told)
+        if (m.contains(UnfinishedChangeText)) {
+            ++refusals;
+            EXPECT_TRUE(m.endsWith(NothingChangedNote)) << m.toStdString();
+        }
+    EXPECT_EQ(refusals, 3);
+    EXPECT_FALSE(shell.box.open);
+
+    // A sort of every file is told done.
+    prompter.clear();
+    EXPECT_EQ(files::recoverCommit(dp, {}).outcome, files::CommitRecovery::Outcome::Undone);
+    commands.run(QStringLiteral("mnuTransSort"));
+    EXPECT_EQ(prompter.messages(), QStringList{"SORTING COMPLETED "});
 }
 
 TEST_F(MenuCommandsTest, QuestionsRunTheirProcedureOnlyOnYes)

@@ -400,6 +400,103 @@ TEST(SingleInstanceTest, AStartWhoseBackupFolderIsGoneForGoodGoesOnOnlyWhenTheCh
     EXPECT_TRUE(env.prompter.shown.isEmpty());
 }
 
+// A backup of three files stopped after two were replaced, and the backup disk unplugged: the
+// user sets the change aside. The disk comes back mounted elsewhere and the backup folder is set
+// to the new place; once, the next start removed every copy there without a word, and the
+// previous backup of those files existed nowhere. Later the disk is remounted read-only: the box
+// says the folder could not be written, and Set Aside lets the user go on.
+TEST(SingleInstanceTest, ABackupFolderThatComesBackElsewhereOrReadOnlyKeepsItsCopiesAndLocksNoOneOut)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    env.settleFolders(root);
+    const QString data = root + "pfdata/";
+    const QString bak = root + "pfbak/";
+    const char* names[] = {"DORI1.EQY", "DORI1.DIV", "DORI1.OPT"};
+    for (const char* n : names) {
+        env.dir.write(QStringLiteral("prog/pfdata/%1").arg(n), QByteArray("new ") + n);
+        env.dir.write(QStringLiteral("prog/pfbak/%1").arg(n), QByteArray("previous ") + n);
+    }
+    auto backUp = [&] {
+        files::StagedFiles set(data);
+        set.describe("the copy of the files of " + data + " to " + bak);
+        for (const char* n : names)
+            (void)set.stage(bak + n, QByteArray("new ") + n);
+        (void)set.commit();
+    };
+    killedAtRename(3, backUp);
+    const QString media = root + "media/";
+    ASSERT_TRUE(QDir().rename(bak, media));
+    const QString before = QDir::currentPath();
+    auto start = [&] {
+        SingleInstance single;
+        const bool ok = RunStartup(env.app, single, {}, [](bool) {});
+        QDir::setCurrent(before);
+        if (LogoWindow* logo = shownLogo())
+            logo->Timer2_Timer();
+        QDir::setCurrent(before);
+        return ok;
+    };
+    env.prompter.answers = {MsgAnswer::SetAside, MsgAnswer::Ok};
+    ASSERT_TRUE(start());
+    ASSERT_EQ(env.prompter.shown.size(), 2);
+    const QString told = env.prompter.shown[1].text;
+    EXPECT_TRUE(told.contains("its record is kept in a folder of its own in the data folder, vemo-kept-"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("and the copies it had made are left where they are.")) << told.toStdString();
+    EXPECT_FALSE(told.contains("are kept in a folder of their own beside them")) << told.toStdString();
+
+    // Mounted elsewhere, the backup folder set to the new place: nothing said, nothing removed.
+    env.writeIni(QStringLiteral("[VemoDisk]\nVemoDrv=/\n[VemoPaths]\nSystem=%1\nJUVData=%1pfdata/\n"
+                                "JUVValues=%1pfvals/\nJUVBackUp=%1media/\nChtData=%1data/\n")
+                     .arg(root));
+    env.prompter.clear();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(env.prompter.shown.isEmpty());
+    for (const char* n : names) {
+        const QStringList old = QDir(media).entryList({QStringLiteral(".%1.vemo-*.old").arg(n)}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(old.size(), 1) << n;
+        EXPECT_EQ(env.dir.read("prog/media/" + old[0]), QByteArray("previous ") + n);
+    }
+
+    // A second backup stopped the same way, and the disk remounted read-only after errors.
+    killedAtRename(3, [&] {
+        files::StagedFiles set(data);
+        for (const char* n : names)
+            (void)set.stage(media + n, QByteArray("newer ") + n);
+        (void)set.commit();
+    });
+    static int makeFolder;
+    makeFolder = 0;
+    files::faultHook = [](const char* step) {
+        if (std::strcmp(step, "check folder") == 0)
+            return EROFS;
+        return std::strcmp(step, "make folder") == 0 && ++makeFolder == 1 ? EROFS : 0;  // the backup folder's
+    };
+    env.prompter.clear();
+    env.prompter.answers = {MsgAnswer::Retry, MsgAnswer::SetAside, MsgAnswer::Ok};
+    const bool started = start();
+    files::faultHook = nullptr;
+    ASSERT_TRUE(started);
+    ASSERT_EQ(env.prompter.shown.size(), 3) << env.prompter.messages().join("\n---\n").toStdString();
+    for (int i : {0, 1}) {
+        EXPECT_EQ(env.prompter.shown[i].buttons, MsgButtons::RetrySetAsideCancel);
+        EXPECT_TRUE(env.prompter.shown[i].text.contains("this folder could not be written: " + QDir::cleanPath(media)))
+            << env.prompter.shown[i].text.toStdString();
+    }
+    const PromptRecord& aside = env.prompter.shown[2];
+    EXPECT_TRUE(aside.text.contains("has been set aside")) << aside.text.toStdString();
+    EXPECT_TRUE(aside.text.contains("this folder could not be written: " + QDir::cleanPath(media))) << aside.text.toStdString();
+    EXPECT_TRUE(aside.detail.contains("Copies left where they are, in folders that could not be written:"))
+        << aside.detail.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data + files::CommitJournalName));
+    // Written again: a start says nothing, and neither backup's copies are removed.
+    env.prompter.clear();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(env.prompter.shown.isEmpty());
+    EXPECT_EQ(QDir(media).entryList({".*.old"}, QDir::Files | QDir::Hidden).size(), 6);
+}
+
 // A second installation whose backup folder is this one's once removed this one's pending
 // copies at its start, locking this one out.
 TEST(SingleInstanceTest, AStartLeavesTheChangeOfAnotherDataFolderSharingItsBackupFolderAlone)
@@ -416,7 +513,7 @@ TEST(SingleInstanceTest, AStartLeavesTheChangeOfAnotherDataFolderSharingItsBacku
         (void)set.commit();
     });
     const QStringList theirs = QDir(bak).entryList(QDir::Files | QDir::Hidden);
-    ASSERT_EQ(theirs.size(), 3);  // the file, its staged and its kept copy
+    ASSERT_EQ(theirs.size(), 4);  // the file, its staged and its kept copy, and its change's mark
     const QString before = QDir::currentPath();
     {
         SingleInstance single;
@@ -509,6 +606,33 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
          }(),
          {"has been set aside", "beside them, vemo-kept-20240315-101500."},
          {"stopped"}},
+        // One file: not "a change of several files".
+        {"one file found complete", [&] {
+             files::CommitRecovery r = recovery(Outcome::AlreadyComplete, false, {}, {}, {});
+             r.files = {"/d/DORI1.EQY"};
+             r.journalLeft = true;
+             r.problems = {"Device I/O error (delete): /d/.vemo-commit.journal"};
+             return r;
+         }(),
+         {"A change of one file (the entry", "was complete: the file holds its new content", "1 file changed"},
+         {"several files", "every file"}},
+        // Every copy left where it was: not said to be kept beside the files.
+        {"set aside, every copy left in place", [&] {
+             files::CommitRecovery r = recovery(Outcome::SetAside, false, {"/d/DORI1.EQY"}, {}, {"/media/bak"});
+             r.keptFolder = "vemo-kept-20240315-101500";
+             r.leftInPlace = {"/media/bak/.DORI1.EQY.vemo-0123456789abcdef.old"};
+             return r;
+         }(),
+         {"its record is kept in a folder of its own in the data folder, vemo-kept-20240315-101500, and the copies "
+          "it had made are left where they are."},
+         {"are kept in a folder of their own beside them"}},
+        {"a folder that cannot be written", [&] {
+             files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {});
+             r.unwritable = {"/media/bak"};
+             return r;
+         }(),
+         {"1 file holds the new content; this folder could not be written: /media/bak.", "Set Aside"},
+         {"cannot be reached"}},
         {"a set-aside stopped part-way", [&] {
              files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {});
              r.keptFolder = "vemo-kept-20240315-101500";

@@ -46,6 +46,7 @@ public:
     QMap<QString, QWidget*> windows;  // what loading a name gives; nullptr for any other
     QStringList adopted;           // dialogs handed over by adoptWindow
     int fitCount = 0;
+    QStringList procedures;        // shared procedures run, in order
     RecordingProgressBox box;
 
     void enableMainMenus() override { menusEnabled = true; }
@@ -104,6 +105,11 @@ public:
             unloaded << name;
     }
     void adoptWindow(const QString& name, QWidget*) override { adopted << name; }
+    bool runProcedure(const QString& name) override
+    {
+        procedures << name;
+        return false;
+    }
     void fitChildForms() override { ++fitCount; }
     QList<int> helpShown;          // help topics opened, in order
     void showHelp(int topic) override { helpShown << topic; }

@@ -5,6 +5,7 @@
 #include "core/FileIO.h"
 #include <QStringList>
 #include <cerrno>
+#include <cstring>
 
 struct IoSteps {
     static inline QStringList steps;
@@ -32,4 +33,26 @@ struct IoSteps {
     // there leaves the change standing, reported done, with its journal, which the next
     // commit, the next write of one of its files or the next start removes.
     static bool changeStands(const QString& step) { return step == QLatin1String("remove journal"); }
+};
+
+// A change of several files whose commit fails at its rename number `rename` (ENOSPC) and whose
+// putting back fails too (EIO): its journal is left for the next start, and the writers refuse
+// its files meanwhile. The hook is cleared afterwards.
+struct UndoFails {
+    static inline int renameAt = 0;
+    static inline int renames = 0;
+
+    explicit UndoFails(int rename)
+    {
+        renameAt = rename;
+        renames = 0;
+        vemo::files::faultHook = [](const char* step) {
+            if (std::strcmp(step, "rename") == 0 && ++renames == renameAt)
+                return ENOSPC;
+            return std::strcmp(step, "put back") == 0 ? EIO : 0;
+        };
+    }
+    ~UndoFails() { vemo::files::faultHook = nullptr; }
+    UndoFails(const UndoFails&) = delete;
+    UndoFails& operator=(const UndoFails&) = delete;
 };

@@ -232,15 +232,11 @@ TEST_F(Backup, NoCopyIsMadeOverAFileOfABackupWhoseUndoFailedUntilTheNextStart)
     dataFiles();
     const QByteArray older(EqyRecord::Length, 'o');
     put(bak + "DORI1.EQY", older);
-    static int renames;
-    renames = 0;
-    files::faultHook = [](const char* s) {
-        if (std::strcmp(s, "rename") == 0 && ++renames == 2)
-            return ENOSPC;
-        return std::strcmp(s, "put back") == 0 ? EIO : 0;
-    };
-    CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
-    files::faultHook = nullptr;
+    CopyAllResult r;
+    {
+        UndoFails undo(2);
+        r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+    }
     ASSERT_EQ(r.error.number, FileErr::DiskFull);
     ASSERT_EQ(r.error.leftNew, QStringList{bak + "DORI1.EQY"});
     const QByteArray left = get(bak + "DORI1.EQY");

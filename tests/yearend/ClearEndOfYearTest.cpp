@@ -193,6 +193,49 @@ TEST_F(ClearEndOfYearTest, EachQuestionNamesThePortfolioAndOffersYesNoCancel)
     EXPECT_TRUE(prompter.shown.at(4).text.endsWith(NL + NL + " Proceed with BANK clearance ?"));
 }
 
+// Files as an earlier version wrote them: 10,000 placed in TD1 posted to the bank as money in.
+// The deposits and bank sections removed the record and the posting that tell it apart, after
+// which a withdrawal put the 10,000 into the bank a second time. The clearance turns them
+// first, or leaves those two sections out.
+TEST_F(ClearEndOfYearTest, DepositsPostedTheEarlierWayAreTurnedBeforeTheyAreCleared)
+{
+    for (const MsgAnswer turn : {MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(turn == MsgAnswer::Yes ? "turned" : "kept");
+        everyFile();
+        writeRecords<DepRecord>(path("DORI3.DEP"), {dep("TD1", "20030705", "C", "", 10000)});
+        writeRecords<BankTxRecord>(path("Bank3.b1"), {posting("20030701", "Deposit", 0, 20000),
+                                                      posting("20030705", "TD1 Deposit  ", 0, 10000)});
+        const auto before = snapshot();
+        prompter.clear();
+        prompter.answers = {turn};
+        periods = {range("20030701", "20040630"), range("20030701", "20040630"), All, range("19510101", "20040630")};
+        const auto counts = run();
+        ASSERT_TRUE(counts.has_value());
+        ASSERT_GE(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.shown[0].title, "Deposits Posted The Earlier Way");
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoCancel);
+        EXPECT_TRUE(prompter.shown[0].text.contains("TD1 placed 10,000.00 on 05/07/2003, bank account 1"));
+        const auto bank = readRecords<BankTxRecord>(path("Bank3.b1"));
+        if (turn == MsgAnswer::No) {
+            // Asked about the equities, property and options only; the deposit and the bank
+            // as they were.
+            EXPECT_EQ(modes, QList<int>({166, 167}));
+            EXPECT_EQ(dir.read("DORI3.DEP"), before["DORI3.DEP"]);
+            EXPECT_EQ(dir.read("Bank3.b1"), before["Bank3.b1"]);
+            EXPECT_EQ(counts->DepRemoved, 0);
+            EXPECT_EQ(counts->BankRemoved, 0);
+        } else {
+            // Turned, then cleared: 20,000 - 10,000 carried in the bank, 10,000 in TD1.
+            ASSERT_EQ(bank.size(), 1u);
+            EXPECT_EQ(LedgerBalance(bank), money(10000));
+            const auto deps = readRecords<DepRecord>(path("DORI3.DEP"));
+            ASSERT_EQ(deps.size(), 1u);
+            EXPECT_EQ(deps[0].DepAmount, money(10000));
+        }
+        modes.clear();
+    }
+}
+
 TEST_F(ClearEndOfYearTest, YesToEverySectionClearsEachFileAndCountsWhatWent)
 {
     everyFile();

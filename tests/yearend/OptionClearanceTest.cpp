@@ -18,6 +18,34 @@ QStringList kinds(const std::vector<OptRecord>& rs)
     return out;
 }
 
+// The clearance carried open contracts with half their charges but all their GST: the GST
+// report then showed 2.00 where 1.00 was paid on them. A part carried takes its share of the
+// GST as it takes its share of the charges; a written contract keeps its charges above 0.
+TEST(OptionClearance, ACarriedPartTakesItsShareOfTheGstAsOfTheCharges)
+{
+    // 2 contracts at 100 with 20 of charges and 2 of GST: bought for 222, written for 178.
+    auto opening = [](const char* kind, const char* no, double total) {
+        OptRecord r = option("BHP", "20030801", kind, no, 2, 1);
+        r.ContractPrice = money(100);
+        r.Charges = money(20);
+        r.GSTPaid = money(2);
+        r.TotalCost = money(total);
+        r.AveContract = float(total / 2);
+        return r;
+    };
+    std::vector<OptRecord> rs{opening("CB", "C1", 222), option("BHP", "20031001", "CS", "", 1, 0, "C1"),
+                              opening("WC", "W1", 178), option("BHP", "20031001", "BC", "", 1, 0, "W1")};
+    ASSERT_EQ(ClearOptionRecords(rs, ClearancePeriod::everything()), 2);
+    ASSERT_EQ(rs.size(), 2u);
+    for (const OptRecord& r : rs) {
+        SCOPED_TRACE(r.OptKind.trimmed().toStdString());
+        EXPECT_EQ(r.Contracts, money(1));
+        EXPECT_EQ(r.GSTPaid, money(1));   // half the GST, with half the contracts
+        EXPECT_EQ(r.Charges, money(10));  // 111 - 100 - 1 bought; 100 - 89 - 1 written
+        EXPECT_EQ(r.TotalCost, money(r.OptKind.trimmed() == "CB" ? 111 : 89));
+    }
+}
+
 TEST(OptionClearance, AllTransactionsRestatesPartlyClosedContractsAndRemovesClosings)
 {
     OptRecord cb = option("BHP", "20030801", "CB", "C1", 10, 6, "", 4);

@@ -1,6 +1,7 @@
 #include "entry/ui/EntryWindows.h"
 #include "entry/ui/DivHeadsDialog.h"
 #include "entry/ui/PFDataWindow.h"
+#include "entry/EarlierDeposits.h"
 #include "core/WindowNames.h"
 #include "widgets/WindowRegistry.h"
 
@@ -19,6 +20,7 @@ void registerEntryWindows(WindowRegistry& registry)
     registry.registerDialog(Win::InstType, {});
     registry.registerDialog(Win::InstList, {});
     registry.registerDialog(Win::BuyList, {.help = 313});
+    registry.registerProcedure(Win::CheckEarlierDeposits, [](App& app) { OfferToTurnEarlierDepositPostings(app); });
 }
 
 } // namespace vemo

@@ -29,11 +29,12 @@ void registerPortfolioWindows(WindowRegistry& registry)
     }, {.help = 99, .actForm = true});
     registry.registerProcedure(Win::CheckPortfolioFiles, [](App& app) { CheckPortfolioFiles(app); });
 
-    registry.registerProcedure(Win::SortEquities, [](App& app) { SortEquities(app); });
-    registry.registerProcedure(Win::SortDividends, [](App& app) { SortDividends(app); });
-    registry.registerProcedure(Win::SortOptions, [](App& app) { SortOptions(app); });
-    registry.registerProcedure(Win::SortDeposits, [](App& app) { SortDeposits(app); });
-    registry.registerProcedure(Win::SortProperty, [](App& app) { SortProperty(app); });
+    // Each reports its own failure; the command that runs them tells whether all were done.
+    registry.registerCheckedProcedure(Win::SortEquities, [](App& app) { return !SortEquities(app); });
+    registry.registerCheckedProcedure(Win::SortDividends, [](App& app) { return !SortDividends(app); });
+    registry.registerCheckedProcedure(Win::SortOptions, [](App& app) { return !SortOptions(app); });
+    registry.registerCheckedProcedure(Win::SortDeposits, [](App& app) { return !SortDeposits(app); });
+    registry.registerCheckedProcedure(Win::SortProperty, [](App& app) { return !SortProperty(app); });
     registry.registerProcedure(Win::SortAsxCodes, [](App& app) { SortAsxCodes(app); });
     // Run by name there is no caller's handler to take the error, so it is reported here.
     registry.registerProcedure(Win::SortMiscCodes, [](App& app) {

@@ -13,18 +13,31 @@
 #include "reports/CapitalGains.h"
 #include "reports/BkgInx.h"
 #include "reports/PositionBuilderFixture.h"
+#include "adjust/IndexList.h"
 #include "adjust/IndexNumbers.h"
 #include "adjust/IndexUpdate.h"
 #include "entry/EntryWriters.h"
 #include "entry/SaleMarkOff.h"
 #include "print/ReportStyles.h"
 #include "core/Dates.h"
+#include "core/Sheet.h"
 #include "support/ScriptedPrompter.h"
+#include <tuple>
 
 using namespace vemo;
 using namespace vemo::testing;
 
 namespace {
+
+// The message after a sale saved without its indexed gain, for one missing quarter.
+QString savedWithout(const char* quarterEnding)
+{
+    return QStringLiteral("The sale has been saved without its indexed gain:\r\n"
+                          "No index number for the quarter ending %1\r\n"
+                          "Add the index numbers to the Index Numbers List, then run Add Index Numbers To "
+                          "Transactions.")
+        .arg(QString::fromLatin1(quarterEnding));
+}
 
 IndexRecord quarterOf(const char* end, float index)
 {
@@ -59,6 +72,13 @@ protected:
         writeIndexList(atoIndexList());
     }
     void writeIndexList(const std::vector<IndexRecord>& list) { write(IndexFileName, list); }
+    // The list with December 1987 (85.5) in its place.
+    void writeIndexListWithDecember1987()
+    {
+        std::vector<IndexRecord> list = atoIndexList();
+        list.insert(list.begin() + 2, quarterOf("31/12/87", 85.5f));
+        writeIndexList(list);
+    }
 
     // A buy typed into the entry window and saved: no index number yet.
     void buy(const char* code, const char* ymd, const char* units, double price, const char* charges = "0",
@@ -228,7 +248,7 @@ TEST_F(CapitalGainsTax, AQuarterMissingFromTheListIsNamedNeverAZeroGain)
     // Bought 15/2/93: March 1993 is not in the list.
     buy("HHH", "19930215", "1000", 1.0);
     sell("HHH", "19980510", "1000", 2.0);
-    EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 31/3/93"});
+    EXPECT_EQ(prompter.messages(), QStringList{savedWithout("31/3/93")});
     const std::vector<EqyRecord> recs = equities();
     ASSERT_EQ(recs.size(), 2u);
     EXPECT_FLOAT_EQ(recs[1].BuyCPI, 0);
@@ -239,7 +259,9 @@ TEST_F(CapitalGainsTax, AQuarterMissingFromTheListIsNamedNeverAZeroGain)
     EXPECT_EQ(sheet.textRC(4, 13), "1000.00 ");
     EXPECT_EQ(sheet.textRC(4, 14), "");
     EXPECT_EQ(sheet.textRC(4, 15), "");  // blank, not ".00"
-    EXPECT_EQ(sheet.textRC(5, 15), "");  // the year's net gain is not known: blank, not ".00"
+    // The year's net gain and the indexed gains' total are not known: blank, not ".00".
+    EXPECT_EQ(sheet.textRC(5, 14), "");
+    EXPECT_EQ(sheet.textRC(5, 15), "");
 
     // With the quarter typed in (Mar 93, 108.9) the report works it out: 121.0 / 108.9 =
     // 1.11111 -> 1.111, indexed cost 1,111.00, indexed gain 889.00, taxable in 1998.
@@ -254,6 +276,7 @@ TEST_F(CapitalGainsTax, AQuarterMissingFromTheListIsNamedNeverAZeroGain)
     EXPECT_EQ(sheet.textRC(4, 14), "889.00 ");
     EXPECT_EQ(sheet.textRC(4, 15), "*  889.00 ");
     EXPECT_EQ(sheet.textRC(4, 16), "1.11111");
+    EXPECT_EQ(sheet.textRC(5, 14), "889.00 ");
 }
 
 TEST_F(CapitalGainsTax, AParcelSoldInPartsUsesItsWholeCostBaseAndCharges)
@@ -434,7 +457,7 @@ TEST_F(CapitalGainsTax, SlipsInTheIndexListAreRefusedOrNamedNeverAZeroGain)
         write(app.pf.EqyFile.trimmed(), recs);
         prompter.shown.clear();
         sell(b.constData(), "19980510", "1000", 2.0);
-        EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 30/6/95"});
+        EXPECT_EQ(prompter.messages(), QStringList{savedWithout("30/6/95")});
 
         // The slip in the list: a sale that needs it is refused with one message naming the
         // file and the quarter, and nothing is written; a parcel bought after the freeze sells.
@@ -626,7 +649,7 @@ TEST_F(CapitalGainsTax, ASlipInTheIndexListStopsOnlyWhatNeedsItsQuarter)
     buy("MIS", "19930215", "1000", 1.0);
     prompter.shown.clear();
     sell("MIS", "19980510", "1000", 2.0);
-    EXPECT_EQ(prompter.messages(), QStringList{"No index number for the quarter ending 31/3/93"});
+    EXPECT_EQ(prompter.messages(), QStringList{savedWithout("31/3/93")});
 
     // The realised report names the file once and shows every figure that needs no missing
     // quarter: none needs the slip.
@@ -665,9 +688,7 @@ TEST_F(CapitalGainsTax, WithALossTheYearsTotalTakesIndexationWhereItGivesLessAnd
     // 10,000 units bought 10/11/87 for 10,000.00 (Dec 87, 85.5), sold 1/8/02 at 2.00: gain
     // 10,000.00; 123.4 / 85.5 = 1.44327 -> 1.443, indexed cost 14,430.00, indexed gain 5,570.00
     // against 10,000 x 50% = 5,000.00.
-    std::vector<IndexRecord> list = atoIndexList();
-    list.insert(list.begin() + 2, quarterOf("31/12/87", 85.5f));
-    writeIndexList(list);
+    writeIndexListWithDecember1987();
     buy("OLD", "19871110", "10000", 1.0);
     sell("OLD", "20020801", "10000", 2.0);
     realised();
@@ -749,4 +770,115 @@ TEST_F(CapitalGainsTax, AnInstalmentPaidAfterAPartSaleIsCarriedWholeByTheUnitsTh
             EXPECT_EQ(r.Gain, m("600"));
         }
     EXPECT_EQ(sales, 1);
+}
+
+TEST_F(CapitalGainsTax, EachFinancialYearsMethodsAreChosenAgainstItsOwnLosses)
+{
+    // The 1987 parcel of the case above (gain 10,000.00, indexed gain 5,570.00) sold 1/8/02, in
+    // 2002-03, and the loss of 4,000.00 a year later, in 2003-04. A later year's loss never
+    // lowers an earlier year's gain: 2002-03 takes the discount (5,000.00, unmarked), not
+    // 5,570 - 4,000 = 1,570.00 by indexation; 2003-04 is a net loss of (4,000.00). Over both
+    // years the total is the sum of the two: 1,000.00.
+    writeIndexListWithDecember1987();
+    buy("OLD", "19871110", "10000", 1.0);
+    sell("OLD", "20020801", "10000", 2.0);
+    buy("LOS", "20010701", "1000", 5.0);
+    sell("LOS", "20030801", "1000", 1.0);
+    realised();
+    int total = sheet.maxRow() - 1;
+    EXPECT_EQ(sheet.textRC(saleRow("OLD", "1/8/02"), 15), "5000.00 ");
+    EXPECT_EQ(sheet.textRC(saleRow("LOS", "1/8/03"), 15), "(4000.00)");
+    EXPECT_EQ(sheet.textRC(total, 15), "1000.00 ");
+
+    // Each year alone: the same figures as its part of the whole.
+    app.report.AllTrans = false;
+    for (const auto& [from, to, net] : {std::tuple{"20020701", "20030630", "5000.00 "},
+                                        std::tuple{"20030701", "20040630", "(4000.00)"}}) {
+        app.report.RangeFrom = QString::fromLatin1(from);
+        app.report.RangeTo = QString::fromLatin1(to);
+        realised();
+        EXPECT_EQ(sheet.textRC(sheet.maxRow() - 1, 15), QString::fromLatin1(net)) << from;
+    }
+}
+
+TEST_F(CapitalGainsTax, TheIndexedGainsTotalCountsTheFiguresShown)
+{
+    // A bonus issue of 1,000 units at no cost on 10/5/95: its indexed cost is "n/a", so its
+    // indexed gain is not shown, and the totals do not count it (they once showed 500.00 over
+    // blank cells). Beside it 1,000 units bought 10/5/95 for 1,000.00; at 15/6/98 both are
+    // worth 0.50 and 1.50: the second's indexed cost 1,041.00 (121.0 / 116.2 -> 1.041), its
+    // indexed gain 459.00, which is the whole total.
+    buy("BON", "19950510", "1000", 0.0);
+    buy("PAY", "19950510", "1000", 1.0);
+    unrealised("19980615", "15/6/98", "BON,0.50\r\nPAY,1.50\r\n");
+    int bonus = 0;
+    for (int r = 2; r <= sheet.maxRow() && !bonus; ++r)
+        bonus = sheet.textRC(r, 1) == QLatin1String("BON") ? r : 0;
+    ASSERT_NE(bonus, 0);
+    EXPECT_EQ(sheet.textRC(bonus, 6), "n/a");
+    EXPECT_EQ(sheet.textRC(bonus, 12), "");
+    EXPECT_EQ(sheet.textRC(bonus + 1, 12), "");  // its "Total" row
+    const int total = sheet.maxRow();
+    ASSERT_EQ(sheet.textRC(total, 1), "TOTALS:");
+    EXPECT_EQ(sheet.textRC(bonus + 2, 12), "459.00 ");
+    EXPECT_EQ(sheet.textRC(total, 12), "459.00 ");
+}
+
+TEST_F(CapitalGainsTax, AQuarterTypedBelowLaterQuartersIsFoundWhereverItIsLookedUp)
+{
+    // The list is saved in the order its rows were typed, as every version saved it: December
+    // 1987 (85.5) typed after the list's last quarter (30/9/99) stays below it in the file.
+    // The 1987 parcel of the cases above: 10,000 units bought 10/11/87 for 10,000.00, sold
+    // 1/8/02 at 2.00: 123.4 / 85.5 -> 1.443, indexed cost 14,430.00, indexed gain 5,570.00.
+    buy("OLD", "19871110", "10000", 1.0);
+    buy("NEW", "19871110", "10000", 1.0);
+    prompter.shown.clear();
+    sell("OLD", "20020801", "10000", 2.0);
+    EXPECT_EQ(prompter.messages(), QStringList{savedWithout("31/12/87")});
+
+    // Typed into the list window's last row and saved.
+    Sheet list;
+    ASSERT_FALSE(LoadIndexList(app.settings.SysPath, list));
+    const int typed = list.maxRow() + 1;
+    list.setMaxRow(typed);
+    SetIndexDate(list, typed, IndexDateText(QStringLiteral("31/12/87")).value());
+    SetIndexValue(list, typed, 85.5);
+    QString refusal;
+    ASSERT_FALSE(SaveIndexList(app.settings.SysPath, list, refusal));
+    ASSERT_TRUE(refusal.isEmpty());
+    const std::vector<IndexRecord> file = readRecords<IndexRecord>(path(IndexFileName));
+    ASSERT_EQ(file.back().QtrEnding.trimmed(), "31/12/87");
+
+    // The realised report works the stored sale out from it, naming nothing.
+    prompter.shown.clear();
+    realised();
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(sheet.textRC(saleRow("OLD", "1/8/02"), 5), "85.5 ");
+    EXPECT_EQ(sheet.textRC(saleRow("OLD", "1/8/02"), 14), "5570.00 ");
+
+    // The index update gives the stored sale its figures.
+    const auto table = IndexTableForUpdate(app);
+    ASSERT_TRUE(table);
+    ASSERT_FALSE(UpdateEquityFile(path(app.pf.EqyFile.trimmed()), *table));
+    for (const EqyRecord& r : equities())
+        if (r.Code.trimmed() == QLatin1String("OLD") && r.TranType.trimmed() == QLatin1String("S")) {
+            EXPECT_FLOAT_EQ(r.BuyCPI, 85.5f);
+            EXPECT_EQ(r.IndexedGain, m("5570"));
+        }
+
+    // A sale entered now is saved with them, unasked.
+    prompter.shown.clear();
+    sell("NEW", "20020801", "10000", 2.0);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    for (const EqyRecord& r : equities())
+        if (r.Code.trimmed() == QLatin1String("NEW") && r.TranType.trimmed() == QLatin1String("S")) {
+            EXPECT_FLOAT_EQ(r.BuyCPI, 85.5f);
+            EXPECT_EQ(r.IndexedGain, m("5570"));
+        }
+
+    // The unrealised report's proposal without a price date is the latest quarter (30/9/99),
+    // not the one typed last.
+    const BkgInxProposal p = FindIndex(app.settings.SysPath, app.settings.TaxDednPct);
+    EXPECT_EQ(p.quarter, "30/9/99");
+    EXPECT_FLOAT_EQ(p.IndexNo, 123.4f);
 }

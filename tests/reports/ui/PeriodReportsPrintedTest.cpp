@@ -160,7 +160,8 @@ TEST_F(PeriodReportsPrinted, PrintGraphPrintsEachReportsOwnGraphs)
         {1, {"Portfolio Performance 1/7/03 - 31/3/04"}, 0, 3},
         {1, {"Portfolio Status - DIVIDENDS"}, 1, 3},
         // The options section, with no open contract, once added a blank item: an empty slot.
-        {1, {"Portfolio Holdings @ Cost"}, 0, 3},
+        // TD1 holds the 25 of interest left in it, as the valuation counts it: its own bar.
+        {1, {"Portfolio Holdings @ Cost"}, 0, 4},
         {1, {"Portfolio Revaluation 1/7/03 - 31/3/04"}, 0, 3},
     };
     for (size_t k = 0; k < std::size(Reports); ++k) {

@@ -8,6 +8,7 @@
 #include "portfolio/Records.h"
 #include "core/SettingsStore.h"
 #include "core/WindowNames.h"
+#include "entry/EarlierDeposits.h"
 #include "entry/EntrySave.h"
 #include "core/Format.h"
 #include "reflists/BankLedger.h"
@@ -222,4 +223,70 @@ TEST_F(ValuationWindow, MoneyPlacedInADepositMovesAndIsCountedOnce)
             row = r;
     ASSERT_GT(row, 0);
     EXPECT_EQ(t.textRC(row, 8), "23350.00");
+}
+
+// Files as an earlier version wrote them: 10,000 placed in TD1 was posted to the bank as money
+// in, so the valuation counts it in the bank and in the deposit, and a withdrawal saved now
+// (money in as well) left the bank 10,000 over for good. Turned when the user is told, or
+// withdrawn the way it went in, it is counted once, and the bank ends as before the placement.
+TEST_F(ValuationWindow, ADepositPlacedTheEarlierWayIsCountedOnceTurnedOrWithdrawn)
+{
+    app.settings.BankON = true;
+    app.settings.Banks = 10;
+    app.hand.EntryOpen = true;
+    auto value = [&] {
+        prompter.answers = {MsgAnswer::No};
+        auto w = open("Value");
+        const Sheet& s = w->grid()->sheet();
+        for (int r = 1; r <= s.maxRow(); ++r)
+            if (s.textRC(r, 2) == QLatin1String("Portfolio Value"))
+                return s.textRC(r, 8);
+        return QStringLiteral("(none)");
+    };
+    auto withdraw = [&] {
+        app.tran = TranBuffer{};
+        app.tran.TrType = QStringLiteral("C");
+        app.tran.DpAmount = Money::fromInt(-10000);
+        EntryForm f;
+        f.codeBox = QStringLiteral("TD1");
+        f.dateBox = QStringLiteral("1/7/04");
+        f.bankBox = QStringLiteral("1");
+        f.bankBoxShown = true;
+        return SaveEntry(app, f).outcome;
+    };
+    auto bank = [&] {
+        std::vector<BankTxRecord> lines;
+        ReadBankLedger(app.settings.DataPath + "Bank1.b1", lines);
+        return FormatMoney(LedgerBalance(lines), QStringLiteral("0.00"));
+    };
+    for (const MsgAnswer turn : {MsgAnswer::Yes, MsgAnswer::No}) {
+        SCOPED_TRACE(turn == MsgAnswer::Yes ? "turned" : "not turned");
+        DepRecord placed = DepRecord::cleared();
+        placed.Code = QStringLiteral("TD1");
+        placed.TranDate = QStringLiteral("20040115");
+        placed.TranType = QStringLiteral("C");
+        placed.DepAmount = Money::fromInt(10000);
+        vemo::testing::writeRecords(app.settings.DataPath + "DORI1.DEP", std::vector<DepRecord>{placed});
+        vemo::testing::writeRecords(app.settings.DataPath + "Bank1.b1",
+                                    std::vector<BankTxRecord>{vemo::testing::posting("20040101", "Pay", 0, 20000),
+                                                              vemo::testing::posting("20040115", "TD1 Deposit  ", 0, 10000),
+                                                              vemo::testing::posting("20040601", "In", 0, 1000)});
+        app.hand.EarlierDepositsTold.clear();
+        // 3,000 of XYZ + 31,000 in the bank + 10,000 in TD1: the 10,000 counted twice.
+        EXPECT_EQ(value(), "44000.00");
+
+        prompter.clear();
+        prompter.answers = {turn};
+        OfferToTurnEarlierDepositPostings(app);
+        ASSERT_GE(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].contains("TD1 placed 10,000.00 on 15/01/2004, bank account 1"));
+        if (turn == MsgAnswer::Yes) {
+            EXPECT_EQ(bank(), "11000.00");   // 20,000 - 10,000 + 1,000
+            EXPECT_EQ(value(), "24000.00");  // 3,000 + 11,000 + 10,000: what is held, once
+        }
+        ASSERT_EQ(withdraw(), SaveOutcome::Saved);
+        // Drawn out whole, either way: the bank as it was before the placement.
+        EXPECT_EQ(bank(), "21000.00");
+        EXPECT_EQ(value(), "24000.00");
+    }
 }

@@ -1,0 +1,537 @@
+// A change of several files under its commit journal: the staging, the commit, its undo, the
+// journal's form, the change's marks in its other folders, and the writers' refusal of the files
+// of a change that this process left unfinished.
+#include "core/CommitJournal.h"
+#include "core/FileIOInternal.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace vemo::files {
+
+namespace detail {
+
+// ---- changes of several files that this process left unfinished ----
+
+namespace {
+
+// The writers have no application object to ask, and such a change lasts as long as the
+// process that left it: a list of the file layer's own, guarded for writers on other threads.
+struct PendingChange {
+    QString journal;
+    QStringList targets;    // each as written and, where it exists, with its links followed
+    bool complete = false;  // the change stands; only the removal of its journal failed
+    QStringList marks;      // its marks in its other folders, which go with its journal
+};
+std::mutex pendingMutex;
+std::vector<PendingChange> pendingChanges;
+
+QStringList fileForms(const QString& path)
+{
+    const QString p = finalTarget(resolve(path));
+    QStringList forms{QDir::cleanPath(QFileInfo(p).absoluteFilePath())};
+    const QString canonical = QFileInfo(p).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != forms.front())
+        forms << canonical;
+    return forms;
+}
+
+// The refusal of a change, or of a write of `file`, while an earlier change is not finished.
+FileError unfinishedChange(const QString& journal, const QString& file)
+{
+    if (file.isEmpty())
+        return FileError{FileErr::UnfinishedChange,
+                         QStringLiteral("Unfinished change: ") + QDir::toNativeSeparators(journal), journal};
+    return FileError{FileErr::UnfinishedChange,
+                     QStringLiteral("File of an unfinished change: ") + QDir::toNativeSeparators(file), file};
+}
+
+// Removes the journal of a change that is complete; a journal already gone is no error.
+FileError removeJournal(const QString& journal)
+{
+    int e = injected("remove journal");
+    if (!e && ::unlink(native(journal).constData()) != 0 && errno != ENOENT)
+        e = errno;
+    if (e)
+        return errorForErrno(e, journal, QStringLiteral("delete"));
+    (void)flushFolder(folderOf(journal));
+    return {};
+}
+
+// The journal of a complete change goes, and its marks after it: the next start removes the
+// copies they stood beside.
+FileError removeSettled(const PendingChange& c)
+{
+    if (FileError e = removeJournal(c.journal))
+        return e;
+    for (const QString& m : c.marks)
+        ::unlink(native(m).constData());
+    return {};
+}
+
+// Whether a commit may write its journal where `journal` stands: only when that is the
+// journal of a complete change of this process, which is removed first.
+FileError settleStandingJournal(const QString& journal)
+{
+    const std::lock_guard lock(pendingMutex);
+    const auto it = std::find_if(pendingChanges.begin(), pendingChanges.end(),
+                                 [&journal](const PendingChange& p) { return p.journal == journal; });
+    if (it == pendingChanges.end() || !it->complete)
+        return unfinishedChange(journal, {});
+    if (FileError e = removeSettled(*it))
+        return e;
+    pendingChanges.erase(it);
+    return {};
+}
+
+} // namespace
+
+void notePending(const QString& journal, const QStringList& targets, bool complete, const QStringList& marks)
+{
+    PendingChange c{journal, {}, complete, marks};
+    for (const QString& t : targets)
+        c.targets << fileForms(t);
+    const std::lock_guard lock(pendingMutex);
+    std::erase_if(pendingChanges, [&journal](const PendingChange& p) { return p.journal == journal; });
+    pendingChanges.push_back(std::move(c));
+}
+
+FileError clearJournal(const QString& journal, const QStringList& targets, const QStringList& marks)
+{
+    FileError e = removeJournal(journal);
+    if (e)
+        notePending(journal, targets, true, marks);
+    return e;
+}
+
+FileError pendingRefusal(const QString& path)
+{
+    const std::lock_guard lock(pendingMutex);
+    if (pendingChanges.empty())
+        return {};
+    const QStringList forms = fileForms(path);
+    for (auto it = pendingChanges.begin(); it != pendingChanges.end();) {
+        if (!standing(it->journal)) {  // settled meanwhile
+            it = pendingChanges.erase(it);
+            continue;
+        }
+        const QStringList& named = it->targets;
+        if (std::none_of(forms.begin(), forms.end(), [&named](const QString& f) { return named.contains(f); })) {
+            ++it;
+            continue;
+        }
+        if (!it->complete)
+            return unfinishedChange(it->journal, path);
+        if (FileError e = removeSettled(*it))
+            return e;
+        it = pendingChanges.erase(it);
+    }
+    return {};
+}
+
+// ---- the commit journal ----
+
+// The journal tells torn or altered files (a staged copy cut short by a power loss, a journal
+// half written or edited) from whole ones; it is no defence against someone who may write the
+// data folder anyway, so a checksum does, and a cheap one: CRC-32 with the length beside it.
+
+QString JournalEntry::targetPath() const { return dataFile(folder, target); }
+QString JournalEntry::tmpPath() const { return dataFile(folder, tmp); }
+QString JournalEntry::keepPath() const { return keep.isEmpty() ? QString() : dataFile(folder, keep); }
+
+QString Journal::digits() const
+{
+    QString out;
+    for (const JournalEntry& e : entries)
+        for (const QString& copy : {e.tmp, e.keep}) {
+            if (copy.isEmpty())
+                continue;
+            const QString d = workDigits(copy).toString();
+            if (!out.isEmpty() && d != out)
+                return {};
+            out = d;
+        }
+    return out;
+}
+
+namespace {
+
+QByteArray journalLine(const JournalEntry& e)
+{
+    return QByteArray(e.existed ? "1" : "0") + '\t' + QByteArray::number(e.size) + '\t' + e.hash + '\t'
+        + QFile::encodeName(e.folder).toPercentEncoding() + '\t' + e.target.toUtf8().toPercentEncoding() + '\t'
+        + e.tmp.toUtf8().toPercentEncoding() + '\t' + e.keep.toUtf8().toPercentEncoding() + '\n';
+}
+
+} // namespace
+
+QByteArray journalText(const Journal& j)
+{
+    QByteArray body = QByteArray(JournalHead) + '\n' + "WHAT " + j.what.toUtf8().toPercentEncoding() + '\n'
+        + QByteArray::number(qsizetype(j.entries.size())) + '\n';
+    for (const JournalEntry& e : j.entries)
+        body += journalLine(e);
+    if (j.undoFailed)
+        body += QByteArray(UndoFailedLine) + '\n';
+    return body + "END " + crcText(body) + '\n';
+}
+
+QByteArray marked(const QByteArray& text, const QByteArray& line)
+{
+    const QByteArray body = text.left(text.lastIndexOf("END ")) + line + '\n';
+    return body + "END " + crcText(body) + '\n';
+}
+
+int writeJournalFile(const QString& path, const QByteArray& data)
+{
+    if (const int e = injected("journal"))
+        return e;
+    return writeFlushed(path, data);
+}
+
+AllowedPlaces::AllowedPlaces(const QStringList& given)
+{
+    for (const QString& f : given) {
+        const QString resolved = resolve(f);
+        for (const QString& form : {cleanFolder(f), cleanFolder(resolved), QFileInfo(resolved).canonicalFilePath()})
+            if (!form.isEmpty() && !folders.contains(form))
+                folders << form;
+        const QFileInfoList links = QDir(resolved).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo& fi : links)
+            if (fi.isSymLink())
+                linkedFiles << QDir::cleanPath(QFileInfo(finalTarget(fi.absoluteFilePath())).absoluteFilePath());
+    }
+}
+
+bool AllowedPlaces::holds(const JournalEntry& e) const
+{
+    if (folders.contains(e.folder) || linkedFiles.contains(e.targetPath()))
+        return true;
+    const QString canonical = QFileInfo(e.folder).canonicalFilePath();
+    return !canonical.isEmpty() && folders.contains(canonical);
+}
+
+std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces& allowed, QString* why)
+{
+    auto bad = [why](const QString& what) {
+        *why = what;
+        return std::nullopt;
+    };
+    const qsizetype endAt = text.lastIndexOf("END ");
+    if (endAt < 0 || !text.startsWith(QByteArray(JournalHead) + '\n'))
+        return bad(QStringLiteral("it is incomplete"));
+    const QByteArray body = text.left(endAt);
+    if (text.mid(endAt) != "END " + crcText(body) + '\n')
+        return bad(QStringLiteral("it is incomplete or altered"));
+    QList<QByteArray> lines = body.split('\n');
+    lines.removeLast();  // after the last line break
+    Journal j;
+    while (!lines.isEmpty() && lines.last().startsWith("STATE ")) {
+        const QByteArray state = lines.takeLast();
+        const QString kept = QString::fromUtf8(state.mid(qsizetype(sizeof(SetAsideLine)) - 1));
+        if (state == UndoFailedLine)
+            j.undoFailed = true;
+        else if (state.startsWith(SetAsideLine) && plainFileName(kept) && kept.startsWith(KeptPrefix))
+            j.keptFolder = kept;
+        else
+            return bad(QStringLiteral("a line is not as written"));
+    }
+    if (lines.size() < 3 || !lines[1].startsWith("WHAT "))
+        return bad(QStringLiteral("a line is not as written"));
+    j.what = QString::fromUtf8(QByteArray::fromPercentEncoding(lines[1].mid(5)));
+    bool ok = false;
+    const qsizetype count = lines.value(2).toLongLong(&ok);
+    if (!ok || count < 1 || count != lines.size() - 3)
+        return bad(QStringLiteral("its count of files is wrong"));
+    for (qsizetype i = 3; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split('\t');
+        if (f.size() != 7)
+            return bad(QStringLiteral("a line is not as written"));
+        JournalEntry e;
+        e.existed = f[0] == "1";
+        e.size = f[1].toLongLong(&ok);
+        e.hash = f[2];
+        e.folder = cleanFolder(QFile::decodeName(QByteArray::fromPercentEncoding(f[3])));
+        e.target = QString::fromUtf8(QByteArray::fromPercentEncoding(f[4]));
+        e.tmp = QString::fromUtf8(QByteArray::fromPercentEncoding(f[5]));
+        e.keep = QString::fromUtf8(QByteArray::fromPercentEncoding(f[6]));
+        if (!ok || e.size < 0 || (f[0] != "0" && f[0] != "1") || e.hash.size() != 8)
+            return bad(QStringLiteral("a line is not as written"));
+        if (!plainFileName(e.target) || !workFileOf(e.tmp, e.target, false)
+            || (e.existed ? !workFileOf(e.keep, e.target, true) : !e.keep.isEmpty()))
+            return bad(QStringLiteral("it names a file the program does not write: ") + e.targetPath());
+        if (!allowed.holds(e))
+            return bad(QStringLiteral("it names a file outside the program's folders: ") + e.targetPath());
+        j.entries.push_back(e);
+    }
+    return j;
+}
+
+QStringList foldersNamedIn(const QByteArray& text)
+{
+    QStringList out;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() != 7)
+            continue;
+        const QString folder = QFile::decodeName(QByteArray::fromPercentEncoding(f[3]));
+        if (!folder.isEmpty() && !out.contains(cleanFolder(folder)))
+            out << cleanFolder(folder);
+    }
+    return out;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+namespace {
+
+// Keeps the file `target` under the change's name for its old content beside it, as a second
+// link to the same data where the file system allows it, else as a flushed copy; the name goes
+// to `keep`.
+FileError keepOld(const QString& target, QString* keep, const QString& digits)
+{
+    if (const int e = injected("keep"))
+        return errorForErrno(e, target, QStringLiteral("keep"));
+    *keep = workFileName(target, QLatin1StringView(".old"), digits);
+    if (::link(native(target).constData(), native(*keep).constData()) == 0)
+        return {};
+    const int linkErr = errno;
+    if (linkErr == EEXIST) {
+        keep->clear();
+        return errorForErrno(linkErr, target, QStringLiteral("keep"));
+    }
+    // No second links here: a copy of the old file does instead.
+    FileError e;
+    const QByteArray old = readAll(target, &e);
+    if (!e) {
+        const int fd = ::open(native(*keep).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            e = errorForErrno(errno, target, QStringLiteral("keep"));
+        } else {
+            e = writeAll(fd, old, target);
+            if (e)
+                ::close(fd);
+            else
+                e = syncAndClose(fd, target);
+            if (e)
+                ::unlink(native(*keep).constData());
+        }
+    }
+    if (e)
+        keep->clear();
+    return e;
+}
+
+} // namespace
+
+StagedFiles::StagedFiles(QString journalFolder) : journalFolder_(std::move(journalFolder)) {}
+
+StagedFiles::~StagedFiles() { discard(); }
+
+FileError StagedFiles::stage(const QString& path, const QByteArray& data)
+{
+    Entry e;
+    e.target = finalTarget(resolve(path));
+    e.existed = QFileInfo::exists(e.target);
+    e.hash = crcText(data);
+    e.size = data.size();
+    if (digits_.isEmpty())
+        digits_ = folderTag(journalFolder_.isEmpty() ? folderOf(e.target) : resolve(journalFolder_))
+            + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), int(TagDigits), 16, QLatin1Char('0'));
+    const auto old = std::find_if(entries_.begin(), entries_.end(), [&e](const Entry& o) { return o.target == e.target; });
+    // A second staging of one file is written beside the first and then takes its name.
+    const QString digits = old == entries_.end() ? digits_ : digits_.left(TagDigits);
+    FileError err;
+    const int fd = openTemp(e.target, &e.tmp, &err, digits);
+    if (fd < 0)
+        return err;
+    keepMode(fd, e.target);
+    err = writeAll(fd, data, e.target);
+    if (err)
+        ::close(fd);
+    else
+        err = syncAndClose(fd, e.target);
+    if (!err && old != entries_.end() && ::rename(native(e.tmp).constData(), native(old->tmp).constData()) != 0)
+        err = errorForErrno(errno, e.target, QStringLiteral("write"));
+    if (err) {
+        ::unlink(native(e.tmp).constData());
+        return err;
+    }
+    if (old != entries_.end()) {
+        old->hash = e.hash;
+        old->size = e.size;
+        return {};
+    }
+    entries_.push_back(e);
+    return {};
+}
+
+QStringList StagedFiles::targets() const
+{
+    QStringList out;
+    for (const Entry& e : entries_)
+        out << e.target;
+    return out;
+}
+
+void StagedFiles::discard()
+{
+    for (Entry& e : entries_) {
+        if (!e.tmp.isEmpty())
+            ::unlink(native(e.tmp).constData());
+        if (!e.keep.isEmpty())
+            ::unlink(native(e.keep).constData());
+    }
+    entries_.clear();
+    // The marks go last: while one stands, no start removes the copies beside it.
+    for (const QString& m : std::as_const(marks_))
+        ::unlink(native(m).constData());
+    marks_.clear();
+}
+
+QStringList StagedFiles::rollBack()
+{
+    QStringList folders;
+    QStringList leftNew;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        Entry& e = *it;
+        if (!e.replaced)
+            continue;
+        int err = injected("put back");
+        if (e.existed) {
+            if (!err && ::rename(native(e.keep).constData(), native(e.target).constData()) != 0)
+                err = errno;
+            if (!err)
+                e.keep.clear();
+        } else if (!err && ::unlink(native(e.target).constData()) != 0) {
+            err = errno;
+        }
+        if (err)
+            leftNew.prepend(e.target);
+        e.replaced = false;
+        if (!folders.contains(folderOf(e.target)))
+            folders << folderOf(e.target);
+    }
+    for (const QString& f : folders)
+        (void)syncFolder(f, f);
+    if (!leftNew.isEmpty()) {
+        // The journal, the kept files and the marks stay, so that the next start puts the rest
+        // back; the journal says so, and no writer of this process touches its files meanwhile.
+        for (Entry& e : entries_)
+            if (!e.tmp.isEmpty())
+                ::unlink(native(e.tmp).constData());
+        if (!journal_.isEmpty()) {
+            if (writeJournalFile(journal_, marked(journalText_, UndoFailedLine)) == 0)
+                (void)flushFolder(folderOf(journal_));
+            notePending(journal_, targets(), false);
+        }
+        entries_.clear();
+        marks_.clear();
+        journal_.clear();
+        return leftNew;
+    }
+    if (!journal_.isEmpty()) {
+        ::unlink(native(journal_).constData());
+        (void)flushFolder(folderOf(journal_));
+        journal_.clear();
+    }
+    discard();
+    return {};
+}
+
+FileError StagedFiles::commit()
+{
+    if (entries_.empty())
+        return {};
+    const QString folder = cleanFolder(journalFolder_.isEmpty() ? folderOf(entries_.front().target) : resolve(journalFolder_));
+    const QString path = dataFile(folder, CommitJournalName);
+    // An earlier change still waits for its recovery: its journal and kept files are all that
+    // can finish or undo it, so nothing may write over them. Only the journal of a change that
+    // stands, whose removal failed, is removed now.
+    if (standing(path))
+        if (FileError err = settleStandingJournal(path)) {
+            discard();
+            return err;
+        }
+    for (Entry& e : entries_)
+        if (e.existed)
+            if (FileError err = keepOld(e.target, &e.keep, digits_)) {
+                discard();
+                return err;
+            }
+    // The journal names every file of the set; it is flushed before the first rename.
+    Journal j;
+    j.what = what_;
+    QStringList others;
+    for (const Entry& e : entries_) {
+        const QFileInfo t(e.target);
+        j.entries.push_back({cleanFolder(t.absolutePath()), t.fileName(), QFileInfo(e.tmp).fileName(),
+                             QFileInfo(e.keep).fileName(), e.hash, e.size, e.existed});
+        if (j.entries.back().folder != folder && !others.contains(j.entries.back().folder))
+            others << j.entries.back().folder;
+    }
+    journalText_ = journalText(j);
+    if (const int err = writeJournalFile(path, journalText_)) {
+        discard();
+        return errorForErrno(err, path, QStringLiteral("write"));
+    }
+    journal_ = path;
+    if (FileError f = syncFolder(folder, path)) {
+        f.leftNew = rollBack();
+        return f;
+    }
+    // Each other folder gets the change's mark, a copy of the journal beside its copies, before
+    // any file there is replaced: whatever path that folder is reached by later, a start that
+    // finds the copies there knows them for a change that may need them.
+    for (const QString& other : std::as_const(others)) {
+        const QString mark = dataFile(other, changeMarkName(digits_));
+        int err = injected("mark");
+        if (!err)
+            err = writeFlushed(mark, journalText_, digits_.left(TagDigits));
+        if (!err)
+            marks_ << mark;
+        FileError f = err ? errorForErrno(err, mark, QStringLiteral("write")) : syncFolder(other, mark);
+        if (f) {
+            f.leftNew = rollBack();
+            return f;
+        }
+    }
+    QStringList folders;
+    for (Entry& e : entries_) {
+        int err = injected("rename");
+        if (!err && ::rename(native(e.tmp).constData(), native(e.target).constData()) != 0)
+            err = errno;
+        if (err) {
+            FileError fail = errorForErrno(err, e.target, QStringLiteral("replace"));
+            fail.leftNew = rollBack();
+            return fail;
+        }
+        e.tmp.clear();
+        e.replaced = true;
+        if (!folders.contains(folderOf(e.target)))
+            folders << folderOf(e.target);
+    }
+    for (const QString& f : folders)
+        if (FileError err = syncFolder(f, f)) {
+            err.leftNew = rollBack();
+            return err;
+        }
+    for (Entry& e : entries_)
+        e.replaced = false;
+    // Every file is in place: from here on the change stands, whatever fails.
+    (void)clearJournal(journal_, targets());
+    journal_.clear();
+    discard();  // the kept old files go, then the marks
+    return {};
+}
+
+} // namespace vemo::files

@@ -1,0 +1,66 @@
+#pragma once
+// Several whole-file rewrites that take effect together, under a commit journal.
+#include "core/FileIO.h"
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace vemo::files {
+
+// stage() writes each new content to a flushed temporary file beside its target; nothing is
+// changed until commit(), which keeps a link to (or a copy of) each old file, writes the commit
+// journal (the targets, their staged copies and kept files, flushed), leaves a copy of it as the
+// change's mark in each other folder of the change, renames every new file over its target,
+// flushes the folders and removes the journal, the copies and the marks. A failure anywhere in
+// commit() puts every target back as it was (where that fails too, the error's `leftNew` names
+// the files that hold new content, the journal stays, marked as a failed undo, and no writer of
+// this process changes a file it names until a start settles it); a crash between the renames is
+// completed or undone by recoverCommit() at the next start. No commit starts while an earlier
+// journal stands, except one whose change is complete or was undone whole and whose removal
+// failed: that one is removed first. A set dropped without a commit removes its temporary files.
+// Its work files carry a mark of the journal's folder, so that a start of another data folder
+// sharing a folder leaves them alone, and a mark of the change, so that a start that reaches
+// them under another path (a disk mounted elsewhere, a link) still knows them for its copies.
+class StagedFiles {
+public:
+    // The journal is kept in `journalFolder` (the data folder); without one, in the folder of
+    // the first file staged.
+    explicit StagedFiles(QString journalFolder = {});
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    // `path` is matched without regard to letter case; a missing file is created by commit().
+    FileError stage(const QString& path, const QByteArray& data);
+    // What the change is, in a few words for the user ("the purchase of 1000 ABC saved"); the
+    // journal carries it, so that a recovery can say what it finished or undid.
+    void describe(const QString& what) { what_ = what; }
+    FileError commit();
+    // The files staged, as they will be named, in staging order.
+    QStringList targets() const;
+    bool isEmpty() const { return entries_.empty(); }
+
+private:
+    struct Entry {
+        QString target, tmp, keep;
+        QByteArray hash;  // the checksum of the new content
+        qint64 size = 0;
+        bool existed = false;
+        bool replaced = false;
+    };
+    void discard();
+    QStringList rollBack();
+    QString journalFolder_;
+    QString what_;
+    QString journal_;  // the journal written by commit(), while it stands
+    QByteArray journalText_;
+    QString digits_;  // the marks of the journal folder and of this change in the work files' names
+    QStringList marks_;  // the change's marks written in its other folders
+    std::vector<Entry> entries_;
+};
+
+// The commit journal's name in its folder.
+inline const QString CommitJournalName = QStringLiteral(".vemo-commit.journal");
+
+} // namespace vemo::files

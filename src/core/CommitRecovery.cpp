@@ -1,0 +1,635 @@
+// The start-up recovery of a change of several files: finished or undone where its journal can
+// be followed and every folder reached and written, else kept for a later start, or set aside by
+// the user's choice (or, for a journal that cannot be used, at once) with every copy kept.
+#include "core/CommitRecovery.h"
+#include "core/CommitJournal.h"
+#include "core/FileIOInternal.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace vemo::files {
+
+using namespace detail;
+
+namespace {
+
+// An ordinary file (not a link) at `path` holding exactly the content of `e`.
+bool holdsNewContent(const QString& path, const JournalEntry& e)
+{
+    const QFileInfo fi(path);
+    if (fi.isSymLink() || !fi.isFile() || fi.size() != e.size)
+        return false;
+    FileError err;
+    const QByteArray data = readAll(path, &err);
+    return !err && crcText(data) == e.hash;
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+bool emptyFolder(const QString& folder)
+{
+    return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QStringList hiddenFiles(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The places of one data folder's recovery.
+struct Places {
+    QString home;  // the journal's folder
+    QString journal;
+    QStringList folders;  // where its work files may be, as the writers reach them, home first
+    QString tag;          // the mark of its work files
+    AllowedPlaces allowed;
+    // What earlier set-asides listed as left where it was: the copies by their names, which no
+    // path the folder is reached by changes, and, for a journal that could not be read, folders.
+    QStringList leftNames, leftFolders;
+
+    Places(const QString& journalFolder, const QStringList& otherFolders)
+        : home(cleanFolder(resolve(journalFolder))), journal(dataFile(home, CommitJournalName)), folders{home},
+          tag(folderTag(home)), allowed(given(journalFolder, otherFolders))
+    {
+        for (const QString& f : otherFolders)
+            if (!f.trimmed().isEmpty() && !folders.contains(cleanFolder(resolve(f))))
+                folders << cleanFolder(resolve(f));
+        for (const QString& kept : QDir(home).entryList({KeptPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+            FileError err;
+            const QByteArray list = readAll(dataFile(dataFile(home, kept), LeftInPlaceName), &err);
+            for (const QByteArray& line : list.split('\n'))
+                if (line.endsWith('/'))
+                    leftFolders << QDir::cleanPath(QFile::decodeName(line));
+                else if (!line.isEmpty())
+                    leftNames << QFileInfo(QFile::decodeName(line)).fileName();
+        }
+    }
+
+    static QStringList given(const QString& journalFolder, const QStringList& otherFolders)
+    {
+        QStringList out{journalFolder};
+        for (const QString& f : otherFolders)
+            if (!f.trimmed().isEmpty())
+                out << f;
+        return out;
+    }
+
+    // A work file of this data folder in `folder`: any in its own folder, those of its mark in
+    // the others (another data folder may share them), none that a set-aside listed as left.
+    bool ours(const QString& name, const QString& folder) const
+    {
+        if (workFileTarget(name).isEmpty() || QFileInfo(dataFile(folder, name)).isSymLink())
+            return false;
+        if (leftNames.contains(name)
+            || std::any_of(leftFolders.begin(), leftFolders.end(), [&folder](const QString& f) { return sameFolder(f, folder); }))
+            return false;
+        return folder == home || workDigits(name).startsWith(tag);
+    }
+    // The digits of this data folder's change marks among `names` of `folder`.
+    QStringList marks(const QStringList& names, const QString& folder) const
+    {
+        QStringList out;
+        for (const QString& n : names)
+            if (const QString d = changeMarkDigits(n); !d.isEmpty() && (folder == home || d.startsWith(tag)))
+                out << d;
+        return out;
+    }
+};
+
+// The leftover work files of this data folder go, except the copies of a change whose mark
+// stands beside them (it may need them: a start never knows that it did not); a mark left
+// with no copy beside it goes too.
+int removeWorkFiles(const Places& p)
+{
+    int removed = 0;
+    for (const QString& folder : p.folders) {
+        const QStringList names = hiddenFiles(folder);
+        const QStringList marks = p.marks(names, folder);
+        QStringList guarded;
+        for (const QString& name : names) {
+            if (workFileTarget(name).isEmpty())
+                continue;
+            const QString digits = workDigits(name).toString();
+            if (marks.contains(digits))
+                guarded << digits;
+            else if (p.ours(name, folder) && ::unlink(native(dataFile(folder, name)).constData()) == 0)
+                ++removed;
+        }
+        for (const QString& d : marks)
+            if (!guarded.contains(d))
+                ::unlink(native(dataFile(folder, changeMarkName(d))).constData());
+    }
+    return removed;
+}
+
+// The staged and kept copies a finished change names, wherever they are (beside a linked file
+// too), removed once its journal is gone, and then its marks.
+void removeCopies(const Journal& j)
+{
+    QStringList folders;
+    for (const JournalEntry& e : j.entries)
+        for (const QString& copy : {e.tmpPath(), e.keepPath()})
+            if (!copy.isEmpty() && isPlainFile(copy) && ::unlink(native(copy).constData()) == 0
+                && !folders.contains(e.folder))
+                folders << e.folder;
+    if (const QString digits = j.digits(); !digits.isEmpty())
+        for (const JournalEntry& e : j.entries)
+            if (::unlink(native(dataFile(e.folder, changeMarkName(digits))).constData()) == 0 && !folders.contains(e.folder))
+                folders << e.folder;
+    for (const QString& f : folders)
+        (void)flushFolder(f);
+}
+
+// The folders of `entries` that cannot be seen as they are: not there, or standing in for the
+// real one (a mount point without its disk, a folder made again): a file that existed is not
+// there, nor its copies, or the folder is empty while the journal names files in it.
+QStringList unreachableFolders(const Places& p, const std::vector<JournalEntry>& entries)
+{
+    QStringList out;
+    for (const JournalEntry& e : entries)
+        if (!out.contains(e.folder)
+            && (!QFileInfo(e.folder).isDir()
+                || (e.existed && !standing(e.targetPath()) && !standing(e.tmpPath()) && !standing(e.keepPath()))))
+            out << e.folder;
+    for (const JournalEntry& e : entries)
+        if (!out.contains(e.folder) && !sameFolder(e.folder, p.home) && emptyFolder(e.folder))
+            out << e.folder;
+    return out;
+}
+
+// Whether a file can be made in `folder` (a disk remounted read-only after errors can still be
+// read): an errno that refuses writing, or 0.
+int writeCheck(const QString& folder, const QString& tag)
+{
+    if (const int e = injected("check folder"))
+        return e;
+    const QString probe = workFileName(dataFile(folder, CommitJournalName), QLatin1StringView(".tmp"), tag);
+    const int fd = ::open(native(probe).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return writeRefused(errno) ? errno : 0;
+    ::close(fd);
+    ::unlink(native(probe).constData());
+    return 0;
+}
+
+// The folders of `entries` besides the journal's that can be read but not written.
+QStringList unwritableFolders(const Places& p, const std::vector<JournalEntry>& entries, const QStringList& unreachable)
+{
+    QStringList out, seen;
+    for (const JournalEntry& e : entries) {
+        if (seen.contains(e.folder) || unreachable.contains(e.folder) || sameFolder(e.folder, p.home))
+            continue;
+        seen << e.folder;
+        if (writeCheck(e.folder, p.tag))
+            out << e.folder;
+    }
+    return out;
+}
+
+// Which files of the folders that can be read hold the new content and which the old; a file
+// the change was making that does not hold the new content is in neither.
+void sortOut(CommitRecovery& r, const std::vector<JournalEntry>& entries)
+{
+    for (const JournalEntry& e : entries) {
+        if (r.unreachable.contains(e.folder))
+            continue;
+        if (holdsNewContent(e.targetPath(), e))
+            r.newFiles << e.targetPath();
+        else if (e.existed)
+            r.oldFiles << e.targetPath();
+    }
+}
+
+CommitRecovery described(const Journal& j)
+{
+    CommitRecovery r;
+    r.change = j.what;
+    r.undoFailed = j.undoFailed;
+    for (const JournalEntry& e : j.entries)
+        r.files << e.targetPath();
+    return r;
+}
+
+// A failed rename in `folder`: told, and the folder named as one that cannot be written where
+// that is why.
+void renameFailed(CommitRecovery& r, int err, const JournalEntry& e, const QString& what)
+{
+    r.problems << errorForErrno(err, e.targetPath(), what).description;
+    if (writeRefused(err) && !r.unwritable.contains(e.folder))
+        r.unwritable << e.folder;
+}
+
+// A usable journal: the change finished, where every staged copy is there whole, else undone.
+CommitRecovery finishJournal(const Places& p, const Journal& j)
+{
+    CommitRecovery r = described(j);
+    const std::vector<JournalEntry>& entries = j.entries;
+    // A folder not there now (a disk not plugged in, a share not mounted) may hold a mix, and one
+    // that cannot be written cannot be settled: nothing is touched and the journal waits for a
+    // start that reaches and may write every folder.
+    r.unreachable = unreachableFolders(p, entries);
+    r.unwritable = unwritableFolders(p, entries, r.unreachable);
+    if (!r.unreachable.isEmpty() || !r.unwritable.isEmpty()) {
+        sortOut(r, entries);
+        r.outcome = CommitRecovery::Outcome::Failed;
+        return r;
+    }
+    bool forward = true;
+    bool staged = false;
+    for (const JournalEntry& e : entries) {
+        const bool copy = isPlainFile(e.tmpPath());
+        staged = staged || copy;
+        if (!(copy ? holdsNewContent(e.tmpPath(), e) : holdsNewContent(e.targetPath(), e)))
+            forward = false;
+    }
+    QStringList touched;
+    for (const JournalEntry& e : entries) {
+        if (!touched.contains(e.folder))
+            touched << e.folder;
+        const QString tmp = e.tmpPath();
+        const QString keep = e.keepPath();
+        if (forward) {
+            if (isPlainFile(tmp)) {
+                int err = injected("rename");
+                if (!err && ::rename(native(tmp).constData(), native(e.targetPath()).constData()) != 0)
+                    err = errno;
+                if (err)
+                    renameFailed(r, err, e, QStringLiteral("replace"));
+            }
+            continue;
+        }
+        // Back: a target already replaced takes its kept old file again (or goes, when new).
+        if (!isPlainFile(tmp) && holdsNewContent(e.targetPath(), e)) {
+            int err = injected("rename");
+            if (!e.existed) {
+                if (!err && ::unlink(native(e.targetPath()).constData()) != 0)
+                    err = errno;
+                if (err)
+                    renameFailed(r, err, e, QStringLiteral("delete"));
+            } else if (isPlainFile(keep)) {
+                if (!err && ::rename(native(keep).constData(), native(e.targetPath()).constData()) != 0)
+                    err = errno;
+                if (err)
+                    renameFailed(r, err, e, QStringLiteral("put back"));
+            } else {
+                r.problems << QStringLiteral("The old content of %1 is lost").arg(QDir::toNativeSeparators(e.targetPath()));
+            }
+        }
+    }
+    for (const QString& f : touched)
+        (void)flushFolder(f);
+    if (!r.problems.isEmpty()) {
+        sortOut(r, entries);
+        r.outcome = CommitRecovery::Outcome::Failed;
+        return r;
+    }
+    using Outcome = CommitRecovery::Outcome;
+    r.outcome = !forward ? Outcome::Undone : staged ? Outcome::Completed : Outcome::AlreadyComplete;
+    // The change is finished or undone: the journal goes, then the copies it named and the
+    // change's marks, which stay with a journal that stays.
+    QStringList marks;
+    if (const QString digits = j.digits(); !digits.isEmpty())
+        for (const JournalEntry& e : entries)
+            if (!sameFolder(e.folder, p.home) && !marks.contains(dataFile(e.folder, changeMarkName(digits))))
+                marks << dataFile(e.folder, changeMarkName(digits));
+    if (const FileError e = clearJournal(p.journal, r.files, marks)) {
+        r.journalLeft = true;
+        r.problems << e.description;
+        return r;
+    }
+    removeCopies(j);
+    return r;
+}
+
+// ---- setting a change aside ----
+
+// A name for a set-aside's folders ("vemo-kept-<time>") that none of `folders` holds yet.
+QString freshKeptName(const QStringList& folders)
+{
+    const QString stamp = KeptPrefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stamp;
+    auto taken = [&folders](const QString& n) {
+        return std::any_of(folders.begin(), folders.end(), [&n](const QString& f) { return standing(dataFile(f, n)); });
+    };
+    for (int n = 2; taken(name); ++n)
+        name = QStringLiteral("%1-%2").arg(stamp).arg(n);
+    return name;
+}
+
+// One file a set-aside moves: where it is, the name it takes in the set-aside's folder, and
+// what it is a copy of ("the old content of ..."); a change's mark (a copy of its journal) has
+// none, and is moved after the copies of its folder, which it guards while they are there.
+struct AsideCopy {
+    QString folder, name, keptAs, of;
+    QString path() const { return dataFile(folder, name); }
+};
+
+// A copy's name in a set-aside's folder: its file's name, whether it holds the old content or
+// the new, and the digits that tell the copies of two changes apart.
+QString keptName(const QString& target, const QString& copy)
+{
+    const bool old = copy.endsWith(QLatin1String(".old"));
+    return target + (old ? QStringLiteral(".before-") : QStringLiteral(".after-")) + workDigits(copy).toString();
+}
+
+AsideCopy copyOf(const QString& folder, const QString& copy, const QString& target)
+{
+    const QString file = QDir::toNativeSeparators(dataFile(folder, target));
+    return {folder, copy, keptName(target, copy),
+            (copy.endsWith(QLatin1String(".old")) ? QStringLiteral("the old content of ") : QStringLiteral("the new content of "))
+                + file};
+}
+
+AsideCopy markOf(const QString& folder, const QString& digits)
+{
+    return {folder, changeMarkName(digits), QStringLiteral("commit-%1.journal").arg(digits), {}};
+}
+
+// Moves copies into a folder of their own beside them, named alike in every folder (one that an
+// earlier part of the same set-aside made is used again), and lists where each went. A folder
+// other than the journal's where that folder cannot be made or a copy cannot be moved, because
+// it may not be written, is noted as such and its copies stay where they are. After any other
+// failure it moves nothing more.
+class Aside {
+public:
+    Aside(CommitRecovery& r, QString name, QString home) : r_(r), name_(std::move(name)), home_(std::move(home)) {}
+    bool ok() const { return ok_; }
+    bool refused(const QString& folder) const { return r_.unwritable.contains(folder); }
+
+    // False when the copy stays where it is.
+    bool move(const AsideCopy& c)
+    {
+        const QString dir = dirIn(c.folder);
+        if (dir.isEmpty())
+            return false;
+        const QString to = dataFile(dir, c.keptAs);
+        int e = injected("set aside");
+        if (!e && ::rename(native(c.path()).constData(), native(to).constData()) != 0)
+            e = errno;
+        if (e) {
+            refuse(c.folder, e, c.path(), QStringLiteral("set aside"));
+            return false;
+        }
+        touched_ << c.folder << dir;
+        if (!c.of.isEmpty())
+            r_.setAside << QDir::toNativeSeparators(to) + QStringLiteral(": ") + c.of;
+        return true;
+    }
+
+    // Whether an earlier part of this set-aside moved the copy; it is listed as one set aside now.
+    bool moved(const AsideCopy& c)
+    {
+        const QString at = dataFile(dataFile(c.folder, name_), c.keptAs);
+        if (!isPlainFile(at))
+            return false;
+        if (!c.of.isEmpty())
+            r_.setAside << QDir::toNativeSeparators(at) + QStringLiteral(": ") + c.of;
+        return true;
+    }
+
+    void write(const QString& name, const QByteArray& data)
+    {
+        const QString dir = dirIn(home_);
+        if (dir.isEmpty())
+            return;
+        const QString to = dataFile(dir, name);
+        int e = injected("set aside");
+        if (!e)
+            e = writeFlushed(to, data);
+        if (e)
+            return fail(errorForErrno(e, to, QStringLiteral("write")).description);
+        touched_ << dir;
+    }
+
+    ~Aside()
+    {
+        touched_.removeDuplicates();
+        for (const QString& f : touched_)
+            (void)flushFolder(f);
+    }
+
+private:
+    void fail(const QString& why)
+    {
+        r_.problems << why;
+        ok_ = false;
+    }
+    void refuse(const QString& folder, int err, const QString& path, const QString& what)
+    {
+        if (folder != home_ && writeRefused(err)) {
+            if (!r_.unwritable.contains(folder))
+                r_.unwritable << folder;
+            ::rmdir(native(dataFile(folder, name_)).constData());  // only when it was made now, empty
+        } else {
+            fail(errorForErrno(err, path, what).description);
+        }
+    }
+    // The set-aside's folder beside `folder`, made when first needed.
+    QString dirIn(const QString& folder)
+    {
+        if (!ok_ || refused(folder))
+            return {};
+        const QString dir = dataFile(folder, name_);
+        if (dirs_.contains(dir))
+            return dir;
+        int e = injected("make folder");
+        if (!e && ::mkdir(native(dir).constData(), 0777) != 0 && !(errno == EEXIST && QFileInfo(dir).isDir()))
+            e = errno;
+        if (e) {
+            refuse(folder, e, dir, QStringLiteral("create"));
+            return {};
+        }
+        dirs_ << dir;
+        return dir;
+    }
+
+    CommitRecovery& r_;
+    QString name_, home_;
+    QStringList dirs_;
+    QStringList touched_;
+    bool ok_ = true;
+};
+
+// The one set-aside, of a journal chosen to be set aside or of one that cannot be used: each
+// copy is moved into the folder `name` beside it, except in the folders that cannot be reached
+// or written, where it stays and is listed (with `listedFolders`, the folders whose copies are
+// not known) in the journal folder's; the journal goes last. A journal that cannot be used and
+// was not chosen to be set aside stays where a folder cannot be written. False after a failure.
+bool setAsideCopies(const Places& p, CommitRecovery& r, const QString& name, const std::vector<AsideCopy>& copies,
+                    const QStringList& listedFolders, bool chosen)
+{
+    Aside aside(r, name, p.home);
+    QByteArray left;
+    auto leave = [&](const AsideCopy& c) {
+        if (c.of.isEmpty())
+            return;
+        r.leftInPlace << QDir::toNativeSeparators(c.path());
+        left += QFile::encodeName(c.path()) + '\n';
+    };
+    for (const AsideCopy& c : copies) {
+        if (!aside.ok())
+            return false;
+        if (r.unreachable.contains(c.folder)) {
+            leave(c);
+        } else if (isPlainFile(c.path())) {
+            if (!aside.move(c) && aside.ok())
+                leave(c);
+        } else {
+            (void)aside.moved(c);
+        }
+    }
+    if (!aside.ok() || (!chosen && !r.unwritable.isEmpty()))
+        return false;
+    for (const QString& f : listedFolders)
+        left += QFile::encodeName(f) + "/\n";
+    if (!left.isEmpty())
+        aside.write(LeftInPlaceName, left);
+    if (aside.ok())
+        (void)aside.move({p.home, CommitJournalName, KeptJournalName, {}});
+    return aside.ok();
+}
+
+// A usable journal set aside by the user's choice: first marked so, then its copies, then the
+// list of those left where they are, then the journal itself, so that it stays while any copy
+// is left, and whoever meets it next carries the set-aside on, into the same folders, instead
+// of finishing or undoing a change whose copies are partly aside.
+CommitRecovery setAsideJournal(const Places& p, const Journal& j, const QByteArray& text)
+{
+    CommitRecovery r = described(j);
+    r.unreachable = unreachableFolders(p, j.entries);
+    sortOut(r, j.entries);
+    r.keptFolder = j.keptFolder;
+    if (r.keptFolder.isEmpty()) {
+        QStringList folders{p.home};
+        for (const JournalEntry& e : j.entries)
+            folders << e.folder;
+        const QString name = freshKeptName(folders);
+        if (const int e = writeJournalFile(p.journal, marked(text, SetAsideLine + name.toUtf8()))) {
+            r.problems << errorForErrno(e, p.journal, QStringLiteral("write")).description;
+            r.outcome = CommitRecovery::Outcome::Failed;
+            return r;
+        }
+        (void)flushFolder(p.home);
+        r.keptFolder = name;
+    }
+    std::vector<AsideCopy> copies;
+    QStringList others;
+    for (const JournalEntry& e : j.entries) {
+        for (const QString& copy : {e.keep, e.tmp})
+            if (!copy.isEmpty())
+                copies.push_back(copyOf(e.folder, copy, e.target));
+        if (e.folder != p.home && !others.contains(e.folder))
+            others << e.folder;
+    }
+    if (const QString digits = j.digits(); !digits.isEmpty())
+        for (const QString& f : others)
+            copies.push_back(markOf(f, digits));
+    const bool done = setAsideCopies(p, r, r.keptFolder, copies, {}, true);
+    r.outcome = done ? CommitRecovery::Outcome::SetAside : CommitRecovery::Outcome::Failed;
+    return r;
+}
+
+// A journal that cannot be used: no file is replaced; the work files of the folders it may
+// name, which may be all that is left of a file (the old content of one already replaced, the
+// new content of one not yet), are set aside, each under the name of its file, with the marks
+// of their changes, and the journal last. While a folder it may name cannot be reached or
+// written the journal stays, unless the user chose to set it aside.
+CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const QString& why, bool chosen)
+{
+    CommitRecovery r;
+    r.problems << QStringLiteral("The record of an interrupted change cannot be used: ") + why;
+    const QStringList named = foldersNamedIn(text);
+    for (const QString& f : p.folders) {
+        const bool isNamed = std::any_of(named.begin(), named.end(), [&f](const QString& n) { return sameFolder(n, f); });
+        if (!QFileInfo(f).isDir() ? (isNamed || named.isEmpty()) : (isNamed && f != p.home && emptyFolder(f)))
+            r.unreachable << f;
+    }
+    if (!r.unreachable.isEmpty() && !chosen) {
+        r.outcome = CommitRecovery::Outcome::Failed;
+        return r;
+    }
+    const QString name = freshKeptName(p.folders);
+    if (chosen)
+        r.keptFolder = name;
+    std::vector<AsideCopy> copies;
+    for (const QString& folder : p.folders) {
+        if (r.unreachable.contains(folder) || !QFileInfo(folder).isDir())
+            continue;
+        const QStringList names = hiddenFiles(folder);
+        QStringList staying;  // the digits of copies an earlier set-aside listed as left here
+        for (const QString& n : names)
+            if (p.ours(n, folder))
+                copies.push_back(copyOf(folder, n, workFileTarget(n)));
+            else if (!workFileTarget(n).isEmpty())
+                staying << workDigits(n).toString();
+        // A mark goes with its copies, and stays beside any that stay.
+        for (const QString& d : p.marks(names, folder))
+            if (!staying.contains(d))
+                copies.push_back(markOf(folder, d));
+    }
+    const bool done = setAsideCopies(p, r, name, copies, r.unreachable, chosen);
+    using Outcome = CommitRecovery::Outcome;
+    r.outcome = !done ? Outcome::Failed : chosen ? Outcome::SetAside : Outcome::Damaged;
+    return r;
+}
+
+CommitRecovery settle(const QString& journalFolder, const QStringList& otherFolders, bool setAside)
+{
+    if (journalFolder.trimmed().isEmpty())
+        return {};
+    const Places p(journalFolder, otherFolders);
+    const QFileInfo jfi(p.journal);
+    CommitRecovery r;
+    if (jfi.exists() || jfi.isSymLink()) {
+        QString why;
+        QByteArray text;
+        std::optional<Journal> j;
+        if (jfi.isSymLink() || !jfi.isFile() || jfi.size() > 16 * 1024 * 1024) {
+            why = QStringLiteral("it is not a file the program wrote");
+        } else {
+            FileError err;
+            text = readAll(p.journal, &err);
+            if (err)
+                why = err.description;
+            else
+                j = parseJournal(text, p.allowed, &why);
+        }
+        if (!j)
+            return setAsideUnusable(p, text, why, setAside);
+        r = setAside || !j->keptFolder.isEmpty() ? setAsideJournal(p, *j, text) : finishJournal(p, *j);
+        // No work file goes while a journal stands.
+        if (r.outcome == CommitRecovery::Outcome::Failed || r.outcome == CommitRecovery::Outcome::SetAside
+            || r.journalLeft)
+            return r;
+    }
+    r.workFilesRemoved = removeWorkFiles(p);
+    return r;
+}
+
+} // namespace
+
+CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders)
+{
+    return settle(journalFolder, otherFolders, false);
+}
+
+CommitRecovery setAsideCommit(const QString& journalFolder, const QStringList& otherFolders)
+{
+    return settle(journalFolder, otherFolders, true);
+}
+
+} // namespace vemo::files

@@ -1,0 +1,70 @@
+#pragma once
+// The start-up recovery of a change of several files that a stop or a failed undo left
+// unfinished, and the user's way forward from one that cannot finish.
+#include "core/FileIO.h"
+#include <QString>
+#include <QStringList>
+
+namespace vemo::files {
+
+// What the start-up recovery did.
+struct CommitRecovery {
+    enum class Outcome {
+        Nothing,          // no journal
+        Completed,        // every staged copy was there whole: the change was finished
+        AlreadyComplete,  // every file held its new content already: only the journal was left
+        Undone,           // the staged copies were not all there: every file was put back
+        Damaged,          // the journal could not be used: no file replaced, its work files set aside
+        SetAside,         // by the user's choice: the files left as they are, the journal and copies set aside
+        Failed,           // a file could not be renamed or a folder reached; the journal stays
+    };
+    Outcome outcome = Outcome::Nothing;
+    QString change;        // what the change was, as the journal tells it
+    bool undoFailed = false;  // the journal was left by a failed undo, not by a stop
+    QStringList files;     // the targets completed or put back
+    QStringList problems;  // what could not be done
+    // Completed, AlreadyComplete or Undone, but the journal could not be removed (`problems`
+    // says why): it stays, with the copies, till the next commit, the next write of one of its
+    // files or the next start removes it, and no writer refuses a file for it meanwhile.
+    bool journalLeft = false;
+    // After a Failed or SetAside recovery: the targets holding the new content, those holding
+    // the old (a file the change was making and that is not there is in neither), and the
+    // folders that cannot be reached.
+    QStringList newFiles, oldFiles, unreachable;
+    // The folders that can be read but not written (a disk mounted read-only): nothing there is
+    // finished or undone, and a set-aside leaves the copies there where they are.
+    QStringList unwritable;
+    // After a Damaged or SetAside one: where each work file went, "kept copy: the file it was
+    // of"; and the copies in folders that could not be reached or written, left where they are.
+    QStringList setAside, leftInPlace;
+    // Once the user chose to set the change aside: the name of the folders beside the copies
+    // that they go into.
+    QString keptFolder;
+    int workFilesRemoved = 0;
+};
+
+// Run at start-up before any data file is read, with the one-copy lock held. An interrupted
+// commit's journal in `journalFolder` is rolled forward or back; a journal may name files of
+// `journalFolder` and of `otherFolders` only (as the writers reach them: letter case resolved,
+// a file's link followed). A journal that names a folder not there now, or one that shows no
+// trace of its files (an empty mount point, a folder made again), or one that cannot be written,
+// is kept, untouched, for the next start. The staged and kept copies of a journal that cannot be
+// used are moved into a folder of their own beside them, never deleted, the journal last (it
+// stays while a folder it may name cannot be reached). A finished change's copies are removed,
+// and then the leftover work files of this data folder (all of the journal's folder, those of
+// its mark in the others), except the copies of a change whose mark stands beside them and
+// copies that an earlier set-aside listed as left in place (not while a journal stands). A
+// journal whose set-aside was chosen and stopped part-way is set aside (see below), into the
+// folders it was going to.
+CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders);
+
+// The user's way forward from a recovery that cannot finish: the files are left as they are,
+// the journal is marked so, the copies it names are moved into a folder of their own beside
+// them, each with a copy of the journal, except in folders that cannot be reached or written,
+// where they stay with the change's mark (listed, and never removed by a later start, by
+// whatever path the folder is reached), and the journal goes last into the journal folder's
+// own. Outcome SetAside, or Failed when a step failed (the journal then stays, and a retry or
+// the next start carries the set-aside on).
+CommitRecovery setAsideCommit(const QString& journalFolder, const QStringList& otherFolders);
+
+} // namespace vemo::files

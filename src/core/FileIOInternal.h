@@ -1,0 +1,132 @@
+#pragma once
+// What the file layer's own sources share: the steps of a save (each with its fault-hook name),
+// the naming of the program's work files, the commit journal's form and the writers' refusal
+// of the files of a change that is not finished. Not for use outside src/core/FileIO*.cpp,
+// CommitJournal.cpp and CommitRecovery.cpp.
+#include "core/FileIO.h"
+#include <QByteArray>
+#include <QLatin1StringView>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace vemo::files::detail {
+
+// The errno a test wants the step `step` to fail with; 0 to go on.
+int injected(const char* step);
+QByteArray native(const QString& path);
+// A symbolic link is followed, so that the file it names is replaced and the link stays.
+QString finalTarget(const QString& path);
+QString folderOf(const QString& path);
+QString cleanFolder(const QString& folder);
+// CRC-32 in eight hex digits: the checksum of journals and staged content, and a folder's mark.
+QByteArray crcText(QByteArrayView data);
+// The mark of a journal folder, the same however the folder is reached (links, letter case).
+QString folderTag(const QString& folder);
+bool standing(const QString& path);    // a file, folder or link (even a dangling one) is there
+bool isPlainFile(const QString& path);  // an ordinary file, not a link
+bool writeRefused(int err);             // an errno that says the place may be read but not written
+
+// ---- work files ----
+// The program's work files are named ".<name>" + WorkMark + 16 hex digits + ".tmp" (a staged or
+// temporary file) or ".old" (a kept old file), a form no other program or user is likely to give
+// a file. The digits of a change of several files are its folder's mark (8) and its own mark (8),
+// the same in each of its files: what ties them to their change wherever they are reached. Older
+// ones, and a plain temporary file's, are random after the folder's mark, or all random.
+inline constexpr QLatin1StringView WorkMark(".vemo-");
+inline constexpr qsizetype WorkDigits = 16;
+inline constexpr qsizetype TagDigits = 8;
+inline constexpr qsizetype WorkTail = 6 + WorkDigits + 4;  // ".vemo-" + digits + ".tmp"
+
+// A name of that form beside `target`: `digits` first (up to 16), the rest random.
+QString workFileName(const QString& target, QLatin1StringView ext, const QString& digits = {});
+// A new, empty file of that name, open for writing; -1 and `err` on failure. With all 16
+// digits given the name is tried once.
+int openTemp(const QString& target, QString* name, FileError* err, const QString& digits = {});
+void keepMode(int fd, const QString& target);
+FileError writeAll(int fd, QByteArrayView data, const QString& target);
+FileError syncAndClose(int fd, const QString& target);
+int flushFolder(const QString& folder);  // an errno or 0
+FileError syncFolder(const QString& folder, const QString& target);
+// Writes `data` whole under a temporary name beside `path` (of the digits given), flushes it
+// and renames it into place; an errno or 0. The caller flushes the folder.
+int writeFlushed(const QString& path, const QByteArray& data, const QString& digits = {});
+
+bool plainFileName(const QString& name);
+// Whether `name` is a work file of `target`: staged or temporary, or with `oldToo` kept old.
+bool workFileOf(const QString& name, const QString& target, bool oldToo);
+// The file a work file name belongs to; empty when `name` is no work file of the program.
+QString workFileTarget(const QString& name);
+QStringView workDigits(const QString& name);  // of a work file's name
+
+// The mark a change of several files leaves in each folder of its own but the journal's, from
+// before its first file is replaced till its copies there are gone: a copy of its journal, named
+// by the change's digits. No start removes the copies it stands beside.
+QString changeMarkName(QStringView digits);
+// The digits of a change mark's name; empty for any other name.
+QString changeMarkDigits(const QString& name);
+
+// ---- the commit journal ----
+inline constexpr char JournalHead[] = "VEMO-COMMIT 2";
+// The lines a journal gains before its end: once the undo of its commit has failed, and once the
+// user chose to set it aside (with the name of the set-aside's folders).
+inline constexpr char UndoFailedLine[] = "STATE undo-failed";
+inline constexpr char SetAsideLine[] = "STATE set-aside ";
+// In a set-aside's folder: the journal, and, in the data folder's, the list of the copies (or,
+// for a journal that could not be read, the folders) left where they were.
+inline const QString KeptPrefix = QStringLiteral("vemo-kept-");
+inline const QString KeptJournalName = QStringLiteral("commit.journal");
+inline const QString LeftInPlaceName = QStringLiteral("left-in-place.txt");
+
+struct JournalEntry {
+    QString folder, target, tmp, keep;
+    QByteArray hash;
+    qint64 size = 0;
+    bool existed = false;
+    QString targetPath() const;
+    QString tmpPath() const;
+    QString keepPath() const;
+};
+
+struct Journal {
+    QString what;
+    std::vector<JournalEntry> entries;
+    bool undoFailed = false;  // left by a commit whose undo failed, not by a stop
+    QString keptFolder;       // being set aside, by the user's choice, into folders of this name
+    // The change's digits, when every copy carries the same (no older journal does).
+    QString digits() const;
+};
+
+QByteArray journalText(const Journal& j);
+// The same journal with the state `line` added.
+QByteArray marked(const QByteArray& text, const QByteArray& line);
+// The journal, written as writeFlushed does, as the one fault step "journal".
+int writeJournalFile(const QString& path, const QByteArray& data);
+
+// The folders a journal may name, each as written and as the writers reach it (letter case
+// resolved, links followed), and the files that links in them lead to elsewhere.
+struct AllowedPlaces {
+    QStringList folders;
+    QStringList linkedFiles;
+    explicit AllowedPlaces(const QStringList& given);
+    bool holds(const JournalEntry& e) const;
+};
+
+// The journal's entries, each checked: a journal that is torn, altered or names a file outside
+// `allowed` (or a work file not of the program's naming) gives nothing and `why`.
+std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces& allowed, QString* why);
+// The folders a journal that cannot be used seems to name, read from its lines as far as they go.
+QStringList foldersNamedIn(const QByteArray& text);
+
+// ---- changes that this process left unfinished ----
+void notePending(const QString& journal, const QStringList& targets, bool complete, const QStringList& marks = {});
+// Why `path` may not be written now: a change this process left unfinished names it. The journal
+// of one that is complete is removed first, and the write goes on.
+FileError pendingRefusal(const QString& path);
+// Removes the journal of a change that stands, finished or undone. One that cannot be removed is
+// removed by the next write of one of its files or the next commit (or the next start), with the
+// change's `marks`, and refuses neither meanwhile.
+FileError clearJournal(const QString& journal, const QStringList& targets, const QStringList& marks = {});
+
+} // namespace vemo::files::detail
