@@ -312,6 +312,10 @@ bool MPrice::eventFilter(QObject* o, QEvent* e)
     const int step = k->key() == Qt::Key_Up ? -1 : (k->key() == Qt::Key_Down || k->key() == Qt::Key_Tab) ? 1 : 0;
     if (!step)
         return QWidget::eventFilter(o, e);
+    // Tab from a code goes on to its own price, as Tab does in every grid (the next row's price
+    // would leave a new last row's code highlighted, for the price typed next to replace).
+    if (k->key() == Qt::Key_Tab && SS1->currentIndex().isValid() && SS1->currentIndex().column() + 1 != PriceCol::Price)
+        return QWidget::eventFilter(o, e);
     if (o == SS1 && !SS1->isEditing()) {
         moveToPrice(step);
         return true;
@@ -352,7 +356,7 @@ void MPrice::mvadd_Click()
 
 void MPrice::DelMV()
 {
-    if (!DeleteSelectedRows(app_, *SS1))
+    if (!DeleteSelectedRows(app_, *SS1, true))
         return;
     gridChanged_ = true;
     setColumnWidths();

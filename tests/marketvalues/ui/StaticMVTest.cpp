@@ -103,6 +103,7 @@ TEST_F(StaticMVTest, DeleteRowsAndTheRightClickMenu)
     w->DelSMV();
     EXPECT_EQ(prompter.lastMessage()->text, "Delete items 2 to 3 ?");
     EXPECT_EQ(prompter.lastMessage()->title, "Delete Rows");
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::OkCancel);  // closing asks before it saves
     EXPECT_EQ(g->sheet().maxRow(), 5);
     EXPECT_FALSE(w->changed());
     w->DelSMV();
