@@ -8,6 +8,7 @@
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/PriceLists.h"
 #include "reflists/CodeLookups.h"
+#include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include "print/PrinterFonts.h"
 #include "print/ui/F1SizeDialog.h"
@@ -58,6 +59,8 @@ MPrice::MPrice(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new 
     SS1->setEditable(true);
     SS1->setHeadingSelection(false);
     SS1->setEndEditCheck([this](int r, int c, QString& t) { return SS1_EndEdit(r, c, t); });
+    // A code cell takes a security code's characters and no more.
+    SS1->setColMaxLength(PriceCol::Code, decltype(AsxRecord::Code)::Width);
     SS1->setContextMenuPolicy(Qt::CustomContextMenu);
     SS1->installEventFilter(this);
     navyHeadings(SS1);

@@ -380,40 +380,23 @@ TEST_F(MPriceTest, CodesAndPricesTypedWithTabBetweenThemAreAllKept)
     w->setPriceDate(QDate(2004, 1, 5));
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    const QStringList typed{"bhp", "41.5", "cba", "72", "nab", ".5"};
-    for (int i = 0; i < typed.size(); i += 2) {
-        if (i > 0) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
-            settle();
-            QWidget* menu = QApplication::activePopupWidget();
-            ASSERT_NE(menu, nullptr);
-            QTest::keyClick(menu, Qt::Key_A);
-            settle();
-        }
-        for (const QString& cell : {typed[i], typed[i + 1]}) {
-            ASSERT_TRUE(vemo::test::typeAtFocus(cell));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            settle();
-        }
-        EXPECT_FALSE(w->grid()->isEditing()) << i;
-    }
+    ASSERT_TRUE(vemo::test::typeRowsWithTab({{"bhp", "41.5"}, {"cba", "72"}, {"nab", ".5"}},
+                                            [] { return vemo::test::pressMenuCommand(Qt::Key_E, Qt::Key_A); }));
+    EXPECT_FALSE(w->grid()->isEditing());
     EXPECT_EQ(rows(*w), (QStringList{"BHP|41.50", "CBA|72.00", "NAB|.50"}));
 
-    // Above the last row too: Up to the price of row 2, Shift+Tab to its code, then a code and
-    // a price; Tab from that price goes on to the next row's price.
+    // Above the last row too: Up to the price of row 2, Shift+Tab to its code, then a code (of
+    // no more than a code's six characters) and a price; Tab from that price goes on to the next
+    // row's price.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     settle();
-    for (const QString& cell : {QStringLiteral("wbc"), QStringLiteral("25")}) {
-        ASSERT_TRUE(vemo::test::typeAtFocus(cell));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        settle();
-    }
-    EXPECT_EQ(rows(*w), (QStringList{"BHP|41.50", "WBC|25.00", "NAB|.50"}));
+    ASSERT_TRUE(vemo::test::typeRowsWithTab({{"wbcdefghi", "25"}}, [] { return true; }));
+    EXPECT_EQ(rows(*w), (QStringList{"BHP|41.50", "WBCDEF|25.00", "NAB|.50"}));
     EXPECT_EQ(w->grid()->currentIndex(), w->grid()->model()->index(2, 1));
     EXPECT_TRUE(prompter.shown.isEmpty());
     ASSERT_TRUE(w->SaveMV());
-    EXPECT_EQ(readValues("05Jan04.mv"), "BHP,41.50\r\nWBC,25.00\r\nNAB,.50\r\n");
+    EXPECT_EQ(readValues("05Jan04.mv"), "BHP,41.50\r\nWBCDEF,25.00\r\nNAB,.50\r\n");
 }
 
 // Types `keys` as a user does, each key to the control that has the keyboard ("\r" is Enter).
