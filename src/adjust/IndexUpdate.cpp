@@ -283,12 +283,14 @@ ListMessage IndexUpdateClosing(const QString& done, const std::vector<PortfolioG
     for (const auto& q : quarters)
         ends << QuarterEndingOf(q.second);
     const QString lack = sales == 1 ? QStringLiteral(" still lacks its indexed gain") : QStringLiteral(" still lack their indexed gain");
-    const ListMessage wanted = MakeListMessage(
-        ends.size() == 1 ? QStringLiteral("No index number for the quarter ending ")
-                         : QStringLiteral("No index number for the quarters ending "),
-        ends,
-        QStringLiteral(".\nAdd the index numbers to the Index Numbers List, then run Add Index Numbers To "
-                       "Transactions again."));
+    const QString none = ends.size() == 1 ? QStringLiteral("No index number for the quarter ending ")
+                                          : QStringLiteral("No index number for the quarters ending ");
+    ListMessage wanted = MakeListMessage(none, ends,
+                                         QStringLiteral(".\nAdd the index numbers to the Index Numbers List, then run "
+                                                        "Add Index Numbers To Transactions again."));
+    // The quarters in the detail under their own heading, below the portfolios.
+    if (!wanted.detail.isEmpty())
+        wanted.detail.prepend(none.trimmed() + QStringLiteral(":\n"));
     if (lines.size() == 1)
         return JoinListMessages({lines.front() + lack + QStringLiteral(".\n"), {}}, wanted);
     return JoinListMessages(MakeListMessage(salesText(sales) + lack + QStringLiteral(":\n"), lines, QStringLiteral("\n"),

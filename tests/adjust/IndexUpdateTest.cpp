@@ -215,16 +215,16 @@ TEST(IndexUpdate, TheClosingMessageSaysDoneOnlyWhenNoSaleIsLeftWanting)
 {
     const QString again = QStringLiteral("\nAdd the index numbers to the Index Numbers List, then run Add Index Numbers "
                                          "To Transactions again.");
-    ListMessage m = IndexUpdateClosing(QStringLiteral("All Files Updated"), {{QStringLiteral("1 Growth"), {}}});
+    ListMessage m = IndexUpdateClosing(QStringLiteral("All Files Updated"), {{QStringLiteral("Growth (portfolio 1)"), {}}});
     EXPECT_EQ(m.text, "All Files Updated");
     EXPECT_TRUE(m.detail.isEmpty());
 
     m = IndexUpdateClosing(QStringLiteral("Growth Updated"), {{QStringLiteral("Growth"), {1, {"19871110"}}}});
     EXPECT_EQ(m.text, "Growth: 1 sale still lacks its indexed gain.\nNo index number for the quarter ending 31/12/87."
                           + again);
-    m = IndexUpdateClosing(QStringLiteral("All Files Updated"), {{QStringLiteral("1 Growth"), {2, {"19871110"}}},
-                                                                 {QStringLiteral("5 Income"), {1, {"19860101", "19871231"}}}});
-    EXPECT_EQ(m.text, "3 sales still lack their indexed gain:\n1 Growth: 2 sales\n5 Income: 1 sale\n"
+    m = IndexUpdateClosing(QStringLiteral("All Files Updated"), {{QStringLiteral("Growth (portfolio 1)"), {2, {"19871110"}}},
+                                                                 {QStringLiteral("Income (portfolio 5)"), {1, {"19860101", "19871231"}}}});
+    EXPECT_EQ(m.text, "3 sales still lack their indexed gain:\nGrowth (portfolio 1): 2 sales\nIncome (portfolio 5): 1 sale\n"
                       "No index number for the quarters ending 31/3/86, 31/12/87."
                           + again);
     EXPECT_TRUE(m.detail.isEmpty());
@@ -235,15 +235,16 @@ TEST(IndexUpdate, TheClosingMessageSaysDoneOnlyWhenNoSaleIsLeftWanting)
     for (int n = 1; n <= 99; ++n) {
         const int q = n % 40;  // March 1986 to December 1995
         const QString ymd = QStringLiteral("%1%2").arg(1986 + q / 4).arg(q % 4 * 3 + 1, 2, 10, QLatin1Char('0')) + "15";
-        many.push_back({QStringLiteral("%1 Portfolio with a long name number %1").arg(n), {1, {ymd}}});
+        many.push_back({QStringLiteral("Portfolio with a long name number %1 (portfolio %1)").arg(n), {1, {ymd}}});
     }
     m = IndexUpdateClosing(QStringLiteral("All Files Updated"), many);
-    EXPECT_TRUE(m.text.startsWith(QLatin1String("99 sales still lack their indexed gain:\n1 Portfolio")));
+    EXPECT_TRUE(m.text.startsWith(QLatin1String("99 sales still lack their indexed gain:\nPortfolio with a long name number 1 (")));
     EXPECT_TRUE(m.text.contains(QLatin1String("and 94 more (99 in all, listed in the details)")));
     EXPECT_TRUE(m.text.contains(QLatin1String("and 35 more (40 in all, listed in the details)")));
     EXPECT_LE(m.text.count(QLatin1Char('\n')), 10);
-    EXPECT_TRUE(m.detail.contains(QLatin1String("99 Portfolio with a long name number 99: 1 sale")));
-    EXPECT_TRUE(m.detail.contains(QLatin1String("31/12/95")));
+    EXPECT_TRUE(m.detail.contains(QLatin1String("Portfolio with a long name number 99 (portfolio 99): 1 sale")));
+    EXPECT_TRUE(m.detail.contains(QLatin1String("\n\nNo index number for the quarters ending:\n31/3/86\n")));
+    EXPECT_TRUE(m.detail.endsWith(QLatin1String("\n31/12/95")));
 }
 
 namespace {

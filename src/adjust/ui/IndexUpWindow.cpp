@@ -166,7 +166,7 @@ void IndexUp::AddIndexToTrans()
             return false;
         }
         if (gaps.sales > 0)
-            left.push_back({allPF ? QStringLiteral("%1 %2").arg(n).arg(SelPFName) : SelPFName, gaps});
+            left.push_back({allPF ? QStringLiteral("%1 (portfolio %2)").arg(SelPFName, QString::number(n)) : SelPFName, gaps});
         return true;
     };
     QString done;

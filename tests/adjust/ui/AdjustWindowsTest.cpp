@@ -281,7 +281,7 @@ TEST_F(AdjustWindowsTest, TheUpdateSaidAllFilesUpdatedWhileSalesStillLackedAQuar
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.Command1_Click();
     EXPECT_EQ(prompter.lastMessage()->text,
-              "3 sales still lack their indexed gain:\n1 Growth: 2 sales\n5 Income: 1 sale\n"
+              "3 sales still lack their indexed gain:\nGrowth (portfolio 1): 2 sales\nIncome (portfolio 5): 1 sale\n"
               "No index number for the quarter ending 31/12/87.\nAdd the index numbers to the Index Numbers List, "
               "then run Add Index Numbers To Transactions again.");
     EXPECT_EQ(prompter.lastMessage()->title, "Index Update");
