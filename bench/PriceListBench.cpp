@@ -1,21 +1,27 @@
 // A price list as its window handles it, at 10,000 to 100,000 codes: open, sort by kind and
 // code, and save; the prices of a whole report read once into a map against one look-up
 // per code; a text price file read once for every code of an update against one reading of
-// the file per code; and one day's close found in a long MetaStock data file. Each reports
-// its fitted complexity: open, save, the maps and the MetaStock read linear, the sort
-// n log n, the readings per code quadratic.
+// the file per code; one day's close found in a long MetaStock data file; and the closes of
+// every security of a MetaStock folder of thousands (MASTER, EMASTER and XMASTER), against a
+// direct reading of each data file for its day. Each reports its fitted complexity: open,
+// save, the maps and the MetaStock reads linear, the sort n log n, the readings per code
+// quadratic.
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/PriceLists.h"
 #include "marketvalues/TextPriceFiles.h"
 #include "marketvalues/metastock/MsFormat.h"
 #include "core/Format.h"
 #include "core/Sheet.h"
+#include "marketvalues/MetaStockList.h"
 #include "marketvalues/MetaStockFixture.h"
+#include "support/ScriptedPrompter.h"
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <random>
 
 using namespace vemo;
@@ -172,6 +178,86 @@ void BM_MetaStockCloseOnDate(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// A MetaStock folder of n securities with a year of days each: the first 255 in MASTER and
+// EMASTER (F1..F255.DAT), the rest in XMASTER (F256.. .MWD), every one listed for the update.
+struct MsFolder {
+    QTemporaryDir dir;
+    QString folder;
+    std::vector<vemo::test::MsSecurity> secs;
+    std::vector<std::pair<QString, QString>> rows;
+    static constexpr int Days = 260;
+    static constexpr int Wanted = 20041228;
+
+    explicit MsFolder(int n)
+    {
+        using namespace vemo::test;
+        folder = QDir(dir.path()).filePath(QStringLiteral("P")) + QLatin1Char('/');
+        QDate d(2004, 1, 1);
+        std::vector<int> days;
+        while (int(days.size()) < Days) {
+            if (d.dayOfWeek() < 6)
+                days.push_back(d.year() * 10000 + d.month() * 100 + d.day());
+            d = d.addDays(1);
+        }
+        std::vector<MsSecurity> low, high;
+        for (int i = 1; i <= n; ++i) {
+            MsSecurity s{QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0')).toLatin1(), i, 7, {}};
+            for (std::size_t k = 0; k < days.size(); ++k)
+                s.days.push_back({days[k], 1.0 + double((i + int(k)) % 400) / 8});
+            writeFile(folder + dataFileName(s, i > 255), dataBytes(s));
+            (i <= 255 ? low : high).push_back(s);
+            rows.emplace_back(QString::fromLatin1(s.symbol), folder);
+            s.days.clear();
+            secs.push_back(s);
+        }
+        writeFile(folder + QStringLiteral("MASTER"), masterBytes(low));
+        writeFile(folder + QStringLiteral("EMASTER"), emasterBytes(low));
+        if (!high.empty())
+            writeFile(folder + QStringLiteral("XMASTER"), xmasterBytes(high));
+    }
+};
+
+// The update's reading of the folder: opened once, every security's close of the day.
+void BM_MetaStockFolderCloses(benchmark::State& state)
+{
+    MsFolder f(int(state.range(0)));
+    ScriptedPrompter prompter;
+    MetaStockState ms;
+    InitMsfl(prompter, ms.library);
+    ms.library.SetToday(QDate(2005, 1, 1));
+    for (auto _ : state) {
+        const auto closes = ReadMetaStockCloses(ms, prompter, f.rows, MsFolder::Wanted, f.dir.path());
+        if (std::count(closes.begin(), closes.end(), std::nullopt) != 0 || !ms.ReadProblems.isEmpty())
+            state.SkipWithError("a security was not priced");
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The same work done directly: each data file read whole and its records searched from the
+// newest for the day, with nothing checked.
+void BM_MetaStockFolderClosesDirect(benchmark::State& state)
+{
+    MsFolder f(int(state.range(0)));
+    const double wanted = MsFolder::Wanted - 19000000;
+    for (auto _ : state) {
+        int found = 0;
+        for (const vemo::test::MsSecurity& s : f.secs) {
+            QFile file(f.folder + vemo::test::dataFileName(s, s.fileNumber > 255));
+            file.open(QIODevice::ReadOnly);
+            const QByteArray d = file.readAll();
+            const auto* b = reinterpret_cast<const unsigned char*>(d.constData());
+            for (qsizetype at = d.size() - 28; at >= 28; at -= 28)
+                if (ms::MbfToDouble(b + at) == wanted) {
+                    found += ms::MbfToDouble(b + at + 16) > 0;
+                    break;
+                }
+        }
+        if (found != int(f.secs.size()))
+            state.SkipWithError("a security was not found");
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_PriceListOpen)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -182,3 +268,5 @@ BENCHMARK(BM_ReportPricesPerCode)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillis
 BENCHMARK(BM_TextPricesReadOnce)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TextPricesPerCode)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_MetaStockCloseOnDate)->Arg(1000)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MetaStockFolderCloses)->Arg(2000)->Arg(6000)->Arg(20215)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MetaStockFolderClosesDirect)->Arg(2000)->Arg(6000)->Arg(20215)->Unit(benchmark::kMillisecond)->Complexity();

@@ -3,6 +3,7 @@
 #include "core/Dates.h"
 #include "core/Format.h"
 #include "core/FileIO.h"
+#include "core/ListMessage.h"
 #include <QDate>
 #include <QDir>
 #include <QStringView>
@@ -232,11 +233,11 @@ FileError ReadIndexTable(const QString& path, IndexTable& out)
     FileError bad;
     bad.number = FileErr::BadFileFormat;
     bad.path = file.resolvedPath();
-    // Fits a screen however many records are damaged: the first few and the count.
-    constexpr int Shown = 3;
-    bad.description = shown + QStringLiteral(": ") + problems.mid(0, Shown).join(QStringLiteral("; "));
-    if (problems.size() > Shown)
-        bad.description += QStringLiteral("; and %1 more").arg(problems.size() - Shown);
+    // Fits a screen however many records are damaged: the first few and the count, every one
+    // in the detail.
+    const ListMessage list = MakeListMessage(shown + QStringLiteral(":\n"), problems, {}, ListLayout::Lines);
+    bad.description = list.text;
+    bad.detail = list.detail;
     return bad;
 }
 

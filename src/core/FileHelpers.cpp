@@ -151,6 +151,8 @@ void ShowFileError(Prompter& prompter, const FileError& err)
         ShowNothingChanged(prompter, err);
     else if (err.number == FileErr::UnfinishedChange)  // names the file refused
         prompter.message(FileErrorNamingFile(err), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
+    else if (!err.detail.isEmpty() && err.number != SilentResetError)
+        ShowListMessage(prompter, {FileErrorMessage(err.number, err.description), err.detail}, QStringLiteral("Error"));
     else
         ShowFileError(prompter, err.number, err.description);
 }

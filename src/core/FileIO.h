@@ -45,6 +45,7 @@ struct FileError {
         : number(n), description(std::move(text)), path(std::move(file)) {}
     int number = FileErr::None;
     QString description;  // a readable description, with the file name
+    QString detail;       // when the description names the first few of a list, the whole list
     QString path;
     bool ok() const { return number == FileErr::None; }
     explicit operator bool() const { return !ok(); }  // true when there is an error

@@ -12,7 +12,13 @@ inline const QString NL = QStringLiteral("\r\n");
 
 // RetrySetAsideCancel: a recovery that cannot finish; "Set Aside" is the deliberate way on
 // that leaves its files as they are. Never the default, and Esc is Cancel.
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, RetrySetAsideCancel };
+// YesNoDefaultNo and OkCancelDefaultCancel: a question whose Yes (OK) throws work away (unsaved
+// edits, a file or data that is overwritten or deleted): the button that keeps it is the
+// default, so that a stray Enter loses nothing.
+enum class MsgButtons {
+    Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, RetrySetAsideCancel,
+    YesNoDefaultNo, OkCancelDefaultCancel
+};
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore, SetAside };
 
@@ -54,6 +60,11 @@ public:
     bool askYesNo(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Question)
     {
         return message(text, title, MsgButtons::YesNo, icon) == MsgAnswer::Yes;
+    }
+    // A Yes/No question whose Yes throws work away; No is the default.
+    bool askToDiscard(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Question)
+    {
+        return message(text, title, MsgButtons::YesNoDefaultNo, icon) == MsgAnswer::Yes;
     }
 };
 

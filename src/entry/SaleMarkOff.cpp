@@ -284,12 +284,15 @@ SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SalePa
             if (!part.missingIndex.isEmpty() && (table.empty() || IndexQuarterUnreadable(table, part.missingIndex)))
                 NoteMissingIndex(hidden, part.missingIndex);
         if (!hidden.isEmpty()) {
-            // The file and its damage named once, then the quarters this sale needs from it.
-            if (app.prompter)
-                ShowListMessage(*app.prompter,
-                                MakeListMessage(FileErrorNamingFile(indexError) + NL, hidden,
-                                                NL + QStringLiteral("Nothing has been saved."), ListLayout::Lines),
-                                QStringLiteral("Error"));
+            // The file and its damage named once, then the quarters this sale needs from it; the
+            // whole of each list in the detail.
+            if (app.prompter) {
+                ListMessage m = MakeListMessage(FileErrorNamingFile(indexError) + NL, hidden,
+                                                NL + QStringLiteral("Nothing has been saved."), ListLayout::Lines);
+                if (!indexError.detail.isEmpty())
+                    m.detail = indexError.detail + (m.detail.isEmpty() ? QString() : QStringLiteral("\n\n") + m.detail);
+                ShowListMessage(*app.prompter, m, QStringLiteral("Error"));
+            }
             return SaleSave::NotWritten;
         }
     }

@@ -24,9 +24,28 @@ const QString User = QStringLiteral("VemoUser");
 // A problem to tell at the end, once.
 void noteProblem(MetaStockState& state, const QString& text, bool lost)
 {
-    if (!state.ReadProblems.contains(text))
+    if (!state.ReadProblemsTold.contains(text)) {
+        state.ReadProblemsTold.insert(text);
         state.ReadProblems << text;
+    }
     state.ReadIncomplete = state.ReadIncomplete || lost;
+}
+
+// A failure answer of the reader, each of its lines a problem of its own (a folder refused
+// for the faults of two index files names each on a line).
+void noteAnswer(MetaStockState& state, int answer)
+{
+    for (const QString& line : state.library.GetErrorMessage(answer).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        noteProblem(state, line, true);
+}
+
+// Starts a new list of problems to tell.
+void clearProblems(MetaStockState& state)
+{
+    state.ReadProblems.clear();
+    state.ReadProblemsTold.clear();
+    state.ReadIncomplete = false;
+    state.library.TakeNotes();
 }
 
 // The damage the reader met while reading the rest, in the order it was met.
@@ -59,7 +78,7 @@ bool TestMsDirectory(MetaStockState& state, Prompter& prompter, const QString& p
     // A refused folder is told with the others at the end of the build.
     if (answer < 0) {
         if (answer != msfl::NoMoreSecurities)
-            noteProblem(state, lib.GetErrorMessage(answer), true);
+            noteAnswer(state, answer);
         return false;
     }
     if (state.MetDirNo != 0 && state.MetDirNo != no)
@@ -89,6 +108,16 @@ void CountMsSecurities(MetaStockState& state, Prompter& prompter)
             break;
     }
     state.MetSecCount = int(state.WorkArr.size());
+}
+
+// A close that the price list would show as 0.00: `close` as read, `divisor` 1 or 100.
+QString tinyCloseText(const QString& code, const QDate& date, double close, int divisor)
+{
+    return QStringLiteral("The MetaStock close of %1 on %2 is %3%4, which rounds to nothing at the price list's %5 "
+                          "decimals: %1 is left without a price.")
+        .arg(code, date.toString(QStringLiteral("dd/MM/yyyy")), QString::number(close, 'g', 6),
+             divisor == 100 ? QStringLiteral(" cents") : QString())
+        .arg(PriceListDecimals == 3 ? QStringLiteral("three") : QString::number(PriceListDecimals));
 }
 
 bool isUnset(const QString& folder)
@@ -170,7 +199,7 @@ int OpenMsDirectory(MetaStockState& state, Prompter& prompter, const QString& pa
     const int answer = openFolder(lib, path, no);
     takeReaderNotes(state);
     if (answer < 0) {
-        noteProblem(state, lib.GetErrorMessage(answer), true);
+        noteAnswer(state, answer);
         no = 0;
     }
     if (state.MetDirNo != 0 && state.MetDirNo != no)
@@ -189,7 +218,7 @@ std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int 
     const int answer = lib.ReadMultipleRecsByDates(handle, close, ymd, ymd, count, 2);
     lib.UnlockSecurity(handle);
     if (answer == msfl::DamagedData)
-        noteProblem(state, lib.GetErrorMessage(answer), true);
+        noteAnswer(state, answer);
     takeReaderNotes(state);
     if (answer < 0 || count < 1)
         return std::nullopt;
@@ -201,6 +230,7 @@ bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter, const QString
     takeReaderNotes(state);
     const QStringList lines = std::exchange(state.ReadProblems, {});
     const bool incomplete = std::exchange(state.ReadIncomplete, false);
+    state.ReadProblemsTold.clear();
     if (lines.isEmpty()) {
         if (!headline.isEmpty())
             prompter.message(headline, QStringLiteral("M/V Update"));
@@ -256,9 +286,7 @@ bool BuildMsFileList(MetaStockState& state, App& app)
         if (box)
             box->setText(QString::fromLatin1(t));
     };
-    state.ReadProblems.clear();
-    state.ReadIncomplete = false;
-    state.library.TakeNotes();
+    clearProblems(state);
     // The folders refused and the damage met are told in one box whatever the outcome, after
     // the progress box and before the outcome's own message.
     auto done = [&](bool built, const QString& outcome = QString()) {
@@ -325,27 +353,60 @@ QHash<QString, QString> ReadMsFileList(const QString& sysPath, FileError* err)
 {
     QHash<QString, QString> out;
     const QString path = files::resolve(dataFile(sysPath, MsListFile));
-    if (!files::exists(path)) {
+    auto failed = [&](int number, const QString& text) {
         if (err)
-            *err = {FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
-        return out;
-    }
-    FileError e;
-    const QByteArray bytes = files::readAll(path, &e);
+            *err = {number, text, path};
+        return QHash<QString, QString>();
+    };
     if (err)
-        *err = e;
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
+        *err = {};
+    if (MsListMissing(sysPath))
+        return failed(FileErr::FileNotFound, QStringLiteral("File not found: ") + path);
+    // Opened only as a regular file, so that nothing in its place can make the update wait.
+    QFile f;
+    QString why;
+    switch (ms::OpenRegularFile(path, f, why)) {
+    case ms::OpenedAs::File: break;
+    case ms::OpenedAs::NotAFile:
+        return failed(FileErr::BadFileFormat,
+                      QStringLiteral("The MetaStock file list %1 is not a file.").arg(QDir::toNativeSeparators(path)));
+    case ms::OpenedAs::Failed:
+        return failed(FileErr::PathFileAccess, QStringLiteral("The MetaStock file list %1 could not be opened for "
+                                                              "reading: %2")
+                                                   .arg(QDir::toNativeSeparators(path), why));
+    }
+    // Read a line at a time, each line bounded: the list holds a symbol and a folder a line.
+    constexpr qint64 LongestLine = 8192;
+    while (!f.atEnd()) {
+        QByteArray line = f.readLine(LongestLine);
+        if (line.isEmpty() && f.error() != QFileDevice::NoError)
+            break;
+        if (!line.endsWith('\n') && !f.atEnd()) {
+            // A line longer than any folder's: the rest of it is passed over.
+            while (!f.atEnd() && !f.readLine(LongestLine).endsWith('\n')) {
+            }
+            continue;
+        }
+        while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         const qsizetype comma = line.indexOf(',');
         if (comma < 0)
             continue;
-        const QString symbol = QString::fromUtf8(line.left(comma)).trimmed();
+        const QString symbol = ms::SymbolKey(QString::fromUtf8(line.left(comma)));
         const QString folder = QString::fromUtf8(line.mid(comma + 1)).trimmed();
         if (!symbol.isEmpty() && !out.contains(symbol))
             out.insert(symbol, folder);
     }
+    if (f.error() != QFileDevice::NoError)
+        return failed(FileErr::DeviceIO, QStringLiteral("The MetaStock file list %1 could not be read: %2")
+                                             .arg(QDir::toNativeSeparators(path), f.errorString()));
     return out;
+}
+
+bool MsListMissing(const QString& sysPath)
+{
+    const QFileInfo fi(files::resolve(dataFile(sysPath, MsListFile)));
+    return !fi.exists() && !fi.isSymLink();
 }
 
 namespace {
@@ -389,9 +450,7 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
                                                        int ymd, const QString& metPath)
 {
     std::vector<std::optional<double>> closes(codeFolders.size());
-    state.ReadProblems.clear();
-    state.ReadIncomplete = false;
-    state.library.TakeNotes();
+    clearProblems(state);
     // Each spelling of a folder is looked up once; rows whose spellings name one folder are
     // one group, so the folder is opened, and its problem told, once.
     QHash<QString, ListedFolder> bySpelling;
@@ -432,15 +491,18 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
             noteProblem(state, QStringLiteral("The MetaStock folder %1 holds no security.").arg(shown), true);
         if (state.MetDirNo == 0 || state.MetSecCount < 1)
             continue;
+        // The reader gives each symbol (in capitals) one security at most.
+        QHash<QString, int> handles;
+        handles.reserve(qsizetype(state.WorkArr.size()));
+        for (const auto& [symbol, handle] : state.WorkArr)
+            if (const QString key = ms::SymbolKey(symbol); !handles.contains(key))
+                handles.insert(key, handle);
         for (std::size_t k : groupRows[g]) {
-            for (const auto& [symbol, handle] : state.WorkArr) {
-                if (symbol != codeFolders[k].first)
-                    continue;
-                if (const auto v = ReadMsPricesByDate(state, handle, ymd); v && *v != 0) {
-                    closes[k] = v;
-                    break;
-                }
-            }
+            const auto h = handles.constFind(ms::SymbolKey(codeFolders[k].first));
+            if (h == handles.constEnd())
+                continue;
+            if (const auto v = ReadMsPricesByDate(state, *h, ymd); v && *v != 0)
+                closes[k] = v;
         }
     }
     return closes;
@@ -474,7 +536,7 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
     bool anyCode = false;
     for (int r = 1; r <= s.maxRow() && !anyCode; ++r)
         anyCode = !s.textRC(r, PriceCol::Code).trimmed().isEmpty();
-    if (!files::exists(files::resolve(dataFile(sys, MsListFile))))
+    if (MsListMissing(sys))
         SetMetastockPaths(state, app);
     if (!anyCode)
         return 0;
@@ -495,7 +557,7 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
     std::vector<std::pair<QString, QString>> rows;
     for (int r = 1; r <= s.maxRow(); ++r) {
         const QString code = s.textRC(r, PriceCol::Code).trimmed();
-        rows.emplace_back(code, code.isEmpty() ? QString() : folders.value(code));
+        rows.emplace_back(code, code.isEmpty() ? QString() : folders.value(ms::SymbolKey(code)));
     }
     state.library.SetToday(app.today());
     const std::vector<std::optional<double>> closes =
@@ -507,8 +569,13 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
             continue;
         const std::optional<Money> m = Money::fromDouble(*closes[i]);
         const std::optional<Money> price = m ? m->dividedBy(Money::fromInt(divisor), Rounding::HalfAwayFromZero) : std::nullopt;
-        if (!price || price->isZero())
+        if (!price)
             continue;
+        // A close the price list would show as 0.00 is no price.
+        if (const auto shown = price->roundedTo(PriceListDecimals, Rounding::HalfAwayFromZero); !shown || shown->isZero()) {
+            noteProblem(state, tinyCloseText(rows[i].first, date, *closes[i], divisor), true);
+            continue;
+        }
         SetUpdatePrice(s, int(i) + 1, *price);
         ++written;
         if (app.shell)

@@ -7,6 +7,7 @@
 #include "core/FileIO.h"
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -31,6 +32,7 @@ struct MetaStockState {
     int MetSecCount = 0;    // its securities
     std::vector<std::pair<QString, int>> WorkArr;  // each security's symbol and handle
     QStringList ReadProblems;  // folders and files that could not be read as they are, told once
+    QSet<QString> ReadProblemsTold;  // the same, to find one at once
     bool ReadIncomplete = false;  // something of them was left unread
 };
 
@@ -68,13 +70,16 @@ bool StoreMetPath(App& app, const QString& folder);
 // finds no security keeps the old list.
 bool BuildMsFileList(MetaStockState& state, App& app);
 
-// "ms2000.txt" read once: each symbol (exact letter case) to the folder of its first line.
-// A missing file gives FileNotFound.
+// "ms2000.txt" read once: each symbol (in capitals) to the folder of its first line. A missing
+// file gives FileNotFound; one that is not a regular file is not opened.
 QHash<QString, QString> ReadMsFileList(const QString& sysPath, FileError* err);
+// True when nothing of the name "ms2000.txt" is in the program folder.
+bool MsListMissing(const QString& sysPath);
 
 // Prices codes from their MetaStock folders on the day `ymd`, each folder opened once.
-// `codeFolders` gives each code's folder (empty: not listed), found in any letter case; two
-// spellings of one folder are one folder. A folder that is not below `metPath`, or is that
+// `codeFolders` gives each code's folder (empty: not listed), found in any letter case, and
+// each code is matched to the folder's symbols in capitals; two spellings of one folder are
+// one folder. A folder that is not below `metPath`, or is that
 // folder itself, is not opened. The result holds, for each code, its close or nothing. Every
 // folder that gives no security (missing, not a folder, a broken link, unreadable, without a
 // usable index) and every damaged file is noted in the state, to be told in one box
@@ -89,7 +94,8 @@ bool SetMetastockPaths(MetaStockState& state, App& app);
 
 // The price update from MetaStock: the close of `date` of each code of the grid, divided by
 // the MetaStock divisor, into its price cell. A code found without a price keeps the fixed
-// value its cell holds. Returns the number of prices written; nothing when the update could
+// value its cell holds; so does one whose close rounds to nothing at the price list's three
+// decimals, which is told. Returns the number of prices written; nothing when the update could
 // not run (no folder list or one that lists nothing, the reader would not start), after its
 // message and the box "Market Values Update incomplete". Folders and files that could not be
 // read in full are told in one box at the end, which also says when no price was found at

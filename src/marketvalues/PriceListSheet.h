@@ -63,6 +63,8 @@ ListMessage NoPriceQuestion(const std::vector<std::pair<QString, QString>>& line
 // without regard to case, one row each (code in column 1, kind in column 3). True when one
 // of them is an option code.
 bool FillUpdateRows(Sheet& s, QList<CodeHeld> codes);
+// The decimals a price list shows ("0.00#"): a price that rounds to 0 at them is no price.
+inline constexpr int PriceListDecimals = 3;
 // A price a source found, into the price cell of `row`, formatted "0.00#".
 void SetUpdatePrice(Sheet& s, int row, Money price);
 // Fixed values of `fixed` into the price cells of the rows with a code, formatted "0.00#";

@@ -64,9 +64,9 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
             targetsFound << t;
     }
     if (!targetsFound.isEmpty()
-        && !app.prompter->askYesNo(QStringLiteral("There are data files existing for portfolio no ")
-                                       + NumText(m) + QStringLiteral("\nDo you want to overwrite this data ?"),
-                                   DupAskTitle))
+        && !app.prompter->askToDiscard(QStringLiteral("There are data files existing for portfolio no ")
+                                           + NumText(m) + QStringLiteral("\nDo you want to overwrite this data ?"),
+                                       DupAskTitle))
         return false;
 
     if (!app.prompter->askYesNo(pf.PFName + QStringLiteral("  (") + pf.PFNum + QStringLiteral(") \nMake duplicate copy in portfolio ")

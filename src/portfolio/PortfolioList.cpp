@@ -166,7 +166,7 @@ void PortfolioList::nameEdited(int row, const QString& text)
         const QString title = QStringLiteral("Delete data files");
         const bool limit = app_.settings.LimitBanks;
         const PortfolioFileNames f = PortfolioFiles(row, limit);
-        const bool first = app_.prompter->askYesNo(
+        const bool first = app_.prompter->askToDiscard(
             QStringLiteral("You have removed the Portfolio Name.\nDo you want to DELETE the data "
                            "files for this portfolio ?\n\nWARNING - Selecting YES will erase this "
                            "portfolio's data files"),
@@ -185,7 +185,7 @@ void PortfolioList::nameEdited(int row, const QString& text)
             && ShowListMessage(*app_.prompter,
                                MakeListMessage(QStringLiteral("Delete \n"), shown, QString(), ListLayout::Lines,
                                                int(shown.size())),
-                               title, MsgButtons::YesNo, MsgIcon::Question)
+                               title, MsgButtons::YesNoDefaultNo, MsgIcon::Question)
                 == MsgAnswer::Yes) {
             // Only this portfolio's own files; a shared bank list and its ledgers stay.
             for (const QString& p : paths)

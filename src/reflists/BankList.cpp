@@ -184,13 +184,13 @@ bool BankAccountList::editEnded(int row, int col)
     const QString q1 = QStringLiteral("You have removed the Bank details.") + CRLF
         + QStringLiteral("Do you want to DELETE the data files for this bank ?") + CRLF + CRLF
         + QStringLiteral("WARNING - Selecting YES will erase this bank's data files");
-    if (prompter().message(q1, QStringLiteral("Delete data files"), MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (prompter().message(q1, QStringLiteral("Delete data files"), MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return false;
     const auto ledger = BankLedgerPath(app_.settings, app_.pf, row);
     if (!ledger)
         return false;
     if (prompter().message(QStringLiteral("Delete ") + *ledger, QStringLiteral("Delete data file"),
-                           MsgButtons::YesNo)
+                           MsgButtons::YesNoDefaultNo)
         != MsgAnswer::Yes)
         return false;
     files::remove(*ledger);  // a ledger that was never written is no error

@@ -153,7 +153,7 @@ bool CombineAsSelected(App& app, const std::vector<int>& sources, int dest)
     }
     if (DestinationHasData(dp, dest)
         && ask.message(name + QStringLiteral("  contains data\nTHIS DATA WILL BE OVERWRITTEN\nContinue ?"),
-                       CombineTitle, MsgButtons::OkCancel)
+                       CombineTitle, MsgButtons::OkCancelDefaultCancel)
                != MsgAnswer::Ok)
         return false;
 

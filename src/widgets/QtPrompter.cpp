@@ -95,19 +95,26 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     QAbstractButton* setAside = nullptr;
     switch (buttons) {
     case MsgButtons::Ok: sb = QMessageBox::Ok; break;
-    case MsgButtons::OkCancel: sb = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MsgButtons::YesNo: sb = QMessageBox::Yes | QMessageBox::No; break;
+    case MsgButtons::OkCancel:
+    case MsgButtons::OkCancelDefaultCancel: sb = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo: sb = QMessageBox::Yes | QMessageBox::No; break;
     case MsgButtons::YesNoCancel: sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     case MsgButtons::RetryCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
     case MsgButtons::AbortRetryIgnore: sb = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     case MsgButtons::RetrySetAsideCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(sb);
-    // Enter answers the first button and Escape the cancelling one, never the details button.
+    // Enter answers the first button and Escape the cancelling one, never the details button; a
+    // question that throws work away answers Enter and Escape alike with the button that keeps it.
     switch (buttons) {
     case MsgButtons::Ok: box.setDefaultButton(QMessageBox::Ok), box.setEscapeButton(QMessageBox::Ok); break;
     case MsgButtons::OkCancel: box.setDefaultButton(QMessageBox::Ok), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::YesNo: box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::No); break;
+    case MsgButtons::YesNoDefaultNo: box.setDefaultButton(QMessageBox::No), box.setEscapeButton(QMessageBox::No); break;
+    case MsgButtons::OkCancelDefaultCancel:
+        box.setDefaultButton(QMessageBox::Cancel), box.setEscapeButton(QMessageBox::Cancel);
+        break;
     case MsgButtons::YesNoCancel: box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::RetryCancel: box.setDefaultButton(QMessageBox::Retry), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::AbortRetryIgnore: box.setDefaultButton(QMessageBox::Abort); break;
@@ -148,7 +155,7 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     default: break;
     }
     // Closing the box with its close button counts as its escape answer.
-    if (buttons == MsgButtons::YesNo)
+    if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo)
         return MsgAnswer::No;
     return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
 }

@@ -121,14 +121,17 @@ TEST(IndexTable, DamagedRecordsAreNamedWithTheFileAndTheRestStillAnswer)
     // 744.0 is below the limit and answers; the file is named once with every damaged record.
     TestFolder t;
     QByteArray slips = good;
-    for (const char* end : {"31/3/86", "30/6/86", "30/9/86", "31/12/86", "31/3/87"})
+    for (const char* end : {"31/3/86", "30/6/86", "30/9/86", "31/12/86", "31/3/87", "30/6/87", "30/9/87"})
         slips += indexQuarter(end, -1.0f).encode();
     t.write(IndexFileName, slips);
     IndexTable read;
     const FileError e = ReadIndexTable(indexFilePath(t.path()), read);
-    EXPECT_EQ(read.size(), 7u);
+    EXPECT_EQ(read.size(), 9u);
     EXPECT_EQ(e.description.count(IndexFileName), 1);
-    EXPECT_TRUE(e.description.endsWith(QLatin1String("and 2 more"))) << e.description.toStdString();
+    // The list's one form: the first few, the count, every one in the detail.
+    EXPECT_TRUE(e.description.endsWith(QLatin1String("\nand 2 more (7 in all, listed in the details)")))
+        << e.description.toStdString();
+    EXPECT_EQ(e.detail.split('\n').size(), 7);
     EXPECT_FALSE(IndexQuarterUnreadable(IndexTable{{"19851231", 72.7f}}, QStringLiteral("19930215")));
 }
 

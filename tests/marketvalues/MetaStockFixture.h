@@ -55,6 +55,7 @@ struct MsSecurity {
     int fileNumber = 1;
     int fields = 7;
     std::vector<MsDay> days;  // oldest first
+    char period = 'D';        // as the index gives it: 'D' daily, 'W' weekly, 'M' monthly
 };
 
 inline void writeFile(const QString& path, const QByteArray& bytes)
@@ -81,7 +82,7 @@ inline QByteArray masterBytes(const std::vector<MsSecurity>& secs)
         putText(r, 7, "NAME OF " + s.symbol, ' ');
         r.replace(25, 4, mbf(1040101 - 0));
         r.replace(29, 4, mbf(1040105));
-        r[33] = 'D';
+        r[33] = s.period;
         putText(r, 36, s.symbol, ' ');
         out += r;
     }
@@ -101,7 +102,7 @@ inline QByteArray emasterBytes(const std::vector<MsSecurity>& secs)
         r[6] = char(s.fields);
         putText(r, 11, s.symbol, '\0');
         putText(r, 32, "NAME OF " + s.symbol, '\0');
-        r[60] = 'D';
+        r[60] = s.period;
         out += r;
     }
     return out;
@@ -116,7 +117,7 @@ inline QByteArray xmasterBytes(const std::vector<MsSecurity>& secs)
         r[0] = 0x01;
         putText(r, 1, s.symbol, '\0');
         putText(r, 16, "NAME OF " + s.symbol, '\0');
-        r[62] = 'D';
+        r[62] = s.period;
         putU16(r, 65, s.fileNumber);
         out += r;
     }

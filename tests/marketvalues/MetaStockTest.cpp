@@ -12,7 +12,10 @@
 #include "support/QStringPrint.h"
 #include "MetaStockFixture.h"
 #include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <cstring>
 #include <functional>
 
@@ -30,9 +33,15 @@ double fromBytes(std::initializer_list<int> b)
     return ms::MbfToDouble(bytes);
 }
 
-MsSecurity sec(const char* symbol, int fileNumber, std::vector<MsDay> days, int fields = 7)
+MsSecurity sec(const char* symbol, int fileNumber, std::vector<MsDay> days, int fields = 7, char period = 'D')
 {
-    return MsSecurity{symbol, fileNumber, fields, std::move(days)};
+    return MsSecurity{symbol, fileNumber, fields, std::move(days), period};
+}
+
+// A FIFO named `path`: opening it for reading waits for a writer that never comes.
+void fifo(const QString& path)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0) << std::strerror(errno);
 }
 
 struct Reader : ::testing::Test {
@@ -320,14 +329,16 @@ TEST_F(Reader, ClosesAreReadFolderByFolderAndOnlyBelowTheDataFolder)
     ASSERT_EQ(closes.size(), rows.size());
     EXPECT_EQ(closes[0], 1.25);
     EXPECT_EQ(closes[1], std::nullopt);  // no record that day
-    EXPECT_EQ(closes[2], 2.5);           // the first security of the symbol with a price
+    EXPECT_EQ(closes[2], std::nullopt);  // a symbol in two data files: neither is read
     EXPECT_EQ(closes[3], std::nullopt);
     EXPECT_EQ(closes[4], std::nullopt);  // a folder outside the data folder is not opened
     EXPECT_EQ(closes[5], std::nullopt);
     EXPECT_EQ(closes[6], std::nullopt);
     // ... and that is told.
     ShowMsReadProblems(state, prompter);
-    EXPECT_EQ(prompter.messages(), QStringList{"The MetaStock folder " + root() + "elsewhere/ is not below the MetaStock "
+    EXPECT_EQ(prompter.messages(), QStringList{"The MetaStock folder " + d + "A/ names BBB in 2 data files (F2.DAT daily, "
+                                               "F3.DAT daily): none of them is read.\n"
+                                               "The MetaStock folder " + root() + "elsewhere/ is not below the MetaStock "
                                                "data folder " + d + ", so it was not read. Build the list again with "
                                                "\"Update VEMO/Metastock master list\"."});
 }
@@ -414,6 +425,17 @@ TEST(MetaStockList, AnUpdateWithoutAUsableListEndsIncomplete)
     EXPECT_EQ(PriceRowsFromMetaStock(state, app, s, QDate(2004, 1, 5)), std::nullopt);
     EXPECT_TRUE(env.prompter.lastMessage()->text.contains("lists no security"));
     EXPECT_EQ(env.shell.box.log.last(), "ok");
+
+    // A FIFO in the list's place once stopped the update for good; it is there, so no set-up
+    // is offered either.
+    QFile::remove(app.settings.SysPath + "ms2000.txt");
+    fifo(app.settings.SysPath + "ms2000.txt");
+    env.shell.opened.clear();
+    env.shell.box.log.clear();
+    EXPECT_EQ(PriceRowsFromMetaStock(state, app, s, QDate(2004, 1, 5)), std::nullopt);
+    EXPECT_TRUE(env.shell.opened.isEmpty());
+    EXPECT_EQ(env.prompter.lastMessage()->text, "The MetaStock file list " + app.settings.SysPath + "ms2000.txt is not a file.");
+    EXPECT_EQ(env.shell.box.log.last(), "ok");
 }
 
 namespace {
@@ -478,6 +500,39 @@ void zero(const QString& path)
     QFile f(path);
     const qint64 size = f.size();
     writeFile(path, QByteArray(size, '\0'));
+}
+
+// `s` in the data file `fileNumber`, under `symbol` when given.
+MsSecurity inFile(MsSecurity s, int fileNumber, const char* symbol = nullptr)
+{
+    s.fileNumber = fileNumber;
+    if (symbol)
+        s.symbol = symbol;
+    return s;
+}
+
+// `s` with records of `fields` fields.
+MsSecurity withFields(MsSecurity s, int fields)
+{
+    s.fields = fields;
+    return s;
+}
+
+// The index files of the folder `p` (MASTER and EMASTER, and XMASTER when given) and the data
+// file of each security.
+void indexes(const QString& p, const std::vector<MsSecurity>& classic, const std::vector<MsSecurity>& extra = {})
+{
+    QFile::remove(p + "MASTER"), QFile::remove(p + "EMASTER"), QFile::remove(p + "XMASTER");
+    if (!classic.empty()) {
+        writeFile(p + "MASTER", masterBytes(classic));
+        writeFile(p + "EMASTER", emasterBytes(classic));
+    }
+    if (!extra.empty())
+        writeFile(p + "XMASTER", xmasterBytes(extra));
+    for (const MsSecurity& s : classic)
+        writeFile(p + dataFileName(s), dataBytes(s));
+    for (const MsSecurity& s : extra)
+        writeFile(p + dataFileName(s, true), dataBytes(s));
 }
 
 } // namespace
@@ -578,6 +633,118 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
              writeFile(p + "MASTER", masterBytes({u.abc, stale}));
          },
          {"disagree about XYZ: MASTER puts it in F3.DAT, EMASTER in F2.DAT."}, {"ABC|2.50", "XYZ|"}},
+        // A symbol in two data files was once priced from the first that held the day.
+        {"a symbol in two files of MASTER and EMASTER",
+         [](MsUpdate& u, const QString& p) { indexes(p, {sec("ABC", 3, {{20040105, 0.77}}), u.abc, u.xyz}); },
+         {"The MetaStock folder |P/ names ABC in 2 data files (F3.DAT daily, F1.DAT daily): none of them is read."},
+         {"ABC|", "XYZ|3.75"}},
+        {"a symbol in two files of MASTER alone",
+         [](MsUpdate& u, const QString& p) {
+             indexes(p, {u.abc, sec("ABC", 3, {{20040105, 0.77}}), u.xyz});
+             QFile::remove(p + "EMASTER");
+         },
+         {"The MetaStock folder |P/ names ABC in 2 data files (F1.DAT daily, F3.DAT daily): none of them is read."},
+         {"ABC|", "XYZ|3.75"}},
+        {"a symbol in two files of EMASTER alone",
+         [](MsUpdate& u, const QString& p) {
+             indexes(p, {u.abc, u.xyz, sec("XYZ", 3, {{20040105, 0.52}}, 5)});
+             QFile::remove(p + "MASTER");
+         },
+         {"The MetaStock folder |P/ names XYZ in 2 data files (F2.DAT daily, F3.DAT daily): none of them is read."},
+         {"ABC|2.50", "XYZ|"}},
+        {"a symbol in two files of XMASTER, spelt in two letter cases",
+         [](MsUpdate& u, const QString& p) { indexes(p, {u.xyz}, {inFile(u.abc, 300), sec("abc ", 301, {{20040105, 0.02}})}); },
+         {"The MetaStock folder |P/ names ABC in 2 data files (F300.MWD daily, F301.MWD daily): none of them is "
+          "read."},
+         {"ABC|", "XYZ|3.75"}},
+        {"a symbol in MASTER and in XMASTER",
+         [](MsUpdate& u, const QString& p) { indexes(p, {sec("ABC", 1, {{20040105, 0.02}}), u.xyz}, {inFile(u.abc, 300)}); },
+         {"The MetaStock folder |P/ names ABC in 2 data files (F1.DAT daily, F300.MWD daily): none of them is read."},
+         {"ABC|", "XYZ|3.75"}},
+        // The weekly close was once taken when its file came first.
+        {"a daily and a weekly file of a symbol",
+         [](MsUpdate& u, const QString& p) { indexes(p, {sec("ABC", 3, {{20040105, 2.91}}, 7, 'W'), u.abc, u.xyz}); },
+         {}, both, false},
+        {"a monthly file in MASTER, the daily one in XMASTER in lower case",
+         [](MsUpdate& u, const QString& p) {
+             indexes(p, {sec("ABC", 1, {{20040105, 2.91}}, 7, 'm'), u.xyz}, {inFile(u.abc, 300, "abc")});
+         },
+         {}, both, false},
+        {"a weekly and a monthly file, no daily one",
+         [](MsUpdate& u, const QString& p) {
+             MsSecurity a = u.abc;
+             a.period = 'M';
+             indexes(p, {sec("ABC", 3, {{20040105, 2.91}}, 7, 'W'), a, u.xyz});
+         },
+         {"The MetaStock folder |P/ names ABC in 2 data files (F3.DAT weekly, F1.DAT monthly): none of them is read."},
+         {"ABC|", "XYZ|3.75"}},
+        {"MASTER and EMASTER disagree about which of two files is the daily one",
+         [](MsUpdate& u, const QString& p) {
+             const MsSecurity w = sec("ABC", 3, {{20040105, 2.91}}, 7, 'W');
+             MsSecurity a = u.abc;
+             a.period = 'W';
+             indexes(p, {w, u.abc, u.xyz});
+             writeFile(p + "EMASTER", emasterBytes({w, a, u.xyz}));
+         },
+         {"names ABC in 2 data files (F3.DAT weekly, F1.DAT of unknown periodicity): none of them is read."},
+         {"ABC|", "XYZ|3.75"}},
+        // The low of a seven-field record was once taken for the close of a five-field one.
+        {"the index gives fewer fields than the data file holds",
+         [](MsUpdate& u, const QString& p) { writeFile(p + "F2.DAT", dataBytes(withFields(u.xyz, 7))); },
+         {"The MetaStock data file |P/F2.DAT does not agree with its index: the index gives its records 5 fields, the "
+          "file holds records of 7. None of its days was read."},
+         {"ABC|2.50", "XYZ|"}},
+        {"the index gives more fields than the data file holds, whose header is wrong too",
+         [](MsUpdate& u, const QString& p) { writeFile(p + "F1.DAT", dataWithHeader(withFields(u.abc, 5), 9)); },
+         {"The MetaStock data file |P/F1.DAT does not agree with its index: the index gives its records 7 fields, the "
+          "file holds records of 5."},
+         {"ABC|", "XYZ|3.75"}},
+        // The securities after the counted ones were once dropped without a word.
+        {"index headers that count fewer securities than the files hold",
+         [](MsUpdate& u, const QString& p) {
+             QByteArray m = masterBytes({u.abc, u.xyz}), e = emasterBytes({u.abc, u.xyz});
+             putU16(m, 0, 1), putU16(e, 0, 1);
+             writeFile(p + "MASTER", m), writeFile(p + "EMASTER", e);
+         },
+         {"The header of the MetaStock index file |P/MASTER counts 1 security but the file holds 2 securities: all of "
+          "them were read.",
+          "The header of the MetaStock index file |P/EMASTER counts 1 security but the file holds 2 securities: all of "
+          "them were read."},
+         both, false},
+        // Once left unpriced without a word, or written as 0.00.
+        {"a close too small for the price list",
+         [](MsUpdate&, const QString& p) { writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040105, 1e-30}}))); },
+         {"The MetaStock close of ABC on 05/01/2004 is 1e-30, which rounds to nothing at the price list's three "
+          "decimals: ABC is left without a price."},
+         {"ABC|", "XYZ|3.75"}},
+        {"a close that rounds to 0.00",
+         [](MsUpdate&, const QString& p) { writeFile(p + "F2.DAT", dataBytes(sec("XYZ", 2, {{20040105, 0.0004}}, 5))); },
+         {"The MetaStock close of XYZ on 05/01/2004 is 0.0004, which rounds to nothing"}, {"ABC|2.50", "XYZ|"}},
+        {"a close that rounds to a thousandth",
+         [](MsUpdate&, const QString& p) { writeFile(p + "F2.DAT", dataBytes(sec("XYZ", 2, {{20040105, 0.0005}}, 5))); },
+         {}, {"ABC|2.50", "XYZ|0.001"}, false},
+        // Once left unpriced without a word: the index's symbols were matched in their own case.
+        {"lower-case symbols, listed as an earlier version listed them",
+         [](MsUpdate& u, const QString& p) {
+             MsSecurity a = u.abc, x = u.xyz;
+             a.symbol = "abc", x.symbol = "Xyz";
+             indexes(p, {a, x});
+             writeFile(u.env.app.settings.SysPath + "ms2000.txt", ("Xyz," + p + "\r\nabc," + p + "\r\n").toUtf8());
+         },
+         {}, both, false},
+        // Once passed over as a free slot.
+        {"a record naming a security with file number 0",
+         [](MsUpdate& u, const QString& p) { indexes(p, {u.abc, sec("OLD", 0, {}), u.xyz}); },
+         {"The MetaStock index file |P/MASTER holds 1 record naming a security but no data file (file number 0): OLD. "
+          "It is not read.",
+          "The MetaStock index file |P/EMASTER holds 1 record naming a security but no data file"},
+         both},
+        // Once told as out of date order.
+        {"a day repeated with the same close",
+         [](MsUpdate&, const QString& p) {
+             writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040102, 2.25}, {20040105, 2.5}, {20040105, 2.5}})));
+         },
+         {}, both, false},
         // The second symbol once took the first's prices.
         {"MASTER alone gives one data file to two securities",
          [](MsUpdate& u, const QString& p) {
@@ -628,8 +795,9 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          },
          {"The MetaStock index file |P/MASTER gives the data file F1.DAT to 2 records (ABC, XYZ): none of them is "
           "read.",
-          "The MetaStock index file |P/EMASTER is damaged: it names no security although it holds 2 records. The "
-          "MetaStock index file |P/XMASTER is damaged: it names no security although it holds 1 record."},
+          // Each index's fault on its own line, so that neither is cut away by the other.
+          "\nThe MetaStock index file |P/EMASTER is damaged: it names no security although it holds 2 records.\n"
+          "The MetaStock index file |P/XMASTER is damaged: it names no security although it holds 1 record."},
          none, true, {"The securities were read from"}},
         // All of its securities were once dropped.
         {"XMASTER one byte short",
@@ -684,11 +852,20 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          },
          {"The MetaStock data file |P/F1.DAT holds 1 record out of date order: the day was sought in all of them."},
          both, false},
+        {"a record of the day with a close of 0 beside one with a close",
+         [](MsUpdate&, const QString& p) {
+             writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040105, 0}, {20040105, 2.5}})));
+         },
+         {"The MetaStock data file |P/F1.DAT holds 1 record that could not be used: 1 of 05/01/2004 with a close of "
+          "0. It holds 2 records of 05/01/2004 with different closes, so none of them was used."},
+         {"ABC|", "XYZ|3.75"}},
         {"two records of the day with different closes",
          [](MsUpdate&, const QString& p) {
              writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040105, 2.5}, {20040105, 2.75}})));
          },
-         {"It holds 2 records of 05/01/2004 with different closes, so none of them was used."}, {"ABC|", "XYZ|3.75"}},
+         {"The MetaStock data file |P/F1.DAT holds 2 records of 05/01/2004 with different closes, so none of them was "
+          "used."},
+         {"ABC|", "XYZ|3.75"}},
         // Nothing was written and nothing shown.
         {"every file damaged",
          [](MsUpdate&, const QString& p) {
@@ -700,8 +877,19 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          none},
         // The system's text alone once told it.
         {"a data file that cannot be opened",
+         [](MsUpdate&, const QString& p) { QFile::remove(p + "F1.DAT"), QFile::link(p + "gone", p + "F1.DAT"); },
+         {"The MetaStock data file |P/F1.DAT could not be opened for reading: No such file or directory"},
+         {"ABC|", "XYZ|3.75"}},
+        {"a folder in a data file's place",
          [](MsUpdate&, const QString& p) { QFile::remove(p + "F1.DAT"), QDir().mkpath(p + "F1.DAT"); },
-         {"The MetaStock data file |P/F1.DAT could not be opened for reading: "}, {"ABC|", "XYZ|3.75"}},
+         {"The MetaStock data file |P/F1.DAT is not a file."}, {"ABC|", "XYZ|3.75"}},
+        // The update once waited in the open for ever.
+        {"a FIFO in a data file's place",
+         [](MsUpdate&, const QString& p) { QFile::remove(p + "F1.DAT"), fifo(p + "F1.DAT"); },
+         {"The MetaStock data file |P/F1.DAT is not a file."}, {"ABC|", "XYZ|3.75"}},
+        {"a FIFO in MASTER's place, EMASTER whole",
+         [](MsUpdate&, const QString& p) { QFile::remove(p + "MASTER"), fifo(p + "MASTER"); },
+         {"The MetaStock index file |P/MASTER is not a file. The securities were read from |P/EMASTER."}, both, false},
         {"folder a link round in a loop",
          [](MsUpdate&, const QString& p) {
              QDir(p).removeRecursively();
@@ -726,13 +914,14 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
         u.folders({"P"});
         const QString p = u.d + "P/";
         c.damage(u, p);
-        EXPECT_EQ(u.run(), c.prices.count(both[0]) + c.prices.count(both[1])) << c.what;
+        EXPECT_EQ(u.run(), std::count_if(c.prices.begin(), c.prices.end(), [](const QString& r) { return !r.endsWith('|'); }))
+            << c.what;
         EXPECT_EQ(u.prices(), c.prices) << c.what;
         if (c.told.isEmpty()) {
             EXPECT_TRUE(u.env.prompter.shown.isEmpty()) << c.what;
         } else {
-            ASSERT_EQ(u.env.prompter.shown.size(), 1) << c.what;
-            const PromptRecord& m = u.env.prompter.shown[0];
+            EXPECT_EQ(u.env.prompter.shown.size(), 1) << c.what;
+            const PromptRecord m = u.env.prompter.shown.value(0);
             EXPECT_EQ(m.title, "Error") << c.what;
             for (QString piece : c.told)
                 EXPECT_TRUE(m.text.contains(piece.replace("|P/", p))) << c.what << "\n" << m.text.toStdString();
@@ -807,6 +996,25 @@ TEST(MetaStockUpdate, AMissingFolderSpeltTwoWaysIsToldOnce)
     EXPECT_EQ(u.env.prompter.shown[0].text.count("does not exist"), 1) << u.env.prompter.shown[0].text.toStdString();
 }
 
+// A folder refused for the faults of both MASTER and EMASTER once had the middle of its one
+// long line cut away, so that it read as if one index alone were damaged.
+TEST(MetaStockUpdate, AFolderRefusedForBothIndexesNamesEachInTheBox)
+{
+    MsUpdate u;
+    const QString deep = QString("folder with a long name ").repeated(6).trimmed().replace(' ', '_');
+    u.folders({deep});
+    const QString p = u.d + deep + "/";
+    zero(p + "MASTER"), zero(p + "EMASTER");
+    EXPECT_EQ(u.run(), 0);
+    ASSERT_EQ(u.env.prompter.shown.size(), 1);
+    const QString text = u.env.prompter.shown[0].text;
+    EXPECT_TRUE(text.contains(QRegularExpression("/MASTER is damaged: it names no security although it holds 2 records.\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("/EMASTER is damaged: it names no security although it holds 2 records.\\n")))
+        << text.toStdString();
+    EXPECT_TRUE(u.endedIncomplete());
+}
+
 // Damage in several folders is one message; beyond a few problems it gives their count and
 // the first few, with every one in the detail, so that the box fits the screen.
 TEST(MetaStockUpdate, DamageInSeveralFoldersIsOneMessageWithTheLongListInItsDetail)
@@ -863,10 +1071,11 @@ TEST(MetaStockList, ARebuildTellsTheDamagedFoldersInOneBox)
     EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), u.d + "B/");
     ASSERT_EQ(u.env.prompter.shown.size(), 1);
     const QStringList lines = u.env.prompter.shown[0].text.split('\n');
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith("The MetaStock index file " + u.d + "B/MASTER is damaged")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains(u.d + "C/MASTER is damaged") && lines[1].contains(u.d + "C/EMASTER is damaged"));
-    EXPECT_TRUE(lines[2].startsWith("The MetaStock index file " + u.d + "E/MASTER is damaged"));
+    EXPECT_TRUE(lines[1].startsWith("The MetaStock index file " + u.d + "C/MASTER is damaged"));
+    EXPECT_TRUE(lines[2].startsWith("The MetaStock index file " + u.d + "C/EMASTER is damaged"));
+    EXPECT_TRUE(lines[3].startsWith("The MetaStock index file " + u.d + "E/MASTER is damaged"));
 
     // A rebuild that finds nothing tells why before it keeps the old list.
     QDir(u.d + "A").removeRecursively();
@@ -874,7 +1083,7 @@ TEST(MetaStockList, ARebuildTellsTheDamagedFoldersInOneBox)
     u.env.prompter.clear();
     EXPECT_FALSE(BuildMsFileList(u.state, app));
     ASSERT_EQ(u.env.prompter.shown.size(), 2);
-    EXPECT_EQ(u.env.prompter.shown[0].text.count('\n'), 1);
+    EXPECT_EQ(u.env.prompter.shown[0].text.count('\n'), 2);  // C's two index files, E's MASTER
     EXPECT_TRUE(u.env.prompter.shown[1].text.startsWith("No Metastock securities were found below "));
     EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), u.d + "B/");
 }

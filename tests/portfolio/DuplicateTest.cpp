@@ -97,6 +97,7 @@ TEST_F(Duplicate, OverwriteReplacesTheTargetOnlyAfterEveryCopy)
     prompter.answers = {MsgAnswer::No};
     EXPECT_FALSE(DuplicatePortfolio(app, "7"));
     EXPECT_EQ(prompter.messages()[0], "There are data files existing for portfolio no  7\nDo you want to overwrite this data ?");
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);  // Enter keeps the data
     EXPECT_EQ(dir.read("DORI7.EQY"), "old target");
 
     // No to "Is this correct ?": the window closes, nothing copied.

@@ -170,6 +170,9 @@ TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
     EXPECT_EQ(prompter.messages()[1], "Delete \n" + dp + "DORI7.EQY\n" + dp + "DORI7.DIV\n" + dp + "DORI7.PRO\n"
                                           + dp + "DORI7.DEP\n" + dp + "DORI7.OPT\n" + dp + "DORI7.BNK\n" + dp
                                           + "DORI7.ADJ");
+    // Enter keeps the files: each Yes must be pressed.
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::YesNoDefaultNo);
     for (const char* f : {"DORI7.EQY", "DORI7.DIV", "DORI7.PRO", "DORI7.DEP", "DORI7.OPT", "DORI7.ADJ",
                           "DORI7.BNK", "Bank7.b1", "Bank7.b12"})
         EXPECT_FALSE(has(f)) << f;

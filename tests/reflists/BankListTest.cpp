@@ -187,6 +187,9 @@ TEST_F(ListTest, ClearingAnAccountMayDeleteThatRowsLedger)
     EXPECT_EQ(prompter.shown[0].title, QString("Delete data files"));
     EXPECT_EQ(prompter.shown[1].text, QString("Delete ") + path("Bank3.b4"));
     EXPECT_EQ(prompter.shown[1].title, QString("Delete data file"));
+    // Enter keeps the files: each Yes must be pressed.
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::YesNoDefaultNo);
     EXPECT_FALSE(has("Bank3.b4"));
     EXPECT_TRUE(has("Bank3.b1"));
     EXPECT_TRUE(list.changed());

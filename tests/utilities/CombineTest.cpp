@@ -152,7 +152,7 @@ TEST_F(Combine, ADestinationWithDataIsOverwrittenOnlyAfterItsQuestion)
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages()[0], "Combine Portfolios :\n1, 2, \nInto : \n5");
     EXPECT_EQ(prompter.messages()[1], "Together  contains data\nTHIS DATA WILL BE OVERWRITTEN\nContinue ?");
-    EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::OkCancelDefaultCancel);  // Enter keeps the data
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(app.pf.PFName, "Growth");  // nothing changed, the selection neither
 

@@ -163,3 +163,39 @@ TEST(QtPrompter, RetrySetAsideCancelAnswersEachByItsOwnKeyOrButton)
             << int(c.act);
     }
 }
+
+// "Close it without saving?" once answered a second Enter with Yes and threw the typed prices
+// away: a question whose Yes (OK) throws work away gives Enter, Escape and the close button
+// the answer that keeps it; its Yes (OK) must be pressed.
+TEST(QtPrompter, AQuestionThatThrowsWorkAwayKeepsItOnEnter)
+{
+    struct Case {
+        MsgButtons buttons;
+        int key;  // 0: the button pressed instead
+        QMessageBox::StandardButton pressed;
+        MsgAnswer answer;
+    };
+    const Case cases[] = {
+        {MsgButtons::YesNoDefaultNo, Qt::Key_Return, QMessageBox::NoButton, MsgAnswer::No},
+        {MsgButtons::YesNoDefaultNo, Qt::Key_Escape, QMessageBox::NoButton, MsgAnswer::No},
+        {MsgButtons::YesNoDefaultNo, 0, QMessageBox::Yes, MsgAnswer::Yes},
+        {MsgButtons::OkCancelDefaultCancel, Qt::Key_Return, QMessageBox::NoButton, MsgAnswer::Cancel},
+        {MsgButtons::OkCancelDefaultCancel, 0, QMessageBox::Ok, MsgAnswer::Ok},
+        {MsgButtons::YesNo, Qt::Key_Return, QMessageBox::NoButton, MsgAnswer::Yes},  // the others as they were
+    };
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (c.key)
+                QTest::keyClick(box, Qt::Key(c.key));
+            else
+                box->button(c.pressed)->click();
+        });
+        QtPrompter prompter;
+        EXPECT_EQ(prompter.message(QStringLiteral("Close it without saving?"), QStringLiteral("Market Prices"), c.buttons,
+                                   MsgIcon::Question),
+                  c.answer)
+            << c.key;
+    }
+}

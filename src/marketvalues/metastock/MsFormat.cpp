@@ -1,13 +1,19 @@
 #include "marketvalues/metastock/MsFormat.h"
+#include "core/FileHelpers.h"
 #include "core/FileIO.h"
 #include "core/Money.h"
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace vemo::ms {
@@ -17,8 +23,8 @@ namespace {
 constexpr int MasterRecord = 53;
 constexpr int EmasterRecord = 192;
 constexpr int XmasterRecord = 150;
-// XMASTER numbers its files in 16 bits: no index can hold more records than that.
-constexpr qint64 MaxXmasterRecords = 65535;
+// Index files count and number their records in 16 bits: none can hold more records than that.
+constexpr qint64 MaxIndexRecords = 65535;
 
 int u8(const QByteArray& d, qsizetype at) { return static_cast<unsigned char>(d[at]); }
 int u16(const QByteArray& d, qsizetype at) { return u8(d, at) | (u8(d, at + 1) << 8); }
@@ -35,6 +41,11 @@ QString textField(const QByteArray& d, qsizetype at, qsizetype width)
 QString records(qint64 n)
 {
     return n == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(n);
+}
+
+QString securities(qint64 n)
+{
+    return n == 1 ? QStringLiteral("1 security") : QStringLiteral("%1 securities").arg(n);
 }
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -82,16 +93,50 @@ bool openIndex(const FolderNames& names, const char* name, IndexRead& r, QFile& 
     if (r.path.isEmpty())
         return false;
     r.state = IndexRead::Unusable;
-    if (!QFileInfo(r.path).isFile()) {
+    QString why;
+    switch (OpenRegularFile(r.path, f, why)) {
+    case OpenedAs::File: return true;
+    case OpenedAs::NotAFile:
         r.problem = QStringLiteral("The MetaStock index file %1 is not a file.").arg(nativePath(r.path));
         return false;
+    case OpenedAs::Failed: break;
     }
-    f.setFileName(r.path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.problem = QStringLiteral("The MetaStock index file %1 cannot be read: %2").arg(nativePath(r.path), f.errorString());
-        return false;
+    r.problem = QStringLiteral("The MetaStock index file %1 cannot be read: %2").arg(nativePath(r.path), why);
+    return false;
+}
+
+// The periodicity byte of a record, in capitals; 0 for one that is no letter.
+char periodAt(const QByteArray& d, qsizetype at)
+{
+    int c = u8(d, at);
+    if (c >= 'a' && c <= 'z')
+        c -= 'a' - 'A';
+    return c >= 'A' && c <= 'Z' ? char(c) : 0;
+}
+
+QString periodName(char period)
+{
+    switch (period) {
+    case 'D': return QStringLiteral("daily");
+    case 'W': return QStringLiteral("weekly");
+    case 'M': return QStringLiteral("monthly");
+    case 'I': return QStringLiteral("intraday");
+    case 0: return QStringLiteral("of unknown periodicity");
+    default: return QStringLiteral("of periodicity %1").arg(QLatin1Char(period));
     }
-    return true;
+}
+
+// Records that name a security but no data file (file number 0) cannot be read: told, not
+// passed over as free slots.
+void noteUnfiled(IndexRead& r, const QStringList& symbols)
+{
+    if (r.state != IndexRead::Usable || symbols.isEmpty())
+        return;
+    r.notes.push_back({QStringLiteral("The MetaStock index file %1 holds %2 naming a security but no data file (file "
+                                      "number 0): %3. %4 not read.")
+                           .arg(nativePath(r.path), records(symbols.size()), symbols.join(QStringLiteral(", ")),
+                                symbols.size() == 1 ? QStringLiteral("It is") : QStringLiteral("They are")),
+                       true});
 }
 
 bool readIndexBytes(QFile& f, qint64 n, QByteArray& d, IndexRead& r)
@@ -124,14 +169,16 @@ void leaveOutFilesClaimedTwice(IndexRead& r, bool mwd)
     for (const auto& [file, at] : byFile) {
         if (at.size() < 2)
             continue;
-        const IndexEntry& first = r.entries[at[0]];
+        IndexEntry& first = r.entries[at[0]];
         const bool same = std::all_of(at.begin(), at.end(), [&](std::size_t i) {
-            return r.entries[i].symbol == first.symbol && r.entries[i].fields == first.fields;
+            return SymbolKey(r.entries[i].symbol) == SymbolKey(first.symbol) && r.entries[i].fields == first.fields;
         });
         QStringList symbols;
         for (std::size_t k = 0; k < at.size(); ++k) {
             drop[at[k]] = !same || k > 0;
             symbols << r.entries[at[k]].symbol;
+            if (r.entries[at[k]].period != first.period)
+                first.period = 0;
         }
         if (same)
             continue;
@@ -152,7 +199,7 @@ void leaveOutFilesClaimedTwice(IndexRead& r, bool mwd)
 
 // MASTER and EMASTER: a header whose first two bytes count the securities, then one record
 // per security. The count may or may not include the header record; more than the file
-// holds is damage. Only the records counted are read from the disk.
+// holds is damage. Every whole record is read: securities after the ones counted are told.
 IndexRead readClassic(const FolderNames& names, bool extended)
 {
     IndexRead r;
@@ -168,6 +215,10 @@ IndexRead readClassic(const FolderNames& names, bool extended)
         return r;
     }
     const qint64 room = length / size - 1;
+    if (room > MaxIndexRecords) {
+        r.problem = damaged(r, QStringLiteral("its length (%1 bytes) is more than any index file holds.").arg(length));
+        return r;
+    }
     QByteArray d;
     if (!readIndexBytes(f, size, d, r))
         return r;
@@ -176,15 +227,20 @@ IndexRead readClassic(const FolderNames& names, bool extended)
         r.problem = damaged(r, QStringLiteral("it claims %1 securities but holds %2.").arg(count).arg(room));
         return r;
     }
-    const qint64 n = std::min<qint64>(count, room);
-    if (!readIndexBytes(f, (n + 1) * size, d, r))
+    if (!readIndexBytes(f, length, d, r))
         return r;
-    for (qint64 i = 1; i <= n; ++i) {
+    qint64 uncounted = 0;  // securities in the records after the ones the header counts
+    QStringList unfiled;
+    for (qint64 i = 1; i <= room; ++i) {
         const qsizetype at = qsizetype(i * size);
         IndexEntry e;
         e.fileNumber = u8(d, at + (extended ? 2 : 0));
-        if (e.fileNumber == 0)
+        e.symbol = extended ? textField(d, at + 11, 14) : textField(d, at + 36, 14);
+        if (e.fileNumber == 0) {
+            if (!e.symbol.isEmpty())
+                unfiled << e.symbol;
             continue;
+        }
         e.fields = u8(d, at + (extended ? 6 : 4));
         const bool lengthAgrees = extended || u8(d, at + 3) == 4 * e.fields;
         if (e.fields < 5 || e.fields > 8 || !lengthAgrees) {
@@ -192,12 +248,19 @@ IndexRead readClassic(const FolderNames& names, bool extended)
             r.entries.clear();
             return r;
         }
-        e.symbol = extended ? textField(d, at + 11, 14) : textField(d, at + 36, 14);
         e.name = extended ? textField(d, at + 32, 16) : textField(d, at + 7, 16);
+        e.period = periodAt(d, at + (extended ? 60 : 33));
+        uncounted += i > count ? 1 : 0;
         r.entries.push_back(e);
     }
     r.state = IndexRead::Usable;
     refuseEmpty(r, room);
+    if (r.state == IndexRead::Usable && uncounted > 0)
+        r.notes.push_back({QStringLiteral("The header of the MetaStock index file %1 counts %2 but the file holds %3: "
+                                          "all of them were read.")
+                               .arg(nativePath(r.path), securities(count), securities(qint64(r.entries.size()))),
+                           false});
+    noteUnfiled(r, unfiled);
     leaveOutFilesClaimedTwice(r, false);
     return r;
 }
@@ -220,26 +283,32 @@ IndexRead readExtra(const FolderNames& names)
     }
     const qint64 room = length / XmasterRecord - 1;
     const qint64 part = length % XmasterRecord;
-    if (room > MaxXmasterRecords) {
+    if (room > MaxIndexRecords) {
         r.problem = damaged(r, QStringLiteral("its length (%1 bytes) is more than any index file holds.").arg(length));
         return r;
     }
     QByteArray d;
     if (!readIndexBytes(f, (room + 1) * XmasterRecord, d, r))
         return r;
+    QStringList unfiled;
     for (qint64 i = 1; i <= room; ++i) {
         const qsizetype at = qsizetype(i * XmasterRecord);
         IndexEntry e;
         e.fileNumber = u16(d, at + 65);
-        if (e.fileNumber == 0)
-            continue;
         e.symbol = textField(d, at + 1, 15);
+        if (e.fileNumber == 0) {
+            if (!e.symbol.isEmpty())
+                unfiled << e.symbol;
+            continue;
+        }
         e.name = textField(d, at + 16, 46);
+        e.period = periodAt(d, at + 62);
         e.mwd = true;
         r.entries.push_back(e);
     }
     r.state = IndexRead::Usable;
     refuseEmpty(r, room);
+    noteUnfiled(r, unfiled);
     if (r.state == IndexRead::Usable && part > 0)
         r.notes.push_back({QStringLiteral("The MetaStock index file %1 ends in part of a record (%2 of its %3 bytes): "
                                           "the security of that record is not read.")
@@ -262,20 +331,21 @@ QString fileList(const QList<int>& numbers)
 // MASTER and EMASTER both read: each security of one, and those of the other that it
 // lacks. A file that the two give different symbols or field counts, and a symbol that they
 // put in different files, is left out and told: either could be the wrong one. So are the
-// files that either gives to two securities.
+// files that either gives to two securities. A periodicity they disagree about is no
+// periodicity.
 std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std::vector<IndexNote>& notes)
 {
     const QSet<int> claimedTwice = m.claimedTwice | e.claimedTwice;
-    auto find = [](const std::vector<IndexEntry>& in, int fileNumber) -> const IndexEntry* {
-        for (const IndexEntry& x : in)
-            if (x.fileNumber == fileNumber)
-                return &x;
-        return nullptr;
-    };
+    QHash<int, const IndexEntry*> inE;
+    for (const IndexEntry& x : e.entries)
+        inE.insert(x.fileNumber, &x);
+    QSet<int> inM;
+    for (const IndexEntry& x : m.entries)
+        inM.insert(x.fileNumber);
     QSet<int> disputed;
     for (const IndexEntry& a : m.entries) {
-        const IndexEntry* b = find(e.entries, a.fileNumber);
-        if (!b || (a.symbol == b->symbol && a.fields == b->fields))
+        const IndexEntry* b = inE.value(a.fileNumber);
+        if (!b || (SymbolKey(a.symbol) == SymbolKey(b->symbol) && a.fields == b->fields))
             continue;
         disputed.insert(a.fileNumber);
         notes.push_back({QStringLiteral("The MetaStock index files %1 and %2 disagree about F%3.DAT: MASTER names "
@@ -296,7 +366,7 @@ std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std
         std::map<QString, QList<int>> out;
         for (const IndexEntry& x : in)
             if (usable(x))
-                out[x.symbol].append(x.fileNumber);
+                out[SymbolKey(x.symbol)].append(x.fileNumber);
         for (auto& [symbol, files] : out)
             std::sort(files.begin(), files.end());
         return out;
@@ -305,11 +375,12 @@ std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std
     const auto inEmaster = filesBySymbol(e.entries);
     QSet<QString> split;
     for (const IndexEntry& a : m.entries) {
-        const auto mf = inMaster.find(a.symbol);
-        const auto ef = inEmaster.find(a.symbol);
-        if (!usable(a) || split.contains(a.symbol) || ef == inEmaster.end() || ef->second == mf->second)
+        const QString key = SymbolKey(a.symbol);
+        const auto mf = inMaster.find(key);
+        const auto ef = inEmaster.find(key);
+        if (!usable(a) || split.contains(key) || ef == inEmaster.end() || ef->second == mf->second)
             continue;
-        split.insert(a.symbol);
+        split.insert(key);
         notes.push_back({QStringLiteral("The MetaStock index files %1 and %2 disagree about %3: MASTER puts it in %4, "
                                         "EMASTER in %5. Neither is read.")
                              .arg(nativePath(m.path), nativePath(e.path), a.symbol, fileList(mf->second),
@@ -317,25 +388,109 @@ std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std
                          true});
     }
     std::vector<IndexEntry> out;
-    for (const IndexEntry& a : m.entries)
-        if (usable(a) && !split.contains(a.symbol))
-            out.push_back(a);
+    for (const IndexEntry& a : m.entries) {
+        if (!usable(a) || split.contains(SymbolKey(a.symbol)))
+            continue;
+        out.push_back(a);
+        if (const IndexEntry* b = inE.value(a.fileNumber); b && b->period != a.period)
+            out.back().period = 0;
+    }
     for (const IndexEntry& b : e.entries)
-        if (usable(b) && !split.contains(b.symbol) && !find(m.entries, b.fileNumber))
+        if (usable(b) && !split.contains(SymbolKey(b.symbol)) && !inM.contains(b.fileNumber))
             out.push_back(b);
     return out;
 }
 
+// A symbol that the indexes give to more than one data file could be priced from any of
+// them: all are left out and told. One daily file beside weekly or monthly ones of the same
+// symbol is the symbol's file, and the others are passed over.
+void pairSymbols(std::vector<IndexEntry>& entries, const QString& folder, std::vector<IndexNote>& notes)
+{
+    QHash<QString, std::vector<std::size_t>> bySymbol;
+    std::vector<QString> order;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const QString key = SymbolKey(entries[i].symbol);
+        if (key.isEmpty())
+            continue;
+        std::vector<std::size_t>& at = bySymbol[key];
+        if (at.empty())
+            order.push_back(key);
+        at.push_back(i);
+    }
+    std::vector<bool> drop(entries.size(), false);
+    bool dropped = false;
+    for (const QString& key : order) {
+        const std::vector<std::size_t>& at = bySymbol[key];
+        if (at.size() < 2)
+            continue;
+        const auto daily = std::count_if(at.begin(), at.end(), [&](std::size_t i) { return entries[i].period == 'D'; });
+        const auto longer = std::count_if(at.begin(), at.end(), [&](std::size_t i) {
+            return entries[i].period == 'W' || entries[i].period == 'M';
+        });
+        const bool onlyOneDaily = daily == 1 && std::size_t(daily + longer) == at.size();
+        QStringList files;
+        for (std::size_t i : at) {
+            drop[i] = !onlyOneDaily || entries[i].period != 'D';
+            files << DataFileName(entries[i]) + QLatin1Char(' ') + periodName(entries[i].period);
+        }
+        dropped = true;
+        if (!onlyOneDaily)
+            notes.push_back({QStringLiteral("The MetaStock folder %1 names %2 in %3 data files (%4): none of them is read.")
+                                 .arg(nativePath(WithSlash(folder)), entries[at[0]].symbol)
+                                 .arg(at.size())
+                                 .arg(files.join(QStringLiteral(", "))),
+                             true});
+    }
+    if (!dropped)
+        return;
+    std::vector<IndexEntry> kept;
+    kept.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!drop[i])
+            kept.push_back(std::move(entries[i]));
+    entries = std::move(kept);
+}
+
+// The whole number a BASIC float holds exactly, from 1 to 2^24 - 1; 0 for anything else (a
+// fraction, a negative number, 0, 2^24 or more).
+int mbfWhole(const unsigned char* b)
+{
+    const int exponent = b[3] - 129;  // the value is 1.m x 2^exponent
+    if (exponent < 0 || exponent > 23 || (b[2] & 0x80) != 0)
+        return 0;
+    const std::uint32_t m = 0x800000u | (std::uint32_t(b[2] & 0x7F) << 16) | (std::uint32_t(b[1]) << 8) | b[0];
+    const int shift = 23 - exponent;
+    if ((m & ((1u << shift) - 1)) != 0)
+        return 0;
+    return int(m >> shift);
+}
+
+bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
 // The record date: yymmdd of the year less 1900 (1040105 is 5 January 2004), as yyyymmdd;
 // nothing for a value that is not such a date.
-std::optional<int> recordDate(double v)
+std::optional<int> recordDate(const unsigned char* b)
 {
-    if (!(v > 0) || v > 2991231 || v != std::floor(v))
+    const int v = mbfWhole(b);
+    if (v <= 0 || v > 2991231)
         return std::nullopt;
-    const int ymd = int(v) + 19000000;
-    if (!QDate(ymd / 10000, ymd / 100 % 100, ymd % 100).isValid())
+    static constexpr int DaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int ymd = v + 19000000;
+    const int year = ymd / 10000, month = ymd / 100 % 100, day = ymd % 100;
+    if (month < 1 || month > 12 || day < 1 || day > DaysIn[month - 1] + (month == 2 && isLeap(year) ? 1 : 0))
         return std::nullopt;
     return ymd;
+}
+
+// A close that is an amount of money: not negative, not beyond any amount. Below 2^49 every
+// value is one; only larger ones are converted to find out.
+bool usableClose(const unsigned char* b)
+{
+    if (b[3] == 0)
+        return true;  // 0
+    if ((b[2] & 0x80) != 0)
+        return false;
+    return b[3] - 129 < 49 || Money::fromDouble(MbfToDouble(b)).has_value();
 }
 
 // The field that holds the close, by the number of fields: date, high, low, close, volume;
@@ -363,9 +518,51 @@ double MbfToDouble(const unsigned char* b)
         return 0.0;
     const bool negative = (b[2] & 0x80) != 0;
     const std::uint32_t mantissa = (std::uint32_t(b[2] & 0x7F) << 16) | (std::uint32_t(b[1]) << 8) | b[0];
+    // The same 24-bit mantissa as an IEEE single, whose exponent is biased 2 less; the two
+    // smallest exponents have no IEEE form and are scaled instead.
+    if (exponent > 2) {
+        const float v = std::bit_cast<float>((negative ? 0x80000000u : 0u) | (std::uint32_t(exponent - 2) << 23) | mantissa);
+        return double(v);
+    }
     const double v = std::ldexp(1.0 + double(mantissa) / double(1u << 23), exponent - 129);
     return negative ? -v : v;
 }
+
+OpenedAs OpenRegularFile(const QString& path, QFile& f, QString& why)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return OpenedAs::Failed;
+    }
+    if (!S_ISREG(st.st_mode))
+        return OpenedAs::NotAFile;
+    // Opened without waiting, and checked again, in case something else took its place.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return OpenedAs::Failed;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        const bool regular = S_ISREG(st.st_mode);
+        ::close(fd);
+        if (!regular)
+            return OpenedAs::NotAFile;
+        why = QString::fromLocal8Bit(std::strerror(err));
+        return OpenedAs::Failed;
+    }
+    f.setFileName(path);
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        why = f.errorString();
+        ::close(fd);
+        return OpenedAs::Failed;
+    }
+    return OpenedAs::File;
+}
+
+QString SymbolKey(const QString& symbol) { return symbol.trimmed().toUpper(); }
 
 FolderNames::FolderNames(QString folder, const QStringList& names) : folder_(std::move(folder))
 {
@@ -425,6 +622,7 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     } else if (x.state == IndexRead::Unusable) {
         refused << x.problem;
     }
+    pairSymbols(r.entries, names.folder(), r.notes);
     if (!refused.isEmpty()) {
         if (r.entries.empty()) {
             // The folder is refused: the damage read past stays told, but no index stood in
@@ -433,7 +631,8 @@ IndexResult ReadFolderIndex(const FolderNames& names)
                 r.notes.erase(r.notes.begin() + std::ptrdiff_t(standInNote));
                 refused.prepend(stoodIn->problem);
             }
-            r.error = refused.join(QLatin1Char(' '));
+            // Each index's fault whole on its own line: one cut short would hide the other.
+            r.error = refused.join(QLatin1Char('\n'));
         } else {
             for (const QString& p : std::as_const(refused))
                 r.notes.push_back({p + QStringLiteral(" The securities it names are not read."), true});
@@ -454,15 +653,20 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
         out.error = QStringLiteral("The MetaStock data file %1 could not be read: %2").arg(file, why);
         return out;
     };
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        out.error = QStringLiteral("The MetaStock data file %1 could not be opened for reading: %2").arg(file, f.errorString());
+    QFile f;
+    QString why;
+    switch (OpenRegularFile(path, f, why)) {
+    case OpenedAs::File: break;
+    case OpenedAs::NotAFile:
+        out.error = QStringLiteral("The MetaStock data file %1 is not a file.").arg(file);
+        return out;
+    case OpenedAs::Failed:
+        out.error = QStringLiteral("The MetaStock data file %1 could not be opened for reading: %2").arg(file, why);
         return out;
     }
     // Nothing beyond what the header and the length agree on is read: a damaged file may be
     // of any length.
     const qint64 size = f.size();
-    QString why;
     QByteArray head;
     if (size >= 4 && !readBytes(f, 0, 4, head, why))
         return unreadable(why);
@@ -476,28 +680,50 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
             readFailed = true;
             return std::nullopt;
         }
-        return recordDate(MbfToDouble(reinterpret_cast<const unsigned char*>(b.constData())));
+        return recordDate(reinterpret_cast<const unsigned char*>(b.constData()));
+    };
+    // The header counts exactly the whole records of this many fields.
+    auto counts = [&](int n) {
+        const qint64 len = 4 * n;
+        return size >= len && size % len == 0 && last == size / len;
+    };
+    // The first and last whole records of this many fields are dated.
+    auto dated = [&](int n) {
+        const qint64 len = 4 * n;
+        const qint64 whole = size / len - 1;
+        return !readFailed && whole >= 1 && dateAt(len) && dateAt(whole * len);
+    };
+    // The field count that fits the file, other than `except`: the one whose records the
+    // header counts exactly, else (header and length disagree) the one whose records are dated.
+    auto fitting = [&](int except, bool alsoDated) {
+        for (int n : {7, 8, 6, 5})
+            if (n != except && counts(n))
+                return n;
+        if (alsoDated)
+            for (int n : {7, 8, 6, 5})
+                if (n != except && dated(n))
+                    return n;
+        return 0;
     };
     if (fields == 0) {
-        // The length whose whole records the header counts exactly.
-        for (int n : {7, 8, 6, 5}) {
-            const qint64 len = 4 * n;
-            if (size >= len && size % len == 0 && last == size / len) {
-                fields = n;
-                break;
-            }
-        }
-        // Header and length disagree: the length whose first and last whole records are dated.
-        for (int n : {7, 8, 6, 5}) {
-            const qint64 len = 4 * n;
-            const qint64 whole = size / len - 1;
-            if (fields == 0 && whole >= 1 && dateAt(len) && dateAt(whole * len))
-                fields = n;
-        }
+        fields = fitting(0, true);
         if (readFailed)
             return unreadable(why);
         if (fields == 0)
             return fail(QStringLiteral("its record length cannot be found."));
+    } else if (fields >= 5 && fields <= 8 && !counts(fields)) {
+        // The index gives the field count; a file that fits another one would be read with
+        // one field taken for another (the low for the close).
+        if (const int other = fitting(fields, !dated(fields))) {
+            out.error = QStringLiteral("The MetaStock data file %1 does not agree with its index: the index gives its "
+                                       "records %2 fields, the file holds records of %3. None of its days was read.")
+                            .arg(file)
+                            .arg(fields)
+                            .arg(other);
+            return out;
+        }
+        if (readFailed)
+            return unreadable(why);
     }
     if (fields < 5 || fields > 8)
         return fail(QStringLiteral("it has %1 fields.").arg(fields));
@@ -531,18 +757,17 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
     if (n > 0 && !readBytes(f, len, n * len, d, why))
         return unreadable(why);
     const int close = closeField(fields);
-    auto field = [&](qint64 record, int k) {
-        return MbfToDouble(reinterpret_cast<const unsigned char*>(d.constData()) + (record - 1) * len + 4 * k);
-    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(d.constData());
     // Every record is looked at, so that the day is found wherever it stands and every damaged
-    // record is counted.
+    // record is counted; only the closes of the day sought are converted.
     const int latest = today.isValid() ? ymdOf(today) : 99991231;
     qint64 noDate = 0, future = 0, badClose = 0, zeroClose = 0, disorder = 0, ofDay = 0;
-    std::optional<int> previous;
+    int previous = 0;
     std::optional<double> found;
     bool differ = false;
-    for (qint64 r = 1; r <= n; ++r) {
-        const std::optional<int> date = recordDate(field(r, 0));
+    for (qint64 r = 0; r < n; ++r) {
+        const unsigned char* rec = bytes + r * len;
+        const std::optional<int> date = recordDate(rec);
         if (!date) {
             ++noDate;
             continue;
@@ -551,26 +776,33 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
             ++future;
             continue;
         }
-        const double v = field(r, close);
-        if (!std::isfinite(v) || v < 0 || !Money::fromDouble(v)) {
+        const unsigned char* c = rec + 4 * close;
+        if (!usableClose(c)) {
             ++badClose;
             continue;
         }
         // A close of 0 on the day sought is no price, and the user is told why there is none.
-        if (v == 0 && *date == ymd) {
+        if (*date == ymd && c[3] == 0) {
             ++zeroClose;
             continue;
         }
-        if (previous && *date <= *previous)
+        // A day repeated is no disorder; a different close on the day sought is told below.
+        if (*date < previous)
             ++disorder;
-        previous = date;
+        previous = *date;
         if (*date == ymd) {
+            const double v = MbfToDouble(c);
             ++ofDay;
             differ = differ || (found && *found != v);
             found = found.value_or(v);
         }
     }
-    // Two records of the day with different closes: either could be the wrong one.
+    // Records of the day with different closes (a close of 0 among them): any could be the wrong
+    // one.
+    if (found && zeroClose > 0) {
+        differ = true;
+        ofDay += zeroClose;
+    }
     if (found && !differ)
         out.close = found;
     QStringList kinds;
@@ -593,8 +825,11 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
                                  : QStringLiteral("It holds %1 out of date order: the day was sought in all of them.")
                                        .arg(records(disorder)));
     if (differ)
-        told << QStringLiteral("It holds %1 of %2 with different closes, so none of them was used.")
-                    .arg(records(ofDay), shownDate(ymd));
+        told << (told.isEmpty() ? QStringLiteral("The MetaStock data file %1 holds %2 of %3 with different closes, so "
+                                                 "none of them was used.")
+                                      .arg(file, records(ofDay), shownDate(ymd))
+                                : QStringLiteral("It holds %1 of %2 with different closes, so none of them was used.")
+                                      .arg(records(ofDay), shownDate(ymd)));
     out.damage = told.join(QLatin1Char(' '));
     out.damageLost = !kinds.isEmpty() || differ;
     return out;

@@ -3,8 +3,10 @@
 // floats), EMASTER (192-byte records, IEEE floats) and XMASTER (150-byte records, for the
 // files numbered above 255), and the data files F<n>.DAT / F<n>.MWD, whose records are
 // 4-byte BASIC floats (date, then the prices). Every count, offset and field count is checked
-// against the file before it is used; a damaged file is refused with a text naming it.
+// against the file before it is used; a damaged file is refused with a text naming it. Only
+// regular files are opened, and never so that the open waits (a FIFO in a file's place).
 #include <QDate>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -18,6 +20,16 @@ namespace vemo::ms {
 // A 4-byte float of the old BASIC format (exponent in the last byte, bias 129, sign in the
 // top bit of the third byte): 0 when the exponent byte is 0. Always finite.
 double MbfToDouble(const unsigned char* bytes);
+
+// How an outside file was opened for reading.
+enum class OpenedAs { File, NotAFile, Failed };
+// Opens `path` for reading in `f` when it is a regular file (or a link to one); anything else
+// (a folder, a FIFO, a device) is not opened, and the open never waits. `why` gets the
+// system's reason when it fails.
+OpenedAs OpenRegularFile(const QString& path, QFile& f, QString& why);
+
+// A symbol as securities and codes are matched: blanks removed at both ends, in capitals.
+QString SymbolKey(const QString& symbol);
 
 // The entries of one folder, listed once (files::listFolder) and then found by name without
 // regard to letter case (a name as written first), so that a folder of lower-case names is
@@ -43,6 +55,8 @@ struct IndexEntry {
     QString name;    // trimmed, cut at its first NUL
     int fileNumber = 0;
     int fields = 0;  // 5..8; 0 when the index does not say (XMASTER): found from the data file
+    char period = 0;   // the index's periodicity ('D' daily, 'W' weekly, 'M' monthly, ...); 0 when
+                       // it is no letter or two records of the file disagree
     bool mwd = false;  // F<n>.MWD rather than F<n>.DAT
 };
 
@@ -65,9 +79,13 @@ struct IndexResult {
 // Reads the index of the folder listed in `names`: MASTER and EMASTER for the files F1..F255
 // (either in place of the other when that one is missing or cannot be used; a file the two
 // describe differently, or a symbol they put in different files, is left out) and XMASTER for
-// the files above. A data file that two records of one index give to different securities is
-// left out. An index file with records that names no security cannot be used. Entries with
-// file number 0 are free slots.
+// the files above, each index read as far as its whole records go. A data file that two
+// records of one index give to different securities is left out. A symbol (in capitals) that
+// the three indexes together give to more than one data file is left out, unless one file is
+// daily and the others weekly or monthly: the daily one is then its file. An index file with
+// records that names no security cannot be used. Records with file number 0 are free slots;
+// one that names a security is told. Symbols are matched in capitals. A refusal (`error`)
+// names each index's fault on a line of its own.
 IndexResult ReadFolderIndex(const FolderNames& names);
 
 // What one read of a data file gave.
@@ -82,10 +100,12 @@ struct CloseRead {
 // The close of the record dated `ymd` (yyyymmdd) in the data file, wherever the file holds
 // it; nothing when the file has no usable record of that day. Records dated 0 or after
 // `today`, closes that are negative or beyond any amount of money, a close of 0 on the day
-// sought, and records out of date order are told in `damage`. The records read are those that both the header's count
-// and the file's length hold (no more is read from the disk); when the two disagree (the tail
-// of the last record missing, a count above or below the whole records, bytes after them)
-// `note` tells how.
+// sought, and records out of date order are told in `damage`; a day repeated with the same
+// close is read once. The records read are those that both the header's count and the file's
+// length hold (no more is read from the disk); when the two disagree (the tail of the last
+// record missing, a count above or below the whole records, bytes after them) `note` tells
+// how. A file whose header and length fit records of another field count than `fields`
+// (given by the index), or whose dates stand only where such records put them, gives no close.
 CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate& today);
 
 } // namespace vemo::ms

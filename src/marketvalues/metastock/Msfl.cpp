@@ -59,6 +59,7 @@ void Library::Shutdown()
     initialised_ = false;
     folders_.clear();
     notes_.clear();
+    noteTexts_.clear();
 }
 
 int Library::OpenDirectory(const QString& path, int& dirNo, int flag)
@@ -114,9 +115,9 @@ int Library::OpenDirectory(const QString& path, int& dirNo, int flag)
 
 void Library::note(const ms::IndexNote& n)
 {
-    for (const ms::IndexNote& had : notes_)
-        if (had.text == n.text)
-            return;
+    if (noteTexts_.contains(n.text))
+        return;
+    noteTexts_.insert(n.text);
     notes_.push_back(n);
 }
 
@@ -231,6 +232,7 @@ int Library::ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int
 
 std::vector<ms::IndexNote> Library::TakeNotes()
 {
+    noteTexts_.clear();
     return std::exchange(notes_, {});
 }
 

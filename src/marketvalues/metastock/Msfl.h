@@ -5,6 +5,7 @@
 // while open, securities are named by handles. Negative answers are failures.
 #include "marketvalues/metastock/MsFormat.h"
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -91,6 +92,7 @@ private:
     std::map<int, Folder> folders_;
     mutable std::map<int, QString> details_;  // the last detail of each failure code
     std::vector<ms::IndexNote> notes_;
+    QSet<QString> noteTexts_;  // the texts of notes_
     QDate today_;
     int listings_ = 0;
 };

@@ -416,8 +416,8 @@ void MPrice::closeEvent(QCloseEvent* e)
         if (app_.shell)
             app_.shell->processEvents();
         if (!saved && !PriceSheetIsBlank(SS1->sheet())
-            && !app_.prompter->askYesNo(QStringLiteral("The price list has not been saved. Close it without saving?"),
-                                        Title)) {
+            && !app_.prompter->askToDiscard(QStringLiteral("The price list has not been saved. Close it without saving?"),
+                                            Title)) {
             e->ignore();
             return;
         }

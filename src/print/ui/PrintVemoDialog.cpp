@@ -167,8 +167,8 @@ bool PrintVemoDialog::takePdfFile()
     // One printout never silently replaces another; the file chooser has asked already.
     if (file.exists() && file.absoluteFilePath() != replaceAgreed_) {
         const bool replace = app_.prompter
-            && app_.prompter->askYesNo(QStringLiteral("Replace %1?").arg(QDir::toNativeSeparators(file.absoluteFilePath())),
-                                       QStringLiteral("Print"));
+            && app_.prompter->askToDiscard(QStringLiteral("Replace %1?").arg(QDir::toNativeSeparators(file.absoluteFilePath())),
+                                           QStringLiteral("Print"));
         if (!replace) {
             pdfFile_->setFocus();
             pdfFile_->selectAll();

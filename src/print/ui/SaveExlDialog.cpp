@@ -248,7 +248,7 @@ bool SaveGridAsSpreadsheet(App& app, const Sheet& grid, bool headingLine,
     if (FileExists(path)
         && app.prompter->message(path + QStringLiteral(" already exists.") + QStringLiteral("\r\n")
                                      + QStringLiteral("Overwrite this file ?"),
-                                 QStringLiteral("File Already Exists"), MsgButtons::YesNo)
+                                 QStringLiteral("File Already Exists"), MsgButtons::YesNoDefaultNo)
                != MsgAnswer::Yes)
         return false;
 

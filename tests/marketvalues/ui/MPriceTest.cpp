@@ -264,6 +264,7 @@ TEST_F(MPriceTest, ClosingAsksBeforeUnsavedEditsAreLost)
     ASSERT_NE(prompter.lastMessage(), nullptr);
     EXPECT_EQ(prompter.lastMessage()->text, "The price list has not been saved. Close it without saving?");
     EXPECT_EQ(prompter.lastMessage()->title, "Market Prices");
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);  // a second Enter keeps the prices
     EXPECT_TRUE(w->gridChanged());
     EXPECT_EQ(w->grid()->sheet().textRC(1, 1), "BHP");
 

@@ -186,6 +186,7 @@ TEST(PdfPrinter, ThePrintDialogTabsThroughItsLayoutAndAsksBeforeReplacingAFile)
     EXPECT_TRUE(d.isVisible());                     // kept: the user names another file
     ASSERT_EQ(env.prompter.messages().size(), 1);
     EXPECT_EQ(env.prompter.messages().last(), "Replace " + QDir::toNativeSeparators(existing) + "?");
+    EXPECT_EQ(env.prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);  // Enter keeps the file
 
     env.prompter.answers.push_back(MsgAnswer::Yes);
     print->click();

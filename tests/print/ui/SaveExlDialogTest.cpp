@@ -183,7 +183,7 @@ TEST(SaveExlDialog, AsksBeforeOverwriting)
     EXPECT_FALSE(SaveGridAsSpreadsheet(f.app, f.grid(), true, "OPTR7", nullptr, f.saveAs("OPTR7.csv", true)));
     ASSERT_EQ(f.prompter.messages(), QStringList{path + " already exists.\r\nOverwrite this file ?"});
     EXPECT_EQ(f.prompter.lastMessage()->title, "File Already Exists");
-    EXPECT_EQ(f.prompter.lastMessage()->buttons, MsgButtons::YesNo);
+    EXPECT_EQ(f.prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);  // Enter keeps the file
     EXPECT_EQ(f.dir.read("xl/optr7.CSV"), "old");
     EXPECT_EQ(f.shell.savedCount, 0);
 
