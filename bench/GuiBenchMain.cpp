@@ -1,13 +1,19 @@
 // The main of the benchmarks that need the fonts of an application (printing, report
 // styles): an offscreen application unless a platform is named.
+#ifdef VEMO_BENCH_WIDGETS
+#include <QApplication>
+using BenchApplication = QApplication;  // windows of widgets
+#else
 #include <QGuiApplication>
+using BenchApplication = QGuiApplication;
+#endif
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

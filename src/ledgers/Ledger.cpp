@@ -350,4 +350,18 @@ QString Ledger::spreadsheetName() const
         + app_.pf.PFNum.trimmed();
 }
 
+int Ledger::fieldWidth(int col) const
+{
+    // Deposits and property keep their texts alike.
+    static_assert(decltype(DepRecord::Code)::Width == decltype(ProRecord::Code)::Width
+                  && decltype(DepRecord::TranType)::Width == decltype(ProRecord::TranType)::Width
+                  && decltype(DepRecord::Details)::Width == decltype(ProRecord::Details)::Width);
+    switch (fieldOf(col)) {
+    case LedgerField::Code: return decltype(DepRecord::Code)::Width;
+    case LedgerField::Type: return decltype(DepRecord::TranType)::Width;
+    case LedgerField::Details: return decltype(DepRecord::Details)::Width;
+    default: return 0;
+    }
+}
+
 } // namespace vemo

@@ -98,6 +98,8 @@ public:
     QString spreadsheetName() const;
 
     virtual QString repKey() const = 0;
+    // The characters a text column's field keeps (code, type, details); 0 for the others.
+    int fieldWidth(int col) const;
     // The window's texts.
     virtual QString saveTitle() const = 0;
 

@@ -143,6 +143,4 @@ OptionPostingSide PostingSideOf(const QString& kind)
     return {};
 }
 
-QString ShareCodeOf(const QString& optionCode) { return UpperCode(optionCode.trimmed().left(3)); }
-
 } // namespace vemo

@@ -2,6 +2,7 @@
 // The kinds of option transaction: the thirteen choices of the option entry window with
 // their codes, what each kind does to the window's captions, which contract a closing kind
 // closes, and the bank posting of each kind.
+#include "portfolio/Records.h"
 #include <QString>
 #include <vector>
 
@@ -60,7 +61,5 @@ struct OptionPostingSide {
 };
 OptionPostingSide PostingSideOf(const QString& kind);
 
-// The share code of an option code: its first three characters, upper case.
-QString ShareCodeOf(const QString& optionCode);
 
 } // namespace vemo

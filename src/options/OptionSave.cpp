@@ -383,6 +383,15 @@ std::optional<OptionGap> CheckOptionEntry(App& app, const OptionForm& form)
     return std::nullopt;
 }
 
+QString ShareOwnCodeQuestion(const QString& code)
+{
+    const QString c = upper(code);
+    return QStringLiteral("%1 is the code of the share itself, not of an option: the price list's price for %1 "
+                          "is the share's, so the options status will show no price for this option.\r\n"
+                          "Save it under %1 anyway?")
+        .arg(c);
+}
+
 OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
 {
     TranBuffer& b = app.tran;
@@ -398,6 +407,16 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
     const QString kind = NormKind(b.TrType);
     if (!IsOpeningKind(kind) && !IsClosingKind(kind))
         return result;
+    // A price listed under the share's own code is the share's: such an option is valued
+    // nowhere, so the code is asked about before anything is written.
+    if (IsShareOwnCode(b.TrCode) && app.prompter
+        && app.prompter->message(ShareOwnCodeQuestion(b.TrCode), OptionsEntryTitle, MsgButtons::YesNo,
+                                 MsgIcon::Question)
+               != MsgAnswer::Yes) {
+        result.outcome = OptionSaveOutcome::NotSaved;
+        result.focus = OptionBox::Code;
+        return result;
+    }
 
     const QString ymd = *TypedDateToYmd(b.TrDate);
     const QString expiry = FormatShortDmy(*ParseTypedDate(b.OpExpiry));

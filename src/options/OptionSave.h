@@ -96,8 +96,13 @@ struct OptionSaveResult {
     }
 };
 
-// Messages go through the prompter: the checks titled "Options Data Entry", the questions and
-// messages of a closing entry, file errors titled "Error".
+// The question asked before an option is saved under its share's own code (the code typed,
+// upper case).
+QString ShareOwnCodeQuestion(const QString& code);
+
+// Messages go through the prompter: the checks titled "Options Data Entry", the question
+// about an option code that is its share's own code, the questions and messages of a closing
+// entry, file errors titled "Error".
 OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form);
 
 // The share sale of a put or written-call exercise as the mark-off window takes it: the total

@@ -1,4 +1,5 @@
 #include "portfolio/Records.h"
+#include "portfolio/Sorts.h"
 #include <algorithm>
 #include <limits>
 
@@ -84,6 +85,14 @@ Money DepositHeldChange(const DepRecord& r, bool* fits)
     if (DepositIncomeInBank(r))
         return r.DepAmount;
     return sumOf(r.DepAmount, DepositIncome(r, fits), fits);
+}
+
+QString ShareCodeOf(const QString& optionCode) { return UpperCode(optionCode.trimmed().left(3)); }
+
+bool IsShareOwnCode(const QString& optionCode)
+{
+    const QString code = UpperCode(optionCode.trimmed());
+    return !code.isEmpty() && code == ShareCodeOf(code);
 }
 
 } // namespace vemo

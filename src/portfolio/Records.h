@@ -277,6 +277,12 @@ std::optional<Money> ClosedContractsCost(const OptRecord& o, Money n);
 // whose open count lies outside 0 to its contracts.
 std::optional<Money> OpenContractsCost(const OptRecord& o);
 
+// The share code of an option code: its first three characters, upper case.
+QString ShareCodeOf(const QString& optionCode);
+// True when an option code is its share's own code (three characters or fewer): a price
+// listed under it is the share's, never the option's.
+bool IsShareOwnCode(const QString& optionCode);
+
 // True when the interest and costs of a deposit record went through a bank account: an
 // interest entry ("I") saved with a posting carries the account it was posted to. That
 // money is the bank's (the ledger holds it), not the deposit's; interest without a posting

@@ -9,17 +9,17 @@ namespace vemo {
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 constexpr int MaxWidths = 30;
+} // namespace
 
-int fieldWidth(int col)
+int BankAccountList::FieldWidth(int col)
 {
     switch (col) {
-    case BankAccountList::ColAccountNo: return BankListRecord::AccountNoWidth;
-    case BankAccountList::ColAccountName: return BankListRecord::AccountNameWidth;
-    case BankAccountList::ColAccountType: return BankListRecord::AccountTypeWidth;
+    case ColAccountNo: return BankListRecord::AccountNoWidth;
+    case ColAccountName: return BankListRecord::AccountNameWidth;
+    case ColAccountType: return BankListRecord::AccountTypeWidth;
     default: return 0;
     }
 }
-} // namespace
 
 BankAccountList::BankAccountList(App& app, Sheet& grid) : app_(app), grid_(grid) {}
 
@@ -171,7 +171,7 @@ bool BankAccountList::prepareLedger(int row)
 bool BankAccountList::editEnded(int row, int col)
 {
     changed_ = true;
-    const int width = fieldWidth(col);
+    const int width = FieldWidth(col);
     if (width == 0)
         return false;
     const QString typed = grid_.textRC(row, col).left(width);

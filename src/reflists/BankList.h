@@ -24,6 +24,9 @@ public:
 
     BankAccountList(App& app, Sheet& grid);
 
+    // The characters the file keeps of a column's text; 0 for the slot number.
+    static int FieldWidth(int col);
+
     // Creates the list file empty when there is none, fills rows 1..Banks and takes the last
     // account from JUV.ini (1 when it is missing or out of range). A file that cannot be read
     // whole is reported and the list then refuses to save.

@@ -71,6 +71,7 @@ private:
     void overallTotals();
     void totalsBox(int row, QRgb fill);
     bool writtenRow(const Group& g);
+    std::optional<Money> optionPrice(const QString& code) const;
     void written();
     void results();
     void overflow() { failed_ = ReportOverflow(path_); }
@@ -176,8 +177,9 @@ bool OptionsStatusBuilder::boughtRow(const Group& g, Section& sec)
 {
     const QString& fmt3 = app_.settings.PriceFmt3;
     const double average = !g.cost.isZero() && !g.units.isZero() ? g.cost.toDouble() / g.units.toDouble() : 0.0;
-    const bool priced = prices_.price(g.code).has_value();
-    const Money price = priced ? prices_.value(g.code) : Money{};
+    const std::optional<Money> listed = optionPrice(g.code);
+    const bool priced = listed.has_value();
+    const Money price = listed.value_or(Money{});
     const auto value = g.units.times(price, Rounding::HalfEven);
     if (priced && !value) {
         overflow();
@@ -278,7 +280,7 @@ bool OptionsStatusBuilder::writtenRow(const Group& g)
 {
     if (g.units.raw() <= 0)
         return true;  // nothing written out: no row and no proceeds
-    const Money price = prices_.value(g.code);
+    const std::optional<Money> price = optionPrice(g.code);
     const int row = rep_.appendRow(ReportElement::BodyText);
     s_.setText(row, 1, g.code);
     s_.setText(row, 2, names_.name(g.code.toLatin1()));
@@ -289,11 +291,21 @@ bool OptionsStatusBuilder::writtenRow(const Group& g)
         s_.setNumber(row, 5, average, averageText(average, app_.settings.PriceFmt3), app_.settings.PriceFmt3);
     }
     PutAmount(s_, row, 6, g.cost);
-    PutAmount(s_, row, 7, price);
-    if (!prices_.price(g.code))
+    if (price)
+        PutAmount(s_, row, 7, *price);
+    else
         PutNoPrice(s_, row, 7);
     writtenTotal_ += g.cost;
     return true;
+}
+
+// An option is valued at its own price only: under its share's code the list holds the
+// share's price, which is no price for the option.
+std::optional<Money> OptionsStatusBuilder::optionPrice(const QString& code) const
+{
+    if (IsShareOwnCode(code))
+        return std::nullopt;
+    return prices_.price(code);
 }
 
 void OptionsStatusBuilder::written()

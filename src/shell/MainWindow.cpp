@@ -5,6 +5,7 @@
 #include "shell/ChildPlacement.h"
 #include "print/ui/PrintServicesDialog.h"
 #include "shell/RecSavWindow.h"
+#include "widgets/MenuKeys.h"
 #include "widgets/WindowRegistry.h"
 #include "widgets/CenterFormWidget.h"
 #include "core/FileHelpers.h"
@@ -136,6 +137,7 @@ Main::~Main()
 
 void Main::buildMenus()
 {
+    CycleSharedMenuKeys(menuBar());  // Transactions and Tools, Capital Gains and Communications
     for (const auto& top : mainMenuTree()) {
         QMenu* menu = menuBar()->addMenu(top.caption);
         menu->setObjectName(top.name);
@@ -331,6 +333,8 @@ void Main::adoptWindow(const QString& name, QWidget* window)
 
 void Main::track(const QString& name, QWidget* widget, QWidget* frame, bool adopted)
 {
+    for (QMenuBar* bar : widget->findChildren<QMenuBar*>())
+        CycleSharedMenuKeys(bar);
     loaded_.push_back({name, widget, frame, adopted, false});
     frame->installEventFilter(this);
     QObject* key = widget;

@@ -1,10 +1,15 @@
 #include "widgets/SheetView.h"
 #include "core/Format.h"
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace vemo {
 
@@ -187,12 +193,17 @@ class SheetDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     Sheet* sheet = nullptr;
+    const SheetView* view = nullptr;
     mutable QPointer<QWidget> lastEditor;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        // Set before the cell's text or the key that opened the edit reaches it.
+        if (auto* le = qobject_cast<QLineEdit*>(w); le && view)
+            if (const int n = view->colMaxLength(index.column() + 1); n > 0)
+                le->setMaxLength(n);
         lastEditor = w;
         return w;
     }
@@ -256,6 +267,7 @@ SheetView::SheetView(QWidget* parent) : QTableView(parent)
     model_ = new SheetModel(&sheet_, this);
     auto* d = new SheetDelegate(this);
     d->sheet = &sheet_;
+    d->view = this;
     delegate_ = d;
     setModel(model_);
     setItemDelegate(delegate_);
@@ -297,6 +309,8 @@ SheetView::~SheetView()
     delete frozen_;
     frozen_ = nullptr;
     static_cast<SheetDelegate*>(delegate_)->sheet = nullptr;
+    static_cast<SheetDelegate*>(delegate_)->view = nullptr;
+    unwatchEditor();
     const QSignalBlocker b(selectionModel());
     model_->setSheet(nullptr);
 }
@@ -508,6 +522,104 @@ void SheetView::setActiveCell(int row, int col, bool scroll)
 
 // ---- editing checks
 
+// While a cell is edited: the window's command keys pass the editor by, and any command that
+// reaches the window (a shortcut, a press on a menu bar) first ends the edit as leaving the
+// cell does; a refused edit stops the command.
+class EditGuard : public QObject {
+public:
+    explicit EditGuard(SheetView* view) : QObject(view), view_(view) {}
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        QWidget* editor = view_->watched_;
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+            if (o == editor && view_->isWindowCommandKey(static_cast<QKeyEvent*>(e))) {
+                e->ignore();  // the editor does not take it, so the shortcut runs
+                return true;
+            }
+            return false;
+        case QEvent::FocusOut:
+        case QEvent::FocusIn:
+            if (o == editor)
+                left_ = e->type() == QEvent::FocusOut;
+            return false;
+        case QEvent::Shortcut:
+            break;
+        case QEvent::MouseButtonPress:
+            if (!qobject_cast<QMenuBar*>(o))
+                return false;
+            break;
+        default:
+            return false;
+        }
+        if (!editor || !view_->isEditing())
+            return false;
+        if (auto* w = qobject_cast<QWidget*>(o); w && (w == editor || editor->isAncestorOf(w)))
+            return false;
+        // A click that took the focus first has ended the edit already, as leaving the cell
+        // does; still open, it was refused and told then: the click goes no further.
+        if (left_ && e->type() == QEvent::MouseButtonPress)
+            return true;
+        return !view_->endEdit();
+    }
+
+    void watching() { left_ = false; }
+
+private:
+    SheetView* view_;
+    bool left_ = false;  // the editor lost the focus since it last had it
+};
+
+void SheetView::watchEditor(QWidget* editor)
+{
+    watched_ = editor;
+    if (!guard_)
+        guard_ = new EditGuard(this);
+    static_cast<EditGuard*>(guard_)->watching();
+    qApp->installEventFilter(guard_);
+}
+
+void SheetView::unwatchEditor()
+{
+    if (guard_ && qApp)
+        qApp->removeEventFilter(guard_);
+    watched_ = nullptr;
+}
+
+namespace {
+// Whether `key` is a shortcut of an enabled command in `actions` or in their menus.
+bool hasShortcut(const QList<QAction*>& actions, const QKeySequence& key)
+{
+    for (const QAction* a : actions) {
+        if (!a->isEnabled())
+            continue;
+        if (a->shortcuts().contains(key))
+            return true;
+        if (const QMenu* m = a->menu<QMenu*>(); m && hasShortcut(m->actions(), key))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// A shortcut of the window that holds the grid: its own commands, those of its menu bar, up
+// to the window (or the child window of the main window).
+bool SheetView::isWindowCommandKey(const QKeyEvent* k) const
+{
+    const QKeySequence key(QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, Qt::Key(k->key())));
+    for (const QWidget* w = this; w; w = w->parentWidget()) {
+        if (hasShortcut(w->actions(), key))
+            return true;
+        for (const QMenuBar* bar : w->findChildren<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (hasShortcut(bar->actions(), key))
+                return true;
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            break;
+    }
+    return false;
+}
+
 namespace {
 QString editorText(QWidget* editor)
 {
@@ -529,9 +641,14 @@ bool SheetView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
                     && (model_->flags(index) & Qt::ItemIsEditable);
     if (opens && beginEdit_ && !beginEdit_(index.row() + 1, index.column() + 1))
         return false;
+    auto* d = static_cast<SheetDelegate*>(delegate_);
+    d->lastEditor = nullptr;
     const bool started = QTableView::edit(index, trigger, event);
-    if (started && opens)
+    if (started && opens) {
         editIndex_ = index;
+        if (d->lastEditor)
+            watchEditor(d->lastEditor);
+    }
     return started;
 }
 
@@ -554,6 +671,10 @@ void SheetView::commitData(QWidget* editor)
         return;
     }
     refused_ = nullptr;
+    if (verdict == EditCheck::Restore) {
+        restored_ = editor;  // nothing stored; the editor closes
+        return;
+    }
     setEditorText(editor, text);
     QTableView::commitData(editor);
 }
@@ -581,7 +702,14 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     }
     refused_ = nullptr;
     const QPersistentModelIndex edited = editIndex_;
+    // Tab from the last cell (Shift+Tab from the first) ends the edit there: no wrap round
+    // to open the cell at the other end.
+    if ((hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
+        && moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier)
+               == currentIndex())
+        hint = QAbstractItemDelegate::NoHint;
     editIndex_ = QPersistentModelIndex();
+    unwatchEditor();
     QTableView::closeEditor(editor, hint);
     // Enter commits with SubmitModelCache: the next row of the same column becomes current,
     // so that prices typed one after another go down the column.
@@ -597,9 +725,11 @@ bool SheetView::endEdit()
     QWidget* editor = openEditor();
     if (!editor)
         return true;
+    restored_ = nullptr;
     commitData(editor);
+    const bool restored = std::exchange(restored_, nullptr) == editor;
     closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return !isEditing();
+    return !isEditing() && !restored;
 }
 
 void SheetView::keyPressEvent(QKeyEvent* e)
@@ -637,6 +767,47 @@ void SheetView::keyPressEvent(QKeyEvent* e)
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+QModelIndex SheetView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex from = currentIndex();
+    const QModelIndex to = QTableView::moveCursor(action, modifiers);
+    if ((action == MoveNext || action == MovePrevious) && from.isValid() && to.isValid()) {
+        const bool forward = to.row() > from.row() || (to.row() == from.row() && to.column() > from.column());
+        if (to == from || forward != (action == MoveNext))
+            return from;
+    }
+    return to;
+}
+
+bool SheetView::focusNextPrevChild(bool next)
+{
+    // At the last (first) cell Tab (Shift+Tab) stays, as Enter stays on the last row.
+    if (tabKeyNavigation() && state() != EditingState && currentIndex().isValid()
+        && moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier) == currentIndex())
+        return true;
+    return QTableView::focusNextPrevChild(next);
+}
+
+void SheetView::setColMaxLength(int col, int chars)
+{
+    if (col < 1)
+        return;
+    if (size_t(col) >= maxLength_.size())
+        maxLength_.resize(size_t(col) + 1, 0);
+    maxLength_[size_t(col)] = std::max(0, chars);
+}
+
+void SheetView::setColMaxLengths(std::initializer_list<std::pair<int, int>> colChars)
+{
+    for (const auto& [col, chars] : colChars)
+        setColMaxLength(col, chars);
+}
+
+int SheetView::colMaxLength(int col) const
+{
+    return col >= 1 && size_t(col) < maxLength_.size() ? maxLength_[size_t(col)] : 0;
 }
 
 void SheetView::setCornerText(const QString& text)

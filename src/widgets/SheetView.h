@@ -4,13 +4,20 @@
 // frozen rows and zoom. Windows name it "SS1" (a second grid "SS2").
 #include "core/Sheet.h"
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
+#include <vector>
 
+class QKeyEvent;
 class QStyledItemDelegate;
 
 namespace vemo {
+
+class EditGuard;
 
 class SheetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -92,8 +99,14 @@ public:
     void setBeginEditCheck(BeginEditCheck check) { beginEdit_ = std::move(check); }
     // Asked when an edit ends, with the text typed: Accept stores the text (which the check
     // may have replaced), Refuse keeps the editor open with its text. Esc abandons an edit
-    // without asking.
-    enum class EditCheck { Accept, Refuse };
+    // without asking. An edit also ends so before any command reaches the window while the
+    // cell is open (a shortcut, a menu bar, a button's key): the command then acts on the
+    // stored text; a refused edit stays open and the command does not run. The window's
+    // shortcuts reach it from an open editor too (Ctrl+A of Add Row is not the editor's
+    // select-all).
+    // Restore ends the edit as Esc does, the cell keeping what it held (the check has told
+    // why); a command that ended the edit does not run, as after a refusal.
+    enum class EditCheck { Accept, Refuse, Restore };
     using EndEditCheck = std::function<EditCheck(int row, int col, QString& text)>;
     void setEndEditCheck(EndEditCheck check) { endEdit_ = std::move(check); }
     // In an editable grid Enter moves to the next row, same column, whether it ends an
@@ -104,12 +117,18 @@ public:
     // kept and the caret at its end.
     void setEnterMovesDown(bool on) { enterMovesDown_ = on; }
     // Ends the edit in progress as leaving the cell does (checked, stored when accepted),
-    // without moving; false when the check refused it and the editor stays open.
+    // without moving; false when the check refused it (the editor stays open) or abandoned it.
     bool endEdit();
     bool isEditing() const { return state() == EditingState; }  // a cell editor is open
     // The cell editor that is open, or nullptr.
     QWidget* openEditor() const;
     using QTableView::edit;  // edit(index): starts an edit by code, through the checks
+
+    // The most characters a cell of column `col` takes: the width of the field it is saved
+    // to (0, the default: no limit). The cell's editor takes no more, whichever key ends it.
+    void setColMaxLength(int col, int chars);
+    void setColMaxLengths(std::initializer_list<std::pair<int, int>> colChars);
+    int colMaxLength(int col) const;
 
     // The text of the heading over the row numbers.
     void setCornerText(const QString& text);
@@ -134,6 +153,10 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Tab and Shift+Tab stop at the last and the first cell: they never wrap round to the
+    // other end of the grid (nor open an edit there).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
@@ -145,6 +168,10 @@ private:
     void placeFrozen();
     void frozenColumnsAsShown();
     QFont zoomedDefaultFont() const;
+    void watchEditor(QWidget* editor);
+    void unwatchEditor();
+    bool isWindowCommandKey(const QKeyEvent* k) const;
+    friend class EditGuard;
 
     Sheet sheet_;
     SheetModel* model_;
@@ -157,8 +184,12 @@ private:
     bool enterMovesDown_ = true;
     QPersistentModelIndex editIndex_;  // the cell being edited
     QWidget* refused_ = nullptr;       // the editor whose text the end-edit check refused
+    QWidget* restored_ = nullptr;      // the editor whose edit the check abandoned
     bool checking_ = false;            // the end-edit check is running (it may show a message)
     QString cornerText_;
+    std::vector<int> maxLength_;          // by column from 1; 0: no limit
+    QObject* guard_ = nullptr;            // while a cell is edited: commits it before any command
+    QPointer<QWidget> watched_;           // the editor the guard watches
 };
 
 // A QFont for a SheetFont at a zoom in percent.

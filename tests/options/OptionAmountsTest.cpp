@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/SettingsState.h"
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace vemo;
 
@@ -136,4 +137,8 @@ TEST(OptionKinds, CaptionsAndTheContractClosed)
     }
     EXPECT_FALSE(CaptionsOf(QStringLiteral("oX")).amounts);
     EXPECT_EQ(ShareCodeOf(QStringLiteral(" abcxyz")), "ABC");
+    // An option code of three characters or fewer is its share's own code.
+    for (const auto& [code, own] : {std::pair{" wes ", true}, std::pair{"AB", true}, std::pair{"WESKO", false},
+                                    std::pair{"wesn", false}, std::pair{"  ", false}})
+        EXPECT_EQ(IsShareOwnCode(QString::fromLatin1(code)), own) << code;
 }

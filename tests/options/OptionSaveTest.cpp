@@ -114,6 +114,33 @@ TEST_F(OptionSave, ChecksShowTheLastGapAndWriteNothing)
     EXPECT_EQ(r.outcome, OptionSaveOutcome::Saved);
 }
 
+// "WES" typed as the option code was taken without a word, and the options status valued the
+// option at the share's price. The share's own code is asked about before anything is written.
+TEST_F(OptionSave, AnOptionCodeThatIsItsSharesOwnCodeIsAskedAbout)
+{
+    app.settings.BankON = false;
+    prompter.answers = {MsgAnswer::No};
+    OptionSaveResult r = save({.code = "wes", .contracts = "2", .price = "500"});
+    EXPECT_EQ(r.outcome, OptionSaveOutcome::NotSaved);
+    EXPECT_EQ(r.focus, OptionBox::Code);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->text, ShareOwnCodeQuestion(QStringLiteral("wes")));
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(QStringLiteral("WES is the code of the share itself")));
+    EXPECT_EQ(prompter.lastMessage()->title, "Options Data Entry");
+    EXPECT_FALSE(has(QStringLiteral("DORI3.OPT")));
+
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Yes};  // the user means it: saved as typed
+    r = save({.code = "wes", .contracts = "2", .price = "500"});
+    EXPECT_EQ(r.outcome, OptionSaveOutcome::Saved);
+    ASSERT_EQ(options().size(), 1u);
+    EXPECT_EQ(options()[0].Code.trimmed(), "WES");
+
+    prompter.clear();  // an option's own code asks nothing
+    EXPECT_EQ(save({.code = "WESKO", .contracts = "2", .price = "500"}).outcome, OptionSaveOutcome::Saved);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
 TEST_F(OptionSave, SequenceNumbersCountTheCodeAndDate)
 {
     // A later code first in the file: the scan stops after the code it counts.

@@ -37,7 +37,7 @@ protected:
     {
         rep.RepDate = QStringLiteral("5/7/04");
         rep.MVFile = QStringLiteral("05JUL04.mv");
-        write<AsxRecord>("ASXCodes.lst", {asx("XYZ", "XYZ Mining"), asx("ABC", "ABC Learning")});
+        write<AsxRecord>("ASXCodes.lst", {asx("XYZKO", "XYZ Mining"), asx("ABCKL", "ABC Learning")});
     }
     void buildOptStat() { build("OptStat", ShowOptStatus); }
     int rowOf(const QString& label) const
@@ -63,13 +63,13 @@ TEST_F(OptionsStatusTest, OpenCallsOfOneCodeMakeOneRowValuedAtThePriceList)
 {
     app.pf.StopLossPct = 20;
     // 5 open at 1050.00 whole; 2 of 4 open at 210.00 a contract = 420.00.
-    write<OptRecord>("DORI3.OPT", {option("CB", "XYZ", "5", "5", "1050"), option("CB", "XYZ", "2", "4", "840", 210.0f)});
-    writeValues(QStringLiteral("05JUL04.mv"), "XYZ,0.25\n");
+    write<OptRecord>("DORI3.OPT", {option("CB", "XYZKO", "5", "5", "1050"), option("CB", "XYZKO", "2", "4", "840", 210.0f)});
+    writeValues(QStringLiteral("05JUL04.mv"), "XYZKO,0.25\n");
     buildOptStat();
 
     const int row = 3;
     // 7000 units x 0.25 = 1750.00; 1750 - 1470 = 280; 280 / 1470 = 19.05 %.
-    EXPECT_EQ(rowTexts(row), (QStringList{"XYZ", "XYZ Mining", "7000", "7", "0.21", "1470.00", ".25", "1750.00",
+    EXPECT_EQ(rowTexts(row), (QStringList{"XYZKO", "XYZ Mining", "7000", "7", "0.21", "1470.00", ".25", "1750.00",
                                           "280.00 ", "19% "}));
     EXPECT_EQ(colourOf(row, 10), ReportColour::Magenta);  // 19 is within two points of 20
     EXPECT_NE(colourOf(row, 9), ReportColour::Magenta);
@@ -81,7 +81,7 @@ TEST_F(OptionsStatusTest, OpenCallsOfOneCodeMakeOneRowValuedAtThePriceList)
     EXPECT_EQ(sheet.style(calls, 1).fillColour, 0xFFC0FFFFu);
     EXPECT_EQ(sheet.style(overall, 10).fillColour, 0xFFFFFFC0u);
     ASSERT_EQ(rep.GraphCount(), 1);
-    EXPECT_EQ(rep.graph[0].Code, QStringLiteral("XYZ     "));
+    EXPECT_EQ(rep.graph[0].Code, QStringLiteral("XYZKO   "));
     EXPECT_FLOAT_EQ(rep.graph[0].Value, 280.0f);
 }
 
@@ -99,10 +99,10 @@ TEST_F(OptionsStatusTest, StopLevelColoursTheRowPercentage)
         {20, "12.00", ReportColour::Blue},    {20, "11.80", ReportColour::Magenta},
         {20, "11.70", 0xFF000000},
     };
-    write<OptRecord>("DORI3.OPT", {option("CB", "XYZ", "1", "1", "100", 0, "10")});
+    write<OptRecord>("DORI3.OPT", {option("CB", "XYZKO", "1", "1", "100", 0, "10")});
     for (const Case& c : cases) {
         app.pf.StopLossPct = std::int16_t(c.stop);
-        writeValues(QStringLiteral("05JUL04.mv"), QByteArray("XYZ,") + c.price + "\n");
+        writeValues(QStringLiteral("05JUL04.mv"), QByteArray("XYZKO,") + c.price + "\n");
         sheet = Sheet();
         rep.graph.clear();
         buildOptStat();
@@ -114,9 +114,9 @@ TEST_F(OptionsStatusTest, StopLevelColoursTheRowPercentage)
 TEST_F(OptionsStatusTest, WithoutStopLevelALossTurnsDarkRedOnlyWhenItRoundsBelowZero)
 {
     // 1 unit at cost 10.40; price 10.00 loses 0.40 (rounds to 0), price 9.80 loses 0.60 (-1).
-    write<OptRecord>("DORI3.OPT", {option("CB", "XYZ", "1", "1", "10.40", 0, "1"),
-                                   option("CB", "ABC", "1", "1", "10.60", 0, "1")});
-    writeValues(QStringLiteral("05JUL04.mv"), "XYZ,10\nABC,10\n");
+    write<OptRecord>("DORI3.OPT", {option("CB", "XYZKO", "1", "1", "10.40", 0, "1"),
+                                   option("CB", "ABCKL", "1", "1", "10.60", 0, "1")});
+    writeValues(QStringLiteral("05JUL04.mv"), "XYZKO,10\nABCKL,10\n");
     buildOptStat();
     EXPECT_EQ(sheet.textRC(3, 9), QStringLiteral(".00 "));
     EXPECT_EQ(colourOf(3, 9), 0xFF000000u);
@@ -137,8 +137,8 @@ TEST_F(OptionsStatusTest, AnUnpricedCodeIsLeftOutOfTheValueAndProfitTotals)
     for (const Case& c : {Case{"CB", "OPEN CALL Totals :"}, Case{"PB", "OPEN PUT Totals :"}}) {
         SCOPED_TRACE(c.kind);
         // XYZ unpriced (cost 100.00); ABC 10 units at cost 10.00, priced 1.50: value 15.00.
-        write<OptRecord>("DORI3.OPT", {option(c.kind, "ABC", "1", "1", "10", 0, "10"), option(c.kind, "XYZ", "1", "1", "100")});
-        writeValues(QStringLiteral("05JUL04.mv"), "ABC,1.50\n");
+        write<OptRecord>("DORI3.OPT", {option(c.kind, "ABCKL", "1", "1", "10", 0, "10"), option(c.kind, "XYZKO", "1", "1", "100")});
+        writeValues(QStringLiteral("05JUL04.mv"), "ABCKL,1.50\n");
         sheet = Sheet();
         rep.graph.clear();
         buildOptStat();
@@ -151,13 +151,38 @@ TEST_F(OptionsStatusTest, AnUnpricedCodeIsLeftOutOfTheValueAndProfitTotals)
         EXPECT_EQ(rowTexts(rowOf(QString::fromLatin1(c.section))).mid(2), totals);
         EXPECT_EQ(rowTexts(rowOf(QStringLiteral("Overall OPEN Totals :"))).mid(2), totals);
         ASSERT_EQ(rep.GraphCount(), 1);
-        EXPECT_EQ(rep.graph[0].Code.trimmed(), QStringLiteral("ABC"));
+        EXPECT_EQ(rep.graph[0].Code.trimmed(), QStringLiteral("ABCKL"));
     }
+}
+
+// "WES" typed as an option's code (as an earlier version saved it without a question): the
+// price list's WES is the share's price, and two calls that cost 1,011.00 showed a profit of
+// 110,989.00 (10978 %). An option under its share's own code has no price of its own.
+TEST_F(OptionsStatusTest, AnOptionUnderItsSharesOwnCodeIsNeverValuedAtTheSharesPrice)
+{
+    write<AsxRecord>("ASXCodes.lst", {asx("WES", "WESFARMERS LIMITED"), asx("WESKO", "WESFARMERS CALL")});
+    write<OptRecord>("DORI3.OPT", {option("CB", "WES", "2", "2", "1011"), option("CB", "WESKO", "1", "1", "100"),
+                                   option("WC", "wes", "1", "1", "80")});
+    writeValues(QStringLiteral("05JUL04.mv"), "WES,56.00\nWESKO,0.15\n");
+    buildOptStat();
+    const int wes = rowOf(QStringLiteral("WESFARMERS LIMITED"));
+    ASSERT_GT(wes, 0);
+    EXPECT_EQ(rowTexts(wes).mid(5), (QStringList{"1011.00", "no price", "no price", "no price", "no price"}));
+    // WESKO alone is valued: 1000 x 0.15 = 150.00 against 100.00, 50 %.
+    const QStringList totals{"1 left out", "", "", "1111.00", "", "150.00", "50.00 ", "50% "};
+    EXPECT_EQ(rowTexts(rowOf(QStringLiteral("OPEN CALL Totals :"))).mid(2), totals);
+    EXPECT_EQ(rowTexts(rowOf(QStringLiteral("Overall OPEN Totals :"))).mid(2), totals);
+    ASSERT_EQ(rep.GraphCount(), 1);
+    EXPECT_EQ(rep.graph[0].Code.trimmed(), QStringLiteral("WESKO"));
+    // The written call under the share's code shows no price either.
+    const int written = rowOf(QStringLiteral("Written Calls")) + 1;
+    EXPECT_EQ(sheet.textRC(written, 1), QStringLiteral("wes"));
+    EXPECT_EQ(sheet.textRC(written, 7), QStringLiteral("no price"));
 }
 
 TEST_F(OptionsStatusTest, AverageWithMoreThanFourDecimalsIsMarked)
 {
-    write<OptRecord>("DORI3.OPT", {option("CB", "XYZ", "3", "3", "100"), option("CB", "ABC", "1", "1", "2000")});
+    write<OptRecord>("DORI3.OPT", {option("CB", "XYZKO", "3", "3", "100"), option("CB", "ABCKL", "1", "1", "2000")});
     buildOptStat();
     EXPECT_EQ(sheet.textRC(3, 5), QStringLiteral("0.0333*"));  // 100.00 / 3000
     EXPECT_EQ(sheet.textRC(4, 5), QStringLiteral("2.00"));      // 2000.00 / 1000
@@ -165,8 +190,8 @@ TEST_F(OptionsStatusTest, AverageWithMoreThanFourDecimalsIsMarked)
 
 TEST_F(OptionsStatusTest, ResultsSumTheStoredProfitAndLossByKind)
 {
-    write<OptRecord>("DORI3.OPT", {closed("CS", "XYZ", "300"), closed("px", "XYZ", "-120"), closed("WX", "XYZ", "50"),
-                                   closed("BC", "XYZ", "999"), closed("EC", "XYZ", "999")});
+    write<OptRecord>("DORI3.OPT", {closed("CS", "XYZKO", "300"), closed("px", "XYZKO", "-120"), closed("WX", "XYZKO", "50"),
+                                   closed("BC", "XYZKO", "999"), closed("EC", "XYZKO", "999")});
     buildOptStat();
     const auto figure = [&](const char* label) { return sheet.textRC(rowOf(QString::fromLatin1(label)), 6); };
     EXPECT_EQ(figure("Profit (Loss) on Sales"), QStringLiteral("300.00 "));
@@ -179,11 +204,11 @@ TEST_F(OptionsStatusTest, ResultsSumTheStoredProfitAndLossByKind)
 
 TEST_F(OptionsStatusTest, DeletedRecordsCountNowhere)
 {
-    OptRecord gone = closed("CS", "XYZ", "300");
+    OptRecord gone = closed("CS", "XYZKO", "300");
     gone.RecStatus = QStringLiteral("X");
-    OptRecord openGone = option("CB", "XYZ", "1", "1", "100");
+    OptRecord openGone = option("CB", "XYZKO", "1", "1", "100");
     openGone.RecStatus = QStringLiteral("X");
-    write<OptRecord>("DORI3.OPT", {gone, openGone, closed("CS", "ABC", "10")});
+    write<OptRecord>("DORI3.OPT", {gone, openGone, closed("CS", "ABCKL", "10")});
     buildOptStat();
     EXPECT_EQ(rep.GraphCount(), 0);
     EXPECT_EQ(sheet.textRC(rowOf(QStringLiteral("Profit (Loss) on Sales")), 6), QStringLiteral("10.00 "));
@@ -206,20 +231,20 @@ TEST_F(OptionsStatusTest, WholeReportMatchesGoldenFile)
 {
     app.pf.StopLossPct = -10;
     write<OptRecord>("DORI3.OPT", {
-        option("CB", "ABC", "2", "2", "310.50"),
-        option("CS", "ABC", "0", "1", "0"),
-        option("CB", "ABC", "1", "3", "450", 150.25f),  // 1 open: 450.00 less the 300.00 two closed took
-        option("PB", "ABC", "-1", "1", "80"),
-        option("WC", "ABC", "2", "2", "240"),
-        option("CB", "XYZ", "3", "3", "375", 0, "100"),
-        option("WC", "XYZ", "1", "1", "60"),
-        option("wc", "XYZ", "1", "1", "60"),
-        option("WP", "XYZ", "0", "2", "90"),
-        option("WP", "QQQ", "1", "1", "0"),
-        closed("CS", "ABC", "-123.456"),
-        closed("WX", "XYZ", "75.10"),
+        option("CB", "ABCKL", "2", "2", "310.50"),
+        option("CS", "ABCKL", "0", "1", "0"),
+        option("CB", "ABCKL", "1", "3", "450", 150.25f),  // 1 open: 450.00 less the 300.00 two closed took
+        option("PB", "ABCKL", "-1", "1", "80"),
+        option("WC", "ABCKL", "2", "2", "240"),
+        option("CB", "XYZKO", "3", "3", "375", 0, "100"),
+        option("WC", "XYZKO", "1", "1", "60"),
+        option("wc", "XYZKO", "1", "1", "60"),
+        option("WP", "XYZKO", "0", "2", "90"),
+        option("WP", "QQQKZ", "1", "1", "0"),
+        closed("CS", "ABCKL", "-123.456"),
+        closed("WX", "XYZKO", "75.10"),
     });
-    writeValues(QStringLiteral("05JUL04.mv"), "ABC,0.19\nXYZ,1.125\n");
+    writeValues(QStringLiteral("05JUL04.mv"), "ABCKL,0.19\nXYZKO,1.125\n");
     buildOptStat();
     EXPECT_TRUE(MatchesGoldenCsv(sheet, QStringLiteral("options-status.csv")));
 }

@@ -530,6 +530,36 @@ void altKey(QWidget* focus, Qt::Key key)
     test::settle();
 }
 
+// Alt+T never reached Tools (Transactions shares its letter), and pressing it again did not
+// move on: each press now goes on to the next menu of that letter, the captions as they were.
+TEST_F(MainWindowTest, EveryTopMenuIsReachedByItsLetterPressedAgain)
+{
+    Main& m = make();
+    ASSERT_TRUE(test::showActive(&m));
+    m.setFocus();
+    const auto press = [](Qt::Key key) {
+        QWidget* at = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        QTest::keyClick(at, key, Qt::AltModifier);
+        test::settle();
+    };
+    const auto open = [] { return QApplication::activePopupWidget(); };
+    press(Qt::Key_T);
+    EXPECT_EQ(open(), m.topMenu("mnuEd"));
+    press(Qt::Key_T);
+    EXPECT_EQ(open(), m.topMenu("mnuTools"));
+    press(Qt::Key_C);
+    EXPECT_EQ(open(), m.topMenu("mnuCapGn"));
+    press(Qt::Key_C);
+    EXPECT_EQ(open(), m.topMenu("mnuComms"));
+    press(Qt::Key_C);
+    EXPECT_EQ(open(), m.topMenu("mnuCapGn"));
+    while (QWidget* p = QApplication::activePopupWidget())
+        p->close();
+    for (const auto& top : mainMenuTree())
+        EXPECT_EQ(m.menuAction(top.name)->text(), top.caption);
+}
+
 TEST_F(MainWindowTest, TheActiveChildWindowsMenuBarTakesTheAccessKeysItShares)
 {
     // The window leaves the main menus as they are, or holds them (as the report windows do),

@@ -1,10 +1,14 @@
 #include "widgets/SheetView.h"
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -442,4 +446,204 @@ TEST(SheetViewModel, AStruckRowStrikesItsTextsNotItsEmptyCells)
     EXPECT_TRUE(struck(1));
     EXPECT_FALSE(struck(2));
     EXPECT_FALSE(struck(3));
+}
+
+namespace {
+// A window of a grid (2 rows of 3 cells, editable) and an Edit menu whose "&Add Row" (Ctrl+A,
+// as in the list windows) adds a row and notes what the grid held when it ran.
+struct GridWindow {
+    QWidget w;
+    SheetView* v = new SheetView(&w);
+    QMenuBar* bar = new QMenuBar(&w);
+    QAction* add = nullptr;
+    QStringList seen;  // column 1 of the last row, each time Add Row ran
+    GridWindow()
+    {
+        QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+        add = edit->addAction(QStringLiteral("&Add Row"));
+        add->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+        add->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        w.addAction(add);
+        QObject::connect(add, &QAction::triggered, [this] {
+            Sheet& s = v->sheet();
+            seen << s.textRC(s.maxRow(), 1);
+            s.setMaxRow(s.maxRow() + 1);
+            v->refresh();
+            v->setActiveCell(s.maxRow(), 1);
+        });
+        auto* lay = new QVBoxLayout(&w);
+        lay->setMenuBar(bar);
+        lay->addWidget(v);
+        v->sheet().setMaxRow(2);
+        v->sheet().setMaxCol(3);
+        v->setEditable(true);
+        v->refresh();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        v->setFocus();
+    }
+    QLineEdit* editor() const { return v->viewport()->findChild<QLineEdit*>(); }
+    // A key where the keyboard is, and the window's events after it.
+    static void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        QTest::keyClick(at, Qt::Key(key), mods);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    static void typeKeys(const QString& keys)
+    {
+        for (const QChar c : keys) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            QTest::keyClicks(at, QString(c));
+        }
+    }
+};
+} // namespace
+
+// Add Row (Ctrl+A) pressed in an open cell was the editor's select-all: the row was not added
+// and the next code typed replaced the one selected.
+TEST(SheetViewCommands, AShortcutEndsTheEditAndRunsTheCommand)
+{
+    GridWindow g;
+    g.v->setActiveCell(2, 1);
+    GridWindow::typeKeys("ABC");  // typing over the cell opens it
+    ASSERT_TRUE(g.v->isEditing());
+    GridWindow::press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(g.v->isEditing());
+    EXPECT_EQ(g.v->sheet().textRC(2, 1), "ABC");
+    EXPECT_EQ(g.seen, QStringList{"ABC"});   // the command saw the text stored
+    EXPECT_EQ(g.v->sheet().maxRow(), 3);
+    EXPECT_EQ(g.v->currentIndex(), g.v->model()->index(2, 0));
+    EXPECT_EQ(g.editor(), nullptr);          // and no other cell was opened
+
+    // A text the window's check refuses stays open, and the command waits.
+    g.v->setEndEditCheck([](int, int, QString& t) {
+        return t == "BAD" ? SheetView::EditCheck::Refuse : SheetView::EditCheck::Accept;
+    });
+    GridWindow::typeKeys("BAD");
+    GridWindow::press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(g.v->isEditing());
+    ASSERT_NE(g.editor(), nullptr);
+    EXPECT_EQ(g.editor()->text(), "BAD");
+    EXPECT_EQ(g.v->sheet().maxRow(), 3);
+    EXPECT_EQ(g.seen.size(), 1);
+}
+
+TEST(SheetViewCommands, TheMenuBarEndsTheEditBeforeItsMenuOpens)
+{
+    GridWindow g;
+    g.v->setActiveCell(1, 2);
+    GridWindow::typeKeys("north");
+    ASSERT_TRUE(g.v->isEditing());
+    GridWindow::press(Qt::Key_E, Qt::AltModifier);  // the Edit menu
+    EXPECT_FALSE(g.v->isEditing());
+    EXPECT_EQ(g.v->sheet().textRC(1, 2), "north");
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_A);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.v->sheet().maxRow(), 3);
+
+    // A press on the bar with the mouse does the same.
+    g.v->setActiveCell(3, 3);
+    GridWindow::typeKeys("7");
+    ASSERT_TRUE(g.v->isEditing());
+    const QRect edit = g.bar->actionGeometry(g.bar->actions().first());
+    QTest::mouseClick(g.bar, Qt::LeftButton, {}, edit.center());
+    EXPECT_FALSE(g.v->isEditing());
+    EXPECT_EQ(g.v->sheet().textRC(3, 3), "7");
+    if (QWidget* open = QApplication::activePopupWidget())
+        open->close();
+}
+
+// Tab from the last cell opened row 1's first cell for editing.
+TEST(SheetViewCommands, TabStopsAtTheLastCellAndShiftTabAtTheFirst)
+{
+    GridWindow g;
+    g.v->setActiveCell(2, 3);
+    GridWindow::typeKeys("x");
+    GridWindow::press(Qt::Key_Tab);
+    EXPECT_FALSE(g.v->isEditing());
+    EXPECT_EQ(g.v->sheet().textRC(2, 3), "x");
+    EXPECT_EQ(g.v->currentIndex(), g.v->model()->index(1, 2));
+    GridWindow::press(Qt::Key_Tab);  // not editing: stays, the grid keeps the keyboard
+    EXPECT_EQ(g.v->currentIndex(), g.v->model()->index(1, 2));
+    EXPECT_EQ(QApplication::focusWidget(), g.v);
+    EXPECT_EQ(g.v->sheet().textRC(1, 1), "");
+
+    g.v->setActiveCell(1, 1);
+    GridWindow::typeKeys("y");
+    GridWindow::press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(g.v->isEditing());
+    EXPECT_EQ(g.v->currentIndex(), g.v->model()->index(0, 0));
+    EXPECT_EQ(g.v->sheet().textRC(1, 1), "y");
+
+    // Inside the grid Tab still moves on, editing the next cell.
+    g.v->setActiveCell(1, 2);
+    GridWindow::typeKeys("z");
+    GridWindow::press(Qt::Key_Tab);
+    EXPECT_EQ(g.v->sheet().textRC(1, 2), "z");
+    EXPECT_EQ(g.v->currentIndex(), g.v->model()->index(0, 2));
+}
+
+// Enter in a code cell let nine characters into a code of six.
+TEST(SheetViewCommands, ACellTakesNoMoreThanItsFieldWhicheverKeyEndsTheEdit)
+{
+    const int ends[] = {Qt::Key_Return, Qt::Key_Tab, Qt::Key_A};  // Key_A: Ctrl+A, a command
+    for (const int end : ends) {
+        SCOPED_TRACE(end);
+        GridWindow g;
+        g.v->setColMaxLength(1, 6);
+        g.v->setActiveCell(1, 1);
+        GridWindow::typeKeys("ABCDEFGHI");
+        ASSERT_NE(g.editor(), nullptr);
+        EXPECT_EQ(g.editor()->text(), "ABCDEF");
+        GridWindow::press(end, end == Qt::Key_A ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_EQ(g.v->sheet().textRC(1, 1), "ABCDEF");
+    }
+    GridWindow g;  // F2 on a cell edits it in place: the limit holds there too
+    g.v->setColMaxLength(2, 3);
+    g.v->sheet().setText(1, 2, "ab");
+    g.v->refresh();
+    g.v->setActiveCell(1, 2);
+    GridWindow::press(Qt::Key_F2);
+    GridWindow::typeKeys("cdef");
+    ASSERT_NE(g.editor(), nullptr);
+    EXPECT_EQ(g.editor()->text(), "abc");
+    EXPECT_EQ(g.v->colMaxLength(2), 3);
+    EXPECT_EQ(g.v->colMaxLength(3), 0);
+}
+
+// A click on the menu bar of a window that takes the focus on a click (a child window of the
+// main window) ended the edit twice: the same refusal was told twice over.
+TEST(SheetViewCommands, AClickOnTheMenuBarTellsARefusedEditOnceAndOpensNoMenu)
+{
+    for (const bool windowTakesClicks : {false, true}) {
+        SCOPED_TRACE(windowTakesClicks);
+        GridWindow g;
+        if (windowTakesClicks)
+            g.w.setFocusPolicy(Qt::ClickFocus);
+        int checks = 0;
+        g.v->setEndEditCheck([&](int, int, QString& t) {
+            ++checks;
+            return t == "BAD" ? SheetView::EditCheck::Refuse : SheetView::EditCheck::Accept;
+        });
+        g.v->setActiveCell(1, 1);
+        GridWindow::typeKeys("BAD");
+        const QRect edit = g.bar->actionGeometry(g.bar->actions().first());
+        QTest::mouseClick(g.bar, Qt::LeftButton, {}, edit.center());
+        for (int i = 0; i < 3; ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(checks, 1);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(g.v->isEditing());
+        ASSERT_NE(g.editor(), nullptr);
+        EXPECT_EQ(g.editor()->text(), "BAD");
+    }
 }

@@ -74,22 +74,17 @@ BuyList::BuyList(App& app, const SaleRequest& request, QWidget* parent)
     SS1->setEndEditCheck([this](int row, int col, QString& text) {
         if (col != MarkCol || row < 1 || row >= totalsRow())
             return SheetView::EditCheck::Accept;
-        const QString before = SS1->sheet().textRC(row, col);
         if (!app_.prompter || !IsValidNumber(*app_.prompter, text)) {
-            text = before;  // the cell stays as it was
-            markRefused_ = true;
             backToGrid();
-            return SheetView::EditCheck::Accept;
+            return SheetView::EditCheck::Restore;  // the cell stays as it was
         }
         const MarkCheck c = CheckMark(parcels_, marks_, size_t(row - 1), ValMoney(text), request_.unitsSold);
         if (c.totalWorked)
             setTotal(c.total, false);
         if (!c.accepted) {
             app_.prompter->message(c.message, MarkOffTitle, MsgButtons::Ok);
-            text = before;
-            markRefused_ = true;
             backToGrid();
-            return SheetView::EditCheck::Accept;
+            return SheetView::EditCheck::Restore;
         }
         marks_[size_t(row - 1)] = ValMoney(text);
         text = text.trimmed().isEmpty() ? QString() : markText(marks_[size_t(row - 1)]);
@@ -323,11 +318,7 @@ bool BuyList::saleComplete() const
 // refused, and the button then does nothing.
 bool BuyList::endOpenMark()
 {
-    if (!SS1->isEditing())
-        return true;
-    markRefused_ = false;
-    const bool ended = SS1->endEdit();
-    return ended && !markRefused_;
+    return SS1->endEdit();
 }
 
 void BuyList::Command3_Click()

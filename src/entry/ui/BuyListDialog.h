@@ -66,7 +66,6 @@ private:
     std::vector<SaleParcel> parcels_;
     std::vector<Money> marks_;
     bool refused_ = false;
-    bool markRefused_ = false;  // the mark being ended was refused
     bool activated_ = false;
     SaleOutcome outcome_ = SaleOutcome::Cancelled;
 };

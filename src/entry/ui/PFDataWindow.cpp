@@ -15,6 +15,7 @@
 #include "reflists/NewCode.h"
 #include "reflists/ui/NewASXDialog.h"
 #include "portfolio/RecordFile.h"
+#include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
 #include "core/Dates.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -216,6 +218,15 @@ void PFData::buildControls()
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The category is typed as its neighbours are: a category of the list is found as it is
+    // typed, other words stand as typed; it becomes the details, which keep 30 characters.
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->lineEdit()->setMaxLength(decltype(DepRecord::Details)::Width);
+    Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    Combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    Combo1->installEventFilter(this);
+    connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this, &PFData::takeCategory);
     label(40, QStringLiteral("List"));
     // Wraps into its column rather than widening it: the window cannot grow past the child
     // area, and a wider last column would push the sale boxes under the details box.
@@ -339,6 +350,17 @@ bool PFData::eventFilter(QObject* o, QEvent* e)
     for (int n = 1; n <= 23; ++n)
         if (text_[size_t(n)] == o)
             box = n;
+    if (o == Combo1 && e->type() == QEvent::KeyPress) {
+        // Enter in the category goes on to the next box, as in its neighbours (its list,
+        // when dropped down, takes Enter first).
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            takeCategory();
+            sendTab();
+            return true;
+        }
+    }
     if (!box)
         return QWidget::eventFilter(o, e);
     switch (e->type()) {
@@ -364,6 +386,14 @@ bool PFData::eventFilter(QObject* o, QEvent* e)
 }
 
 void PFData::sendTab() { focusNextChild(); }
+
+// A category typed in other letters (or found as it was typed) is the list's own.
+void PFData::takeCategory()
+{
+    const int at = Combo1->findText(Combo1->currentText().trimmed(), Qt::MatchFixedString);
+    if (at >= 0 && Combo1->itemText(at) != Combo1->currentText())
+        Combo1->setCurrentIndex(at);
+}
 
 void PFData::focusLater(QWidget* w, bool selectAll) { FocusLater(this, w, selectAll); }
 

@@ -108,6 +108,7 @@ private:
     void BankOFF();
     void LoadExpenseList();
     void showExtendedState();
+    void takeCategory();
     void sendTab();
     void focusLater(QWidget* w, bool selectAll = false);
     bool numericEnter(int box);

@@ -47,6 +47,8 @@ LedgerWindow::LedgerWindow(App& app, LedgerFactory makeLedger, const LedgerMenus
     lay->addWidget(SS1);
     resize(900, 520);
     open();
+    for (int c = 1; c <= SS1->sheet().maxCol(); ++c)
+        SS1->setColMaxLength(c, ledger_->fieldWidth(c));
 }
 
 LedgerWindow::~LedgerWindow()

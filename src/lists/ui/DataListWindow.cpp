@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <utility>
 #include <climits>
 #include <cmath>
 
@@ -201,6 +202,20 @@ void DataList::setUpGrid(SheetView* grid, ListGrid g)
     const bool editable = lists_->editable();
     grid->setEditable(editable);
     grid->setHeadingSelection(false);
+    // A text cell takes no more than its field in the record.
+    if (g == ListGrid::Trading)
+        grid->setColMaxLengths({{TradeCol::Code, decltype(EqyRecord::Code)::Width},
+                                {TradeCol::Type, decltype(EqyRecord::TranType)::Width},
+                                {TradeCol::Bkr, decltype(EqyRecord::Broker)::Width},
+                                {TradeCol::Srn, decltype(EqyRecord::SrnNo)::Width},
+                                {TradeCol::Memo, decltype(EqyRecord::Details)::Width},
+                                {TradeCol::Bank, decltype(EqyRecord::BankAcct)::Width},
+                                {TradeCol::Inst, decltype(EqyRecord::InstFlag)::Width}});
+    else
+        grid->setColMaxLengths({{DivCol::Code, decltype(DivRecord::Code)::Width},
+                                {DivCol::Type, decltype(DivRecord::TranType)::Width},
+                                {DivCol::Details, decltype(DivRecord::Details)::Width},
+                                {DivCol::Bank, decltype(DivRecord::BankAcct)::Width}});
     grid->setBeginEditCheck([this, g](int row, int col) {
         // Enter edits from column 2 on.
         return lists_ && col >= 2 && lists_->startEdit(g, row, col);
@@ -211,9 +226,12 @@ void DataList::setUpGrid(SheetView* grid, ListGrid g)
         refocusEditor(grid);
         return SheetView::EditCheck::Refuse;
     });
-    connect(grid, &SheetView::cellEdited, this, [this, g](int row, int col) {
-        // After the editor has closed: the Recalculation question is a window of its own.
-        QMetaObject::invokeMethod(this, [this, g, row, col] { editEnded(g, row, col); }, Qt::QueuedConnection);
+    // Taken once the editor has closed (the Recalculation question is a window of its own),
+    // and before anything else: a command that ended the edit acts on the edit taken.
+    connect(grid, &SheetView::cellEdited, this, [this, g](int row, int col) { edited_ = EditedCell{g, row, col}; });
+    connect(grid, &SheetView::editClosed, this, [this] {
+        if (const auto e = std::exchange(edited_, std::nullopt))
+            editEnded(e->grid, e->row, e->col);
     });
     if (g == ListGrid::Trading) {
         connect(grid, &SheetView::cellDoubleClicked, this, &DataList::SS1_DblClick);

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -97,6 +98,11 @@ private:
     QMenuBar* bar_ = nullptr;
     std::unique_ptr<TransLists> lists_;
     QString shownList_ = QStringLiteral("Trading");
+    struct EditedCell {
+        ListGrid grid;
+        int row, col;
+    };
+    std::optional<EditedCell> edited_;  // stored by the edit that is closing
     bool hideIndexCols_ = false;
     bool adjListShown_ = false;
     bool placed_ = false;

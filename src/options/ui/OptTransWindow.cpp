@@ -52,6 +52,13 @@ OptTrans::OptTrans(App& app, QWidget* parent)
         SS1->viewport()->update();
     });
     connect(SS1, &SheetView::cellDoubleClicked, this, &OptTrans::SS1_DblClick);
+    // A text cell takes no more than its field in the record.
+    SS1->setColMaxLengths({{OptCol::Code, decltype(OptRecord::Code)::Width},
+                           {OptCol::Type, decltype(OptRecord::OptKind)::Width},
+                           {OptCol::Contract, decltype(OptRecord::ContractNo)::Width},
+                           {OptCol::BuyContract, decltype(OptRecord::OrigContractNo)::Width},
+                           {OptCol::Memo, decltype(OptRecord::Details)::Width},
+                           {OptCol::Cancels, decltype(OptRecord::CancelsCode)::Width}});
 
     buildMenus();
     auto* lay = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "portfolio/ui/PFSelWindow.h"
 #include "portfolio/VersionCheck.h"
+#include "portfolio/Records.h"
 #include "core/App.h"
 #include "print/PrinterFonts.h"
 #include "core/ShellServices.h"
@@ -32,6 +33,7 @@ PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
     // A name is typed over as in every list, or edited with F2; a double click selects.
     SS4->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     SS4->setEnterMovesDown(false);  // a renamed portfolio stays the one highlighted
+    SS4->setColMaxLength(2, decltype(PFHeadRecord::PortName)::Width);
     SS4->installEventFilter(this);
 
     Label2 = new QLabel(QStringLiteral("Current Selection : "), this);

@@ -44,11 +44,10 @@ ASXList::ASXList(App& app, QWidget* parent)
     SS1->setCornerText(QStringLiteral("Item"));
     SS1->setEditable(true);
     SS1->setEndEditCheck([this](int r, int c, QString& t) { return SS1_EndEdit(r, c, t); });
-    connect(SS1, &SheetView::editClosed, this, [this] {
-        const QString notice = std::exchange(nameCutNotice_, QString());
-        if (!notice.isEmpty() && app_.prompter)
-            app_.prompter->message(notice, QStringLiteral("ASX Codes"));
-    });
+    // A cell takes no more than the file keeps of it.
+    SS1->setColMaxLengths({{1, decltype(AsxRecord::Code)::Width},
+                           {2, decltype(AsxRecord::SecName)::Width},
+                           {3, decltype(AsxRecord::IndClass)::Width}});
     SS1->installEventFilter(this);
     connect(SS1, &SheetView::cellClicked, this, &ASXList::SS1_Click);
     connect(SS1, &SheetView::cellDoubleClicked, this, &ASXList::SS1_DblClick);
@@ -71,7 +70,9 @@ ASXList::ASXList(App& app, QWidget* parent)
             SS1->resizeColumnsToContents();
             for (int c = 1; c <= SS1->sheet().maxCol(); ++c)
                 SS1->sheet().setColWidth(c, SS1->pixelsToWidth(SS1->columnWidth(c - 1) + 8));
-            // A short or empty list still shows room for a name.
+            // A short or empty list still shows room for a whole code and a name.
+            SS1->sheet().setColWidth(1, std::max(SS1->sheet().colWidth(1),
+                                                 Sheet::charsToWidth(decltype(AsxRecord::Code)::Width + 2)));
             SS1->sheet().setColWidth(2, std::max(SS1->sheet().colWidth(2), Sheet::charsToWidth(24)));
             SS1->refresh();
         } else {
@@ -258,13 +259,6 @@ SheetView::EditCheck ASXList::SS1_EndEdit(int row, int col, QString& text)
 {
     Q_UNUSED(row);
     setChanged();  // every ended edit, refused or not
-    // The file keeps 30 characters of a name: a longer one is cut here, where the user sees
-    // it, and told the moment the edit has ended, before another key reaches the grid (a
-    // message box over the open edit takes its focus).
-    constexpr int nameWidth = decltype(AsxRecord::SecName)::Width;
-    const bool cut = col == 2 && text.trimmed().size() > nameWidth;
-    if (cut)
-        text = text.trimmed().left(nameWidth);
     const auto checked = CheckCodeListEdit(kind_, col, text);
     if (!checked) {
         if (app_.prompter)
@@ -272,8 +266,6 @@ SheetView::EditCheck ASXList::SS1_EndEdit(int row, int col, QString& text)
         return SheetView::EditCheck::Refuse;
     }
     text = *checked;
-    if (cut)
-        nameCutNotice_ = QStringLiteral("A name can have at most %1 characters: it is cut to them").arg(nameWidth);
     return SheetView::EditCheck::Accept;
 }
 

@@ -68,7 +68,6 @@ private:
     SheetView* SS1;
     QMenuBar* bar_ = nullptr;
     bool changed_ = false;
-    QString nameCutNotice_;  // told as soon as the edit that cut a name has ended
     bool loaded_ = true;
     bool layoutFound_ = false;
     bool frameHooked_ = false;

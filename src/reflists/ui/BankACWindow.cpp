@@ -43,6 +43,7 @@ BankAC::BankAC(App& app, QWidget* parent)
     SS1->setEditable(true);
     SS1->setHeadingSelection(false);
     SS1->setCornerText(QStringLiteral("Item"));
+    SS1->setColMaxLength(BankLedgerSheet::ColParticulars, ParticularsWidth);
     SS1->setBeginEditCheck([this](int row, int col) { return loading_ || ledger_.startEdit(row, col); });
     SS1->setEndEditCheck([this](int row, int col, QString& text) {
         if (loading_)

@@ -42,6 +42,8 @@ BankList::BankList(App& app, QWidget* parent)
     SS1->setEditable(true);
     SS1->setHeadingSelection(false);
     SS1->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int c = 1; c <= BankAccountList::Columns; ++c)
+        SS1->setColMaxLength(c, BankAccountList::FieldWidth(c));
     {
         QHeaderView* h = SS1->horizontalHeader();
         QPalette p = h->palette();

@@ -163,10 +163,7 @@ bool NewASX::SaveNCode()
     }
     changed_ = false;
     saved_ = true;
-    if (subMode_ == NewCodeMode::Misc && app_.shell) {
-        app_.report.RepKey = MiscListKey;
-        app_.shell->openWindow(Win::ASXList);
-    }
+    // The code is in the entry window's box: no code list is left open behind it.
     return true;
 }
 

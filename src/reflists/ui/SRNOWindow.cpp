@@ -41,6 +41,7 @@ SRNO::SRNO(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new Shee
         changed_ = true;
         return SheetView::EditCheck::Accept;
     });
+    SS1->setColMaxLengths({{1, decltype(SrnRecord::Code)::Width}, {2, decltype(SrnRecord::SrnNo)::Width}});
     connect(SS1, &SheetView::cellDoubleClicked, this, &SRNO::SS1_DblClick);
 
     bar_ = AddSmallListMenus(this, {[this] { mnSave_Click(); }, [this] { mnPrint_Click(); },

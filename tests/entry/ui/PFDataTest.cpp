@@ -438,6 +438,32 @@ TEST_F(PFDataWindow, LayoutsBySection)
     EXPECT_EQ(w->Label(9)->text(), "Rent Received");
 }
 
+// The deposit interest form's List box ignored typing and Enter. Typed key by key: a category
+// is found as it is typed, other words stand as typed (the details), Enter goes on.
+TEST_F(PFDataWindow, TheCategoryListTakesTypingAndEnterAsItsNeighboursDo)
+{
+    app.settings.BankON = false;
+    open();
+    chooseType(1, 1);  // Interest / Expenses
+    enter(1, QStringLiteral("dep1"));
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("15/3/24\n")));
+    ASSERT_TRUE(w->Combo1->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == w->Combo1);
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("b\n")));  // found as it is typed
+    EXPECT_EQ(w->Combo1->currentText(), "Bank Charges");
+    EXPECT_EQ(QApplication::focusWidget(), box(4));  // Interest Received
+
+    w->Combo1->lineEdit()->setFocus();
+    w->Combo1->lineEdit()->selectAll();
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("June quarter interest on the term deposit\n")));
+    EXPECT_EQ(w->Combo1->currentText(), "June quarter interest on the t");  // 30 kept
+    EXPECT_EQ(w->Combo1->count(), 3);  // the list itself is as it was
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("12.50\n")));
+    save();
+    ASSERT_EQ(deposits().size(), 1u);
+    EXPECT_EQ(deposits()[0].Details.trimmed(), "June quarter interest on the t");
+    EXPECT_EQ(deposits()[0].IntReceived, M("12.50"));
+}
+
 TEST_F(PFDataWindow, InstalmentTakesOverItsInitialPurchase)
 {
     EqyRecord first = initial(QStringLiteral("XYZ"), QStringLiteral("20230701"), 1500);

@@ -13,8 +13,10 @@
 #include "support/GridTyping.h"
 #include "support/IoFaults.h"
 #include "support/PdfWords.h"
+#include "support/ShownWindow.h"
 #include "support/TransListFixture.h"
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -137,6 +139,27 @@ TEST_F(DataListWindow, TypingRunsTheChecksAndTheRecalculation)
         EXPECT_FALSE(g->isEditing()) << row << col;
     }
     prompter.answers = {MsgAnswer::No};
+    EXPECT_TRUE(w->close());
+}
+
+// Save (Ctrl+S) pressed in a cell still being typed: the memo typed is in the file saved, and
+// a memo takes no more than the record keeps of it.
+TEST_F(DataListWindow, SavePressedInACellBeingTypedSavesWhatIsTyped)
+{
+    auto w = make();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    SheetView* g = w->trading();
+    g->setFocus();
+    g->setActiveCell(2, TradeCol::Memo);
+    for (const QChar c : QStringLiteral("Bought on the advice of the broker, in part"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    ASSERT_TRUE(g->isEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_FALSE(w->lists()->changed());
+    EXPECT_EQ(readRecords<EqyRecord>(path(QStringLiteral("DORI3.EQY")))[0].Details.trimmed(),
+              "Bought on the advice of the br");
     EXPECT_TRUE(w->close());
 }
 

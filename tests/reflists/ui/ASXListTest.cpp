@@ -4,6 +4,7 @@
 #include "widgets/SheetView.h"
 #include "print/PrintDevice.h"
 #include "support/CodeListFixture.h"
+#include "support/Keyboard.h"
 #include "support/PrintDialogPress.h"
 #include <QAction>
 #include <QApplication>
@@ -137,29 +138,61 @@ TEST_F(ASXListWindow, AClassThatIsNotANumberKeepsTheEditOpen)
     EXPECT_TRUE(w->changed());  // a refused edit marks the list too
 }
 
-// A name of more than 30 characters was saved cut, without a word.
-TEST_F(ASXListWindow, ANameLongerThanTheFileKeepsIsCutInSightAndTold)
+// A name of more than 30 characters was saved cut, without a word; a code typed with Enter
+// took nine characters where the file keeps six. Each cell takes what its field keeps, as it
+// is typed.
+TEST_F(ASXListWindow, ACellTakesNoMoreThanTheFileKeeps)
 {
     writeAsx({asx("AAA", "Alpha", "010")});
     auto w = open();
-    // Told as the edit ends, before the event loop takes another key: a message that came a
-    // turn later was dismissed by the keys typed next, and they went into another code's name.
-    bool toldAsItEnded = false;
-    QObject::connect(w->grid(), &SheetView::editClosed, w.get(), [&] {
-        toldAsItEnded = prompter.lastMessage() != nullptr;
-    });
-    type(*w, 1, 2, "Australian Foundation Investment Co");  // 35 characters
-    EXPECT_TRUE(toldAsItEnded);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(w->grid()->isEditing());
-    EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "Australian Foundation Investme");
-    ASSERT_NE(prompter.lastMessage(), nullptr);
-    EXPECT_EQ(prompter.lastMessage()->text, "A name can have at most 30 characters: it is cut to them");
-    prompter.clear();
-    type(*w, 1, 2, "Commonwealth Bank of Australia");  // 30: taken as it is
-    QCoreApplication::processEvents();
-    EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "Commonwealth Bank of Australia");
-    EXPECT_EQ(prompter.lastMessage(), nullptr);
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    struct Case {
+        int col;
+        const char* typed;
+        const char* kept;
+    };
+    for (const Case& c : {Case{1, "abcdefghi", "ABCDEF"}, Case{2, "Australian Foundation Investment Co",
+                                                              "Australian Foundation Investme"},
+                          Case{3, "12345", "123"}}) {
+        SCOPED_TRACE(c.col);
+        w->grid()->setActiveCell(1, c.col);
+        ASSERT_TRUE(vemo::test::typeAtFocus(QString::fromLatin1(c.typed) + QLatin1Char('\n')));
+        EXPECT_FALSE(w->grid()->isEditing());
+        EXPECT_EQ(w->grid()->sheet().textRC(1, c.col), QString::fromLatin1(c.kept));
+    }
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+// Tab from the last cell opened row 1's code, and Add Row (Ctrl+A) then selected its text:
+// of six codes typed one was kept, without a word. Typed key by key as the window opens.
+TEST_F(ASXListWindow, SixCodesTypedWithAddRowBetweenAreAllKept)
+{
+    writeAsx({asx("OLD", "Old Ltd", "010")});
+    auto w = open();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    const QStringList codes{"AAA", "BBB", "CCC", "DDD", "EEE", "FFF"};
+    for (const QString& code : codes) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);  // Add Row
+        vemo::test::settle();
+        // Code, Tab, name, Tab, class, Tab (the last cell), then the next Add Row at once.
+        for (const QString& cell : {code, code + QStringLiteral(" Ltd"), QStringLiteral("60")}) {
+            ASSERT_TRUE(vemo::test::typeAtFocus(cell));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            vemo::test::settle();
+        }
+        EXPECT_FALSE(w->grid()->isEditing()) << code.toStdString();
+    }
+    EXPECT_EQ(w->grid()->sheet().textRC(1, 1), "OLD");
+    QStringList typed;
+    for (int r = 2; r <= w->grid()->sheet().maxRow(); ++r)
+        typed << w->grid()->sheet().textRC(r, 1);
+    EXPECT_EQ(typed, codes);
+    w->axSave_Click();
+    const auto saved = readAsx();
+    ASSERT_EQ(saved.size(), 7u);
+    EXPECT_EQ(saved[2].Code.trimmed(), "CCC");  // sorted by code, OLD last
+    EXPECT_EQ(saved[2].SecName.trimmed(), "CCC Ltd");
+    EXPECT_EQ(saved[2].IndClass.toString(), "060");
 }
 
 // The save re-laid the columns to equal widths and cut the headings.

@@ -73,14 +73,20 @@ TEST_F(NewASXDialog, CancelAsksAboutTheChangesFirst)
     EXPECT_EQ(sizeOf(AsxCodesFile), 104);
 }
 
-TEST_F(NewASXDialog, MiscellaneousCodeOpensTheListOnIt)
+// A deposit code added here left the miscellaneous codes list open behind the entry window.
+TEST_F(NewASXDialog, ACodeAddedLeavesNoCodeListOpen)
 {
-    auto d = open(NewCodeMode::Misc, "td1");
-    d->Text2->setText("Term Deposit");
-    d->Command1_Click();
-    EXPECT_EQ(d->result(), QDialog::Accepted);
+    for (const int mode : {NewCodeMode::Misc, NewCodeMode::Share, NewCodeMode::Option}) {
+        SCOPED_TRACE(mode);
+        shell.opened.clear();
+        auto d = open(mode, mode == NewCodeMode::Misc ? "td1" : "abcx");
+        d->Text2->setText("Term Deposit");
+        d->Command1_Click();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_FALSE(shell.opened.contains(Win::ASXList));
+    }
     EXPECT_EQ(sizeOf(MiscCodesFile), 64);
-    EXPECT_TRUE(shell.opened.contains(Win::ASXList));
+    EXPECT_EQ(sizeOf(AsxCodesFile), 2 * 104);
 }
 
 TEST_F(NewASXDialog, ProposesFromTheMasterListAndListsTheClassesOnce)

@@ -32,7 +32,7 @@ protected:
         const PriceFormats f = SetPriceFormats(false);
         app.settings.PriceFmt2 = f.PriceFmt2;
         app.settings.PriceFmt3 = f.PriceFmt3;
-        writeValues("05JUL04.mv", "XYZ,0.25\r\n");
+        writeValues("05JUL04.mv", "XYZKO,0.25\r\n");
     }
     ~OptionsStatusWindowTest() override { DeleteSetting(QStringLiteral("OptStat")); }
 
@@ -54,7 +54,7 @@ TEST_F(OptionsStatusWindowTest, TheReportOpensWithItsLegendRowsAndGraphItem)
     ASSERT_NE(builders.find(QStringLiteral("OptStat")), nullptr);
     app.pf.StopLossPct = 20;
     OptRecord cb;
-    cb.Code = QStringLiteral("XYZ");
+    cb.Code = QStringLiteral("XYZKO");
     cb.TranDate = QStringLiteral("20040301");
     cb.OptKind = QStringLiteral("CB");
     cb.OpenContracts = cb.Contracts = Money::fromInt(5);

@@ -1,0 +1,211 @@
+#include "widgets/MenuKeys.h"
+#include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QShortcutEvent>
+#include <utility>
+
+namespace vemo {
+
+namespace {
+
+const QString CycleName = QStringLiteral("vemoMenuKeyCycle");
+
+// Watches the bar (its shortcut events, and its keys while it holds a command highlighted)
+// and the menus of its top items (their keys while they are open).
+class MenuKeyCycle : public QObject {
+public:
+    explicit MenuKeyCycle(QMenuBar* bar) : QObject(bar), bar_(bar)
+    {
+        setObjectName(CycleName);
+        bar->installEventFilter(this);
+        for (QAction* a : bar->actions())
+            watchMenuOf(a);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == bar_)
+            return barEvent(e);
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* menu = qobject_cast<QMenu*>(o);
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (!menu || !menu->isVisible())
+            return false;
+        if (k->key() == Qt::Key_Alt) {
+            // The Alt of the next Alt and letter closes the menu first: the letter then moves
+            // on from this menu.
+            altFrom_ = menu->menuAction();
+            return false;
+        }
+        if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+            return false;
+        // Alt and a shared letter in an open top menu: on to the next item of that letter.
+        const QList<QAction*> items = sharing(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(k->key()))));
+        if (items.size() < 2)
+            return false;
+        go(after(items, menu->menuAction()));
+        return true;
+    }
+
+private:
+    bool barEvent(QEvent* e)
+    {
+        switch (e->type()) {
+        case QEvent::ActionAdded:
+        case QEvent::ActionChanged:
+            watchMenuOf(static_cast<QActionEvent*>(e)->action());
+            return false;
+        case QEvent::Shortcut: {
+            const QList<QAction*> items = sharing(static_cast<QShortcutEvent*>(e)->key());
+            QAction* from = bar_->activeAction();
+            if (!items.contains(from))
+                from = altFrom_;
+            altFrom_ = nullptr;
+            if (items.size() < 2)
+                return false;  // a letter of one item: the bar's own way
+            go(after(items, from));
+            return true;
+        }
+        case QEvent::KeyPress:
+            return holding_ && heldKey(static_cast<QKeyEvent*>(e));
+        case QEvent::FocusOut:
+            if (holding_ && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+                holding_ = false;
+                returnFocus_ = nullptr;
+                bar_->setActiveAction(nullptr);
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    // Keys while a command of the bar is highlighted.
+    bool heldKey(const QKeyEvent* k)
+    {
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: {
+            QPointer<QAction> a = bar_->activeAction();
+            release();
+            if (a)
+                a->trigger();
+            return true;
+        }
+        case Qt::Key_Escape:
+            release();
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            go(neighbour(bar_->activeAction(), k->key() == Qt::Key_Right ? 1 : -1));
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return true;
+        default:
+            break;
+        }
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) || k->text().size() != 1)
+            return false;
+        // A letter alone, as in the bar's own keyboard mode.
+        const QList<QAction*> items = sharing(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(k->key()))));
+        if (items.size() == 1 && !items.first()->menu<QMenu*>()) {
+            QPointer<QAction> a = items.first();
+            release();
+            if (a)
+                a->trigger();
+        } else if (!items.isEmpty()) {
+            go(after(items, bar_->activeAction()));
+        }
+        return true;
+    }
+
+    // The shown, enabled top items whose access key is `key`, in the bar's order.
+    QList<QAction*> sharing(const QKeySequence& key) const
+    {
+        QList<QAction*> out;
+        for (QAction* a : bar_->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator() && QKeySequence::mnemonic(a->text()) == key)
+                out << a;
+        return out;
+    }
+
+    static QAction* after(const QList<QAction*>& items, QAction* current)
+    {
+        const qsizetype at = items.indexOf(current);
+        return items.at(at < 0 ? 0 : (at + 1) % items.size());
+    }
+
+    QAction* neighbour(QAction* from, int step) const
+    {
+        QList<QAction*> shown;
+        for (QAction* a : bar_->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator())
+                shown << a;
+        if (shown.isEmpty())
+            return nullptr;
+        const qsizetype at = shown.indexOf(from);
+        return shown.at(((at < 0 ? 0 : at) + step + shown.size()) % shown.size());
+    }
+
+    // A menu is opened on it; a command of the bar is highlighted, the bar taking the keys.
+    void go(QAction* a)
+    {
+        if (!a)
+            return;
+        if (a->menu<QMenu*>()) {
+            if (holding_) {
+                holding_ = false;
+                if (QPointer<QWidget> back = std::exchange(returnFocus_, nullptr))
+                    back->setFocus(Qt::MenuBarFocusReason);
+            }
+            bar_->setActiveAction(a);
+            return;
+        }
+        if (!holding_) {
+            QWidget* fw = QApplication::focusWidget();
+            returnFocus_ = fw != bar_ ? fw : nullptr;
+        }
+        bar_->setActiveAction(a);  // closes a menu of the bar that is open
+        holding_ = true;
+        bar_->setFocus(Qt::MenuBarFocusReason);
+    }
+
+    void release()
+    {
+        holding_ = false;
+        bar_->setActiveAction(nullptr);
+        if (QPointer<QWidget> back = std::exchange(returnFocus_, nullptr))
+            back->setFocus(Qt::MenuBarFocusReason);
+    }
+
+    void watchMenuOf(QAction* a)
+    {
+        if (QMenu* m = a ? a->menu<QMenu*>() : nullptr)
+            m->installEventFilter(this);  // once: Qt keeps one entry per filter
+    }
+
+    QMenuBar* bar_;
+    QPointer<QWidget> returnFocus_;  // where the keyboard was before a command was highlighted
+    QPointer<QAction> altFrom_;      // the top item whose menu Alt closed last
+    bool holding_ = false;           // a command of the bar is highlighted, the bar has the keys
+};
+
+} // namespace
+
+void CycleSharedMenuKeys(QMenuBar* bar)
+{
+    if (!bar || bar->findChild<QObject*>(CycleName, Qt::FindDirectChildrenOnly))
+        return;
+    new MenuKeyCycle(bar);
+}
+
+} // namespace vemo
