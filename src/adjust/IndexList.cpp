@@ -32,6 +32,17 @@ float indexValue(const Sheet& s, int r)
     return float(s.isNumber(r, IndexCol) ? s.number(r, IndexCol) : Val(s.textRC(r, IndexCol)));
 }
 
+// Each row as the look-up would read it: blank rows hold no quarter, so that position i is
+// row i + 1.
+IndexTable rowsAsTable(const Sheet& s)
+{
+    IndexTable t(size_t(std::max(0, s.maxRow())));
+    for (int r = 1; r <= s.maxRow(); ++r)
+        if (!blankRow(s, r))
+            t[size_t(r - 1)] = {QtrEndingToYmd(storedDate(s, r)), IndexNumberAsShown(indexValue(s, r))};
+    return t;
+}
+
 } // namespace
 
 FileError LoadIndexList(const QString& sysPath, Sheet& sheet)
@@ -118,6 +129,8 @@ QStringList IndexValueRefusals(const Sheet& sheet)
         if (!blankRow(sheet, r))
             if (const QString why = IndexValueRefusal(sheet, r); !why.isEmpty())
                 out << why;
+    for (const IndexConflict& c : DifferentIndexNumbers(rowsAsTable(sheet)))
+        out << DifferentIndexNumbersText(c, QStringLiteral("rows"));
     return out;
 }
 
@@ -162,6 +175,10 @@ QString IndexListRefusal(const Sheet& sheet)
         if (const QString why = IndexValueRefusal(sheet, r); !why.isEmpty())
             return why;
     }
+    // One number a quarter: two would leave the quarter unanswered (the same number twice is
+    // one reading and is kept as typed).
+    if (const auto conflicts = DifferentIndexNumbers(rowsAsTable(sheet)); !conflicts.empty())
+        return DifferentIndexNumbersText(conflicts.front(), QStringLiteral("rows"));
     return {};
 }
 

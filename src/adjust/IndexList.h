@@ -34,7 +34,8 @@ void SortIndexRows(Sheet& sheet);
 QString IndexValueRefusal(const Sheet& sheet, int row);
 // The same for `value` typed into row r.
 QString IndexValueRefusal(const Sheet& sheet, int row, double value);
-// The refusals of every row that is not blank, in row order (a loaded file's slips).
+// The refusals of every row that is not blank, in row order, then each quarter held with
+// different numbers (a loaded file's slips).
 QStringList IndexValueRefusals(const Sheet& sheet);
 
 // The quarters whose index number differs from a neighbouring quarter's (the dated rows
@@ -43,7 +44,8 @@ QStringList IndexValueRefusals(const Sheet& sheet);
 QStringList IndexJumps(const Sheet& sheet);
 
 // Why the list cannot be saved as it is: the first row, in row order, whose quarter end is no
-// date or whose index number is not usable; empty when every row that is not blank is good.
+// date or whose index number is not usable, else the first quarter held with different
+// numbers (naming its rows); empty when every row that is not blank is good.
 QString IndexListRefusal(const Sheet& sheet);
 
 // Writes the rows that are not blank as the records of Indexnos.dat, in row order, after

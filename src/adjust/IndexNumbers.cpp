@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QStringView>
+#include <algorithm>
 #include <cmath>
 
 namespace vemo {
@@ -61,6 +62,24 @@ int QuarterOf(const QString& ymd)
     return (month - 1) / 3 + 1;
 }
 
+int QuarterKey(const QString& ymd)
+{
+    if (ymd.size() < 6)
+        return 0;
+    int digit[6];
+    for (int i = 0; i < 6; ++i) {
+        const char16_t c = ymd[i].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        digit[i] = c - u'0';
+    }
+    const int month = digit[4] * 10 + digit[5];
+    if (month < 1 || month > 12)
+        return 0;
+    const int year = digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3];
+    return year * 10 + (month - 1) / 3 + 1;
+}
+
 float IndexNumberAsShown(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > 1e9)
@@ -101,6 +120,74 @@ void NoteMissingIndex(QStringList& missing, const QString& ymd)
         missing << text;
 }
 
+namespace {
+
+// "4", "4 and 6", "4, 6 and 9"; past five, "4, 6, 9, 11, 15 and 3 more".
+QString andList(const QStringList& items)
+{
+    constexpr qsizetype Shown = 5;
+    if (items.size() <= 1)
+        return items.join(QString());
+    if (items.size() > Shown)
+        return items.mid(0, Shown).join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(items.size() - Shown);
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.back();
+}
+
+// The entries that hold a quarter, by quarter (then by place in the table).
+std::vector<std::pair<int, size_t>> byQuarter(const IndexTable& table, bool usableOnly)
+{
+    std::vector<std::pair<int, size_t>> keyed;
+    keyed.reserve(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        if (const int key = QuarterKey(table[i].ymd); key != 0 && (!usableOnly || UsableIndex(table[i].index)))
+            keyed.emplace_back(key, i);
+    std::sort(keyed.begin(), keyed.end());
+    return keyed;
+}
+
+// The end of the run of entries of one quarter that starts at `first`.
+size_t quarterEnd(const std::vector<std::pair<int, size_t>>& keyed, size_t first)
+{
+    size_t end = first;
+    while (end < keyed.size() && keyed[end].first == keyed[first].first)
+        ++end;
+    return end;
+}
+
+} // namespace
+
+std::vector<IndexConflict> DifferentIndexNumbers(const IndexTable& table)
+{
+    const auto keyed = byQuarter(table, true);
+    std::vector<IndexConflict> out;
+    for (size_t first = 0, end = 0; first < keyed.size(); first = end) {
+        end = quarterEnd(keyed, first);
+        IndexConflict c;
+        c.ymd = table[keyed[first].second].ymd;
+        for (size_t k = first; k < end; ++k) {
+            c.at.push_back(keyed[k].second);
+            c.numbers.push_back(table[keyed[k].second].index);
+        }
+        std::sort(c.numbers.begin(), c.numbers.end());
+        c.numbers.erase(std::unique(c.numbers.begin(), c.numbers.end()), c.numbers.end());
+        if (c.numbers.size() > 1)
+            out.push_back(std::move(c));
+    }
+    return out;
+}
+
+QString DifferentIndexNumbersText(const IndexConflict& c, const QString& places)
+{
+    QStringList at;
+    for (const size_t i : c.at)
+        at << QString::number(i + 1);
+    QStringList numbers;
+    for (const float n : c.numbers)
+        numbers << FormatNumber(n, QStringLiteral("##0.0"));
+    return QStringLiteral("The quarter ending %1 has different index numbers in %2 %3: %4.")
+        .arg(QuarterEndingOf(c.ymd), places, andList(at), andList(numbers));
+}
+
 FileError ReadIndexTable(const QString& path, IndexTable& out)
 {
     out.clear();
@@ -130,6 +217,9 @@ FileError ReadIndexTable(const QString& path, IndexTable& out)
             problems << UnusableIndexText(rec.QtrEnding.trimmed(), rec.IndexValue);
         table.push_back(std::move(entry));
     }
+    // A quarter held twice with different numbers can be read two ways: neither is used.
+    for (const IndexConflict& c : DifferentIndexNumbers(table))
+        problems << DifferentIndexNumbersText(c, QStringLiteral("records"));
     if (bytes.size() % IndexRecord::Length != 0) {
         // A record cut short: its quarter cannot be told.
         problems << QStringLiteral("it is %1 bytes long, which is not a whole number of %2-byte records")
@@ -158,13 +248,11 @@ bool IndexQuarterUnreadable(const IndexTable& table, const QString& ymd)
     GetCpiIndex(table, ymd, index, found);
     if (found)
         return false;
-    const int quarter = QuarterOf(ymd);
-    for (const IndexEntry& e : table) {
-        if (e.ymd.isEmpty())
+    // Not answered though held: its number is not usable, or its entries disagree.
+    const int key = QuarterKey(ymd);
+    for (const IndexEntry& e : table)
+        if (e.ymd.isEmpty() || (key != 0 && QuarterKey(e.ymd) == key))
             return true;
-        if (!UsableIndex(e.index) && quarter != 0 && e.ymd.left(4) == ymd.left(4) && QuarterOf(e.ymd) == quarter)
-            return true;
-    }
     return false;
 }
 
@@ -172,32 +260,47 @@ void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiI
 {
     cpiIndex = 0;
     found = false;
-    const int quarter = QuarterOf(lookupDate);
-    if (quarter == 0)
+    const int key = QuarterKey(lookupDate);
+    if (key == 0)
         return;
     // Only the date's own quarter of its own year answers (a missing year is not answered from
     // the same quarter of a later year), wherever the list holds it: a list is saved in the
-    // order its rows were typed, so a quarter added below later ones comes after them. Of two
-    // entries of the quarter, the first on or after the date answers, as it would in a list
-    // in date order, else the last before it.
-    const QStringView year = QStringView(lookupDate).left(4);
-    const IndexEntry* onOrAfter = nullptr;
-    const IndexEntry* before = nullptr;
+    // order its rows were typed, so a quarter added below later ones comes after them. Entries
+    // of the quarter that disagree give no answer: the list can be read two ways.
+    const IndexEntry* answer = nullptr;
     for (const IndexEntry& e : table) {
-        if (QStringView(e.ymd).left(4) != year || QuarterOf(e.ymd) != quarter)
+        if (QuarterKey(e.ymd) != key)
             continue;
-        if (e.ymd >= lookupDate) {
-            if (!onOrAfter || e.ymd < onOrAfter->ymd)
-                onOrAfter = &e;
-        } else if (!before || e.ymd >= before->ymd) {
-            before = &e;
-        }
+        if (!answer)
+            answer = &e;
+        else if (e.index != answer->index)
+            return;
     }
-    const IndexEntry* answer = onOrAfter ? onOrAfter : before;
     if (answer && UsableIndex(answer->index)) {
         cpiIndex = answer->index;
         found = true;
     }
+}
+
+const IndexEntry* LatestIndexQuarter(const IndexTable& table)
+{
+    // The last quarter whose entries agree on a usable number.
+    const auto keyed = byQuarter(table, false);
+    const IndexEntry* out = nullptr;
+    for (size_t first = 0, end = 0; first < keyed.size(); first = end) {
+        end = quarterEnd(keyed, first);
+        const IndexEntry* latest = &table[keyed[first].second];
+        bool agree = UsableIndex(latest->index);
+        for (size_t k = first + 1; k < end && agree; ++k) {
+            const IndexEntry& e = table[keyed[k].second];
+            agree = e.index == latest->index;
+            if (e.ymd > latest->ymd)
+                latest = &e;
+        }
+        if (agree)
+            out = latest;
+    }
+    return out;
 }
 
 FileError GetCpiIndex(const QString& sysPath, const QString& lookupDate, float& cpiIndex, bool& found)

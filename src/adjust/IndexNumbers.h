@@ -57,6 +57,9 @@ long long DateNumber(const QString& text);
 
 // The quarter 1..4 of a "yyyymmdd" date by its month (characters 5-6); 0 for any other month.
 int QuarterOf(const QString& ymd);
+// A quarter of a year as one number, year * 10 + quarter (19874 for any day from October to
+// December 1987); 0 when the "yyyymmdd" text holds no year and quarter.
+int QuarterKey(const QString& ymd);
 
 // An index number as the list shows it and as it is used: rounded to one decimal (a typed
 // 123.45 is 123.5); 0 for a value that is no number.
@@ -77,23 +80,41 @@ QString MissingIndexText(const QString& ymd);
 // Adds that text to `missing` once.
 void NoteMissingIndex(QStringList& missing, const QString& ymd);
 
+// A quarter the table holds with different usable numbers (a list an earlier version saved
+// could): the positions in the table of its usable entries, and its numbers, each once, from
+// the lowest.
+struct IndexConflict {
+    QString ymd;  // the date of its first entry
+    std::vector<size_t> at;
+    std::vector<float> numbers;
+};
+// Every such quarter, in date order.
+std::vector<IndexConflict> DifferentIndexNumbers(const IndexTable& table);
+// "The quarter ending 31/12/85 has different index numbers in records 4 and 6: 72.7 and
+// 72.0.", the positions counted from 1 as `places` ("records", "rows").
+QString DifferentIndexNumbersText(const IndexConflict& c, const QString& places);
+
 // Reads the whole table in file order (index numbers as shown). A missing file is an empty
-// table and is not created. A record cut short, a quarter end that is no date or an index
-// number that is not usable is told by the error returned, which names the file and those
-// records; every record is still in `out`, the damaged ones as entries no look-up answers
-// from, so that only a figure that needs one of them goes without. `out` is empty only when
-// the file cannot be read at all.
+// table and is not created. A record cut short, a quarter end that is no date, an index
+// number that is not usable or a quarter held with two different numbers is told by the error
+// returned, which names the file and those records; every record is still in `out`, the
+// damaged ones as entries no look-up answers from, so that only a figure that needs one of
+// them goes without. `out` is empty only when the file cannot be read at all.
 FileError ReadIndexTable(const QString& path, IndexTable& out);
 
 // Whether the quarter of `ymd` is one the list cannot give because of damage: it holds that
-// quarter with a number that is not usable, or a record whose quarter cannot be told.
+// quarter with a number that is not usable or with two different numbers, or a record whose
+// quarter cannot be told.
 bool IndexQuarterUnreadable(const IndexTable& table, const QString& ymd);
 
 // The index of the quarter that `lookupDate` ("yyyymmdd") falls in: the entry of that year and
-// quarter, wherever it stands in the table (of two, the first dated on or after the date).
-// cpiIndex is 0 and found false when there is no answer, or when the quarter's number is not
-// usable.
+// quarter, wherever it stands in the table. cpiIndex is 0 and found false when there is no
+// answer: no entry of the quarter, a number that is not usable, or entries of it that
+// disagree (the list can then be read two ways, so neither is taken).
 void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiIndex, bool& found);
+// The latest quarter the table answers for: of its entries, the one dated last; nullptr when
+// no quarter answers.
+const IndexEntry* LatestIndexQuarter(const IndexTable& table);
 // The same from the file in the program folder; its error is returned, and the answer is
 // taken from the records it could read.
 FileError GetCpiIndex(const QString& sysPath, const QString& lookupDate, float& cpiIndex, bool& found);

@@ -5,6 +5,7 @@
 #include "core/FileHelpers.h"
 #include "core/Format.h"
 #include <algorithm>
+#include <map>
 
 namespace vemo {
 
@@ -68,8 +69,10 @@ void clearSaleFields(EqyRecord& r)
     r.Gain = {};
 }
 
-// Second pass: gains of the sales, sale-only fields of everything else cleared.
-void addGains(EqyRecord& r, const IndexTable& table, const InstalmentRecords& instalments)
+// Second pass: gains of the sales, sale-only fields of everything else cleared. Returns the
+// date of an instalment held twelve months whose quarter has no index, when a sale from an
+// instalment parcel met one.
+QString addGains(EqyRecord& r, const IndexTable& table, const InstalmentRecords& instalments)
 {
     const char t = typeOf(r);
     if (t == 'S' && r.InstFlag.data()[0] == 'I') {
@@ -77,14 +80,14 @@ void addGains(EqyRecord& r, const IndexTable& table, const InstalmentRecords& in
         r.Gain = r.TotalCost - c.cost;
         if (r.CPI == 0) {
             r.IndexedGain = {};
-            return;
+            return {};
         }
         // An instalment whose quarter has no index leaves the indexed gain not worked out
         // (a purchase index of 0), never a figure that takes part of the cost unindexed.
         if (!c.unindexed.isEmpty()) {
             r.BuyCPI = 0;
             r.IndexedGain = {};
-            return;
+            return c.unindexed;
         }
         if (r.TotalCost < c.cost)
             r.IndexedGain = r.Gain;
@@ -123,6 +126,29 @@ void addGains(EqyRecord& r, const IndexTable& table, const InstalmentRecords& in
             r.BuyDate.clear();
         clearSaleFields(r);
     }
+    return {};
+}
+
+// The date whose quarter's index an updated sale still wants for its indexed gain, by the
+// realised report's rule (a gain, held twelve months, bought within the indexation years):
+// empty when it wants none. `unindexed` is what addGains returned for it.
+QString indexWanted(const EqyRecord& r, const QString& unindexed, const IndexTable& table)
+{
+    if (typeOf(r) != 'S' || r.Gain.raw() <= 0
+        || IndexClassOf(r.BuyDate.bytes(), r.Details.bytes()) != IndexClass::Indexed)
+        return {};
+    if (!unindexed.isEmpty())
+        return unindexed;
+    float buyIndex = UsableIndex(r.BuyCPI) ? r.BuyCPI : 0;
+    float saleIndex = UsableIndex(r.CPI) ? r.CPI : 0;
+    if (buyIndex != 0 && saleIndex != 0)
+        return {};
+    Money indexedGain;
+    bool byRule = false;
+    if (CalcIndexedGain(r.BuyDate.toString(), r.TranDate.toString(), buyIndex, saleIndex, r.BuyCost, r.TotalCost,
+                        r.Gain, indexedGain, byRule, r.Details.toString(), table))
+        return {};
+    return buyIndex == 0 ? r.BuyDate.toString() : r.TranDate.toString();
 }
 
 } // namespace
@@ -197,16 +223,26 @@ InstalmentCosts CostInstalmentSale(std::vector<EqyRecord> parcelRecords, const E
     return InstalmentRecords(parcelRecords).SumInstalmentCosts(sale);
 }
 
-void AddIndexToRecords(std::vector<EqyRecord>& records, const IndexTable& table)
+IndexGaps AddIndexToRecords(std::vector<EqyRecord>& records, const IndexTable& table)
 {
     for (EqyRecord& r : records)
         addIndexNumbers(r, table);
     const InstalmentRecords instalments(records);
-    for (EqyRecord& r : records)
-        addGains(r, table, instalments);
+    IndexGaps gaps;
+    std::map<int, QString> quarters;
+    for (EqyRecord& r : records) {
+        const QString unindexed = addGains(r, table, instalments);
+        if (const QString wanted = indexWanted(r, unindexed, table); !wanted.isEmpty()) {
+            ++gaps.sales;
+            quarters.try_emplace(QuarterKey(wanted), wanted);
+        }
+    }
+    for (const auto& q : quarters)
+        gaps.quarters << q.second;
+    return gaps;
 }
 
-FileError UpdateEquityFile(const QString& path, const IndexTable& table)
+FileError UpdateEquityFile(const QString& path, const IndexTable& table, IndexGaps* gaps)
 {
     const RecordFile<EqyRecord> file(path);
     std::vector<EqyRecord> records;
@@ -214,8 +250,52 @@ FileError UpdateEquityFile(const QString& path, const IndexTable& table)
         return e;
     if (records.empty())
         return {};
-    AddIndexToRecords(records, table);
-    return file.rewrite(records);
+    const IndexGaps left = AddIndexToRecords(records, table);
+    if (FileError e = file.rewrite(records))
+        return e;
+    if (gaps)
+        *gaps = left;
+    return {};
+}
+
+namespace {
+
+QString salesText(int n) { return n == 1 ? QStringLiteral("1 sale") : QStringLiteral("%1 sales").arg(n); }
+
+} // namespace
+
+ListMessage IndexUpdateClosing(const QString& done, const std::vector<PortfolioGaps>& portfolios)
+{
+    int sales = 0;
+    std::map<int, QString> quarters;
+    QStringList lines;
+    for (const PortfolioGaps& p : portfolios) {
+        if (p.gaps.sales == 0)
+            continue;
+        sales += p.gaps.sales;
+        lines << p.name + QStringLiteral(": ") + salesText(p.gaps.sales);
+        for (const QString& ymd : p.gaps.quarters)
+            quarters.try_emplace(QuarterKey(ymd), ymd);
+    }
+    if (sales == 0)
+        return {done, {}};
+    QStringList ends;
+    for (const auto& q : quarters)
+        ends << QuarterEndingOf(q.second);
+    const QString lack = sales == 1 ? QStringLiteral(" still lacks its indexed gain") : QStringLiteral(" still lack their indexed gain");
+    const QString none = ends.size() == 1 ? QStringLiteral("No index number for the quarter ending ")
+                                          : QStringLiteral("No index number for the quarters ending ");
+    ListMessage wanted = MakeListMessage(none, ends,
+                                         QStringLiteral(".\nAdd the index numbers to the Index Numbers List, then run "
+                                                        "Add Index Numbers To Transactions again."));
+    // The quarters in the detail under their own heading, below the portfolios.
+    if (!wanted.detail.isEmpty())
+        wanted.detail.prepend(none.trimmed() + QStringLiteral(":\n"));
+    if (lines.size() == 1)
+        return JoinListMessages({lines.front() + lack + QStringLiteral(".\n"), {}}, wanted);
+    return JoinListMessages(MakeListMessage(salesText(sales) + lack + QStringLiteral(":\n"), lines, QStringLiteral("\n"),
+                                            ListLayout::Lines),
+                            wanted);
 }
 
 std::optional<IndexTable> IndexTableForUpdate(App& app)

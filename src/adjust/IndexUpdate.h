@@ -6,8 +6,10 @@
 #include "adjust/IndexNumbers.h"
 #include "portfolio/Records.h"
 #include "core/FileIO.h"
+#include "core/ListMessage.h"
 #include "core/Money.h"
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -60,12 +62,31 @@ InstalmentCosts CostInstalmentSale(std::vector<EqyRecord> parcelRecords, const E
 // sale, as its first pass sets them); other records are left.
 void AddIndexNumbers(EqyRecord& r, const IndexTable& table);
 
-// Both passes of the update on the records of one file, in place.
-void AddIndexToRecords(std::vector<EqyRecord>& records, const IndexTable& table);
+// What an update left undone in one file: the sales whose indexed gain still wants an index
+// number the table cannot give (as the realised report would name them), and a date in each
+// quarter wanted, once each, in date order.
+struct IndexGaps {
+    int sales = 0;
+    QStringList quarters;  // "yyyymmdd"
+};
+
+// Both passes of the update on the records of one file, in place; returns what is left wanting.
+IndexGaps AddIndexToRecords(std::vector<EqyRecord>& records, const IndexTable& table);
 
 // Reads the equity file, updates it and rewrites it atomically (a missing or empty file is
-// left as it is). The file is unchanged after a failure.
-FileError UpdateEquityFile(const QString& path, const IndexTable& table);
+// left as it is); `gaps`, when given, gets what is left wanting once the file is in place. The
+// file is unchanged after a failure.
+FileError UpdateEquityFile(const QString& path, const IndexTable& table, IndexGaps* gaps = nullptr);
+
+// One portfolio's gaps after an update, under the name the closing message gives it.
+struct PortfolioGaps {
+    QString name;
+    IndexGaps gaps;
+};
+// The closing message of an update: `done` ("All Files Updated", "Growth Updated") only when no
+// sale is left wanting; else how many sales of each portfolio still lack their indexed gain
+// and the quarters whose index numbers they want, in the one form of a listed message.
+ListMessage IndexUpdateClosing(const QString& done, const std::vector<PortfolioGaps>& portfolios);
 
 // The table for an update from Indexnos.dat in the program folder. A table that cannot be read
 // is reported with the file-error message; an empty one with "There are no index numbers in

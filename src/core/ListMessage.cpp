@@ -90,6 +90,18 @@ ListMessage MakeListMessage(const QString& before, const QStringList& names, con
     return m;
 }
 
+ListMessage JoinListMessages(const ListMessage& first, const ListMessage& second)
+{
+    ListMessage m;
+    m.text = first.text + second.text;
+    QStringList details;
+    for (const ListMessage* part : {&first, &second})
+        if (!part->detail.isEmpty())
+            details << part->detail;
+    m.detail = details.join(QStringLiteral("\n\n"));
+    return m;
+}
+
 MsgAnswer ShowListMessage(Prompter& prompter, const ListMessage& m, const QString& title, MsgButtons buttons,
                           MsgIcon icon)
 {

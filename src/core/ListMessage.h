@@ -40,6 +40,10 @@ struct ListMessage {
 ListMessage MakeListMessage(const QString& before, const QStringList& names, const QString& after,
                             ListLayout layout = ListLayout::Inline, int shown = ListNamesShown);
 
+// Two list messages as one: the first's text, then the second's; the detail holds each list
+// that its own text does not hold whole, the first's before the second's.
+ListMessage JoinListMessages(const ListMessage& first, const ListMessage& second);
+
 // Shows a list message: with its detail when it has one.
 MsgAnswer ShowListMessage(Prompter& prompter, const ListMessage& m, const QString& title,
                           MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);

@@ -75,13 +75,9 @@ BkgInxProposal FindIndex(const QString& sysPath, Money taxDednPct, const QString
         IndexTable table;
         ReadIndexTable(indexFilePath(sysPath), table);
         if (priceDate == 0) {
-            // The latest quarter, wherever the list holds it (rows are saved as typed); of two
-            // records of it the first, as the look-up of a quarter takes it.
-            const IndexEntry* latest = nullptr;
-            for (const IndexEntry& e : table)
-                if (!e.ymd.isEmpty() && UsableIndex(e.index) && (!latest || e.ymd > latest->ymd))
-                    latest = &e;
-            if (latest) {
+            // The latest quarter the list answers for, wherever it holds it (rows are saved as
+            // typed); a quarter held with two different numbers is not one.
+            if (const IndexEntry* latest = LatestIndexQuarter(table)) {
                 p.source = Source::Latest;
                 p.IndexNo = latest->index;
                 p.quarter = YmdToShortDisplay(latest->ymd);

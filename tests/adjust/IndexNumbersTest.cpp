@@ -174,17 +174,17 @@ TEST(GetCpiIndex, AnswersFromTheQuarterEndOnOrAfterTheDateInItsOwnQuarter)
 TEST(GetCpiIndex, AQuarterIsFoundWhereverTheListHoldsIt)
 {
     // The list in the order it was typed: December 1987 added below September 1999, and
-    // March 1986 between them. Of two entries of one quarter (a date typed inside it, 15/11/85,
-    // and its end) the first on or after the date answers, else the last before it.
+    // March 1986 between them. Two entries of one quarter with one number (a date typed inside
+    // it, 15/11/85, and its end) answer for the whole of it.
     const IndexTable t = table({{"19850930", 71.3f}, {"19990930", 123.4f}, {"19860331", 74.4f},
-                                {"19851231", 72.7f}, {"19871231", 85.5f}, {"19851115", 72.0f}});
+                                {"19851231", 72.7f}, {"19871231", 85.5f}, {"19851115", 72.7f}});
     struct Case {
         const char* date;
         float index;
     };
     const Case cases[] = {
         {"19871110", 85.5f}, {"19871231", 85.5f}, {"19860101", 74.4f}, {"19990915", 123.4f},
-        {"19851001", 72.0f}, {"19851115", 72.0f}, {"19851120", 72.7f}, {"19850701", 71.3f},
+        {"19851001", 72.7f}, {"19851115", 72.7f}, {"19851120", 72.7f}, {"19850701", 71.3f},
     };
     for (const Case& c : cases) {
         const Lookup l = lookUp(t, c.date);
@@ -242,4 +242,43 @@ TEST(GetCpiIndex, ReadsTheFileInTheProgramFolder)
     ASSERT_FALSE(GetCpiIndex(t.path(), "19990921", index, found));
     EXPECT_TRUE(found);
     EXPECT_FLOAT_EQ(index, 123.4f);
+}
+
+// A list an earlier version saved could hold one quarter twice with different numbers (typed
+// again below later quarters): the look-up took whichever came first, so the figure depended
+// on the order of the rows. Neither is taken now, and the file names the quarter.
+TEST(GetCpiIndex, AQuarterHeldWithTwoDifferentNumbersIsNeitherTakenAndIsNamed)
+{
+    TestFolder t;
+    writeRecords(t.file(IndexFileName),
+                 std::vector{indexQuarter("30/9/87", 84.3f), indexQuarter("31/12/87", 85.5f),
+                             indexQuarter("30/9/99", 123.4f), indexQuarter("31/12/87", 58.5f),
+                             indexQuarter("31/12/99", 124.1f), indexQuarter("15/11/99", 124.9f)});
+    IndexTable read;
+    const FileError e = ReadIndexTable(indexFilePath(t.path()), read);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e.description.contains(IndexFileName));
+    EXPECT_TRUE(e.description.contains(
+        QLatin1String("The quarter ending 31/12/87 has different index numbers in records 2 and 4: 58.5 and 85.5.")))
+        << e.description.toStdString();
+    EXPECT_TRUE(e.description.contains(QLatin1String("31/12/99 has different index numbers in records 5 and 6")));
+    ASSERT_EQ(read.size(), 6u);
+
+    for (const char* date : {"19871115", "19871231", "19991231", "19991001"}) {
+        EXPECT_FALSE(lookUp(read, date).found) << date;
+        EXPECT_TRUE(IndexQuarterUnreadable(read, QString::fromLatin1(date))) << date;
+    }
+    EXPECT_FLOAT_EQ(lookUp(read, "19870915").index, 84.3f);
+    EXPECT_FALSE(IndexQuarterUnreadable(read, QStringLiteral("19870915")));
+    // The latest quarter the list answers for passes over December 1999.
+    ASSERT_NE(LatestIndexQuarter(read), nullptr);
+    EXPECT_EQ(LatestIndexQuarter(read)->ymd, "19990930");
+
+    // The same number twice is one reading: it answers, and nothing is named.
+    writeRecords(t.file(IndexFileName), std::vector{indexQuarter("31/12/87", 85.5f), indexQuarter("30/9/99", 123.4f),
+                                                    indexQuarter("31/12/87", 85.5f)});
+    ASSERT_FALSE(ReadIndexTable(indexFilePath(t.path()), read));
+    EXPECT_FLOAT_EQ(lookUp(read, "19871115").index, 85.5f);
+    EXPECT_EQ(LatestIndexQuarter(read)->ymd, "19990930");
+    EXPECT_EQ(LatestIndexQuarter(IndexTable{}), nullptr);
 }

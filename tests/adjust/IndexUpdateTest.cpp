@@ -168,6 +168,85 @@ TEST(IndexUpdate, OtherRecordsKeepTheirIndexAndLoseTheSaleFields)
     EXPECT_EQ(r.BuyDate, "19940101");
 }
 
+TEST(IndexUpdate, TheSalesLeftWithoutTheirIndexedGainAreCountedWithTheQuartersTheyWant)
+{
+    // The table lacks 1996 and 1997. A sale wants an index only for a gain held twelve months
+    // from a purchase within the indexation years, as the realised report names them.
+    EqyRecord niSale = sale("20010315", "19960510", "1500", "1000");
+    niSale.Details = "NI inherited";
+    EqyRecord first = eqy("ABC", "19960510", "1", 1);
+    first.Units = first.Holding = updMoney("1000");
+    first.AvePrice = 1.00f;
+    first.InstFlag = "I";
+    EqyRecord byInstalment = sale("19990315", "19960510", "1800", "0");
+    byInstalment.InstFlag = "I";
+    struct Case {
+        const char* what;
+        std::vector<EqyRecord> records;
+        int sales;
+        QStringList quarters;
+    };
+    const Case cases[] = {
+        {"purchase quarter missing", {sale("20010315", "19960510", "1500", "1000")}, 1, {"19960510"}},
+        {"sale quarter missing", {sale("19970315", "19950510", "1500", "1000")}, 1, {"19970315"}},
+        {"an instalment's quarter missing", {first, byInstalment}, 1, {"19960510"}},
+        {"both found", {sale("20010315", "19950510", "1500", "1000")}, 0, {}},
+        {"held under a year", {sale("19961015", "19960510", "1500", "1000")}, 0, {}},
+        {"a loss", {sale("20010315", "19960510", "800", "1000")}, 0, {}},
+        {"marked NI", {niSale}, 0, {}},
+        {"bought after the cut-off", {sale("20030315", "19991001", "1500", "1000")}, 0, {}},
+        // Each quarter once, in date order, whatever the order of the sales.
+        {"several sales",
+         {sale("20010315", "19970815", "1500", "1000"), sale("20010315", "19960510", "1500", "1000"),
+          sale("20020315", "19960620", "1500", "1000")},
+         3,
+         {"19960510", "19970815"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<EqyRecord> v = c.records;
+        const IndexGaps gaps = AddIndexToRecords(v, Table);
+        EXPECT_EQ(gaps.sales, c.sales);
+        EXPECT_EQ(gaps.quarters, c.quarters);
+    }
+}
+
+TEST(IndexUpdate, TheClosingMessageSaysDoneOnlyWhenNoSaleIsLeftWanting)
+{
+    const QString again = QStringLiteral("\nAdd the index numbers to the Index Numbers List, then run Add Index Numbers "
+                                         "To Transactions again.");
+    ListMessage m = IndexUpdateClosing(QStringLiteral("All Files Updated"), {{QStringLiteral("Growth (portfolio 1)"), {}}});
+    EXPECT_EQ(m.text, "All Files Updated");
+    EXPECT_TRUE(m.detail.isEmpty());
+
+    m = IndexUpdateClosing(QStringLiteral("Growth Updated"), {{QStringLiteral("Growth"), {1, {"19871110"}}}});
+    EXPECT_EQ(m.text, "Growth: 1 sale still lacks its indexed gain.\nNo index number for the quarter ending 31/12/87."
+                          + again);
+    m = IndexUpdateClosing(QStringLiteral("All Files Updated"), {{QStringLiteral("Growth (portfolio 1)"), {2, {"19871110"}}},
+                                                                 {QStringLiteral("Income (portfolio 5)"), {1, {"19860101", "19871231"}}}});
+    EXPECT_EQ(m.text, "3 sales still lack their indexed gain:\nGrowth (portfolio 1): 2 sales\nIncome (portfolio 5): 1 sale\n"
+                      "No index number for the quarters ending 31/3/86, 31/12/87."
+                          + again);
+    EXPECT_TRUE(m.detail.isEmpty());
+
+    // Ninety-nine portfolios and forty quarters: the first few of each in the text, the whole
+    // of both lists in the detail.
+    std::vector<PortfolioGaps> many;
+    for (int n = 1; n <= 99; ++n) {
+        const int q = n % 40;  // March 1986 to December 1995
+        const QString ymd = QStringLiteral("%1%2").arg(1986 + q / 4).arg(q % 4 * 3 + 1, 2, 10, QLatin1Char('0')) + "15";
+        many.push_back({QStringLiteral("Portfolio with a long name number %1 (portfolio %1)").arg(n), {1, {ymd}}});
+    }
+    m = IndexUpdateClosing(QStringLiteral("All Files Updated"), many);
+    EXPECT_TRUE(m.text.startsWith(QLatin1String("99 sales still lack their indexed gain:\nPortfolio with a long name number 1 (")));
+    EXPECT_TRUE(m.text.contains(QLatin1String("and 94 more (99 in all, listed in the details)")));
+    EXPECT_TRUE(m.text.contains(QLatin1String("and 35 more (40 in all, listed in the details)")));
+    EXPECT_LE(m.text.count(QLatin1Char('\n')), 10);
+    EXPECT_TRUE(m.detail.contains(QLatin1String("Portfolio with a long name number 99 (portfolio 99): 1 sale")));
+    EXPECT_TRUE(m.detail.contains(QLatin1String("\n\nNo index number for the quarters ending:\n31/3/86\n")));
+    EXPECT_TRUE(m.detail.endsWith(QLatin1String("\n31/12/95")));
+}
+
 namespace {
 class IndexUpdateFileTest : public PortfolioFixture {
 protected:

@@ -29,7 +29,7 @@ protected:
             // (31/3/95) stands last.
             r.QtrEnding = i == n ? QStringLiteral("31/3/95")
                                  : QStringLiteral("%1/%2/98").arg(i % 4 == 1 || i % 4 == 2 ? 30 : 31).arg(i % 4 * 3 + 3);
-            r.IndexValue = i == n ? 112.5f : 100.0f + float(i);
+            r.IndexValue = i == n ? 112.5f : 100.0f + float(i % 4);
             recs.push_back(r);
         }
         vemo::testing::writeRecords(dir.file(IndexFileName), recs);
@@ -38,9 +38,8 @@ protected:
 
 TEST_F(BkgInxTest, ProposalsComeFromTheLatestQuarterOnFileAndTheSettingsStore)
 {
-    // Records 1 to 24 are the quarters of 1998 over and over, from June; the latest, 31/12/98,
-    // first in record 3 (103.0: the first record of a quarter answers for it); record 25 is
-    // 31/3/95, typed last.
+    // Records 1 to 24 are the quarters of 1998 over and over, from June, each with its own
+    // number; the latest, 31/12/98 (103.0), first in record 3; record 25 is 31/3/95, typed last.
     writeIndex(25);
     SaveSetting(QStringLiteral("Brokerage"), QStringLiteral(" 2.50"));
     SaveSetting(QStringLiteral("Losses"), QStringLiteral("true"));
@@ -53,6 +52,13 @@ TEST_F(BkgInxTest, ProposalsComeFromTheLatestQuarterOnFileAndTheSettingsStore)
     EXPECT_EQ(p.brokerageText, "2.5");
     EXPECT_EQ(p.deductionText, "50");  // TaxDednPct 0
     EXPECT_FALSE(p.losses);            // only "True" ticks the box
+
+    // December 1998 typed again with another number answers for nothing: the quarter before.
+    auto recs = vemo::testing::readRecords<IndexRecord>(dir.file(IndexFileName));
+    recs.push_back(recs[2]);
+    recs.back().IndexValue = 104.0f;
+    vemo::testing::writeRecords(dir.file(IndexFileName), recs);
+    EXPECT_EQ(FindIndex(dir.path(), Money{}).quarter, "30/9/98");
 
     SaveSetting(QStringLiteral("Brokerage"), QStringLiteral("abc"));
     SaveSetting(QStringLiteral("Losses"), QStringLiteral("True"));

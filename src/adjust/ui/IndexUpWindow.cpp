@@ -4,6 +4,7 @@
 #include "portfolio/PortfolioRegister.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
@@ -149,11 +150,14 @@ void IndexUp::AddIndexToTrans()
         app_.prompter->message(QStringLiteral("Not a valid portfolio"), AddTitle);
         return;
     }
+    // The sales each portfolio still leaves without their indexed gain: "done" only when none.
+    std::vector<PortfolioGaps> left;
     auto update = [&](int n) {
         const QString path = dataFile(app_.settings.DataPath, portfolioFileName(n, QStringLiteral("EQY")));
         if (allPF && !FileExists(path))
             return true;
-        if (const FileError e = UpdateEquityFile(path, *table)) {
+        IndexGaps gaps;
+        if (const FileError e = UpdateEquityFile(path, *table, &gaps)) {
             busy.reset();
             if (e.number == FileErr::UnfinishedChange)  // an expected refusal, told as such
                 ShowFileError(*app_.prompter, e);
@@ -161,6 +165,8 @@ void IndexUp::AddIndexToTrans()
                 app_.prompter->message(QStringLiteral("There is an unexpected error - ") + e.description, QString());
             return false;
         }
+        if (gaps.sales > 0)
+            left.push_back({allPF ? QStringLiteral("%1 (portfolio %2)").arg(SelPFName, QString::number(n)) : SelPFName, gaps});
         return true;
     };
     QString done;
@@ -183,7 +189,7 @@ void IndexUp::AddIndexToTrans()
     }
     ResetTranTotals(app_.tran);
     busy.reset();
-    app_.prompter->message(done, QStringLiteral("Index Update"));
+    ShowListMessage(*app_.prompter, IndexUpdateClosing(done, left), QStringLiteral("Index Update"));
     if (allPF)
         Command2_Click();
 }

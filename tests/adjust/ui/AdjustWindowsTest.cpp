@@ -11,6 +11,7 @@
 #include "support/GridTyping.h"
 #include "support/PortfolioFixture.h"
 #include "support/QStringPrint.h"
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,6 +66,30 @@ protected:
         r.Charges = money(charges);
         r.TotalCost = r.Units.times(double(price), Rounding::HalfEven).value() + r.Charges;
         return r;
+    }
+    static EqyRecord soldOn(const char* date, const char* bought, const char* proceeds)
+    {
+        EqyRecord r = vemo::testing::eqy("ABC", date, "S", 1, bought);
+        r.Units = money("1000");
+        r.TotalCost = money(proceeds);
+        r.BuyCost = money("1000");
+        return r;
+    }
+    // Types `keys` as a user does, each key to the control that has the keyboard ("\t" is
+    // Tab, "\r" Enter).
+    static void typeKeys(const QString& keys)
+    {
+        for (QChar ch : keys) {
+            QWidget* to = QApplication::focusWidget();
+            ASSERT_NE(to, nullptr);
+            if (ch == QLatin1Char('\r'))
+                QTest::keyClick(to, Qt::Key_Return);
+            else if (ch == QLatin1Char('\t'))
+                QTest::keyClick(to, Qt::Key_Tab);
+            else
+                QTest::keyClick(to, ch.toLatin1());
+            vemo::test::settle();
+        }
     }
     // Types a code into the adjustment window and leaves the box.
     static void listCode(Adjust& w, const char* code)
@@ -195,6 +220,92 @@ TEST_F(AdjustWindowsTest, IndexNumbersThatAreSlipsAreRefusedOrConfirmed)
     EXPECT_TRUE(w.mnSave_Click());
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_FLOAT_EQ(readRecords<IndexRecord>(path("Indexnos.dat"))[1].IndexValue, 116.2f);
+}
+
+TEST_F(AdjustWindowsTest, IndexNumbersRefuseTwoDifferentNumbersForOneQuarter)
+{
+    // The list as an earlier version saved it, December 1987 typed below a later quarter (ATO).
+    writeIndex({{"30/9/88", 90.2f}, {"31/12/87", 85.5f}});
+    IndexNos w(app);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    SheetView* g = w.grid();
+    vemo::test::triggerAction(w, "mnAdd");
+    typeKeys(QStringLiteral("31/12/87\t58.5\r"));
+    EXPECT_EQ(g->sheet().textRC(3, 1), "31/12/87");
+    EXPECT_EQ(g->sheet().textRC(3, 2), "58.5");
+
+    // Refused, the quarter and its rows named; closing keeps the window and the rows.
+    const QByteArray before = dir.read("Indexnos.dat");
+    const QString twice = QStringLiteral("The quarter ending 31/12/87 has different index numbers in rows 2 and 3: "
+                                         "58.5 and 85.5.");
+    EXPECT_FALSE(w.mnSave_Click());
+    EXPECT_EQ(prompter.messages(), QStringList{twice});
+    EXPECT_EQ(prompter.lastMessage()->title, "Index Numbers List");
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Yes};
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(prompter.messages(), (QStringList{"File has changed. SAVE Changes?", twice}));
+    EXPECT_EQ(dir.read("Indexnos.dat"), before);
+    EXPECT_TRUE(shell.opened.isEmpty());
+
+    // The same number twice is one reading: saved as typed.
+    g->setActiveCell(3, 2);
+    typeKeys(QStringLiteral("85.5\r"));
+    prompter.clear();
+    EXPECT_TRUE(w.mnSave_Click());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    ASSERT_EQ(readRecords<IndexRecord>(path("Indexnos.dat")).size(), 3u);
+    EXPECT_FLOAT_EQ(readRecords<IndexRecord>(path("Indexnos.dat"))[2].IndexValue, 85.5f);
+
+    // Such a file from an earlier version opens with the quarter named, to be mended.
+    writeIndex({{"30/9/88", 90.2f}, {"31/12/87", 85.5f}, {"31/12/87", 58.5f}});
+    prompter.clear();
+    IndexNos old(app);
+    EXPECT_EQ(prompter.messages(), QStringList{twice});
+}
+
+// The update said "All Files Updated" though sales it could not index were left without their
+// indexed gain: the realised report went on naming the quarter the run had said nothing about.
+TEST_F(AdjustWindowsTest, TheUpdateSaidAllFilesUpdatedWhileSalesStillLackedAQuarter)
+{
+    writeRegister({{1, "Growth"}, {5, "Income"}});
+    writeIndex({{"30/9/88", 90.2f}, {"30/9/99", 123.4f}});  // no December 1987 (ATO: 85.5)
+    writeRecords(path("DORI1.EQY"), std::vector{soldOn("20010315", "19871110", "2000"),
+                                                soldOn("20010316", "19871201", "2000")});
+    writeRecords(path("DORI5.EQY"), std::vector{soldOn("20010315", "19880815", "2000"),
+                                                soldOn("20010315", "19871110", "2000")});
+    IndexUp w(app);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Command1_Click();
+    EXPECT_EQ(prompter.lastMessage()->text,
+              "3 sales still lack their indexed gain:\nGrowth (portfolio 1): 2 sales\nIncome (portfolio 5): 1 sale\n"
+              "No index number for the quarter ending 31/12/87.\nAdd the index numbers to the Index Numbers List, "
+              "then run Add Index Numbers To Transactions again.");
+    EXPECT_EQ(prompter.lastMessage()->title, "Index Update");
+    EXPECT_TRUE(readRecords<EqyRecord>(path("DORI1.EQY"))[0].IndexedGain.isZero());
+    // 123.4 / 90.2 = 1.368: 2,000 - 1,368.00
+    EXPECT_EQ(readRecords<EqyRecord>(path("DORI5.EQY"))[0].IndexedGain, money("632"));
+
+    // December 1987 typed at the end of the list: all done, and said so.
+    writeIndex({{"30/9/88", 90.2f}, {"30/9/99", 123.4f}, {"31/12/87", 85.5f}});
+    IndexUp again(app);
+    again.Command1_Click();
+    EXPECT_EQ(prompter.lastMessage()->text, "All Files Updated");
+    // 123.4 / 85.5 = 1.443: 2,000 - 1,443.00
+    EXPECT_EQ(readRecords<EqyRecord>(path("DORI1.EQY"))[0].IndexedGain, money("557"));
+
+    // One portfolio: its name and what it lacks.
+    writeIndex({{"30/9/88", 90.2f}, {"30/9/99", 123.4f}});
+    again.Option1->setChecked(true);
+    again.List1->setCurrentRow(0);
+    again.List1_Click();
+    again.Command1_Click();
+    EXPECT_EQ(prompter.lastMessage()->text,
+              "Growth: 2 sales still lack their indexed gain.\nNo index number for the quarter ending 31/12/87.\n"
+              "Add the index numbers to the Index Numbers List, then run Add Index Numbers To Transactions again.");
 }
 
 TEST_F(AdjustWindowsTest, TheIndexUpdateRunsOverOneOrEveryPortfolio)

@@ -429,12 +429,15 @@ TEST_F(CapitalGainsTax, SlipsInTheIndexListAreRefusedOrNamedNeverAZeroGain)
     const struct {
         const char* what;
         float jun95;        // below -500: the file cut short instead
+        float jun95Again;   // not 0: the quarter typed again at the end of the list
         const char* named;  // in the one message of the refused SAVE
     } cases[] = {
-        {"a lost decimal point", 1162.0f, "1162.0 of the quarter ending 30/6/95"},
-        {"a sign", -116.2f, "-116.2 of the quarter ending 30/6/95"},
-        {"nothing typed", 0.0f, "0.0 of the quarter ending 30/6/95"},
-        {"a damaged file", -999.0f, "12-byte records"},
+        {"a lost decimal point", 1162.0f, 0, "1162.0 of the quarter ending 30/6/95"},
+        {"a sign", -116.2f, 0, "-116.2 of the quarter ending 30/6/95"},
+        {"nothing typed", 0.0f, 0, "0.0 of the quarter ending 30/6/95"},
+        {"a damaged file", -999.0f, 0, "12-byte records"},
+        {"two numbers for the quarter", 116.2f, 117.2f,
+         "30/6/95 has different index numbers in records 6 and 14: 116.2 and 117.2"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -465,6 +468,8 @@ TEST_F(CapitalGainsTax, SlipsInTheIndexListAreRefusedOrNamedNeverAZeroGain)
         for (IndexRecord& q : list)
             if (q.QtrEnding.trimmed() == QLatin1String("30/6/95"))
                 q.IndexValue = c.jun95;
+        if (c.jun95Again != 0)
+            list.push_back(quarterOf("30/6/95", c.jun95Again));
         writeIndexList(list);
         if (c.jun95 < -500)
             dir.write(IndexFileName, dir.read(IndexFileName).left(30));
