@@ -184,7 +184,7 @@ struct MsFolder {
     QTemporaryDir dir;
     QString folder;
     std::vector<vemo::test::MsSecurity> secs;
-    std::vector<std::pair<QString, QString>> rows;
+    std::vector<std::pair<QString, QStringList>> rows;
     static constexpr int Days = 260;
     static constexpr int Wanted = 20041228;
 
@@ -206,7 +206,7 @@ struct MsFolder {
                 s.days.push_back({days[k], 1.0 + double((i + int(k)) % 400) / 8});
             writeFile(folder + dataFileName(s, i > 255), dataBytes(s));
             (i <= 255 ? low : high).push_back(s);
-            rows.emplace_back(QString::fromLatin1(s.symbol), folder);
+            rows.emplace_back(QString::fromLatin1(s.symbol), QStringList{folder});
             s.days.clear();
             secs.push_back(s);
         }

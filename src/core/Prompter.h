@@ -12,12 +12,12 @@ inline const QString NL = QStringLiteral("\r\n");
 
 // RetrySetAsideCancel: a recovery that cannot finish; "Set Aside" is the deliberate way on
 // that leaves its files as they are. Never the default, and Esc is Cancel.
-// YesNoDefaultNo and OkCancelDefaultCancel: a question whose Yes (OK) throws work away (unsaved
-// edits, a file or data that is overwritten or deleted): the button that keeps it is the
-// default, so that a stray Enter loses nothing.
+// YesNoDefaultNo, OkCancelDefaultCancel and YesNoCancelDefaultCancel: a question whose Yes (OK)
+// throws work away (unsaved edits, a file or data that is overwritten or deleted): the button
+// that keeps it is the default, so that a stray Enter loses nothing.
 enum class MsgButtons {
     Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, RetrySetAsideCancel,
-    YesNoDefaultNo, OkCancelDefaultCancel
+    YesNoDefaultNo, OkCancelDefaultCancel, YesNoCancelDefaultCancel
 };
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore, SetAside };

@@ -48,11 +48,16 @@ void clearProblems(MetaStockState& state)
     state.library.TakeNotes();
 }
 
-// The damage the reader met while reading the rest, in the order it was met.
-void takeReaderNotes(MetaStockState& state)
+// The damage the reader met while reading the rest, in the order it was met; true when
+// something of it was left unread.
+bool takeReaderNotes(MetaStockState& state)
 {
-    for (const ms::IndexNote& n : state.library.TakeNotes())
+    bool lost = false;
+    for (const ms::IndexNote& n : state.library.TakeNotes()) {
         noteProblem(state, n.text, n.lost);
+        lost = lost || n.lost;
+    }
+    return lost;
 }
 
 // Opens a folder, read only when the reader asks for that.
@@ -209,7 +214,7 @@ int OpenMsDirectory(MetaStockState& state, Prompter& prompter, const QString& pa
     return answer;
 }
 
-std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int ymd)
+std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int ymd, bool* unread)
 {
     msfl::Library& lib = state.library;
     lib.LockSecurity(handle, 16);
@@ -219,8 +224,11 @@ std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int 
     lib.UnlockSecurity(handle);
     if (answer == msfl::DamagedData)
         noteAnswer(state, answer);
-    takeReaderNotes(state);
-    if (answer < 0 || count < 1)
+    const bool lost = takeReaderNotes(state);
+    const bool found = answer >= 0 && count >= 1;
+    if (unread)
+        *unread = !found && ((answer < 0 && answer != msfl::NoRecord) || lost);
+    if (!found)
         return std::nullopt;
     return close;
 }
@@ -349,14 +357,14 @@ bool BuildMsFileList(MetaStockState& state, App& app)
     return done(true);
 }
 
-QHash<QString, QString> ReadMsFileList(const QString& sysPath, FileError* err)
+QHash<QString, QStringList> ReadMsFileList(const QString& sysPath, FileError* err)
 {
-    QHash<QString, QString> out;
+    QHash<QString, QStringList> out;
     const QString path = files::resolve(dataFile(sysPath, MsListFile));
     auto failed = [&](int number, const QString& text) {
         if (err)
             *err = {number, text, path};
-        return QHash<QString, QString>();
+        return QHash<QString, QStringList>();
     };
     if (err)
         *err = {};
@@ -394,8 +402,11 @@ QHash<QString, QString> ReadMsFileList(const QString& sysPath, FileError* err)
             continue;
         const QString symbol = ms::SymbolKey(QString::fromUtf8(line.left(comma)));
         const QString folder = QString::fromUtf8(line.mid(comma + 1)).trimmed();
-        if (!symbol.isEmpty() && !out.contains(symbol))
-            out.insert(symbol, folder);
+        if (symbol.isEmpty())
+            continue;
+        QStringList& folders = out[symbol];
+        if (!folders.contains(folder))
+            folders << folder;
     }
     if (f.error() != QFileDevice::NoError)
         return failed(FileErr::DeviceIO, QStringLiteral("The MetaStock file list %1 could not be read: %2")
@@ -445,41 +456,133 @@ ListedFolder findListedFolder(const QString& folder, const QString& metPath)
 
 } // namespace
 
+namespace {
+
+// What one folder gives of a code on the day.
+struct FolderReading {
+    enum Kind { NoClose, Close, Unread, NotNamed } kind = NoClose;
+    double close = 0;
+    char period = 0;  // of the security read, as its index gives it
+};
+
+QString shownDay(int ymd)
+{
+    return QDate::fromString(QString::number(ymd), QStringLiteral("yyyyMMdd")).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// A code's close from the readings of the folders that list it: one close that every folder
+// read agrees on, else nothing, and then why, when a close was found. A daily file beside
+// weekly or monthly ones of the symbol in other folders is the symbol's file, as it is within
+// one folder.
+std::optional<double> agreedClose(const QString& code, std::vector<FolderReading> readings,
+                                  const QStringList& folders, int ymd, QString& why)
+{
+    const auto daily = std::count_if(readings.begin(), readings.end(), [](const FolderReading& r) {
+        return r.period == 'D';
+    });
+    const auto longer = std::count_if(readings.begin(), readings.end(), [](const FolderReading& r) {
+        return r.period == 'W' || r.period == 'M';
+    });
+    QStringList read = folders;
+    if (daily == 1 && std::size_t(daily + longer) == readings.size()) {
+        for (std::size_t i = readings.size(); i-- > 0;)
+            if (readings[i].period != 'D')
+                readings.erase(readings.begin() + std::ptrdiff_t(i)), read.removeAt(qsizetype(i));
+    }
+    std::optional<double> found;
+    bool differ = false;
+    QStringList closes, closesIn, unread, unnamed;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const FolderReading& r = readings[i];
+        if (r.kind == FolderReading::Close) {
+            differ = differ || (found && *found != r.close);
+            found = found.value_or(r.close);
+            closes << QString::number(r.close, 'g', 6);
+            closesIn << read[qsizetype(i)];
+        } else if (r.kind == FolderReading::Unread) {
+            unread << read[qsizetype(i)];
+        } else if (r.kind == FolderReading::NotNamed) {
+            unnamed << read[qsizetype(i)];
+        }
+    }
+    if (!found || (!differ && unread.isEmpty() && unnamed.isEmpty()))
+        return found;
+    const QString listed = QStringLiteral("%1 is listed in %2 MetaStock folders (%3)")
+                               .arg(code)
+                               .arg(folders.size())
+                               .arg(folders.join(QStringLiteral(", ")));
+    const QString left = QStringLiteral(": %1 is left without a price.").arg(code);
+    if (differ) {
+        why = listed + QStringLiteral(", which give different closes of %1 (%2)").arg(shownDay(ymd), closes.join(QStringLiteral(", ")))
+            + left;
+    } else {
+        QStringList gaps;
+        if (!unread.isEmpty())
+            gaps << QStringLiteral("%1 could not be read for it").arg(unread.join(QStringLiteral(", ")));
+        if (!unnamed.isEmpty())
+            gaps << QStringLiteral("%1 does not name it (build the list again with \"Update VEMO/Metastock master list\")")
+                        .arg(unnamed.join(QStringLiteral(", ")));
+        why = listed + QStringLiteral(": ") + gaps.join(QStringLiteral(" and "))
+            + QStringLiteral(", so the close of %1 in %2 (%3) may not be its only one")
+                  .arg(shownDay(ymd), closesIn.join(QStringLiteral(", ")), closes.first())
+            + left;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Prompter& prompter,
-                                                       const std::vector<std::pair<QString, QString>>& codeFolders,
+                                                       const std::vector<std::pair<QString, QStringList>>& codeFolders,
                                                        int ymd, const QString& metPath)
 {
     std::vector<std::optional<double>> closes(codeFolders.size());
     clearProblems(state);
-    // Each spelling of a folder is looked up once; rows whose spellings name one folder are
-    // one group, so the folder is opened, and its problem told, once.
+    // Each spelling of a folder is looked up once; the spellings that name one folder are one
+    // group, so the folder is opened, and its problem told, once. Each row keeps, for each of
+    // its folders, the group and what the group's folder gives of its code.
     QHash<QString, ListedFolder> bySpelling;
     std::vector<QString> keys;
     std::vector<ListedFolder> groups;
+    std::vector<QString> groupSpelt;
     std::vector<std::vector<std::size_t>> groupRows;
+    std::vector<std::vector<std::pair<std::size_t, FolderReading>>> rowReadings(codeFolders.size());
     for (std::size_t r = 0; r < codeFolders.size(); ++r) {
-        const QString& spelt = codeFolders[r].second;
-        if (codeFolders[r].first.isEmpty() || spelt.isEmpty())
+        if (codeFolders[r].first.isEmpty())
             continue;
-        auto it = bySpelling.find(spelt);
-        if (it == bySpelling.end())
-            it = bySpelling.insert(spelt, findListedFolder(spelt, metPath));
-        const auto at = std::find(keys.begin(), keys.end(), it->key);
-        if (at == keys.end()) {
-            keys.push_back(it->key);
-            groups.push_back(*it);
-            groupRows.push_back({r});
-        } else {
-            groupRows[std::size_t(at - keys.begin())].push_back(r);
+        for (const QString& spelt : codeFolders[r].second) {
+            if (spelt.isEmpty())
+                continue;
+            auto it = bySpelling.find(spelt);
+            if (it == bySpelling.end())
+                it = bySpelling.insert(spelt, findListedFolder(spelt, metPath));
+            std::size_t g = std::size_t(std::find(keys.begin(), keys.end(), it->key) - keys.begin());
+            if (g == keys.size()) {
+                keys.push_back(it->key);
+                groups.push_back(*it);
+                groupSpelt.push_back(spelt);
+                groupRows.emplace_back();
+            }
+            auto& mine = rowReadings[r];
+            if (std::none_of(mine.begin(), mine.end(), [g](const auto& x) { return x.first == g; })) {
+                mine.emplace_back(g, FolderReading{FolderReading::Unread});
+                groupRows[g].push_back(r);
+            }
         }
     }
+    auto readingOf = [&](std::size_t r, std::size_t g) -> FolderReading& {
+        for (auto& [group, reading] : rowReadings[r])
+            if (group == g)
+                return reading;
+        Q_UNREACHABLE();
+    };
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const ListedFolder& folder = groups[g];
         if (!folder.problem.isEmpty()) {
             noteProblem(state, folder.problem, true);
             continue;
         }
-        const QString& spelt = codeFolders[groupRows[g][0]].second;
+        const QString& spelt = groupSpelt[g];
         const QString shown = QDir::toNativeSeparators(spelt);
         const int answer =
             OpenMsDirectory(state, prompter, spelt.endsWith(QLatin1Char('/')) ? WithSlash(folder.path) : folder.path);
@@ -497,13 +600,48 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
         for (const auto& [symbol, handle] : state.WorkArr)
             if (const QString key = ms::SymbolKey(symbol); !handles.contains(key))
                 handles.insert(key, handle);
+        // A code on several rows is read once.
+        QHash<int, FolderReading> read;
         for (std::size_t k : groupRows[g]) {
+            FolderReading& reading = readingOf(k, g);
             const auto h = handles.constFind(ms::SymbolKey(codeFolders[k].first));
-            if (h == handles.constEnd())
+            if (h == handles.constEnd()) {
+                reading.kind = FolderReading::NotNamed;
                 continue;
-            if (const auto v = ReadMsPricesByDate(state, *h, ymd); v && *v != 0)
-                closes[k] = v;
+            }
+            if (const auto done = read.constFind(*h); done != read.constEnd()) {
+                reading = *done;
+                continue;
+            }
+            bool unread = false;
+            const auto v = ReadMsPricesByDate(state, *h, ymd, &unread);
+            reading.period = state.library.SecurityPeriod(*h);
+            reading.kind = v && *v != 0 ? FolderReading::Close : unread ? FolderReading::Unread : FolderReading::NoClose;
+            reading.close = v.value_or(0);
+            read.insert(*h, reading);
         }
+    }
+    // A code listed in one folder has what that folder gives; one listed in several, the close
+    // they agree on, else none (told when a close was found).
+    for (std::size_t r = 0; r < codeFolders.size(); ++r) {
+        const auto& mine = rowReadings[r];
+        if (mine.size() == 1) {
+            if (mine[0].second.kind == FolderReading::Close)
+                closes[r] = mine[0].second.close;
+            continue;
+        }
+        if (mine.empty())
+            continue;
+        std::vector<FolderReading> readings;
+        QStringList folders;
+        for (const auto& [g, reading] : mine) {
+            readings.push_back(reading);
+            folders << QDir::toNativeSeparators(groupSpelt[g]);
+        }
+        QString why;
+        closes[r] = agreedClose(codeFolders[r].first, std::move(readings), folders, ymd, why);
+        if (!why.isEmpty())
+            noteProblem(state, why, true);
     }
     return closes;
 }
@@ -541,7 +679,7 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
     if (!anyCode)
         return 0;
     FileError err;
-    const QHash<QString, QString> folders = ReadMsFileList(sys, &err);
+    const QHash<QString, QStringList> folders = ReadMsFileList(sys, &err);
     if (err || folders.isEmpty()) {
         const QString build = QStringLiteral(". Build it with \"Update VEMO/Metastock master list\".");
         app.prompter->message(!err ? QStringLiteral("The MetaStock file list ms2000.txt in ") + sys
@@ -554,10 +692,10 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
     }
     if (!EnsureMsfl(*app.prompter, state.library))
         return incomplete();
-    std::vector<std::pair<QString, QString>> rows;
+    std::vector<std::pair<QString, QStringList>> rows;
     for (int r = 1; r <= s.maxRow(); ++r) {
         const QString code = s.textRC(r, PriceCol::Code).trimmed();
-        rows.emplace_back(code, code.isEmpty() ? QString() : folders.value(ms::SymbolKey(code)));
+        rows.emplace_back(code, code.isEmpty() ? QStringList() : folders.value(ms::SymbolKey(code)));
     }
     state.library.SetToday(app.today());
     const std::vector<std::optional<double>> closes =

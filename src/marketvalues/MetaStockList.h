@@ -49,7 +49,9 @@ bool EnsureMsfl(Prompter& prompter, msfl::Library& library);
 int OpenMsDirectory(MetaStockState& state, Prompter& prompter, const QString& path);
 // The close of the security `handle` on the day `ymd`; nothing when it has no record then.
 // A damaged data file is noted in ReadProblems, to be told once for the whole update.
-std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int ymd);
+// `unread`, when given, is set when there is no close because the file, or the records that
+// could hold the day, could not be read (not merely no record of the day).
+std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int ymd, bool* unread = nullptr);
 // Shows, in one box, `headline` (when given) and the problems noted since the last call, as
 // a list message: the first few in the text, all of them in the box's detail. Titled "Error"
 // when there are problems, else "M/V Update"; nothing when there is neither. Returns whether
@@ -70,22 +72,25 @@ bool StoreMetPath(App& app, const QString& folder);
 // finds no security keeps the old list.
 bool BuildMsFileList(MetaStockState& state, App& app);
 
-// "ms2000.txt" read once: each symbol (in capitals) to the folder of its first line. A missing
-// file gives FileNotFound; one that is not a regular file is not opened.
-QHash<QString, QString> ReadMsFileList(const QString& sysPath, FileError* err);
+// "ms2000.txt" read once: each symbol (in capitals) to the folders of its lines, in the list's
+// order, each spelling once. A missing file gives FileNotFound; one that is not a regular file
+// is not opened.
+QHash<QString, QStringList> ReadMsFileList(const QString& sysPath, FileError* err);
 // True when nothing of the name "ms2000.txt" is in the program folder.
 bool MsListMissing(const QString& sysPath);
 
 // Prices codes from their MetaStock folders on the day `ymd`, each folder opened once.
-// `codeFolders` gives each code's folder (empty: not listed), found in any letter case, and
-// each code is matched to the folder's symbols in capitals; two spellings of one folder are
-// one folder. A folder that is not below `metPath`, or is that
-// folder itself, is not opened. The result holds, for each code, its close or nothing. Every
-// folder that gives no security (missing, not a folder, a broken link, unreadable, without a
-// usable index) and every damaged file is noted in the state, to be told in one box
-// (ShowMsReadProblems).
+// `codeFolders` gives each code's folders (none: not listed), found in any letter case, and
+// each code is matched to the folders' symbols in capitals; two spellings of one folder are
+// one folder. A folder that is not below `metPath`, or is that folder itself, is not opened.
+// The result holds, for each code, its close or nothing. A code in several folders has the
+// close they all give (a daily file before weekly or monthly ones); where they give different
+// closes, or one gives a close and another cannot be read for the code or does not name it,
+// it has none and that is noted. Every folder that gives no security (missing, not a folder, a
+// broken link, unreadable, without a usable index) and every damaged file is noted in the
+// state, to be told in one box (ShowMsReadProblems).
 std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Prompter& prompter,
-                                                       const std::vector<std::pair<QString, QString>>& codeFolders,
+                                                       const std::vector<std::pair<QString, QStringList>>& codeFolders,
                                                        int ymd, const QString& metPath);
 
 // The MetaStock set-up the price update runs when "ms2000.txt" is missing: the folder dialog,

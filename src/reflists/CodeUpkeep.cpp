@@ -146,8 +146,9 @@ bool AddPortfolioCodesNotInList(App& app, Sheet& s)
 bool RemoveCodesNotInPortfolios(App& app, Sheet& s)
 {
     BusyPointer busy(app.shell);
+    // Every unused code goes with its name and class, unseen, in one step: Enter keeps them.
     if (app.prompter
-        && !app.prompter->askYesNo(
+        && !app.prompter->askToDiscard(
             QStringLiteral("This procedure will remove ASX codes in this list that are not used by any portfolio \r\n"
                            "and add any codes in portfolios but not in ASX list. \r\n"
                            "Do you want to continue ?"),

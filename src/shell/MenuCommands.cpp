@@ -504,7 +504,8 @@ void MenuCommands::mnuEOY_Click()
     const QString q = QStringLiteral("You should either make a BACKUP or a DUPLICATE of this "
                                      "Portfolio before proceeding.")
         + QLatin1Char('\n') + QStringLiteral("Do you want to continue?");
-    if (app_.prompter->message(q, QStringLiteral("End of Year Clearance"), MsgButtons::YesNo)
+    // The clearance removes records from the files at once: Enter keeps them.
+    if (app_.prompter->message(q, QStringLiteral("End of Year Clearance"), MsgButtons::YesNoDefaultNo)
         != MsgAnswer::Yes)
         return;
     registry_.run(Win::ClearEndOfYear, app_);

@@ -202,7 +202,8 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     Prompter& ask = *app.prompter;
     const QString question = QStringLiteral("From: \n") + folderForm(fromFolder) + QStringLiteral("\nTo  : \n")
         + folderForm(toFolder);
-    if (ask.message(question, QStringLiteral("Copy all Files"), MsgButtons::OkCancel) != MsgAnswer::Ok)
+    // OK replaces the destination's files of the same names (in a restore, the data itself).
+    if (ask.message(question, QStringLiteral("Copy all Files"), MsgButtons::OkCancelDefaultCancel) != MsgAnswer::Ok)
         return r;
     r.asked = true;
     {

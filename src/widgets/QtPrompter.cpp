@@ -99,7 +99,8 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     case MsgButtons::OkCancelDefaultCancel: sb = QMessageBox::Ok | QMessageBox::Cancel; break;
     case MsgButtons::YesNo:
     case MsgButtons::YesNoDefaultNo: sb = QMessageBox::Yes | QMessageBox::No; break;
-    case MsgButtons::YesNoCancel: sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNoCancelDefaultCancel: sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     case MsgButtons::RetryCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
     case MsgButtons::AbortRetryIgnore: sb = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     case MsgButtons::RetrySetAsideCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
@@ -116,6 +117,9 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
         box.setDefaultButton(QMessageBox::Cancel), box.setEscapeButton(QMessageBox::Cancel);
         break;
     case MsgButtons::YesNoCancel: box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::Cancel); break;
+    case MsgButtons::YesNoCancelDefaultCancel:
+        box.setDefaultButton(QMessageBox::Cancel), box.setEscapeButton(QMessageBox::Cancel);
+        break;
     case MsgButtons::RetryCancel: box.setDefaultButton(QMessageBox::Retry), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::AbortRetryIgnore: box.setDefaultButton(QMessageBox::Abort); break;
     case MsgButtons::RetrySetAsideCancel:

@@ -200,10 +200,11 @@ public:
                           const QModelIndex& index) const override
     {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
-        // Set before the cell's text or the key that opened the edit reaches it.
+        // Set before the cell's text or the key that opened the edit reaches it; a longer text
+        // the cell holds already (read from a file written elsewhere) is not cut by opening it.
         if (auto* le = qobject_cast<QLineEdit*>(w); le && view)
             if (const int n = view->colMaxLength(index.column() + 1); n > 0)
-                le->setMaxLength(n);
+                le->setMaxLength(std::max(n, int(index.data(Qt::EditRole).toString().size())));
         lastEditor = w;
         return w;
     }

@@ -125,7 +125,8 @@ public:
     using QTableView::edit;  // edit(index): starts an edit by code, through the checks
 
     // The most characters a cell of column `col` takes: the width of the field it is saved
-    // to (0, the default: no limit). The cell's editor takes no more, whichever key ends it.
+    // to (0, the default: no limit). The cell's editor takes no more, whichever key ends it;
+    // a cell that holds more already (read from a file written elsewhere) is not cut by an edit.
     void setColMaxLength(int col, int chars);
     void setColMaxLengths(std::initializer_list<std::pair<int, int>> colChars);
     int colMaxLength(int col) const;

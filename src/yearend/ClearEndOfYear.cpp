@@ -58,11 +58,12 @@ private:
     enum class Answer { Proceed, Skip, Stop };
 
     // The section's question: its heading, explanation and question after the portfolio line.
+    // Yes removes the section's records at once, so Enter ends the clearance instead.
     Answer ask(const QString& title, const QStringList& lines)
     {
         const QString text = QStringLiteral("END OF FINANCIAL YEAR CLEARANCE for ") + app_.pf.PFName + NL + NL
             + lines.join(NL);
-        switch (app_.prompter->message(text, title, MsgButtons::YesNoCancel, MsgIcon::None)) {
+        switch (app_.prompter->message(text, title, MsgButtons::YesNoCancelDefaultCancel, MsgIcon::None)) {
         case MsgAnswer::Yes: return Answer::Proceed;
         case MsgAnswer::No: return Answer::Skip;
         default: return Answer::Stop;

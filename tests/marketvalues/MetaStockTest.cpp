@@ -249,8 +249,8 @@ TEST_F(Reader, DataFilesCutInTheirLastRecordGiveTheEarlierDaysAndAreToldOnce)
     writeFile(d + "X/XMASTER", xmasterBytes({xxx}));
     writeFile(d + "X/F300.MWD", dataBytes(xxx).chopped(3));
     ASSERT_TRUE(InitMsfl(prompter, state.library));
-    const std::vector<std::pair<QString, QString>> rows = {
-        {"AAA", d + "A/"}, {"BBB", d + "A/"}, {"CCC", d + "A/"}, {"XXX", d + "X/"}};
+    const std::vector<std::pair<QString, QStringList>> rows = {
+        {"AAA", {d + "A/"}}, {"BBB", {d + "A/"}}, {"CCC", {d + "A/"}}, {"XXX", {d + "X/"}}};
     auto closes = ReadMetaStockCloses(state, prompter, rows, 20040702, d);
     EXPECT_EQ(closes, (std::vector<std::optional<double>>{1.25, 2.5, 3.0, 4.5}));
     EXPECT_TRUE(ShowMsReadProblems(state, prompter));
@@ -297,8 +297,8 @@ TEST(MetaStockList, TheListHoldsTheSecuritiesOfEveryFolderBelowTheDataFolder)
     EXPECT_EQ(env.shell.box.log.mid(1), QStringList({"text:CREATING LIST", "text:SORTING LIST", "text:FINISHED", "close"}));
     EXPECT_TRUE(env.prompter.shown.isEmpty());
 
-    const QHash<QString, QString> folders = ReadMsFileList(app.settings.SysPath, nullptr);
-    EXPECT_EQ(folders.value("XYZ"), d + "A/");
+    const QHash<QString, QStringList> folders = ReadMsFileList(app.settings.SysPath, nullptr);
+    EXPECT_EQ(folders.value("XYZ"), QStringList{d + "A/"});
     EXPECT_FALSE(folders.contains("SMT"));
 
     // Without a data folder, or with one that is gone, nothing is built and the list stays.
@@ -321,9 +321,9 @@ TEST_F(Reader, ClosesAreReadFolderByFolderAndOnlyBelowTheDataFolder)
     writeMsFolder(d + "B", {sec("CCC", 1, {{20040702, 3}})});
     writeMsFolder(root() + "elsewhere", {sec("EEE", 1, {{20040705, 5}})});
     ASSERT_TRUE(InitMsfl(prompter, state.library));
-    const std::vector<std::pair<QString, QString>> rows = {
-        {"AAA", d + "A/"}, {"CCC", d + "B/"}, {"BBB", d + "A/"}, {"", ""}, {"EEE", root() + "elsewhere/"},
-        {"ZZZ", ""}, {"DDD", d + "A/"},
+    const std::vector<std::pair<QString, QStringList>> rows = {
+        {"AAA", {d + "A/"}}, {"CCC", {d + "B/"}}, {"BBB", {d + "A/"}}, {"", {}}, {"EEE", {root() + "elsewhere/"}},
+        {"ZZZ", {}}, {"DDD", {d + "A/"}},
     };
     const auto closes = ReadMetaStockCloses(state, prompter, rows, 20040705, d);
     ASSERT_EQ(closes.size(), rows.size());
@@ -382,7 +382,7 @@ TEST(MetaStockList, OnlyABuiltListMakesTheConfirmedFolderTheDataFolder)
     ASSERT_TRUE(BuildMsFileList(state, app));
     EXPECT_EQ(app.settings.MetPath, fresh);
     EXPECT_EQ(ReadVemoIni("VemoPaths", "Metastock"), fresh);
-    EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), fresh + "B/");
+    EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), QStringList{fresh + "B/"});
 }
 
 // The folder was once held for the session though the settings file could not take it, so
@@ -516,6 +516,14 @@ MsSecurity withFields(MsSecurity s, int fields)
 {
     s.fields = fields;
     return s;
+}
+
+// The list as a rebuild writes it when ABC is in the folders P and `second` as well: a line
+// for each, the list's lines sorted.
+void listedTwice(MsUpdate& u, const QString& second = QStringLiteral("Q/"))
+{
+    writeFile(u.env.app.settings.SysPath + "ms2000.txt",
+              ("ABC," + u.d + "P/\r\nABC," + u.d + second + "\r\nXYZ," + u.d + "P/\r\n").toUtf8());
 }
 
 // The index files of the folder `p` (MASTER and EMASTER, and XMASTER when given) and the data
@@ -866,6 +874,46 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          {"The MetaStock data file |P/F1.DAT holds 2 records of 05/01/2004 with different closes, so none of them was "
           "used."},
          {"ABC|", "XYZ|3.75"}},
+        // A code listed in two folders was once priced from the first line of the list, whatever
+        // the other folder gave.
+        {"a code in two folders that give the same close",
+         [](MsUpdate& u, const QString&) { writeMsFolder(u.d + "Q", {u.abc}), listedTwice(u); }, {}, both, false},
+        {"a code in two folders that give different closes",
+         [](MsUpdate& u, const QString&) {
+             writeMsFolder(u.d + "Q", {sec("ABC", 1, {{20040105, 2.91}})}), listedTwice(u);
+         },
+         {"ABC is listed in 2 MetaStock folders (|P/, |D/Q/), which give different closes of 05/01/2004 (2.5, "
+          "2.91): ABC is left without a price."},
+         {"ABC|", "XYZ|3.75"}},
+        {"a code in two folders, the other without a record of the day",
+         [](MsUpdate& u, const QString&) {
+             writeMsFolder(u.d + "Q", {sec("ABC", 1, {{20040102, 2.25}})}), listedTwice(u);
+         },
+         {}, both, false},
+        {"a code in two folders, the other holding its weekly file",
+         [](MsUpdate& u, const QString&) {
+             writeMsFolder(u.d + "Q", {sec("ABC", 1, {{20040105, 2.91}}, 7, 'W')}), listedTwice(u);
+         },
+         {}, both, false},
+        {"a code in two folders, the other gone",
+         [](MsUpdate& u, const QString&) { listedTwice(u); },
+         {"The MetaStock folder |D/Q/ does not exist.",
+          "ABC is listed in 2 MetaStock folders (|P/, |D/Q/): |D/Q/ could not be read for it, so the close of "
+          "05/01/2004 in |P/ (2.5) may not be its only one: ABC is left without a price."},
+         {"ABC|", "XYZ|3.75"}},
+        {"a code in two folders, the other's data file damaged for it",
+         [](MsUpdate& u, const QString&) {
+             writeMsFolder(u.d + "Q", {sec("ABC", 1, {{20040105, -2.91}})}), listedTwice(u);
+         },
+         {"|D/Q/F1.DAT holds 1 record that could not be used",
+          "ABC is listed in 2 MetaStock folders (|P/, |D/Q/): |D/Q/ could not be read for it"},
+         {"ABC|", "XYZ|3.75"}},
+        {"a code in two folders, the other no longer naming it",
+         [](MsUpdate& u, const QString&) { writeMsFolder(u.d + "Q", {u.xyz}), listedTwice(u); },
+         {"ABC is listed in 2 MetaStock folders (|P/, |D/Q/): |D/Q/ does not name it (build the list again"},
+         {"ABC|", "XYZ|3.75"}},
+        {"a code listed under two spellings of one folder",
+         [](MsUpdate& u, const QString&) { listedTwice(u, "p"); }, {}, both, false},
         // Nothing was written and nothing shown.
         {"every file damaged",
          [](MsUpdate&, const QString& p) {
@@ -923,8 +971,11 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
             EXPECT_EQ(u.env.prompter.shown.size(), 1) << c.what;
             const PromptRecord m = u.env.prompter.shown.value(0);
             EXPECT_EQ(m.title, "Error") << c.what;
+            // A long line is shortened in the text and shown whole in the detail.
+            const QString shown = m.text + "\n" + m.detail;
             for (QString piece : c.told)
-                EXPECT_TRUE(m.text.contains(piece.replace("|P/", p))) << c.what << "\n" << m.text.toStdString();
+                EXPECT_TRUE(shown.contains(piece.replace("|P/", p).replace("|D/", u.d))) << c.what << "\n"
+                                                                                       << shown.toStdString();
             for (const QString& piece : c.untold)
                 EXPECT_FALSE(m.text.contains(piece)) << c.what << "\n" << m.text.toStdString();
         }
@@ -1068,7 +1119,7 @@ TEST(MetaStockList, ARebuildTellsTheDamagedFoldersInOneBox)
     QFile::remove(u.d + "E/EMASTER");
     ASSERT_TRUE(BuildMsFileList(u.state, app));
     EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).keys().size(), 2);
-    EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), u.d + "B/");
+    EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), QStringList{u.d + "B/"});
     ASSERT_EQ(u.env.prompter.shown.size(), 1);
     const QStringList lines = u.env.prompter.shown[0].text.split('\n');
     ASSERT_EQ(lines.size(), 4);
@@ -1085,7 +1136,7 @@ TEST(MetaStockList, ARebuildTellsTheDamagedFoldersInOneBox)
     ASSERT_EQ(u.env.prompter.shown.size(), 2);
     EXPECT_EQ(u.env.prompter.shown[0].text.count('\n'), 2);  // C's two index files, E's MASTER
     EXPECT_TRUE(u.env.prompter.shown[1].text.startsWith("No Metastock securities were found below "));
-    EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), u.d + "B/");
+    EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), QStringList{u.d + "B/"});
 }
 
 // Exactly the records that the header's count and the file's length agree on are read, and a

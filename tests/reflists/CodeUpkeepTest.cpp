@@ -47,6 +47,7 @@ TEST_F(CodeUpkeep, AddAppendsTheCodesInUseTheListLacksWithTheirKnownNames)
     EXPECT_EQ(column(s, 2), (QStringList{"BHP LTD", "", "", "NATIONAL AUST BANK", ""}));
     EXPECT_EQ(s.textRC(3, 3), "");
     EXPECT_EQ(prompter.shown.first().title, "Add Codes");
+    EXPECT_EQ(prompter.shown.first().buttons, MsgButtons::YesNo);  // it only adds
     EXPECT_EQ(shell.panel, "");  // back to the portfolio name (none selected here)
 
     EXPECT_TRUE(AddPortfolioCodesNotInList(app, s));  // twice: nothing more
@@ -65,6 +66,7 @@ TEST_F(CodeUpkeep, RemoveKeepsTheCodesInUseAndAppendsTheMissingOnes)
     EXPECT_EQ(column(s, 2), (QStringList{"Woolworths", "BHP LTD", "", ""}));
     EXPECT_EQ(column(s, 3), (QStringList{"020", "060", "", ""}));
     EXPECT_EQ(prompter.shown.first().title, "Remove Codes");
+    EXPECT_EQ(prompter.shown.first().buttons, MsgButtons::YesNoDefaultNo);  // Enter keeps the codes
 
     Sheet empty = listOf({{"", "", ""}});
     EXPECT_TRUE(RemoveCodesNotInPortfolios(app, empty));

@@ -301,10 +301,12 @@ TEST_F(MenuCommandsTest, QuestionsRunTheirProcedureOnlyOnYes)
                              "as listed in the ASX codes list, to the transactions. \n Do you wish "
                              "to continue ?"));
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Check Portfolios"));
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNo);  // it only fills in the classes again
     EXPECT_EQ(prompter.shown[2].text,
               QStringLiteral("You should either make a BACKUP or a DUPLICATE of this Portfolio "
                              "before proceeding.\nDo you want to continue?"));
     EXPECT_EQ(prompter.shown[2].title, QStringLiteral("End of Year Clearance"));
+    EXPECT_EQ(prompter.shown[2].buttons, MsgButtons::YesNoDefaultNo);  // Enter keeps the records
 }
 
 TEST_F(MenuCommandsTest, CombineAsksWhetherTheDestinationExists)

@@ -47,4 +47,40 @@ inline bool typeAtFocus(const QString& keys)
     return true;
 }
 
+// A menu command chosen from the keyboard where the keyboard is: Alt and the menu's letter,
+// then the command's letter in the menu that opens. False when no menu opened.
+inline bool pressMenuCommand(Qt::Key menu, Qt::Key command)
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return false;
+    QTest::keyClick(w, menu, Qt::AltModifier);
+    settle();
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return false;
+    QTest::keyClick(popup, command);
+    settle();
+    return true;
+}
+
+// Types the rows of `cells` key by key where the keyboard is, each cell followed by Tab, and
+// before every row but the first runs `addRow` (the keys of the window's Add Row). False when
+// a key found no control with the focus.
+template <class AddRow>
+bool typeRowsWithTab(const QList<QStringList>& cells, AddRow addRow)
+{
+    for (qsizetype r = 0; r < cells.size(); ++r) {
+        if (r > 0 && !addRow())
+            return false;
+        for (const QString& cell : cells[r]) {
+            if (!typeAtFocus(cell) || !QApplication::focusWidget())
+                return false;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+        }
+    }
+    return true;
+}
+
 } // namespace vemo::test

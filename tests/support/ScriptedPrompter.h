@@ -36,7 +36,8 @@ public:
         switch (buttons) {
         case MsgButtons::YesNo:
         case MsgButtons::YesNoCancel:
-        case MsgButtons::YesNoDefaultNo: return MsgAnswer::Yes;
+        case MsgButtons::YesNoDefaultNo:
+        case MsgButtons::YesNoCancelDefaultCancel: return MsgAnswer::Yes;
         case MsgButtons::RetryCancel:
         case MsgButtons::RetrySetAsideCancel: return MsgAnswer::Retry;
         case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;

@@ -117,6 +117,7 @@ TEST_F(Backup, BackupThenRestoreBringsTheDataBack)
     EXPECT_FALSE(QFile::exists(bak + "DORI1.DIV"));
     EXPECT_EQ(prompter.shown[0].text, "From: \n" + root.path() + "/pfdata\nTo  : \n" + root.path() + "/pfbak");
     EXPECT_EQ(prompter.shown[0].title, "Copy all Files");
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);  // Enter replaces no file
     EXPECT_EQ(prompter.lastMessage()->text, " File Backup/Restore completed ");
     EXPECT_EQ(prompter.lastMessage()->title, "Backup/Restore");
 

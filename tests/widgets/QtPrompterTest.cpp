@@ -181,6 +181,10 @@ TEST(QtPrompter, AQuestionThatThrowsWorkAwayKeepsItOnEnter)
         {MsgButtons::YesNoDefaultNo, 0, QMessageBox::Yes, MsgAnswer::Yes},
         {MsgButtons::OkCancelDefaultCancel, Qt::Key_Return, QMessageBox::NoButton, MsgAnswer::Cancel},
         {MsgButtons::OkCancelDefaultCancel, 0, QMessageBox::Ok, MsgAnswer::Ok},
+        {MsgButtons::YesNoCancelDefaultCancel, Qt::Key_Return, QMessageBox::NoButton, MsgAnswer::Cancel},
+        {MsgButtons::YesNoCancelDefaultCancel, Qt::Key_Escape, QMessageBox::NoButton, MsgAnswer::Cancel},
+        {MsgButtons::YesNoCancelDefaultCancel, 0, QMessageBox::No, MsgAnswer::No},
+        {MsgButtons::YesNoCancelDefaultCancel, 0, QMessageBox::Yes, MsgAnswer::Yes},
         {MsgButtons::YesNo, Qt::Key_Return, QMessageBox::NoButton, MsgAnswer::Yes},  // the others as they were
     };
     for (const Case& c : cases) {

@@ -618,6 +618,17 @@ TEST(SheetViewCommands, ACellTakesNoMoreThanItsFieldWhicheverKeyEndsTheEdit)
     EXPECT_EQ(g.editor()->text(), "abc");
     EXPECT_EQ(g.v->colMaxLength(2), 3);
     EXPECT_EQ(g.v->colMaxLength(3), 0);
+
+    // A cell that holds more already (a list written elsewhere) is not cut by opening it.
+    GridWindow::press(Qt::Key_Return);
+    g.v->sheet().setText(2, 2, "ABCDEFGH");
+    g.v->refresh();
+    g.v->setActiveCell(2, 2);
+    GridWindow::press(Qt::Key_F2);
+    ASSERT_NE(g.editor(), nullptr);
+    EXPECT_EQ(g.editor()->text(), "ABCDEFGH");
+    GridWindow::press(Qt::Key_Return);
+    EXPECT_EQ(g.v->sheet().textRC(2, 2), "ABCDEFGH");
 }
 
 // A click on the menu bar of a window that takes the focus on a click (a child window of the

@@ -187,7 +187,7 @@ TEST_F(ClearEndOfYearTest, EachQuestionNamesThePortfolioAndOffersYesNoCancel)
                           + "We also suggest that you make a backup of the portfolio on diskette." + NL + NL
                           + "Proceed with EQUITY clearance ?");
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(prompter.shown.at(i).buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(prompter.shown.at(i).buttons, MsgButtons::YesNoCancelDefaultCancel);  // Enter removes nothing
         EXPECT_EQ(prompter.shown.at(i).icon, MsgIcon::None);
     }
     EXPECT_TRUE(prompter.shown.at(4).text.endsWith(NL + NL + " Proceed with BANK clearance ?"));

@@ -198,6 +198,12 @@ int Library::UnlockSecurity(int handle)
     return LockSecurity(handle, 0);
 }
 
+char Library::SecurityPeriod(int handle) const
+{
+    const ms::IndexEntry* e = securityOf(handle);
+    return e ? e->period : 0;
+}
+
 int Library::ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int toYmd, int& count, int mode)
 {
     Q_UNUSED(mode);

@@ -61,6 +61,9 @@ public:
     int GetNextSecurityInfo(int handle, SecurityInfo& info) const;
     int LockSecurity(int handle, int mode);
     int UnlockSecurity(int handle);
+    // The periodicity its index gives the security ('D' daily, 'W' weekly, 'M' monthly, ...);
+    // 0 when it gives none or there is no such security.
+    char SecurityPeriod(int handle) const;
     // The close of the day `fromYmd` (`toYmd` must be the same day); `count` gets the number
     // of records read (1 or 0). A day without a record answers NoRecord.
     int ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int toYmd, int& count, int mode);

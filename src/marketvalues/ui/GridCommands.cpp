@@ -42,7 +42,7 @@ void KeepRoomWhenHidden(std::initializer_list<QWidget*> controls)
     }
 }
 
-bool DeleteSelectedRows(App& app, SheetView& grid)
+bool DeleteSelectedRows(App& app, SheetView& grid, bool savedOnClose)
 {
     const RowRange rows = SelectedRowRange(&grid);
     if (rows.first < 1 || rows.first > grid.sheet().maxRow())
@@ -50,7 +50,8 @@ bool DeleteSelectedRows(App& app, SheetView& grid)
     if (rows.first == rows.last)
         grid.setActiveCell(rows.first, 1);
     if (app.prompter->message(DeleteRowsQuestion(rows.first, rows.last) + QStringLiteral(" ?"),
-                              QStringLiteral("Delete Rows"), MsgButtons::OkCancel)
+                              QStringLiteral("Delete Rows"),
+                              savedOnClose ? MsgButtons::OkCancelDefaultCancel : MsgButtons::OkCancel)
         != MsgAnswer::Ok)
         return false;
     DeleteGridRows(&grid, rows);

@@ -25,7 +25,8 @@ void KeepRoomWhenHidden(std::initializer_list<QWidget*> controls);
 // "Delete Row": the rows selected (else the active one) after the question "Delete row n ?"
 // or "Delete items a to b ?" (OK and Cancel, titled "Delete Rows"). One empty row stays where
 // none would; column 1 of the first row deleted, or of the new last row, becomes the active
-// cell. True when rows were deleted.
-bool DeleteSelectedRows(App& app, SheetView& grid);
+// cell. True when rows were deleted. `savedOnClose`: the window writes its rows as it closes,
+// unasked, so rows deleted are gone for good: Enter answers Cancel.
+bool DeleteSelectedRows(App& app, SheetView& grid, bool savedOnClose = false);
 
 } // namespace vemo

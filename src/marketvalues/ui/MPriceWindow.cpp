@@ -8,6 +8,7 @@
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/PriceLists.h"
 #include "reflists/CodeLookups.h"
+#include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include "print/PrinterFonts.h"
 #include "print/ui/F1SizeDialog.h"
@@ -58,6 +59,8 @@ MPrice::MPrice(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new 
     SS1->setEditable(true);
     SS1->setHeadingSelection(false);
     SS1->setEndEditCheck([this](int r, int c, QString& t) { return SS1_EndEdit(r, c, t); });
+    // A code cell takes a security code's characters and no more.
+    SS1->setColMaxLength(PriceCol::Code, decltype(AsxRecord::Code)::Width);
     SS1->setContextMenuPolicy(Qt::CustomContextMenu);
     SS1->installEventFilter(this);
     navyHeadings(SS1);
@@ -312,6 +315,10 @@ bool MPrice::eventFilter(QObject* o, QEvent* e)
     const int step = k->key() == Qt::Key_Up ? -1 : (k->key() == Qt::Key_Down || k->key() == Qt::Key_Tab) ? 1 : 0;
     if (!step)
         return QWidget::eventFilter(o, e);
+    // Tab from a code goes on to its own price, as Tab does in every grid (the next row's price
+    // would leave a new last row's code highlighted, for the price typed next to replace).
+    if (k->key() == Qt::Key_Tab && SS1->currentIndex().isValid() && SS1->currentIndex().column() + 1 != PriceCol::Price)
+        return QWidget::eventFilter(o, e);
     if (o == SS1 && !SS1->isEditing()) {
         moveToPrice(step);
         return true;
@@ -352,7 +359,7 @@ void MPrice::mvadd_Click()
 
 void MPrice::DelMV()
 {
-    if (!DeleteSelectedRows(app_, *SS1))
+    if (!DeleteSelectedRows(app_, *SS1, true))
         return;
     gridChanged_ = true;
     setColumnWidths();

@@ -172,7 +172,7 @@ void MVSel::Command3_Click()
     const QString asked = e->caption.trimmed() + ListExtension;
     app_.hand.FileRet = asked;
     if (app_.prompter->message(QStringLiteral("Delete File ") + asked, QStringLiteral("Market Values"),
-                               MsgButtons::YesNo)
+                               MsgButtons::YesNoDefaultNo)
         != MsgAnswer::Yes)
         return;
     // The file the entry stands for, by its own name; the entry goes only with the file.

@@ -3,6 +3,7 @@
 #include "reflists/ui/GridRows.h"
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/StaticValues.h"
+#include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
 #include "print/PrinterFonts.h"
 #include "print/SheetPrinter.h"
@@ -45,6 +46,8 @@ StaticMV::StaticMV(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(
     SS1->setEditable(true);
     SS1->setHeadingSelection(false);
     SS1->setEndEditCheck([this](int r, int c, QString& t) { return SS1_EndEdit(r, c, t); });
+    // A code cell takes a security code's characters and no more.
+    SS1->setColMaxLength(1, decltype(AsxRecord::Code)::Width);
     SS1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SS1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex ix = SS1->indexAt(pos);

@@ -198,7 +198,8 @@ TEST_F(MPriceTest, SortAndDeleteRows)
     ASSERT_NE(prompter.lastMessage(), nullptr);
     EXPECT_EQ(prompter.lastMessage()->text, "Delete items 3 to 5 ?");
     EXPECT_EQ(prompter.lastMessage()->title, "Delete Rows");
-    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::OkCancel);
+    // Closing saves the list unasked, so the rows would be gone for good: Enter keeps them.
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::OkCancelDefaultCancel);
     EXPECT_EQ(s.maxRow(), 7);
     EXPECT_EQ(w->grid()->currentIndex().row(), 2);
 
@@ -368,6 +369,34 @@ TEST_F(MPriceTest, F2EditsInPlaceTabAndDownGoToTheNextPrice)
     EXPECT_EQ(g->currentIndex().row(), 2);
     QTest::keyClick(g, Qt::Key_Up);
     EXPECT_EQ(g->currentIndex().row(), 1);
+}
+
+// Tab from a code in the last row ended its edit and stayed on it, so the price typed next
+// replaced the code. Codes and prices typed key by key with Tab between them as the window
+// opens, each row after the first added from the keyboard (Alt+E, A).
+TEST_F(MPriceTest, CodesAndPricesTypedWithTabBetweenThemAreAllKept)
+{
+    auto w = forUpdate();
+    w->setPriceDate(QDate(2004, 1, 5));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(vemo::test::typeRowsWithTab({{"bhp", "41.5"}, {"cba", "72"}, {"nab", ".5"}},
+                                            [] { return vemo::test::pressMenuCommand(Qt::Key_E, Qt::Key_A); }));
+    EXPECT_FALSE(w->grid()->isEditing());
+    EXPECT_EQ(rows(*w), (QStringList{"BHP|41.50", "CBA|72.00", "NAB|.50"}));
+
+    // Above the last row too: Up to the price of row 2, Shift+Tab to its code, then a code (of
+    // no more than a code's six characters) and a price; Tab from that price goes on to the next
+    // row's price.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
+    ASSERT_TRUE(vemo::test::typeRowsWithTab({{"wbcdefghi", "25"}}, [] { return true; }));
+    EXPECT_EQ(rows(*w), (QStringList{"BHP|41.50", "WBCDEF|25.00", "NAB|.50"}));
+    EXPECT_EQ(w->grid()->currentIndex(), w->grid()->model()->index(2, 1));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    ASSERT_TRUE(w->SaveMV());
+    EXPECT_EQ(readValues("05Jan04.mv"), "BHP,41.50\r\nWBCDEF,25.00\r\nNAB,.50\r\n");
 }
 
 // Types `keys` as a user does, each key to the control that has the keyboard ("\r" is Enter).

@@ -104,7 +104,7 @@ TEST_F(MVSelTest, DeleteModeDeletesExactlyTheFileOfTheEntry)
     ASSERT_NE(prompter.lastMessage(), nullptr);
     EXPECT_EQ(prompter.lastMessage()->text, "Delete File 05JAN04.mv");
     EXPECT_EQ(prompter.lastMessage()->title, "Market Values");
-    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNo);
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);  // Enter keeps the file
     EXPECT_FALSE(hasValues("05Jan04.mv"));
     EXPECT_TRUE(hasValues("22OCT99.mv"));
     EXPECT_TRUE(hasValues("Test.mv"));

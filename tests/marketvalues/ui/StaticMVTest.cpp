@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QMenu>
+#include "support/Keyboard.h"
 
 using namespace vemo;
 
@@ -103,6 +104,7 @@ TEST_F(StaticMVTest, DeleteRowsAndTheRightClickMenu)
     w->DelSMV();
     EXPECT_EQ(prompter.lastMessage()->text, "Delete items 2 to 3 ?");
     EXPECT_EQ(prompter.lastMessage()->title, "Delete Rows");
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::OkCancel);  // closing asks before it saves
     EXPECT_EQ(g->sheet().maxRow(), 5);
     EXPECT_FALSE(w->changed());
     w->DelSMV();
@@ -154,4 +156,20 @@ TEST_F(StaticMVTest, ThePrintoutIsHeadedByTheTitleAndTheDateOnOneLine)
     EXPECT_EQ(doc.pages[0].lineOf("Static"), QStringList({"Static", "Market", "Values", "List", "06/01/2004"}));
     EXPECT_EQ(doc.pages[0].count("06/01/2004"), 1);
     EXPECT_EQ(doc.pages[0].count("BHP"), 1);
+}
+
+// Codes and amounts typed key by key with Tab between them as the window opens, each row after
+// the first added from the keyboard (Alt+E, A): all kept, a code no longer than a code.
+TEST_F(StaticMVTest, CodesAndAmountsTypedWithTabBetweenThemAreAllKept)
+{
+    auto w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(vemo::test::typeRowsWithTab({{"bhp", "41.5"}, {"cbaxyz123", "72"}, {"nab", ".5"}},
+                                            [] { return vemo::test::pressMenuCommand(Qt::Key_E, Qt::Key_A); }));
+    EXPECT_FALSE(w->grid()->isEditing());
+    EXPECT_EQ(rows(*w), QStringList({"BHP|41.50", "CBAXYZ|72.00", "NAB|0.50"}));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    ASSERT_TRUE(w->SaveList());
+    EXPECT_EQ(readData("StaticMV.dat"), "BHP,41.50\r\nCBAXYZ,72.00\r\nNAB,.50\r\n");
 }
