@@ -51,13 +51,9 @@ PFCopy::PFCopy(App& app, QWidget* parent) : QWidget(parent), app_(app)
     List1->addItems(free);
 
     // The slot where the highlight stands is the one chosen; the keyboard stays in the list to
-    // move it. A click or Enter on a slot goes on to Duplicate.
+    // move it (Enter there presses Duplicate, the default button). A click goes on to Duplicate.
     ChooseAtHighlight(List1, [this](int row) { Label4->setText(List1->item(row)->text().trimmed()); });
     connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { List1_Click(List1->row(it)); });
-    ActOnEnter(List1, [this](const QModelIndex& at) {
-        List1_Click(at.row());
-        return true;
-    });
     connect(Command1, &QPushButton::clicked, this, &PFCopy::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &PFCopy::Command2_Click);
 }

@@ -12,7 +12,6 @@
 #include "support/QtMessages.h"
 #include "support/Keyboard.h"
 #include <QApplication>
-#include <QFile>
 #include <QTest>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,10 +182,7 @@ TEST_F(PortfolioListWindow, TheDuplicateSlotListThrewTheKeyboardAwayAtEveryMove)
         EXPECT_EQ(QApplication::focusWidget(), list);
         EXPECT_EQ(chosen->text(), slot);
     }
-    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));  // Enter goes on to Duplicate
-    EXPECT_EQ(QApplication::focusWidget(), copy.findChild<QPushButton*>("Command1"));
-    EXPECT_FALSE(QFile::exists(path("DORI4.EQY")));
-    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));  // Duplicate, the default button
     EXPECT_EQ(prompter.messages().last(), "Portfolio Duplicated");
     EXPECT_EQ(dir.read("DORI4.EQY"), "e");
 }
