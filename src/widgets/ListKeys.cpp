@@ -1,4 +1,5 @@
 #include "widgets/ListKeys.h"
+#include "widgets/SheetView.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -56,6 +57,21 @@ private:
 void ActOnEnter(QAbstractItemView* view, std::function<bool(const QModelIndex& at)> act)
 {
     view->installEventFilter(new EnterActs(view, std::move(act)));
+}
+
+void ChooseAtHighlight(SheetView* grid, std::function<void(int row, int col)> choose)
+{
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
+                     [choose = std::move(choose)](const QModelIndex& at) {
+                         if (at.isValid())
+                             choose(at.row() + 1, at.column() + 1);
+                     });
+}
+
+void ActOnEnter(SheetView* grid, std::function<bool(int row, int col)> act)
+{
+    ActOnEnter(static_cast<QAbstractItemView*>(grid),
+               [act = std::move(act)](const QModelIndex& at) { return act(at.row() + 1, at.column() + 1); });
 }
 
 } // namespace vemo

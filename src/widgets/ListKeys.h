@@ -10,6 +10,8 @@ class QModelIndex;
 
 namespace vemo {
 
+class SheetView;
+
 // `choose` runs with the row of the list's current entry whenever it changes: by the arrows,
 // Home, End and the page keys, by typing an entry's beginning, by a click or by the program.
 // The current entry is kept selected, so that the entry the keyboard reaches when the list
@@ -20,5 +22,9 @@ void ChooseAtHighlight(QListWidget* list, std::function<void(int row)> choose);
 // open, runs `act` with that entry, as a click on it does. When `act` takes the key (returns
 // true) it goes no further; else the view has it as before (a grid's move down).
 void ActOnEnter(QAbstractItemView* view, std::function<bool(const QModelIndex& at)> act);
+
+// The same for a grid, with the sheet's row and column (from 1) of its current cell.
+void ChooseAtHighlight(SheetView* grid, std::function<void(int row, int col)> choose);
+void ActOnEnter(SheetView* grid, std::function<bool(int row, int col)> act);
 
 } // namespace vemo

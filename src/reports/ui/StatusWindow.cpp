@@ -19,6 +19,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
 #include <QChart>
 #include <QChartView>
@@ -51,6 +52,14 @@ Status::Status(App& app, const PeriodReportBuilders& builders, QWidget* parent)
     SS1->setObjectName(QStringLiteral("SS1"));
     SS1->setHeadingSelection(false);
     connect(SS1, &SheetView::cellClicked, this, &Status::SS1_Click);
+    // Enter in a column does what a click on its heading does: in the realised gains, Enter
+    // in the "Wgt" column sorts the sales as that heading does.
+    ActOnEnter(SS1, [this](int, int col) {
+        if (!SortsByHeading(app_.report.RepKey, col))
+            return false;
+        SS1_Click(0, col);
+        return true;
+    });
     auto* inner = new QVBoxLayout(body_);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->addWidget(SS1);

@@ -17,6 +17,7 @@
 #include "widgets/SheetView.h"
 #include "support/ChartBars.h"
 #include "support/GridTyping.h"
+#include "support/Keyboard.h"
 #include "support/PdfWords.h"
 #include "support/QStringPrint.h"
 #include <QAction>
@@ -306,6 +307,33 @@ TEST_F(StatusTest, RealisedGainsHeadingClicksSortTheSales)
     EXPECT_EQ(s.textRC(1, 1), "GridHeadA");
     EXPECT_EQ(s.textRC(9, 2), "TOTALS");
     EXPECT_EQ(s.selection().row1, s.selection().row2);  // one active cell, not a column
+}
+
+// A click on the "Wgt" heading sorted the sales; the keyboard had no way to.
+TEST_F(StatusTest, TheRealisedGainsSortTookOnlyTheMouse)
+{
+    using vemo::test::pressAtFocus;
+    report("RealCG");
+    auto w = open();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    SheetView* g = w->grid();
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    const Sheet& s = g->sheet();
+    auto wgt = [&] {
+        QStringList out;
+        for (int r = 4; r <= 7; ++r)
+            out << s.textRC(r, 16);
+        return out;
+    };
+    g->setActiveCell(5, 15);
+    pressAtFocus(Qt::Key_Return);  // another column: nothing
+    EXPECT_EQ(wgt(), QStringList({"30", "10", "20", "40"}));
+    pressAtFocus(Qt::Key_Right);
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_EQ(wgt(), QStringList({"10", "20", "30", "40"}));
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_EQ(wgt(), QStringList({"40", "30", "20", "10"}));
+    EXPECT_EQ(g->currentIndex().column() + 1, 16);
 }
 
 TEST_F(StatusTest, GraphAskedBeforeItWasShown)
