@@ -22,6 +22,14 @@ void ChooseAtHighlight(QListWidget* list, std::function<void(int row)> choose)
 
 namespace {
 
+bool isBareEnter(const QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier);
+}
+
 class EnterActs : public QObject {
 public:
     EnterActs(QAbstractItemView* view, std::function<bool(const QModelIndex&)> act)
@@ -32,10 +40,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched != view_ || e->type() != QEvent::KeyPress)
-            return false;
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier))
+        if (watched != view_ || !isBareEnter(e))
             return false;
         // An open editor has the focus; its Enter ends the edit and is no click.
         const QWidget* focus = QApplication::focusWidget();
@@ -52,11 +57,34 @@ private:
     std::function<bool(const QModelIndex&)> act_;
 };
 
+class EnterClicks : public QObject {
+public:
+    EnterClicks(QWidget* box, std::function<void()> click) : QObject(box), box_(box), click_(std::move(click)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != box_ || !isBareEnter(e))
+            return false;
+        click_();
+        return true;
+    }
+
+private:
+    QWidget* box_;
+    std::function<void()> click_;
+};
+
 } // namespace
 
 void ActOnEnter(QAbstractItemView* view, std::function<bool(const QModelIndex& at)> act)
 {
     view->installEventFilter(new EnterActs(view, std::move(act)));
+}
+
+void ClickOnEnter(QWidget* box, std::function<void()> click)
+{
+    box->installEventFilter(new EnterClicks(box, std::move(click)));
 }
 
 void ChooseAtHighlight(SheetView* grid, std::function<void(int row, int col)> choose)

@@ -1,5 +1,5 @@
 #pragma once
-// Lists and grids that take the keyboard as they take the mouse: the entry a list shows
+// Lists, grids and graphs that take the keyboard as they take the mouse: the entry a list shows
 // chosen is the one its highlight stands on however the highlight got there, and Enter on the
 // current entry does what a click on it does.
 #include <functional>
@@ -7,6 +7,7 @@
 class QAbstractItemView;
 class QListWidget;
 class QModelIndex;
+class QWidget;
 
 namespace vemo {
 
@@ -26,5 +27,9 @@ void ActOnEnter(QAbstractItemView* view, std::function<bool(const QModelIndex& a
 // The same for a grid, with the sheet's row and column (from 1) of its current cell.
 void ChooseAtHighlight(SheetView* grid, std::function<void(int row, int col)> choose);
 void ActOnEnter(SheetView* grid, std::function<bool(int row, int col)> act);
+
+// Enter on a box that is no list (a graph) while it has the keyboard runs `click`, as a
+// click on it does.
+void ClickOnEnter(QWidget* box, std::function<void()> click);
 
 } // namespace vemo

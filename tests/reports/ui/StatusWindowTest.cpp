@@ -310,6 +310,28 @@ TEST_F(StatusTest, RealisedGainsHeadingClicksSortTheSales)
 }
 
 // A click on the "Wgt" heading sorted the sales; the keyboard had no way to.
+// A left click on the graph shown brought up the other of two; shown, the graphs never had
+// the keyboard, which could not reach the sales graph.
+TEST_F(StatusTest, TheSecondGraphTookOnlyTheMouse)
+{
+    using vemo::test::pressAtFocus;
+    report("PStatusClsc");
+    auto w = open();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    w->psGraph_Click();
+    ASSERT_TRUE(w->graph(1)->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), w->graph(1));
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_TRUE(w->graph(0)->isVisible());
+    EXPECT_FALSE(w->graph(1)->isVisible());
+    EXPECT_EQ(w->graph(0)->chart()->title(), "Portfolio Status - SALES");
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_TRUE(w->graph(1)->isVisible());
+    EXPECT_TRUE(w->graphShaded(0));  // only switched, as by a left click
+    w->psGraph_Click();  // the report again, and the keyboard in it
+    EXPECT_EQ(QApplication::focusWidget(), w->grid());
+}
+
 TEST_F(StatusTest, TheRealisedGainsSortTookOnlyTheMouse)
 {
     using vemo::test::pressAtFocus;
