@@ -57,6 +57,37 @@ private:
     std::function<bool(const QModelIndex&)> act_;
 };
 
+bool isOpenListKey(const QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+    return (k->key() == Qt::Key_F4 && mods == Qt::NoModifier) || (k->key() == Qt::Key_Down && mods == Qt::AltModifier);
+}
+
+class KeysOpenList : public QObject {
+public:
+    KeysOpenList(QWidget* box, std::function<void()> open) : QObject(box), box_(box), open_(std::move(open)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != box_ || !isOpenListKey(e))
+            return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();  // the key comes to the box as a key press
+            return true;
+        }
+        open_();
+        return true;
+    }
+
+private:
+    QWidget* box_;
+    std::function<void()> open_;
+};
+
 class EnterClicks : public QObject {
 public:
     EnterClicks(QWidget* box, std::function<void()> click) : QObject(box), box_(box), click_(std::move(click)) {}
@@ -85,6 +116,11 @@ void ActOnEnter(QAbstractItemView* view, std::function<bool(const QModelIndex& a
 void ClickOnEnter(QWidget* box, std::function<void()> click)
 {
     box->installEventFilter(new EnterClicks(box, std::move(click)));
+}
+
+void OpenListOnKeys(QWidget* box, std::function<void()> open)
+{
+    box->installEventFilter(new KeysOpenList(box, std::move(open)));
 }
 
 void ChooseAtHighlight(SheetView* grid, std::function<void(int row, int col)> choose)

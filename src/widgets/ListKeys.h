@@ -32,4 +32,8 @@ void ActOnEnter(SheetView* grid, std::function<bool(int row, int col)> act);
 // click on it does.
 void ClickOnEnter(QWidget* box, std::function<void()> click);
 
+// The keys that open a combo box's list, F4 and Alt+Down, in a box whose list opens by a
+// click (its list button, a double click) run `open`; the box keeps the keys from shortcuts.
+void OpenListOnKeys(QWidget* box, std::function<void()> open);
+
 } // namespace vemo

@@ -101,6 +101,7 @@ void Adjust::buildControls()
 
     Label7 = label("Label7", QStringLiteral("Equity Code"));
     Text5 = box("Text5", QStringLiteral("Code of the equity to adjust"));
+    OpenListOnKeys(Text5, [this] { Text5_DblClick(); });  // as a double click on it
     Text5->setMaxLength(6);
     Text5->setMaximumWidth(90);
     Label8 = label("Label8", QString());
@@ -255,17 +256,9 @@ bool Adjust::eventFilter(QObject* o, QEvent* e)
                 Text2_LostFocus();
         }
     } else if (e->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        const int key = k->key();
+        const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             focusNextChild();
-            return true;
-        }
-        // The keys that open a box's list (as in a combo box) open the code list as a double
-        // click on the code box does.
-        const auto mods = k->modifiers() & ~Qt::KeypadModifier;
-        if (box == Text5 && ((key == Qt::Key_F4 && mods == Qt::NoModifier) || (key == Qt::Key_Down && mods == Qt::AltModifier))) {
-            Text5_DblClick();
             return true;
         }
     } else if (e->type() == QEvent::MouseButtonDblClick && box == Text5) {

@@ -251,6 +251,7 @@ void OptData::buildControls()
     connect(Command2, &QPushButton::clicked, this, &OptData::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &OptData::Command3_Click);
     connect(Picture1, &QToolButton::clicked, this, &OptData::Picture1_Click);
+    OpenListByKeys(Text(1), Picture1);
     connect(Picture2, &QToolButton::clicked, this, &OptData::Picture2_Click);
     connect(Picture3, &QToolButton::clicked, this, &OptData::GetOptBuys);
     connect(Picture4, &QToolButton::clicked, this, &OptData::Picture4_Click);
