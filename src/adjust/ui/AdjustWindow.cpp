@@ -333,8 +333,7 @@ void Adjust::Text5_DblClick()
     if (app_.shell)
         app_.shell->openWindowModal(Win::ASXList);
     app_.hand.PickTarget.reset();
-    windowFrame(this)->raise();
-    activateWindow();
+    ActivateWindowFrame(this);
     app_.hand.FromEntry = false;
     app_.hand.ModeCode = 0;
 }

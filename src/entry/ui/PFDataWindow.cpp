@@ -1430,8 +1430,8 @@ AfterPick PFData::receiveCodePick(const CodePick& pick)
     app_.tran.TrClassNo = pick.list == CodeListKind::Asx ? pick.indClass : QString();
     if (Text(2)->text().trimmed().isEmpty())
         Text(2)->setText(FormatShortDmy(app_.today()));
-    windowFrame(this)->raise();
-    activateWindow();
+    // The keyboard comes back here, not to the list about to be hidden.
+    ActivateWindowFrame(this);
     return AfterPick::HideList;
 }
 

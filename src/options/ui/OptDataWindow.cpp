@@ -719,8 +719,7 @@ AfterPick OptData::receiveCodePick(const CodePick& pick)
     Label(4)->setText(pick.name);
     if (Text(4)->text().trimmed().isEmpty())
         Text(4)->setText(FormatShortDmy(app_.today()));
-    windowFrame(this)->raise();
-    activateWindow();
+    ActivateWindowFrame(this);  // the keyboard here, not in the list about to be hidden
     focusLater(Text(2), true);
     return AfterPick::HideList;
 }
@@ -826,8 +825,7 @@ void OptData::receiveContract(qint64 recNo, const QString& contractNo)
 
 void OptData::contractPickDone()
 {
-    windowFrame(this)->raise();
-    activateWindow();
+    ActivateWindowFrame(this);
     focusLater(Text(4));
 }
 
