@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/Sheet.h"
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -93,9 +94,26 @@ void SetIndexDate(Sheet& sheet, int row, const QString& text)
     sheet.setTag(row, DateCol, text);
 }
 
+namespace {
+// A number that is a float (as the file keeps it) is held as the shortest decimal that reads
+// back as that float: its cell is then edited as 121.8, not as 121.800003051758.
+double heldIndexValue(double value)
+{
+    const float f = float(value);
+    if (!std::isfinite(value) || double(f) != value)
+        return value;
+    char buf[32];
+    const auto written = std::to_chars(buf, buf + sizeof buf, f);
+    double shortest = 0;
+    if (written.ec != std::errc() || std::from_chars(buf, written.ptr, shortest).ec != std::errc())
+        return value;
+    return float(shortest) == f ? shortest : value;
+}
+} // namespace
+
 void SetIndexValue(Sheet& sheet, int row, double value)
 {
-    sheet.putNumber(row, IndexCol, value, IndexNumberFormat);
+    sheet.putNumber(row, IndexCol, heldIndexValue(value), IndexNumberFormat);
 }
 
 void SortIndexRows(Sheet& sheet)

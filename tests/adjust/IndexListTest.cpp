@@ -3,6 +3,7 @@
 #include "adjust/IndexList.h"
 #include "adjust/IndexListPrint.h"
 #include "adjust/IndexNumbers.h"
+#include "core/Format.h"
 #include "core/Sheet.h"
 #include "print/PageSetup.h"
 #include "print/PrintDevice.h"
@@ -53,6 +54,8 @@ TEST_F(IndexListTest, LoadsInFileOrderAndSavesTheSameBytes)
     EXPECT_EQ(row(1), QStringList({"31/3/99", "121.8"}));
     EXPECT_EQ(row(2), QStringList({"30/6/29", "140.3"}));  // 2029; one decimal shown
     EXPECT_EQ(row(3), QStringList({"31/12/98", "121.3"}));
+    EXPECT_EQ(GeneralNumber(grid.number(1, 2)), "121.8");  // edited as typed, not as 121.800003051758
+    EXPECT_EQ(GeneralNumber(grid.number(2, 2)), "140.25");
 
     QString refusal;
     ASSERT_FALSE(SaveIndexList(app.settings.SysPath, grid, refusal));

@@ -142,9 +142,8 @@ SheetView::EditCheck IndexNos::SS1_EndEdit(int row, int col, QString& text)
         return SheetView::EditCheck::Refuse;
     }
     // The cell keeps the number as it shows it, to one decimal.
-    const double value = IndexNumberAsShown(typed);
-    SetIndexValue(s, row, value);
-    text = GeneralNumber(value);
+    SetIndexValue(s, row, IndexNumberAsShown(typed));
+    text = GeneralNumber(s.number(row, col));
     return SheetView::EditCheck::Accept;
 }
 

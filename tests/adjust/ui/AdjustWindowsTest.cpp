@@ -523,6 +523,10 @@ TEST_F(AdjustWindowsTest, CancelAtAnIndexListMessageMadeUpADateOrANumber)
         QTest::keyClick(QApplication::focusWidget(), key);
         vemo::test::settle();
     };
+    press(Qt::Key_F2);  // the number read is edited as it shows, not as 122.300003051758
+    ASSERT_NE(vemo::test::cellEditor(g), nullptr);
+    EXPECT_EQ(vemo::test::cellEditor(g)->text(), "122.3");
+    press(Qt::Key_Escape);
     const QString badYear = QStringLiteral("30/6/2030 cannot be a quarter ending of the list: it keeps two "
                                            "digits of the year, read as 1930 to 2029.");
     const QString zero = QStringLiteral("The index number 0.0 of the quarter ending 30/6/99 is not a positive "
