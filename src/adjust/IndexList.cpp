@@ -37,10 +37,11 @@ float indexValue(const Sheet& s, int r)
 // row i + 1.
 IndexTable rowsAsTable(const Sheet& s)
 {
-    IndexTable t(size_t(std::max(0, s.maxRow())));
+    IndexTable t;
+    t.reserve(size_t(std::max(0, s.maxRow())));
     for (int r = 1; r <= s.maxRow(); ++r)
-        if (!blankRow(s, r))
-            t[size_t(r - 1)] = {QtrEndingToYmd(storedDate(s, r)), IndexNumberAsShown(indexValue(s, r))};
+        t.push_back(blankRow(s, r) ? IndexEntry{}
+                                   : IndexEntry{QtrEndingToYmd(storedDate(s, r)), IndexNumberAsShown(indexValue(s, r))});
     return t;
 }
 

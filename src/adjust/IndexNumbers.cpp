@@ -120,6 +120,43 @@ void NoteMissingIndex(QStringList& missing, const QString& ymd)
         missing << text;
 }
 
+IndexTable::IndexTable(std::initializer_list<IndexEntry> entries)
+{
+    entries_.reserve(entries.size());
+    for (const IndexEntry& e : entries)
+        push_back(e);
+}
+
+void IndexTable::push_back(IndexEntry e)
+{
+    const size_t at = entries_.size();
+    if (e.ymd.isEmpty())
+        undated_ = true;
+    if (const int key = QuarterKey(e.ymd); key != 0) {
+        const auto [it, fresh] = quarters_.try_emplace(key, Quarter{at, at, true});
+        if (!fresh) {
+            Quarter& q = it->second;
+            q.agree = q.agree && e.index == entries_[q.first].index;
+            if (e.ymd > entries_[q.latest].ymd)
+                q.latest = at;
+        }
+    }
+    entries_.push_back(std::move(e));
+}
+
+void IndexTable::clear()
+{
+    entries_.clear();
+    quarters_.clear();
+    undated_ = false;
+}
+
+const IndexTable::Quarter* IndexTable::quarter(int key) const
+{
+    const auto it = quarters_.find(key);
+    return it == quarters_.end() ? nullptr : &it->second;
+}
+
 namespace {
 
 // "4", "4 and 6", "4, 6 and 9"; past five, "4, 6, 9, 11, 15 and 3 more".
@@ -133,13 +170,13 @@ QString andList(const QStringList& items)
     return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.back();
 }
 
-// The entries that hold a quarter, by quarter (then by place in the table).
-std::vector<std::pair<int, size_t>> byQuarter(const IndexTable& table, bool usableOnly)
+// The usable entries that hold a quarter, by quarter (then by place in the table).
+std::vector<std::pair<int, size_t>> usableByQuarter(const IndexTable& table)
 {
     std::vector<std::pair<int, size_t>> keyed;
     keyed.reserve(table.size());
     for (size_t i = 0; i < table.size(); ++i)
-        if (const int key = QuarterKey(table[i].ymd); key != 0 && (!usableOnly || UsableIndex(table[i].index)))
+        if (const int key = QuarterKey(table[i].ymd); key != 0 && UsableIndex(table[i].index))
             keyed.emplace_back(key, i);
     std::sort(keyed.begin(), keyed.end());
     return keyed;
@@ -158,7 +195,7 @@ size_t quarterEnd(const std::vector<std::pair<int, size_t>>& keyed, size_t first
 
 std::vector<IndexConflict> DifferentIndexNumbers(const IndexTable& table)
 {
-    const auto keyed = byQuarter(table, true);
+    const auto keyed = usableByQuarter(table);
     std::vector<IndexConflict> out;
     for (size_t first = 0, end = 0; first < keyed.size(); first = end) {
         end = quarterEnd(keyed, first);
@@ -250,33 +287,30 @@ bool IndexQuarterUnreadable(const IndexTable& table, const QString& ymd)
         return false;
     // Not answered though held: its number is not usable, or its entries disagree.
     const int key = QuarterKey(ymd);
-    for (const IndexEntry& e : table)
-        if (e.ymd.isEmpty() || (key != 0 && QuarterKey(e.ymd) == key))
-            return true;
-    return false;
+    return table.hasUndated() || (key != 0 && table.quarter(key));
 }
+
+namespace {
+
+// The number a quarter answers with: its entries agree on it and it is usable.
+const IndexEntry* answerOf(const IndexTable& table, const IndexTable::Quarter& q)
+{
+    const IndexEntry& first = table[q.first];
+    return q.agree && UsableIndex(first.index) ? &first : nullptr;
+}
+
+} // namespace
 
 void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiIndex, bool& found)
 {
     cpiIndex = 0;
     found = false;
-    const int key = QuarterKey(lookupDate);
-    if (key == 0)
-        return;
     // Only the date's own quarter of its own year answers (a missing year is not answered from
     // the same quarter of a later year), wherever the list holds it: a list is saved in the
     // order its rows were typed, so a quarter added below later ones comes after them. Entries
     // of the quarter that disagree give no answer: the list can be read two ways.
-    const IndexEntry* answer = nullptr;
-    for (const IndexEntry& e : table) {
-        if (QuarterKey(e.ymd) != key)
-            continue;
-        if (!answer)
-            answer = &e;
-        else if (e.index != answer->index)
-            return;
-    }
-    if (answer && UsableIndex(answer->index)) {
+    const IndexTable::Quarter* q = table.quarter(QuarterKey(lookupDate));
+    if (const IndexEntry* answer = q ? answerOf(table, *q) : nullptr) {
         cpiIndex = answer->index;
         found = true;
     }
@@ -284,23 +318,12 @@ void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiI
 
 const IndexEntry* LatestIndexQuarter(const IndexTable& table)
 {
-    // The last quarter whose entries agree on a usable number.
-    const auto keyed = byQuarter(table, false);
-    const IndexEntry* out = nullptr;
-    for (size_t first = 0, end = 0; first < keyed.size(); first = end) {
-        end = quarterEnd(keyed, first);
-        const IndexEntry* latest = &table[keyed[first].second];
-        bool agree = UsableIndex(latest->index);
-        for (size_t k = first + 1; k < end && agree; ++k) {
-            const IndexEntry& e = table[keyed[k].second];
-            agree = e.index == latest->index;
-            if (e.ymd > latest->ymd)
-                latest = &e;
-        }
-        if (agree)
-            out = latest;
-    }
-    return out;
+    // The last quarter whose entries agree on a usable number, by its entry dated last.
+    const auto& quarters = table.quarters();
+    for (auto it = quarters.rbegin(); it != quarters.rend(); ++it)
+        if (answerOf(table, it->second))
+            return &table[it->second.latest];
+    return nullptr;
 }
 
 FileError GetCpiIndex(const QString& sysPath, const QString& lookupDate, float& cpiIndex, bool& found)

@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
+#include <map>
 #include <vector>
 
 namespace vemo {
@@ -40,7 +42,46 @@ struct IndexEntry {
     QString ymd;
     float index = 0;
 };
-using IndexTable = std::vector<IndexEntry>;
+
+// The list's entries in file order, with an index of its quarters kept as they come in, so
+// that a look-up takes the same few steps however long the list is (a file holds up to
+// 32,767 records and a run looks up every sale): nothing is scanned per look-up.
+class IndexTable {
+public:
+    // What the list holds of one quarter: where its first entry and its entry dated last
+    // stand (the first of them when two share the date), and whether every entry of it
+    // holds the first one's number.
+    struct Quarter {
+        size_t first = 0;
+        size_t latest = 0;
+        bool agree = true;
+    };
+
+    IndexTable() = default;
+    IndexTable(std::initializer_list<IndexEntry> entries);
+
+    void push_back(IndexEntry e);
+    void reserve(size_t n) { entries_.reserve(n); }
+    void clear();
+
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    const IndexEntry& operator[](size_t i) const { return entries_[i]; }
+    std::vector<IndexEntry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<IndexEntry>::const_iterator end() const { return entries_.end(); }
+
+    // The quarter of QuarterKey `key`; nullptr when the list does not hold it.
+    const Quarter* quarter(int key) const;
+    // Every quarter held, by QuarterKey.
+    const std::map<int, Quarter>& quarters() const { return quarters_; }
+    // Whether some entry's quarter cannot be told (no date, or a record cut short).
+    bool hasUndated() const { return undated_; }
+
+private:
+    std::vector<IndexEntry> entries_;
+    std::map<int, Quarter> quarters_;
+    bool undated_ = false;
+};
 
 // Indexnos.dat in the program folder `sysPath`.
 QString indexFilePath(const QString& sysPath);
@@ -110,7 +151,8 @@ bool IndexQuarterUnreadable(const IndexTable& table, const QString& ymd);
 // The index of the quarter that `lookupDate` ("yyyymmdd") falls in: the entry of that year and
 // quarter, wherever it stands in the table. cpiIndex is 0 and found false when there is no
 // answer: no entry of the quarter, a number that is not usable, or entries of it that
-// disagree (the list can then be read two ways, so neither is taken).
+// disagree (the list can then be read two ways, so neither is taken). Answered from the
+// table's quarter index: a few steps however long the list.
 void GetCpiIndex(const IndexTable& table, const QString& lookupDate, float& cpiIndex, bool& found);
 // The latest quarter the table answers for: of its entries, the one dated last; nullptr when
 // no quarter answers.

@@ -4,6 +4,8 @@
 #include "support/RecordFixtures.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <random>
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -281,4 +283,83 @@ TEST(GetCpiIndex, AQuarterHeldWithTwoDifferentNumbersIsNeitherTakenAndIsNamed)
     EXPECT_FLOAT_EQ(lookUp(read, "19871115").index, 85.5f);
     EXPECT_EQ(LatestIndexQuarter(read)->ymd, "19990930");
     EXPECT_EQ(LatestIndexQuarter(IndexTable{}), nullptr);
+}
+
+namespace {
+
+// What the list says of a quarter, read by walking every entry: its number when its entries
+// agree on a usable one, whether it is held at all, and its entry dated last.
+struct Walked {
+    bool found = false;
+    float index = 0;
+    bool held = false;
+    int latest = -1;
+};
+Walked walkFor(const std::vector<IndexEntry>& list, int key)
+{
+    Walked w;
+    bool agree = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (QuarterKey(list[i].ymd) != key || key == 0)
+            continue;
+        if (!w.held) {
+            w.held = true;
+            w.index = list[i].index;
+            w.latest = int(i);
+            continue;
+        }
+        agree = agree && list[i].index == w.index;
+        if (list[i].ymd > list[size_t(w.latest)].ymd)
+            w.latest = int(i);
+    }
+    w.found = w.held && agree && UsableIndex(w.index);
+    if (!w.found)
+        w.index = 0;
+    return w;
+}
+
+} // namespace
+
+// The look-ups answer from a quarter index kept as the list is read, not from a walk of the
+// list: on lists typed in any order, with dates inside quarters, quarters held twice with one
+// number or two, numbers that are slips and records whose quarter cannot be told, every answer
+// is the walk's.
+TEST(IndexTable, TheQuarterIndexAnswersAsAWalkOfTheWholeList)
+{
+    const char* const dates[] = {"19901231", "19901115", "19910331", "19910215", "19910630",
+                                 "19910930", "19911231", "19920331", ""};
+    const float numbers[] = {102.5f, 102.5f, 102.5f, 103.0f, 0.0f, 1500.0f};
+    const char* const sought[] = {"19901001", "19901231", "19910101", "19910401", "19910815",
+                                  "19911130", "19920210", "19920515", "19891231", "19911301"};
+    std::mt19937 rng(60);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<IndexEntry> list;
+        IndexTable t;
+        const size_t n = rng() % 24;
+        for (size_t i = 0; i < n; ++i) {
+            IndexEntry e{QString::fromLatin1(dates[rng() % std::size(dates)]), numbers[rng() % std::size(numbers)]};
+            list.push_back(e);
+            t.push_back(e);
+        }
+        const bool undated = std::any_of(list.begin(), list.end(), [](const IndexEntry& e) { return e.ymd.isEmpty(); });
+        int latestKey = 0;
+        for (const char* date : sought) {
+            const QString ymd = QString::fromLatin1(date);
+            const Walked w = walkFor(list, QuarterKey(ymd));
+            const Lookup l = lookUp(t, date);
+            ASSERT_EQ(l.found, w.found) << round << ' ' << date;
+            ASSERT_FLOAT_EQ(l.index, w.index) << round << ' ' << date;
+            ASSERT_EQ(IndexQuarterUnreadable(t, ymd), !w.found && (undated || w.held)) << round << ' ' << date;
+        }
+        for (const char* date : dates)
+            if (const int key = QuarterKey(QString::fromLatin1(date)); key != 0 && walkFor(list, key).found)
+                latestKey = std::max(latestKey, key);
+        const IndexEntry* latest = LatestIndexQuarter(t);
+        if (latestKey == 0) {
+            ASSERT_EQ(latest, nullptr) << round;
+        } else {
+            ASSERT_NE(latest, nullptr) << round;
+            ASSERT_EQ(latest, &t[size_t(walkFor(list, latestKey).latest)]) << round;
+        }
+    }
 }

@@ -181,11 +181,11 @@ TEST_F(WindowFrameTest, AWindowThatDeletesItselfTakesItsFrameWithIt)
 
 TEST_F(WindowFrameTest, ANewWindowHasTheFocusOnItsFirstControl)
 {
-    // The duplicate window's list hands the focus on to Duplicate as soon as it has a row;
-    // the portfolio list opens on its highlighted name (where typing names the portfolio, and
-    // Enter selects it).
+    // The duplicate window opens on its list of free slots, the first one highlighted and
+    // chosen (the arrows choose another, Enter duplicates); the portfolio list opens on its
+    // highlighted name (where typing names the portfolio, and Enter selects it).
     const std::pair<QString, const char*> cases[] = {
-        {Win::PFSel, "SS4"},     {Win::PFCopy, "Command1"},  {Win::PFPath, "Text1_0"},
+        {Win::PFSel, "SS4"},     {Win::PFCopy, "List1"},  {Win::PFPath, "Text1_0"},
         {Win::Pref, "Check1_0"}, {Win::PFFiles, "Command1"},
     };
     main->activateWindow();

@@ -12,6 +12,7 @@
 #include "print/PrinterFonts.h"
 #include "reflists/CodeLists.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
 #include <QButtonGroup>
 #include <QEvent>
@@ -144,6 +145,16 @@ void Adjust::buildControls()
     SS1->setBeginEditCheck([this](int row, int col) { return col == HoldCol::New && isMarked(row); });
     SS1->setEndEditCheck([](int, int, QString&) { return SheetView::EditCheck::Accept; });
     connect(SS1, &SheetView::cellClicked, this, &Adjust::SS1_Click);
+    // Enter does what a click does in the SELECT column (marks or unmarks the parcel) and on a
+    // marked parcel's NEW cell (starts its edit); elsewhere it moves down as before.
+    ActOnEnter(SS1, [this](const QModelIndex& at) {
+        const int row = at.row() + 1;
+        const int col = at.column() + 1;
+        if (col != HoldCol::Select && !(col == HoldCol::New && isMarked(row)))
+            return false;
+        SS1_Click(row, col);
+        return true;
+    });
     connect(SS1, &SheetView::cellEdited, this, [this](int, int col) {
         if (col == HoldCol::New)
             UpdateSelectionTotals();

@@ -8,6 +8,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,7 +58,14 @@ IndexUp::IndexUp(App& app, QWidget* parent) : QWidget(parent), app_(app)
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("Close"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
+    // The portfolio where the highlight stands is the one chosen, by the keyboard as by the
+    // mouse; Enter and a click on it choose it again (after an update of every portfolio).
+    ChooseAtHighlight(List1, [this](int) { List1_Click(); });
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+    ActOnEnter(List1, [this](const QModelIndex&) {
+        List1_Click();
+        return true;
+    });
     connect(Command1, &QPushButton::clicked, this, &IndexUp::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &IndexUp::Command2_Click);
 
@@ -86,6 +94,12 @@ IndexUp::IndexUp(App& app, QWidget* parent) : QWidget(parent), app_(app)
     lay->addWidget(Label1);
     lay->addLayout(middle, 1);
     lay->addLayout(buttons);
+
+    // As the controls stand: the options, the list, then Close and Update left to right.
+    setTabOrder(Option2, Option1);
+    setTabOrder(Option1, List1);
+    setTabOrder(List1, Command2);
+    setTabOrder(Command2, Command1);
 
     listPortfolios();
     resize(560, 380);

@@ -4,6 +4,7 @@
 #include "core/FileHelpers.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
+#include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
 #include <QAction>
 #include <QMenuBar>
@@ -39,6 +40,12 @@ OptBuys::OptBuys(App& app, Mode mode, QWidget* parent) : QDialog(parent), SS6(ne
     SS6->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(SS6, &SheetView::cellClicked, this, &OptBuys::SS6_Click);
     connect(SS6, &SheetView::cellDoubleClicked, this, &OptBuys::SS6_DblClick);
+    // Enter on a contract does what a double click does: picks it and closes the list, or
+    // marks it in the expiry list.
+    ActOnEnter(SS6, [this](const QModelIndex& at) {
+        SS6_DblClick(at.row() + 1, at.column() + 1);
+        return true;
+    });
 
     auto* lay = new QVBoxLayout(this);
     lay->setMenuBar(menu);

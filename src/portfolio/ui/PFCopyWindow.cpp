@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -49,14 +50,17 @@ PFCopy::PFCopy(App& app, QWidget* parent) : QWidget(parent), app_(app)
         free << NoFreePortfolios;
     List1->addItems(free);
 
-    connect(List1, &QListWidget::currentRowChanged, this, &PFCopy::List1_Click);
+    // The slot where the highlight stands is the one chosen; the keyboard stays in the list to
+    // move it (Enter there presses Duplicate, the default button). A click goes on to Duplicate.
+    ChooseAtHighlight(List1, [this](int row) { Label4->setText(List1->item(row)->text().trimmed()); });
+    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { List1_Click(List1->row(it)); });
     connect(Command1, &QPushButton::clicked, this, &PFCopy::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &PFCopy::Command2_Click);
 }
 
 void PFCopy::List1_Click(int index)
 {
-    if (index < 0)
+    if (index < 0 || index >= List1->count())
         return;
     Label4->setText(List1->item(index)->text().trimmed());
     Command1->setFocus();

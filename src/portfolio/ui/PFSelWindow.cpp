@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "print/PrinterFonts.h"
 #include "core/ShellServices.h"
+#include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -34,7 +35,12 @@ PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
     SS4->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     SS4->setEnterMovesDown(false);  // a renamed portfolio stays the one highlighted
     SS4->setColMaxLength(2, decltype(PFHeadRecord::PortName)::Width);
-    SS4->installEventFilter(this);
+    // Enter in the grid presses SELECT, as everywhere else in the window; a name is edited
+    // with Edit or F2 (the Enter that ends the edit is no SELECT).
+    ActOnEnter(SS4, [this](const QModelIndex&) {
+        Command1->click();
+        return true;
+    });
 
     Label2 = new QLabel(QStringLiteral("Current Selection : "), this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -182,16 +188,6 @@ void PFSel::SS4_EndEdit(int row, int col)
 
 bool PFSel::eventFilter(QObject* o, QEvent* e)
 {
-    // Enter in the grid presses SELECT, as everywhere else in the window; a name is edited
-    // with Edit or F2. The Enter that ends an edit reaches the grid too, and is not a SELECT.
-    if (o == SS4 && e->type() == QEvent::KeyPress && !SS4->isEditing()) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !k->isAutoRepeat()
-            && !(k->modifiers() & ~Qt::KeypadModifier)) {
-            Command1->click();
-            return true;
-        }
-    }
     // Up and Down on SELECT move the highlight in the grid, which takes the keyboard.
     if (o == Command1 && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();

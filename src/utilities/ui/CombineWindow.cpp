@@ -4,6 +4,7 @@
 #include "core/FileHelpers.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -108,6 +109,16 @@ combine::combine(App& app, QWidget* parent) : QWidget(parent), app_(app)
 
     connect(List1, &QListWidget::itemClicked, this, &combine::List1_Click);
     connect(List2, &QListWidget::itemClicked, this, &combine::List2_Click);
+    // Enter on an entry does what a click does; the arrows only move the highlight, since a
+    // click here adds or takes out.
+    ActOnEnter(List1, [this](const QModelIndex& at) {
+        List1_Click(List1->item(at.row()));
+        return true;
+    });
+    ActOnEnter(List2, [this](const QModelIndex& at) {
+        List2_Click(List2->item(at.row()));
+        return true;
+    });
     connect(Command1, &QPushButton::clicked, this, &combine::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &combine::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &combine::Command3_Click);

@@ -7,6 +7,7 @@
 #include "adjust/IndexNumbers.h"
 #include "core/Format.h"
 #include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
 #include "support/GridTyping.h"
 #include "support/Keyboard.h"
@@ -344,6 +345,51 @@ TEST_F(AdjustWindowsTest, TheIndexUpdateRunsOverOneOrEveryPortfolio)
     EXPECT_FALSE(w.isVisible());  // it closes itself
 }
 
+// The portfolio list took only the mouse: chosen from the keyboard (arrows, its number typed,
+// Enter), neither "Portfolio Selected" nor the update followed the highlight.
+TEST_F(AdjustWindowsTest, ThePortfolioListChoseOnlyByMouse)
+{
+    writeRegister({{1, "Growth"}, {5, "Income"}, {12, "Shares"}});
+    writeIndex({{"31/3/95", 116.0f}, {"30/6/95", 117.6f}});
+    writeRecords(path("DORI5.EQY"), std::vector{buy("19950510", "1000", "1000", 1.0f, "0")});
+    writeRecords(path("DORI12.EQY"), std::vector{buy("19950210", "1000", "1000", 1.0f, "0")});
+    IndexUp w(app);
+    installWindowKeys(&w);  // as the main window opens it
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    focusFirstControl(&w);
+    EXPECT_EQ(QApplication::focusWidget(), w.Option2);
+    // The options are one stop (the arrows move between them), then left to right.
+    EXPECT_EQ(vemo::test::tabOrder(&w), QStringList({"Option2", "List1", "Command2", "Command1"}));
+    auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        vemo::test::settle();
+    };
+
+    press(Qt::Key_Down);  // Single Portfolio
+    EXPECT_TRUE(w.Option1->isChecked());
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.List1);
+    EXPECT_EQ(w.Label5->text(), " 1     Growth");  // where the keyboard lands, highlighted
+    EXPECT_TRUE(w.List1->item(0)->isSelected());
+    press(Qt::Key_Down);
+    EXPECT_EQ(w.Label5->text(), " 5     Income");
+    typeKeys("12");
+    EXPECT_EQ(w.Label5->text(), " 12     Shares");
+    press(Qt::Key_Up);
+    EXPECT_EQ(w.Label5->text(), " 5     Income");
+    typeKeys("\r");  // Enter chooses as a click does, and closes nothing
+    EXPECT_EQ(w.Label5->text(), " 5     Income");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+
+    typeKeys("\t\t\r");  // Update
+    EXPECT_EQ(prompter.lastMessage()->text, "Income Updated");
+    EXPECT_FLOAT_EQ(readRecords<EqyRecord>(path("DORI5.EQY"))[0].CPI, 117.6f);
+    EXPECT_FLOAT_EQ(readRecords<EqyRecord>(path("DORI12.EQY"))[0].CPI, 0.0f);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST_F(AdjustWindowsTest, AnEmptyIndexTableStopsTheUpdate)
 {
     writeRegister({{1, "Growth"}});
@@ -400,6 +446,53 @@ TEST_F(AdjustWindowsTest, NewUnitsFollowTheRatioByClickAndSelectAll)
     EXPECT_EQ(s.textRC(2, HoldCol::New), "666.6667");
     w.Command3_Click();
     EXPECT_EQ(s.textRC(2, HoldCol::New), "667");
+}
+
+// The SELECT column took only the mouse: no parcel could be marked or unmarked from the
+// keyboard, and Enter on a marked parcel's NEW cell did not open it for typing.
+TEST_F(AdjustWindowsTest, TheSelectColumnTookOnlyTheMouse)
+{
+    writeRecords(path("DORI1.EQY"), std::vector{buy("20030101", "1000", "1000", 2.50f, "0"),
+                                                buy("20030601", "300", "300", 3.0f, "0")});
+    Adjust w(app);
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    listCode(w, "ABC");
+    w.Text1->setText("1");
+    w.Text1_LostFocus();
+    w.Text2->setText("3");
+    w.Text2_LostFocus();  // both sides there: every parcel is marked
+    const Sheet& s = w.SS1->sheet();
+    ASSERT_EQ(s.textRC(2, HoldCol::Select), "YES");
+    ASSERT_EQ(s.textRC(3, HoldCol::Select), "YES");
+    w.SS1->setFocus();
+    w.SS1->setActiveCell(2, HoldCol::Select);
+    auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        vemo::test::settle();
+    };
+
+    press(Qt::Key_Return);  // unmarks the parcel, as a click does
+    EXPECT_EQ(s.textRC(2, HoldCol::Select), "");
+    EXPECT_EQ(s.textRC(2, HoldCol::New), "");
+    EXPECT_EQ(w.Label11->text(), " 300");
+    press(Qt::Key_Return);  // and marks it again: 1000 + 1000 / 3 = 1333
+    EXPECT_EQ(s.textRC(2, HoldCol::Select), "YES");
+    EXPECT_EQ(s.textRC(2, HoldCol::New), "1333");
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(s.textRC(3, HoldCol::Select), "");
+    EXPECT_EQ(w.Label11->text(), " 1000");
+
+    press(Qt::Key_Up);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);  // NEW of the marked parcel
+    ASSERT_EQ(w.SS1->currentIndex().column() + 1, HoldCol::New);
+    press(Qt::Key_Return);  // opens it, as a click does
+    EXPECT_TRUE(w.SS1->isEditing());
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("1400\n")));
+    EXPECT_FALSE(w.SS1->isEditing());
+    EXPECT_EQ(s.textRC(2, HoldCol::New), "1400");
+    EXPECT_EQ(s.textRC(4, HoldCol::New), " 1400");  // TOTAL of the NEW cells marked
 }
 
 TEST_F(AdjustWindowsTest, MakeAdjustmentsChecksItsEntriesThenAdjusts)

@@ -352,6 +352,32 @@ TEST_F(OptDataWindow, CallExerciseFromADoubleClickedContract)
     EXPECT_FLOAT_EQ(equities()[1].AvePrice, 12.56f);
 }
 
+// The open contracts took only the mouse: with the keyboard in the list, Enter picked
+// nothing, so a contract could not be closed from the keyboard.
+TEST_F(OptDataWindow, TheOpenContractsTookOnlyTheMouse)
+{
+    writeContracts();
+    open();
+    choose(2);
+    type(1, QStringLiteral("abcxyz"));
+    QTest::keyClick(box(1), Qt::Key_Return);
+    settle();
+    OptBuys* list = w->contractList();
+    ASSERT_NE(list, nullptr);
+    QApplication::setActiveWindow(list);  // as the window manager activates it
+    list->SS6->setFocus();
+    settle();
+    ASSERT_EQ(focus(), list->SS6);
+    QTest::keyClick(focus(), Qt::Key_Return);  // as the double click: picked, and the list goes
+    settle();
+    reactivate();
+    EXPECT_EQ(w->contractList(), nullptr);
+    EXPECT_EQ(w->origRecNo(), 1);
+    EXPECT_EQ(box(14)->text(), "C1");
+    EXPECT_EQ(box(9)->text(), "5");
+    EXPECT_EQ(focus(), box(4));
+}
+
 TEST_F(OptDataWindow, PutExerciseWaitsForItsShareSale)
 {
     writeContracts();

@@ -6,6 +6,7 @@
 #include "widgets/WindowRegistry.h"
 #include "core/Ini.h"
 #include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
 #include "support/PortfolioFixture.h"
 #include "support/QtMessages.h"
@@ -158,6 +159,32 @@ TEST_F(PortfolioListWindow, NameTypedAsTheListOpensGoesIntoTheHighlightedRow)
     ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
     EXPECT_EQ(app.pf.PFName, "Growth");
     EXPECT_FALSE(w.isVisible());
+}
+
+// The list of free slots threw the keyboard to Duplicate as soon as it took it (on opening,
+// and at every arrow), so a slot could not be reached by the keyboard.
+TEST_F(PortfolioListWindow, TheDuplicateSlotListThrewTheKeyboardAwayAtEveryMove)
+{
+    writeRegister({{3, "Growth"}}, 5, {{3, 4}});
+    selectState(3, "Growth");
+    dir.write("DORI3.EQY", "e");
+    PFCopy copy(app);
+    installWindowKeys(&copy);  // as the main window opens it
+    ASSERT_TRUE(vemo::test::showActive(&copy));
+    focusFirstControl(&copy);
+    auto* list = copy.findChild<QListWidget*>("List1");
+    auto* chosen = copy.findChild<QLabel*>("Label4");
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(chosen->text(), "1");  // the slot highlighted
+    for (const auto& [key, slot] : {std::pair{Qt::Key_Down, "2"}, {Qt::Key_End, "5"}, {Qt::Key_Up, "4"}}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        vemo::test::settle();
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        EXPECT_EQ(chosen->text(), slot);
+    }
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));  // Duplicate, the default button
+    EXPECT_EQ(prompter.messages().last(), "Portfolio Duplicated");
+    EXPECT_EQ(dir.read("DORI4.EQY"), "e");
 }
 
 TEST_F(PortfolioListWindow, CloseButtonDiscardsChanges)

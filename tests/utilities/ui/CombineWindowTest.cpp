@@ -2,6 +2,7 @@
 // follow, and the combine that closes it.
 #include "utilities/ui/CombineWindow.h"
 #include "UtilityWindowsFixture.h"
+#include "widgets/ChildWindow.h"
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -86,6 +87,46 @@ TEST_F(CombineWindowTest, TheDestinationIsChosenApartFromThePortfoliosCombined)
     EXPECT_EQ(app.pf.PFName, "Together");
     settle();
     EXPECT_FALSE(w.isVisible());
+}
+
+// The two lists took only the mouse: no portfolio could be added, taken out or made the
+// destination from the keyboard.
+TEST_F(CombineWindowTest, TheListsTookOnlyTheMouse)
+{
+    combine w(app);
+    installWindowKeys(&w);  // as the main window opens it
+    showActive(&w);
+    focusFirstControl(&w);
+    ASSERT_EQ(QApplication::focusWidget(), w.List1);
+    auto press = [this](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, mods);
+        settle();
+    };
+    press(Qt::Key_Return);
+    press(Qt::Key_Down);  // the highlight moves, nothing is added
+    EXPECT_EQ(items(w.List2), QStringList({"01\tGrowth"}));
+    press(Qt::Key_Return);
+    press(Qt::Key_End);
+    press(Qt::Key_Return);
+    EXPECT_EQ(items(w.List2), QStringList({"01\tGrowth", "02\tIncome", "05\tTogether"}));
+
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.List2);
+    press(Qt::Key_End);
+    press(Qt::Key_Return);  // takes Together out
+    EXPECT_EQ(items(w.List2), QStringList({"01\tGrowth", "02\tIncome"}));
+
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.Command3);
+    press(Qt::Key_Return);  // COMBINE TO
+    EXPECT_TRUE(w.choosingDestination());
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), w.List1);
+    press(Qt::Key_Return);  // the highlight is still on Together
+    EXPECT_EQ(w.destination(), 5);
+    EXPECT_EQ(w.Label6->text(), "Together");
+    EXPECT_TRUE(w.Command1->isEnabled());
 }
 
 TEST_F(CombineWindowTest, CancelWritesNothing)
