@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/Sheet.h"
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -63,12 +64,29 @@ FileError LoadIndexList(const QString& sysPath, Sheet& sheet)
     return {};
 }
 
+namespace {
+// The years a quarter end's two digits stand for when it is read back.
+bool yearKept(const QDate& d) { return d.year() >= FullYear(30) && d.year() <= FullYear(29); }
+} // namespace
+
 std::optional<QString> IndexDateText(const QString& typed)
 {
     const auto d = ParseTypedDate(typed);
-    if (!d)
+    if (!d || !yearKept(*d))
         return std::nullopt;
     return FormatShortDmy(*d);
+}
+
+QString IndexYearRefusal(const QString& typed)
+{
+    const auto d = ParseTypedDate(typed);
+    if (!d || yearKept(*d))
+        return {};
+    return QStringLiteral("%1 cannot be a quarter ending of the list: it keeps two digits of the year, "
+                          "read as %2 to %3.")
+        .arg(typed.trimmed())
+        .arg(FullYear(30))
+        .arg(FullYear(29));
 }
 
 void SetIndexDate(Sheet& sheet, int row, const QString& text)
@@ -77,9 +95,26 @@ void SetIndexDate(Sheet& sheet, int row, const QString& text)
     sheet.setTag(row, DateCol, text);
 }
 
+namespace {
+// A number that is a float (as the file keeps it) is held as the shortest decimal that reads
+// back as that float: its cell is then edited as 121.8, not as 121.800003051758.
+double heldIndexValue(double value)
+{
+    const float f = float(value);
+    if (!std::isfinite(value) || double(f) != value)
+        return value;
+    char buf[32];
+    const auto written = std::to_chars(buf, buf + sizeof buf, f);
+    double shortest = 0;
+    if (written.ec != std::errc() || std::from_chars(buf, written.ptr, shortest).ec != std::errc())
+        return value;
+    return float(shortest) == f ? shortest : value;
+}
+} // namespace
+
 void SetIndexValue(Sheet& sheet, int row, double value)
 {
-    sheet.putNumber(row, IndexCol, value, IndexNumberFormat);
+    sheet.putNumber(row, IndexCol, heldIndexValue(value), IndexNumberFormat);
 }
 
 void SortIndexRows(Sheet& sheet)
@@ -123,13 +158,38 @@ QString IndexValueRefusal(const Sheet& sheet, int row, double value)
     return UnusableIndexText(quarter, value);
 }
 
-QStringList IndexValueRefusals(const Sheet& sheet)
+namespace {
+// What keeps row r from being saved, each thing once: its quarter end, its number.
+QStringList rowSlips(const Sheet& sheet, int row)
+{
+    QStringList out;
+    if (blankRow(sheet, row))
+        return out;
+    const QString date = storedDate(sheet, row);
+    const bool dated = !QtrEndingToYmd(date).isEmpty();
+    if (!dated)
+        out << QStringLiteral("The quarter ending in row %1 is not a date.").arg(row);
+    // A number never typed is not shown as one (0.0) in the refusal.
+    if (sheet.textRC(row, IndexCol).trimmed().isEmpty())
+        out << (dated ? QStringLiteral("The quarter ending %1 has no index number.").arg(date)
+                      : QStringLiteral("Row %1 has no index number.").arg(row));
+    else if (const QString why = IndexValueRefusal(sheet, row); !why.isEmpty())
+        out << why;
+    return out;
+}
+} // namespace
+
+QString IndexRowRefusal(const Sheet& sheet, int row)
+{
+    const QStringList slips = rowSlips(sheet, row);
+    return slips.isEmpty() ? QString() : slips.front();
+}
+
+QStringList IndexListSlips(const Sheet& sheet)
 {
     QStringList out;
     for (int r = 1; r <= sheet.maxRow(); ++r)
-        if (!blankRow(sheet, r))
-            if (const QString why = IndexValueRefusal(sheet, r); !why.isEmpty())
-                out << why;
+        out << rowSlips(sheet, r);
     for (const IndexConflict& c : DifferentIndexNumbers(rowsAsTable(sheet)))
         out << DifferentIndexNumbersText(c, QStringLiteral("rows"));
     return out;
@@ -168,14 +228,9 @@ QStringList IndexJumps(const Sheet& sheet)
 
 QString IndexListRefusal(const Sheet& sheet)
 {
-    for (int r = 1; r <= sheet.maxRow(); ++r) {
-        if (blankRow(sheet, r))
-            continue;
-        if (QtrEndingToYmd(storedDate(sheet, r)).isEmpty())
-            return QStringLiteral("The quarter ending in row %1 is not a date.").arg(r);
-        if (const QString why = IndexValueRefusal(sheet, r); !why.isEmpty())
+    for (int r = 1; r <= sheet.maxRow(); ++r)
+        if (const QString why = IndexRowRefusal(sheet, r); !why.isEmpty())
             return why;
-    }
     // One number a quarter: two would leave the quarter unanswered (the same number twice is
     // one reading and is kept as typed).
     if (const auto conflicts = DifferentIndexNumbers(rowsAsTable(sheet)); !conflicts.empty())

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -731,6 +732,15 @@ bool SheetView::endEdit()
     const bool restored = std::exchange(restored_, nullptr) == editor;
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     return !isEditing() && !restored;
+}
+
+void SheetView::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    if (checking_)
+        return;
+    if (QWidget* editor = openEditor(); editor && editor->isEnabled())
+        editor->setFocus(e->reason());
 }
 
 void SheetView::keyPressEvent(QKeyEvent* e)

@@ -153,6 +153,10 @@ protected:
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The keyboard given to the grid while a cell is being edited (a message that refused the
+    // edit has closed, and the child window hands the keyboard back to the grid) goes on to
+    // the cell, which the grid's own keys cannot reach.
+    void focusInEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     // Tab and Shift+Tab stop at the last and the first cell: they never wrap round to the
     // other end of the grid (nor open an edit there).

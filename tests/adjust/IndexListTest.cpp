@@ -3,6 +3,7 @@
 #include "adjust/IndexList.h"
 #include "adjust/IndexListPrint.h"
 #include "adjust/IndexNumbers.h"
+#include "core/Format.h"
 #include "core/Sheet.h"
 #include "print/PageSetup.h"
 #include "print/PrintDevice.h"
@@ -53,6 +54,8 @@ TEST_F(IndexListTest, LoadsInFileOrderAndSavesTheSameBytes)
     EXPECT_EQ(row(1), QStringList({"31/3/99", "121.8"}));
     EXPECT_EQ(row(2), QStringList({"30/6/29", "140.3"}));  // 2029; one decimal shown
     EXPECT_EQ(row(3), QStringList({"31/12/98", "121.3"}));
+    EXPECT_EQ(GeneralNumber(grid.number(1, 2)), "121.8");  // edited as typed, not as 121.800003051758
+    EXPECT_EQ(GeneralNumber(grid.number(2, 2)), "140.25");
 
     QString refusal;
     ASSERT_FALSE(SaveIndexList(app.settings.SysPath, grid, refusal));
@@ -67,6 +70,16 @@ TEST_F(IndexListTest, TypedFormsAreShownTheListsWay)
     EXPECT_EQ(IndexDateText("1/7/85"), "1/7/85");
     EXPECT_EQ(IndexDateText("31/2/99"), std::nullopt);
     EXPECT_EQ(IndexDateText("June"), std::nullopt);
+    // The file keeps two digits of the year: a year it would read back as another is no
+    // quarter end of the list, and says why.
+    EXPECT_EQ(IndexDateText("31/3/1930"), "31/3/30");
+    EXPECT_EQ(IndexDateText("31/12/2029"), "31/12/29");
+    EXPECT_EQ(IndexDateText("31/3/2030"), std::nullopt);
+    EXPECT_EQ(IndexDateText("31/12/1929"), std::nullopt);
+    EXPECT_EQ(IndexYearRefusal("31/3/2030"),
+              "31/3/2030 cannot be a quarter ending of the list: it keeps two digits of the year, read as 1930 to 2029.");
+    EXPECT_EQ(IndexYearRefusal("31/3/30"), "");
+    EXPECT_EQ(IndexYearRefusal("31/2/99"), "");
     typeRow(1, "1/7/85", 5);
     typeRow(2, "1/10/85", 123.45);
     EXPECT_EQ(row(1), QStringList({"1/7/85", "5.0"}));
@@ -80,7 +93,7 @@ TEST_F(IndexListTest, TypedFormsAreShownTheListsWay)
     EXPECT_FALSE(files::exists(path("Indexnos.bak")));  // there was nothing to keep
 }
 
-TEST_F(IndexListTest, BlankRowsAreNotWrittenAndAnUndatedRowIsRefused)
+TEST_F(IndexListTest, BlankRowsAreNotWrittenAndAHalfRowIsRefused)
 {
     typeRow(1, "31/3/99", 121.8);
     grid.setMaxRow(3);
@@ -95,6 +108,14 @@ TEST_F(IndexListTest, BlankRowsAreNotWrittenAndAnUndatedRowIsRefused)
     SetIndexValue(grid, 2, 99);  // an index without its quarter end
     ASSERT_FALSE(SaveIndexList(app.settings.SysPath, grid, refusal));
     EXPECT_EQ(refusal, "The quarter ending in row 2 is not a date.");
+    EXPECT_EQ(dir.read("Indexnos.dat"), saved);
+
+    // A quarter end without its number is refused as that, never as a number 0.0 nobody typed.
+    grid.setMaxRow(1);
+    grid.setMaxRow(2);
+    SetIndexDate(grid, 2, "30/6/99");
+    ASSERT_FALSE(SaveIndexList(app.settings.SysPath, grid, refusal));
+    EXPECT_EQ(refusal, "The quarter ending 30/6/99 has no index number.");
     EXPECT_EQ(dir.read("Indexnos.dat"), saved);
 }
 
@@ -223,11 +244,12 @@ TEST_F(IndexListTest, AnIndexNumberThatIsASlipIsRefusedNamingItsQuarter)
         EXPECT_EQ(files::exists(path("Indexnos.dat")), !*c.refusal);
         QFile::remove(path("Indexnos.dat"));
     }
-    // A row without a date is named by its row.
+    // A row without a date is named by its row, both of its slips told.
     grid.setMaxRow(0);
     typeRow(1, "", -1);
-    EXPECT_EQ(IndexValueRefusals(grid),
-              QStringList{"The index number -1.0 of the quarter ending in row 1 is not a positive number below 1,000."});
+    EXPECT_EQ(IndexListSlips(grid),
+              (QStringList{"The quarter ending in row 1 is not a date.",
+                           "The index number -1.0 of the quarter ending in row 1 is not a positive number below 1,000."}));
 }
 
 TEST_F(IndexListTest, ANumberFarFromItsNeighboursIsNamedWithThem)

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -657,4 +659,53 @@ TEST(SheetViewCommands, AClickOnTheMenuBarTellsARefusedEditOnceAndOpensNoMenu)
         ASSERT_NE(g.editor(), nullptr);
         EXPECT_EQ(g.editor()->text(), "BAD");
     }
+}
+
+// In a child window, a message that refused an edit handed the keyboard back to the grid, not
+// to the cell still open with the text typed: every key typed after it was lost.
+TEST(SheetViewEditing, ARefusedCellInAChildWindowGetsTheKeyboardBackAfterItsMessage)
+{
+    QMdiArea area;
+    auto* child = new QWidget;
+    auto* v = new SheetView(child);
+    auto* lay = new QVBoxLayout(child);
+    lay->addWidget(v);
+    child->setFocusProxy(v);  // as the list windows do
+    area.addSubWindow(child)->show();
+    v->sheet().setMaxRow(2);
+    v->sheet().setMaxCol(2);
+    v->setEditable(true);
+    v->refresh();
+    QWidget message;  // the message box's window, shown while the check runs
+    v->setEndEditCheck([&](int, int, QString& t) {
+        if (t != "BAD")
+            return SheetView::EditCheck::Accept;
+        message.show();
+        QApplication::setActiveWindow(&message);
+        message.setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&message));
+        message.hide();
+        return SheetView::EditCheck::Refuse;
+    });
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    v->setFocus();
+    v->setActiveCell(1, 1);
+    const auto keys = [](const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    };
+    keys("BAD");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+    QApplication::setActiveWindow(&area);  // the message gone, the main window active again
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    QTest::qWait(20);
+    ASSERT_TRUE(v->isEditing());
+    auto* editor = v->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    keys("!");
+    EXPECT_EQ(editor->text(), "BAD!");
 }

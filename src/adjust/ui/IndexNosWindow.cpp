@@ -22,6 +22,8 @@ namespace vemo {
 
 namespace {
 const QString ListTitle = QStringLiteral("Index Numbers List");
+const QString IndexDateTitle = QStringLiteral("Index Date");
+const QString IndexNoTitle = QStringLiteral("Index No.");
 } // namespace
 
 IndexNos::IndexNos(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new SheetView(this))
@@ -76,7 +78,7 @@ void IndexNos::ListIndexNos()
         }
     }
     // A slip in the file is shown to be mended; it cannot be saved as it is.
-    if (const QStringList slips = IndexValueRefusals(s); loaded_ && !slips.isEmpty())
+    if (const QStringList slips = IndexListSlips(s); loaded_ && !slips.isEmpty())
         ShowListMessage(*app_.prompter, MakeListMessage({}, slips, {}, ListLayout::Lines), ListTitle);
     // An empty table shows one empty row to type into.
     if (s.maxRow() < 1)
@@ -115,46 +117,54 @@ void IndexNos::resizeEvent(QResizeEvent* e)
 SheetView::EditCheck IndexNos::SS1_EndEdit(int row, int col, QString& text)
 {
     app_.hand.CurRow = row;
+    if (col != 1 && col != 2)
+        return SheetView::EditCheck::Accept;
+    changed_ = true;  // a refused edit counts as a change too
     Sheet& s = SS1->sheet();
     if (col == 1) {
-        changed_ = true;  // a refused edit counts as a change too
         if (const auto shown = IndexDateText(text)) {
             text = *shown;
             SetIndexDate(s, row, text);
             return SheetView::EditCheck::Accept;
         }
-        if (app_.prompter->message(QStringLiteral("Not a valid date"), QStringLiteral("Index Date"),
-                                   MsgButtons::OkCancel)
-            == MsgAnswer::Ok)
-            return SheetView::EditCheck::Refuse;
-        text = FormatShortDmy(app_.today());
-        SetIndexDate(s, row, text);
-        return SheetView::EditCheck::Accept;
-    }
-    if (col == 2) {
-        changed_ = true;
-        double value = 0;
-        if (IsNumericText(text.trimmed())) {
-            value = IndexNumberAsShown(Val(text));
-            // 0, a negative number or one past any real index (a lost decimal point) is refused.
-            if (const QString why = IndexValueRefusal(s, row, Val(text)); !why.isEmpty()) {
-                app_.prompter->message(why, QStringLiteral("Index No."));
-                return SheetView::EditCheck::Refuse;
-            }
-        } else if (app_.prompter->message(QStringLiteral("Data must be numeric."), QStringLiteral("Index No."),
-                                          MsgButtons::OkCancel)
-                   == MsgAnswer::Ok) {
+        if (const QString why = IndexYearRefusal(text); !why.isEmpty()) {
+            app_.prompter->message(why, IndexDateTitle);
             return SheetView::EditCheck::Refuse;
         }
-        // The cell keeps the number as it shows it, to one decimal.
-        SetIndexValue(s, row, value);
-        text = GeneralNumber(value);
+        return typedAgainOrAbandoned(QStringLiteral("Not a valid date"), IndexDateTitle);
     }
+    if (!IsNumericText(text.trimmed()))
+        return typedAgainOrAbandoned(QStringLiteral("Data must be numeric."), IndexNoTitle);
+    // 0, a negative number or one past any real index (a lost decimal point) is refused.
+    const double typed = Val(text);
+    if (const QString why = IndexValueRefusal(s, row, typed); !why.isEmpty()) {
+        app_.prompter->message(why, IndexNoTitle);
+        return SheetView::EditCheck::Refuse;
+    }
+    // The cell keeps the number as it shows it, to one decimal.
+    SetIndexValue(s, row, IndexNumberAsShown(typed));
+    text = GeneralNumber(s.number(row, col));
     return SheetView::EditCheck::Accept;
+}
+
+// OK goes back to the text typed, to be put right; Cancel (Esc) abandons the edit and the
+// cell keeps what it held. Neither puts a value in that nobody typed.
+SheetView::EditCheck IndexNos::typedAgainOrAbandoned(const QString& message, const QString& title)
+{
+    return app_.prompter->message(message, title, MsgButtons::OkCancel) == MsgAnswer::Ok
+               ? SheetView::EditCheck::Refuse
+               : SheetView::EditCheck::Restore;
+}
+
+bool IndexNos::takeOpenEdit()
+{
+    return !SS1->isEditing() || SS1->endEdit();
 }
 
 bool IndexNos::mnSave_Click()
 {
+    if (!takeOpenEdit())
+        return false;
     if (!loaded_) {
         app_.prompter->message(IndexFileName + QStringLiteral(" could not be read whole, so it is not saved over."),
                                ListTitle);
@@ -195,6 +205,8 @@ bool IndexNos::mnSave_Click()
 
 void IndexNos::mnPrint_Click()
 {
+    if (!takeOpenEdit())
+        return;
     if (app_.print.NoPrinter)
         return;
     if (auto dev = openPrintDevice(app_.print))
@@ -205,6 +217,8 @@ void IndexNos::mnExit_Click() { closeWindow(this); }
 
 void IndexNos::mnAdd_Click()
 {
+    if (!takeOpenEdit())
+        return;
     Sheet& s = SS1->sheet();
     s.setMaxRow(s.maxRow() + 1);
     formatRows();
@@ -214,12 +228,16 @@ void IndexNos::mnAdd_Click()
 
 void IndexNos::mnDel_Click()
 {
+    if (!takeOpenEdit())
+        return;
     if (AskDeleteGridRows(*app_.prompter, SS1))
         changed_ = true;
 }
 
 void IndexNos::imSort_Click()
 {
+    if (!takeOpenEdit())
+        return;
     changed_ = true;
     Sheet& s = SS1->sheet();
     if (s.maxRow() < 2)
@@ -235,12 +253,20 @@ void IndexNos::imSort_Click()
 
 void IndexNos::mnDisp_Click()
 {
+    if (!takeOpenEdit())
+        return;
     if (ShowDisplayScale(app_, this))
         ApplyZoom(*SS1, app_.settings.Zoom);
 }
 
 void IndexNos::closeEvent(QCloseEvent* e)
 {
+    // A cell still being edited (the close box pressed from it) is taken first, or the
+    // window stays with it.
+    if (!takeOpenEdit()) {
+        e->ignore();
+        return;
+    }
     bool offerUpdate = false;
     if (changed_) {
         if (app_.prompter->message(QStringLiteral("File has changed. SAVE Changes?"), ListTitle, MsgButtons::YesNo)

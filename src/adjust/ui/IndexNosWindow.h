@@ -40,6 +40,10 @@ private:
     void ListIndexNos();
     void formatRows();
     SheetView::EditCheck SS1_EndEdit(int row, int col, QString& text);
+    SheetView::EditCheck typedAgainOrAbandoned(const QString& message, const QString& title);
+    // Ends a cell edit in progress as leaving the cell does: false when it was refused or
+    // abandoned, and the command then does not run.
+    bool takeOpenEdit();
 
     App& app_;
     SheetView* SS1;

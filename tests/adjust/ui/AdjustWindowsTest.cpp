@@ -143,25 +143,26 @@ TEST_F(AdjustWindowsTest, IndexNumbersRefuseLettersAndAFailedSaveOffersNoUpdate)
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     SheetView* g = w.grid();
-    prompter.answers = {MsgAnswer::Cancel};  // Cancel puts today's date in
+    prompter.answers = {MsgAnswer::Cancel};  // Cancel abandons the edit: the cell stays as it was
     type(g, 1, 1, "someday");
-    EXPECT_EQ(g->sheet().textRC(1, 1), "15/7/04");
-    prompter.answers = {MsgAnswer::Cancel};  // Cancel puts 0 in
+    EXPECT_EQ(g->sheet().textRC(1, 1), "");
+    prompter.answers = {MsgAnswer::Cancel};
     type(g, 1, 2, "abc");
-    EXPECT_EQ(g->sheet().textRC(1, 2), "0.0");
+    EXPECT_EQ(g->sheet().textRC(1, 2), "");
     EXPECT_EQ(prompter.shown[1].text, "Data must be numeric.");
     EXPECT_EQ(prompter.shown[1].title, "Index No.");
+    EXPECT_TRUE(w.changed());  // a refused edit counts as a change
 
-    // An index of 0 cannot be saved, nor an index without a quarter end: the window stays,
-    // with its edits.
+    // A quarter end without its number cannot be saved, nor an index without a quarter end:
+    // the window stays, with its edits.
+    type(g, 1, 1, "15/7/04");
     vemo::test::triggerAction(w, "mnAdd");
     type(g, 2, 2, "7");
     prompter.clear();
     prompter.answers = {MsgAnswer::Yes};
     EXPECT_FALSE(w.close());
     EXPECT_EQ(prompter.messages(),
-              (QStringList{"File has changed. SAVE Changes?",
-                           "The index number 0.0 of the quarter ending 15/7/04 is not a positive number below 1,000."}));
+              (QStringList{"File has changed. SAVE Changes?", "The quarter ending 15/7/04 has no index number."}));
     EXPECT_TRUE(w.changed());
     type(g, 1, 2, "116.2");
     prompter.clear();
@@ -612,4 +613,97 @@ TEST_F(AdjustWindowsTest, TheAdjustmentsListNeverSavesItsPlaceholder)
     again.mnDel_Click();
     EXPECT_TRUE(again.alsv_Click());
     EXPECT_EQ(dir.read("DORI1.ADJ"), "line two\r\n\r\nline four\r\n");
+}
+
+// At "Not a valid date" and "Data must be numeric." Cancel (Esc) put today's date or 0 in
+// place of what was typed, and the made-up quarter or number could be saved. Typed key by key
+// where the keyboard is.
+TEST_F(AdjustWindowsTest, CancelAtAnIndexListMessageMadeUpADateOrANumber)
+{
+    writeIndex({{"31/3/99", 121.8f}, {"30/6/99", 122.3f}});
+    const QByteArray before = dir.read("Indexnos.dat");
+    IndexNos w(app);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    SheetView* g = w.grid();
+    ASSERT_EQ(QApplication::focusWidget(), g);  // on the last index number as the window opens
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        vemo::test::settle();
+    };
+    press(Qt::Key_F2);  // the number read is edited as it shows, not as 122.300003051758
+    ASSERT_NE(vemo::test::cellEditor(g), nullptr);
+    EXPECT_EQ(vemo::test::cellEditor(g)->text(), "122.3");
+    press(Qt::Key_Escape);
+    const QString badYear = QStringLiteral("30/6/2030 cannot be a quarter ending of the list: it keeps two "
+                                           "digits of the year, read as 1930 to 2029.");
+    const QString zero = QStringLiteral("The index number 0.0 of the quarter ending 30/6/99 is not a positive "
+                                        "number below 1,000.");
+    const struct {
+        int col;
+        const char* keys;  // ending with Enter or Tab
+        MsgAnswer answer;  // to the message
+        QString message;
+        const char* title;
+        bool open;  // the typed text stays in the cell's editor, to be put right
+    } cases[] = {
+        {1, "31/2/99\r", MsgAnswer::Cancel, "Not a valid date", "Index Date", false},
+        {1, "31/2/99\t", MsgAnswer::Cancel, "Not a valid date", "Index Date", false},
+        {1, "31/2/99\r", MsgAnswer::Ok, "Not a valid date", "Index Date", true},
+        {1, "30/6/2030\r", MsgAnswer::Ok, badYear, "Index Date", true},
+        {2, "12a\r", MsgAnswer::Cancel, "Data must be numeric.", "Index No.", false},
+        {2, "12a\t", MsgAnswer::Ok, "Data must be numeric.", "Index No.", true},
+        {2, "0\r", MsgAnswer::Ok, zero, "Index No.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        g->setActiveCell(2, c.col);
+        prompter.clear();
+        prompter.answers = {c.answer};
+        typeKeys(QString::fromLatin1(c.keys));
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.shown[0].text, c.message);
+        EXPECT_EQ(prompter.shown[0].title, c.title);
+        const QString typed = QString::fromLatin1(c.keys).chopped(1);
+        EXPECT_EQ(g->isEditing() && g->currentIndex().column() + 1 == c.col
+                      && vemo::test::cellEditor(g)->text() == typed,
+                  c.open);
+        if (g->isEditing())
+            press(Qt::Key_Escape);  // leaves the cell as it was
+        EXPECT_FALSE(g->isEditing());
+        EXPECT_EQ(g->sheet().textRC(2, 1), "30/6/99");
+        EXPECT_EQ(g->sheet().textRC(2, 2), "122.3");
+    }
+
+    // Closing from an open refused cell keeps the window and the text typed.
+    g->setActiveCell(2, 1);
+    typeKeys(QStringLiteral("31/2/99"));
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Ok};
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(prompter.messages(), QStringList{"Not a valid date"});
+    ASSERT_TRUE(g->isEditing());
+    EXPECT_EQ(vemo::test::cellEditor(g)->text(), "31/2/99");
+    press(Qt::Key_Escape);
+
+    // Nothing made up reaches the file: saving writes the list as it was.
+    prompter.clear();
+    EXPECT_TRUE(w.mnSave_Click());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(dir.read("Indexnos.dat"), before);
+
+    // Add Row from a cell being typed keeps what was typed there first.
+    vemo::test::triggerAction(w, "mnAdd");
+    typeKeys(QStringLiteral("30/9/99\t122.8"));
+    ASSERT_TRUE(g->isEditing());
+    ASSERT_TRUE(vemo::test::pressMenuCommand(Qt::Key_E, Qt::Key_A));  // Edit, AddRow
+    EXPECT_EQ(g->sheet().maxRow(), 4);
+    EXPECT_EQ(g->sheet().textRC(3, 2), "122.8");
+    EXPECT_EQ(g->currentIndex().row() + 1, 4);
+    EXPECT_TRUE(w.mnSave_Click());
+    const auto recs = readRecords<IndexRecord>(path("Indexnos.dat"));
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[2].QtrEnding, "30/9/99 ");
+    EXPECT_FLOAT_EQ(recs[2].IndexValue, 122.8f);
 }
