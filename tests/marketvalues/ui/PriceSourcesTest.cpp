@@ -216,12 +216,13 @@ TEST_F(Sources, TheServiceFileTookOnlyTheMouse)
     start();
     QStringList labels;
     vemo::test::onNextDialog<MVOrvix>([&](MVOrvix& d) {
+        EXPECT_TRUE(vemo::test::showActive(&d));
         d.File2->setFocus();
-        vemo::test::pressAtFocus(Qt::Key_Down);
+        EXPECT_TRUE(vemo::test::pressAtFocus(Qt::Key_Down));
         labels << d.Label8->text();
-        vemo::test::pressAtFocus(Qt::Key_Up);
+        EXPECT_TRUE(vemo::test::pressAtFocus(Qt::Key_Up));
         labels << d.Label8->text();
-        vemo::test::pressAtFocus(Qt::Key_Return);  // OK, the default button
+        EXPECT_TRUE(vemo::test::pressAtFocus(Qt::Key_Return));  // OK, the default button
     });
     update(4);
     EXPECT_EQ(labels, QStringList({"05JAN04.D12", "05JAN04.ASX"}));
