@@ -226,9 +226,14 @@ void SortGraphItems(PeriodReportBuild& b)
     SortGraphItems(g.Items, SingleGraphReport(b.app.report) ? g.GraphCount : g.SalesGraphCount);
 }
 
+bool SortsByHeading(const QString& key, int col)
+{
+    return key == QLatin1String("RealCG") && col == 16;
+}
+
 bool SortRealisedGains(Sheet& SS1, PeriodReport& report, const QString& key, int row, int col)
 {
-    if (key != QLatin1String("RealCG") || row != 0 || col != 16)
+    if (row != 0 || !SortsByHeading(key, col))
         return false;
     std::vector<SortKey> keys;
     switch (report.RealCGSortState) {

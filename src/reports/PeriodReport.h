@@ -137,6 +137,8 @@ void SortGraphItems(PeriodReportBuild& b);
 // by column 16 ascending, then descending, then by columns 1 and 2, and moves the state on.
 // False (nothing moved) for any other click or report.
 bool SortRealisedGains(Sheet& SS1, PeriodReport& report, const QString& key, int row, int col);
+// Whether a click on column `col`'s heading sorts the report of `key`.
+bool SortsByHeading(const QString& key, int col);
 
 // The name proposed for the spreadsheet: "REVL", "PERF", "HOLD" or "PFST" and the portfolio
 // number.

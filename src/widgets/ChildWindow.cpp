@@ -103,6 +103,19 @@ bool CentreInChildArea(QWidget* window, bool fit)
     return true;
 }
 
+void ActivateWindowFrame(QWidget* window)
+{
+    QWidget* frame = windowFrame(window);
+    if (!frame)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) {
+        sub->mdiArea()->setActiveSubWindow(sub);
+        return;
+    }
+    frame->raise();
+    frame->activateWindow();
+}
+
 bool closeWindow(QWidget* window)
 {
     QWidget* frame = windowFrame(window);

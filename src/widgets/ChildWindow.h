@@ -39,6 +39,10 @@ bool CentreInChildArea(QWidget* window, bool fit = false);
 // Puts the frame of a child window at the top left corner of the child area; false as above.
 bool PlaceAtChildAreaCorner(QWidget* window);
 
+// Makes the frame of `window` the active window (in the main window's child area, the active
+// child window), so that the keyboard is back in it where it was.
+void ActivateWindowFrame(QWidget* window);
+
 // Closes a window as its close box does, by its frame; false when the window refused
 // (a question answered so that it stays open).
 bool closeWindow(QWidget* window);

@@ -1,4 +1,5 @@
 #include "widgets/ListKeys.h"
+#include "widgets/SheetView.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -21,6 +22,14 @@ void ChooseAtHighlight(QListWidget* list, std::function<void(int row)> choose)
 
 namespace {
 
+bool isBareEnter(const QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier);
+}
+
 class EnterActs : public QObject {
 public:
     EnterActs(QAbstractItemView* view, std::function<bool(const QModelIndex&)> act)
@@ -31,10 +40,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched != view_ || e->type() != QEvent::KeyPress)
-            return false;
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier))
+        if (watched != view_ || !isBareEnter(e))
             return false;
         // An open editor has the focus; its Enter ends the edit and is no click.
         const QWidget* focus = QApplication::focusWidget();
@@ -51,11 +57,85 @@ private:
     std::function<bool(const QModelIndex&)> act_;
 };
 
+bool isOpenListKey(const QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+    return (k->key() == Qt::Key_F4 && mods == Qt::NoModifier) || (k->key() == Qt::Key_Down && mods == Qt::AltModifier);
+}
+
+class KeysOpenList : public QObject {
+public:
+    KeysOpenList(QWidget* box, std::function<void()> open) : QObject(box), box_(box), open_(std::move(open)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != box_ || !isOpenListKey(e))
+            return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();  // the key comes to the box as a key press
+            return true;
+        }
+        open_();
+        return true;
+    }
+
+private:
+    QWidget* box_;
+    std::function<void()> open_;
+};
+
+class EnterClicks : public QObject {
+public:
+    EnterClicks(QWidget* box, std::function<void()> click) : QObject(box), box_(box), click_(std::move(click)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != box_ || !isBareEnter(e))
+            return false;
+        click_();
+        return true;
+    }
+
+private:
+    QWidget* box_;
+    std::function<void()> click_;
+};
+
 } // namespace
 
 void ActOnEnter(QAbstractItemView* view, std::function<bool(const QModelIndex& at)> act)
 {
     view->installEventFilter(new EnterActs(view, std::move(act)));
+}
+
+void ClickOnEnter(QWidget* box, std::function<void()> click)
+{
+    box->installEventFilter(new EnterClicks(box, std::move(click)));
+}
+
+void OpenListOnKeys(QWidget* box, std::function<void()> open)
+{
+    box->installEventFilter(new KeysOpenList(box, std::move(open)));
+}
+
+void ChooseAtHighlight(SheetView* grid, std::function<void(int row, int col)> choose)
+{
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
+                     [choose = std::move(choose)](const QModelIndex& at) {
+                         if (at.isValid())
+                             choose(at.row() + 1, at.column() + 1);
+                     });
+}
+
+void ActOnEnter(SheetView* grid, std::function<bool(int row, int col)> act)
+{
+    ActOnEnter(static_cast<QAbstractItemView*>(grid),
+               [act = std::move(act)](const QModelIndex& at) { return act(at.row() + 1, at.column() + 1); });
 }
 
 } // namespace vemo

@@ -1,5 +1,5 @@
 #pragma once
-// Lists and grids that take the keyboard as they take the mouse: the entry a list shows
+// Lists, grids and graphs that take the keyboard as they take the mouse: the entry a list shows
 // chosen is the one its highlight stands on however the highlight got there, and Enter on the
 // current entry does what a click on it does.
 #include <functional>
@@ -7,8 +7,11 @@
 class QAbstractItemView;
 class QListWidget;
 class QModelIndex;
+class QWidget;
 
 namespace vemo {
+
+class SheetView;
 
 // `choose` runs with the row of the list's current entry whenever it changes: by the arrows,
 // Home, End and the page keys, by typing an entry's beginning, by a click or by the program.
@@ -20,5 +23,17 @@ void ChooseAtHighlight(QListWidget* list, std::function<void(int row)> choose);
 // open, runs `act` with that entry, as a click on it does. When `act` takes the key (returns
 // true) it goes no further; else the view has it as before (a grid's move down).
 void ActOnEnter(QAbstractItemView* view, std::function<bool(const QModelIndex& at)> act);
+
+// The same for a grid, with the sheet's row and column (from 1) of its current cell.
+void ChooseAtHighlight(SheetView* grid, std::function<void(int row, int col)> choose);
+void ActOnEnter(SheetView* grid, std::function<bool(int row, int col)> act);
+
+// Enter on a box that is no list (a graph) while it has the keyboard runs `click`, as a
+// click on it does.
+void ClickOnEnter(QWidget* box, std::function<void()> click);
+
+// The keys that open a combo box's list, F4 and Alt+Down, in a box whose list opens by a
+// click (its list button, a double click) run `open`; the box keeps the keys from shortcuts.
+void OpenListOnKeys(QWidget* box, std::function<void()> open);
 
 } // namespace vemo

@@ -47,6 +47,18 @@ inline bool typeAtFocus(const QString& keys)
     return true;
 }
 
+// Presses `key` where the keyboard is and lets the window's events run; false when no
+// control has the focus.
+inline bool pressAtFocus(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return false;
+    QTest::keyClick(w, key, mods);
+    settle();
+    return true;
+}
+
 // A menu command chosen from the keyboard where the keyboard is: Alt and the menu's letter,
 // then the command's letter in the menu that opens. False when no menu opened.
 inline bool pressMenuCommand(Qt::Key menu, Qt::Key command)

@@ -101,6 +101,7 @@ void Adjust::buildControls()
 
     Label7 = label("Label7", QStringLiteral("Equity Code"));
     Text5 = box("Text5", QStringLiteral("Code of the equity to adjust"));
+    OpenListOnKeys(Text5, [this] { Text5_DblClick(); });  // as a double click on it
     Text5->setMaxLength(6);
     Text5->setMaximumWidth(90);
     Label8 = label("Label8", QString());
@@ -332,8 +333,7 @@ void Adjust::Text5_DblClick()
     if (app_.shell)
         app_.shell->openWindowModal(Win::ASXList);
     app_.hand.PickTarget.reset();
-    windowFrame(this)->raise();
-    activateWindow();
+    ActivateWindowFrame(this);
     app_.hand.FromEntry = false;
     app_.hand.ModeCode = 0;
 }

@@ -2,6 +2,7 @@
 #include "entry/EntryAmounts.h"
 #include "core/App.h"
 #include "core/Numbers.h"
+#include "widgets/ListKeys.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -41,8 +42,17 @@ QToolButton* MakeListButton(QWidget* parent, const char* name)
     return b;
 }
 
+void OpenListByKeys(QLineEdit* box, QToolButton* button)
+{
+    OpenListOnKeys(box, [button] {
+        if (button->isEnabled() && !button->isHidden())
+            button->click();
+    });
+}
+
 QWidget* BoxWithButton(QWidget* parent, QLineEdit* box, QToolButton* button, bool buttonFirst)
 {
+    OpenListByKeys(box, button);
     auto* holder = new QWidget(parent);
     auto* h = new QHBoxLayout(holder);
     h->setContentsMargins(0, 0, 0, 0);

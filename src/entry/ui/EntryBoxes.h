@@ -25,7 +25,10 @@ QLineEdit* MakeEntryBox(QWidget* parent, int n, int maxLength, int chars, QObjec
 QLabel* MakeEntryLabel(QWidget* parent, int n, const QString& caption);  // "Label<n>"
 // A list button; it takes no focus, so pressing it leaves the box being typed in.
 QToolButton* MakeListButton(QWidget* parent, const char* name);
-// A box and its list button side by side in one holder (the button first when `buttonFirst`).
+// F4 or Alt+Down in the box presses its list button (which the keyboard never reaches).
+void OpenListByKeys(QLineEdit* box, QToolButton* button);
+// A box and its list button side by side in one holder (the button first when `buttonFirst`),
+// the box's keys opening the list.
 QWidget* BoxWithButton(QWidget* parent, QLineEdit* box, QToolButton* button, bool buttonFirst);
 
 void SetForeColour(QWidget* w, const QColor& c);

@@ -254,6 +254,7 @@ void PFData::buildControls()
     connect(Command2, &QPushButton::clicked, this, &PFData::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &PFData::Command3_Click);
     connect(Picture1, &QToolButton::clicked, this, &PFData::Picture1_Click);
+    OpenListByKeys(Text(1), Picture1);
     connect(Picture2, &QToolButton::clicked, this, &PFData::Picture2_Click);
     connect(Picture3, &QToolButton::clicked, this, &PFData::Picture3_Click);
     connect(Picture4, &QToolButton::clicked, this, &PFData::Picture4_Click);
@@ -1429,8 +1430,8 @@ AfterPick PFData::receiveCodePick(const CodePick& pick)
     app_.tran.TrClassNo = pick.list == CodeListKind::Asx ? pick.indClass : QString();
     if (Text(2)->text().trimmed().isEmpty())
         Text(2)->setText(FormatShortDmy(app_.today()));
-    windowFrame(this)->raise();
-    activateWindow();
+    // The keyboard comes back here, not to the list about to be hidden.
+    ActivateWindowFrame(this);
     return AfterPick::HideList;
 }
 

@@ -10,6 +10,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
 #include <QAction>
 #include <QCloseEvent>
@@ -39,6 +40,14 @@ LedgerWindow::LedgerWindow(App& app, LedgerFactory makeLedger, const LedgerMenus
     });
     connect(SS1, &SheetView::cellClicked, this, &LedgerWindow::SS1_Click);
     connect(SS1, &SheetView::cellDoubleClicked, this, &LedgerWindow::SS1_DblClick);
+    // Enter on a transaction's Code opens the code list as a double click does; elsewhere it
+    // moves down as before.
+    ActOnEnter(SS1, [this](int row, int col) {
+        if (!canPickCode(row, col))
+            return false;
+        SS1_DblClick(row, col);
+        return true;
+    });
 
     buildMenus();
     auto* lay = new QVBoxLayout(this);
@@ -168,9 +177,14 @@ void LedgerWindow::SS1_Click(int row, int col)
 }
 
 // A double click on the Code of a transaction picks a code from the miscellaneous codes.
+bool LedgerWindow::canPickCode(int row, int col) const
+{
+    return col == 2 && ledger_->editable() && ledger_->isTransactionRow(row);
+}
+
 void LedgerWindow::SS1_DblClick(int row, int col)
 {
-    if (col != 2 || !ledger_->editable() || !ledger_->isTransactionRow(row))
+    if (!canPickCode(row, col))
         return;
     SS1->setActiveCell(row, col, false);
     pickRow_ = row;

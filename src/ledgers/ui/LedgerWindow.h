@@ -84,6 +84,7 @@ private:
     void fitColumns();
     void SS1_Click(int row, int col);
     void SS1_DblClick(int row, int col);
+    bool canPickCode(int row, int col) const;  // a double click there opens the code list
 
     App& app_;
     LedgerMenus menus_;

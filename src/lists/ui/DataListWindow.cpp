@@ -17,6 +17,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include "widgets/RecalcDialog.h"
 #include "widgets/SheetView.h"
 #include <QAction>
@@ -245,6 +246,23 @@ void DataList::setUpGrid(SheetView* grid, ListGrid g)
     } else {
         connect(grid, &SheetView::cellDoubleClicked, this, &DataList::SS2_DblClick);
     }
+    // Enter on a Code (or a trade's Bkr) cell opens its list as a double click does; elsewhere
+    // it moves down as before.
+    ActOnEnter(grid, [this, g](int row, int col) {
+        if (!opensPickList(g, row, col))
+            return false;
+        g == ListGrid::Trading ? SS1_DblClick(row, col) : SS2_DblClick(row, col);
+        return true;
+    });
+}
+
+bool DataList::opensPickList(ListGrid g, int row, int col) const
+{
+    if (!lists_ || !lists_->editable() || row < 2 || lists_->serialAt(g, row) == 0)
+        return false;  // a total's row has no transaction to pick for
+    if (g == ListGrid::Dividends)
+        return col == DivCol::Code;
+    return col == TradeCol::Code || col == TradeCol::Bkr;
 }
 
 void DataList::refocusEditor(SheetView* grid)

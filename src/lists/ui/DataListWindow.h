@@ -57,6 +57,7 @@ public:
     void dlRefresh_Click();
     void SS1_DblClick(int row, int col);
     void SS2_DblClick(int row, int col);
+    bool opensPickList(ListGrid g, int row, int col) const;  // a double click there opens a list
 
     // The pick-lists' hand-backs: the code into the Code cell and the holder-number row into
     // the Bkr cell that was double-clicked.

@@ -7,6 +7,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
+#include "widgets/ListKeys.h"
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -54,6 +55,9 @@ MVOrvix::MVOrvix(App& app, QWidget* parent) : QDialog(parent), app_(app)
     connect(Option2, &QRadioButton::clicked, this, [this] { Option_Click(Option2); });
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, &MVOrvix::Combo1_Click);
     connect(File2, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { File2_Click(File2->row(i)); });
+    // The file the highlight stands on is the one OK reads, however it got there; Enter
+    // presses OK, the default button.
+    ChooseAtHighlight(File2, [this](int row) { File2_Click(row); });
     connect(File2, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) {
         File2_Click(File2->row(i));
         Command1_Click();

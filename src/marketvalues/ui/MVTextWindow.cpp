@@ -11,6 +11,7 @@
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/FolderTree.h"
+#include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
 #include <QComboBox>
 #include <QDir>
@@ -96,6 +97,13 @@ MVText::MVText(App& app, QWidget* parent) : QWidget(parent), app_(app)
     connect(Dir1, &FolderTree::folderChanged, this, &MVText::Dir1_Change);
     connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { File1_Click(File1->row(i)); });
     connect(File1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { File1_DblClick(File1->row(i)); });
+    // The file the highlight stands on is the one chosen, however it got there (the arrows, a
+    // new folder or filter): Select reads no other. Enter on it runs Select as a double click.
+    ChooseAtHighlight(File1, [this](int row) { File1_Click(row); });
+    ActOnEnter(File1, [this](const QModelIndex& at) {
+        File1_DblClick(at.row());
+        return true;
+    });
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, &MVText::Combo1_Click);
     connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &MVText::Combo1_Click);
     connect(Command1, &QPushButton::clicked, this, &MVText::Command1_Click);
@@ -158,7 +166,8 @@ MVText::MVText(App& app, QWidget* parent) : QWidget(parent), app_(app)
     hideChoice();
     Command4->setVisible(false);
     Command4->setEnabled(false);
-    Label1->setText(NoFileChosen);
+    if (!File1->currentItem())
+        Label1->setText(NoFileChosen);
     installWindowKeys(this);
 }
 

@@ -251,6 +251,7 @@ void OptData::buildControls()
     connect(Command2, &QPushButton::clicked, this, &OptData::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &OptData::Command3_Click);
     connect(Picture1, &QToolButton::clicked, this, &OptData::Picture1_Click);
+    OpenListByKeys(Text(1), Picture1);
     connect(Picture2, &QToolButton::clicked, this, &OptData::Picture2_Click);
     connect(Picture3, &QToolButton::clicked, this, &OptData::GetOptBuys);
     connect(Picture4, &QToolButton::clicked, this, &OptData::Picture4_Click);
@@ -718,8 +719,7 @@ AfterPick OptData::receiveCodePick(const CodePick& pick)
     Label(4)->setText(pick.name);
     if (Text(4)->text().trimmed().isEmpty())
         Text(4)->setText(FormatShortDmy(app_.today()));
-    windowFrame(this)->raise();
-    activateWindow();
+    ActivateWindowFrame(this);  // the keyboard here, not in the list about to be hidden
     focusLater(Text(2), true);
     return AfterPick::HideList;
 }
@@ -825,8 +825,7 @@ void OptData::receiveContract(qint64 recNo, const QString& contractNo)
 
 void OptData::contractPickDone()
 {
-    windowFrame(this)->raise();
-    activateWindow();
+    ActivateWindowFrame(this);
     focusLater(Text(4));
 }
 

@@ -17,6 +17,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include "widgets/RecalcDialog.h"
 #include "widgets/SheetView.h"
 #include <QAction>
@@ -52,6 +53,14 @@ OptTrans::OptTrans(App& app, QWidget* parent)
         SS1->viewport()->update();
     });
     connect(SS1, &SheetView::cellDoubleClicked, this, &OptTrans::SS1_DblClick);
+    // Enter on a contract's Code or Broker opens its list as a double click does; elsewhere it
+    // moves down as before.
+    ActOnEnter(SS1, [this](int row, int col) {
+        if (!opensPickList(row, col))
+            return false;
+        SS1_DblClick(row, col);
+        return true;
+    });
     // A text cell takes no more than its field in the record.
     SS1->setColMaxLengths({{OptCol::Code, decltype(OptRecord::Code)::Width},
                            {OptCol::Type, decltype(OptRecord::OptKind)::Width},
@@ -199,9 +208,15 @@ int OptTrans::recalcQuestion()
 
 // ---- pick-lists
 
+bool OptTrans::opensPickList(int row, int col) const
+{
+    return !history_ && list_->editable() && list_->recordOf(row) >= 0
+        && (col == OptCol::Code || col == OptCol::Broker);
+}
+
 void OptTrans::SS1_DblClick(int row, int col)
 {
-    if (history_ || !list_->editable() || list_->recordOf(row) < 0)
+    if (!opensPickList(row, col))
         return;
     HandOver& h = app_.hand;
     if (col == OptCol::Code) {

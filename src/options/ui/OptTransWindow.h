@@ -42,6 +42,7 @@ public:
     void omZoom_Click();
     void dlRefresh_Click();
     void SS1_DblClick(int row, int col);
+    bool opensPickList(int row, int col) const;  // a double click there opens a list
 
     // The question after the contracts of a row changed: 1 unit price, 2 total cost, 0
     // neither. Tests answer it; unset, the "Recalculation" dialog asks.

@@ -15,6 +15,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -51,6 +52,16 @@ ASXList::ASXList(App& app, QWidget* parent)
     SS1->installEventFilter(this);
     connect(SS1, &SheetView::cellClicked, this, &ASXList::SS1_Click);
     connect(SS1, &SheetView::cellDoubleClicked, this, &ASXList::SS1_DblClick);
+    // The row the highlight reaches by the keyboard is taken as a clicked one is; Enter on it
+    // picks it as a double click does while the list picks for a window (else Enter moves down
+    // as before).
+    ChooseAtHighlight(SS1, [this](int row, int col) { SS1_Click(row, col); });
+    ActOnEnter(SS1, [this](int row, int col) {
+        if (!isPicking())
+            return false;
+        SS1_DblClick(row, col);
+        return true;
+    });
 
     buildMenus();
     takeReceiver();

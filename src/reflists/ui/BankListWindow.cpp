@@ -9,6 +9,7 @@
 #include "print/ui/PrintServicesDialog.h"
 #include "print/ui/Printer.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
 #include <QCloseEvent>
 #include <algorithm>
@@ -82,6 +83,13 @@ BankList::BankList(App& app, QWidget* parent)
 
     connect(SS1, &SheetView::cellClicked, this, &BankList::SS1_Click);
     connect(SS1, &SheetView::cellDoubleClicked, this, &BankList::SS1_DblClick);
+    // Enter on an account does what a double click does (shows its ledger, or hands it back to
+    // the entry window), as Enter selects in the portfolio list; the Enter that ends an edit
+    // only moves down.
+    ActOnEnter(SS1, [this](int row, int col) {
+        SS1_DblClick(row, col);
+        return true;
+    });
     connect(SS1, &SheetView::selChange, this, &BankList::SS1_SelChange);
     connect(SS1, &SheetView::cellEdited, this, &BankList::SS1_EndEdit);
 

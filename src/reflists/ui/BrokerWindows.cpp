@@ -13,6 +13,7 @@
 #include "print/ui/PrintServicesDialog.h"
 #include "print/ui/Printer.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -241,6 +242,14 @@ Broker3::Broker3(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(ne
         return SheetView::EditCheck::Refuse;
     });
     connect(SS1, &SheetView::cellDoubleClicked, this, &Broker3::SS1_DblClick);
+    // Picking for a holder number, Enter on a broker hands it back as a double click does;
+    // else (and on a row without a code) Enter moves down as before.
+    ActOnEnter(SS1, [this](int row, int col) {
+        if (!isPicker() || pickableCode(row).isEmpty())
+            return false;
+        SS1_DblClick(row, col);
+        return true;
+    });
 
     bar_ = new QMenuBar(this);
     QMenu* file = bar_->addMenu(QStringLiteral("&File"));
@@ -385,13 +394,19 @@ void Broker3::blDel_Click()
     changed_ = true;
 }
 
+QString Broker3::pickableCode(int row) const
+{
+    const QString code = SS1->sheet().textRC(row, ColCode).trimmed();
+    return code.toUpper() == NoBrokersOnFile ? QString() : code;
+}
+
 void Broker3::SS1_DblClick(int row, int col)
 {
     Q_UNUSED(col);
     if (!isPicker() || row < 1)
         return;
-    const QString code = SS1->sheet().textRC(row, ColCode).trimmed();
-    if (code.isEmpty() || code.toUpper() == NoBrokersOnFile)
+    const QString code = pickableCode(row);
+    if (code.isEmpty())
         return;
     if (BrokerCodeReceiver* r = target_.get())
         r->receiveBrokerCode(row_, code);

@@ -70,6 +70,7 @@ protected:
 
 private:
     bool SaveBrokers();
+    QString pickableCode(int row) const;  // the code a pick hands back from the row; empty: none
     void alignRows(int from);  // rows from..last: left, centred in their height
 
     App& app_;

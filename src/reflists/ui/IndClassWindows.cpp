@@ -11,6 +11,7 @@
 #include "print/ReportStyles.h"
 #include "print/ui/F1SizeDialog.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -324,6 +325,9 @@ ReportGPS::ReportGPS(App& app, QWidget* parent) : QWidget(parent), app_(app), SS
         return SheetView::EditCheck::Accept;
     });
     connect(SS2, &SheetView::cellClicked, this, &ReportGPS::SS2_Click);
+    // The cell the highlight reaches by the keyboard is chosen as a clicked one is: its row
+    // takes the classes the other window hands over, its member is found there.
+    ChooseAtHighlight(SS2, [this](int row, int col) { SS2_Click(row, col); });
 
     auto* Label1 = new QLabel(QStringLiteral("Industry groups to included in classification "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -366,6 +370,7 @@ ReportGPS::ReportGPS(App& app, QWidget* parent) : QWidget(parent), app_(app), SS
             s.setText(r, c, groups[size_t(r - 1)][c - 1]);
     SS2->refresh();
     SS2->setActiveCell(1, 1);
+    SS2_Click(1, 1);  // the group the highlight opens on is the chosen one
     installWindowKeys(this);
     resize(303, 443);
 }

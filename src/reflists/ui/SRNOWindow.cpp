@@ -10,6 +10,7 @@
 #include "print/ui/PrintServicesDialog.h"
 #include "print/ui/Printer.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -43,6 +44,14 @@ SRNO::SRNO(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new Shee
     });
     SS1->setColMaxLengths({{1, decltype(SrnRecord::Code)::Width}, {2, decltype(SrnRecord::SrnNo)::Width}});
     connect(SS1, &SheetView::cellDoubleClicked, this, &SRNO::SS1_DblClick);
+    // Picking for the entry window, Enter on a row hands its S.R.N back as a double click
+    // does; else Enter moves down as before.
+    ActOnEnter(SS1, [this](int row, int col) {
+        if (!isPicker())
+            return false;
+        SS1_DblClick(row, col);
+        return true;
+    });
 
     bar_ = AddSmallListMenus(this, {[this] { mnSave_Click(); }, [this] { mnPrint_Click(); },
                                     [this] { mnExit_Click(); }, [this] { mnAdd_Click(); },

@@ -20,6 +20,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
@@ -95,6 +96,8 @@ COStatus::COStatus(App& app, const PositionReportBuilders& builders, QWidget* pa
     Label5->setCursor(Qt::PointingHandCursor);
     Label5->installEventFilter(this);
     Graph1->viewport()->installEventFilter(this);
+    // Shown, the graph has the keyboard; Enter on it turns its look as a click does.
+    ClickOnEnter(Graph1, [this] { Graph1_Click(); });
     Label5->setVisible(false);
     Label6 = legendLabel(this, "Label6");
     Label7 = legendLabel(this, "Label7");
@@ -552,10 +555,12 @@ void COStatus::csShowGr_Click()
         if (Graph1->isVisibleTo(this)) {
             Graph1->chart()->setTitle(report_.caption);
             Graph1->raise();
+            Graph1->setFocus();
         }
     } else {
         a->setText(ShowGraphCaption);
         Graph1->setVisible(false);
+        SS1->setFocus();
     }
 }
 

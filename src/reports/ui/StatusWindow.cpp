@@ -19,6 +19,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
 #include <QChart>
 #include <QChartView>
@@ -51,6 +52,14 @@ Status::Status(App& app, const PeriodReportBuilders& builders, QWidget* parent)
     SS1->setObjectName(QStringLiteral("SS1"));
     SS1->setHeadingSelection(false);
     connect(SS1, &SheetView::cellClicked, this, &Status::SS1_Click);
+    // Enter in a column does what a click on its heading does: in the realised gains, Enter
+    // in the "Wgt" column sorts the sales as that heading does.
+    ActOnEnter(SS1, [this](int, int col) {
+        if (!SortsByHeading(app_.report.RepKey, col))
+            return false;
+        SS1_Click(0, col);
+        return true;
+    });
     auto* inner = new QVBoxLayout(body_);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->addWidget(SS1);
@@ -63,6 +72,9 @@ Status::Status(App& app, const PeriodReportBuilders& builders, QWidget* parent)
         Graph1[i]->setRenderHint(QPainter::Antialiasing);
         Graph1[i]->hide();
         Graph1[i]->viewport()->installEventFilter(this);
+        // The graph shown has the keyboard; Enter on it does what a left click does (shows
+        // the other graph of two, or turns the look of one).
+        ClickOnEnter(Graph1[i], [this, i] { Graph1_MouseDown(i, Qt::LeftButton); });
     }
     Graph1[1]->setBackgroundBrush(LightGrey);
     body_->installEventFilter(this);
@@ -323,10 +335,14 @@ void Status::psGraph_Click()
         toggle->setText(ShowReport);
         ++report_.GraphShown;
         StatusGraphs();
+        for (QChartView* g : Graph1)
+            if (g->isVisible())
+                g->setFocus();
     } else {
         toggle->setText(ShowGraph);
         Graph1[0]->hide();
         Graph1[1]->hide();
+        SS1->setFocus();
     }
 }
 
@@ -440,6 +456,7 @@ void Status::Graph1_MouseDown(int index, Qt::MouseButton button)
         Graph1[index]->hide();
         Graph1[1 - index]->show();
         Graph1[1 - index]->raise();
+        Graph1[1 - index]->setFocus();
     } else if (button == Qt::RightButton) {
         toggleGraphType(index);
     }

@@ -570,6 +570,22 @@ TEST_F(AdjustWindowsTest, ACodePickedFromTheListGoesIntoTheCodeBox)
     EXPECT_EQ(w.Text5->text(), "BHP");
 }
 
+// A double click on the code box opened the code list; the keyboard could not.
+TEST_F(AdjustWindowsTest, TheCodeListTookOnlyADoubleClick)
+{
+    Adjust w(app);
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    w.Text5->setFocus();
+    vemo::test::settle();
+    ASSERT_EQ(QApplication::focusWidget(), w.Text5);
+    vemo::test::pressAtFocus(Qt::Key_F4);
+    EXPECT_EQ(shell.opened, QStringList{Win::ASXList + " (modal)"});
+    vemo::test::pressAtFocus(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(shell.opened.size(), 2);
+    EXPECT_EQ(app.hand.ModeCode, 0);
+    EXPECT_EQ(QApplication::focusWidget(), w.Text5);
+}
+
 TEST_F(AdjustWindowsTest, TheAdjustmentsListNeverSavesItsPlaceholder)
 {
     AdjList empty(app);

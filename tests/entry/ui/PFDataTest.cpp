@@ -607,6 +607,32 @@ TEST_F(PFDataWindow, PickListsHandBackToTheWindow)
     EXPECT_EQ(app.tran.TrBankAc, "4");
 }
 
+// The list buttons beside the boxes take no focus, so only the mouse could open their lists.
+TEST_F(PFDataWindow, TheListButtonsTookOnlyTheMouse)
+{
+    using vemo::test::pressAtFocus;
+    open();
+    ASSERT_EQ(QApplication::focusWidget(), box(1));
+    QTest::keyClicks(box(1), "xyz");
+    pressAtFocus(Qt::Key_F4);
+    EXPECT_TRUE(shell.opened.contains(Win::ASXList));
+    EXPECT_EQ(app.hand.CodeListRow, 2);
+    EXPECT_EQ(app.hand.PickTarget.get(), static_cast<CodePickReceiver*>(w.get()));
+
+    box(20)->setFocus(Qt::TabFocusReason);
+    settle();
+    pressAtFocus(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(shell.opened.contains(Win::BankList));
+    EXPECT_EQ(app.hand.BankTarget.get(), static_cast<BankPickReceiver*>(w.get()));
+
+    // A list that is not there (its button disabled) is not opened by the keys either.
+    const auto opened = shell.opened.size();
+    box(16)->setFocus(Qt::TabFocusReason);
+    settle();
+    pressAtFocus(Qt::Key_F4);
+    EXPECT_EQ(shell.opened.size(), opened);
+}
+
 TEST_F(PFDataWindow, NewCodeOfferedForACodeNotListed)
 {
     open();

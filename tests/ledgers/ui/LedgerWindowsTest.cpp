@@ -8,6 +8,7 @@
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
+#include "support/Keyboard.h"
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
 #include "support/PrintDialogPress.h"
@@ -183,6 +184,39 @@ TEST_F(LedgerWindows, CodePickedFromTheMiscellaneousCodes)
     picking.code.clear();
     emit w.grid()->cellDoubleClicked(4, DepCol::Code);
     EXPECT_EQ(w.grid()->sheet().style(4, DepCol::Code).fillColour, LedgerEditedShade);
+    w.ledger().setChanged(false);
+    EXPECT_TRUE(w.close());
+}
+
+// A double click on a transaction's Code opened the code list; the keyboard could not.
+TEST_F(LedgerWindows, TheCodeListTookOnlyADoubleClick)
+{
+    using vemo::test::pressAtFocus;
+    show("T");
+    Deposits w(app);
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    SheetView* g = w.grid();
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    picking.code = "TD2";
+    for (int i = 0; i < 3; ++i)
+        pressAtFocus(Qt::Key_Left);  // row 2, a code's heading: Enter only moves down
+    ASSERT_EQ(g->currentIndex().column() + 1, DepCol::Code);
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_TRUE(picking.opened.isEmpty());
+    EXPECT_EQ(g->currentIndex().row() + 1, 3);
+
+    pressAtFocus(Qt::Key_Return);  // a transaction's Code: the list, as a double click
+    EXPECT_EQ(picking.opened, QStringList({Win::ASXList + " (modal)"}));
+    EXPECT_EQ(g->sheet().textRC(3, DepCol::Code), QString("TD2"));
+    EXPECT_EQ(g->currentIndex().column() + 1, DepCol::Date);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+
+    // The Enter that ends a code typed over the cell opens nothing.
+    pressAtFocus(Qt::Key_Left);
+    EXPECT_TRUE(vemo::test::typeAtFocus("TD1\n"));
+    EXPECT_EQ(g->sheet().textRC(3, DepCol::Code), QString("TD1"));
+    EXPECT_EQ(picking.opened.size(), 1);
+    EXPECT_EQ(g->currentIndex().row() + 1, 4);
     w.ledger().setChanged(false);
     EXPECT_TRUE(w.close());
 }

@@ -12,6 +12,7 @@
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
 #include "support/IoFaults.h"
+#include "support/Keyboard.h"
 #include "support/PdfWords.h"
 #include "support/ShownWindow.h"
 #include "support/TransListFixture.h"
@@ -266,6 +267,52 @@ TEST_F(DataListWindow, PickListsWriteOnlyIntoTheCellDoubleClicked)
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_EQ(prompter.messages().last(), QString("ASX List empty"));
     EXPECT_EQ(prompter.lastMessage()->title, QString("ASX List"));
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_TRUE(w->close());
+}
+
+// A double click on a Code or Bkr cell opened its list; the keyboard could not.
+TEST_F(DataListWindow, ThePickListsTookOnlyADoubleClick)
+{
+    using vemo::test::pressAtFocus;
+    AsxRecord a;
+    a.Code = QStringLiteral("A");
+    writeRecords(path(QStringLiteral("ASXCodes.lst")), std::vector<AsxRecord>{a});
+    auto w = make();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    SheetView* g = w->trading();
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    auto column = [](SheetView* grid) { return grid->currentIndex().column() + 1; };
+    pressAtFocus(Qt::Key_Home);
+    pressAtFocus(Qt::Key_Right);
+    pressAtFocus(Qt::Key_Down);
+    pressAtFocus(Qt::Key_Down);
+    ASSERT_EQ(column(g), TradeCol::Code);
+    pressAtFocus(Qt::Key_Return);  // A's total: no list, the move down as before
+    EXPECT_TRUE(shell.opened.isEmpty());
+    ASSERT_EQ(g->currentIndex().row() + 1, 5);
+    pressAtFocus(Qt::Key_Return);  // B's trade
+    ASSERT_EQ(shell.opened, QStringList{"ASXList (modal)"});
+    EXPECT_EQ(g->currentIndex().row() + 1, 5);
+
+    for (int i = 0; i < TradeCol::Count && column(g) < TradeCol::Bkr; ++i)
+        pressAtFocus(Qt::Key_Right);
+    pressAtFocus(Qt::Key_Return);
+    ASSERT_EQ(shell.opened.size(), 2);
+    EXPECT_EQ(shell.opened.last(), Win::BrokerH);
+    EXPECT_EQ(app.hand.HinTarget.get(), static_cast<HinPickReceiver*>(w.get()));
+
+    w->dlShowDivs_Click();
+    SheetView* d = w->dividends();
+    ASSERT_EQ(QApplication::focusWidget(), d);
+    d->setActiveCell(2, DivCol::Code);
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_EQ(shell.opened.last(), "ASXList (modal)");
+    EXPECT_EQ(shell.opened.size(), 3);
+    pressAtFocus(Qt::Key_Right);
+    pressAtFocus(Qt::Key_Return);  // a Date: the move down
+    EXPECT_EQ(shell.opened.size(), 3);
+    EXPECT_EQ(d->currentIndex().row() + 1, 3);
     prompter.answers = {MsgAnswer::No};
     EXPECT_TRUE(w->close());
 }

@@ -14,8 +14,10 @@
 #include "marketvalues/ServiceFiles.h"
 #include "core/Ini.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/FolderTree.h"
 #include "widgets/SheetView.h"
 #include "widgets/TaskBox.h"
+#include "support/Keyboard.h"
 #include "../ChartFixture.h"
 #include "../MetaStockFixture.h"
 #include <QCalendarWidget>
@@ -168,6 +170,65 @@ TEST_F(Sources, ATextFileIsSetUpThenReadOnce)
     EXPECT_EQ(ReadVemoIni("MVText", "Code"), "1");
     EXPECT_EQ(ReadVemoIni("MVText", "Price"), "2");
     EXPECT_EQ(ReadVemoIni("MVText", "Factor"), "0");
+    main->unloadWindow(Win::MPrice);
+}
+
+// The file a click chose was the one Select read; a file reached by the arrows was not (the
+// label kept the file clicked before, or none), and Enter on it did nothing.
+TEST_F(Sources, TheTextFileTookOnlyTheMouse)
+{
+    using vemo::test::pressAtFocus;
+    portfolios();
+    write("text/prices.csv", "bhp,41.5\r\nNAB,1\r\nAMP,5\r\n");
+    write("text/PRICES.EXE", "x");
+    start();
+    MVUpdat1* u = openUpdate();
+    ASSERT_NE(u, nullptr);
+    u->Option1->click();
+    settle();
+    auto* t = loaded<MVText>(Win::MVText);
+    ASSERT_NE(t, nullptr);
+    t->setFolder(root + "text");
+    settle();
+    t->Dir1->setFocus();
+    pressAtFocus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), t->File1);
+    const int csv = t->File1->row(t->File1->findItems("prices.csv", Qt::MatchExactly).value(0));
+    pressAtFocus(csv == 0 ? Qt::Key_Down : Qt::Key_Up);  // the other file first
+    EXPECT_EQ(t->Label1->text(), root + "text/PRICES.EXE");
+    pressAtFocus(csv == 0 ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_EQ(t->Label1->text(), root + "text/prices.csv");
+    pressAtFocus(Qt::Key_Return);  // Select, as a double click
+    EXPECT_TRUE(t->SS1->isVisibleTo(t));
+    EXPECT_EQ(t->SS1->sheet().textRC(1, 1), "bhp");
+    EXPECT_TRUE(t->Command4->isEnabled());
+}
+
+// The file a click chose was the one OK read; a file reached by the arrows was not.
+TEST_F(Sources, TheServiceFileTookOnlyTheMouse)
+{
+    portfolios();
+    write("pfdata/StaticMV.dat", "NAB,30.5\r\n");
+    write("orvix/out/05JAN04.ASX", "BHP,x,1,2,3,250,100\r\nNAB,x,1,2,3,3100,1\r\n");
+    write("orvix/out/05JAN04.D12", "BHP,1\r\n");
+    app().settings.OrxInPath = root + "orvix/in/";
+    app().settings.OrxOutPath = root + "orvix/out/";
+    start();
+    QStringList labels;
+    vemo::test::onNextDialog<MVOrvix>([&](MVOrvix& d) {
+        EXPECT_TRUE(vemo::test::showActive(&d));
+        d.File2->setFocus();
+        EXPECT_TRUE(vemo::test::pressAtFocus(Qt::Key_Down));
+        labels << d.Label8->text();
+        EXPECT_TRUE(vemo::test::pressAtFocus(Qt::Key_Up));
+        labels << d.Label8->text();
+        EXPECT_TRUE(vemo::test::pressAtFocus(Qt::Key_Return));  // OK, the default button
+    });
+    update(4);
+    EXPECT_EQ(labels, QStringList({"05JAN04.D12", "05JAN04.ASX"}));
+    auto* list = loaded<MPrice>(Win::MPrice);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(rows(), QStringList({"AMP|", "BHP|2.50", "NAB|31.00", "TLS|"}));
     main->unloadWindow(Win::MPrice);
 }
 

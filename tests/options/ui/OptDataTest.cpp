@@ -533,6 +533,23 @@ TEST_F(OptDataWindow, PickListsHandBackIntoTheirBoxes)
     EXPECT_EQ(app.tran.TrBankAc, "2");
 }
 
+// The list buttons beside the boxes take no focus, so only the mouse could open their lists.
+TEST_F(OptDataWindow, TheListButtonsTookOnlyTheMouse)
+{
+    using vemo::test::pressAtFocus;
+    open();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    ASSERT_EQ(QApplication::focusWidget(), box(1));
+    pressAtFocus(Qt::Key_F4);
+    EXPECT_TRUE(shell.opened.contains(Win::ASXList));
+    EXPECT_EQ(app.hand.PickTarget.get(), static_cast<CodePickReceiver*>(w.get()));
+    box(5)->setFocus(Qt::TabFocusReason);
+    settle();
+    pressAtFocus(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(app.hand.CallerTag, "OptEntry");
+    EXPECT_TRUE(shell.opened.contains(Win::BrokerH));
+}
+
 TEST_F(OptDataWindow, ACodeNotInTheListIsOfferedForAdding)
 {
     open();

@@ -6,6 +6,7 @@
 #include "widgets/SheetView.h"
 #include "core/WindowNames.h"
 #include "support/GridTyping.h"
+#include "support/Keyboard.h"
 #include "support/OptionListFixture.h"
 #include "support/PdfWords.h"
 #include "options/OptionListPrint.h"
@@ -138,6 +139,34 @@ TEST_F(OptTransWindow, CodePickWritesIntoThisGrid)
     w->receiveHinRow(3);
     EXPECT_EQ(sheet().textRC(3, 24), "3");
     EXPECT_TRUE(w->list().changed());
+}
+
+// A double click on a contract's Code or Broker opened its list; the keyboard could not.
+TEST_F(OptTransWindow, ThePickListsTookOnlyADoubleClick)
+{
+    using vemo::test::pressAtFocus;
+    open();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    SheetView* g = w->grid();
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    shell.whileModal = [this](const QString&) {
+        w->receiveCodePick({CodeListKind::Asx, "ABCAAA", "ABC OTHER", "000"});
+    };
+    g->setActiveCell(3, OptCol::Date);
+    pressAtFocus(Qt::Key_Return);  // a Date: the move down as before
+    EXPECT_TRUE(shell.opened.isEmpty());
+    pressAtFocus(Qt::Key_Up);
+    pressAtFocus(Qt::Key_Left);
+    pressAtFocus(Qt::Key_Return);
+    ASSERT_EQ(shell.opened, QStringList({Win::ASXList + " (modal)"}));
+    EXPECT_EQ(sheet().textRC(3, OptCol::Code), "ABCAAA");
+
+    for (int i = 0; i < OptCol::Count && g->currentIndex().column() + 1 < OptCol::Broker; ++i)
+        pressAtFocus(Qt::Key_Right);
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_EQ(shell.opened.back(), Win::BrokerH);
+    EXPECT_EQ(app.hand.HinTarget.get(), static_cast<HinPickReceiver*>(w.get()));
+    w->list().setChanged(false);
 }
 
 TEST_F(OptTransWindow, HistoryViewIsReadOnlyWithPrintList)

@@ -371,6 +371,40 @@ TEST_F(ASXListWindow, PickForTheEntryWindowHidesTheListAndHandsNothingOnUnload)
     EXPECT_FALSE(app.hand.FromEntry);
 }
 
+// A click chose a code and a double click picked it; the keyboard's highlight did neither.
+TEST_F(ASXListWindow, ThePickTookOnlyTheMouse)
+{
+    using vemo::test::pressAtFocus;
+    writeAsx({asx("AAA", "Alpha", "010"), asx("abc", "Abc Ltd", "7"), asx("CCC", "Cee", "020")});
+    {
+        auto w = open();
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        ASSERT_EQ(QApplication::focusWidget(), w->grid());
+        pressAtFocus(Qt::Key_Down);
+        pressAtFocus(Qt::Key_Down);
+        EXPECT_EQ(app.hand.PickCode, "CCC");
+        EXPECT_EQ(app.hand.PickClass, "020");
+        pressAtFocus(Qt::Key_Up);
+        pressAtFocus(Qt::Key_Return);  // no window to pick for: the move down as before
+        EXPECT_EQ(w->grid()->sheet().activeRow(), 3);
+        EXPECT_TRUE(w->isVisible());
+    }
+
+    EntryStandIn entry(app);
+    app.hand.PickTarget = CodePickTarget::of(&entry);
+    app.hand.FromEntry = true;
+    app.hand.CodeListRow = 3;
+    auto w = open();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    ASSERT_EQ(QApplication::focusWidget(), w->grid());
+    pressAtFocus(Qt::Key_Up);
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_EQ(entry.picks, 1);
+    EXPECT_EQ(entry.Text1.text(), "ABC");
+    EXPECT_EQ(entry.Label3.text(), "007");
+    EXPECT_FALSE(w->isVisible());
+}
+
 TEST_F(ASXListWindow, PickForThePropertyListClosesTheList)
 {
     writeMisc({misc("flat", "Flat 1"), misc("HSE", "House")});

@@ -12,6 +12,7 @@
 #include "support/PdfWords.h"
 #include "support/BankFixtures.h"
 #include "support/GridTyping.h"
+#include "support/Keyboard.h"
 #include "support/PortfolioFixture.h"
 #include "support/RecordFixtures.h"
 #include "support/PrintDialogPress.h"
@@ -304,6 +305,48 @@ TEST_F(BankWindows, PickerHandsTheAccountToItsReceiverOnly)
     gone.reset();
     w.SS1_DblClick(1, 2);
     EXPECT_FALSE(w.isVisible());
+}
+
+// A double click showed an account's ledger, or handed it to the entry window; Enter on the
+// highlighted account did neither.
+TEST_F(BankWindows, TheAccountsTookOnlyADoubleClick)
+{
+    using vemo::test::pressAtFocus;
+    vemo::testing::writeRecords(path("DORI12.BNK"), std::vector<BankListRecord>{
+        slot("1", "One", "Cheque"), slot("062-000 123", "Everyday", "Savings")});
+    AccountBox box;
+    app.hand.BankTarget = BankPickTarget::of(&box);
+    {
+        BankList w(app);
+        ASSERT_TRUE(vemo::test::showActive(&w));
+        ASSERT_EQ(QApplication::focusWidget(), w.grid());
+        ASSERT_EQ(w.grid()->currentIndex().row(), 0);
+        // A blank slot is refused as a double click on it is.
+        pressAtFocus(Qt::Key_Down);
+        pressAtFocus(Qt::Key_Down);
+        pressAtFocus(Qt::Key_Return);
+        ASSERT_NE(prompter.lastMessage(), nullptr);
+        EXPECT_EQ(prompter.lastMessage()->title, QString("Bank List"));
+        EXPECT_TRUE(box.got.isEmpty());
+        pressAtFocus(Qt::Key_Up);
+        pressAtFocus(Qt::Key_Return);
+        EXPECT_EQ(box.got, QStringList({"2"}));
+        EXPECT_FALSE(w.isVisible());
+    }
+
+    // From the menu: Enter shows the ledger of the account highlighted; the Enter that ends a
+    // typed name only moves down.
+    BankList w(app);
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    ASSERT_EQ(QApplication::focusWidget(), w.grid());
+    EXPECT_TRUE(vemo::test::typeAtFocus("Main\n"));
+    EXPECT_EQ(w.grid()->sheet().textRC(1, 3), QString("Main"));
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), QString("2"));
+    prompter.answers = {MsgAnswer::No, MsgAnswer::No};  // asked before the ledger and at the close
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_EQ(app.hand.LastBank, 2);
+    EXPECT_EQ(shell.opened, QStringList({Win::BankAC}));
 }
 
 TEST_F(BankWindows, ListClosingAsksAndYesKeepsItOpenSaved)

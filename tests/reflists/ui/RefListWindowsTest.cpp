@@ -9,6 +9,7 @@
 #include "print/PrintDevice.h"
 #include "widgets/SheetView.h"
 #include "support/GridTyping.h"
+#include "support/Keyboard.h"
 #include "support/PortfolioFixture.h"
 #include "support/PrintDialogPress.h"
 #include <QAction>
@@ -124,9 +125,7 @@ TEST_F(RefListWindows, GroupsSaveCheckDuplicatesAndTakeRightClickedClasses)
     SheetView* g = groups.grid();
     type(g, 1, 1, "Mining");
     type(g, 1, 2, "060");
-    // Right-click goes to the group row last clicked; none yet: nothing.
-    classes.SS1_RClick(3);
-    EXPECT_EQ(g->sheet().textRC(1, 3), "");
+    // Right-click goes to the group row chosen there.
     groups.SS2_Click(1, 1);
     classes.SS1_RClick(2);  // 061 does not end in 0
     EXPECT_EQ(prompter.shown.last().kind, PromptRecord::Beep);
@@ -156,6 +155,33 @@ TEST_F(RefListWindows, GroupsSaveCheckDuplicatesAndTakeRightClickedClasses)
     g->sheet().setText(2, 2, "");
     EXPECT_TRUE(groups.close());
     EXPECT_EQ(read("RepGroup.dat"), "Mining,060,070\r\nEnergy\r\n");
+}
+
+// A click on a group chose the row that takes the classes handed over, and a click on a
+// member found its class in the other window; the keyboard's highlight did neither.
+TEST_F(RefListWindows, TheGroupsTookOnlyTheMouse)
+{
+    using vemo::test::pressAtFocus;
+    dir.write("IndClass.dat", "060,Mining\r\n061,Gold\r\n070,Energy\r\n080,Banks\r\n");
+    dir.write("RepGroup.dat", "Resources,060,070\r\nMoney\r\n");
+    ReportGPS groups(app);
+    IndClassJUV classes(app);
+    show(classes);
+    ASSERT_TRUE(vemo::test::showActive(&groups));
+    SheetView* g = groups.grid();
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(groups.groupRow(), 1);  // the row the highlight opens on
+    pressAtFocus(Qt::Key_Right);
+    pressAtFocus(Qt::Key_Right);  // 070
+    EXPECT_EQ(classes.grid()->sheet().activeRow(), 3);
+    pressAtFocus(Qt::Key_Down);  // Money's row
+    EXPECT_EQ(groups.groupRow(), 2);
+    EXPECT_EQ(app.hand.CurRow, 2);
+    classes.SS1_RClick(4);
+    EXPECT_EQ(g->sheet().textRC(2, 2), "080");
+    EXPECT_EQ(g->sheet().textRC(1, 4), "");
+    EXPECT_TRUE(groups.close());
+    EXPECT_EQ(read("RepGroup.dat"), "Resources,060,070\r\nMoney,080\r\n");
 }
 
 TEST_F(RefListWindows, HinRowsKeepTheirNumbersAndAPickAsksFirst)
@@ -250,6 +276,28 @@ TEST_F(RefListWindows, BrokersListPicksOnlyForTheHinListThatOpenedIt)
     EXPECT_TRUE(hin.changed());
 }
 
+// Picking for the holder numbers, a double click handed a broker back; Enter did not.
+TEST_F(RefListWindows, TheBrokerPickTookOnlyADoubleClick)
+{
+    using vemo::test::pressAtFocus;
+    dir.write("brokers.dat", "J Smith,0299990000,,,,AB12\r\nNo code,0288880000,,,,\r\nK Jones,0277770000,,,,CD34\r\n");
+    BrokerH hin(app);
+    app.hand.BrokerTarget = BrokerCodeTarget::of(&hin);
+    app.hand.BrokerRow = 3;
+    Broker3 picker(app);
+    ASSERT_TRUE(vemo::test::showActive(&picker));
+    SheetView* g = picker.grid();
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    g->setActiveCell(2, 1);
+    pressAtFocus(Qt::Key_Return);  // a broker without a code: the move down as before
+    EXPECT_EQ(hin.Text2(3)->text(), "");
+    EXPECT_EQ(g->sheet().activeRow(), 3);
+    EXPECT_TRUE(picker.isVisible());
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_EQ(hin.Text2(3)->text(), "CD34");
+    EXPECT_FALSE(picker.isVisible());
+}
+
 TEST_F(RefListWindows, SrnSortSaveAndCloseQuestion)
 {
     {
@@ -314,6 +362,29 @@ TEST_F(RefListWindows, SrnPickerHandsBackOnlyTheCodeSought)
         w.SS1_DblClick(1, 1);  // a double-click picks any row
         EXPECT_EQ(box.srns.last(), "I0001");
     }
+}
+
+// Picking for the entry window, a double click handed any row's S.R.N back; Enter did not.
+TEST_F(RefListWindows, TheSrnPickTookOnlyADoubleClick)
+{
+    using vemo::test::pressAtFocus;
+    std::vector<SrnRecord> recs(2);
+    recs[0].Code = "BHP";
+    recs[0].SrnNo = "I0001";
+    recs[1].Code = "NAB";
+    recs[1].SrnNo = "I0002";
+    vemo::testing::writeRecords(path("DORI7.SRN"), recs);
+    EntryBoxes box;
+    box.code = "NAB";
+    app.hand.SrnTarget = SrnPickTarget::of(&box);
+    SRNO w(app);
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    ASSERT_EQ(QApplication::focusWidget(), w.grid());
+    EXPECT_EQ(w.grid()->sheet().activeRow(), 2);
+    pressAtFocus(Qt::Key_Up);
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_EQ(box.srns, QStringList({"I0001"}));
+    EXPECT_FALSE(w.isVisible());
 }
 
 namespace {

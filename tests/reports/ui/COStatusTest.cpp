@@ -10,6 +10,7 @@
 #include "core/SettingsStore.h"
 #include "core/WindowNames.h"
 #include "widgets/WindowRegistry.h"
+#include "support/Keyboard.h"
 #include "support/RecordingPrinter.h"
 #include <QBarSeries>
 #include <QBarSet>
@@ -389,6 +390,22 @@ TEST_F(COStatusTest, DefaultColumnWidthsFitTheContentsAndAreKeptAtClose)
     EXPECT_GT(fitted, Sheet::DefaultColWidth);
     w->close();
     EXPECT_EQ(GetSetting("GSTRep").section(',', 4, 4).toInt(), fitted);
+}
+
+// A click on the graph turned its look; shown, the graph never had the keyboard.
+TEST_F(COStatusTest, TheGraphTookOnlyTheMouse)
+{
+    graph = {{"A", 5}, {"B", 9}, {"C", 9}};
+    auto w = open("CStatus", "05JUL04");
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    w->csShowGr_Click();
+    ASSERT_TRUE(w->Graph1->isVisibleTo(w.get()));
+    ASSERT_EQ(QApplication::focusWidget(), w->Graph1);
+    EXPECT_FALSE(w->graphShaded());
+    vemo::test::pressAtFocus(Qt::Key_Return);
+    EXPECT_TRUE(w->graphShaded());
+    w->csShowGr_Click();  // the report again, and the keyboard in it
+    EXPECT_EQ(QApplication::focusWidget(), w->grid());
 }
 
 TEST_F(COStatusTest, TheGraphNeedsTwoItemsAndItsCommandSwitchesBetweenGraphAndReport)

@@ -17,6 +17,7 @@
 #include "widgets/SheetView.h"
 #include "support/ChartBars.h"
 #include "support/GridTyping.h"
+#include "support/Keyboard.h"
 #include "support/PdfWords.h"
 #include "support/QStringPrint.h"
 #include <QAction>
@@ -306,6 +307,55 @@ TEST_F(StatusTest, RealisedGainsHeadingClicksSortTheSales)
     EXPECT_EQ(s.textRC(1, 1), "GridHeadA");
     EXPECT_EQ(s.textRC(9, 2), "TOTALS");
     EXPECT_EQ(s.selection().row1, s.selection().row2);  // one active cell, not a column
+}
+
+// A click on the "Wgt" heading sorted the sales; the keyboard had no way to.
+// A left click on the graph shown brought up the other of two; shown, the graphs never had
+// the keyboard, which could not reach the sales graph.
+TEST_F(StatusTest, TheSecondGraphTookOnlyTheMouse)
+{
+    using vemo::test::pressAtFocus;
+    report("PStatusClsc");
+    auto w = open();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    w->psGraph_Click();
+    ASSERT_TRUE(w->graph(1)->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), w->graph(1));
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_TRUE(w->graph(0)->isVisible());
+    EXPECT_FALSE(w->graph(1)->isVisible());
+    EXPECT_EQ(w->graph(0)->chart()->title(), "Portfolio Status - SALES");
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_TRUE(w->graph(1)->isVisible());
+    EXPECT_TRUE(w->graphShaded(0));  // only switched, as by a left click
+    w->psGraph_Click();  // the report again, and the keyboard in it
+    EXPECT_EQ(QApplication::focusWidget(), w->grid());
+}
+
+TEST_F(StatusTest, TheRealisedGainsSortTookOnlyTheMouse)
+{
+    using vemo::test::pressAtFocus;
+    report("RealCG");
+    auto w = open();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    SheetView* g = w->grid();
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    const Sheet& s = g->sheet();
+    auto wgt = [&] {
+        QStringList out;
+        for (int r = 4; r <= 7; ++r)
+            out << s.textRC(r, 16);
+        return out;
+    };
+    g->setActiveCell(5, 15);
+    pressAtFocus(Qt::Key_Return);  // another column: nothing
+    EXPECT_EQ(wgt(), QStringList({"30", "10", "20", "40"}));
+    pressAtFocus(Qt::Key_Right);
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_EQ(wgt(), QStringList({"10", "20", "30", "40"}));
+    pressAtFocus(Qt::Key_Return);
+    EXPECT_EQ(wgt(), QStringList({"40", "30", "20", "10"}));
+    EXPECT_EQ(g->currentIndex().column() + 1, 16);
 }
 
 TEST_F(StatusTest, GraphAskedBeforeItWasShown)

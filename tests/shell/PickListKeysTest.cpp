@@ -1,0 +1,89 @@
+// The code pick-list inside the real main window, driven from the keyboard as a user does:
+// the entry window's code box opens it, Enter picks, and the keyboard is back in the entry
+// window, never in the list left hidden.
+#include "entry/ui/EntryWindows.h"
+#include "entry/ui/PFDataWindow.h"
+#include "reflists/ui/ASXListWindow.h"
+#include "reflists/ui/RefListWindows.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellWindows.h"
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
+#include "widgets/SheetView.h"
+#include "widgets/WindowRegistry.h"
+#include "support/Keyboard.h"
+#include "support/RecordFixtures.h"
+#include "support/SelectedPortfolio.h"
+#include "support/SettingsEnv.h"
+#include <QLineEdit>
+#include <QMdiArea>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vemo;
+
+namespace {
+
+AsxRecord asx(const char* code, const char* name, const char* cls)
+{
+    AsxRecord r;
+    r.Code = QString::fromLatin1(code);
+    r.SecName = QString::fromLatin1(name);
+    r.IndClass = QString::fromLatin1(cls);
+    return r;
+}
+
+struct PickListKeys : ::testing::Test {
+    SettingsEnv env;
+    WindowRegistry registry;
+    std::unique_ptr<Main> main;
+
+    PickListKeys()
+    {
+        const QString root = env.dir.path() + "/home/vemowin/";
+        env.settleApp(root);
+        App& app = env.app;
+        app.shell = nullptr;  // the main window serves the windows
+        vemo::testing::selectPortfolio(app, 1, "Growth");
+        vemo::testing::writeRecords(app.settings.DataPath + "ASXCodes.lst",
+                                    std::vector<AsxRecord>{asx("BHP", "BHP BILLITON", "060"),
+                                                           asx("CBA", "COMMONWEALTH BANK", "080"),
+                                                           asx("NAB", "NATIONAL AUSTRALIA BANK", "080")});
+        registerShellWindows(registry);
+        registerEntryWindows(registry);
+        registerRefListWindows(registry);
+        main = std::make_unique<Main>(app, registry);
+        main->show();
+        main->MDIForm_Activate();
+        vemo::test::settle();
+    }
+    ~PickListKeys() override { main.reset(); }
+};
+
+} // namespace
+
+// After a pick the list was hidden with the keyboard still in it: what the user typed next
+// went into the hidden list, changing a code there, and the entry window had no keyboard.
+TEST_F(PickListKeys, TheKeyboardStayedInTheHiddenList)
+{
+    using vemo::test::pressAtFocus;
+    auto* entry = qobject_cast<PFData*>(main->openWindow(Win::PFData));
+    ASSERT_NE(entry, nullptr);
+    vemo::test::settle();
+    ASSERT_EQ(QApplication::focusWidget(), entry->Text(1));
+    pressAtFocus(Qt::Key_F4);  // the code list, as the list button opens it
+    auto* list = qobject_cast<ASXList*>(main->loadWindow(Win::ASXList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), list->grid());
+    pressAtFocus(Qt::Key_Down);
+    pressAtFocus(Qt::Key_Return);  // picks CBA as a double click does
+    EXPECT_EQ(entry->Text(1)->text(), "CBA");
+    EXPECT_FALSE(windowFrame(list)->isVisible());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), windowFrame(entry));
+    ASSERT_EQ(QApplication::focusWidget(), entry->Text(1));
+
+    EXPECT_TRUE(vemo::test::typeAtFocus("\n"));  // on to the date, which the pick filled
+    EXPECT_EQ(QApplication::focusWidget(), entry->Text(2));
+    EXPECT_EQ(list->grid()->sheet().textRC(2, 1).trimmed(), "CBA");
+    EXPECT_FALSE(list->grid()->isEditing());
+}
