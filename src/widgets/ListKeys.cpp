@@ -66,44 +66,31 @@ bool isOpenListKey(const QEvent* e)
     return (k->key() == Qt::Key_F4 && mods == Qt::NoModifier) || (k->key() == Qt::Key_Down && mods == Qt::AltModifier);
 }
 
-class KeysOpenList : public QObject {
+// Runs `act` on the keys `matches` picks out while `box` has the keyboard.
+class KeysAct : public QObject {
 public:
-    KeysOpenList(QWidget* box, std::function<void()> open) : QObject(box), box_(box), open_(std::move(open)) {}
+    KeysAct(QWidget* box, bool (*matches)(const QEvent*), std::function<void()> act)
+        : QObject(box), box_(box), matches_(matches), act_(std::move(act))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched != box_ || !isOpenListKey(e))
+        if (watched != box_ || !matches_(e))
             return false;
         if (e->type() == QEvent::ShortcutOverride) {
             e->accept();  // the key comes to the box as a key press
             return true;
         }
-        open_();
+        act_();
         return true;
     }
 
 private:
     QWidget* box_;
-    std::function<void()> open_;
-};
-
-class EnterClicks : public QObject {
-public:
-    EnterClicks(QWidget* box, std::function<void()> click) : QObject(box), box_(box), click_(std::move(click)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (watched != box_ || !isBareEnter(e))
-            return false;
-        click_();
-        return true;
-    }
-
-private:
-    QWidget* box_;
-    std::function<void()> click_;
+    bool (*matches_)(const QEvent*);
+    std::function<void()> act_;
 };
 
 } // namespace
@@ -115,12 +102,12 @@ void ActOnEnter(QAbstractItemView* view, std::function<bool(const QModelIndex& a
 
 void ClickOnEnter(QWidget* box, std::function<void()> click)
 {
-    box->installEventFilter(new EnterClicks(box, std::move(click)));
+    box->installEventFilter(new KeysAct(box, isBareEnter, std::move(click)));
 }
 
 void OpenListOnKeys(QWidget* box, std::function<void()> open)
 {
-    box->installEventFilter(new KeysOpenList(box, std::move(open)));
+    box->installEventFilter(new KeysAct(box, isOpenListKey, std::move(open)));
 }
 
 void ChooseAtHighlight(SheetView* grid, std::function<void(int row, int col)> choose)

@@ -54,6 +54,17 @@ struct Sources : InMain {
         QFile f(root + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
     }
+    // A service's output folder of one day, a price file and a file of another kind, beside a
+    // fixed value for NAB.
+    void serviceFolder()
+    {
+        portfolios();
+        write("pfdata/StaticMV.dat", "NAB,30.5\r\n");
+        write("orvix/out/05JAN04.ASX", "BHP,x,1,2,3,250,100\r\nNAB,x,1,2,3,3100,1\r\n");
+        write("orvix/out/05JAN04.D12", "BHP,1\r\n");
+        app().settings.OrxInPath = root + "orvix/in/";
+        app().settings.OrxOutPath = root + "orvix/out/";
+    }
     QStringList rows() const
     {
         auto* list = loaded<MPrice>(Win::MPrice);
@@ -207,12 +218,7 @@ TEST_F(Sources, TheTextFileTookOnlyTheMouse)
 // The file a click chose was the one OK read; a file reached by the arrows was not.
 TEST_F(Sources, TheServiceFileTookOnlyTheMouse)
 {
-    portfolios();
-    write("pfdata/StaticMV.dat", "NAB,30.5\r\n");
-    write("orvix/out/05JAN04.ASX", "BHP,x,1,2,3,250,100\r\nNAB,x,1,2,3,3100,1\r\n");
-    write("orvix/out/05JAN04.D12", "BHP,1\r\n");
-    app().settings.OrxInPath = root + "orvix/in/";
-    app().settings.OrxOutPath = root + "orvix/out/";
+    serviceFolder();
     start();
     QStringList labels;
     vemo::test::onNextDialog<MVOrvix>([&](MVOrvix& d) {
@@ -234,12 +240,7 @@ TEST_F(Sources, TheServiceFileTookOnlyTheMouse)
 
 TEST_F(Sources, AServiceFileIsCheckedThenPricesEveryCodeItHolds)
 {
-    portfolios();
-    write("pfdata/StaticMV.dat", "NAB,30.5\r\n");
-    write("orvix/out/05JAN04.ASX", "BHP,x,1,2,3,250,100\r\nNAB,x,1,2,3,3100,1\r\n");
-    write("orvix/out/05JAN04.D12", "BHP,1\r\n");
-    app().settings.OrxInPath = root + "orvix/in/";
-    app().settings.OrxOutPath = root + "orvix/out/";
+    serviceFolder();
     start();
     QStringList listed;
     QString refusal;

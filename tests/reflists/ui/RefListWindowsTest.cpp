@@ -54,6 +54,16 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     }
     static QLineEdit* editor(SheetView* g) { return vemo::test::cellEditor(g); }
+    // BHP's and NAB's holder numbers, for the pick from an entry window.
+    void writeTwoSrns()
+    {
+        std::vector<SrnRecord> recs(2);
+        recs[0].Code = "BHP";
+        recs[0].SrnNo = "I0001";
+        recs[1].Code = "NAB";
+        recs[1].SrnNo = "I0002";
+        vemo::testing::writeRecords(path("DORI7.SRN"), recs);
+    }
     static void type(SheetView* g, int row, int col, const QString& text)
     {
         g->setFocus();
@@ -331,12 +341,7 @@ TEST_F(RefListWindows, SrnSortSaveAndCloseQuestion)
 
 TEST_F(RefListWindows, SrnPickerHandsBackOnlyTheCodeSought)
 {
-    std::vector<SrnRecord> recs(2);
-    recs[0].Code = "BHP";
-    recs[0].SrnNo = "I0001";
-    recs[1].Code = "NAB";
-    recs[1].SrnNo = "I0002";
-    vemo::testing::writeRecords(path("DORI7.SRN"), recs);
+    writeTwoSrns();
     EntryBoxes box;
     box.code = "NAB";
     {
@@ -368,12 +373,7 @@ TEST_F(RefListWindows, SrnPickerHandsBackOnlyTheCodeSought)
 TEST_F(RefListWindows, TheSrnPickTookOnlyADoubleClick)
 {
     using vemo::test::pressAtFocus;
-    std::vector<SrnRecord> recs(2);
-    recs[0].Code = "BHP";
-    recs[0].SrnNo = "I0001";
-    recs[1].Code = "NAB";
-    recs[1].SrnNo = "I0002";
-    vemo::testing::writeRecords(path("DORI7.SRN"), recs);
+    writeTwoSrns();
     EntryBoxes box;
     box.code = "NAB";
     app.hand.SrnTarget = SrnPickTarget::of(&box);
