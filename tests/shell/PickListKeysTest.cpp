@@ -17,6 +17,7 @@
 #include "support/SettingsEnv.h"
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QRect>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -86,4 +87,22 @@ TEST_F(PickListKeys, TheKeyboardStayedInTheHiddenList)
     EXPECT_EQ(QApplication::focusWidget(), entry->Text(2));
     EXPECT_EQ(list->grid()->sheet().textRC(2, 1).trimmed(), "CBA");
     EXPECT_FALSE(list->grid()->isEditing());
+}
+
+// At the main window's first size the code list, opened beside the entry window and then
+// widened to its columns, ran past the right edge of the child area: its names and close box
+// were out of sight.
+TEST_F(PickListKeys, TheCodeListWidenedPastTheChildArea)
+{
+    auto* entry = qobject_cast<PFData*>(main->openWindow(Win::PFData));
+    ASSERT_NE(entry, nullptr);
+    vemo::test::settle();
+    vemo::test::pressAtFocus(Qt::Key_F4);
+    vemo::test::settle();
+    auto* list = qobject_cast<ASXList*>(main->loadWindow(Win::ASXList));
+    ASSERT_NE(list, nullptr);
+    const QRect area = main->mdiArea()->viewport()->rect();
+    const QRect frame = windowFrame(list)->geometry();
+    EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height() << " in " << area.width() << "x" << area.height();
 }

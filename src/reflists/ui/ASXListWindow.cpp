@@ -219,9 +219,13 @@ void ASXList::placeInChildArea()
         layout()->activate();
     const int needed = SS1->widthForAllColumns();
     int wanted = f->width() + std::max(0, needed - SS1->width());
-    if (QWidget* area = f->parentWidget())
+    QWidget* area = f->parentWidget();
+    if (area)
         wanted = std::min(wanted, area->width());
     f->resize(wanted, f->height());
+    // Widened where the child area placed it narrow, it is moved left to stay in sight.
+    if (area && f->x() + f->width() > area->width())
+        f->move(std::max(0, area->width() - f->width()), f->y());
     if (!app_.hand.NoSortBox || app_.hand.ChildHeight <= 0)
         return;
     f->move(0, 0);
