@@ -1248,7 +1248,9 @@ void PFData::Text1_LostFocus()
         return;
     }
     if (found) {
-        box->setText(found->code);
+        // Shown trimmed, as a pick or a new code is: padded to its field, the box refused a key
+        // typed at its end.
+        box->setText(found->code.trimmed());
         Label(4)->setText(found->name.trimmed().toUpper());
         if (security) {
             h.PickCode = found->code;

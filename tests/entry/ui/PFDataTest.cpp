@@ -143,7 +143,7 @@ TEST_F(PFDataWindow, BuyAndSaleTotals)
     EXPECT_EQ(box(6)->text(), "35.00");
     EXPECT_EQ(box(7)->text(), "1288.00");
     EXPECT_EQ(box(8)->text(), "1.288");
-    EXPECT_EQ(box(1)->text(), "ABC   ");
+    EXPECT_EQ(box(1)->text(), "ABC");
     EXPECT_EQ(w->Label(4)->text(), "ABC MINING");
     EXPECT_EQ(w->Label(3)->text(), "060 Mining");
 
@@ -152,6 +152,12 @@ TEST_F(PFDataWindow, BuyAndSaleTotals)
     enter(21, QStringLiteral("3"));
     EXPECT_EQ(box(7)->text(), "1212.00");
     EXPECT_EQ(w->Label(12)->text(), "Total Proceeds");
+
+    // The code found is not padded to its field: a key typed at its end is taken.
+    box(1)->setFocus();
+    box(1)->end(false);
+    QTest::keyClicks(box(1), "D");
+    EXPECT_EQ(box(1)->text(), "ABCD");
 }
 
 TEST_F(PFDataWindow, DividendTotal)
@@ -229,7 +235,7 @@ TEST_F(PFDataWindow, BuyWrittenTwiceWithSequenceNumbers)
     EXPECT_EQ(r.VerMark, "7");
     EXPECT_EQ(shell.savedCount, 1);
     // the entry is cleared but the code, date and account stay for the next one
-    EXPECT_EQ(box(1)->text(), "ABC   ");
+    EXPECT_EQ(box(1)->text(), "ABC");
     EXPECT_EQ(box(2)->text(), "15/3/24");
     EXPECT_TRUE(box(4)->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), box(1));
@@ -418,7 +424,7 @@ TEST_F(PFDataWindow, LayoutsBySection)
     open();
     enter(1, QStringLiteral("abc"));
     chooseType(0, 3);  // Dividend: same section, no reset
-    EXPECT_EQ(box(1)->text(), "ABC   ");
+    EXPECT_EQ(box(1)->text(), "ABC");
     chooseType(2, 2);  // Property expenses: reset, category list of 33
     EXPECT_TRUE(box(1)->text().isEmpty());
     EXPECT_EQ(w->Combo1->count(), 33);
