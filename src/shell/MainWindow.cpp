@@ -746,27 +746,38 @@ bool Main::eventFilter(QObject* watched, QEvent* e)
     return QMainWindow::eventFilter(watched, e);
 }
 
-void Main::ULForms()
+bool Main::ULForms()
 {
-    // Last loaded first, hidden ones included.
+    // Last loaded first, hidden ones included. A window that stays open (Cancel at its "SAVE
+    // Changes?", a save that failed, a cell whose text it cannot take) keeps the program open:
+    // deleting it anyway threw away what the user had just chosen to keep.
     while (!loaded_.empty()) {
         Loaded l = loaded_.back();
         loaded_.pop_back();
         QPointer<QWidget> frame = l.frame;
-        if (frame) {
-            frame->close();
-            if (!l.adopted)
-                delete frame.data();
+        if (!frame)
+            continue;
+        if (!frame->close()) {
+            if (frame)
+                loaded_.push_back(l);
+            return false;
         }
+        if (!l.adopted)
+            delete frame.data();
     }
     taskBox_.close();
     delete recSav_.data();
+    return true;
 }
 
 void Main::closeEvent(QCloseEvent* e)
 {
     app_.hand.Closing = true;
-    ULForms();
+    if (!ULForms()) {
+        app_.hand.Closing = false;
+        e->ignore();
+        return;
+    }
     e->accept();
     emit programEnded();
 }

@@ -111,7 +111,7 @@ private:
     // area has settled which window is active (it does not always say so).
     void yieldMenuKeysToActiveChild();
     void yieldMenuKeysLater();
-    void ULForms();
+    bool ULForms();
     void track(const QString& name, QWidget* widget, QWidget* frame, bool adopted);
     void windowGone(const QString& name, QObject* widget);
     // The window's traits come into force when its frame shows, and end when it hides or goes.

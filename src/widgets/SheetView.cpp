@@ -548,6 +548,16 @@ public:
             return false;
         case QEvent::Shortcut:
             break;
+        case QEvent::Close:
+            // The close box, Ctrl+F4 or a command closing the window that holds the grid: the
+            // text typed is taken first, so the window's own close sees it (its "SAVE
+            // Changes?"); a refused text keeps the window open with its cell.
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isAncestorOf(view_) && view_->isEditing()
+                                                     && !view_->endEdit()) {
+                e->ignore();
+                return true;
+            }
+            return false;
         case QEvent::MouseButtonPress:
             if (!qobject_cast<QMenuBar*>(o))
                 return false;

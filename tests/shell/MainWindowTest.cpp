@@ -445,6 +445,42 @@ TEST_F(MainWindowTest, ClosingUnloadsEveryWindowLastLoadedFirstAndEndsTheProgram
     EXPECT_EQ(ended, 1);
 }
 
+// Cancel at a window's "SAVE Changes?" as the program ended: the window was deleted anyway
+// and its changes were lost, with the program gone.
+TEST_F(MainWindowTest, AWindowThatKeepsItsChangesKeepsTheProgramOpen)
+{
+    struct Keeping : ListWindow {
+        bool* keep;
+        Keeping(App& a, QStringList* log, bool* k) : ListWindow(a, Win::ASXList, log), keep(k) {}
+        void closeEvent(QCloseEvent* e) override { *keep ? e->ignore() : e->accept(); }
+    };
+    bool keep = true;
+    registerList(Win::DataList);
+    registerList(Win::PFSel);
+    registry.registerWindow(Win::ASXList, [this, &keep](App& a, QWidget*) -> QWidget* {
+        return new Keeping(a, &destroyedLog, &keep);
+    });
+    Main& m = make();
+    m.show();
+    m.openWindow(Win::PFSel);
+    m.openWindow(Win::ASXList);
+    m.openWindow(Win::DataList);
+    int ended = 0;
+    QObject::connect(&m, &Main::programEnded, [&ended] { ++ended; });
+
+    EXPECT_FALSE(m.close());
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(app.hand.Closing);
+    EXPECT_EQ(destroyedLog, QStringList{Win::DataList});  // those after it went, as they agreed
+    EXPECT_EQ(m.loadedWindowNames(), (QStringList{Win::PFSel, Win::ASXList}));
+    EXPECT_TRUE(m.isVisible());
+
+    keep = false;
+    EXPECT_TRUE(m.close());
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(destroyedLog, (QStringList{Win::DataList, Win::ASXList, Win::PFSel}));
+}
+
 TEST_F(MainWindowTest, HelpOpensTheNumberedPageOrSaysNoneIsInstalled)
 {
     Main& m = make();

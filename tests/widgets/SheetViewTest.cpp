@@ -709,3 +709,73 @@ TEST(SheetViewEditing, ARefusedCellInAChildWindowGetsTheKeyboardBackAfterItsMess
     keys("!");
     EXPECT_EQ(editor->text(), "BAD!");
 }
+
+namespace {
+// What the grid held as a window's close began, seen by a filter on that window (which runs
+// after the application's own filters, before the window's close handler).
+struct CloseWatch : QObject {
+    SheetView* v;
+    QStringList seen;  // "editing" or the text of cell (2,1), at each close
+    explicit CloseWatch(SheetView* view) : v(view) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close)
+            seen << (v->isEditing() ? QStringLiteral("editing") : v->sheet().textRC(2, 1));
+        return false;
+    }
+};
+} // namespace
+
+// The close box pressed from a cell being typed closed the window before the text reached
+// the grid: the window's "SAVE Changes?" never saw it, and what was typed was gone.
+TEST(SheetViewCommands, ClosingTheWindowTakesTheCellBeingTypedFirst)
+{
+    {
+        GridWindow g;
+        CloseWatch watch(g.v);
+        g.w.installEventFilter(&watch);
+        g.v->setActiveCell(2, 1);
+        GridWindow::typeKeys("ABC");
+        ASSERT_TRUE(g.v->isEditing());
+        EXPECT_TRUE(g.w.close());
+        EXPECT_EQ(watch.seen, QStringList{"ABC"});
+    }
+    {
+        // A text the check refuses keeps the window open with its cell.
+        GridWindow g;
+        g.v->setEndEditCheck([](int, int, QString& t) {
+            return t == "BAD" ? SheetView::EditCheck::Refuse : SheetView::EditCheck::Accept;
+        });
+        g.v->setActiveCell(2, 1);
+        GridWindow::typeKeys("BAD");
+        EXPECT_FALSE(g.w.close());
+        EXPECT_TRUE(g.w.isVisible());
+        EXPECT_TRUE(g.v->isEditing());
+        ASSERT_NE(g.editor(), nullptr);
+        EXPECT_EQ(g.editor()->text(), "BAD");
+    }
+    {
+        // A child window of the main window, closed through its frame.
+        QMdiArea area;
+        auto* child = new QWidget;
+        auto* v = new SheetView(child);
+        (new QVBoxLayout(child))->addWidget(v);
+        QMdiSubWindow* frame = area.addSubWindow(child);
+        frame->show();
+        v->sheet().setMaxRow(2);
+        v->sheet().setMaxCol(2);
+        v->setEditable(true);
+        v->refresh();
+        CloseWatch watch(v);
+        child->installEventFilter(&watch);
+        area.show();
+        QApplication::setActiveWindow(&area);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        v->setFocus();
+        v->setActiveCell(2, 1);
+        GridWindow::typeKeys("XYZ");
+        ASSERT_TRUE(v->isEditing());
+        EXPECT_TRUE(frame->close());
+        EXPECT_EQ(watch.seen, QStringList{"XYZ"});
+    }
+}

@@ -158,7 +158,7 @@ SheetView::EditCheck IndexNos::typedAgainOrAbandoned(const QString& message, con
 
 bool IndexNos::takeOpenEdit()
 {
-    return !SS1->isEditing() || SS1->endEdit();
+    return SS1->endEdit();
 }
 
 bool IndexNos::mnSave_Click()
@@ -261,12 +261,6 @@ void IndexNos::mnDisp_Click()
 
 void IndexNos::closeEvent(QCloseEvent* e)
 {
-    // A cell still being edited (the close box pressed from it) is taken first, or the
-    // window stays with it.
-    if (!takeOpenEdit()) {
-        e->ignore();
-        return;
-    }
     bool offerUpdate = false;
     if (changed_) {
         if (app_.prompter->message(QStringLiteral("File has changed. SAVE Changes?"), ListTitle, MsgButtons::YesNo)

@@ -93,6 +93,17 @@ TEST_F(OptTransWindow, TypedPriceRecalculatesAndCloseAsksToSave)
     g->edit(g->currentIndex());
     test::typeIntoEditor(g, "");
     EXPECT_EQ(prompter.shown.back().text, "Not a valid date");
+    // Exit with the refused cell still open is refused the same way: the window stays with it.
+    prompter.shown.clear();
+    test::triggerAction(*w, "dlExit");
+    settle();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].text, "Not a valid date");
+    EXPECT_TRUE(g->isEditing());
+    // Esc abandons the cell; Exit then asks about the rest.
+    QTest::keyClick(test::cellEditor(g), Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(g->isEditing());
     prompter.shown.clear();
     prompter.answers = {MsgAnswer::Yes};
     test::triggerAction(*w, "dlExit");

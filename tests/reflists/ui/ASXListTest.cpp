@@ -475,3 +475,23 @@ TEST_F(ASXListWindow, APrinterThatCannotBeOpenedIsTold)
     EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");
     EXPECT_EQ(prompter.lastMessage()->title, "Print");
 }
+
+// The close box pressed while a code was still being typed closed the list without a question:
+// the code typed was never saved.
+TEST_F(ASXListWindow, ACodeStillBeingTypedIsAskedAboutAtTheClose)
+{
+    writeAsx({asx("OLD", "Old Ltd", "010")});
+    auto w = open();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);  // Add Row
+    vemo::test::settle();
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("NEW")));
+    ASSERT_TRUE(w->grid()->isEditing());
+    prompter.answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(w->close());
+    ASSERT_NE(prompter.lastMessage(), nullptr);
+    EXPECT_EQ(prompter.lastMessage()->text, "ASX Codes List has changed\r\nSave Changes ?");
+    const auto saved = readAsx();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].Code.trimmed(), "NEW");
+}
