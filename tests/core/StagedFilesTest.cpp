@@ -462,25 +462,10 @@ TEST(CommitRecovery, ARecoveryThatFailsIsKeptAndFinishedAtTheNextStart)
 TEST(StagedFiles, ARollBackThatFailsNamesTheNewFilesAndTheNextStartUndoesIt)
 {
     TwoFolders f;
-    int step = 0;
-    {
-        IoSteps record;
-        ASSERT_FALSE(TwoFolders().run());
-        const QStringList steps = IoSteps::steps;
-        step = int(steps.indexOf("rename", steps.indexOf("rename") + 1)) + 1;  // the second rename
-    }
-    static int failRename;
-    failRename = step;
-    static int seen;
-    seen = 0;
-    files::faultHook = [](const char* s) {
-        ++seen;
-        if (seen == failRename)
-            return ENOSPC;
-        return std::strcmp(s, "put back") == 0 ? EIO : 0;
-    };
-    const FileError e = f.run();
-    files::faultHook = nullptr;
+    const FileError e = [&] {
+        UndoFails undo(2);
+        return f.run();
+    }();
     ASSERT_TRUE(e);
     EXPECT_EQ(e.leftNew, QStringList{f.data.file("a.dat")});
     EXPECT_EQ(f.data.read("a.dat"), "new a");
@@ -893,19 +878,10 @@ TEST(CommitRecovery, AJournalOfTheEarlierNamingIsStillRecovered)
 TEST(StagedFiles, NoWriterChangesAFileOfAChangeWhoseUndoFailedUntilTheNextStart)
 {
     TwoFolders f;
-    static int failRename;
-    {
-        IoSteps record;
-        ASSERT_FALSE(TwoFolders().run());
-        failRename = int(IoSteps::steps.indexOf("rename", IoSteps::steps.indexOf("rename") + 1)) + 1;
-    }
-    static int seen;
-    seen = 0;
-    files::faultHook = [](const char* s) {
-        return ++seen == failRename ? ENOSPC : std::strcmp(s, "put back") == 0 ? EIO : 0;
-    };
-    const FileError failed = f.run();
-    files::faultHook = nullptr;
+    const FileError failed = [&] {
+        UndoFails undo(2);
+        return f.run();
+    }();
     ASSERT_EQ(failed.leftNew, QStringList{f.data.file("a.dat")});
     const auto left = f.both();
 
