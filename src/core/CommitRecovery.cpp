@@ -186,17 +186,27 @@ int writeCheck(const QString& folder, const QString& tag)
     return 0;
 }
 
-// The folders of `entries` besides the journal's that can be read but not written.
-QStringList unwritableFolders(const Places& p, const std::vector<JournalEntry>& entries, const QStringList& unreachable)
+// The folders of `folders` besides the journal's and those that cannot be reached that can be
+// read but not written.
+QStringList unwritableFolders(const Places& p, const QStringList& folders, const QStringList& unreachable)
 {
     QStringList out, seen;
-    for (const JournalEntry& e : entries) {
-        if (seen.contains(e.folder) || unreachable.contains(e.folder) || sameFolder(e.folder, p.home))
+    for (const QString& f : folders) {
+        if (seen.contains(f) || unreachable.contains(f) || sameFolder(f, p.home))
             continue;
-        seen << e.folder;
-        if (writeCheck(e.folder, p.tag))
-            out << e.folder;
+        seen << f;
+        if (writeCheck(f, p.tag))
+            out << f;
     }
+    return out;
+}
+
+QStringList foldersOf(const std::vector<JournalEntry>& entries)
+{
+    QStringList out;
+    for (const JournalEntry& e : entries)
+        if (!out.contains(e.folder))
+            out << e.folder;
     return out;
 }
 
@@ -242,7 +252,7 @@ CommitRecovery finishJournal(const Places& p, const Journal& j)
     // that cannot be written cannot be settled: nothing is touched and the journal waits for a
     // start that reaches and may write every folder.
     r.unreachable = unreachableFolders(p, entries);
-    r.unwritable = unwritableFolders(p, entries, r.unreachable);
+    r.unwritable = unwritableFolders(p, foldersOf(entries), r.unreachable);
     if (!r.unreachable.isEmpty() || !r.unwritable.isEmpty()) {
         sortOut(r, entries);
         r.outcome = CommitRecovery::Outcome::Failed;
@@ -562,9 +572,6 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
         r.outcome = CommitRecovery::Outcome::Failed;
         return r;
     }
-    const QString name = freshKeptName(p.folders);
-    if (chosen)
-        r.keptFolder = name;
     std::vector<AsideCopy> copies;
     for (const QString& folder : p.folders) {
         if (r.unreachable.contains(folder) || !QFileInfo(folder).isDir())
@@ -581,6 +588,19 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
             if (!staying.contains(d))
                 copies.push_back(markOf(folder, d));
     }
+    // A folder where its copies cannot be moved is found before any is: not chosen, the journal
+    // waits with every copy where it is; chosen, that folder's copies stay and are listed.
+    QStringList holding;
+    for (const AsideCopy& c : copies)
+        holding << c.folder;
+    r.unwritable = unwritableFolders(p, holding, r.unreachable);
+    if (!r.unwritable.isEmpty() && !chosen) {
+        r.outcome = CommitRecovery::Outcome::Failed;
+        return r;
+    }
+    const QString name = freshKeptName(p.folders);
+    if (chosen)
+        r.keptFolder = name;
     const bool done = setAsideCopies(p, r, name, copies, r.unreachable, chosen);
     using Outcome = CommitRecovery::Outcome;
     r.outcome = !done ? Outcome::Failed : chosen ? Outcome::SetAside : Outcome::Damaged;

@@ -48,20 +48,21 @@ QString ShortLine(const QString& line)
     return ElideMiddle(out.join(QLatin1Char(' ')), ListLineWidth);
 }
 
+qsizetype WholeEnd(const QString& text, qsizetype n)
+{
+    return n > 0 && n < text.size() && text[n - 1].isHighSurrogate() && text[n].isLowSurrogate() ? n - 1 : n;
+}
+
 QString ElideMiddle(const QString& text, int width)
 {
     if (text.size() <= width || width < 3)
         return text;
     // The end keeps the more: a path's file name is the part that tells most.
     const int keep = width - 1;
-    qsizetype head = keep * 2 / 5;
-    qsizetype tail = text.size() - (keep - head);
-    // Cut on whole characters: never between the two halves of one outside the basic plane.
-    if (head > 0 && text[head - 1].isHighSurrogate())
-        --head;
-    if (tail < text.size() && text[tail].isLowSurrogate())
-        ++tail;
-    return text.left(head) + Ellipsis + text.mid(tail);
+    const qsizetype head = keep * 2 / 5;
+    const qsizetype tail = text.size() - (keep - head);
+    // Cut on whole characters: a character split at the tail's start is left out whole.
+    return text.left(WholeEnd(text, head)) + Ellipsis + text.mid(WholeEnd(text, tail) == tail ? tail : tail + 1);
 }
 
 ListMessage MakeListMessage(const QString& before, const QStringList& names, const QString& after, ListLayout layout,

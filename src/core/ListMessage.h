@@ -17,6 +17,9 @@ inline constexpr int ListNameWidth = 80;
 // widest box).
 inline constexpr int ListLineWidth = 320;
 
+// Where the first `n` characters of `text` end on a whole character: `n`, or one less where a
+// cut there would split a character outside the basic plane (two UTF-16 units) in two.
+qsizetype WholeEnd(const QString& text, qsizetype n);
 // `text` cut to `width` characters by taking out its middle: "/home/ann/sh…/P/F1.DAT".
 QString ElideMiddle(const QString& text, int width = ListNameWidth);
 // A sentence that names paths, shortened for a message's text: each path and each other long

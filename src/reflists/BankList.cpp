@@ -184,14 +184,12 @@ bool BankAccountList::editEnded(int row, int col)
     const QString q1 = QStringLiteral("You have removed the Bank details.") + CRLF
         + QStringLiteral("Do you want to DELETE the data files for this bank ?") + CRLF + CRLF
         + QStringLiteral("WARNING - Selecting YES will erase this bank's data files");
-    if (prompter().message(q1, QStringLiteral("Delete data files"), MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+    if (!prompter().askToDiscard(q1, QStringLiteral("Delete data files"), MsgIcon::None))
         return false;
     const auto ledger = BankLedgerPath(app_.settings, app_.pf, row);
     if (!ledger)
         return false;
-    if (prompter().message(QStringLiteral("Delete ") + *ledger, QStringLiteral("Delete data file"),
-                           MsgButtons::YesNoDefaultNo)
-        != MsgAnswer::Yes)
+    if (!prompter().askToDiscard(QStringLiteral("Delete ") + *ledger, QStringLiteral("Delete data file"), MsgIcon::None))
         return false;
     files::remove(*ledger);  // a ledger that was never written is no error
     grid_.setActiveCell(row, ColAccountNo);

@@ -505,8 +505,7 @@ void MenuCommands::mnuEOY_Click()
                                      "Portfolio before proceeding.")
         + QLatin1Char('\n') + QStringLiteral("Do you want to continue?");
     // The clearance removes records from the files at once: Enter keeps them.
-    if (app_.prompter->message(q, QStringLiteral("End of Year Clearance"), MsgButtons::YesNoDefaultNo)
-        != MsgAnswer::Yes)
+    if (!app_.prompter->askToDiscard(q, QStringLiteral("End of Year Clearance"), MsgIcon::None))
         return;
     registry_.run(Win::ClearEndOfYear, app_);
 }

@@ -113,13 +113,18 @@ void addMixLists(QString& detail, const files::CommitRecovery& r)
     addList(detail, QStringLiteral("These folders could not be written:"), r.unwritable);
 }
 
+// Why a set-aside leaves copies where they are: "cannot be reached", "could not be written" or both.
+QString leftWhy(const files::CommitRecovery& r)
+{
+    return r.unwritable.isEmpty()    ? QStringLiteral("cannot be reached")
+        : r.unreachable.isEmpty()    ? QStringLiteral("could not be written")
+                                     : QStringLiteral("cannot be reached or written");
+}
+
 // The heading of the copies a set-aside left where they were, by why they were.
 QString leftHeading(const files::CommitRecovery& r)
 {
-    const QString why = r.unwritable.isEmpty() ? QStringLiteral("cannot be reached")
-        : r.unreachable.isEmpty()              ? QStringLiteral("could not be written")
-                                               : QStringLiteral("cannot be reached or written");
-    return QStringLiteral("Copies left where they are, in folders that %1:").arg(why);
+    return QStringLiteral("Copies left where they are, in folders that %1:").arg(leftWhy(r));
 }
 
 } // namespace
@@ -218,10 +223,14 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
         addProblems(m, r);
         if (const QString mix = mixText(r); !mix.isEmpty())
             m.text += QLatin1Char('\n') + mix.left(1).toUpper() + mix.mid(1) + QLatin1Char('.');
-        m.text += QStringLiteral(
-            "\nChoose Retry to try again; Set Aside to go on with the files as they are, the change's record and "
-            "copies kept in a folder of their own; or Cancel to stop the program and keep every file as it is, for "
-            "the next start to try again.");
+        // Set Aside leaves the copies of the folders named above where they are.
+        const QString left = r.unreachable.isEmpty() && r.unwritable.isEmpty()
+            ? QString()
+            : QStringLiteral(" (those in folders that %1 are left where they are)").arg(leftWhy(r));
+        m.text += QStringLiteral("\nChoose Retry to try again; Set Aside to go on with the files as they are, the "
+                                 "change's record and copies kept in a folder of their own%1; or Cancel to stop the "
+                                 "program and keep every file as it is, for the next start to try again.")
+                      .arg(left);
         addMixLists(m.detail, r);
         addList(m.detail, QStringLiteral("Copies moved aside so far:"), r.setAside);
         return m;

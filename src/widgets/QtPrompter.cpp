@@ -1,5 +1,6 @@
 #include "widgets/QtPrompter.h"
 #include "widgets/CenterFormWidget.h"
+#include "core/ListMessage.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
@@ -62,10 +63,10 @@ void fitText(QString& text, QString& detail, const QFont& font, const QRect& scr
             break;
         kept = next;
     }
-    if (kept.isEmpty())  // one line too long on its own: as many characters as fit
+    if (kept.isEmpty())  // one line too long on its own: as many whole characters as fit
         for (qsizetype n = lines.value(0).size() / 2; n > 0 && kept.isEmpty(); n /= 2)
-            if (height(lines[0].left(n) + more) <= room)
-                kept = lines[0].left(n);
+            if (const QString head = lines[0].left(WholeEnd(lines[0], n)); height(head + more) <= room)
+                kept = head;
     detail = detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail;
     text = kept + more;
 }

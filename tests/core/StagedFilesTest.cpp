@@ -462,25 +462,10 @@ TEST(CommitRecovery, ARecoveryThatFailsIsKeptAndFinishedAtTheNextStart)
 TEST(StagedFiles, ARollBackThatFailsNamesTheNewFilesAndTheNextStartUndoesIt)
 {
     TwoFolders f;
-    int step = 0;
-    {
-        IoSteps record;
-        ASSERT_FALSE(TwoFolders().run());
-        const QStringList steps = IoSteps::steps;
-        step = int(steps.indexOf("rename", steps.indexOf("rename") + 1)) + 1;  // the second rename
-    }
-    static int failRename;
-    failRename = step;
-    static int seen;
-    seen = 0;
-    files::faultHook = [](const char* s) {
-        ++seen;
-        if (seen == failRename)
-            return ENOSPC;
-        return std::strcmp(s, "put back") == 0 ? EIO : 0;
-    };
-    const FileError e = f.run();
-    files::faultHook = nullptr;
+    const FileError e = [&] {
+        UndoFails undo(2);
+        return f.run();
+    }();
     ASSERT_TRUE(e);
     EXPECT_EQ(e.leftNew, QStringList{f.data.file("a.dat")});
     EXPECT_EQ(f.data.read("a.dat"), "new a");
@@ -703,8 +688,44 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
     for (const Case& c : {Case{"damaged", false, Values::Here, 7, 7, 0}, Case{"chosen", true, Values::Here, 7, 7, 0},
                           Case{"chosen, a folder gone", true, Values::Gone, 5, 4, 0},
                           Case{"chosen, a folder away", true, Values::Away, 5, 4, 0},
-                          Case{"chosen, a folder that cannot be written", true, Values::ReadOnly, 5, 4, 3}}) {
+                          Case{"chosen, a folder that cannot be written", true, Values::ReadOnly, 5, 4, 3},
+                          Case{"damaged, a folder that cannot be written", false, Values::ReadOnly, 5, 4, 3}}) {
         SCOPED_TRACE(c.what);
+        if (!c.chosen && c.values == Values::ReadOnly) {
+            // A damaged journal once moved the data folder's copies aside before it met the
+            // folder it could not write, and stopped: the next set-aside put the journal in a
+            // second folder and told the copies moved by the first as left where they were.
+            TwoFolders f;
+            prepare(f, c);
+            ReadOnlyFolder ro(f.values.path());
+            if (!ro.ok())
+                GTEST_SKIP() << "no folder can be made read-only here";
+            const auto before = f.both();
+            const files::CommitRecovery waits = f.recover();
+            EXPECT_EQ(waits.outcome, Outcome::Failed);
+            EXPECT_EQ(waits.unwritable, QStringList{QDir::cleanPath(f.values.path())});
+            EXPECT_EQ(f.both(), before);
+            EXPECT_TRUE(keptFolders(f).isEmpty());
+            // Set aside by the user's choice: that folder's copies stay, the rest go into one folder.
+            const files::CommitRecovery r = files::setAsideCommit(f.data.path(), {f.values.path()});
+            ASSERT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+            EXPECT_EQ(count(f), (std::pair<qsizetype, qsizetype>{c.kept, c.left}));
+            EXPECT_EQ(QDir(f.data.path()).entryList({"vemo-kept-*"}, QDir::Dirs).size(), 1);
+            EXPECT_EQ(keptFolders(f).size(), 1) << keptFolders(f).join(' ').toStdString();
+            EXPECT_FALSE(hidden(f.data).contains(files::CommitJournalName));
+            // What it tells is where each copy is.
+            EXPECT_EQ(r.setAside.size(), 3);
+            for (const QString& line : r.setAside)
+                EXPECT_TRUE(QFileInfo(line.section(": ", 0, 0)).isFile()) << line.toStdString();
+            EXPECT_EQ(r.leftInPlace.size(), 2);
+            for (const QString& copy : r.leftInPlace)
+                EXPECT_TRUE(copy.startsWith(f.values.path() + "/.c.mv.vemo-") && QFileInfo(copy).isFile()) << copy.toStdString();
+            EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+            ro.release();
+            EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+            EXPECT_EQ(hidden(f.values).size(), 3u);  // its copies beside their mark
+            continue;
+        }
         const Outcome done = c.chosen ? Outcome::SetAside : Outcome::Damaged;
         const qsizetype all = c.kept + c.left;
         const qsizetype moved = c.values == Values::Here ? 5 : 3;
@@ -857,19 +878,10 @@ TEST(CommitRecovery, AJournalOfTheEarlierNamingIsStillRecovered)
 TEST(StagedFiles, NoWriterChangesAFileOfAChangeWhoseUndoFailedUntilTheNextStart)
 {
     TwoFolders f;
-    static int failRename;
-    {
-        IoSteps record;
-        ASSERT_FALSE(TwoFolders().run());
-        failRename = int(IoSteps::steps.indexOf("rename", IoSteps::steps.indexOf("rename") + 1)) + 1;
-    }
-    static int seen;
-    seen = 0;
-    files::faultHook = [](const char* s) {
-        return ++seen == failRename ? ENOSPC : std::strcmp(s, "put back") == 0 ? EIO : 0;
-    };
-    const FileError failed = f.run();
-    files::faultHook = nullptr;
+    const FileError failed = [&] {
+        UndoFails undo(2);
+        return f.run();
+    }();
     ASSERT_EQ(failed.leftNew, QStringList{f.data.file("a.dat")});
     const auto left = f.both();
 

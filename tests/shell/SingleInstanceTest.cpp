@@ -562,8 +562,10 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
          {"The program was stopped", "This folder cannot be reached: /media/bak."},
          {"\n\n", "hold the"}},
         {"a mix", recovery(Outcome::Failed, true, {"/d/DORI1.EQY"}, {"/d/Bank1.b2", "/d/DORI1.DIV"}, {}),
-         {"1 file holds the new content; 2 files hold the old content.", "Set Aside"},
-         {"stopped", "\n\n"}},
+         {"1 file holds the new content; 2 files hold the old content.", "Set Aside",
+          "Set Aside to go on with the files as they are, the change's record and copies kept in a folder of their "
+          "own; or Cancel"},
+         {"stopped", "\n\n", "left where they are"}},
         {"many failures", [&] {
              files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {});
              r.problems = {"Permission denied: /d/Bank1.b2", "Permission denied: /d/DORI1.DIV", "Permission denied: /d/x"};
@@ -631,8 +633,15 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
              r.unwritable = {"/media/bak"};
              return r;
          }(),
-         {"1 file holds the new content; this folder could not be written: /media/bak.", "Set Aside"},
+         {"1 file holds the new content; this folder could not be written: /media/bak.", "Set Aside",
+          "kept in a folder of their own (those in folders that could not be written are left where they are); or "
+          "Cancel"},
          {"cannot be reached"}},
+        // Set Aside is offered as what it does: the copies of a folder not reached stay where they are.
+        {"a folder not reached, offered Set Aside", recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {"/media/bak"}),
+         {"kept in a folder of their own (those in folders that cannot be reached are left where they are); or "
+          "Cancel"},
+         {"could not be written"}},
         {"a set-aside stopped part-way", [&] {
              files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {});
              r.keptFolder = "vemo-kept-20240315-101500";

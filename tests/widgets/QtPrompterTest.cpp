@@ -118,6 +118,31 @@ TEST(QtPrompter, ABoxOfAThousandsLongListFitsTheScreenWithItsButtonsAndKeys)
     }
 }
 
+// A line too tall for the screen was cut between the two halves of a character outside the
+// basic plane, leaving broken text in the box.
+TEST(QtPrompter, ALineCutToFitTheScreenIsCutOnWholeCharacters)
+{
+    QString line = QStringLiteral("x");  // the halves then start at odd places, where the cuts fall
+    for (int i = 0; i < 20000; ++i)
+        line += QString::fromUcs4(U"\U0001D11E");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtPrompter prompter;
+    (void)prompter.message(line, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
+    ASSERT_LT(shown.size(), line.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i].isHighSurrogate())
+            EXPECT_TRUE(i + 1 < shown.size() && shown[i + 1].isLowSurrogate()) << i;
+        if (shown[i].isLowSurrogate())
+            EXPECT_TRUE(i > 0 && shown[i - 1].isHighSurrogate()) << i;
+    }
+}
+
 // The recovery's three ways out: Enter retries, Escape cancels, and setting the change aside
 // is a deliberate click (or Tab to it and Space), never the default.
 TEST(QtPrompter, RetrySetAsideCancelAnswersEachByItsOwnKeyOrButton)

@@ -171,9 +171,8 @@ void MVSel::Command3_Click()
     const int row = List2->currentRow();
     const QString asked = e->caption.trimmed() + ListExtension;
     app_.hand.FileRet = asked;
-    if (app_.prompter->message(QStringLiteral("Delete File ") + asked, QStringLiteral("Market Values"),
-                               MsgButtons::YesNoDefaultNo)
-        != MsgAnswer::Yes)
+    if (!app_.prompter->askToDiscard(QStringLiteral("Delete File ") + asked, QStringLiteral("Market Values"),
+                                     MsgIcon::None))
         return;
     // The file the entry stands for, by its own name; the entry goes only with the file.
     if (const FileError err = DeleteMarketValueList(app_.settings.ValuesPath, e->fileName)) {

@@ -246,10 +246,9 @@ bool SaveGridAsSpreadsheet(App& app, const Sheet& grid, bool headingLine,
         return false;
     const QString& path = choice->path;
     if (FileExists(path)
-        && app.prompter->message(path + QStringLiteral(" already exists.") + QStringLiteral("\r\n")
-                                     + QStringLiteral("Overwrite this file ?"),
-                                 QStringLiteral("File Already Exists"), MsgButtons::YesNoDefaultNo)
-               != MsgAnswer::Yes)
+        && !app.prompter->askToDiscard(path + QStringLiteral(" already exists.") + QStringLiteral("\r\n")
+                                           + QStringLiteral("Overwrite this file ?"),
+                                       QStringLiteral("File Already Exists"), MsgIcon::None))
         return false;
 
     const FileError err = choice->format == SheetFormat::Csv ? writeSheetCsv(grid, path, headingLine)
