@@ -12,7 +12,6 @@
 #include "core/ShellServices.h"
 #include <QDir>
 #include <QHash>
-#include <map>
 #include <utility>
 
 namespace vemo {
@@ -204,6 +203,14 @@ Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found)
     for (const EarlierDepositPosting& f : found)
         sum += f.record.DepAmount;
     return sum;
+}
+
+std::map<int, Money> EarlierPostedByAccount(const std::vector<EarlierDepositPosting>& found)
+{
+    std::map<int, Money> out;
+    for (const EarlierDepositPosting& f : found)
+        out[f.account] += f.record.DepAmount;
+    return out;
 }
 
 FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found)
