@@ -49,4 +49,11 @@ std::optional<Money> difference(Money a, Money b)
     return a.plus(-b);
 }
 
+std::optional<Money> keptGst(Money gst, Money whole, Money kept)
+{
+    if (whole.isZero() || kept == whole)
+        return gst;
+    return gst.mulDiv(kept, whole, Rounding::HalfEven);
+}
+
 } // namespace vemo::clearance

@@ -56,5 +56,9 @@ bool numberInGroups(std::vector<Numbered> items, const std::function<void(size_t
 std::optional<Money> product(Money units, float price);
 // a - b, nullopt when it does not fit.
 std::optional<Money> difference(Money a, Money b);
+// The share of a record's GST carried with `kept` of its `whole` units or contracts, as the
+// kept share of the charges goes, to four decimals; all of it when all are kept or the record
+// counts none. nullopt when it does not fit.
+std::optional<Money> keptGst(Money gst, Money whole, Money kept);
 
 } // namespace vemo::clearance
