@@ -6,18 +6,10 @@
 
 namespace vemo::clearance {
 
-QByteArray upperCode(QByteArrayView trimmedCode)
-{
-    const unsigned char* upper = cp1252::upperBytes();
-    QByteArray out(trimmedCode.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < trimmedCode.size(); ++i)
-        out[i] = char(upper[uchar(trimmedCode[i])]);
-    return out;
-}
-
+// The code in capitals, so that records a sort puts together are numbered together.
 QByteArray numberGroup(QByteArrayView trimmedCode, qint64 date)
 {
-    return upperCode(trimmedCode) + '\0' + QByteArray::number(date);
+    return cp1252::upperCopy(trimmedCode) + '\0' + QByteArray::number(date);
 }
 
 bool numberInGroups(std::vector<Numbered> items, const std::function<void(size_t, std::int16_t)>& number)

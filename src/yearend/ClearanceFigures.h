@@ -36,12 +36,8 @@ void markKept(R& r)
     r.RecStatus.clear();
 }
 
-// The trimmed code in capitals, as the sorts write it, so that records a sort puts together
-// are numbered together.
-QByteArray upperCode(QByteArrayView trimmedCode);
-
-// A record to be numbered among those of its code and date: its group (upperCode and date),
-// its old number and its place in the file.
+// A record to be numbered among those of its code and date: its group (the code in capitals,
+// as the sorts write it, and the date), its old number and its place in the file.
 struct Numbered {
     QByteArray group;
     std::int16_t seq;

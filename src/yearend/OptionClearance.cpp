@@ -21,7 +21,7 @@ bool oneOf(QByteArrayView kind, std::initializer_list<const char*> kinds)
 // number (trimmed, any case).
 QByteArray contractKey(QByteArrayView code, QByteArrayView contractNo)
 {
-    return QByteArray(code.data(), code.size()) + '\0' + upperCode(contractNo);
+    return QByteArray(code.data(), code.size()) + '\0' + cp1252::upperCopy(contractNo);
 }
 
 } // namespace
