@@ -133,6 +133,20 @@ const unsigned char* upperBytes()
     return table.data();
 }
 
+void upperInPlace(char* bytes, qsizetype n)
+{
+    const unsigned char* upper = upperBytes();
+    for (qsizetype i = 0; i < n; ++i)
+        bytes[i] = char(upper[uchar(bytes[i])]);
+}
+
+QByteArray upperCopy(QByteArrayView bytes)
+{
+    QByteArray out(bytes.data(), bytes.size());
+    upperInPlace(out.data(), out.size());
+    return out;
+}
+
 const bool* blankBytes()
 {
     static const auto table = [] {

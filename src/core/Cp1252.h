@@ -44,6 +44,10 @@ QChar upperInCodePage(QChar c);
 // the capital of each byte, and of the bytes whose character QString::trimmed() removes.
 const unsigned char* upperBytes();
 const bool* blankBytes();
+// Each of `n` bytes to its capital, in place; and a copy of `bytes` so (as UpperCode writes
+// codes).
+void upperInPlace(char* bytes, qsizetype n);
+QByteArray upperCopy(QByteArrayView bytes);
 // The bytes without the leading and trailing ones whose characters QString::trimmed() removes.
 QByteArrayView trimmedBytes(QByteArrayView bytes);
 

@@ -54,8 +54,8 @@ std::vector<EntryPosting> EntryPostings(const TranBuffer& b)
         if (!b.DpInterest.isZero())
             signedIn(code + QStringLiteral(" Interest  ") + details, b.DpInterest);
         // Costs are paid with their GST, as the deposit's income counts them.
-        if (!b.DpExpense.isZero())
-            signedOut(code + QStringLiteral(" Costs  ") + details, DepositCostsPaid(b.DpExpense, b.TrGST));
+        if (const Money costs = DepositCostsPaid(b.DpExpense, b.TrGST); !costs.isZero())
+            signedOut(code + QStringLiteral(" Costs  ") + details, costs);
     } else if (t == QLatin1String("A")) {
         if (!b.PrPurchase.isZero())
             signedOut(code + QStringLiteral(" Purchase:  ") + details, b.PrPurchase);

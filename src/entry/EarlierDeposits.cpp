@@ -12,7 +12,6 @@
 #include "core/ShellServices.h"
 #include <QDir>
 #include <QHash>
-#include <map>
 #include <utility>
 
 namespace vemo {
@@ -42,11 +41,8 @@ QByteArray particularsHead(const DepRecord& r)
 {
     const QByteArrayView code = r.Code.trimmedBytes();
     const QByteArrayView words = r.DepAmount >= Money{} ? PlacedWords : DrawnWords;
-    QByteArray head(code.size() + words.size(), Qt::Uninitialized);
-    const unsigned char* upper = cp1252::upperBytes();  // as UpperCode writes codes
-    for (qsizetype i = 0; i < code.size(); ++i)
-        head[i] = char(upper[uchar(code[i])]);
-    std::copy(words.begin(), words.end(), head.begin() + code.size());
+    QByteArray head = cp1252::upperCopy(code);
+    head.append(words);
     return head;
 }
 
@@ -136,9 +132,10 @@ EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& c
 
     // The records that may be, by the key of the posting each would have made.
     std::vector<EarlierDepositPosting> candidates;
-    candidates.reserve(size_t(std::max<qint64>(files::size(path), 0) / DepRecord::Length));
-    QHash<QByteArray, Bucket> byKey;
     const QByteArray wanted = cp1252::encode(wantedCode);
+    if (wanted.isEmpty())  // every record may be one; one code's are few
+        candidates.reserve(size_t(std::max<qint64>(files::size(path), 0) / DepRecord::Length));
+    QHash<QByteArray, Bucket> byKey;
     out.error = RecordFile<DepRecord>(path).forEach([&](const DepRecord& r, qint64 no) {
         if (!mayBeEarlier(r))
             return;
@@ -204,6 +201,14 @@ Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found)
     for (const EarlierDepositPosting& f : found)
         sum += f.record.DepAmount;
     return sum;
+}
+
+std::map<int, Money> EarlierPostedByAccount(const std::vector<EarlierDepositPosting>& found)
+{
+    std::map<int, Money> out;
+    for (const EarlierDepositPosting& f : found)
+        out[f.account] += f.record.DepAmount;
+    return out;
 }
 
 FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found)

@@ -16,6 +16,7 @@
 #include "core/FileIO.h"
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <vector>
 
 namespace vemo {
@@ -49,6 +50,8 @@ EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& c
 
 // The money the earlier way left in the banks: the placements found less the withdrawals.
 Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found);
+// The same by the account each was posted to, in account order.
+std::map<int, Money> EarlierPostedByAccount(const std::vector<EarlierDepositPosting>& found);
 
 // Turns every one found: each posting's debit and credit change places and each record takes
 // the account, the deposits file and every ledger put in place together, or none of them.

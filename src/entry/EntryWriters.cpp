@@ -10,6 +10,7 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
+#include <map>
 
 namespace vemo {
 
@@ -93,11 +94,15 @@ FileError stageRecord(App& app, const QString& fileName, SortKind kind, const R&
     return stageRecords(app, fileName, kind, std::vector<R>{rec}, staged, dropped);
 }
 
-// The records added to their file, the file sorted, and the postings added to the ledger, all
-// put in place together: a failure anywhere writes nothing.
+// The postings of an entry by the account each goes to, one ledger each.
+using PostingsByAccount = std::map<int, std::vector<EntryPosting>>;
+
+// The records added to their file, the file sorted, and the postings added to their ledgers,
+// all put in place together: a failure anywhere writes nothing. `account` is the one the user
+// named.
 template <class R>
 EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const std::vector<R>& recs,
-                         const QString& ymd, int account, const std::vector<EntryPosting>& postings)
+                         const QString& ymd, int account, const PostingsByAccount& postings)
 {
     BusyPointer busy(app.shell);
     EntryWrite out;
@@ -105,8 +110,9 @@ EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const
     staged.describe(entryChange(app, app.tran, ymd));
     int dropped = 0;
     out.record = stageRecords(app, fileName, kind, recs, staged, dropped);
-    if (!out.record && account > 0)
-        out.record = StageBankPostings(app, account, ymd, postings, staged);
+    for (const auto& [to, lines] : postings)
+        if (!out.record && to > 0)
+            out.record = StageBankPostings(app, to, ymd, lines, staged);
     commitEntry(app, staged, out, dropped, account);
     return out;
 }
@@ -115,7 +121,8 @@ template <class R>
 EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const R& rec, const QString& ymd,
                          int account)
 {
-    return appendAndPost(app, fileName, kind, std::vector<R>{rec}, ymd, account, EntryPostings(app.tran));
+    return appendAndPost(app, fileName, kind, std::vector<R>{rec}, ymd, account,
+                         PostingsByAccount{{account, EntryPostings(app.tran)}});
 }
 
 } // namespace
@@ -267,43 +274,54 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
 {
     const TranBuffer& b = app.tran;
     DepRecord rec = DepositRecordOf(b, ymd);
-    std::vector<EntryPosting> postings = EntryPostings(b);
+    const std::vector<EntryPosting> postings = EntryPostings(b);
     // The account the amounts go to is kept with the record, so that the reports count
     // interest posted to a bank in the bank and not again in the deposit.
     if (account > 0 && !postings.empty())
         rec.BankAcct = QString::number(account);
     std::vector<DepRecord> recs{rec};
+    PostingsByAccount byAccount{{account, postings}};
     if (account > 0 && NormType(b.TrType) == QLatin1String("C") && b.DpAmount < Money{}) {
-        // What placements posted the earlier way (into the bank) left in the banks goes back
-        // out the way it went in, as a withdrawal of its own, posted and kept as those were;
-        // only the rest comes into the bank. A full withdrawal so leaves the bank as it was
-        // before the placement, whichever way that was posted.
+        // What placements posted the earlier way (into a bank) left in the banks goes back out
+        // of each bank the way it went in, as withdrawals of their own, posted and kept as
+        // those were; only the rest comes into the bank named. A full withdrawal so leaves each
+        // bank as it was before the placement, whichever way that was posted.
         const EarlierDepositSearch earlier = FindEarlierDepositPostings(app, b.TrCode);
         if (earlier.error) {
             if (app.prompter)
-                ShowFileError(*app.prompter, earlier.error);
+                ShowNothingChanged(*app.prompter, earlier.error);
             return {earlier.error, 0};
         }
-        const Money left = EarlierPostedBalance(earlier.found);
-        if (left > Money{}) {
-            const Money drawn = -b.DpAmount;
-            const Money back = std::min(drawn, left);
-            DepRecord early = rec;
-            early.DepAmount = -back;
-            early.BankAcct.clear();
-            recs = {early};
-            postings = {EarlierWayPosting(early)};
+        const Money drawn = -b.DpAmount;
+        const Money back = std::min(drawn, EarlierPostedBalance(earlier.found));
+        if (back > Money{}) {
+            recs.clear();
+            byAccount.clear();
+            Money owed = back;
+            for (const auto& [earlierAccount, held] : EarlierPostedByAccount(earlier.found)) {
+                if (!(owed > Money{}))
+                    break;
+                if (!(held > Money{}))
+                    continue;
+                const Money taken = std::min(owed, held);
+                owed -= taken;
+                DepRecord early = rec;
+                early.DepAmount = -taken;
+                early.BankAcct.clear();
+                recs.push_back(early);
+                byAccount[earlierAccount].push_back(EarlierWayPosting(early));
+            }
             if (back < drawn) {
                 TranBuffer rest = b;
                 rest.DpAmount = -(drawn - back);
                 rec.DepAmount = rest.DpAmount;
                 recs.push_back(rec);
                 for (const EntryPosting& p : EntryPostings(rest))
-                    postings.push_back(p);
+                    byAccount[account].push_back(p);
             }
         }
     }
-    return appendAndPost(app, app.pf.DepFile, SortKind::Deposits, recs, ymd, account, postings);
+    return appendAndPost(app, app.pf.DepFile, SortKind::Deposits, recs, ymd, account, byAccount);
 }
 
 EntryWrite SavePropertyTrans(App& app, const QString& ymd, int account)

@@ -2,7 +2,6 @@
 // The kinds of option transaction: the thirteen choices of the option entry window with
 // their codes, what each kind does to the window's captions, which contract a closing kind
 // closes, and the bank posting of each kind.
-#include "portfolio/Records.h"
 #include <QString>
 #include <vector>
 
@@ -60,6 +59,5 @@ struct OptionPostingSide {
     bool debit = false;
 };
 OptionPostingSide PostingSideOf(const QString& kind);
-
 
 } // namespace vemo

@@ -5,6 +5,7 @@
 #include "portfolio/Records.h"
 #include "core/App.h"
 #include "core/Cp1252.h"
+#include <algorithm>
 #include <array>
 #include <set>
 #include <vector>
@@ -62,10 +63,9 @@ private:
     static Code normalised(const FixedText<6>& field)
     {
         const QByteArrayView t = field.trimmedBytes();
-        const uchar* upper = cp1252::upperBytes();
         Code c{{}, t.size()};
-        for (qsizetype i = 0; i < t.size(); ++i)
-            c.b[size_t(i)] = char(upper[uchar(t[i])]);
+        std::copy(t.begin(), t.end(), c.b.begin());
+        cp1252::upperInPlace(c.b.data(), t.size());
         return c;
     }
 

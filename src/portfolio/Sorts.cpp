@@ -40,13 +40,6 @@ QByteArrayView trimmedField(const char* field, int width)
     return cp1252::trimmedBytes(QByteArrayView(field, width));
 }
 
-void upperCase(char* field, int width)
-{
-    const uchar* upper = cp1252::upperBytes();
-    for (int i = 0; i < width; ++i)
-        field[i] = char(upper[uchar(field[i])]);
-}
-
 // Writes the parts of a key; the parts have fixed widths, so keys compare part by part.
 class KeyWriter {
 public:
@@ -113,7 +106,7 @@ struct TransactionSort {
     static bool dropped(const char* rec) { return rec[at(&R::RecStatus)] == RecDeleted[0]; }
     static void patch(char* rec)
     {
-        upperCase(rec + at(&R::Code), widthOf(&R::Code));
+        cp1252::upperInPlace(rec + at(&R::Code), widthOf(&R::Code));
         rec[at(&R::VerMark)] = CurrentVerMark[0];
         std::memset(rec + at(&R::Spare), ' ', widthOf(&R::Spare));
     }
@@ -204,7 +197,7 @@ struct CodeListSort {
     static void key(const char* r, KeyWriter& k) { k.code(r + at(&R::Code), widthOf(&R::Code)); }
     static void patch(char* rec)
     {
-        upperCase(rec + at(&R::Code), widthOf(&R::Code));
+        cp1252::upperInPlace(rec + at(&R::Code), widthOf(&R::Code));
         std::memset(rec + at(&R::Spare), ' ', widthOf(&R::Spare));
     }
 };

@@ -552,12 +552,17 @@ bool HoldingsBuilder::ListOptions()
         if (started && r.Code.bytes() != groupCode)
             subtotal(&r);
         open += r.OpenContracts;
-        Money rowCharges = r.Charges, rowCost = r.TotalCost;
+        // Charges count with their GST as paid, whatever part of the record is open, so a
+        // year-end restatement (which splits the two) leaves the cell as it was.
+        Money rowCharges = r.Charges + r.GSTPaid, rowCost = r.TotalCost;
         if (r.OpenContracts != r.Contracts) {
-            // Part closed: the open contracts' share of the cost and of the charges.
+            // Part closed: the open contracts' share of the cost and of the costs beyond the
+            // price; a contract bought cost its price with them, one written brought its price
+            // less them.
             rowCost = OpenContractsCost(r).value_or(
                 r.OpenContracts.times(SingleValue(r.AveContract), Rounding::HalfEven).value_or(Money{}));
-            rowCharges = rowCost - r.OpenContracts.times(r.ContractPrice, Rounding::HalfEven).value_or(Money{});
+            const Money atPrice = r.OpenContracts.times(r.ContractPrice, Rounding::HalfEven).value_or(Money{});
+            rowCharges = (kind == "WC" || kind == "WP") ? atPrice - rowCost : rowCost - atPrice;
         }
         charges += rowCharges;
         chargesTotal += rowCharges;

@@ -6,18 +6,10 @@
 
 namespace vemo::clearance {
 
-QByteArray upperCode(QByteArrayView trimmedCode)
-{
-    const unsigned char* upper = cp1252::upperBytes();
-    QByteArray out(trimmedCode.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < trimmedCode.size(); ++i)
-        out[i] = char(upper[uchar(trimmedCode[i])]);
-    return out;
-}
-
+// The code in capitals, so that records a sort puts together are numbered together.
 QByteArray numberGroup(QByteArrayView trimmedCode, qint64 date)
 {
-    return upperCode(trimmedCode) + '\0' + QByteArray::number(date);
+    return cp1252::upperCopy(trimmedCode) + '\0' + QByteArray::number(date);
 }
 
 bool numberInGroups(std::vector<Numbered> items, const std::function<void(size_t, std::int16_t)>& number)
@@ -47,6 +39,13 @@ std::optional<Money> difference(Money a, Money b)
     if (b.raw() == std::numeric_limits<std::int64_t>::min())
         return std::nullopt;
     return a.plus(-b);
+}
+
+std::optional<Money> keptGst(Money gst, Money whole, Money kept)
+{
+    if (whole.isZero() || kept == whole)
+        return gst;
+    return gst.mulDiv(kept, whole, Rounding::HalfEven);
 }
 
 } // namespace vemo::clearance

@@ -36,12 +36,8 @@ void markKept(R& r)
     r.RecStatus.clear();
 }
 
-// The trimmed code in capitals, as the sorts write it, so that records a sort puts together
-// are numbered together.
-QByteArray upperCode(QByteArrayView trimmedCode);
-
-// A record to be numbered among those of its code and date: its group (upperCode and date),
-// its old number and its place in the file.
+// A record to be numbered among those of its code and date: its group (the code in capitals,
+// as the sorts write it, and the date), its old number and its place in the file.
 struct Numbered {
     QByteArray group;
     std::int16_t seq;
@@ -56,5 +52,9 @@ bool numberInGroups(std::vector<Numbered> items, const std::function<void(size_t
 std::optional<Money> product(Money units, float price);
 // a - b, nullopt when it does not fit.
 std::optional<Money> difference(Money a, Money b);
+// The share of a record's GST carried with `kept` of its `whole` units or contracts, as the
+// kept share of the charges goes, to four decimals; all of it when all are kept or the record
+// counts none. nullopt when it does not fit.
+std::optional<Money> keptGst(Money gst, Money whole, Money kept);
 
 } // namespace vemo::clearance

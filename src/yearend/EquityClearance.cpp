@@ -37,9 +37,7 @@ bool RestateParcel(EqyRecord& r, Money units)
         return false;
     // The kept share of the GST goes with the kept share of the charges, so that units x
     // price + charges + GST still make the total cost. A record of no units keeps its GST.
-    std::optional<Money> gst = r.GSTPaid;
-    if (!r.Units.isZero() && units != r.Units)
-        gst = r.GSTPaid.mulDiv(units, r.Units, Rounding::HalfEven);
+    const std::optional<Money> gst = keptGst(r.GSTPaid, r.Units, units);
     if (!gst)
         return false;
     const auto beforeGst = difference(*total, *atPrice);

@@ -21,7 +21,7 @@ bool oneOf(QByteArrayView kind, std::initializer_list<const char*> kinds)
 // number (trimmed, any case).
 QByteArray contractKey(QByteArrayView code, QByteArrayView contractNo)
 {
-    return QByteArray(code.data(), code.size()) + '\0' + upperCode(contractNo);
+    return QByteArray(code.data(), code.size()) + '\0' + cp1252::upperCopy(contractNo);
 }
 
 } // namespace
@@ -58,18 +58,20 @@ bool RestateOpenContract(OptRecord& r, Money contracts)
     // The contracts carried take their share of the GST as they take their share of the
     // charges; the rest of the total beyond the contracts' price is the charges. A contract
     // bought cost its price with the charges and GST; one written brought its price less them.
-    const Money gst = RemainingCostBase(r.GSTPaid, r.Contracts, contracts);
+    const std::optional<Money> gst = keptGst(r.GSTPaid, r.Contracts, contracts);
+    if (!gst)
+        return false;
     const QByteArrayView kind = r.OptKind.trimmedBytes();
     const bool written = kind == QByteArrayView("WC") || kind == QByteArrayView("WP");
     const auto costs = written ? difference(*atPrice, *total) : difference(*total, *atPrice);
-    const auto charges = costs ? difference(*costs, gst) : std::nullopt;
+    const auto charges = costs ? difference(*costs, *gst) : std::nullopt;
     if (!charges)
         return false;
     markKept(r);
     r.Contracts = contracts;
     r.TotalCost = *total;
     r.Charges = *charges;
-    r.GSTPaid = gst;
+    r.GSTPaid = *gst;
     r.TotalUnits = *units;
     r.AveUnitCost = units->isZero() ? 0.0f : float(total->toDouble() / units->toDouble());
     r.BuyCost = Money{};

@@ -70,6 +70,14 @@ TEST_F(BankPostings, TwoAmountsTwoPostingsAndNegativesOnTheOtherSide)
     i.DpInterest = M("-40");
     i.DpExpense = M("-10");
     expectPostings(EntryPostings(i), {{"DEP1 Interest  ", "40", "0"}, {"DEP1 Costs  ", "0", "9"}}, "negatives");
+    // GST with no costs typed is still paid, as the income report counts it; costs and GST
+    // that cancel post nothing
+    i.DpInterest = M("40");
+    i.DpExpense = M("0");
+    i.TrGST = M("1");
+    expectPostings(EntryPostings(i), {{"DEP1 Interest  ", "0", "40"}, {"DEP1 Costs  ", "1", "0"}}, "GST alone");
+    i.DpExpense = M("-1");
+    expectPostings(EntryPostings(i), {{"DEP1 Interest  ", "0", "40"}}, "costs and GST cancel");
 
     TranBuffer e;
     e.TrCode = QStringLiteral("HOUSE");

@@ -5,6 +5,8 @@
 #include "support/BankFixtures.h"
 #include "support/EntryFixture.h"
 #include "support/IoFaults.h"
+#include "core/FileHelpers.h"
+#include <QFile>
 
 using namespace vemo;
 using vemo::testing::posting;
@@ -70,6 +72,8 @@ TEST_F(EarlierDeposits, AWithdrawalNowLeavesTheBankAsItWasBeforeThePlacement)
         const char* drawn;
         const char* bank;                         // the balance of account 1 afterwards
         std::vector<std::pair<const char*, const char*>> added;  // amount, account of each record added
+        std::vector<BankTxRecord> lines2 = {};  // account 2's ledger, none when empty
+        const char* bank2 = nullptr;            // its balance afterwards
     } cases[] = {
         {"placed the earlier way, drawn in full",
          {earlier("TD1", "20040115", "1000", "Term")},
@@ -102,14 +106,37 @@ TEST_F(EarlierDeposits, AWithdrawalNowLeavesTheBankAsItWasBeforeThePlacement)
          {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD2 Deposit  ", 0, 1000),
           posting("20040115", "TD1 Deposit  ", 1000, 0)},
          "-1000", "6000", {{"-1000", "1"}}},  // TD2's 1,000 is still in the bank
+        // The earlier way's part went back to the account named, not to the one the placement
+        // was posted to: account 1 fell by 1,000 and account 2 kept it.
+        {"placed the earlier way from another account",
+         {earlier("TD1", "20040115", "1000")},
+         {posting("20040101", "Pay", 0, 5000)},
+         "-1000", "5000", {{"-1000", ""}},
+         {posting("20040101", "Pay", 0, 3000), posting("20040115", "TD1 Deposit  ", 0, 1000)}, "3000"},
+        {"placed the earlier way from two accounts, drawn with interest",
+         {earlier("TD1", "20040115", "600"), earlier("TD1", "20040116", "400"), [] {
+              DepRecord i = earlier("TD1", "20040630", "0");
+              i.TranType = QStringLiteral("I");
+              i.IntReceived = Money::fromInt(50);
+              return i;
+          }()},
+         {posting("20040101", "Pay", 0, 5000), posting("20040116", "TD1 Deposit  ", 0, 400)},
+         "-1050", "5050", {{"-400", ""}, {"-600", ""}, {"-50", "1"}},  // 5,000 + the 50 it earned
+         {posting("20040101", "Pay", 0, 3000), posting("20040115", "TD1 Deposit  ", 0, 600)}, "3000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         depositFile(c.deposits);
         ledgerFile(1, c.lines);
+        if (c.lines2.empty())
+            QFile::remove(path(QStringLiteral("Bank3.b2")));
+        else
+            ledgerFile(2, c.lines2);
         prompter.clear();
         ASSERT_EQ(withdraw("TD1", c.drawn), SaveOutcome::Saved);
         EXPECT_EQ(balance(1), M(c.bank));
+        if (c.bank2)
+            EXPECT_EQ(balance(2), M(c.bank2));
         const auto recs = deposits();
         ASSERT_EQ(recs.size(), c.deposits.size() + c.added.size());
         std::vector<std::pair<QString, QString>> added, expected;
@@ -122,6 +149,23 @@ TEST_F(EarlierDeposits, AWithdrawalNowLeavesTheBankAsItWasBeforeThePlacement)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(added, expected);
     }
+}
+
+// A withdrawal looks for the earlier way's placements in every ledger before it saves: a
+// ledger it cannot read refuses the save, says so and that nothing changed, and writes nothing.
+TEST_F(EarlierDeposits, AWithdrawalWhoseSearchCannotReadALedgerIsRefusedAndChangesNothing)
+{
+    depositFile({earlier("TD1", "20040115", "1000")});
+    ledgerFile(1, {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD1 Deposit  ", 0, 1000)});
+    dir.write("Bank3.b2", QByteArray("part of a record"));  // not a whole number of postings
+    auto files = [&] { return std::tuple{dir.read("DORI3.DEP"), dir.read("Bank3.b1"), dir.read("Bank3.b2")}; };
+    const auto before = files();
+    prompter.clear();
+    EXPECT_EQ(withdraw("TD1", "-1000"), SaveOutcome::NotWritten);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("Bank3.b2")) << prompter.messages()[0].toStdString();
+    EXPECT_TRUE(prompter.messages()[0].contains(NothingChangedNote)) << prompter.messages()[0].toStdString();
+    EXPECT_EQ(files(), before);
 }
 
 // The earlier postings are known by the ledger line each entry made (code, date, amount and

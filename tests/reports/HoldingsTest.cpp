@@ -5,6 +5,7 @@
 #include "reports/Holdings.h"
 #include "reports/PositionCells.h"
 #include "reports/PositionBuilderFixture.h"
+#include "yearend/OptionClearance.h"
 #include "core/Format.h"
 
 using namespace vemo;
@@ -271,6 +272,54 @@ TEST_F(HoldingsTest, OpenOptionsAndTermDepositsCountInTheOverallTotal)
     EXPECT_EQ(sheet.maxRow(), 23);
     EXPECT_EQ(graph(), (QStringList{"XYZKC   =3120", "ABC     =1000", "TD3     =250", "ABCKP   =200",
                                     "TD1     =-12.34"}));
+}
+
+// The year-end clearance restates a partly closed contract with its charges and its GST
+// apart: the charges cell took the charges alone from a contract all open and the costs with
+// their GST from one part closed, so it fell by the GST with no money moving; a written
+// contract part closed showed its charges below 0.
+TEST_F(HoldingsTest, OptionChargesCountTheirGstAndStayAsTheyWereThroughTheClearance)
+{
+    write<EqyRecord>("DORI3.EQY", {parcel("ABC", "20030101", "B", "100", "1000")});
+    // 2 contracts at 100 with 20 of charges and 2 of GST, 1 of each closed: bought for 222,
+    // written for 178; each open contract carries 10 of charges and 1 of GST.
+    auto opening = [](const char* kind, const char* no, const char* total) {
+        OptRecord r = option("XYZKC", kind, "2", "1", total, "20", "100", float(m(total).toDouble() / 2));
+        r.ContractNo = QString::fromLatin1(no);
+        r.GSTPaid = m("2");
+        return r;
+    };
+    auto closing = [](const char* kind, const char* no) {
+        OptRecord r = option("XYZKC", kind, "1", "0", "0", "0", "0", 0);
+        r.TranDate = QStringLiteral("20040301");
+        r.OrigContractNo = QString::fromLatin1(no);
+        return r;
+    };
+    std::vector<OptRecord> recs{opening("CB", "C1", "222"), closing("CS", "C1"), opening("WC", "W1", "178"),
+                                closing("BC", "W1")};
+    const QStringList expected{"XYZKC", "", "10/2/04", "CB", "1", "100.00 ", "11.00 ", "111.00 ",
+                               "XYZKC", "", "10/2/04", "WC", "1", "100.00 ", "11.00 ", "89.00 ",
+                               "Total", "OPTIONS:", "", "", "", "", "22.00 ", "200.00 "};
+    auto optionRows = [&] {
+        QStringList out;
+        for (int row = 1; row <= sheet.maxRow(); ++row)
+            if (const QStringList t = rowTexts(row); !t.isEmpty() && (t.value(3) == "CB" || t.value(3) == "WC"
+                                                                      || t.value(1) == "OPTIONS:"))
+                out << t;
+        return out;
+    };
+
+    write<OptRecord>("DORI3.OPT", recs);
+    build();
+    EXPECT_EQ(optionRows(), expected) << "before the clearance";
+
+    ASSERT_EQ(ClearOptionRecords(recs, ClearancePeriod::everything()), 2);
+    ASSERT_EQ(recs.size(), 2u);
+    ASSERT_EQ(recs[0].Contracts, m("1"));  // restated: charges and GST apart
+    ASSERT_EQ(recs[0].GSTPaid, m("1"));
+    write<OptRecord>("DORI3.OPT", recs);
+    build();
+    EXPECT_EQ(optionRows(), expected) << "after the clearance";
 }
 
 // A deposit's balance is the money in it, as the valuation and the deposits report take it:

@@ -46,6 +46,21 @@ TEST(OptionClearance, ACarriedPartTakesItsShareOfTheGstAsOfTheCharges)
     }
 }
 
+// Contracts and parcels carry their GST by one rule: its share to four decimals, as the
+// charges are carried (a third of 1.00 is 0.3333, not 0.33), so price, charges and GST still
+// make the total.
+TEST(OptionClearance, AKeptShareOfTheGstIsWorkedAsAParcelsIs)
+{
+    OptRecord r = option("BHP", "20030801", "CB", "C1", 3, 1);
+    r.ContractPrice = money(100);
+    r.GSTPaid = money(1);
+    r.TotalCost = money(331);
+    r.AveContract = float(331.0 / 3);
+    ASSERT_TRUE(RestateOpenContract(r, money(1)));
+    EXPECT_EQ(r.GSTPaid.raw(), 3333);
+    EXPECT_EQ(r.Charges + r.GSTPaid + money(100), r.TotalCost);
+}
+
 TEST(OptionClearance, AllTransactionsRestatesPartlyClosedContractsAndRemovesClosings)
 {
     OptRecord cb = option("BHP", "20030801", "CB", "C1", 10, 6, "", 4);
