@@ -1,8 +1,9 @@
 // The security code list typed key by key as its window takes the keys: 600 codes, each Add
 // Row (Ctrl+A, the cell before still being typed), the code, Tab, the name, Tab, the class,
 // Tab (a hundred times the six codes of the report), into a list that holds 0 to 20,000
-// codes already. Each Add Row ends the edit before it and redraws the grid once, so the time
-// a code grows with the list's length, not with the codes typed before it.
+// codes already. Each Add Row ends the edit before it and redraws the grid once: the time a
+// code takes should grow neither with the list's length nor with the codes typed before it.
+// Every code typed must be kept, each in its own row.
 #include "reflists/ui/ASXListWindow.h"
 #include "reflists/CodeLists.h"
 #include "portfolio/AsxCodeList.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <string>
 
 using namespace vemo;
 
@@ -65,12 +67,24 @@ void BM_CodeListTypedKeyByKey(benchmark::State& state)
         }
         state.PauseTiming();
         const Sheet& s = w.grid()->sheet();
-        if (s.maxRow() != int(recs.size()) + Codes || s.textRC(s.maxRow(), 1) != codeTyped(Codes - 1))
+        const int first = int(recs.size()) + 1;  // the rows added follow the list's own
+        if (s.maxRow() != first - 1 + Codes) {
             state.SkipWithError("the codes typed were not all kept");
+            return;
+        }
+        for (int i = 0; i < Codes; ++i) {
+            if (s.textRC(first + i, 1) != codeTyped(i)) {
+                const std::string why = QStringLiteral("row %1 holds \"%2\", not the code typed there, %3")
+                                            .arg(first + i)
+                                            .arg(s.textRC(first + i, 1), codeTyped(i))
+                                            .toStdString();
+                state.SkipWithError(why.c_str());
+                return;
+            }
+        }
         state.ResumeTiming();
     }
     state.counters["codes"] = Codes;
-    state.SetComplexityN(state.range(0));
 }
 
 } // namespace

@@ -390,12 +390,7 @@ void Main::windowHidden(Loaded& l)
 void Main::showFrame(QWidget* frame)
 {
     frame->show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
-        mdi_->setActiveSubWindow(sub);
-    } else {
-        frame->raise();
-        frame->activateWindow();
-    }
+    ActivateWindowFrame(frame);
 }
 
 QWidget* Main::openWindow(const QString& name)

@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 
 namespace vemo {
 
@@ -22,6 +23,7 @@ void ChooseAtHighlight(QListWidget* list, std::function<void(int row)> choose)
 
 namespace {
 
+// Enter pressed, or repeated while held down.
 bool isBareEnter(const QEvent* e)
 {
     if (e->type() != QEvent::KeyPress)
@@ -29,6 +31,8 @@ bool isBareEnter(const QEvent* e)
     const auto* k = static_cast<const QKeyEvent*>(e);
     return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier);
 }
+
+bool isRepeat(const QEvent* e) { return static_cast<const QKeyEvent*>(e)->isAutoRepeat(); }
 
 class EnterActs : public QObject {
 public:
@@ -46,15 +50,23 @@ protected:
         const QWidget* focus = QApplication::focusWidget();
         if (focus && focus != view_ && view_->isAncestorOf(focus))
             return false;
+        // A held-down Enter would select or add and take out again with every repeat.
+        if (isRepeat(e))
+            return firstTaken_;
         const QModelIndex at = view_->currentIndex();
         if (!at.isValid())
-            return false;
-        return act_(at);
+            return firstTaken_ = false;
+        const QPointer<EnterActs> alive(this);  // the act may close the view's window
+        const bool taken = act_(at);
+        if (alive)
+            firstTaken_ = taken;
+        return taken;
     }
 
 private:
     QAbstractItemView* view_;
     std::function<bool(const QModelIndex&)> act_;
+    bool firstTaken_ = false;  // the last Enter pressed (not repeated) was taken by `act_`
 };
 
 bool isOpenListKey(const QEvent* e)
@@ -69,8 +81,8 @@ bool isOpenListKey(const QEvent* e)
 // Runs `act` on the keys `matches` picks out while `box` has the keyboard.
 class KeysAct : public QObject {
 public:
-    KeysAct(QWidget* box, bool (*matches)(const QEvent*), std::function<void()> act)
-        : QObject(box), box_(box), matches_(matches), act_(std::move(act))
+    KeysAct(QWidget* box, bool (*matches)(const QEvent*), std::function<void()> act, bool repeats)
+        : QObject(box), box_(box), matches_(matches), act_(std::move(act)), repeats_(repeats)
     {
     }
 
@@ -83,7 +95,8 @@ protected:
             e->accept();  // the key comes to the box as a key press
             return true;
         }
-        act_();
+        if (repeats_ || !isRepeat(e))
+            act_();
         return true;
     }
 
@@ -91,6 +104,7 @@ private:
     QWidget* box_;
     bool (*matches_)(const QEvent*);
     std::function<void()> act_;
+    bool repeats_;  // a held-down key acts on each repeat, else once
 };
 
 } // namespace
@@ -100,14 +114,14 @@ void ActOnEnter(QAbstractItemView* view, std::function<bool(const QModelIndex& a
     view->installEventFilter(new EnterActs(view, std::move(act)));
 }
 
-void ClickOnEnter(QWidget* box, std::function<void()> click)
+void OnEnter(QWidget* box, std::function<void()> act, HeldEnter held)
 {
-    box->installEventFilter(new KeysAct(box, isBareEnter, std::move(click)));
+    box->installEventFilter(new KeysAct(box, isBareEnter, std::move(act), held == HeldEnter::Repeats));
 }
 
 void OpenListOnKeys(QWidget* box, std::function<void()> open)
 {
-    box->installEventFilter(new KeysAct(box, isOpenListKey, std::move(open)));
+    box->installEventFilter(new KeysAct(box, isOpenListKey, std::move(open), true));
 }
 
 void ChooseAtHighlight(SheetView* grid, std::function<void(int row, int col)> choose)
@@ -123,6 +137,16 @@ void ActOnEnter(SheetView* grid, std::function<bool(int row, int col)> act)
 {
     ActOnEnter(static_cast<QAbstractItemView*>(grid),
                [act = std::move(act)](const QModelIndex& at) { return act(at.row() + 1, at.column() + 1); });
+}
+
+void DoubleClickOnEnter(SheetView* grid, std::function<bool(int row, int col)> where)
+{
+    ActOnEnter(grid, [grid, where = std::move(where)](int row, int col) {
+        if (where && !where(row, col))
+            return false;
+        emit grid->cellDoubleClicked(row, col);
+        return true;
+    });
 }
 
 } // namespace vemo

@@ -31,15 +31,18 @@ inline QStringList tabOrder(QWidget* window, QWidget* from = nullptr)
 
 // Types `keys` one by one where the keyboard is, as a user does, nobody putting the focus
 // anywhere first: each key goes to the control that has the focus when it is pressed ('\n'
-// is Enter), and the window's events run after it. False when no control has the focus.
+// and '\r' are Enter, '\t' is Tab), and the window's events run after it. False when no
+// control has the focus.
 inline bool typeAtFocus(const QString& keys)
 {
     for (const QChar c : keys) {
         QWidget* w = QApplication::focusWidget();
         if (!w)
             return false;
-        if (c == QLatin1Char('\n'))
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             QTest::keyClick(w, Qt::Key_Return);
+        else if (c == QLatin1Char('\t'))
+            QTest::keyClick(w, Qt::Key_Tab);
         else
             QTest::keyClick(w, c.toLatin1());
         settle();

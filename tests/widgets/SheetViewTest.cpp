@@ -1,4 +1,5 @@
 #include "widgets/SheetView.h"
+#include "support/Keyboard.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -497,14 +498,7 @@ struct GridWindow {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
-    static void typeKeys(const QString& keys)
-    {
-        for (const QChar c : keys) {
-            QWidget* at = QApplication::focusWidget();
-            ASSERT_NE(at, nullptr);
-            QTest::keyClicks(at, QString(c));
-        }
-    }
+    static void typeKeys(const QString& keys) { ASSERT_TRUE(vemo::test::typeAtFocus(keys)); }
 };
 } // namespace
 

@@ -25,6 +25,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/ListKeys.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +34,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -225,7 +225,12 @@ void PFData::buildControls()
     Combo1->lineEdit()->setMaxLength(decltype(DepRecord::Details)::Width);
     Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     Combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    Combo1->installEventFilter(this);
+    // Enter in the category goes on to the next box, as in its neighbours (its list, when
+    // dropped down, takes Enter first).
+    OnEnter(Combo1, [this] {
+        takeCategory();
+        sendTab();
+    }, HeldEnter::Repeats);
     connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this, &PFData::takeCategory);
     label(40, QStringLiteral("List"));
     // Wraps into its column rather than widening it: the window cannot grow past the child
@@ -351,17 +356,6 @@ bool PFData::eventFilter(QObject* o, QEvent* e)
     for (int n = 1; n <= 23; ++n)
         if (text_[size_t(n)] == o)
             box = n;
-    if (o == Combo1 && e->type() == QEvent::KeyPress) {
-        // Enter in the category goes on to the next box, as in its neighbours (its list,
-        // when dropped down, takes Enter first).
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-            && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            takeCategory();
-            sendTab();
-            return true;
-        }
-    }
     if (!box)
         return QWidget::eventFilter(o, e);
     switch (e->type()) {

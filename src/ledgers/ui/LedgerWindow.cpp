@@ -42,12 +42,7 @@ LedgerWindow::LedgerWindow(App& app, LedgerFactory makeLedger, const LedgerMenus
     connect(SS1, &SheetView::cellDoubleClicked, this, &LedgerWindow::SS1_DblClick);
     // Enter on a transaction's Code opens the code list as a double click does; elsewhere it
     // moves down as before.
-    ActOnEnter(SS1, [this](int row, int col) {
-        if (!canPickCode(row, col))
-            return false;
-        SS1_DblClick(row, col);
-        return true;
-    });
+    DoubleClickOnEnter(SS1, [this](int row, int col) { return canPickCode(row, col); });
 
     buildMenus();
     auto* lay = new QVBoxLayout(this);

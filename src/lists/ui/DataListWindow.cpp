@@ -248,12 +248,7 @@ void DataList::setUpGrid(SheetView* grid, ListGrid g)
     }
     // Enter on a Code (or a trade's Bkr) cell opens its list as a double click does; elsewhere
     // it moves down as before.
-    ActOnEnter(grid, [this, g](int row, int col) {
-        if (!opensPickList(g, row, col))
-            return false;
-        g == ListGrid::Trading ? SS1_DblClick(row, col) : SS2_DblClick(row, col);
-        return true;
-    });
+    DoubleClickOnEnter(grid, [this, g](int row, int col) { return opensPickList(g, row, col); });
 }
 
 bool DataList::opensPickList(ListGrid g, int row, int col) const
@@ -355,15 +350,13 @@ void DataList::classBoxFollows()
 
 void DataList::SS1_DblClick(int row, int col)
 {
-    if (!lists_ || !lists_->editable() || row < 2)
+    if (!opensPickList(ListGrid::Trading, row, col))
         return;
     app_.hand.CodeListRow = 0;
     if (col == TradeCol::Code) {
         openCodeList(ListGrid::Trading, row, col);
-    } else if (col == TradeCol::Bkr) {
+    } else {
         brokerSerial_ = lists_->serialAt(ListGrid::Trading, row);
-        if (brokerSerial_ == 0)
-            return;
         SS1->setActiveCell(row, col, false);
         app_.hand.BrokerHINText = SS1->sheet().textRC(row, col).trimmed();
         app_.hand.CallerTag = QStringLiteral("TransList");
@@ -375,11 +368,10 @@ void DataList::SS1_DblClick(int row, int col)
 
 void DataList::SS2_DblClick(int row, int col)
 {
-    if (!lists_ || !lists_->editable() || row < 2)
+    if (!opensPickList(ListGrid::Dividends, row, col))
         return;
     app_.hand.CodeListRow = 0;
-    if (col == DivCol::Code)
-        openCodeList(ListGrid::Dividends, row, col);
+    openCodeList(ListGrid::Dividends, row, col);
 }
 
 void DataList::openCodeList(ListGrid g, int row, int col)

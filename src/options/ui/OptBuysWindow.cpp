@@ -42,10 +42,7 @@ OptBuys::OptBuys(App& app, Mode mode, QWidget* parent) : QDialog(parent), SS6(ne
     connect(SS6, &SheetView::cellDoubleClicked, this, &OptBuys::SS6_DblClick);
     // Enter on a contract does what a double click does: picks it and closes the list, or
     // marks it in the expiry list.
-    ActOnEnter(SS6, [this](const QModelIndex& at) {
-        SS6_DblClick(at.row() + 1, at.column() + 1);
-        return true;
-    });
+    DoubleClickOnEnter(SS6);
 
     auto* lay = new QVBoxLayout(this);
     lay->setMenuBar(menu);

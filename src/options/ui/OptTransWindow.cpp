@@ -55,12 +55,7 @@ OptTrans::OptTrans(App& app, QWidget* parent)
     connect(SS1, &SheetView::cellDoubleClicked, this, &OptTrans::SS1_DblClick);
     // Enter on a contract's Code or Broker opens its list as a double click does; elsewhere it
     // moves down as before.
-    ActOnEnter(SS1, [this](int row, int col) {
-        if (!opensPickList(row, col))
-            return false;
-        SS1_DblClick(row, col);
-        return true;
-    });
+    DoubleClickOnEnter(SS1, [this](int row, int col) { return opensPickList(row, col); });
     // A text cell takes no more than its field in the record.
     SS1->setColMaxLengths({{OptCol::Code, decltype(OptRecord::Code)::Width},
                            {OptCol::Type, decltype(OptRecord::OptKind)::Width},

@@ -56,12 +56,7 @@ ASXList::ASXList(App& app, QWidget* parent)
     // picks it as a double click does while the list picks for a window (else Enter moves down
     // as before).
     ChooseAtHighlight(SS1, [this](int row, int col) { SS1_Click(row, col); });
-    ActOnEnter(SS1, [this](int row, int col) {
-        if (!isPicking())
-            return false;
-        SS1_DblClick(row, col);
-        return true;
-    });
+    DoubleClickOnEnter(SS1, [this](int, int) { return isPicking(); });
 
     buildMenus();
     takeReceiver();

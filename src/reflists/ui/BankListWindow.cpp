@@ -86,10 +86,7 @@ BankList::BankList(App& app, QWidget* parent)
     // Enter on an account does what a double click does (shows its ledger, or hands it back to
     // the entry window), as Enter selects in the portfolio list; the Enter that ends an edit
     // only moves down.
-    ActOnEnter(SS1, [this](int row, int col) {
-        SS1_DblClick(row, col);
-        return true;
-    });
+    DoubleClickOnEnter(SS1);
     connect(SS1, &SheetView::selChange, this, &BankList::SS1_SelChange);
     connect(SS1, &SheetView::cellEdited, this, &BankList::SS1_EndEdit);
 

@@ -244,12 +244,7 @@ Broker3::Broker3(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(ne
     connect(SS1, &SheetView::cellDoubleClicked, this, &Broker3::SS1_DblClick);
     // Picking for a holder number, Enter on a broker hands it back as a double click does;
     // else (and on a row without a code) Enter moves down as before.
-    ActOnEnter(SS1, [this](int row, int col) {
-        if (!isPicker() || pickableCode(row).isEmpty())
-            return false;
-        SS1_DblClick(row, col);
-        return true;
-    });
+    DoubleClickOnEnter(SS1, [this](int row, int) { return isPicker() && !pickableCode(row).isEmpty(); });
 
     bar_ = new QMenuBar(this);
     QMenu* file = bar_->addMenu(QStringLiteral("&File"));

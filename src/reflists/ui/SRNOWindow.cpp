@@ -46,12 +46,7 @@ SRNO::SRNO(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new Shee
     connect(SS1, &SheetView::cellDoubleClicked, this, &SRNO::SS1_DblClick);
     // Picking for the entry window, Enter on a row hands its S.R.N back as a double click
     // does; else Enter moves down as before.
-    ActOnEnter(SS1, [this](int row, int col) {
-        if (!isPicker())
-            return false;
-        SS1_DblClick(row, col);
-        return true;
-    });
+    DoubleClickOnEnter(SS1, [this](int, int) { return isPicker(); });
 
     bar_ = AddSmallListMenus(this, {[this] { mnSave_Click(); }, [this] { mnPrint_Click(); },
                                     [this] { mnExit_Click(); }, [this] { mnAdd_Click(); },

@@ -97,7 +97,7 @@ COStatus::COStatus(App& app, const PositionReportBuilders& builders, QWidget* pa
     Label5->installEventFilter(this);
     Graph1->viewport()->installEventFilter(this);
     // Shown, the graph has the keyboard; Enter on it turns its look as a click does.
-    ClickOnEnter(Graph1, [this] { Graph1_Click(); });
+    OnEnter(Graph1, [this] { Graph1_Click(); });
     Label5->setVisible(false);
     Label6 = legendLabel(this, "Label6");
     Label7 = legendLabel(this, "Label7");

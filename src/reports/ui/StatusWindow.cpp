@@ -74,7 +74,7 @@ Status::Status(App& app, const PeriodReportBuilders& builders, QWidget* parent)
         Graph1[i]->viewport()->installEventFilter(this);
         // The graph shown has the keyboard; Enter on it does what a left click does (shows
         // the other graph of two, or turns the look of one).
-        ClickOnEnter(Graph1[i], [this, i] { Graph1_MouseDown(i, Qt::LeftButton); });
+        OnEnter(Graph1[i], [this, i] { Graph1_MouseDown(i, Qt::LeftButton); });
     }
     Graph1[1]->setBackgroundBrush(LightGrey);
     body_->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -142,8 +143,7 @@ void PFBak::takeBackFocus(QPushButton* pressed)
 {
     if (!isVisible())
         return;
-    raise();
-    activateWindow();
+    ActivateWindowFrame(this);
     pressed->setFocus(Qt::OtherFocusReason);
 }
 

@@ -77,22 +77,6 @@ protected:
         r.BuyCost = money("1000");
         return r;
     }
-    // Types `keys` as a user does, each key to the control that has the keyboard ("\t" is
-    // Tab, "\r" Enter).
-    static void typeKeys(const QString& keys)
-    {
-        for (QChar ch : keys) {
-            QWidget* to = QApplication::focusWidget();
-            ASSERT_NE(to, nullptr);
-            if (ch == QLatin1Char('\r'))
-                QTest::keyClick(to, Qt::Key_Return);
-            else if (ch == QLatin1Char('\t'))
-                QTest::keyClick(to, Qt::Key_Tab);
-            else
-                QTest::keyClick(to, ch.toLatin1());
-            vemo::test::settle();
-        }
-    }
     // Types a code into the adjustment window and leaves the box.
     static void listCode(Adjust& w, const char* code)
     {
@@ -235,7 +219,7 @@ TEST_F(AdjustWindowsTest, IndexNumbersRefuseTwoDifferentNumbersForOneQuarter)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     SheetView* g = w.grid();
     vemo::test::triggerAction(w, "mnAdd");
-    typeKeys(QStringLiteral("31/12/87\t58.5\r"));
+    EXPECT_TRUE(vemo::test::typeAtFocus(QStringLiteral("31/12/87\t58.5\r")));
     EXPECT_EQ(g->sheet().textRC(3, 1), "31/12/87");
     EXPECT_EQ(g->sheet().textRC(3, 2), "58.5");
 
@@ -255,7 +239,7 @@ TEST_F(AdjustWindowsTest, IndexNumbersRefuseTwoDifferentNumbersForOneQuarter)
 
     // The same number twice is one reading: saved as typed.
     g->setActiveCell(3, 2);
-    typeKeys(QStringLiteral("85.5\r"));
+    EXPECT_TRUE(vemo::test::typeAtFocus(QStringLiteral("85.5\r")));
     prompter.clear();
     EXPECT_TRUE(w.mnSave_Click());
     EXPECT_TRUE(prompter.messages().isEmpty());
@@ -360,33 +344,29 @@ TEST_F(AdjustWindowsTest, ThePortfolioListChoseOnlyByMouse)
     EXPECT_EQ(QApplication::focusWidget(), w.Option2);
     // The options are one stop (the arrows move between them), then left to right.
     EXPECT_EQ(vemo::test::tabOrder(&w), QStringList({"Option2", "List1", "Command2", "Command1"}));
-    auto press = [](Qt::Key key) {
-        QTest::keyClick(QApplication::focusWidget(), key);
-        vemo::test::settle();
-    };
 
-    press(Qt::Key_Down);  // Single Portfolio
+    vemo::test::pressAtFocus(Qt::Key_Down);  // Single Portfolio
     EXPECT_TRUE(w.Option1->isChecked());
-    press(Qt::Key_Tab);
+    vemo::test::pressAtFocus(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), w.List1);
     EXPECT_EQ(w.Label5->text(), " 1     Growth");  // where the keyboard lands, highlighted
     EXPECT_TRUE(w.List1->item(0)->isSelected());
-    press(Qt::Key_Down);
+    vemo::test::pressAtFocus(Qt::Key_Down);
     EXPECT_EQ(w.Label5->text(), " 5     Income");
-    typeKeys("12");
+    EXPECT_TRUE(vemo::test::typeAtFocus("12"));
     EXPECT_EQ(w.Label5->text(), " 12     Shares");
-    press(Qt::Key_Up);
+    vemo::test::pressAtFocus(Qt::Key_Up);
     EXPECT_EQ(w.Label5->text(), " 5     Income");
-    typeKeys("\r");  // Enter chooses as a click does, and closes nothing
+    EXPECT_TRUE(vemo::test::typeAtFocus("\r"));  // Enter chooses as a click does, and closes nothing
     EXPECT_EQ(w.Label5->text(), " 5     Income");
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(prompter.shown.isEmpty());
 
-    typeKeys("\t\t\r");  // Update
+    EXPECT_TRUE(vemo::test::typeAtFocus("\t\t\r"));  // Update
     EXPECT_EQ(prompter.lastMessage()->text, "Income Updated");
     EXPECT_FLOAT_EQ(readRecords<EqyRecord>(path("DORI5.EQY"))[0].CPI, 117.6f);
     EXPECT_FLOAT_EQ(readRecords<EqyRecord>(path("DORI12.EQY"))[0].CPI, 0.0f);
-    press(Qt::Key_Escape);
+    vemo::test::pressAtFocus(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -466,28 +446,24 @@ TEST_F(AdjustWindowsTest, TheSelectColumnTookOnlyTheMouse)
     ASSERT_EQ(s.textRC(3, HoldCol::Select), "YES");
     w.SS1->setFocus();
     w.SS1->setActiveCell(2, HoldCol::Select);
-    auto press = [](Qt::Key key) {
-        QTest::keyClick(QApplication::focusWidget(), key);
-        vemo::test::settle();
-    };
 
-    press(Qt::Key_Return);  // unmarks the parcel, as a click does
+    vemo::test::pressAtFocus(Qt::Key_Return);  // unmarks the parcel, as a click does
     EXPECT_EQ(s.textRC(2, HoldCol::Select), "");
     EXPECT_EQ(s.textRC(2, HoldCol::New), "");
     EXPECT_EQ(w.Label11->text(), " 300");
-    press(Qt::Key_Return);  // and marks it again: 1000 + 1000 / 3 = 1333
+    vemo::test::pressAtFocus(Qt::Key_Return);  // and marks it again: 1000 + 1000 / 3 = 1333
     EXPECT_EQ(s.textRC(2, HoldCol::Select), "YES");
     EXPECT_EQ(s.textRC(2, HoldCol::New), "1333");
-    press(Qt::Key_Down);
-    press(Qt::Key_Return);
+    vemo::test::pressAtFocus(Qt::Key_Down);
+    vemo::test::pressAtFocus(Qt::Key_Return);
     EXPECT_EQ(s.textRC(3, HoldCol::Select), "");
     EXPECT_EQ(w.Label11->text(), " 1000");
 
-    press(Qt::Key_Up);
-    press(Qt::Key_Right);
-    press(Qt::Key_Right);  // NEW of the marked parcel
+    vemo::test::pressAtFocus(Qt::Key_Up);
+    vemo::test::pressAtFocus(Qt::Key_Right);
+    vemo::test::pressAtFocus(Qt::Key_Right);  // NEW of the marked parcel
     ASSERT_EQ(w.SS1->currentIndex().column() + 1, HoldCol::New);
-    press(Qt::Key_Return);  // opens it, as a click does
+    vemo::test::pressAtFocus(Qt::Key_Return);  // opens it, as a click does
     EXPECT_TRUE(w.SS1->isEditing());
     ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("1400\n")));
     EXPECT_FALSE(w.SS1->isEditing());
@@ -628,14 +604,10 @@ TEST_F(AdjustWindowsTest, CancelAtAnIndexListMessageMadeUpADateOrANumber)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     SheetView* g = w.grid();
     ASSERT_EQ(QApplication::focusWidget(), g);  // on the last index number as the window opens
-    const auto press = [](Qt::Key key) {
-        QTest::keyClick(QApplication::focusWidget(), key);
-        vemo::test::settle();
-    };
-    press(Qt::Key_F2);  // the number read is edited as it shows, not as 122.300003051758
+    vemo::test::pressAtFocus(Qt::Key_F2);  // the number read is edited as it shows, not as 122.300003051758
     ASSERT_NE(vemo::test::cellEditor(g), nullptr);
     EXPECT_EQ(vemo::test::cellEditor(g)->text(), "122.3");
-    press(Qt::Key_Escape);
+    vemo::test::pressAtFocus(Qt::Key_Escape);
     const QString badYear = QStringLiteral("30/6/2030 cannot be a quarter ending of the list: it keeps two "
                                            "digits of the year, read as 1930 to 2029.");
     const QString zero = QStringLiteral("The index number 0.0 of the quarter ending 30/6/99 is not a positive "
@@ -661,7 +633,7 @@ TEST_F(AdjustWindowsTest, CancelAtAnIndexListMessageMadeUpADateOrANumber)
         g->setActiveCell(2, c.col);
         prompter.clear();
         prompter.answers = {c.answer};
-        typeKeys(QString::fromLatin1(c.keys));
+        EXPECT_TRUE(vemo::test::typeAtFocus(QString::fromLatin1(c.keys)));
         ASSERT_EQ(prompter.shown.size(), 1);
         EXPECT_EQ(prompter.shown[0].text, c.message);
         EXPECT_EQ(prompter.shown[0].title, c.title);
@@ -670,7 +642,7 @@ TEST_F(AdjustWindowsTest, CancelAtAnIndexListMessageMadeUpADateOrANumber)
                       && vemo::test::cellEditor(g)->text() == typed,
                   c.open);
         if (g->isEditing())
-            press(Qt::Key_Escape);  // leaves the cell as it was
+            vemo::test::pressAtFocus(Qt::Key_Escape);  // leaves the cell as it was
         EXPECT_FALSE(g->isEditing());
         EXPECT_EQ(g->sheet().textRC(2, 1), "30/6/99");
         EXPECT_EQ(g->sheet().textRC(2, 2), "122.3");
@@ -678,14 +650,14 @@ TEST_F(AdjustWindowsTest, CancelAtAnIndexListMessageMadeUpADateOrANumber)
 
     // Closing from an open refused cell keeps the window and the text typed.
     g->setActiveCell(2, 1);
-    typeKeys(QStringLiteral("31/2/99"));
+    EXPECT_TRUE(vemo::test::typeAtFocus(QStringLiteral("31/2/99")));
     prompter.clear();
     prompter.answers = {MsgAnswer::Ok};
     EXPECT_FALSE(w.close());
     EXPECT_EQ(prompter.messages(), QStringList{"Not a valid date"});
     ASSERT_TRUE(g->isEditing());
     EXPECT_EQ(vemo::test::cellEditor(g)->text(), "31/2/99");
-    press(Qt::Key_Escape);
+    vemo::test::pressAtFocus(Qt::Key_Escape);
 
     // Nothing made up reaches the file: saving writes the list as it was.
     prompter.clear();
@@ -695,7 +667,7 @@ TEST_F(AdjustWindowsTest, CancelAtAnIndexListMessageMadeUpADateOrANumber)
 
     // Add Row from a cell being typed keeps what was typed there first.
     vemo::test::triggerAction(w, "mnAdd");
-    typeKeys(QStringLiteral("30/9/99\t122.8"));
+    EXPECT_TRUE(vemo::test::typeAtFocus(QStringLiteral("30/9/99\t122.8")));
     ASSERT_TRUE(g->isEditing());
     ASSERT_TRUE(vemo::test::pressMenuCommand(Qt::Key_E, Qt::Key_A));  // Edit, AddRow
     EXPECT_EQ(g->sheet().maxRow(), 4);

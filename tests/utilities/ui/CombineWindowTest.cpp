@@ -3,6 +3,7 @@
 #include "utilities/ui/CombineWindow.h"
 #include "UtilityWindowsFixture.h"
 #include "widgets/ChildWindow.h"
+#include "support/Keyboard.h"
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -98,32 +99,29 @@ TEST_F(CombineWindowTest, TheListsTookOnlyTheMouse)
     showActive(&w);
     focusFirstControl(&w);
     ASSERT_EQ(QApplication::focusWidget(), w.List1);
-    auto press = [this](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), key, mods);
-        settle();
-    };
-    press(Qt::Key_Return);
-    press(Qt::Key_Down);  // the highlight moves, nothing is added
+    using vemo::test::pressAtFocus;
+    pressAtFocus(Qt::Key_Return);
+    pressAtFocus(Qt::Key_Down);  // the highlight moves, nothing is added
     EXPECT_EQ(items(w.List2), QStringList({"01\tGrowth"}));
-    press(Qt::Key_Return);
-    press(Qt::Key_End);
-    press(Qt::Key_Return);
+    pressAtFocus(Qt::Key_Return);
+    pressAtFocus(Qt::Key_End);
+    pressAtFocus(Qt::Key_Return);
     EXPECT_EQ(items(w.List2), QStringList({"01\tGrowth", "02\tIncome", "05\tTogether"}));
 
-    press(Qt::Key_Tab);
+    pressAtFocus(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), w.List2);
-    press(Qt::Key_End);
-    press(Qt::Key_Return);  // takes Together out
+    pressAtFocus(Qt::Key_End);
+    pressAtFocus(Qt::Key_Return);  // takes Together out
     EXPECT_EQ(items(w.List2), QStringList({"01\tGrowth", "02\tIncome"}));
 
-    press(Qt::Key_Tab);
+    pressAtFocus(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), w.Command3);
-    press(Qt::Key_Return);  // COMBINE TO
+    pressAtFocus(Qt::Key_Return);  // COMBINE TO
     EXPECT_TRUE(w.choosingDestination());
-    press(Qt::Key_Tab, Qt::ShiftModifier);
-    press(Qt::Key_Tab, Qt::ShiftModifier);
+    pressAtFocus(Qt::Key_Tab, Qt::ShiftModifier);
+    pressAtFocus(Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), w.List1);
-    press(Qt::Key_Return);  // the highlight is still on Together
+    pressAtFocus(Qt::Key_Return);  // the highlight is still on Together
     EXPECT_EQ(w.destination(), 5);
     EXPECT_EQ(w.Label6->text(), "Together");
     EXPECT_TRUE(w.Command1->isEnabled());
