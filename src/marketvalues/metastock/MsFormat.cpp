@@ -79,6 +79,7 @@ struct IndexRead {
     QString problem;
     std::vector<IndexNote> notes;  // damage read past while the file stays usable
     QSet<int> claimedTwice;        // data files that two of its records give to different securities
+    QSet<QString> withheld;        // symbols (SymbolKey) of the records left out for damage
 };
 
 QString damaged(const IndexRead& r, const QString& why)
@@ -183,6 +184,8 @@ void leaveOutFilesClaimedTwice(IndexRead& r, bool mwd)
         if (same)
             continue;
         r.claimedTwice.insert(file);
+        for (std::size_t i : at)
+            r.withheld.insert(SymbolKey(r.entries[i].symbol));
         r.notes.push_back({QStringLiteral("The MetaStock index file %1 gives the data file %2 to %3 records (%4): none "
                                           "of them is read.")
                                .arg(nativePath(r.path), dataFileName(file, mwd))
@@ -332,8 +335,9 @@ QString fileList(const QList<int>& numbers)
 // lacks. A file that the two give different symbols or field counts, and a symbol that they
 // put in different files, is left out and told: either could be the wrong one. So are the
 // files that either gives to two securities. A periodicity they disagree about is no
-// periodicity.
-std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std::vector<IndexNote>& notes)
+// periodicity. The symbols of the records left out are added to `withheld`.
+std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std::vector<IndexNote>& notes,
+                                     QSet<QString>& withheld)
 {
     const QSet<int> claimedTwice = m.claimedTwice | e.claimedTwice;
     QHash<int, const IndexEntry*> inE;
@@ -387,6 +391,10 @@ std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std
                                   fileList(ef->second)),
                          true});
     }
+    for (const IndexRead* i : {&m, &e})
+        for (const IndexEntry& x : i->entries)
+            if (!usable(x) || split.contains(SymbolKey(x.symbol)))
+                withheld.insert(SymbolKey(x.symbol));
     std::vector<IndexEntry> out;
     for (const IndexEntry& a : m.entries) {
         if (!usable(a) || split.contains(SymbolKey(a.symbol)))
@@ -448,6 +456,28 @@ void pairSymbols(std::vector<IndexEntry>& entries, const QString& folder, std::v
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (!drop[i])
             kept.push_back(std::move(entries[i]));
+    entries = std::move(kept);
+}
+
+// A symbol one of whose data files was left out for damage could be priced from a file that
+// is not its own: its other files are left out too, and told.
+void withholdSymbols(std::vector<IndexEntry>& entries, const QSet<QString>& withheld, const QString& folder,
+                     std::vector<IndexNote>& notes)
+{
+    if (withheld.isEmpty())
+        return;
+    std::vector<IndexEntry> kept;
+    kept.reserve(entries.size());
+    for (IndexEntry& x : entries) {
+        if (const QString key = SymbolKey(x.symbol); key.isEmpty() || !withheld.contains(key)) {
+            kept.push_back(std::move(x));
+            continue;
+        }
+        notes.push_back({QStringLiteral("The MetaStock folder %1 also names %2 in %3: another of its data files was "
+                                        "left out above, so %3 is not read either.")
+                             .arg(nativePath(WithSlash(folder)), x.symbol, DataFileName(x)),
+                         true});
+    }
     entries = std::move(kept);
 }
 
@@ -593,16 +623,19 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     // MASTER and EMASTER index the same files: either stands in for the other when that one
     // is missing or cannot be used, which is told.
     QStringList refused;
+    QSet<QString> withheld;  // symbols with a data file left out for damage
     const IndexRead* stoodIn = nullptr;  // the unusable one of the two, when the other stood in
     std::size_t standInNote = 0;
     if (m.state == IndexRead::Usable && e.state == IndexRead::Usable) {
         keepNotes(m);
         keepNotes(e);
-        r.entries = mergeClassic(m, e, r.notes);
+        withheld = m.withheld | e.withheld;
+        r.entries = mergeClassic(m, e, r.notes, withheld);
     } else if (m.state == IndexRead::Usable || e.state == IndexRead::Usable) {
         const IndexRead& used = m.state == IndexRead::Usable ? m : e;
         const IndexRead& other = m.state == IndexRead::Usable ? e : m;
         r.entries = used.entries;
+        withheld = used.withheld;
         if (other.state == IndexRead::Unusable) {
             stoodIn = &other;
             standInNote = r.notes.size();
@@ -618,11 +651,13 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     // XMASTER indexes other files: without it their securities are missing.
     if (x.state == IndexRead::Usable) {
         r.entries.insert(r.entries.end(), x.entries.begin(), x.entries.end());
+        withheld |= x.withheld;
         keepNotes(x);
     } else if (x.state == IndexRead::Unusable) {
         refused << x.problem;
     }
     pairSymbols(r.entries, names.folder(), r.notes);
+    withholdSymbols(r.entries, withheld, names.folder(), r.notes);
     if (!refused.isEmpty()) {
         if (r.entries.empty()) {
             // The folder is refused: the damage read past stays told, but no index stood in
