@@ -1,4 +1,5 @@
 #include "marketvalues/metastock/MsFormat.h"
+#include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
 #include "core/Money.h"
@@ -431,11 +432,10 @@ void pairSymbols(std::vector<IndexEntry>& entries, const QString& folder, std::v
         const std::vector<std::size_t>& at = bySymbol[key];
         if (at.size() < 2)
             continue;
-        const auto daily = std::count_if(at.begin(), at.end(), [&](std::size_t i) { return entries[i].period == 'D'; });
-        const auto longer = std::count_if(at.begin(), at.end(), [&](std::size_t i) {
-            return entries[i].period == 'W' || entries[i].period == 'M';
-        });
-        const bool onlyOneDaily = daily == 1 && std::size_t(daily + longer) == at.size();
+        std::vector<char> periods;
+        for (std::size_t i : at)
+            periods.push_back(entries[i].period);
+        const bool onlyOneDaily = OneDailyBesideLonger(periods);
         QStringList files;
         for (std::size_t i : at) {
             drop[i] = !onlyOneDaily || entries[i].period != 'D';
@@ -495,8 +495,6 @@ int mbfWhole(const unsigned char* b)
     return int(m >> shift);
 }
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 // The record date: yymmdd of the year less 1900 (1040105 is 5 January 2004), as yyyymmdd;
 // nothing for a value that is not such a date.
 std::optional<int> recordDate(const unsigned char* b)
@@ -504,10 +502,8 @@ std::optional<int> recordDate(const unsigned char* b)
     const int v = mbfWhole(b);
     if (v <= 0 || v > 2991231)
         return std::nullopt;
-    static constexpr int DaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const int ymd = v + 19000000;
-    const int year = ymd / 10000, month = ymd / 100 % 100, day = ymd % 100;
-    if (month < 1 || month > 12 || day < 1 || day > DaysIn[month - 1] + (month == 2 && isLeap(year) ? 1 : 0))
+    if (!QDate::isValid(ymd / 10000, ymd / 100 % 100, ymd % 100))
         return std::nullopt;
     return ymd;
 }
@@ -537,7 +533,7 @@ int closeField(int fields)
 
 int ymdOf(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
 
-QString shownDate(int ymd) { return QStringLiteral("%1/%2/%3").arg(ymd % 100, 2, 10, QLatin1Char('0')).arg(ymd / 100 % 100, 2, 10, QLatin1Char('0')).arg(ymd / 10000); }
+QString shownDate(int ymd) { return YmdToDisplay(QString::number(ymd)); }
 
 } // namespace
 
@@ -611,6 +607,13 @@ QString FolderNames::find(const QString& name) const
 }
 
 QString DataFileName(const IndexEntry& e) { return dataFileName(e.fileNumber, e.mwd); }
+
+bool OneDailyBesideLonger(const std::vector<char>& periods)
+{
+    const auto daily = std::count(periods.begin(), periods.end(), 'D');
+    const auto longer = std::count_if(periods.begin(), periods.end(), [](char p) { return p == 'W' || p == 'M'; });
+    return daily == 1 && std::size_t(daily + longer) == periods.size();
+}
 
 IndexResult ReadFolderIndex(const FolderNames& names)
 {

@@ -60,6 +60,10 @@ struct IndexEntry {
     bool mwd = false;  // F<n>.MWD rather than F<n>.DAT
 };
 
+// The periodicities of several files of one symbol: true when exactly one is daily and the
+// others weekly or monthly, so that the daily one is the symbol's file.
+bool OneDailyBesideLonger(const std::vector<char>& periods);
+
 // The data file's name of an entry: F<n>.DAT or F<n>.MWD.
 QString DataFileName(const IndexEntry& e);
 
