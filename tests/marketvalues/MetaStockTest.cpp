@@ -1173,6 +1173,21 @@ TEST(MetaStockList, ARebuildTellsTheDamagedFoldersInOneBox)
     EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), QStringList{u.d + "B/"});
 }
 
+// The list names a symbol's folder only where the folder gives one reading of it: a daily file
+// beside a weekly one is listed, a symbol in two daily files is not, and that is told.
+TEST(MetaStockList, ARebuildListsASymbolOnlyFromAFolderThatReadsItOneWay)
+{
+    MsUpdate u;
+    App& app = u.env.app;
+    indexes(u.d + "A/", {u.abc, sec("ABC", 2, {{20040105, 2.91}}, 7, 'W')});
+    indexes(u.d + "B/", {u.abc, sec("ABC", 2, {{20040105, 0.77}})});
+    ASSERT_TRUE(BuildMsFileList(u.state, app));
+    EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("ABC"), QStringList{u.d + "A/"});
+    ASSERT_EQ(u.env.prompter.shown.size(), 1);
+    EXPECT_EQ(u.env.prompter.shown[0].text, "The MetaStock folder " + u.d + "B/ names ABC in 2 data files (F1.DAT daily, "
+                                            "F2.DAT daily): none of them is read.");
+}
+
 // Exactly the records that the header's count and the file's length agree on are read, and a
 // disagreement is told as what it is.
 TEST_F(Reader, ADataFileIsReadAsFarAsItsHeaderAndLengthAgree)
