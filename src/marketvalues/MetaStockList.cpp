@@ -701,8 +701,7 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
         const std::optional<Money> m = Money::fromDouble(*closes[i]);
         const std::optional<Money> price = m ? m->dividedBy(Money::fromInt(divisor), Rounding::HalfAwayFromZero) : std::nullopt;
         // A close the price list would show as 0.00 is no price.
-        const std::optional<Money> shown = price ? price->roundedTo(PriceListDecimals, Rounding::HalfAwayFromZero) : std::nullopt;
-        if (!shown || shown->isZero()) {
+        if (!price || !ShownPrice(*price)) {
             noteProblem(state, tinyCloseText(rows[i].first, date, *closes[i], divisor), true);
             continue;
         }
