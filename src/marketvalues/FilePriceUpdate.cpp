@@ -65,7 +65,8 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
         }
         const std::optional<ChartPrice> p = particular ? ChartCloseAsAt(f, YmdFromDate(*particular).toInt())
                                                        : ChartLatestClose(f);
-        if (!p)
+        // A close the list would show as 0.00 leaves the code unpriced.
+        if (!p || !ShownPrice(p->price))
             continue;
         SetUpdatePrice(s, r, p->price);
         out.written = true;
@@ -91,7 +92,7 @@ FilePricesOutcome fromPrices(App& app, Sheet& s, bool overwrite, Lookup price)
         if (code.isEmpty() || (!overwrite && !s.textRC(r, PriceCol::Price).trimmed().isEmpty()))
             continue;
         const Money m = price(code);
-        if (m.isZero())
+        if (!ShownPrice(m))
             continue;
         SetUpdatePrice(s, r, m);
         out.written = true;

@@ -18,7 +18,8 @@ struct FilePricesOutcome {
 // Reads the source named in app.hand.PriceUpdate (MVSource "VM3", "TRV", "TXT" or "ORV"; for
 // "ORV" the file the service window chose, none when PriceFilePath is empty). Charting and
 // plain text files fill only empty price cells; JD and service files fill every cell of a
-// code they hold. Each file is read once. Shows its messages; the main window's progress bar
+// code they hold. A price that the list would show as 0.00 leaves its code unpriced. Each file
+// is read once. Shows its messages; the main window's progress bar
 // follows the rows.
 FilePricesOutcome PriceRowsFromFiles(App& app, Sheet& s);
 

@@ -1,5 +1,6 @@
 #include "marketvalues/MetaStockList.h"
 #include "marketvalues/PriceListSheet.h"
+#include "marketvalues/metastock/MsFormat.h"
 #include "core/Dates.h"
 #include "core/Sheet.h"
 #include "core/App.h"
@@ -118,11 +119,11 @@ void CountMsSecurities(MetaStockState& state, Prompter& prompter)
 // A close that the price list would show as 0.00: `close` as read, `divisor` 1 or 100.
 QString tinyCloseText(const QString& code, const QDate& date, double close, int divisor)
 {
-    return QStringLiteral("The MetaStock close of %1 on %2 is %3%4, which rounds to nothing at the price list's %5 "
+    static_assert(PriceListDecimals == 3, "the text spells out the price list's decimals");
+    return QStringLiteral("The MetaStock close of %1 on %2 is %3%4, which rounds to nothing at the price list's three "
                           "decimals: %1 is left without a price.")
         .arg(code, date.toString(QStringLiteral("dd/MM/yyyy")), QString::number(close, 'g', 6),
-             divisor == 100 ? QStringLiteral(" cents") : QString())
-        .arg(PriceListDecimals == 3 ? QStringLiteral("three") : QString::number(PriceListDecimals));
+             divisor == 100 ? QStringLiteral(" cents") : QString());
 }
 
 bool isUnset(const QString& folder)
@@ -465,11 +466,6 @@ struct FolderReading {
     char period = 0;  // of the security read, as its index gives it
 };
 
-QString shownDay(int ymd)
-{
-    return QDate::fromString(QString::number(ymd), QStringLiteral("yyyyMMdd")).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 // A code's close from the readings of the folders that list it: one close that every folder
 // read agrees on, else nothing, and then why, when a close was found. A daily file beside
 // weekly or monthly ones of the symbol in other folders is the symbol's file, as it is within
@@ -477,14 +473,11 @@ QString shownDay(int ymd)
 std::optional<double> agreedClose(const QString& code, std::vector<FolderReading> readings,
                                   const QStringList& folders, int ymd, QString& why)
 {
-    const auto daily = std::count_if(readings.begin(), readings.end(), [](const FolderReading& r) {
-        return r.period == 'D';
-    });
-    const auto longer = std::count_if(readings.begin(), readings.end(), [](const FolderReading& r) {
-        return r.period == 'W' || r.period == 'M';
-    });
+    std::vector<char> periods;
+    for (const FolderReading& r : readings)
+        periods.push_back(r.period);
     QStringList read = folders;
-    if (daily == 1 && std::size_t(daily + longer) == readings.size()) {
+    if (ms::OneDailyBesideLonger(periods)) {
         for (std::size_t i = readings.size(); i-- > 0;)
             if (readings[i].period != 'D')
                 readings.erase(readings.begin() + std::ptrdiff_t(i)), read.removeAt(qsizetype(i));
@@ -513,7 +506,7 @@ std::optional<double> agreedClose(const QString& code, std::vector<FolderReading
                                .arg(folders.join(QStringLiteral(", ")));
     const QString left = QStringLiteral(": %1 is left without a price.").arg(code);
     if (differ) {
-        why = listed + QStringLiteral(", which give different closes of %1 (%2)").arg(shownDay(ymd), closes.join(QStringLiteral(", ")))
+        why = listed + QStringLiteral(", which give different closes of %1 (%2)").arg(YmdToDisplay(QString::number(ymd)), closes.join(QStringLiteral(", ")))
             + left;
     } else {
         QStringList gaps;
@@ -524,7 +517,7 @@ std::optional<double> agreedClose(const QString& code, std::vector<FolderReading
                         .arg(unnamed.join(QStringLiteral(", ")));
         why = listed + QStringLiteral(": ") + gaps.join(QStringLiteral(" and "))
             + QStringLiteral(", so the close of %1 in %2 (%3) may not be its only one")
-                  .arg(shownDay(ymd), closesIn.join(QStringLiteral(", ")), closes.first())
+                  .arg(YmdToDisplay(QString::number(ymd)), closesIn.join(QStringLiteral(", ")), closes.first())
             + left;
     }
     return std::nullopt;
@@ -542,7 +535,7 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
     // group, so the folder is opened, and its problem told, once. Each row keeps, for each of
     // its folders, the group and what the group's folder gives of its code.
     QHash<QString, ListedFolder> bySpelling;
-    std::vector<QString> keys;
+    QHash<QString, std::size_t> groupOf;  // a folder's key to its group
     std::vector<ListedFolder> groups;
     std::vector<QString> groupSpelt;
     std::vector<std::vector<std::size_t>> groupRows;
@@ -556,9 +549,9 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
             auto it = bySpelling.find(spelt);
             if (it == bySpelling.end())
                 it = bySpelling.insert(spelt, findListedFolder(spelt, metPath));
-            std::size_t g = std::size_t(std::find(keys.begin(), keys.end(), it->key) - keys.begin());
-            if (g == keys.size()) {
-                keys.push_back(it->key);
+            const std::size_t g = groupOf.value(it->key, groups.size());
+            if (g == groups.size()) {
+                groupOf.insert(it->key, g);
                 groups.push_back(*it);
                 groupSpelt.push_back(spelt);
                 groupRows.emplace_back();
@@ -616,7 +609,7 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
             bool unread = false;
             const auto v = ReadMsPricesByDate(state, *h, ymd, &unread);
             reading.period = state.library.SecurityPeriod(*h);
-            reading.kind = v && *v != 0 ? FolderReading::Close : unread ? FolderReading::Unread : FolderReading::NoClose;
+            reading.kind = v ? FolderReading::Close : unread ? FolderReading::Unread : FolderReading::NoClose;
             reading.close = v.value_or(0);
             read.insert(*h, reading);
         }
@@ -707,10 +700,8 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
             continue;
         const std::optional<Money> m = Money::fromDouble(*closes[i]);
         const std::optional<Money> price = m ? m->dividedBy(Money::fromInt(divisor), Rounding::HalfAwayFromZero) : std::nullopt;
-        if (!price)
-            continue;
         // A close the price list would show as 0.00 is no price.
-        if (const auto shown = price->roundedTo(PriceListDecimals, Rounding::HalfAwayFromZero); !shown || shown->isZero()) {
+        if (!price || !ShownPrice(*price)) {
             noteProblem(state, tinyCloseText(rows[i].first, date, *closes[i], divisor), true);
             continue;
         }

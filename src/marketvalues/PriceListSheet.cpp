@@ -170,6 +170,14 @@ bool FillUpdateRows(Sheet& s, QList<CodeHeld> codes)
     return options;
 }
 
+std::optional<Money> ShownPrice(Money price)
+{
+    const std::optional<Money> shown = price.roundedTo(PriceListDecimals, Rounding::HalfAwayFromZero);
+    if (!shown || shown->isZero())
+        return std::nullopt;
+    return shown;
+}
+
 void SetUpdatePrice(Sheet& s, int row, Money price)
 {
     s.setText(row, PriceCol::Price, FormatMoney(price, QStringLiteral("0.00#")));

@@ -5,6 +5,7 @@
 #include "marketvalues/PriceLists.h"
 #include "portfolio/CodesHeld.h"
 #include "core/FileIO.h"
+#include "core/Money.h"
 #include "core/ListMessage.h"
 #include <QList>
 #include <QString>
@@ -65,6 +66,9 @@ ListMessage NoPriceQuestion(const std::vector<std::pair<QString, QString>>& line
 bool FillUpdateRows(Sheet& s, QList<CodeHeld> codes);
 // The decimals a price list shows ("0.00#"): a price that rounds to 0 at them is no price.
 inline constexpr int PriceListDecimals = 3;
+// `price` rounded to the price list's decimals; nothing when it shows there as 0 (or cannot be
+// shown at all): such a price is no price, never written as 0.00.
+std::optional<Money> ShownPrice(Money price);
 // A price a source found, into the price cell of `row`, formatted "0.00#".
 void SetUpdatePrice(Sheet& s, int row, Money price);
 // Fixed values of `fixed` into the price cells of the rows with a code, formatted "0.00#";

@@ -669,6 +669,40 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          [](MsUpdate& u, const QString& p) { indexes(p, {sec("ABC", 1, {{20040105, 0.02}}), u.xyz}, {inFile(u.abc, 300)}); },
          {"The MetaStock folder |P/ names ABC in 2 data files (F1.DAT daily, F300.MWD daily): none of them is read."},
          {"ABC|", "XYZ|3.75"}},
+        // A symbol whose file was left out for damage was once priced from its other file.
+        {"MASTER and EMASTER disagree about the daily file of a symbol that has a weekly one",
+         [](MsUpdate& u, const QString& p) {
+             const MsSecurity w = sec("ABC", 3, {{20040105, 2.91}}, 7, 'W');
+             indexes(p, {u.abc, w, u.xyz});
+             writeFile(p + "EMASTER", emasterBytes({withFields(u.abc, 8), w, u.xyz}));
+         },
+         {"disagree about F1.DAT: MASTER names ABC with 7 fields, EMASTER ABC with 8 fields. Neither is read.",
+          "The MetaStock folder |P/ also names ABC in F3.DAT: another of its data files was left out above, so "
+          "F3.DAT is not read either."},
+         {"ABC|", "XYZ|3.75"}},
+        {"MASTER and EMASTER put a symbol in different files, XMASTER names it too",
+         [](MsUpdate& u, const QString& p) {
+             indexes(p, {u.abc, u.xyz}, {inFile(u.abc, 300)});
+             writeFile(p + "EMASTER", emasterBytes({inFile(u.abc, 4), u.xyz}));
+         },
+         {"disagree about ABC: MASTER puts it in F1.DAT, EMASTER in F4.DAT. Neither is read.",
+          "The MetaStock folder |P/ also names ABC in F300.MWD: another of its data files was left out above, so "
+          "F300.MWD is not read either."},
+         {"ABC|", "XYZ|3.75"}},
+        {"MASTER gives a file to two securities, which EMASTER and XMASTER put elsewhere",
+         [](MsUpdate& u, const QString& p) {
+             indexes(p, {u.abc, u.xyz}, {inFile(u.abc, 300)});
+             MsSecurity twin = withFields(u.xyz, 7);
+             twin.fileNumber = 1;
+             writeFile(p + "MASTER", masterBytes({u.abc, twin}));
+         },
+         {"The MetaStock index file |P/MASTER gives the data file F1.DAT to 2 records (ABC, XYZ): none of them is "
+          "read.",
+          "The MetaStock folder |P/ also names XYZ in F2.DAT: another of its data files was left out above, so "
+          "F2.DAT is not read either.",
+          "The MetaStock folder |P/ also names ABC in F300.MWD: another of its data files was left out above, so "
+          "F300.MWD is not read either."},
+         none},
         // The weekly close was once taken when its file came first.
         {"a daily and a weekly file of a symbol",
          [](MsUpdate& u, const QString& p) { indexes(p, {sec("ABC", 3, {{20040105, 2.91}}, 7, 'W'), u.abc, u.xyz}); },
@@ -1137,6 +1171,21 @@ TEST(MetaStockList, ARebuildTellsTheDamagedFoldersInOneBox)
     EXPECT_EQ(u.env.prompter.shown[0].text.count('\n'), 2);  // C's two index files, E's MASTER
     EXPECT_TRUE(u.env.prompter.shown[1].text.startsWith("No Metastock securities were found below "));
     EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), QStringList{u.d + "B/"});
+}
+
+// The list names a symbol's folder only where the folder gives one reading of it: a daily file
+// beside a weekly one is listed, a symbol in two daily files is not, and that is told.
+TEST(MetaStockList, ARebuildListsASymbolOnlyFromAFolderThatReadsItOneWay)
+{
+    MsUpdate u;
+    App& app = u.env.app;
+    indexes(u.d + "A/", {u.abc, sec("ABC", 2, {{20040105, 2.91}}, 7, 'W')});
+    indexes(u.d + "B/", {u.abc, sec("ABC", 2, {{20040105, 0.77}})});
+    ASSERT_TRUE(BuildMsFileList(u.state, app));
+    EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("ABC"), QStringList{u.d + "A/"});
+    ASSERT_EQ(u.env.prompter.shown.size(), 1);
+    EXPECT_EQ(u.env.prompter.shown[0].text, "The MetaStock folder " + u.d + "B/ names ABC in 2 data files (F1.DAT daily, "
+                                            "F2.DAT daily): none of them is read.");
 }
 
 // Exactly the records that the header's count and the file's length agree on are read, and a

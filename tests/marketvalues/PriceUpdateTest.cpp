@@ -1,8 +1,16 @@
-// The market-value update's rules: the source preselected, the particular date and the
-// price date of typed prices.
+// The market-value update's rules: the source preselected, the particular date, the price
+// date of typed prices and the prices a price file gives.
 #include "marketvalues/PriceUpdate.h"
+#include "marketvalues/FilePriceUpdate.h"
+#include "marketvalues/PriceListSheet.h"
+#include "marketvalues/TextPriceFiles.h"
+#include "core/Sheet.h"
+#include "support/SettingsEnv.h"
 #include "support/QStringPrint.h"
+#include "ChartFixture.h"
+#include "MetaStockFixture.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace vemo;
 
@@ -56,5 +64,50 @@ TEST(PriceUpdate, PriceDateOfTypedPrices)
         msg.clear();
         EXPECT_FALSE(CheckPriceDate(bad, &msg)) << bad;
         EXPECT_EQ(msg, " Use  /   or  -  to separate day/month/year\n eg.  2/10/93") << bad;
+    }
+}
+
+// A close that the price list shows as 0.00 was once written as "0.00": it leaves the code
+// unpriced, from a charting file (latest or of a particular day) and from a JD text file alike.
+TEST(PriceFiles, ACloseThatShowsAsNothingLeavesTheCodeUnpriced)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SettingsEnv&)> source;
+        const char* price;  // as written for ABC
+    };
+    auto chart = [](float close, bool particular) {
+        return [=](SettingsEnv& env) {
+            env.app.settings.ChtDataPath = env.dir.path() + "/data/";
+            test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt", test::wdtBytes({{"20040102", 2}, {"20040105", close}}));
+            env.app.hand.PriceUpdate.MVSource = "VM3";
+            env.app.hand.PriceUpdate.ParticularDate = particular;
+            env.app.hand.PriceUpdate.DateFrom = particular ? "20040105" : "";
+        };
+    };
+    auto jd = [](const QByteArray& close) {
+        return [=](SettingsEnv& env) {
+            const QString path = env.dir.path() + "/prices.jd";
+            test::writeFile(path, "ad20040105x\r\ncABCsa" + close + "\r\n");
+            env.app.hand.PriceUpdate.MVSource = "TXT";
+            env.app.hand.PriceUpdate.TextLayout = TextLayout::Jd;
+            env.app.hand.PriceUpdate.PriceFilePath = path;
+        };
+    };
+    const Case cases[] = {
+        {"charting file, latest close", chart(0.0004f, false), ""},
+        {"charting file, close of a particular day", chart(0.0004f, true), ""},
+        {"charting file, a close that rounds to a thousandth", chart(0.0006f, false), "0.001"},
+        {"JD file", jd("0.0004"), ""},
+        {"JD file, a close that rounds to a thousandth", jd("0.0005"), "0.001"},
+    };
+    for (const Case& c : cases) {
+        SettingsEnv env;
+        c.source(env);
+        Sheet s;
+        s.setText(1, PriceCol::Code, "ABC");
+        const FilePricesOutcome out = PriceRowsFromFiles(env.app, s);
+        EXPECT_EQ(s.textRC(1, PriceCol::Price), c.price) << c.what;
+        EXPECT_EQ(out.written, *c.price != 0) << c.what;
     }
 }

@@ -1,4 +1,5 @@
 #include "marketvalues/metastock/MsFormat.h"
+#include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
 #include "core/Money.h"
@@ -79,6 +80,7 @@ struct IndexRead {
     QString problem;
     std::vector<IndexNote> notes;  // damage read past while the file stays usable
     QSet<int> claimedTwice;        // data files that two of its records give to different securities
+    QSet<QString> withheld;        // symbols (SymbolKey) of the records left out for damage
 };
 
 QString damaged(const IndexRead& r, const QString& why)
@@ -183,6 +185,8 @@ void leaveOutFilesClaimedTwice(IndexRead& r, bool mwd)
         if (same)
             continue;
         r.claimedTwice.insert(file);
+        for (std::size_t i : at)
+            r.withheld.insert(SymbolKey(r.entries[i].symbol));
         r.notes.push_back({QStringLiteral("The MetaStock index file %1 gives the data file %2 to %3 records (%4): none "
                                           "of them is read.")
                                .arg(nativePath(r.path), dataFileName(file, mwd))
@@ -332,8 +336,9 @@ QString fileList(const QList<int>& numbers)
 // lacks. A file that the two give different symbols or field counts, and a symbol that they
 // put in different files, is left out and told: either could be the wrong one. So are the
 // files that either gives to two securities. A periodicity they disagree about is no
-// periodicity.
-std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std::vector<IndexNote>& notes)
+// periodicity. The symbols of the records left out are added to `withheld`.
+std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std::vector<IndexNote>& notes,
+                                     QSet<QString>& withheld)
 {
     const QSet<int> claimedTwice = m.claimedTwice | e.claimedTwice;
     QHash<int, const IndexEntry*> inE;
@@ -387,6 +392,10 @@ std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std
                                   fileList(ef->second)),
                          true});
     }
+    for (const IndexRead* i : {&m, &e})
+        for (const IndexEntry& x : i->entries)
+            if (!usable(x) || split.contains(SymbolKey(x.symbol)))
+                withheld.insert(SymbolKey(x.symbol));
     std::vector<IndexEntry> out;
     for (const IndexEntry& a : m.entries) {
         if (!usable(a) || split.contains(SymbolKey(a.symbol)))
@@ -423,11 +432,10 @@ void pairSymbols(std::vector<IndexEntry>& entries, const QString& folder, std::v
         const std::vector<std::size_t>& at = bySymbol[key];
         if (at.size() < 2)
             continue;
-        const auto daily = std::count_if(at.begin(), at.end(), [&](std::size_t i) { return entries[i].period == 'D'; });
-        const auto longer = std::count_if(at.begin(), at.end(), [&](std::size_t i) {
-            return entries[i].period == 'W' || entries[i].period == 'M';
-        });
-        const bool onlyOneDaily = daily == 1 && std::size_t(daily + longer) == at.size();
+        std::vector<char> periods;
+        for (std::size_t i : at)
+            periods.push_back(entries[i].period);
+        const bool onlyOneDaily = OneDailyBesideLonger(periods);
         QStringList files;
         for (std::size_t i : at) {
             drop[i] = !onlyOneDaily || entries[i].period != 'D';
@@ -451,6 +459,28 @@ void pairSymbols(std::vector<IndexEntry>& entries, const QString& folder, std::v
     entries = std::move(kept);
 }
 
+// A symbol one of whose data files was left out for damage could be priced from a file that
+// is not its own: its other files are left out too, and told.
+void withholdSymbols(std::vector<IndexEntry>& entries, const QSet<QString>& withheld, const QString& folder,
+                     std::vector<IndexNote>& notes)
+{
+    if (withheld.isEmpty())
+        return;
+    std::vector<IndexEntry> kept;
+    kept.reserve(entries.size());
+    for (IndexEntry& x : entries) {
+        if (const QString key = SymbolKey(x.symbol); key.isEmpty() || !withheld.contains(key)) {
+            kept.push_back(std::move(x));
+            continue;
+        }
+        notes.push_back({QStringLiteral("The MetaStock folder %1 also names %2 in %3: another of its data files was "
+                                        "left out above, so %3 is not read either.")
+                             .arg(nativePath(WithSlash(folder)), x.symbol, DataFileName(x)),
+                         true});
+    }
+    entries = std::move(kept);
+}
+
 // The whole number a BASIC float holds exactly, from 1 to 2^24 - 1; 0 for anything else (a
 // fraction, a negative number, 0, 2^24 or more).
 int mbfWhole(const unsigned char* b)
@@ -465,8 +495,6 @@ int mbfWhole(const unsigned char* b)
     return int(m >> shift);
 }
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 // The record date: yymmdd of the year less 1900 (1040105 is 5 January 2004), as yyyymmdd;
 // nothing for a value that is not such a date.
 std::optional<int> recordDate(const unsigned char* b)
@@ -474,10 +502,8 @@ std::optional<int> recordDate(const unsigned char* b)
     const int v = mbfWhole(b);
     if (v <= 0 || v > 2991231)
         return std::nullopt;
-    static constexpr int DaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const int ymd = v + 19000000;
-    const int year = ymd / 10000, month = ymd / 100 % 100, day = ymd % 100;
-    if (month < 1 || month > 12 || day < 1 || day > DaysIn[month - 1] + (month == 2 && isLeap(year) ? 1 : 0))
+    if (!QDate::isValid(ymd / 10000, ymd / 100 % 100, ymd % 100))
         return std::nullopt;
     return ymd;
 }
@@ -507,7 +533,7 @@ int closeField(int fields)
 
 int ymdOf(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
 
-QString shownDate(int ymd) { return QStringLiteral("%1/%2/%3").arg(ymd % 100, 2, 10, QLatin1Char('0')).arg(ymd / 100 % 100, 2, 10, QLatin1Char('0')).arg(ymd / 10000); }
+QString shownDate(int ymd) { return YmdToDisplay(QString::number(ymd)); }
 
 } // namespace
 
@@ -582,6 +608,13 @@ QString FolderNames::find(const QString& name) const
 
 QString DataFileName(const IndexEntry& e) { return dataFileName(e.fileNumber, e.mwd); }
 
+bool OneDailyBesideLonger(const std::vector<char>& periods)
+{
+    const auto daily = std::count(periods.begin(), periods.end(), 'D');
+    const auto longer = std::count_if(periods.begin(), periods.end(), [](char p) { return p == 'W' || p == 'M'; });
+    return daily == 1 && std::size_t(daily + longer) == periods.size();
+}
+
 IndexResult ReadFolderIndex(const FolderNames& names)
 {
     IndexResult r;
@@ -593,16 +626,19 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     // MASTER and EMASTER index the same files: either stands in for the other when that one
     // is missing or cannot be used, which is told.
     QStringList refused;
+    QSet<QString> withheld;  // symbols with a data file left out for damage
     const IndexRead* stoodIn = nullptr;  // the unusable one of the two, when the other stood in
     std::size_t standInNote = 0;
     if (m.state == IndexRead::Usable && e.state == IndexRead::Usable) {
         keepNotes(m);
         keepNotes(e);
-        r.entries = mergeClassic(m, e, r.notes);
+        withheld = m.withheld | e.withheld;
+        r.entries = mergeClassic(m, e, r.notes, withheld);
     } else if (m.state == IndexRead::Usable || e.state == IndexRead::Usable) {
         const IndexRead& used = m.state == IndexRead::Usable ? m : e;
         const IndexRead& other = m.state == IndexRead::Usable ? e : m;
         r.entries = used.entries;
+        withheld = used.withheld;
         if (other.state == IndexRead::Unusable) {
             stoodIn = &other;
             standInNote = r.notes.size();
@@ -618,11 +654,13 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     // XMASTER indexes other files: without it their securities are missing.
     if (x.state == IndexRead::Usable) {
         r.entries.insert(r.entries.end(), x.entries.begin(), x.entries.end());
+        withheld |= x.withheld;
         keepNotes(x);
     } else if (x.state == IndexRead::Unusable) {
         refused << x.problem;
     }
     pairSymbols(r.entries, names.folder(), r.notes);
+    withholdSymbols(r.entries, withheld, names.folder(), r.notes);
     if (!refused.isEmpty()) {
         if (r.entries.empty()) {
             // The folder is refused: the damage read past stays told, but no index stood in

@@ -60,6 +60,10 @@ struct IndexEntry {
     bool mwd = false;  // F<n>.MWD rather than F<n>.DAT
 };
 
+// The periodicities of several files of one symbol: true when exactly one is daily and the
+// others weekly or monthly, so that the daily one is the symbol's file.
+bool OneDailyBesideLonger(const std::vector<char>& periods);
+
 // The data file's name of an entry: F<n>.DAT or F<n>.MWD.
 QString DataFileName(const IndexEntry& e);
 
@@ -82,7 +86,8 @@ struct IndexResult {
 // the files above, each index read as far as its whole records go. A data file that two
 // records of one index give to different securities is left out. A symbol (in capitals) that
 // the three indexes together give to more than one data file is left out, unless one file is
-// daily and the others weekly or monthly: the daily one is then its file. An index file with
+// daily and the others weekly or monthly: the daily one is then its file. A symbol one of whose
+// records is left out for damage is not read from its other files either. An index file with
 // records that names no security cannot be used. Records with file number 0 are free slots;
 // one that names a security is told. Symbols are matched in capitals. A refusal (`error`)
 // names each index's fault on a line of its own.
