@@ -439,13 +439,7 @@ std::vector<bool> gainsChooseIndexation(std::int64_t plain, std::int64_t discoun
         for (std::size_t j = std::size_t(crossing) + 1; j < n; ++j)
             best[j] = false;
         best[std::size_t(crossing)] = true;
-        std::int64_t bw = 0, bs = 0;
-        for (std::size_t j = 0; j < n; ++j)
-            if (best[j]) {
-                bw += rows[j].a;
-                bs += rows[j].s;
-            }
-        bestV = W(k) * bs - (bw > room ? W(c) * (bw - room) : 0);
+        bestV = crossingV;
     }
     // The bound: the room filled in ratio order, the last row in part.
     W bound = 0;

@@ -51,17 +51,6 @@ long long DateNumber(const QString& text)
     return indexDateNumber(text, [](QChar c) { return int(c.unicode()); });
 }
 
-int QuarterOf(const QString& ymd)
-{
-    const QString m = ymd.mid(4, 2);
-    if (m.size() != 2 || m[0] < QLatin1Char('0') || m[0] > QLatin1Char('1') || !m[1].isDigit())
-        return 0;
-    const int month = m.toInt();
-    if (month < 1 || month > 12)
-        return 0;
-    return (month - 1) / 3 + 1;
-}
-
 int QuarterKey(const QString& ymd)
 {
     if (ymd.size() < 6)

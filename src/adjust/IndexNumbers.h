@@ -96,8 +96,6 @@ QString QtrEndingToYmd(const QString& stored);
 long long DateNumber(QByteArrayView text);
 long long DateNumber(const QString& text);
 
-// The quarter 1..4 of a "yyyymmdd" date by its month (characters 5-6); 0 for any other month.
-int QuarterOf(const QString& ymd);
 // A quarter of a year as one number, year * 10 + quarter (19874 for any day from October to
 // December 1987); 0 when the "yyyymmdd" text holds no year and quarter.
 int QuarterKey(const QString& ymd);

@@ -300,27 +300,14 @@ private:
         }
         bestV_ = Wide(k_) * s;
         // A row that crosses after the rows that fit: its value is at least its own with
-        // fewer rows before it.
+        // fewer rows before it. Those rows and it are the set crossingV was counted of.
         if (crossing && crossingV > bestV_) {
             bestV_ = crossingV;
             for (size_t j = *crossing + 1; j < rows_.size(); ++j)
                 greedy_[j] = false;
             greedy_[*crossing] = true;
-            recountGreedy();
         }
         fromGreedy_ = bestV_ > 0;
-    }
-
-    // The value of the greedy set as it now stands.
-    void recountGreedy()
-    {
-        std::int64_t w = 0, s = 0;
-        for (size_t j = 0; j < rows_.size(); ++j)
-            if (greedy_[j]) {
-                w += rows_[j].weight;
-                s += rows_[j].saving;
-            }
-        bestV_ = Wide(k_) * s - (w > room_ ? Wide(c_) * (w - room_) : 0);
     }
 
     // The best set of each of cap_ equal bands of W.

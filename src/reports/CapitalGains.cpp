@@ -661,8 +661,6 @@ private:
     };
     std::map<long long, TaxYear> years_;  // by the year that ends on 30 June
     TaxYear& yearOf(long long saleDate);
-    long long lastYear_ = -1;
-    TaxYear* lastTaxYear_ = nullptr;
     // The years' methods chosen and their nets summed; nullopt on overflow, `unknown` set when
     // a year's net could not be worked out.
     std::optional<Money> chooseMethods(bool& unknown);
@@ -983,12 +981,7 @@ bool RealCapGainBuilder::sale(const EqyRecord& r)
 RealCapGainBuilder::TaxYear& RealCapGainBuilder::yearOf(long long saleDate)
 {
     const long long month = saleDate / 100 % 100;
-    const long long key = saleDate / 10000 + (month >= 7 ? 1 : 0);
-    if (key != lastYear_ || !lastTaxYear_) {
-        lastYear_ = key;
-        lastTaxYear_ = &years_[key];
-    }
-    return *lastTaxYear_;
+    return years_[saleDate / 10000 + (month >= 7 ? 1 : 0)];
 }
 
 // Each row open to both methods takes the one that gives its year's least net capital gain

@@ -137,15 +137,16 @@ TEST(IndexTable, DamagedRecordsAreNamedWithTheFileAndTheRestStillAnswer)
     EXPECT_FALSE(IndexQuarterUnreadable(IndexTable{{"19851231", 72.7f}}, QStringLiteral("19930215")));
 }
 
-TEST(QuarterOf, TakesTheQuarterFromTheMonthAlone)
+TEST(QuarterKey, IsTheYearAndTheQuarterOfTheMonth)
 {
+    // The year times ten plus the quarter 1..4 of the month; 0 for no month.
     const std::pair<const char*, int> cases[] = {
         {"19990101", 1}, {"19990331", 1}, {"19990401", 2}, {"19990630", 2}, {"19990715", 3},
         {"19990930", 3}, {"19991001", 4}, {"19991231", 4}, {"19991301", 0}, {"19990001", 0},
         {"1999", 0},     {"1999ab01", 0},
     };
     for (const auto& [ymd, q] : cases)
-        EXPECT_EQ(QuarterOf(QString::fromLatin1(ymd)), q) << ymd;
+        EXPECT_EQ(QuarterKey(QString::fromLatin1(ymd)), q ? 19990 + q : 0) << ymd;
 }
 
 TEST(GetCpiIndex, AnswersFromTheQuarterEndOnOrAfterTheDateInItsOwnQuarter)

@@ -484,6 +484,42 @@ std::vector<EitherMethodGain> yearOf(std::mt19937& random, size_t n, int shape)
     }
     return open;
 }
+
+// The least net of every set of choices by an exact programme over the indexed totals, in
+// units of `unit` raw (every indexed gain a whole number of them): for each total the most
+// the indexed rows can take off the gains (a dynamic programme over every row, with no
+// search); the least net is then the least over those totals.
+Money leastOverIndexedTotals(const CapitalGainsPools& fixed, const std::vector<EitherMethodGain>& open, Money pct,
+                             std::int64_t unit)
+{
+    std::int64_t weights = 0;
+    for (const EitherMethodGain& e : open)
+        weights += e.indexed.raw() / unit;
+    // most[A]: the most sum(g - a) of a set of indexed total A units (-1: no such set).
+    std::vector<std::int64_t> most(size_t(weights) + 1, -1);
+    most[0] = 0;
+    std::int64_t reach = 0;
+    for (const EitherMethodGain& e : open) {
+        const std::int64_t a = e.indexed.raw() / unit, s = (e.gain - e.indexed).raw();
+        for (std::int64_t w = reach; w >= 0; --w)
+            if (most[size_t(w)] >= 0)
+                most[size_t(w + a)] = std::max(most[size_t(w + a)], most[size_t(w)] + s);
+        reach += a;
+    }
+    Money gains;
+    for (const EitherMethodGain& e : open)
+        gains += e.gain;
+    Money least = Money::fromInt(1000000000);
+    for (std::int64_t w = 0; w <= weights; ++w)
+        if (most[size_t(w)] >= 0) {
+            const Money a = Money::fromRaw(w * unit);
+            const CapitalGainsPools pools{fixed.nonDiscountable + a,
+                                          fixed.discountable + gains - a - Money::fromRaw(most[size_t(w)]),
+                                          fixed.losses};
+            least = std::min(least, NetCapitalGain(pools, pct).value());
+        }
+    return least;
+}
 } // namespace
 
 TEST(ChooseIndexation, GivesTheLeastNetGainOfEverySetOfChoices)
@@ -537,30 +573,7 @@ TEST(ChooseIndexation, GivesTheLeastNetGainOfAnExactProgrammeOverWholeDollars)
         const std::int64_t loss = weights * std::int64_t(25 + random() % 50) / 100;
         const CapitalGainsPools fixed{Money::fromInt(std::int64_t(random() % 500)), Money{}, Money::fromInt(loss)};
 
-        // most[A]: the most sum(g - a) of a set of indexed total A dollars (-1: no such set).
-        std::vector<std::int64_t> most(size_t(weights) + 1, -1);
-        most[0] = 0;
-        std::int64_t reach = 0;
-        for (const EitherMethodGain& e : open) {
-            const std::int64_t a = e.indexed.raw() / 10000, s = (e.gain - e.indexed).raw();
-            for (std::int64_t w = reach; w >= 0; --w)
-                if (most[size_t(w)] >= 0)
-                    most[size_t(w + a)] = std::max(most[size_t(w + a)], most[size_t(w)] + s);
-            reach += a;
-        }
-        Money gains;
-        for (const EitherMethodGain& e : open)
-            gains += e.gain;
-        Money least = Money::fromInt(1000000000);
-        for (std::int64_t w = 0; w <= weights; ++w)
-            if (most[size_t(w)] >= 0) {
-                const Money a = Money::fromInt(w);
-                const CapitalGainsPools pools{fixed.nonDiscountable + a,
-                                              fixed.discountable + gains - a - Money::fromRaw(most[size_t(w)]),
-                                              fixed.losses};
-                least = std::min(least, NetCapitalGain(pools, pct).value());
-            }
-
+        const Money least = leastOverIndexedTotals(fixed, open, pct, 10000);
         bool proven = false;
         const std::vector<bool> chosen = ChooseIndexation(fixed, open, pct, &proven);
         const Money net = netWith(fixed, open, chosen, pct);
@@ -574,3 +587,47 @@ TEST(ChooseIndexation, GivesTheLeastNetGainOfAnExactProgrammeOverWholeDollars)
     // Whole dollars keep the frontier within the losses' dollars: years of this size are proved.
     EXPECT_EQ(provenYears, 24);
 }
+
+TEST(ChooseIndexation, AYearTooLargeToProveStaysBetweenTheLeastAndEachRowsOwnFigure)
+{
+    // 400 sales of one purchase (1.00 a unit, indexed to 1.392, sold at 1.50) in lots of 5
+    // units, losses of about two fifths of the indexed gains that no set of them fills to the
+    // cent: every set below the losses is worth keeping, far more sets than the search keeps
+    // for a year of that length, so it cannot prove its choice. Its net still lies between the
+    // least there is (an exact programme over lots) and each row by its own lower figure.
+    std::mt19937 random(62);
+    constexpr std::int64_t Lot = 196 * 100;  // the indexed gain of 5 units, raw
+    std::vector<EitherMethodGain> open(400);
+    std::int64_t lots = 0;
+    for (EitherMethodGain& e : open) {
+        const std::int64_t m = 20 + std::int64_t(random() % 1000);
+        e = {Money::fromRaw(m * Lot), Money::fromRaw(m * 250 * 100)};
+        lots += m;
+    }
+    const Money pct = Money::fromInt(50);
+    const CapitalGainsPools fixed{Money{}, Money{}, Money::fromRaw(lots * 2 / 5 * Lot + Lot / 2)};
+    bool proven = true;
+    const std::vector<bool> chosen = ChooseIndexation(fixed, open, pct, &proven);
+    EXPECT_FALSE(proven);
+    const Money net = netWith(fixed, open, chosen, pct);
+    EXPECT_LE(net, netRowByRow(fixed, open, pct));
+    EXPECT_GE(net, leastOverIndexedTotals(fixed, open, pct, Lot));
+}
+
+TEST(ChooseIndexation, FiguresBeyondTheSearchsArithmeticKeepEachRowsOwnFigure)
+{
+    // Losses above 2^50 raw (about 112 billion dollars), gains enough to leave a net gain:
+    // indexing the second row would lower the net, but the search is not run on such figures;
+    // each row takes its own lower figure, not proven the best.
+    const CapitalGainsPools fixed{Money{}, Money::fromRaw(std::int64_t(1) << 51),
+                                  Money::fromRaw(std::int64_t(1) << 50) + Money::fromInt(10000)};
+    const std::vector<EitherMethodGain> open{{Money::fromInt(400), Money::fromInt(1000)},
+                                             {Money::fromInt(7000), Money::fromInt(10000)}};
+    const Money pct = Money::fromInt(50);
+    bool proven = true;
+    const std::vector<bool> chosen = ChooseIndexation(fixed, open, pct, &proven);
+    EXPECT_EQ(chosen, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(proven);
+    EXPECT_GT(netWith(fixed, open, chosen, pct), netWith(fixed, open, {true, true}, pct));
+}
+
