@@ -35,15 +35,19 @@ inline void type(vemo::SheetView* g, int row, int col, const QString& text)
     settle();
 }
 
-// Runs `answer` on the next modal dialog of class T once it is shown.
+// Runs `answer` on the next modal dialog of class T once it is shown and active, so that keys
+// typed at once reach the control that has its focus even on a loaded machine.
 template <class T>
 void onNextDialog(std::function<void(T&)> answer, int tries = 50)
 {
     QTimer::singleShot(tries == 50 ? 0 : 20, [answer, tries] {
-        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget()))
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            QTest::qWaitForWindowActive(d);
+            settle();
             answer(*d);
-        else if (tries > 0)
+        } else if (tries > 0) {
             onNextDialog<T>(answer, tries - 1);
+        }
     });
 }
 
