@@ -1114,6 +1114,66 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
     }
 }
 
+// A close was once turned into money at four decimals and that rounded again to the list's
+// three: 202 days of one code in a real folder were written 0.001 too high. The close the file
+// stores (a single) is divided by the MetaStock divisor and rounded once.
+TEST(MetaStockUpdate, ACloseIsRoundedOnceFromTheValueStored)
+{
+    struct Case {
+        double stored;  // XYZ's close on 05/01/2004, as its data file holds it
+        int divisor;    // MetDivideBy
+        const char* written;
+        const char* told = "";
+    };
+    const Case cases[] = {
+        {1.0684564, 1, "1.068"},   // once 1.0685, written 1.069
+        {4.4724832, 1, "4.472"},   // once 4.4725, written 4.473
+        {106.84564, 100, "1.068"},  // cents
+        {1.0685, 1, "1.069"},       // a half, away from zero
+        {1250, 100, "12.50"},
+        {0.0005, 1, "0.001"},
+        // Once 0.0005 at four decimals, written 0.001.
+        {0.00049999, 1, "", "The MetaStock close of XYZ on 05/01/2004 is 0.00049999, which rounds to nothing"},
+        {0.049999, 100, "", "The MetaStock close of XYZ on 05/01/2004 is 0.049999 cents, which rounds to nothing"},
+    };
+    for (const Case& c : cases) {
+        MsUpdate u;
+        u.env.app.settings.MetDivideBy = c.divisor;
+        u.abc.days = {{20040105, 2.5 * c.divisor}};
+        u.xyz.days = {{20040105, c.stored}};
+        u.folders({"P"});
+        const bool priced = *c.written != 0;
+        EXPECT_EQ(u.run(), priced ? 2 : 1) << c.stored;
+        EXPECT_EQ(u.prices(), QStringList({"ABC|2.50", QString("XYZ|") + c.written})) << c.stored;
+        EXPECT_EQ(u.env.prompter.messages().join('\n').contains(c.told), true) << c.stored;
+        EXPECT_EQ(u.env.prompter.shown.size(), priced ? 0 : 1) << c.stored;
+    }
+}
+
+// A folder or symbol name holding "%1" or "%3" once had a number or another name put in its
+// place: the texts inserted the names first and the counts after them.
+TEST(MetaStockUpdate, NamesHoldingPercentSignsAreShownAsTheyAre)
+{
+    MsUpdate u;
+    const QString folder = "P%1 %2 %3 %4";
+    u.folders({folder});
+    const QString p = u.d + folder + "/";
+    const MsSecurity twinA = sec("X%3", 3, {{20040105, 1}}), twinB = sec("X%3", 4, {{20040105, 2}});
+    MsSecurity sharedA = sec("Y%1", 5, {{20040105, 1}}), sharedB = sec("Z%2", 5, {{20040105, 1}});
+    indexes(p, {u.abc, u.xyz, twinA, twinB, sharedA});
+    writeFile(p + "MASTER", masterBytes({u.abc, u.xyz, twinA, twinB, sharedA, sharedB}));
+    writeFile(p + "F2.DAT", dataBytes(withFields(u.xyz, 7)));  // the index gives 5 fields
+    EXPECT_EQ(u.run(), 1);
+    ASSERT_EQ(u.env.prompter.shown.size(), 1);
+    const QString shown = u.env.prompter.shown[0].text + "\n" + u.env.prompter.shown[0].detail;
+    for (const QString& piece :
+         {"The MetaStock index file " + p + "MASTER gives the data file F5.DAT to 2 records (Y%1, Z%2): none of them is read.",
+          "The MetaStock folder " + p + " names X%3 in 2 data files (F3.DAT daily, F4.DAT daily): none of them is read.",
+          "The MetaStock data file " + p + "F2.DAT does not agree with its index: the index gives its records 5 fields, "
+          "the file holds records of 7."})
+        EXPECT_TRUE(shown.contains(piece)) << piece.toStdString() << "\n" << shown.toStdString();
+}
+
 // The folder's listing fails as the system fails it for a folder that may not be read, or may
 // be read but not searched (once told as an index file that is not a file); the file layer's
 // fault hook fails it for root too.
