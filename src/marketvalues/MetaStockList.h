@@ -101,7 +101,8 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
 bool SetMetastockPaths(MetaStockState& state, App& app);
 
 // The price update from MetaStock: the close of `date` of each code of the grid, divided by
-// the MetaStock divisor, into its price cell. A code found without a price keeps the fixed
+// the MetaStock divisor and rounded once, from the close as stored, to the price list's
+// decimals, into its price cell. A code found without a price keeps the fixed
 // value its cell holds; so does one whose close rounds to nothing at the price list's three
 // decimals, which is told. Returns the number of prices written; nothing when the update could
 // not run (no folder list or one that lists nothing, the reader would not start), after its
