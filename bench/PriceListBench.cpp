@@ -217,7 +217,8 @@ struct MsFolder {
     }
 };
 
-// The update's reading of the folder: opened once, every security's close of the day.
+// The update's reading of the folder: opened once, every security's close of the day, each
+// rounded once to the price the list writes.
 void BM_MetaStockFolderCloses(benchmark::State& state)
 {
     MsFolder f(int(state.range(0)));
@@ -227,7 +228,9 @@ void BM_MetaStockFolderCloses(benchmark::State& state)
     ms.library.SetToday(QDate(2005, 1, 1));
     for (auto _ : state) {
         const auto closes = ReadMetaStockCloses(ms, prompter, f.rows, MsFolder::Wanted, f.dir.path());
-        if (std::count(closes.begin(), closes.end(), std::nullopt) != 0 || !ms.ReadProblems.isEmpty())
+        const auto priced = std::count_if(closes.begin(), closes.end(),
+                                          [](const std::optional<double>& c) { return c && ShownPriceOf(*c); });
+        if (priced != std::ptrdiff_t(closes.size()) || !ms.ReadProblems.isEmpty())
             state.SkipWithError("a security was not priced");
     }
     state.SetComplexityN(state.range(0));

@@ -84,9 +84,7 @@ QString IndexYearRefusal(const QString& typed)
         return {};
     return QStringLiteral("%1 cannot be a quarter ending of the list: it keeps two digits of the year, "
                           "read as %2 to %3.")
-        .arg(typed.trimmed())
-        .arg(FullYear(30))
-        .arg(FullYear(29));
+        .arg(typed.trimmed(), QString::number(FullYear(30)), QString::number(FullYear(29)));
 }
 
 void SetIndexDate(Sheet& sheet, int row, const QString& text)

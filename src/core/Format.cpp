@@ -989,6 +989,19 @@ bool HasLeadingNumber(const QString& text) { return scanLeading(text).found; }
 
 namespace {
 
+// The digits of a leading number without its point, and the power of ten they are taken at.
+// A clamped exponent is far enough out either way: 0 or beyond the range.
+int digitsOf(const Leading& l, std::string& digits)
+{
+    digits = l.mantissa;
+    int fraction = 0;
+    if (const size_t p = digits.find('.'); p != std::string::npos) {
+        fraction = int(digits.size() - p - 1);
+        digits.erase(p, 1);
+    }
+    return l.exponent - fraction;
+}
+
 template <class View>
 Money valMoneyOf(const View& text, bool* overflow)
 {
@@ -997,14 +1010,9 @@ Money valMoneyOf(const View& text, bool* overflow)
     const Leading l = scanLeading(text);
     if (!l.found)
         return {};
-    std::string digits = l.mantissa;
-    int fraction = 0;
-    if (const size_t p = digits.find('.'); p != std::string::npos) {
-        fraction = int(digits.size() - p - 1);
-        digits.erase(p, 1);
-    }
-    // A clamped exponent is far enough out either way: 0 or beyond the range.
-    const auto m = Money::fromDecimal(digits, l.exponent - fraction, l.negative, Rounding::HalfEven);
+    std::string digits;
+    const int exponent = digitsOf(l, digits);
+    const auto m = Money::fromDecimal(digits, exponent, l.negative, Rounding::HalfEven);
     if (!m && overflow)
         *overflow = true;
     return m.value_or(Money{});
@@ -1015,6 +1023,16 @@ Money valMoneyOf(const View& text, bool* overflow)
 Money ValMoney(const QString& text, bool* overflow) { return valMoneyOf(text, overflow); }
 
 Money ValMoney(QLatin1StringView text, bool* overflow) { return valMoneyOf(text, overflow); }
+
+std::optional<Money> ValMoneyRounded(const QString& text, double divisor, int decimals, Rounding rule)
+{
+    const Leading l = scanLeading(text);
+    if (!l.found)
+        return std::nullopt;
+    std::string digits;
+    const int exponent = digitsOf(l, digits);
+    return Money::fromDecimalRounded(digits, exponent, l.negative, divisor, decimals, rule);
+}
 
 bool IsNumberBlank(QChar c) { return c.isSpace(); }
 

@@ -57,6 +57,11 @@ bool HasLeadingNumber(const QString& text);
 // half to even at the fourth decimal; 0 (and *overflow set) when it does not fit.
 Money ValMoney(const QString& text, bool* overflow = nullptr);
 Money ValMoney(QLatin1StringView text, bool* overflow = nullptr);
+// The leading number of a text divided by `divisor` and rounded once, from its decimal digits,
+// to `decimals` by `rule` (Money::fromDecimalRounded): a price read from a file, kept to the
+// places it is shown at. Nothing when the text has no leading number, `divisor` is 0, or the
+// result does not fit.
+std::optional<Money> ValMoneyRounded(const QString& text, double divisor, int decimals, Rounding rule);
 // True when the whole text, number blanks around it aside, is a signed decimal number with an
 // optional exponent ("12.5", "-3", "1e5", ".5"); false for "", "12x", "1,000".
 bool IsNumericText(const QString& text);

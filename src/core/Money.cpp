@@ -114,26 +114,36 @@ std::optional<Money> Money::fromDouble(double v)
     return scaledQuotient(d->digits, 1, d->exponent + 4LL, d->negative, Rounding::HalfEven);
 }
 
-std::optional<Money> Money::fromDecimal(std::string_view digits, int exponent10, bool negative,
-                                        Rounding rule)
+namespace {
+
+// digits x 10^exponent10 / divisor (divisor >= 1), rounded once to `decimals` (0..4) by `rule`,
+// as money; nullopt when it does not fit.
+std::optional<Money> decimalQuotient(std::string_view digits, long long exponent10, bool negative,
+                                     std::uint64_t divisor, int decimals, Rounding rule)
 {
     const size_t lead = digits.find_first_not_of('0');
     if (lead == std::string_view::npos)
         return Money{};
     digits.remove_prefix(lead);
-    long long shift = exponent10 + 4LL;
-    // At least 10^19 after scaling: beyond the range whatever the digits.
-    if (shift + (long long)digits.size() - 1 >= 19)
+    decimals = std::clamp(decimals, 0, 4);
+    // The divisor is at most 10^k.
+    long long k = 0;
+    for (Wide p = 1; p < divisor; p *= 10)
+        ++k;
+    // At least 10^19 ten-thousandths: beyond the range whatever the digits.
+    if (exponent10 + 4 + (long long)digits.size() - 1 - k >= 19)
         return std::nullopt;
+    // In units of the last place kept.
+    long long shift = exponent10 + decimals;
     // A whole number of ten-thousandths below 10^18 (every amount read from a text, as a rule)
     // is exact without dividing.
-    if (shift >= 0 && (long long)digits.size() + shift <= 18) {
+    if (divisor == 1 && shift >= 0 && (long long)digits.size() + exponent10 + 4 <= 18) {
         std::int64_t a = 0;
         for (char c : digits)
             a = a * 10 + (c - '0');
-        for (long long k = 0; k < shift; ++k)
+        for (long long j = 0; j < exponent10 + 4; ++j)
             a *= 10;
-        return fromRaw(negative ? -a : a);
+        return Money::fromRaw(negative ? -a : a);
     }
     // Digits far below the rounding place only tell a half from more than a half: keep 38
     // of them and mark a dropped non-zero rest in the last one kept.
@@ -147,7 +157,38 @@ std::optional<Money> Money::fromDecimal(std::string_view digits, int exponent10,
     Wide a = 0;
     for (char c : head)
         a = a * 10 + unsigned(c - '0');
-    return scaledQuotient(a, 1, shift, negative, rule);
+    const std::optional<Money> kept = scaledQuotient(a, divisor, shift, negative, rule);
+    std::int64_t r = kept ? kept->raw() : 0;
+    for (int i = decimals; kept && i < 4; ++i)
+        if (__builtin_mul_overflow(r, 10, &r))
+            return std::nullopt;
+    return kept ? std::optional<Money>(Money::fromRaw(r)) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<Money> Money::fromDecimal(std::string_view digits, int exponent10, bool negative,
+                                        Rounding rule)
+{
+    return decimalQuotient(digits, exponent10, negative, 1, 4, rule);
+}
+
+std::optional<Money> Money::fromDecimalRounded(std::string_view digits, int exponent10, bool negative,
+                                               double divisor, int decimals, Rounding rule)
+{
+    const auto d = shortDecimal(divisor);
+    if (!d || d->digits == 0)
+        return std::nullopt;
+    return decimalQuotient(digits, (long long)exponent10 - d->exponent, negative != d->negative, d->digits,
+                           decimals, rule);
+}
+
+std::optional<Money> Money::fromDoubleRounded(double v, double divisor, int decimals, Rounding rule)
+{
+    const auto d = shortDecimal(v);
+    if (!d)
+        return std::nullopt;
+    return fromDecimalRounded(std::to_string(d->digits), d->exponent, d->negative, divisor, decimals, rule);
 }
 
 std::optional<Money> Money::times(Money quantity, Rounding rule) const

@@ -44,6 +44,15 @@ public:
     // when `negative`, to four decimals by `rule`; nullopt when it does not fit.
     static std::optional<Money> fromDecimal(std::string_view digits, int exponent10, bool negative,
                                             Rounding rule);
+    // A value read from outside (a close, a price in a text), divided by `divisor` (a unit such
+    // as 100 for cents, taken at its shortest decimal digits) and rounded once, from the value
+    // as written, to `decimals` (0..4) by `rule`: never to four decimals first, so 1.06845 is
+    // 1.068 at three, not 1.0685 and then 1.069. The value is the decimal number
+    // digits x 10^exponent10, or a double at its shortest decimal digits. nullopt when `divisor`
+    // is 0 or not finite, `v` is not finite, or the result does not fit.
+    static std::optional<Money> fromDecimalRounded(std::string_view digits, int exponent10, bool negative,
+                                                   double divisor, int decimals, Rounding rule);
+    static std::optional<Money> fromDoubleRounded(double v, double divisor, int decimals, Rounding rule);
 
     constexpr std::int64_t raw() const { return raw_; }
     double toDouble() const { return double(raw_) / double(Scale); }

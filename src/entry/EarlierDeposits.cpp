@@ -102,8 +102,7 @@ QString foundLine(const EarlierDepositPosting& f)
     return QStringLiteral("%1 %2 %3 on %4, bank account %5")
         .arg(r.Code.trimmed(), placed ? QStringLiteral("placed") : QStringLiteral("withdrawn"),
              FormatMoney(placed ? r.DepAmount : -r.DepAmount, QStringLiteral("#,##0.00")),
-             DateYmdToDmy(r.TranDate.toString()))
-        .arg(f.account);
+             DateYmdToDmy(r.TranDate.toString()), QString::number(f.account));
 }
 
 // The debit and credit of the earlier posting of a deposit or withdrawal.

@@ -164,10 +164,10 @@ std::optional<LedgerValue> Ledger::parse(LedgerField field, const QString& text)
             IsValidNumber(prompter(), t);
         return std::nullopt;
     }
-    Money m = ValMoney(plain);
+    // Rounded once, from the digits typed, to the two places kept (never to four first).
+    Money m = ValMoneyRounded(plain, 1, 2, Rounding::HalfAwayFromZero).value_or(ValMoney(plain));
     if (bracketed)
         m = -m;
-    m = m.roundedTo(2, Rounding::HalfAwayFromZero).value_or(m);
     v.amount = m;
     v.rate = float(m.toDouble());
     if (field == LedgerField::Period) {

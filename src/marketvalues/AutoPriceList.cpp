@@ -97,9 +97,10 @@ AutoListOutcome CreateMarketValueList(App& app)
         } else if (const QString path = FindChartFile(folders, code, c.kind == QLatin1Char('O')); !path.isEmpty()) {
             WdtFile f;
             if (!f.open(path)) {
+                // The list keeps four decimals: the close is rounded once to them.
                 if (const auto p = ChartCloseOnDay(f, wanted)) {
-                    price = p->price;
-                    chartPriceFound = true;
+                    price = Money::fromDouble(p->close).value_or(Money{});
+                    chartPriceFound = chartPriceFound || !price.isZero();
                 }
             }
         }

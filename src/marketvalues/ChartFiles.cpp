@@ -4,8 +4,8 @@
 #include "core/FileHelpers.h"
 #include "core/Format.h"
 #include "core/Ini.h"
+#include "core/Numbers.h"
 #include "core/SettingsState.h"
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -39,17 +39,12 @@ std::optional<int> WdtRecord::date() const
     return PriceDate.toInt();
 }
 
-std::optional<Money> WdtRecord::close() const
+std::optional<double> WdtRecord::close() const
 {
     if (!std::isfinite(ClosePrice) || ClosePrice <= 0)
         return std::nullopt;
     // The float's own shortest digits, so 1.1f is 1.1 and not 1.10000002.
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, ClosePrice);
-    const std::optional<Money> m = Money::fromDouble(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
-    if (!m || m->isZero())
-        return std::nullopt;
-    return m;
+    return SingleValue(ClosePrice);
 }
 
 FileError WdtFile::open(const QString& path)

@@ -4,7 +4,6 @@
 // (the charting data folder, the folders of "wmpaths.lst", the Tervane product's folder),
 // finding the file of a code, and the three searches the price sources make of a file.
 #include "core/FileIO.h"
-#include "core/Money.h"
 #include <QFile>
 #include <QString>
 #include <optional>
@@ -22,8 +21,9 @@ struct WdtRecord {
     float ClosePrice = 0;
     // The date as yyyymmdd when it is eight digits and a real date.
     std::optional<int> date() const;
-    // The close as money when it is a positive finite number.
-    std::optional<Money> close() const;
+    // The close as the decimal number it was written from (SingleValue), when it is a positive
+    // finite number: each use rounds it once to the places it keeps.
+    std::optional<double> close() const;
 };
 
 // A charting file opened for reading single records. Only whole records count; every read is
@@ -43,9 +43,9 @@ private:
     int reads_ = 0;
 };
 
-// A price found in a charting file, with the date of the record it came from.
+// A close found in a charting file (WdtRecord::close), with the date of the record it came from.
 struct ChartPrice {
-    Money price;
+    double close = 0;
     int ymd = 0;
 };
 

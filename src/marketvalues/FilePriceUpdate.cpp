@@ -65,10 +65,12 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
         }
         const std::optional<ChartPrice> p = particular ? ChartCloseAsAt(f, YmdFromDate(*particular).toInt())
                                                        : ChartLatestClose(f);
-        // A close the list would show as 0.00 leaves the code unpriced.
-        if (!p || !ShownPrice(p->price))
+        // Rounded once from the close as written; one the list would show as 0.00 leaves the
+        // code unpriced.
+        const std::optional<Money> price = p ? ShownPriceOf(p->close) : std::nullopt;
+        if (!price)
             continue;
-        SetUpdatePrice(s, r, p->price);
+        SetUpdatePrice(s, r, *price);
         out.written = true;
         if (!particular) {
             const std::optional<QDate> d = DateFromYmd(QString::number(p->ymd));
@@ -91,10 +93,11 @@ FilePricesOutcome fromPrices(App& app, Sheet& s, bool overwrite, Lookup price)
         const QString code = codeOf(s, r);
         if (code.isEmpty() || (!overwrite && !s.textRC(r, PriceCol::Price).trimmed().isEmpty()))
             continue;
-        const Money m = price(code);
-        if (!ShownPrice(m))
+        // Rounded once by the file's reader; a price the list would show as 0.00 is none.
+        const std::optional<Money> m = ShownPrice(price(code));
+        if (!m)
             continue;
-        SetUpdatePrice(s, r, m);
+        SetUpdatePrice(s, r, *m);
         out.written = true;
     }
     return out;

@@ -234,7 +234,7 @@ std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int 
     return close;
 }
 
-bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter, const QString& headline)
+bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter, const QString& headline, const QString& title)
 {
     takeReaderNotes(state);
     const QStringList lines = std::exchange(state.ReadProblems, {});
@@ -242,7 +242,7 @@ bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter, const QString
     state.ReadProblemsTold.clear();
     if (lines.isEmpty()) {
         if (!headline.isEmpty())
-            prompter.message(headline, QStringLiteral("M/V Update"));
+            prompter.message(headline, title);
         return incomplete;
     }
     const QString before = headline.isEmpty() ? QString() : headline + QStringLiteral("\n\n");
@@ -296,16 +296,14 @@ bool BuildMsFileList(MetaStockState& state, App& app)
             box->setText(QString::fromLatin1(t));
     };
     clearProblems(state);
-    // The folders refused and the damage met are told in one box whatever the outcome, after
-    // the progress box and before the outcome's own message.
+    // The outcome, the folders refused and the damage met are told in one box, after the
+    // progress box.
     auto done = [&](bool built, const QString& outcome = QString()) {
         if (app.shell)
             app.shell->setBusy(false);
         if (box)
             box->close();
-        ShowMsReadProblems(state, prompter);
-        if (!outcome.isEmpty())
-            prompter.message(outcome, QStringLiteral("Metastock Folders"));
+        ShowMsReadProblems(state, prompter, outcome, QStringLiteral("Metastock Folders"));
         return built;
     };
     if (box)
@@ -461,22 +459,28 @@ namespace {
 
 // What one folder gives of a code on the day.
 struct FolderReading {
-    enum Kind { NoClose, Close, Unread, NotNamed } kind = NoClose;
+    // None: the folder gives no reading of the code (it is gone, is no MetaStock folder any more,
+    // or does not name the code), so it does not count against those that do. Unread: it could
+    // not be read for the code; HeldBack: it names the code but holds it back for damage.
+    enum Kind { None, NoClose, Close, Unread, HeldBack } kind = Unread;
     double close = 0;
     char period = 0;  // of the security read, as its index gives it
 };
 
 // A code's close from the readings of the folders that list it: one close that every folder
-// read agrees on, else nothing, and then why, when a close was found. A daily file beside
-// weekly or monthly ones of the symbol in other folders is the symbol's file, as it is within
-// one folder.
+// read agrees on, else nothing, and then why, when a close was found. A folder that gives no
+// reading does not count. A daily file beside weekly or monthly ones of the symbol in other
+// folders is the symbol's file, as it is within one folder.
 std::optional<double> agreedClose(const QString& code, std::vector<FolderReading> readings,
                                   const QStringList& folders, int ymd, QString& why)
 {
+    QStringList read = folders;
+    for (std::size_t i = readings.size(); i-- > 0;)
+        if (readings[i].kind == FolderReading::None)
+            readings.erase(readings.begin() + std::ptrdiff_t(i)), read.removeAt(qsizetype(i));
     std::vector<char> periods;
     for (const FolderReading& r : readings)
         periods.push_back(r.period);
-    QStringList read = folders;
     if (ms::OneDailyBesideLonger(periods)) {
         for (std::size_t i = readings.size(); i-- > 0;)
             if (readings[i].period != 'D')
@@ -484,40 +488,38 @@ std::optional<double> agreedClose(const QString& code, std::vector<FolderReading
     }
     std::optional<double> found;
     bool differ = false;
-    QStringList closes, closesIn, unread, unnamed;
+    QStringList closes, closesIn, unread, heldBack;
     for (std::size_t i = 0; i < readings.size(); ++i) {
         const FolderReading& r = readings[i];
         if (r.kind == FolderReading::Close) {
             differ = differ || (found && *found != r.close);
             found = found.value_or(r.close);
-            closes << QString::number(r.close, 'g', 6);
+            closes << QString::number(r.close, 'g', 8);
             closesIn << read[qsizetype(i)];
         } else if (r.kind == FolderReading::Unread) {
             unread << read[qsizetype(i)];
-        } else if (r.kind == FolderReading::NotNamed) {
-            unnamed << read[qsizetype(i)];
+        } else if (r.kind == FolderReading::HeldBack) {
+            heldBack << read[qsizetype(i)];
         }
     }
-    if (!found || (!differ && unread.isEmpty() && unnamed.isEmpty()))
+    if (!found || (!differ && unread.isEmpty() && heldBack.isEmpty()))
         return found;
     const QString listed = QStringLiteral("%1 is listed in %2 MetaStock folders (%3)")
-                               .arg(code)
-                               .arg(folders.size())
-                               .arg(folders.join(QStringLiteral(", ")));
+                               .arg(code, QString::number(folders.size()), folders.join(QStringLiteral(", ")));
     const QString left = QStringLiteral(": %1 is left without a price.").arg(code);
+    const QString day = YmdToDisplay(QString::number(ymd));
     if (differ) {
-        why = listed + QStringLiteral(", which give different closes of %1 (%2)").arg(YmdToDisplay(QString::number(ymd)), closes.join(QStringLiteral(", ")))
+        why = listed + QStringLiteral(", which give different closes of %1 (%2)").arg(day, closes.join(QStringLiteral(", ")))
             + left;
     } else {
         QStringList gaps;
         if (!unread.isEmpty())
             gaps << QStringLiteral("%1 could not be read for it").arg(unread.join(QStringLiteral(", ")));
-        if (!unnamed.isEmpty())
-            gaps << QStringLiteral("%1 does not name it (build the list again with \"Update VEMO/Metastock master list\")")
-                        .arg(unnamed.join(QStringLiteral(", ")));
+        if (!heldBack.isEmpty())
+            gaps << QStringLiteral("%1 holds it back for the damage told").arg(heldBack.join(QStringLiteral(", ")));
         why = listed + QStringLiteral(": ") + gaps.join(QStringLiteral(" and "))
             + QStringLiteral(", so the close of %1 in %2 (%3) may not be its only one")
-                  .arg(YmdToDisplay(QString::number(ymd)), closesIn.join(QStringLiteral(", ")), closes.first())
+                  .arg(day, closesIn.join(QStringLiteral(", ")), closes.first())
             + left;
     }
     return std::nullopt;
@@ -558,7 +560,7 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
             }
             auto& mine = rowReadings[r];
             if (std::none_of(mine.begin(), mine.end(), [g](const auto& x) { return x.first == g; })) {
-                mine.emplace_back(g, FolderReading{FolderReading::Unread});
+                mine.emplace_back(g, FolderReading{});
                 groupRows[g].push_back(r);
             }
         }
@@ -571,8 +573,11 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
     };
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const ListedFolder& folder = groups[g];
+        // A folder gone, or no longer where the list may name it, gives no reading.
         if (!folder.problem.isEmpty()) {
             noteProblem(state, folder.problem, true);
+            for (std::size_t k : groupRows[g])
+                readingOf(k, g).kind = FolderReading::None;
             continue;
         }
         const QString& spelt = groupSpelt[g];
@@ -585,8 +590,16 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
                         true);
         else if (answer >= 0 && state.MetSecCount < 1)
             noteProblem(state, QStringLiteral("The MetaStock folder %1 holds no security.").arg(shown), true);
-        if (state.MetDirNo == 0 || state.MetSecCount < 1)
+        // A folder without index files or securities gives no reading, unless it holds the code
+        // back for damage; one that did not open (damaged, unreadable) could not be read.
+        if (state.MetDirNo == 0 || state.MetSecCount < 1) {
+            for (std::size_t k : groupRows[g])
+                if (answer >= 0)
+                    readingOf(k, g).kind = state.library.SymbolHeldBack(state.MetDirNo, codeFolders[k].first)
+                        ? FolderReading::HeldBack
+                        : FolderReading::None;
             continue;
+        }
         // The reader gives each symbol (in capitals) one security at most.
         QHash<QString, int> handles;
         handles.reserve(qsizetype(state.WorkArr.size()));
@@ -599,7 +612,8 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
             FolderReading& reading = readingOf(k, g);
             const auto h = handles.constFind(ms::SymbolKey(codeFolders[k].first));
             if (h == handles.constEnd()) {
-                reading.kind = FolderReading::NotNamed;
+                reading.kind = state.library.SymbolHeldBack(state.MetDirNo, codeFolders[k].first) ? FolderReading::HeldBack
+                                                                                                   : FolderReading::None;
                 continue;
             }
             if (const auto done = read.constFind(*h); done != read.constEnd()) {
@@ -698,10 +712,10 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
     for (std::size_t i = 0; i < closes.size(); ++i) {
         if (!closes[i])
             continue;
-        const std::optional<Money> m = Money::fromDouble(*closes[i]);
-        const std::optional<Money> price = m ? m->dividedBy(Money::fromInt(divisor), Rounding::HalfAwayFromZero) : std::nullopt;
-        // A close the price list would show as 0.00 is no price.
-        if (!price || !ShownPrice(*price)) {
+        // Rounded once, from the close as stored, to the list's decimals: a close that shows
+        // there as 0.00 is no price.
+        const std::optional<Money> price = ShownPriceOf(*closes[i], divisor);
+        if (!price) {
             noteProblem(state, tinyCloseText(rows[i].first, date, *closes[i], divisor), true);
             continue;
         }

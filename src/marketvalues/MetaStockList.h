@@ -54,9 +54,10 @@ int OpenMsDirectory(MetaStockState& state, Prompter& prompter, const QString& pa
 std::optional<double> ReadMsPricesByDate(MetaStockState& state, int handle, int ymd, bool* unread = nullptr);
 // Shows, in one box, `headline` (when given) and the problems noted since the last call, as
 // a list message: the first few in the text, all of them in the box's detail. Titled "Error"
-// when there are problems, else "M/V Update"; nothing when there is neither. Returns whether
+// when there are problems, else `title`; nothing when there is neither. Returns whether
 // something was left unread.
-bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter, const QString& headline = {});
+bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter, const QString& headline = {},
+                        const QString& title = QStringLiteral("M/V Update"));
 
 // True when `folder` lies below `root` (both must exist; links are resolved first).
 bool IsBelowFolder(const QString& folder, const QString& root);
@@ -85,10 +86,12 @@ bool MsListMissing(const QString& sysPath);
 // one folder. A folder that is not below `metPath`, or is that folder itself, is not opened.
 // The result holds, for each code, its close or nothing. A code in several folders has the
 // close they all give (a daily file before weekly or monthly ones); where they give different
-// closes, or one gives a close and another cannot be read for the code or does not name it,
-// it has none and that is noted. Every folder that gives no security (missing, not a folder, a
-// broken link, unreadable, without a usable index) and every damaged file is noted in the
-// state, to be told in one box (ShowMsReadProblems).
+// closes, or one gives a close and another cannot be read for the code or holds it back for
+// damage, it has none and that is noted. A folder that gives no reading of the code (gone, not
+// where the list may name it, without index files, or not naming the code) does not count.
+// Every folder that gives no security (missing, not a folder, a broken link, unreadable,
+// without a usable index) and every damaged file is noted in the state, to be told in one box
+// (ShowMsReadProblems).
 std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Prompter& prompter,
                                                        const std::vector<std::pair<QString, QStringList>>& codeFolders,
                                                        int ymd, const QString& metPath);
@@ -98,7 +101,8 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
 bool SetMetastockPaths(MetaStockState& state, App& app);
 
 // The price update from MetaStock: the close of `date` of each code of the grid, divided by
-// the MetaStock divisor, into its price cell. A code found without a price keeps the fixed
+// the MetaStock divisor and rounded once, from the close as stored, to the price list's
+// decimals, into its price cell. A code found without a price keeps the fixed
 // value its cell holds; so does one whose close rounds to nothing at the price list's three
 // decimals, which is told. Returns the number of prices written; nothing when the update could
 // not run (no folder list or one that lists nothing, the reader would not start), after its

@@ -170,12 +170,26 @@ bool FillUpdateRows(Sheet& s, QList<CodeHeld> codes)
     return options;
 }
 
+namespace {
+std::optional<Money> shownIfAny(std::optional<Money> rounded)
+{
+    return rounded && !rounded->isZero() ? rounded : std::nullopt;
+}
+} // namespace
+
 std::optional<Money> ShownPrice(Money price)
 {
-    const std::optional<Money> shown = price.roundedTo(PriceListDecimals, Rounding::HalfAwayFromZero);
-    if (!shown || shown->isZero())
-        return std::nullopt;
-    return shown;
+    return shownIfAny(price.roundedTo(PriceListDecimals, Rounding::HalfAwayFromZero));
+}
+
+std::optional<Money> ShownPriceOf(double value, double divisor)
+{
+    return shownIfAny(Money::fromDoubleRounded(value, divisor, PriceListDecimals, Rounding::HalfAwayFromZero));
+}
+
+std::optional<Money> ShownPriceOfText(const QString& text, double divisor)
+{
+    return shownIfAny(ValMoneyRounded(text, divisor, PriceListDecimals, Rounding::HalfAwayFromZero));
 }
 
 void SetUpdatePrice(Sheet& s, int row, Money price)

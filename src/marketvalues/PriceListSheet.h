@@ -69,6 +69,14 @@ inline constexpr int PriceListDecimals = 3;
 // `price` rounded to the price list's decimals; nothing when it shows there as 0 (or cannot be
 // shown at all): such a price is no price, never written as 0.00.
 std::optional<Money> ShownPrice(Money price);
+// A price read from outside (a close, a price in a text or service file) divided by its unit
+// `divisor` (1 for none): rounded once, from the value as the file holds it, to the price
+// list's decimals, halves away from zero, never to four decimals first; nothing when it shows
+// there as 0 (or cannot be shown at all). A double is taken at its shortest digits, so a close
+// stored as a single is passed as SingleValue gives it.
+std::optional<Money> ShownPriceOf(double value, double divisor = 1);
+// The same for the leading number of a text; nothing for a text without one.
+std::optional<Money> ShownPriceOfText(const QString& text, double divisor = 1);
 // A price a source found, into the price cell of `row`, formatted "0.00#".
 void SetUpdatePrice(Sheet& s, int row, Money price);
 // Fixed values of `fixed` into the price cells of the rows with a code, formatted "0.00#";

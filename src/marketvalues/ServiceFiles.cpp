@@ -1,4 +1,5 @@
 #include "marketvalues/ServiceFiles.h"
+#include "marketvalues/PriceListSheet.h"
 #include "reflists/ListFiles.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
@@ -128,12 +129,12 @@ ServicePrices ReadServiceDataFile(const QString& path, const QString& fileName, 
         const QString price = fields[priceAt].trimmed();
         if (code.isEmpty() || r.prices.contains(code) || !IsNumericText(price))
             continue;
-        bool overflow = false;
-        const Money m = ValMoney(price, &overflow);
-        if (overflow)
+        // The unit is taken off exactly and the price rounded once, from the digits written, to
+        // the places the list shows; it never passes through single precision.
+        const std::optional<Money> m = ValMoneyRounded(price, divisor, PriceListDecimals, Rounding::HalfAwayFromZero);
+        if (!m)
             continue;
-        // The unit is taken off exactly; the price never passes through single precision.
-        r.prices.insert(code, m.dividedBy(Money::fromInt(divisor), Rounding::HalfAwayFromZero).value_or(Money{}));
+        r.prices.insert(code, *m);
     }
     return r;
 }

@@ -33,8 +33,8 @@ struct ServiceFileCheck {
 ServiceFileCheck CheckServiceFile(const QString& path, const QString& fileName);
 
 // The prices of a service file read once: the code of each record (trimmed, letter case as
-// written) to its price in dollars; the first record of a code wins; records that cannot be
-// read are passed over.
+// written) to its price in dollars, rounded once, from the digits written, to the price list's
+// decimals; the first record of a code wins; records that cannot be read are passed over.
 struct ServicePrices {
     QHash<QString, Money> prices;
     FileError error;

@@ -1,4 +1,5 @@
 #include "marketvalues/TextPriceFiles.h"
+#include "marketvalues/PriceListSheet.h"
 #include "reflists/ListFiles.h"
 #include "core/Dates.h"
 #include "core/Format.h"
@@ -78,15 +79,11 @@ QStringList sampleFields(const QString& line, QChar sep, int count)
     return fields;
 }
 
-// A price read from a text, divided by `factor` (when not 0) and kept to three decimals.
-Money divided(Money price, double factor)
+// A price read from a text, divided by `factor` (when not 0) and rounded once, from the digits
+// written, to the price list's decimals; 0 for none.
+Money priceOf(const QString& text, double factor)
 {
-    if (factor == 0)
-        return price;
-    const std::optional<Money> q = price.dividedBy(factor, Rounding::HalfAwayFromZero);
-    if (!q)
-        return Money{};
-    return q->roundedTo(3, Rounding::HalfAwayFromZero).value_or(Money{});
+    return ShownPriceOfText(text, factor == 0 ? 1 : factor).value_or(Money{});
 }
 
 // The lines of a file read by the columns of its set-up; false (with no prices) when the file
@@ -248,7 +245,7 @@ TextPrices ReadSeparatedPrices(const QString& path, const QString& layout, int f
         const QString code = e[codeColumn - 1].trimmed().toUpper();
         if (code.isEmpty() || r.prices.contains(code))
             continue;
-        r.prices.insert(code, divided(ValMoney(e[priceColumn - 1]), factor));
+        r.prices.insert(code, priceOf(e[priceColumn - 1], factor));
     }
     return r;
 }
@@ -275,10 +272,7 @@ TextPrices ReadSpacedPrices(const QString& path, int fieldCount, int codeColumn,
         if (code.isEmpty() || r.prices.contains(code))
             continue;
         const QString price = words.value(priceColumn - 1);
-        Money m;
-        if (IsNumericText(price))
-            m = divided(ValMoney(price).roundedTo(3, Rounding::HalfAwayFromZero).value_or(Money{}), factor);
-        r.prices.insert(code, m);
+        r.prices.insert(code, IsNumericText(price) ? priceOf(price, factor) : Money{});
     }
     return r;
 }
@@ -319,8 +313,7 @@ TextPrices ReadJdPrices(const QString& path, double factor)
         take();
         if (!IsNumericText(price))
             continue;
-        const Money m = ValMoney(price);
-        r.prices.insert(code, factor == 0 ? m : m.dividedBy(factor, Rounding::HalfAwayFromZero).value_or(Money{}));
+        r.prices.insert(code, priceOf(price, factor));
     }
     return r;
 }

@@ -54,8 +54,9 @@ struct JdCheck {
 JdCheck CheckJdFile(const QString& path);
 
 // The prices of a text file read once: the code (trimmed, in capitals) of each line to its
-// price; the first line of a code wins, even when its price is no number (0). A divisor of
-// 0 divides nothing.
+// price, divided by the factor and rounded once, from the digits written, to the price list's
+// decimals; the first line of a code wins, even when its price is no number or rounds to
+// nothing (0). A factor of 0 divides nothing.
 struct TextPrices {
     QHash<QString, Money> prices;
     FileError error;

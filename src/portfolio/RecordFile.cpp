@@ -32,9 +32,7 @@ FileError RawRecordFile::badLength(qint64 size) const
     e.number = FileErr::BadFileFormat;
     e.path = resolvedPath();
     e.description = QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records")
-                        .arg(QDir::toNativeSeparators(e.path))
-                        .arg(size)
-                        .arg(length_);
+                        .arg(QDir::toNativeSeparators(e.path), QString::number(size), QString::number(length_));
     return e;
 }
 

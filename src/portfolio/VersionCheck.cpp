@@ -143,8 +143,7 @@ Step convertOldOptions(App& app, const QString& path, const QByteArray& raw)
             app.prompter->message(
                 QStringLiteral("The options file %1 cannot be converted: record %2 is not an "
                                "option transaction.\nIt was left unchanged.")
-                    .arg(files::resolve(path))
-                    .arg(old.size()),
+                    .arg(files::resolve(path), QString::number(old.size())),
                 CheckTitle, MsgButtons::Ok, MsgIcon::Exclamation);
             return Step::Skipped;
         }
@@ -301,8 +300,7 @@ ConvertResult ConvertTo97(App& app, const QString& eqyFile, bool quiet)
             app.prompter->message(
                 QStringLiteral("The old equity file %1 cannot be converted: record %2 is not a share "
                                "transaction.\nNothing was changed.")
-                    .arg(files::resolve(eqtPath))
-                    .arg(count),
+                    .arg(files::resolve(eqtPath), QString::number(count)),
                 ConvTitle, MsgButtons::Ok, MsgIcon::Exclamation);
             return ConvertResult::Refused;
         }

@@ -119,8 +119,7 @@ FileError ReadBankLedger(const QString& path, std::vector<BankTxRecord>& posting
         bad.number = FileErr::BadFileFormat;
         bad.path = file.resolvedPath();
         bad.description = QStringLiteral("%1 is not a whole number of %2-byte records")
-                              .arg(bad.path)
-                              .arg(BankTxRecord::Length);
+                              .arg(bad.path, QString::number(BankTxRecord::Length));
         return bad;
     }
     return {};

@@ -76,9 +76,7 @@ FileError BadListLine(const QString& path, int lineNo, const QString& what)
     e.number = FileErr::BadFileFormat;
     e.path = files::resolve(path);
     e.description = QStringLiteral("%1, line %2, is not %3")
-                        .arg(QDir::toNativeSeparators(e.path))
-                        .arg(lineNo)
-                        .arg(what);
+                        .arg(QDir::toNativeSeparators(e.path), QString::number(lineNo), what);
     return e;
 }
 

@@ -160,9 +160,7 @@ FileError backupCopyCheck(const QString& fromFolder, const QString& toFolder, co
     const int length = RecordLengthOfFile(name);
     if (length > 0 && s.size() % length != 0) {
         *refusal = QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records; it was not copied.")
-                       .arg(*src)
-                       .arg(s.size())
-                       .arg(length);
+                       .arg(*src, QString::number(s.size()), QString::number(length));
         return {};
     }
     if (s.size() == 0 && d.exists() && d.size() > 0) {

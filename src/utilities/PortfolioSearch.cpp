@@ -29,8 +29,7 @@ FileError damagedRegister(const QString& path)
     e.number = FileErr::BadFileFormat;
     e.path = path;
     e.description = QStringLiteral("%1 is not a whole number of %2-byte records; the names of its whole records are used")
-                        .arg(path)
-                        .arg(PFHeadRecord::Length);
+                        .arg(path, QString::number(PFHeadRecord::Length));
     return e;
 }
 

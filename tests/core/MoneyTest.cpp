@@ -2,6 +2,7 @@
 #include "core/Format.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <optional>
 #include <string>
 
 using namespace vemo;
@@ -156,6 +157,57 @@ TEST(Money, TheEndsOfTheRangeAreRefusedNotOverflowed)
 }
 
 // A total taken in parts: each part to the cent, rounded once, and the parts add up to it.
+// A close was once turned into money at four decimals and then rounded to the price list's
+// three: 1.0684564 became 1.0685 and then 1.069. It is divided by its unit and rounded once,
+// from the value as written.
+TEST(Money, AValueReadFromOutsideIsRoundedOnceToThePlacesItKeeps)
+{
+    const auto away = Rounding::HalfAwayFromZero, even = Rounding::HalfEven;
+    struct Case {
+        double value, divisor;
+        int decimals;
+        Rounding rule;
+        std::optional<std::int64_t> raw;  // ten-thousandths
+    };
+    const Case cases[] = {
+        {1.0684564, 1, 3, away, 10680},      // 1.068|4564: down, where 1.0685 went up to 1.069
+        {4.4724832, 1, 3, away, 44720},      // 4.472|4832: down, once 4.473
+        {106.84564, 100, 3, away, 10680},    // cents: 1.0684564 dollars
+        {0.00049999, 1, 3, away, 0},         // below half a thousandth, once 0.001
+        {0.0005, 1, 3, away, 10},            // half a thousandth: away from zero
+        {-1.0685, 1, 3, away, -10690},
+        {1.0685, 1, 3, even, 10680},         // the same half to the even 8
+        {1250, 100, 3, away, 125000},        // 12.50
+        {1, 3, 3, away, 3330},               // 0.333|33..
+        {2, 3, 4, even, 6667},               // 0.6666|66..
+        {12.34565, 1, 4, even, 123456},      // four decimals as fromDouble
+        {2.5, 1, 0, away, 30000},
+        {2.5, 0, 3, away, std::nullopt},     // no unit to divide by
+        {NAN, 1, 3, away, std::nullopt},
+        {1e15, 1e-10, 3, away, std::nullopt},  // beyond the range
+        {1e300, 1, 3, away, std::nullopt},
+        {1e-300, 1, 3, away, 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Money> m = Money::fromDoubleRounded(c.value, c.divisor, c.decimals, c.rule);
+        EXPECT_EQ(m ? std::optional<std::int64_t>(m->raw()) : std::nullopt, c.raw) << c.value << " / " << c.divisor;
+    }
+    // Digits of any length, the half told from more than a half however far down.
+    EXPECT_EQ(Money::fromDecimalRounded("10684999999999999999999999999999999999999999", -43, false, 1, 3, away)->raw(),
+              10680);
+    EXPECT_EQ(Money::fromDecimalRounded("1068500000000000000000000000000000000000001", -42, false, 1, 3, even)->raw(),
+              10690);
+    EXPECT_EQ(Money::fromDecimalRounded("922337203685477580", -3, false, 1, 3, away)->raw(), INT64_MAX - 7);
+    EXPECT_FALSE(Money::fromDecimalRounded("922337203685477581", -3, false, 1, 3, away).has_value());
+    EXPECT_EQ(Money::fromDecimalRounded("5", 0, true, 100, 3, away)->raw(), -500);  // -0.05
+    // The leading number of a text, as a price file writes it.
+    EXPECT_EQ(ValMoneyRounded("1.068451", 1, 3, away)->raw(), 10680);   // once 1.0685, then 1.069
+    EXPECT_EQ(ValMoneyRounded("106.84564", 100, 3, away)->raw(), 10680);
+    EXPECT_EQ(ValMoneyRounded(" 1.0685e0x", 1, 3, away)->raw(), 10690);
+    EXPECT_FALSE(ValMoneyRounded("n/a", 1, 3, away).has_value());
+    EXPECT_FALSE(ValMoneyRounded("12", 0, 3, away).has_value());
+}
+
 TEST(Money, ShareOfATotalIsToTheCentAndThePartsMakeTheWhole)
 {
     const auto m = [](const char* t) { return ValMoney(QString::fromLatin1(t)); };

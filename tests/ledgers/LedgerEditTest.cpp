@@ -86,6 +86,7 @@ TEST_F(LedgerEdit, EditChangesOnlyTheFieldOfTheEditedCell)
     ASSERT_TRUE(type(rowOf(3), DepCol::Details, "Reopened"));
     ASSERT_TRUE(type(rowOf(4), DepCol::Date, "5-1-04"));
     ASSERT_TRUE(type(rowOf(4), DepCol::Gst, "1,000.005"));   // 1000.01
+    ASSERT_TRUE(type(rowOf(1), DepCol::Interest, "(10.00495)"));  // -10.00, once -10.005 and then -10.01
     EXPECT_TRUE(ledger.changed());
     ASSERT_TRUE(ledger.save());
     EXPECT_FALSE(ledger.changed());
@@ -94,6 +95,7 @@ TEST_F(LedgerEdit, EditChangesOnlyTheFieldOfTheEditedCell)
     ASSERT_EQ(after.size(), 4u);
     std::vector<DepRecord> want = before;
     want[0].DepAmount = Money::fromInt(-250);
+    want[0].IntReceived = Money::fromInt(-10);
     want[1].IntRate = 5.13f;
     want[1].PeriodMths = 12;
     want[2].TranDate = BlankDate;

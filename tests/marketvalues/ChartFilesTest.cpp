@@ -22,9 +22,8 @@ struct Chart : ::testing::Test {
     }
     static QString price(const std::optional<ChartPrice>& p)
     {
-        return p ? GeneralNumber(p->price) + QStringLiteral(" on ") + QString::number(p->ymd) : QStringLiteral("none");
+        return p ? QString::number(p->close) + QStringLiteral(" on ") + QString::number(p->ymd) : QStringLiteral("none");
     }
-    static QString GeneralNumber(Money m) { return QString::number(m.toDouble()); }
 };
 
 // Nine days, 2 to 10 January 2004, closing 1 to 9.

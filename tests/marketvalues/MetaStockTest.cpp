@@ -153,7 +153,9 @@ TEST_F(Reader, AFolderWithoutIndexFilesAnswersOneAndHasNoSecurities)
     EXPECT_LT(state.library.ReadMultipleRecsByDates(99, c, 20040105, 20040105, count, 2), 0);
 }
 
-TEST_F(Reader, DamagedFilesAreRefusedWithAMessageNamingThem)
+// An index file without a whole header is refused; in one with a whole header, only what is
+// damaged is left out (the rest was once refused with it), and each fault is told naming the file.
+TEST_F(Reader, DamagedFilesAreToldNamingThem)
 {
     ASSERT_TRUE(InitMsfl(prompter, state.library));
     const MsSecurity abc = sec("ABC", 1, {{20040102, 1}, {20040105, 2}});
@@ -161,7 +163,9 @@ TEST_F(Reader, DamagedFilesAreRefusedWithAMessageNamingThem)
     struct Case {
         const char* what;
         QByteArray masterFile;
+        int answer;
         const char* expected;
+        std::vector<QString> symbols;  // read
     };
     QByteArray tooMany = master;
     putU16(tooMany, 0, 9);
@@ -169,19 +173,27 @@ TEST_F(Reader, DamagedFilesAreRefusedWithAMessageNamingThem)
     nineFields[53 + 4] = 9;
     nineFields[53 + 3] = 36;
     const Case cases[] = {
-        {"truncated", master.left(80), "is not a whole number of 53-byte records"},
-        {"count beyond the file", tooMany, "claims 9 securities but holds 1"},
-        {"field count", nineFields, "has 9 fields"},
-        {"empty", QByteArray(), "is not a whole number"},
+        {"empty", QByteArray(), msfl::DamagedIndex, "its length (0 bytes) is shorter than its 53-byte header."},
+        {"header cut", master.left(50), msfl::DamagedIndex, "its length (50 bytes) is shorter than its 53-byte header."},
+        {"record cut", master.left(80), msfl::Ok,
+         "ends in part of a record (27 of its 53 bytes): the security of that record is not read.", {}},
+        {"count beyond the file", tooMany, msfl::Ok,
+         "counts 9 securities but the file holds 1 security: those it holds were read.", {"ABC"}},
+        {"field count", nineFields, msfl::Ok, "is damaged: security 1 (ABC) has 9 fields. It is not read.", {}},
     };
     for (const Case& c : cases) {
         const QString folder = root() + c.what;
         writeFile(folder + "/MASTER", c.masterFile);
         int no = 0;
         const int answer = state.library.OpenDirectory(folder, no, msfl::OpenReadWrite);
-        EXPECT_EQ(answer, msfl::DamagedIndex) << c.what;
-        EXPECT_TRUE(state.library.GetErrorMessage(answer).contains(c.expected)) << c.what;
-        EXPECT_TRUE(state.library.GetErrorMessage(answer).contains(folder + "/MASTER")) << c.what;
+        EXPECT_EQ(answer, c.answer) << c.what;
+        QString told = answer < 0 ? state.library.GetErrorMessage(answer) : QString();
+        for (const ms::IndexNote& n : state.library.TakeNotes())
+            told += n.text + "\n";
+        EXPECT_TRUE(told.contains(c.expected)) << c.what << "\n" << told.toStdString();
+        EXPECT_TRUE(told.contains(" MetaStock index file " + folder + "/MASTER ")) << c.what;
+        if (answer >= 0)
+            EXPECT_EQ(symbols(no), c.symbols) << c.what;
     }
 
     // A data file shorter than its header, or whose header gives no record count.
@@ -225,11 +237,20 @@ TEST_F(Reader, ADamagedMasterFallsBackToAnIntactEmaster)
         int no = 0;
         EXPECT_EQ(open(what, no), msfl::Ok) << what;
         EXPECT_EQ(symbols(no), (std::vector<QString>{"ABC", "XYZ"})) << what;
-        // Both damaged: MASTER's fault is the one told.
+        // EMASTER cannot be used either: MASTER's whole records stand (they were once refused
+        // with the rest of it).
         writeFile(folder + "/EMASTER", emasterBytes(secs).left(100));
         state.library.CloseDirectory(no);
-        EXPECT_EQ(open(what, no), msfl::DamagedIndex) << what;
-        EXPECT_TRUE(state.library.GetErrorMessage(msfl::DamagedIndex).contains(folder + "/MASTER")) << what;
+        state.library.TakeNotes();
+        EXPECT_EQ(open(what, no), msfl::Ok) << what;
+        const bool cut = QByteArray(what) == "cut";
+        const std::vector<QString> read = cut ? std::vector<QString>{"ABC"} : std::vector<QString>{"ABC", "XYZ"};
+        EXPECT_EQ(symbols(no), read) << what;
+        const std::vector<ms::IndexNote> notes = state.library.TakeNotes();
+        ASSERT_EQ(notes.size(), 2u) << what;
+        EXPECT_TRUE(notes[0].text.startsWith("The MetaStock index file " + folder + "/EMASTER is damaged")) << what;
+        EXPECT_TRUE(notes[1].text.contains(cut ? "ends in part of a record (33 of its 53 bytes)" : "counts 40 securities"))
+            << what << notes[1].text.toStdString();
     }
 }
 
@@ -578,8 +599,8 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          {"The MetaStock index file |P/master is not a file. The securities were read from |P/EMASTER."}, both, false},
         {"EMASTER cut, MASTER whole",
          [](MsUpdate& u, const QString& p) { writeFile(p + "EMASTER", emasterBytes({u.abc, u.xyz}).chopped(7)); },
-         {"The MetaStock index file |P/EMASTER is damaged: its length (569 bytes) is not a whole number of 192-byte "
-          "records. The securities were read from |P/MASTER."},
+         {"The MetaStock index file |P/EMASTER ends in part of a record (185 of its 192 bytes): the security of that "
+          "record is read from |P/MASTER."},
          both, false},
         {"XMASTER zeroed", [](MsUpdate&, const QString& p) { writeFile(p + "XMASTER", QByteArray(300, '\0')); },
          {"|P/XMASTER is damaged: it names no security although it holds 1 record. The securities it names are not read."},
@@ -677,7 +698,7 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
              writeFile(p + "EMASTER", emasterBytes({withFields(u.abc, 8), w, u.xyz}));
          },
          {"disagree about F1.DAT: MASTER names ABC with 7 fields, EMASTER ABC with 8 fields. Neither is read.",
-          "The MetaStock folder |P/ also names ABC in F3.DAT: another of its data files was left out above, so "
+          "The MetaStock folder |P/ also names ABC in F3.DAT: another of its records was left out above, so "
           "F3.DAT is not read either."},
          {"ABC|", "XYZ|3.75"}},
         {"MASTER and EMASTER put a symbol in different files, XMASTER names it too",
@@ -686,7 +707,7 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
              writeFile(p + "EMASTER", emasterBytes({inFile(u.abc, 4), u.xyz}));
          },
          {"disagree about ABC: MASTER puts it in F1.DAT, EMASTER in F4.DAT. Neither is read.",
-          "The MetaStock folder |P/ also names ABC in F300.MWD: another of its data files was left out above, so "
+          "The MetaStock folder |P/ also names ABC in F300.MWD: another of its records was left out above, so "
           "F300.MWD is not read either."},
          {"ABC|", "XYZ|3.75"}},
         {"MASTER gives a file to two securities, which EMASTER and XMASTER put elsewhere",
@@ -698,9 +719,9 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          },
          {"The MetaStock index file |P/MASTER gives the data file F1.DAT to 2 records (ABC, XYZ): none of them is "
           "read.",
-          "The MetaStock folder |P/ also names XYZ in F2.DAT: another of its data files was left out above, so "
+          "The MetaStock folder |P/ also names XYZ in F2.DAT: another of its records was left out above, so "
           "F2.DAT is not read either.",
-          "The MetaStock folder |P/ also names ABC in F300.MWD: another of its data files was left out above, so "
+          "The MetaStock folder |P/ also names ABC in F300.MWD: another of its records was left out above, so "
           "F300.MWD is not read either."},
          none},
         // The weekly close was once taken when its file came first.
@@ -780,6 +801,71 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          {"The MetaStock index file |P/MASTER holds 1 record naming a security but no data file (file number 0): OLD. "
           "It is not read.",
           "The MetaStock index file |P/EMASTER holds 1 record naming a security but no data file"},
+         both},
+        // Told but not withheld: another security's file priced ABC at 0.075.
+        {"a record of ABC with file number 0, XMASTER naming ABC in another security's file",
+         [](MsUpdate& u, const QString& p) { indexes(p, {sec("ABC", 0, {}), u.xyz}, {sec("ABC", 300, {{20040105, 0.075}})}); },
+         {"The MetaStock index file |P/MASTER holds 1 record naming a security but no data file (file number 0): ABC. "
+          "It is not read.",
+          "The MetaStock folder |P/ also names ABC in F300.MWD: another of its records was left out above, so "
+          "F300.MWD is not read either."},
+         {"ABC|", "XYZ|3.75"}},
+        // Once told as an index that names no security.
+        {"an index whose only record names ABC with file number 0",
+         [](MsUpdate&, const QString& p) { indexes(p, {sec("ABC", 0, {})}); },
+         {"The MetaStock index file |P/MASTER holds 1 record naming a security but no data file (file number 0): ABC. "
+          "It is not read.",
+          "The MetaStock folder |P/ holds no security."},
+         none, true, {"names no security"}},
+        // One damaged record once threw the whole index away (every price of the folder), and a
+        // stray XMASTER record then priced the symbol from another security's file.
+        {"MASTER's record of ABC giving 4 fields, no EMASTER, XMASTER naming ABC in another security's file",
+         [](MsUpdate& u, const QString& p) {
+             indexes(p, {withFields(u.abc, 4), u.xyz}, {sec("ABC", 300, {{20040105, 0.075}})});
+             QFile::remove(p + "EMASTER");
+         },
+         {"The MetaStock index file |P/MASTER is damaged: security 1 (ABC) has 4 fields. It is not read.",
+          "The MetaStock folder |P/ also names ABC in F300.MWD: another of its records was left out above, so "
+          "F300.MWD is not read either."},
+         {"ABC|", "XYZ|3.75"}},
+        {"MASTER's record of ABC giving 4 fields, EMASTER whole",
+         [](MsUpdate& u, const QString& p) { writeFile(p + "MASTER", masterBytes({withFields(u.abc, 4), u.xyz})); },
+         {"The MetaStock index file |P/MASTER is damaged: security 1 (ABC) has 4 fields. It is read from |P/EMASTER "
+          "instead."},
+         both, false},
+        {"MASTER's record of ABC giving 4 fields, EMASTER giving its file to another symbol",
+         [](MsUpdate& u, const QString& p) {
+             writeFile(p + "MASTER", masterBytes({withFields(u.abc, 4), u.xyz}));
+             writeFile(p + "EMASTER", emasterBytes({inFile(u.abc, 1, "QQQ"), u.xyz}));
+         },
+         {"|P/MASTER is damaged: security 1 (ABC) has 4 fields. It is not read.",
+          "disagree about F1.DAT: MASTER names ABC, EMASTER QQQ with 7 fields. Neither is read."},
+         {"ABC|", "XYZ|3.75"}},
+        {"MASTER one byte short, no EMASTER",
+         [](MsUpdate& u, const QString& p) {
+             writeFile(p + "MASTER", masterBytes({u.abc, u.xyz}).chopped(1));
+             QFile::remove(p + "EMASTER");
+         },
+         {"The MetaStock index file |P/MASTER ends in part of a record (52 of its 53 bytes): the security of that "
+          "record is not read."},
+         {"ABC|2.50", "XYZ|"}},
+        {"MASTER and EMASTER one byte short",
+         [](MsUpdate& u, const QString& p) {
+             writeFile(p + "MASTER", masterBytes({u.abc, u.xyz}).chopped(1));
+             writeFile(p + "EMASTER", emasterBytes({u.abc, u.xyz}).chopped(1));
+         },
+         {"|P/MASTER ends in part of a record (52 of its 53 bytes): the security of that record is not read.",
+          "|P/EMASTER ends in part of a record (191 of its 192 bytes): the security of that record is not read."},
+         {"ABC|2.50", "XYZ|"}},
+        {"MASTER counting more securities than it holds, no EMASTER",
+         [](MsUpdate& u, const QString& p) {
+             QByteArray m = masterBytes({u.abc, u.xyz});
+             putU16(m, 0, 9);
+             writeFile(p + "MASTER", m);
+             QFile::remove(p + "EMASTER");
+         },
+         {"The header of the MetaStock index file |P/MASTER counts 9 securities but the file holds 2 securities: those "
+          "it holds were read."},
          both},
         // Once told as out of date order.
         {"a day repeated with the same close",
@@ -929,12 +1015,10 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
              writeMsFolder(u.d + "Q", {sec("ABC", 1, {{20040105, 2.91}}, 7, 'W')}), listedTwice(u);
          },
          {}, both, false},
+        // A folder that gives no reading once counted against the one that does.
         {"a code in two folders, the other gone",
          [](MsUpdate& u, const QString&) { listedTwice(u); },
-         {"The MetaStock folder |D/Q/ does not exist.",
-          "ABC is listed in 2 MetaStock folders (|P/, |D/Q/): |D/Q/ could not be read for it, so the close of "
-          "05/01/2004 in |P/ (2.5) may not be its only one: ABC is left without a price."},
-         {"ABC|", "XYZ|3.75"}},
+         {"The MetaStock folder |D/Q/ does not exist."}, both, true, {"ABC is listed in 2"}},
         {"a code in two folders, the other's data file damaged for it",
          [](MsUpdate& u, const QString&) {
              writeMsFolder(u.d + "Q", {sec("ABC", 1, {{20040105, -2.91}})}), listedTwice(u);
@@ -943,9 +1027,22 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
           "ABC is listed in 2 MetaStock folders (|P/, |D/Q/): |D/Q/ could not be read for it"},
          {"ABC|", "XYZ|3.75"}},
         {"a code in two folders, the other no longer naming it",
-         [](MsUpdate& u, const QString&) { writeMsFolder(u.d + "Q", {u.xyz}), listedTwice(u); },
-         {"ABC is listed in 2 MetaStock folders (|P/, |D/Q/): |D/Q/ does not name it (build the list again"},
-         {"ABC|", "XYZ|3.75"}},
+         [](MsUpdate& u, const QString&) { writeMsFolder(u.d + "Q", {u.xyz}), listedTwice(u); }, {}, both, false},
+        {"a code in two folders, the other no MetaStock folder any more",
+         [](MsUpdate& u, const QString&) { QDir().mkpath(u.d + "Q"), listedTwice(u); },
+         {"The MetaStock folder |D/Q/ holds no index file (MASTER, EMASTER or XMASTER)."}, both, true,
+         {"ABC is listed in 2"}},
+        // Once told as a folder that does not name it, which a new list would not mend.
+        {"a code in two folders, the other holding it back for damage",
+         [](MsUpdate& u, const QString&) {
+             writeMsFolder(u.d + "Q", {u.abc}, false);
+             writeFile(u.d + "Q/MASTER", masterBytes({withFields(u.abc, 4)}));
+             listedTwice(u);
+         },
+         {"The MetaStock index file |D/Q/MASTER is damaged: security 1 (ABC) has 4 fields. It is not read.",
+          "ABC is listed in 2 MetaStock folders (|P/, |D/Q/): |D/Q/ holds it back for the damage told, so the close "
+          "of 05/01/2004 in |P/ (2.5) may not be its only one: ABC is left without a price."},
+         {"ABC|", "XYZ|3.75"}, true, {"build the list again"}},
         {"a code listed under two spellings of one folder",
          [](MsUpdate& u, const QString&) { listedTwice(u, "p"); }, {}, both, false},
         // Nothing was written and nothing shown.
@@ -1011,10 +1108,70 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
                 EXPECT_TRUE(shown.contains(piece.replace("|P/", p).replace("|D/", u.d))) << c.what << "\n"
                                                                                        << shown.toStdString();
             for (const QString& piece : c.untold)
-                EXPECT_FALSE(m.text.contains(piece)) << c.what << "\n" << m.text.toStdString();
+                EXPECT_FALSE(shown.contains(piece)) << c.what << "\n" << shown.toStdString();
         }
         EXPECT_EQ(u.endedIncomplete(), c.incomplete) << c.what;
     }
+}
+
+// A close was once turned into money at four decimals and that rounded again to the list's
+// three: 202 days of one code in a real folder were written 0.001 too high. The close the file
+// stores (a single) is divided by the MetaStock divisor and rounded once.
+TEST(MetaStockUpdate, ACloseIsRoundedOnceFromTheValueStored)
+{
+    struct Case {
+        double stored;  // XYZ's close on 05/01/2004, as its data file holds it
+        int divisor;    // MetDivideBy
+        const char* written;
+        const char* told = "";
+    };
+    const Case cases[] = {
+        {1.0684564, 1, "1.068"},   // once 1.0685, written 1.069
+        {4.4724832, 1, "4.472"},   // once 4.4725, written 4.473
+        {106.84564, 100, "1.068"},  // cents
+        {1.0685, 1, "1.069"},       // a half, away from zero
+        {1250, 100, "12.50"},
+        {0.0005, 1, "0.001"},
+        // Once 0.0005 at four decimals, written 0.001.
+        {0.00049999, 1, "", "The MetaStock close of XYZ on 05/01/2004 is 0.00049999, which rounds to nothing"},
+        {0.049999, 100, "", "The MetaStock close of XYZ on 05/01/2004 is 0.049999 cents, which rounds to nothing"},
+    };
+    for (const Case& c : cases) {
+        MsUpdate u;
+        u.env.app.settings.MetDivideBy = c.divisor;
+        u.abc.days = {{20040105, 2.5 * c.divisor}};
+        u.xyz.days = {{20040105, c.stored}};
+        u.folders({"P"});
+        const bool priced = *c.written != 0;
+        EXPECT_EQ(u.run(), priced ? 2 : 1) << c.stored;
+        EXPECT_EQ(u.prices(), QStringList({"ABC|2.50", QString("XYZ|") + c.written})) << c.stored;
+        EXPECT_EQ(u.env.prompter.messages().join('\n').contains(c.told), true) << c.stored;
+        EXPECT_EQ(u.env.prompter.shown.size(), priced ? 0 : 1) << c.stored;
+    }
+}
+
+// A folder or symbol name holding "%1" or "%3" once had a number or another name put in its
+// place: the texts inserted the names first and the counts after them.
+TEST(MetaStockUpdate, NamesHoldingPercentSignsAreShownAsTheyAre)
+{
+    MsUpdate u;
+    const QString folder = "P%1 %2 %3 %4";
+    u.folders({folder});
+    const QString p = u.d + folder + "/";
+    const MsSecurity twinA = sec("X%3", 3, {{20040105, 1}}), twinB = sec("X%3", 4, {{20040105, 2}});
+    MsSecurity sharedA = sec("Y%1", 5, {{20040105, 1}}), sharedB = sec("Z%2", 5, {{20040105, 1}});
+    indexes(p, {u.abc, u.xyz, twinA, twinB, sharedA});
+    writeFile(p + "MASTER", masterBytes({u.abc, u.xyz, twinA, twinB, sharedA, sharedB}));
+    writeFile(p + "F2.DAT", dataBytes(withFields(u.xyz, 7)));  // the index gives 5 fields
+    EXPECT_EQ(u.run(), 1);
+    ASSERT_EQ(u.env.prompter.shown.size(), 1);
+    const QString shown = u.env.prompter.shown[0].text + "\n" + u.env.prompter.shown[0].detail;
+    for (const QString& piece :
+         {"The MetaStock index file " + p + "MASTER gives the data file F5.DAT to 2 records (Y%1, Z%2): none of them is read.",
+          "The MetaStock folder " + p + " names X%3 in 2 data files (F3.DAT daily, F4.DAT daily): none of them is read.",
+          "The MetaStock data file " + p + "F2.DAT does not agree with its index: the index gives its records 5 fields, "
+          "the file holds records of 7."})
+        EXPECT_TRUE(shown.contains(piece)) << piece.toStdString() << "\n" << shown.toStdString();
 }
 
 // The folder's listing fails as the system fails it for a folder that may not be read, or may
@@ -1160,16 +1317,23 @@ TEST(MetaStockList, ARebuildTellsTheDamagedFoldersInOneBox)
     EXPECT_TRUE(lines[0].startsWith("The MetaStock index file " + u.d + "B/MASTER is damaged")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("The MetaStock index file " + u.d + "C/MASTER is damaged"));
     EXPECT_TRUE(lines[2].startsWith("The MetaStock index file " + u.d + "C/EMASTER is damaged"));
-    EXPECT_TRUE(lines[3].startsWith("The MetaStock index file " + u.d + "E/MASTER is damaged"));
+    // E's MASTER keeps its whole records: only the one cut off is left out.
+    EXPECT_EQ(lines[3], "The MetaStock index file " + u.d + "E/MASTER ends in part of a record (52 of its 53 bytes): "
+                        "the security of that record is not read.");
 
-    // A rebuild that finds nothing tells why before it keeps the old list.
+    // A rebuild that finds nothing says so and why in one box (once two), and keeps the old list.
     QDir(u.d + "A").removeRecursively();
     QDir(u.d + "B").removeRecursively();
     u.env.prompter.clear();
     EXPECT_FALSE(BuildMsFileList(u.state, app));
-    ASSERT_EQ(u.env.prompter.shown.size(), 2);
-    EXPECT_EQ(u.env.prompter.shown[0].text.count('\n'), 2);  // C's two index files, E's MASTER
-    EXPECT_TRUE(u.env.prompter.shown[1].text.startsWith("No Metastock securities were found below "));
+    ASSERT_EQ(u.env.prompter.shown.size(), 1);
+    const QStringList told = u.env.prompter.shown[0].text.split('\n');
+    ASSERT_EQ(told.size(), 6);
+    EXPECT_EQ(told[0], "No Metastock securities were found below " + u.d + ".");
+    EXPECT_EQ(told[1], "The file list ms2000.txt has been left as it was.");
+    EXPECT_TRUE(told[3].startsWith("The MetaStock index file " + u.d + "C/MASTER is damaged"));  // C's two index
+    EXPECT_TRUE(told[5].startsWith("The MetaStock index file " + u.d + "E/MASTER ends in part"));  // files, E's MASTER
+    EXPECT_EQ(u.env.prompter.shown[0].title, "Error");
     EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), QStringList{u.d + "B/"});
 }
 

@@ -67,47 +67,106 @@ TEST(PriceUpdate, PriceDateOfTypedPrices)
     }
 }
 
+namespace {
+
+// A price file of the code ABC, set up as the update dialog hands it over.
+using PriceSource = std::function<void(SettingsEnv&)>;
+
+// A charting file of ABC whose newest record, 05/01/2004, closes at `close`; read for the latest
+// close or for that day.
+PriceSource chart(float close, bool particular)
+{
+    return [=](SettingsEnv& env) {
+        env.app.settings.ChtDataPath = env.dir.path() + "/data/";
+        test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt", test::wdtBytes({{"20040102", 2}, {"20040105", close}}));
+        env.app.hand.PriceUpdate.MVSource = "VM3";
+        env.app.hand.PriceUpdate.ParticularDate = particular;
+        env.app.hand.PriceUpdate.DateFrom = particular ? "20040105" : "";
+    };
+}
+
+// A text file of `layout` whose one line is `line`, its price in field `price` of `fields`.
+PriceSource text(const QString& layout, const QByteArray& line, int fields, int price, double factor)
+{
+    return [=](SettingsEnv& env) {
+        const QString path = env.dir.path() + "/prices.txt";
+        test::writeFile(path, (layout == TextLayout::Jd ? "ad20040105x\r\n" : "") + line + "\r\n");
+        PriceUpdateState& pu = env.app.hand.PriceUpdate;
+        pu.MVSource = "TXT", pu.TextLayout = layout, pu.PriceFilePath = path;
+        pu.FieldCount = fields, pu.CodeColumn = 1, pu.PriceColumn = price, pu.PriceFactor = factor;
+    };
+}
+
+PriceSource jd(const QByteArray& close) { return text(TextLayout::Jd, "cABCsa" + close, 0, 0, 0); }
+
+// A service file of 5 January 2004 whose prices are in cents.
+PriceSource service(const QByteArray& cents)
+{
+    return [=](SettingsEnv& env) {
+        const QString path = env.dir.path() + "/05JAN04.ASX";
+        test::writeFile(path, "ABC,x,1,2,3," + cents + ",100\r\n");
+        PriceUpdateState& pu = env.app.hand.PriceUpdate;
+        pu.MVSource = "ORV", pu.PriceFilePath = path, pu.PriceFileName = "05JAN04.ASX", pu.ServiceLayout = 6106;
+    };
+}
+
+struct PriceCase {
+    const char* what;
+    PriceSource source;
+    const char* written;  // ABC's price cell after the update
+};
+
+// The update from the case's source into a grid of ABC alone.
+void expectWritten(const PriceCase& c)
+{
+    SettingsEnv env;
+    c.source(env);
+    Sheet s;
+    s.setText(1, PriceCol::Code, "ABC");
+    const FilePricesOutcome out = PriceRowsFromFiles(env.app, s);
+    EXPECT_EQ(s.textRC(1, PriceCol::Price), c.written) << c.what;
+    EXPECT_EQ(out.written, *c.written != 0) << c.what;
+    EXPECT_TRUE(env.prompter.shown.isEmpty()) << c.what;
+}
+
+} // namespace
+
 // A close that the price list shows as 0.00 was once written as "0.00": it leaves the code
 // unpriced, from a charting file (latest or of a particular day) and from a JD text file alike.
 TEST(PriceFiles, ACloseThatShowsAsNothingLeavesTheCodeUnpriced)
 {
-    struct Case {
-        const char* what;
-        std::function<void(SettingsEnv&)> source;
-        const char* price;  // as written for ABC
-    };
-    auto chart = [](float close, bool particular) {
-        return [=](SettingsEnv& env) {
-            env.app.settings.ChtDataPath = env.dir.path() + "/data/";
-            test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt", test::wdtBytes({{"20040102", 2}, {"20040105", close}}));
-            env.app.hand.PriceUpdate.MVSource = "VM3";
-            env.app.hand.PriceUpdate.ParticularDate = particular;
-            env.app.hand.PriceUpdate.DateFrom = particular ? "20040105" : "";
-        };
-    };
-    auto jd = [](const QByteArray& close) {
-        return [=](SettingsEnv& env) {
-            const QString path = env.dir.path() + "/prices.jd";
-            test::writeFile(path, "ad20040105x\r\ncABCsa" + close + "\r\n");
-            env.app.hand.PriceUpdate.MVSource = "TXT";
-            env.app.hand.PriceUpdate.TextLayout = TextLayout::Jd;
-            env.app.hand.PriceUpdate.PriceFilePath = path;
-        };
-    };
-    const Case cases[] = {
+    const PriceCase cases[] = {
         {"charting file, latest close", chart(0.0004f, false), ""},
         {"charting file, close of a particular day", chart(0.0004f, true), ""},
         {"charting file, a close that rounds to a thousandth", chart(0.0006f, false), "0.001"},
         {"JD file", jd("0.0004"), ""},
         {"JD file, a close that rounds to a thousandth", jd("0.0005"), "0.001"},
     };
-    for (const Case& c : cases) {
-        SettingsEnv env;
-        c.source(env);
-        Sheet s;
-        s.setText(1, PriceCol::Code, "ABC");
-        const FilePricesOutcome out = PriceRowsFromFiles(env.app, s);
-        EXPECT_EQ(s.textRC(1, PriceCol::Price), c.price) << c.what;
-        EXPECT_EQ(out.written, *c.price != 0) << c.what;
-    }
+    for (const PriceCase& c : cases)
+        expectWritten(c);
+}
+
+// A price was once turned into money at four decimals (a text file's even rounded to three
+// and then divided) and rounded again as the list writes it: 1.0684564 became 1.069. Each
+// file source divides the value it stores by its unit and rounds it once.
+TEST(PriceFiles, APriceIsRoundedOnceFromTheValueStored)
+{
+    const PriceCase cases[] = {
+        // stored                                                                 written
+        {"charting file, latest: 1.0684564", chart(1.0684564f, false), "1.068"},  // once 1.069
+        {"charting file, that day: 4.4724832", chart(4.4724832f, true), "4.472"},  // once 4.473
+        {"charting file: 1.0685", chart(1.0685f, false), "1.069"},
+        {"charting file: 0.00049999", chart(0.00049999f, false), ""},  // once 0.001
+        {"comma file: 1.068451", text(TextLayout::Comma, "ABC,1.068451", 2, 2, 0), "1.068"},  // once 1.069
+        {"comma file: 106.84564 by 100", text(TextLayout::Comma, "ABC,106.84564", 2, 2, 100), "1.068"},  // once 1.069
+        {"tab file: 1068.4564 by 1000", text(TextLayout::Tab, "ABC\tx\t1068.4564", 3, 3, 1000), "1.068"},
+        {"spaced file: 106.84564 by 100", text(TextLayout::Spaced, "ABC    106.84564", 2, 2, 100), "1.068"},  // once 1.069
+        {"spaced file: 0.049999 by 100", text(TextLayout::Spaced, "ABC    0.049999", 2, 2, 100), ""},  // once 0.001
+        {"JD file: 1.0684564", jd("1.0684564"), "1.068"},  // once 1.069
+        {"JD file: 106.84564 by 100", text(TextLayout::Jd, "cABCsz106.84564", 0, 0, 100), "1.068"},  // once 1.069
+        {"service file: 106.84564 cents", service("106.84564"), "1.068"},  // once 1.069
+        {"service file: 0.049999 cents", service("0.049999"), ""},  // once 0.001
+    };
+    for (const PriceCase& c : cases)
+        expectWritten(c);
 }

@@ -114,6 +114,12 @@ TEST(RecordFile, LengthNotAWholeNumberOfRecordsIsRefusedAndLeftAlone)
     EXPECT_EQ(f.append(misc("C")).number, FileErr::BadFileFormat);
     EXPECT_EQ(f.write(1, misc("C")).number, FileErr::BadFileFormat);
     EXPECT_EQ(t.read("MisCodes.DAT"), bytes);
+    // A folder whose name holds "%2" once had the length put in its place.
+    QDir(t.path()).mkdir("a%2b%3");
+    t.write("a%2b%3/MisCodes.DAT", bytes);
+    qint64 m = 0;
+    EXPECT_EQ(RecordFile<MiscRecord>(t.file("a%2b%3/MisCodes.DAT")).count(m).description,
+              t.file("a%2b%3/MisCodes.DAT") + " is 132 bytes long, which is not a whole number of 64-byte records");
 }
 
 TEST(RecordFile, MissingFolderIsAnError)

@@ -149,6 +149,9 @@ TEST_F(ListFolder, DamagedListFilesNameTheFileAndLine)
     EXPECT_TRUE(eb.description.contains("brokers.dat, line 2"));
     EXPECT_TRUE(ec.description.contains("IndClass.dat, line 1"));
     EXPECT_TRUE(b.empty());
+    // A folder whose name holds "%2" once had the line number put in its place.
+    EXPECT_EQ(BadListLine("/data/a%2b%3/brokers.dat", 2, "a broker").description,
+              "/data/a%2b%3/brokers.dat, line 2, is not a broker");
 }
 
 // ---- brokers

@@ -3,6 +3,7 @@
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
 #include "core/Money.h"
+#include "core/Numbers.h"
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <tuple>
 #include <utility>
 
 namespace vemo::ms {
@@ -53,7 +55,7 @@ QString nativePath(const QString& path) { return QDir::toNativeSeparators(path);
 
 QString dataFileName(int fileNumber, bool mwd)
 {
-    return QStringLiteral("F%1.%2").arg(fileNumber).arg(mwd ? QStringLiteral("MWD") : QStringLiteral("DAT"));
+    return QStringLiteral("F%1.%2").arg(QString::number(fileNumber), mwd ? QStringLiteral("MWD") : QStringLiteral("DAT"));
 }
 
 // `n` bytes of the open file `f` from `at`; false, with the system's reason, when they
@@ -72,6 +74,26 @@ bool readBytes(QFile& f, qint64 at, qint64 n, QByteArray& out, QString& why)
     return true;
 }
 
+// A record of an index left out for damage: what it names, as far as it holds that whole, and
+// what is wrong with it.
+struct DamagedRecord {
+    int fileNumber = 0;  // 0 when the record does not hold it
+    QString symbol;      // empty when the record does not hold it whole
+    QString told;        // the damage, without what became of the record
+    bool part = false;   // a record begun but not ended at the end of the file
+
+    QString notRead() const
+    {
+        return told + (part ? QStringLiteral(": the security of that record is not read.") : QStringLiteral(". It is not read."));
+    }
+    // `other` holds a whole record of the same data file and symbol, which is read.
+    QString readFrom(const QString& other) const
+    {
+        return told + (part ? QStringLiteral(": the security of that record is read from ") : QStringLiteral(". It is read from "))
+            + nativePath(other) + (part ? QStringLiteral(".") : QStringLiteral(" instead."));
+    }
+};
+
 // What one index file gave: nothing (missing), its securities, or why it cannot be used.
 struct IndexRead {
     enum State { Missing, Usable, Unusable } state = Missing;
@@ -81,6 +103,7 @@ struct IndexRead {
     std::vector<IndexNote> notes;  // damage read past while the file stays usable
     QSet<int> claimedTwice;        // data files that two of its records give to different securities
     QSet<QString> withheld;        // symbols (SymbolKey) of the records left out for damage
+    std::vector<DamagedRecord> damaged;  // told once the other index files are known
 };
 
 QString damaged(const IndexRead& r, const QString& why)
@@ -134,6 +157,9 @@ void noteUnfiled(IndexRead& r, const QStringList& symbols)
 {
     if (r.state != IndexRead::Usable || symbols.isEmpty())
         return;
+    // Its symbol could be another security's now: no file of it is read.
+    for (const QString& symbol : symbols)
+        r.withheld.insert(SymbolKey(symbol));
     r.notes.push_back({QStringLiteral("The MetaStock index file %1 holds %2 naming a security but no data file (file "
                                       "number 0): %3. %4 not read.")
                            .arg(nativePath(r.path), records(symbols.size()), symbols.join(QStringLiteral(", ")),
@@ -150,11 +176,11 @@ bool readIndexBytes(QFile& f, qint64 n, QByteArray& d, IndexRead& r)
     return false;
 }
 
-// An index file with records that names no security (a zeroed file) cannot be used: an empty
-// folder's index is its header alone.
-void refuseEmpty(IndexRead& r, qint64 room)
+// An index file with records none of which names a security or a data file (a zeroed file)
+// cannot be used: an empty folder's index is its header alone.
+void refuseEmpty(IndexRead& r, qint64 room, const QStringList& unfiled)
 {
-    if (r.state == IndexRead::Usable && r.entries.empty() && room > 0) {
+    if (r.state == IndexRead::Usable && r.entries.empty() && unfiled.isEmpty() && r.damaged.empty() && room > 0) {
         r.state = IndexRead::Unusable;
         r.problem = damaged(r, QStringLiteral("it names no security although it holds %1.").arg(records(room)));
     }
@@ -189,9 +215,8 @@ void leaveOutFilesClaimedTwice(IndexRead& r, bool mwd)
             r.withheld.insert(SymbolKey(r.entries[i].symbol));
         r.notes.push_back({QStringLiteral("The MetaStock index file %1 gives the data file %2 to %3 records (%4): none "
                                           "of them is read.")
-                               .arg(nativePath(r.path), dataFileName(file, mwd))
-                               .arg(at.size())
-                               .arg(symbols.join(QStringLiteral(", "))),
+                               .arg(nativePath(r.path), dataFileName(file, mwd), QString::number(at.size()),
+                                    symbols.join(QStringLiteral(", "))),
                            true});
     }
     std::vector<IndexEntry> kept;
@@ -201,9 +226,34 @@ void leaveOutFilesClaimedTwice(IndexRead& r, bool mwd)
     r.entries = std::move(kept);
 }
 
+// The index file is shorter than its header record.
+QString shorterThanHeader(const IndexRead& r, qint64 length, int size)
+{
+    return damaged(r, QStringLiteral("its length (%1 bytes) is shorter than its %2-byte header.")
+                          .arg(QString::number(length), QString::number(size)));
+}
+
+// A record begun but not ended at the end of an index file: the file number and the symbol as
+// far as the part holds them whole.
+DamagedRecord partRecord(const IndexRead& r, const QByteArray& d, qint64 at, qint64 part, int size, int fileAt,
+                         int fileWidth, int symbolAt, int symbolWidth)
+{
+    DamagedRecord x;
+    x.part = true;
+    if (part >= fileAt + fileWidth)
+        x.fileNumber = fileWidth == 1 ? u8(d, at + fileAt) : u16(d, at + fileAt);
+    if (part >= symbolAt + symbolWidth)
+        x.symbol = textField(d, at + symbolAt, symbolWidth);
+    x.told = QStringLiteral("The MetaStock index file %1 ends in part of a record (%2 of its %3 bytes)")
+                 .arg(nativePath(r.path), QString::number(part), QString::number(size));
+    return x;
+}
+
 // MASTER and EMASTER: a header whose first two bytes count the securities, then one record
-// per security. The count may or may not include the header record; more than the file
-// holds is damage. Every whole record is read: securities after the ones counted are told.
+// per security. The count may or may not include the header record. Every whole record is
+// read, whatever the count: securities after the ones counted, and a count beyond the file,
+// are told. A record that cannot be read (a field count out of range, a record cut off at the
+// end of the file) is left out alone, to be told with what became of it.
 IndexRead readClassic(const FolderNames& names, bool extended)
 {
     IndexRead r;
@@ -212,54 +262,63 @@ IndexRead readClassic(const FolderNames& names, bool extended)
         return r;
     const int size = extended ? EmasterRecord : MasterRecord;
     const qint64 length = f.size();
-    if (length < size || length % size != 0) {
-        r.problem = damaged(r, QStringLiteral("its length (%1 bytes) is not a whole number of %2-byte records.")
-                                   .arg(length)
-                                   .arg(size));
+    if (length < size) {
+        r.problem = shorterThanHeader(r, length, size);
         return r;
     }
     const qint64 room = length / size - 1;
+    const qint64 part = length % size;
     if (room > MaxIndexRecords) {
         r.problem = damaged(r, QStringLiteral("its length (%1 bytes) is more than any index file holds.").arg(length));
         return r;
     }
     QByteArray d;
-    if (!readIndexBytes(f, size, d, r))
-        return r;
-    const int count = u16(d, 0);
-    if (count > room + 1) {
-        r.problem = damaged(r, QStringLiteral("it claims %1 securities but holds %2.").arg(count).arg(room));
-        return r;
-    }
     if (!readIndexBytes(f, length, d, r))
         return r;
+    const int count = u16(d, 0);
+    const int fileAt = extended ? 2 : 0;
+    const int symbolAt = extended ? 11 : 36;
     qint64 uncounted = 0;  // securities in the records after the ones the header counts
     QStringList unfiled;
     for (qint64 i = 1; i <= room; ++i) {
         const qsizetype at = qsizetype(i * size);
         IndexEntry e;
-        e.fileNumber = u8(d, at + (extended ? 2 : 0));
-        e.symbol = extended ? textField(d, at + 11, 14) : textField(d, at + 36, 14);
+        e.fileNumber = u8(d, at + fileAt);
+        e.symbol = textField(d, at + symbolAt, 14);
         if (e.fileNumber == 0) {
             if (!e.symbol.isEmpty())
                 unfiled << e.symbol;
             continue;
         }
         e.fields = u8(d, at + (extended ? 6 : 4));
-        const bool lengthAgrees = extended || u8(d, at + 3) == 4 * e.fields;
-        if (e.fields < 5 || e.fields > 8 || !lengthAgrees) {
-            r.problem = damaged(r, QStringLiteral("security %1 has %2 fields.").arg(i).arg(e.fields));
-            r.entries.clear();
-            return r;
+        const int recordLength = extended ? 4 * e.fields : u8(d, at + 3);
+        if (e.fields < 5 || e.fields > 8 || recordLength != 4 * e.fields) {
+            const QString which = e.symbol.isEmpty() ? QString::number(i)
+                                                     : QStringLiteral("%1 (%2)").arg(QString::number(i), e.symbol);
+            const QString why = e.fields < 5 || e.fields > 8
+                ? QStringLiteral("security %1 has %2 fields").arg(which, QString::number(e.fields))
+                : QStringLiteral("security %1 has %2 fields in records of %3 bytes")
+                      .arg(which, QString::number(e.fields), QString::number(recordLength));
+            r.damaged.push_back({e.fileNumber, e.symbol, damaged(r, why), false});
+            continue;
         }
         e.name = extended ? textField(d, at + 32, 16) : textField(d, at + 7, 16);
         e.period = periodAt(d, at + (extended ? 60 : 33));
         uncounted += i > count ? 1 : 0;
         r.entries.push_back(e);
     }
+    if (part > 0)
+        r.damaged.push_back(partRecord(r, d, (room + 1) * size, part, size, fileAt, 1, symbolAt, 14));
     r.state = IndexRead::Usable;
-    refuseEmpty(r, room);
-    if (r.state == IndexRead::Usable && uncounted > 0)
+    refuseEmpty(r, room, unfiled);
+    // A count beyond the records the file holds, whole or in part, however it is taken.
+    const qint64 held = room + (part > 0 ? 1 : 0);
+    if (r.state == IndexRead::Usable && count > held + 1)
+        r.notes.push_back({QStringLiteral("The header of the MetaStock index file %1 counts %2 but the file holds %3: "
+                                          "those it holds were read.")
+                               .arg(nativePath(r.path), securities(count), securities(held)),
+                           true});
+    else if (r.state == IndexRead::Usable && uncounted > 0)
         r.notes.push_back({QStringLiteral("The header of the MetaStock index file %1 counts %2 but the file holds %3: "
                                           "all of them were read.")
                                .arg(nativePath(r.path), securities(count), securities(qint64(r.entries.size()))),
@@ -271,7 +330,7 @@ IndexRead readClassic(const FolderNames& names, bool extended)
 
 // XMASTER: the securities of the files numbered above 255; every whole record the file's
 // length holds is read (its header's count is not needed to stay inside the file), and a
-// record begun but not ended is told.
+// record begun but not ended is left out, to be told.
 IndexRead readExtra(const FolderNames& names)
 {
     IndexRead r;
@@ -280,9 +339,7 @@ IndexRead readExtra(const FolderNames& names)
         return r;
     const qint64 length = f.size();
     if (length < XmasterRecord) {
-        r.problem = damaged(r, QStringLiteral("its length (%1 bytes) is shorter than its %2-byte header.")
-                                   .arg(length)
-                                   .arg(XmasterRecord));
+        r.problem = shorterThanHeader(r, length, XmasterRecord);
         return r;
     }
     const qint64 room = length / XmasterRecord - 1;
@@ -292,7 +349,7 @@ IndexRead readExtra(const FolderNames& names)
         return r;
     }
     QByteArray d;
-    if (!readIndexBytes(f, (room + 1) * XmasterRecord, d, r))
+    if (!readIndexBytes(f, length, d, r))
         return r;
     QStringList unfiled;
     for (qint64 i = 1; i <= room; ++i) {
@@ -310,16 +367,11 @@ IndexRead readExtra(const FolderNames& names)
         e.mwd = true;
         r.entries.push_back(e);
     }
+    if (part > 0)
+        r.damaged.push_back(partRecord(r, d, (room + 1) * XmasterRecord, part, XmasterRecord, 65, 2, 1, 15));
     r.state = IndexRead::Usable;
-    refuseEmpty(r, room);
+    refuseEmpty(r, room, unfiled);
     noteUnfiled(r, unfiled);
-    if (r.state == IndexRead::Usable && part > 0)
-        r.notes.push_back({QStringLiteral("The MetaStock index file %1 ends in part of a record (%2 of its %3 bytes): "
-                                          "the security of that record is not read.")
-                               .arg(nativePath(r.path))
-                               .arg(part)
-                               .arg(XmasterRecord),
-                           true});
     leaveOutFilesClaimedTwice(r, true);
     return r;
 }
@@ -341,27 +393,53 @@ std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std
                                      QSet<QString>& withheld)
 {
     const QSet<int> claimedTwice = m.claimedTwice | e.claimedTwice;
-    QHash<int, const IndexEntry*> inE;
+    QHash<int, const IndexEntry*> inE, mByFile;
     for (const IndexEntry& x : e.entries)
         inE.insert(x.fileNumber, &x);
     QSet<int> inM;
-    for (const IndexEntry& x : m.entries)
+    for (const IndexEntry& x : m.entries) {
         inM.insert(x.fileNumber);
+        mByFile.insert(x.fileNumber, &x);
+    }
     QSet<int> disputed;
+    auto disagree = [&](int file, const QString& byMaster, const QString& byEmaster) {
+        disputed.insert(file);
+        notes.push_back({QStringLiteral("The MetaStock index files %1 and %2 disagree about %3: MASTER names %4, "
+                                        "EMASTER %5. Neither is read.")
+                             .arg(nativePath(m.path), nativePath(e.path), dataFileName(file, false), byMaster, byEmaster),
+                         true});
+    };
+    auto withFields = [](const QString& symbol, int fields) {
+        return QStringLiteral("%1 with %2 fields").arg(symbol, QString::number(fields));
+    };
+    // A damaged record is left out alone: the other index's record of the same data file and
+    // symbol stands in for it; one of the same file under another symbol is a disagreement.
+    for (const auto& [damagedIn, twin, twinEntries] :
+         {std::tuple(&m, &e, &inE), std::tuple(&e, &m, &mByFile)}) {
+        for (const DamagedRecord& d : damagedIn->damaged) {
+            const IndexEntry* b = d.fileNumber ? twinEntries->value(d.fileNumber) : nullptr;
+            if (b && !claimedTwice.contains(d.fileNumber)
+                && (d.symbol.isEmpty() || SymbolKey(d.symbol) == SymbolKey(b->symbol))) {
+                notes.push_back({d.readFrom(twin->path), false});
+                continue;
+            }
+            notes.push_back({d.notRead(), true});
+            if (!d.symbol.isEmpty())
+                withheld.insert(SymbolKey(d.symbol));
+            if (b) {
+                const QString named = d.symbol.isEmpty() ? QStringLiteral("a damaged record") : d.symbol;
+                if (damagedIn == &m)
+                    disagree(d.fileNumber, named, withFields(b->symbol, b->fields));
+                else
+                    disagree(d.fileNumber, withFields(b->symbol, b->fields), named);
+            }
+        }
+    }
     for (const IndexEntry& a : m.entries) {
         const IndexEntry* b = inE.value(a.fileNumber);
         if (!b || (SymbolKey(a.symbol) == SymbolKey(b->symbol) && a.fields == b->fields))
             continue;
-        disputed.insert(a.fileNumber);
-        notes.push_back({QStringLiteral("The MetaStock index files %1 and %2 disagree about F%3.DAT: MASTER names "
-                                        "%4 with %5 fields, EMASTER %6 with %7 fields. Neither is read.")
-                             .arg(nativePath(m.path), nativePath(e.path))
-                             .arg(a.fileNumber)
-                             .arg(a.symbol)
-                             .arg(a.fields)
-                             .arg(b->symbol)
-                             .arg(b->fields),
-                         true});
+        disagree(a.fileNumber, withFields(a.symbol, a.fields), withFields(b->symbol, b->fields));
     }
     auto usable = [&](const IndexEntry& x) {
         return !claimedTwice.contains(x.fileNumber) && !disputed.contains(x.fileNumber);
@@ -413,7 +491,8 @@ std::vector<IndexEntry> mergeClassic(const IndexRead& m, const IndexRead& e, std
 // A symbol that the indexes give to more than one data file could be priced from any of
 // them: all are left out and told. One daily file beside weekly or monthly ones of the same
 // symbol is the symbol's file, and the others are passed over.
-void pairSymbols(std::vector<IndexEntry>& entries, const QString& folder, std::vector<IndexNote>& notes)
+void pairSymbols(std::vector<IndexEntry>& entries, const QString& folder, std::vector<IndexNote>& notes,
+                 QSet<QString>& leftOut)
 {
     QHash<QString, std::vector<std::size_t>> bySymbol;
     std::vector<QString> order;
@@ -442,12 +521,13 @@ void pairSymbols(std::vector<IndexEntry>& entries, const QString& folder, std::v
             files << DataFileName(entries[i]) + QLatin1Char(' ') + periodName(entries[i].period);
         }
         dropped = true;
-        if (!onlyOneDaily)
+        if (!onlyOneDaily) {
+            leftOut.insert(key);
             notes.push_back({QStringLiteral("The MetaStock folder %1 names %2 in %3 data files (%4): none of them is read.")
-                                 .arg(nativePath(WithSlash(folder)), entries[at[0]].symbol)
-                                 .arg(at.size())
-                                 .arg(files.join(QStringLiteral(", "))),
+                                 .arg(nativePath(WithSlash(folder)), entries[at[0]].symbol, QString::number(at.size()),
+                                      files.join(QStringLiteral(", "))),
                              true});
+        }
     }
     if (!dropped)
         return;
@@ -459,8 +539,8 @@ void pairSymbols(std::vector<IndexEntry>& entries, const QString& folder, std::v
     entries = std::move(kept);
 }
 
-// A symbol one of whose data files was left out for damage could be priced from a file that
-// is not its own: its other files are left out too, and told.
+// A symbol one of whose records was left out for damage could be priced from a file that is not
+// its own: its other files are left out too, and told.
 void withholdSymbols(std::vector<IndexEntry>& entries, const QSet<QString>& withheld, const QString& folder,
                      std::vector<IndexNote>& notes)
 {
@@ -473,8 +553,8 @@ void withholdSymbols(std::vector<IndexEntry>& entries, const QSet<QString>& with
             kept.push_back(std::move(x));
             continue;
         }
-        notes.push_back({QStringLiteral("The MetaStock folder %1 also names %2 in %3: another of its data files was "
-                                        "left out above, so %3 is not read either.")
+        notes.push_back({QStringLiteral("The MetaStock folder %1 also names %2 in %3: another of its records was left "
+                                        "out above, so %3 is not read either.")
                              .arg(nativePath(WithSlash(folder)), x.symbol, DataFileName(x)),
                          true});
     }
@@ -626,7 +706,15 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     // MASTER and EMASTER index the same files: either stands in for the other when that one
     // is missing or cannot be used, which is told.
     QStringList refused;
-    QSet<QString> withheld;  // symbols with a data file left out for damage
+    QSet<QString> withheld;  // symbols with a record left out for damage
+    // The damaged records that no other index stands in for: told, their symbols withheld.
+    auto leaveOutDamaged = [&](const IndexRead& i) {
+        for (const DamagedRecord& d : i.damaged) {
+            r.notes.push_back({d.notRead(), true});
+            if (!d.symbol.isEmpty())
+                withheld.insert(SymbolKey(d.symbol));
+        }
+    };
     const IndexRead* stoodIn = nullptr;  // the unusable one of the two, when the other stood in
     std::size_t standInNote = 0;
     if (m.state == IndexRead::Usable && e.state == IndexRead::Usable) {
@@ -646,6 +734,7 @@ IndexResult ReadFolderIndex(const FolderNames& names)
                                false});
         }
         keepNotes(used);
+        leaveOutDamaged(used);
     } else {
         for (const IndexRead* c : {&m, &e})
             if (c->state == IndexRead::Unusable)
@@ -656,10 +745,12 @@ IndexResult ReadFolderIndex(const FolderNames& names)
         r.entries.insert(r.entries.end(), x.entries.begin(), x.entries.end());
         withheld |= x.withheld;
         keepNotes(x);
+        leaveOutDamaged(x);
     } else if (x.state == IndexRead::Unusable) {
         refused << x.problem;
     }
-    pairSymbols(r.entries, names.folder(), r.notes);
+    r.leftOut = withheld;
+    pairSymbols(r.entries, names.folder(), r.notes, r.leftOut);
     withholdSymbols(r.entries, withheld, names.folder(), r.notes);
     if (!refused.isEmpty()) {
         if (r.entries.empty()) {
@@ -755,9 +846,7 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
         if (const int other = fitting(fields, !dated(fields))) {
             out.error = QStringLiteral("The MetaStock data file %1 does not agree with its index: the index gives its "
                                        "records %2 fields, the file holds records of %3. None of its days was read.")
-                            .arg(file)
-                            .arg(fields)
-                            .arg(other);
+                            .arg(file, QString::number(fields), QString::number(other));
             return out;
         }
         if (readFailed)
@@ -841,8 +930,9 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
         differ = true;
         ofDay += zeroClose;
     }
+    // The close as the decimal it was written from: the record holds a single.
     if (found && !differ)
-        out.close = found;
+        out.close = SingleValue(float(*found));
     QStringList kinds;
     if (noDate)
         kinds << QStringLiteral("%1 dated 0 or not a real date").arg(noDate);
@@ -851,7 +941,7 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
     if (badClose)
         kinds << QStringLiteral("%1 with a close that is negative or beyond any amount of money").arg(badClose);
     if (zeroClose)
-        kinds << QStringLiteral("%1 of %2 with a close of 0").arg(zeroClose).arg(shownDate(ymd));
+        kinds << QStringLiteral("%1 of %2 with a close of 0").arg(QString::number(zeroClose), shownDate(ymd));
     QStringList told;
     if (!kinds.isEmpty())
         told << QStringLiteral("The MetaStock data file %1 holds %2 that could not be used: %3.")

@@ -78,24 +78,30 @@ struct IndexResult {
     std::vector<IndexEntry> entries;
     QString error;                // set when the folder's index cannot be used; `entries` is then empty
     std::vector<IndexNote> notes; // kept with `error` too: the damage that left nothing to read
+    QSet<QString> leftOut;        // symbols (SymbolKey) the index names but are not read, each told in
+                                  // `notes`: damaged, or in two data files
 };
 
 // Reads the index of the folder listed in `names`: MASTER and EMASTER for the files F1..F255
 // (either in place of the other when that one is missing or cannot be used; a file the two
 // describe differently, or a symbol they put in different files, is left out) and XMASTER for
-// the files above, each index read as far as its whole records go. A data file that two
-// records of one index give to different securities is left out. A symbol (in capitals) that
-// the three indexes together give to more than one data file is left out, unless one file is
-// daily and the others weekly or monthly: the daily one is then its file. A symbol one of whose
-// records is left out for damage is not read from its other files either. An index file with
-// records that names no security cannot be used. Records with file number 0 are free slots;
-// one that names a security is told. Symbols are matched in capitals. A refusal (`error`)
+// the files above, each index read as far as its whole records go, whatever its header counts.
+// A damaged record (a field count out of range, a record cut off at the end of the file) is
+// left out alone; the other of MASTER and EMASTER stands in for it with a whole record of the
+// same data file and symbol. A data file that two records of one index give to different
+// securities is left out. A symbol (in capitals) that the three indexes together give to more
+// than one data file is left out, unless one file is daily and the others weekly or monthly:
+// the daily one is then its file. A symbol one of whose records is left out for damage is not
+// read from its other files either. An index file with records that name neither a security
+// nor a data file cannot be used. Records with file number 0 and no symbol are free slots; one
+// that names a security is damage, told. Symbols are matched in capitals. A refusal (`error`)
 // names each index's fault on a line of its own.
 IndexResult ReadFolderIndex(const FolderNames& names);
 
 // What one read of a data file gave.
 struct CloseRead {
-    std::optional<double> close;  // the day's close: a positive amount of money
+    std::optional<double> close;  // the day's close, a positive amount of money, as the decimal
+                                  // number its single was written from (SingleValue)
     QString error;                // the file cannot be read or is damaged as a whole
     QString note;                 // how the header's count and the file's length disagree
     QString damage;               // the records that cannot be used, counted by kind

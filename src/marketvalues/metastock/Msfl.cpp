@@ -108,7 +108,7 @@ int Library::OpenDirectory(const QString& path, int& dirNo, int flag)
         return fail(TooManyFolders, QStringLiteral("Too many MetaStock folders are open."));
     for (const ms::IndexNote& n : index.notes)
         note(n);
-    folders_[number] = Folder{canonical, std::move(names), index.entries, index.found};
+    folders_[number] = Folder{canonical, std::move(names), index.entries, index.found, index.leftOut};
     dirNo = number;
     return index.found ? Ok : NoIndexFiles;
 }
@@ -202,6 +202,12 @@ char Library::SecurityPeriod(int handle) const
 {
     const ms::IndexEntry* e = securityOf(handle);
     return e ? e->period : 0;
+}
+
+bool Library::SymbolHeldBack(int dirNo, const QString& symbol) const
+{
+    const Folder* f = folderOf(dirNo);
+    return f && f->heldBack.contains(ms::SymbolKey(symbol));
 }
 
 int Library::ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int toYmd, int& count, int mode)

@@ -64,6 +64,9 @@ public:
     // The periodicity its index gives the security ('D' daily, 'W' weekly, 'M' monthly, ...);
     // 0 when it gives none or there is no such security.
     char SecurityPeriod(int handle) const;
+    // True when the index of the open folder `dirNo` names `symbol` (in any letter case) but
+    // holds it back for the damage told (ms::IndexResult::leftOut): not among its securities.
+    bool SymbolHeldBack(int dirNo, const QString& symbol) const;
     // The close of the day `fromYmd` (`toYmd` must be the same day); `count` gets the number
     // of records read (1 or 0). A day without a record answers NoRecord.
     int ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int toYmd, int& count, int mode);
@@ -85,6 +88,7 @@ private:
         ms::FolderNames names;  // its files, listed when it opened
         std::vector<ms::IndexEntry> securities;
         bool indexed = false;
+        QSet<QString> heldBack;  // ms::IndexResult::leftOut
     };
     void note(const ms::IndexNote& n);
     const Folder* folderOf(int dirNo) const;
