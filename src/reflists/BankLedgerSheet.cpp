@@ -11,7 +11,6 @@
 namespace vemo {
 
 namespace {
-const QString BalanceFwdText = QStringLiteral("BALANCE Fwd");
 
 QString dateDisplay(const QString& ymd)
 {
@@ -418,7 +417,7 @@ bool BankLedgerSheet::balanceForward(int r, int col)
     changed_ = true;
     const Money b = balanceAt(r);
     LedgerRow x = row(r);
-    x.particulars = BalanceFwdText;
+    x.particulars = WindowBalanceForwardParticulars;
     x.debit = b.raw() < 0 ? -b : Money{};
     x.credit = b.raw() < 0 ? Money{} : b;
     putRow(r, x);
