@@ -285,20 +285,23 @@ BankTxRecord turningPosting(const DepRecord& r, Money change)
 // The search of one portfolio's entries against the ledgers its accounts post to.
 class Search {
 public:
-    Search(const App& app, const QString& code) : app_(app), wanted_(cp1252::encode(UpperCode(code.trimmed()))) {}
+    // The entries of portfolio `number`, whose deposits file is `path`.
+    Search(const App& app, int number, QString path) : app_(app), number_(number), path_(std::move(path)), pf_(app.pf)
+    {
+        pf_.PFNum = QString::number(number);
+    }
 
     EarlierDepositSearch run()
     {
-        const QString path = depositsPath(app_);
-        if (path.isEmpty() || !files::exists(path))
+        if (path_.isEmpty() || !files::exists(path_))
             return {};
-        if ((out_.error = readCandidates(path, 0)))
+        if ((out_.error = readCandidates(path_, 0)))
             return std::move(out_);
         if (subjects_ == 0)
             return {};
         if (app_.settings.LimitBanks)
             for (const int n : PortfoliosWithFile(app_.settings.DataPath, QStringLiteral("DEP"), 99)) {
-                if (n == app_.pf.number())
+                if (n == number_)
                     continue;
                 const QString other = dataFile(app_.settings.DataPath, portfolioFileName(n, QStringLiteral("DEP")));
                 if ((out_.error = readCandidates(other, n)))
@@ -312,18 +315,11 @@ public:
     }
 
 private:
-    bool wantedCode(const DepRecord& r) const
-    {
-        if (wanted_.isEmpty())
-            return true;
-        return cp1252::upperCopy(r.Code.trimmedBytes()) == wanted_;
-    }
-
     FileError readCandidates(const QString& path, int portfolio)
     {
         return RecordFile<DepRecord>(path).forEach([&](const DepRecord& r, qint64 no) {
             const DepositPosted posted = DepositPostingOf(r);
-            if (!mayTakePart(r, posted) || !wantedCode(r))
+            if (!mayTakePart(r, posted))
                 return;
             Candidate c;
             c.portfolio = portfolio;
@@ -348,7 +344,7 @@ private:
     FileError readLedgers()
     {
         for (int account = 1; account <= BankSlots(app_.settings); ++account) {
-            const auto ledger = BankLedgerPath(app_.settings, app_.pf, account);
+            const auto ledger = BankLedgerPath(app_.settings, pf_, account);
             if (!ledger || !files::exists(*ledger))
                 continue;
             const RecordFile<BankTxRecord> file(*ledger);
@@ -360,8 +356,6 @@ private:
                 if (!kind)
                     return;
                 const QByteArrayView code = head.first(head.indexOf(' '));
-                if (!wanted_.isEmpty() && code != QByteArrayView(wanted_))
-                    return;
                 const auto it = buckets_.find(postingKey(line.TranDate.bytes(), line.Debit, line.Credit, head));
                 if (it != buckets_.end()) {
                     it->lines.push_back(lines_.size());
@@ -516,7 +510,7 @@ private:
             f.account = earlier ? c.posted.account : c.account;
             f.ledger = ledgers_.count(f.account) ? ledgers_.at(f.account) : QString();
             if (f.ledger.isEmpty())
-                if (const auto path = BankLedgerPath(app_.settings, app_.pf, f.account))
+                if (const auto path = BankLedgerPath(app_.settings, pf_, f.account))
                     f.ledger = *path;
             if (c.claimed > 0) {
                 f.lineNo = c.lineNo;
@@ -532,7 +526,9 @@ private:
     }
 
     const App& app_;
-    const QByteArray wanted_;
+    const int number_;
+    const QString path_;
+    CurrentPortfolio pf_;  // the portfolio searched, for its ledgers' names
     EarlierDepositSearch out_;
     std::vector<Candidate> candidates_;
     size_t subjects_ = 0;
@@ -638,7 +634,16 @@ EntryPosting EarlierWayPosting(const DepRecord& r)
 
 EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code)
 {
-    return Search(app, code).run();
+    // Every entry takes part, whatever the code: a posting is answered by one record only, and
+    // an entry whose code was changed since still shares its posting's date and amount.
+    EarlierDepositSearch s = Search(app, app.pf.number(), depositsPath(app)).run();
+    const QByteArray wanted = cp1252::encode(UpperCode(code.trimmed()));
+    if (!wanted.isEmpty()) {
+        const auto other = [&](const auto& e) { return cp1252::upperCopy(e.record.Code.trimmedBytes()) != wanted; };
+        std::erase_if(s.found, other);
+        std::erase_if(s.undecided, other);
+    }
+    return s;
 }
 
 QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found)

@@ -565,3 +565,35 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
     EXPECT_EQ(postedAs(recs[0]), "P1");
     EXPECT_EQ(postedAs(recs[2]), "P1");
 }
+
+// 10,000 placed the earlier way, carried forward by the earlier version's clearance and
+// withdrawn whole left the bank at 40,000.00 where 20,000.00 is held: the search found nothing
+// of it, and the withdrawal came into the bank as money in. It is asked first, and Cancel
+// saves nothing. So is a withdrawal from a deposit whose code was changed since its posting.
+TEST_F(EarlierDeposits, AWithdrawalFromADepositCarriedForwardWasPostedAsMoneyIn)
+{
+    earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10000")});
+    earlierLedger(1, {earlierLine("20040630", "Balance Forward", "0", "30000")});  // 20,000 + 10,000
+    const QByteArray before = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_EQ(withdraw("TD1", "-10000"), SaveOutcome::NotWritten);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.contains("TD1 B/Fwd 10,000.00 on 30/06/2004")) << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), before);
+
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Ok};
+    prompter.inputs = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10000")};
+    ASSERT_EQ(withdraw("TD1", "-10000"), SaveOutcome::Saved);
+    EXPECT_EQ(balance(1), M("20000"));  // 30,000 - the 10,000 back out the way it went in
+
+    // TD9 was TD1 when its 1,000 was posted; its posting still shares the date and amount.
+    earlierDeposits({earlierDep("TD9", "20040115", "C", "", "1000")});
+    earlierLedger(1, {earlierLine("20040101", "Pay", "0", "5000"), earlierLine("20040115", "TD1 Deposit  ", "0", "1000")});
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Ok};
+    prompter.inputs = {QStringLiteral("1")};
+    ASSERT_EQ(withdraw("TD9", "-1000"), SaveOutcome::Saved);
+    EXPECT_EQ(inputsAsked().size(), 1);
+    EXPECT_EQ(balance(1), M("5000"));  // 5,000 + 1,000 - 1,000
+}
