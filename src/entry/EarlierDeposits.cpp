@@ -166,7 +166,8 @@ bool mayTakePart(const DepRecord& r, const DepositPosted& posted)
 
 // A record of any portfolio that may answer, or take, a ledger posting.
 struct Candidate {
-    int portfolio = 0;  // 0: the current portfolio
+    int portfolio = 0;
+    bool subject = false;  // of a portfolio searched (the others' records only take postings)
     qint64 recordNo = 0;
     DepRecord record;
     DepositPosted posted;
@@ -282,29 +283,40 @@ BankTxRecord turningPosting(const DepRecord& r, Money change)
     return p;
 }
 
-// The search of one portfolio's entries against the ledgers its accounts post to.
+// A portfolio whose entries are searched: its number and its deposits file.
+struct Subject {
+    int number = 0;
+    QString deposits;
+};
+
+// The search of portfolios' entries against the ledgers their accounts post to.
 class Search {
 public:
-    // The entries of portfolio `number`, whose deposits file is `path`.
-    Search(const App& app, int number, QString path) : app_(app), number_(number), path_(std::move(path)), pf_(app.pf)
+    Search(const App& app, std::vector<Subject> subjects) : app_(app), subjects_(std::move(subjects)), pf_(app.pf)
     {
-        pf_.PFNum = QString::number(number);
+        if (!subjects_.empty())
+            pf_.PFNum = QString::number(subjects_.front().number);
     }
 
+    // Found and undecided entries of every subject, each with its portfolio's number.
     EarlierDepositSearch run()
     {
-        if (path_.isEmpty() || !files::exists(path_))
-            return {};
-        if ((out_.error = readCandidates(path_, 0)))
-            return std::move(out_);
-        if (subjects_ == 0)
+        std::vector<int> numbers;
+        for (const Subject& s : subjects_) {
+            numbers.push_back(s.number);
+            if (s.deposits.isEmpty() || !files::exists(s.deposits))
+                continue;
+            if ((out_.error = readCandidates(s.deposits, s.number, true)))
+                return std::move(out_);
+        }
+        if (subjectRecords_ == 0)
             return {};
         if (app_.settings.LimitBanks)
             for (const int n : PortfoliosWithFile(app_.settings.DataPath, QStringLiteral("DEP"), 99)) {
-                if (n == number_)
+                if (std::find(numbers.begin(), numbers.end(), n) != numbers.end())
                     continue;
                 const QString other = dataFile(app_.settings.DataPath, portfolioFileName(n, QStringLiteral("DEP")));
-                if ((out_.error = readCandidates(other, n)))
+                if ((out_.error = readCandidates(other, n, false)))
                     return std::move(out_);
             }
         if ((out_.error = readLedgers()))
@@ -315,7 +327,7 @@ public:
     }
 
 private:
-    FileError readCandidates(const QString& path, int portfolio)
+    FileError readCandidates(const QString& path, int portfolio, bool subject)
     {
         return RecordFile<DepRecord>(path).forEach([&](const DepRecord& r, qint64 no) {
             const DepositPosted posted = DepositPostingOf(r);
@@ -323,21 +335,21 @@ private:
                 return;
             Candidate c;
             c.portfolio = portfolio;
+            c.subject = subject && posted.how != DepositPosting::ThisWay;
             c.recordNo = no;
             c.posted = posted;
             c.wants = wantsOf(r, posted);
-            const bool subject = portfolio == 0 && posted.how != DepositPosting::ThisWay;
             // Another portfolio's record matters only for the postings it may take.
-            if (c.wants.empty() && !(subject && (isCarried(r) || posted.how == DepositPosting::EarlierWay)))
+            if (c.wants.empty() && !(c.subject && (isCarried(r) || posted.how == DepositPosting::EarlierWay)))
                 return;
-            if (portfolio == 0)
+            if (c.subject)
                 c.record = r;
             const size_t i = candidates_.size();
             for (const Want& w : c.wants)
                 buckets_[w.key].wanting.push_back(i);
             candidates_.push_back(std::move(c));
-            if (subject)
-                ++subjects_;
+            if (candidates_.back().subject)
+                ++subjectRecords_;
         });
     }
 
@@ -453,7 +465,7 @@ private:
         std::vector<char> undecided(candidates_.size(), 0);
         for (size_t i = 0; i < candidates_.size(); ++i) {
             const Candidate& c = candidates_[i];
-            if (c.portfolio != 0 || c.posted.how != DepositPosting::Unknown)
+            if (!c.subject || c.posted.how != DepositPosting::Unknown)
                 continue;
             if (c.contested || c.mixed || (c.claimed > 0 && c.claimed < int(c.wants.size()))) {
                 undecided[i] = 1;
@@ -494,16 +506,17 @@ private:
 
         for (size_t i = 0; i < candidates_.size(); ++i) {
             const Candidate& c = candidates_[i];
-            if (c.portfolio != 0)
+            if (!c.subject)
                 continue;
             if (undecided[i]) {
-                out_.undecided.push_back({c.record, c.recordNo, c.record.encode()});
+                out_.undecided.push_back({c.record, c.recordNo, c.record.encode(), c.portfolio});
                 continue;
             }
             const bool earlier = c.posted.how == DepositPosting::EarlierWay;
             if (!(earlier || (c.posted.how == DepositPosting::Unknown && c.claimed > 0)))
                 continue;
             EarlierDepositPosting f;
+            f.portfolio = c.portfolio;
             f.record = c.record;
             f.recordNo = c.recordNo;
             f.recordBytes = c.record.encode();
@@ -526,12 +539,11 @@ private:
     }
 
     const App& app_;
-    const int number_;
-    const QString path_;
-    CurrentPortfolio pf_;  // the portfolio searched, for its ledgers' names
+    const std::vector<Subject> subjects_;
+    CurrentPortfolio pf_;  // a portfolio searched, for the ledgers' names
     EarlierDepositSearch out_;
     std::vector<Candidate> candidates_;
-    size_t subjects_ = 0;
+    size_t subjectRecords_ = 0;
     QHash<QByteArray, Bucket> buckets_;
     std::vector<Line> lines_;
     std::vector<Loose> loose_;
@@ -636,7 +648,7 @@ EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& c
 {
     // Every entry takes part, whatever the code: a posting is answered by one record only, and
     // an entry whose code was changed since still shares its posting's date and amount.
-    EarlierDepositSearch s = Search(app, app.pf.number(), depositsPath(app)).run();
+    EarlierDepositSearch s = Search(app, {{app.pf.number(), depositsPath(app)}}).run();
     const QByteArray wanted = cp1252::encode(UpperCode(code.trimmed()));
     if (!wanted.isEmpty()) {
         const auto other = [&](const auto& e) { return cp1252::upperCopy(e.record.Code.trimmedBytes()) != wanted; };
@@ -826,6 +838,47 @@ AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposi
         return AskOutcome::Failed;
     }
     return AskOutcome::Answered;
+}
+
+FileError KeepEarlierDepositTies(const App& app, int account)
+{
+    // The portfolios whose entries the ledger holds: the current one, or every one where one
+    // list serves them all.
+    std::vector<Subject> subjects;
+    if (app.settings.LimitBanks) {
+        for (const int n : PortfoliosWithFile(app.settings.DataPath, QStringLiteral("DEP"), 99))
+            subjects.push_back({n, dataFile(app.settings.DataPath, portfolioFileName(n, QStringLiteral("DEP")))});
+    } else if (app.pf.isSelected()) {
+        subjects.push_back({app.pf.number(), depositsPath(app)});
+    }
+    const EarlierDepositSearch search = Search(app, subjects).run();
+    if (search.error)
+        return search.error;
+    std::map<int, std::vector<const EarlierDepositPosting*>> byPortfolio;
+    for (const EarlierDepositPosting& f : search.found)
+        if (f.account == account && f.lineNo > 0 && DepositPostingOf(f.record).how == DepositPosting::Unknown)
+            byPortfolio[f.portfolio].push_back(&f);
+    if (byPortfolio.empty())
+        return {};
+    files::StagedFiles staged(app.settings.DataPath);
+    staged.describe(QStringLiteral("the bank account of deposit entries an earlier version posted kept"));
+    for (const auto& [n, found] : byPortfolio) {
+        const RawRecordFile deposits(dataFile(app.settings.DataPath, portfolioFileName(n, QStringLiteral("DEP"))),
+                                     DepRecord::Length);
+        QByteArray bytes;
+        if (FileError e = deposits.readAllRaw(bytes))
+            return e;
+        for (const EarlierDepositPosting* f : found) {
+            if (!holds(bytes, f->recordNo, DepRecord::Length, f->recordBytes))
+                return changedSince(deposits.resolvedPath());
+            DepRecord r = f->record;
+            SetDepositPosting(r, DepositPosting::EarlierWay, account);
+            reccodec::encodeTo(r, bytes.data() + (f->recordNo - 1) * DepRecord::Length);
+        }
+        if (FileError e = staged.stage(deposits.resolvedPath(), bytes))
+            return e;
+    }
+    return staged.commit();
 }
 
 void OfferToTurnEarlierDepositPostings(App& app)

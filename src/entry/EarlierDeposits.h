@@ -26,6 +26,7 @@ struct App;
 
 // One entry of the current portfolio posted by an earlier version's rule, to be turned.
 struct EarlierDepositPosting {
+    int portfolio = 0;       // its number
     DepRecord record;
     qint64 recordNo = 0;     // in the deposits file, from 1
     QByteArray recordBytes;  // as stored, so that a change since the search is seen
@@ -47,6 +48,7 @@ struct UndecidedDeposit {
     DepRecord record;
     qint64 recordNo = 0;
     QByteArray recordBytes;
+    int portfolio = 0;
 };
 
 struct EarlierDepositSearch {
@@ -74,6 +76,13 @@ Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found);
 // together, or none of them. Refuses, changing nothing, when a file no longer holds what was
 // found.
 FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found);
+
+// Before the postings of a ledger of `account` are folded into a Balance Forward (the bank
+// window's To Balance Fwd), the earlier version's entries of the portfolios it serves that
+// those postings tie say so: posted to `account` the earlier way. Turned later, the Balance
+// Forward changes for them. Changes no figure; the deposits files changed are put in place
+// together.
+FileError KeepEarlierDepositTies(const App& app, int account);
 
 // What the user says of an undecided entry: the account an earlier version posted it to, 0 for
 // none. Of a "B/Fwd" record (entries a clearance carried forward), also how much of its

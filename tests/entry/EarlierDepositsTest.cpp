@@ -597,3 +597,33 @@ TEST_F(EarlierDeposits, AWithdrawalFromADepositCarriedForwardWasPostedAsMoneyIn)
     EXPECT_EQ(inputsAsked().size(), 1);
     EXPECT_EQ(balance(1), M("5000"));  // 5,000 + 1,000 - 1,000
 }
+
+// The bank window's To Balance Fwd cleared the postings that tied an earlier version's
+// entries, after which the files could not tell them apart. Before it saves, the entries those
+// postings tie keep the account, the earlier way; once folded, they are turned through the
+// Balance Forward without a question.
+TEST_F(EarlierDeposits, ToBalanceFwdInTheBankWindowLostWhatTiedTheEntries)
+{
+    DepRecord interest = earlier("TD2", "20040120", "0");
+    interest.TranType = QStringLiteral("I");
+    interest.IntReceived = Money::fromInt(50);
+    depositFile({earlier("TD1", "20040115", "1000"), interest, earlier("TD3", "20040115", "700")});
+    ledgerFile(1, {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD1 Deposit  ", 0, 1000),
+                   posting("20040120", "TD2 Interest  ", 0, 50)});
+    ledgerFile(2, {posting("20040115", "TD3 Deposit  ", 0, 700)});
+    ASSERT_FALSE(KeepEarlierDepositTies(app, 1));
+    QStringList how;
+    for (const DepRecord& r : deposits())
+        how << postedAs(r);
+    EXPECT_EQ(how, QStringList({"E1", "E1", ""}));  // TD3's posting is in another account
+    EXPECT_FALSE(DepositIncomeInBank(deposits()[1]));  // counted as the earlier version counted it
+
+    // Cleared to a balance forward on 1 February: 5,000 + 1,000 + 50.
+    ledgerFile(1, {posting("20040201", "BALANCE Fwd", 0, 6050)});
+    const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+    EXPECT_TRUE(s.undecided.empty());
+    ASSERT_EQ(s.found.size(), 3u);
+    ASSERT_FALSE(TurnEarlierDepositPostings(app, s.found));
+    EXPECT_EQ(balance(1), M("4050"));  // 5,000 - 1,000 + 50
+    EXPECT_EQ(balance(2), M("-700"));
+}
