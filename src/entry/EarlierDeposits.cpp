@@ -200,13 +200,22 @@ struct Fold {
     QByteArray bytes;
 };
 
-// What a posting no record answers says: its kind, code, date and amount, for telling the
-// records it may have been posted for.
+// A posting of a deposit kind that no record answers by its code, date and amount: for
+// telling the records it may have been posted for.
 struct Loose {
-    char kind;
-    QByteArray code;
-    QByteArray date;
-    qint64 amount;
+    BankTxRecord line;
+    int account = 0;
+    qint64 lineNo = 0;
+    char kind = 0;
+    bool claimed = false;
+
+    QByteArrayView code() const
+    {
+        const QByteArrayView head = headOf(line.Particulars.bytes()).second;
+        return head.first(head.indexOf(' '));
+    }
+    QByteArrayView date() const { return line.TranDate.bytes(); }
+    qint64 amount() const { return magnitude(line.Debit) + magnitude(line.Credit); }
 };
 
 // Two of the three things a posting and a record share, keyed: an entry or posting edited
@@ -322,6 +331,7 @@ public:
         if ((out_.error = readLedgers()))
             return std::move(out_);
         claim();
+        claimEdited();
         decide();
         return std::move(out_);
     }
@@ -367,14 +377,12 @@ private:
                 const auto [kind, head] = headOf(line.Particulars.bytes());
                 if (!kind)
                     return;
-                const QByteArrayView code = head.first(head.indexOf(' '));
                 const auto it = buckets_.find(postingKey(line.TranDate.bytes(), line.Debit, line.Credit, head));
                 if (it != buckets_.end()) {
                     it->lines.push_back(lines_.size());
                     lines_.push_back({account, no, line.encode()});
                 } else {
-                    loose_.push_back({kind, code.toByteArray(), line.TranDate.bytes().toByteArray(),
-                                      magnitude(line.Debit) + magnitude(line.Credit)});
+                    loose_.push_back({line, account, no, kind});
                 }
             });
             if (e)
@@ -433,10 +441,60 @@ private:
         for (const Line& l : lines_)
             if (!l.claimed) {
                 const BankTxRecord line = BankTxRecord::decode(l.bytes);
-                const auto [kind, head] = headOf(line.Particulars.bytes());
-                loose_.push_back({kind, head.first(head.indexOf(' ')).toByteArray(),
-                                  line.TranDate.bytes().toByteArray(), magnitude(line.Debit) + magnitude(line.Credit)});
+                loose_.push_back({line, l.account, l.lineNo, headOf(line.Particulars.bytes()).first});
             }
+        lines_.clear();
+        lines_.shrink_to_fit();
+    }
+
+    // An entry posted the earlier way to an account it names, and edited since, no longer
+    // matches its posting: it takes the one posting of that account, of its kind, that still
+    // shares two of its code, date and amount, where exactly one does and no other entry could
+    // take it.
+    void claimEdited()
+    {
+        QHash<QByteArray, std::vector<size_t>> byPair;
+        for (size_t i = 0; i < candidates_.size(); ++i) {
+            const Candidate& c = candidates_[i];
+            if (!c.subject || c.posted.how != DepositPosting::EarlierWay || c.claimed > 0 || !isType(c.record, "C"))
+                continue;
+            const QByteArray code = cp1252::upperCopy(c.record.Code.trimmedBytes());
+            for (const Want& w : c.wants)
+                for (const QByteArray& k : twoOfThree(w.kind, code, c.record.TranDate.bytes(), w.amount))
+                    byPair[k].push_back(i);
+        }
+        if (byPair.isEmpty())
+            return;
+        std::map<size_t, std::vector<size_t>> linesOf;  // candidate: the postings it could take
+        std::map<size_t, std::vector<size_t>> takers;   // posting: the candidates that could take it
+        for (size_t l = 0; l < loose_.size(); ++l) {
+            const Loose& line = loose_[l];
+            for (const QByteArray& k : twoOfThree(line.kind, line.code(), line.date(), line.amount())) {
+                const auto it = byPair.constFind(k);
+                if (it == byPair.cend())
+                    continue;
+                for (const size_t i : *it) {
+                    if (candidates_[i].posted.account != line.account)
+                        continue;
+                    std::vector<size_t>& mine = linesOf[i];
+                    if (std::find(mine.begin(), mine.end(), l) == mine.end()) {
+                        mine.push_back(l);
+                        takers[l].push_back(i);
+                    }
+                }
+            }
+        }
+        for (const auto& [i, mine] : linesOf) {
+            if (mine.size() != 1 || takers[mine.front()].size() != 1)
+                continue;
+            Loose& line = loose_[mine.front()];
+            line.claimed = true;
+            Candidate& c = candidates_[i];
+            c.claimed = 1;
+            c.account = line.account;
+            c.lineNo = line.lineNo;
+            c.lineBytes = line.line.encode();
+        }
     }
 
     std::optional<Fold> foldOf(int account, QByteArrayView date) const
@@ -459,7 +517,6 @@ private:
     {
         // Records of an earlier version that no posting answers: asked about where a posting
         // could still be theirs.
-        std::vector<size_t> unanswered;
         QHash<QByteArray, std::vector<size_t>> byPair;
         QHash<QByteArray, std::vector<size_t>> carriedByCode;
         std::vector<char> undecided(candidates_.size(), 0);
@@ -488,8 +545,10 @@ private:
         }
         if (!byPair.isEmpty() || !carriedByCode.isEmpty())
             for (const Loose& l : loose_) {
+                if (l.claimed)
+                    continue;
                 if (!byPair.isEmpty())
-                    for (const QByteArray& k : twoOfThree(l.kind, l.code, l.date, l.amount)) {
+                    for (const QByteArray& k : twoOfThree(l.kind, l.code(), l.date(), l.amount())) {
                         const auto it = byPair.constFind(k);
                         if (it != byPair.cend())
                             for (const size_t i : *it)
@@ -497,10 +556,10 @@ private:
                     }
                 // A balance carried forward holds the entries its clearance removed, whose
                 // postings may be any of its code's up to its date.
-                const auto it = carriedByCode.constFind(l.code);
+                const auto it = carriedByCode.constFind(l.code().toByteArray());
                 if (it != carriedByCode.cend())
                     for (const size_t i : *it)
-                        if (QByteArrayView(l.date) <= candidates_[i].record.TranDate.bytes())
+                        if (l.date() <= candidates_[i].record.TranDate.bytes())
                             undecided[i] = 1;
             }
 
