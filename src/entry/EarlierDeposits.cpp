@@ -104,21 +104,44 @@ QByteArray headFor(const DepRecord& r, char kind)
     return head;
 }
 
-// The postings the earlier rule made of an interest or costs record: interest as it is on the
-// side its sign names, costs with their GST when above 0 and as they are when below.
-std::vector<EntryPosting> earlierIncomePostings(const DepRecord& r)
+// The earlier rule's posting of a placement or withdrawal: a placement as a credit of its
+// amount, a withdrawal as a debit, rounded as postings are.
+struct PlacementSides {
+    char kind;
+    Money debit, credit;
+};
+PlacementSides earlierPlacementSides(const DepRecord& r)
 {
-    std::vector<EntryPosting> out;
+    const bool placed = isPlacement(r);
+    const Money amount = RoundTo3(placed ? r.DepAmount : -r.DepAmount);
+    return placed ? PlacementSides{Placed, Money{}, amount} : PlacementSides{Drawn, amount, Money{}};
+}
+
+void addWant(std::vector<Want>& out, const DepRecord& r, char kind, Money debit, Money credit)
+{
+    out.push_back({postingKey(r.TranDate.bytes(), debit, credit, headFor(r, kind)), kind,
+                   magnitude(debit) + magnitude(credit)});
+}
+
+// The postings the earlier rule made of a record: a placement as a credit, a withdrawal as a
+// debit; interest as it is on the side its sign names, costs with their GST when above 0 and
+// as they are when below.
+void addEarlierWants(std::vector<Want>& out, const DepRecord& r)
+{
     const Money zero;
+    if (isType(r, "C")) {
+        const PlacementSides p = earlierPlacementSides(r);
+        addWant(out, r, p.kind, p.debit, p.credit);
+        return;
+    }
     if (!r.IntReceived.isZero()) {
         const Money i = RoundTo3(r.IntReceived);
-        out.push_back({cp1252::decode(headFor(r, Interest)), i < zero ? i : zero, i > zero ? i : zero});
+        addWant(out, r, Interest, i < zero ? i : zero, i > zero ? i : zero);
     }
     if (!r.DepCosts.isZero()) {
         const Money paid = RoundTo3(r.DepCosts > zero ? DepositCostsPaid(r) : r.DepCosts);
-        out.push_back({cp1252::decode(headFor(r, Costs)), r.DepCosts > zero ? paid : zero, r.DepCosts < zero ? paid : zero});
+        addWant(out, r, Costs, r.DepCosts > zero ? paid : zero, r.DepCosts < zero ? paid : zero);
     }
-    return out;
 }
 
 // The postings this version's rule made of an interest or costs record.
@@ -142,11 +165,10 @@ std::vector<Want> wantsOf(const DepRecord& r, const DepositPosted& posted)
     const bool earlier = posted.how == DepositPosting::Unknown || posted.how == DepositPosting::EarlierWay;
     if (isType(r, "C")) {
         if (earlier && !r.DepAmount.isZero() && !isCarried(r))
-            addWant(out, r, EarlierWayPosting(r));
+            addEarlierWants(out, r);
     } else if (isType(r, "I")) {
         if (earlier)
-            for (const EntryPosting& p : earlierIncomePostings(r))
-                addWant(out, r, p);
+            addEarlierWants(out, r);
         else if (posted.how == DepositPosting::ThisWay)
             for (const EntryPosting& p : thisWayIncomePostings(r))
                 addWant(out, r, p);
@@ -164,14 +186,21 @@ bool mayTakePart(const DepRecord& r, const DepositPosted& posted)
     return isType(r, "C") || isType(r, "I");
 }
 
+// What a record's posting shares with the ledger line it made, beside its key.
+struct Tie {
+    char kind = 0;
+    qint64 amount = 0;
+};
+
 // A record of any portfolio that may answer, or take, a ledger posting.
 struct Candidate {
     int portfolio = 0;
     bool subject = false;  // of a portfolio searched (the others' records only take postings)
     qint64 recordNo = 0;
-    DepRecord record;
+    size_t record = 0;     // a subject's record, in Search::records_
     DepositPosted posted;
-    std::vector<Want> wants;
+    std::array<Tie, 2> ties;  // of its postings: a placement or withdrawal makes one, interest and costs two
+    int tieCount = 0;
     int claimed = 0;
     int account = 0;  // of the postings claimed
     bool mixed = false;
@@ -311,6 +340,11 @@ public:
     EarlierDepositSearch run()
     {
         std::vector<int> numbers;
+        qint64 records = 0;
+        for (const Subject& s : subjects_)
+            records += std::max<qint64>(files::size(s.deposits), 0) / DepRecord::Length;
+        candidates_.reserve(size_t(records));  // nearly every record of theirs may be one
+        records_.reserve(size_t(records));
         for (const Subject& s : subjects_) {
             numbers.push_back(s.number);
             if (s.deposits.isEmpty() || !files::exists(s.deposits))
@@ -348,18 +382,22 @@ private:
             c.subject = subject && posted.how != DepositPosting::ThisWay;
             c.recordNo = no;
             c.posted = posted;
-            c.wants = wantsOf(r, posted);
+            const std::vector<Want> wants = wantsOf(r, posted);
             // Another portfolio's record matters only for the postings it may take.
-            if (c.wants.empty() && !(c.subject && (isCarried(r) || posted.how == DepositPosting::EarlierWay)))
+            if (wants.empty() && !(c.subject && (isCarried(r) || posted.how == DepositPosting::EarlierWay)))
                 return;
-            if (c.subject)
-                c.record = r;
-            const size_t i = candidates_.size();
-            for (const Want& w : c.wants)
-                buckets_[w.key].wanting.push_back(i);
-            candidates_.push_back(std::move(c));
-            if (candidates_.back().subject)
+            if (c.subject) {
+                c.record = records_.size();
+                records_.push_back(r);
                 ++subjectRecords_;
+            }
+            const size_t i = candidates_.size();
+            for (const Want& w : wants) {
+                buckets_[w.key].wanting.push_back(i);
+                if (c.tieCount < int(c.ties.size()))
+                    c.ties[size_t(c.tieCount++)] = {w.kind, w.amount};
+            }
+            candidates_.push_back(c);
         });
     }
 
@@ -408,22 +446,28 @@ private:
     // they are of two portfolios and too many for the postings left (then none takes one).
     void claim()
     {
+        std::vector<size_t> open, left;
+        std::map<int, size_t> next;  // by account: the next of its postings in the bucket not taken
         for (auto it = buckets_.begin(); it != buckets_.end(); ++it) {
             Bucket& b = it.value();
-            std::vector<size_t> open;
+            open.clear();
+            left.clear();
+            next.clear();
             for (const size_t i : b.wanting) {
                 Candidate& c = candidates_[i];
                 if (c.posted.how == DepositPosting::Unknown) {
                     open.push_back(i);
                     continue;
                 }
-                for (const size_t l : b.lines)
-                    if (!lines_[l].claimed && lines_[l].account == c.posted.account) {
-                        take(c, lines_[l]);
-                        break;
-                    }
+                // The bucket's postings are in the order of the accounts.
+                const auto [at, first] = next.try_emplace(c.posted.account, 0);
+                if (first)
+                    at->second = size_t(std::partition_point(b.lines.begin(), b.lines.end(), [&](size_t l) {
+                                            return lines_[l].account < c.posted.account;
+                                        }) - b.lines.begin());
+                if (at->second < b.lines.size() && lines_[b.lines[at->second]].account == c.posted.account)
+                    take(c, lines_[b.lines[at->second++]]);
             }
-            std::vector<size_t> left;
             for (const size_t l : b.lines)
                 if (!lines_[l].claimed)
                     left.push_back(l);
@@ -450,44 +494,55 @@ private:
     // An entry posted the earlier way to an account it names, and edited since, no longer
     // matches its posting: it takes the one posting of that account, of its kind, that still
     // shares two of its code, date and amount, where exactly one does and no other entry could
-    // take it.
+    // take it. Each posting and each entry is looked at a bounded number of times.
     void claimEdited()
     {
+        const auto inAccount = [](int account, const QByteArray& key) {
+            QByteArray k = QByteArray::number(account);
+            k.append('\0').append(key);
+            return k;
+        };
         QHash<QByteArray, std::vector<size_t>> byPair;
         for (size_t i = 0; i < candidates_.size(); ++i) {
             const Candidate& c = candidates_[i];
-            if (!c.subject || c.posted.how != DepositPosting::EarlierWay || c.claimed > 0 || !isType(c.record, "C"))
+            if (!c.subject || c.posted.how != DepositPosting::EarlierWay || c.claimed > 0 || !isType(recordOf(c), "C"))
                 continue;
-            const QByteArray code = cp1252::upperCopy(c.record.Code.trimmedBytes());
-            for (const Want& w : c.wants)
-                for (const QByteArray& k : twoOfThree(w.kind, code, c.record.TranDate.bytes(), w.amount))
-                    byPair[k].push_back(i);
+            const DepRecord& r = recordOf(c);
+            const QByteArray code = cp1252::upperCopy(r.Code.trimmedBytes());
+            for (int t = 0; t < c.tieCount; ++t)
+                for (const QByteArray& k : twoOfThree(c.ties[size_t(t)].kind, code, r.TranDate.bytes(), c.ties[size_t(t)].amount))
+                    byPair[inAccount(c.posted.account, k)].push_back(i);
         }
         if (byPair.isEmpty())
             return;
-        std::map<size_t, std::vector<size_t>> linesOf;  // candidate: the postings it could take
-        std::map<size_t, std::vector<size_t>> takers;   // posting: the candidates that could take it
+        constexpr size_t None = size_t(-1), Several = size_t(-2);
+        std::vector<size_t> lineOf(candidates_.size(), None);  // the one posting an entry could take
+        std::vector<size_t> takerOf(loose_.size(), None);       // the one entry that could take a posting
         for (size_t l = 0; l < loose_.size(); ++l) {
             const Loose& line = loose_[l];
             for (const QByteArray& k : twoOfThree(line.kind, line.code(), line.date(), line.amount())) {
-                const auto it = byPair.constFind(k);
-                if (it == byPair.cend())
+                const auto it = byPair.find(inAccount(line.account, k));
+                if (it == byPair.end())
                     continue;
-                for (const size_t i : *it) {
-                    if (candidates_[i].posted.account != line.account)
-                        continue;
-                    std::vector<size_t>& mine = linesOf[i];
-                    if (std::find(mine.begin(), mine.end(), l) == mine.end()) {
-                        mine.push_back(l);
-                        takers[l].push_back(i);
-                    }
+                if (it->size() > 1) {
+                    // Several entries share it: none of them takes this posting or any other
+                    // that shares it.
+                    takerOf[l] = Several;
+                    for (const size_t i : *it)
+                        lineOf[i] = Several;
+                    byPair.erase(it);
+                    continue;
                 }
+                const size_t i = it->front();
+                lineOf[i] = lineOf[i] == None || lineOf[i] == l ? l : Several;
+                takerOf[l] = takerOf[l] == None || takerOf[l] == i ? i : Several;
             }
         }
-        for (const auto& [i, mine] : linesOf) {
-            if (mine.size() != 1 || takers[mine.front()].size() != 1)
+        for (size_t i = 0; i < candidates_.size(); ++i) {
+            const size_t l = lineOf[i];
+            if (l == None || l == Several || takerOf[l] != i)
                 continue;
-            Loose& line = loose_[mine.front()];
+            Loose& line = loose_[l];
             line.claimed = true;
             Candidate& c = candidates_[i];
             c.claimed = 1;
@@ -524,51 +579,66 @@ private:
             const Candidate& c = candidates_[i];
             if (!c.subject || c.posted.how != DepositPosting::Unknown)
                 continue;
-            if (c.contested || c.mixed || (c.claimed > 0 && c.claimed < int(c.wants.size()))) {
+            if (c.contested || c.mixed || (c.claimed > 0 && c.claimed < c.tieCount)) {
                 undecided[i] = 1;
                 continue;
             }
             if (c.claimed > 0)
                 continue;
-            if (anyFold(c.record.TranDate.bytes())) {
+            const DepRecord& r = recordOf(c);
+            if (anyFold(r.TranDate.bytes())) {
                 undecided[i] = 1;
                 continue;
             }
-            const QByteArray code = cp1252::upperCopy(c.record.Code.trimmedBytes());
-            if (isCarried(c.record)) {
+            const QByteArray code = cp1252::upperCopy(r.Code.trimmedBytes());
+            if (isCarried(r)) {
                 carriedByCode[code].push_back(i);
                 continue;
             }
-            for (const Want& w : c.wants)
-                for (const QByteArray& k : twoOfThree(w.kind, code, c.record.TranDate.bytes(), w.amount))
+            for (int t = 0; t < c.tieCount; ++t)
+                for (const QByteArray& k : twoOfThree(c.ties[size_t(t)].kind, code, r.TranDate.bytes(), c.ties[size_t(t)].amount))
                     byPair[k].push_back(i);
         }
+        // A balance carried forward holds the entries its clearance removed, whose postings
+        // may be any of its code's up to its date: the earliest such posting tells.
+        QHash<QByteArray, QByteArray> earliest;
         if (!byPair.isEmpty() || !carriedByCode.isEmpty())
             for (const Loose& l : loose_) {
                 if (l.claimed)
                     continue;
-                if (!byPair.isEmpty())
-                    for (const QByteArray& k : twoOfThree(l.kind, l.code(), l.date(), l.amount())) {
-                        const auto it = byPair.constFind(k);
-                        if (it != byPair.cend())
-                            for (const size_t i : *it)
-                                undecided[i] = 1;
-                    }
-                // A balance carried forward holds the entries its clearance removed, whose
-                // postings may be any of its code's up to its date.
-                const auto it = carriedByCode.constFind(l.code().toByteArray());
-                if (it != carriedByCode.cend())
+                for (const QByteArray& k : twoOfThree(l.kind, l.code(), l.date(), l.amount())) {
+                    const auto it = byPair.find(k);
+                    if (it == byPair.end())
+                        continue;
                     for (const size_t i : *it)
-                        if (l.date() <= candidates_[i].record.TranDate.bytes())
-                            undecided[i] = 1;
+                        undecided[i] = 1;
+                    byPair.erase(it);  // told once
+                }
+                if (carriedByCode.isEmpty())
+                    continue;
+                const QByteArray code = l.code().toByteArray();
+                if (carriedByCode.contains(code)) {
+                    QByteArray& first = earliest[code];
+                    if (first.isEmpty() || l.date() < first)
+                        first = l.date().toByteArray();
+                }
             }
+        for (auto it = carriedByCode.cbegin(); it != carriedByCode.cend(); ++it) {
+            const auto first = earliest.constFind(it.key());
+            if (first == earliest.cend())
+                continue;
+            for (const size_t i : it.value())
+                if (QByteArrayView(*first) <= recordOf(candidates_[i]).TranDate.bytes())
+                    undecided[i] = 1;
+        }
 
         for (size_t i = 0; i < candidates_.size(); ++i) {
             const Candidate& c = candidates_[i];
             if (!c.subject)
                 continue;
+            const DepRecord& r = recordOf(c);
             if (undecided[i]) {
-                out_.undecided.push_back({c.record, c.recordNo, c.record.encode(), c.portfolio});
+                out_.undecided.push_back({r, c.recordNo, r.encode(), c.portfolio});
                 continue;
             }
             const bool earlier = c.posted.how == DepositPosting::EarlierWay;
@@ -576,9 +646,9 @@ private:
                 continue;
             EarlierDepositPosting f;
             f.portfolio = c.portfolio;
-            f.record = c.record;
+            f.record = r;
             f.recordNo = c.recordNo;
-            f.recordBytes = c.record.encode();
+            f.recordBytes = r.encode();
             f.account = earlier ? c.posted.account : c.account;
             f.ledger = ledgers_.count(f.account) ? ledgers_.at(f.account) : QString();
             if (f.ledger.isEmpty())
@@ -587,8 +657,8 @@ private:
             if (c.claimed > 0) {
                 f.lineNo = c.lineNo;
                 f.lineBytes = c.lineBytes;
-            } else if (isType(c.record, "C")) {
-                if (const auto fold = foldOf(f.account, c.record.TranDate.bytes())) {
+            } else if (isType(r, "C")) {
+                if (const auto fold = foldOf(f.account, r.TranDate.bytes())) {
                     f.foldNo = 1;
                     f.foldBytes = fold->bytes;
                 }
@@ -597,11 +667,14 @@ private:
         }
     }
 
+    const DepRecord& recordOf(const Candidate& c) const { return records_[c.record]; }
+
     const App& app_;
     const std::vector<Subject> subjects_;
     CurrentPortfolio pf_;  // a portfolio searched, for the ledgers' names
     EarlierDepositSearch out_;
     std::vector<Candidate> candidates_;
+    std::vector<DepRecord> records_;  // the subjects'
     size_t subjectRecords_ = 0;
     QHash<QByteArray, Bucket> buckets_;
     std::vector<Line> lines_;
@@ -697,10 +770,8 @@ std::optional<Money> askAmount(App& app, const QString& prompt, Money proposed)
 
 EntryPosting EarlierWayPosting(const DepRecord& r)
 {
-    const bool placed = isPlacement(r);
-    const Money amount = RoundTo3(placed ? r.DepAmount : -r.DepAmount);
-    return {cp1252::decode(headFor(r, placed ? Placed : Drawn)) + r.Details.trimmed(), placed ? Money{} : amount,
-            placed ? amount : Money{}};
+    const PlacementSides p = earlierPlacementSides(r);
+    return {cp1252::decode(headFor(r, p.kind)) + r.Details.trimmed(), p.debit, p.credit};
 }
 
 EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code)
