@@ -26,18 +26,17 @@ constexpr int Deposits = 5000;  // each placed and withdrawn
 constexpr int Accounts = 10;
 constexpr int LinesPerLedger = 20000;
 
-struct EarlierPortfolio {
+// Portfolio 1 selected in a folder of its own, with `accounts` bank accounts.
+struct BenchFolder {
     QTemporaryDir dir;
-    QByteArray deposits;
-    std::vector<QByteArray> ledgers;
     ScriptedPrompter prompter;
     FakeShell shell;
     App app;
 
-    EarlierPortfolio()
+    explicit BenchFolder(int accounts)
     {
         app.settings.DataPath = dir.path() + QStringLiteral("/");
-        app.settings.Banks = Accounts;
+        app.settings.Banks = accounts;
         app.pf.PFNum = QStringLiteral(" 1");
         app.pf.PFName = QStringLiteral("Bench");
         app.pf.EqyFile = QStringLiteral("DORI1.EQY");
@@ -45,7 +44,21 @@ struct EarlierPortfolio {
         app.pf.DepFile = QStringLiteral("DORI1.DEP");
         app.prompter = &prompter;
         app.shell = &shell;
+    }
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+    }
+};
 
+struct EarlierPortfolio : BenchFolder {
+    QByteArray deposits;
+    std::vector<QByteArray> ledgers;
+
+    EarlierPortfolio() : BenchFolder(Accounts)
+    {
         std::vector<std::vector<BankTxRecord>> lines(Accounts);
         for (int i = 0; i < Deposits; ++i) {
             const QString code = QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0'));
@@ -81,12 +94,6 @@ struct EarlierPortfolio {
         write(QStringLiteral("DORI1.DEP"), deposits);
         for (int k = 1; k <= Accounts; ++k)
             write(QStringLiteral("Bank1.b%1").arg(k), ledgers[size_t(k - 1)]);
-    }
-    void write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
     }
 };
 
@@ -165,27 +172,14 @@ constexpr int SharedLinesPerLedger = 50000;
 
 QString day(int year, int i, int d) { return QStringLiteral("%1%2%3").arg(year).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0')); }
 
-struct SharedYear {
-    QTemporaryDir dir;
+struct SharedYear : BenchFolder {
     std::vector<QByteArray> deposits;  // portfolio n at n - 1
     std::vector<QByteArray> ledgers;
-    ScriptedPrompter prompter;
-    FakeShell shell;
-    App app;
     size_t found = 0, undecided = 0;  // of portfolio 1, as built
 
-    SharedYear()
+    SharedYear() : BenchFolder(Accounts)
     {
-        app.settings.DataPath = dir.path() + QStringLiteral("/");
-        app.settings.Banks = Accounts;
         app.settings.LimitBanks = true;
-        app.pf.PFNum = QStringLiteral(" 1");
-        app.pf.PFName = QStringLiteral("Bench");
-        app.pf.EqyFile = QStringLiteral("DORI1.EQY");
-        app.pf.DivFile = QStringLiteral("DORI1.DIV");
-        app.pf.DepFile = QStringLiteral("DORI1.DEP");
-        app.prompter = &prompter;
-        app.shell = &shell;
 
         std::vector<std::vector<BankTxRecord>> lines(Accounts);
         Money folded[Accounts];
@@ -263,12 +257,6 @@ struct SharedYear {
             write(portfolioFileName(n, QStringLiteral("DEP")), deposits[size_t(n - 1)]);
         for (int k = 1; k <= Accounts; ++k)
             write(QStringLiteral("Bank%1.Dat").arg(k), ledgers[size_t(k - 1)]);
-    }
-    void write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
     }
 };
 
@@ -351,17 +339,8 @@ BENCHMARK(BM_ReadASharedListsFiles)->Unit(benchmark::kMillisecond);
 void BM_TiesOfOneDayAndAmount(benchmark::State& state)
 {
     const int entries = int(state.range(0));
-    QTemporaryDir dir;
-    App app;
-    ScriptedPrompter prompter;
-    app.prompter = &prompter;
-    app.settings.DataPath = dir.path() + QStringLiteral("/");
-    app.settings.Banks = 1;
-    app.pf.PFNum = QStringLiteral(" 1");
-    app.pf.PFName = QStringLiteral("Bench");
-    app.pf.EqyFile = QStringLiteral("DORI1.EQY");
-    app.pf.DivFile = QStringLiteral("DORI1.DIV");
-    app.pf.DepFile = QStringLiteral("DORI1.DEP");
+    BenchFolder folder(1);
+    const App& app = folder.app;
     std::vector<DepRecord> recs;
     for (int i = 0; i < entries; ++i) {
         DepRecord r = DepRecord::cleared();

@@ -725,10 +725,12 @@ FileError answered(QByteArray& bytes, const QString& path, const std::vector<Und
 std::optional<int> askAccount(App& app, const QString& prompt)
 {
     const int accounts = BankSlots(app.settings);
+    QString last;  // what was typed, offered again after a refusal
     for (;;) {
-        const auto typed = app.prompter->input(prompt, EarlierDepositsTitle, QString());
+        const auto typed = app.prompter->input(prompt, EarlierDepositsTitle, last);
         if (!typed)
             return std::nullopt;
+        last = *typed;
         const QString t = typed->trimmed();
         bool ok = false;
         const int k = t.toInt(&ok);
@@ -749,10 +751,12 @@ std::optional<int> askAccount(App& app, const QString& prompt)
 
 std::optional<Money> askAmount(App& app, const QString& prompt, Money proposed)
 {
+    QString last = FormatMoney(proposed, QStringLiteral("0.00"));
     for (;;) {
-        const auto typed = app.prompter->input(prompt, EarlierDepositsTitle, FormatMoney(proposed, QStringLiteral("0.00")));
+        const auto typed = app.prompter->input(prompt, EarlierDepositsTitle, last);
         if (!typed)
             return std::nullopt;
+        last = *typed;
         QString t = typed->trimmed();
         t.remove(QLatin1Char(','));
         bool overflow = false;

@@ -40,6 +40,15 @@ DepRecord marked(DepRecord r, DepositPosting how, int account = 0)
     return r;
 }
 
+// 50 of interest an earlier version saved on 30 June 2004 without a posting: kept in TD1.
+DepRecord keptInterest()
+{
+    DepRecord i = earlier("TD1", "20040630", "0");
+    i.TranType = QStringLiteral("I");
+    i.IntReceived = Money::fromInt(50);
+    return i;
+}
+
 // How a record says it was posted: its mark and its account ("E1", "P2", "N").
 QString postedAs(const DepRecord& r) { return r.PostMark.trimmed() + r.BankAcct.trimmed(); }
 
@@ -104,12 +113,7 @@ protected:
 // Each record added says how it was posted: the earlier way ("E") or this version's ("P").
 TEST_F(EarlierDeposits, AWithdrawalNowLeavesTheBankAsItWasBeforeThePlacement)
 {
-    const DepRecord kept = [] {
-        DepRecord i = earlier("TD1", "20040630", "0");
-        i.TranType = QStringLiteral("I");
-        i.IntReceived = Money::fromInt(50);
-        return i;
-    }();
+    const DepRecord kept = keptInterest();
     const struct {
         const char* name;
         std::vector<DepRecord> deposits;
@@ -172,12 +176,7 @@ TEST_F(EarlierDeposits, AWithdrawalNowLeavesTheBankAsItWasBeforeThePlacement)
 // earlier part the earlier way, so that turning everything leaves each ledger as its statement.
 TEST_F(EarlierDeposits, AWithdrawalToAnotherAccountWasPostedToThePlacementsAccount)
 {
-    const DepRecord kept = [] {
-        DepRecord i = earlier("TD1", "20040630", "0");
-        i.TranType = QStringLiteral("I");
-        i.IntReceived = Money::fromInt(50);
-        return i;
-    }();
+    const DepRecord kept = keptInterest();
     const struct {
         const char* name;
         std::vector<DepRecord> deposits;
