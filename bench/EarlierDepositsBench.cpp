@@ -1,11 +1,16 @@
 // Deposit entries an earlier version posted the other way round, looked for and turned in a
 // large portfolio: 10,000 deposit records without an account (placements and withdrawals of
 // 5,000 deposits) against 10 ledgers of 20,000 postings each, 10,000 of them the entries' own.
-// The yardstick is one read of the same files: the search should cost little more.
+// Then a year of 20 portfolios on one bank list: 100,000 records (placements, interest, balances
+// carried forward, entries answered) against 10 shared ledgers of 50,000 postings, half the
+// placements folded into each ledger's Balance Forward; and a worst shape for the ties of two
+// of code, date and amount. The yardstick is one read of the same files: the search should
+// cost little more.
 #include "entry/EarlierDeposits.h"
 #include "reflists/BankLedger.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
+#include "portfolio/PortfolioFiles.h"
 #include "core/App.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
@@ -21,18 +26,17 @@ constexpr int Deposits = 5000;  // each placed and withdrawn
 constexpr int Accounts = 10;
 constexpr int LinesPerLedger = 20000;
 
-struct EarlierPortfolio {
+// Portfolio 1 selected in a folder of its own, with `accounts` bank accounts.
+struct BenchFolder {
     QTemporaryDir dir;
-    QByteArray deposits;
-    std::vector<QByteArray> ledgers;
     ScriptedPrompter prompter;
     FakeShell shell;
     App app;
 
-    EarlierPortfolio()
+    explicit BenchFolder(int accounts)
     {
         app.settings.DataPath = dir.path() + QStringLiteral("/");
-        app.settings.Banks = Accounts;
+        app.settings.Banks = accounts;
         app.pf.PFNum = QStringLiteral(" 1");
         app.pf.PFName = QStringLiteral("Bench");
         app.pf.EqyFile = QStringLiteral("DORI1.EQY");
@@ -40,7 +44,21 @@ struct EarlierPortfolio {
         app.pf.DepFile = QStringLiteral("DORI1.DEP");
         app.prompter = &prompter;
         app.shell = &shell;
+    }
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+    }
+};
 
+struct EarlierPortfolio : BenchFolder {
+    QByteArray deposits;
+    std::vector<QByteArray> ledgers;
+
+    EarlierPortfolio() : BenchFolder(Accounts)
+    {
         std::vector<std::vector<BankTxRecord>> lines(Accounts);
         for (int i = 0; i < Deposits; ++i) {
             const QString code = QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0'));
@@ -76,12 +94,6 @@ struct EarlierPortfolio {
         write(QStringLiteral("DORI1.DEP"), deposits);
         for (int k = 1; k <= Accounts; ++k)
             write(QStringLiteral("Bank1.b%1").arg(k), ledgers[size_t(k - 1)]);
-    }
-    void write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
     }
 };
 
@@ -151,5 +163,213 @@ void BM_ReadDepositsAndLedgers(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadDepositsAndLedgers)->Unit(benchmark::kMillisecond);
+
+// ---- one bank list for 20 portfolios
+
+constexpr int SharedPortfolios = 20;
+constexpr int SharedDeposits = 2500;  // per portfolio, each with its interest: 5,000 records
+constexpr int SharedLinesPerLedger = 50000;
+
+QString day(int year, int i, int d) { return QStringLiteral("%1%2%3").arg(year).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0')); }
+
+struct SharedYear : BenchFolder {
+    std::vector<QByteArray> deposits;  // portfolio n at n - 1
+    std::vector<QByteArray> ledgers;
+    size_t found = 0, undecided = 0;  // of portfolio 1, as built
+
+    SharedYear() : BenchFolder(Accounts)
+    {
+        app.settings.LimitBanks = true;
+
+        std::vector<std::vector<BankTxRecord>> lines(Accounts);
+        Money folded[Accounts];
+        for (int n = 1; n <= SharedPortfolios; ++n) {
+            QByteArray file;
+            for (int i = 0; i < SharedDeposits; ++i) {
+                const int account = (n + i) % Accounts;
+                const QString code = QStringLiteral("D%1").arg(i % 999, 3, 10, QLatin1Char('0'));
+                // Placed before the Balance Forward (its posting folded into it) or after.
+                const bool before = i % 2 == 0;
+                DepRecord r = DepRecord::cleared();
+                r.Code = code;
+                r.TranDate = day(before ? 2003 : 2005, i, 1 + n % 28);
+                r.TranType = QStringLiteral("C");
+                r.DepAmount = Money::fromInt(1000 + n * 7 + i);
+                if (i % 50 == 0)
+                    r.Details = QStringLiteral("B/Fwd");  // carried forward by a clearance
+                if (i % 50 == 1)
+                    SetDepositPosting(r, DepositPosting::EarlierWay, account + 1);  // as answered
+                DepRecord income = r;
+                income.TranType = QStringLiteral("I");
+                income.Details = QStringLiteral("Interest");
+                income.DepAmount = Money{};
+                income.IntReceived = Money::fromInt(10 + i % 90);
+                SetDepositPosting(income, DepositPosting::Unknown);
+                file += r.encode() + income.encode();
+                for (const DepRecord& e : {r, income}) {
+                    if (e.Details.trimmed() == QLatin1String("B/Fwd"))
+                        continue;
+                    BankTxRecord p;
+                    p.TranDate = e.TranDate;
+                    const std::vector<EntryPosting> made =
+                        e.TranType == "C" ? std::vector<EntryPosting>{EarlierWayPosting(e)} : [&] {
+                            TranBuffer b;
+                            b.TrType = QStringLiteral("I");
+                            b.TrCode = e.Code.trimmed();
+                            b.DpInterest = e.IntReceived;
+                            return EntryPostings(b);
+                        }();
+                    for (const EntryPosting& m : made) {
+                        p.Particulars = m.particulars;
+                        p.Debit = m.debit;
+                        p.Credit = m.credit;
+                        if (before)
+                            folded[account] += p.Credit - p.Debit;
+                        else
+                            lines[size_t(account)].push_back(p);
+                    }
+                }
+            }
+            deposits.push_back(file);
+        }
+        for (int k = 0; k < Accounts; ++k) {
+            std::vector<BankTxRecord>& l = lines[size_t(k)];
+            BankTxRecord head;
+            head.TranDate = QStringLiteral("20040630");
+            head.Particulars = BalanceForwardParticulars;
+            head.Credit = folded[k];
+            l.insert(l.begin(), head);
+            for (int m = int(l.size()); m < SharedLinesPerLedger; ++m) {
+                BankTxRecord p = l[size_t(1 + m % 100)];
+                p.Particulars = QStringLiteral("Pay %1").arg(m);
+                l.push_back(p);
+            }
+            ledgers.push_back(EncodeRecords(l));
+        }
+        reset();
+        const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+        found = s.found.size();
+        undecided = s.undecided.size();
+    }
+    void reset() const
+    {
+        for (int n = 1; n <= SharedPortfolios; ++n)
+            write(portfolioFileName(n, QStringLiteral("DEP")), deposits[size_t(n - 1)]);
+        for (int k = 1; k <= Accounts; ++k)
+            write(QStringLiteral("Bank%1.Dat").arg(k), ledgers[size_t(k - 1)]);
+    }
+};
+
+SharedYear& sharedYear()
+{
+    static SharedYear y;
+    return y;
+}
+
+// The search at the selection of portfolio 1: its 5,000 entries against every portfolio's
+// for the shared postings.
+void BM_FindEarlierDepositsOnASharedList(benchmark::State& state)
+{
+    SharedYear& y = sharedYear();
+    y.reset();
+    for (auto _ : state) {
+        const EarlierDepositSearch s = FindEarlierDepositPostings(y.app);
+        if (s.error || s.found.empty() || s.undecided.empty())
+            state.SkipWithError("nothing found");
+        benchmark::DoNotOptimize(s.found.data());
+    }
+    state.counters["found"] = double(y.found);
+    state.counters["undecided"] = double(y.undecided);
+}
+BENCHMARK(BM_FindEarlierDepositsOnASharedList)->Unit(benchmark::kMillisecond);
+
+// The bank window's To Balance Fwd on a shared ledger: every portfolio's entries searched
+// once, those the ledger ties marked.
+void BM_KeepEarlierDepositTiesOnASharedList(benchmark::State& state)
+{
+    SharedYear& y = sharedYear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        y.reset();
+        state.ResumeTiming();
+        if (KeepEarlierDepositTies(y.app, 1))
+            state.SkipWithError("failed");
+    }
+}
+BENCHMARK(BM_KeepEarlierDepositTiesOnASharedList)->Unit(benchmark::kMillisecond);
+
+// Turning portfolio 1's entries: postings swapped, the Balance Forwards changed for the
+// entries answered, the deposits file and the ten ledgers in one change.
+void BM_TurnEarlierDepositsOnASharedList(benchmark::State& state)
+{
+    SharedYear& y = sharedYear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        y.reset();
+        const EarlierDepositSearch s = FindEarlierDepositPostings(y.app);
+        state.ResumeTiming();
+        if (TurnEarlierDepositPostings(y.app, s.found))
+            state.SkipWithError("turn failed");
+    }
+}
+BENCHMARK(BM_TurnEarlierDepositsOnASharedList)->Unit(benchmark::kMillisecond);
+
+// The yardstick: one read of the 20 deposits files and the 10 ledgers.
+void BM_ReadASharedListsFiles(benchmark::State& state)
+{
+    SharedYear& y = sharedYear();
+    y.reset();
+    for (auto _ : state) {
+        qint64 n = 0;
+        for (int p = 1; p <= SharedPortfolios; ++p)
+            RecordFile<DepRecord>(y.app.settings.DataPath + portfolioFileName(p, QStringLiteral("DEP")))
+                .forEach([&](const DepRecord& r, qint64) { n += r.DepAmount.raw() != 0; });
+        for (int k = 1; k <= Accounts; ++k)
+            RecordFile<BankTxRecord>(y.app.settings.DataPath + QStringLiteral("Bank%1.Dat").arg(k))
+                .forEach([&](const BankTxRecord& l, qint64) { n += l.Credit.raw() != 0; });
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_ReadASharedListsFiles)->Unit(benchmark::kMillisecond);
+
+// The worst shape for the ties of two of code, date and amount: `range` entries answered or
+// unknown, all of one day and amount, no posting their own, beside 100,000 postings of other
+// codes of that day and amount. Every entry and every posting is looked at a bounded number of
+// times, so the time grows with the files, not with their product.
+void BM_TiesOfOneDayAndAmount(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    BenchFolder folder(1);
+    const App& app = folder.app;
+    std::vector<DepRecord> recs;
+    for (int i = 0; i < entries; ++i) {
+        DepRecord r = DepRecord::cleared();
+        r.Code = QStringLiteral("E%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
+        r.TranDate = QStringLiteral("20040115");
+        r.TranType = QStringLiteral("C");
+        r.DepAmount = Money::fromInt(1000);
+        if (i % 2)
+            SetDepositPosting(r, DepositPosting::EarlierWay, 1);
+        recs.push_back(r);
+    }
+    std::vector<BankTxRecord> lines;
+    for (int m = 0; m < 100000; ++m) {
+        BankTxRecord p;
+        p.TranDate = QStringLiteral("20040115");
+        p.Particulars = QStringLiteral("L%1 Deposit  ").arg(m, 5, 10, QLatin1Char('0'));
+        p.Credit = Money::fromInt(1000);
+        lines.push_back(p);
+    }
+    RecordFile<DepRecord>(app.settings.DataPath + QStringLiteral("DORI1.DEP")).rewrite(recs);
+    RecordFile<BankTxRecord>(app.settings.DataPath + QStringLiteral("Bank1.b1")).rewrite(lines);
+    for (auto _ : state) {
+        const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+        if (s.error || s.undecided.size() != size_t(entries / 2 + entries % 2))
+            state.SkipWithError("not as built");
+        benchmark::DoNotOptimize(s.found.data());
+    }
+    state.SetComplexityN(entries);
+}
+BENCHMARK(BM_TiesOfOneDayAndAmount)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -137,6 +137,9 @@ inline const QString CheckPortfolioFiles = QStringLiteral("CheckPortfolioFiles")
 // Run when a portfolio has been selected: deposit entries an earlier version posted the other
 // way round are told and offered to be turned.
 inline const QString CheckEarlierDeposits = QStringLiteral("CheckEarlierDeposits");
+// Run by the bank window before it saves a ledger cleared to a balance forward: the deposit
+// entries an earlier version posted there keep the account they were posted to.
+inline const QString KeepEarlierDepositTies = QStringLiteral("KeepEarlierDepositTies");
 inline const QString ClearEndOfYear = QStringLiteral("ClearEndOfYear");
 inline const QString BuildMsFileList = QStringLiteral("BuildMsFileList");
 // The readers of the market-value update; a source stays disabled until its reader is

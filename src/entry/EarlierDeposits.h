@@ -1,73 +1,123 @@
 #pragma once
-// Deposit placements and withdrawals that an earlier version posted to a bank account the
-// other way round: money placed in a deposit as money into the bank, a withdrawal as money out
-// of it. Such a bank holds the deposit's money as well as the deposit; a withdrawal posted now
-// (money into the bank) would leave the placement's money in it for good.
+// Deposit entries that an earlier version posted to a bank account by its own rule: money
+// placed in a deposit as money into the bank, a withdrawal as money out of it, and interest
+// paid into a bank counted in the deposit as well. Such a bank and deposit together hold the
+// money twice.
 //
-// They are told apart by what the entry left: a deposit record of type C without an account
-// (the version that turned the postings writes the account into every record it posts) and,
-// in a ledger of the portfolio's accounts, the posting that entry made: of its code, date and
-// amount, a placement's credit or a withdrawal's debit. The user is told of them once when the
-// portfolio is selected and may turn them, the postings and the records together; until then
-// a withdrawal takes the money an earlier placement left in the banks back out the way it went
-// in, so that a full withdrawal leaves the bank as it was before the placement.
+// Every record this version writes says how it was posted (DepositPostingOf); an earlier
+// version's says nothing. Such a record is tied to the ledger posting its entry made (its
+// code and kind, date and amount, on the earlier side) in a ledger of its own portfolio, each
+// posting answering one record only, of any portfolio that shares the ledgers. What the files
+// cannot tell (a posting folded into a Balance Forward, an entry or posting edited since, one
+// posting that two portfolios' entries could have made) is asked, naming the entry and its
+// amount, and the answer kept in the record. Entries posted the earlier way are offered for
+// turning when the portfolio is selected; until then a withdrawal takes their money back the
+// way it went in.
 #include "entry/BankPostings.h"
 #include "portfolio/Records.h"
 #include "core/FileIO.h"
 #include <QByteArray>
 #include <QString>
-#include <map>
 #include <vector>
 
 namespace vemo {
 
 struct App;
 
-// One entry posted the earlier way.
+// One entry of the current portfolio posted by an earlier version's rule, to be turned.
 struct EarlierDepositPosting {
+    int portfolio = 0;       // its number
     DepRecord record;
-    qint64 recordNo = 0;   // in the deposits file, from 1
+    qint64 recordNo = 0;     // in the deposits file, from 1
     QByteArray recordBytes;  // as stored, so that a change since the search is seen
     int account = 0;
-    QString ledger;        // the ledger file, as found
-    qint64 lineNo = 0;     // in the ledger, from 1
+    QString ledger;          // the ledger of `account`
+    // Where a placement's or withdrawal's posting stands: its own line; else the Balance
+    // Forward that a clearance folded it into, first in the ledger and dated on or after it;
+    // else neither (the entry or its posting was edited since), and turning it adds a posting
+    // of twice its amount. The postings of interest and costs change nothing when turned.
+    qint64 lineNo = 0;       // from 1; 0 for none
     QByteArray lineBytes;
+    qint64 foldNo = 0;
+    QByteArray foldBytes;
+};
+
+// An entry of an earlier version of which the files cannot tell whether it was posted, nor
+// where.
+struct UndecidedDeposit {
+    DepRecord record;
+    qint64 recordNo = 0;
+    QByteArray recordBytes;
+    int portfolio = 0;
 };
 
 struct EarlierDepositSearch {
     std::vector<EarlierDepositPosting> found;  // in the order of the deposits file
-    FileError error;  // a deposits file or ledger that could not be read; nothing found then
+    std::vector<UndecidedDeposit> undecided;   // likewise
+    FileError error;  // a file that could not be read; nothing found then
 };
 
 // The posting the earlier version made of a deposit or withdrawal record: a placement as a
 // credit of its amount, a withdrawal as a debit, rounded as postings are.
 EntryPosting EarlierWayPosting(const DepRecord& r);
 
-// The entries of the current portfolio posted the earlier way; with `code`, only that
-// deposit's. Each ledger posting answers one record at most. Reads nothing but the deposits
-// file when no record can be one.
+// The entries of the current portfolio posted the earlier way, and those the files cannot
+// tell about; with `code`, only that deposit's. Reads the portfolio's deposits file, its
+// ledgers and, where the ledgers are shared by every portfolio, the other portfolios'
+// deposits files, each once.
 EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code = {});
 
 // The money the earlier way left in the banks: the placements found less the withdrawals.
 Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found);
-// The same by the account each was posted to, in account order.
-std::map<int, Money> EarlierPostedByAccount(const std::vector<EarlierDepositPosting>& found);
 
-// Turns every one found: each posting's debit and credit change places and each record takes
-// the account, the deposits file and every ledger put in place together, or none of them.
-// Refuses, changing nothing, when a file no longer holds what was found.
+// Turns every one found: a posting changes sides, a Balance Forward that holds one changes by
+// twice its amount (or a posting of that is added where neither is found), and each record
+// says it is posted this version's way; the deposits file and every ledger put in place
+// together, or none of them. Refuses, changing nothing, when a file no longer holds what was
+// found.
 FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found);
 
-// At the selection of a portfolio: when it has entries posted the earlier way and the user
-// has not been told of them in this run, names them and offers to turn them; says whether they
-// were turned, or that nothing changed and why.
+// Before the postings of a ledger of `account` are folded into a Balance Forward (the bank
+// window's To Balance Fwd), the earlier version's entries of the portfolios it serves that
+// those postings tie say so: posted to `account` the earlier way. Turned later, the Balance
+// Forward changes for them. Changes no figure; the deposits files changed are put in place
+// together.
+FileError KeepEarlierDepositTies(const App& app, int account);
+
+// What the user says of an undecided entry: the account an earlier version posted it to, 0 for
+// none. Of a "B/Fwd" record (entries a clearance carried forward), also how much of its
+// amount was placed from that account (less what was withdrawn to it) and how much the
+// deposit holds; the rest was interest paid into a bank less costs paid from one, which the
+// bank holds.
+struct DepositAnswer {
+    int account = 0;
+    Money placed;
+    Money held;
+};
+// Writes the answers into the records, so that no one asks again: posted to an account by
+// the earlier rule, or not posted. A "B/Fwd" record keeps what was placed from the account,
+// and a second one what else the deposit holds. Refuses, changing nothing, when the file no
+// longer holds what was found.
+FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>& undecided,
+                             const std::vector<DepositAnswer>& answers);
+
+enum class AskOutcome { Answered, Cancelled, Failed };
+// Names the undecided entries (after `lead`, a line of its own), asks about each and keeps the
+// answers. `cancelNote` says what Cancel leaves. Cancelled: nothing was kept. Failed: told.
+AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposit>& undecided,
+                                     const QString& lead, const QString& cancelNote);
+
+// At the selection of a portfolio, when the user has not been told in this run: asks about
+// the entries the files cannot tell about, then names those posted the earlier way and offers
+// to turn them; says whether they were turned, or that nothing changed and why.
 void OfferToTurnEarlierDepositPostings(App& app);
 
-// The entries found, one a line, as the messages name them ("TD1 placed 1,000.00 on
-// 15/01/2004, bank account 1").
+// The entries, one a line, as the messages name them ("TD1 placed 1,000.00 on 15/01/2004,
+// bank account 1"; "TD1 interest 250.00 on 30/06/2004").
 QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found);
+QStringList UndecidedDepositLines(const std::vector<UndecidedDeposit>& undecided);
 
-// The question's title.
+// The questions' title.
 inline const QString EarlierDepositsTitle = QStringLiteral("Deposits Posted The Earlier Way");
 
 } // namespace vemo

@@ -125,6 +125,12 @@ EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const
                          PostingsByAccount{{account, EntryPostings(app.tran)}});
 }
 
+// A save the user stopped at a question: nothing written, and nothing more to tell.
+FileError stoppedAtAQuestion()
+{
+    return {FileErr::BadFileNameOrNumber, QStringLiteral("The entry was not saved: a question was cancelled")};
+}
+
 } // namespace
 
 FileError NextSequenceNo(const App& app, const QString& code, const QString& type,
@@ -275,18 +281,28 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
     const TranBuffer& b = app.tran;
     DepRecord rec = DepositRecordOf(b, ymd);
     const std::vector<EntryPosting> postings = EntryPostings(b);
-    // The account the amounts go to is kept with the record, so that the reports count
-    // interest posted to a bank in the bank and not again in the deposit.
-    if (account > 0 && !postings.empty())
-        rec.BankAcct = QString::number(account);
+    // The record says where its amounts went, so that the reports count interest posted to a
+    // bank in the bank and not again in the deposit, and no search takes it for an earlier
+    // version's.
+    const bool posted = account > 0 && !postings.empty();
+    SetDepositPosting(rec, posted ? DepositPosting::ThisWay : DepositPosting::NotPosted, account);
     std::vector<DepRecord> recs{rec};
     PostingsByAccount byAccount{{account, postings}};
     if (account > 0 && NormType(b.TrType) == QLatin1String("C") && b.DpAmount < Money{}) {
-        // What placements posted the earlier way (into a bank) left in the banks goes back out
-        // of each bank the way it went in, as withdrawals of their own, posted and kept as
-        // those were; only the rest comes into the bank named. A full withdrawal so leaves each
-        // bank as it was before the placement, whichever way that was posted.
-        const EarlierDepositSearch earlier = FindEarlierDepositPostings(app, b.TrCode);
+        // What this deposit's entries posted by an earlier version's rule left in the banks
+        // comes out the way it went in, as a withdrawal of its own to the account named, posted
+        // and kept as those were, so that turning them all later leaves every ledger as its
+        // statement; only the rest comes into the bank the way it does now.
+        EarlierDepositSearch earlier = FindEarlierDepositPostings(app, b.TrCode);
+        if (!earlier.error && !earlier.undecided.empty()) {
+            const AskOutcome asked = AskAboutUndecidedDeposits(
+                app, earlier.undecided,
+                QStringLiteral("The withdrawal from %1 is posted once these are known.\n\n").arg(upperCode(b)),
+                QStringLiteral("Cancel leaves the withdrawal unsaved."));
+            if (asked != AskOutcome::Answered)
+                return {stoppedAtAQuestion(), 0};
+            earlier = FindEarlierDepositPostings(app, b.TrCode);
+        }
         if (earlier.error) {
             if (app.prompter)
                 ShowNothingChanged(*app.prompter, earlier.error);
@@ -295,22 +311,11 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
         const Money drawn = -b.DpAmount;
         const Money back = std::min(drawn, EarlierPostedBalance(earlier.found));
         if (back > Money{}) {
-            recs.clear();
-            byAccount.clear();
-            Money owed = back;
-            for (const auto& [earlierAccount, held] : EarlierPostedByAccount(earlier.found)) {
-                if (!(owed > Money{}))
-                    break;
-                if (!(held > Money{}))
-                    continue;
-                const Money taken = std::min(owed, held);
-                owed -= taken;
-                DepRecord early = rec;
-                early.DepAmount = -taken;
-                early.BankAcct.clear();
-                recs.push_back(early);
-                byAccount[earlierAccount].push_back(EarlierWayPosting(early));
-            }
+            DepRecord early = rec;
+            early.DepAmount = -back;
+            SetDepositPosting(early, DepositPosting::EarlierWay, account);
+            recs = {early};
+            byAccount = {{account, {EarlierWayPosting(early)}}};
             if (back < drawn) {
                 TranBuffer rest = b;
                 rest.DpAmount = -(drawn - back);

@@ -267,6 +267,7 @@ bool Ledger::save()
     {
         TaskBoxShown box(app_, saveTitle(), QStringLiteral("SAVING -  WAIT"));
         BusyPointer busy(app_.shell);
+        beforeSave();
         e = writeEntries(dataFile(app_.settings.DataPath, liveFile()), transactionOrder());
     }
     if (e) {

@@ -115,6 +115,8 @@ protected:
     virtual QString emptyText() const = 0;   // the message for a file without records
     virtual QString emptyTitle() const = 0;
     virtual QString deleteNote() const { return {}; }
+    // Runs before the grid is written over the file, while the file still holds what was read.
+    virtual void beforeSave() {}
     virtual QString spreadsheetPrefix() const = 0;  // for the report; the list adds "TR"
     virtual LedgerField fieldOf(int col) const = 0;
 

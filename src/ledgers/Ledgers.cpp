@@ -1,5 +1,8 @@
 #include "ledgers/Ledgers.h"
+#include "entry/EarlierDeposits.h"
+#include "core/FileHelpers.h"
 #include "core/Format.h"
+#include <QHash>
 
 namespace vemo {
 
@@ -114,6 +117,58 @@ void DepositLedger::showField(int row, int col, qsizetype index, const LedgerVal
     } else if (col == DepCol::Period) {
         const QString f = QStringLiteral("#########");
         grid_.putNumber(row, col, r.PeriodMths, f);
+    }
+}
+
+FileError DepositLedger::readEntries(const QString& path)
+{
+    const FileError e = LedgerBook::readEntries(path);
+    read_ = entries_;
+    return e;
+}
+
+void DepositLedger::keepEntries(const std::vector<qsizetype>& order, bool renumber)
+{
+    std::vector<LedgerEntry<DepRecord>> kept;
+    kept.reserve(order.size());
+    for (const qsizetype i : order)
+        kept.push_back(read_[size_t(i)]);
+    read_ = std::move(kept);
+    LedgerBook::keepEntries(order, renumber);
+}
+
+namespace {
+// What ties a deposit entry to the ledger postings it made.
+bool tiesChanged(const DepRecord& a, const DepRecord& b)
+{
+    return a.Code != b.Code || a.TranDate != b.TranDate || a.TranType != b.TranType || a.DepAmount != b.DepAmount
+        || a.IntReceived != b.IntReceived || a.DepCosts != b.DepCosts || a.GSTPaid != b.GSTPaid;
+}
+} // namespace
+
+void DepositLedger::beforeSave()
+{
+    if (gridFile() != liveFile() || read_.size() != entries_.size())
+        return;
+    std::vector<size_t> edited;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (DepositPostingOf(read_[i].rec).how == DepositPosting::Unknown && tiesChanged(read_[i].rec, entries_[i].rec))
+            edited.push_back(i);
+    if (edited.empty())
+        return;
+    const EarlierDepositSearch search = FindEarlierDepositPostings(app_);
+    if (search.error) {
+        // Saved all the same: the entry is asked about when the files cannot tell.
+        ShowFileError(prompter(), search.error);
+        return;
+    }
+    QHash<qint64, const EarlierDepositPosting*> byNumber;
+    for (const EarlierDepositPosting& f : search.found)
+        byNumber.insert(f.recordNo, &f);
+    for (const size_t i : edited) {
+        const EarlierDepositPosting* f = byNumber.value(read_[i].number);
+        if (f && f->lineNo > 0 && f->recordBytes == read_[i].rec.encode())
+            SetDepositPosting(entries_[i].rec, DepositPosting::EarlierWay, f->account);
     }
 }
 

@@ -29,6 +29,16 @@ protected:
     void build() override;
     void setField(qsizetype index, int col, const LedgerValue& v) override;
     void showField(int row, int col, qsizetype index, const LedgerValue& typed) override;
+    FileError readEntries(const QString& path) override;
+    void keepEntries(const std::vector<qsizetype>& order, bool renumber) override;
+    // An earlier version's entry edited here no longer matches the ledger posting it made:
+    // before the edit is saved, the entry takes the account that posting is in, so that it can
+    // still be turned.
+    void beforeSave() override;
+
+private:
+    // Each record as it was read, and its number in the file, beside the entries.
+    std::vector<LedgerEntry<DepRecord>> read_;
 };
 
 // Editable only as the list of every transaction; a report is read only whatever its period.

@@ -39,18 +39,45 @@ std::optional<Money> OpenContractsCost(const OptRecord& o)
     return o.TotalCost - ShareOfTotal(o.TotalCost, o.Contracts - o.OpenContracts, o.Contracts);
 }
 
+DepositPosted DepositPostingOf(const DepRecord& r)
+{
+    int account = 0;
+    bool digits = true;
+    for (const char c : r.BankAcct.trimmedBytes()) {
+        if (c < '0' || c > '9') {
+            digits = false;
+            break;
+        }
+        account = account * 10 + (c - '0');
+    }
+    if (!digits)
+        account = 0;
+    switch (r.PostMark.data()[0]) {
+    case 'N': return {DepositPosting::NotPosted, 0};
+    case 'P': return {account > 0 ? DepositPosting::ThisWay : DepositPosting::NotPosted, account};
+    case 'E': return {account > 0 ? DepositPosting::EarlierWay : DepositPosting::Unknown, account};
+    default: break;
+    }
+    return account > 0 ? DepositPosted{DepositPosting::ThisWay, account} : DepositPosted{};
+}
+
+void SetDepositPosting(DepRecord& r, DepositPosting how, int account)
+{
+    const bool withAccount = (how == DepositPosting::ThisWay || how == DepositPosting::EarlierWay) && account > 0;
+    r.BankAcct = withAccount ? QString::number(account) : QString();
+    const char* mark = " ";
+    switch (how) {
+    case DepositPosting::NotPosted: mark = "N"; break;
+    case DepositPosting::ThisWay: mark = withAccount ? "P" : "N"; break;
+    case DepositPosting::EarlierWay: mark = withAccount ? "E" : " "; break;
+    case DepositPosting::Unknown: break;
+    }
+    r.PostMark = QString::fromLatin1(mark);
+}
+
 bool DepositIncomeInBank(const DepRecord& r)
 {
-    if (r.TranType.trimmedBytes() != QByteArrayView("I"))
-        return false;
-    const QByteArrayView acct = r.BankAcct.trimmedBytes();
-    bool any = false;
-    for (const char c : acct) {
-        if (c < '0' || c > '9')
-            return false;
-        any = any || c != '0';
-    }
-    return any;
+    return r.TranType.trimmedBytes() == QByteArrayView("I") && DepositPostingOf(r).how == DepositPosting::ThisWay;
 }
 
 namespace {

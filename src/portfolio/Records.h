@@ -237,10 +237,12 @@ struct DepRecord {
     Money DepCosts;
     Money GSTPaid;
     FixedText<1> VerMark = CurrentVerMark;
-    // The bank account the entry posted its amounts to, in the first three bytes of what was
-    // spare (blank: not posted, and in every file written before). The sorts keep it.
+    // How the entry's amounts reached a bank, in what earlier versions left spare (and blank):
+    // the account posted to, and the rule it was posted by (see DepositPostingOf). The sorts
+    // keep both.
     FixedText<3> BankAcct;
-    FixedText<8> Spare;
+    FixedText<1> PostMark;
+    FixedText<7> Spare;
 
     static DepRecord cleared() { return {}; }
     QByteArray encode() const;
@@ -262,9 +264,31 @@ struct DepRecord {
         v.field(&R::GSTPaid);
         v.text(&R::VerMark);
         v.text(&R::BankAcct);
+        v.text(&R::PostMark);
         v.text(&R::Spare);
     }
 };
+
+// The details of a record a year-end clearance carries a code's balance forward in.
+inline const QString BalanceForwardDetails = QStringLiteral("B/Fwd");
+
+// How a deposit record's amounts reached a bank account. Every record this version writes
+// says it; an earlier version's says nothing (PostMark and BankAcct blank).
+enum class DepositPosting {
+    Unknown,     // an earlier version's record: posted by its rule, or not at all
+    NotPosted,   // "N": to no bank account
+    ThisWay,     // "P" (or an account without a mark, as the first version to keep the account
+                 // wrote it): money placed came out of BankAcct, interest went into it
+    EarlierWay,  // "E": posted to BankAcct by an earlier version's rule, money placed as money
+                 // into the bank and interest kept in the deposit as well; not turned yet
+};
+struct DepositPosted {
+    DepositPosting how = DepositPosting::Unknown;
+    int account = 0;  // 1.., for ThisWay and EarlierWay
+};
+DepositPosted DepositPostingOf(const DepRecord& r);
+// Writes the mark and the account (cleared for Unknown and NotPosted).
+void SetDepositPosting(DepRecord& r, DepositPosting how, int account = 0);
 
 // The premium of `n` contracts closed (sold, bought back, exercised) out of an opening option
 // record, as an amount: the share of its total cost that the contracts closed so far, these
@@ -283,10 +307,10 @@ QString ShareCodeOf(const QString& optionCode);
 // listed under it is the share's, never the option's.
 bool IsShareOwnCode(const QString& optionCode);
 
-// True when the interest and costs of a deposit record went through a bank account: an
-// interest entry ("I") saved with a posting carries the account it was posted to. That
-// money is the bank's (the ledger holds it), not the deposit's; interest without a posting
-// stays in the deposit.
+// True when the interest and costs of a deposit record went through a bank account by this
+// version's rule: an interest entry ("I") posted this way (DepositPostingOf). That money is the
+// bank's (the ledger holds it), not the deposit's; interest without a posting stays in the
+// deposit, and an earlier version's counts where its rule counted it until it is turned.
 bool DepositIncomeInBank(const DepRecord& r);
 
 // The one rule for a deposit's figures, which every report, the year-end clearance and the

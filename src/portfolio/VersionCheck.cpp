@@ -100,10 +100,13 @@ auto stampCurrent(Money low)
 {
     return [low](R& r) {
         r.Code = UpperCode(r.Code.toString());
-        // A deposit's bank account was never written by an older layout: those bytes were spare.
+        // A deposit's bank account and posting mark were never written by an older layout:
+        // those bytes were spare.
         if constexpr (std::is_same_v<R, DepRecord>)
-            if (!isCurrentMark(r.VerMark))
+            if (!isCurrentMark(r.VerMark)) {
                 r.BankAcct.clear();
+                r.PostMark.clear();
+            }
         clampOldGst(r.GSTPaid, !isCurrentMark(r.VerMark), low);
         r.VerMark = CurrentVerMark;
         r.Spare.clear();

@@ -92,6 +92,12 @@ QString BalanceMarker(Money balance)
 
 QString FormatBankAmount(Money m) { return FormatMoney(m, BankAmountFormat); }
 
+bool IsBalanceForward(const BankTxRecord& posting)
+{
+    const QString p = posting.Particulars.trimmed();
+    return p == BalanceForwardParticulars || p == WindowBalanceForwardParticulars;
+}
+
 FileError ReadBankLedger(const QString& path, std::vector<BankTxRecord>& postings)
 {
     postings.clear();

@@ -107,6 +107,13 @@ QString BalanceMarker(Money balance);
 inline const QString BankAmountFormat = QStringLiteral("#######.00#");
 QString FormatBankAmount(Money m);
 
+// The particulars of a balance forward: the year-end clearance's, which carries the net of
+// the postings it cleared, and the ledger window's To Balance Fwd, which carries the balance
+// of the row chosen. Either may hold the postings of entries cleared into it.
+inline const QString BalanceForwardParticulars = QStringLiteral("Balance Forward");
+inline const QString WindowBalanceForwardParticulars = QStringLiteral("BALANCE Fwd");
+bool IsBalanceForward(const BankTxRecord& posting);
+
 // ---- File access.
 
 // Every whole posting of the file; a missing file is an empty ledger. A file that is not a

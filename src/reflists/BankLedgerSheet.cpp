@@ -6,12 +6,12 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
+#include "core/WindowNames.h"
 #include <algorithm>
 
 namespace vemo {
 
 namespace {
-const QString BalanceFwdText = QStringLiteral("BALANCE Fwd");
 
 QString dateDisplay(const QString& ymd)
 {
@@ -58,6 +58,7 @@ void BankLedgerSheet::load()
 {
     loadFailed_ = false;
     changed_ = false;
+    folded_ = false;
     loadedCount_ = 0;
     grid_.clearContents();
     setUpColumns();
@@ -239,6 +240,10 @@ bool BankLedgerSheet::save()
     std::vector<BankTxRecord> appended;
     {
         BusyPointer busy(app_.shell);
+        // Postings cleared into a balance forward no longer tie the deposit entries an earlier
+        // version posted: those entries keep the account first.
+        if (folded_ && app_.shell)
+            app_.shell->runProcedure(Win::KeepEarlierDepositTies);
         // Postings another window appended since the load follow the grid's rows.
         if (files::size(path_) > loadedCount_ * BankTxRecord::Length) {
             std::vector<BankTxRecord> now;
@@ -256,6 +261,7 @@ bool BankLedgerSheet::save()
     }
     loadedCount_ = qint64(records.size());
     changed_ = false;
+    folded_ = false;
     if (app_.shell)
         app_.shell->showSaved();
     if (!appended.empty()) {
@@ -416,9 +422,10 @@ bool BankLedgerSheet::balanceForward(int r, int col)
         return false;
     }
     changed_ = true;
+    folded_ = true;
     const Money b = balanceAt(r);
     LedgerRow x = row(r);
-    x.particulars = BalanceFwdText;
+    x.particulars = WindowBalanceForwardParticulars;
     x.debit = b.raw() < 0 ? -b : Money{};
     x.credit = b.raw() < 0 ? Money{} : b;
     putRow(r, x);

@@ -92,6 +92,7 @@ private:
     QString fileName_, path_, caption_;
     bool loadFailed_ = false;
     bool changed_ = false;
+    bool folded_ = false;  // rows were cleared into a balance forward since the load or save
     qint64 loadedCount_ = 0;
 
     // The value checkEdit took, for editEnded.

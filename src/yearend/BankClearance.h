@@ -11,8 +11,6 @@ namespace vemo {
 
 struct App;
 
-inline const QString BalanceForwardParticulars = QStringLiteral("Balance Forward");
-
 // The postings dated on or before `finish` (yyyymmdd; a blank or unreadable date counts as 0,
 // so it is always cleared) replaced by one "Balance Forward" posting dated `finish`, first,
 // followed by the later postings as they were. Returns the number of postings cleared.

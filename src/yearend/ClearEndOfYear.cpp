@@ -83,22 +83,39 @@ private:
         return !cancelled;
     }
 
-    // Deposit entries posted the earlier way are told apart by their records and their ledger
-    // postings, which the deposits and bank sections clear: once cleared, a withdrawal could no
-    // longer take their money back out of the bank the way it went in. They are turned first,
+    // Deposit entries posted by an earlier version's rule are told apart by their records and
+    // their ledger postings, which the deposits and bank sections clear: once cleared, nothing
+    // could tell them apart. What the files cannot tell is asked first, then they are turned,
     // or those two sections are left out of this clearance. False on Cancel or a failure.
     bool earlierDeposits()
     {
-        const EarlierDepositSearch search = FindEarlierDepositPostings(app_);
+        const QString heading = QStringLiteral("END OF FINANCIAL YEAR CLEARANCE for ") + app_.pf.PFName + NL + NL;
+        EarlierDepositSearch search = FindEarlierDepositPostings(app_);
         if (search.error)
             return fail(search.error);
+        if (!search.undecided.empty()) {
+            switch (AskAboutUndecidedDeposits(app_, search.undecided, heading,
+                                              QStringLiteral("Cancel leaves the DEPOSITS and the BANK ACCOUNTS out of "
+                                                             "this clearance."))) {
+            case AskOutcome::Answered:
+                break;
+            case AskOutcome::Cancelled:
+                keepsDeposits_ = true;
+                return true;
+            case AskOutcome::Failed:
+                return false;
+            }
+            search = FindEarlierDepositPostings(app_);
+            if (search.error)
+                return fail(search.error);
+        }
         if (search.found.empty())
             return true;
         const ListMessage m = MakeListMessage(
-            QStringLiteral("END OF FINANCIAL YEAR CLEARANCE for ") + app_.pf.PFName + NL + NL
+            heading
                 + QStringLiteral("These deposit entries are posted to the bank the way an earlier version posted them, "
-                                 "money placed in a deposit as money into the bank. The clearance removes what tells "
-                                 "them apart:\n"),
+                                 "money placed in a deposit as money into the bank and interest paid into the bank "
+                                 "counted in the deposit as well. The clearance removes what tells them apart:\n"),
             EarlierDepositLines(search.found),
             QStringLiteral("\n\nTurn them now and go on with the clearance? No leaves the DEPOSITS and the BANK "
                            "ACCOUNTS out of this clearance; Cancel ends it."),

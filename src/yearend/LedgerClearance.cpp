@@ -43,6 +43,7 @@ private:
 
 struct DepositEntry {
     QByteArray code;
+    int earlierAccount = 0;  // the balance of entries posted to it by an earlier version's rule
     Money balance;
     float rate = 0;
     std::int16_t months = 0;
@@ -69,11 +70,21 @@ std::optional<qint64> ClearDepositRecords(std::vector<DepRecord>& records, const
     for (DepRecord& r : records) {
         if (!isLive(r) || !period.contains(r.TranDate))
             continue;
-        DepositEntry& e = table[r.Code.trimmedBytes()];
+        // Entries posted by an earlier version's rule and not turned are carried apart, each
+        // account's in a balance of its own that says so, so that they can still be turned.
+        const DepositPosted posted = DepositPostingOf(r);
+        const int earlier = posted.how == DepositPosting::EarlierWay ? posted.account : 0;
+        QByteArray key = r.Code.trimmedBytes().toByteArray();
+        if (earlier > 0)
+            key.append('\0').append(QByteArray::number(earlier));
+        DepositEntry& e = table[key];
+        e.code = r.Code.trimmedBytes().toByteArray();
+        e.earlierAccount = earlier;
         // The balance carried is what the deposit holds: interest and costs that went through
-        // a bank account stay there.
+        // a bank account stay there, whichever rule posted them.
         bool fits = true;
-        const Money net = DepositHeldChange(r, &fits);
+        const Money net = earlier > 0 && r.TranType.trimmedBytes() == QByteArrayView("I") ? r.DepAmount
+                                                                                          : DepositHeldChange(r, &fits);
         if (!fits || !add(e.balance, net))
             return std::nullopt;
         if (r.IntRate != 0)
@@ -96,6 +107,9 @@ std::optional<qint64> ClearDepositRecords(std::vector<DepRecord>& records, const
         b.DepAmount = e.balance;
         b.IntRate = e.rate;
         b.PeriodMths = e.months;
+        // A balance carried forward has no posting of its own.
+        SetDepositPosting(b, e.earlierAccount > 0 ? DepositPosting::EarlierWay : DepositPosting::NotPosted,
+                          e.earlierAccount);
         records.push_back(b);
         ++added;
     }

@@ -8,13 +8,13 @@
 
 namespace vemo {
 
-inline const QString BalanceForwardDetails = QStringLiteral("B/Fwd");
-
-// Every deposit record of the period leaves; each code whose records there net (deposits +
-// interest - costs - GST) to anything but 0 gets one "C" "B/Fwd" record of that net, with the
-// last rate and term of the period that are not 0, dated `periodEnd` (yyyymmdd) or, with all
-// transactions, at the code's last date cleared. The records are sorted and packed. Returns
-// the number of records that left, or nullopt when a balance does not fit.
+// Every deposit record of the period leaves; each code whose records there leave anything but
+// 0 in the deposit (DepositHeldChange) gets one "C" "B/Fwd" record of that net, not posted,
+// with the last rate and term of the period that are not 0, dated `periodEnd` (yyyymmdd) or,
+// with all transactions, at the code's last date cleared. Entries posted to an account by an
+// earlier version's rule and not turned are carried in a "B/Fwd" record of their own per
+// account, which says so. The records are sorted and packed. Returns the number of records
+// that left, or nullopt when a balance does not fit.
 std::optional<qint64> ClearDepositRecords(std::vector<DepRecord>& records, const ClearancePeriod& period,
                                           const QString& periodEnd);
 

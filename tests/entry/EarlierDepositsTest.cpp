@@ -4,11 +4,14 @@
 #include "entry/EntrySave.h"
 #include "support/BankFixtures.h"
 #include "support/EntryFixture.h"
+#include "support/EarlierFiles.h"
 #include "support/IoFaults.h"
 #include "core/FileHelpers.h"
 #include <QFile>
 
 using namespace vemo;
+using vemo::testing::earlierDep;
+using vemo::testing::earlierLine;
 using vemo::testing::posting;
 
 namespace {
@@ -31,6 +34,24 @@ DepRecord posted(DepRecord r, const char* account)
     return r;
 }
 
+DepRecord marked(DepRecord r, DepositPosting how, int account = 0)
+{
+    SetDepositPosting(r, how, account);
+    return r;
+}
+
+// 50 of interest an earlier version saved on 30 June 2004 without a posting: kept in TD1.
+DepRecord keptInterest()
+{
+    DepRecord i = earlier("TD1", "20040630", "0");
+    i.TranType = QStringLiteral("I");
+    i.IntReceived = Money::fromInt(50);
+    return i;
+}
+
+// How a record says it was posted: its mark and its account ("E1", "P2", "N").
+QString postedAs(const DepRecord& r) { return r.PostMark.trimmed() + r.BankAcct.trimmed(); }
+
 } // namespace
 
 class EarlierDeposits : public EntryFixture {
@@ -44,6 +65,32 @@ protected:
     void ledgerFile(int account, const std::vector<BankTxRecord>& lines)
     {
         vemo::testing::writeRecords(path(QStringLiteral("Bank3.b%1").arg(account)), lines);
+    }
+    // The files byte for byte as an earlier version wrote them.
+    void earlierDeposits(const QList<QByteArray>& records) { vemo::testing::writeBytes(path("DORI3.DEP"), records.join()); }
+    void earlierLedger(int account, const QList<QByteArray>& lines)
+    {
+        vemo::testing::writeBytes(path(QStringLiteral("Bank3.b%1").arg(account)), lines.join());
+    }
+    QStringList undecided()
+    {
+        const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+        EXPECT_FALSE(s.error);
+        return UndecidedDepositLines(s.undecided);
+    }
+    // Selects the portfolio again, as in a new run.
+    void select()
+    {
+        app.hand.EarlierDepositsTold.clear();
+        OfferToTurnEarlierDepositPostings(app);
+    }
+    QStringList inputsAsked() const
+    {
+        QStringList out;
+        for (const PromptRecord& r : prompter.shown)
+            if (r.kind == PromptRecord::Input)
+                out << r.text;
+        return out;
     }
     Money balance(int account) const { return LedgerBalance(ledger(QStringLiteral("Bank3.b%1").arg(account))); }
     SaveOutcome withdraw(const char* code, const char* amount, const char* date = "1/7/04", const char* bank = "1")
@@ -63,91 +110,118 @@ protected:
 // 1,000 placed the earlier way (5,000 + 1,000 in the bank) and withdrawn now left the bank at
 // 7,000.00 for good. A withdrawal takes what such placements left in the banks back out the way
 // it went in; only the rest (money the deposit earned, money placed the new way) comes in.
+// Each record added says how it was posted: the earlier way ("E") or this version's ("P").
 TEST_F(EarlierDeposits, AWithdrawalNowLeavesTheBankAsItWasBeforeThePlacement)
 {
+    const DepRecord kept = keptInterest();
     const struct {
         const char* name;
         std::vector<DepRecord> deposits;
         std::vector<BankTxRecord> lines;
         const char* drawn;
-        const char* bank;                         // the balance of account 1 afterwards
-        std::vector<std::pair<const char*, const char*>> added;  // amount, account of each record added
-        std::vector<BankTxRecord> lines2 = {};  // account 2's ledger, none when empty
-        const char* bank2 = nullptr;            // its balance afterwards
+        const char* bank;  // the balance of account 1 afterwards
+        std::vector<std::pair<const char*, const char*>> added;  // amount, how each record added was posted
     } cases[] = {
         {"placed the earlier way, drawn in full",
          {earlier("TD1", "20040115", "1000", "Term")},
          {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD1 Deposit  Term", 0, 1000)},
-         "-1000", "5000", {{"-1000", ""}}},  // 5,000 + 1,000 - 1,000
+         "-1000", "5000", {{"-1000", "E1"}}},  // 5,000 + 1,000 - 1,000
         {"placed the earlier way, drawn in part",
          {earlier("TD1", "20040115", "1000")},
          {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD1 Deposit  ", 0, 1000)},
-         "-400", "5600", {{"-400", ""}}},  // as the earlier way: the rest comes out when it is turned
+         "-400", "5600", {{"-400", "E1"}}},  // as the earlier way: the rest comes out when it is turned
         {"with interest left in the deposit",
-         {earlier("TD1", "20040115", "1000"), [] {
-              DepRecord i = earlier("TD1", "20040630", "0");
-              i.TranType = QStringLiteral("I");
-              i.IntReceived = Money::fromInt(50);
-              return i;
-          }()},
+         {earlier("TD1", "20040115", "1000"), kept},
          {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD1 Deposit  ", 0, 1000)},
-         "-1050", "5050", {{"-1000", ""}, {"-50", "1"}}},  // 5,000 + the 50 it earned
+         "-1050", "5050", {{"-1000", "E1"}, {"-50", "P1"}}},  // 5,000 + the 50 it earned
         {"placed both ways",
          {earlier("TD1", "20040115", "1000"), posted(earlier("TD1", "20040201", "500"), "1")},
          {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD1 Deposit  ", 0, 1000),
           posting("20040201", "TD1 Deposit  ", 500, 0)},
-         "-1500", "5000", {{"-1000", ""}, {"-500", "1"}}},  // 5,000 + 1,000 - 500 - 1,000 + 500
+         "-1500", "5000", {{"-1000", "E1"}, {"-500", "P1"}}},  // 5,000 + 1,000 - 500 - 1,000 + 500
         {"placed the new way",
          {posted(earlier("TD1", "20040115", "1000"), "1")},
          {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD1 Deposit  ", 1000, 0)},
-         "-1000", "5000", {{"-1000", "1"}}},
+         "-1000", "5000", {{"-1000", "P1"}}},
         {"another deposit placed the earlier way",
          {earlier("TD2", "20040115", "1000"), posted(earlier("TD1", "20040115", "1000"), "1")},
          {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD2 Deposit  ", 0, 1000),
           posting("20040115", "TD1 Deposit  ", 1000, 0)},
-         "-1000", "6000", {{"-1000", "1"}}},  // TD2's 1,000 is still in the bank
-        // The earlier way's part went back to the account named, not to the one the placement
-        // was posted to: account 1 fell by 1,000 and account 2 kept it.
-        {"placed the earlier way from another account",
-         {earlier("TD1", "20040115", "1000")},
-         {posting("20040101", "Pay", 0, 5000)},
-         "-1000", "5000", {{"-1000", ""}},
-         {posting("20040101", "Pay", 0, 3000), posting("20040115", "TD1 Deposit  ", 0, 1000)}, "3000"},
-        {"placed the earlier way from two accounts, drawn with interest",
-         {earlier("TD1", "20040115", "600"), earlier("TD1", "20040116", "400"), [] {
-              DepRecord i = earlier("TD1", "20040630", "0");
-              i.TranType = QStringLiteral("I");
-              i.IntReceived = Money::fromInt(50);
-              return i;
-          }()},
-         {posting("20040101", "Pay", 0, 5000), posting("20040116", "TD1 Deposit  ", 0, 400)},
-         "-1050", "5050", {{"-400", ""}, {"-600", ""}, {"-50", "1"}},  // 5,000 + the 50 it earned
-         {posting("20040101", "Pay", 0, 3000), posting("20040115", "TD1 Deposit  ", 0, 600)}, "3000"},
+         "-1000", "6000", {{"-1000", "P1"}}},  // TD2's 1,000 is still in the bank
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         depositFile(c.deposits);
         ledgerFile(1, c.lines);
-        if (c.lines2.empty())
-            QFile::remove(path(QStringLiteral("Bank3.b2")));
-        else
-            ledgerFile(2, c.lines2);
         prompter.clear();
         ASSERT_EQ(withdraw("TD1", c.drawn), SaveOutcome::Saved);
         EXPECT_EQ(balance(1), M(c.bank));
-        if (c.bank2)
-            EXPECT_EQ(balance(2), M(c.bank2));
         const auto recs = deposits();
         ASSERT_EQ(recs.size(), c.deposits.size() + c.added.size());
         std::vector<std::pair<QString, QString>> added, expected;
         for (const DepRecord& r : recs)
             if (r.TranDate == "20040701")
-                added.push_back({FormatMoney(r.DepAmount, QStringLiteral("0.00")), r.BankAcct.trimmed()});
-        for (const auto& [amount, account] : c.added)
-            expected.push_back({FormatMoney(M(amount), QStringLiteral("0.00")), QString::fromLatin1(account)});
+                added.push_back({FormatMoney(r.DepAmount, QStringLiteral("0.00")), postedAs(r)});
+        for (const auto& [amount, how] : c.added)
+            expected.push_back({FormatMoney(M(amount), QStringLiteral("0.00")), QString::fromLatin1(how)});
         std::sort(added.begin(), added.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(added, expected);
+    }
+}
+
+// Placed from one account the earlier way and withdrawn to another, the withdrawal's earlier
+// part went back to the account the placement came from: neither ledger matched its bank
+// statement, and turning kept it so. Now the whole withdrawal goes to the account typed, its
+// earlier part the earlier way, so that turning everything leaves each ledger as its statement.
+TEST_F(EarlierDeposits, AWithdrawalToAnotherAccountWasPostedToThePlacementsAccount)
+{
+    const DepRecord kept = keptInterest();
+    const struct {
+        const char* name;
+        std::vector<DepRecord> deposits;
+        std::vector<BankTxRecord> lines1, lines2;
+        const char* drawn;
+        const char* to;
+        const char *bank1, *bank2;          // after the withdrawal, by the earlier rule
+        const char *statement1, *statement2;  // after turning: what each bank's statement shows
+    } cases[] = {
+        {"placed from 2, drawn whole to 1",
+         {earlier("TD1", "20040115", "1000")},
+         {posting("20040101", "Pay", 0, 5000)},
+         {posting("20040101", "Pay", 0, 3000), posting("20040115", "TD1 Deposit  ", 0, 1000)},
+         "-1000", "1",
+         "4000", "4000",   // 5,000 - 1,000; 3,000 + 1,000
+         "6000", "2000"},  // 5,000 + 1,000 drawn into it; 3,000 - 1,000 placed from it
+        {"placed from 2 and 1, drawn to 1 with the interest it kept",
+         {earlier("TD1", "20040115", "600"), earlier("TD1", "20040116", "400"), kept},
+         {posting("20040101", "Pay", 0, 5000), posting("20040116", "TD1 Deposit  ", 0, 400)},
+         {posting("20040101", "Pay", 0, 3000), posting("20040115", "TD1 Deposit  ", 0, 600)},
+         "-1050", "1",
+         "4450", "3600",   // 5,000 + 400 - 1,000 + 50; 3,000 + 600
+         "5650", "2400"},  // 5,000 - 400 + 1,050; 3,000 - 600
+        {"placed from 1, drawn in part to 2",
+         {earlier("TD1", "20040115", "1000")},
+         {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD1 Deposit  ", 0, 1000)},
+         {posting("20040101", "Pay", 0, 3000)},
+         "-400", "2",
+         "6000", "2600",   // 5,000 + 1,000; 3,000 - 400
+         "4000", "3400"},  // 5,000 - 1,000; 3,000 + 400
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        depositFile(c.deposits);
+        ledgerFile(1, c.lines1);
+        ledgerFile(2, c.lines2);
+        prompter.clear();
+        ASSERT_EQ(withdraw("TD1", c.drawn, "1/7/04", c.to), SaveOutcome::Saved);
+        EXPECT_EQ(balance(1), M(c.bank1));
+        EXPECT_EQ(balance(2), M(c.bank2));
+        const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+        ASSERT_FALSE(s.error);
+        ASSERT_FALSE(TurnEarlierDepositPostings(app, s.found));
+        EXPECT_EQ(balance(1), M(c.statement1));
+        EXPECT_EQ(balance(2), M(c.statement2));
     }
 }
 
@@ -169,33 +243,61 @@ TEST_F(EarlierDeposits, AWithdrawalWhoseSearchCannotReadALedgerIsRefusedAndChang
 }
 
 // The earlier postings are known by the ledger line each entry made (code, date, amount and
-// the earlier side); each line answers one record. Turned, the lines change sides and the
-// records take their account, in one change: a failure at any step changes nothing.
+// the earlier side); each line answers one record. Turned, the lines change sides, a Balance
+// Forward that holds a placement changes by twice its amount, a placement whose line cannot be
+// found gets a posting of twice its amount, interest paid into a bank is counted there only,
+// and the records say they are posted this version's way, in one change: a failure at any step
+// changes nothing.
 TEST_F(EarlierDeposits, FoundByTheirLedgerPostingsAndTurnedAllTogetherOrNotAtAll)
 {
     DepRecord deleted = earlier("TD5", "20040115", "300");
     deleted.RecStatus = RecDeleted;
+    DepRecord interest = earlier("TD9", "20040630", "0");
+    interest.TranType = QStringLiteral("I");
+    interest.IntReceived = Money::fromInt(60);
     depositFile({earlier("TD1", "20040115", "1000", "Term"),
                  earlier("TD2", "20040120", "2000"), earlier("TD2", "20040301", "-2000"),
                  earlier("TD3", "20040115", "700"), earlier("TD3", "20040115", "700"),  // one posting for two
-                 earlier("TD4", "20040115", "900"),                                      // saved without a posting
-                 posted(earlier("TD6", "20040115", "400"), "1"), deleted});
+                 earlier("TD4", "20040115", "900"),                                      // asked: a posting of another day
+                 posted(earlier("TD6", "20040115", "400"), "1"),
+                 marked(earlier("TD7", "20031201", "800"), DepositPosting::EarlierWay, 3),  // folded, as answered
+                 marked(earlier("TD8", "20040401", "300"), DepositPosting::EarlierWay, 2),  // its posting edited away
+                 interest, deleted});
     ledgerFile(1, {posting("20040101", "Pay", 0, 50000), posting("20040115", "TD1 Deposit  Term", 0, 1000),
                    posting("20040115", "TD3 Deposit  ", 0, 700), posting("20040115", "TD6 Deposit  ", 400, 0),
-                   posting("20040115", "TD5 Deposit  ", 0, 300), posting("20040116", "TD4 Deposit  ", 0, 900)});
+                   posting("20040115", "TD5 Deposit  ", 0, 300), posting("20040116", "TD4 Deposit  ", 0, 900),
+                   posting("20040630", "TD9 Interest  ", 0, 60)});
     ledgerFile(2, {posting("20040120", "TD2 Deposit  ", 0, 2000), posting("20040301", "TD2 Withdrawal  ", 2000, 0)});
+    ledgerFile(3, {posting("20031231", "Balance Forward", 0, 10800)});
 
     const EarlierDepositSearch s = FindEarlierDepositPostings(app);
     ASSERT_FALSE(s.error);
     QStringList found;
     for (const EarlierDepositPosting& f : s.found)
-        found << QStringLiteral("%1 %2 %3 #%4").arg(f.record.Code.trimmed()).arg(f.recordNo).arg(f.account).arg(f.lineNo);
-    EXPECT_EQ(found, QStringList({"TD1 1 1 #2", "TD2 2 2 #1", "TD2 3 2 #2", "TD3 4 1 #3"}));
+        found << QStringLiteral("%1 %2 %3 #%4 fold %5")
+                     .arg(f.record.Code.trimmed())
+                     .arg(f.recordNo)
+                     .arg(f.account)
+                     .arg(f.lineNo)
+                     .arg(f.foldNo);
+    EXPECT_EQ(found, QStringList({"TD1 1 1 #2 fold 0", "TD2 2 2 #1 fold 0", "TD2 3 2 #2 fold 0", "TD3 4 1 #3 fold 0",
+                                  "TD7 8 3 #0 fold 1", "TD8 9 2 #0 fold 0", "TD9 10 1 #7 fold 0"}));
+    EXPECT_EQ(UndecidedDepositLines(s.undecided), QStringList({"TD4 placed 900.00 on 15/01/2004"}));
     EXPECT_EQ(EarlierPostedBalance(FindEarlierDepositPostings(app, QStringLiteral("td2")).found), Money{});
     EXPECT_EQ(EarlierPostedBalance(FindEarlierDepositPostings(app, QStringLiteral("TD1")).found), M("1000"));
 
     // A failure at any step of the change leaves every file as it was.
-    auto files = [&] { return std::tuple{dir.read("DORI3.DEP"), dir.read("Bank3.b1"), dir.read("Bank3.b2")}; };
+    const QStringList names = {"DORI3.DEP", "Bank3.b1", "Bank3.b2", "Bank3.b3"};
+    auto files = [&] {
+        QList<QByteArray> out;
+        for (const QString& n : names)
+            out << dir.read(n);
+        return out;
+    };
+    auto put = [&](const QList<QByteArray>& bytes) {
+        for (int i = 0; i < names.size(); ++i)
+            dir.write(names[i], bytes[i]);
+    };
     const auto before = files();
     QStringList steps;
     {
@@ -203,34 +305,38 @@ TEST_F(EarlierDeposits, FoundByTheirLedgerPostingsAndTurnedAllTogetherOrNotAtAll
         ASSERT_FALSE(TurnEarlierDepositPostings(app, s.found));
         steps = IoSteps::steps;
     }
-    ASSERT_EQ(steps.count("rename"), 3);
+    ASSERT_EQ(steps.count("rename"), 4);
     const auto after = files();
     for (int n = 1; n <= steps.size(); ++n) {
         if (IoSteps::changeStands(steps[n - 1]))
             continue;
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-        dir.write("DORI3.DEP", std::get<0>(before));
-        dir.write("Bank3.b1", std::get<1>(before));
-        dir.write("Bank3.b2", std::get<2>(before));
+        put(before);
         IoSteps fail(n);
         EXPECT_TRUE(TurnEarlierDepositPostings(app, s.found));
         EXPECT_EQ(files(), before);
     }
-    dir.write("DORI3.DEP", std::get<0>(after));
-    dir.write("Bank3.b1", std::get<1>(after));
-    dir.write("Bank3.b2", std::get<2>(after));
+    put(after);
 
     // Turned: 50,000 - 1,000 - 700 (TD3's one posting) - 400 (TD6, posted the new way) + 300
-    // (the deleted record's line, left alone) + 900 (TD4's line, of another date); TD2 placed
-    // and drawn: 0.
-    EXPECT_EQ(balance(1), M("49100"));
-    EXPECT_EQ(balance(2), M("0"));
+    // (the deleted record's line, left alone) + 900 (TD4's line, of another date) + 60 (TD9's
+    // interest, as it was); TD2 placed and drawn: 0, less 600 added for TD8's 300; the Balance
+    // Forward of account 3 less twice TD7's 800: 9,200.
+    EXPECT_EQ(balance(1), M("49160"));
+    EXPECT_EQ(balance(2), M("-600"));
+    EXPECT_EQ(balance(3), M("9200"));
+    const auto b2 = ledger(QStringLiteral("Bank3.b2"));
+    ASSERT_EQ(b2.size(), 3u);
+    EXPECT_EQ(b2[2].Particulars.trimmed(), "TD8 Deposit turned");
+    EXPECT_EQ(b2[2].TranDate, "20040401");
     const auto recs = deposits();
     QStringList accounts;
     for (const DepRecord& r : recs)
-        accounts << r.Code.trimmed() + QLatin1Char('=') + r.BankAcct.trimmed();
-    EXPECT_EQ(accounts, QStringList({"TD1=1", "TD2=2", "TD2=2", "TD3=1", "TD3=", "TD4=", "TD6=1", "TD5="}));
+        accounts << r.Code.trimmed() + QLatin1Char('=') + postedAs(r);
+    EXPECT_EQ(accounts, QStringList({"TD1=P1", "TD2=P2", "TD2=P2", "TD3=P1", "TD3=", "TD4=", "TD6=1", "TD7=P3", "TD8=P2",
+                                     "TD9=P1", "TD5="}));
     EXPECT_EQ(recs[0].Details.trimmed(), "Term");  // nothing else of a record changes
+    EXPECT_TRUE(DepositIncomeInBank(recs[9]));     // TD9's 60 is the bank's now
     EXPECT_TRUE(FindEarlierDepositPostings(app).found.empty());
 
     // Files changed since the search are refused whole.
@@ -270,4 +376,253 @@ TEST_F(EarlierDeposits, ToldOnceWhenThePortfolioIsSelectedNamingEach)
     OfferToTurnEarlierDepositPostings(app);  // nothing left to tell
     EXPECT_TRUE(prompter.shown.isEmpty());
 
+}
+
+// A deposit saved by this version without a bank posting had no account either, so the
+// search took it for an earlier version's and claimed a posting of its code, date and amount:
+// turned, a credit the user had typed into the ledger became a debit (25,000.00 to 15,000.00).
+// Such a record now says it was not posted.
+TEST_F(EarlierDeposits, ARecordOfThisVersionSavedWithoutAPostingWasTakenForAnEarlierOne)
+{
+    ledgerFile(1, {posting("20040101", "Pay", 0, 20000)});
+    app.tran = TranBuffer{};
+    app.tran.TrType = QStringLiteral("C");
+    app.tran.DpAmount = M("5000");
+    EntryForm f;
+    f.codeBox = QStringLiteral("TD1");
+    f.dateBox = QStringLiteral("15/1/04");
+    f.bankBoxShown = true;  // left blank, and saved without a posting when asked
+    prompter.answers = {MsgAnswer::Yes};
+    ASSERT_EQ(SaveEntry(app, f).outcome, SaveOutcome::Saved);
+    ASSERT_EQ(deposits().size(), 1u);
+    EXPECT_EQ(postedAs(deposits()[0]), "N");
+    // The user types the money into the bank's ledger by hand, as the bank's statement has it.
+    ledgerFile(1, {posting("20040101", "Pay", 0, 20000), posting("20040115", "TD1 Deposit  ", 0, 5000)});
+    const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+    EXPECT_TRUE(s.found.empty());
+    EXPECT_TRUE(s.undecided.empty());
+    prompter.clear();
+    select();
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(balance(1), M("25000"));  // 20,000 + the 5,000 typed
+}
+
+// With one bank list for every portfolio, the records of two portfolios claimed the same
+// posting, and both withdrawals took it back: 2,000.00 where 6,000.00 is true. A posting is
+// claimed by one record only; where two portfolios' records could have made it, the user is
+// asked, and the answer kept claims it for that portfolio.
+TEST_F(EarlierDeposits, PortfoliosSharingOneBankListClaimedOnePostingTwice)
+{
+    app.settings.LimitBanks = true;
+    // Portfolio 3 placed 2,000 in TD1 from account 1 the earlier way; portfolio 5 placed
+    // 2,000 in its own TD1 the same day from elsewhere. Account 1 held 4,000 before.
+    earlierDeposits({earlierDep("TD1", "20040115", "C", "", "2000")});
+    vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD1", "20040115", "C", "", "2000"));
+    vemo::testing::writeBytes(path("Bank1.Dat"), earlierLine("20040101", "Pay", "0", "4000")
+                                                     + earlierLine("20040115", "TD1 Deposit  ", "0", "2000"));
+    auto shared = [&] { return LedgerBalance(ledger(QStringLiteral("Bank1.Dat"))); };
+    auto selectPortfolio = [&](int n) { selectState(n, QStringLiteral("P%1").arg(n)); };
+
+    selectPortfolio(3);
+    EXPECT_EQ(undecided(), QStringList({"TD1 placed 2,000.00 on 15/01/2004"}));
+    prompter.answers = {MsgAnswer::Ok, MsgAnswer::No};  // go on to the questions; keep the earlier way
+    prompter.inputs = {QStringLiteral("1")};
+    select();
+    EXPECT_EQ(postedAs(deposits()[0]), "E1");
+
+    // Portfolio 5's record: the posting is portfolio 3's now, so it was never posted.
+    selectPortfolio(5);
+    EXPECT_TRUE(undecided().isEmpty());
+    EXPECT_TRUE(FindEarlierDepositPostings(app).found.empty());
+    prompter.clear();
+    ASSERT_EQ(withdraw("TD1", "-2000"), SaveOutcome::Saved);
+    EXPECT_EQ(shared(), M("8000"));  // 4,000 + 2,000 (portfolio 3's, the earlier way) + 2,000 drawn
+
+    selectPortfolio(3);
+    ASSERT_EQ(withdraw("TD1", "-2000"), SaveOutcome::Saved);
+    EXPECT_EQ(shared(), M("6000"));  // the earlier way back out: 4,000 - 2,000 + 2,000 + 2,000
+
+    // Two postings for two records: each claims one, and nothing is asked.
+    earlierDeposits({earlierDep("TD2", "20040115", "C", "", "700")});
+    vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD2", "20040115", "C", "", "700"));
+    vemo::testing::writeBytes(path("Bank1.Dat"), earlierLine("20040115", "TD2 Deposit  ", "0", "700")
+                                                     + earlierLine("20040115", "TD2 Deposit  ", "0", "700"));
+    const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+    EXPECT_TRUE(s.undecided.empty());
+    ASSERT_EQ(s.found.size(), 1u);
+    EXPECT_EQ(s.found[0].lineNo, 1);
+}
+
+// Placements whose posting an earlier version's clearance folded into a Balance Forward (its
+// year-end clearance, or the bank window's To Balance Fwd), entries edited since, codes
+// changed: the search found nothing and a withdrawal put the money into the bank a second
+// time. What the files cannot tell is asked, naming the entry and its amount.
+TEST_F(EarlierDeposits, PostingsTheFilesCannotTieWereTakenAsNotPosted)
+{
+    const QByteArray pay = earlierLine("20040101", "Pay", "0", "20000");
+    const struct {
+        const char* name;
+        QList<QByteArray> deposits;
+        QList<QByteArray> lines;
+        QStringList asked;
+    } cases[] = {
+        {"folded by the year-end clearance", {earlierDep("TD1", "20040115", "C", "Term", "10000")},
+         {earlierLine("20040630", "Balance Forward", "0", "30000")}, {"TD1 placed 10,000.00 on 15/01/2004"}},
+        {"folded by To Balance Fwd", {earlierDep("TD1", "20040115", "C", "Term", "10000")},
+         {earlierLine("20040201", "BALANCE Fwd", "0", "30000"), earlierLine("20040301", "Pay", "0", "100")},
+         {"TD1 placed 10,000.00 on 15/01/2004"}},
+        {"placed after the fold", {earlierDep("TD1", "20040801", "C", "Term", "10000")},
+         {earlierLine("20040630", "Balance Forward", "0", "30000")}, {}},
+        {"the amount edited since", {earlierDep("TD1", "20040115", "C", "Term", "10500")},
+         {pay, earlierLine("20040115", "TD1 Deposit  Term", "0", "10000")}, {"TD1 placed 10,500.00 on 15/01/2004"}},
+        {"the code changed since", {earlierDep("TD9", "20040115", "C", "Term", "10000")},
+         {pay, earlierLine("20040115", "TD1 Deposit  Term", "0", "10000")}, {"TD9 placed 10,000.00 on 15/01/2004"}},
+        {"interest kept, nothing folded", {earlierDep("TD1", "20040630", "I", "", "0", "100")}, {pay}, {}},
+        {"interest and costs before a fold", {earlierDep("TD1", "20040331", "I", "", "0", "100", "20", "2")},
+         {earlierLine("20040630", "Balance Forward", "0", "30000")},
+         {"TD1 interest 100.00 and costs 22.00 on 31/03/2004"}},
+        {"a balance carried forward, folded", {earlierDep("TD1", "20040630", "C", "B/Fwd", "10350")},
+         {earlierLine("20040630", "Balance Forward", "0", "30250")}, {"TD1 B/Fwd 10,350.00 on 30/06/2004"}},
+        {"a balance carried forward beside its postings", {earlierDep("TD1", "20040630", "C", "B/Fwd", "10250")},
+         {pay, earlierLine("20040115", "TD1 Deposit  ", "0", "10000"), earlierLine("20040630", "TD1 Interest  ", "0", "250")},
+         {"TD1 B/Fwd 10,250.00 on 30/06/2004"}},
+        {"a balance carried forward, never posted", {earlierDep("TD1", "20040630", "C", "B/Fwd", "10250")}, {pay}, {}},
+        {"this version's, not posted",
+         {marked(earlier("TD1", "20040115", "10000"), DepositPosting::NotPosted).encode()},
+         {earlierLine("20040630", "Balance Forward", "0", "30000")}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        earlierDeposits(c.deposits);
+        earlierLedger(1, c.lines);
+        EXPECT_EQ(undecided(), c.asked);
+    }
+}
+
+// The questions name each entry and its amount; Cancel keeps every file and asks again in a
+// later run; the answers are kept in the records, so a later run does not ask again.
+TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
+{
+    // TD1: 10,000 placed from account 1, 250 of interest paid into it and 100 kept, carried
+    // forward by the earlier version's clearance (20,000 + 10,000 + 250 in its Balance
+    // Forward); TD3: 2,000 placed from account 1, folded by To Balance Fwd.
+    earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10350", "0", "0", "0", 5.5f, 12),
+                     earlierDep("TD3", "20040801", "C", "Term", "2000")});
+    earlierLedger(1, {earlierLine("20040801", "BALANCE Fwd", "0", "32250")});
+    earlierLedger(2, {earlierLine("20040101", "Pay", "0", "100")});
+    const QByteArray files = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
+
+    prompter.answers = {MsgAnswer::Cancel};
+    select();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].title, EarlierDepositsTitle);
+    EXPECT_TRUE(prompter.shown[0].text.contains("TD1 B/Fwd 10,350.00 on 30/06/2004\nTD3 placed 2,000.00 on 01/08/2004"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), files);
+    OfferToTurnEarlierDepositPostings(app);  // not again in this run
+    EXPECT_EQ(prompter.shown.size(), 1);
+
+    // A later run: each is asked; what cannot be an account is asked again.
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::No};
+    prompter.inputs = {QStringLiteral("x"), QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("10,000.00"),
+                       QStringLiteral("10100"), QStringLiteral("1")};
+    select();
+    const QStringList asked = inputsAsked();
+    ASSERT_EQ(asked.size(), 6);
+    EXPECT_TRUE(asked[0].startsWith("TD1 B/Fwd 10,350.00 on 30/06/2004 carries forward entries")) << asked[0].toStdString();
+    EXPECT_TRUE(asked[3].contains("How much of the 10,350.00 was placed from bank account 1")) << asked[3].toStdString();
+    EXPECT_TRUE(asked[4].contains("How much of the 10,350.00 does the deposit hold?")) << asked[4].toStdString();
+    EXPECT_TRUE(asked[5].startsWith("TD3 placed 2,000.00 on 01/08/2004")) << asked[5].toStdString();
+    const QStringList told = prompter.messages();
+    ASSERT_EQ(told.size(), 4);
+    EXPECT_EQ(told[1], "Type the number of a bank account, 1 to 10, or 0.");
+    EXPECT_EQ(told[2], "Bank account 7 has no ledger, so nothing was posted to it.");
+    EXPECT_TRUE(told[3].contains("TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1\n"
+                                 "TD3 placed 2,000.00 on 01/08/2004, bank account 1"))
+        << told[3].toStdString();
+    // Kept: 10,000 placed from account 1 the earlier way, the 100 kept in a record of its own,
+    // the 250 the bank holds no longer in the deposit.
+    auto recs = deposits();
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[0].DepAmount, M("10000"));
+    EXPECT_EQ(postedAs(recs[0]), "E1");
+    EXPECT_EQ(recs[1].DepAmount, M("100"));
+    EXPECT_EQ(postedAs(recs[1]), "N");
+    EXPECT_EQ(recs[1].IntRate, 5.5f);
+    EXPECT_EQ(postedAs(recs[2]), "E1");
+    EXPECT_EQ(dir.read("Bank3.b1"), files.mid(2 * 96));
+
+    // The next run asks nothing, and offers to turn them: the Balance Forward less twice the
+    // 10,000 and the 2,000 is what the bank's statement shows: 20,000 - 10,000 + 250 - 2,000.
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Yes};
+    select();
+    EXPECT_TRUE(inputsAsked().isEmpty());
+    EXPECT_EQ(balance(1), M("8250"));
+    recs = deposits();
+    EXPECT_EQ(postedAs(recs[0]), "P1");
+    EXPECT_EQ(postedAs(recs[2]), "P1");
+}
+
+// 10,000 placed the earlier way, carried forward by the earlier version's clearance and
+// withdrawn whole left the bank at 40,000.00 where 20,000.00 is held: the search found nothing
+// of it, and the withdrawal came into the bank as money in. It is asked first, and Cancel
+// saves nothing. So is a withdrawal from a deposit whose code was changed since its posting.
+TEST_F(EarlierDeposits, AWithdrawalFromADepositCarriedForwardWasPostedAsMoneyIn)
+{
+    earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10000")});
+    earlierLedger(1, {earlierLine("20040630", "Balance Forward", "0", "30000")});  // 20,000 + 10,000
+    const QByteArray before = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_EQ(withdraw("TD1", "-10000"), SaveOutcome::NotWritten);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.contains("TD1 B/Fwd 10,000.00 on 30/06/2004")) << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), before);
+
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Ok};
+    prompter.inputs = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10000")};
+    ASSERT_EQ(withdraw("TD1", "-10000"), SaveOutcome::Saved);
+    EXPECT_EQ(balance(1), M("20000"));  // 30,000 - the 10,000 back out the way it went in
+
+    // TD9 was TD1 when its 1,000 was posted; its posting still shares the date and amount.
+    earlierDeposits({earlierDep("TD9", "20040115", "C", "", "1000")});
+    earlierLedger(1, {earlierLine("20040101", "Pay", "0", "5000"), earlierLine("20040115", "TD1 Deposit  ", "0", "1000")});
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Ok};
+    prompter.inputs = {QStringLiteral("1")};
+    ASSERT_EQ(withdraw("TD9", "-1000"), SaveOutcome::Saved);
+    EXPECT_EQ(inputsAsked().size(), 1);
+    EXPECT_EQ(balance(1), M("5000"));  // 5,000 + 1,000 - 1,000
+}
+
+// The bank window's To Balance Fwd cleared the postings that tied an earlier version's
+// entries, after which the files could not tell them apart. Before it saves, the entries those
+// postings tie keep the account, the earlier way; once folded, they are turned through the
+// Balance Forward without a question.
+TEST_F(EarlierDeposits, ToBalanceFwdInTheBankWindowLostWhatTiedTheEntries)
+{
+    DepRecord interest = earlier("TD2", "20040120", "0");
+    interest.TranType = QStringLiteral("I");
+    interest.IntReceived = Money::fromInt(50);
+    depositFile({earlier("TD1", "20040115", "1000"), interest, earlier("TD3", "20040115", "700")});
+    ledgerFile(1, {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD1 Deposit  ", 0, 1000),
+                   posting("20040120", "TD2 Interest  ", 0, 50)});
+    ledgerFile(2, {posting("20040115", "TD3 Deposit  ", 0, 700)});
+    ASSERT_FALSE(KeepEarlierDepositTies(app, 1));
+    QStringList how;
+    for (const DepRecord& r : deposits())
+        how << postedAs(r);
+    EXPECT_EQ(how, QStringList({"E1", "E1", ""}));  // TD3's posting is in another account
+    EXPECT_FALSE(DepositIncomeInBank(deposits()[1]));  // counted as the earlier version counted it
+
+    // Cleared to a balance forward on 1 February: 5,000 + 1,000 + 50.
+    ledgerFile(1, {posting("20040201", "BALANCE Fwd", 0, 6050)});
+    const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+    EXPECT_TRUE(s.undecided.empty());
+    ASSERT_EQ(s.found.size(), 3u);
+    ASSERT_FALSE(TurnEarlierDepositPostings(app, s.found));
+    EXPECT_EQ(balance(1), M("4050"));  // 5,000 - 1,000 + 50
+    EXPECT_EQ(balance(2), M("-700"));
 }

@@ -136,7 +136,8 @@ TEST_F(EntrySave, WithdrawalAndAccountBeyondTheListAndHiddenBox)
 }
 
 // A deposit record carries the bank account its amounts were posted to, so that the reports
-// tell interest paid into a bank from interest left in the deposit; nothing posted, no account.
+// tell interest paid into a bank from interest left in the deposit; nothing posted, no account,
+// and a mark that says so, so that no search takes it for an earlier version's record.
 TEST_F(EntrySave, DepositRecordsCarryTheAccountTheirAmountsWentTo)
 {
     const struct {
@@ -145,12 +146,13 @@ TEST_F(EntrySave, DepositRecordsCarryTheAccountTheirAmountsWentTo)
         const char* bank;
         bool bankOn;
         const char* stored;
+        const char* mark;  // how it was posted: by this version's rule, or not at all
         bool incomeInBank;
     } cases[] = {
-        {"C", "10000", "2", true, "2", false},  // placed from account 2 (a debit there)
-        {"I", "250", "2", true, "2", true},     // interest paid into account 2
-        {"I", "100", "", true, "", false},      // saved without a posting, as asked
-        {"I", "100", "2", false, "", false},    // bank accounts not in use
+        {"C", "10000", "2", true, "2", "P", false},  // placed from account 2 (a debit there)
+        {"I", "250", "2", true, "2", "P", true},     // interest paid into account 2
+        {"I", "100", "", true, "", "N", false},      // saved without a posting, as asked
+        {"I", "100", "2", false, "", "N", false},    // bank accounts not in use
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.amount + " to '" + c.bank + "'");
@@ -165,7 +167,8 @@ TEST_F(EntrySave, DepositRecordsCarryTheAccountTheirAmountsWentTo)
         ASSERT_EQ(recs.size(), 1u);
         EXPECT_EQ(recs[0].BankAcct.trimmed(), QString::fromLatin1(c.stored));
         EXPECT_EQ(DepositIncomeInBank(recs[0]), c.incomeInBank);
-        EXPECT_EQ(recs[0].Spare.toString(), QString(8, QLatin1Char(' ')));
+        EXPECT_EQ(recs[0].PostMark.toString(), QString::fromLatin1(c.mark));
+        EXPECT_EQ(recs[0].Spare.toString(), QString(7, QLatin1Char(' ')));
     }
     // 10,000 out of account 2, then 250 into it.
     const auto l = ledger(QStringLiteral("Bank3.b2"));

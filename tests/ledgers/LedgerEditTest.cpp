@@ -1,8 +1,11 @@
 // Editing, deleting, refreshing and saving a ledger: each record keeps what was not edited,
 // typed values are checked, and only a grid of every record is written, atomically.
 #include "ledgers/Ledgers.h"
+#include "entry/EarlierDeposits.h"
+#include "reflists/BankLedger.h"
 #include "core/Dates.h"
 #include "core/FileIO.h"
+#include "support/EarlierFiles.h"
 #include "support/LedgerFixtures.h"
 #include <cerrno>
 
@@ -67,6 +70,42 @@ TEST_F(LedgerEdit, SaveWithoutEditsGivesTheSameBytes)
     }
     EXPECT_EQ(shell.savedCount, 2);
     EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+// An earlier version's entry posted the earlier way and edited here (its amount put right, its
+// code changed) no longer matched the posting it made, and the search could not tell it was
+// posted. Before the edit is saved, the entry takes the account of its posting; turned, that
+// posting changes sides without a question.
+TEST_F(LedgerEdit, AnEarlierEntryEditedHereLostThePostingThatTiedIt)
+{
+    using vemo::testing::earlierDep;
+    using vemo::testing::earlierLine;
+    vemo::testing::writeBytes(path("DORI3.DEP"), earlierDep("TD1", "20040115", "C", "", "10000")
+                                                     + earlierDep("TD2", "20040115", "C", "", "5000")
+                                                     + earlierDep("TD3", "20040116", "C", "", "700"));
+    vemo::testing::writeBytes(path("Bank3.b1"), earlierLine("20040101", "Pay", "0", "20000")
+                                                    + earlierLine("20040115", "TD1 Deposit  ", "0", "10000")
+                                                    + earlierLine("20040115", "TD2 Deposit  ", "0", "5000"));
+    show("T");
+    ASSERT_TRUE(ledger.load());
+    ASSERT_TRUE(type(rowOf(1), DepCol::Deposit, "10500"));
+    ASSERT_TRUE(type(rowOf(2), DepCol::Code, "TD7"));
+    ASSERT_TRUE(type(rowOf(3), DepCol::Deposit, "750"));  // never posted
+    ASSERT_TRUE(ledger.save());
+    QStringList how;
+    for (const DepRecord& r : saved())
+        how << r.Code.trimmed() + QLatin1Char('=') + r.PostMark.trimmed() + r.BankAcct.trimmed();
+    EXPECT_EQ(how, QStringList({"TD1=E1", "TD7=E1", "TD3="}));
+
+    const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+    EXPECT_TRUE(s.undecided.empty());
+    ASSERT_EQ(s.found.size(), 2u);
+    EXPECT_EQ(s.found[0].lineNo, 2);
+    EXPECT_EQ(s.found[1].lineNo, 3);
+    ASSERT_FALSE(TurnEarlierDepositPostings(app, s.found));
+    std::vector<BankTxRecord> lines;
+    ASSERT_FALSE(ReadBankLedger(path("Bank3.b1"), lines));
+    EXPECT_EQ(LedgerBalance(lines), Money::fromInt(5000));  // 20,000 - 10,000 - 5,000, as posted
 }
 
 TEST_F(LedgerEdit, EditChangesOnlyTheFieldOfTheEditedCell)

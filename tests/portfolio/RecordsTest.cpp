@@ -116,6 +116,46 @@ TEST(RecordLayout, DepRecord)
     EXPECT_EQ(DepRecord::decode(e).encode(), e);
 }
 
+// What follows the version mark held eleven blanks in every earlier version: the account a
+// deposit was posted to and the mark of the rule that posted it are there now, and a record
+// tells by them whether, where and how it was posted.
+TEST(RecordLayout, ADepositRecordSaysHowItWasPosted)
+{
+    DepRecord r;
+    SetDepositPosting(r, DepositPosting::EarlierWay, 12);
+    EXPECT_EQ(r.encode().mid(84), QByteArray("7") + "12 " + "E" + txt("", 7));
+    const struct {
+        QByteArray tail;  // the eleven bytes after the version mark
+        DepositPosting how;
+        int account;
+    } cases[] = {
+        {txt("", 11), DepositPosting::Unknown, 0},                // an earlier version's
+        {txt("2", 11), DepositPosting::ThisWay, 2},               // the first version to keep the account
+        {txt("2  P", 11), DepositPosting::ThisWay, 2},
+        {txt("   N", 11), DepositPosting::NotPosted, 0},
+        {txt("3  E", 11), DepositPosting::EarlierWay, 3},
+        {txt("   E", 11), DepositPosting::Unknown, 0},            // an earlier way to no account says nothing
+        {txt("0", 11), DepositPosting::Unknown, 0},
+        {txt("x", 11), DepositPosting::Unknown, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail.toStdString());
+        QByteArray bytes = DepRecord().encode();
+        bytes.replace(85, 11, c.tail);
+        const DepositPosted p = DepositPostingOf(DepRecord::decode(bytes));
+        EXPECT_EQ(p.how, c.how);
+        EXPECT_EQ(p.account, c.account);
+    }
+    // Interest is the bank's only when this version's rule posted it to a bank.
+    DepRecord i;
+    i.TranType = "I";
+    for (const auto [how, inBank] : {std::pair{DepositPosting::ThisWay, true}, std::pair{DepositPosting::EarlierWay, false},
+                                     std::pair{DepositPosting::NotPosted, false}}) {
+        SetDepositPosting(i, how, 1);
+        EXPECT_EQ(DepositIncomeInBank(i), inBank);
+    }
+}
+
 TEST(RecordLayout, ProRecord)
 {
     ProRecord r;

@@ -1,6 +1,7 @@
 // The ledger as its window shows it: loading with the running balance, editing, sorting,
 // clearing to a balance forward, deleting rows and saving back over the file.
 #include "reflists/BankLedgerSheet.h"
+#include "core/WindowNames.h"
 #include "support/FileSizeLimit.h"
 #include "support/GoldenCsv.h"
 #include "support/BankFixtures.h"
@@ -287,6 +288,32 @@ TEST_F(LedgerTest, BalanceForwardClearsTheRowsAbove)
     prompter.answers = {MsgAnswer::No};
     EXPECT_TRUE(ledger.queryClose());
     EXPECT_EQ(dir.read("Bank12.b3"), before);
+}
+
+// Cleared to a balance forward and saved, the postings that tied an earlier version's deposit
+// entries to this account were gone, and nothing told those entries apart any longer. Before
+// the ledger is written, the entries keep the account (a shared procedure of the entries);
+// a save of other edits does not run it.
+TEST_F(LedgerTest, ASaveOfPostingsClearedToABalanceForwardLostWhatTiedDepositEntries)
+{
+    writeLedger({posting("20050401", "Pay", 0, 5000), posting("20050402", "TD1 Deposit  ", 0, 1000),
+                 posting("20050403", "In", 0, 5)});
+    size_t postingsSeen = 0;  // when the procedure ran
+    shell.onProcedure = [&](const QString&) {
+        postingsSeen = vemo::testing::readRecords<BankTxRecord>(path("Bank12.b3")).size();
+    };
+    ledger.load();
+    ASSERT_TRUE(type(3, 2, "Interest"));
+    ASSERT_TRUE(ledger.save());
+    EXPECT_TRUE(shell.procedures.isEmpty());
+    ASSERT_TRUE(ledger.balanceForward(2, 1));
+    ASSERT_TRUE(ledger.save());
+    EXPECT_EQ(shell.procedures, QStringList{Win::KeepEarlierDepositTies});
+    EXPECT_EQ(postingsSeen, 3u);  // still every posting
+    EXPECT_EQ(vemo::testing::readRecords<BankTxRecord>(path("Bank12.b3")).size(), 2u);
+    ASSERT_TRUE(type(2, 2, "In again"));
+    ASSERT_TRUE(ledger.save());
+    EXPECT_EQ(shell.procedures.size(), 1);
 }
 
 TEST_F(LedgerTest, BalanceForwardTakesTheComputedBalanceAtFourDecimals)

@@ -47,6 +47,7 @@ public:
     QStringList adopted;           // dialogs handed over by adoptWindow
     int fitCount = 0;
     QStringList procedures;        // shared procedures run, in order
+    std::function<void(const QString&)> onProcedure;  // what a test sees when one runs
     RecordingProgressBox box;
 
     void enableMainMenus() override { menusEnabled = true; }
@@ -108,6 +109,8 @@ public:
     bool runProcedure(const QString& name) override
     {
         procedures << name;
+        if (onProcedure)
+            onProcedure(name);
         return false;
     }
     void fitChildForms() override { ++fitCount; }

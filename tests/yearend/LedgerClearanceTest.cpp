@@ -1,7 +1,9 @@
 // Deposits and property of the year-end clearance, on records in memory.
 #include "yearend/LedgerClearance.h"
 #include "yearend/ClearanceBuilders.h"
+#include "core/Format.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace vemo {
 namespace {
@@ -51,6 +53,33 @@ TEST(DepositClearance, InterestPaidIntoABankIsNotCarriedInTheDeposit)
     ASSERT_EQ(rs.size(), 1u);
     EXPECT_EQ(rs[0].DepAmount, money(10040));  // 10,000 + 40; the 250 - 10 - 1 went through the bank
     EXPECT_TRUE(rs[0].BankAcct.isBlank());
+}
+
+// A clearance run on entries still posted by an earlier version's rule folded them into the
+// code's one "B/Fwd" record, after which nothing told them apart. Each account's earlier-way
+// entries are carried in a record of their own that says so; the rest in one not posted.
+TEST(DepositClearance, EntriesPostedTheEarlierWayAreCarriedApartAndSaySo)
+{
+    auto posted = [](DepRecord r, DepositPosting how, int account = 0) {
+        SetDepositPosting(r, how, account);
+        return r;
+    };
+    std::vector<DepRecord> rs{posted(dep("TD1", "20030701", "C", "detail", 10000), DepositPosting::EarlierWay, 1),
+                              posted(dep("TD1", "20030801", "C", "detail", 3000), DepositPosting::EarlierWay, 2),
+                              posted(dep("TD1", "20031001", "C", "detail", -1000), DepositPosting::EarlierWay, 1),
+                              posted(dep("TD1", "20031231", "I", "detail", 0, 250), DepositPosting::EarlierWay, 1),
+                              posted(dep("TD1", "20040101", "C", "detail", 500), DepositPosting::ThisWay, 1),
+                              dep("TD1", "20040331", "I", "detail", 0, 40)};  // kept in the deposit
+    ASSERT_EQ(clearFY04(rs), 6);
+    ASSERT_EQ(rs.size(), 3u);
+    QStringList carried;
+    for (const DepRecord& r : rs)
+        carried << FormatMoney(r.DepAmount, QStringLiteral("0.00")) + QLatin1Char(' ') + r.PostMark.trimmed()
+                + r.BankAcct.trimmed();
+    std::sort(carried.begin(), carried.end());
+    // 10,000 - 1,000 from account 1 and 3,000 from account 2, the earlier way; 500 + 40 held
+    // and posted by no record of its own; the 250 paid into account 1 stays in its ledger.
+    EXPECT_EQ(carried, QStringList({"3000.00 E2", "540.00 N", "9000.00 E1"}));
 }
 
 TEST(DepositClearance, BalancesOfEachCode)
