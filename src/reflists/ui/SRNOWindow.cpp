@@ -235,14 +235,19 @@ void SRNO::closeEvent(QCloseEvent* e)
         && SS1->sheet().textRC(row, 1).trimmed().toUpper() == codeSought_)
         handBack(row);
     if (changed_) {
-        if (app_.prompter->message(QStringLiteral("File has changed. SAVE Changes?"), Title, MsgButtons::YesNo)
-            == MsgAnswer::Yes) {
+        switch (app_.prompter->askSaveOnClose(QStringLiteral("File has changed. SAVE Changes?"), Title)) {
+        case SaveAnswer::Save:
             if (!SaveSRN()) {
                 e->ignore();  // the edits stay for another try
                 return;
             }
-        } else {
+            break;
+        case SaveAnswer::Keep:
+            e->ignore();
+            return;
+        case SaveAnswer::Discard:
             changed_ = false;
+            break;
         }
     }
     e->accept();

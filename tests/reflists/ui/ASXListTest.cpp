@@ -133,7 +133,9 @@ TEST_F(ASXListWindow, AClassThatIsNotANumberKeepsTheEditOpen)
     auto w = open();
     type(*w, 1, 3, "6a");
     EXPECT_TRUE(w->grid()->isEditing());
-    EXPECT_EQ(prompter.shown.last().kind, PromptRecord::Beep);
+    ASSERT_GE(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[prompter.shown.size() - 2].kind, PromptRecord::Beep);
+    EXPECT_EQ(prompter.lastMessage()->text, "Invalid Industry Class - Must be numerals eg 060");
     EXPECT_EQ(w->grid()->sheet().textRC(1, 3), "010");
     EXPECT_TRUE(w->changed());  // a refused edit marks the list too
 }

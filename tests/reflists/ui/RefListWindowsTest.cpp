@@ -137,8 +137,10 @@ TEST_F(RefListWindows, GroupsSaveCheckDuplicatesAndTakeRightClickedClasses)
     type(g, 1, 2, "060");
     // Right-click goes to the group row chosen there.
     groups.SS2_Click(1, 1);
-    classes.SS1_RClick(2);  // 061 does not end in 0
-    EXPECT_EQ(prompter.shown.last().kind, PromptRecord::Beep);
+    classes.SS1_RClick(2);  // 061 does not end in 0: heard and told
+    ASSERT_GE(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[prompter.shown.size() - 2].kind, PromptRecord::Beep);
+    EXPECT_EQ(prompter.lastMessage()->text, "Only a main class, one ending in 0, can be put in a report group.");
     classes.SS1_RClick(3);
     EXPECT_EQ(g->sheet().textRC(1, 3), "070");
     classes.SS1_RClick(1);
@@ -257,7 +259,9 @@ TEST_F(RefListWindows, BrokersListSavesWithBackupAndDetailsLookUp)
     d.box(2)->setFocus();
     QTest::keyClick(d.box(2), Qt::Key_Comma);
     EXPECT_EQ(d.box(2)->text(), "");
-    EXPECT_EQ(prompter.shown.last().kind, PromptRecord::Beep);
+    ASSERT_GE(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[prompter.shown.size() - 2].kind, PromptRecord::Beep);
+    EXPECT_EQ(prompter.lastMessage()->text, "Commas cannot be used");  // told as well as heard
     QTest::keyClick(d.box(2), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), d.box(3));
     QTest::keyClick(d.box(7), Qt::Key_Return);
