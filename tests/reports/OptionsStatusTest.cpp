@@ -251,3 +251,24 @@ TEST_F(OptionsStatusTest, WholeReportMatchesGoldenFile)
 }
 
 } // namespace
+
+// A percentage of 0 showed as a bare "%", and so did one over no cost, where none can be
+// worked out. A true 0 shows "0%"; over no cost the cell is blank, in the rows and the totals.
+TEST_F(OptionsStatusTest, APercentOfNothingOrOverNoCostWasABarePercentSign)
+{
+    // Calls: XYZKO 1000 units x 0.25 = 250.00 against 250.00, 0 %.
+    // Puts: ABCKL 1000 units x 0.19 = 190.00 against no cost: no percentage.
+    write<OptRecord>("DORI3.OPT", {option("CB", "XYZKO", "1", "1", "250"), option("PB", "ABCKL", "1", "1", "0")});
+    writeValues(QStringLiteral("05JUL04.mv"), "XYZKO,0.25\nABCKL,0.19\n");
+    buildOptStat();
+    const int xyz = rowOf(QStringLiteral("XYZ Mining")), abc = rowOf(QStringLiteral("ABC Learning"));
+    ASSERT_GT(xyz, 0);
+    ASSERT_GT(abc, 0);
+    EXPECT_EQ(sheet.textRC(xyz, 10), "0% ");
+    EXPECT_EQ(sheet.textRC(rowOf(QStringLiteral("OPEN CALL Totals :")), 10), "0% ");
+    EXPECT_EQ(sheet.textRC(abc, 9), "190.00 ");
+    EXPECT_EQ(sheet.textRC(abc, 10), "");
+    EXPECT_EQ(sheet.textRC(rowOf(QStringLiteral("OPEN PUT Totals :")), 10), "");
+    // Overall: 440.00 against 250.00 = 76 %.
+    EXPECT_EQ(sheet.textRC(rowOf(QStringLiteral("Overall OPEN Totals :")), 10), "76% ");
+}

@@ -7,6 +7,7 @@
 #include "core/SettingsStore.h"
 #include "core/WindowNames.h"
 #include "print/PrintDevice.h"
+#include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
 #include "support/GridTyping.h"
 #include "support/Keyboard.h"
@@ -584,5 +585,52 @@ TEST_F(RefListWindows, ListPrintsSayWhenThePrinterCannotBeOpened)
         w.mnPrint_Click();
         ASSERT_TRUE(prompter.lastMessage());
         EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");
+    }
+}
+
+// Escape at "Save Changes ?" answered No: the brokers or S.R.N typed were gone, and with them
+// the window. Escape keeps both, the file as it was; No alone throws the edits away.
+TEST_F(RefListWindows, EscapeAtTheSaveQuestionThrewTheTypedCellsAway)
+{
+    dir.write("brokers.dat", "J Smith,0299990000,,,,AB12\r\n");
+    std::vector<SrnRecord> srns(1);
+    srns[0].Code = "BHP";
+    srns[0].SrnNo = "I0001";
+    vemo::testing::writeRecords(path("DORI7.SRN"), srns);
+    const QByteArray brokers = dir.read("brokers.dat"), srn = dir.read("DORI7.SRN");
+    auto broker = [this] { return std::unique_ptr<QWidget>(new Broker3(app)); };
+    auto srnList = [this] { return std::unique_ptr<QWidget>(new SRNO(app)); };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+        QString question;
+        QString title;
+    } windows[] = {
+        {"brokers", broker, "Brokers List has changed\r\nSave Changes ?", "Brokers"},
+        {"S.R.N", srnList, "File has changed. SAVE Changes?", "S.R.N List"},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        std::unique_ptr<QWidget> w = c.make();
+        installWindowKeys(w.get());  // as the main window gives them
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        auto* g = w->findChild<SheetView*>();
+        g->setActiveCell(1, 2);
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("Typed")));  // the cell still open
+        prompter.answers = {MsgAnswer::Cancel};  // what Escape answers
+        ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_F4, Qt::ControlModifier));
+        ASSERT_EQ(prompter.messages(), QStringList{c.question});
+        EXPECT_EQ(prompter.lastMessage()->title, c.title);
+        EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(g->sheet().textRC(1, 2).trimmed().toUpper(), "TYPED");
+        EXPECT_EQ(dir.read("brokers.dat"), brokers);
+        EXPECT_EQ(dir.read("DORI7.SRN"), srn);
+
+        prompter.answers = {MsgAnswer::No};
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(dir.read("brokers.dat"), brokers);
+        EXPECT_EQ(dir.read("DORI7.SRN"), srn);
     }
 }
