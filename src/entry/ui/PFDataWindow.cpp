@@ -131,9 +131,8 @@ PFData::PFData(App& app, QWidget* parent) : QWidget(parent), app_(app)
         QList<QKeySequence> keys;
         int by;
     } steps[] = {{{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1},
-                 {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-                   QKeySequence(Qt::CTRL | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
-                  -1}};
+                 // One form of Shift+Tab (Backtab is matched to it): two would make it ambiguous.
+                 {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, -1}};
     for (const auto& step : steps) {
         auto* a = new QAction(this);
         a->setShortcuts(step.keys);
@@ -1440,7 +1439,8 @@ void PFData::Text1_LostFocus()
     if (Text(2)->text().trimmed().isEmpty())
         Text(2)->setText(FormatShortDmy(app_.today()));
     b.TrCode = box->text().trimmed().toUpper();
-    focusLater(Text(2));
+    // The date proposed is selected, so that a date typed replaces it rather than joining it.
+    focusLater(Text(2), true);
 }
 
 void PFData::FindSRN(const QString& code)
