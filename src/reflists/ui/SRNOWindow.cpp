@@ -229,11 +229,6 @@ void SRNO::SS1_DblClick(int row, int col)
 
 void SRNO::closeEvent(QCloseEvent* e)
 {
-    // The number of the row the cursor is on goes back only when that row is the code sought.
-    const int row = SS1->sheet().activeRow();
-    if (isPicker() && !handedBack_ && row >= 1 && !codeSought_.isEmpty()
-        && SS1->sheet().textRC(row, 1).trimmed().toUpper() == codeSought_)
-        handBack(row);
     if (changed_) {
         switch (app_.prompter->askSaveOnClose(QStringLiteral("File has changed. SAVE Changes?"), Title)) {
         case SaveAnswer::Save:
@@ -243,13 +238,18 @@ void SRNO::closeEvent(QCloseEvent* e)
             }
             break;
         case SaveAnswer::Keep:
-            e->ignore();
+            e->ignore();  // nothing handed back: the list stays open
             return;
         case SaveAnswer::Discard:
             changed_ = false;
             break;
         }
     }
+    // The number of the row the cursor is on goes back only when that row is the code sought.
+    const int row = SS1->sheet().activeRow();
+    if (isPicker() && !handedBack_ && row >= 1 && !codeSought_.isEmpty()
+        && SS1->sheet().textRC(row, 1).trimmed().toUpper() == codeSought_)
+        handBack(row);
     e->accept();
 }
 
