@@ -288,7 +288,11 @@ void PFData::buildControls()
         b->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &PFData::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &PFData::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &PFData::Command3_Click);
+    // The form emptied, the next entry starts in the code box.
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        Command3_Click();
+        focusLater(Text(1));
+    });
     connect(Picture1, &QToolButton::clicked, this, &PFData::Picture1_Click);
     OpenListByKeys(Text(1), Picture1);
     connect(Picture2, &QToolButton::clicked, this, &PFData::Picture2_Click);
@@ -365,6 +369,20 @@ void PFData::showEvent(QShowEvent* e)
             frame->move(0, 0);  // the top left of the main window's child area
         chooseSection(0);
     }
+}
+
+void PFData::keyPressEvent(QKeyEvent* e)
+{
+    // A character typed where no control takes it (a button, the check box) is not lost
+    // without a sign.
+    const auto mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+        if (app_.prompter)
+            app_.prompter->beep();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 bool PFData::event(QEvent* e)

@@ -1013,3 +1013,27 @@ TEST_F(PFDataWindow, AnEntryTypedOnTheTypeStripWentNowhere)
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(w->Label(30)->text(), "2");
 }
+
+// "Reset Form" pressed from the keyboard left the keyboard on its button, and the entry typed
+// next went nowhere without a sign. The keyboard goes to the code box; a character typed on a
+// button (or anywhere no control takes it) is at least heard.
+TEST_F(PFDataWindow, TypingAfterResetFormWentNowhereWithoutASign)
+{
+    open();
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("abc\t")));
+    w->Command3->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Space));  // Reset Form
+    EXPECT_TRUE(box(1)->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), box(1));
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("xyz")));
+    EXPECT_EQ(box(1)->text(), "xyz");
+
+    prompter.clear();
+    w->Command1->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("q")));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].kind, PromptRecord::Beep);
+    EXPECT_EQ(box(1)->text(), "XYZ");  // nothing typed anywhere else (the code shown as checked)
+}
