@@ -15,12 +15,22 @@ inline const QString NL = QStringLiteral("\r\n");
 // YesNoDefaultNo, OkCancelDefaultCancel and YesNoCancelDefaultCancel: a question whose Yes (OK)
 // throws work away (unsaved edits, a file or data that is overwritten or deleted): the button
 // that keeps it is the default, so that a stray Enter loses nothing.
+// YesNoEscapeKeeps: a question whose No throws work away ("SAVE Changes?" as a window closes):
+// Yes and No, Yes the default; Escape and the box's close button answer Cancel, which keeps
+// the work (the window stays open with its changes).
 enum class MsgButtons {
     Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, RetrySetAsideCancel,
-    YesNoDefaultNo, OkCancelDefaultCancel, YesNoCancelDefaultCancel
+    YesNoDefaultNo, OkCancelDefaultCancel, YesNoCancelDefaultCancel, YesNoEscapeKeeps
 };
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore, SetAside };
+
+// The answer to a window's "SAVE Changes?" as it closes.
+enum class SaveAnswer {
+    Save,     // Yes
+    Discard,  // No: the changes are thrown away and the window closes
+    Keep,     // Escape or the box's close button: the window stays open with its changes
+};
 
 class Prompter {
 public:
@@ -65,6 +75,16 @@ public:
     bool askToDiscard(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Question)
     {
         return message(text, title, MsgButtons::YesNoDefaultNo, icon) == MsgAnswer::Yes;
+    }
+    // The question of a window closing with changes, Yes saving them and No throwing them
+    // away; a reflex Escape (or the box's close button) keeps them, and the window.
+    SaveAnswer askSaveOnClose(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None)
+    {
+        switch (message(text, title, MsgButtons::YesNoEscapeKeeps, icon)) {
+        case MsgAnswer::Yes: return SaveAnswer::Save;
+        case MsgAnswer::No: return SaveAnswer::Discard;
+        default: return SaveAnswer::Keep;
+        }
     }
 };
 

@@ -67,6 +67,24 @@ int EntrySectionOf(int index)
 
 QString NormType(const QString& trType) { return trType.trimmed().toUpper(); }
 
+QString EntryTypeName(const QString& trType, bool divReinvest)
+{
+    const QString t = NormType(trType);
+    if (t == QLatin1String("1"))
+        return QStringLiteral("Initial purchase");
+    if (IsInstalmentType(t)) {
+        const char* th = t == QLatin1String("2") ? "nd" : t == QLatin1String("3") ? "rd" : "th";
+        return t + QLatin1String(th) + QStringLiteral(" instalment");
+    }
+    if (t == QLatin1String("D"))
+        return EntryTypeOf(divReinvest ? EntryType::DividendReinvest : EntryType::Dividend).caption;
+    for (const auto& section : tabs())
+        for (const EntryTypeDef& d : section)
+            if (!d.code.isEmpty() && d.code == t)
+                return d.caption;
+    return t;
+}
+
 bool IsInstalmentType(const QString& t)
 {
     return t.size() == 1 && t[0] >= QLatin1Char('1') && t[0] <= QLatin1Char('9');

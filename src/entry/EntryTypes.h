@@ -46,6 +46,9 @@ int EntrySectionOf(int index);
 
 // A type code as the handlers branch on it: trimmed, upper case.
 QString NormType(const QString& trType);
+// The name the entry window shows for a type code: its tab's caption ("Buy", "Dividend
+// Reinvestment" for a "D" that reinvests), an instalment by its number ("2nd instalment").
+QString EntryTypeName(const QString& trType, bool divReinvest);
 bool IsInstalmentType(const QString& t);       // "1".."9"
 bool IsLaterInstalmentType(const QString& t);  // "2".."9"
 // A share trade: "B", "S" and the instalments.

@@ -52,8 +52,8 @@ QString entryFigures(const App& app, const TranBuffer& b)
 QString entryChange(const App& app, const TranBuffer& b, const QString& ymd)
 {
     const QString figures = entryFigures(app, b);
-    return QStringLiteral("the entry %1 %2 of %3%4 saved")
-        .arg(NormType(b.TrType), upperCode(b), entryDateText(ymd),
+    return QStringLiteral("the %1 entry %2 of %3%4 saved")
+        .arg(EntryTypeName(b.TrType, b.DivReinvest), upperCode(b), entryDateText(ymd),
              figures.isEmpty() ? QString() : QStringLiteral(", ") + figures);
 }
 

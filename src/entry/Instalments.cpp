@@ -1,4 +1,5 @@
 #include "entry/Instalments.h"
+#include "entry/EntryTypes.h"
 #include "portfolio/RecordFile.h"
 #include "core/App.h"
 #include "core/Dates.h"
@@ -82,14 +83,7 @@ QString NoInitialInstalmentText(const QString& code)
 
 QString InstalmentDetails(const QString& type)
 {
-    const QString t = type.trimmed();
-    if (t == QLatin1String("1"))
-        return QStringLiteral("Initial purchase");
-    if (t == QLatin1String("2"))
-        return t + QStringLiteral("nd instalment");
-    if (t == QLatin1String("3"))
-        return t + QStringLiteral("rd instalment");
-    return t + QStringLiteral("th instalment");
+    return EntryTypeName(type, false);
 }
 
 } // namespace vemo

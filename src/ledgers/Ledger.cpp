@@ -337,10 +337,11 @@ bool Ledger::queryClose()
         ShowFileError(prompter(), e);
     if (!changed_ || !editable_)
         return true;
-    if (prompter().message(QStringLiteral("File has changed. SAVE Changes?"), QStringLiteral("Transaction List"),
-                           MsgButtons::YesNo)
-        == MsgAnswer::Yes)
-        return save();
+    switch (prompter().askSaveOnClose(QStringLiteral("File has changed. SAVE Changes?"), QStringLiteral("Transaction List"))) {
+    case SaveAnswer::Save: return save();
+    case SaveAnswer::Keep: return false;
+    case SaveAnswer::Discard: break;
+    }
     changed_ = false;
     return true;
 }

@@ -47,6 +47,14 @@ const OptionChoice& OptionChoiceOf(int index)
 
 QString NormKind(const QString& kind) { return kind.trimmed().toUpper(); }
 
+QString OptionKindName(const QString& kind)
+{
+    for (const OptionChoice& c : OptionChoices())
+        if (NormKind(c.code) == NormKind(kind))
+            return c.caption;
+    return kind.trimmed();
+}
+
 bool IsOpeningKind(const QString& kind) { return isOneOf(NormKind(kind), {"CB", "PB", "WC", "WP"}); }
 bool IsSaleKind(const QString& kind) { return isOneOf(NormKind(kind), {"CS", "PS", "BC", "BP"}); }
 bool IsExerciseKind(const QString& kind) { return isOneOf(NormKind(kind), {"CE", "PE", "EC", "EP"}); }

@@ -23,6 +23,9 @@ constexpr int ExpiredChoice = 8;                 // "Option Expired", code "oX"
 
 // A kind code as the handlers branch on it: trimmed, upper case ("oX" becomes "OX").
 QString NormKind(const QString& kind);
+// The caption of the choice that enters a kind ("CALL - Buy" for "CB"); the code itself when
+// no choice has it.
+QString OptionKindName(const QString& kind);
 
 bool IsOpeningKind(const QString& kind);   // CB, PB, WC, WP
 bool IsSaleKind(const QString& kind);      // CS, PS, BC, BP: sold or bought back

@@ -722,10 +722,12 @@ bool OptionList::queryClose()
 {
     if (!editable_ || !changed_)
         return true;
-    if (app_.prompter->message(QStringLiteral("File has changed. SAVE Changes?"), QStringLiteral("Transaction List"),
-                               MsgButtons::YesNo)
-        == MsgAnswer::Yes)
-        return save();
+    switch (app_.prompter->askSaveOnClose(QStringLiteral("File has changed. SAVE Changes?"),
+                                          QStringLiteral("Transaction List"))) {
+    case SaveAnswer::Save: return save();
+    case SaveAnswer::Keep: return false;
+    case SaveAnswer::Discard: break;
+    }
     changed_ = false;
     return true;
 }

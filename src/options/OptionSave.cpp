@@ -452,8 +452,8 @@ OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
     // The share purchase of an exercise that buys shares, the option records and their
     // posting are put in place together, or none of them.
     files::StagedFiles staged(app.settings.DataPath);
-    staged.describe(QStringLiteral("the option entry %1 of %2 of %3 saved")
-                        .arg(kind, upper(b.TrCode),
+    staged.describe(QStringLiteral("the %1 entry %2 of %3 saved")
+                        .arg(OptionKindName(kind), upper(b.TrCode),
                              QDate::fromString(ymd, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("dd/MM/yyyy"))));
     std::vector<EntryPosting> postings;
     if (BuysShares(kind)) {

@@ -16,6 +16,7 @@ namespace vemo {
 namespace {
 
 const QString ListTitle = QStringLiteral("Portfolio List");
+const QString SaveChangesQuestion = QStringLiteral("Portfolio List has changed \n Save changes? ");
 
 } // namespace
 
@@ -273,15 +274,21 @@ bool PortfolioList::save()
 
 bool PortfolioList::askSaveChanges()
 {
-    return app_.prompter->askYesNo(QStringLiteral("Portfolio List has changed \n Save changes? "),
-                                   ListTitle);
+    return app_.prompter->askYesNo(SaveChangesQuestion, ListTitle);
 }
 
 bool PortfolioList::queryClose()
 {
-    if (changed_ && askSaveChanges()) {
-        save();
-        return false;
+    if (changed_) {
+        switch (app_.prompter->askSaveOnClose(SaveChangesQuestion, ListTitle)) {
+        case SaveAnswer::Save:
+            save();
+            return false;
+        case SaveAnswer::Keep:
+            return false;
+        case SaveAnswer::Discard:
+            break;
+        }
     }
     closed();
     return true;

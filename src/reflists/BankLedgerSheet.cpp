@@ -291,9 +291,12 @@ bool BankLedgerSheet::queryClose()
         return true;
     }
     const QString q = QStringLiteral("Bank account has changed") + NL + QStringLiteral("Save Changes ?");
-    if (prompter().message(q, WindowTitle, MsgButtons::YesNo) != MsgAnswer::Yes)
-        return true;
-    return save();
+    switch (prompter().askSaveOnClose(q, WindowTitle)) {
+    case SaveAnswer::Save: return save();
+    case SaveAnswer::Keep: return false;
+    case SaveAnswer::Discard: break;
+    }
+    return true;
 }
 
 bool BankLedgerSheet::startEdit(int row, int col)

@@ -130,13 +130,13 @@ bool BankAccountList::save()
     return true;
 }
 
-bool BankAccountList::askSave()
+SaveAnswer BankAccountList::askSave()
 {
     const QString q = QStringLiteral("Bank List has changed ") + QLatin1Char('\n') + QStringLiteral(" Save changes? ");
-    if (prompter().message(q, Title, MsgButtons::YesNo) != MsgAnswer::Yes)
-        return false;
-    save();
-    return true;
+    const SaveAnswer a = prompter().askSaveOnClose(q, Title);
+    if (a == SaveAnswer::Save)
+        save();
+    return a;
 }
 
 void BankAccountList::setLastBank(int row)

@@ -40,8 +40,8 @@ public:
     // Writes rows 1..Banks (blank rows as empty slots) and the records beyond them; true when
     // saved.
     bool save();
-    // "Bank List has changed" - Yes saves; the answer was Yes.
-    bool askSave();
+    // "Bank List has changed": Yes saves; the answer.
+    SaveAnswer askSave();
 
     int lastBank() const { return app_.hand.LastBank; }
     void setLastBank(int row);

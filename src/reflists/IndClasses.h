@@ -34,6 +34,10 @@ QString ClassIdKey(const QString& id);
 QString GetIndustryClassName(const QString& sysPath, const QString& classId, FileError* err = nullptr);
 
 inline const QString UnknownClass = QStringLiteral("unknown");
+// A class typed that is no number, wherever a class is typed.
+inline const QString ClassNotNumeralsText = QStringLiteral("Invalid Industry Class - Must be numerals eg 060");
+// A class that is not a main class (its last digit not 0) cannot head a report group.
+inline const QString NotAMainClassText = QStringLiteral("Only a main class, one ending in 0, can be put in a report group.");
 
 // The answer of a list window's check of an edited cell: accepted (with the text to store,
 // which the check may have reformatted) or refused with a message (none for a silent refusal).

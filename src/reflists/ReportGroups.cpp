@@ -84,7 +84,7 @@ GroupEditCheck CheckGroupEdit(const std::vector<GroupRow>& rows, int row, int co
     }
     if (!IsNumericText(text)) {
         r.accept = false;
-        r.message = QStringLiteral("Invalid Industry Class - Must be numerals eg 060");
+        r.message = ClassNotNumeralsText;
         r.title = IndClassTitle;
         return r;
     }

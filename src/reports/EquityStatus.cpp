@@ -18,9 +18,6 @@ namespace vemo {
 
 namespace {
 
-// Whole per cent: 17.02 -> "17% ", 0 -> "% ", -8.5 -> "(9%)".
-
-
 bool isParcelType(char t) { return t == 'B' || t == '1'; }
 bool isLaterInstalment(char t) { return t >= '2' && t <= '9'; }
 
@@ -223,17 +220,19 @@ FileError EquityStatusBuilder::closeGroup()
 
 void EquityStatusBuilder::totalsRow()
 {
-    Money percent;
-    if (!pricedCost_.isZero() && !totalValue_.isZero())
-        percent = percentOf(totalValue_, pricedCost_).value_or(Money{});
+    // Over no cost no percentage can be worked out: the cell stays blank.
+    const std::optional<Money> percent =
+        pricedCost_.isZero() ? std::nullopt : std::optional<Money>(percentOf(totalValue_, pricedCost_).value_or(Money{}));
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 2, QStringLiteral("Current Holdings Totals :"));
     PutAmount(s_, row, 5, totalCost_);
-    PutUnpricedCount(s_, row, 3, unpriced_);
+    // The codes left out for want of a price, told in the price column (not among the units).
+    PutUnpricedCount(s_, row, 6, unpriced_);
     PutAmount(s_, row, 7, totalValue_);
     PutAmount(s_, row, 8, totalProfit_, SignedAmountFormat);
-    PutAmount(s_, row, 9, percent, PercentFormat);
-    if (percent.raw() < 0 && stop_ == 0)
+    if (percent)
+        PutAmount(s_, row, 9, *percent, PercentFormat);
+    if (percent && percent->raw() < 0 && stop_ == 0)
         MarkCells(rep_, row, 8, s_.maxCol(), ReportColour::DarkRed);
 }
 

@@ -9,6 +9,7 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace vemo {
@@ -22,11 +23,12 @@ constexpr QRgb OverallFill = 0xFFFFFFC0;  // light yellow
 constexpr QRgb TotalsLine = 0xFFC0C0C0;
 constexpr QRgb White = 0xFFFFFFFF;
 
-// (value - cost) / cost x 100 as a whole number, halves to even; 0 for a zero cost.
-std::int64_t wholePercent(Money value, Money cost)
+// (value - cost) / cost x 100 as a whole number, halves to even; none over a zero cost,
+// where no percentage can be worked out (its cell stays blank).
+std::optional<std::int64_t> wholePercent(Money value, Money cost)
 {
     if (cost.isZero())
-        return 0;
+        return std::nullopt;
     return std::int64_t(std::nearbyint((value - cost).toDouble() / cost.toDouble() * 100.0));
 }
 
@@ -200,12 +202,13 @@ bool OptionsStatusBuilder::boughtRow(const Group& g, Section& sec)
         ++sec.unpriced;
         return true;
     }
-    const std::int64_t percent = wholePercent(*value, g.cost);
+    const std::optional<std::int64_t> percent = wholePercent(*value, g.cost);
     const std::int64_t profit = (*value - g.cost).toWhole(Rounding::HalfEven);
     PutAmount(s_, row, 7, price);
     PutAmount(s_, row, 8, *value);
     PutAmount(s_, row, 9, Money::fromInt(profit), SignedAmountFormat);
-    PutAmount(s_, row, 10, Money::fromInt(percent), PercentFormat);
+    if (percent)
+        PutAmount(s_, row, 10, Money::fromInt(*percent), PercentFormat);
 
     sec.cost += ToCents(g.cost);
     sec.pricedCost += ToCents(g.cost);
@@ -220,8 +223,8 @@ bool OptionsStatusBuilder::boughtRow(const Group& g, Section& sec)
             f.colour = ReportColour::DarkRed;
             s_.setFont(CellRange{row, 9, row, s_.maxCol()}, f);
         }
-    } else {
-        switch (StopLossMark(stop_, Money::fromInt(percent))) {
+    } else if (percent) {
+        switch (StopLossMark(stop_, Money::fromInt(*percent))) {
         case StopMark::Near: MarkCells(rep_, row, 10, 10, ReportColour::Magenta); break;
         case StopMark::Reached: MarkCells(rep_, row, 10, 10, ReportColour::Blue); break;
         case StopMark::None: break;
@@ -240,14 +243,16 @@ void OptionsStatusBuilder::totalsBox(int row, QRgb fill)
 
 void OptionsStatusBuilder::sectionTotals(const char* label, const Section& sec)
 {
-    const std::int64_t percent = wholePercent(sec.value, sec.pricedCost);
+    const std::optional<std::int64_t> percent = wholePercent(sec.value, sec.pricedCost);
     const int row = rep_.appendRow(ReportElement::SubTotals);
     s_.setText(row, 2, QString::fromLatin1(label));
     PutAmount(s_, row, 6, sec.cost);
-    PutUnpricedCount(s_, row, 3, sec.unpriced);
+    // The codes left out for want of a price, told in the price column (not among the units).
+    PutUnpricedCount(s_, row, 7, sec.unpriced);
     PutAmount(s_, row, 8, sec.value);
     PutAmount(s_, row, 9, Money::fromInt(sec.profit), SignedAmountFormat);
-    PutAmount(s_, row, 10, Money::fromInt(percent), PercentFormat);
+    if (percent)
+        PutAmount(s_, row, 10, Money::fromInt(*percent), PercentFormat);
     if (sec.profit < 0 && stop_ == 0)
         MarkCells(rep_, row, 9, s_.maxCol(), ReportColour::DarkRed);
     totalsBox(row, SectionFill);
@@ -267,10 +272,11 @@ void OptionsStatusBuilder::overallTotals()
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 2, QStringLiteral("Overall OPEN Totals :"));
     PutAmount(s_, row, 6, cost);
-    PutUnpricedCount(s_, row, 3, calls_.unpriced + puts_.unpriced);
+    PutUnpricedCount(s_, row, 7, calls_.unpriced + puts_.unpriced);
     PutAmount(s_, row, 8, value);
     PutAmount(s_, row, 9, profit, SignedAmountFormat);
-    PutAmount(s_, row, 10, percent, PercentFormat);
+    if (!pricedCost.isZero())  // over no cost no percentage can be worked out
+        PutAmount(s_, row, 10, percent, PercentFormat);
     if (percent.raw() < 0 && stop_ == 0)
         MarkCells(rep_, row, 9, s_.maxCol(), ReportColour::DarkRed, ReportElement::OverallTotals);
     totalsBox(row, OverallFill);

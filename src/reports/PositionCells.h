@@ -23,8 +23,8 @@ inline const QString SignedAmountFormat = QStringLiteral("########.00 ;(########
 
 // Index numbers: 123.4 -> "123.40 ", a negative in brackets.
 inline const QString IndexFormat = QStringLiteral("######.0# ;(######.0#)");
-// Whole percentages: 12 -> "12% ", -12 -> "(12%)".
-inline const QString PercentFormat = QStringLiteral("####\\% ;(####\\%)");
+// Whole percentages: 12 -> "12% ", -12 -> "(12%)", 0 -> "0% " (never a bare "%").
+inline const QString PercentFormat = QStringLiteral("###0\\% ;(###0\\%)");
 inline const Money Hundred = Money::fromInt(100);
 // Dark red as the report styles store colours (blue, green, red bytes).
 constexpr quint32 DarkRedBgr = 192;

@@ -99,7 +99,8 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     case MsgButtons::OkCancel:
     case MsgButtons::OkCancelDefaultCancel: sb = QMessageBox::Ok | QMessageBox::Cancel; break;
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoDefaultNo: sb = QMessageBox::Yes | QMessageBox::No; break;
+    case MsgButtons::YesNoDefaultNo:
+    case MsgButtons::YesNoEscapeKeeps: sb = QMessageBox::Yes | QMessageBox::No; break;
     case MsgButtons::YesNoCancel:
     case MsgButtons::YesNoCancelDefaultCancel: sb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     case MsgButtons::RetryCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
@@ -114,6 +115,14 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     case MsgButtons::OkCancel: box.setDefaultButton(QMessageBox::Ok), box.setEscapeButton(QMessageBox::Cancel); break;
     case MsgButtons::YesNo: box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(QMessageBox::No); break;
     case MsgButtons::YesNoDefaultNo: box.setDefaultButton(QMessageBox::No), box.setEscapeButton(QMessageBox::No); break;
+    case MsgButtons::YesNoEscapeKeeps: {
+        // Escape and the close button answer a Cancel that is not shown: neither may answer
+        // the No that throws the work away.
+        QAbstractButton* keep = box.addButton(QMessageBox::Cancel);
+        keep->hide();
+        box.setDefaultButton(QMessageBox::Yes), box.setEscapeButton(keep);
+        break;
+    }
     case MsgButtons::OkCancelDefaultCancel:
         box.setDefaultButton(QMessageBox::Cancel), box.setEscapeButton(QMessageBox::Cancel);
         break;

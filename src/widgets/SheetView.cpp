@@ -713,6 +713,10 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         return;
     }
     refused_ = nullptr;
+    // An edit the check abandoned keeps the keyboard on its own cell: the Tab or Enter that
+    // ended it does not move on, so what is typed again goes where it was refused.
+    if (std::exchange(restored_, nullptr) == editor)
+        hint = QAbstractItemDelegate::NoHint;
     const QPersistentModelIndex edited = editIndex_;
     // Tab from the last cell (Shift+Tab from the first) ends the edit there: no wrap round
     // to open the cell at the other end.

@@ -105,7 +105,8 @@ public:
     // shortcuts reach it from an open editor too (Ctrl+A of Add Row is not the editor's
     // select-all).
     // Restore ends the edit as Esc does, the cell keeping what it held (the check has told
-    // why); a command that ended the edit does not run, as after a refusal.
+    // why) and staying the current one, whatever key ended the edit; a command that ended
+    // the edit does not run, as after a refusal.
     enum class EditCheck { Accept, Refuse, Restore };
     using EndEditCheck = std::function<EditCheck(int row, int col, QString& text)>;
     void setEndEditCheck(EndEditCheck check) { endEdit_ = std::move(check); }

@@ -367,8 +367,8 @@ TEST_F(EntrySave, TwoEntriesOfOneDayAreToldApartByTheStartThatFinishesOne)
         ASSERT_EQ(r.outcome, files::CommitRecovery::Outcome::Completed);
         told << r.change;
     }
-    EXPECT_EQ(told.join('|').toStdString(), "the entry B ABC of 15/03/2024, 1000 units at 1.25 saved|"
-                                            "the entry B ABC of 15/03/2024, 500 units at 1.25 saved");
+    EXPECT_EQ(told.join('|').toStdString(), "the Buy entry ABC of 15/03/2024, 1000 units at 1.25 saved|"
+                                            "the Buy entry ABC of 15/03/2024, 500 units at 1.25 saved");
 }
 
 TEST_F(EntrySave, AFailedPostingWritesNeitherTheRecordNorThePosting)

@@ -168,7 +168,13 @@ TEST_F(LedgerTest, BalanceColumnsRefuseEditsAndClosingAsksAboutChanges)
     EXPECT_TRUE(ledger.queryClose());
     EXPECT_EQ(prompter.lastMessage()->text, QString("Bank account has changed\r\nSave Changes ?"));
     EXPECT_EQ(prompter.lastMessage()->title, QString("Bank Account"));
-    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNo);
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);  // Escape keeps the edits
+    EXPECT_EQ(dir.read("Bank12.b3"), before);
+
+    ASSERT_TRUE(type(1, 4, "250"));
+    prompter.answers = {MsgAnswer::Cancel};  // Escape: the window stays with its edits
+    EXPECT_FALSE(ledger.queryClose());
+    EXPECT_TRUE(ledger.changed());
     EXPECT_EQ(dir.read("Bank12.b3"), before);
 
     prompter.answers = {MsgAnswer::Yes};

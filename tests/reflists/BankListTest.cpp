@@ -208,11 +208,14 @@ TEST_F(ListTest, ClosingQuestion)
     list.load();
     edit(1, 3, "Everyday");
     prompter.answers = {MsgAnswer::No};
-    EXPECT_FALSE(list.askSave());
+    EXPECT_EQ(list.askSave(), SaveAnswer::Discard);
     EXPECT_EQ(prompter.lastMessage()->text, QString("Bank List has changed \n Save changes? "));
     EXPECT_EQ(prompter.lastMessage()->title, QString("Bank List"));
     EXPECT_EQ(sizeOf("DORI3.BNK"), 0);
-    EXPECT_TRUE(list.askSave());
+    prompter.answers = {MsgAnswer::Cancel};  // Escape
+    EXPECT_EQ(list.askSave(), SaveAnswer::Keep);
+    EXPECT_EQ(sizeOf("DORI3.BNK"), 0);
+    EXPECT_EQ(list.askSave(), SaveAnswer::Save);
     EXPECT_EQ(sizeOf("DORI3.BNK"), 1600);
 }
 

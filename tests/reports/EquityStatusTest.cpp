@@ -116,8 +116,8 @@ TEST_F(EquityStatusTest, ACodeWithoutAPriceInTheListIsMarkedUnpricedNotWorthless
     const QStringList totals = rowTexts(5);
     EXPECT_EQ(totals.value(1), "Current Holdings Totals :");
     EXPECT_EQ(totals.value(4), "610.00");            // 100 + 500 + 10: every cost
-    EXPECT_EQ(totals.value(2), "2 left out");  // after the label
-    EXPECT_EQ(totals.value(5), "");
+    EXPECT_EQ(totals.value(2), "");            // not among the units
+    EXPECT_EQ(totals.value(5), "2 left out");  // in the price column
     EXPECT_EQ(totals.value(6), "20.00");             // XYZ alone: 10 x 2.00
     EXPECT_EQ(totals.value(7).trimmed(), "10.00");   // 20.00 - 10.00
     EXPECT_EQ(totals.value(8).trimmed(), "100%");    // 10.00 over XYZ's cost 10.00
@@ -238,7 +238,8 @@ TEST_F(EquityStatusTest, EverythingSoldShowsTheSalesToDateAndTheDividendSummary)
     buildStatus();
 
     EXPECT_EQ(rowTexts(1), QStringList({"", "HOLDINGS :"}));
-    EXPECT_EQ(rowTexts(2), QStringList({"", "Current Holdings Totals :", "", "", ".00", "", ".00", ".00 ", "% "}));
+    // Over no cost no percentage can be worked out: blank, never a bare "%".
+    EXPECT_EQ(rowTexts(2), QStringList({"", "Current Holdings Totals :", "", "", ".00", "", ".00", ".00 "}));
     EXPECT_EQ(rowTexts(4), QStringList({"", "SALES TO DATE :-"}));
     EXPECT_EQ(rowTexts(5), QStringList({"", "Actual Profit(Loss) : ", "", "-199.75"}));  // 150.25 - 350.00
     EXPECT_EQ(rowTexts(7), QStringList({"", "DIVIDEND SUMMARY :"}));

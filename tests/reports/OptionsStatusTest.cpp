@@ -147,7 +147,8 @@ TEST_F(OptionsStatusTest, AnUnpricedCodeIsLeftOutOfTheValueAndProfitTotals)
         EXPECT_EQ(rowTexts(xyz).mid(5), (QStringList{"100.00", "no price", "no price", "no price", "no price"}));
         EXPECT_NE(colourOf(xyz, 9), ReportColour::DarkRed);
         // Cost 10.00 + 100.00; value and profit of ABC alone: 15.00 - 10.00 = 5.00, 50 %.
-        const QStringList totals{"1 left out", "", "", "110.00", "", "15.00", "5.00 ", "50% "};
+        // The count of codes left out stands in the price column, not among the units.
+        const QStringList totals{"", "", "", "110.00", "1 left out", "15.00", "5.00 ", "50% "};
         EXPECT_EQ(rowTexts(rowOf(QString::fromLatin1(c.section))).mid(2), totals);
         EXPECT_EQ(rowTexts(rowOf(QStringLiteral("Overall OPEN Totals :"))).mid(2), totals);
         ASSERT_EQ(rep.GraphCount(), 1);
@@ -169,7 +170,7 @@ TEST_F(OptionsStatusTest, AnOptionUnderItsSharesOwnCodeIsNeverValuedAtTheSharesP
     ASSERT_GT(wes, 0);
     EXPECT_EQ(rowTexts(wes).mid(5), (QStringList{"1011.00", "no price", "no price", "no price", "no price"}));
     // WESKO alone is valued: 1000 x 0.15 = 150.00 against 100.00, 50 %.
-    const QStringList totals{"1 left out", "", "", "1111.00", "", "150.00", "50.00 ", "50% "};
+    const QStringList totals{"", "", "", "1111.00", "1 left out", "150.00", "50.00 ", "50% "};
     EXPECT_EQ(rowTexts(rowOf(QStringLiteral("OPEN CALL Totals :"))).mid(2), totals);
     EXPECT_EQ(rowTexts(rowOf(QStringLiteral("Overall OPEN Totals :"))).mid(2), totals);
     ASSERT_EQ(rep.GraphCount(), 1);
@@ -250,3 +251,24 @@ TEST_F(OptionsStatusTest, WholeReportMatchesGoldenFile)
 }
 
 } // namespace
+
+// A percentage of 0 showed as a bare "%", and so did one over no cost, where none can be
+// worked out. A true 0 shows "0%"; over no cost the cell is blank, in the rows and the totals.
+TEST_F(OptionsStatusTest, APercentOfNothingOrOverNoCostWasABarePercentSign)
+{
+    // Calls: XYZKO 1000 units x 0.25 = 250.00 against 250.00, 0 %.
+    // Puts: ABCKL 1000 units x 0.19 = 190.00 against no cost: no percentage.
+    write<OptRecord>("DORI3.OPT", {option("CB", "XYZKO", "1", "1", "250"), option("PB", "ABCKL", "1", "1", "0")});
+    writeValues(QStringLiteral("05JUL04.mv"), "XYZKO,0.25\nABCKL,0.19\n");
+    buildOptStat();
+    const int xyz = rowOf(QStringLiteral("XYZ Mining")), abc = rowOf(QStringLiteral("ABC Learning"));
+    ASSERT_GT(xyz, 0);
+    ASSERT_GT(abc, 0);
+    EXPECT_EQ(sheet.textRC(xyz, 10), "0% ");
+    EXPECT_EQ(sheet.textRC(rowOf(QStringLiteral("OPEN CALL Totals :")), 10), "0% ");
+    EXPECT_EQ(sheet.textRC(abc, 9), "190.00 ");
+    EXPECT_EQ(sheet.textRC(abc, 10), "");
+    EXPECT_EQ(sheet.textRC(rowOf(QStringLiteral("OPEN PUT Totals :")), 10), "");
+    // Overall: 440.00 against 250.00 = 76 %.
+    EXPECT_EQ(sheet.textRC(rowOf(QStringLiteral("Overall OPEN Totals :")), 10), "76% ");
+}

@@ -37,7 +37,8 @@ public:
         case MsgButtons::YesNo:
         case MsgButtons::YesNoCancel:
         case MsgButtons::YesNoDefaultNo:
-        case MsgButtons::YesNoCancelDefaultCancel: return MsgAnswer::Yes;
+        case MsgButtons::YesNoCancelDefaultCancel:
+        case MsgButtons::YesNoEscapeKeeps: return MsgAnswer::Yes;
         case MsgButtons::RetryCancel:
         case MsgButtons::RetrySetAsideCancel: return MsgAnswer::Retry;
         case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;

@@ -228,3 +228,45 @@ TEST(QtPrompter, AQuestionThatThrowsWorkAwayKeepsItOnEnter)
             << c.key;
     }
 }
+
+// "File has changed. SAVE Changes?" answered Escape with its No: the program's close box, a
+// reflex Escape, and the typed text was gone. Escape and the close button keep the work
+// (Cancel, the window stays open); Enter saves; only the No button throws it away.
+TEST(QtPrompter, EscapeAtASaveQuestionNeverAnswersItsNo)
+{
+    enum class Act { Enter, Escape, CloseButton, No };
+    const struct {
+        Act act;
+        MsgAnswer answer;
+    } cases[] = {
+        {Act::Enter, MsgAnswer::Yes},
+        {Act::Escape, MsgAnswer::Cancel},
+        {Act::CloseButton, MsgAnswer::Cancel},
+        {Act::No, MsgAnswer::No},
+    };
+    for (const auto& c : cases) {
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons())
+                if (b->isVisible())
+                    shown << b->text().remove(QLatin1Char('&'));
+            switch (c.act) {
+            case Act::Enter: QTest::keyClick(box, Qt::Key_Return); break;
+            case Act::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+            case Act::CloseButton: box->close(); break;
+            case Act::No: box->button(QMessageBox::No)->click(); break;
+            }
+            if (box->isVisible())
+                box->done(QMessageBox::Ok);  // a case that failed: end it
+        });
+        QtPrompter prompter;
+        EXPECT_EQ(prompter.message(QStringLiteral("File has changed. SAVE Changes?"), QStringLiteral("Transaction List"),
+                                   MsgButtons::YesNoEscapeKeeps, MsgIcon::Question),
+                  c.answer)
+            << int(c.act);
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{"No", "Yes"})) << int(c.act);  // no third button shown
+    }
+}

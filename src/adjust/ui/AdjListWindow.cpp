@@ -112,10 +112,9 @@ void AdjList::alCl_Click() { closeWindow(this); }
 void AdjList::closeEvent(QCloseEvent* e)
 {
     if (changed_) {
-        if (app_.prompter->message(QStringLiteral("Adjustments List has changes. Save Changes?"),
-                                   QStringLiteral("Adjustment List"), MsgButtons::YesNo)
-                == MsgAnswer::Yes
-            && !alsv_Click()) {
+        const SaveAnswer a = app_.prompter->askSaveOnClose(QStringLiteral("Adjustments List has changes. Save Changes?"),
+                                                           QStringLiteral("Adjustment List"));
+        if (a == SaveAnswer::Keep || (a == SaveAnswer::Save && !alsv_Click())) {
             e->ignore();  // the deletions stay for another try
             return;
         }

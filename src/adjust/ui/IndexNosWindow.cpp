@@ -263,13 +263,19 @@ void IndexNos::closeEvent(QCloseEvent* e)
 {
     bool offerUpdate = false;
     if (changed_) {
-        if (app_.prompter->message(QStringLiteral("File has changed. SAVE Changes?"), ListTitle, MsgButtons::YesNo)
-            == MsgAnswer::Yes) {
+        switch (app_.prompter->askSaveOnClose(QStringLiteral("File has changed. SAVE Changes?"), ListTitle)) {
+        case SaveAnswer::Save:
             if (!mnSave_Click()) {
                 e->ignore();  // the edits stay for another try, and no update is offered
                 return;
             }
             offerUpdate = true;
+            break;
+        case SaveAnswer::Keep:
+            e->ignore();
+            return;
+        case SaveAnswer::Discard:
+            break;
         }
         changed_ = false;
     }

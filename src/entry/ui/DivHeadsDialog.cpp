@@ -148,10 +148,13 @@ void DivHeads::Command2_Click() { reject(); }
 // not happen keeps the dialog open.
 void DivHeads::done(int result)
 {
-    if (DivHeadsChanged && app_.prompter
-        && app_.prompter->askYesNo(QStringLiteral("List has changed") + NL + QStringLiteral("Save Changes ?"), Title)) {
-        Command1_Click();
-        return;
+    if (DivHeadsChanged && app_.prompter) {
+        switch (app_.prompter->askSaveOnClose(QStringLiteral("List has changed") + NL + QStringLiteral("Save Changes ?"),
+                                              Title)) {
+        case SaveAnswer::Save: Command1_Click(); return;
+        case SaveAnswer::Keep: return;
+        case SaveAnswer::Discard: break;
+        }
     }
     DivHeadsChanged = false;
     QDialog::done(result);

@@ -138,6 +138,14 @@ bool TakePrice(App& app, QLineEdit* box, const QString& pattern, double& field)
     return v.overflow ? RefuseNumber(app, box) : true;
 }
 
+bool MayDropTypedEntry(App& app, const QString& title)
+{
+    return !app.prompter
+        || app.prompter->askToDiscard(QStringLiteral("The entry typed has not been saved.") + NL
+                                          + QStringLiteral("Close the window and lose it?"),
+                                      title);
+}
+
 bool AskSign(App& app, const QString& text, const QString& title)
 {
     return app.prompter && app.prompter->askYesNo(text, title);

@@ -51,6 +51,10 @@ bool TakePrice(App& app, QLineEdit* box, const QString& pattern, double& field);
 // The refusal alone; false.
 bool RefuseNumber(App& app, QLineEdit* box);
 
+// A window closing with an entry typed and not saved: true when the user lets it go. The
+// answer that keeps the entry (and the window) is the default, and Escape's.
+bool MayDropTypedEntry(App& app, const QString& title);
+
 // The question of a negative amount; true on Yes.
 bool AskSign(App& app, const QString& text, const QString& title);
 // Its message for the boxes of the equities section.

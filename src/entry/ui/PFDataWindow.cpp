@@ -4,6 +4,7 @@
 #include "entry/ui/InstDialogs.h"
 #include "portfolio/DivHeadings.h"
 #include "entry/EntryAmounts.h"
+#include "entry/EntryChecks.h"
 #include "entry/EntryCodes.h"
 #include "entry/EntrySave.h"
 #include "entry/EntryTypes.h"
@@ -26,6 +27,7 @@
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/ListKeys.h"
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +35,7 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +46,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace vemo {
 
@@ -89,6 +94,10 @@ const QStringList PropertyCategories = {
     QStringLiteral("Sinking Fund"), QStringLiteral("Stamp Duty"), QStringLiteral("Statutory Charges"),
     QStringLiteral("Telephone/FAX"), QStringLiteral("Water Rates"), QStringLiteral("Other")};
 
+const QString DetailsHeading = QStringLiteral("Transaction Details");
+// Shown in its place while the instalment tab waits for its number.
+const QString InstalmentWaitingHint = QStringLiteral("Instalment: press Enter to give its number");
+
 // The six extended amounts: their labels and boxes.
 constexpr int ExtLabels[6] = {14, 15, 26, 27, 28, 34};
 constexpr int ExtBoxes[6] = {9, 10, 11, 12, 13, 14};
@@ -117,6 +126,20 @@ PFData::PFData(App& app, QWidget* parent) : QWidget(parent), app_(app)
     Picture2->setToolTip(QStringLiteral("Displays Broker/HIN details"));
     FirstActivation = true;
     installWindowKeys(this);
+    // The keys of a tabbed window move over every type tab, section after section.
+    const struct {
+        QList<QKeySequence> keys;
+        int by;
+    } steps[] = {{{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1},
+                 // One form of Shift+Tab (Backtab is matched to it): two would make it ambiguous.
+                 {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, -1}};
+    for (const auto& step : steps) {
+        auto* a = new QAction(this);
+        a->setShortcuts(step.keys);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, [this, by = step.by] { stepType(by); });
+        addAction(a);
+    }
 }
 
 PFData::~PFData()
@@ -143,14 +166,16 @@ void PFData::buildControls()
         TabStrip1->setTabToolTip(i, s.caption);
         TabStrip1->setTabIcon(i, sectionPicture(s.caption, false));
     }
+    // A section chosen by the arrows on the strip leaves the keyboard there, to go on.
     connect(TabStrip1, &QTabBar::currentChanged, this, [this] {
         if (!switching_)
-            TabStrip1_Click();
+            TabStrip1_Click(!TabStrip1->hasFocus());
     });
     connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) {
         if (i == TabStrip1->currentIndex())
             TabStrip1_Click();
     });
+    TabStrip1->installEventFilter(this);
     for (int s = 0; s < 3; ++s) {
         auto* bar = new QTabBar(this);
         bar->setObjectName(QStringLiteral("TabStrip2_%1").arg(s));
@@ -161,12 +186,18 @@ void PFData::buildControls()
         }
         connect(bar, &QTabBar::currentChanged, this, [this, s] {
             if (!switching_)
-                TabStrip2_Click(s);
+                typeTabChanged(s);
         });
         connect(bar, &QTabBar::tabBarClicked, this, [this, s, bar](int i) {
-            if (i == bar->currentIndex())
+            if (i == bar->currentIndex()) {
                 TabStrip2_Click(s);
+                return;
+            }
+            // The change this press makes is a click's; none may follow (no tab there).
+            tabClicked_ = true;
+            QTimer::singleShot(0, this, [this] { tabClicked_ = false; });
         });
+        bar->installEventFilter(this);
         bar->setVisible(s == 0);
         TabStrip2[size_t(s)] = bar;
     }
@@ -242,7 +273,7 @@ void PFData::buildControls()
     QFont bold = Label(30)->font();
     bold.setBold(true);
     Label(30)->setFont(bold);
-    label(16, QStringLiteral("Transaction Details"))->setFont(bold);
+    label(16, DetailsHeading)->setFont(bold);
 
     for (auto [box, button] : {std::pair{Text(15), Picture4}, std::pair{Text(16), Picture2}, std::pair{Text(20), Picture3}})
         holders_.push_back(BoxWithButton(this, box, button, false));
@@ -257,7 +288,11 @@ void PFData::buildControls()
         b->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &PFData::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &PFData::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &PFData::Command3_Click);
+    // The form emptied, the next entry starts in the code box.
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        Command3_Click();
+        focusLater(Text(1));
+    });
     connect(Picture1, &QToolButton::clicked, this, &PFData::Picture1_Click);
     OpenListByKeys(Text(1), Picture1);
     connect(Picture2, &QToolButton::clicked, this, &PFData::Picture2_Click);
@@ -271,6 +306,11 @@ void PFData::buildControls()
         app_.tran.TrClassNo.clear();
     });
     connect(Text(15), &QLineEdit::textEdited, this, [this] { SrnFromList = false; });
+    // What is typed into the boxes is the entry a close would throw away.
+    for (int n = 1; n <= 23; ++n)
+        if (n != 20)  // the bank account stays from entry to entry
+            connect(Text(n), &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    connect(Combo1->lineEdit(), &QLineEdit::textEdited, this, [this] { typed_ = true; });
     connect(Text(16), &QLineEdit::textChanged, this, [this](const QString& t) { app_.tran.TrBroker = t.trimmed(); });
     connect(Text(20), &QLineEdit::textChanged, this, [this](const QString& t) { app_.tran.TrBankAc = t.trimmed(); });
 
@@ -331,6 +371,20 @@ void PFData::showEvent(QShowEvent* e)
     }
 }
 
+void PFData::keyPressEvent(QKeyEvent* e)
+{
+    // A character typed where no control takes it (a button, the check box) is not lost
+    // without a sign.
+    const auto mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+        if (app_.prompter)
+            app_.prompter->beep();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 bool PFData::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)
@@ -340,7 +394,12 @@ bool PFData::event(QEvent* e)
 
 void PFData::closeEvent(QCloseEvent* e)
 {
-    closing_ = true;
+    closing_ = true;  // no box's check while the window goes
+    if (holdsTypedEntry() && !MayDropTypedEntry(app_, DataEntryTitle)) {
+        closing_ = false;
+        e->ignore();
+        return;
+    }
     if (app_.shell)
         app_.shell->unloadWindow(Win::ASXList);
     app_.hand.EntryOpen = false;
@@ -352,6 +411,8 @@ void PFData::closeEvent(QCloseEvent* e)
 
 bool PFData::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == TabStrip1 || std::find(TabStrip2.begin(), TabStrip2.end(), o) != TabStrip2.end())
+        return stripKey(o, e) || QWidget::eventFilter(o, e);
     int box = 0;
     for (int n = 1; n <= 23; ++n)
         if (text_[size_t(n)] == o)
@@ -364,6 +425,11 @@ bool PFData::eventFilter(QObject* o, QEvent* e)
             QTimer::singleShot(0, Text(1), &QLineEdit::selectAll);
         break;
     case QEvent::FocusIn:
+        if (instalmentWaiting_) {
+            // The keyboard goes on into the form: the instalment it stands for is chosen.
+            QTimer::singleShot(0, this, &PFData::chooseWaitingInstalment);
+            break;
+        }
         if (box == 4)
             Text4_GotFocus();
         break;
@@ -411,21 +477,109 @@ void PFData::chooseType(int tab)
     TabStrip2_Click(s);
 }
 
-void PFData::TabStrip1_Click()
+void PFData::showSection(int section)
+{
+    if (TabStrip1->currentIndex() != section) {
+        switching_ = true;
+        TabStrip1->setCurrentIndex(section);
+        switching_ = false;
+    }
+    for (int i = 0; i < 3; ++i)
+        TabStrip1->setTabIcon(i, sectionPicture(EntrySections()[size_t(i)].caption, i == section));
+    for (int i = 0; i < 3; ++i)
+        TabStrip2[size_t(i)]->setVisible(i == section);
+}
+
+void PFData::TabStrip1_Click(bool toCodeBox)
 {
     const int s = std::max(0, TabStrip1->currentIndex());
-    for (int i = 0; i < 3; ++i)
-        TabStrip1->setTabIcon(i, sectionPicture(EntrySections()[size_t(i)].caption, i == s));
-    for (int i = 0; i < 3; ++i)
-        TabStrip2[size_t(i)]->setVisible(i == s);
+    showSection(s);
     switching_ = true;
     TabStrip2[size_t(s)]->setCurrentIndex(0);
     switching_ = false;
+    TabStrip2_Click(s, toCodeBox);
+}
+
+// A type tab changed by a click, or by the arrows, Home, End or the wheel on its strip.
+void PFData::typeTabChanged(int strip)
+{
+    const bool clicked = std::exchange(tabClicked_, false);
+    QTabBar* bar = TabStrip2[size_t(strip)];
+    const int index = EntryTypeTabs(strip).at(size_t(std::max(0, bar->currentIndex()))).index;
+    if (!clicked && index == EntryType::Instalment) {
+        // Passed on the way to another type: its number is asked only once it is chosen.
+        instalmentWaiting_ = true;
+        Label(16)->setText(InstalmentWaitingHint);
+        return;
+    }
+    TabStrip2_Click(strip, !bar->hasFocus());
+}
+
+void PFData::stepType(int by)
+{
+    std::vector<std::pair<int, int>> tabs;  // (section, tab), in the order shown
+    for (int s = 0; s < 3; ++s)
+        for (int t = 0; t < int(EntryTypeTabs(s).size()); ++t)
+            tabs.emplace_back(s, t);
+    const int section = std::max(0, TabStrip1->currentIndex());
+    const std::pair<int, int> at{section, std::max(0, TabStrip2[size_t(section)]->currentIndex())};
+    const int n = int(tabs.size());
+    const int here = int(std::find(tabs.begin(), tabs.end(), at) - tabs.begin());
+    const auto [s, t] = tabs[size_t(((here + by) % n + n) % n)];
+    showSection(s);
+    QTabBar* bar = TabStrip2[size_t(s)];
+    switching_ = true;
+    bar->setCurrentIndex(t);
+    switching_ = false;
+    if (EntryTypeTabs(s)[size_t(t)].index == EntryType::Instalment) {
+        // The keyboard waits on the tab: Enter gives the number, the same keys go past.
+        instalmentWaiting_ = true;
+        Label(16)->setText(InstalmentWaitingHint);
+        bar->setFocus(Qt::TabFocusReason);
+        return;
+    }
     TabStrip2_Click(s);
 }
 
-void PFData::TabStrip2_Click(int strip)
+void PFData::chooseWaitingInstalment()
 {
+    if (!instalmentWaiting_)
+        return;
+    TabStrip2_Click(0);
+}
+
+// The keys of the tab strips: Enter (Space) on the instalment passed by the keys chooses it;
+// elsewhere Enter, and any character typed, goes on into the code box, where the entry
+// starts, so that nothing typed on the strip is lost.
+bool PFData::stripKey(QObject* strip, QEvent* e)
+{
+    Q_UNUSED(strip);
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const auto mods = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods != Qt::NoModifier)
+        return false;
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    const bool typed = !k->text().isEmpty() && k->text().at(0).isPrint();
+    if (!enter && !typed)
+        return false;
+    if (instalmentWaiting_) {
+        chooseWaitingInstalment();
+        return true;
+    }
+    Text(1)->setFocus(Qt::TabFocusReason);
+    if (typed) {
+        QKeyEvent again(QEvent::KeyPress, k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+        QCoreApplication::sendEvent(Text(1), &again);
+    }
+    return true;
+}
+
+void PFData::TabStrip2_Click(int strip, bool toCodeBox)
+{
+    instalmentWaiting_ = false;
+    Label(16)->setText(DetailsHeading);
     QTabBar* bar = TabStrip2[size_t(strip)];
     const int previous = EntryTypeIndex;
     const int index = EntryTypeTabs(strip).at(size_t(std::max(0, bar->currentIndex()))).index;
@@ -454,7 +608,7 @@ void PFData::TabStrip2_Click(int strip)
     Text(8)->setFocusPolicy(trade ? Qt::ClickFocus : Qt::StrongFocus);
     setFore(Text(7), trade ? EntryNavy : Qt::black);
     setFore(Text(8), trade ? EntryNavy : Qt::black);
-    focusLater(Text(1));
+    focusLater(toCodeBox ? static_cast<QWidget*>(Text(1)) : bar);
 }
 
 void PFData::SetEntryLayout()
@@ -712,6 +866,17 @@ void PFData::Command3_Click()
     app_.tran.TrInstDate.clear();
     app_.tran.TrSeq = 0;
     ResetSection = EntrySection;
+    typed_ = false;
+}
+
+bool PFData::holdsTypedEntry() const
+{
+    if (!typed_)
+        return false;
+    for (int n = 1; n <= 23; ++n)
+        if (n != 20 && Text(n)->isVisibleTo(this) && !Text(n)->text().trimmed().isEmpty())
+            return true;
+    return Combo1->isVisibleTo(this) && !Combo1->currentText().trimmed().isEmpty();
 }
 
 void PFData::Command2_Click() { closeWindow(this); }
@@ -1292,7 +1457,8 @@ void PFData::Text1_LostFocus()
     if (Text(2)->text().trimmed().isEmpty())
         Text(2)->setText(FormatShortDmy(app_.today()));
     b.TrCode = box->text().trimmed().toUpper();
-    focusLater(Text(2));
+    // The date proposed is selected, so that a date typed replaces it rather than joining it.
+    focusLater(Text(2), true);
 }
 
 void PFData::FindSRN(const QString& code)
@@ -1419,6 +1585,7 @@ void PFData::Picture1_Click()
 
 AfterPick PFData::receiveCodePick(const CodePick& pick)
 {
+    typed_ = true;
     Text(1)->setText(pick.code.toUpper());
     Label(4)->setText(pick.name.trimmed().toUpper());
     if (pick.list == CodeListKind::Asx)
@@ -1450,9 +1617,17 @@ void PFData::Picture3_Click()
 
 void PFData::receiveBankAccount(int account) { Text(20)->setText(QString::number(account)); }
 
-void PFData::receiveHinRow(int row) { Text(16)->setText(QString::number(row)); }
+void PFData::receiveHinRow(int row)
+{
+    typed_ = true;
+    Text(16)->setText(QString::number(row));
+}
 QString PFData::hinPickTitle() const { return QStringLiteral("Portfolio Data Entry"); }
-void PFData::receiveSrn(const QString& srn) { Text(15)->setText(srn); }
+void PFData::receiveSrn(const QString& srn)
+{
+    typed_ = true;
+    Text(15)->setText(srn);
+}
 QString PFData::srnCodeSought() const { return Text(1)->text().trimmed().toUpper(); }
 
 void PFData::Picture4_Click()
@@ -1469,6 +1644,11 @@ void PFData::Command1_Click()
 {
     if (saving_)
         return;
+    if (instalmentWaiting_) {
+        // The type is not chosen yet: its number first, the entry is saved by the next SAVE.
+        chooseWaitingInstalment();
+        return;
+    }
     saving_ = true;
     Command1->setEnabled(false);
     if (!boxesTaken()) {
@@ -1579,6 +1759,7 @@ void PFData::afterSave(bool saved, bool instalment)
     app_.tran.TrInstDate.clear();
     app_.tran.TrSeq = 0;
     ClearEquityEntry();
+    typed_ = false;
     if (saved && app_.shell)
         app_.shell->showSaved(true);
     if (app_.shell)

@@ -62,6 +62,15 @@ public:
     // Chooses a section (0..2) or a type tab of the visible strip, as a click does.
     void chooseSection(int section);
     void chooseType(int tab);
+    // The next (`by` 1) or the previous (-1) type tab, over the three sections and round,
+    // as Ctrl+Tab (Ctrl+PgDn) and Ctrl+Shift+Tab (Ctrl+PgUp) move.
+    void stepType(int by);
+    // The instalment tab reached by the keys, its number not yet asked for (the layout still
+    // that of the type before it).
+    bool instalmentWaiting() const { return instalmentWaiting_; }
+    // An entry typed (or picked into a box) since the last SAVE or "Reset Form" that a close
+    // would throw away.
+    bool holdsTypedEntry() const;
 
     // The buttons and handlers, run by code as by the user.
     void Command1_Click();
@@ -94,13 +103,20 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void buildControls();
-    void TabStrip1_Click();
-    void TabStrip2_Click(int strip);
+    // The keyboard goes to the code box after the change, or stays on the strip that
+    // changed by its arrows.
+    void TabStrip1_Click(bool toCodeBox = true);
+    void TabStrip2_Click(int strip, bool toCodeBox = true);
+    void showSection(int section);
+    void typeTabChanged(int strip);
+    void chooseWaitingInstalment();
+    bool stripKey(QObject* strip, QEvent* e);
     void SetEntryLayout();
     void placeControls();
     void fitToLayout();
@@ -163,6 +179,9 @@ private:
     bool SrnFromList = false;
     int help_ = 310;
     bool switching_ = false;  // tabs changed by code
+    bool tabClicked_ = false;  // the tab change under way is a click's
+    bool instalmentWaiting_ = false;
+    bool typed_ = false;       // see holdsTypedEntry
     bool saving_ = false;
     bool closing_ = false;
 };

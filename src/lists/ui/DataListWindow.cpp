@@ -638,15 +638,20 @@ void DataList::dlRefresh_Click()
 void DataList::closeEvent(QCloseEvent* e)
 {
     if (lists_ && lists_->editable() && lists_->changed()) {
-        if (app_.prompter->message(QStringLiteral("File has changed. SAVE Changes?"), ListTitle, MsgButtons::YesNo)
-            == MsgAnswer::Yes) {
+        switch (app_.prompter->askSaveOnClose(QStringLiteral("File has changed. SAVE Changes?"), ListTitle)) {
+        case SaveAnswer::Save:
             // A failed save keeps the window and its changes.
             if (!save()) {
                 e->ignore();
                 return;
             }
-        } else {
+            break;
+        case SaveAnswer::Keep:
+            e->ignore();
+            return;
+        case SaveAnswer::Discard:
             lists_->setChanged(false);
+            break;
         }
     }
     shownList_.clear();

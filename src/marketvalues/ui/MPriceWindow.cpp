@@ -94,8 +94,9 @@ MPrice::MPrice(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new 
     const float w = app_.hand.ChildWidth > 0 ? app_.hand.ChildWidth / 2 : 4500;
     resize(std::max(200, twipsToPixels(w)), 300);
 
-    if (app_.hand.ModeCode != 64)
-        OpnMVFile();
+    // A list asked for as the window opens and not chosen: no empty window is left behind.
+    if (app_.hand.ModeCode != 64 && !OpnMVFile())
+        closeWindowLater(this);
     app_.hand.ModeCode = 0;
     if (app_.hand.SubMode == 999)
         gridChanged_ = true;
@@ -180,22 +181,22 @@ void MPrice::setPriceDate(const QDate& date)
 
 // ---- open and show
 
-void MPrice::OpnMVFile()
+bool MPrice::OpnMVFile()
 {
     if (gridChanged_ && !PriceSheetIsBlank(SS1->sheet())) {
         const MsgAnswer a = app_.prompter->message(QStringLiteral("List has changed. Save changes?"), Title,
                                                    MsgButtons::YesNoCancel);
         if (a == MsgAnswer::Cancel || (a == MsgAnswer::Yes && !SaveMV()))
-            return;
+            return false;
     }
     const std::optional<QString> path = AskOpenMarketValueFile(app_, parentWidget() ? parentWidget() : this);
     if (!path)
-        return;
-    showList(*path);
+        return false;
+    return showList(*path);
 }
 
 // ShowValues
-void MPrice::showList(const QString& path)
+bool MPrice::showList(const QString& path)
 {
     Sheet& s = SS1->sheet();
     FileError err;
@@ -205,7 +206,7 @@ void MPrice::showList(const QString& path)
     }
     if (err) {
         ShowFileError(*app_.prompter, err);
-        return;
+        return false;
     }
     listPath_ = path;
     const QString name = QFileInfo(path).fileName();
@@ -216,6 +217,7 @@ void MPrice::showList(const QString& path)
     gridChanged_ = false;
     refreshGrid();
     selectCell(1, 1);
+    return true;
 }
 
 // ---- save

@@ -35,7 +35,9 @@ public:
     void refreshGrid();
 
     // The menu commands, run by code as by the user.
-    void OpnMVFile();
+    // The open dialog, then the list chosen shown; false when none was chosen or it could
+    // not be read (the grid stays as it was).
+    bool OpnMVFile();
     bool SaveMV();  // true when the list is written (or there was nothing to write)
     void mvPrint_Click();
     void mvCMPrices_Click();
@@ -54,7 +56,7 @@ protected:
 private:
     void buildMenus();
     bool MValSave(const QString& path);
-    void showList(const QString& path);
+    bool showList(const QString& path);  // false when the list could not be read
     void setColumnWidths();
     void selectCell(int row, int col);
     void moveToPrice(int step);

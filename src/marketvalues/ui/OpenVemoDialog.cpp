@@ -46,11 +46,13 @@ OpenVemo::OpenVemo(App& app, QWidget* parent) : VemoFileDialog(app, OpenTitle, Q
 
     QString start = app_.settings.ValuesPath;
     setFolder(start);
-    Text1->clear();
+    // The name box holds the file highlighted (the only one of a new user), so that Enter
+    // opens the file shown chosen; its text is selected, so that a name typed replaces it.
     adjustSize();
     resize(std::min(width(), 580), height());  // no wider than the main window
     CenterForm(this);
     Text1->setFocus();
+    Text1->selectAll();
 }
 
 void OpenVemo::Dir1_Change()

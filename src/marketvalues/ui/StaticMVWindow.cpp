@@ -225,11 +225,13 @@ void StaticMV::smvPrint_Click()
 
 void StaticMV::closeEvent(QCloseEvent* e)
 {
-    if (changed_ && app_.prompter->askYesNo(QStringLiteral("List has changed. Save changes?"),
-                                            QStringLiteral("Static Market Values"))
-        && !SaveList()) {
-        e->ignore();  // the edits stay, and so does the window
-        return;
+    if (changed_) {
+        const SaveAnswer a = app_.prompter->askSaveOnClose(QStringLiteral("List has changed. Save changes?"),
+                                                           QStringLiteral("Static Market Values"));
+        if (a == SaveAnswer::Keep || (a == SaveAnswer::Save && !SaveList())) {
+            e->ignore();  // the edits stay, and so does the window
+            return;
+        }
     }
     changed_ = false;
     e->accept();

@@ -184,14 +184,19 @@ void OptBuys::done(int result)
     if (mode_ == Mode::Expiry && !closing_) {
         closing_ = true;
         if (marksChanged_ && app_.prompter) {
-            const bool save = app_.prompter->message(QStringLiteral("SAVE changes to the records marked EXPIRED ?"),
-                                                     QStringLiteral("Expired Options"), MsgButtons::YesNo)
-                           == MsgAnswer::Yes;
-            if (save) {
+            switch (app_.prompter->askSaveOnClose(QStringLiteral("SAVE changes to the records marked EXPIRED ?"),
+                                                  QStringLiteral("Expired Options"))) {
+            case SaveAnswer::Save:
                 if (SaveExpired() && app_.shell) {
                     app_.shell->showSaved(true);
                     app_.shell->processEvents();
                 }
+                break;
+            case SaveAnswer::Keep:
+                closing_ = false;  // the marks stay, and so does the window
+                return;
+            case SaveAnswer::Discard:
+                break;
             }
             marksChanged_ = false;
         }

@@ -271,6 +271,10 @@ void OptData::buildControls()
     // A code or contract number typed by hand is no longer the contract picked.
     connect(Text(1), &QLineEdit::textEdited, this, [this] { OrigRecNo = 0; });
     connect(Text(14), &QLineEdit::textEdited, this, [this] { OrigRecNo = 0; });
+    // What is typed into the boxes is the entry a close would throw away.
+    for (int n : Boxes)
+        if (n != 20)  // the bank account stays from entry to entry
+            connect(Text(n), &QLineEdit::textEdited, this, [this] { typed_ = true; });
 
     // The code across the top, the three groups, the buttons at the foot.
     auto* codeRow = new QHBoxLayout;
@@ -350,7 +354,12 @@ void OptData::showEvent(QShowEvent* e)
 
 void OptData::closeEvent(QCloseEvent* e)
 {
-    closing_ = true;
+    closing_ = true;  // no box's check while the window goes
+    if (holdsTypedEntry() && !MayDropTypedEntry(app_, OptionsEntryTitle)) {
+        closing_ = false;
+        e->ignore();
+        return;
+    }
     if (app_.shell)
         app_.shell->unloadWindow(Win::ASXList);
     if (pickList_)
@@ -492,6 +501,17 @@ void OptData::Command3_Click()
     ResetKind = KindCode;
     CodeFound = false;
     OrigRecNo = 0;
+    typed_ = false;
+}
+
+bool OptData::holdsTypedEntry() const
+{
+    if (!typed_)
+        return false;
+    for (int n : Boxes)
+        if (n != 20 && Text(n)->isVisibleTo(this) && !Text(n)->text().trimmed().isEmpty())
+            return true;
+    return false;
 }
 
 void OptData::Command2_Click() { closeWindow(this); }
@@ -715,6 +735,7 @@ void OptData::Picture1_Click()
 
 AfterPick OptData::receiveCodePick(const CodePick& pick)
 {
+    typed_ = true;
     Text(1)->setText(pick.code);
     Label(4)->setText(pick.name);
     if (Text(4)->text().trimmed().isEmpty())
@@ -733,7 +754,11 @@ void OptData::Picture2_Click()
         app_.shell->openWindow(Win::BrokerH);
 }
 
-void OptData::receiveHinRow(int row) { Text(5)->setText(QString::number(row)); }
+void OptData::receiveHinRow(int row)
+{
+    typed_ = true;
+    Text(5)->setText(QString::number(row));
+}
 QString OptData::hinPickTitle() const { return OptionsEntryTitle; }
 
 void OptData::Picture4_Click()

@@ -56,6 +56,9 @@ public:
     bool codeFound() const { return CodeFound; }
     qint64 origRecNo() const { return OrigRecNo; }
     OptBuys* contractList() const { return pickList_; }
+    // An entry typed (or picked into a box) since the last SAVE or RESET that a close would
+    // throw away.
+    bool holdsTypedEntry() const;
 
     // The buttons and handlers, run by code as by the user.
     void Option1_Click(int index);
@@ -129,6 +132,7 @@ private:
     bool firstShow_ = true;
     bool saving_ = false;
     bool closing_ = false;
+    bool typed_ = false;  // see holdsTypedEntry
 };
 
 } // namespace vemo

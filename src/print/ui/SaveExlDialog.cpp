@@ -143,6 +143,15 @@ void SaveExl::Command1_Click()
     }
     const QString folder = file.absolutePath().endsWith(QLatin1Char('/')) ? file.absolutePath()
                                                                            : file.absolutePath() + QLatin1Char('/');
+    // Asked here, so that No leaves the dialog open for another name.
+    if (FileExists(path)
+        && !app_.prompter->askToDiscard(path + QStringLiteral(" already exists.") + QStringLiteral("\r\n")
+                                            + QStringLiteral("Overwrite this file ?"),
+                                        QStringLiteral("File Already Exists"), MsgIcon::None)) {
+        Text1->setFocus();
+        Text1->selectAll();
+        return;
+    }
     choice_ = SaveChoice{path, folder, f};
     answered_ = true;
     accept();
@@ -245,12 +254,6 @@ bool SaveGridAsSpreadsheet(App& app, const Sheet& grid, bool headingLine,
     if (!choice)
         return false;
     const QString& path = choice->path;
-    if (FileExists(path)
-        && !app.prompter->askToDiscard(path + QStringLiteral(" already exists.") + QStringLiteral("\r\n")
-                                           + QStringLiteral("Overwrite this file ?"),
-                                       QStringLiteral("File Already Exists"), MsgIcon::None))
-        return false;
-
     const FileError err = choice->format == SheetFormat::Csv ? writeSheetCsv(grid, path, headingLine)
                                                               : writeSheetXlsx(grid, path, headingLine);
     if (err) {

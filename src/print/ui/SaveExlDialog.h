@@ -43,7 +43,9 @@ public:
     SheetFormat format() const;
 
     void Option1_Click(int index);
-    void Command1_Click();  // "Save File"
+    // "Save File": checks the name; a file that exists is asked about, and No leaves the
+    // dialog open for another name.
+    void Command1_Click();
     void Command2_Click();  // "Cancel"
 
     QLabel* Label1[2] {};

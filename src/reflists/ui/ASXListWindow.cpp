@@ -3,6 +3,7 @@
 #include "reflists/ui/MasterUpDialog.h"
 #include "reflists/CodeLists.h"
 #include "reflists/CodeUpkeep.h"
+#include "reflists/IndClasses.h"
 #include "reflists/ListPrints.h"
 #include "print/PrinterFonts.h"
 #include "print/ui/PrintServicesDialog.h"
@@ -271,8 +272,11 @@ SheetView::EditCheck ASXList::SS1_EndEdit(int row, int col, QString& text)
     setChanged();  // every ended edit, refused or not
     const auto checked = CheckCodeListEdit(kind_, col, text);
     if (!checked) {
-        if (app_.prompter)
+        // Told as well as heard: the cell stays open with the text, the keyboard in it.
+        if (app_.prompter) {
             app_.prompter->beep();
+            app_.prompter->message(ClassNotNumeralsText, QStringLiteral("ASX Codes"));
+        }
         return SheetView::EditCheck::Refuse;
     }
     text = *checked;
@@ -458,9 +462,9 @@ void ASXList::closeEvent(QCloseEvent* e)
 {
     const CodeListDef& def = CodeListDefOf(kind_);
     if (changed_ && app_.prompter) {
-        const bool yes = app_.prompter->askYesNo(def.changedText + QStringLiteral("\r\nSave Changes ?"),
-                                                  QStringLiteral("ASX Codes"));
-        if (yes && !save()) {
+        const SaveAnswer a = app_.prompter->askSaveOnClose(def.changedText + QStringLiteral("\r\nSave Changes ?"),
+                                                           QStringLiteral("ASX Codes"));
+        if (a == SaveAnswer::Keep || (a == SaveAnswer::Save && !save())) {
             e->ignore();  // the edits and the change mark stay, and so does the window
             return;
         }

@@ -286,11 +286,19 @@ void BankList::blPrint_Click()
 
 void BankList::closeEvent(QCloseEvent* e)
 {
-    if (list_.changed() && list_.askSave()) {
-        // Yes saves and keeps the list open.
-        showCurrent();
-        e->ignore();
-        return;
+    if (list_.changed()) {
+        switch (list_.askSave()) {
+        case SaveAnswer::Save:
+            // Yes saves and keeps the list open.
+            showCurrent();
+            e->ignore();
+            return;
+        case SaveAnswer::Keep:
+            e->ignore();
+            return;
+        case SaveAnswer::Discard:
+            break;
+        }
     }
     storeWidths();
     e->accept();

@@ -412,8 +412,8 @@ void Broker3::closeEvent(QCloseEvent* e)
 {
     if (changed_) {
         const QString q = QStringLiteral("Brokers List has changed") + NL + QStringLiteral("Save Changes ?");
-        if (app_.prompter->message(q, QStringLiteral("Brokers"), MsgButtons::YesNo) == MsgAnswer::Yes
-            && !SaveBrokers()) {
+        const SaveAnswer a = app_.prompter->askSaveOnClose(q, QStringLiteral("Brokers"));
+        if (a == SaveAnswer::Keep || (a == SaveAnswer::Save && !SaveBrokers())) {
             e->ignore();
             return;
         }
@@ -499,7 +499,9 @@ bool Broker1::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Comma) {
+            // The details are kept between commas: told as well as heard.
             app_.prompter->beep();
+            app_.prompter->message(CommasRefused, QStringLiteral("Broker Details"));
             return true;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -265,6 +265,7 @@ void IndClassJUV::SS1_RClick(int row)
         return;
     if (!id.endsWith(QLatin1Char('0'))) {
         app_.prompter->beep();
+        app_.prompter->message(NotAMainClassText, ReportGroupsTitle);
         return;
     }
     groups->addMember(id);

@@ -185,11 +185,16 @@ void NewASX::Command2_Click()
 void NewASX::done(int result)
 {
     if (changed_ && app_.prompter) {
-        if (app_.prompter->askYesNo(QStringLiteral("SAVE Changes?"), QStringLiteral("New Code"))) {
+        switch (app_.prompter->askSaveOnClose(QStringLiteral("SAVE Changes?"), QStringLiteral("New Code"))) {
+        case SaveAnswer::Save:
             if (!SaveNCode())
                 return;
-        } else {
+            break;
+        case SaveAnswer::Keep:
+            return;
+        case SaveAnswer::Discard:
             changed_ = false;
+            break;
         }
     }
     QDialog::done(saved_ ? Accepted : result);

@@ -229,22 +229,27 @@ void SRNO::SS1_DblClick(int row, int col)
 
 void SRNO::closeEvent(QCloseEvent* e)
 {
+    if (changed_) {
+        switch (app_.prompter->askSaveOnClose(QStringLiteral("File has changed. SAVE Changes?"), Title)) {
+        case SaveAnswer::Save:
+            if (!SaveSRN()) {
+                e->ignore();  // the edits stay for another try
+                return;
+            }
+            break;
+        case SaveAnswer::Keep:
+            e->ignore();  // nothing handed back: the list stays open
+            return;
+        case SaveAnswer::Discard:
+            changed_ = false;
+            break;
+        }
+    }
     // The number of the row the cursor is on goes back only when that row is the code sought.
     const int row = SS1->sheet().activeRow();
     if (isPicker() && !handedBack_ && row >= 1 && !codeSought_.isEmpty()
         && SS1->sheet().textRC(row, 1).trimmed().toUpper() == codeSought_)
         handBack(row);
-    if (changed_) {
-        if (app_.prompter->message(QStringLiteral("File has changed. SAVE Changes?"), Title, MsgButtons::YesNo)
-            == MsgAnswer::Yes) {
-            if (!SaveSRN()) {
-                e->ignore();  // the edits stay for another try
-                return;
-            }
-        } else {
-            changed_ = false;
-        }
-    }
     e->accept();
 }
 

@@ -84,7 +84,10 @@ void BkgInx::Command1_Click()
         app_.prompter->message(QStringLiteral("Invalid Index Number "), QStringLiteral("Value if Sold"));
         return;
     case BkgInxResult::BadDeduction:
+        // Told as well as heard; the box keeps the text to be put right.
         app_.prompter->beep();
+        app_.prompter->message(QStringLiteral("The tax deduction must be a number above 0 and not above 100."),
+                               QStringLiteral("Value if Sold"));
         Text1[2]->setFocus();
         Text1[2]->selectAll();
         return;

@@ -679,3 +679,87 @@ TEST_F(AdjustWindowsTest, CancelAtAnIndexListMessageMadeUpADateOrANumber)
     EXPECT_EQ(recs[2].QtrEnding, "30/9/99 ");
     EXPECT_FLOAT_EQ(recs[2].IndexValue, 122.8f);
 }
+
+// After Cancel at "Not a valid date" the keyboard was in the row's number cell (the Tab that
+// ended the edit had moved on), so the date typed again landed there ("Data must be
+// numeric.") and the keys after it were lost. After a refused cell the keyboard is back on it,
+// whichever key ended the edit, in either column.
+TEST_F(AdjustWindowsTest, AfterCancelAtARefusedCellTheDateTypedAgainLandedInTheNextCell)
+{
+    const struct {
+        int col;
+        const char* bad;     // typed and refused, Cancel answering the message
+        const char* again;   // typed next, where the keyboard is, then the rest of the row
+        const char* message;
+    } cases[] = {
+        {1, "31/2/99\t", "30/9/99\t122.8\t", "Not a valid date"},
+        {1, "31/2/99\r", "30/9/99\t122.8\t", "Not a valid date"},
+        {2, "12a\t", "122.8\t", "Data must be numeric."},
+        {2, "12a\r", "122.8\t", "Data must be numeric."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        writeIndex({{"31/3/99", 121.8f}, {"30/6/99", 122.3f}});
+        IndexNos w(app);
+        ASSERT_TRUE(vemo::test::showActive(&w));
+        SheetView* g = w.grid();
+        vemo::test::triggerAction(w, "mnAdd");  // row 3, its date cell
+        if (c.col == 2)
+            ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("30/9/99\t")));
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Cancel};
+        ASSERT_TRUE(vemo::test::typeAtFocus(QString::fromLatin1(c.bad)));
+        ASSERT_EQ(prompter.messages(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_FALSE(g->isEditing());
+        EXPECT_EQ(g->currentIndex().row() + 1, 3);
+        EXPECT_EQ(g->currentIndex().column() + 1, c.col);
+        EXPECT_EQ(QApplication::focusWidget(), g);
+        ASSERT_TRUE(vemo::test::typeAtFocus(QString::fromLatin1(c.again)));
+        EXPECT_EQ(prompter.messages().size(), 1);  // nothing refused this time
+        EXPECT_EQ(g->sheet().textRC(3, 1), "30/9/99");
+        EXPECT_EQ(g->sheet().textRC(3, 2), "122.8");
+        prompter.answers = {MsgAnswer::No, MsgAnswer::No};
+        w.close();
+    }
+}
+
+// Escape at "File has changed. SAVE Changes?" or "Adjustments List has changes. Save
+// Changes?" answered No: the index numbers typed, or the deletions, were gone with the window.
+// Escape keeps the window and its changes; the file is as it was.
+TEST_F(AdjustWindowsTest, EscapeAtTheSaveQuestionThrewTheChangesAway)
+{
+    writeIndex({{"31/3/99", 121.8f}});
+    const QByteArray index = dir.read("Indexnos.dat");
+    {
+        IndexNos w(app);
+        installWindowKeys(&w);  // as the main window gives them
+        ASSERT_TRUE(vemo::test::showActive(&w));
+        vemo::test::triggerAction(w, "mnAdd");
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("30/6/99\t122.3")));  // the number still open
+        prompter.answers = {MsgAnswer::Cancel};  // what Escape answers
+        ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_F4, Qt::ControlModifier));
+        ASSERT_EQ(prompter.messages(), QStringList{"File has changed. SAVE Changes?"});
+        EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.grid()->sheet().textRC(2, 2), "122.3");
+        EXPECT_EQ(dir.read("Indexnos.dat"), index);
+        prompter.answers = {MsgAnswer::No};
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(dir.read("Indexnos.dat"), index);
+    }
+
+    dir.write("DORI1.ADJ", "ABC  NAME\r\nline two\r\n");
+    AdjList w(app);
+    installWindowKeys(&w);
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    w.List1->item(1)->setSelected(true);
+    w.mnDel_Click();
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Escape));
+    ASSERT_EQ(prompter.messages(), QStringList{"Adjustments List has changes. Save Changes?"});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.changed());
+    EXPECT_EQ(w.List1->count(), 1);
+    EXPECT_EQ(dir.read("DORI1.ADJ"), "ABC  NAME\r\nline two\r\n");
+}

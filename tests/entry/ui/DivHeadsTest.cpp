@@ -1,6 +1,7 @@
 #include "entry/ui/DivHeadsDialog.h"
 #include "core/Ini.h"
 #include "support/EntryFixture.h"
+#include "support/Keyboard.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,4 +70,21 @@ TEST_F(DivHeadsDialog, BrokenStoredValueIsReported)
     ASSERT_NE(prompter.lastMessage(), nullptr);
     EXPECT_TRUE(prompter.lastMessage()->text.contains(QStringLiteral("Div3")));
     EXPECT_FALSE(d.changed());
+}
+
+// Escape at "List has changed Save Changes ?" answered No: the headings typed were gone with
+// the dialog. Escape keeps the dialog with them; nothing is written.
+TEST_F(DivHeadsDialog, EscapeAtTheSaveQuestionThrewTheHeadingsAway)
+{
+    DivHeads d(app);
+    ASSERT_TRUE(vemo::test::showActive(&d));
+    d.Text1[2]->setFocus();
+    d.Text1[2]->selectAll();
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("Bonus")));
+    prompter.answers = {MsgAnswer::Cancel};  // what Escape answers at the question
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Escape));
+    ASSERT_EQ(prompter.messages(), QStringList{"List has changed\r\nSave Changes ?"});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.Text1[2]->text(), "Bonus");
+    EXPECT_FALSE(has(QStringLiteral("JUV.ini")));
 }

@@ -21,6 +21,7 @@
 #include "core/SettingsStore.h"
 #include "entry/EntryChecks.h"
 #include <QTest>
+#include <algorithm>
 #include <QTimer>
 #include <QToolButton>
 
@@ -845,4 +846,194 @@ TEST_F(PFDataWindow, CloseEndsTheEntry)
     EXPECT_FALSE(app.hand.FromEntry);
     EXPECT_TRUE(shell.unloaded.contains(Win::ASXList));
     EXPECT_FALSE(w->isVisible());
+}
+
+// A purchase of 333 units fully typed, then CLOSE or Escape: gone without a word. Every way of
+// closing asks first, the answer that keeps the entry the default; an empty or saved window
+// closes at once.
+TEST_F(PFDataWindow, AnEntryTypedWasThrownAwayByAnyCloseWithoutAQuestion)
+{
+    enum class Close { Escape, CloseButton, CloseBox };
+    for (const Close how : {Close::Escape, Close::CloseButton, Close::CloseBox}) {
+        SCOPED_TRACE(int(how));
+        prompter.clear();
+        w.reset();  // the window before goes first: its end clears EntryOpen
+        open();
+        auto close = [&] {
+            switch (how) {
+            case Close::Escape: ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Escape)); break;
+            case Close::CloseButton: QTest::mouseClick(w->Command2, Qt::LeftButton); break;
+            case Close::CloseBox: w->close(); break;
+            }
+            settle();
+        };
+        // Typed key by key where the keyboard is: code, date, details, S.R.N, broker, bank,
+        // units, price.
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("abc\t15/3/24\t\t\t\t\t333\t1.25\t")));
+        ASSERT_EQ(box(4)->text(), "333");
+        prompter.answers = {MsgAnswer::No};  // what Enter, Escape and the close button answer
+        close();
+        ASSERT_NE(prompter.lastMessage(), nullptr);
+        EXPECT_EQ(prompter.lastMessage()->text, "The entry typed has not been saved.\r\nClose the window and lose it?");
+        EXPECT_EQ(prompter.lastMessage()->title, "Data Entry");
+        EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(box(4)->text(), "333");
+        EXPECT_TRUE(app.hand.EntryOpen);
+
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Yes};
+        close();
+        EXPECT_EQ(prompter.messages().size(), 1);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(equities().empty());
+    }
+
+    // Empty, or saved (the code and date stay for the next entry): no question.
+    prompter.clear();
+    open();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    open();
+    typeBuy();
+    save();
+    ASSERT_EQ(equities().size(), 1u);
+    prompter.clear();
+    ASSERT_EQ(box(1)->text(), "ABC");
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+// The type tabs could not be passed by the keyboard: Ctrl+Tab did nothing, and Right on the
+// strip landed on the instalment and opened its dialog at once. Every type is reached by the
+// keys of a tabbed window, passing the instalment without its dialog.
+TEST_F(PFDataWindow, EveryTypeIsReachedByTheKeysOfATabbedWindow)
+{
+    const QStringList forward{"Instalmemt", "Sell", "Dividend", "Dividend Reinvestment", "Deposit / Withdrawal",
+                              "Interest / Expenses", "Purchase", "Disposal", "Expenses", "Rent", "Buy"};
+    // The type code shown once each tab is reached (the instalment waits: still the one before).
+    const QStringList codes{"B", "S", "D", "D", "C", "I", "A", "X", "E", "R", "B"};
+    QStringList backward = forward;
+    std::reverse(backward.begin(), backward.end());
+    backward.removeFirst();
+    backward << "Buy";
+    QStringList backCodes{"R", "E", "X", "A", "I", "C", "D", "D", "S", "S", "B"};
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const QStringList& tabs;
+        const QStringList& types;
+    } cases[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, forward, codes},
+        {Qt::Key_PageDown, Qt::ControlModifier, forward, codes},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, backward, backCodes},
+        {Qt::Key_PageUp, Qt::ControlModifier, backward, backCodes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
+        open();
+        int dialogs = 0;
+        w->execDialog = [&dialogs](QDialog& d) { return ++dialogs, d.result(); };
+        for (qsizetype i = 0; i < c.tabs.size(); ++i) {
+            ASSERT_TRUE(vemo::test::pressAtFocus(c.key, c.mods));
+            const int s = w->TabStrip1->currentIndex();
+            QTabBar* strip = w->TabStrip2[size_t(s)];
+            EXPECT_EQ(strip->tabText(strip->currentIndex()), c.tabs[i]);
+            EXPECT_EQ(w->Label(30)->text(), c.types[i]) << c.tabs[i].toStdString();
+            // The keyboard in the type's first box, or waiting on the instalment's tab.
+            QWidget* at = c.tabs[i] == "Instalmemt" ? static_cast<QWidget*>(strip) : box(1);
+            EXPECT_EQ(QApplication::focusWidget(), at) << c.tabs[i].toStdString();
+        }
+        EXPECT_EQ(dialogs, 0);
+    }
+}
+
+// After a click on a tab, Shift+Tab left the keyboard on the strip, and a dividend typed next
+// went nowhere. On a strip the arrows choose (the instalment waits for Enter), and what is
+// typed goes on into the code box.
+TEST_F(PFDataWindow, AnEntryTypedOnTheTypeStripWentNowhere)
+{
+    EqyRecord first = initial(QStringLiteral("XYZ"), QStringLiteral("20230701"), 1500);
+    vemo::testing::writeRecords(path(QStringLiteral("DORI3.EQY")), std::vector<EqyRecord>{first});
+    app.settings.BankON = false;
+    open();
+    int dialogs = 0;
+    w->execDialog = [&dialogs](QDialog& d) {
+        ++dialogs;
+        if (auto* t = qobject_cast<InstType*>(&d)) {
+            t->Option1_Click(1);  // 2nd Instalment
+            t->Command1_Click();
+        }
+        return d.result();
+    };
+    QTabBar* types = w->TabStrip2[0];
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Backtab, Qt::ShiftModifier));
+    ASSERT_EQ(QApplication::focusWidget(), types);
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Right));  // on the instalment: it waits
+    EXPECT_EQ(types->currentIndex(), 1);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(w->Label(16)->text(), "Instalment: press Enter to give its number");
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Right));  // and is passed
+    EXPECT_EQ(w->Label(30)->text(), "S");
+    EXPECT_EQ(w->Label(16)->text(), "Transaction Details");
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Right));
+    EXPECT_EQ(w->Label(30)->text(), "D");
+    EXPECT_EQ(QApplication::focusWidget(), types);  // the arrows go on from the strip
+    EXPECT_EQ(dialogs, 0);
+
+    // A dividend typed on the strip, key by key: 100 fully franked, 50 unfranked.
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("abc\t15/3/24\t\t100\t50\t")));
+    EXPECT_EQ(box(1)->text(), "ABC");
+    EXPECT_EQ(w->Label(32)->text(), "150.00");
+    save();
+    ASSERT_EQ(dividends().size(), 1u);
+    EXPECT_EQ(dividends()[0].Code.trimmed(), "ABC");
+    EXPECT_EQ(dividends()[0].Franked, M("100"));  // the whole dividend typed on the strip: 100 + 50
+    EXPECT_EQ(dividends()[0].Unfranked, M("50"));
+
+    // Back on the strip, Left twice to the instalment; Enter chooses it and asks its number.
+    box(1)->setFocus();
+    settle();
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Backtab, Qt::ShiftModifier));
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Left));
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Left));
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Return));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(w->Label(30)->text(), "2");
+    EXPECT_EQ(QApplication::focusWidget(), box(1));
+    // Passed by Ctrl+Tab from Buy and left with Tab into the form: its number is asked then.
+    w->chooseType(0);
+    settle();
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Tab, Qt::ControlModifier));
+    EXPECT_TRUE(w->instalmentWaiting());
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Tab));
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(w->Label(30)->text(), "2");
+}
+
+// "Reset Form" pressed from the keyboard left the keyboard on its button, and the entry typed
+// next went nowhere without a sign. The keyboard goes to the code box; a character typed on a
+// button (or anywhere no control takes it) is at least heard.
+TEST_F(PFDataWindow, TypingAfterResetFormWentNowhereWithoutASign)
+{
+    open();
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("abc\t")));
+    w->Command3->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Space));  // Reset Form
+    EXPECT_TRUE(box(1)->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), box(1));
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("xyz")));
+    EXPECT_EQ(box(1)->text(), "xyz");
+
+    prompter.clear();
+    w->Command1->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("q")));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].kind, PromptRecord::Beep);
+    EXPECT_EQ(box(1)->text(), "XYZ");  // nothing typed anywhere else (the code shown as checked)
 }

@@ -5,6 +5,7 @@
 #include "print/PrintDevice.h"
 #include "print/ui/ReportFormDialog.h"
 #include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
@@ -363,5 +364,50 @@ TEST_F(LedgerWindows, APrinterThatCannotBeOpenedIsToldByEitherLedger)
         EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");
         EXPECT_EQ(prompter.lastMessage()->title, "Print");
         EXPECT_TRUE(w->close());
+    }
+}
+
+// The close box with a deposits cell typed, then Escape at "File has changed. SAVE Changes?":
+// Escape answered No, the window went and the text typed with it. Escape keeps the window
+// with the cell typed and the file as it was; No alone throws them away.
+TEST_F(LedgerWindows, EscapeAtTheSaveQuestionThrewTheTypedCellAway)
+{
+    show("T");
+    for (const char* name : {"deposits", "property"}) {
+        SCOPED_TRACE(name);
+        const bool deposits = QByteArray(name) == "deposits";
+        const QString file = deposits ? "DORI3.DEP" : "DORI3.PRO";
+        const QByteArray before = dir.read(file);
+        prompter.clear();
+        std::unique_ptr<LedgerWindow> w;
+        if (deposits)
+            w = std::make_unique<Deposits>(app);
+        else
+            w = std::make_unique<Property>(app);
+        installWindowKeys(w.get());  // as the main window gives them
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        SheetView* g = w->grid();
+        const int col = DepCol::Details;  // the first entry's details (ProCol::Details too)
+        static_assert(DepCol::Details == ProCol::Details);
+        int row = 1;
+        while (row < g->sheet().maxRow() && !w->ledger().startEdit(row, col))
+            ++row;
+        g->setActiveCell(row, col);
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("Typed here")));  // the cell still open
+        ASSERT_TRUE(g->isEditing());
+        prompter.answers = {MsgAnswer::Cancel};  // what Escape and the box's close button answer
+        w->close();                              // the close box
+        vemo::test::settle();
+        ASSERT_EQ(prompter.messages(), QStringList{"File has changed. SAVE Changes?"});
+        EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(g->sheet().textRC(row, col), "Typed here");
+        EXPECT_TRUE(w->ledger().changed());
+        EXPECT_EQ(dir.read(file), before);
+
+        prompter.answers = {MsgAnswer::No};
+        ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_F4, Qt::ControlModifier));
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(dir.read(file), before);
     }
 }

@@ -174,7 +174,7 @@ TEST_F(DataListWindow, ClosingAsksOnlyAfterAChangeAndAFailedSaveKeepsTheWindow)
         EXPECT_TRUE(w->close());
         ASSERT_EQ(prompter.messages(), QStringList{"File has changed. SAVE Changes?"});
         EXPECT_EQ(prompter.lastMessage()->title, QString("Transaction List"));
-        EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNo);
+        EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);
     }
     EXPECT_EQ(dir.read("DORI3.EQY"), eqy);
 

@@ -14,6 +14,7 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
+#include "support/Keyboard.h"
 #include "support/RecordFixtures.h"
 #include "support/SettingsEnv.h"
 #include "support/TransListFixture.h"
@@ -218,4 +219,43 @@ TEST_F(ListsInMain, InDateOrderAsksForThePeriodThenTheListHoldsTheMenus)
     settle();
     EXPECT_TRUE(main->mainMenusEnabled());
     EXPECT_TRUE(env.prompter.messages().isEmpty());
+}
+
+// The program's close box with a cell typed in the transaction list, then Escape at "File has
+// changed. SAVE Changes?": Escape answered No, the program ended and the typed units were gone.
+// Escape keeps the program, the list and what was typed; No alone lets it all go.
+TEST_F(ListsInMain, EscapeAtTheSaveQuestionOfTheProgramsCloseEndedItWithTheTypedCell)
+{
+    start();
+    MenuCommands commands(env.app, registry, *main);
+    commands.run("mnuTransList");
+    settle();
+    loaded<TLType>(Win::TLType)->Command1_Click();
+    settle();
+    auto* list = loaded<DataList>(Win::DataList);
+    ASSERT_NE(list, nullptr);
+    const QByteArray before = env.dir.read("home/vemowin/pfdata/DORI3.EQY");
+    ASSERT_TRUE(vemo::test::showActive(main.get()));
+    SheetView* g = list->trading();
+    g->setFocus();
+    g->setActiveCell(2, TradeCol::Holding);
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("75")));  // the cell still open
+    ASSERT_TRUE(g->isEditing());
+    int ended = 0;
+    QObject::connect(main.get(), &Main::programEnded, [&ended] { ++ended; });
+
+    env.prompter.answers = {MsgAnswer::Cancel};  // what Escape answers
+    EXPECT_FALSE(main->close());
+    settle();
+    ASSERT_EQ(env.prompter.messages(), QStringList{"File has changed. SAVE Changes?"});
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_EQ(loaded<DataList>(Win::DataList), list);
+    EXPECT_EQ(g->sheet().textRC(2, TradeCol::Holding).trimmed(), "75");
+    EXPECT_EQ(env.dir.read("home/vemowin/pfdata/DORI3.EQY"), before);
+
+    env.prompter.answers = {MsgAnswer::No};
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(env.dir.read("home/vemowin/pfdata/DORI3.EQY"), before);
 }

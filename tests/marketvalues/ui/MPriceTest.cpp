@@ -12,6 +12,7 @@
 #include "support/PdfWords.h"
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace vemo;
@@ -477,4 +478,44 @@ TEST_F(MPriceTest, PrintsTheListUnderItsCaption)
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.pages[0].count("05Jan04"), 1);
     EXPECT_EQ(doc.pages[0].countPrefix("C"), 3 + 2);  // three codes and two "Code" headings
+}
+
+// The open dialog showed a new user's only file highlighted, but Enter said "Market Value
+// filename invalid"; Escape there left an empty "Market Prices" window open. Enter opens the
+// file highlighted (the arrows choose another); Escape leaves no window.
+TEST_F(MPriceTest, EnterOpenedNotTheFileHighlightedAndEscapeLeftAnEmptyWindow)
+{
+    writeValues("05Jan04.mv", "BHP,1\r\n");
+    writeValues("06Jan04.mv", "BHP,2\r\n");
+    app.hand.ModeCode = 0;
+    const struct {
+        std::vector<Qt::Key> keys;
+        QString title;  // empty: no window left
+    } cases[] = {
+        {{Qt::Key_Return}, "Market Prices 05Jan04"},
+        {{Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return}, "Market Prices 06Jan04"},
+        {{Qt::Key_Escape}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        prompter.clear();
+        QString highlighted;
+        onNextDialog<OpenVemo>([&](OpenVemo& d) {
+            ASSERT_TRUE(vemo::test::showActive(&d));
+            highlighted = d.File1->currentItem() ? d.File1->currentItem()->text() : QString();
+            EXPECT_EQ(QApplication::focusWidget(), d.Text1);  // the name box, as the dialog opens
+            for (Qt::Key k : c.keys)
+                vemo::test::pressAtFocus(k);
+            if (d.isVisible())
+                d.done(QDialog::Rejected);  // a case that failed: no hanging dialog
+        });
+        auto w = std::make_unique<MPrice>(app);
+        w->show();
+        vemo::test::settle();
+        EXPECT_EQ(highlighted, "05Jan04.mv");
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        EXPECT_EQ(w->isVisible(), !c.title.isEmpty());
+        if (!c.title.isEmpty())
+            EXPECT_EQ(w->windowTitle(), c.title);
+    }
 }

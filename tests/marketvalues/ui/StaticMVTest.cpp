@@ -1,6 +1,7 @@
 // The fixed values window: amounts reformatted as typed, the question on closing after an
 // edit (not after a sort), deleting rows, the right-click menu, and a file it could not read.
 #include "marketvalues/ui/StaticMVWindow.h"
+#include "widgets/ChildWindow.h"
 #include "marketvalues/ui/MarketValueFixture.h"
 #include "print/PrintDevice.h"
 #include "support/PdfWords.h"
@@ -172,4 +173,28 @@ TEST_F(StaticMVTest, CodesAndAmountsTypedWithTabBetweenThemAreAllKept)
     EXPECT_TRUE(prompter.shown.isEmpty());
     ASSERT_TRUE(w->SaveList());
     EXPECT_EQ(readData("StaticMV.dat"), "BHP,41.50\r\nCBAXYZ,72.00\r\nNAB,.50\r\n");
+}
+
+// Escape at "List has changed. Save changes?" answered No: the amount typed was gone with the
+// window. Escape keeps the window with it; the file is as it was.
+TEST_F(StaticMVTest, EscapeAtTheSaveQuestionThrewTheTypedAmountAway)
+{
+    writeData("StaticMV.dat", "BHP,41.5\r\n");
+    auto w = open();
+    installWindowKeys(w.get());  // as the main window gives them
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    SheetView* g = w->grid();
+    g->setFocus();
+    g->setActiveCell(1, 2);
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("42")));  // the cell still open
+    prompter.answers = {MsgAnswer::Cancel};                       // what Escape answers
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_F4, Qt::ControlModifier));
+    ASSERT_EQ(prompter.messages(), QStringList{"List has changed. Save changes?"});
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(g->sheet().textRC(1, 2), "42.00");
+    EXPECT_EQ(readData("StaticMV.dat"), "BHP,41.5\r\n");
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(readData("StaticMV.dat"), "BHP,41.5\r\n");
 }

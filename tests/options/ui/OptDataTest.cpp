@@ -575,3 +575,58 @@ TEST_F(OptDataWindow, ACodeNotInTheListIsOfferedForAdding)
     EXPECT_EQ(focus(), box(2));
     EXPECT_EQ(vemo::testing::readRecords<AsxRecord>(path(QStringLiteral("ASXCodes.lst"))).size(), 2u);
 }
+
+// The option entry window, as the share entry window, closed with an entry typed threw it away
+// without a word. Asked first, the answer that keeps it the default; untouched, it closes at once.
+TEST_F(OptDataWindow, AnEntryTypedWasThrownAwayByAnyCloseWithoutAQuestion)
+{
+    open();
+    EXPECT_TRUE(w->close());  // the date and units per contract it opened with are no entry
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    open();
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("abcxyz\t30/6/24\t12.50\t")));
+    prompter.answers = {MsgAnswer::No};  // what Enter, Escape and the close button answer
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Escape));
+    ASSERT_EQ(prompter.messages(), QStringList{"The entry typed has not been saved.\r\nClose the window and lose it?"});
+    EXPECT_EQ(prompter.lastMessage()->title, "Options Data Entry");
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(box(3)->text(), "12.50");
+
+    prompter.answers = {MsgAnswer::Yes};
+    QTest::mouseClick(w->Command2, Qt::LeftButton);  // CLOSE
+    settle();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(has(QStringLiteral("DORI3.OPT")));
+}
+
+// Escape at "SAVE changes to the records marked EXPIRED ?" answered No: the marks were gone
+// with the list. It keeps the list and its marks; No alone throws them away.
+TEST_F(OptDataWindow, EscapeAtTheExpiryQuestionThrewTheMarksAway)
+{
+    OptRecord wp = opening("WP", "ABCXYZ", "W1", 3, "150.00", -1, "20040301");
+    wp.ExpiryDate = QStringLiteral("30/6/04");
+    writeOptions({wp});
+    const QByteArray before = dir.read("DORI3.OPT");
+    open();
+    enter(1, "abcxyz");
+    bool keptOpen = false;
+    w->execDialog = [&](QDialog& d) {
+        auto* list = qobject_cast<OptBuys*>(&d);
+        if (!list)
+            return d.result();
+        list->show();
+        list->ocExp->trigger();
+        prompter.answers = {MsgAnswer::Cancel};  // what Escape answers
+        list->reject();                          // Escape
+        keptOpen = list->isVisible() && list->SS6->sheet().textRC(1, 9) == "EXPIRED";
+        prompter.answers = {MsgAnswer::No};
+        list->reject();
+        return d.result();
+    };
+    choose(8);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(prompter.messages().count("SAVE changes to the records marked EXPIRED ?"), 2);
+    EXPECT_EQ(dir.read("DORI3.OPT"), before);
+}

@@ -3,6 +3,7 @@
 // pick and the history views.
 #include "options/ui/OptTransWindow.h"
 #include "options/OptionHistory.h"
+#include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
 #include "core/WindowNames.h"
 #include "support/GridTyping.h"
@@ -237,4 +238,29 @@ TEST_F(OptTransWindow, NoFont2LeavesTheWindowEmpty)
     EXPECT_EQ(prompter.shown[0].text, "Fonts have not been selected");
     EXPECT_EQ(app.hand.ModeCode, 9);
     EXPECT_TRUE(shell.opened.contains(Win::PFonts));
+}
+
+// Escape at "File has changed. SAVE Changes?" answered No and the price typed was gone with
+// the window. It keeps the window, the price typed and the file as it was.
+TEST_F(OptTransWindow, EscapeAtTheSaveQuestionThrewThePriceTypedAway)
+{
+    open();
+    installWindowKeys(w.get());  // as the main window gives them
+    ASSERT_TRUE(test::showActive(w.get()));
+    const QByteArray before = dir.read("DORI3.OPT");
+    SheetView* g = w->grid();
+    g->setFocus();
+    g->setActiveCell(3, 10);
+    ASSERT_TRUE(test::typeAtFocus(QStringLiteral("1.50")));  // the cell still open
+    prompter.answers = {MsgAnswer::Cancel};                 // what Escape answers
+    ASSERT_TRUE(test::pressAtFocus(Qt::Key_F4, Qt::ControlModifier));
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.lastMessage()->text, "File has changed. SAVE Changes?");
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(sheet().textRC(3, 13), "48.00");  // 10 x 1.50 + 30.00 + 3.00, still shown
+    EXPECT_EQ(dir.read("DORI3.OPT"), before);
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(dir.read("DORI3.OPT"), before);
 }

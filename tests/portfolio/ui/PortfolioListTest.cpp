@@ -235,3 +235,24 @@ TEST_F(PortfolioListWindow, OtherWindowsAreRegisteredAndWork)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(readRegister()[2].StopPct, -7);
 }
+
+// Escape at "Portfolio List has changed Save changes?" (the close box, the program's end)
+// answered No and the name typed was gone. Escape keeps the list and the name; the register is
+// as it was.
+TEST_F(PortfolioListWindow, EscapeAtTheSaveQuestionThrewTheNameTypedAway)
+{
+    writeRegister({{3, "Three"}});
+    const QByteArray before = dir.read("PFHEAD.JUV");
+    PFSel w(app);
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    const int row = w.grid()->currentIndex().row() + 1;
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("Growth\t")));
+    ASSERT_EQ(w.grid()->sheet().textRC(row, 2), "Growth");
+    prompter.answers = {MsgAnswer::Cancel};  // what Escape answers
+    EXPECT_FALSE(w.close());                 // the close box
+    ASSERT_EQ(prompter.messages(), QStringList{"Portfolio List has changed \n Save changes? "});
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.grid()->sheet().textRC(row, 2), "Growth");
+    EXPECT_EQ(dir.read("PFHEAD.JUV"), before);
+}

@@ -283,3 +283,29 @@ TEST(SaveExlDialog, PicksTheWindowsGrid)
     ASSERT_TRUE(SaveGridAsSpreadsheet(f.app, &hist, "HTrsn", f.saveAs("HTrsn.csv", true)));
     EXPECT_EQ(f.dir.read("xl/HTrsn.csv"), "\xEF\xBB\xBF" "element 0\r\n");
 }
+
+// No at "Overwrite this file ?" closed the whole dialog where the user wanted another name.
+// It goes back to the dialog, the name selected; the next name is saved and the old file kept.
+TEST(SaveExlDialog, NoAtOverwriteClosedTheDialogInsteadOfAskingAnotherName)
+{
+    SaveFixture f;
+    f.dir.write("xl/OPTR7.csv", "old");
+    f.prompter.answers = {MsgAnswer::No};
+    bool stayed = false;
+    QString selected;
+    const bool saved = SaveGridAsSpreadsheet(f.app, f.grid(), true, "OPTR7", nullptr, [&](SaveExl& d) {
+        d.Option1[1]->click();
+        d.Text1->setText("OPTR7.csv");
+        d.Command1->click();
+        stayed = d.isVisible() && !d.answered();
+        selected = d.Text1->selectedText();
+        d.Text1->setText("OPTR7b.csv");
+        d.Command1->click();
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(selected, "OPTR7.csv");
+    EXPECT_EQ(f.prompter.messages(), QStringList{f.xl + "OPTR7.csv already exists.\r\nOverwrite this file ?"});
+    EXPECT_EQ(f.dir.read("xl/OPTR7.csv"), "old");
+    EXPECT_TRUE(f.dir.read("xl/OPTR7b.csv").startsWith("\xEF\xBB\xBF" "Code,"));
+}

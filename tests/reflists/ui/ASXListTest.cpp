@@ -1,6 +1,7 @@
 #include "reflists/ui/ASXListWindow.h"
 #include "reflists/CodeLists.h"
 #include "core/Dates.h"
+#include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
 #include "print/PrintDevice.h"
 #include "support/CodeListFixture.h"
@@ -133,7 +134,9 @@ TEST_F(ASXListWindow, AClassThatIsNotANumberKeepsTheEditOpen)
     auto w = open();
     type(*w, 1, 3, "6a");
     EXPECT_TRUE(w->grid()->isEditing());
-    EXPECT_EQ(prompter.shown.last().kind, PromptRecord::Beep);
+    ASSERT_GE(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[prompter.shown.size() - 2].kind, PromptRecord::Beep);
+    EXPECT_EQ(prompter.lastMessage()->text, "Invalid Industry Class - Must be numerals eg 060");
     EXPECT_EQ(w->grid()->sheet().textRC(1, 3), "010");
     EXPECT_TRUE(w->changed());  // a refused edit marks the list too
 }
@@ -494,4 +497,44 @@ TEST_F(ASXListWindow, ACodeStillBeingTypedIsAskedAboutAtTheClose)
     const auto saved = readAsx();
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].Code.trimmed(), "NEW");
+}
+
+// In the code list, Ctrl+F4 then Escape at "... has changed Save Changes ?" answered No and lost
+// the code just typed. Escape (or the box's close button) keeps the window, the code typed and
+// the file as they were; Enter saves.
+TEST_F(ASXListWindow, EscapeAtTheSaveQuestionLostTheCodeJustTyped)
+{
+    const struct {
+        QString key;
+        QString question;
+    } lists[] = {{AsxListKey, "ASX Codes List has changed\r\nSave Changes ?"},
+                 {MiscListKey, "Miscellaneous Codes List has changed\r\nSave Changes ?"}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.key.toStdString());
+        writeAsx({asx("OLD", "Old Ltd", "010")});
+        writeMisc({misc("OLD", "Old deposit")});
+        const QByteArray asxBefore = dir.read(AsxCodesFile), miscBefore = dir.read(MiscCodesFile);
+        prompter.clear();
+        auto w = open(l.key);
+        installWindowKeys(w.get());  // as the main window gives them
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_A, Qt::ControlModifier));  // Add Row
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("NEW")));
+        ASSERT_TRUE(w->grid()->isEditing());
+        prompter.answers = {MsgAnswer::Cancel};  // what Escape answers
+        ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_F4, Qt::ControlModifier));
+        ASSERT_EQ(prompter.messages(), QStringList{l.question});
+        EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(codes(*w).contains("NEW"));
+        EXPECT_TRUE(w->changed());
+        EXPECT_EQ(dir.read(AsxCodesFile), asxBefore);
+        EXPECT_EQ(dir.read(MiscCodesFile), miscBefore);
+
+        ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_F4, Qt::ControlModifier));  // Enter: Yes saves
+        EXPECT_FALSE(w->isVisible());
+        const QStringList saved = l.key == AsxListKey ? QStringList{readAsx()[0].Code.trimmed(), readAsx()[1].Code.trimmed()}
+                                                      : QStringList{readMisc()[0].Code.trimmed(), readMisc()[1].Code.trimmed()};
+        EXPECT_EQ(saved, (QStringList{"NEW", "OLD"}));
+    }
 }

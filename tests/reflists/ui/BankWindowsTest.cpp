@@ -8,6 +8,7 @@
 #include "core/Ini.h"
 #include "core/SettingsStore.h"
 #include "print/PrintDevice.h"
+#include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
 #include "support/PdfWords.h"
 #include "support/BankFixtures.h"
@@ -420,4 +421,54 @@ TEST_F(BankWindows, ListOpensWideEnoughForEveryColumn)
     EXPECT_GE(g->viewport()->width(), g->horizontalHeader()->length());
     EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
     EXPECT_EQ(sub->pos(), QPoint(0, 0));
+}
+
+// Escape at "Bank account has changed Save Changes ?" or "Bank List has changed Save changes?"
+// answered No and threw the typed cell away. It keeps the window with the cell; No alone
+// throws it away.
+TEST_F(BankWindows, EscapeAtTheSaveQuestionThrewTheTypedCellAway)
+{
+    vemo::testing::writeRecords(path("Bank12.b3"), std::vector<BankTxRecord>{posting("20050401", "Deposit", 0, 1000)});
+    const QByteArray ledger = dir.read("Bank12.b3");
+    const struct {
+        const char* name;
+        int col;
+        const char* typed;
+        QString question;
+    } windows[] = {
+        {"ledger", 2, "Rent", "Bank account has changed\r\nSave Changes ?"},
+        {"list", 3, "Everyday", "Bank List has changed \n Save changes? "},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        std::unique_ptr<QWidget> w;
+        if (QByteArray(c.name) == "ledger")
+            w = std::make_unique<BankAC>(app);
+        else
+            w = std::make_unique<BankList>(app);
+        installWindowKeys(w.get());  // as the main window gives them
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        const QByteArray list = dir.read("DORI12.BNK");
+        SheetView* g = w->findChild<SheetView*>();
+        g->setFocus();
+        g->setActiveCell(1, c.col);
+        QTest::keyClick(g, Qt::Key_F2);
+        ASSERT_TRUE(g->isEditing());
+        editor(g)->selectAll();
+        ASSERT_TRUE(vemo::test::typeAtFocus(QString::fromLatin1(c.typed)));  // the cell still open
+        prompter.answers = {MsgAnswer::Cancel};  // what Escape answers
+        ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_F4, Qt::ControlModifier));
+        ASSERT_EQ(prompter.messages(), QStringList{c.question});
+        EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(g->sheet().textRC(1, c.col), QString::fromLatin1(c.typed));
+        EXPECT_EQ(dir.read("Bank12.b3"), ledger);
+        EXPECT_EQ(dir.read("DORI12.BNK"), list);
+
+        prompter.answers = {MsgAnswer::No};
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(dir.read("Bank12.b3"), ledger);
+        EXPECT_EQ(dir.read("DORI12.BNK"), list);
+    }
 }

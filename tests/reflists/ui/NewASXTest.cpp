@@ -2,6 +2,7 @@
 #include "core/WindowNames.h"
 #include "reflists/NewCode.h"
 #include "support/CodeListFixture.h"
+#include "support/Keyboard.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -105,4 +106,19 @@ TEST_F(NewASXDialog, ProposesFromTheMasterListAndListsTheClassesOnce)
     d->Command1_Click();
     EXPECT_EQ(readAsx()[0].IndClass, "060");
     EXPECT_EQ(app.hand.PickClassName, "Mining");
+}
+
+// Escape at "SAVE Changes?" answered No: the code and name typed were gone with the dialog.
+// Escape keeps the dialog with them; nothing is written.
+TEST_F(NewASXDialog, EscapeAtTheSaveQuestionThrewTheTypedCodeAway)
+{
+    auto d = open(NewCodeMode::Share, "ABC");
+    ASSERT_TRUE(vemo::test::showActive(d.get()));
+    prompter.answers = {MsgAnswer::Cancel};  // what Escape answers at the question
+    ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Escape));
+    EXPECT_EQ(prompter.messages(), QStringList{"SAVE Changes?"});
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->Text1->text(), "ABC");
+    EXPECT_FALSE(has(AsxCodesFile));
 }

@@ -7,6 +7,7 @@
 #include "core/SettingsStore.h"
 #include "core/WindowNames.h"
 #include "print/PrintDevice.h"
+#include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
 #include "support/GridTyping.h"
 #include "support/Keyboard.h"
@@ -137,8 +138,10 @@ TEST_F(RefListWindows, GroupsSaveCheckDuplicatesAndTakeRightClickedClasses)
     type(g, 1, 2, "060");
     // Right-click goes to the group row chosen there.
     groups.SS2_Click(1, 1);
-    classes.SS1_RClick(2);  // 061 does not end in 0
-    EXPECT_EQ(prompter.shown.last().kind, PromptRecord::Beep);
+    classes.SS1_RClick(2);  // 061 does not end in 0: heard and told
+    ASSERT_GE(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[prompter.shown.size() - 2].kind, PromptRecord::Beep);
+    EXPECT_EQ(prompter.lastMessage()->text, "Only a main class, one ending in 0, can be put in a report group.");
     classes.SS1_RClick(3);
     EXPECT_EQ(g->sheet().textRC(1, 3), "070");
     classes.SS1_RClick(1);
@@ -257,7 +260,9 @@ TEST_F(RefListWindows, BrokersListSavesWithBackupAndDetailsLookUp)
     d.box(2)->setFocus();
     QTest::keyClick(d.box(2), Qt::Key_Comma);
     EXPECT_EQ(d.box(2)->text(), "");
-    EXPECT_EQ(prompter.shown.last().kind, PromptRecord::Beep);
+    ASSERT_GE(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[prompter.shown.size() - 2].kind, PromptRecord::Beep);
+    EXPECT_EQ(prompter.lastMessage()->text, "Commas cannot be used");  // told as well as heard
     QTest::keyClick(d.box(2), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), d.box(3));
     QTest::keyClick(d.box(7), Qt::Key_Return);
@@ -580,5 +585,52 @@ TEST_F(RefListWindows, ListPrintsSayWhenThePrinterCannotBeOpened)
         w.mnPrint_Click();
         ASSERT_TRUE(prompter.lastMessage());
         EXPECT_EQ(prompter.lastMessage()->text, "Printing cancelled - make sure fonts are selected");
+    }
+}
+
+// Escape at "Save Changes ?" answered No: the brokers or S.R.N typed were gone, and with them
+// the window. Escape keeps both, the file as it was; No alone throws the edits away.
+TEST_F(RefListWindows, EscapeAtTheSaveQuestionThrewTheTypedCellsAway)
+{
+    dir.write("brokers.dat", "J Smith,0299990000,,,,AB12\r\n");
+    std::vector<SrnRecord> srns(1);
+    srns[0].Code = "BHP";
+    srns[0].SrnNo = "I0001";
+    vemo::testing::writeRecords(path("DORI7.SRN"), srns);
+    const QByteArray brokers = dir.read("brokers.dat"), srn = dir.read("DORI7.SRN");
+    auto broker = [this] { return std::unique_ptr<QWidget>(new Broker3(app)); };
+    auto srnList = [this] { return std::unique_ptr<QWidget>(new SRNO(app)); };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+        QString question;
+        QString title;
+    } windows[] = {
+        {"brokers", broker, "Brokers List has changed\r\nSave Changes ?", "Brokers"},
+        {"S.R.N", srnList, "File has changed. SAVE Changes?", "S.R.N List"},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        std::unique_ptr<QWidget> w = c.make();
+        installWindowKeys(w.get());  // as the main window gives them
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        auto* g = w->findChild<SheetView*>();
+        g->setActiveCell(1, 2);
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("Typed")));  // the cell still open
+        prompter.answers = {MsgAnswer::Cancel};  // what Escape answers
+        ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_F4, Qt::ControlModifier));
+        ASSERT_EQ(prompter.messages(), QStringList{c.question});
+        EXPECT_EQ(prompter.lastMessage()->title, c.title);
+        EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(g->sheet().textRC(1, 2).trimmed().toUpper(), "TYPED");
+        EXPECT_EQ(dir.read("brokers.dat"), brokers);
+        EXPECT_EQ(dir.read("DORI7.SRN"), srn);
+
+        prompter.answers = {MsgAnswer::No};
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(dir.read("brokers.dat"), brokers);
+        EXPECT_EQ(dir.read("DORI7.SRN"), srn);
     }
 }

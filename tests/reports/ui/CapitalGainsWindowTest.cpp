@@ -112,7 +112,9 @@ TEST_F(CapitalGainsWindowTest, BkgInxRefusesABadIndexAndDeductionAndHandsBackWha
     d.Text1[1]->setText(QStringLiteral("2.5%"));
     d.Text1[2]->setText(QStringLiteral("100.01"));
     d.Command1_Click();
-    EXPECT_EQ(prompter.shown.last().kind, PromptRecord::Beep);
+    ASSERT_GE(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[prompter.shown.size() - 2].kind, PromptRecord::Beep);
+    EXPECT_EQ(prompter.lastMessage()->text, "The tax deduction must be a number above 0 and not above 100.");
     EXPECT_TRUE(d.isVisible());
 
     d.Text1[2]->setText(QStringLiteral("33.33"));
