@@ -1,7 +1,6 @@
 #pragma once
 // The start-up recovery of a change of several files that a stop or a failed undo left
 // unfinished, and the user's way forward from one that cannot finish.
-#include "core/FileIO.h"
 #include <QString>
 #include <QStringList>
 

@@ -157,7 +157,3 @@ FolderListing listFolder(const QString& folder);
 
 } // namespace files
 } // namespace vemo
-
-// Several files changed together, and the start-up recovery of such a change.
-#include "core/CommitJournal.h"
-#include "core/CommitRecovery.h"

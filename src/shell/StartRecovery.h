@@ -2,7 +2,7 @@
 // Start-up safety of the data files: a write past the file-size limit is an ordinary write
 // error, and a change of several files that a crash interrupted is completed or undone (once
 // the data folder is locked and before any data is read), the user told once.
-#include "core/FileIO.h"
+#include "core/CommitRecovery.h"
 #include <QString>
 
 namespace vemo {

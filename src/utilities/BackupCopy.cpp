@@ -3,6 +3,7 @@
 #include "reflists/BankLedger.h"
 #include "reflists/SrnList.h"
 #include "core/App.h"
+#include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"

@@ -1,11 +1,15 @@
 // Several files replaced together: nothing changes before the commit, and a failure at any
 // step of staging or committing leaves every file as it was, with no work files behind.
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
 #include "core/FileIO.h"
 #include "support/IoFaults.h"
 #include "support/TempDir.h"
 #include <QDir>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <zlib.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -1,4 +1,6 @@
 #include "shell/LogoWindow.h"
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
 #include "core/WindowNames.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartRecovery.h"

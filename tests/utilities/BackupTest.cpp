@@ -3,6 +3,8 @@
 // refused without harming the destination.
 #include "utilities/BackupCopy.h"
 #include "core/App.h"
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
 #include "core/FileHelpers.h"
 #include "portfolio/Records.h"
 #include "support/FakeShell.h"
