@@ -120,8 +120,9 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // folder of the change, one "rename" a file, "sync folder", "remove journal", and "put back" a
 // file when a failure undoes the commit), and of the start-up recovery ("check folder" that it
 // can write, one "rename" a file it finishes or puts back, the "journal" marked as being set
-// aside, "make folder" a set-aside's folder, one "set aside" a copy, the list of copies left in
-// place, or the journal it sets aside), and of listFolder ("list folder", "search folder"); a
+// aside, "make folder" a set-aside's folder, one "set aside" a copy, each list of copies left in
+// place, or the journal it sets aside, one "remove copy" and one "remove mark" of a finished
+// change), and of listFolder ("list folder", "search folder"); a
 // non-zero result fails that step with that errno, a failed record "write" after writing half of
 // its bytes. A crash test may end the process from it.
 using FaultHook = int (*)(const char* step);

@@ -531,6 +531,55 @@ TEST(SingleInstanceTest, AStartLeavesTheChangeOfAnotherDataFolderSharingItsBacku
     EXPECT_EQ(env.dir.read("prog/pfbak/DORI1.EQY"), "their backup");
 }
 
+// Two data folders sharing one backup folder, each stopped in its backup: the start of the first
+// said its backup had been undone while a file held the other's backup, and removed the kept
+// copies of the backup before. It names the file in the three-way box, and Set Aside keeps them.
+TEST(SingleInstanceTest, AStartMeetingABackupFileThatAnotherDataFolderWroteNamesItAndKeepsEveryCopy)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    env.settleFolders(root);
+    const QString data = root + "pfdata/";
+    const QString bak = root + "pfbak/";
+    env.dir.write("prog/pfbak/DORI1.EQY", "backup before");
+    env.dir.write("prog/pfbak/DORI1.DIV", "backup before");
+    TestFolder otherData;
+    auto backUp = [&](const QString& from, const QByteArray& whose) {
+        files::StagedFiles set(from);
+        for (const char* n : {"DORI1.EQY", "DORI1.DIV"})
+            (void)set.stage(bak + n, whose);
+        (void)set.commit();
+    };
+    killedAtRename(2, [&] { backUp(data, "ours"); });  // DORI1.EQY replaced
+    killedAtRename(2, [&] { backUp(otherData.path(), "theirs"); });  // DORI1.EQY replaced again
+    const QString before = QDir::currentPath();
+    env.prompter.answers = {MsgAnswer::SetAside, MsgAnswer::Ok};
+    {
+        SingleInstance single;
+        EXPECT_TRUE(RunStartup(env.app, single, {}, [](bool) {}));
+        QDir::setCurrent(before);
+        if (LogoWindow* logo = shownLogo())
+            logo->Timer2_Timer();
+        QDir::setCurrent(before);
+    }
+    ASSERT_EQ(env.prompter.shown.size(), 2);
+    const PromptRecord& asked = env.prompter.shown[0];
+    EXPECT_EQ(asked.buttons, MsgButtons::RetrySetAsideCancel);
+    EXPECT_TRUE(asked.text.contains("this file holds neither its old content nor its new, having been changed since by "
+                                    "something else, and is left as it is: " + bak + "DORI1.EQY"))
+        << asked.text.toStdString();
+    EXPECT_FALSE(asked.text.contains("has been undone")) << asked.text.toStdString();
+    EXPECT_TRUE(env.prompter.shown[1].text.contains("has been set aside")) << env.prompter.shown[1].text.toStdString();
+    EXPECT_EQ(env.dir.read("prog/pfbak/DORI1.EQY"), "theirs");
+    const QStringList kept = QDir(bak).entryList({"vemo-kept-*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    for (const char* n : {"DORI1.EQY", "DORI1.DIV"}) {
+        const QStringList copy = QDir(bak + kept[0]).entryList({QStringLiteral("%1.before-*").arg(n)}, QDir::Files);
+        ASSERT_EQ(copy.size(), 1) << n;
+        EXPECT_EQ(env.dir.read("prog/pfbak/" + kept[0] + "/" + copy[0]), "backup before");
+    }
+}
+
 // What a start tells is only what is true: a change whose undo failed was not stopped, a
 // change found complete was neither stopped nor finished now, the counts agree with their
 // words, and a box with only a folder to tell has no empty line.
@@ -644,6 +693,27 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
          {"kept in a folder of their own (those in folders that cannot be reached are left where they are); or "
           "Cancel"},
          {"could not be written"}},
+        // A file changed since by someone else is named, and said to be left as it is.
+        {"a file changed since", [&] {
+             files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {"/d/Bank1.b2"}, {});
+             r.changed = {"/d/DORI1.DIV"};
+             return r;
+         }(),
+         {"neither finished nor undone",
+          "1 file holds the new content; 1 file holds the old content; this file holds neither its old content nor its "
+          "new, having been changed since by something else, and is left as it is: /d/DORI1.DIV.",
+          "Set Aside"},
+         {"has been undone", "has now been completed"}},
+        {"many files changed since, set aside", [&] {
+             files::CommitRecovery r = recovery(Outcome::SetAside, false, {}, {}, {});
+             r.keptFolder = "vemo-kept-20240315-101500";
+             for (int n = 1; n <= 9; ++n)
+                 r.changed << QStringLiteral("/bak/DORI%1.EQY").arg(n);
+             return r;
+         }(),
+         {"has been set aside", "What stays mixed: these files hold neither their old content nor their new",
+          "/bak/DORI5.EQY and 4 more (9 in all, listed in the details)."},
+         {"/bak/DORI6.EQY", "has been undone", "has now been completed"}},
         {"a set-aside stopped part-way", [&] {
              files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {});
              r.keptFolder = "vemo-kept-20240315-101500";
@@ -660,8 +730,8 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
             EXPECT_TRUE(m.text.contains(said)) << said.toStdString() << "\n" << m.text.toStdString();
         for (const QString& notSaid : c.notSaid)
             EXPECT_FALSE(m.text.contains(notSaid)) << notSaid.toStdString() << "\n" << m.text.toStdString();
-        for (const QString& away : c.r.unreachable)
-            EXPECT_TRUE(m.detail.contains(away));
+        for (const QString& away : c.r.unreachable + c.r.changed)
+            EXPECT_TRUE(m.detail.contains(away)) << away.toStdString();
         if (c.r.problems.size() > 1 || m.text.size() < c.r.problems.value(0).size())
             EXPECT_TRUE(m.detail.contains(c.r.problems.last()));
         // The detail lists what could not be done only where the text does not hold it whole.
