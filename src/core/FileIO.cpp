@@ -722,6 +722,13 @@ FileError copy(const QString& from, const QString& to)
     return writeAtomic(to, data);
 }
 
+FileError copyBeforeRewrite(const QString& live, const QString& backup)
+{
+    if (FileError refused = pendingRefusal(live))
+        return refused;
+    return exists(live) ? copy(live, backup) : FileError{};
+}
+
 FileError remove(const QString& path)
 {
     const QString p = resolve(path);

@@ -133,6 +133,11 @@ FileError copy(const QString& from, const QString& to);  // atomic at the target
 FileError remove(const QString& path);                   // missing file is not an error
 FileError rename(const QString& from, const QString& to); // replaces `to`; flushes the folder
 
+// The copy a save keeps of `live` as it was (a ".bak" file) before it rewrites it, at `backup`:
+// refused, with nothing written, while `live` itself may not be written, so that a refused save
+// leaves no copy behind either; nothing is copied when `live` does not exist.
+FileError copyBeforeRewrite(const QString& live, const QString& backup);
+
 // Size in bytes of an existing file, -1 when it does not exist.
 qint64 size(const QString& path);
 
