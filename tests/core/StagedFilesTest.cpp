@@ -865,29 +865,41 @@ TEST(CommitRecovery, TheStartOfAnotherDataFolderSharingAFolderLeavesThisOnesCopi
 }
 
 // A journal of the earlier naming, whose copies carry no mark of their data folder, is still
-// followed, and its copies in every folder are removed when it is done.
+// followed, and its copies in every folder are removed when it is done. It tells no old content:
+// a file not reached yet that its kept copy says was changed since is told, and left alone.
 TEST(CommitRecovery, AJournalOfTheEarlierNamingIsStillRecovered)
 {
-    TwoFolders f;
-    auto line = [&](const TestFolder& t, const char* name, const char* tmp, const char* keep, const QByteArray& bytes) {
-        return "1\t" + QByteArray::number(bytes.size()) + '\t' + crcOf(bytes) + '\t'
-            + QFile::encodeName(QDir::cleanPath(t.path())).toPercentEncoding() + '\t' + name + '\t' + tmp + '\t' + keep
-            + '\n';
-    };
-    // a.dat was replaced, c.mv not yet, when the program stopped.
-    f.data.write("a.dat", "new a");
-    f.data.write(".a.dat.vemo-0123456789abcdef.old", "old a");
-    f.values.write(".c.mv.vemo-fedcba9876543210.tmp", "new c");
-    f.values.write(".c.mv.vemo-00112233445566ff.old", "old c");
-    f.data.write(files::CommitJournalName,
-                 resealed("VEMO-COMMIT 2\nWHAT older\n2\n"
-                          + line(f.data, "a.dat", ".a.dat.vemo-aaaaaaaaaaaaaaaa.tmp", ".a.dat.vemo-0123456789abcdef.old", "new a")
-                          + line(f.values, "c.mv", ".c.mv.vemo-fedcba9876543210.tmp", ".c.mv.vemo-00112233445566ff.old", "new c")
-                          + "END 0\n"));
-    const files::CommitRecovery r = f.recover();
-    EXPECT_EQ(r.outcome, Outcome::Completed) << r.problems.join('\n').toStdString();
-    EXPECT_EQ(r.change, "older");
-    EXPECT_EQ(f.both(), (QMap<QString, QByteArray>{{"a.dat", "new a"}, {"B.DAT", "old b"}, {"values/c.mv", "new c"}}));
+    for (const bool changedSince : {false, true}) {
+        SCOPED_TRACE(changedSince ? "c.mv changed since" : "as it was left");
+        TwoFolders f;
+        if (changedSince)
+            f.values.write("c.mv", "their c");
+        auto line = [&](const TestFolder& t, const char* name, const char* tmp, const char* keep, const QByteArray& bytes) {
+            return "1\t" + QByteArray::number(bytes.size()) + '\t' + crcOf(bytes) + '\t'
+                + QFile::encodeName(QDir::cleanPath(t.path())).toPercentEncoding() + '\t' + name + '\t' + tmp + '\t' + keep
+                + '\n';
+        };
+        // a.dat was replaced, c.mv not yet, when the program stopped.
+        f.data.write("a.dat", "new a");
+        f.data.write(".a.dat.vemo-0123456789abcdef.old", "old a");
+        f.values.write(".c.mv.vemo-fedcba9876543210.tmp", "new c");
+        f.values.write(".c.mv.vemo-00112233445566ff.old", "old c");
+        f.data.write(files::CommitJournalName,
+                     resealed("VEMO-COMMIT 2\nWHAT older\n2\n"
+                              + line(f.data, "a.dat", ".a.dat.vemo-aaaaaaaaaaaaaaaa.tmp", ".a.dat.vemo-0123456789abcdef.old", "new a")
+                              + line(f.values, "c.mv", ".c.mv.vemo-fedcba9876543210.tmp", ".c.mv.vemo-00112233445566ff.old", "new c")
+                              + "END 0\n"));
+        const files::CommitRecovery r = f.recover();
+        EXPECT_EQ(r.change, "older");
+        if (changedSince) {
+            EXPECT_EQ(r.outcome, Outcome::Failed);
+            EXPECT_EQ(r.changed, QStringList{f.values.file("c.mv")});
+            EXPECT_EQ(f.values.read("c.mv"), "their c");
+            continue;
+        }
+        EXPECT_EQ(r.outcome, Outcome::Completed) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(f.both(), (QMap<QString, QByteArray>{{"a.dat", "new a"}, {"B.DAT", "old b"}, {"values/c.mv", "new c"}}));
+    }
 }
 
 // A commit whose undo failed once left its journal while every writer still changed its files:
