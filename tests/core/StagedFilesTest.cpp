@@ -138,12 +138,11 @@ struct TwoFolders {
 const QMap<QString, QByteArray> OldTwo{{"a.dat", "old a"}, {"B.DAT", "old b"}, {"values/c.mv", "old c"}};
 const QMap<QString, QByteArray> NewTwo{{"a.dat", "new a"}, {"B.DAT", "new b"}, {"values/c.mv", "new c"}};
 
-// The program dies, as by a kill, just before its step number `at` named `step` (any step
-// when empty) while it runs `work`.
-void crashAt(const char* step, int at, const std::function<void()>& work)
+// Runs `work` in a child that dies, as by a kill, just before its step number `at` named `step`
+// (any step when empty): whether it died there (not when the work ended first).
+bool diesAt(const char* step, int at, const std::function<void()>& work)
 {
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         static int left;
         static const char* name;
@@ -158,15 +157,29 @@ void crashAt(const char* step, int at, const std::function<void()>& work)
         _exit(3);  // the crash never came
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "no crash at " << step << " " << at;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The program dies, as by a kill, just before its step number `at` named `step` (any step
+// when empty) while it runs `work`.
+void crashAt(const char* step, int at, const std::function<void()>& work)
+{
+    ASSERT_TRUE(diesAt(step, at, work)) << "no crash at " << step << " " << at;
 }
 
 // The program dies just before the commit's rename number `at`.
 void crashAtRename(const TwoFolders& f, int at)
 {
     crashAt("rename", at, [&f] { (void)f.run(); });
+}
+
+// The staged copy of c.mv, renamed last, cut short after a stop before its rename: the change
+// can only be undone.
+void cutStagedCopy(const TwoFolders& f)
+{
+    const QStringList staged = QDir(f.values.path()).entryList({".c.mv.*.tmp"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(staged.size(), 1);
+    f.values.write(staged[0], "new");
 }
 
 // Hidden entries of a folder: the program's work files and journal.
@@ -202,10 +215,7 @@ TEST(CommitRecovery, AStagedCopyThatIsNotWholeUndoesTheChangeEvenWhereFilesWereR
         SCOPED_TRACE(at);
         TwoFolders f;
         crashAtRename(f, at);
-        // The copy of c.mv, renamed last, is still staged: cut it short.
-        const QStringList staged = QDir(f.values.path()).entryList({".c.mv.*.tmp"}, QDir::Files | QDir::Hidden);
-        ASSERT_EQ(staged.size(), 1);
-        f.values.write(staged[0], "new");
+        cutStagedCopy(f);
 
         const files::CommitRecovery r = f.recover();
         EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Undone);
@@ -1010,9 +1020,7 @@ TEST(CommitRecovery, AJournalThatCannotBeRemovedAfterARecoveryKeepsItsCopiesAndB
          [](const TwoFolders& f) { withJournalStuck([&f] { EXPECT_FALSE(f.run()); }); }},
         {"undone", Outcome::Undone, 1, [](const TwoFolders& f) {
              crashAtRename(f, 2);
-             const QStringList staged = QDir(f.values.path()).entryList({".c.mv.*.tmp"}, QDir::Files | QDir::Hidden);
-             ASSERT_EQ(staged.size(), 1);
-             f.values.write(staged[0], "new");
+             cutStagedCopy(f);
          }},
     };
     auto workFiles = [](const TwoFolders& f) { return hidden(f.data) + hidden(f.values); };
@@ -1209,27 +1217,6 @@ TEST(StagedFiles, AFaultOrAStopAtAnyStepOfACommitOverTwoFoldersLeavesNoCopyOrMar
 // ---- files changed behind a change's back, and copies a stop left behind ----
 
 namespace {
-
-// Runs `work` in a child that is killed just before its file step number `at` (any step), or
-// that ends by itself when it has fewer steps: whether it was killed.
-bool stoppedAt(int at, const std::function<void()>& work)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        static int left;
-        left = at;
-        files::faultHook = [](const char*) {
-            if (--left == 0)
-                _exit(0);
-            return 0;
-        };
-        work();
-        _exit(3);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Replaces `name` in `t` by a new file of `bytes`, as another program's whole-file save does
 // (the old file, and a second link to it, keep their content).
@@ -1468,9 +1455,7 @@ TEST(CommitRecovery, AStopAtAnyStepOfARecoveryLeavesNothingBehindOnceAStartHasRu
         {"completed", [](const TwoFolders& f) { crashAtRename(f, 2); }, NewTwo},
         {"undone", [](const TwoFolders& f) {
              crashAtRename(f, 2);
-             const QStringList staged = QDir(f.values.path()).entryList({".c.mv.*.tmp"}, QDir::Files | QDir::Hidden);
-             ASSERT_EQ(staged.size(), 1);
-             f.values.write(staged[0], "new");
+             cutStagedCopy(f);
          }, OldTwo},
     };
     for (const Case& c : cases) {
@@ -1488,7 +1473,7 @@ TEST(CommitRecovery, AStopAtAnyStepOfARecoveryLeavesNothingBehindOnceAStartHasRu
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
             TwoFolders f;
             c.leave(f);
-            ASSERT_TRUE(stoppedAt(n, [&f] { (void)f.recover(); }));
+            ASSERT_TRUE(diesAt("", n, [&f] { (void)f.recover(); }));
             (void)f.recover();
             EXPECT_EQ(f.both(), c.settled);
             EXPECT_TRUE(hidden(f.values).isEmpty()) << hidden(f.values).join(' ').toStdString();
@@ -1528,8 +1513,8 @@ TEST(StagedFiles, StopsAtRandomStepsOverManyChangesInARowLeaveNothingBehindAndLo
         SCOPED_TRACE(i);
         const int commitAt = std::uniform_int_distribution<int>(1, commitSteps + 1)(random);
         const int startAt = std::uniform_int_distribution<int>(1, 16)(random);
-        stops += stoppedAt(commitAt, [&] { run(i); });
-        stops += stoppedAt(startAt, [&] { (void)f.recover(); });
+        stops += diesAt("", commitAt, [&] { run(i); });
+        stops += diesAt("", startAt, [&] { (void)f.recover(); });
         (void)f.recover();
         const auto now = f.both();
         ASSERT_TRUE(now == state(held) || now == state(i)) << "change " << i;

@@ -311,6 +311,20 @@ TEST(SingleInstanceTest, AStartWhoseRecoveryCannotFinishStopsUntilItCan)
 
 namespace {
 
+// One start of the program on `env`'s folders, on to the main window: whether it went on.
+// `started` is told when the main window opens.
+bool startOnce(SettingsEnv& env, const StartMain& started = [](bool) {})
+{
+    const QString before = QDir::currentPath();
+    SingleInstance single;
+    const bool ok = RunStartup(env.app, single, {}, started);
+    QDir::setCurrent(before);
+    if (LogoWindow* logo = shownLogo())
+        logo->Timer2_Timer();
+    QDir::setCurrent(before);
+    return ok;
+}
+
 // Runs `work` in a child that is killed just before its rename number `at`.
 void killedAtRename(int at, const std::function<void()>& work)
 {
@@ -356,17 +370,8 @@ TEST(SingleInstanceTest, AStartWhoseBackupFolderIsGoneForGoodGoesOnOnlyWhenTheCh
     });
     ASSERT_TRUE(QDir(bak).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(bak));
-    const QString before = QDir::currentPath();
     bool started = false;
-    auto start = [&] {
-        SingleInstance single;
-        const bool ok = RunStartup(env.app, single, {}, [&](bool) { started = true; });
-        QDir::setCurrent(before);
-        if (LogoWindow* logo = shownLogo())
-            logo->Timer2_Timer();
-        QDir::setCurrent(before);
-        return ok;
-    };
+    auto start = [&] { return startOnce(env, [&](bool) { started = true; }); };
 
     env.prompter.answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(start());
@@ -429,16 +434,7 @@ TEST(SingleInstanceTest, ABackupFolderThatComesBackElsewhereOrReadOnlyKeepsItsCo
     killedAtRename(3, backUp);
     const QString media = root + "media/";
     ASSERT_TRUE(QDir().rename(bak, media));
-    const QString before = QDir::currentPath();
-    auto start = [&] {
-        SingleInstance single;
-        const bool ok = RunStartup(env.app, single, {}, [](bool) {});
-        QDir::setCurrent(before);
-        if (LogoWindow* logo = shownLogo())
-            logo->Timer2_Timer();
-        QDir::setCurrent(before);
-        return ok;
-    };
+    auto start = [&] { return startOnce(env); };
     env.prompter.answers = {MsgAnswer::SetAside, MsgAnswer::Ok};
     ASSERT_TRUE(start());
     ASSERT_EQ(env.prompter.shown.size(), 2);
@@ -516,15 +512,7 @@ TEST(SingleInstanceTest, AStartLeavesTheChangeOfAnotherDataFolderSharingItsBacku
     });
     const QStringList theirs = QDir(bak).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(theirs.size(), 4);  // the file, its staged and its kept copy, and its change's mark
-    const QString before = QDir::currentPath();
-    {
-        SingleInstance single;
-        EXPECT_TRUE(RunStartup(env.app, single, {}, [](bool) {}));
-        QDir::setCurrent(before);
-        if (LogoWindow* logo = shownLogo())
-            logo->Timer2_Timer();
-        QDir::setCurrent(before);
-    }
+    EXPECT_TRUE(startOnce(env));
     EXPECT_TRUE(env.prompter.shown.isEmpty());
     EXPECT_EQ(QDir(bak).entryList(QDir::Files | QDir::Hidden), theirs);
     EXPECT_EQ(files::recoverCommit(otherData.path(), {bak}).outcome, files::CommitRecovery::Outcome::Completed);
@@ -552,16 +540,8 @@ TEST(SingleInstanceTest, AStartMeetingABackupFileThatAnotherDataFolderWroteNames
     };
     killedAtRename(2, [&] { backUp(data, "ours"); });  // DORI1.EQY replaced
     killedAtRename(2, [&] { backUp(otherData.path(), "theirs"); });  // DORI1.EQY replaced again
-    const QString before = QDir::currentPath();
     env.prompter.answers = {MsgAnswer::SetAside, MsgAnswer::Ok};
-    {
-        SingleInstance single;
-        EXPECT_TRUE(RunStartup(env.app, single, {}, [](bool) {}));
-        QDir::setCurrent(before);
-        if (LogoWindow* logo = shownLogo())
-            logo->Timer2_Timer();
-        QDir::setCurrent(before);
-    }
+    EXPECT_TRUE(startOnce(env));
     ASSERT_EQ(env.prompter.shown.size(), 2);
     const PromptRecord& asked = env.prompter.shown[0];
     EXPECT_EQ(asked.buttons, MsgButtons::RetrySetAsideCancel);
