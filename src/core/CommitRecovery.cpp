@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -108,7 +109,8 @@ struct Places {
     // What earlier set-asides listed as left where it was: the copies by their names, which no
     // path the folder is reached by changes, and, for a journal that could not be read, folders;
     // and the digits of the changes those copies are of.
-    QStringList leftNames, leftFolders, leftDigits;
+    QSet<QString> leftNames, leftDigits;
+    QStringList leftFolders;
 
     Places(const QString& journalFolder, const QStringList& otherFolders)
         : home(cleanFolder(resolve(journalFolder))), journal(dataFile(home, CommitJournalName)), folders{home},
@@ -131,9 +133,10 @@ struct Places {
                 if (line.endsWith('/')) {
                     leftFolders << QDir::cleanPath(QFile::decodeName(line));
                 } else if (!line.isEmpty()) {
-                    leftNames << QFileInfo(QFile::decodeName(line)).fileName();
-                    if (!workFileTarget(leftNames.last()).isEmpty())
-                        leftDigits << workDigits(leftNames.last()).toString();
+                    const QString name = QFileInfo(QFile::decodeName(line)).fileName();
+                    leftNames << name;
+                    if (!workFileTarget(name).isEmpty())
+                        leftDigits << workDigits(name).toString();
                 }
         }
     }
@@ -194,12 +197,13 @@ int removeWorkFiles(const Places& p)
     for (const QString& folder : p.folders) {
         const QStringList names = hiddenFiles(folder);
         const QStringList marks = p.marks(names, folder);
-        QStringList guarded;
+        const QSet<QString> marked(marks.begin(), marks.end());
+        QSet<QString> guarded;
         for (const QString& name : names) {
             if (workFileTarget(name).isEmpty())
                 continue;
             const QString digits = workDigits(name).toString();
-            if (marks.contains(digits) && p.mayNeed(digits))
+            if (marked.contains(digits) && p.mayNeed(digits))
                 guarded << digits;
             else if (p.ours(name, folder) && removeWorkFile(dataFile(folder, name), "remove copy"))
                 ++removed;
@@ -682,7 +686,7 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
         if (r.unreachable.contains(folder) || !QFileInfo(folder).isDir())
             continue;
         const QStringList names = hiddenFiles(folder);
-        QStringList staying;  // the digits of copies an earlier set-aside listed as left here
+        QSet<QString> staying;  // the digits of copies an earlier set-aside listed as left here
         for (const QString& n : names)
             if (p.ours(n, folder))
                 copies.push_back(copyOf(folder, n, workFileTarget(n)));
