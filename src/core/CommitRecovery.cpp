@@ -90,6 +90,10 @@ QStringList hiddenFiles(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// The name of the hidden record, beside the journal, of the list of the set-aside whose folders
+// are named `kept`.
+QString leftRecordName(const QString& kept) { return QLatin1Char('.') + kept + LeftRecordTail; }
+
 QStringList foldersOf(const std::vector<JournalEntry>& entries)
 {
     QStringList out;
@@ -111,6 +115,9 @@ struct Places {
     // and the digits of the changes those copies are of.
     QSet<QString> leftNames, leftDigits;
     QStringList leftFolders;
+    // The set-asides' folders whose list has no hidden record beside the journal yet (an earlier
+    // version's): the record is written, so that the list outlives the folder.
+    QStringList unrecorded;
 
     Places(const QString& journalFolder, const QStringList& otherFolders)
         : home(cleanFolder(resolve(journalFolder))), journal(dataFile(home, CommitJournalName)), folders{home},
@@ -121,8 +128,11 @@ struct Places {
                 folders << cleanFolder(resolve(f));
         // Each list is in its set-aside's folder and, since this version, hidden beside them.
         QStringList lists;
-        for (const QString& kept : QDir(home).entryList({KeptPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString& kept : QDir(home).entryList({KeptPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
             lists << dataFile(dataFile(home, kept), LeftInPlaceName);
+            if (isPlainFile(lists.last()) && !standing(leftRecord(kept)))
+                unrecorded << kept;
+        }
         for (const QString& record : QDir(home).entryList({QLatin1Char('.') + KeptPrefix + QLatin1Char('*') + LeftRecordTail},
                                                           QDir::Files | QDir::Hidden))
             lists << dataFile(home, record);
@@ -140,6 +150,8 @@ struct Places {
                 }
         }
     }
+
+    QString leftRecord(const QString& kept) const { return dataFile(home, leftRecordName(kept)); }
 
     static QStringList given(const QString& journalFolder, const QStringList& otherFolders)
     {
@@ -521,7 +533,7 @@ public:
         const QString dir = name.isEmpty() ? (ok_ ? home_ : QString()) : dirIn(home_);
         if (dir.isEmpty())
             return;
-        const QString to = name.isEmpty() ? dataFile(dir, QLatin1Char('.') + name_ + LeftRecordTail) : dataFile(dir, name);
+        const QString to = dataFile(dir, name.isEmpty() ? leftRecordName(name_) : name);
         int e = injected("set aside");
         if (!e)
             e = writeFlushed(to, data);
@@ -744,6 +756,12 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
         if (r.outcome == CommitRecovery::Outcome::Failed || r.outcome == CommitRecovery::Outcome::SetAside
             || r.journalLeft)
             return r;
+    }
+    for (const QString& kept : p.unrecorded) {
+        FileError err;
+        const QByteArray list = readAll(dataFile(dataFile(p.home, kept), LeftInPlaceName), &err);
+        if (!err && writeFlushed(p.leftRecord(kept), list) == 0)  // else the folder's own list still names them
+            (void)flushFolder(p.home);
     }
     r.workFilesRemoved = removeWorkFiles(p);
     return r;

@@ -1360,11 +1360,12 @@ TEST(CommitRecovery, TwoDataFoldersStoppedInBackupsToOneFolderTellTheFilesTheyDi
 // an earlier version's commit) left them for good: a backup folder gained hidden files at every
 // such stop. A start removes the copies and mark of a change of its data folder that finished,
 // by whatever path it reaches their folder, and keeps those of a change that a set-aside left in
-// place and those of another data folder's.
+// place (its list kept hidden beside the journal too, also an earlier version's, so that it
+// outlives the set-aside's folder) and those of another data folder's.
 TEST(CommitRecovery, TheCopiesAndMarkOfAFinishedChangeGoAtTheNextStartWhereverTheFolderIsReached)
 {
     enum Reached { Own, Link, Elsewhere };
-    enum Named { Nobody, SetAsideList, SetAsideRecord, AnotherDataFolder };
+    enum Named { Nobody, SetAsideList, SetAsideListFolderRemoved, SetAsideRecord, AnotherDataFolder };
     struct Case {
         const char* what;
         Reached reached;
@@ -1376,6 +1377,7 @@ TEST(CommitRecovery, TheCopiesAndMarkOfAFinishedChangeGoAtTheNextStartWhereverTh
         {"through a link", Link, Nobody, true},
         {"mounted elsewhere", Elsewhere, Nobody, true},
         {"listed by a set-aside as left in place", Own, SetAsideList, false},
+        {"listed by an earlier version's set-aside, whose folder the user removes", Elsewhere, SetAsideListFolderRemoved, false},
         {"a set-aside's folder removed, its hidden record left", Elsewhere, SetAsideRecord, false},
         {"another data folder's", Own, AnotherDataFolder, false},
     };
@@ -1393,7 +1395,7 @@ TEST(CommitRecovery, TheCopiesAndMarkOfAFinishedChangeGoAtTheNextStartWhereverTh
             + "\tDORI1.EQY\t.DORI1.EQY.vemo-" + digits.toLatin1() + ".tmp\t" + copy.toLatin1() + '\n';
         root.write("bak/.vemo-" + digits + ".change", resealed("VEMO-COMMIT 2\nWHAT backup\n1\n" + line + "END 0\n"));
         const QByteArray listed = QFile::encodeName(root.file("bak/" + copy)) + '\n';
-        if (c.named == SetAsideList) {
+        if (c.named == SetAsideList || c.named == SetAsideListFolderRemoved) {
             ASSERT_TRUE(QDir(data.path()).mkdir("vemo-kept-20240105-101500"));
             data.write("vemo-kept-20240105-101500/left-in-place.txt", listed);
         } else if (c.named == SetAsideRecord) {
@@ -1409,6 +1411,8 @@ TEST(CommitRecovery, TheCopiesAndMarkOfAFinishedChangeGoAtTheNextStartWhereverTh
         }
         const QDir shown(folder);
         for (int start = 0; start < 2; ++start) {
+            if (start == 1 && c.named == SetAsideListFolderRemoved)
+                ASSERT_TRUE(QDir(data.file("vemo-kept-20240105-101500")).removeRecursively());
             const files::CommitRecovery r = files::recoverCommit(data.path(), {folder});
             EXPECT_EQ(r.outcome, Outcome::Nothing);
             EXPECT_EQ(r.workFilesRemoved, c.removed && start == 0 ? 1 : 0);
