@@ -55,7 +55,10 @@ SharedBackup& folders()
     return f;
 }
 
-void BM_StartRemovesWhatStopsLeftBehind(benchmark::State& state)
+// Times `remove` (given N) over a backup folder filled afresh before each run; then checks that
+// every copy of the other data folder's stayed, and empties the folder.
+template <class Remove>
+void overLeftovers(benchmark::State& state, const Remove& remove)
 {
     SharedBackup& f = folders();
     const int n = int(state.range(0));
@@ -63,33 +66,32 @@ void BM_StartRemovesWhatStopsLeftBehind(benchmark::State& state)
         state.PauseTiming();
         f.fill(n);
         state.ResumeTiming();
-        const vemo::files::CommitRecovery r = vemo::files::recoverCommit(f.data.path(), {f.bak.path()});
-        if (r.workFilesRemoved != 2 * n)
-            state.SkipWithError("not every copy removed");
+        remove(f, n);
     }
-    if (QDir(f.bak.path()).entryList(QDir::Files | QDir::Hidden).size() != n)
-        state.SkipWithError("the other data folder's copies did not all stay");
-    for (const QString& name : QDir(f.bak.path()).entryList(QDir::Files | QDir::Hidden))
+    const QStringList left = QDir(f.bak.path()).entryList(QDir::Files | QDir::Hidden);
+    if (left.size() != n)
+        state.SkipWithError("not what was to stay stayed");
+    for (const QString& name : left)
         QFile::remove(f.bak.filePath(name));
     state.SetComplexityN(n);
+}
+
+void BM_StartRemovesWhatStopsLeftBehind(benchmark::State& state)
+{
+    overLeftovers(state, [&state](const SharedBackup& f, int n) {
+        if (vemo::files::recoverCommit(f.data.path(), {f.bak.path()}).workFilesRemoved != 2 * n)
+            state.SkipWithError("not every copy removed");
+    });
 }
 BENCHMARK(BM_StartRemovesWhatStopsLeftBehind)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_DirectRemoval(benchmark::State& state)
 {
-    SharedBackup& f = folders();
-    const int n = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.fill(n);
-        state.ResumeTiming();
+    overLeftovers(state, [](const SharedBackup& f, int) {
         benchmark::DoNotOptimize(QDir(f.bak.path()).entryList(QDir::Files | QDir::Hidden));
         for (const QString& name : f.leaving)
             ::unlink(QFile::encodeName(f.bak.filePath(name)).constData());
-    }
-    for (const QString& name : QDir(f.bak.path()).entryList(QDir::Files | QDir::Hidden))
-        QFile::remove(f.bak.filePath(name));
-    state.SetComplexityN(n);
+    });
 }
 BENCHMARK(BM_DirectRemoval)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
