@@ -252,9 +252,8 @@ FileError SaveIndexList(const QString& sysPath, const Sheet& sheet, QString& ref
         recs.push_back(rec);
     }
     const QString path = indexFilePath(sysPath);
-    if (files::exists(path))
-        if (FileError e = files::copy(path, dataFile(sysPath, IndexBackupName)))
-            return e;
+    if (FileError e = files::copyBeforeRewrite(path, dataFile(sysPath, IndexBackupName)))
+        return e;
     return RecordFile<IndexRecord>(path).rewrite(recs);
 }
 

@@ -163,12 +163,19 @@ QString Journal::digits() const
 
 namespace {
 
+// A file's line: whether it existed, the new content's length and checksum, its folder, its
+// name, its staged and kept copies, and the old content's length and checksum (which journals
+// of earlier versions end without).
 QByteArray journalLine(const JournalEntry& e)
 {
     return QByteArray(e.existed ? "1" : "0") + '\t' + QByteArray::number(e.size) + '\t' + e.hash + '\t'
         + QFile::encodeName(e.folder).toPercentEncoding() + '\t' + e.target.toUtf8().toPercentEncoding() + '\t'
-        + e.tmp.toUtf8().toPercentEncoding() + '\t' + e.keep.toUtf8().toPercentEncoding() + '\n';
+        + e.tmp.toUtf8().toPercentEncoding() + '\t' + e.keep.toUtf8().toPercentEncoding() + '\t'
+        + QByteArray::number(e.existed ? e.oldSize : -1) + '\t' + (e.existed ? e.oldHash : QByteArray()) + '\n';
 }
+
+// The fields of a file's line: seven in a journal of an earlier version, nine since.
+bool fileLineFields(const QList<QByteArray>& f) { return f.size() == 7 || f.size() == 9; }
 
 } // namespace
 
@@ -252,7 +259,7 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
         return bad(QStringLiteral("its count of files is wrong"));
     for (qsizetype i = 3; i < lines.size(); ++i) {
         const QList<QByteArray> f = lines[i].split('\t');
-        if (f.size() != 7)
+        if (!fileLineFields(f))
             return bad(QStringLiteral("a line is not as written"));
         JournalEntry e;
         e.existed = f[0] == "1";
@@ -264,6 +271,12 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
         e.keep = QString::fromUtf8(QByteArray::fromPercentEncoding(f[6]));
         if (!ok || e.size < 0 || (f[0] != "0" && f[0] != "1") || e.hash.size() != 8)
             return bad(QStringLiteral("a line is not as written"));
+        if (f.size() == 9 && e.existed) {
+            e.oldSize = f[7].toLongLong(&ok);
+            e.oldHash = f[8];
+            if (!ok || e.oldSize < 0 || e.oldHash.size() != 8)
+                return bad(QStringLiteral("a line is not as written"));
+        }
         if (!plainFileName(e.target) || !workFileOf(e.tmp, e.target, false)
             || (e.existed ? !workFileOf(e.keep, e.target, true) : !e.keep.isEmpty()))
             return bad(QStringLiteral("it names a file the program does not write: ") + e.targetPath());
@@ -279,7 +292,7 @@ QStringList foldersNamedIn(const QByteArray& text)
     QStringList out;
     for (const QByteArray& line : text.split('\n')) {
         const QList<QByteArray> f = line.split('\t');
-        if (f.size() != 7)
+        if (!fileLineFields(f))
             continue;
         const QString folder = QFile::decodeName(QByteArray::fromPercentEncoding(f[3]));
         if (!folder.isEmpty() && !out.contains(cleanFolder(folder)))
@@ -296,14 +309,21 @@ namespace {
 
 // Keeps the file `target` under the change's name for its old content beside it, as a second
 // link to the same data where the file system allows it, else as a flushed copy; the name goes
-// to `keep`.
-FileError keepOld(const QString& target, QString* keep, const QString& digits)
+// to `keep`, the old content's checksum and length to `oldHash` and `oldSize` (a start tells by
+// them a file changed since by someone else).
+FileError keepOld(const QString& target, QString* keep, const QString& digits, QByteArray* oldHash, qint64* oldSize)
 {
     if (const int e = injected("keep"))
         return errorForErrno(e, target, QStringLiteral("keep"));
     *keep = workFileName(target, QLatin1StringView(".old"), digits);
-    if (::link(native(target).constData(), native(*keep).constData()) == 0)
-        return {};
+    if (::link(native(target).constData(), native(*keep).constData()) == 0) {
+        *oldHash = contentCrc(*keep, oldSize);
+        if (!oldHash->isEmpty())
+            return {};
+        ::unlink(native(*keep).constData());
+        keep->clear();
+        return errorForErrno(EIO, target, QStringLiteral("read"));
+    }
     const int linkErr = errno;
     if (linkErr == EEXIST) {
         keep->clear();
@@ -312,6 +332,8 @@ FileError keepOld(const QString& target, QString* keep, const QString& digits)
     // No second links here: a copy of the old file does instead.
     FileError e;
     const QByteArray old = readAll(target, &e);
+    *oldHash = crcText(old);
+    *oldSize = old.size();
     if (!e) {
         const int fd = ::open(native(*keep).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -464,7 +486,7 @@ FileError StagedFiles::commit()
         }
     for (Entry& e : entries_)
         if (e.existed)
-            if (FileError err = keepOld(e.target, &e.keep, digits_)) {
+            if (FileError err = keepOld(e.target, &e.keep, digits_, &e.oldHash, &e.oldSize)) {
                 discard();
                 return err;
             }
@@ -475,7 +497,7 @@ FileError StagedFiles::commit()
     for (const Entry& e : entries_) {
         const QFileInfo t(e.target);
         j.entries.push_back({cleanFolder(t.absolutePath()), t.fileName(), QFileInfo(e.tmp).fileName(),
-                             QFileInfo(e.keep).fileName(), e.hash, e.size, e.existed});
+                             QFileInfo(e.keep).fileName(), e.hash, e.size, e.existed, e.oldHash, e.oldSize});
         if (j.entries.back().folder != folder && !others.contains(j.entries.back().folder))
             others << j.entries.back().folder;
     }
@@ -527,10 +549,12 @@ FileError StagedFiles::commit()
         }
     for (Entry& e : entries_)
         e.replaced = false;
-    // Every file is in place: from here on the change stands, whatever fails.
-    (void)clearJournal(journal_, targets());
-    journal_.clear();
-    discard();  // the kept old files go, then the marks
+    // Every file is in place: from here on the change stands, whatever fails. The kept old files
+    // go, then the marks, and the journal last: a stop before it leaves a journal that the next
+    // start finds complete, never copies that no journal names.
+    const QStringList done = targets();
+    discard();
+    (void)clearJournal(std::exchange(journal_, QString()), done);
     return {};
 }
 

@@ -46,6 +46,8 @@ private:
         QString target, tmp, keep;
         QByteArray hash;  // the checksum of the new content
         qint64 size = 0;
+        QByteArray oldHash;  // the checksum of the old content, once it is kept
+        qint64 oldSize = -1;
         bool existed = false;
         bool replaced = false;
     };

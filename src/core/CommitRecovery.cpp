@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -21,15 +22,54 @@ using namespace detail;
 
 namespace {
 
-// An ordinary file (not a link) at `path` holding exactly the content of `e`.
-bool holdsNewContent(const QString& path, const JournalEntry& e)
+// An ordinary file (not a link) at `path` holding exactly `size` bytes of the checksum `hash`.
+bool holdsContent(const QString& path, qint64 size, const QByteArray& hash)
 {
     const QFileInfo fi(path);
-    if (fi.isSymLink() || !fi.isFile() || fi.size() != e.size)
+    if (fi.isSymLink() || !fi.isFile() || fi.size() != size)
         return false;
-    FileError err;
-    const QByteArray data = readAll(path, &err);
-    return !err && crcText(data) == e.hash;
+    qint64 read = -1;
+    return contentCrc(path, &read) == hash && read == size;
+}
+
+bool holdsNewContent(const QString& path, const JournalEntry& e) { return holdsContent(path, e.size, e.hash); }
+
+// What the file of `e` holds now: its new content, its old (both where the two are alike), or
+// neither, when someone else changed it since (another data folder's change sharing the folder,
+// a copy made by hand).
+struct Holding {
+    bool news = false, old = false;
+    bool neither() const { return !news && !old; }
+};
+
+Holding holding(const JournalEntry& e)
+{
+    const QString target = e.targetPath();
+    const QFileInfo fi(target);
+    QByteArray crc;  // the file's checksum, read once, and only when a length matches
+    qint64 read = -2;
+    auto holds = [&](qint64 size, const QByteArray& hash) {
+        if (fi.isSymLink() || !fi.isFile() || fi.size() != size)
+            return false;
+        if (read == -2)
+            crc = contentCrc(target, &read);
+        return read == size && crc == hash;
+    };
+    Holding h;
+    h.news = holds(e.size, e.hash);
+    if (!e.existed) {
+        h.old = !standing(target);
+    } else if (!e.oldHash.isEmpty()) {
+        h.old = holds(e.oldSize, e.oldHash);
+    } else if (isPlainFile(e.keepPath())) {
+        // A journal of an earlier version tells no old content: its kept copy does.
+        qint64 size = -1;
+        const QByteArray hash = contentCrc(e.keepPath(), &size);
+        h.old = !hash.isEmpty() && holds(size, hash);
+    } else {
+        h.old = !h.news;  // nor, without the copy, anything else: taken as it was
+    }
+    return h;
 }
 
 bool sameFolder(const QString& a, const QString& b)
@@ -50,6 +90,19 @@ QStringList hiddenFiles(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// The name of the hidden record, beside the journal, of the list of the set-aside whose folders
+// are named `kept`.
+QString leftRecordName(const QString& kept) { return QLatin1Char('.') + kept + LeftRecordTail; }
+
+QStringList foldersOf(const std::vector<JournalEntry>& entries)
+{
+    QStringList out;
+    for (const JournalEntry& e : entries)
+        if (!out.contains(e.folder))
+            out << e.folder;
+    return out;
+}
+
 // The places of one data folder's recovery.
 struct Places {
     QString home;  // the journal's folder
@@ -58,8 +111,13 @@ struct Places {
     QString tag;          // the mark of its work files
     AllowedPlaces allowed;
     // What earlier set-asides listed as left where it was: the copies by their names, which no
-    // path the folder is reached by changes, and, for a journal that could not be read, folders.
-    QStringList leftNames, leftFolders;
+    // path the folder is reached by changes, and, for a journal that could not be read, folders;
+    // and the digits of the changes those copies are of.
+    QSet<QString> leftNames, leftDigits;
+    QStringList leftFolders;
+    // The set-asides' folders whose list has no hidden record beside the journal yet (an earlier
+    // version's): the record is written, so that the list outlives the folder.
+    QStringList unrecorded;
 
     Places(const QString& journalFolder, const QStringList& otherFolders)
         : home(cleanFolder(resolve(journalFolder))), journal(dataFile(home, CommitJournalName)), folders{home},
@@ -68,16 +126,32 @@ struct Places {
         for (const QString& f : otherFolders)
             if (!f.trimmed().isEmpty() && !folders.contains(cleanFolder(resolve(f))))
                 folders << cleanFolder(resolve(f));
+        // Each list is in its set-aside's folder and, since this version, hidden beside them.
+        QStringList lists;
         for (const QString& kept : QDir(home).entryList({KeptPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+            lists << dataFile(dataFile(home, kept), LeftInPlaceName);
+            if (isPlainFile(lists.last()) && !standing(leftRecord(kept)))
+                unrecorded << kept;
+        }
+        for (const QString& record : QDir(home).entryList({QLatin1Char('.') + KeptPrefix + QLatin1Char('*') + LeftRecordTail},
+                                                          QDir::Files | QDir::Hidden))
+            lists << dataFile(home, record);
+        for (const QString& path : std::as_const(lists)) {
             FileError err;
-            const QByteArray list = readAll(dataFile(dataFile(home, kept), LeftInPlaceName), &err);
+            const QByteArray list = readAll(path, &err);
             for (const QByteArray& line : list.split('\n'))
-                if (line.endsWith('/'))
+                if (line.endsWith('/')) {
                     leftFolders << QDir::cleanPath(QFile::decodeName(line));
-                else if (!line.isEmpty())
-                    leftNames << QFileInfo(QFile::decodeName(line)).fileName();
+                } else if (!line.isEmpty()) {
+                    const QString name = QFileInfo(QFile::decodeName(line)).fileName();
+                    leftNames << name;
+                    if (!workFileTarget(name).isEmpty())
+                        leftDigits << workDigits(name).toString();
+                }
         }
     }
+
+    QString leftRecord(const QString& kept) const { return dataFile(home, leftRecordName(kept)); }
 
     static QStringList given(const QString& journalFolder, const QStringList& otherFolders)
     {
@@ -108,48 +182,69 @@ struct Places {
                 out << d;
         return out;
     }
+    // Whether the copies beside the mark of the change of `digits` may still be needed once no
+    // journal stands: a change of another data folder's, or one of this data folder that a
+    // set-aside left in place (by name, or, for a journal that could not be read, by folder,
+    // which a path may no longer tell). Any other change of this one's is finished.
+    bool mayNeed(const QString& digits) const
+    {
+        return !digits.startsWith(tag) || leftDigits.contains(digits) || !leftFolders.isEmpty();
+    }
 };
 
+// Removes a copy or a mark of a change that no longer needs it, as the fault step `step`; one
+// that cannot be removed is left for the next start. True when it went.
+bool removeWorkFile(const QString& path, const char* step)
+{
+    return injected(step) == 0 && ::unlink(native(path).constData()) == 0;
+}
+
 // The leftover work files of this data folder go, except the copies of a change whose mark
-// stands beside them (it may need them: a start never knows that it did not); a mark left
-// with no copy beside it goes too.
+// stands beside them while that change may need them; the copies and mark of a finished change
+// go (a stop after its journal went and before they did left them), the copies first; a mark
+// left with no copy beside it goes too.
 int removeWorkFiles(const Places& p)
 {
     int removed = 0;
     for (const QString& folder : p.folders) {
         const QStringList names = hiddenFiles(folder);
         const QStringList marks = p.marks(names, folder);
-        QStringList guarded;
+        const QSet<QString> marked(marks.begin(), marks.end());
+        QSet<QString> guarded;
         for (const QString& name : names) {
             if (workFileTarget(name).isEmpty())
                 continue;
             const QString digits = workDigits(name).toString();
-            if (marks.contains(digits))
+            if (marked.contains(digits) && p.mayNeed(digits))
                 guarded << digits;
-            else if (p.ours(name, folder) && ::unlink(native(dataFile(folder, name)).constData()) == 0)
+            else if (p.ours(name, folder) && removeWorkFile(dataFile(folder, name), "remove copy"))
                 ++removed;
         }
         for (const QString& d : marks)
             if (!guarded.contains(d))
-                ::unlink(native(dataFile(folder, changeMarkName(d))).constData());
+                (void)removeWorkFile(dataFile(folder, changeMarkName(d)), "remove mark");
     }
     return removed;
 }
 
 // The staged and kept copies a finished change names, wherever they are (beside a linked file
-// too), removed once its journal is gone, and then its marks.
+// too), removed once its journal is gone, and then its marks (what a stop leaves of them, the
+// next start removes).
 void removeCopies(const Journal& j)
 {
     QStringList folders;
+    auto removed = [&folders](const QString& path, const char* step, const QString& folder) {
+        if (removeWorkFile(path, step) && !folders.contains(folder))
+            folders << folder;
+    };
     for (const JournalEntry& e : j.entries)
         for (const QString& copy : {e.tmpPath(), e.keepPath()})
-            if (!copy.isEmpty() && isPlainFile(copy) && ::unlink(native(copy).constData()) == 0
-                && !folders.contains(e.folder))
-                folders << e.folder;
+            if (!copy.isEmpty() && isPlainFile(copy))
+                removed(copy, "remove copy", e.folder);
     if (const QString digits = j.digits(); !digits.isEmpty())
-        for (const JournalEntry& e : j.entries)
-            if (::unlink(native(dataFile(e.folder, changeMarkName(digits))).constData()) == 0 && !folders.contains(e.folder))
-                folders << e.folder;
+        for (const QString& folder : foldersOf(j.entries))
+            if (const QString mark = dataFile(folder, changeMarkName(digits)); isPlainFile(mark))
+                removed(mark, "remove mark", folder);
     for (const QString& f : folders)
         (void)flushFolder(f);
 }
@@ -201,27 +296,30 @@ QStringList unwritableFolders(const Places& p, const QStringList& folders, const
     return out;
 }
 
-QStringList foldersOf(const std::vector<JournalEntry>& entries)
-{
-    QStringList out;
-    for (const JournalEntry& e : entries)
-        if (!out.contains(e.folder))
-            out << e.folder;
-    return out;
-}
-
-// Which files of the folders that can be read hold the new content and which the old; a file
-// the change was making that does not hold the new content is in neither.
+// Which files of the folders that can be read hold the new content, which the old and which
+// neither; a file the change was making that is not there is in none.
 void sortOut(CommitRecovery& r, const std::vector<JournalEntry>& entries)
 {
     for (const JournalEntry& e : entries) {
         if (r.unreachable.contains(e.folder))
             continue;
-        if (holdsNewContent(e.targetPath(), e))
+        const Holding h = holding(e);
+        if (h.news)
             r.newFiles << e.targetPath();
+        else if (h.neither())
+            r.changed << e.targetPath();
         else if (e.existed)
             r.oldFiles << e.targetPath();
     }
+}
+
+// A change that cannot be finished or undone now: what each file holds is told, and the journal
+// and every copy stay.
+CommitRecovery& notSettled(CommitRecovery& r, const std::vector<JournalEntry>& entries)
+{
+    sortOut(r, entries);
+    r.outcome = CommitRecovery::Outcome::Failed;
+    return r;
 }
 
 CommitRecovery described(const Journal& j)
@@ -253,25 +351,48 @@ CommitRecovery finishJournal(const Places& p, const Journal& j)
     // start that reaches and may write every folder.
     r.unreachable = unreachableFolders(p, entries);
     r.unwritable = unwritableFolders(p, foldersOf(entries), r.unreachable);
-    if (!r.unreachable.isEmpty() || !r.unwritable.isEmpty()) {
-        sortOut(r, entries);
-        r.outcome = CommitRecovery::Outcome::Failed;
-        return r;
-    }
+    if (!r.unreachable.isEmpty() || !r.unwritable.isEmpty())
+        return notSettled(r, entries);
+    // What each file holds, before anything is touched. One that holds neither its old content
+    // nor its new was changed since by someone else: finishing would write over it, going back
+    // would leave it mixed and take its copies, so neither is done.
+    std::vector<Holding> now;
     bool forward = true;
     bool staged = false;
+    bool changed = false;
     for (const JournalEntry& e : entries) {
+        now.push_back(holding(e));
+        changed = changed || now.back().neither();
         const bool copy = isPlainFile(e.tmpPath());
         staged = staged || copy;
-        if (!(copy ? holdsNewContent(e.tmpPath(), e) : holdsNewContent(e.targetPath(), e)))
+        if (!(copy ? holdsNewContent(e.tmpPath(), e) : now.back().news))
             forward = false;
     }
+    if (changed)
+        return notSettled(r, entries);
+    // Back: a target already replaced takes its kept old file again (or goes, when new), so each
+    // such kept file must be there and whole first.
+    auto goesBack = [&](size_t i) {
+        return !forward && !isPlainFile(entries[i].tmpPath()) && now[i].news && !now[i].old;
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const JournalEntry& e = entries[i];
+        if (!goesBack(i) || !e.existed)
+            continue;
+        const QString file = QDir::toNativeSeparators(e.targetPath());
+        if (!isPlainFile(e.keepPath()))
+            r.problems << QStringLiteral("The old content of %1 is lost").arg(file);
+        else if (!e.oldHash.isEmpty() && !holdsContent(e.keepPath(), e.oldSize, e.oldHash))
+            r.problems << QStringLiteral("The kept copy of the old content of %1 has been changed since").arg(file);
+    }
+    if (!r.problems.isEmpty())
+        return notSettled(r, entries);
     QStringList touched;
-    for (const JournalEntry& e : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const JournalEntry& e = entries[i];
         if (!touched.contains(e.folder))
             touched << e.folder;
         const QString tmp = e.tmpPath();
-        const QString keep = e.keepPath();
         if (forward) {
             if (isPlainFile(tmp)) {
                 int err = injected("rename");
@@ -282,31 +403,25 @@ CommitRecovery finishJournal(const Places& p, const Journal& j)
             }
             continue;
         }
-        // Back: a target already replaced takes its kept old file again (or goes, when new).
-        if (!isPlainFile(tmp) && holdsNewContent(e.targetPath(), e)) {
-            int err = injected("rename");
-            if (!e.existed) {
-                if (!err && ::unlink(native(e.targetPath()).constData()) != 0)
-                    err = errno;
-                if (err)
-                    renameFailed(r, err, e, QStringLiteral("delete"));
-            } else if (isPlainFile(keep)) {
-                if (!err && ::rename(native(keep).constData(), native(e.targetPath()).constData()) != 0)
-                    err = errno;
-                if (err)
-                    renameFailed(r, err, e, QStringLiteral("put back"));
-            } else {
-                r.problems << QStringLiteral("The old content of %1 is lost").arg(QDir::toNativeSeparators(e.targetPath()));
-            }
+        if (!goesBack(i))
+            continue;
+        int err = injected("rename");
+        if (!e.existed) {
+            if (!err && ::unlink(native(e.targetPath()).constData()) != 0)
+                err = errno;
+            if (err)
+                renameFailed(r, err, e, QStringLiteral("delete"));
+        } else {
+            if (!err && ::rename(native(e.keepPath()).constData(), native(e.targetPath()).constData()) != 0)
+                err = errno;
+            if (err)
+                renameFailed(r, err, e, QStringLiteral("put back"));
         }
     }
     for (const QString& f : touched)
         (void)flushFolder(f);
-    if (!r.problems.isEmpty()) {
-        sortOut(r, entries);
-        r.outcome = CommitRecovery::Outcome::Failed;
-        return r;
-    }
+    if (!r.problems.isEmpty())
+        return notSettled(r, entries);
     using Outcome = CommitRecovery::Outcome;
     r.outcome = !forward ? Outcome::Undone : staged ? Outcome::Completed : Outcome::AlreadyComplete;
     // The change is finished or undone: the journal goes, then the copies it named and the
@@ -411,12 +526,14 @@ public:
         return true;
     }
 
+    // Writes `data` as `name` into the set-aside's folder in the journal folder, or, without
+    // `name`, into the journal folder itself as the set-aside's hidden record.
     void write(const QString& name, const QByteArray& data)
     {
-        const QString dir = dirIn(home_);
+        const QString dir = name.isEmpty() ? (ok_ ? home_ : QString()) : dirIn(home_);
         if (dir.isEmpty())
             return;
-        const QString to = dataFile(dir, name);
+        const QString to = dataFile(dir, name.isEmpty() ? leftRecordName(name_) : name);
         int e = injected("set aside");
         if (!e)
             e = writeFlushed(to, data);
@@ -506,8 +623,12 @@ bool setAsideCopies(const Places& p, CommitRecovery& r, const QString& name, con
         return false;
     for (const QString& f : listedFolders)
         left += QFile::encodeName(f) + "/\n";
-    if (!left.isEmpty())
+    // The list of what stays goes where the user finds it and, hidden, beside the journal: no
+    // start removes what it names, even should the user remove the set-aside's folder.
+    if (!left.isEmpty()) {
+        aside.write({}, left);
         aside.write(LeftInPlaceName, left);
+    }
     if (aside.ok())
         (void)aside.move({p.home, CommitJournalName, KeptJournalName, {}});
     return aside.ok();
@@ -577,7 +698,7 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
         if (r.unreachable.contains(folder) || !QFileInfo(folder).isDir())
             continue;
         const QStringList names = hiddenFiles(folder);
-        QStringList staying;  // the digits of copies an earlier set-aside listed as left here
+        QSet<QString> staying;  // the digits of copies an earlier set-aside listed as left here
         for (const QString& n : names)
             if (p.ours(n, folder))
                 copies.push_back(copyOf(folder, n, workFileTarget(n)));
@@ -590,10 +711,10 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
     }
     // A folder where its copies cannot be moved is found before any is: not chosen, the journal
     // waits with every copy where it is; chosen, that folder's copies stay and are listed.
-    QStringList holding;
+    QStringList holdingCopies;
     for (const AsideCopy& c : copies)
-        holding << c.folder;
-    r.unwritable = unwritableFolders(p, holding, r.unreachable);
+        holdingCopies << c.folder;
+    r.unwritable = unwritableFolders(p, holdingCopies, r.unreachable);
     if (!r.unwritable.isEmpty() && !chosen) {
         r.outcome = CommitRecovery::Outcome::Failed;
         return r;
@@ -635,6 +756,12 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
         if (r.outcome == CommitRecovery::Outcome::Failed || r.outcome == CommitRecovery::Outcome::SetAside
             || r.journalLeft)
             return r;
+    }
+    for (const QString& kept : p.unrecorded) {
+        FileError err;
+        const QByteArray list = readAll(dataFile(dataFile(p.home, kept), LeftInPlaceName), &err);
+        if (!err && writeFlushed(p.leftRecord(kept), list) == 0)  // else the folder's own list still names them
+            (void)flushFolder(p.home);
     }
     r.workFilesRemoved = removeWorkFiles(p);
     return r;

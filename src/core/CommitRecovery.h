@@ -1,7 +1,6 @@
 #pragma once
 // The start-up recovery of a change of several files that a stop or a failed undo left
 // unfinished, and the user's way forward from one that cannot finish.
-#include "core/FileIO.h"
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +30,10 @@ struct CommitRecovery {
     // the old (a file the change was making and that is not there is in neither), and the
     // folders that cannot be reached.
     QStringList newFiles, oldFiles, unreachable;
+    // The targets that hold neither the change's old content nor its new (changed since by
+    // someone else: another data folder's change, a copy made by hand). Such a change is neither
+    // finished nor undone (Failed): no file is touched and no copy removed.
+    QStringList changed;
     // The folders that can be read but not written (a disk mounted read-only): nothing there is
     // finished or undone, and a set-aside leaves the copies there where they are.
     QStringList unwritable;
@@ -44,7 +47,8 @@ struct CommitRecovery {
 };
 
 // Run at start-up before any data file is read, with the one-copy lock held. An interrupted
-// commit's journal in `journalFolder` is rolled forward or back; a journal may name files of
+// commit's journal in `journalFolder` is rolled forward or back, unless a file it names holds
+// neither its old content nor its new (`changed`: nothing is touched); a journal may name files of
 // `journalFolder` and of `otherFolders` only (as the writers reach them: letter case resolved,
 // a file's link followed). A journal that names a folder not there now, or one that shows no
 // trace of its files (an empty mount point, a folder made again), or one that cannot be written,
@@ -52,18 +56,21 @@ struct CommitRecovery {
 // used are moved into a folder of their own beside them, never deleted, the journal last (it
 // stays while a folder it may name cannot be reached). A finished change's copies are removed,
 // and then the leftover work files of this data folder (all of the journal's folder, those of
-// its mark in the others), except the copies of a change whose mark stands beside them and
-// copies that an earlier set-aside listed as left in place (not while a journal stands). A
-// journal whose set-aside was chosen and stopped part-way is set aside (see below), into the
-// folders it was going to.
+// its mark in the others), except copies that an earlier set-aside listed as left in place and
+// the copies of a change whose mark stands beside them while that change may need them: one of
+// another data folder, or one of this data folder that a set-aside names (not while a journal
+// stands). The copies and mark of a change of this data folder whose journal is gone and that no
+// set-aside names are of a change that finished: they go, by whatever path their folder is
+// reached. A journal whose set-aside was chosen and stopped part-way is set aside (see below),
+// into the folders it was going to.
 CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders);
 
 // The user's way forward from a recovery that cannot finish: the files are left as they are,
 // the journal is marked so, the copies it names are moved into a folder of their own beside
 // them, each with a copy of the journal, except in folders that cannot be reached or written,
-// where they stay with the change's mark (listed, and never removed by a later start, by
-// whatever path the folder is reached), and the journal goes last into the journal folder's
-// own. Outcome SetAside, or Failed when a step failed (the journal then stays, and a retry or
+// where they stay with the change's mark (listed, in the set-aside's folder and in a hidden
+// record of the journal folder, and never removed by a later start, by whatever path the folder
+// is reached), and the journal goes last into the journal folder's own. Outcome SetAside, or Failed when a step failed (the journal then stays, and a retry or
 // the next start carries the set-aside on).
 CommitRecovery setAsideCommit(const QString& journalFolder, const QStringList& otherFolders);
 

@@ -192,10 +192,41 @@ QString cleanFolder(const QString& folder)
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
+namespace {
+QByteArray crcHex(uLong crc) { return QByteArray::number(quint32(crc), 16).rightJustified(8, '0'); }
+} // namespace
+
 QByteArray crcText(QByteArrayView data)
 {
-    const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), size_t(data.size()));
-    return QByteArray::number(quint32(crc), 16).rightJustified(8, '0');
+    return crcHex(crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), size_t(data.size())));
+}
+
+QByteArray contentCrc(const QString& path, qint64* size)
+{
+    *size = -1;
+    const int fd = isPlainFile(path) ? ::open(native(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return {};
+    // A part at a time: a file of any length is checked in a fixed amount of memory.
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    uLong crc = crc32_z(0L, Z_NULL, 0);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return {};
+        }
+        if (n == 0)
+            break;
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(buffer.constData()), size_t(n));
+        total += n;
+    }
+    ::close(fd);
+    *size = total;
+    return crcHex(crc);
 }
 
 QString folderTag(const QString& folder)
@@ -689,6 +720,13 @@ FileError copy(const QString& from, const QString& to)
     if (err)
         return err;
     return writeAtomic(to, data);
+}
+
+FileError copyBeforeRewrite(const QString& live, const QString& backup)
+{
+    if (FileError refused = pendingRefusal(live))
+        return refused;
+    return exists(live) ? copy(live, backup) : FileError{};
 }
 
 FileError remove(const QString& path)

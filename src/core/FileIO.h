@@ -120,8 +120,9 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // folder of the change, one "rename" a file, "sync folder", "remove journal", and "put back" a
 // file when a failure undoes the commit), and of the start-up recovery ("check folder" that it
 // can write, one "rename" a file it finishes or puts back, the "journal" marked as being set
-// aside, "make folder" a set-aside's folder, one "set aside" a copy, the list of copies left in
-// place, or the journal it sets aside), and of listFolder ("list folder", "search folder"); a
+// aside, "make folder" a set-aside's folder, one "set aside" a copy, each list of copies left in
+// place, or the journal it sets aside, one "remove copy" and one "remove mark" of a finished
+// change), and of listFolder ("list folder", "search folder"); a
 // non-zero result fails that step with that errno, a failed record "write" after writing half of
 // its bytes. A crash test may end the process from it.
 using FaultHook = int (*)(const char* step);
@@ -131,6 +132,11 @@ extern FaultHook faultHook;
 FileError copy(const QString& from, const QString& to);  // atomic at the target
 FileError remove(const QString& path);                   // missing file is not an error
 FileError rename(const QString& from, const QString& to); // replaces `to`; flushes the folder
+
+// The copy a save keeps of `live` as it was (a ".bak" file) before it rewrites it, at `backup`:
+// refused, with nothing written, while `live` itself may not be written, so that a refused save
+// leaves no copy behind either; nothing is copied when `live` does not exist.
+FileError copyBeforeRewrite(const QString& live, const QString& backup);
 
 // Size in bytes of an existing file, -1 when it does not exist.
 qint64 size(const QString& path);
@@ -157,7 +163,3 @@ FolderListing listFolder(const QString& folder);
 
 } // namespace files
 } // namespace vemo
-
-// Several files changed together, and the start-up recovery of such a change.
-#include "core/CommitJournal.h"
-#include "core/CommitRecovery.h"

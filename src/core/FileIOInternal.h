@@ -22,6 +22,9 @@ QString folderOf(const QString& path);
 QString cleanFolder(const QString& folder);
 // CRC-32 in eight hex digits: the checksum of journals and staged content, and a folder's mark.
 QByteArray crcText(QByteArrayView data);
+// The same checksum of an ordinary file's content, read a part at a time, with its length in
+// `size`; empty (and `size` -1) for a link, a file that is not ordinary or one that cannot be read.
+QByteArray contentCrc(const QString& path, qint64* size);
 // The mark of a journal folder, the same however the folder is reached (links, letter case).
 QString folderTag(const QString& folder);
 bool standing(const QString& path);    // a file, folder or link (even a dangling one) is there
@@ -78,12 +81,19 @@ inline constexpr char SetAsideLine[] = "STATE set-aside ";
 inline const QString KeptPrefix = QStringLiteral("vemo-kept-");
 inline const QString KeptJournalName = QStringLiteral("commit.journal");
 inline const QString LeftInPlaceName = QStringLiteral("left-in-place.txt");
+// The same list kept hidden in the journal folder itself, "." + the set-aside's folder's name +
+// this: it still names the copies left in place should the user remove that folder.
+inline const QString LeftRecordTail = QStringLiteral(".left");
 
 struct JournalEntry {
     QString folder, target, tmp, keep;
     QByteArray hash;
     qint64 size = 0;
     bool existed = false;
+    // The checksum and length of the old content of a file that existed; empty and -1 in a
+    // journal of an earlier version, which did not record them.
+    QByteArray oldHash;
+    qint64 oldSize = -1;
     QString targetPath() const;
     QString tmpPath() const;
     QString keepPath() const;

@@ -2,6 +2,7 @@
 // The postings of an entry to a bank account ledger. Every writer of an entry posts the
 // money it moves through StageBankPostings: one ledger record per amount, appended after the
 // ledger's last posting.
+#include "core/CommitJournal.h"
 #include "core/FileIO.h"
 #include "core/Money.h"
 #include "core/TranBuffer.h"

@@ -13,6 +13,7 @@
 // has finished its own side.
 #include "adjust/MarkOff.h"
 #include "portfolio/Records.h"
+#include "core/CommitJournal.h"
 #include "core/FileIO.h"
 #include "core/Money.h"
 #include <QString>

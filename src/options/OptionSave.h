@@ -11,6 +11,7 @@
 #include "options/OptionKinds.h"
 #include "entry/SaleMarkOff.h"
 #include "portfolio/Records.h"
+#include "core/CommitJournal.h"
 #include "core/FileIO.h"
 #include "core/Money.h"
 #include "core/TranBuffer.h"

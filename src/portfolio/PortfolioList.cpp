@@ -18,6 +18,14 @@ namespace {
 const QString ListTitle = QStringLiteral("Portfolio List");
 const QString SaveChangesQuestion = QStringLiteral("Portfolio List has changed \n Save changes? ");
 
+// A named portfolio's equity and dividend files, made empty where they are missing; failures
+// are ignored.
+void makeDataFiles(const QString& dataPath, int n)
+{
+    RawRecordFile(dataFile(dataPath, portfolioFileName(n, QStringLiteral("EQY"))), EqyRecord::Length).ensureExists();
+    RawRecordFile(dataFile(dataPath, portfolioFileName(n, QStringLiteral("DIV"))), DivRecord::Length).ensureExists();
+}
+
 } // namespace
 
 void MakePortfolioCurrent(App& app, int n, const QString& name, std::int16_t stopPct)
@@ -156,11 +164,7 @@ void PortfolioList::nameEdited(int row, const QString& text)
     row_ = row;
 
     if (!typed.isEmpty()) {
-        // A named portfolio has its equity and dividend files at once; failures are ignored.
-        RawRecordFile(dataFile(dp, portfolioFileName(row, QStringLiteral("EQY"))), EqyRecord::Length)
-            .ensureExists();
-        RawRecordFile(dataFile(dp, portfolioFileName(row, QStringLiteral("DIV"))), DivRecord::Length)
-            .ensureExists();
+        makeDataFiles(dp, row);
         eqy_[size_t(row)] = files::exists(dataFile(dp, portfolioFileName(row, QStringLiteral("EQY"))));
         div_[size_t(row)] = files::exists(dataFile(dp, portfolioFileName(row, QStringLiteral("DIV"))));
     } else {
@@ -247,16 +251,13 @@ bool PortfolioList::save()
                 out.spare1[size_t(i)] = now.spare1[size_t(i)];
             }
         }
-    for (int i = 1; i <= MaxPortfolios; ++i) {
-        if (out.names[size_t(i)].isEmpty())
-            continue;
-        RawRecordFile(dataFile(dp, portfolioFileName(i, QStringLiteral("EQY"))), EqyRecord::Length)
-            .ensureExists();
-        RawRecordFile(dataFile(dp, portfolioFileName(i, QStringLiteral("DIV"))), DivRecord::Length)
-            .ensureExists();
-    }
-
     const FileError err = WriteRegister(dp, out);
+    if (!err)
+        // Each named portfolio has its equity and dividend files; made once the register that
+        // names them is in place, so that a save refused or failed makes none.
+        for (int i = 1; i <= MaxPortfolios; ++i)
+            if (!out.names[size_t(i)].isEmpty())
+                makeDataFiles(dp, i);
     if (app_.shell)
         app_.shell->setBusy(false);
     if (err) {

@@ -85,17 +85,19 @@ FileError WriteRegister(const QString& dataPath, const RegisterData& data)
 
     const QString live = files::resolve(dataFile(dataPath, PFHeadFile));
     const bool hadLive = files::exists(live);
-    // The backup is a courtesy copy; the live file is never touched before the new one is
-    // complete, so a failed backup does not stop the save.
-    if (hadLive)
-        files::copy(live, dataFile(dataPath, BackupName));
-
+    const QString target = hadLive ? live : dataFile(dataPath, SavedName);
     const QString tmp = dataFile(dataPath, TempName);
     if (FileError e = files::writeAtomic(tmp, bytes)) {
         files::remove(tmp);
         return e;
     }
-    const QString target = hadLive ? live : dataFile(dataPath, SavedName);
+    // The backup is a courtesy copy; the live file is never touched before the new one is
+    // complete, so a failed backup does not stop the save. A save that may not write the
+    // register at all makes no backup either.
+    if (FileError e = files::copyBeforeRewrite(target, dataFile(dataPath, BackupName)); e.number == FileErr::UnfinishedChange) {
+        files::remove(tmp);
+        return e;
+    }
     if (FileError e = files::rename(tmp, target)) {
         files::remove(tmp);
         return e;

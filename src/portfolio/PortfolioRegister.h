@@ -37,8 +37,9 @@ RegisterData ReadRegister(const QString& dataPath);
 // The stop percentage of record n as the file holds it now; nullopt when there is none.
 std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n);
 
-// Writes all 99 records: the live register is copied to PFHead.BAK, the new one written to
-// PFHead.TMP and renamed over the live file. The live file is untouched on failure.
+// Writes all 99 records: the new register is written to PFHead.TMP, the live one copied to
+// PFHead.BAK and PFHead.TMP renamed over it. The live file is untouched on failure; a save
+// refused before it is written (UnfinishedChange) leaves no file behind.
 FileError WriteRegister(const QString& dataPath, const RegisterData& data);
 
 // Rewrites one record of the register in place of the whole file (atomically).

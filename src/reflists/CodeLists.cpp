@@ -30,10 +30,8 @@ template <class R>
 FileError saveRecords(const QString& dataPath, const CodeListDef& def, std::vector<R> records)
 {
     const RecordFile<R> file(dataFile(dataPath, def.file));
-    const QString live = file.resolvedPath();
-    if (files::exists(live))
-        if (FileError e = files::copy(live, files::resolve(dataFile(dataPath, def.backup))))
-            return e;
+    if (FileError e = files::copyBeforeRewrite(file.resolvedPath(), files::resolve(dataFile(dataPath, def.backup))))
+        return e;
     SortCodeRecords(records);  // equal codes keep their grid order
     return file.rewrite(records);
 }

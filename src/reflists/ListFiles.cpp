@@ -56,8 +56,8 @@ FileError ReadListLines(const QString& path, QStringList& lines)
 FileError WriteListLines(const QString& path, const QStringList& lines, const QString& backupPath)
 {
     const QString p = files::resolve(path);
-    if (!backupPath.isEmpty() && files::exists(p))
-        if (FileError e = files::copy(p, backupPath))
+    if (!backupPath.isEmpty())
+        if (FileError e = files::copyBeforeRewrite(p, backupPath))
             return e;
     return files::writeAtomic(p, ListFileBytes(lines));
 }

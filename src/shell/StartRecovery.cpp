@@ -72,6 +72,19 @@ QString mixText(const files::CommitRecovery& r)
         parts << filesCount(r.newFiles.size()) + hold(r.newFiles.size()) + QStringLiteral(" the new content");
     if (!r.oldFiles.isEmpty())
         parts << filesCount(r.oldFiles.size()) + hold(r.oldFiles.size()) + QStringLiteral(" the old content");
+    if (!r.changed.isEmpty()) {
+        // Named, a few here and all in the detail: the user has to look at each.
+        QStringList names;
+        for (const QString& f : r.changed)
+            names << QDir::toNativeSeparators(f);
+        parts << MakeListMessage(r.changed.size() == 1
+                                     ? QStringLiteral("this file holds neither its old content nor its new, having been "
+                                                      "changed since by something else, and is left as it is: ")
+                                     : QStringLiteral("these files hold neither their old content nor their new, having "
+                                                      "been changed since by something else, and are left as they are: "),
+                                 names, QString())
+                     .text;
+    }
     if (!r.unreachable.isEmpty())
         parts << (r.unreachable.size() == 1 ? QStringLiteral("this folder cannot be reached: ")
                                             : QStringLiteral("these folders cannot be reached: "))
@@ -109,6 +122,7 @@ void addMixLists(QString& detail, const files::CommitRecovery& r)
 {
     addList(detail, QStringLiteral("These files hold the new content:"), r.newFiles);
     addList(detail, QStringLiteral("These files hold the old content:"), r.oldFiles);
+    addList(detail, QStringLiteral("These files hold neither their old content nor their new (changed since):"), r.changed);
     addList(detail, QStringLiteral("These folders cannot be reached:"), r.unreachable);
     addList(detail, QStringLiteral("These folders could not be written:"), r.unwritable);
 }

@@ -2,7 +2,7 @@
 // Start-up safety of the data files: a write past the file-size limit is an ordinary write
 // error, and a change of several files that a crash interrupted is completed or undone (once
 // the data folder is locked and before any data is read), the user told once.
-#include "core/FileIO.h"
+#include "core/CommitRecovery.h"
 #include <QString>
 
 namespace vemo {
@@ -14,9 +14,10 @@ struct App;
 void IgnoreFileSizeSignal();
 
 // What the start-up tells of a recovery: a short text (what the change was, what was done, how
-// many files, the folders that cannot be reached) and the lists in the detail (each file with
-// its folder; after a failure which files are old, which new and what could not be reached;
-// where the copies set aside went). An empty text when there was nothing to do.
+// many files, the folders that cannot be reached, the first few files changed since by someone
+// else) and the lists in the detail (each file with its folder; after a failure which files are
+// old, which new, which changed since and what could not be reached; where the copies set aside
+// went). An empty text when there was nothing to do.
 struct RecoveryMessage {
     QString text;
     QString detail;

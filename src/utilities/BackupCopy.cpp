@@ -3,6 +3,7 @@
 #include "reflists/BankLedger.h"
 #include "reflists/SrnList.h"
 #include "core/App.h"
+#include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
@@ -240,9 +241,10 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     if (r.refused.isEmpty())
         ask.message(BackupRestoreDone, BackupRestoreTitle);
     else
-        ShowListMessage(ask, MakeListMessage(BackupRestoreDone + QStringLiteral("\n\nNot copied:\n"), r.refused, {},
-                                             ListLayout::Lines),
-                        BackupRestoreTitle);
+        // Done only when every file was copied: a refusal is told instead.
+        ShowListMessage(ask, MakeListMessage(BackupRestoreNotDone(r.copied.size()) + QStringLiteral("\n\nNot copied:\n"),
+                                             r.refused, {}, ListLayout::Lines),
+                        BackupRestoreTitle, MsgButtons::Ok, MsgIcon::Exclamation);
     return r;
 }
 
@@ -277,6 +279,14 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     }
     ask.message(QStringLiteral("File ") + dataFile(fromFolder, name) + QStringLiteral(" copied"), CopyFilesTitle);
     return true;
+}
+
+QString BackupRestoreNotDone(qsizetype copied)
+{
+    const QString what = copied == 0 ? QStringLiteral("no file was copied")
+        : copied == 1               ? QStringLiteral("1 file was copied")
+                                    : QStringLiteral("%1 files were copied").arg(copied);
+    return QStringLiteral("File Backup/Restore not completed: ") + what + QLatin1Char('.');
 }
 
 QString NothingToRestoreText(const QString& backupFolder)

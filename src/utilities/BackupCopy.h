@@ -13,6 +13,9 @@ struct App;
 inline const QString CopyFilesTitle = QStringLiteral("Copy Files");
 inline const QString BackupRestoreTitle = QStringLiteral("Backup/Restore");
 inline const QString BackupRestoreDone = QStringLiteral(" File Backup/Restore completed ");
+// What "Copy all files" says, in place of BackupRestoreDone, when a file was refused: how many
+// were copied ("File Backup/Restore not completed: no file was copied.").
+QString BackupRestoreNotDone(qsizetype copied);
 
 // The files of `folder` that can be copied: ordinary files, not hidden, not links, not the
 // program's own work files, by name. A folder that cannot be read gives none and `err`.
@@ -51,9 +54,9 @@ struct CopyAllResult {
 
 // "Copy all files": the folders checked (the pair refused as FolderPairRefusal says, a missing
 // source named, a missing destination created after saying so), the question "From: ... To  :
-// ...", then every file of the list that is not empty copied in list order, refusals named at
-// the end, and the completion message. The copies are staged and put in place together: a
-// failure names its file and changes no file.
+// ...", then every file of the list that is not empty copied in list order, and the completion
+// message, or, when a file was refused, how many were copied and the refusals named. The copies
+// are staged and put in place together: a failure names its file and changes no file.
 CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString& toFolder,
                               const QStringList& names);
 

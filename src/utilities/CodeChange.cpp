@@ -7,6 +7,7 @@
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
 #include "core/App.h"
+#include "core/CommitJournal.h"
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
 #include "core/ListMessage.h"

@@ -1,4 +1,5 @@
 #include "yearend/ClearEndOfYear.h"
+#include "core/CommitJournal.h"
 #include "core/Prompter.h"
 #include "yearend/BankClearance.h"
 #include "yearend/EquityClearance.h"

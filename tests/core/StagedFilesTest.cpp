@@ -1,11 +1,15 @@
 // Several files replaced together: nothing changes before the commit, and a failure at any
 // step of staging or committing leaves every file as it was, with no work files behind.
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
 #include "core/FileIO.h"
 #include "support/IoFaults.h"
 #include "support/TempDir.h"
 #include <QDir>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <zlib.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -134,12 +138,11 @@ struct TwoFolders {
 const QMap<QString, QByteArray> OldTwo{{"a.dat", "old a"}, {"B.DAT", "old b"}, {"values/c.mv", "old c"}};
 const QMap<QString, QByteArray> NewTwo{{"a.dat", "new a"}, {"B.DAT", "new b"}, {"values/c.mv", "new c"}};
 
-// The program dies, as by a kill, just before its step number `at` named `step` (any step
-// when empty) while it runs `work`.
-void crashAt(const char* step, int at, const std::function<void()>& work)
+// Runs `work` in a child that dies, as by a kill, just before its step number `at` named `step`
+// (any step when empty): whether it died there (not when the work ended first).
+bool diesAt(const char* step, int at, const std::function<void()>& work)
 {
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         static int left;
         static const char* name;
@@ -154,15 +157,29 @@ void crashAt(const char* step, int at, const std::function<void()>& work)
         _exit(3);  // the crash never came
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "no crash at " << step << " " << at;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The program dies, as by a kill, just before its step number `at` named `step` (any step
+// when empty) while it runs `work`.
+void crashAt(const char* step, int at, const std::function<void()>& work)
+{
+    ASSERT_TRUE(diesAt(step, at, work)) << "no crash at " << step << " " << at;
 }
 
 // The program dies just before the commit's rename number `at`.
 void crashAtRename(const TwoFolders& f, int at)
 {
     crashAt("rename", at, [&f] { (void)f.run(); });
+}
+
+// The staged copy of c.mv, renamed last, cut short after a stop before its rename: the change
+// can only be undone.
+void cutStagedCopy(const TwoFolders& f)
+{
+    const QStringList staged = QDir(f.values.path()).entryList({".c.mv.*.tmp"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(staged.size(), 1);
+    f.values.write(staged[0], "new");
 }
 
 // Hidden entries of a folder: the program's work files and journal.
@@ -198,10 +215,7 @@ TEST(CommitRecovery, AStagedCopyThatIsNotWholeUndoesTheChangeEvenWhereFilesWereR
         SCOPED_TRACE(at);
         TwoFolders f;
         crashAtRename(f, at);
-        // The copy of c.mv, renamed last, is still staged: cut it short.
-        const QStringList staged = QDir(f.values.path()).entryList({".c.mv.*.tmp"}, QDir::Files | QDir::Hidden);
-        ASSERT_EQ(staged.size(), 1);
-        f.values.write(staged[0], "new");
+        cutStagedCopy(f);
 
         const files::CommitRecovery r = f.recover();
         EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Undone);
@@ -234,13 +248,18 @@ TEST(CommitRecovery, WorkFilesOfACrashBeforeTheJournalAreRemovedAndTheUsersOwnFi
 
 namespace {
 
+// CRC-32 in eight hex digits, as the journal writes its checksums and a data folder's mark.
+QByteArray crcOf(const QByteArray& bytes)
+{
+    const uLong v = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size()));
+    return QByteArray::number(quint32(v), 16).rightJustified(8, '0');
+}
+
 // The journal's text with its closing checksum made right again after an edit.
 QByteArray resealed(QByteArray text)
 {
-    const qsizetype end = text.lastIndexOf("END ");
-    QByteArray body = text.left(end);
-    const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(body.constData()), size_t(body.size()));
-    return body + "END " + QByteArray::number(quint32(crc), 16).rightJustified(8, '0') + '\n';
+    const QByteArray body = text.left(text.lastIndexOf("END "));
+    return body + "END " + crcOf(body) + '\n';
 }
 
 // Every file in the folders of the kept copies ("vemo-kept-...") of a folder, with its bytes.
@@ -417,7 +436,8 @@ TEST(CommitRecovery, AFolderMissingAtTheStartKeepsTheJournalForALaterStart)
 
 // A recovery that cannot write a folder (its check, or a rename refused) keeps the journal,
 // touches nothing more, and says which file is old, which new and which folder could not be
-// written; the next start that can, finishes.
+// written; the next start that can, finishes. Once the journal is gone the change stands: a copy
+// or mark that cannot be removed is left for a start's removal of leftovers.
 TEST(CommitRecovery, ARecoveryThatFailsIsKeptAndFinishedAtTheNextStart)
 {
     QStringList steps;
@@ -428,8 +448,13 @@ TEST(CommitRecovery, ARecoveryThatFailsIsKeptAndFinishedAtTheNextStart)
         ASSERT_EQ(dry.recover().outcome, files::CommitRecovery::Outcome::Completed);
         steps = IoSteps::steps;
     }
-    ASSERT_EQ(steps, (QStringList{"check folder", "rename", "rename", "remove journal"}));
-    for (int failAt = 1; failAt < steps.size(); ++failAt) {
+    // The three kept copies, then the mark in the market-value folder.
+    ASSERT_EQ(steps, (QStringList{"check folder", "rename", "rename", "remove journal", "remove copy", "remove copy",
+                                  "remove copy", "remove mark"}));
+    const qsizetype journalGoes = steps.indexOf("remove journal");  // its failure: a test of its own
+    for (int failAt = 1; failAt <= steps.size(); ++failAt) {
+        if (failAt - 1 == journalGoes)
+            continue;
         SCOPED_TRACE(steps[failAt - 1].toStdString());
         TwoFolders f;
         crashAtRename(f, 2);
@@ -438,6 +463,12 @@ TEST(CommitRecovery, ARecoveryThatFailsIsKeptAndFinishedAtTheNextStart)
         {
             IoSteps fail(failAt, EACCES);
             r = f.recover();
+        }
+        if (failAt - 1 > journalGoes) {
+            EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Completed);
+            EXPECT_EQ(f.recover().outcome, files::CommitRecovery::Outcome::Nothing);
+            EXPECT_EQ(f.both(), NewTwo);
+            continue;
         }
         EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Failed);
         EXPECT_TRUE(r.unreachable.isEmpty());
@@ -583,7 +614,7 @@ TEST(CommitRecovery, AFolderGoneForGoodIsSetAsideByChoiceAndWhatItHeldIsKept)
     EXPECT_EQ(r.leftInPlace.size(), 2);  // c.mv's kept and staged copies
     for (const QString& copy : r.leftInPlace)
         EXPECT_TRUE(copy.startsWith(f.values.path() + "/.c.mv.vemo-")) << copy.toStdString();
-    EXPECT_TRUE(hidden(f.data).isEmpty());
+    EXPECT_EQ(hidden(f.data), QStringList{"." + r.keptFolder + ".left"});  // the list of those, hidden
     const QMap<QString, QByteArray> kept = keptFiles(f.data);
     EXPECT_EQ(kept.size(), 5);  // three copies, the journal and the list of copies left in place
     EXPECT_TRUE(kept.contains("commit.journal"));
@@ -659,7 +690,7 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
         const char* what;
         bool chosen;
         Values values;
-        int steps;             // copies moved, the list of those left in place, the journal
+        int steps;             // copies moved, the lists of those left in place (hidden and in its folder), the journal
         qsizetype kept, left;  // kept aside (with the journal and a mark), and left in place (with a mark)
     };
     auto away = [](const TwoFolders& f) { return f.values.path() + "-away"; };
@@ -679,6 +710,7 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
     auto count = [](const TwoFolders& f) {
         Copies c = copiesOf(f);
         c.kept.remove("left-in-place.txt");
+        c.inPlace.removeIf([](const QString& name) { return name.endsWith(".left"); });
         return std::pair{c.kept.size(), c.inPlace.size()};
     };
     auto keptFolders = [](const TwoFolders& f) {
@@ -686,10 +718,10 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
         return QDir(f.data.path()).entryList(kept, QDir::Dirs) + QDir(f.values.path()).entryList(kept, QDir::Dirs);
     };
     for (const Case& c : {Case{"damaged", false, Values::Here, 7, 7, 0}, Case{"chosen", true, Values::Here, 7, 7, 0},
-                          Case{"chosen, a folder gone", true, Values::Gone, 5, 4, 0},
-                          Case{"chosen, a folder away", true, Values::Away, 5, 4, 0},
-                          Case{"chosen, a folder that cannot be written", true, Values::ReadOnly, 5, 4, 3},
-                          Case{"damaged, a folder that cannot be written", false, Values::ReadOnly, 5, 4, 3}}) {
+                          Case{"chosen, a folder gone", true, Values::Gone, 6, 4, 0},
+                          Case{"chosen, a folder away", true, Values::Away, 6, 4, 0},
+                          Case{"chosen, a folder that cannot be written", true, Values::ReadOnly, 6, 4, 3},
+                          Case{"damaged, a folder that cannot be written", false, Values::ReadOnly, 6, 4, 3}}) {
         SCOPED_TRACE(c.what);
         if (!c.chosen && c.values == Values::ReadOnly) {
             // A damaged journal once moved the data folder's copies aside before it met the
@@ -843,33 +875,41 @@ TEST(CommitRecovery, TheStartOfAnotherDataFolderSharingAFolderLeavesThisOnesCopi
 }
 
 // A journal of the earlier naming, whose copies carry no mark of their data folder, is still
-// followed, and its copies in every folder are removed when it is done.
+// followed, and its copies in every folder are removed when it is done. It tells no old content:
+// a file not reached yet that its kept copy says was changed since is told, and left alone.
 TEST(CommitRecovery, AJournalOfTheEarlierNamingIsStillRecovered)
 {
-    TwoFolders f;
-    auto crc = [](const QByteArray& b) {
-        const uLong v = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(b.constData()), size_t(b.size()));
-        return QByteArray::number(quint32(v), 16).rightJustified(8, '0');
-    };
-    auto line = [&](const TestFolder& t, const char* name, const char* tmp, const char* keep, const QByteArray& bytes) {
-        return "1\t" + QByteArray::number(bytes.size()) + '\t' + crc(bytes) + '\t'
-            + QFile::encodeName(QDir::cleanPath(t.path())).toPercentEncoding() + '\t' + name + '\t' + tmp + '\t' + keep
-            + '\n';
-    };
-    // a.dat was replaced, c.mv not yet, when the program stopped.
-    f.data.write("a.dat", "new a");
-    f.data.write(".a.dat.vemo-0123456789abcdef.old", "old a");
-    f.values.write(".c.mv.vemo-fedcba9876543210.tmp", "new c");
-    f.values.write(".c.mv.vemo-00112233445566ff.old", "old c");
-    f.data.write(files::CommitJournalName,
-                 resealed("VEMO-COMMIT 2\nWHAT older\n2\n"
-                          + line(f.data, "a.dat", ".a.dat.vemo-aaaaaaaaaaaaaaaa.tmp", ".a.dat.vemo-0123456789abcdef.old", "new a")
-                          + line(f.values, "c.mv", ".c.mv.vemo-fedcba9876543210.tmp", ".c.mv.vemo-00112233445566ff.old", "new c")
-                          + "END 0\n"));
-    const files::CommitRecovery r = f.recover();
-    EXPECT_EQ(r.outcome, Outcome::Completed) << r.problems.join('\n').toStdString();
-    EXPECT_EQ(r.change, "older");
-    EXPECT_EQ(f.both(), (QMap<QString, QByteArray>{{"a.dat", "new a"}, {"B.DAT", "old b"}, {"values/c.mv", "new c"}}));
+    for (const bool changedSince : {false, true}) {
+        SCOPED_TRACE(changedSince ? "c.mv changed since" : "as it was left");
+        TwoFolders f;
+        if (changedSince)
+            f.values.write("c.mv", "their c");
+        auto line = [&](const TestFolder& t, const char* name, const char* tmp, const char* keep, const QByteArray& bytes) {
+            return "1\t" + QByteArray::number(bytes.size()) + '\t' + crcOf(bytes) + '\t'
+                + QFile::encodeName(QDir::cleanPath(t.path())).toPercentEncoding() + '\t' + name + '\t' + tmp + '\t' + keep
+                + '\n';
+        };
+        // a.dat was replaced, c.mv not yet, when the program stopped.
+        f.data.write("a.dat", "new a");
+        f.data.write(".a.dat.vemo-0123456789abcdef.old", "old a");
+        f.values.write(".c.mv.vemo-fedcba9876543210.tmp", "new c");
+        f.values.write(".c.mv.vemo-00112233445566ff.old", "old c");
+        f.data.write(files::CommitJournalName,
+                     resealed("VEMO-COMMIT 2\nWHAT older\n2\n"
+                              + line(f.data, "a.dat", ".a.dat.vemo-aaaaaaaaaaaaaaaa.tmp", ".a.dat.vemo-0123456789abcdef.old", "new a")
+                              + line(f.values, "c.mv", ".c.mv.vemo-fedcba9876543210.tmp", ".c.mv.vemo-00112233445566ff.old", "new c")
+                              + "END 0\n"));
+        const files::CommitRecovery r = f.recover();
+        EXPECT_EQ(r.change, "older");
+        if (changedSince) {
+            EXPECT_EQ(r.outcome, Outcome::Failed);
+            EXPECT_EQ(r.changed, QStringList{f.values.file("c.mv")});
+            EXPECT_EQ(f.values.read("c.mv"), "their c");
+            continue;
+        }
+        EXPECT_EQ(r.outcome, Outcome::Completed) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(f.both(), (QMap<QString, QByteArray>{{"a.dat", "new a"}, {"B.DAT", "old b"}, {"values/c.mv", "new c"}}));
+    }
 }
 
 // A commit whose undo failed once left its journal while every writer still changed its files:
@@ -980,9 +1020,7 @@ TEST(CommitRecovery, AJournalThatCannotBeRemovedAfterARecoveryKeepsItsCopiesAndB
          [](const TwoFolders& f) { withJournalStuck([&f] { EXPECT_FALSE(f.run()); }); }},
         {"undone", Outcome::Undone, 1, [](const TwoFolders& f) {
              crashAtRename(f, 2);
-             const QStringList staged = QDir(f.values.path()).entryList({".c.mv.*.tmp"}, QDir::Files | QDir::Hidden);
-             ASSERT_EQ(staged.size(), 1);
-             f.values.write(staged[0], "new");
+             cutStagedCopy(f);
          }},
     };
     auto workFiles = [](const TwoFolders& f) { return hidden(f.data) + hidden(f.values); };
@@ -1174,4 +1212,320 @@ TEST(StagedFiles, AFaultOrAStopAtAnyStepOfACommitOverTwoFoldersLeavesNoCopyOrMar
             EXPECT_TRUE(after == OldTwo || after == NewTwo);
         }
     }
+}
+
+// ---- files changed behind a change's back, and copies a stop left behind ----
+
+namespace {
+
+// Replaces `name` in `t` by a new file of `bytes`, as another program's whole-file save does
+// (the old file, and a second link to it, keep their content).
+void replacedByAnother(const TestFolder& t, const QString& name, const QByteArray& bytes)
+{
+    t.write(name + ".theirs", bytes);
+    ASSERT_EQ(std::rename(QFile::encodeName(t.file(name + ".theirs")).constData(), QFile::encodeName(t.file(name)).constData()), 0);
+}
+
+// The digits of this test's changes of a data folder's: its mark (the CRC-32 of its path, as the
+// program reaches it) and 8 more.
+QString changeDigits(const TestFolder& data, const char* more)
+{
+    return QString::fromLatin1(crcOf(QFileInfo(data.path()).canonicalFilePath().toUtf8())) + QLatin1String(more);
+}
+
+} // namespace
+
+// A file of an unfinished change that holds neither its old content nor its new, changed since
+// by someone else, was once written over by a start that called the change completed (a file
+// not reached yet), or left as it was by a start that called the change undone and removed its
+// copies (a file already replaced). The start tells the file, touches neither it nor any copy;
+// once the file is as the change left it, a start finishes; set aside, every copy is kept.
+TEST(CommitRecovery, AFileChangedSinceIsToldAndNeitherItNorAnyCopyIsTouched)
+{
+    // a.dat replaced; B.DAT, c.mv and the new d.mv not yet, when the program stopped.
+    auto stopped = [](const TwoFolders& f) {
+        crashAt("rename", 2, [&f] {
+            files::StagedFiles set(f.data.path());
+            for (auto [file, bytes] : {std::pair{f.data.file("a.dat"), "new a"}, {f.data.file("b.dat"), "new b"},
+                                       {f.values.file("c.mv"), "new c"}, {f.values.file("d.mv"), "new d"}})
+                (void)set.stage(file, bytes);
+            (void)set.commit();
+        });
+    };
+    struct Case {
+        const char* what;
+        const char* file;  // as the test folders name it
+        std::function<void(const TwoFolders&)> change;
+        QByteArray changed;
+    };
+    const Case cases[] = {
+        {"replaced, then written over", "a.dat", [](const TwoFolders& f) { f.data.write("a.dat", "mine a"); }, "mine a"},
+        {"not reached, another's save put in its place", "B.DAT",
+         [](const TwoFolders& f) { replacedByAnother(f.data, "B.DAT", "their b"); }, "their b"},
+        // Written in place: the kept copy, a second link to the same data, changes with it.
+        {"not reached, copied over by hand", "values/c.mv", [](const TwoFolders& f) { f.values.write("c.mv", "by hand"); },
+         "by hand"},
+        {"a file the change was making, made meanwhile", "values/d.mv",
+         [](const TwoFolders& f) { f.values.write("d.mv", "their d"); }, "their d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoFolders f;
+        stopped(f);
+        c.change(f);
+        const auto before = f.both();
+        const QString file = QString(c.file).startsWith("values/") ? f.values.file(QString(c.file).mid(7)) : f.data.file(c.file);
+        const files::CommitRecovery r = f.recover();
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_EQ(r.changed, QStringList{file});
+        EXPECT_EQ(f.both(), before);  // every file, the journal and every copy as they were
+        EXPECT_EQ(f.recover().outcome, Outcome::Failed);  // a retry as well
+
+        // Set aside: the files stay as they are, and every copy of the change is kept.
+        const qsizetype copies = hidden(f.data).size() + hidden(f.values).size() - 1;  // not the journal
+        const files::CommitRecovery aside = files::setAsideCommit(f.data.path(), {f.values.path()});
+        ASSERT_EQ(aside.outcome, Outcome::SetAside) << aside.problems.join('\n').toStdString();
+        EXPECT_EQ(aside.changed, QStringList{file});
+        EXPECT_EQ(qsizetype(copiesOf(f).kept.size()), copies + 1);  // with the journal
+        EXPECT_EQ(f.both().value(c.file), c.changed);
+        EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+        EXPECT_EQ(f.both().value(c.file), c.changed);
+    }
+    {
+        SCOPED_TRACE("put back as the change left it");
+        TwoFolders f;
+        stopped(f);
+        f.data.write("a.dat", "mine a");
+        EXPECT_EQ(f.recover().outcome, Outcome::Failed);
+        f.data.write("a.dat", "new a");
+        EXPECT_EQ(f.recover().outcome, Outcome::Completed);
+        EXPECT_EQ(f.data.read("B.DAT"), "new b");
+        EXPECT_EQ(f.values.read("d.mv"), "new d");
+        EXPECT_TRUE(hidden(f.data).isEmpty() && hidden(f.values).isEmpty());
+    }
+}
+
+// Two data folders sharing one backup folder, each stopped in its backup: the first one's start
+// said its backup was undone while its files held the other's content, and removed the kept
+// copies, the only ones left of the backup before. Each start tells the files it did not write;
+// the other's finishes its own; set aside, the first keeps the backup before whole.
+TEST(CommitRecovery, TwoDataFoldersStoppedInBackupsToOneFolderTellTheFilesTheyDidNotWriteAndKeepEveryCopy)
+{
+    TestFolder one, two, bak;
+    const QStringList names{"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"};
+    for (const QString& n : names)
+        bak.write(n, "before " + n.toLatin1());
+    auto backUp = [&](const TestFolder& data, const QByteArray& whose) {
+        files::StagedFiles set(data.path());
+        for (const QString& n : names)
+            (void)set.stage(bak.file(n), whose + n.toLatin1());
+        (void)set.commit();
+    };
+    crashAt("rename", 3, [&] { backUp(one, "one "); });  // DORI1 and DORI2 replaced
+    crashAt("rename", 2, [&] { backUp(two, "two "); });  // DORI1 replaced again
+    const auto bakNow = [&] { return contents(bak); };
+
+    const auto before = bakNow();
+    files::CommitRecovery r = files::recoverCommit(one.path(), {bak.path()});
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(r.changed, QStringList{bak.file("DORI1.EQY")});  // "two DORI1.EQY"
+    EXPECT_EQ(r.newFiles, QStringList{bak.file("DORI2.EQY")});
+    EXPECT_EQ(r.oldFiles, QStringList{bak.file("DORI3.EQY")});
+    EXPECT_EQ(bakNow(), before);
+
+    // The second one's backup is whole: DORI1 its new content, DORI2 and DORI3 its old.
+    EXPECT_EQ(files::recoverCommit(two.path(), {bak.path()}).outcome, Outcome::Completed);
+    for (const QString& n : names)
+        EXPECT_EQ(bak.read(n), "two " + n.toLatin1());
+
+    r = files::recoverCommit(one.path(), {bak.path()});
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(r.changed.size(), 3);
+    r = files::setAsideCommit(one.path(), {bak.path()});
+    ASSERT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+    QMap<QString, QByteArray> kept;
+    for (auto [name, bytes] : keptFiles(bak).asKeyValueRange())
+        kept[name.left(name.lastIndexOf('-'))] = bytes;
+    for (const QString& n : names) {
+        EXPECT_EQ(kept.value(n + ".before"), "before " + n.toLatin1()) << n.toStdString();
+        EXPECT_EQ(bak.read(n), "two " + n.toLatin1());
+    }
+    EXPECT_EQ(kept.value("DORI3.EQY.after"), "one DORI3.EQY");
+    EXPECT_EQ(files::recoverCommit(one.path(), {bak.path()}).outcome, Outcome::Nothing);
+    EXPECT_EQ(files::recoverCommit(two.path(), {bak.path()}).outcome, Outcome::Nothing);
+    EXPECT_TRUE(hidden(bak).isEmpty());
+}
+
+// A stop after a change's journal went and before its copies and mark did (in a recovery, or in
+// an earlier version's commit) left them for good: a backup folder gained hidden files at every
+// such stop. A start removes the copies and mark of a change of its data folder that finished,
+// by whatever path it reaches their folder, and keeps those of a change that a set-aside left in
+// place (its list kept hidden beside the journal too, also an earlier version's, so that it
+// outlives the set-aside's folder) and those of another data folder's.
+TEST(CommitRecovery, TheCopiesAndMarkOfAFinishedChangeGoAtTheNextStartWhereverTheFolderIsReached)
+{
+    enum Reached { Own, Link, Elsewhere };
+    enum Named { Nobody, SetAsideList, SetAsideListFolderRemoved, SetAsideRecord, AnotherDataFolder };
+    struct Case {
+        const char* what;
+        Reached reached;
+        Named named;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"by its own path", Own, Nobody, true},
+        {"through a link", Link, Nobody, true},
+        {"mounted elsewhere", Elsewhere, Nobody, true},
+        {"listed by a set-aside as left in place", Own, SetAsideList, false},
+        {"listed by an earlier version's set-aside, whose folder the user removes", Elsewhere, SetAsideListFolderRemoved, false},
+        {"a set-aside's folder removed, its hidden record left", Elsewhere, SetAsideRecord, false},
+        {"another data folder's", Own, AnotherDataFolder, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder data, root, other;
+        ASSERT_TRUE(QDir(root.path()).mkdir("bak"));
+        // As an earlier version left a finished backup of one file: the file, its kept old
+        // content and the change's mark, a copy of its journal; no journal in the data folder.
+        const QString digits = c.named == AnotherDataFolder ? changeDigits(other, "5a5a5a5a") : changeDigits(data, "5a5a5a5a");
+        const QString copy = ".DORI1.EQY.vemo-" + digits + ".old";
+        root.write("bak/DORI1.EQY", "new 1");
+        root.write("bak/" + copy, "old 1");
+        const QByteArray line = "1\t5\t" + crcOf("new 1") + '\t' + QFile::encodeName(root.file("bak")).toPercentEncoding()
+            + "\tDORI1.EQY\t.DORI1.EQY.vemo-" + digits.toLatin1() + ".tmp\t" + copy.toLatin1() + '\n';
+        root.write("bak/.vemo-" + digits + ".change", resealed("VEMO-COMMIT 2\nWHAT backup\n1\n" + line + "END 0\n"));
+        const QByteArray listed = QFile::encodeName(root.file("bak/" + copy)) + '\n';
+        if (c.named == SetAsideList || c.named == SetAsideListFolderRemoved) {
+            ASSERT_TRUE(QDir(data.path()).mkdir("vemo-kept-20240105-101500"));
+            data.write("vemo-kept-20240105-101500/left-in-place.txt", listed);
+        } else if (c.named == SetAsideRecord) {
+            data.write(".vemo-kept-20240105-101500.left", listed);
+        }
+        QString folder = root.file("bak");
+        if (c.reached == Link) {
+            folder = root.file("bak-link");
+            ASSERT_TRUE(QFile::link(root.file("bak"), folder));
+        } else if (c.reached == Elsewhere) {
+            folder = root.file("media");
+            ASSERT_TRUE(QDir().rename(root.file("bak"), folder));
+        }
+        const QDir shown(folder);
+        for (int start = 0; start < 2; ++start) {
+            if (start == 1 && c.named == SetAsideListFolderRemoved)
+                ASSERT_TRUE(QDir(data.file("vemo-kept-20240105-101500")).removeRecursively());
+            const files::CommitRecovery r = files::recoverCommit(data.path(), {folder});
+            EXPECT_EQ(r.outcome, Outcome::Nothing);
+            EXPECT_EQ(r.workFilesRemoved, c.removed && start == 0 ? 1 : 0);
+        }
+        EXPECT_EQ(shown.entryList(QDir::Files | QDir::Hidden).size(), c.removed ? 1 : 3);
+        EXPECT_EQ(QFile(folder + "/DORI1.EQY").size(), 5);
+    }
+}
+
+// The copies and mark an earlier version's stop left of a finished change were counted by a
+// later set-aside as its own ("29 copies", 12 not of it). The start that follows such a stop
+// removes them, so a set-aside takes and counts only its own.
+TEST(CommitRecovery, ALaterSetAsideCountsOnlyItsOwnChangesCopies)
+{
+    TwoFolders f;
+    const QString digits = changeDigits(f.data, "00c0ffee");
+    f.values.write(".c.mv.vemo-" + digits + ".old", "older c");
+    f.values.write(".vemo-" + digits + ".change", "VEMO-COMMIT 2\nWHAT an earlier change\n");
+    const files::CommitRecovery first = f.recover();
+    EXPECT_EQ(first.outcome, Outcome::Nothing);
+    EXPECT_EQ(first.workFilesRemoved, 1);
+    EXPECT_TRUE(hidden(f.values).isEmpty());
+
+    crashAtRename(f, 2);
+    f.data.write(files::CommitJournalName, f.data.read(files::CommitJournalName).replace("a.dat", "x.dat"));
+    const files::CommitRecovery r = f.recover();
+    ASSERT_EQ(r.outcome, Outcome::Damaged) << r.problems.join('\n').toStdString();
+    EXPECT_EQ(r.setAside.size(), 5);  // a.dat's old content, B.DAT's and c.mv's old and new
+    for (const QString& line : r.setAside)
+        EXPECT_FALSE(line.contains(digits)) << line.toStdString();
+    EXPECT_EQ(copiesOf(f).kept.size(), 7);  // with the journal and the change's mark
+}
+
+// A stop at any file step of a start's recovery (a change completed, or undone): the next start
+// leaves every file all old or all new and no copy or mark behind.
+TEST(CommitRecovery, AStopAtAnyStepOfARecoveryLeavesNothingBehindOnceAStartHasRun)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const TwoFolders&)> leave;
+        const QMap<QString, QByteArray>& settled;
+    };
+    const Case cases[] = {
+        {"completed", [](const TwoFolders& f) { crashAtRename(f, 2); }, NewTwo},
+        {"undone", [](const TwoFolders& f) {
+             crashAtRename(f, 2);
+             cutStagedCopy(f);
+         }, OldTwo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList steps;
+        {
+            TwoFolders dry;
+            c.leave(dry);
+            IoSteps record;
+            (void)dry.recover();
+            steps = IoSteps::steps;
+        }
+        ASSERT_TRUE(steps.contains("remove mark")) << steps.join(' ').toStdString();
+        for (int n = 1; n <= steps.size(); ++n) {
+            SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+            TwoFolders f;
+            c.leave(f);
+            ASSERT_TRUE(diesAt("", n, [&f] { (void)f.recover(); }));
+            (void)f.recover();
+            EXPECT_EQ(f.both(), c.settled);
+            EXPECT_TRUE(hidden(f.values).isEmpty()) << hidden(f.values).join(' ').toStdString();
+        }
+    }
+}
+
+// Changes over two folders one after another, each stopped at a random file step or not, and
+// each start after it stopped at a random step or not: after every start that ran whole, every
+// file is all that change's old or all its new content, and no copy or mark is left anywhere.
+TEST(StagedFiles, StopsAtRandomStepsOverManyChangesInARowLeaveNothingBehindAndLoseNothing)
+{
+    TwoFolders f;
+    auto run = [&f](int i) {
+        files::StagedFiles set(f.data.path());
+        for (auto [file, name] : {std::pair{f.values.file("c.mv"), "c"}, {f.data.file("a.dat"), "a"}, {f.data.file("B.DAT"), "b"}})
+            (void)set.stage(file, QStringLiteral("%1 %2").arg(name).arg(i).toLatin1());
+        (void)set.commit();
+    };
+    auto state = [&f](int i) {
+        return QMap<QString, QByteArray>{{"a.dat", QByteArray("a ") + QByteArray::number(i)},
+                                         {"B.DAT", QByteArray("b ") + QByteArray::number(i)},
+                                         {"values/c.mv", QByteArray("c ") + QByteArray::number(i)}};
+    };
+    f.data.write("a.dat", "a 0");
+    f.data.write("B.DAT", "b 0");
+    f.values.write("c.mv", "c 0");
+    int commitSteps = 0;
+    {
+        IoSteps record;
+        run(0);
+        commitSteps = int(IoSteps::steps.size());
+    }
+    std::mt19937 random(68);
+    int held = 0, stops = 0;
+    for (int i = 1; i <= 200; ++i) {
+        SCOPED_TRACE(i);
+        const int commitAt = std::uniform_int_distribution<int>(1, commitSteps + 1)(random);
+        const int startAt = std::uniform_int_distribution<int>(1, 16)(random);
+        stops += diesAt("", commitAt, [&] { run(i); });
+        stops += diesAt("", startAt, [&] { (void)f.recover(); });
+        (void)f.recover();
+        const auto now = f.both();
+        ASSERT_TRUE(now == state(held) || now == state(i)) << "change " << i;
+        if (now == state(i))
+            held = i;
+        ASSERT_TRUE(hidden(f.data).isEmpty() && hidden(f.values).isEmpty())
+            << (hidden(f.data) + hidden(f.values)).join(' ').toStdString();
+    }
+    EXPECT_GT(stops, 200);
 }

@@ -1,5 +1,6 @@
 #include "entry/BankPostings.h"
 #include "support/EntryFixture.h"
+#include "core/CommitJournal.h"
 
 using namespace vemo;
 

@@ -1,6 +1,7 @@
 #include "entry/EntrySave.h"
 #include "support/EntryFixture.h"
 #include "support/IoFaults.h"
+#include "core/CommitRecovery.h"
 #include <QDir>
 #include <cstring>
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include "adjust/IndexNumbers.h"
 #include "support/EntryFixture.h"
 #include "support/IoFaults.h"
+#include "core/CommitRecovery.h"
 #include <QDir>
 #include <cstring>
 #include <functional>

@@ -3,6 +3,8 @@
 #include "entry/SaleMarkOff.h"
 #include "support/IoFaults.h"
 #include "support/OptionFixture.h"
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
 #include <QDir>
 #include <functional>
 

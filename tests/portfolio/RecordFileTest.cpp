@@ -7,6 +7,8 @@
 #include "support/TempDir.h"
 #include <QDir>
 #include "support/IoFaults.h"
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/resource.h>

@@ -1,9 +1,13 @@
 // The portfolio register and the logic of the portfolio list.
 #include "portfolio/PortfolioList.h"
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
+#include "core/FileHelpers.h"
 #include "core/Ini.h"
 #include "core/Sheet.h"
 #include "core/WindowNames.h"
 #include "support/GoldenCsv.h"
+#include "support/IoFaults.h"
 #include "support/PortfolioFixture.h"
 
 using namespace vemo;
@@ -344,6 +348,52 @@ TEST_F(Register, FailedSaveLeavesTheRegisterAsItWas)
     EXPECT_EQ(dir.read("PFHEAD.JUV"), before);
     EXPECT_EQ(shell.savedCount, 0);
     EXPECT_TRUE(list.listChanged());
+}
+
+// A save refused because an unfinished change names the register had already made the empty
+// files of a portfolio it names and PFHead.BAK. A save that is refused, or that fails, makes no
+// file; the portfolios' files come once the register that names them is in place.
+TEST_F(Register, ARefusedOrFailedSaveMakesNoFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> block, unblock;
+        QString told;
+    };
+    const Case cases[] = {
+        {"refused: a change whose undo failed names the register",
+         [this] {
+             UndoFails undo(2);
+             files::StagedFiles set(app.settings.DataPath);
+             ASSERT_FALSE(set.stage(path("PFHEAD.JUV"), dir.read("PFHEAD.JUV")));
+             ASSERT_FALSE(set.stage(path("other.dat"), "other"));
+             ASSERT_TRUE(set.commit().leftNew.contains(path("PFHEAD.JUV")));
+         },
+         [this] { files::recoverCommit(app.settings.DataPath, {}); }, UnfinishedChangeText},
+        {"failed: the new register cannot be put in place",
+         [this] { QDir(dir.path()).mkpath("PFHead.TMP/inside"); },
+         [this] { QDir(path("PFHead.TMP")).removeRecursively(); }, "There is a "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeRegister({{4, "Four"}});  // named, its files not there
+        const QByteArray before = dir.read("PFHEAD.JUV");
+        c.block();
+        prompter.clear();
+        PortfolioList list(app);
+        list.load();
+        EXPECT_FALSE(list.save());
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].startsWith(c.told)) << prompter.messages()[0].toStdString();
+        for (const char* name : {"DORI4.EQY", "DORI4.DIV", "PFHead.BAK"})
+            EXPECT_FALSE(has(name)) << name;
+        EXPECT_EQ(dir.read("PFHEAD.JUV"), before);
+        c.unblock();
+        EXPECT_TRUE(list.save());
+        EXPECT_TRUE(has("DORI4.EQY") && has("DORI4.DIV") && has("PFHead.BAK"));
+        for (const char* name : {"DORI4.EQY", "DORI4.DIV", "PFHead.BAK"})
+            QFile::remove(path(name));
+    }
 }
 
 TEST_F(Register, CloseRequestOffersToSaveAChangedList)

@@ -1,7 +1,10 @@
 #include "reflists/CodeLists.h"
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
 #include "core/Sheet.h"
 #include "support/CodeListFixture.h"
 #include "support/GoldenCsv.h"
+#include "support/IoFaults.h"
 
 using namespace vemo;
 
@@ -50,6 +53,27 @@ TEST_F(CodeLists, FailedSaveLeavesTheListAsItWas)
     const Sheet s = grid(CodeListKind::Asx, {{"NEW", "New", "1"}});
     EXPECT_TRUE(SaveCodeList(app.settings.DataPath, CodeListKind::Asx, s));
     EXPECT_EQ(dir.read(AsxCodesFile), before);
+}
+
+// A save refused because a change whose undo failed names the list (an added code, a code
+// change) had already replaced ASXCodes.bak, the copy of the list before its last save.
+TEST_F(CodeLists, ASaveRefusedForAnUnfinishedChangeLeavesTheBackupAsItWas)
+{
+    writeAsx({asx("OLD", "Old Name", "001")});
+    dir.write("ASXCodes.bak", "the list before");
+    {
+        UndoFails undo(2);
+        files::StagedFiles set(app.settings.DataPath);
+        ASSERT_FALSE(set.stage(path(AsxCodesFile), dir.read(AsxCodesFile)));
+        ASSERT_FALSE(set.stage(path("other.dat"), "other"));
+        ASSERT_FALSE(set.commit().leftNew.isEmpty());
+    }
+    const QByteArray before = dir.read(AsxCodesFile);
+    const FileError e = SaveCodeList(app.settings.DataPath, CodeListKind::Asx, grid(CodeListKind::Asx, {{"NEW", "New", "1"}}));
+    EXPECT_EQ(e.number, FileErr::UnfinishedChange);
+    EXPECT_EQ(dir.read("ASXCodes.bak"), "the list before");
+    EXPECT_EQ(dir.read(AsxCodesFile), before);
+    files::recoverCommit(app.settings.DataPath, {});
 }
 
 TEST_F(CodeLists, LoadFillsOneRowPerRecordAndRefusesAPartRecord)

@@ -1,6 +1,7 @@
 #include "reflists/NewCode.h"
 #include "support/CodeListFixture.h"
 #include "support/IoFaults.h"
+#include "core/CommitRecovery.h"
 
 using namespace vemo;
 

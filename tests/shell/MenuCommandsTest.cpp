@@ -1,6 +1,8 @@
 // The main menu's commands, run without a main window: their checks with the exact texts and
 // titles, the hand-over values they set and the windows or procedures they start.
 #include "support/FakeShell.h"
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
 #include "core/WindowNames.h"
 #include "support/MenuFixture.h"
 #include "core/SettingsStore.h"

@@ -1,4 +1,6 @@
 #include "shell/LogoWindow.h"
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
 #include "core/WindowNames.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartRecovery.h"
@@ -309,6 +311,20 @@ TEST(SingleInstanceTest, AStartWhoseRecoveryCannotFinishStopsUntilItCan)
 
 namespace {
 
+// One start of the program on `env`'s folders, on to the main window: whether it went on.
+// `started` is told when the main window opens.
+bool startOnce(SettingsEnv& env, const StartMain& started = [](bool) {})
+{
+    const QString before = QDir::currentPath();
+    SingleInstance single;
+    const bool ok = RunStartup(env.app, single, {}, started);
+    QDir::setCurrent(before);
+    if (LogoWindow* logo = shownLogo())
+        logo->Timer2_Timer();
+    QDir::setCurrent(before);
+    return ok;
+}
+
 // Runs `work` in a child that is killed just before its rename number `at`.
 void killedAtRename(int at, const std::function<void()>& work)
 {
@@ -354,17 +370,8 @@ TEST(SingleInstanceTest, AStartWhoseBackupFolderIsGoneForGoodGoesOnOnlyWhenTheCh
     });
     ASSERT_TRUE(QDir(bak).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(bak));
-    const QString before = QDir::currentPath();
     bool started = false;
-    auto start = [&] {
-        SingleInstance single;
-        const bool ok = RunStartup(env.app, single, {}, [&](bool) { started = true; });
-        QDir::setCurrent(before);
-        if (LogoWindow* logo = shownLogo())
-            logo->Timer2_Timer();
-        QDir::setCurrent(before);
-        return ok;
-    };
+    auto start = [&] { return startOnce(env, [&](bool) { started = true; }); };
 
     env.prompter.answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(start());
@@ -427,16 +434,7 @@ TEST(SingleInstanceTest, ABackupFolderThatComesBackElsewhereOrReadOnlyKeepsItsCo
     killedAtRename(3, backUp);
     const QString media = root + "media/";
     ASSERT_TRUE(QDir().rename(bak, media));
-    const QString before = QDir::currentPath();
-    auto start = [&] {
-        SingleInstance single;
-        const bool ok = RunStartup(env.app, single, {}, [](bool) {});
-        QDir::setCurrent(before);
-        if (LogoWindow* logo = shownLogo())
-            logo->Timer2_Timer();
-        QDir::setCurrent(before);
-        return ok;
-    };
+    auto start = [&] { return startOnce(env); };
     env.prompter.answers = {MsgAnswer::SetAside, MsgAnswer::Ok};
     ASSERT_TRUE(start());
     ASSERT_EQ(env.prompter.shown.size(), 2);
@@ -514,19 +512,52 @@ TEST(SingleInstanceTest, AStartLeavesTheChangeOfAnotherDataFolderSharingItsBacku
     });
     const QStringList theirs = QDir(bak).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(theirs.size(), 4);  // the file, its staged and its kept copy, and its change's mark
-    const QString before = QDir::currentPath();
-    {
-        SingleInstance single;
-        EXPECT_TRUE(RunStartup(env.app, single, {}, [](bool) {}));
-        QDir::setCurrent(before);
-        if (LogoWindow* logo = shownLogo())
-            logo->Timer2_Timer();
-        QDir::setCurrent(before);
-    }
+    EXPECT_TRUE(startOnce(env));
     EXPECT_TRUE(env.prompter.shown.isEmpty());
     EXPECT_EQ(QDir(bak).entryList(QDir::Files | QDir::Hidden), theirs);
     EXPECT_EQ(files::recoverCommit(otherData.path(), {bak}).outcome, files::CommitRecovery::Outcome::Completed);
     EXPECT_EQ(env.dir.read("prog/pfbak/DORI1.EQY"), "their backup");
+}
+
+// Two data folders sharing one backup folder, each stopped in its backup: the start of the first
+// said its backup had been undone while a file held the other's backup, and removed the kept
+// copies of the backup before. It names the file in the three-way box, and Set Aside keeps them.
+TEST(SingleInstanceTest, AStartMeetingABackupFileThatAnotherDataFolderWroteNamesItAndKeepsEveryCopy)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    env.settleFolders(root);
+    const QString data = root + "pfdata/";
+    const QString bak = root + "pfbak/";
+    env.dir.write("prog/pfbak/DORI1.EQY", "backup before");
+    env.dir.write("prog/pfbak/DORI1.DIV", "backup before");
+    TestFolder otherData;
+    auto backUp = [&](const QString& from, const QByteArray& whose) {
+        files::StagedFiles set(from);
+        for (const char* n : {"DORI1.EQY", "DORI1.DIV"})
+            (void)set.stage(bak + n, whose);
+        (void)set.commit();
+    };
+    killedAtRename(2, [&] { backUp(data, "ours"); });  // DORI1.EQY replaced
+    killedAtRename(2, [&] { backUp(otherData.path(), "theirs"); });  // DORI1.EQY replaced again
+    env.prompter.answers = {MsgAnswer::SetAside, MsgAnswer::Ok};
+    EXPECT_TRUE(startOnce(env));
+    ASSERT_EQ(env.prompter.shown.size(), 2);
+    const PromptRecord& asked = env.prompter.shown[0];
+    EXPECT_EQ(asked.buttons, MsgButtons::RetrySetAsideCancel);
+    EXPECT_TRUE(asked.text.contains("this file holds neither its old content nor its new, having been changed since by "
+                                    "something else, and is left as it is: " + bak + "DORI1.EQY"))
+        << asked.text.toStdString();
+    EXPECT_FALSE(asked.text.contains("has been undone")) << asked.text.toStdString();
+    EXPECT_TRUE(env.prompter.shown[1].text.contains("has been set aside")) << env.prompter.shown[1].text.toStdString();
+    EXPECT_EQ(env.dir.read("prog/pfbak/DORI1.EQY"), "theirs");
+    const QStringList kept = QDir(bak).entryList({"vemo-kept-*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    for (const char* n : {"DORI1.EQY", "DORI1.DIV"}) {
+        const QStringList copy = QDir(bak + kept[0]).entryList({QStringLiteral("%1.before-*").arg(n)}, QDir::Files);
+        ASSERT_EQ(copy.size(), 1) << n;
+        EXPECT_EQ(env.dir.read("prog/pfbak/" + kept[0] + "/" + copy[0]), "backup before");
+    }
 }
 
 // What a start tells is only what is true: a change whose undo failed was not stopped, a
@@ -642,6 +673,27 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
          {"kept in a folder of their own (those in folders that cannot be reached are left where they are); or "
           "Cancel"},
          {"could not be written"}},
+        // A file changed since by someone else is named, and said to be left as it is.
+        {"a file changed since", [&] {
+             files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {"/d/Bank1.b2"}, {});
+             r.changed = {"/d/DORI1.DIV"};
+             return r;
+         }(),
+         {"neither finished nor undone",
+          "1 file holds the new content; 1 file holds the old content; this file holds neither its old content nor its "
+          "new, having been changed since by something else, and is left as it is: /d/DORI1.DIV.",
+          "Set Aside"},
+         {"has been undone", "has now been completed"}},
+        {"many files changed since, set aside", [&] {
+             files::CommitRecovery r = recovery(Outcome::SetAside, false, {}, {}, {});
+             r.keptFolder = "vemo-kept-20240315-101500";
+             for (int n = 1; n <= 9; ++n)
+                 r.changed << QStringLiteral("/bak/DORI%1.EQY").arg(n);
+             return r;
+         }(),
+         {"has been set aside", "What stays mixed: these files hold neither their old content nor their new",
+          "/bak/DORI5.EQY and 4 more (9 in all, listed in the details)."},
+         {"/bak/DORI6.EQY", "has been undone", "has now been completed"}},
         {"a set-aside stopped part-way", [&] {
              files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {});
              r.keptFolder = "vemo-kept-20240315-101500";
@@ -658,8 +710,8 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
             EXPECT_TRUE(m.text.contains(said)) << said.toStdString() << "\n" << m.text.toStdString();
         for (const QString& notSaid : c.notSaid)
             EXPECT_FALSE(m.text.contains(notSaid)) << notSaid.toStdString() << "\n" << m.text.toStdString();
-        for (const QString& away : c.r.unreachable)
-            EXPECT_TRUE(m.detail.contains(away));
+        for (const QString& away : c.r.unreachable + c.r.changed)
+            EXPECT_TRUE(m.detail.contains(away)) << away.toStdString();
         if (c.r.problems.size() > 1 || m.text.size() < c.r.problems.value(0).size())
             EXPECT_TRUE(m.detail.contains(c.r.problems.last()));
         // The detail lists what could not be done only where the text does not hold it whole.

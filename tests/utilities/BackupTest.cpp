@@ -3,6 +3,8 @@
 // refused without harming the destination.
 #include "utilities/BackupCopy.h"
 #include "core/App.h"
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
 #include "core/FileHelpers.h"
 #include "portfolio/Records.h"
 #include "support/FakeShell.h"
@@ -212,7 +214,9 @@ TEST_F(Backup, AFileOfPartialRecordsOrAnEmptyOneOverDataIsRefusedAndNamed)
     EXPECT_EQ(r.refused.size(), 1);
     EXPECT_FALSE(QFile::exists(bak + "DORI2.EQY"));
     EXPECT_TRUE(QFile::exists(bak + "PFHEAD.JUV"));  // the others are copied
-    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(" File Backup/Restore completed \n\nNot copied:\n"));
+    // Not all done, so not told done.
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File Backup/Restore not completed: 3 files were copied.\n\nNot copied:\n"))
+        << prompter.lastMessage()->text.toStdString();
     EXPECT_TRUE(prompter.lastMessage()->text.contains("DORI2.EQY"));
 
     // The selected empty file: copied where there is nothing, refused over data.
@@ -222,6 +226,36 @@ TEST_F(Backup, AFileOfPartialRecordsOrAnEmptyOneOverDataIsRefusedAndNamed)
     EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
     EXPECT_TRUE(prompter.lastMessage()->text.contains("is empty"));
     EXPECT_EQ(get(bak + "DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
+}
+
+// A restore whose every file was refused said " File Backup/Restore completed " above the list of
+// the files not copied. Neither a restore nor a backup says done when a file was refused.
+TEST_F(Backup, ACopyOfAllFilesWhereEveryFileIsRefusedIsNotToldCompleted)
+{
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "restore" : "backup");
+        const QString from = restore ? bak : data;
+        const QString to = restore ? data : bak;
+        for (const QString& folder : {data, bak})
+            for (const QString& name : QDir(folder).entryList(QDir::Files))
+                QFile::remove(folder + name);
+        // Each a record file that is not a whole number of its records.
+        put(from + "PFHEAD.JUV", QByteArray(PFHeadRecord::Length + 1, 'h'));
+        put(from + "DORI1.EQY", QByteArray(EqyRecord::Length - 1, 'e'));
+        put(to + "DORI1.EQY", QByteArray(EqyRecord::Length, 'k'));
+        prompter.clear();
+        const CopyAllResult r = CopyBackupFiles(app, from, to, ListCopyFiles(from));
+        EXPECT_FALSE(r.error);
+        EXPECT_TRUE(r.copied.isEmpty());
+        EXPECT_EQ(r.refused.size(), 2);
+        const PromptRecord& told = *prompter.lastMessage();
+        EXPECT_TRUE(told.text.startsWith("File Backup/Restore not completed: no file was copied.\n\nNot copied:\n"))
+            << told.text.toStdString();
+        EXPECT_FALSE(told.text.contains("completed \n")) << told.text.toStdString();
+        EXPECT_EQ(told.title, "Backup/Restore");
+        EXPECT_EQ(get(to + "DORI1.EQY"), QByteArray(EqyRecord::Length, 'k'));
+        EXPECT_FALSE(QFile::exists(to + "PFHEAD.JUV"));
+    }
 }
 
 // A backup whose undo failed once went on taking copies: "Copy selected file" wrote a file of

@@ -7,6 +7,7 @@
 #include "support/QStringPrint.h"
 #include <cstring>
 #include "UtilityFixture.h"
+#include "core/CommitRecovery.h"
 
 using namespace vemo;
 using vemo::testing::readRecords;

@@ -6,6 +6,7 @@
 #include "support/IoFaults.h"
 #include "support/QStringPrint.h"
 #include "UtilityFixture.h"
+#include "core/CommitRecovery.h"
 
 using namespace vemo;
 using vemo::testing::readRecords;

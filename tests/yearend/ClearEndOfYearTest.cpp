@@ -6,6 +6,7 @@
 #include "support/BankFixtures.h"
 #include "support/IoFaults.h"
 #include "support/PortfolioFixture.h"
+#include "core/CommitRecovery.h"
 #include <cerrno>
 #include <deque>
 

@@ -1,0 +1,98 @@
+// A start that meets what stops left behind in a backup folder shared with another data folder:
+// N finished changes of this data folder, each its two kept copies and its mark (as an earlier
+// version left them), among N pending copies of the other data folder's, which stay. The
+// yardstick is a direct version of the same removal: one listing of the folder and an unlink of
+// each file that goes, by names known beforehand. The start should cost little more, and grow
+// with N alone.
+#include "core/CommitRecovery.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+#include <unistd.h>
+
+namespace {
+
+QString crcHex(const QByteArray& bytes)
+{
+    const uLong v = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size()));
+    return QStringLiteral("%1").arg(quint32(v), 8, 16, QLatin1Char('0'));
+}
+
+struct SharedBackup {
+    QTemporaryDir data, other, bak;
+    QStringList leaving;  // the files that go
+
+    // Writes the leftovers of `n` finished changes of `data` and `n` pending copies of `other`.
+    void fill(int n)
+    {
+        leaving.clear();
+        const QString ours = crcHex(QFileInfo(data.path()).canonicalFilePath().toUtf8());
+        const QString theirs = crcHex(QFileInfo(other.path()).canonicalFilePath().toUtf8());
+        auto put = [this](const QString& name, const QByteArray& bytes) {
+            QFile f(bak.filePath(name));
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+        };
+        for (int i = 0; i < n; ++i) {
+            const QString digits = ours + QStringLiteral("%1").arg(i, 8, 16, QLatin1Char('0'));
+            for (const QString& name : {QStringLiteral(".DORI%1.EQY.vemo-%2.old").arg(i).arg(digits),
+                                        QStringLiteral(".DORI%1.DIV.vemo-%2.old").arg(i).arg(digits),
+                                        QStringLiteral(".vemo-%1.change").arg(digits)}) {
+                put(name, "a copy");
+                leaving << name;
+            }
+            put(QStringLiteral(".DORI%1.EQY.vemo-%2%3.tmp").arg(i).arg(theirs).arg(i, 8, 16, QLatin1Char('0')), "theirs");
+        }
+    }
+};
+
+SharedBackup& folders()
+{
+    static SharedBackup f;
+    return f;
+}
+
+// Times `remove` (given N) over a backup folder filled afresh before each run; then checks that
+// every copy of the other data folder's stayed, and empties the folder.
+template <class Remove>
+void overLeftovers(benchmark::State& state, const Remove& remove)
+{
+    SharedBackup& f = folders();
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.fill(n);
+        state.ResumeTiming();
+        remove(f, n);
+    }
+    const QStringList left = QDir(f.bak.path()).entryList(QDir::Files | QDir::Hidden);
+    if (left.size() != n)
+        state.SkipWithError("not what was to stay stayed");
+    for (const QString& name : left)
+        QFile::remove(f.bak.filePath(name));
+    state.SetComplexityN(n);
+}
+
+void BM_StartRemovesWhatStopsLeftBehind(benchmark::State& state)
+{
+    overLeftovers(state, [&state](const SharedBackup& f, int n) {
+        if (vemo::files::recoverCommit(f.data.path(), {f.bak.path()}).workFilesRemoved != 2 * n)
+            state.SkipWithError("not every copy removed");
+    });
+}
+BENCHMARK(BM_StartRemovesWhatStopsLeftBehind)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_DirectRemoval(benchmark::State& state)
+{
+    overLeftovers(state, [](const SharedBackup& f, int) {
+        benchmark::DoNotOptimize(QDir(f.bak.path()).entryList(QDir::Files | QDir::Hidden));
+        for (const QString& name : f.leaving)
+            ::unlink(QFile::encodeName(f.bak.filePath(name)).constData());
+    });
+}
+BENCHMARK(BM_DirectRemoval)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace
