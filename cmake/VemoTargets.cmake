@@ -63,6 +63,14 @@ function(vemo_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${qt_targets} ${ARG_LINK})
 endfunction()
 
+# vemo_sanitizer_defaults(TARGET): in a VEMO_SANITIZE build, the executable carries the
+# sanitizers' defaults (src/SanitizerDefaults.cpp), so that it runs so without any environment.
+function(vemo_sanitizer_defaults name)
+  if(VEMO_SANITIZE)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src/SanitizerDefaults.cpp)
+  endif()
+endfunction()
+
 # vemo_test(NAME DIR [WIDGETS] LIBS lib...): one GoogleTest executable of every test source
 # in DIR, each case registered with CTest so that the cases run in parallel.
 function(vemo_test name dir)
@@ -78,6 +86,7 @@ function(vemo_test name dir)
     target_compile_definitions(${name} PRIVATE VEMO_TEST_WIDGETS=1)
   endif()
   vemo_unity(${name})
+  vemo_sanitizer_defaults(${name})
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 120
     DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,18 @@
+// Linked into each executable of a VEMO_SANITIZE build: the sanitizers read these defaults
+// before the environment's ASAN_OPTIONS, UBSAN_OPTIONS and LSAN_OPTIONS, which still override
+// them flag by flag.
+extern "C" {
+
+// Every finding ends the process (so its test fails) with the stack that led to it.
+const char* __asan_default_options()
+{
+    return "halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
+           ":strict_init_order=1";
+}
+
+const char* __ubsan_default_options()
+{
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
+} // extern "C"
