@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -176,6 +177,7 @@ private:
     void watchEditor(QWidget* editor);
     void unwatchEditor();
     bool isWindowCommandKey(const QKeyEvent* k) const;
+    bool ancestorGoing() const;
     friend class EditGuard;
 
     Sheet sheet_;
@@ -188,6 +190,9 @@ private:
     EndEditCheck endEdit_;
     bool enterMovesDown_ = true;
     QPersistentModelIndex editIndex_;  // the cell being edited
+    // The widgets round the grid when the edit began, each with its class then (the window
+    // that holds the checks and takes the signals among them).
+    std::vector<std::pair<QPointer<QWidget>, const std::type_info*>> editAncestors_;
     QWidget* refused_ = nullptr;       // the editor whose text the end-edit check refused
     QWidget* restored_ = nullptr;      // the editor whose edit the check abandoned
     bool checking_ = false;            // the end-edit check is running (it may show a message)
