@@ -68,6 +68,8 @@ endfunction()
 function(vemo_sanitizer_defaults name)
   if(VEMO_SANITIZE)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src/SanitizerDefaults.cpp)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/src/SanitizerDefaults.cpp
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
 endfunction()
 

@@ -1,6 +1,6 @@
 // Linked into each executable of a VEMO_SANITIZE build: the sanitizers read these defaults
 // before the environment's ASAN_OPTIONS, UBSAN_OPTIONS and LSAN_OPTIONS, which still override
-// them flag by flag.
+// them flag by flag (detect_leaks=0 turns the leak check off).
 extern "C" {
 
 // Every finding ends the process (so its test fails) with the stack that led to it.
@@ -13,6 +13,17 @@ const char* __asan_default_options()
 const char* __ubsan_default_options()
 {
     return "halt_on_error=1:print_stacktrace=1";
+}
+
+const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+
+// Memory the font configuration library keeps for the process and never frees is not ours.
+const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
 }
 
 } // extern "C"
