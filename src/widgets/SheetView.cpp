@@ -711,12 +711,7 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     if (checking_)
         return;
     if (ancestorGoing()) {
-        refused_ = restored_ = nullptr;
-        editIndex_ = QPersistentModelIndex();
-        editAncestors_.clear();
-        unwatchEditor();
-        const QSignalBlocker quiet(this);
-        QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        dropEditor(editor);
         return;
     }
     if (refused_ == editor && hint != QAbstractItemDelegate::RevertModelCache) {
@@ -755,6 +750,30 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         setActiveCell(edited.row() + 2, edited.column() + 1);
     if (edited.isValid())
         emit editClosed(edited.row() + 1, edited.column() + 1);
+}
+
+void SheetView::dropEditor(QWidget* editor)
+{
+    refused_ = restored_ = nullptr;
+    editIndex_ = QPersistentModelIndex();
+    editAncestors_.clear();
+    unwatchEditor();
+    const QSignalBlocker quiet(this);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void SheetView::dropEdits(QWidget* within)
+{
+    if (!within)
+        return;
+    QList<SheetView*> grids = within->findChildren<SheetView*>();
+    if (auto* self = qobject_cast<SheetView*>(within))
+        grids.prepend(self);
+    for (SheetView* g : grids) {
+        QWidget* editor = g->watched_ ? g->watched_.data() : g->openEditor();
+        if (g->isEditing() && editor)
+            g->dropEditor(editor);
+    }
 }
 
 bool SheetView::endEdit()

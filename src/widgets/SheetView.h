@@ -121,6 +121,11 @@ public:
     // without moving; false when the check refused it (the editor stays open) or abandoned it.
     bool endEdit();
     bool isEditing() const { return state() == EditingState; }  // a cell editor is open
+    // Closes the cell being edited in every grid in `within` (itself a grid, or a window) as Esc
+    // does, without the end-edit check and without a signal: for a window about to be
+    // destroyed whatever it answered to its close, which is not to be asked again as it goes.
+    // (A grid notices by itself a window that is already being destroyed round it.)
+    static void dropEdits(QWidget* within);
     // The cell editor that is open, or nullptr.
     QWidget* openEditor() const;
     using QTableView::edit;  // edit(index): starts an edit by code, through the checks
@@ -178,6 +183,7 @@ private:
     void unwatchEditor();
     bool isWindowCommandKey(const QKeyEvent* k) const;
     bool ancestorGoing() const;
+    void dropEditor(QWidget* editor);
     friend class EditGuard;
 
     Sheet sheet_;
