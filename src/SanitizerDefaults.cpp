@@ -20,10 +20,12 @@ const char* __lsan_default_options()
     return "print_suppressions=0";
 }
 
-// Memory the font configuration library keeps for the process and never frees is not ours.
+// Memory the font configuration and message bus libraries keep for the process and never
+// free (seen at every end of the program and of a window test) is not ours.
 const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
 
 } // extern "C"
