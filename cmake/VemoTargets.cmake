@@ -64,7 +64,7 @@ function(vemo_library name dir)
 endfunction()
 
 # vemo_sanitizer_defaults(TARGET): in a VEMO_SANITIZE build, the executable carries the
-# sanitizers' defaults (src/SanitizerDefaults.cpp), so that it runs so without any environment.
+# sanitizers' defaults (src/SanitizerDefaults.cpp), so that a run needs no environment set.
 function(vemo_sanitizer_defaults name)
   if(VEMO_SANITIZE)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src/SanitizerDefaults.cpp)
@@ -89,7 +89,13 @@ function(vemo_test name dir)
   endif()
   vemo_unity(${name})
   vemo_sanitizer_defaults(${name})
+  # A case under the sanitizers runs several times as long (one took three minutes of a loaded
+  # machine's full run).
+  set(timeout 120)
+  if(VEMO_SANITIZE)
+    set(timeout 600)
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT ${timeout}
     DISCOVERY_TIMEOUT 60)
 endfunction()
