@@ -63,6 +63,16 @@ function(vemo_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${qt_targets} ${ARG_LINK})
 endfunction()
 
+# vemo_sanitizer_defaults(TARGET): in a VEMO_SANITIZE build, the executable carries the
+# sanitizers' defaults (src/SanitizerDefaults.cpp), so that a run needs no environment set.
+function(vemo_sanitizer_defaults name)
+  if(VEMO_SANITIZE)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src/SanitizerDefaults.cpp)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/src/SanitizerDefaults.cpp
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
 # vemo_test(NAME DIR [WIDGETS] LIBS lib...): one GoogleTest executable of every test source
 # in DIR, each case registered with CTest so that the cases run in parallel.
 function(vemo_test name dir)
@@ -78,7 +88,14 @@ function(vemo_test name dir)
     target_compile_definitions(${name} PRIVATE VEMO_TEST_WIDGETS=1)
   endif()
   vemo_unity(${name})
+  vemo_sanitizer_defaults(${name})
+  # A case under the sanitizers runs several times as long (one took three minutes of a loaded
+  # machine's full run).
+  set(timeout 120)
+  if(VEMO_SANITIZE)
+    set(timeout 600)
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT ${timeout}
     DISCOVERY_TIMEOUT 60)
 endfunction()

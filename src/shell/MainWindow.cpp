@@ -13,6 +13,7 @@
 #include "core/MainCaption.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/SheetView.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -120,7 +121,9 @@ Main::Main(App& app, WindowRegistry& registry, QWidget* parent)
 
 Main::~Main()
 {
-    // Child windows go before the state they read does, without calling back into us.
+    // Child windows go before the state they read does, without calling back into us (nor
+    // checking a cell still open as they go).
+    SheetView::dropEdits(this);
     std::vector<Loaded> loaded;
     loaded.swap(loaded_);
     for (const auto& l : loaded)
@@ -430,7 +433,9 @@ void Main::unloadWindow(const QString& name)
     if (!frame)
         return;
     frame->close();
-    // An unload is not refused, whatever the window answers to its close request.
+    // An unload is not refused, whatever the window answers to its close request; a cell its
+    // check refused is dropped first, so that the window is not checked again as it goes.
+    SheetView::dropEdits(frame);
     delete frame.data();
 }
 

@@ -658,17 +658,32 @@ bool SheetView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
     const bool started = QTableView::edit(index, trigger, event);
     if (started && opens) {
         editIndex_ = index;
+        editAncestors_.clear();
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            editAncestors_.emplace_back(w, &typeid(*w));
         if (d->lastEditor)
             watchEditor(d->lastEditor);
     }
     return started;
 }
 
+// A window being destroyed is no longer of its own class while its QWidget part hides it and
+// takes its children down: the editor losing the focus then must run no check of that window
+// or of one inside it (a member of a part already gone, or a box shown from a frame half
+// gone), and signal nothing to them. The edit is dropped.
+bool SheetView::ancestorGoing() const
+{
+    for (const auto& [w, type] : editAncestors_)
+        if (w && typeid(*w) != *type)
+            return true;
+    return false;
+}
+
 void SheetView::commitData(QWidget* editor)
 {
     // A message shown by the check takes the focus from the editor, which asks to commit
     // again: the answer is the one being worked out.
-    if (checking_)
+    if (checking_ || ancestorGoing())
         return;
     if (!endEdit_ || !editIndex_.isValid()) {
         QTableView::commitData(editor);
@@ -695,6 +710,10 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
 {
     if (checking_)
         return;
+    if (ancestorGoing()) {
+        dropEditor(editor);
+        return;
+    }
     if (refused_ == editor && hint != QAbstractItemDelegate::RevertModelCache) {
         // The edit stays open on its own cell, with the text typed, and keeps the focus.
         refused_ = nullptr;
@@ -725,6 +744,7 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
                == currentIndex())
         hint = QAbstractItemDelegate::NoHint;
     editIndex_ = QPersistentModelIndex();
+    editAncestors_.clear();
     unwatchEditor();
     QTableView::closeEditor(editor, hint);
     // Enter commits with SubmitModelCache: the next row of the same column becomes current,
@@ -734,6 +754,30 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         setActiveCell(edited.row() + 2, edited.column() + 1);
     if (edited.isValid())
         emit editClosed(edited.row() + 1, edited.column() + 1);
+}
+
+void SheetView::dropEditor(QWidget* editor)
+{
+    refused_ = restored_ = nullptr;
+    editIndex_ = QPersistentModelIndex();
+    editAncestors_.clear();
+    unwatchEditor();
+    const QSignalBlocker quiet(this);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void SheetView::dropEdits(QWidget* within)
+{
+    if (!within)
+        return;
+    QList<SheetView*> grids = within->findChildren<SheetView*>();
+    if (auto* self = qobject_cast<SheetView*>(within))
+        grids.prepend(self);
+    for (SheetView* g : grids) {
+        QWidget* editor = g->watched_ ? g->watched_.data() : g->openEditor();
+        if (g->isEditing() && editor)
+            g->dropEditor(editor);
+    }
 }
 
 bool SheetView::endEdit()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,11 @@ public:
     // without moving; false when the check refused it (the editor stays open) or abandoned it.
     bool endEdit();
     bool isEditing() const { return state() == EditingState; }  // a cell editor is open
+    // Closes the cell being edited in every grid in `within` (itself a grid, or a window) as Esc
+    // does, without the end-edit check and without a signal: for a window about to be
+    // destroyed whatever it answered to its close, which is not to be asked again as it goes.
+    // (A grid notices by itself a window that is already being destroyed round it.)
+    static void dropEdits(QWidget* within);
     // The cell editor that is open, or nullptr.
     QWidget* openEditor() const;
     using QTableView::edit;  // edit(index): starts an edit by code, through the checks
@@ -177,6 +183,8 @@ private:
     void watchEditor(QWidget* editor);
     void unwatchEditor();
     bool isWindowCommandKey(const QKeyEvent* k) const;
+    bool ancestorGoing() const;
+    void dropEditor(QWidget* editor);
     friend class EditGuard;
 
     Sheet sheet_;
@@ -189,6 +197,9 @@ private:
     EndEditCheck endEdit_;
     bool enterMovesDown_ = true;
     QPersistentModelIndex editIndex_;  // the cell being edited
+    // The widgets round the grid when the edit began, each with its class then (the window
+    // that holds the checks and takes the signals among them).
+    std::vector<std::pair<QPointer<QWidget>, const std::type_info*>> editAncestors_;
     QWidget* refused_ = nullptr;       // the editor whose text the end-edit check refused
     QWidget* restored_ = nullptr;      // the editor whose edit the check abandoned
     bool checking_ = false;            // the end-edit check is running (it may show a message)

@@ -310,7 +310,9 @@ TEST(Sheet, ValuesPutInTheirPatternEqualTheirFormattedText)
 // setting has to reach the C library (it once compiled to nothing).
 TEST(Sheet, LargeBlocksStayInTheHeap)
 {
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator takes no settings of the C library's";
+#elif defined(__GLIBC__)
     EXPECT_TRUE(KeepLargeBlocksInHeap());
 #else
     GTEST_SKIP() << "only the GNU C library takes these settings";

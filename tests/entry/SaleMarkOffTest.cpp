@@ -9,6 +9,7 @@
 #include <QDir>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 using namespace vemo;
 
@@ -98,12 +99,14 @@ protected:
         QFile f(path(QStringLiteral("DORI3.EQY")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    const EqyRecord* find(const std::vector<EqyRecord>& recs, const char* type, const char* buyDate = nullptr)
+    // A copy of the record, not a pointer: the list searched is often a temporary read.
+    static std::optional<EqyRecord> find(const std::vector<EqyRecord>& recs, const char* type,
+                                         const char* buyDate = nullptr)
     {
         for (const EqyRecord& r : recs)
             if (r.TranType.trimmed() == QLatin1String(type) && (!buyDate || r.BuyDate.trimmed() == QLatin1String(buyDate)))
-                return &r;
-        return nullptr;
+                return r;
+        return std::nullopt;
     }
 };
 
@@ -280,8 +283,8 @@ TEST_F(SaleMarkOff, SeveralParcelsAndAnInstalmentParcelPostOnce)
 
     const auto recs = equities();
     ASSERT_EQ(recs.size(), 6u);
-    const EqyRecord* inst = find(recs, "S", "20230301");
-    const EqyRecord* part = find(recs, "S", "20240315");
+    const auto inst = find(recs, "S", "20230301");
+    const auto part = find(recs, "S", "20240315");
     ASSERT_TRUE(inst && part);
     EXPECT_EQ(inst->InstFlag, "I");
     EXPECT_EQ(inst->SeqNo, 2);
@@ -326,7 +329,7 @@ TEST_F(SaleMarkOff, IndexedGainBeforeAndAfterTheCutOff)
         t.TrTotal = M("1200");
         const SaleRequest s{M("1000"), QString::fromLatin1(c.saleYmd), 0};
         ASSERT_EQ(SaveSale(app, s, listed(s), units({1000})), SaleSave::Saved) << c.saleYmd;
-        const EqyRecord* r = find(equities(), "S");
+        const auto r = find(equities(), "S");
         ASSERT_TRUE(r);
         EXPECT_EQ(r->Gain, M("200")) << c.saleYmd;
         EXPECT_FLOAT_EQ(r->CPI, c.saleIndex) << c.saleYmd;
@@ -422,8 +425,8 @@ TEST_F(SaleMarkOff, DamagedFilesAreRefusedWithAMessageAndNothingWritten)
     prompter.clear();
     EXPECT_EQ(SaveSale(app, s, listed(s), units({400})), SaleSave::Saved);
     EXPECT_TRUE(prompter.shown.empty());
-    const EqyRecord* sale = find(equities(), "S");
-    ASSERT_NE(sale, nullptr);
+    const auto sale = find(equities(), "S");
+    ASSERT_TRUE(sale);
     EXPECT_FLOAT_EQ(sale->BuyCPI, 114.7f);
     EXPECT_EQ(sale->IndexedGain, M("212.6448"));
 

@@ -11,6 +11,7 @@
 #include "support/Keyboard.h"
 #include "support/SettingsEnv.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -316,4 +318,47 @@ TEST_F(WindowFrameTest, SelectHidesTheListAndGivesTheMenusBack)
     settle();
     EXPECT_FALSE(main->mainMenusEnabled());
     EXPECT_EQ(app().hand.HelpID, "210");
+}
+
+// A window holding a cell its check refused was checked again while the main window took it
+// down (an unload, which no answer stops, or the program's end): the refusal told a second
+// time from a window on its way out.
+TEST_F(WindowFrameTest, AWindowTakenDownWithARefusedCellIsNotCheckedAgainAsItGoes)
+{
+    const QString name = QStringLiteral("GridCheck");
+    int checks = 0;
+    registry.registerWindow(name, [&checks](App&, QWidget* parent) -> QWidget* {
+        auto* w = new QWidget(parent);
+        auto* grid = new SheetView(w);
+        (new QVBoxLayout(w))->addWidget(grid);
+        grid->sheet().setMaxRow(2);
+        grid->sheet().setMaxCol(2);
+        grid->setEditable(true);
+        grid->refresh();
+        grid->setEndEditCheck([&checks](int, int, QString& t) {
+            ++checks;
+            return t == "BAD" ? SheetView::EditCheck::Refuse : SheetView::EditCheck::Accept;
+        });
+        w->setFocusProxy(grid);
+        return w;
+    });
+    ASSERT_TRUE(vemo::test::showActive(main.get()));
+    for (const bool programEnds : {false, true}) {
+        SCOPED_TRACE(programEnds ? "the program's end" : "an unload");
+        QWidget* w = open(name);
+        ASSERT_NE(w, nullptr);
+        w->setFocus();
+        checks = 0;
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("BAD\r")));
+        ASSERT_EQ(checks, 1);
+        ASSERT_TRUE(w->findChild<SheetView*>()->isEditing());
+        if (programEnds) {
+            main.reset();
+            EXPECT_EQ(checks, 1);
+        } else {
+            main->unloadWindow(name);  // asked once, at the close it refuses
+            EXPECT_EQ(checks, 2);
+            EXPECT_FALSE(main->isWindowLoaded(name));
+        }
+    }
 }

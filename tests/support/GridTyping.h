@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace vemo::test {
@@ -35,15 +36,20 @@ inline void type(vemo::SheetView* g, int row, int col, const QString& text)
     settle();
 }
 
-// Runs `answer` on the next modal dialog of class T once it is shown and active, so that keys
-// typed at once reach the control that has its focus even on a loaded machine.
+// Runs `answer` on the next modal dialog of class T once it is shown and active. A window
+// change still on its way is let through first (on a loaded machine one took the keyboard
+// from the dialog at the first key typed, and the rest went to no box), so that the keys the
+// answer types reach the dialog as a user's would.
 template <class T>
 void onNextDialog(std::function<void(T&)> answer, int tries = 50)
 {
     QTimer::singleShot(tries == 50 ? 0 : 20, [answer, tries] {
-        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            QTest::qWaitForWindowActive(d);
+        if (QPointer<T> d = qobject_cast<T*>(QApplication::activeModalWidget())) {
             settle();
+            if (!d)
+                return;
+            QApplication::setActiveWindow(d);
+            QTest::qWaitForWindowActive(d);
             answer(*d);
         } else if (tries > 0) {
             onNextDialog<T>(answer, tries - 1);

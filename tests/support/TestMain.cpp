@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 int main(int argc, char** argv)
 {
@@ -42,7 +45,13 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
-    const int failed = RUN_ALL_TESTS();
+    int failed = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // The end below skips the exit handlers, the sanitizer's leak check among them: it runs
+    // here, and memory lost by the case fails it.
+    if (!GTEST_FLAG_GET(list_tests) && __lsan_do_recoverable_leak_check() != 0)
+        failed = 1;
+#endif
     // Every test case runs in a process of its own, so the start and the end are paid for
     // each case: end without taking Qt down (its font database would load the font
     // configuration only to free it). A coverage build must write its counters before this.

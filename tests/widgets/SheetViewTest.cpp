@@ -1,5 +1,6 @@
 #include "widgets/SheetView.h"
 #include "support/Keyboard.h"
+#include "support/QStringPrint.h"
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -772,4 +774,88 @@ TEST(SheetViewCommands, ClosingTheWindowTakesTheCellBeingTypedFirst)
         EXPECT_TRUE(frame->close());
         EXPECT_EQ(watch.seen, QStringList{"XYZ"});
     }
+}
+
+namespace {
+// Whether a window, or the main window round it, has begun to be destroyed, and what of its
+// grid still reached it after that: its end-edit check ("check") or the grid's signals.
+struct GoingLog {
+    bool going = false;
+    QStringList late;
+};
+
+// A window of one editable grid whose end-edit check refuses "BAD", as a list window's own
+// check refuses a text; its destructor notes that it has begun to go.
+class CheckedWindow : public QWidget {
+public:
+    explicit CheckedWindow(GoingLog& log) : log_(log)
+    {
+        v = new SheetView(this);
+        (new QVBoxLayout(this))->addWidget(v);
+        v->sheet().setMaxRow(2);
+        v->sheet().setMaxCol(2);
+        v->setEditable(true);
+        v->refresh();
+        v->setEndEditCheck([&log](int, int, QString& t) {
+            if (log.going)
+                log.late << QStringLiteral("check");
+            return t == "BAD" ? SheetView::EditCheck::Refuse : SheetView::EditCheck::Accept;
+        });
+        for (auto signal : {&SheetView::cellEdited, &SheetView::editClosed})
+            QObject::connect(v, signal, [&log] {
+                if (log.going)
+                    log.late << QStringLiteral("signal");
+            });
+        QObject::connect(v, &SheetView::selChange, [&log] {
+            if (log.going)
+                log.late << QStringLiteral("selChange");
+        });
+    }
+    ~CheckedWindow() override { log_.going = true; }
+    SheetView* v;
+
+private:
+    GoingLog& log_;
+};
+
+class GoingMainWindow : public QMainWindow {
+public:
+    explicit GoingMainWindow(GoingLog& log) : log_(log) {}
+    ~GoingMainWindow() override { log_.going = true; }
+
+private:
+    GoingLog& log_;
+};
+} // namespace
+
+// A window destroyed with a cell open (a text its check refused, or one typed and not yet
+// ended) lost the keyboard on the way, and its grid then ran the window's own check on what
+// was left of it (undefined: it may crash, or show a box from a half-destroyed window) and
+// signalled to it. The same with the main window round a child window.
+TEST(SheetViewEditing, AWindowBeingDestroyedGetsNoCheckAndNoSignalFromItsOpenCell)
+{
+    for (const bool child : {false, true})
+        for (const char* typed : {"BAD\r", "ABC"}) {
+            SCOPED_TRACE(std::string(child ? "child window, " : "window, ") + typed);
+            GoingLog log;
+            auto* window = new CheckedWindow(log);
+            QWidget* top = window;
+            if (child) {
+                auto* main = new GoingMainWindow(log);
+                auto* area = new QMdiArea;
+                main->setCentralWidget(area);
+                area->addSubWindow(window)->show();
+                top = main;
+            }
+            top->show();
+            QApplication::setActiveWindow(top);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+            window->v->setFocus();
+            window->v->setActiveCell(2, 1);
+            ASSERT_TRUE(vemo::test::typeAtFocus(QString::fromLatin1(typed)));
+            ASSERT_TRUE(window->v->isEditing());
+            delete top;
+            EXPECT_TRUE(log.going);
+            EXPECT_EQ(log.late, QStringList{});
+        }
 }

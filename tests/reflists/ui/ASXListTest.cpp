@@ -538,3 +538,20 @@ TEST_F(ASXListWindow, EscapeAtTheSaveQuestionLostTheCodeJustTyped)
         EXPECT_EQ(saved, (QStringList{"NEW", "OLD"}));
     }
 }
+
+// The list destroyed with a class refused and still open (the program ending, say) ran its own
+// check once more on what was left of the window as the cell lost the keyboard: undefined, and
+// a second refusal told from a window half gone.
+TEST_F(ASXListWindow, AListDestroyedWithARefusedCellOpenChecksAndTellsNothingMore)
+{
+    writeAsx({asx("AAA", "Alpha", "010")});
+    auto w = open();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    w->grid()->setActiveCell(1, 3);
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("MAT\r")));
+    ASSERT_TRUE(w->grid()->isEditing());
+    const auto told = prompter.shown.size();
+    ASSERT_GT(told, 0);
+    w.reset();
+    EXPECT_EQ(prompter.shown.size(), told);
+}
