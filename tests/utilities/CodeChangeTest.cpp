@@ -305,6 +305,58 @@ TEST_F(CodeChange, MakeChangesSortsTheSelectedPortfolioAndListsTheFilesChanged)
     EXPECT_TRUE(shell.menusEnabled);
 }
 
+// A sort of the selected portfolio that failed after the change told its error, and then
+// "FILES CHECKED AND CHANGES MADE" followed all the same. Every file step of those sorts fails
+// in turn: the change stands, the sort's failure is told, and the closing message says which
+// file is not sorted instead of done.
+TEST_F(CodeChange, ASortThatFailedAfterTheChangeIsToldInsteadOfDone)
+{
+    const auto setUp = [this] {
+        portfolios();
+        selectState(3, "Income");
+        DepRecord later, earlier;
+        later.Code = QStringLiteral("ZZ");
+        earlier.Code = QStringLiteral("AA");
+        writeRecords<DepRecord>(path("DORI3.DEP"), {later, earlier});
+    };
+    setUp();
+    QStringList steps;
+    {
+        IoSteps record;
+        ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+        steps = IoSteps::steps;
+    }
+    ASSERT_EQ(prompter.lastMessage()->text.left(30), CodeChangeDone);
+    // The sorts' steps follow the change's last one.
+    const qsizetype firstSortStep = steps.lastIndexOf("remove journal") + 2;
+    ASSERT_GT(firstSortStep, 1);
+    ASSERT_LT(firstSortStep, steps.size());
+    for (qsizetype n = firstSortStep; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        setUp();
+        const auto before = snapshot();
+        prompter.clear();
+        {
+            IoSteps fail(int(n), EIO);
+            EXPECT_TRUE(MakeChanges(app, "ABC", "ABCX"));  // the change is made
+        }
+        EXPECT_EQ(codes<EqyRecord>("DORI1.EQY"), QStringList({"AB    ", "ABCD  ", "ABCX  ", "ABCX  "}));
+        const QList<PromptRecord>& told = prompter.shown;
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_EQ(told[0].title, "Error");
+        const QString closing = told[1].text;
+        EXPECT_EQ(told[1].title, "Code Changed");
+        EXPECT_EQ(told[1].icon, MsgIcon::Exclamation);
+        EXPECT_FALSE(closing.contains(CodeChangeDone)) << closing.toStdString();
+        const QString file = closing.contains("DORI3.DEP") ? "DORI3.DEP" : "DORI3.EQY";
+        EXPECT_TRUE(closing.startsWith(CodeChangeNotSorted({file}) + "\n\nFiles changed:\nDORI1.EQY\n"))
+            << closing.toStdString();
+        // The failed sort left its file as it was, unless only its folder's flush failed.
+        if (steps[n - 1] != "sync folder")
+            EXPECT_EQ(snapshot()[file], before[file]);
+    }
+}
+
 TEST_F(CodeChange, MakeChangesNamesTheFileThatStoppedIt)
 {
     portfolios();
