@@ -112,8 +112,9 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     // A failure before the copies and the register are in place changes no file; one after it
     // says what was done.
     auto fail = [&](const QString& what, const FileError& e) {
-        app.prompter->message(what + QStringLiteral("\n") + e.description + ChangeFailedList(e).text, DupTitle,
-                              MsgButtons::Ok, MsgIcon::Exclamation);
+        ListMessage m = ChangeFailedList(e);
+        m.text = what + QStringLiteral("\n") + e.description + m.text;
+        ShowListMessage(*app.prompter, m, DupTitle, MsgButtons::Ok, MsgIcon::Exclamation);
         return done();
     };
     auto failAfter = [&](const QString& what, const FileError& e) {
