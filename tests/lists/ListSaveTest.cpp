@@ -190,12 +190,7 @@ TEST_F(ListSave, AFailureAtAnyStepOfTheSaveChangesNeitherFile)
     const QByteArray eqy = dir.read("DORI3.EQY"), div = dir.read("DORI3.DIV");
     open();
     ASSERT_TRUE(editTrade(2, Holding, "5"));
-    QStringList steps;
-    {
-        IoSteps record;
-        ASSERT_TRUE(lists->save());
-        steps = IoSteps::steps;
-    }
+    const QStringList steps = IoSteps::recorded([&] { ASSERT_TRUE(lists->save()); });
     ASSERT_EQ(steps.count("rename"), 2);
     for (int n = 1; n <= steps.size(); ++n) {
         if (IoSteps::changeStands(steps[n - 1]))

@@ -96,6 +96,16 @@ protected:
         writeList("06Jan04.mv", "TLS,4\r\n");
     }
 
+    // Portfolio 3 selected, its deposits out of order.
+    void selectIncomeWithUnsortedDeposits()
+    {
+        selectState(3, "Income");
+        DepRecord later, earlier;
+        later.Code = QStringLiteral("ZZ");
+        earlier.Code = QStringLiteral("AA");
+        writeRecords<DepRecord>(path("DORI3.DEP"), {later, earlier});
+    }
+
     CodeChangeResult change(const char* from, const char* to)
     {
         return ChangeSecurityCode(app.settings.DataPath, valuesPath, QString::fromLatin1(from),
@@ -288,11 +298,7 @@ TEST_F(CodeChange, ARegisterOfPartialLengthIsRefusedNamingItAndNothingIsWritten)
 TEST_F(CodeChange, MakeChangesSortsTheSelectedPortfolioAndListsTheFilesChanged)
 {
     portfolios();
-    selectState(3, "Income");
-    DepRecord later, earlier;
-    later.Code = QStringLiteral("ZZ");
-    earlier.Code = QStringLiteral("AA");
-    writeRecords<DepRecord>(path("DORI3.DEP"), {later, earlier});
+    selectIncomeWithUnsortedDeposits();
     shell.menusEnabled = false;
 
     ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
@@ -313,20 +319,11 @@ TEST_F(CodeChange, ASortThatFailedAfterTheChangeIsToldInsteadOfDone)
 {
     const auto setUp = [this] {
         portfolios();
-        selectState(3, "Income");
-        DepRecord later, earlier;
-        later.Code = QStringLiteral("ZZ");
-        earlier.Code = QStringLiteral("AA");
-        writeRecords<DepRecord>(path("DORI3.DEP"), {later, earlier});
+        selectIncomeWithUnsortedDeposits();
     };
     setUp();
-    QStringList steps;
-    {
-        IoSteps record;
-        ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
-        steps = IoSteps::steps;
-    }
-    ASSERT_EQ(prompter.lastMessage()->text.left(30), CodeChangeDone);
+    const QStringList steps = IoSteps::recorded([&] { ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX")); });
+    ASSERT_TRUE(prompter.lastMessage()->text.startsWith(CodeChangeDone));
     // The sorts' steps follow the change's last one.
     const qsizetype firstSortStep = steps.lastIndexOf("remove journal") + 2;
     ASSERT_GT(firstSortStep, 1);

@@ -174,14 +174,11 @@ TEST_F(ClearEndOfYearTest, TheBankSectionChangesEveryLedgerOrNone)
         return run();
     };
     twoAccounts();
-    QStringList steps;
-    {
-        IoSteps record;
+    const QStringList steps = IoSteps::recorded([&] {
         const auto counts = runBanks();
         ASSERT_TRUE(counts.has_value());
         EXPECT_EQ(counts->BankRemoved, 3);  // two postings of account 1, one of account 2
-        steps = IoSteps::steps;
-    }
+    });
     ASSERT_EQ(steps.count("rename"), 2);
     for (int n = 1; n <= steps.size(); ++n) {
         if (IoSteps::changeStands(steps[n - 1]))

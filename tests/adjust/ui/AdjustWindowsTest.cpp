@@ -268,13 +268,8 @@ TEST_F(AdjustWindowsTest, TheUpdateOfEveryPortfolioChangesEveryFileOrNone)
         writeRecords(path("DORI5.EQY"), std::vector{soldOn("20010315", "19880815", "2000")});
     };
     files();
-    QStringList steps;
-    {
-        IndexUp w(app);
-        IoSteps record;
-        w.Command1_Click();
-        steps = IoSteps::steps;
-    }
+    IndexUp all(app);
+    const QStringList steps = IoSteps::recorded([&] { all.Command1_Click(); });
     ASSERT_EQ(prompter.lastMessage()->text, "All Files Updated");
     ASSERT_EQ(steps.count("rename"), 2);
     for (int n = 1; n <= steps.size(); ++n) {
