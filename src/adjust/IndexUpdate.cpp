@@ -2,6 +2,7 @@
 #include "adjust/IndexedGain.h"
 #include "portfolio/RecordFile.h"
 #include "core/App.h"
+#include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
 #include <algorithm>
@@ -242,7 +243,11 @@ IndexGaps AddIndexToRecords(std::vector<EqyRecord>& records, const IndexTable& t
     return gaps;
 }
 
-FileError UpdateEquityFile(const QString& path, const IndexTable& table, IndexGaps* gaps)
+namespace {
+
+// The records of the file updated, handed to `put`, which writes or stages them.
+template <class Put>
+FileError updateEquityRecords(const QString& path, const IndexTable& table, IndexGaps* gaps, Put&& put)
 {
     const RecordFile<EqyRecord> file(path);
     std::vector<EqyRecord> records;
@@ -251,11 +256,27 @@ FileError UpdateEquityFile(const QString& path, const IndexTable& table, IndexGa
     if (records.empty())
         return {};
     const IndexGaps left = AddIndexToRecords(records, table);
-    if (FileError e = file.rewrite(records))
+    if (FileError e = put(file, records))
         return e;
     if (gaps)
         *gaps = left;
     return {};
+}
+
+} // namespace
+
+FileError UpdateEquityFile(const QString& path, const IndexTable& table, IndexGaps* gaps)
+{
+    return updateEquityRecords(path, table, gaps, [](const RecordFile<EqyRecord>& file, const std::vector<EqyRecord>& records) {
+        return file.rewrite(records);
+    });
+}
+
+FileError StageEquityFileUpdate(const QString& path, const IndexTable& table, files::StagedFiles& staged, IndexGaps* gaps)
+{
+    return updateEquityRecords(path, table, gaps, [&staged](const RecordFile<EqyRecord>& file, const std::vector<EqyRecord>& records) {
+        return staged.stage(file.resolvedPath(), EncodeRecords(records));
+    });
 }
 
 namespace {

@@ -16,6 +16,9 @@
 namespace vemo {
 
 struct App;
+namespace files {
+class StagedFiles;
+}
 
 // The index of the quarter `date` ("yyyymmdd") falls in: the frozen index for a date after
 // 30 September 1999, else the answer of GetCpiIndex (its own year and quarter only); 0 when
@@ -77,6 +80,10 @@ IndexGaps AddIndexToRecords(std::vector<EqyRecord>& records, const IndexTable& t
 // left as it is); `gaps`, when given, gets what is left wanting once the file is in place. The
 // file is unchanged after a failure.
 FileError UpdateEquityFile(const QString& path, const IndexTable& table, IndexGaps* gaps = nullptr);
+// The same update staged in `staged`, for a run over several portfolios whose files are put in
+// place together; `gaps` gets what is left wanting once the file is staged.
+FileError StageEquityFileUpdate(const QString& path, const IndexTable& table, files::StagedFiles& staged,
+                                IndexGaps* gaps = nullptr);
 
 // One portfolio's gaps after an update, under the name the closing message gives it.
 struct PortfolioGaps {

@@ -144,6 +144,14 @@ void ShowNothingChanged(Prompter& prompter, const FileError& err)
     ShowListMessage(prompter, m, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
 }
 
+void ShowStepRefusedOrFailed(Prompter& prompter, const FileError& err)
+{
+    if (err.number == FileErr::UnfinishedChange)
+        ShowNothingChanged(prompter, err);
+    else
+        ShowFileError(prompter, err);
+}
+
 void ShowFileError(Prompter& prompter, const FileError& err)
 {
     // A change that could not be put back whole says which files hold its new content.

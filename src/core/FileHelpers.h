@@ -49,5 +49,9 @@ void ShowFileError(Prompter& prompter, int number, const QString& description);
 // Shows the error naming its file and ChangeFailedList the same way, for a failed commit of
 // several files.
 void ShowNothingChanged(Prompter& prompter, const FileError& err);
+// The failure of a step that wrote nothing (a sort, a single save): a refusal while an earlier
+// change is not finished names its file and ends with NothingChangedNote, as ShowNothingChanged
+// shows it; any other failure as ShowFileError shows it.
+void ShowStepRefusedOrFailed(Prompter& prompter, const FileError& err);
 
 } // namespace vemo

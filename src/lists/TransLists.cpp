@@ -3,6 +3,7 @@
 #include "lists/TradingList.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
+#include "core/CommitJournal.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/ListRows.h"
@@ -255,12 +256,18 @@ bool TransLists::save()
     const size_t tradesListed = trades.size(), divsListed = divs.size();
     SortEquityRecords(trades);
     SortDividendRecords(divs);
-    if (FileError e = RecordFile<EqyRecord>(dataFile(data, app_.pf.EqyFile.trimmed())).rewrite(trades)) {
-        ShowFileError(prompter(), e);
-        return false;
-    }
-    if (FileError e = RecordFile<DivRecord>(dataFile(data, app_.pf.DivFile.trimmed())).rewrite(divs)) {
-        ShowFileError(prompter(), e);
+    // The two files are put in place together: a failure or a refusal changes neither.
+    files::StagedFiles staged(data);
+    staged.describe(QStringLiteral("the trading and dividend lists of %1 saved").arg(app_.pf.PFName.trimmed()));
+    FileError e = staged.stage(RecordFile<EqyRecord>(dataFile(data, app_.pf.EqyFile.trimmed())).resolvedPath(),
+                               EncodeRecords(trades));
+    if (!e)
+        e = staged.stage(RecordFile<DivRecord>(dataFile(data, app_.pf.DivFile.trimmed())).resolvedPath(),
+                         EncodeRecords(divs));
+    if (!e)
+        e = staged.commit();
+    if (e) {
+        ShowNothingChanged(prompter(), e);
         return false;
     }
     // The records each sort left out, as the sort of a file that holds any reports them.

@@ -2,8 +2,11 @@
 #include "portfolio/DivHeadings.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
+#include "portfolio/RecordFile.h"
+#include "core/CommitJournal.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
 #include <QDir>
@@ -84,13 +87,12 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
 
     // What is copied: the source files that exist, onto the target's names.
     struct Copy {
-        QString from, to, tmp;
+        QString from, to;
     };
     std::vector<Copy> plan;
     auto add = [&](const QString& from, const QString& to) {
         if (FileExists(dataFile(dp, from)))
-            plan.push_back({dataFile(dp, from), dataFile(dp, to),
-                            dataFile(dp, QStringLiteral("~") + to + QStringLiteral(".dup"))});
+            plan.push_back({dataFile(dp, from), dataFile(dp, to)});
     };
     const QStringList sources = {pf.EqyFile.trimmed(), pf.DivFile.trimmed(), pf.ProFile.trimmed(),
                                  pf.DepFile.trimmed(), pf.OptFile.trimmed()};
@@ -107,51 +109,64 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
                 add(QStringLiteral("Bank%1.b%2").arg(n).arg(k), QStringLiteral("Bank%1.b%2").arg(m).arg(k));
     }
 
-    auto removeTemps = [&] {
-        for (const Copy& c : plan)
-            files::remove(c.tmp);
-    };
+    // A failure before the copies and the register are in place changes no file; one after it
+    // says what was done.
     auto fail = [&](const QString& what, const FileError& e) {
-        removeTemps();
-        app.prompter->message(what + QStringLiteral("\n") + e.description, DupTitle, MsgButtons::Ok,
-                              MsgIcon::Exclamation);
+        ListMessage m = ChangeFailedList(e);
+        m.text = what + QStringLiteral("\n") + e.description + m.text;
+        ShowListMessage(*app.prompter, m, DupTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        return done();
+    };
+    auto failAfter = [&](const QString& what, const FileError& e) {
+        app.prompter->message(what + QStringLiteral("\n") + e.description, DupTitle, MsgButtons::Ok, MsgIcon::Exclamation);
         return done();
     };
 
-    // Every copy is made beside its target first; the target's files stay as they were
-    // until all copies exist.
-    for (const Copy& c : plan)
-        if (FileError e = files::copy(c.from, c.tmp))
+    // The copies and the register's record of the copy are put in place together.
+    files::StagedFiles staged(dp);
+    staged.describe(QStringLiteral("the duplicate of portfolio %1 made in portfolio %2").arg(n).arg(m));
+    for (const Copy& c : plan) {
+        FileError e;
+        const QByteArray bytes = files::readAll(c.from, &e);
+        if (!e)
+            e = staged.stage(files::resolve(c.to), bytes);
+        if (e)
             return fail(QStringLiteral("The portfolio was not duplicated: %1 could not be copied.")
                             .arg(QDir::toNativeSeparators(files::resolve(c.from))),
                         e);
-    for (const Copy& c : plan)
-        if (FileError e = files::rename(c.tmp, c.to))
-            return fail(QStringLiteral("The portfolio was not duplicated in full: %1 could not be put in place.")
-                            .arg(QDir::toNativeSeparators(c.to)),
-                        e);
+    }
+    const QString copyName = (pf.PFName.trimmed() + QStringLiteral(" (COPY)")).left(39);
+    std::vector<PFHeadRecord> recs;
+    FileError regError = RegisterWithChangedRecord(dp, m, [&](PFHeadRecord& r) {
+        r.PortName = copyName;
+        r.EqyFileName = portfolioFileName(m, QStringLiteral("EQY"));
+        r.DivFileName = portfolioFileName(m, QStringLiteral("DIV"));
+        r.StopPct = 0;
+    }, recs);
+    if (!regError)
+        regError = staged.stage(RecordFile<PFHeadRecord>(dataFile(dp, PFHeadFile)).resolvedPath(), EncodeRecords(recs));
+    if (regError)
+        return fail(QStringLiteral("The portfolio was not duplicated: the portfolio register could not be written."), regError);
+    if (FileError e = staged.commit())
+        return fail(QStringLiteral("The portfolio was not duplicated."), e);
+
     // A target file whose source does not exist is not part of the copy.
     for (const QString& t : targetsFound) {
         bool copied = false;
         for (const Copy& c : plan)
             copied = copied || QFileInfo(c.to).fileName().compare(QFileInfo(t).fileName(), Qt::CaseInsensitive) == 0;
-        if (!copied)
-            files::remove(t);
+        if (copied)
+            continue;
+        if (FileError e = files::remove(t))
+            return failAfter(QStringLiteral("The portfolio was copied, but %1, which its source does not have, could not be removed.")
+                                 .arg(QDir::toNativeSeparators(files::resolve(t))),
+                             e);
     }
-
-    const QString copyName = (pf.PFName.trimmed() + QStringLiteral(" (COPY)")).left(39);
-    if (FileError e = UpdateRegisterRecord(dp, m, [&](PFHeadRecord& r) {
-            r.PortName = copyName;
-            r.EqyFileName = portfolioFileName(m, QStringLiteral("EQY"));
-            r.DivFileName = portfolioFileName(m, QStringLiteral("DIV"));
-            r.StopPct = 0;
-        }))
-        return fail(QStringLiteral("The files were copied, but the portfolio register could not be written."), e);
 
     if (!WriteDivHeadings(dp, m, pf.ExtDivHeads)) {
         FileError e;
         e.description = QDir::toNativeSeparators(dataFile(dp, QStringLiteral("JUV.ini")));
-        return fail(QStringLiteral("The portfolio was copied, but its dividend headings could not be written."), e);
+        return failAfter(QStringLiteral("The portfolio was copied, but its dividend headings could not be written."), e);
     }
 
     done();

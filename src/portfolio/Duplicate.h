@@ -16,8 +16,8 @@ inline const QString NoFreePortfolios = QStringLiteral("No Free Portfolios avail
 QString DuplicateInstructions();
 
 // Duplicate pressed with `chosen` (the chosen entry of the list of free slots). Returns true
-// when the window is to close. The copies are made under temporary names and put in place
-// only when every one of them succeeded.
+// when the window is to close. The copies and the register's record of the copy are put in
+// place together, or none of them; "Portfolio Duplicated" only once every step is done.
 bool DuplicatePortfolio(App& app, const QString& chosen);
 
 } // namespace vemo

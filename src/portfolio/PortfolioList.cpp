@@ -261,7 +261,8 @@ bool PortfolioList::save()
     if (app_.shell)
         app_.shell->setBusy(false);
     if (err) {
-        ShowFileError(*app_.prompter, err);
+        // The register is written whole or not at all: a refusal says no file changed.
+        ShowStepRefusedOrFailed(*app_.prompter, err);
         return false;
     }
     data_.stopPcts = out.stopPcts;

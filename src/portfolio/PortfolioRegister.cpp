@@ -105,11 +105,10 @@ FileError WriteRegister(const QString& dataPath, const RegisterData& data)
     return {};
 }
 
-FileError UpdateRegisterRecord(const QString& dataPath, int n,
-                               const std::function<void(PFHeadRecord&)>& change)
+FileError RegisterWithChangedRecord(const QString& dataPath, int n, const std::function<void(PFHeadRecord&)>& change,
+                                    std::vector<PFHeadRecord>& recs)
 {
     RecordFile<PFHeadRecord> f(dataFile(dataPath, PFHeadFile));
-    std::vector<PFHeadRecord> recs;
     if (FileError e = f.readAll(recs))
         return e;
     if (n < 1 || n > qint64(recs.size())) {
@@ -120,7 +119,16 @@ FileError UpdateRegisterRecord(const QString& dataPath, int n,
         return e;
     }
     change(recs[size_t(n - 1)]);
-    return f.rewrite(recs);
+    return {};
+}
+
+FileError UpdateRegisterRecord(const QString& dataPath, int n,
+                               const std::function<void(PFHeadRecord&)>& change)
+{
+    std::vector<PFHeadRecord> recs;
+    if (FileError e = RegisterWithChangedRecord(dataPath, n, change, recs))
+        return e;
+    return RecordFile<PFHeadRecord>(dataFile(dataPath, PFHeadFile)).rewrite(recs);
 }
 
 } // namespace vemo

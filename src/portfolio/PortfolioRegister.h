@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vemo {
 
@@ -41,6 +42,11 @@ std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n);
 // PFHead.BAK and PFHead.TMP renamed over it. The live file is untouched on failure; a save
 // refused before it is written (UnfinishedChange) leaves no file behind.
 FileError WriteRegister(const QString& dataPath, const RegisterData& data);
+
+// Every record of the register with record n changed by `change`, for a writer that puts the
+// register in place together with other files; BadRecordNumber when there is no record n.
+FileError RegisterWithChangedRecord(const QString& dataPath, int n, const std::function<void(PFHeadRecord&)>& change,
+                                    std::vector<PFHeadRecord>& recs);
 
 // Rewrites one record of the register in place of the whole file (atomically).
 // The record must exist; `change` edits it.

@@ -412,11 +412,8 @@ private:
 FileError report(App& app, const FileError& err)
 {
     // A sort refused while an earlier change is not finished has written nothing.
-    if (err.number == FileErr::UnfinishedChange && err.leftNew.isEmpty() && app.prompter)
-        app.prompter->message(FileErrorNamingFile(err) + NothingChangedNote, QStringLiteral("Error"), MsgButtons::Ok,
-                              MsgIcon::None);
-    else if (err && app.prompter)
-        ShowFileError(*app.prompter, err);
+    if (err && app.prompter)
+        ShowStepRefusedOrFailed(*app.prompter, err);
     return err;
 }
 

@@ -241,9 +241,13 @@ bool BankLedgerSheet::save()
     {
         BusyPointer busy(app_.shell);
         // Postings cleared into a balance forward no longer tie the deposit entries an earlier
-        // version posted: those entries keep the account first.
+        // version posted: those entries keep the account first, or the ledger is not saved (the
+        // procedure has told why).
+        bool kept = true;
         if (folded_ && app_.shell)
-            app_.shell->runProcedure(Win::KeepEarlierDepositTies);
+            app_.shell->runProcedure(Win::KeepEarlierDepositTies, &kept);
+        if (!kept)
+            return false;
         // Postings another window appended since the load follow the grid's rows.
         if (files::size(path_) > loadedCount_ * BankTxRecord::Length) {
             std::vector<BankTxRecord> now;

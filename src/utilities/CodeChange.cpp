@@ -216,6 +216,15 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
     return result;
 }
 
+QString CodeChangeNotSorted(const QStringList& unsorted)
+{
+    const bool one = unsorted.size() == 1;
+    return QStringLiteral("The code has been changed, but the sort of the selected portfolio's ")
+        + (one ? QStringLiteral("file ") : QStringLiteral("files ")) + unsorted.join(QStringLiteral(", "))
+        + QStringLiteral(" failed (told before). Sort Transactions sorts ") + (one ? QStringLiteral("it") : QStringLiteral("them"))
+        + QStringLiteral(" once that is mended.");
+}
+
 bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                  const std::function<void(const QString&)>& phase)
 {
@@ -231,29 +240,32 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     }
 
     // The selected portfolio's files are sorted as after every change; those just rewritten
-    // are sorted already.
+    // are sorted already. A sort that failed has told why; the change is then not told done.
     using Sort = FileError (*)(App&);
     const std::pair<QString, Sort> sorts[] = {{app.pf.EqyFile, &SortEquities}, {app.pf.DivFile, &SortDividends},
                                               {app.pf.OptFile, &SortOptions}, {app.pf.DepFile, &SortDeposits},
                                               {app.pf.ProFile, &SortProperty}};
+    QStringList unsorted;
     for (const auto& [name, sort] : sorts) {
         if (name.trimmed().isEmpty())
             continue;
-        if (!r.changedFiles.contains(files::resolve(dataFile(app.settings.DataPath, name.trimmed()))))
-            sort(app);
+        if (!r.changedFiles.contains(files::resolve(dataFile(app.settings.DataPath, name.trimmed()))) && sort(app))
+            unsorted << name.trimmed();
     }
 
+    const QString head = unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted);
+    const MsgIcon icon = unsorted.isEmpty() ? MsgIcon::None : MsgIcon::Exclamation;
     if (r.changedFiles.isEmpty()) {
-        app.prompter->message(CodeChangeDone + QStringLiteral("\n\nNo file held the code ") + UpperCode(oldCode.trimmed()),
-                              CodeChangedTitle);
+        app.prompter->message(head + QStringLiteral("\n\nNo file held the code ") + UpperCode(oldCode.trimmed()),
+                              CodeChangedTitle, MsgButtons::Ok, icon);
     } else {
         QStringList names;
         for (const QString& f : std::as_const(r.changedFiles))
             names << QFileInfo(f).fileName();
         ShowListMessage(*app.prompter,
-                        MakeListMessage(CodeChangeDone + QStringLiteral("\n\nFiles changed:\n"), names, QString(),
+                        MakeListMessage(head + QStringLiteral("\n\nFiles changed:\n"), names, QString(),
                                         ListLayout::Lines, FilesListed),
-                        CodeChangedTitle);
+                        CodeChangedTitle, MsgButtons::Ok, icon);
     }
     if (app.shell)
         app.shell->enableMainMenus();

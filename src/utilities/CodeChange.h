@@ -51,10 +51,15 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                                     const QString& oldCode, const QString& newCode,
                                     const std::function<void(const QString&)>& phase = {});
 
+// What the closing message of a change says in place of CodeChangeDone when the sort of the
+// selected portfolio's files `unsorted` failed after the change was made.
+QString CodeChangeNotSorted(const QStringList& unsorted);
+
 // MakeChanges: the change on the application's folders, with the busy pointer; a failure is
 // reported naming its file. After a change the selected portfolio's files that the change did
 // not rewrite are sorted, and the files changed are listed under "FILES CHECKED AND CHANGES
-// MADE". True when the change was made.
+// MADE", or, when a sort failed (it tells why), under CodeChangeNotSorted. True when the change
+// was made.
 bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                  const std::function<void(const QString&)>& phase = {});
 

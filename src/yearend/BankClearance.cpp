@@ -1,6 +1,8 @@
 #include "yearend/BankClearance.h"
 #include "yearend/ClearancePeriod.h"
+#include "portfolio/RecordFile.h"
 #include "core/App.h"
+#include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 
 namespace vemo {
@@ -30,7 +32,7 @@ qint64 ClearBankPostings(std::vector<BankTxRecord>& postings, const QString& fin
     return cleared;
 }
 
-FileError RewriteBankLedger(App& app, int account, qint64& removed)
+FileError StageBankLedgerClearance(App& app, int account, files::StagedFiles& staged, qint64& removed)
 {
     const auto path = BankLedgerPath(app.settings, app.pf, account);
     if (!path || !FileExists(*path))
@@ -41,7 +43,7 @@ FileError RewriteBankLedger(App& app, int account, qint64& removed)
     if (postings.empty())
         return {};
     const qint64 cleared = ClearBankPostings(postings, app.report.RangeTo.trimmed());
-    if (FileError e = WriteBankLedger(*path, postings))
+    if (FileError e = staged.stage(RecordFile<BankTxRecord>(*path).resolvedPath(), EncodeRecords(postings)))
         return e;
     removed += cleared;
     return {};

@@ -353,11 +353,18 @@ private:
         if (FileError e = RecordFile<BankListRecord>(*list).readAll(accounts))
             return fail(e);
         BusyPointer busy(app_.shell);
+        // The ledgers are put in place together, or none of them.
+        files::StagedFiles staged(app_.settings.DataPath);
+        staged.describe(QStringLiteral("the end-of-year clearance of the bank accounts"));
+        qint64 removed = 0;
         const size_t accountsInUse = std::min(accounts.size(), size_t(BankSlots(app_.settings)));
         for (size_t k = 1; k <= accountsInUse; ++k)
             if (!accounts[k - 1].isEmptySlot())
-                if (FileError e = RewriteBankLedger(app_, int(k), counts_.BankRemoved))
-                    return fail(e);
+                if (FileError e = StageBankLedgerClearance(app_, int(k), staged, removed))
+                    return failUnchanged(e);
+        if (FileError e = staged.commit())
+            return failUnchanged(e);
+        counts_.BankRemoved += removed;
         return true;
     }
 

@@ -179,3 +179,38 @@ TEST_F(ListSave, AFailedSaveIsReportedAndKeepsTheFilesAndTheChanges)
     ASSERT_TRUE(lists->save());  // and the next try saves them
     EXPECT_EQ(readRecords<EqyRecord>(eqyPath())[0].Holding, money(5));
 }
+
+// The share file was put in place before the dividend file was written: a failure or a refusal
+// there left the share file saved while the message said only that the save failed. Every file
+// step of a save of both fails in turn: both files stay as they were, and the message says no
+// file has been changed.
+TEST_F(ListSave, AFailureAtAnyStepOfTheSaveChangesNeitherFile)
+{
+    writeBoth();
+    const QByteArray eqy = dir.read("DORI3.EQY"), div = dir.read("DORI3.DIV");
+    open();
+    ASSERT_TRUE(editTrade(2, Holding, "5"));
+    const QStringList steps = IoSteps::recorded([&] { ASSERT_TRUE(lists->save()); });
+    ASSERT_EQ(steps.count("rename"), 2);
+    for (int n = 1; n <= steps.size(); ++n) {
+        if (IoSteps::changeStands(steps[n - 1]))
+            continue;
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        dir.write("DORI3.EQY", eqy);
+        dir.write("DORI3.DIV", div);
+        open();
+        ASSERT_TRUE(editTrade(2, Holding, "5"));
+        prompter.clear();
+        const int saved = shell.savedCount;
+        {
+            IoSteps fail(n, EIO);
+            EXPECT_FALSE(lists->save());
+        }
+        EXPECT_EQ(dir.read("DORI3.EQY"), eqy);
+        EXPECT_EQ(dir.read("DORI3.DIV"), div);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].endsWith("\nNo file has been changed.")) << prompter.messages()[0].toStdString();
+        EXPECT_EQ(shell.savedCount, saved);
+        EXPECT_TRUE(lists->changed());
+    }
+}

@@ -1,12 +1,23 @@
 // Duplicating the selected portfolio into a free slot.
 #include "portfolio/Duplicate.h"
 #include "portfolio/PortfolioRegister.h"
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
 #include "core/Ini.h"
+#include "support/IoFaults.h"
 #include "support/PortfolioFixture.h"
+#include <cstring>
 
 using namespace vemo;
 
 namespace {
+
+// Fails the third "open" of the file layer: the staging of the third copy.
+int opensSeen = 0;
+int failThirdOpen(const char* step)
+{
+    return std::strcmp(step, "open") == 0 && ++opensSeen == 3 ? ENOSPC : 0;
+}
 
 class Duplicate : public PortfolioFixture {
 protected:
@@ -108,17 +119,19 @@ TEST_F(Duplicate, OverwriteReplacesTheTargetOnlyAfterEveryCopy)
     EXPECT_EQ(readRegister()[6].PortName.trimmed(), "");
 
     // A copy that fails: the failing file is named, the target keeps its old files.
-    QDir(dir.path()).mkpath("~DORI7.PRO.dup/blocker");
     prompter.clear();
+    opensSeen = 0;
+    files::faultHook = &failThirdOpen;
     EXPECT_TRUE(DuplicatePortfolio(app, "7"));
+    files::faultHook = nullptr;
     ASSERT_EQ(prompter.messages().size(), 3);
     EXPECT_TRUE(prompter.messages()[2].contains("DORI3.PRO could not be copied")) << prompter.messages()[2].toStdString();
     EXPECT_FALSE(prompter.messages().contains("Portfolio Duplicated"));
     EXPECT_EQ(dir.read("DORI7.EQY"), "old target");
     EXPECT_EQ(dir.read("DORI7.ADJ"), "old log");
     EXPECT_FALSE(has("DORI7.DIV"));
+    EXPECT_TRUE(prompter.messages()[2].endsWith("\nNo file has been changed.")) << prompter.messages()[2].toStdString();
     EXPECT_EQ(readRegister()[6].PortName.trimmed(), "");
-    QDir(dir.file("~DORI7.PRO.dup")).removeRecursively();
     EXPECT_TRUE(leftovers().isEmpty());
 
     // Now it works: the target's log, which the source lacks, goes.
@@ -127,6 +140,53 @@ TEST_F(Duplicate, OverwriteReplacesTheTargetOnlyAfterEveryCopy)
     EXPECT_EQ(prompter.messages().last(), "Portfolio Duplicated");
     EXPECT_EQ(dir.read("DORI7.EQY"), "source EQY");
     EXPECT_FALSE(has("DORI7.ADJ"));
+}
+
+// A duplicate whose copy could not be put in place at one target had already put the others
+// in place ("not duplicated in full"), and one whose left-over target file could not be removed
+// said "Portfolio Duplicated" with that file of the former portfolio still in the copy. A
+// refused duplicate now makes no file, and one whose later step failed says what is left.
+TEST_F(Duplicate, ARefusedStepIsToldAndARefusedDuplicateMakesNoFile)
+{
+    dir.write("DORI7.ADJ", "old log");  // the source has none: the copy removes it
+    QDir(dir.path()).mkpath("elsewhere");
+    const QString elsewhere = dir.path() + "/elsewhere/";
+    struct Case {
+        const char* what;
+        QString journalFolder, named;  // a change whose undo failed, journaled there, names `named`
+        const char* told;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"a change of this data folder stands: nothing is made", app.settings.DataPath, "DORI7.DIV",
+         "The portfolio was not duplicated", false},
+        {"the target's left-over file is refused: the copy is made, not told done", elsewhere, "DORI7.ADJ",
+         "The portfolio was copied, but ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            UndoFails undo(2);
+            files::StagedFiles set(c.journalFolder);
+            ASSERT_FALSE(set.stage(path(c.named), "theirs"));
+            ASSERT_FALSE(set.stage(elsewhere + "other.dat", "other"));
+            ASSERT_FALSE(set.commit().leftNew.isEmpty());
+        }
+        const QByteArray adj = dir.read("DORI7.ADJ");
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+        EXPECT_TRUE(DuplicatePortfolio(app, "7"));
+        const QString told = prompter.messages().last();
+        EXPECT_TRUE(told.startsWith(c.told)) << told.toStdString();
+        EXPECT_FALSE(prompter.messages().contains("Portfolio Duplicated"));
+        EXPECT_EQ(prompter.lastMessage()->icon, MsgIcon::Exclamation);
+        EXPECT_EQ(has("DORI7.EQY"), c.copied);
+        EXPECT_EQ(readRegister()[6].PortName.trimmed(), c.copied ? "Growth (COPY)" : "");
+        EXPECT_EQ(dir.read("DORI7.ADJ"), adj);
+        EXPECT_TRUE(leftovers().isEmpty());
+        files::recoverCommit(c.journalFolder, {app.settings.DataPath, elsewhere});
+        dir.write("DORI7.ADJ", "old log");
+    }
 }
 
 TEST_F(Duplicate, Refusals)

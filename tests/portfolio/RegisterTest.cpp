@@ -352,13 +352,15 @@ TEST_F(Register, FailedSaveLeavesTheRegisterAsItWas)
 
 // A save refused because an unfinished change names the register had already made the empty
 // files of a portfolio it names and PFHead.BAK. A save that is refused, or that fails, makes no
-// file; the portfolios' files come once the register that names them is in place.
+// file; the portfolios' files come once the register that names them is in place. The refusal
+// says so as the sort's and the backup's do; it did not.
 TEST_F(Register, ARefusedOrFailedSaveMakesNoFile)
 {
     struct Case {
         const char* what;
         std::function<void()> block, unblock;
         QString told;
+        bool toldUnchanged;  // ends "No file has been changed."
     };
     const Case cases[] = {
         {"refused: a change whose undo failed names the register",
@@ -369,10 +371,11 @@ TEST_F(Register, ARefusedOrFailedSaveMakesNoFile)
              ASSERT_FALSE(set.stage(path("other.dat"), "other"));
              ASSERT_TRUE(set.commit().leftNew.contains(path("PFHEAD.JUV")));
          },
-         [this] { files::recoverCommit(app.settings.DataPath, {}); }, UnfinishedChangeText},
+         [this] { files::recoverCommit(app.settings.DataPath, {}); },
+         UnfinishedChangeText + "\nFile of an unfinished change: " + QDir::toNativeSeparators(path("PFHEAD.JUV")), true},
         {"failed: the new register cannot be put in place",
          [this] { QDir(dir.path()).mkpath("PFHead.TMP/inside"); },
-         [this] { QDir(path("PFHead.TMP")).removeRecursively(); }, "There is a "},
+         [this] { QDir(path("PFHead.TMP")).removeRecursively(); }, "There is a ", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -385,6 +388,9 @@ TEST_F(Register, ARefusedOrFailedSaveMakesNoFile)
         EXPECT_FALSE(list.save());
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_TRUE(prompter.messages()[0].startsWith(c.told)) << prompter.messages()[0].toStdString();
+        EXPECT_EQ(prompter.messages()[0].endsWith("\nNo file has been changed."), c.toldUnchanged)
+            << prompter.messages()[0].toStdString();
+        EXPECT_EQ(prompter.lastMessage()->title, "Error");
         for (const char* name : {"DORI4.EQY", "DORI4.DIV", "PFHead.BAK"})
             EXPECT_FALSE(has(name)) << name;
         EXPECT_EQ(dir.read("PFHEAD.JUV"), before);

@@ -322,6 +322,30 @@ TEST_F(LedgerTest, ASaveOfPostingsClearedToABalanceForwardLostWhatTiedDepositEnt
     EXPECT_EQ(shell.procedures.size(), 1);
 }
 
+// Keeping those ties failed (told by its own box), and the ledger was saved all the same, with
+// "SAVED": the postings that tied the entries were gone while the entries did not say so. The
+// save now stops there: the ledger keeps every posting on file and its edits on screen.
+TEST_F(LedgerTest, ASaveWhoseKeepingOfDepositTiesFailedIsNotSaved)
+{
+    writeLedger({posting("20050401", "Pay", 0, 5000), posting("20050402", "TD1 Deposit  ", 0, 1000),
+                 posting("20050403", "In", 0, 5)});
+    const QByteArray before = dir.read("Bank12.b3");
+    ledger.load();
+    ASSERT_TRUE(ledger.balanceForward(2, 1));
+    shell.failingProcedures = {Win::KeepEarlierDepositTies};
+    const int saved = shell.savedCount;
+    EXPECT_FALSE(ledger.save());
+    EXPECT_EQ(shell.procedures, QStringList{Win::KeepEarlierDepositTies});
+    EXPECT_EQ(dir.read("Bank12.b3"), before);
+    EXPECT_EQ(shell.savedCount, saved);
+    EXPECT_TRUE(ledger.changed());
+    // Once the ties are kept the same save goes through.
+    shell.failingProcedures.clear();
+    EXPECT_TRUE(ledger.save());
+    EXPECT_EQ(vemo::testing::readRecords<BankTxRecord>(path("Bank12.b3")).size(), 2u);
+    EXPECT_EQ(shell.savedCount, saved + 1);
+}
+
 TEST_F(LedgerTest, BalanceForwardTakesTheComputedBalanceAtFourDecimals)
 {
     writeLedger({posting("20050401", "In", 0, 10.0005), posting("20050402", "In", 0, 0.0001)});

@@ -106,13 +106,16 @@ public:
             unloaded << name;
     }
     void adoptWindow(const QString& name, QWidget*) override { adopted << name; }
-    bool runProcedure(const QString& name) override
+    bool runProcedure(const QString& name, bool* done = nullptr) override
     {
         procedures << name;
         if (onProcedure)
             onProcedure(name);
+        if (done)
+            *done = !failingProcedures.contains(name);
         return false;
     }
+    QStringList failingProcedures;  // procedures that tell they failed
     void fitChildForms() override { ++fitCount; }
     QList<int> helpShown;          // help topics opened, in order
     void showHelp(int topic) override { helpShown << topic; }

@@ -26,6 +26,15 @@ struct IoSteps {
     IoSteps(const IoSteps&) = delete;
     IoSteps& operator=(const IoSteps&) = delete;
 
+    // The steps `run` takes, recorded; nothing fails.
+    template <class Run>
+    static QStringList recorded(Run&& run)
+    {
+        const IoSteps record;
+        run();
+        return steps;
+    }
+
     // The name of the n-th step (1-based) met so far.
     static std::string name(int n) { return steps.value(n - 1).toStdString(); }
 

@@ -96,6 +96,16 @@ protected:
         writeList("06Jan04.mv", "TLS,4\r\n");
     }
 
+    // Portfolio 3 selected, its deposits out of order.
+    void selectIncomeWithUnsortedDeposits()
+    {
+        selectState(3, "Income");
+        DepRecord later, earlier;
+        later.Code = QStringLiteral("ZZ");
+        earlier.Code = QStringLiteral("AA");
+        writeRecords<DepRecord>(path("DORI3.DEP"), {later, earlier});
+    }
+
     CodeChangeResult change(const char* from, const char* to)
     {
         return ChangeSecurityCode(app.settings.DataPath, valuesPath, QString::fromLatin1(from),
@@ -288,11 +298,7 @@ TEST_F(CodeChange, ARegisterOfPartialLengthIsRefusedNamingItAndNothingIsWritten)
 TEST_F(CodeChange, MakeChangesSortsTheSelectedPortfolioAndListsTheFilesChanged)
 {
     portfolios();
-    selectState(3, "Income");
-    DepRecord later, earlier;
-    later.Code = QStringLiteral("ZZ");
-    earlier.Code = QStringLiteral("AA");
-    writeRecords<DepRecord>(path("DORI3.DEP"), {later, earlier});
+    selectIncomeWithUnsortedDeposits();
     shell.menusEnabled = false;
 
     ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
@@ -303,6 +309,49 @@ TEST_F(CodeChange, MakeChangesSortsTheSelectedPortfolioAndListsTheFilesChanged)
     EXPECT_TRUE(done->text.contains("05Jan04.mv"));
     EXPECT_EQ(codes<DepRecord>("DORI3.DEP"), QStringList({"AA    ", "ZZ    "}));
     EXPECT_TRUE(shell.menusEnabled);
+}
+
+// A sort of the selected portfolio that failed after the change told its error, and then
+// "FILES CHECKED AND CHANGES MADE" followed all the same. Every file step of those sorts fails
+// in turn: the change stands, the sort's failure is told, and the closing message says which
+// file is not sorted instead of done.
+TEST_F(CodeChange, ASortThatFailedAfterTheChangeIsToldInsteadOfDone)
+{
+    const auto setUp = [this] {
+        portfolios();
+        selectIncomeWithUnsortedDeposits();
+    };
+    setUp();
+    const QStringList steps = IoSteps::recorded([&] { ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX")); });
+    ASSERT_TRUE(prompter.lastMessage()->text.startsWith(CodeChangeDone));
+    // The sorts' steps follow the change's last one.
+    const qsizetype firstSortStep = steps.lastIndexOf("remove journal") + 2;
+    ASSERT_GT(firstSortStep, 1);
+    ASSERT_LT(firstSortStep, steps.size());
+    for (qsizetype n = firstSortStep; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        setUp();
+        const auto before = snapshot();
+        prompter.clear();
+        {
+            IoSteps fail(int(n), EIO);
+            EXPECT_TRUE(MakeChanges(app, "ABC", "ABCX"));  // the change is made
+        }
+        EXPECT_EQ(codes<EqyRecord>("DORI1.EQY"), QStringList({"AB    ", "ABCD  ", "ABCX  ", "ABCX  "}));
+        const QList<PromptRecord>& told = prompter.shown;
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_EQ(told[0].title, "Error");
+        const QString closing = told[1].text;
+        EXPECT_EQ(told[1].title, "Code Changed");
+        EXPECT_EQ(told[1].icon, MsgIcon::Exclamation);
+        EXPECT_FALSE(closing.contains(CodeChangeDone)) << closing.toStdString();
+        const QString file = closing.contains("DORI3.DEP") ? "DORI3.DEP" : "DORI3.EQY";
+        EXPECT_TRUE(closing.startsWith(CodeChangeNotSorted({file}) + "\n\nFiles changed:\nDORI1.EQY\n"))
+            << closing.toStdString();
+        // The failed sort left its file as it was, unless only its folder's flush failed.
+        if (steps[n - 1] != "sync folder")
+            EXPECT_EQ(snapshot()[file], before[file]);
+    }
 }
 
 TEST_F(CodeChange, MakeChangesNamesTheFileThatStoppedIt)

@@ -155,6 +155,50 @@ TEST_F(ClearEndOfYearTest, TheEquitiesSectionChangesBothFilesOrNeither)
     }
 }
 
+// The bank ledgers were rewritten one by one: a failure or a refusal at the second left the
+// first cleared while the message said only the error. The ledgers of the section are put in
+// place together, whatever step fails, and the failure says no file has been changed.
+TEST_F(ClearEndOfYearTest, TheBankSectionChangesEveryLedgerOrNone)
+{
+    const auto twoAccounts = [this] {
+        everyFile();
+        writeRecords<BankListRecord>(path("DORI3.BNK"),
+                                     {slot("123-456", "Cheque", "Savings"), slot("789-012", "Cash", "Trading")});
+        writeRecords<BankTxRecord>(path("Bank3.b2"), {posting("20030801", "Deposit", 0, 200),
+                                                      posting("20040801", "Interest", 0, 2)});
+    };
+    auto runBanks = [&] {
+        prompter.clear();
+        prompter.answers = {MsgAnswer::No, MsgAnswer::No, MsgAnswer::No, MsgAnswer::No, MsgAnswer::Yes};
+        periods = {range("19510101", "20040630")};
+        return run();
+    };
+    twoAccounts();
+    const QStringList steps = IoSteps::recorded([&] {
+        const auto counts = runBanks();
+        ASSERT_TRUE(counts.has_value());
+        EXPECT_EQ(counts->BankRemoved, 3);  // two postings of account 1, one of account 2
+    });
+    ASSERT_EQ(steps.count("rename"), 2);
+    for (int n = 1; n <= steps.size(); ++n) {
+        if (IoSteps::changeStands(steps[n - 1]))
+            continue;
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        twoAccounts();
+        const QByteArray b1 = dir.read("Bank3.b1"), b2 = dir.read("Bank3.b2");
+        {
+            IoSteps fail(n, EIO);
+            EXPECT_EQ(runBanks(), std::nullopt);
+        }
+        EXPECT_EQ(dir.read("Bank3.b1"), b1);
+        EXPECT_EQ(dir.read("Bank3.b2"), b2);
+        EXPECT_EQ(prompter.lastMessage()->title, "Error");
+        EXPECT_TRUE(prompter.lastMessage()->text.endsWith("No file has been changed."))
+            << prompter.lastMessage()->text.toStdString();
+        EXPECT_FALSE(prompter.messages().join("|").contains("completed"));
+    }
+}
+
 TEST_F(ClearEndOfYearTest, NoToEveryQuestionTouchesNothingAndSumsUpNothing)
 {
     everyFile();

@@ -3,6 +3,7 @@
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
 #include "core/App.h"
+#include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
@@ -166,17 +167,27 @@ void IndexUp::AddIndexToTrans()
     }
     // The sales each portfolio still leaves without their indexed gain: "done" only when none.
     std::vector<PortfolioGaps> left;
+    // The files of every portfolio updated are put in place together: a failure changes none.
+    files::StagedFiles staged(app_.settings.DataPath);
+    staged.describe(allPF ? QStringLiteral("the index numbers added to the transactions of every portfolio")
+                          : QStringLiteral("the index numbers added to the transactions of %1").arg(SelPFName));
+    auto failed = [&](const FileError& e) {
+        busy.reset();
+        if (e.number == FileErr::UnfinishedChange) {  // an expected refusal, told as such
+            ShowNothingChanged(*app_.prompter, e);
+            return;
+        }
+        ListMessage m = ChangeFailedList(e);
+        m.text = QStringLiteral("There is an unexpected error - ") + e.description + m.text;
+        ShowListMessage(*app_.prompter, m, QString());
+    };
     auto update = [&](int n) {
         const QString path = dataFile(app_.settings.DataPath, portfolioFileName(n, QStringLiteral("EQY")));
         if (allPF && !FileExists(path))
             return true;
         IndexGaps gaps;
-        if (const FileError e = UpdateEquityFile(path, *table, &gaps)) {
-            busy.reset();
-            if (e.number == FileErr::UnfinishedChange)  // an expected refusal, told as such
-                ShowFileError(*app_.prompter, e);
-            else
-                app_.prompter->message(QStringLiteral("There is an unexpected error - ") + e.description, QString());
+        if (const FileError e = StageEquityFileUpdate(path, *table, staged, &gaps)) {
+            failed(e);
             return false;
         }
         if (gaps.sales > 0)
@@ -200,6 +211,10 @@ void IndexUp::AddIndexToTrans()
         Label5->clear();
         Label5->repaint();
         done = QStringLiteral("All Files Updated");
+    }
+    if (const FileError e = staged.commit()) {
+        failed(e);
+        return;
     }
     ResetTranTotals(app_.tran);
     busy.reset();

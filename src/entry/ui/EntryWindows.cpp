@@ -2,6 +2,7 @@
 #include "entry/ui/DivHeadsDialog.h"
 #include "entry/ui/PFDataWindow.h"
 #include "entry/EarlierDeposits.h"
+#include "core/FileHelpers.h"
 #include "core/WindowNames.h"
 #include "widgets/WindowRegistry.h"
 
@@ -21,9 +22,12 @@ void registerEntryWindows(WindowRegistry& registry)
     registry.registerDialog(Win::InstList, {});
     registry.registerDialog(Win::BuyList, {.help = 313});
     registry.registerProcedure(Win::CheckEarlierDeposits, [](App& app) { OfferToTurnEarlierDepositPostings(app); });
-    registry.registerProcedure(Win::KeepEarlierDepositTies, [](App& app) {
-        if (FileError e = KeepEarlierDepositTies(app, app.hand.LastBank); e && app.prompter)
-            ShowFileError(*app.prompter, e);
+    // The ledger's save that runs it stops when it fails: no file is changed then.
+    registry.registerCheckedProcedure(Win::KeepEarlierDepositTies, [](App& app) {
+        const FileError e = KeepEarlierDepositTies(app, app.hand.LastBank);
+        if (e && app.prompter)
+            ShowNothingChanged(*app.prompter, e);
+        return !e;
     });
 }
 

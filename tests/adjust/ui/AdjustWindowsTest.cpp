@@ -10,6 +10,7 @@
 #include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
 #include "support/GridTyping.h"
+#include "support/IoFaults.h"
 #include "support/Keyboard.h"
 #include "support/PortfolioFixture.h"
 #include "support/QStringPrint.h"
@@ -255,6 +256,42 @@ TEST_F(AdjustWindowsTest, IndexNumbersRefuseTwoDifferentNumbersForOneQuarter)
 
 // The update said "All Files Updated" though sales it could not index were left without their
 // indexed gain: the realised report went on naming the quarter the run had said nothing about.
+// The update of every portfolio rewrote their files one by one: a failure or a refusal at the
+// second left the first updated while the message said only the error. The files of the run
+// are put in place together, whatever step fails, and the failure says no file has been changed.
+TEST_F(AdjustWindowsTest, TheUpdateOfEveryPortfolioChangesEveryFileOrNone)
+{
+    writeRegister({{1, "Growth"}, {5, "Income"}});
+    writeIndex({{"30/9/88", 90.2f}, {"31/12/87", 85.5f}, {"30/9/99", 123.4f}});
+    const auto files = [this] {
+        writeRecords(path("DORI1.EQY"), std::vector{soldOn("20010315", "19871110", "2000")});
+        writeRecords(path("DORI5.EQY"), std::vector{soldOn("20010315", "19880815", "2000")});
+    };
+    files();
+    IndexUp all(app);
+    const QStringList steps = IoSteps::recorded([&] { all.Command1_Click(); });
+    ASSERT_EQ(prompter.lastMessage()->text, "All Files Updated");
+    ASSERT_EQ(steps.count("rename"), 2);
+    for (int n = 1; n <= steps.size(); ++n) {
+        if (IoSteps::changeStands(steps[n - 1]))
+            continue;
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        files();
+        const QByteArray one = dir.read("DORI1.EQY"), five = dir.read("DORI5.EQY");
+        prompter.clear();
+        {
+            IndexUp w(app);
+            IoSteps fail(n, EIO);
+            w.Command1_Click();
+        }
+        EXPECT_EQ(dir.read("DORI1.EQY"), one);
+        EXPECT_EQ(dir.read("DORI5.EQY"), five);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].startsWith("There is an unexpected error - ")) << prompter.messages()[0].toStdString();
+        EXPECT_TRUE(prompter.messages()[0].endsWith("\nNo file has been changed.")) << prompter.messages()[0].toStdString();
+    }
+}
+
 TEST_F(AdjustWindowsTest, TheUpdateSaidAllFilesUpdatedWhileSalesStillLackedAQuarter)
 {
     writeRegister({{1, "Growth"}, {5, "Income"}});
