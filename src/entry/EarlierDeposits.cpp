@@ -202,6 +202,7 @@ struct Candidate {
     std::array<Tie, 2> ties;  // of its postings: a placement or withdrawal makes one, interest and costs two
     int tieCount = 0;
     int claimed = 0;
+    bool interestClaimed = false;  // of an interest and costs record: which posting it claimed
     int account = 0;  // of the postings claimed
     bool mixed = false;
     bool contested = false;
@@ -214,6 +215,7 @@ struct Line {
     int account = 0;
     qint64 lineNo = 0;
     QByteArray bytes;
+    char kind = 0;
     bool claimed = false;
 };
 
@@ -246,6 +248,18 @@ struct Loose {
     QByteArrayView date() const { return line.TranDate.bytes(); }
     qint64 amount() const { return magnitude(line.Debit) + magnitude(line.Credit); }
 };
+
+// A posting on the side the earlier rule posted its kind: a placement as money in, a
+// withdrawal as money out (this version's rule posts them the other way round); interest and
+// costs the same way by either rule.
+bool onEarlierSide(const Loose& l)
+{
+    switch (l.kind) {
+    case Placed: return l.line.Debit.isZero() && !l.line.Credit.isZero();
+    case Drawn: return l.line.Credit.isZero() && !l.line.Debit.isZero();
+    default: return true;
+    }
+}
 
 // Two of the three things a posting and a record share, keyed: an entry or posting edited
 // since still shares two.
@@ -304,6 +318,36 @@ QString entryLine(const DepRecord& r)
     if (!r.DepCosts.isZero() || !r.GSTPaid.isZero())
         parts << QStringLiteral("costs ") + amountText(DepositCostsPaid(r));
     return QStringLiteral("%1 %2 on %3").arg(code, parts.join(QStringLiteral(" and ")), date);
+}
+
+// An interest and costs record's parts: its interest (with any amount the record carries),
+// or its costs with their GST; the other part left at 0.
+DepRecord interestPart(DepRecord r)
+{
+    r.DepCosts = Money{};
+    r.GSTPaid = Money{};
+    return r;
+}
+DepRecord costsPart(DepRecord r)
+{
+    r.DepAmount = Money{};
+    r.IntReceived = Money{};
+    return r;
+}
+
+// What of an interest and costs record the earlier rule did not post, which a record turned
+// leaves in the deposit, in a record of its own that says it was not posted: the GST beside
+// costs of 0 or below (costs took their GST into their posting only when above 0, and costs
+// of 0 made no posting). Taken out of `r`.
+std::optional<DepRecord> takeUnpostedPart(DepRecord& r)
+{
+    if (!isType(r, "I") || r.GSTPaid.isZero() || r.DepCosts > Money{})
+        return std::nullopt;
+    DepRecord gst = costsPart(r);
+    gst.DepCosts = Money{};
+    SetDepositPosting(gst, DepositPosting::NotPosted);
+    r.GSTPaid = Money{};
+    return gst;
 }
 
 // The posting that turns an entry whose own posting cannot be found: twice its amount, on the
@@ -418,7 +462,7 @@ private:
                 const auto it = buckets_.find(postingKey(line.TranDate.bytes(), line.Debit, line.Credit, head));
                 if (it != buckets_.end()) {
                     it->lines.push_back(lines_.size());
-                    lines_.push_back({account, no, line.encode()});
+                    lines_.push_back({account, no, line.encode(), kind});
                 } else {
                     loose_.push_back({line, account, no, kind});
                 }
@@ -432,6 +476,7 @@ private:
     void take(Candidate& c, Line& line)
     {
         line.claimed = true;
+        c.interestClaimed = c.interestClaimed || line.kind == Interest;
         if (c.claimed++ == 0) {
             c.account = line.account;
             c.lineNo = line.lineNo;
@@ -570,10 +615,21 @@ private:
 
     void decide()
     {
-        // Records of an earlier version that no posting answers: asked about where a posting
-        // could still be theirs.
-        QHash<QByteArray, std::vector<size_t>> byPair;
-        QHash<QByteArray, std::vector<size_t>> carriedByCode;
+        // Records of an earlier version that no posting answers are asked about where a
+        // posting could still be theirs: a posting of their kind, on the side the earlier rule
+        // posted it, that no record claimed (the entry or its posting may have been edited in
+        // any of its code, date and amount); for a balance carried forward, any such posting
+        // up to its date (its entries' postings were of that date or before); or a Balance
+        // Forward a posting of theirs may be folded into.
+        std::array<bool, 256> looseKind{};
+        QByteArray earliest;  // of those postings
+        for (const Loose& l : loose_) {
+            if (l.claimed || !onEarlierSide(l))
+                continue;
+            looseKind[static_cast<unsigned char>(l.kind)] = true;
+            if (earliest.isEmpty() || l.date() < earliest)
+                earliest = l.date().toByteArray();
+        }
         std::vector<char> undecided(candidates_.size(), 0);
         for (size_t i = 0; i < candidates_.size(); ++i) {
             const Candidate& c = candidates_[i];
@@ -588,48 +644,12 @@ private:
             const DepRecord& r = recordOf(c);
             if (anyFold(r.TranDate.bytes())) {
                 undecided[i] = 1;
-                continue;
+            } else if (isCarried(r)) {
+                undecided[i] = !earliest.isEmpty() && QByteArrayView(earliest) <= r.TranDate.bytes();
+            } else {
+                for (int t = 0; t < c.tieCount; ++t)
+                    undecided[i] = undecided[i] || looseKind[static_cast<unsigned char>(c.ties[size_t(t)].kind)];
             }
-            const QByteArray code = cp1252::upperCopy(r.Code.trimmedBytes());
-            if (isCarried(r)) {
-                carriedByCode[code].push_back(i);
-                continue;
-            }
-            for (int t = 0; t < c.tieCount; ++t)
-                for (const QByteArray& k : twoOfThree(c.ties[size_t(t)].kind, code, r.TranDate.bytes(), c.ties[size_t(t)].amount))
-                    byPair[k].push_back(i);
-        }
-        // A balance carried forward holds the entries its clearance removed, whose postings
-        // may be any of its code's up to its date: the earliest such posting tells.
-        QHash<QByteArray, QByteArray> earliest;
-        if (!byPair.isEmpty() || !carriedByCode.isEmpty())
-            for (const Loose& l : loose_) {
-                if (l.claimed)
-                    continue;
-                for (const QByteArray& k : twoOfThree(l.kind, l.code(), l.date(), l.amount())) {
-                    const auto it = byPair.find(k);
-                    if (it == byPair.end())
-                        continue;
-                    for (const size_t i : *it)
-                        undecided[i] = 1;
-                    byPair.erase(it);  // told once
-                }
-                if (carriedByCode.isEmpty())
-                    continue;
-                const QByteArray code = l.code().toByteArray();
-                if (carriedByCode.contains(code)) {
-                    QByteArray& first = earliest[code];
-                    if (first.isEmpty() || l.date() < first)
-                        first = l.date().toByteArray();
-                }
-            }
-        for (auto it = carriedByCode.cbegin(); it != carriedByCode.cend(); ++it) {
-            const auto first = earliest.constFind(it.key());
-            if (first == earliest.cend())
-                continue;
-            for (const size_t i : it.value())
-                if (QByteArrayView(*first) <= recordOf(candidates_[i]).TranDate.bytes())
-                    undecided[i] = 1;
         }
 
         for (size_t i = 0; i < candidates_.size(); ++i) {
@@ -638,7 +658,12 @@ private:
                 continue;
             const DepRecord& r = recordOf(c);
             if (undecided[i]) {
-                out_.undecided.push_back({r, c.recordNo, r.encode(), c.portfolio});
+                UndecidedDeposit u{r, c.recordNo, r.encode(), c.portfolio};
+                if (isType(r, "I") && !c.mixed && !c.contested && c.claimed > 0 && c.claimed < c.tieCount) {
+                    u.tied = c.interestClaimed ? TiedPart::Interest : TiedPart::Costs;
+                    u.tiedTo = c.account;
+                }
+                out_.undecided.push_back(std::move(u));
                 continue;
             }
             const bool earlier = c.posted.how == DepositPosting::EarlierWay;
@@ -706,9 +731,19 @@ FileError answered(QByteArray& bytes, const QString& path, const std::vector<Und
             if (fromBank && a.held != a.placed) {
                 DepRecord rest = r;
                 rest.DepAmount = a.held - a.placed;
+                rest.IntReceived = rest.DepCosts = rest.GSTPaid = Money{};  // counted once, in `r`
                 SetDepositPosting(rest, DepositPosting::NotPosted);
                 added.push_back(rest);
             }
+        } else if (u.tied != TiedPart::None && a.account == 0) {
+            // The part whose posting was found stays posted the earlier way to its account;
+            // the other was not posted and stays in the deposit.
+            const bool interest = u.tied == TiedPart::Interest;
+            DepRecord rest = interest ? costsPart(r) : interestPart(r);
+            r = interest ? interestPart(r) : costsPart(r);
+            SetDepositPosting(r, DepositPosting::EarlierWay, u.tiedTo);
+            SetDepositPosting(rest, DepositPosting::NotPosted);
+            added.push_back(rest);
         } else {
             SetDepositPosting(r, posted, a.account);
         }
@@ -837,10 +872,13 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
         std::vector<BankTxRecord> added;
     };
     std::map<QString, LedgerChange> byLedger;
+    std::vector<DepRecord> unposted;
     for (const EarlierDepositPosting& f : found) {
         if (!holds(bytes, f.recordNo, DepRecord::Length, f.recordBytes))
             return changedSince(deposits.resolvedPath());
         DepRecord r = f.record;
+        if (auto rest = takeUnpostedPart(r))
+            unposted.push_back(*rest);
         SetDepositPosting(r, DepositPosting::ThisWay, f.account);
         reccodec::encodeTo(r, bytes.data() + (f.recordNo - 1) * DepRecord::Length);
         if (!isType(f.record, "C"))
@@ -863,6 +901,10 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
         } else {
             change.added.push_back(turningPosting(f.record, -*twice));
         }
+    }
+    if (!unposted.empty()) {
+        bytes += EncodeRecords(unposted);
+        SortRecordBytes(SortKind::Deposits, bytes);
     }
     if (FileError e = staged.stage(deposits.resolvedPath(), bytes))
         return e;
@@ -934,14 +976,27 @@ AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposi
         const QString entry = entryLine(u.record);
         DepositAnswer a;
         const bool carried = isCarried(u.record);
-        const auto account = askAccount(
-            app, carried ? entry
-                       + QStringLiteral(" carries forward entries a year-end clearance removed.\n\nWhich bank account did "
-                                        "an earlier version post the money placed in it to? Type its number, or 0 if "
-                                        "none was placed from a bank account.")
-                         : entry
-                       + QStringLiteral("\n\nWhich bank account did an earlier version post it to? Type its number, "
-                                        "or 0 if it was not posted to a bank account."));
+        QString prompt;
+        if (carried) {
+            prompt = entry
+                + QStringLiteral(" carries forward entries a year-end clearance removed.\n\nWhich bank account did an "
+                                 "earlier version post the money placed in it to? Type its number, or 0 if none was "
+                                 "placed from a bank account.");
+        } else if (u.tied != TiedPart::None) {
+            const bool interest = u.tied == TiedPart::Interest;
+            prompt = entry
+                + QStringLiteral("\n\nIts %1 has its posting in bank account %2; its %3 none in any ledger, and may "
+                                 "have been typed in since. Which bank account did an earlier version post its %3 "
+                                 "to? Type its number, or 0 if they were not posted to a bank account.")
+                      .arg(interest ? QStringLiteral("interest") : QStringLiteral("costs"))
+                      .arg(u.tiedTo)
+                      .arg(interest ? QStringLiteral("costs") : QStringLiteral("interest"));
+        } else {
+            prompt = entry
+                + QStringLiteral("\n\nWhich bank account did an earlier version post it to? Type its number, or 0 if "
+                                 "it was not posted to a bank account.");
+        }
+        const auto account = askAccount(app, prompt);
         if (!account)
             return AskOutcome::Cancelled;
         a.account = *account;
@@ -974,7 +1029,7 @@ AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposi
     return AskOutcome::Answered;
 }
 
-FileError KeepEarlierDepositTies(const App& app, int account)
+FileError KeepEarlierDepositTies(const App& app, int account, const QString& ledgerPath, const QByteArray& ledgerBytes)
 {
     // The portfolios whose entries the ledger holds: the current one, or every one where one
     // list serves them all.
@@ -989,30 +1044,78 @@ FileError KeepEarlierDepositTies(const App& app, int account)
     if (search.error)
         return search.error;
     std::map<int, std::vector<const EarlierDepositPosting*>> byPortfolio;
-    for (const EarlierDepositPosting& f : search.found)
-        if (f.account == account && f.lineNo > 0 && DepositPostingOf(f.record).how == DepositPosting::Unknown)
-            byPortfolio[f.portfolio].push_back(&f);
-    if (byPortfolio.empty())
+    for (const EarlierDepositPosting* f : TiedBySearchAlone(search.found))
+        if (f->account == account && f->lineNo > 0)
+            byPortfolio[f->portfolio].push_back(f);
+    if (byPortfolio.empty() && ledgerPath.isEmpty())
         return {};
     files::StagedFiles staged(app.settings.DataPath);
-    staged.describe(QStringLiteral("the bank account of deposit entries an earlier version posted kept"));
+    staged.describe(ledgerPath.isEmpty()
+                        ? QStringLiteral("the bank account of deposit entries an earlier version posted kept")
+                        : QStringLiteral("bank account %1 cleared to a balance forward, the deposit entries its "
+                                         "postings tie keeping the account").arg(account));
+    if (!ledgerPath.isEmpty())
+        if (FileError e = staged.stage(ledgerPath, ledgerBytes))
+            return e;
     for (const auto& [n, found] : byPortfolio) {
         const RawRecordFile deposits(dataFile(app.settings.DataPath, portfolioFileName(n, QStringLiteral("DEP"))),
                                      DepRecord::Length);
         QByteArray bytes;
         if (FileError e = deposits.readAllRaw(bytes))
             return e;
-        for (const EarlierDepositPosting* f : found) {
-            if (!holds(bytes, f->recordNo, DepRecord::Length, f->recordBytes))
-                return changedSince(deposits.resolvedPath());
-            DepRecord r = f->record;
-            SetDepositPosting(r, DepositPosting::EarlierWay, account);
-            reccodec::encodeTo(r, bytes.data() + (f->recordNo - 1) * DepRecord::Length);
-        }
+        if (FileError e = KeepEarlierWayAccounts(bytes, deposits.resolvedPath(), found))
+            return e;
         if (FileError e = staged.stage(deposits.resolvedPath(), bytes))
             return e;
     }
     return staged.commit();
+}
+
+FileError KeepEarlierWayAccounts(QByteArray& bytes, const QString& path,
+                                 const std::vector<const EarlierDepositPosting*>& found)
+{
+    for (const EarlierDepositPosting* f : found) {
+        if (!holds(bytes, f->recordNo, DepRecord::Length, f->recordBytes))
+            return changedSince(path);
+        DepRecord r = f->record;
+        SetDepositPosting(r, DepositPosting::EarlierWay, f->account);
+        reccodec::encodeTo(r, bytes.data() + (f->recordNo - 1) * DepRecord::Length);
+    }
+    return {};
+}
+
+std::vector<const EarlierDepositPosting*> TiedBySearchAlone(const std::vector<EarlierDepositPosting>& found)
+{
+    std::vector<const EarlierDepositPosting*> tied;
+    for (const EarlierDepositPosting& f : found)
+        if (DepositPostingOf(f.record).how == DepositPosting::Unknown)
+            tied.push_back(&f);
+    return tied;
+}
+
+bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vector<const EarlierDepositPosting*>& tied)
+{
+    if (tied.empty() || !app.prompter)
+        return true;
+    std::vector<EarlierDepositPosting> named;
+    for (const EarlierDepositPosting* f : tied)
+        named.push_back(*f);
+    const ListMessage m = MakeListMessage(
+        QStringLiteral("The withdrawal from %1 takes what these entries put into the bank by an earlier version's "
+                       "rule back out of it, the way it went in:\n")
+            .arg(code),
+        EarlierDepositLines(named),
+        QStringLiteral("\n\nSave the withdrawal so? The entries keep the bank account, and count as an earlier "
+                       "version counted them until they are turned. Cancel leaves the withdrawal unsaved."),
+        ListLayout::Lines);
+    return ShowListMessage(*app.prompter, m, EarlierDepositsTitle, MsgButtons::OkCancel, MsgIcon::Question) == MsgAnswer::Ok;
+}
+
+void SaveFoldedLedger(App& app)
+{
+    HandOver::FoldedLedgerSave& save = app.hand.FoldedLedger;
+    save.error = KeepEarlierDepositTies(app, save.account, save.path, save.bytes);
+    save.handled = true;
 }
 
 void OfferToTurnEarlierDepositPostings(App& app)

@@ -42,6 +42,9 @@ struct EarlierDepositPosting {
     QByteArray foldBytes;
 };
 
+// Of an entry of interest and costs, the one whose posting was found when the other's was not.
+enum class TiedPart { None, Interest, Costs };
+
 // An entry of an earlier version of which the files cannot tell whether it was posted, nor
 // where.
 struct UndecidedDeposit {
@@ -49,6 +52,10 @@ struct UndecidedDeposit {
     qint64 recordNo = 0;
     QByteArray recordBytes;
     int portfolio = 0;
+    // Interest and costs of which one has its posting, in the ledger of `tiedTo`, and the other
+    // none: the other may have been typed in since, and never posted.
+    TiedPart tied = TiedPart::None;
+    int tiedTo = 0;
 };
 
 struct EarlierDepositSearch {
@@ -81,8 +88,27 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
 // window's To Balance Fwd), the earlier version's entries of the portfolios it serves that
 // those postings tie say so: posted to `account` the earlier way. Turned later, the Balance
 // Forward changes for them. Changes no figure; the deposits files changed are put in place
-// together.
-FileError KeepEarlierDepositTies(const App& app, int account);
+// together, and with them the ledger's new content when `ledgerPath` names it.
+FileError KeepEarlierDepositTies(const App& app, int account, const QString& ledgerPath = {},
+                                 const QByteArray& ledgerBytes = {});
+
+// Of the entries found, those only the search tied to their postings (their records say
+// nothing of how they were posted).
+std::vector<const EarlierDepositPosting*> TiedBySearchAlone(const std::vector<EarlierDepositPosting>& found);
+
+// Writes into a deposits file's `bytes` (read from `path`) that each of `found` was posted the
+// earlier way to the account found. Refuses, changing nothing, when the bytes no longer hold
+// what was found.
+FileError KeepEarlierWayAccounts(QByteArray& bytes, const QString& path,
+                                 const std::vector<const EarlierDepositPosting*>& found);
+
+// Before a withdrawal from `code` takes back the earlier way what entries only the search tied
+// put into the bank (`tied`), names them and asks; false on Cancel.
+bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vector<const EarlierDepositPosting*>& tied);
+
+// The bank window's save of a folded ledger handed over in `app.hand.FoldedLedger`: the ties
+// kept and the ledger written in one change; the outcome is handed back there.
+void SaveFoldedLedger(App& app);
 
 // What the user says of an undecided entry: the account an earlier version posted it to, 0 for
 // none. Of a "B/Fwd" record (entries a clearance carried forward), also how much of its

@@ -6,8 +6,12 @@
 #include "support/EntryFixture.h"
 #include "support/EarlierFiles.h"
 #include "support/IoFaults.h"
+#include "reflists/BankLedgerSheet.h"
 #include "core/FileHelpers.h"
+#include "core/WindowNames.h"
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace vemo;
 using vemo::testing::earlierDep;
@@ -93,6 +97,38 @@ protected:
         return out;
     }
     Money balance(int account) const { return LedgerBalance(ledger(QStringLiteral("Bank3.b%1").arg(account))); }
+    // What the deposit `code` holds by its records, and what it earned.
+    Money held(const char* code) const
+    {
+        Money sum;
+        for (const DepRecord& r : deposits())
+            if (r.Code.trimmed() == QLatin1String(code) && !isMarkedDeleted(r.RecStatus))
+                sum += DepositHeldChange(r);
+        return sum;
+    }
+    Money earned(const char* code) const
+    {
+        Money sum;
+        for (const DepRecord& r : deposits())
+            if (r.Code.trimmed() == QLatin1String(code))
+                sum += DepositIncome(r);
+        return sum;
+    }
+    // The files of the data folder, names and contents, work files and journals among them.
+    std::map<QString, QByteArray> folder() const
+    {
+        std::map<QString, QByteArray> out;
+        for (const QString& n : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            out[n] = dir.read(n);
+        return out;
+    }
+    void putFolder(const std::map<QString, QByteArray>& files)
+    {
+        for (const QString& n : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(dir.file(n));
+        for (const auto& [n, bytes] : files)
+            dir.write(n, bytes);
+    }
     SaveOutcome withdraw(const char* code, const char* amount, const char* date = "1/7/04", const char* bank = "1")
     {
         app.tran = TranBuffer{};
@@ -282,7 +318,10 @@ TEST_F(EarlierDeposits, FoundByTheirLedgerPostingsAndTurnedAllTogetherOrNotAtAll
                      .arg(f.foldNo);
     EXPECT_EQ(found, QStringList({"TD1 1 1 #2 fold 0", "TD2 2 2 #1 fold 0", "TD2 3 2 #2 fold 0", "TD3 4 1 #3 fold 0",
                                   "TD7 8 3 #0 fold 1", "TD8 9 2 #0 fold 0", "TD9 10 1 #7 fold 0"}));
-    EXPECT_EQ(UndecidedDepositLines(s.undecided), QStringList({"TD4 placed 900.00 on 15/01/2004"}));
+    // TD3's second record, with no posting of its own, could be the entry of a posting no
+    // record claims (TD4's or the deleted record's): asked too.
+    EXPECT_EQ(UndecidedDepositLines(s.undecided),
+              QStringList({"TD3 placed 700.00 on 15/01/2004", "TD4 placed 900.00 on 15/01/2004"}));
     EXPECT_EQ(EarlierPostedBalance(FindEarlierDepositPostings(app, QStringLiteral("td2")).found), Money{});
     EXPECT_EQ(EarlierPostedBalance(FindEarlierDepositPostings(app, QStringLiteral("TD1")).found), M("1000"));
 
@@ -625,4 +664,339 @@ TEST_F(EarlierDeposits, ToBalanceFwdInTheBankWindowLostWhatTiedTheEntries)
     ASSERT_FALSE(TurnEarlierDepositPostings(app, s.found));
     EXPECT_EQ(balance(1), M("4050"));  // 5,000 - 1,000 + 50
     EXPECT_EQ(balance(2), M("-700"));
+}
+
+// An earlier version's entry edited since in two of its code, date and amount, or in all three,
+// matched no posting and was taken as not posted without a word; a withdrawal then came into
+// the bank as money in. An entry with no posting of its own is asked about wherever a posting
+// of its kind, on the side that version posted it, that no entry claims could be its own; only
+// where none could be is it taken as not posted without a question. Entries tied to their
+// postings are not asked about.
+TEST_F(EarlierDeposits, AnEntryEditedInTwoOfCodeDateAndAmountWasTakenAsNotPostedWithoutAWord)
+{
+    const QByteArray pay = earlierLine("20040101", "Pay", "0", "20000");
+    const QByteArray tied = earlierDep("TD5", "20040301", "C", "", "3000");
+    const QByteArray tiedLine = earlierLine("20040301", "TD5 Deposit  ", "0", "3000");
+    const QByteArray placed = earlierLine("20040115", "TD1 Deposit  ", "0", "10000");  // TD1 10,000 when posted
+    const struct {
+        const char* name;
+        QList<QByteArray> deposits;
+        QList<QByteArray> lines;
+        QStringList asked;
+    } cases[] = {
+        {"code and amount edited", {earlierDep("TD9", "20040115", "C", "", "10500"), tied}, {pay, placed, tiedLine},
+         {"TD9 placed 10,500.00 on 15/01/2004"}},
+        {"code, date and amount edited", {earlierDep("TD9", "20040215", "C", "", "10500"), tied}, {pay, placed, tiedLine},
+         {"TD9 placed 10,500.00 on 15/02/2004"}},
+        {"a withdrawal's date and amount edited",
+         {earlierDep("TD1", "20040115", "C", "", "10000"), earlierDep("TD1", "20040601", "C", "", "-4000")},
+         {pay, placed, earlierLine("20040501", "TD1 Withdrawal  ", "3000", "0")}, {"TD1 withdrawn 4,000.00 on 01/06/2004"}},
+        {"interest's code and date edited", {earlierDep("TD9", "20040630", "I", "", "0", "100")},
+         {pay, earlierLine("20040331", "TD1 Interest  ", "0", "100")}, {"TD9 interest 100.00 on 30/06/2004"}},
+        {"a balance carried forward, a posting of another code before it",
+         {earlierDep("TD9", "20040630", "C", "B/Fwd", "10000")}, {pay, placed}, {"TD9 B/Fwd 10,000.00 on 30/06/2004"}},
+        {"a balance carried forward, the posting after it", {earlierDep("TD9", "20040630", "C", "B/Fwd", "10000")},
+         {pay, earlierLine("20040715", "TD1 Deposit  ", "0", "10000")}, {}},
+        {"a posting of another kind unclaimed", {earlierDep("TD9", "20040115", "C", "", "10500")},
+         {pay, earlierLine("20040331", "TD1 Interest  ", "0", "100")}, {}},
+        {"a posting this version's rule made", {earlierDep("TD9", "20040115", "C", "", "10500"),
+                                                marked(earlier("TD1", "20040115", "10000"), DepositPosting::ThisWay, 1).encode()},
+         {pay, earlierLine("20040115", "TD1 Deposit  ", "10000", "0")}, {}},
+        {"no posting unclaimed", {earlierDep("TD9", "20040115", "C", "", "10500"), tied}, {pay, tiedLine}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        earlierDeposits(c.deposits);
+        earlierLedger(1, c.lines);
+        EXPECT_EQ(undecided(), c.asked);
+    }
+
+    // Asked once: the answer is kept, and the entry, not posted, is not asked about again.
+    earlierDeposits({earlierDep("TD9", "20040115", "C", "", "10500"), tied});
+    earlierLedger(1, {pay, placed, tiedLine});
+    prompter.answers = {MsgAnswer::Ok, MsgAnswer::No};
+    prompter.inputs = {QStringLiteral("0")};
+    select();
+    ASSERT_EQ(inputsAsked().size(), 1);
+    EXPECT_TRUE(inputsAsked()[0].startsWith("TD9 placed 10,500.00 on 15/01/2004")) << inputsAsked()[0].toStdString();
+    EXPECT_EQ(postedAs(deposits()[0]), "N");
+    EXPECT_TRUE(undecided().isEmpty());
+    // Withdrawn now, the money comes into the bank the way it goes now: 20,000 + 10,000 (the
+    // posting of no entry) + 3,000 (TD5's, the earlier way) + 10,500.
+    prompter.clear();
+    ASSERT_EQ(withdraw("TD9", "-10500"), SaveOutcome::Saved);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(balance(1), M("43500"));
+}
+
+// Many entries asked about at once are named in the one list form: the first few in the text,
+// the count of the rest, every one in the details; the entries tied to their postings are not
+// among them.
+TEST_F(EarlierDeposits, ManyEntriesAskedAboutAreNamedShortWithEveryOneInTheDetails)
+{
+    QList<QByteArray> recs;
+    QList<QByteArray> lines = {earlierLine("20040101", "Pay", "0", "500000"),
+                               earlierLine("20040201", "XX1 Deposit  ", "0", "777")};  // no entry's
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray code = QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray amount = QByteArray::number(1000 + i);
+        recs << earlierDep(code, "20040301", "C", "", amount);
+        lines << earlierLine("20040301", code + " Deposit  ", "0", amount);
+    }
+    for (int i = 0; i < 40; ++i)
+        recs << earlierDep(QStringLiteral("U%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1(), "20040115", "C", "",
+                           QByteArray::number(100 + i));
+    earlierDeposits(recs);
+    earlierLedger(1, lines);
+    prompter.answers = {MsgAnswer::Cancel};
+    select();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    const PromptRecord& q = prompter.shown[0];
+    EXPECT_TRUE(q.text.contains("U00 placed 100.00 on 15/01/2004\nU01 placed 101.00 on 15/01/2004\n")) << q.text.toStdString();
+    EXPECT_TRUE(q.text.contains("35 more (40 in all, listed in the details)")) << q.text.toStdString();
+    EXPECT_FALSE(q.text.contains("U05 ")) << q.text.toStdString();
+    const QStringList detail = q.detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(detail.size(), 40);
+    EXPECT_TRUE(detail.filter(QRegularExpression("^T")).isEmpty()) << q.detail.toStdString();
+}
+
+// The answers are kept in one change: a failure at any step of it leaves the deposits file as
+// it was, says that nothing changed, leaves no work file behind, and the questions come again.
+TEST_F(EarlierDeposits, KeepingTheAnswersChangesTheFileWholeOrNotAtAll)
+{
+    // TD1 carried forward, 10,000 of it placed from account 1 and 100 of interest kept (a
+    // second record); TD3 folded by To Balance Fwd.
+    earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10350"), earlierDep("TD3", "20040801", "C", "Term", "2000")});
+    earlierLedger(1, {earlierLine("20040801", "BALANCE Fwd", "0", "32250")});
+    const auto before = folder();
+    const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+    ASSERT_EQ(s.undecided.size(), 2u);
+    auto ask = [&] {
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Ok};
+        prompter.inputs = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10100"), QStringLiteral("1")};
+        return AskAboutUndecidedDeposits(app, s.undecided, {}, {});
+    };
+    QStringList steps;
+    {
+        IoSteps record;
+        ASSERT_EQ(ask(), AskOutcome::Answered);
+        steps = IoSteps::steps;
+    }
+    ASSERT_GE(steps.count("rename"), 1);
+    ASSERT_EQ(deposits().size(), 3u);
+    for (int n = 1; n <= steps.size(); ++n) {
+        if (IoSteps::changeStands(steps[n - 1]))
+            continue;
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        putFolder(before);
+        {
+            IoSteps fail(n);
+            EXPECT_EQ(ask(), AskOutcome::Failed);
+        }
+        EXPECT_EQ(folder(), before);
+        ASSERT_NE(prompter.lastMessage(), nullptr);
+        EXPECT_TRUE(prompter.lastMessage()->text.endsWith("No file has been changed."))
+            << prompter.lastMessage()->text.toStdString();
+        EXPECT_EQ(undecided().size(), 2);
+    }
+}
+
+// The bank window's To Balance Fwd on one bank list for every portfolio: the entries of each
+// portfolio that the cleared postings tie keep the account, and the ledger is written, in one
+// change. A failure at any step of it leaves every file as it was (the ledger keeps the
+// postings that tie the entries), says that nothing changed and leaves no work file behind;
+// done, each portfolio's entries turn through the Balance Forward to what the bank holds.
+TEST_F(EarlierDeposits, ToBalanceFwdOnASharedListKeepsTheTiesAndTheLedgerTogetherOrNeither)
+{
+    app.settings.LimitBanks = true;
+    // Portfolio 3 placed 1,000 in TD1 and had 50 of its interest paid in; portfolio 5 placed
+    // 2,000 in TD2; all through account 1, which took 5,000 in first and 100 after.
+    earlierDeposits({earlierDep("TD1", "20040115", "C", "", "1000"), earlierDep("TD1", "20040120", "I", "", "0", "50")});
+    vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD2", "20040116", "C", "", "2000"));
+    vemo::testing::writeBytes(path("Bank1.Dat"), earlierLine("20040101", "Pay", "0", "5000")
+                                                     + earlierLine("20040115", "TD1 Deposit  ", "0", "1000")
+                                                     + earlierLine("20040116", "TD2 Deposit  ", "0", "2000")
+                                                     + earlierLine("20040120", "TD1 Interest  ", "0", "50")
+                                                     + earlierLine("20040201", "Pay", "0", "100"));
+    app.hand.LastBank = 1;
+    app.hand.BankNames = {QStringLiteral("06 1"), QStringLiteral("Everyday"), QStringLiteral("Cheque")};
+    shell.procedure = [&](const QString& name) {
+        if (name != Win::KeepEarlierDepositTies)
+            return false;
+        SaveFoldedLedger(app);
+        return true;
+    };
+    Sheet grid;
+    BankLedgerSheet sheet(app, grid);
+    auto fold = [&] {
+        prompter.clear();
+        sheet.load();
+        return sheet.balanceForward(4, 1) && sheet.save();  // the first four rows: 8,050
+    };
+    const auto before = folder();
+    QStringList steps;
+    {
+        IoSteps record;
+        ASSERT_TRUE(fold());
+        steps = IoSteps::steps;
+    }
+    ASSERT_EQ(steps.count("rename"), 3);  // two deposits files and the ledger
+    const auto after = folder();
+    for (int n = 1; n <= steps.size(); ++n) {
+        if (IoSteps::changeStands(steps[n - 1]))
+            continue;
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        putFolder(before);
+        {
+            IoSteps fail(n);
+            EXPECT_FALSE(fold());
+        }
+        EXPECT_EQ(folder(), before);
+        ASSERT_NE(prompter.lastMessage(), nullptr);
+        EXPECT_TRUE(prompter.lastMessage()->text.endsWith("No file has been changed."))
+            << prompter.lastMessage()->text.toStdString();
+    }
+    putFolder(after);
+    QStringList how;
+    for (const DepRecord& r : deposits())
+        how << postedAs(r);
+    EXPECT_EQ(how, QStringList({"E1", "E1"}));
+    EXPECT_EQ(postedAs(vemo::testing::readRecords<DepRecord>(path("DORI5.DEP"))[0]), "E1");
+    const auto shared = [&] { return LedgerBalance(ledger(QStringLiteral("Bank1.Dat"))); };
+    EXPECT_EQ(shared(), M("8150"));  // 5,000 + 1,000 + 2,000 + 50 + 100, as before the fold
+
+    // Each portfolio selected turns its own through the Balance Forward, asking nothing else:
+    // 8,150 - 2 x 1,000 - 2 x 2,000 = 2,150, as the bank holds: 5,000 - 1,000 - 2,000 + 50 + 100.
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Yes};
+    select();
+    EXPECT_TRUE(inputsAsked().isEmpty());
+    selectState(5, QStringLiteral("Other"));
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Yes};
+    select();
+    EXPECT_TRUE(inputsAsked().isEmpty());
+    EXPECT_EQ(shared(), M("2150"));
+}
+
+// Interest an earlier version paid into a bank with costs of 0 and GST typed beside them: that
+// version posted the interest and not the GST, yet once turned the record counted as paid
+// through the bank whole, and the deposit no longer paid the GST (5,000.00 where 4,995.00 is
+// held). Turned, a record keeps in the deposit what had no posting of its own, in a record
+// that says so; costs typed in after the interest was posted are asked about, and a 0 keeps
+// them in the deposit. Nothing the record earned changes.
+TEST_F(EarlierDeposits, TurnedInterestCountedWhatHadNoPostingAsPaidThroughTheBank)
+{
+    const QByteArray interest = earlierLine("20040630", "TD1 Interest  ", "0", "100");
+    const struct {
+        const char* name;
+        QByteArray record;
+        QList<QByteArray> lines;  // beside 20,000 paid in and TD1's 5,000 placed this version's way
+        std::deque<std::optional<QString>> inputs;
+        const char *bank, *held;  // after turning
+    } cases[] = {
+        {"costs 0 and GST 5: the interest posted, the GST not", earlierDep("TD1", "20040630", "I", "", "0", "100", "0", "5"),
+         {interest}, {}, "15100", "4995"},  // 15,000 + 100; 5,000 - 5
+        {"costs below 0 posted without their GST", earlierDep("TD1", "20040630", "I", "", "0", "100", "-10", "1"),
+         {interest, earlierLine("20040630", "TD1 Costs  ", "0", "-10")}, {}, "15090", "4999"},  // 5,000 - 1
+        {"costs and GST posted together", earlierDep("TD1", "20040630", "I", "", "0", "100", "20", "2"),
+         {interest, earlierLine("20040630", "TD1 Costs  ", "22", "0")}, {}, "15078", "5000"},  // 15,000 + 100 - 22
+        {"costs typed in after the interest was posted", earlierDep("TD1", "20040630", "I", "", "0", "100", "20", "2"),
+         {interest}, {QStringLiteral("0")}, "15100", "4978"},  // 5,000 - 22
+    };
+    const DepRecord placed = marked(earlier("TD1", "20040101", "5000"), DepositPosting::ThisWay, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        earlierDeposits({placed.encode(), c.record});
+        earlierLedger(1, QList<QByteArray>{earlierLine("20031201", "Pay", "0", "20000"),
+                                           earlierLine("20040101", "TD1 Deposit  ", "5000", "0")}
+                             + c.lines);
+        const Money income = earned("TD1");
+        prompter.clear();
+        prompter.answers = c.inputs.empty() ? std::deque{MsgAnswer::Yes} : std::deque{MsgAnswer::Ok, MsgAnswer::Yes};
+        prompter.inputs = c.inputs;
+        select();
+        if (!c.inputs.empty()) {
+            ASSERT_EQ(inputsAsked().size(), 1);
+            EXPECT_TRUE(inputsAsked()[0].contains("Its interest has its posting in bank account 1; its costs none"))
+                << inputsAsked()[0].toStdString();
+        }
+        EXPECT_TRUE(FindEarlierDepositPostings(app).found.empty());
+        EXPECT_EQ(balance(1), M(c.bank));
+        EXPECT_EQ(held("TD1"), M(c.held));
+        EXPECT_EQ(earned("TD1"), income);
+        EXPECT_TRUE(undecided().isEmpty());
+    }
+}
+
+// A withdrawal saved in two parts (what the earlier way left in the bank, then the rest) carried
+// the costs typed with it in both, and the deposit paid them twice.
+TEST_F(EarlierDeposits, AWithdrawalInTwoPartsCountedItsCostsTwice)
+{
+    depositFile({earlier("TD1", "20040115", "1000"), keptInterest()});
+    ledgerFile(1, {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD1 Deposit  ", 0, 1000)});
+    app.tran = TranBuffer{};
+    app.tran.TrType = QStringLiteral("C");
+    app.tran.DpAmount = M("-1040");
+    app.tran.DpExpense = M("10");
+    EntryForm f;
+    f.codeBox = QStringLiteral("TD1");
+    f.dateBox = QStringLiteral("1/7/04");
+    f.bankBox = QStringLiteral("1");
+    f.bankBoxShown = true;
+    ASSERT_EQ(SaveEntry(app, f).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(deposits().size(), 4u);           // the earlier way's 1,000 and the 40 beyond it
+    EXPECT_EQ(held("TD1"), M("0"));             // 1,000 + 50 - 1,040 - 10
+    EXPECT_EQ(balance(1), M("5040"));           // 5,000 + 1,000 - 1,000 + 40
+}
+
+// Records the previous build saved without a posting carry neither an account nor a mark, as an
+// earlier version's do. Such a record is never turned, nor taken back the earlier way, without
+// being named: tied to a posting typed by hand it is in the turn question's list, and a
+// withdrawal names it before it saves; tied to none, it is asked about only where a posting
+// could be its own, and otherwise counts as it always did, not posted.
+TEST_F(EarlierDeposits, ARecordThePreviousBuildSavedWithoutAPostingIsNamedBeforeItIsTurned)
+{
+    const QByteArray saved = earlierDep("TD1", "20040115", "C", "", "5000");  // as that build wrote it
+    const QByteArray pay = earlierLine("20040101", "Pay", "0", "20000");
+    earlierDeposits({saved});
+    earlierLedger(1, {pay, earlierLine("20040115", "TD1 Deposit  ", "0", "5000")});  // typed by hand
+    const auto before = folder();
+    prompter.answers = {MsgAnswer::No};
+    select();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.contains("TD1 placed 5,000.00 on 15/01/2004, bank account 1"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(folder(), before);
+
+    // A withdrawal that would take it back the earlier way names it first; Cancel saves nothing.
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_EQ(withdraw("TD1", "-5000"), SaveOutcome::NotWritten);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.contains("TD1 placed 5,000.00 on 15/01/2004, bank account 1"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(folder(), before);
+    // OK saves it, and the record keeps the account, so that it is not asked again.
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Ok};
+    ASSERT_EQ(withdraw("TD1", "-5000"), SaveOutcome::Saved);
+    EXPECT_EQ(balance(1), M("20000"));  // 25,000 - 5,000 back out the way it went in
+    EXPECT_EQ(postedAs(deposits()[0]), "E1");
+    EXPECT_EQ(held("TD1"), Money{});
+
+    // Tied to no posting, with none that could be its own: counted as before, not posted.
+    earlierDeposits({saved});
+    earlierLedger(1, {pay});
+    EXPECT_TRUE(undecided().isEmpty());
+    EXPECT_TRUE(FindEarlierDepositPostings(app).found.empty());
+    prompter.clear();
+    select();
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(held("TD1"), M("5000"));
+    EXPECT_EQ(balance(1), M("20000"));
+    // With a posting no entry claims, asked about by name.
+    earlierLedger(1, {pay, earlierLine("20040301", "TD7 Deposit  ", "0", "800")});
+    EXPECT_EQ(undecided(), QStringList({"TD1 placed 5,000.00 on 15/01/2004"}));
 }

@@ -48,6 +48,8 @@ public:
     int fitCount = 0;
     QStringList procedures;        // shared procedures run, in order
     std::function<void(const QString&)> onProcedure;  // what a test sees when one runs
+    // Runs one as the subsystem that registers it would; true when it ran.
+    std::function<bool(const QString&)> procedure;
     RecordingProgressBox box;
 
     void enableMainMenus() override { menusEnabled = true; }
@@ -111,7 +113,7 @@ public:
         procedures << name;
         if (onProcedure)
             onProcedure(name);
-        return false;
+        return procedure && procedure(name);
     }
     void fitChildForms() override { ++fitCount; }
     QList<int> helpShown;          // help topics opened, in order

@@ -21,10 +21,7 @@ void registerEntryWindows(WindowRegistry& registry)
     registry.registerDialog(Win::InstList, {});
     registry.registerDialog(Win::BuyList, {.help = 313});
     registry.registerProcedure(Win::CheckEarlierDeposits, [](App& app) { OfferToTurnEarlierDepositPostings(app); });
-    registry.registerProcedure(Win::KeepEarlierDepositTies, [](App& app) {
-        if (FileError e = KeepEarlierDepositTies(app, app.hand.LastBank); e && app.prompter)
-            ShowFileError(*app.prompter, e);
-    });
+    registry.registerProcedure(Win::KeepEarlierDepositTies, [](App& app) { SaveFoldedLedger(app); });
 }
 
 } // namespace vemo
