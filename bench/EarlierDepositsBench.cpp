@@ -424,6 +424,6 @@ void BM_EntriesThatCouldBeAnyUnclaimedPosting(benchmark::State& state)
     }
     state.SetComplexityN(entries);
 }
-BENCHMARK(BM_EntriesThatCouldBeAnyUnclaimedPosting)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntriesThatCouldBeAnyUnclaimedPosting)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(60000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace
