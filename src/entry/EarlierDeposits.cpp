@@ -985,9 +985,9 @@ AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposi
         } else if (u.tied != TiedPart::None) {
             const bool interest = u.tied == TiedPart::Interest;
             prompt = entry
-                + QStringLiteral("\n\nIts %1 has its posting in bank account %2; its %3 none in any ledger, and may "
-                                 "have been typed in since. Which bank account did an earlier version post its %3 "
-                                 "to? Type its number, or 0 if they were not posted to a bank account.")
+                + QStringLiteral("\n\nIts %1 has its posting in bank account %2; its %3 none in any ledger,\n"
+                                 "and may have been typed in since.\n\nWhich bank account did an earlier version post "
+                                 "its %3 to?\nType its number, or 0 if they were not posted to a bank account.")
                       .arg(interest ? QStringLiteral("interest") : QStringLiteral("costs"))
                       .arg(u.tiedTo)
                       .arg(interest ? QStringLiteral("costs") : QStringLiteral("interest"));

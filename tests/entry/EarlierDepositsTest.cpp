@@ -919,7 +919,8 @@ TEST_F(EarlierDeposits, TurnedInterestCountedWhatHadNoPostingAsPaidThroughTheBan
         select();
         if (!c.inputs.empty()) {
             ASSERT_EQ(inputsAsked().size(), 1);
-            EXPECT_TRUE(inputsAsked()[0].contains("Its interest has its posting in bank account 1; its costs none"))
+            EXPECT_TRUE(inputsAsked()[0].contains("Its interest has its posting in bank account 1; its costs none in any "
+                                                  "ledger,\nand may have been typed in since."))
                 << inputsAsked()[0].toStdString();
         }
         EXPECT_TRUE(FindEarlierDepositPostings(app).found.empty());
