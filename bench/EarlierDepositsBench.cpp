@@ -47,6 +47,12 @@ struct BenchFolder {
         app.prompter = &prompter;
         app.shell = &shell;
     }
+    // Portfolio 1's deposits and the ledger of account 1.
+    void writeFiles(const std::vector<DepRecord>& deposits, const std::vector<BankTxRecord>& ledger) const
+    {
+        RecordFile<DepRecord>(app.settings.DataPath + QStringLiteral("DORI1.DEP")).rewrite(deposits);
+        RecordFile<BankTxRecord>(app.settings.DataPath + QStringLiteral("Bank1.b1")).rewrite(ledger);
+    }
     void write(const QString& name, const QByteArray& bytes) const
     {
         QFile f(dir.filePath(name));
@@ -334,6 +340,14 @@ void BM_ReadASharedListsFiles(benchmark::State& state)
 }
 BENCHMARK(BM_ReadASharedListsFiles)->Unit(benchmark::kMillisecond);
 
+// A cleared record of one of 10,000 codes, E0000 to E9999.
+DepRecord entryOfCode(int i)
+{
+    DepRecord r = DepRecord::cleared();
+    r.Code = QStringLiteral("E%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
+    return r;
+}
+
 // The worst shape for the ties of two of code, date and amount: `range` entries answered or
 // unknown, all of one day and amount, no posting their own, beside 100,000 postings of other
 // codes of that day and amount. Every entry and every posting is looked at a bounded number of
@@ -345,8 +359,7 @@ void BM_TiesOfOneDayAndAmount(benchmark::State& state)
     const App& app = folder.app;
     std::vector<DepRecord> recs;
     for (int i = 0; i < entries; ++i) {
-        DepRecord r = DepRecord::cleared();
-        r.Code = QStringLiteral("E%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
+        DepRecord r = entryOfCode(i);
         r.TranDate = QStringLiteral("20040115");
         r.TranType = QStringLiteral("C");
         r.DepAmount = Money::fromInt(1000);
@@ -362,8 +375,7 @@ void BM_TiesOfOneDayAndAmount(benchmark::State& state)
         p.Credit = Money::fromInt(1000);
         lines.push_back(p);
     }
-    RecordFile<DepRecord>(app.settings.DataPath + QStringLiteral("DORI1.DEP")).rewrite(recs);
-    RecordFile<BankTxRecord>(app.settings.DataPath + QStringLiteral("Bank1.b1")).rewrite(lines);
+    folder.writeFiles(recs, lines);
     for (auto _ : state) {
         const EarlierDepositSearch s = FindEarlierDepositPostings(app);
         if (s.error || s.undecided.size() != size_t(entries / 2 + entries % 2))
@@ -386,8 +398,7 @@ void BM_EntriesThatCouldBeAnyUnclaimedPosting(benchmark::State& state)
     const App& app = folder.app;
     std::vector<DepRecord> recs;
     for (int i = 0; i < entries; ++i) {
-        DepRecord r = DepRecord::cleared();
-        r.Code = QStringLiteral("E%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
+        DepRecord r = entryOfCode(i);
         r.TranDate = day(2004, i, 1 + i % 28);
         switch (i % 4) {
         case 0: r.TranType = QStringLiteral("C"); r.DepAmount = Money::fromInt(1000 + i); break;
@@ -410,8 +421,7 @@ void BM_EntriesThatCouldBeAnyUnclaimedPosting(benchmark::State& state)
         (m % 4 == 0 || m % 4 == 2 ? p.Credit : p.Debit) = Money::fromInt(7 + m);
         lines.push_back(p);
     }
-    RecordFile<DepRecord>(app.settings.DataPath + QStringLiteral("DORI1.DEP")).rewrite(recs);
-    RecordFile<BankTxRecord>(app.settings.DataPath + QStringLiteral("Bank1.b1")).rewrite(lines);
+    folder.writeFiles(recs, lines);
     for (auto _ : state) {
         const EarlierDepositSearch s = FindEarlierDepositPostings(app);
         if (s.error || s.undecided.size() != size_t(entries))

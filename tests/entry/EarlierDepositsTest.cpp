@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 
 using namespace vemo;
 using vemo::testing::earlierDep;
@@ -53,6 +54,14 @@ DepRecord keptInterest()
     return i;
 }
 
+// Files as an earlier version wrote them, and the entries the search asks about.
+struct AskedCase {
+    const char* name;
+    QList<QByteArray> deposits;
+    QList<QByteArray> lines;  // of account 1
+    QStringList asked;
+};
+
 // How a record says it was posted: its mark and its account ("E1", "P2", "N").
 QString postedAs(const DepRecord& r) { return r.PostMark.trimmed() + r.BankAcct.trimmed(); }
 
@@ -81,6 +90,15 @@ protected:
         const EarlierDepositSearch s = FindEarlierDepositPostings(app);
         EXPECT_FALSE(s.error);
         return UndecidedDepositLines(s.undecided);
+    }
+    void expectAsked(const std::vector<AskedCase>& cases)
+    {
+        for (const AskedCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            earlierDeposits(c.deposits);
+            earlierLedger(1, c.lines);
+            EXPECT_EQ(undecided(), c.asked);
+        }
     }
     // Selects the portfolio again, as in a new run.
     void select()
@@ -128,6 +146,39 @@ protected:
             QFile::remove(dir.file(n));
         for (const auto& [n, bytes] : files)
             dir.write(n, bytes);
+    }
+    // Runs `change` (true when done) recording its file steps, `renames` of them renames; then
+    // again from the same folder with each step failed in turn, before the change stands:
+    // each failure leaves every file as it was, no work file behind, and (where `told`) says
+    // that nothing changed. The folder is left as the change left it.
+    void failEachStep(const std::function<bool()>& change, int renames, bool told = true)
+    {
+        const auto before = folder();
+        QStringList steps;
+        {
+            IoSteps record;
+            ASSERT_TRUE(change());
+            steps = IoSteps::steps;
+        }
+        ASSERT_EQ(steps.count("rename"), renames);
+        const auto after = folder();
+        for (int n = 1; n <= steps.size(); ++n) {
+            if (IoSteps::changeStands(steps[n - 1]))
+                continue;
+            SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+            putFolder(before);
+            {
+                IoSteps fail(n);
+                EXPECT_FALSE(change());
+            }
+            EXPECT_EQ(folder(), before);
+            if (!told)
+                continue;
+            ASSERT_NE(prompter.lastMessage(), nullptr);
+            EXPECT_TRUE(prompter.lastMessage()->text.endsWith("No file has been changed."))
+                << prompter.lastMessage()->text.toStdString();
+        }
+        putFolder(after);
     }
     SaveOutcome withdraw(const char* code, const char* amount, const char* date = "1/7/04", const char* bank = "1")
     {
@@ -325,37 +376,9 @@ TEST_F(EarlierDeposits, FoundByTheirLedgerPostingsAndTurnedAllTogetherOrNotAtAll
     EXPECT_EQ(EarlierPostedBalance(FindEarlierDepositPostings(app, QStringLiteral("td2")).found), Money{});
     EXPECT_EQ(EarlierPostedBalance(FindEarlierDepositPostings(app, QStringLiteral("TD1")).found), M("1000"));
 
-    // A failure at any step of the change leaves every file as it was.
-    const QStringList names = {"DORI3.DEP", "Bank3.b1", "Bank3.b2", "Bank3.b3"};
-    auto files = [&] {
-        QList<QByteArray> out;
-        for (const QString& n : names)
-            out << dir.read(n);
-        return out;
-    };
-    auto put = [&](const QList<QByteArray>& bytes) {
-        for (int i = 0; i < names.size(); ++i)
-            dir.write(names[i], bytes[i]);
-    };
-    const auto before = files();
-    QStringList steps;
-    {
-        IoSteps record;
-        ASSERT_FALSE(TurnEarlierDepositPostings(app, s.found));
-        steps = IoSteps::steps;
-    }
-    ASSERT_EQ(steps.count("rename"), 4);
-    const auto after = files();
-    for (int n = 1; n <= steps.size(); ++n) {
-        if (IoSteps::changeStands(steps[n - 1]))
-            continue;
-        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-        put(before);
-        IoSteps fail(n);
-        EXPECT_TRUE(TurnEarlierDepositPostings(app, s.found));
-        EXPECT_EQ(files(), before);
-    }
-    put(after);
+    // A failure at any step of the change leaves every file as it was, and no work file.
+    failEachStep([&] { return !TurnEarlierDepositPostings(app, s.found); }, 4, false);
+    const auto after = folder();
 
     // Turned: 50,000 - 1,000 - 700 (TD3's one posting) - 400 (TD6, posted the new way) + 300
     // (the deleted record's line, left alone) + 900 (TD4's line, of another date) + 60 (TD9's
@@ -380,7 +403,7 @@ TEST_F(EarlierDeposits, FoundByTheirLedgerPostingsAndTurnedAllTogetherOrNotAtAll
 
     // Files changed since the search are refused whole.
     EXPECT_EQ(TurnEarlierDepositPostings(app, s.found).number, FileErr::BadFileFormat);
-    EXPECT_EQ(files(), after);
+    EXPECT_EQ(folder(), after);
 }
 
 // Nothing told the user. Now, when the portfolio is selected, they are named once in the run,
@@ -499,12 +522,7 @@ TEST_F(EarlierDeposits, PortfoliosSharingOneBankListClaimedOnePostingTwice)
 TEST_F(EarlierDeposits, PostingsTheFilesCannotTieWereTakenAsNotPosted)
 {
     const QByteArray pay = earlierLine("20040101", "Pay", "0", "20000");
-    const struct {
-        const char* name;
-        QList<QByteArray> deposits;
-        QList<QByteArray> lines;
-        QStringList asked;
-    } cases[] = {
+    const std::vector<AskedCase> cases = {
         {"folded by the year-end clearance", {earlierDep("TD1", "20040115", "C", "Term", "10000")},
          {earlierLine("20040630", "Balance Forward", "0", "30000")}, {"TD1 placed 10,000.00 on 15/01/2004"}},
         {"folded by To Balance Fwd", {earlierDep("TD1", "20040115", "C", "Term", "10000")},
@@ -530,12 +548,7 @@ TEST_F(EarlierDeposits, PostingsTheFilesCannotTieWereTakenAsNotPosted)
          {marked(earlier("TD1", "20040115", "10000"), DepositPosting::NotPosted).encode()},
          {earlierLine("20040630", "Balance Forward", "0", "30000")}, {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        earlierDeposits(c.deposits);
-        earlierLedger(1, c.lines);
-        EXPECT_EQ(undecided(), c.asked);
-    }
+    expectAsked(cases);
 }
 
 // The questions name each entry and its amount; Cancel keeps every file and asks again in a
@@ -678,12 +691,7 @@ TEST_F(EarlierDeposits, AnEntryEditedInTwoOfCodeDateAndAmountWasTakenAsNotPosted
     const QByteArray tied = earlierDep("TD5", "20040301", "C", "", "3000");
     const QByteArray tiedLine = earlierLine("20040301", "TD5 Deposit  ", "0", "3000");
     const QByteArray placed = earlierLine("20040115", "TD1 Deposit  ", "0", "10000");  // TD1 10,000 when posted
-    const struct {
-        const char* name;
-        QList<QByteArray> deposits;
-        QList<QByteArray> lines;
-        QStringList asked;
-    } cases[] = {
+    const std::vector<AskedCase> cases = {
         {"code and amount edited", {earlierDep("TD9", "20040115", "C", "", "10500"), tied}, {pay, placed, tiedLine},
          {"TD9 placed 10,500.00 on 15/01/2004"}},
         {"code, date and amount edited", {earlierDep("TD9", "20040215", "C", "", "10500"), tied}, {pay, placed, tiedLine},
@@ -704,12 +712,7 @@ TEST_F(EarlierDeposits, AnEntryEditedInTwoOfCodeDateAndAmountWasTakenAsNotPosted
          {pay, earlierLine("20040115", "TD1 Deposit  ", "10000", "0")}, {}},
         {"no posting unclaimed", {earlierDep("TD9", "20040115", "C", "", "10500"), tied}, {pay, tiedLine}, {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        earlierDeposits(c.deposits);
-        earlierLedger(1, c.lines);
-        EXPECT_EQ(undecided(), c.asked);
-    }
+    expectAsked(cases);
 
     // Asked once: the answer is kept, and the entry, not posted, is not asked about again.
     earlierDeposits({earlierDep("TD9", "20040115", "C", "", "10500"), tied});
@@ -768,38 +771,21 @@ TEST_F(EarlierDeposits, KeepingTheAnswersChangesTheFileWholeOrNotAtAll)
     // second record); TD3 folded by To Balance Fwd.
     earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10350"), earlierDep("TD3", "20040801", "C", "Term", "2000")});
     earlierLedger(1, {earlierLine("20040801", "BALANCE Fwd", "0", "32250")});
-    const auto before = folder();
     const EarlierDepositSearch s = FindEarlierDepositPostings(app);
     ASSERT_EQ(s.undecided.size(), 2u);
-    auto ask = [&] {
-        prompter.clear();
-        prompter.answers = {MsgAnswer::Ok};
-        prompter.inputs = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10100"), QStringLiteral("1")};
-        return AskAboutUndecidedDeposits(app, s.undecided, {}, {});
-    };
-    QStringList steps;
-    {
-        IoSteps record;
-        ASSERT_EQ(ask(), AskOutcome::Answered);
-        steps = IoSteps::steps;
-    }
-    ASSERT_GE(steps.count("rename"), 1);
+    AskOutcome outcome = AskOutcome::Cancelled;
+    failEachStep(
+        [&] {
+            prompter.clear();
+            prompter.answers = {MsgAnswer::Ok};
+            prompter.inputs = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10100"), QStringLiteral("1")};
+            outcome = AskAboutUndecidedDeposits(app, s.undecided, {}, {});
+            EXPECT_NE(outcome, AskOutcome::Cancelled);
+            return outcome == AskOutcome::Answered;
+        },
+        1);
     ASSERT_EQ(deposits().size(), 3u);
-    for (int n = 1; n <= steps.size(); ++n) {
-        if (IoSteps::changeStands(steps[n - 1]))
-            continue;
-        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-        putFolder(before);
-        {
-            IoSteps fail(n);
-            EXPECT_EQ(ask(), AskOutcome::Failed);
-        }
-        EXPECT_EQ(folder(), before);
-        ASSERT_NE(prompter.lastMessage(), nullptr);
-        EXPECT_TRUE(prompter.lastMessage()->text.endsWith("No file has been changed."))
-            << prompter.lastMessage()->text.toStdString();
-        EXPECT_EQ(undecided().size(), 2);
-    }
+    EXPECT_TRUE(undecided().isEmpty());
 }
 
 // The bank window's To Balance Fwd on one bank list for every portfolio: the entries of each
@@ -834,30 +820,7 @@ TEST_F(EarlierDeposits, ToBalanceFwdOnASharedListKeepsTheTiesAndTheLedgerTogethe
         sheet.load();
         return sheet.balanceForward(4, 1) && sheet.save();  // the first four rows: 8,050
     };
-    const auto before = folder();
-    QStringList steps;
-    {
-        IoSteps record;
-        ASSERT_TRUE(fold());
-        steps = IoSteps::steps;
-    }
-    ASSERT_EQ(steps.count("rename"), 3);  // two deposits files and the ledger
-    const auto after = folder();
-    for (int n = 1; n <= steps.size(); ++n) {
-        if (IoSteps::changeStands(steps[n - 1]))
-            continue;
-        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-        putFolder(before);
-        {
-            IoSteps fail(n);
-            EXPECT_FALSE(fold());
-        }
-        EXPECT_EQ(folder(), before);
-        ASSERT_NE(prompter.lastMessage(), nullptr);
-        EXPECT_TRUE(prompter.lastMessage()->text.endsWith("No file has been changed."))
-            << prompter.lastMessage()->text.toStdString();
-    }
-    putFolder(after);
+    failEachStep(fold, 3);  // two deposits files and the ledger
     QStringList how;
     for (const DepRecord& r : deposits())
         how << postedAs(r);
@@ -964,21 +927,21 @@ TEST_F(EarlierDeposits, ARecordThePreviousBuildSavedWithoutAPostingIsNamedBefore
     earlierDeposits({saved});
     earlierLedger(1, {pay, earlierLine("20040115", "TD1 Deposit  ", "0", "5000")});  // typed by hand
     const auto before = folder();
+    auto namedOnce = [&] {
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_TRUE(prompter.shown[0].text.contains("TD1 placed 5,000.00 on 15/01/2004, bank account 1"))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_EQ(folder(), before);
+    };
     prompter.answers = {MsgAnswer::No};
     select();
-    ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_TRUE(prompter.shown[0].text.contains("TD1 placed 5,000.00 on 15/01/2004, bank account 1"))
-        << prompter.shown[0].text.toStdString();
-    EXPECT_EQ(folder(), before);
+    namedOnce();
 
     // A withdrawal that would take it back the earlier way names it first; Cancel saves nothing.
     prompter.clear();
     prompter.answers = {MsgAnswer::Cancel};
     EXPECT_EQ(withdraw("TD1", "-5000"), SaveOutcome::NotWritten);
-    ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_TRUE(prompter.shown[0].text.contains("TD1 placed 5,000.00 on 15/01/2004, bank account 1"))
-        << prompter.shown[0].text.toStdString();
-    EXPECT_EQ(folder(), before);
+    namedOnce();
     // OK saves it, and the record keeps the account, so that it is not asked again.
     prompter.clear();
     prompter.answers = {MsgAnswer::Ok};
