@@ -369,6 +369,7 @@ BankTxRecord turningPosting(const DepRecord& r, Money change)
 struct Subject {
     int number = 0;
     QString deposits;
+    const QByteArray* records = nullptr;  // its records as they are to be, where not as stored
 };
 
 // The search of portfolios' entries against the ledgers their accounts post to.
@@ -386,11 +387,17 @@ public:
         std::vector<int> numbers;
         qint64 records = 0;
         for (const Subject& s : subjects_)
-            records += std::max<qint64>(files::size(s.deposits), 0) / DepRecord::Length;
+            records += (s.records ? s.records->size() : std::max<qint64>(files::size(s.deposits), 0)) / DepRecord::Length;
         candidates_.reserve(size_t(records));  // nearly every record of theirs may be one
         records_.reserve(size_t(records));
         for (const Subject& s : subjects_) {
             numbers.push_back(s.number);
+            if (s.records) {
+                for (qsizetype at = 0; at + DepRecord::Length <= s.records->size(); at += DepRecord::Length)
+                    takeCandidate(DepRecord::decode(QByteArrayView(*s.records).sliced(at, DepRecord::Length)),
+                                  at / DepRecord::Length + 1, s.number, true);
+                continue;
+            }
             if (s.deposits.isEmpty() || !files::exists(s.deposits))
                 continue;
             if ((out_.error = readCandidates(s.deposits, s.number, true)))
@@ -417,32 +424,36 @@ public:
 private:
     FileError readCandidates(const QString& path, int portfolio, bool subject)
     {
-        return RecordFile<DepRecord>(path).forEach([&](const DepRecord& r, qint64 no) {
-            const DepositPosted posted = DepositPostingOf(r);
-            if (!mayTakePart(r, posted))
-                return;
-            Candidate c;
-            c.portfolio = portfolio;
-            c.subject = subject && posted.how != DepositPosting::ThisWay;
-            c.recordNo = no;
-            c.posted = posted;
-            const std::vector<Want> wants = wantsOf(r, posted);
-            // Another portfolio's record matters only for the postings it may take.
-            if (wants.empty() && !(c.subject && (isCarried(r) || posted.how == DepositPosting::EarlierWay)))
-                return;
-            if (c.subject) {
-                c.record = records_.size();
-                records_.push_back(r);
-                ++subjectRecords_;
-            }
-            const size_t i = candidates_.size();
-            for (const Want& w : wants) {
-                buckets_[w.key].wanting.push_back(i);
-                if (c.tieCount < int(c.ties.size()))
-                    c.ties[size_t(c.tieCount++)] = {w.kind, w.amount};
-            }
-            candidates_.push_back(c);
-        });
+        return RecordFile<DepRecord>(path).forEach(
+            [&](const DepRecord& r, qint64 no) { takeCandidate(r, no, portfolio, subject); });
+    }
+
+    void takeCandidate(const DepRecord& r, qint64 no, int portfolio, bool subject)
+    {
+        const DepositPosted posted = DepositPostingOf(r);
+        if (!mayTakePart(r, posted))
+            return;
+        Candidate c;
+        c.portfolio = portfolio;
+        c.subject = subject && posted.how != DepositPosting::ThisWay;
+        c.recordNo = no;
+        c.posted = posted;
+        const std::vector<Want> wants = wantsOf(r, posted);
+        // Another portfolio's record matters only for the postings it may take.
+        if (wants.empty() && !(c.subject && (isCarried(r) || posted.how == DepositPosting::EarlierWay)))
+            return;
+        if (c.subject) {
+            c.record = records_.size();
+            records_.push_back(r);
+            ++subjectRecords_;
+        }
+        const size_t i = candidates_.size();
+        for (const Want& w : wants) {
+            buckets_[w.key].wanting.push_back(i);
+            if (c.tieCount < int(c.ties.size()))
+                c.ties[size_t(c.tieCount++)] = {w.kind, w.amount};
+        }
+        candidates_.push_back(c);
     }
 
     FileError readLedgers()
@@ -813,11 +824,11 @@ EntryPosting EarlierWayPosting(const DepRecord& r)
     return {cp1252::decode(headFor(r, p.kind)) + r.Details.trimmed(), p.debit, p.credit};
 }
 
-EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code)
+EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code, const QByteArray* deposits)
 {
     // Every entry takes part, whatever the code: a posting is answered by one record only, and
     // an entry whose code was changed since still shares its posting's date and amount.
-    EarlierDepositSearch s = Search(app, {{app.pf.number(), depositsPath(app)}}).run();
+    EarlierDepositSearch s = Search(app, {{app.pf.number(), depositsPath(app), deposits}}).run();
     const QByteArray wanted = cp1252::encode(UpperCode(code.trimmed()));
     if (!wanted.isEmpty()) {
         const auto other = [&](const auto& e) { return cp1252::upperCopy(e.record.Code.trimmedBytes()) != wanted; };
@@ -938,29 +949,45 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
     return staged.commit();
 }
 
+FileError AnswerDeposits(const App& app, const std::vector<UndecidedDeposit>& undecided,
+                         const std::vector<DepositAnswer>& answers, AnsweredDeposits& out)
+{
+    const RawRecordFile deposits(depositsPath(app), DepRecord::Length);
+    out.path = deposits.resolvedPath();
+    if (FileError e = deposits.readAllRaw(out.asRead))
+        return e;
+    out.answered = out.asRead;
+    return answered(out.answered, out.path, undecided, answers);
+}
+
+FileError PutAnswered(QByteArray& bytes, const QString& path, const AnsweredDeposits& a)
+{
+    if (bytes != a.asRead)
+        return changedSince(path);
+    bytes = a.answered;
+    return {};
+}
+
 FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>& undecided,
                              const std::vector<DepositAnswer>& answers)
 {
     if (undecided.empty())
         return {};
-    const RawRecordFile deposits(depositsPath(app), DepRecord::Length);
-    QByteArray bytes;
-    if (FileError e = deposits.readAllRaw(bytes))
-        return e;
-    if (FileError e = answered(bytes, deposits.resolvedPath(), undecided, answers))
+    AnsweredDeposits a;
+    if (FileError e = AnswerDeposits(app, undecided, answers, a))
         return e;
     files::StagedFiles staged(app.settings.DataPath);
     staged.describe(QStringLiteral("how an earlier version posted deposit entries kept"));
-    if (FileError e = staged.stage(deposits.resolvedPath(), bytes))
+    if (FileError e = staged.stage(a.path, a.answered))
         return e;
     return staged.commit();
 }
 
-AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposit>& undecided, const QString& lead,
-                                     const QString& cancelNote)
+std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std::vector<UndecidedDeposit>& undecided,
+                                                           const QString& lead, const QString& cancelNote)
 {
     if (undecided.empty())
-        return AskOutcome::Answered;
+        return std::vector<DepositAnswer>{};
     const ListMessage m = MakeListMessage(
         lead + QStringLiteral("The files cannot tell whether an earlier version posted these deposit entries to a bank "
                               "account, nor to which: a posting may be folded into a Balance Forward, or the entry or "
@@ -969,7 +996,7 @@ AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposi
         QStringLiteral("\n\nYou are asked about each in turn, and the answers are kept. ") + cancelNote,
         ListLayout::Lines);
     if (ShowListMessage(*app.prompter, m, EarlierDepositsTitle, MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok)
-        return AskOutcome::Cancelled;
+        return std::nullopt;
 
     std::vector<DepositAnswer> answers;
     for (const UndecidedDeposit& u : undecided) {
@@ -998,7 +1025,7 @@ AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposi
         }
         const auto account = askAccount(app, prompt);
         if (!account)
-            return AskOutcome::Cancelled;
+            return std::nullopt;
         a.account = *account;
         if (carried) {
             const QString whole = amountText(u.record.DepAmount);
@@ -1008,7 +1035,7 @@ AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposi
                                                 "withdrawn to it?").arg(whole).arg(a.account),
                     u.record.DepAmount);
                 if (!placed)
-                    return AskOutcome::Cancelled;
+                    return std::nullopt;
                 a.placed = *placed;
             }
             const auto held = askAmount(
@@ -1016,13 +1043,24 @@ AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposi
                                             "into a bank account, less costs paid from one: the bank holds it.").arg(whole),
                 u.record.DepAmount);
             if (!held)
-                return AskOutcome::Cancelled;
+                return std::nullopt;
             a.held = *held;
         }
         answers.push_back(a);
     }
+    return answers;
+}
+
+AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposit>& undecided, const QString& lead,
+                                     const QString& cancelNote)
+{
+    if (undecided.empty())
+        return AskOutcome::Answered;
+    const auto answers = AskDepositAnswers(app, undecided, lead, cancelNote);
+    if (!answers)
+        return AskOutcome::Cancelled;
     BusyPointer busy(app.shell);
-    if (FileError e = KeepDepositAnswers(app, undecided, answers)) {
+    if (FileError e = KeepDepositAnswers(app, undecided, *answers)) {
         ShowNothingChanged(*app.prompter, e);
         return AskOutcome::Failed;
     }

@@ -18,6 +18,7 @@
 #include "core/FileIO.h"
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace vemo {
@@ -69,10 +70,11 @@ struct EarlierDepositSearch {
 EntryPosting EarlierWayPosting(const DepRecord& r);
 
 // The entries of the current portfolio posted the earlier way, and those the files cannot
-// tell about; with `code`, only that deposit's. Reads the portfolio's deposits file, its
-// ledgers and, where the ledgers are shared by every portfolio, the other portfolios'
-// deposits files, each once.
-EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code = {});
+// tell about; with `code`, only that deposit's. Reads the portfolio's deposits file (or takes
+// its records from `deposits`, as a change is to leave them), its ledgers and, where the
+// ledgers are shared by every portfolio, the other portfolios' deposits files, each once.
+EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code = {},
+                                                const QByteArray* deposits = nullptr);
 
 // The money the earlier way left in the banks: the placements found less the withdrawals.
 Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found);
@@ -120,12 +122,29 @@ struct DepositAnswer {
     Money placed;
     Money held;
 };
+// The deposits file's records as read and with the answers written in, for a change that puts
+// them in place together with more (a withdrawal the answers were asked for).
+struct AnsweredDeposits {
+    QString path;
+    QByteArray asRead;
+    QByteArray answered;
+};
+FileError AnswerDeposits(const App& app, const std::vector<UndecidedDeposit>& undecided,
+                         const std::vector<DepositAnswer>& answers, AnsweredDeposits& out);
+// The answered records in place of `bytes`, the file's records read again for the change;
+// refused when they are no longer what was answered.
+FileError PutAnswered(QByteArray& bytes, const QString& path, const AnsweredDeposits& a);
+
 // Writes the answers into the records, so that no one asks again: posted to an account by
 // the earlier rule, or not posted. A "B/Fwd" record keeps what was placed from the account,
 // and a second one what else the deposit holds. Refuses, changing nothing, when the file no
 // longer holds what was found.
 FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>& undecided,
                              const std::vector<DepositAnswer>& answers);
+
+// The questions alone: the answers, in the order of `undecided`; nothing on Cancel.
+std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std::vector<UndecidedDeposit>& undecided,
+                                                           const QString& lead, const QString& cancelNote);
 
 enum class AskOutcome { Answered, Cancelled, Failed };
 // Names the undecided entries (after `lead`, a line of its own), asks about each and keeps the

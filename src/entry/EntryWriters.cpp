@@ -12,6 +12,7 @@
 #include "core/ShellServices.h"
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace vemo {
 
@@ -298,20 +299,25 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
     PostingsByAccount byAccount{{account, postings}};
     RecordsEdit told;
     EarlierDepositSearch earlier;  // what `told` keeps
+    std::optional<AnsweredDeposits> answered;
     if (account > 0 && NormType(b.TrType) == QLatin1String("C") && b.DpAmount < Money{}) {
         // What this deposit's entries posted by an earlier version's rule left in the banks
         // comes out the way it went in, as a withdrawal of its own to the account named, posted
         // and kept as those were, so that turning them all later leaves every ledger as its
-        // statement; only the rest comes into the bank the way it does now.
+        // statement; only the rest comes into the bank the way it does now. What the files
+        // cannot tell is asked first, and the answers kept with the withdrawal.
         earlier = FindEarlierDepositPostings(app, b.TrCode);
         if (!earlier.error && !earlier.undecided.empty()) {
-            const AskOutcome asked = AskAboutUndecidedDeposits(
+            const auto answers = AskDepositAnswers(
                 app, earlier.undecided,
                 QStringLiteral("The withdrawal from %1 is posted once these are known.\n\n").arg(upperCode(b)),
                 QStringLiteral("Cancel leaves the withdrawal unsaved."));
-            if (asked != AskOutcome::Answered)
+            if (!answers)
                 return {stoppedAtAQuestion(), 0};
-            earlier = FindEarlierDepositPostings(app, b.TrCode);
+            answered.emplace();
+            earlier.error = AnswerDeposits(app, earlier.undecided, *answers, *answered);
+            if (!earlier.error)
+                earlier = FindEarlierDepositPostings(app, b.TrCode, &answered->answered);
         }
         if (earlier.error) {
             if (app.prompter)
@@ -346,6 +352,11 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
             }
         }
     }
+    if (answered)
+        told = [told, &answered](QByteArray& bytes, const QString& path) {
+            FileError e = PutAnswered(bytes, path, *answered);
+            return e || !told ? e : told(bytes, path);
+        };
     return appendAndPost(app, app.pf.DepFile, SortKind::Deposits, recs, ymd, account, byAccount, told);
 }
 

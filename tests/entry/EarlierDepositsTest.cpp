@@ -964,3 +964,29 @@ TEST_F(EarlierDeposits, ARecordThePreviousBuildSavedWithoutAPostingIsNamedBefore
     earlierLedger(1, {pay, earlierLine("20040301", "TD7 Deposit  ", "0", "800")});
     EXPECT_EQ(undecided(), QStringList({"TD1 placed 5,000.00 on 15/01/2004"}));
 }
+
+// The answers a withdrawal asked for were kept in a change of their own before the withdrawal
+// was saved: a withdrawal that then failed said no file had been changed, and the deposits
+// file held the answers. They are kept with the withdrawal, in one change: a failure at any
+// step leaves every file as it was.
+TEST_F(EarlierDeposits, AWithdrawalThatFailedKeptTheAnswersItAskedFor)
+{
+    // TD1's 10,000 placed from account 1, carried forward and folded: 20,000 + 10,000.
+    earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10000")});
+    earlierLedger(1, {earlierLine("20040630", "Balance Forward", "0", "30000")});
+    failEachStep(
+        [&] {
+            prompter.clear();
+            prompter.answers = {MsgAnswer::Ok};
+            prompter.inputs = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10000")};
+            return withdraw("TD1", "-10000") == SaveOutcome::Saved;
+        },
+        2);  // the deposits file and the ledger
+    EXPECT_EQ(inputsAsked().size(), 3);
+    EXPECT_EQ(balance(1), M("20000"));  // 30,000 - the 10,000 back out the way it went in
+    QStringList how;
+    for (const DepRecord& r : deposits())
+        how << FormatMoney(r.DepAmount, QStringLiteral("0.00")) + QLatin1Char(' ') + postedAs(r);
+    EXPECT_EQ(how, QStringList({"10000.00 E1", "-10000.00 E1"}));
+    EXPECT_TRUE(undecided().isEmpty());
+}
