@@ -1470,6 +1470,9 @@ void PFData::Command1_Click()
     if (saving_)
         return;
     saving_ = true;
+    // SAVE is disabled while it runs, which moves the keyboard on; a save that writes nothing
+    // gives it back, so that the next Enter is not taken by CLOSE.
+    const QPointer<QWidget> keyboard = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
     Command1->setEnabled(false);
     if (!boxesTaken()) {
         saveFinished();
@@ -1503,6 +1506,8 @@ void PFData::Command1_Click()
     }
     case SaveOutcome::NotWritten:
         saveFinished();
+        if (keyboard)
+            focusLater(keyboard);
         return;
     case SaveOutcome::SaleHandOver:
         RememberBankAccount(r.account);
