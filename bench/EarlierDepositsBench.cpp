@@ -3,15 +3,17 @@
 // 5,000 deposits) against 10 ledgers of 20,000 postings each, 10,000 of them the entries' own.
 // Then a year of 20 portfolios on one bank list: 100,000 records (placements, interest, balances
 // carried forward, entries answered) against 10 shared ledgers of 50,000 postings, half the
-// placements folded into each ledger's Balance Forward; and a worst shape for the ties of two
-// of code, date and amount. The yardstick is one read of the same files: the search should
-// cost little more.
+// placements folded into each ledger's Balance Forward; a worst shape for the ties of two of
+// code, date and amount; and one for entries that tie nothing beside postings no entry claims
+// (each asked about, the question's list built). The yardstick is one read of the same files:
+// the search should cost little more.
 #include "entry/EarlierDeposits.h"
 #include "reflists/BankLedger.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "portfolio/PortfolioFiles.h"
 #include "core/App.h"
+#include "core/ListMessage.h"
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
 #include <QFile>
@@ -44,6 +46,12 @@ struct BenchFolder {
         app.pf.DepFile = QStringLiteral("DORI1.DEP");
         app.prompter = &prompter;
         app.shell = &shell;
+    }
+    // Portfolio 1's deposits and the ledger of account 1.
+    void writeFiles(const std::vector<DepRecord>& deposits, const std::vector<BankTxRecord>& ledger) const
+    {
+        RecordFile<DepRecord>(app.settings.DataPath + QStringLiteral("DORI1.DEP")).rewrite(deposits);
+        RecordFile<BankTxRecord>(app.settings.DataPath + QStringLiteral("Bank1.b1")).rewrite(ledger);
     }
     void write(const QString& name, const QByteArray& bytes) const
     {
@@ -332,6 +340,14 @@ void BM_ReadASharedListsFiles(benchmark::State& state)
 }
 BENCHMARK(BM_ReadASharedListsFiles)->Unit(benchmark::kMillisecond);
 
+// A cleared record of one of 10,000 codes, E0000 to E9999.
+DepRecord entryOfCode(int i)
+{
+    DepRecord r = DepRecord::cleared();
+    r.Code = QStringLiteral("E%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
+    return r;
+}
+
 // The worst shape for the ties of two of code, date and amount: `range` entries answered or
 // unknown, all of one day and amount, no posting their own, beside 100,000 postings of other
 // codes of that day and amount. Every entry and every posting is looked at a bounded number of
@@ -343,8 +359,7 @@ void BM_TiesOfOneDayAndAmount(benchmark::State& state)
     const App& app = folder.app;
     std::vector<DepRecord> recs;
     for (int i = 0; i < entries; ++i) {
-        DepRecord r = DepRecord::cleared();
-        r.Code = QStringLiteral("E%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
+        DepRecord r = entryOfCode(i);
         r.TranDate = QStringLiteral("20040115");
         r.TranType = QStringLiteral("C");
         r.DepAmount = Money::fromInt(1000);
@@ -360,8 +375,7 @@ void BM_TiesOfOneDayAndAmount(benchmark::State& state)
         p.Credit = Money::fromInt(1000);
         lines.push_back(p);
     }
-    RecordFile<DepRecord>(app.settings.DataPath + QStringLiteral("DORI1.DEP")).rewrite(recs);
-    RecordFile<BankTxRecord>(app.settings.DataPath + QStringLiteral("Bank1.b1")).rewrite(lines);
+    folder.writeFiles(recs, lines);
     for (auto _ : state) {
         const EarlierDepositSearch s = FindEarlierDepositPostings(app);
         if (s.error || s.undecided.size() != size_t(entries / 2 + entries % 2))
@@ -371,5 +385,55 @@ void BM_TiesOfOneDayAndAmount(benchmark::State& state)
     state.SetComplexityN(entries);
 }
 BENCHMARK(BM_TiesOfOneDayAndAmount)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The worst shape for entries that tie no posting: `range` entries of every kind (placements,
+// withdrawals, interest with costs, balances carried forward) that share nothing with 100,000
+// postings of every kind no entry claims, so that every entry could be edited from one of them
+// and is asked about; then the question's list built from them all. Each entry and each posting
+// is looked at a bounded number of times, and the list's text names a few whatever the count.
+void BM_EntriesThatCouldBeAnyUnclaimedPosting(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    BenchFolder folder(1);
+    const App& app = folder.app;
+    std::vector<DepRecord> recs;
+    for (int i = 0; i < entries; ++i) {
+        DepRecord r = entryOfCode(i);
+        r.TranDate = day(2004, i, 1 + i % 28);
+        switch (i % 4) {
+        case 0: r.TranType = QStringLiteral("C"); r.DepAmount = Money::fromInt(1000 + i); break;
+        case 1: r.TranType = QStringLiteral("C"); r.DepAmount = Money::fromInt(-(1000 + i)); break;
+        case 2:
+            r.TranType = QStringLiteral("I");
+            r.IntReceived = Money::fromInt(10 + i);
+            r.DepCosts = Money::fromInt(2);
+            break;
+        default: r.TranType = QStringLiteral("C"); r.Details = QStringLiteral("B/Fwd"); r.DepAmount = Money::fromInt(500 + i);
+        }
+        recs.push_back(r);
+    }
+    std::vector<BankTxRecord> lines;
+    const char* words[] = {" Deposit  ", " Withdrawal  ", " Interest  ", " Costs  "};
+    for (int m = 0; m < 100000; ++m) {
+        BankTxRecord p;
+        p.TranDate = day(2003, m, 1 + m % 28);
+        p.Particulars = QStringLiteral("L%1").arg(m, 5, 10, QLatin1Char('0')) + QLatin1String(words[m % 4]);
+        (m % 4 == 0 || m % 4 == 2 ? p.Credit : p.Debit) = Money::fromInt(7 + m);
+        lines.push_back(p);
+    }
+    folder.writeFiles(recs, lines);
+    for (auto _ : state) {
+        const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+        if (s.error || s.undecided.size() != size_t(entries))
+            state.SkipWithError("not as built");
+        const ListMessage m = MakeListMessage(QStringLiteral("Asked:\n"), UndecidedDepositLines(s.undecided), {},
+                                              ListLayout::Lines);
+        if (m.text.count(QLatin1Char('\n')) > 8)
+            state.SkipWithError("a long text");
+        benchmark::DoNotOptimize(m.detail.data());
+    }
+    state.SetComplexityN(entries);
+}
+BENCHMARK(BM_EntriesThatCouldBeAnyUnclaimedPosting)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(60000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace

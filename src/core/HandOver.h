@@ -3,6 +3,8 @@
 #include "core/BankPick.h"
 #include "core/CodePick.h"
 #include "core/HinPick.h"
+#include "core/FileIO.h"
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -60,6 +62,17 @@ struct HandOver {
     // The deposits files whose entries posted by an earlier version the user was told of in
     // this run (told once, when the portfolio is selected).
     QStringList EarlierDepositsTold;
+    // The bank window's save of a ledger cleared to a balance forward: the ledger's new
+    // content, which the deposit entries' tie-keeping puts in place together with the deposits
+    // files it changes, and how that went.
+    struct FoldedLedgerSave {
+        int account = 0;
+        QString path;
+        QByteArray bytes;
+        bool handled = false;  // the procedure ran; `error` tells how it went
+        FileError error;
+    };
+    FoldedLedgerSave FoldedLedger;
     bool Closing = false;      // the main window has begun to close
 
     // Source and destination folders of backup and restore; CallerTag also tells the

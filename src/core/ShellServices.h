@@ -55,14 +55,8 @@ public:
         return openWindow(name) ? ModalResult::Closed : ModalResult::NotShown;
     }
     virtual void unloadWindow(const QString& name) { Q_UNUSED(name); }
-    // Runs a shared procedure registered by a later subsystem; false when none is. `done`, when
-    // given, is set to whether the procedure did its work (one that failed has told why).
-    virtual bool runProcedure(const QString& name, bool* done = nullptr)
-    {
-        Q_UNUSED(name);
-        Q_UNUSED(done);
-        return false;
-    }
+    // Runs a shared procedure registered by a later subsystem; false when none is.
+    virtual bool runProcedure(const QString& name) { Q_UNUSED(name); return false; }
     // A dialog that a routine builds and runs itself (one that returns a result) gets the
     // bookkeeping of the traits registered under `name` while it is shown, as a window
     // opened by name does. The routine keeps owning it.

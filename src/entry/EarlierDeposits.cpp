@@ -203,6 +203,7 @@ struct Candidate {
     std::array<Tie, 2> ties;  // of its postings: a placement or withdrawal makes one, interest and costs two
     int tieCount = 0;
     int claimed = 0;
+    bool interestClaimed = false;  // of an interest and costs record: which posting it claimed
     int account = 0;  // of the postings claimed
     bool mixed = false;
     bool contested = false;
@@ -215,6 +216,7 @@ struct Line {
     int account = 0;
     qint64 lineNo = 0;
     QByteArray bytes;
+    char kind = 0;
     bool claimed = false;
 };
 
@@ -247,6 +249,18 @@ struct Loose {
     QByteArrayView date() const { return line.TranDate.bytes(); }
     qint64 amount() const { return magnitude(line.Debit) + magnitude(line.Credit); }
 };
+
+// A posting on the side the earlier rule posted its kind: a placement as money in, a
+// withdrawal as money out (this version's rule posts them the other way round); interest and
+// costs the same way by either rule.
+bool onEarlierSide(const Loose& l)
+{
+    switch (l.kind) {
+    case Placed: return l.line.Debit.isZero() && !l.line.Credit.isZero();
+    case Drawn: return l.line.Credit.isZero() && !l.line.Debit.isZero();
+    default: return true;
+    }
+}
 
 // Two of the three things a posting and a record share, keyed: an entry or posting edited
 // since still shares two.
@@ -307,6 +321,36 @@ QString entryLine(const DepRecord& r)
     return QStringLiteral("%1 %2 on %3").arg(code, parts.join(QStringLiteral(" and ")), date);
 }
 
+// An interest and costs record's parts: its interest (with any amount the record carries),
+// or its costs with their GST; the other part left at 0.
+DepRecord interestPart(DepRecord r)
+{
+    r.DepCosts = Money{};
+    r.GSTPaid = Money{};
+    return r;
+}
+DepRecord costsPart(DepRecord r)
+{
+    r.DepAmount = Money{};
+    r.IntReceived = Money{};
+    return r;
+}
+
+// What of an interest and costs record the earlier rule did not post, which a record turned
+// leaves in the deposit, in a record of its own that says it was not posted: the GST beside
+// costs of 0 or below (costs took their GST into their posting only when above 0, and costs
+// of 0 made no posting). Taken out of `r`.
+std::optional<DepRecord> takeUnpostedPart(DepRecord& r)
+{
+    if (!isType(r, "I") || r.GSTPaid.isZero() || r.DepCosts > Money{})
+        return std::nullopt;
+    DepRecord gst = costsPart(r);
+    gst.DepCosts = Money{};
+    SetDepositPosting(gst, DepositPosting::NotPosted);
+    r.GSTPaid = Money{};
+    return gst;
+}
+
 // The posting that turns an entry whose own posting cannot be found: twice its amount, on the
 // side this version's rule posts it.
 BankTxRecord turningPosting(const DepRecord& r, Money change)
@@ -326,6 +370,7 @@ BankTxRecord turningPosting(const DepRecord& r, Money change)
 struct Subject {
     int number = 0;
     QString deposits;
+    const QByteArray* records = nullptr;  // its records as they are to be, where not as stored
 };
 
 // The search of portfolios' entries against the ledgers their accounts post to.
@@ -343,11 +388,17 @@ public:
         std::vector<int> numbers;
         qint64 records = 0;
         for (const Subject& s : subjects_)
-            records += std::max<qint64>(files::size(s.deposits), 0) / DepRecord::Length;
+            records += (s.records ? s.records->size() : std::max<qint64>(files::size(s.deposits), 0)) / DepRecord::Length;
         candidates_.reserve(size_t(records));  // nearly every record of theirs may be one
         records_.reserve(size_t(records));
         for (const Subject& s : subjects_) {
             numbers.push_back(s.number);
+            if (s.records) {
+                for (qsizetype at = 0; at + DepRecord::Length <= s.records->size(); at += DepRecord::Length)
+                    takeCandidate(DepRecord::decode(QByteArrayView(*s.records).sliced(at, DepRecord::Length)),
+                                  at / DepRecord::Length + 1, s.number, true);
+                continue;
+            }
             if (s.deposits.isEmpty() || !files::exists(s.deposits))
                 continue;
             if ((out_.error = readCandidates(s.deposits, s.number, true)))
@@ -374,32 +425,36 @@ public:
 private:
     FileError readCandidates(const QString& path, int portfolio, bool subject)
     {
-        return RecordFile<DepRecord>(path).forEach([&](const DepRecord& r, qint64 no) {
-            const DepositPosted posted = DepositPostingOf(r);
-            if (!mayTakePart(r, posted))
-                return;
-            Candidate c;
-            c.portfolio = portfolio;
-            c.subject = subject && posted.how != DepositPosting::ThisWay;
-            c.recordNo = no;
-            c.posted = posted;
-            const std::vector<Want> wants = wantsOf(r, posted);
-            // Another portfolio's record matters only for the postings it may take.
-            if (wants.empty() && !(c.subject && (isCarried(r) || posted.how == DepositPosting::EarlierWay)))
-                return;
-            if (c.subject) {
-                c.record = records_.size();
-                records_.push_back(r);
-                ++subjectRecords_;
-            }
-            const size_t i = candidates_.size();
-            for (const Want& w : wants) {
-                buckets_[w.key].wanting.push_back(i);
-                if (c.tieCount < int(c.ties.size()))
-                    c.ties[size_t(c.tieCount++)] = {w.kind, w.amount};
-            }
-            candidates_.push_back(c);
-        });
+        return RecordFile<DepRecord>(path).forEach(
+            [&](const DepRecord& r, qint64 no) { takeCandidate(r, no, portfolio, subject); });
+    }
+
+    void takeCandidate(const DepRecord& r, qint64 no, int portfolio, bool subject)
+    {
+        const DepositPosted posted = DepositPostingOf(r);
+        if (!mayTakePart(r, posted))
+            return;
+        Candidate c;
+        c.portfolio = portfolio;
+        c.subject = subject && posted.how != DepositPosting::ThisWay;
+        c.recordNo = no;
+        c.posted = posted;
+        const std::vector<Want> wants = wantsOf(r, posted);
+        // Another portfolio's record matters only for the postings it may take.
+        if (wants.empty() && !(c.subject && (isCarried(r) || posted.how == DepositPosting::EarlierWay)))
+            return;
+        if (c.subject) {
+            c.record = records_.size();
+            records_.push_back(r);
+            ++subjectRecords_;
+        }
+        const size_t i = candidates_.size();
+        for (const Want& w : wants) {
+            buckets_[w.key].wanting.push_back(i);
+            if (c.tieCount < int(c.ties.size()))
+                c.ties[size_t(c.tieCount++)] = {w.kind, w.amount};
+        }
+        candidates_.push_back(c);
     }
 
     FileError readLedgers()
@@ -419,7 +474,7 @@ private:
                 const auto it = buckets_.find(postingKey(line.TranDate.bytes(), line.Debit, line.Credit, head));
                 if (it != buckets_.end()) {
                     it->lines.push_back(lines_.size());
-                    lines_.push_back({account, no, line.encode()});
+                    lines_.push_back({account, no, line.encode(), kind});
                 } else {
                     loose_.push_back({line, account, no, kind});
                 }
@@ -433,6 +488,7 @@ private:
     void take(Candidate& c, Line& line)
     {
         line.claimed = true;
+        c.interestClaimed = c.interestClaimed || line.kind == Interest;
         if (c.claimed++ == 0) {
             c.account = line.account;
             c.lineNo = line.lineNo;
@@ -571,10 +627,21 @@ private:
 
     void decide()
     {
-        // Records of an earlier version that no posting answers: asked about where a posting
-        // could still be theirs.
-        QHash<QByteArray, std::vector<size_t>> byPair;
-        QHash<QByteArray, std::vector<size_t>> carriedByCode;
+        // Records of an earlier version that no posting answers are asked about where a
+        // posting could still be theirs: a posting of their kind, on the side the earlier rule
+        // posted it, that no record claimed (the entry or its posting may have been edited in
+        // any of its code, date and amount); for a balance carried forward, any such posting
+        // up to its date (its entries' postings were of that date or before); or a Balance
+        // Forward a posting of theirs may be folded into.
+        std::array<bool, 256> looseKind{};
+        QByteArray earliest;  // of those postings
+        for (const Loose& l : loose_) {
+            if (l.claimed || !onEarlierSide(l))
+                continue;
+            looseKind[static_cast<unsigned char>(l.kind)] = true;
+            if (earliest.isEmpty() || l.date() < earliest)
+                earliest = l.date().toByteArray();
+        }
         std::vector<char> undecided(candidates_.size(), 0);
         for (size_t i = 0; i < candidates_.size(); ++i) {
             const Candidate& c = candidates_[i];
@@ -589,48 +656,12 @@ private:
             const DepRecord& r = recordOf(c);
             if (anyFold(r.TranDate.bytes())) {
                 undecided[i] = 1;
-                continue;
+            } else if (isCarried(r)) {
+                undecided[i] = !earliest.isEmpty() && QByteArrayView(earliest) <= r.TranDate.bytes();
+            } else {
+                for (int t = 0; t < c.tieCount; ++t)
+                    undecided[i] = undecided[i] || looseKind[static_cast<unsigned char>(c.ties[size_t(t)].kind)];
             }
-            const QByteArray code = cp1252::upperCopy(r.Code.trimmedBytes());
-            if (isCarried(r)) {
-                carriedByCode[code].push_back(i);
-                continue;
-            }
-            for (int t = 0; t < c.tieCount; ++t)
-                for (const QByteArray& k : twoOfThree(c.ties[size_t(t)].kind, code, r.TranDate.bytes(), c.ties[size_t(t)].amount))
-                    byPair[k].push_back(i);
-        }
-        // A balance carried forward holds the entries its clearance removed, whose postings
-        // may be any of its code's up to its date: the earliest such posting tells.
-        QHash<QByteArray, QByteArray> earliest;
-        if (!byPair.isEmpty() || !carriedByCode.isEmpty())
-            for (const Loose& l : loose_) {
-                if (l.claimed)
-                    continue;
-                for (const QByteArray& k : twoOfThree(l.kind, l.code(), l.date(), l.amount())) {
-                    const auto it = byPair.find(k);
-                    if (it == byPair.end())
-                        continue;
-                    for (const size_t i : *it)
-                        undecided[i] = 1;
-                    byPair.erase(it);  // told once
-                }
-                if (carriedByCode.isEmpty())
-                    continue;
-                const QByteArray code = l.code().toByteArray();
-                if (carriedByCode.contains(code)) {
-                    QByteArray& first = earliest[code];
-                    if (first.isEmpty() || l.date() < first)
-                        first = l.date().toByteArray();
-                }
-            }
-        for (auto it = carriedByCode.cbegin(); it != carriedByCode.cend(); ++it) {
-            const auto first = earliest.constFind(it.key());
-            if (first == earliest.cend())
-                continue;
-            for (const size_t i : it.value())
-                if (QByteArrayView(*first) <= recordOf(candidates_[i]).TranDate.bytes())
-                    undecided[i] = 1;
         }
 
         for (size_t i = 0; i < candidates_.size(); ++i) {
@@ -639,7 +670,12 @@ private:
                 continue;
             const DepRecord& r = recordOf(c);
             if (undecided[i]) {
-                out_.undecided.push_back({r, c.recordNo, r.encode(), c.portfolio});
+                UndecidedDeposit u{r, c.recordNo, r.encode(), c.portfolio};
+                if (isType(r, "I") && !c.mixed && !c.contested && c.claimed > 0 && c.claimed < c.tieCount) {
+                    u.tied = c.interestClaimed ? TiedPart::Interest : TiedPart::Costs;
+                    u.tiedTo = c.account;
+                }
+                out_.undecided.push_back(std::move(u));
                 continue;
             }
             const bool earlier = c.posted.how == DepositPosting::EarlierWay;
@@ -707,9 +743,19 @@ FileError answered(QByteArray& bytes, const QString& path, const std::vector<Und
             if (fromBank && a.held != a.placed) {
                 DepRecord rest = r;
                 rest.DepAmount = a.held - a.placed;
+                rest.IntReceived = rest.DepCosts = rest.GSTPaid = Money{};  // counted once, in `r`
                 SetDepositPosting(rest, DepositPosting::NotPosted);
                 added.push_back(rest);
             }
+        } else if (u.tied != TiedPart::None && a.account == 0) {
+            // The part whose posting was found stays posted the earlier way to its account;
+            // the other was not posted and stays in the deposit.
+            const bool interest = u.tied == TiedPart::Interest;
+            DepRecord rest = interest ? costsPart(r) : interestPart(r);
+            r = interest ? interestPart(r) : costsPart(r);
+            SetDepositPosting(r, DepositPosting::EarlierWay, u.tiedTo);
+            SetDepositPosting(rest, DepositPosting::NotPosted);
+            added.push_back(rest);
         } else {
             SetDepositPosting(r, posted, a.account);
         }
@@ -779,11 +825,11 @@ EntryPosting EarlierWayPosting(const DepRecord& r)
     return {cp1252::decode(headFor(r, p.kind)) + r.Details.trimmed(), p.debit, p.credit};
 }
 
-EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code)
+EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code, const QByteArray* deposits)
 {
     // Every entry takes part, whatever the code: a posting is answered by one record only, and
     // an entry whose code was changed since still shares its posting's date and amount.
-    EarlierDepositSearch s = Search(app, {{app.pf.number(), depositsPath(app)}}).run();
+    EarlierDepositSearch s = Search(app, {{app.pf.number(), depositsPath(app), deposits}}).run();
     const QByteArray wanted = cp1252::encode(UpperCode(code.trimmed()));
     if (!wanted.isEmpty()) {
         const auto other = [&](const auto& e) { return cp1252::upperCopy(e.record.Code.trimmedBytes()) != wanted; };
@@ -838,10 +884,13 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
         std::vector<BankTxRecord> added;
     };
     std::map<QString, LedgerChange> byLedger;
+    std::vector<DepRecord> unposted;
     for (const EarlierDepositPosting& f : found) {
         if (!holds(bytes, f.recordNo, DepRecord::Length, f.recordBytes))
             return changedSince(deposits.resolvedPath());
         DepRecord r = f.record;
+        if (auto rest = takeUnpostedPart(r))
+            unposted.push_back(*rest);
         SetDepositPosting(r, DepositPosting::ThisWay, f.account);
         reccodec::encodeTo(r, bytes.data() + (f.recordNo - 1) * DepRecord::Length);
         if (!isType(f.record, "C"))
@@ -864,6 +913,10 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
         } else {
             change.added.push_back(turningPosting(f.record, -*twice));
         }
+    }
+    if (!unposted.empty()) {
+        bytes += EncodeRecords(unposted);
+        SortRecordBytes(SortKind::Deposits, bytes);
     }
     if (FileError e = staged.stage(deposits.resolvedPath(), bytes))
         return e;
@@ -897,29 +950,45 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
     return staged.commit();
 }
 
+FileError AnswerDeposits(const App& app, const std::vector<UndecidedDeposit>& undecided,
+                         const std::vector<DepositAnswer>& answers, AnsweredDeposits& out)
+{
+    const RawRecordFile deposits(depositsPath(app), DepRecord::Length);
+    out.path = deposits.resolvedPath();
+    if (FileError e = deposits.readAllRaw(out.asRead))
+        return e;
+    out.answered = out.asRead;
+    return answered(out.answered, out.path, undecided, answers);
+}
+
+FileError PutAnswered(QByteArray& bytes, const QString& path, const AnsweredDeposits& a)
+{
+    if (bytes != a.asRead)
+        return changedSince(path);
+    bytes = a.answered;
+    return {};
+}
+
 FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>& undecided,
                              const std::vector<DepositAnswer>& answers)
 {
     if (undecided.empty())
         return {};
-    const RawRecordFile deposits(depositsPath(app), DepRecord::Length);
-    QByteArray bytes;
-    if (FileError e = deposits.readAllRaw(bytes))
-        return e;
-    if (FileError e = answered(bytes, deposits.resolvedPath(), undecided, answers))
+    AnsweredDeposits a;
+    if (FileError e = AnswerDeposits(app, undecided, answers, a))
         return e;
     files::StagedFiles staged(app.settings.DataPath);
     staged.describe(QStringLiteral("how an earlier version posted deposit entries kept"));
-    if (FileError e = staged.stage(deposits.resolvedPath(), bytes))
+    if (FileError e = staged.stage(a.path, a.answered))
         return e;
     return staged.commit();
 }
 
-AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposit>& undecided, const QString& lead,
-                                     const QString& cancelNote)
+std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std::vector<UndecidedDeposit>& undecided,
+                                                           const QString& lead, const QString& cancelNote)
 {
     if (undecided.empty())
-        return AskOutcome::Answered;
+        return std::vector<DepositAnswer>{};
     const ListMessage m = MakeListMessage(
         lead + QStringLiteral("The files cannot tell whether an earlier version posted these deposit entries to a bank "
                               "account, nor to which: a posting may be folded into a Balance Forward, or the entry or "
@@ -928,23 +997,36 @@ AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposi
         QStringLiteral("\n\nYou are asked about each in turn, and the answers are kept. ") + cancelNote,
         ListLayout::Lines);
     if (ShowListMessage(*app.prompter, m, EarlierDepositsTitle, MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok)
-        return AskOutcome::Cancelled;
+        return std::nullopt;
 
     std::vector<DepositAnswer> answers;
     for (const UndecidedDeposit& u : undecided) {
         const QString entry = entryLine(u.record);
         DepositAnswer a;
         const bool carried = isCarried(u.record);
-        const auto account = askAccount(
-            app, carried ? entry
-                       + QStringLiteral(" carries forward entries a year-end clearance removed.\n\nWhich bank account did "
-                                        "an earlier version post the money placed in it to? Type its number, or 0 if "
-                                        "none was placed from a bank account.")
-                         : entry
-                       + QStringLiteral("\n\nWhich bank account did an earlier version post it to? Type its number, "
-                                        "or 0 if it was not posted to a bank account."));
+        QString prompt;
+        if (carried) {
+            prompt = entry
+                + QStringLiteral(" carries forward entries a year-end clearance removed.\n\nWhich bank account did an "
+                                 "earlier version post the money placed in it to? Type its number, or 0 if none was "
+                                 "placed from a bank account.");
+        } else if (u.tied != TiedPart::None) {
+            const bool interest = u.tied == TiedPart::Interest;
+            prompt = entry
+                + QStringLiteral("\n\nIts %1 has its posting in bank account %2; its %3 none in any ledger,\n"
+                                 "and may have been typed in since.\n\nWhich bank account did an earlier version post "
+                                 "its %3 to?\nType its number, or 0 if they were not posted to a bank account.")
+                      .arg(interest ? QStringLiteral("interest") : QStringLiteral("costs"))
+                      .arg(u.tiedTo)
+                      .arg(interest ? QStringLiteral("costs") : QStringLiteral("interest"));
+        } else {
+            prompt = entry
+                + QStringLiteral("\n\nWhich bank account did an earlier version post it to? Type its number, or 0 if "
+                                 "it was not posted to a bank account.");
+        }
+        const auto account = askAccount(app, prompt);
         if (!account)
-            return AskOutcome::Cancelled;
+            return std::nullopt;
         a.account = *account;
         if (carried) {
             const QString whole = amountText(u.record.DepAmount);
@@ -954,7 +1036,7 @@ AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposi
                                                 "withdrawn to it?").arg(whole).arg(a.account),
                     u.record.DepAmount);
                 if (!placed)
-                    return AskOutcome::Cancelled;
+                    return std::nullopt;
                 a.placed = *placed;
             }
             const auto held = askAmount(
@@ -962,20 +1044,31 @@ AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposi
                                             "into a bank account, less costs paid from one: the bank holds it.").arg(whole),
                 u.record.DepAmount);
             if (!held)
-                return AskOutcome::Cancelled;
+                return std::nullopt;
             a.held = *held;
         }
         answers.push_back(a);
     }
+    return answers;
+}
+
+AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposit>& undecided, const QString& lead,
+                                     const QString& cancelNote)
+{
+    if (undecided.empty())
+        return AskOutcome::Answered;
+    const auto answers = AskDepositAnswers(app, undecided, lead, cancelNote);
+    if (!answers)
+        return AskOutcome::Cancelled;
     BusyPointer busy(app.shell);
-    if (FileError e = KeepDepositAnswers(app, undecided, answers)) {
+    if (FileError e = KeepDepositAnswers(app, undecided, *answers)) {
         ShowNothingChanged(*app.prompter, e);
         return AskOutcome::Failed;
     }
     return AskOutcome::Answered;
 }
 
-FileError KeepEarlierDepositTies(const App& app, int account)
+FileError KeepEarlierDepositTies(const App& app, int account, const QString& ledgerPath, const QByteArray& ledgerBytes)
 {
     // The portfolios whose entries the ledger holds: the current one, or every one where one
     // list serves them all.
@@ -990,30 +1083,78 @@ FileError KeepEarlierDepositTies(const App& app, int account)
     if (search.error)
         return search.error;
     std::map<int, std::vector<const EarlierDepositPosting*>> byPortfolio;
-    for (const EarlierDepositPosting& f : search.found)
-        if (f.account == account && f.lineNo > 0 && DepositPostingOf(f.record).how == DepositPosting::Unknown)
-            byPortfolio[f.portfolio].push_back(&f);
-    if (byPortfolio.empty())
+    for (const EarlierDepositPosting* f : TiedBySearchAlone(search.found))
+        if (f->account == account && f->lineNo > 0)
+            byPortfolio[f->portfolio].push_back(f);
+    if (byPortfolio.empty() && ledgerPath.isEmpty())
         return {};
     files::StagedFiles staged(app.settings.DataPath);
-    staged.describe(QStringLiteral("the bank account of deposit entries an earlier version posted kept"));
+    staged.describe(ledgerPath.isEmpty()
+                        ? QStringLiteral("the bank account of deposit entries an earlier version posted kept")
+                        : QStringLiteral("bank account %1 cleared to a balance forward, the deposit entries its "
+                                         "postings tie keeping the account").arg(account));
+    if (!ledgerPath.isEmpty())
+        if (FileError e = staged.stage(ledgerPath, ledgerBytes))
+            return e;
     for (const auto& [n, found] : byPortfolio) {
         const RawRecordFile deposits(dataFile(app.settings.DataPath, portfolioFileName(n, QStringLiteral("DEP"))),
                                      DepRecord::Length);
         QByteArray bytes;
         if (FileError e = deposits.readAllRaw(bytes))
             return e;
-        for (const EarlierDepositPosting* f : found) {
-            if (!holds(bytes, f->recordNo, DepRecord::Length, f->recordBytes))
-                return changedSince(deposits.resolvedPath());
-            DepRecord r = f->record;
-            SetDepositPosting(r, DepositPosting::EarlierWay, account);
-            reccodec::encodeTo(r, bytes.data() + (f->recordNo - 1) * DepRecord::Length);
-        }
+        if (FileError e = KeepEarlierWayAccounts(bytes, deposits.resolvedPath(), found))
+            return e;
         if (FileError e = staged.stage(deposits.resolvedPath(), bytes))
             return e;
     }
     return staged.commit();
+}
+
+FileError KeepEarlierWayAccounts(QByteArray& bytes, const QString& path,
+                                 const std::vector<const EarlierDepositPosting*>& found)
+{
+    for (const EarlierDepositPosting* f : found) {
+        if (!holds(bytes, f->recordNo, DepRecord::Length, f->recordBytes))
+            return changedSince(path);
+        DepRecord r = f->record;
+        SetDepositPosting(r, DepositPosting::EarlierWay, f->account);
+        reccodec::encodeTo(r, bytes.data() + (f->recordNo - 1) * DepRecord::Length);
+    }
+    return {};
+}
+
+std::vector<const EarlierDepositPosting*> TiedBySearchAlone(const std::vector<EarlierDepositPosting>& found)
+{
+    std::vector<const EarlierDepositPosting*> tied;
+    for (const EarlierDepositPosting& f : found)
+        if (DepositPostingOf(f.record).how == DepositPosting::Unknown)
+            tied.push_back(&f);
+    return tied;
+}
+
+bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vector<const EarlierDepositPosting*>& tied)
+{
+    if (tied.empty() || !app.prompter)
+        return true;
+    std::vector<EarlierDepositPosting> named;
+    for (const EarlierDepositPosting* f : tied)
+        named.push_back(*f);
+    const ListMessage m = MakeListMessage(
+        QStringLiteral("The withdrawal from %1 takes what these entries put into the bank by an earlier version's "
+                       "rule back out of it, the way it went in:\n")
+            .arg(code),
+        EarlierDepositLines(named),
+        QStringLiteral("\n\nSave the withdrawal so? The entries keep the bank account, and count as an earlier "
+                       "version counted them until they are turned. Cancel leaves the withdrawal unsaved."),
+        ListLayout::Lines);
+    return ShowListMessage(*app.prompter, m, EarlierDepositsTitle, MsgButtons::OkCancel, MsgIcon::Question) == MsgAnswer::Ok;
+}
+
+void SaveFoldedLedger(App& app)
+{
+    HandOver::FoldedLedgerSave& save = app.hand.FoldedLedger;
+    save.error = KeepEarlierDepositTies(app, save.account, save.path, save.bytes);
+    save.handled = true;
 }
 
 void OfferToTurnEarlierDepositPostings(App& app)

@@ -18,6 +18,7 @@
 #include "core/FileIO.h"
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace vemo {
@@ -42,6 +43,9 @@ struct EarlierDepositPosting {
     QByteArray foldBytes;
 };
 
+// Of an entry of interest and costs, the one whose posting was found when the other's was not.
+enum class TiedPart { None, Interest, Costs };
+
 // An entry of an earlier version of which the files cannot tell whether it was posted, nor
 // where.
 struct UndecidedDeposit {
@@ -49,6 +53,10 @@ struct UndecidedDeposit {
     qint64 recordNo = 0;
     QByteArray recordBytes;
     int portfolio = 0;
+    // Interest and costs of which one has its posting, in the ledger of `tiedTo`, and the other
+    // none: the other may have been typed in since, and never posted.
+    TiedPart tied = TiedPart::None;
+    int tiedTo = 0;
 };
 
 struct EarlierDepositSearch {
@@ -62,10 +70,11 @@ struct EarlierDepositSearch {
 EntryPosting EarlierWayPosting(const DepRecord& r);
 
 // The entries of the current portfolio posted the earlier way, and those the files cannot
-// tell about; with `code`, only that deposit's. Reads the portfolio's deposits file, its
-// ledgers and, where the ledgers are shared by every portfolio, the other portfolios'
-// deposits files, each once.
-EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code = {});
+// tell about; with `code`, only that deposit's. Reads the portfolio's deposits file (or takes
+// its records from `deposits`, as a change is to leave them), its ledgers and, where the
+// ledgers are shared by every portfolio, the other portfolios' deposits files, each once.
+EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code = {},
+                                                const QByteArray* deposits = nullptr);
 
 // The money the earlier way left in the banks: the placements found less the withdrawals.
 Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found);
@@ -81,8 +90,27 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
 // window's To Balance Fwd), the earlier version's entries of the portfolios it serves that
 // those postings tie say so: posted to `account` the earlier way. Turned later, the Balance
 // Forward changes for them. Changes no figure; the deposits files changed are put in place
-// together.
-FileError KeepEarlierDepositTies(const App& app, int account);
+// together, and with them the ledger's new content when `ledgerPath` names it.
+FileError KeepEarlierDepositTies(const App& app, int account, const QString& ledgerPath = {},
+                                 const QByteArray& ledgerBytes = {});
+
+// Of the entries found, those only the search tied to their postings (their records say
+// nothing of how they were posted).
+std::vector<const EarlierDepositPosting*> TiedBySearchAlone(const std::vector<EarlierDepositPosting>& found);
+
+// Writes into a deposits file's `bytes` (read from `path`) that each of `found` was posted the
+// earlier way to the account found. Refuses, changing nothing, when the bytes no longer hold
+// what was found.
+FileError KeepEarlierWayAccounts(QByteArray& bytes, const QString& path,
+                                 const std::vector<const EarlierDepositPosting*>& found);
+
+// Before a withdrawal from `code` takes back the earlier way what entries only the search tied
+// put into the bank (`tied`), names them and asks; false on Cancel.
+bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vector<const EarlierDepositPosting*>& tied);
+
+// The bank window's save of a folded ledger handed over in `app.hand.FoldedLedger`: the ties
+// kept and the ledger written in one change; the outcome is handed back there.
+void SaveFoldedLedger(App& app);
 
 // What the user says of an undecided entry: the account an earlier version posted it to, 0 for
 // none. Of a "B/Fwd" record (entries a clearance carried forward), also how much of its
@@ -94,12 +122,29 @@ struct DepositAnswer {
     Money placed;
     Money held;
 };
+// The deposits file's records as read and with the answers written in, for a change that puts
+// them in place together with more (a withdrawal the answers were asked for).
+struct AnsweredDeposits {
+    QString path;
+    QByteArray asRead;
+    QByteArray answered;
+};
+FileError AnswerDeposits(const App& app, const std::vector<UndecidedDeposit>& undecided,
+                         const std::vector<DepositAnswer>& answers, AnsweredDeposits& out);
+// The answered records in place of `bytes`, the file's records read again for the change;
+// refused when they are no longer what was answered.
+FileError PutAnswered(QByteArray& bytes, const QString& path, const AnsweredDeposits& a);
+
 // Writes the answers into the records, so that no one asks again: posted to an account by
 // the earlier rule, or not posted. A "B/Fwd" record keeps what was placed from the account,
 // and a second one what else the deposit holds. Refuses, changing nothing, when the file no
 // longer holds what was found.
 FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>& undecided,
                              const std::vector<DepositAnswer>& answers);
+
+// The questions alone: the answers, in the order of `undecided`; nothing on Cancel.
+std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std::vector<UndecidedDeposit>& undecided,
+                                                           const QString& lead, const QString& cancelNote);
 
 enum class AskOutcome { Answered, Cancelled, Failed };
 // Names the undecided entries (after `lead`, a line of its own), asks about each and keeps the

@@ -11,7 +11,9 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace vemo {
 
@@ -72,16 +74,22 @@ void commitEntry(App& app, files::StagedFiles& staged, EntryWrite& out, int drop
         ShowNothingChanged(*app.prompter, out.record);
 }
 
+// A change to a file's records as read, made in the same change as the records added.
+using RecordsEdit = std::function<FileError(QByteArray& bytes, const QString& path)>;
+
 // The records added to their file and the file sorted, staged; `dropped` is what the sort left
-// out.
+// out. `edit` changes the records read first.
 template <class R>
 FileError stageRecords(App& app, const QString& fileName, SortKind kind, const std::vector<R>& recs,
-                       files::StagedFiles& staged, int& dropped)
+                       files::StagedFiles& staged, int& dropped, const RecordsEdit& edit = {})
 {
     const RawRecordFile file(dataFile(app.settings.DataPath, fileName.trimmed()), R::Length);
     QByteArray bytes;
     if (files::exists(file.path()))
         if (FileError e = file.readAllRaw(bytes, qsizetype(recs.size())))
+            return e;
+    if (edit)
+        if (FileError e = edit(bytes, file.resolvedPath()))
             return e;
     bytes += EncodeRecords(recs);
     dropped = SortRecordBytes(kind, bytes);
@@ -103,14 +111,15 @@ using PostingsByAccount = std::map<int, std::vector<EntryPosting>>;
 // named.
 template <class R>
 EntryWrite appendAndPost(App& app, const QString& fileName, SortKind kind, const std::vector<R>& recs,
-                         const QString& ymd, int account, const PostingsByAccount& postings)
+                         const QString& ymd, int account, const PostingsByAccount& postings,
+                         const RecordsEdit& edit = {})
 {
     BusyPointer busy(app.shell);
     EntryWrite out;
     files::StagedFiles staged(app.settings.DataPath);
     staged.describe(entryChange(app, app.tran, ymd));
     int dropped = 0;
-    out.record = stageRecords(app, fileName, kind, recs, staged, dropped);
+    out.record = stageRecords(app, fileName, kind, recs, staged, dropped, edit);
     for (const auto& [to, lines] : postings)
         if (!out.record && to > 0)
             out.record = StageBankPostings(app, to, ymd, lines, staged);
@@ -289,20 +298,27 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
     SetDepositPosting(rec, posted ? DepositPosting::ThisWay : DepositPosting::NotPosted, account);
     std::vector<DepRecord> recs{rec};
     PostingsByAccount byAccount{{account, postings}};
+    RecordsEdit told;
+    EarlierDepositSearch earlier;  // what `told` keeps
+    std::optional<AnsweredDeposits> answered;
     if (account > 0 && NormType(b.TrType) == QLatin1String("C") && b.DpAmount < Money{}) {
         // What this deposit's entries posted by an earlier version's rule left in the banks
         // comes out the way it went in, as a withdrawal of its own to the account named, posted
         // and kept as those were, so that turning them all later leaves every ledger as its
-        // statement; only the rest comes into the bank the way it does now.
-        EarlierDepositSearch earlier = FindEarlierDepositPostings(app, b.TrCode);
+        // statement; only the rest comes into the bank the way it does now. What the files
+        // cannot tell is asked first, and the answers kept with the withdrawal.
+        earlier = FindEarlierDepositPostings(app, b.TrCode);
         if (!earlier.error && !earlier.undecided.empty()) {
-            const AskOutcome asked = AskAboutUndecidedDeposits(
+            const auto answers = AskDepositAnswers(
                 app, earlier.undecided,
                 QStringLiteral("The withdrawal from %1 is posted once these are known.\n\n").arg(upperCode(b)),
                 QStringLiteral("Cancel leaves the withdrawal unsaved."));
-            if (asked != AskOutcome::Answered)
+            if (!answers)
                 return {stoppedAtAQuestion(), 0};
-            earlier = FindEarlierDepositPostings(app, b.TrCode);
+            answered.emplace();
+            earlier.error = AnswerDeposits(app, earlier.undecided, *answers, *answered);
+            if (!earlier.error)
+                earlier = FindEarlierDepositPostings(app, b.TrCode, &answered->answered);
         }
         if (earlier.error) {
             if (app.prompter)
@@ -312,6 +328,14 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
         const Money drawn = -b.DpAmount;
         const Money back = std::min(drawn, EarlierPostedBalance(earlier.found));
         if (back > Money{}) {
+            // Entries that only the search tied are named first; the answer is kept in their
+            // records, with the withdrawal.
+            std::vector<const EarlierDepositPosting*> tied = TiedBySearchAlone(earlier.found);
+            std::erase_if(tied, [](const EarlierDepositPosting* f) { return f->record.TranType.trimmed() != QLatin1String("C"); });
+            if (!ConfirmEarlierWayWithdrawal(app, upperCode(b), tied))
+                return {stoppedAtAQuestion(), 0};
+            if (!tied.empty())
+                told = [tied](QByteArray& bytes, const QString& path) { return KeepEarlierWayAccounts(bytes, path, tied); };
             DepRecord early = rec;
             early.DepAmount = -back;
             SetDepositPosting(early, DepositPosting::EarlierWay, account);
@@ -321,13 +345,20 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
                 TranBuffer rest = b;
                 rest.DpAmount = -(drawn - back);
                 rec.DepAmount = rest.DpAmount;
+                // Any interest or costs the entry carries count once, in the first part.
+                rec.IntReceived = rec.DepCosts = rec.GSTPaid = Money{};
                 recs.push_back(rec);
                 for (const EntryPosting& p : EntryPostings(rest))
                     byAccount[account].push_back(p);
             }
         }
     }
-    return appendAndPost(app, app.pf.DepFile, SortKind::Deposits, recs, ymd, account, byAccount);
+    if (answered)
+        told = [told, &answered](QByteArray& bytes, const QString& path) {
+            FileError e = PutAnswered(bytes, path, *answered);
+            return e || !told ? e : told(bytes, path);
+        };
+    return appendAndPost(app, app.pf.DepFile, SortKind::Deposits, recs, ymd, account, byAccount, told);
 }
 
 EntryWrite SavePropertyTrans(App& app, const QString& ymd, int account)

@@ -1,4 +1,5 @@
 #include "reflists/BankLedgerSheet.h"
+#include "portfolio/RecordFile.h"
 #include "core/Prompter.h"
 #include "core/App.h"
 #include "core/Dates.h"
@@ -64,6 +65,7 @@ void BankLedgerSheet::load()
     setUpColumns();
 
     const int k = app_.hand.LastBank;
+    account_ = k;
     QStringList names = app_.hand.BankNames;
     while (names.size() < 3)
         names << QString();
@@ -237,17 +239,10 @@ bool BankLedgerSheet::save()
     }
     std::vector<BankTxRecord> records = recordsToSave();
     FileError e;
+    bool together = false;  // the ledger put in place with the deposits files
     std::vector<BankTxRecord> appended;
     {
         BusyPointer busy(app_.shell);
-        // Postings cleared into a balance forward no longer tie the deposit entries an earlier
-        // version posted: those entries keep the account first, or the ledger is not saved (the
-        // procedure has told why).
-        bool kept = true;
-        if (folded_ && app_.shell)
-            app_.shell->runProcedure(Win::KeepEarlierDepositTies, &kept);
-        if (!kept)
-            return false;
         // Postings another window appended since the load follow the grid's rows.
         if (files::size(path_) > loadedCount_ * BankTxRecord::Length) {
             std::vector<BankTxRecord> now;
@@ -256,11 +251,26 @@ bool BankLedgerSheet::save()
                 appended.assign(now.begin() + loadedCount_, now.end());
             records.insert(records.end(), appended.begin(), appended.end());
         }
-        if (!e)
+        // Postings cleared into a balance forward no longer tie the deposit entries an earlier
+        // version posted: those entries keep the account, in one change with the ledger.
+        if (!e && folded_ && app_.shell) {
+            app_.hand.FoldedLedger = {};
+            app_.hand.FoldedLedger.account = account_;
+            app_.hand.FoldedLedger.path = path_;
+            app_.hand.FoldedLedger.bytes = EncodeRecords(records);
+            app_.shell->runProcedure(Win::KeepEarlierDepositTies);
+            together = app_.hand.FoldedLedger.handled;
+            e = app_.hand.FoldedLedger.error;
+            app_.hand.FoldedLedger = {};
+        }
+        if (!e && !together)
             e = WriteBankLedger(path_, records);
     }
     if (e) {
-        ShowFileError(prompter, e);
+        if (together)
+            ShowNothingChanged(prompter, e);
+        else
+            ShowFileError(prompter, e);
         return false;
     }
     loadedCount_ = qint64(records.size());

@@ -90,6 +90,7 @@ private:
     App& app_;
     Sheet& grid_;
     QString fileName_, path_, caption_;
+    int account_ = 0;
     bool loadFailed_ = false;
     bool changed_ = false;
     bool folded_ = false;  // rows were cleared into a balance forward since the load or save

@@ -517,7 +517,7 @@ void Main::setStatusPanel(const QString& text)
 
 void Main::processEvents() { QCoreApplication::processEvents(); }
 
-bool Main::runProcedure(const QString& name, bool* done) { return registry_.run(name, app_, done); }
+bool Main::runProcedure(const QString& name) { return registry_.run(name, app_); }
 
 void Main::showMainProgress(int minimum, int maximum, int value)
 {

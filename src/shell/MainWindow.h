@@ -53,7 +53,7 @@ public:
     void adoptWindow(const QString& name, QWidget* window) override;
     void fitChildForms() override;
     void processEvents() override;
-    bool runProcedure(const QString& name, bool* done = nullptr) override;
+    bool runProcedure(const QString& name) override;
     void showMainProgress(int minimum, int maximum, int value) override;
     void hideMainProgress() override;
 

@@ -6,8 +6,13 @@
 #include "support/EntryFixture.h"
 #include "support/EarlierFiles.h"
 #include "support/IoFaults.h"
+#include "reflists/BankLedgerSheet.h"
 #include "core/FileHelpers.h"
+#include "core/WindowNames.h"
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <functional>
 
 using namespace vemo;
 using vemo::testing::earlierDep;
@@ -49,6 +54,14 @@ DepRecord keptInterest()
     return i;
 }
 
+// Files as an earlier version wrote them, and the entries the search asks about.
+struct AskedCase {
+    const char* name;
+    QList<QByteArray> deposits;
+    QList<QByteArray> lines;  // of account 1
+    QStringList asked;
+};
+
 // How a record says it was posted: its mark and its account ("E1", "P2", "N").
 QString postedAs(const DepRecord& r) { return r.PostMark.trimmed() + r.BankAcct.trimmed(); }
 
@@ -78,6 +91,15 @@ protected:
         EXPECT_FALSE(s.error);
         return UndecidedDepositLines(s.undecided);
     }
+    void expectAsked(const std::vector<AskedCase>& cases)
+    {
+        for (const AskedCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            earlierDeposits(c.deposits);
+            earlierLedger(1, c.lines);
+            EXPECT_EQ(undecided(), c.asked);
+        }
+    }
     // Selects the portfolio again, as in a new run.
     void select()
     {
@@ -93,6 +115,71 @@ protected:
         return out;
     }
     Money balance(int account) const { return LedgerBalance(ledger(QStringLiteral("Bank3.b%1").arg(account))); }
+    // What the deposit `code` holds by its records, and what it earned.
+    Money held(const char* code) const
+    {
+        Money sum;
+        for (const DepRecord& r : deposits())
+            if (r.Code.trimmed() == QLatin1String(code) && !isMarkedDeleted(r.RecStatus))
+                sum += DepositHeldChange(r);
+        return sum;
+    }
+    Money earned(const char* code) const
+    {
+        Money sum;
+        for (const DepRecord& r : deposits())
+            if (r.Code.trimmed() == QLatin1String(code))
+                sum += DepositIncome(r);
+        return sum;
+    }
+    // The files of the data folder, names and contents, work files and journals among them.
+    std::map<QString, QByteArray> folder() const
+    {
+        std::map<QString, QByteArray> out;
+        for (const QString& n : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            out[n] = dir.read(n);
+        return out;
+    }
+    void putFolder(const std::map<QString, QByteArray>& files)
+    {
+        for (const QString& n : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(dir.file(n));
+        for (const auto& [n, bytes] : files)
+            dir.write(n, bytes);
+    }
+    // Runs `change` (true when done) recording its file steps, `renames` of them renames; then
+    // again from the same folder with each step failed in turn, before the change stands:
+    // each failure leaves every file as it was, no work file behind, and (where `told`) says
+    // that nothing changed. The folder is left as the change left it.
+    void failEachStep(const std::function<bool()>& change, int renames, bool told = true)
+    {
+        const auto before = folder();
+        QStringList steps;
+        {
+            IoSteps record;
+            ASSERT_TRUE(change());
+            steps = IoSteps::steps;
+        }
+        ASSERT_EQ(steps.count("rename"), renames);
+        const auto after = folder();
+        for (int n = 1; n <= steps.size(); ++n) {
+            if (IoSteps::changeStands(steps[n - 1]))
+                continue;
+            SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+            putFolder(before);
+            {
+                IoSteps fail(n);
+                EXPECT_FALSE(change());
+            }
+            EXPECT_EQ(folder(), before);
+            if (!told)
+                continue;
+            ASSERT_NE(prompter.lastMessage(), nullptr);
+            EXPECT_TRUE(prompter.lastMessage()->text.endsWith("No file has been changed."))
+                << prompter.lastMessage()->text.toStdString();
+        }
+        putFolder(after);
+    }
     SaveOutcome withdraw(const char* code, const char* amount, const char* date = "1/7/04", const char* bank = "1")
     {
         app.tran = TranBuffer{};
@@ -282,41 +369,16 @@ TEST_F(EarlierDeposits, FoundByTheirLedgerPostingsAndTurnedAllTogetherOrNotAtAll
                      .arg(f.foldNo);
     EXPECT_EQ(found, QStringList({"TD1 1 1 #2 fold 0", "TD2 2 2 #1 fold 0", "TD2 3 2 #2 fold 0", "TD3 4 1 #3 fold 0",
                                   "TD7 8 3 #0 fold 1", "TD8 9 2 #0 fold 0", "TD9 10 1 #7 fold 0"}));
-    EXPECT_EQ(UndecidedDepositLines(s.undecided), QStringList({"TD4 placed 900.00 on 15/01/2004"}));
+    // TD3's second record, with no posting of its own, could be the entry of a posting no
+    // record claims (TD4's or the deleted record's): asked too.
+    EXPECT_EQ(UndecidedDepositLines(s.undecided),
+              QStringList({"TD3 placed 700.00 on 15/01/2004", "TD4 placed 900.00 on 15/01/2004"}));
     EXPECT_EQ(EarlierPostedBalance(FindEarlierDepositPostings(app, QStringLiteral("td2")).found), Money{});
     EXPECT_EQ(EarlierPostedBalance(FindEarlierDepositPostings(app, QStringLiteral("TD1")).found), M("1000"));
 
-    // A failure at any step of the change leaves every file as it was.
-    const QStringList names = {"DORI3.DEP", "Bank3.b1", "Bank3.b2", "Bank3.b3"};
-    auto files = [&] {
-        QList<QByteArray> out;
-        for (const QString& n : names)
-            out << dir.read(n);
-        return out;
-    };
-    auto put = [&](const QList<QByteArray>& bytes) {
-        for (int i = 0; i < names.size(); ++i)
-            dir.write(names[i], bytes[i]);
-    };
-    const auto before = files();
-    QStringList steps;
-    {
-        IoSteps record;
-        ASSERT_FALSE(TurnEarlierDepositPostings(app, s.found));
-        steps = IoSteps::steps;
-    }
-    ASSERT_EQ(steps.count("rename"), 4);
-    const auto after = files();
-    for (int n = 1; n <= steps.size(); ++n) {
-        if (IoSteps::changeStands(steps[n - 1]))
-            continue;
-        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-        put(before);
-        IoSteps fail(n);
-        EXPECT_TRUE(TurnEarlierDepositPostings(app, s.found));
-        EXPECT_EQ(files(), before);
-    }
-    put(after);
+    // A failure at any step of the change leaves every file as it was, and no work file.
+    failEachStep([&] { return !TurnEarlierDepositPostings(app, s.found); }, 4, false);
+    const auto after = folder();
 
     // Turned: 50,000 - 1,000 - 700 (TD3's one posting) - 400 (TD6, posted the new way) + 300
     // (the deleted record's line, left alone) + 900 (TD4's line, of another date) + 60 (TD9's
@@ -341,7 +403,7 @@ TEST_F(EarlierDeposits, FoundByTheirLedgerPostingsAndTurnedAllTogetherOrNotAtAll
 
     // Files changed since the search are refused whole.
     EXPECT_EQ(TurnEarlierDepositPostings(app, s.found).number, FileErr::BadFileFormat);
-    EXPECT_EQ(files(), after);
+    EXPECT_EQ(folder(), after);
 }
 
 // Nothing told the user. Now, when the portfolio is selected, they are named once in the run,
@@ -460,12 +522,7 @@ TEST_F(EarlierDeposits, PortfoliosSharingOneBankListClaimedOnePostingTwice)
 TEST_F(EarlierDeposits, PostingsTheFilesCannotTieWereTakenAsNotPosted)
 {
     const QByteArray pay = earlierLine("20040101", "Pay", "0", "20000");
-    const struct {
-        const char* name;
-        QList<QByteArray> deposits;
-        QList<QByteArray> lines;
-        QStringList asked;
-    } cases[] = {
+    const std::vector<AskedCase> cases = {
         {"folded by the year-end clearance", {earlierDep("TD1", "20040115", "C", "Term", "10000")},
          {earlierLine("20040630", "Balance Forward", "0", "30000")}, {"TD1 placed 10,000.00 on 15/01/2004"}},
         {"folded by To Balance Fwd", {earlierDep("TD1", "20040115", "C", "Term", "10000")},
@@ -491,12 +548,7 @@ TEST_F(EarlierDeposits, PostingsTheFilesCannotTieWereTakenAsNotPosted)
          {marked(earlier("TD1", "20040115", "10000"), DepositPosting::NotPosted).encode()},
          {earlierLine("20040630", "Balance Forward", "0", "30000")}, {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        earlierDeposits(c.deposits);
-        earlierLedger(1, c.lines);
-        EXPECT_EQ(undecided(), c.asked);
-    }
+    expectAsked(cases);
 }
 
 // The questions name each entry and its amount; Cancel keeps every file and asks again in a
@@ -625,4 +677,316 @@ TEST_F(EarlierDeposits, ToBalanceFwdInTheBankWindowLostWhatTiedTheEntries)
     ASSERT_FALSE(TurnEarlierDepositPostings(app, s.found));
     EXPECT_EQ(balance(1), M("4050"));  // 5,000 - 1,000 + 50
     EXPECT_EQ(balance(2), M("-700"));
+}
+
+// An earlier version's entry edited since in two of its code, date and amount, or in all three,
+// matched no posting and was taken as not posted without a word; a withdrawal then came into
+// the bank as money in. An entry with no posting of its own is asked about wherever a posting
+// of its kind, on the side that version posted it, that no entry claims could be its own; only
+// where none could be is it taken as not posted without a question. Entries tied to their
+// postings are not asked about.
+TEST_F(EarlierDeposits, AnEntryEditedInTwoOfCodeDateAndAmountWasTakenAsNotPostedWithoutAWord)
+{
+    const QByteArray pay = earlierLine("20040101", "Pay", "0", "20000");
+    const QByteArray tied = earlierDep("TD5", "20040301", "C", "", "3000");
+    const QByteArray tiedLine = earlierLine("20040301", "TD5 Deposit  ", "0", "3000");
+    const QByteArray placed = earlierLine("20040115", "TD1 Deposit  ", "0", "10000");  // TD1 10,000 when posted
+    const std::vector<AskedCase> cases = {
+        {"code and amount edited", {earlierDep("TD9", "20040115", "C", "", "10500"), tied}, {pay, placed, tiedLine},
+         {"TD9 placed 10,500.00 on 15/01/2004"}},
+        {"code, date and amount edited", {earlierDep("TD9", "20040215", "C", "", "10500"), tied}, {pay, placed, tiedLine},
+         {"TD9 placed 10,500.00 on 15/02/2004"}},
+        {"a withdrawal's date and amount edited",
+         {earlierDep("TD1", "20040115", "C", "", "10000"), earlierDep("TD1", "20040601", "C", "", "-4000")},
+         {pay, placed, earlierLine("20040501", "TD1 Withdrawal  ", "3000", "0")}, {"TD1 withdrawn 4,000.00 on 01/06/2004"}},
+        {"interest's code and date edited", {earlierDep("TD9", "20040630", "I", "", "0", "100")},
+         {pay, earlierLine("20040331", "TD1 Interest  ", "0", "100")}, {"TD9 interest 100.00 on 30/06/2004"}},
+        {"a balance carried forward, a posting of another code before it",
+         {earlierDep("TD9", "20040630", "C", "B/Fwd", "10000")}, {pay, placed}, {"TD9 B/Fwd 10,000.00 on 30/06/2004"}},
+        {"a balance carried forward, the posting after it", {earlierDep("TD9", "20040630", "C", "B/Fwd", "10000")},
+         {pay, earlierLine("20040715", "TD1 Deposit  ", "0", "10000")}, {}},
+        {"a posting of another kind unclaimed", {earlierDep("TD9", "20040115", "C", "", "10500")},
+         {pay, earlierLine("20040331", "TD1 Interest  ", "0", "100")}, {}},
+        {"a posting this version's rule made", {earlierDep("TD9", "20040115", "C", "", "10500"),
+                                                marked(earlier("TD1", "20040115", "10000"), DepositPosting::ThisWay, 1).encode()},
+         {pay, earlierLine("20040115", "TD1 Deposit  ", "10000", "0")}, {}},
+        {"no posting unclaimed", {earlierDep("TD9", "20040115", "C", "", "10500"), tied}, {pay, tiedLine}, {}},
+    };
+    expectAsked(cases);
+
+    // Asked once: the answer is kept, and the entry, not posted, is not asked about again.
+    earlierDeposits({earlierDep("TD9", "20040115", "C", "", "10500"), tied});
+    earlierLedger(1, {pay, placed, tiedLine});
+    prompter.answers = {MsgAnswer::Ok, MsgAnswer::No};
+    prompter.inputs = {QStringLiteral("0")};
+    select();
+    ASSERT_EQ(inputsAsked().size(), 1);
+    EXPECT_TRUE(inputsAsked()[0].startsWith("TD9 placed 10,500.00 on 15/01/2004")) << inputsAsked()[0].toStdString();
+    EXPECT_EQ(postedAs(deposits()[0]), "N");
+    EXPECT_TRUE(undecided().isEmpty());
+    // Withdrawn now, the money comes into the bank the way it goes now: 20,000 + 10,000 (the
+    // posting of no entry) + 3,000 (TD5's, the earlier way) + 10,500.
+    prompter.clear();
+    ASSERT_EQ(withdraw("TD9", "-10500"), SaveOutcome::Saved);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(balance(1), M("43500"));
+}
+
+// Many entries asked about at once are named in the one list form: the first few in the text,
+// the count of the rest, every one in the details; the entries tied to their postings are not
+// among them.
+TEST_F(EarlierDeposits, ManyEntriesAskedAboutAreNamedShortWithEveryOneInTheDetails)
+{
+    QList<QByteArray> recs;
+    QList<QByteArray> lines = {earlierLine("20040101", "Pay", "0", "500000"),
+                               earlierLine("20040201", "XX1 Deposit  ", "0", "777")};  // no entry's
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray code = QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+        const QByteArray amount = QByteArray::number(1000 + i);
+        recs << earlierDep(code, "20040301", "C", "", amount);
+        lines << earlierLine("20040301", code + " Deposit  ", "0", amount);
+    }
+    for (int i = 0; i < 40; ++i)
+        recs << earlierDep(QStringLiteral("U%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1(), "20040115", "C", "",
+                           QByteArray::number(100 + i));
+    earlierDeposits(recs);
+    earlierLedger(1, lines);
+    prompter.answers = {MsgAnswer::Cancel};
+    select();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    const PromptRecord& q = prompter.shown[0];
+    EXPECT_TRUE(q.text.contains("U00 placed 100.00 on 15/01/2004\nU01 placed 101.00 on 15/01/2004\n")) << q.text.toStdString();
+    EXPECT_TRUE(q.text.contains("35 more (40 in all, listed in the details)")) << q.text.toStdString();
+    EXPECT_FALSE(q.text.contains("U05 ")) << q.text.toStdString();
+    const QStringList detail = q.detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(detail.size(), 40);
+    EXPECT_TRUE(detail.filter(QRegularExpression("^T")).isEmpty()) << q.detail.toStdString();
+}
+
+// The answers are kept in one change: a failure at any step of it leaves the deposits file as
+// it was, says that nothing changed, leaves no work file behind, and the questions come again.
+TEST_F(EarlierDeposits, KeepingTheAnswersChangesTheFileWholeOrNotAtAll)
+{
+    // TD1 carried forward, 10,000 of it placed from account 1 and 100 of interest kept (a
+    // second record); TD3 folded by To Balance Fwd.
+    earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10350"), earlierDep("TD3", "20040801", "C", "Term", "2000")});
+    earlierLedger(1, {earlierLine("20040801", "BALANCE Fwd", "0", "32250")});
+    const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+    ASSERT_EQ(s.undecided.size(), 2u);
+    AskOutcome outcome = AskOutcome::Cancelled;
+    failEachStep(
+        [&] {
+            prompter.clear();
+            prompter.answers = {MsgAnswer::Ok};
+            prompter.inputs = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10100"), QStringLiteral("1")};
+            outcome = AskAboutUndecidedDeposits(app, s.undecided, {}, {});
+            EXPECT_NE(outcome, AskOutcome::Cancelled);
+            return outcome == AskOutcome::Answered;
+        },
+        1);
+    ASSERT_EQ(deposits().size(), 3u);
+    EXPECT_TRUE(undecided().isEmpty());
+}
+
+// The bank window's To Balance Fwd on one bank list for every portfolio: the entries of each
+// portfolio that the cleared postings tie keep the account, and the ledger is written, in one
+// change. A failure at any step of it leaves every file as it was (the ledger keeps the
+// postings that tie the entries), says that nothing changed and leaves no work file behind;
+// done, each portfolio's entries turn through the Balance Forward to what the bank holds.
+TEST_F(EarlierDeposits, ToBalanceFwdOnASharedListKeepsTheTiesAndTheLedgerTogetherOrNeither)
+{
+    app.settings.LimitBanks = true;
+    // Portfolio 3 placed 1,000 in TD1 and had 50 of its interest paid in; portfolio 5 placed
+    // 2,000 in TD2; all through account 1, which took 5,000 in first and 100 after.
+    earlierDeposits({earlierDep("TD1", "20040115", "C", "", "1000"), earlierDep("TD1", "20040120", "I", "", "0", "50")});
+    vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD2", "20040116", "C", "", "2000"));
+    vemo::testing::writeBytes(path("Bank1.Dat"), earlierLine("20040101", "Pay", "0", "5000")
+                                                     + earlierLine("20040115", "TD1 Deposit  ", "0", "1000")
+                                                     + earlierLine("20040116", "TD2 Deposit  ", "0", "2000")
+                                                     + earlierLine("20040120", "TD1 Interest  ", "0", "50")
+                                                     + earlierLine("20040201", "Pay", "0", "100"));
+    app.hand.LastBank = 1;
+    app.hand.BankNames = {QStringLiteral("06 1"), QStringLiteral("Everyday"), QStringLiteral("Cheque")};
+    shell.procedure = [&](const QString& name) {
+        if (name != Win::KeepEarlierDepositTies)
+            return false;
+        SaveFoldedLedger(app);
+        return true;
+    };
+    Sheet grid;
+    BankLedgerSheet sheet(app, grid);
+    auto fold = [&] {
+        prompter.clear();
+        sheet.load();
+        return sheet.balanceForward(4, 1) && sheet.save();  // the first four rows: 8,050
+    };
+    failEachStep(fold, 3);  // two deposits files and the ledger
+    QStringList how;
+    for (const DepRecord& r : deposits())
+        how << postedAs(r);
+    EXPECT_EQ(how, QStringList({"E1", "E1"}));
+    EXPECT_EQ(postedAs(vemo::testing::readRecords<DepRecord>(path("DORI5.DEP"))[0]), "E1");
+    const auto shared = [&] { return LedgerBalance(ledger(QStringLiteral("Bank1.Dat"))); };
+    EXPECT_EQ(shared(), M("8150"));  // 5,000 + 1,000 + 2,000 + 50 + 100, as before the fold
+
+    // Each portfolio selected turns its own through the Balance Forward, asking nothing else:
+    // 8,150 - 2 x 1,000 - 2 x 2,000 = 2,150, as the bank holds: 5,000 - 1,000 - 2,000 + 50 + 100.
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Yes};
+    select();
+    EXPECT_TRUE(inputsAsked().isEmpty());
+    selectState(5, QStringLiteral("Other"));
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Yes};
+    select();
+    EXPECT_TRUE(inputsAsked().isEmpty());
+    EXPECT_EQ(shared(), M("2150"));
+}
+
+// Interest an earlier version paid into a bank with costs of 0 and GST typed beside them: that
+// version posted the interest and not the GST, yet once turned the record counted as paid
+// through the bank whole, and the deposit no longer paid the GST (5,000.00 where 4,995.00 is
+// held). Turned, a record keeps in the deposit what had no posting of its own, in a record
+// that says so; costs typed in after the interest was posted are asked about, and a 0 keeps
+// them in the deposit. Nothing the record earned changes.
+TEST_F(EarlierDeposits, TurnedInterestCountedWhatHadNoPostingAsPaidThroughTheBank)
+{
+    const QByteArray interest = earlierLine("20040630", "TD1 Interest  ", "0", "100");
+    const struct {
+        const char* name;
+        QByteArray record;
+        QList<QByteArray> lines;  // beside 20,000 paid in and TD1's 5,000 placed this version's way
+        std::deque<std::optional<QString>> inputs;
+        const char *bank, *held;  // after turning
+    } cases[] = {
+        {"costs 0 and GST 5: the interest posted, the GST not", earlierDep("TD1", "20040630", "I", "", "0", "100", "0", "5"),
+         {interest}, {}, "15100", "4995"},  // 15,000 + 100; 5,000 - 5
+        {"costs below 0 posted without their GST", earlierDep("TD1", "20040630", "I", "", "0", "100", "-10", "1"),
+         {interest, earlierLine("20040630", "TD1 Costs  ", "0", "-10")}, {}, "15090", "4999"},  // 5,000 - 1
+        {"costs and GST posted together", earlierDep("TD1", "20040630", "I", "", "0", "100", "20", "2"),
+         {interest, earlierLine("20040630", "TD1 Costs  ", "22", "0")}, {}, "15078", "5000"},  // 15,000 + 100 - 22
+        {"costs typed in after the interest was posted", earlierDep("TD1", "20040630", "I", "", "0", "100", "20", "2"),
+         {interest}, {QStringLiteral("0")}, "15100", "4978"},  // 5,000 - 22
+    };
+    const DepRecord placed = marked(earlier("TD1", "20040101", "5000"), DepositPosting::ThisWay, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        earlierDeposits({placed.encode(), c.record});
+        earlierLedger(1, QList<QByteArray>{earlierLine("20031201", "Pay", "0", "20000"),
+                                           earlierLine("20040101", "TD1 Deposit  ", "5000", "0")}
+                             + c.lines);
+        const Money income = earned("TD1");
+        prompter.clear();
+        prompter.answers = c.inputs.empty() ? std::deque{MsgAnswer::Yes} : std::deque{MsgAnswer::Ok, MsgAnswer::Yes};
+        prompter.inputs = c.inputs;
+        select();
+        if (!c.inputs.empty()) {
+            ASSERT_EQ(inputsAsked().size(), 1);
+            EXPECT_TRUE(inputsAsked()[0].contains("Its interest has its posting in bank account 1; its costs none in any "
+                                                  "ledger,\nand may have been typed in since."))
+                << inputsAsked()[0].toStdString();
+        }
+        EXPECT_TRUE(FindEarlierDepositPostings(app).found.empty());
+        EXPECT_EQ(balance(1), M(c.bank));
+        EXPECT_EQ(held("TD1"), M(c.held));
+        EXPECT_EQ(earned("TD1"), income);
+        EXPECT_TRUE(undecided().isEmpty());
+    }
+}
+
+// A withdrawal saved in two parts (what the earlier way left in the bank, then the rest) carried
+// the costs typed with it in both, and the deposit paid them twice.
+TEST_F(EarlierDeposits, AWithdrawalInTwoPartsCountedItsCostsTwice)
+{
+    depositFile({earlier("TD1", "20040115", "1000"), keptInterest()});
+    ledgerFile(1, {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD1 Deposit  ", 0, 1000)});
+    app.tran = TranBuffer{};
+    app.tran.TrType = QStringLiteral("C");
+    app.tran.DpAmount = M("-1040");
+    app.tran.DpExpense = M("10");
+    EntryForm f;
+    f.codeBox = QStringLiteral("TD1");
+    f.dateBox = QStringLiteral("1/7/04");
+    f.bankBox = QStringLiteral("1");
+    f.bankBoxShown = true;
+    ASSERT_EQ(SaveEntry(app, f).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(deposits().size(), 4u);           // the earlier way's 1,000 and the 40 beyond it
+    EXPECT_EQ(held("TD1"), M("0"));             // 1,000 + 50 - 1,040 - 10
+    EXPECT_EQ(balance(1), M("5040"));           // 5,000 + 1,000 - 1,000 + 40
+}
+
+// Records the previous build saved without a posting carry neither an account nor a mark, as an
+// earlier version's do. Such a record is never turned, nor taken back the earlier way, without
+// being named: tied to a posting typed by hand it is in the turn question's list, and a
+// withdrawal names it before it saves; tied to none, it is asked about only where a posting
+// could be its own, and otherwise counts as it always did, not posted.
+TEST_F(EarlierDeposits, ARecordThePreviousBuildSavedWithoutAPostingIsNamedBeforeItIsTurned)
+{
+    const QByteArray saved = earlierDep("TD1", "20040115", "C", "", "5000");  // as that build wrote it
+    const QByteArray pay = earlierLine("20040101", "Pay", "0", "20000");
+    earlierDeposits({saved});
+    earlierLedger(1, {pay, earlierLine("20040115", "TD1 Deposit  ", "0", "5000")});  // typed by hand
+    const auto before = folder();
+    auto namedOnce = [&] {
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_TRUE(prompter.shown[0].text.contains("TD1 placed 5,000.00 on 15/01/2004, bank account 1"))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_EQ(folder(), before);
+    };
+    prompter.answers = {MsgAnswer::No};
+    select();
+    namedOnce();
+
+    // A withdrawal that would take it back the earlier way names it first; Cancel saves nothing.
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_EQ(withdraw("TD1", "-5000"), SaveOutcome::NotWritten);
+    namedOnce();
+    // OK saves it, and the record keeps the account, so that it is not asked again.
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Ok};
+    ASSERT_EQ(withdraw("TD1", "-5000"), SaveOutcome::Saved);
+    EXPECT_EQ(balance(1), M("20000"));  // 25,000 - 5,000 back out the way it went in
+    EXPECT_EQ(postedAs(deposits()[0]), "E1");
+    EXPECT_EQ(held("TD1"), Money{});
+
+    // Tied to no posting, with none that could be its own: counted as before, not posted.
+    earlierDeposits({saved});
+    earlierLedger(1, {pay});
+    EXPECT_TRUE(undecided().isEmpty());
+    EXPECT_TRUE(FindEarlierDepositPostings(app).found.empty());
+    prompter.clear();
+    select();
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(held("TD1"), M("5000"));
+    EXPECT_EQ(balance(1), M("20000"));
+    // With a posting no entry claims, asked about by name.
+    earlierLedger(1, {pay, earlierLine("20040301", "TD7 Deposit  ", "0", "800")});
+    EXPECT_EQ(undecided(), QStringList({"TD1 placed 5,000.00 on 15/01/2004"}));
+}
+
+// The answers a withdrawal asked for were kept in a change of their own before the withdrawal
+// was saved: a withdrawal that then failed said no file had been changed, and the deposits
+// file held the answers. They are kept with the withdrawal, in one change: a failure at any
+// step leaves every file as it was.
+TEST_F(EarlierDeposits, AWithdrawalThatFailedKeptTheAnswersItAskedFor)
+{
+    // TD1's 10,000 placed from account 1, carried forward and folded: 20,000 + 10,000.
+    earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10000")});
+    earlierLedger(1, {earlierLine("20040630", "Balance Forward", "0", "30000")});
+    failEachStep(
+        [&] {
+            prompter.clear();
+            prompter.answers = {MsgAnswer::Ok};
+            prompter.inputs = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10000")};
+            return withdraw("TD1", "-10000") == SaveOutcome::Saved;
+        },
+        2);  // the deposits file and the ledger
+    EXPECT_EQ(inputsAsked().size(), 3);
+    EXPECT_EQ(balance(1), M("20000"));  // 30,000 - the 10,000 back out the way it went in
+    QStringList how;
+    for (const DepRecord& r : deposits())
+        how << FormatMoney(r.DepAmount, QStringLiteral("0.00")) + QLatin1Char(' ') + postedAs(r);
+    EXPECT_EQ(how, QStringList({"10000.00 E1", "-10000.00 E1"}));
+    EXPECT_TRUE(undecided().isEmpty());
 }

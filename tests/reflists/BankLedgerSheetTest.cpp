@@ -332,7 +332,20 @@ TEST_F(LedgerTest, ASaveWhoseKeepingOfDepositTiesFailedIsNotSaved)
     const QByteArray before = dir.read("Bank12.b3");
     ledger.load();
     ASSERT_TRUE(ledger.balanceForward(2, 1));
-    shell.failingProcedures = {Win::KeepEarlierDepositTies};
+    // The tie-keeping, as the entry subsystem runs it: it puts the ledger in place itself, or
+    // fails and changes nothing.
+    bool fail = true;
+    shell.procedure = [&](const QString& name) {
+        if (name != Win::KeepEarlierDepositTies)
+            return false;
+        auto& h = app.hand.FoldedLedger;
+        h.handled = true;
+        if (fail)
+            h.error = FileError(FileErr::DeviceIO, QStringLiteral("Device I/O error"), h.path);
+        else
+            h.error = files::writeAtomic(h.path, h.bytes);
+        return true;
+    };
     const int saved = shell.savedCount;
     EXPECT_FALSE(ledger.save());
     EXPECT_EQ(shell.procedures, QStringList{Win::KeepEarlierDepositTies});
@@ -340,7 +353,7 @@ TEST_F(LedgerTest, ASaveWhoseKeepingOfDepositTiesFailedIsNotSaved)
     EXPECT_EQ(shell.savedCount, saved);
     EXPECT_TRUE(ledger.changed());
     // Once the ties are kept the same save goes through.
-    shell.failingProcedures.clear();
+    fail = false;
     EXPECT_TRUE(ledger.save());
     EXPECT_EQ(vemo::testing::readRecords<BankTxRecord>(path("Bank12.b3")).size(), 2u);
     EXPECT_EQ(shell.savedCount, saved + 1);

@@ -48,6 +48,8 @@ public:
     int fitCount = 0;
     QStringList procedures;        // shared procedures run, in order
     std::function<void(const QString&)> onProcedure;  // what a test sees when one runs
+    // Runs one as the subsystem that registers it would; true when it ran.
+    std::function<bool(const QString&)> procedure;
     RecordingProgressBox box;
 
     void enableMainMenus() override { menusEnabled = true; }
@@ -106,16 +108,13 @@ public:
             unloaded << name;
     }
     void adoptWindow(const QString& name, QWidget*) override { adopted << name; }
-    bool runProcedure(const QString& name, bool* done = nullptr) override
+    bool runProcedure(const QString& name) override
     {
         procedures << name;
         if (onProcedure)
             onProcedure(name);
-        if (done)
-            *done = !failingProcedures.contains(name);
-        return false;
+        return procedure && procedure(name);
     }
-    QStringList failingProcedures;  // procedures that tell they failed
     void fitChildForms() override { ++fitCount; }
     QList<int> helpShown;          // help topics opened, in order
     void showHelp(int topic) override { helpShown << topic; }

@@ -22,13 +22,7 @@ void registerEntryWindows(WindowRegistry& registry)
     registry.registerDialog(Win::InstList, {});
     registry.registerDialog(Win::BuyList, {.help = 313});
     registry.registerProcedure(Win::CheckEarlierDeposits, [](App& app) { OfferToTurnEarlierDepositPostings(app); });
-    // The ledger's save that runs it stops when it fails: no file is changed then.
-    registry.registerCheckedProcedure(Win::KeepEarlierDepositTies, [](App& app) {
-        const FileError e = KeepEarlierDepositTies(app, app.hand.LastBank);
-        if (e && app.prompter)
-            ShowNothingChanged(*app.prompter, e);
-        return !e;
-    });
+    registry.registerProcedure(Win::KeepEarlierDepositTies, [](App& app) { SaveFoldedLedger(app); });
 }
 
 } // namespace vemo

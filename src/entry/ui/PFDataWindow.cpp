@@ -1650,6 +1650,9 @@ void PFData::Command1_Click()
         return;
     }
     saving_ = true;
+    // SAVE is disabled while it runs, which moves the keyboard on; a save that writes nothing
+    // gives it back, so that the next Enter is not taken by CLOSE.
+    const QPointer<QWidget> keyboard = isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
     Command1->setEnabled(false);
     if (!boxesTaken()) {
         saveFinished();
@@ -1683,6 +1686,8 @@ void PFData::Command1_Click()
     }
     case SaveOutcome::NotWritten:
         saveFinished();
+        if (keyboard)
+            focusLater(keyboard);
         return;
     case SaveOutcome::SaleHandOver:
         RememberBankAccount(r.account);

@@ -4,6 +4,7 @@
 #include "reflists/SrnList.h"
 #include "core/Ini.h"
 #include "core/WindowNames.h"
+#include "support/EarlierFiles.h"
 #include "support/EntryFixture.h"
 #include "support/Keyboard.h"
 #include "support/ShownWindow.h"
@@ -1036,4 +1037,39 @@ TEST_F(PFDataWindow, TypingAfterResetFormWentNowhereWithoutASign)
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].kind, PromptRecord::Beep);
     EXPECT_EQ(box(1)->text(), "XYZ");  // nothing typed anywhere else (the code shown as checked)
+}
+
+// A withdrawal that names what it takes back the earlier way, answered Cancel, wrote nothing and
+// left the keyboard on CLOSE: SAVE is disabled while it runs. The typed entry stays, the
+// keyboard is back on SAVE, and OK there saves it.
+TEST_F(PFDataWindow, AWithdrawalCancelledAtItsQuestionLeftTheKeyboardOnClose)
+{
+    // 1,000 placed in DEP1 by an earlier version from account 1: 5,000 + 1,000 in the bank.
+    vemo::testing::writeBytes(path(QStringLiteral("DORI3.DEP")), vemo::testing::earlierDep("DEP1", "20240101", "C", "", "1000"));
+    vemo::testing::writeBytes(path(QStringLiteral("Bank3.b1")),
+                              vemo::testing::earlierLine("20240101", "Pay", "0", "5000")
+                                  + vemo::testing::earlierLine("20240101", "DEP1 Deposit  ", "0", "1000"));
+    const QByteArray before = dir.read(QStringLiteral("DORI3.DEP")) + dir.read(QStringLiteral("Bank3.b1"));
+    open();
+    chooseType(1, 0);
+    enter(1, QStringLiteral("dep1"));
+    enter(20, QStringLiteral("1"));
+    enter(5, QStringLiteral("-1000"));
+    prompter.answers = {MsgAnswer::Cancel};
+    w->Command1->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(w->Command1, Qt::Key_Space);
+    settle();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("DEP1 placed 1,000.00 on 01/01/2024, bank account 1"))
+        << prompter.messages()[0].toStdString();
+    EXPECT_EQ(dir.read(QStringLiteral("DORI3.DEP")) + dir.read(QStringLiteral("Bank3.b1")), before);
+    EXPECT_EQ(box(5)->text(), "-1000.00");
+    EXPECT_EQ(QApplication::focusWidget(), w->Command1);
+
+    prompter.answers = {MsgAnswer::Ok};
+    QTest::keyClick(w->Command1, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(LedgerBalance(ledger(QStringLiteral("Bank3.b1"))), M("5000"));  // 6,000 less the 1,000 back out
+    EXPECT_EQ(deposits().size(), 2u);
 }
