@@ -1211,9 +1211,12 @@ void OfferToTurnEarlierDepositPostings(App& app)
         return;
     }
     app.hand.EarlierDepositsTold << told;
-    app.prompter->message(QStringLiteral("The bank postings of %1 deposit entries are turned, and their records "
-                                         "keep the account they were posted to.")
-                              .arg(search.found.size()),
+    app.prompter->message(search.found.size() == 1
+                              ? QStringLiteral("The bank posting of 1 deposit entry is turned, and its record keeps "
+                                               "the account it was posted to.")
+                              : QStringLiteral("The bank postings of %1 deposit entries are turned, and their "
+                                               "records keep the account they were posted to.")
+                                    .arg(search.found.size()),
                           EarlierDepositsTitle, MsgButtons::Ok, MsgIcon::Information);
 }
 

@@ -431,7 +431,7 @@ TEST_F(EarlierDeposits, ToldOnceWhenThePortfolioIsSelectedNamingEach)
     prompter.answers = {MsgAnswer::Yes};
     OfferToTurnEarlierDepositPostings(app);
     ASSERT_EQ(prompter.messages().size(), 2);
-    EXPECT_TRUE(prompter.messages()[1].startsWith("The bank postings of 1 deposit entries are turned"));
+    EXPECT_EQ(prompter.messages()[1], "The bank posting of 1 deposit entry is turned, and its record keeps the account it was posted to.");
     EXPECT_EQ(balance(1), M("4000"));  // 5,000 - the 1,000 placed
     prompter.clear();
     app.hand.EarlierDepositsTold.clear();
