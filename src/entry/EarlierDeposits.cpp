@@ -1180,8 +1180,17 @@ void OfferToTurnEarlierDepositPostings(App& app)
         search = FindEarlierDepositPostings(app);
     }
     if (search.error) {
+        // Not an unexpected error: the check at selection could not read a file (often one the
+        // version check has just named as damaged). Say which check, and that nothing changed.
         app.hand.EarlierDepositsTold << told;
-        ShowFileError(*app.prompter, search.error);
+        app.prompter->message(
+            QStringLiteral("The deposit entries of %1 could not be checked for bank postings an earlier version "
+                           "made:\n")
+                    .arg(app.pf.PFName.trimmed())
+                + search.error.description
+                + QStringLiteral("\n\nNothing has been changed. They are checked again when the portfolio is next "
+                                 "selected in a later run."),
+            EarlierDepositsTitle, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
     if (search.found.empty())

@@ -440,6 +440,30 @@ TEST_F(EarlierDeposits, ToldOnceWhenThePortfolioIsSelectedNamingEach)
 
 }
 
+// A deposits file that cannot be read at selection (damaged, told by the version check just
+// before) was told a second time as "There is an unexpected error": the check now says which
+// check it was and that nothing changed, once in the run.
+TEST_F(EarlierDeposits, ADepositsFileThatCannotBeReadAtSelectionIsToldAsTheCheckThatFailed)
+{
+    ledgerFile(1, {posting("20040101", "Pay", 0, 5000), posting("20040115", "TD1 Deposit  ", 0, 1000)});
+    QByteArray damaged = vemo::testing::earlierDep("TD1", "20040115", "C", "", "1000");
+    damaged.append("abcd");  // not a whole number of records
+    vemo::testing::writeBytes(path(QStringLiteral("DORI3.DEP")), damaged);
+    const QByteArray ledgerBefore = dir.read("Bank3.b1");
+
+    OfferToTurnEarlierDepositPostings(app);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].title, EarlierDepositsTitle);
+    EXPECT_TRUE(prompter.shown[0].text.contains("could not be checked for bank postings an earlier version made"))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.contains("DORI3.DEP"));
+    EXPECT_FALSE(prompter.shown[0].text.contains("unexpected"));
+    EXPECT_EQ(dir.read("DORI3.DEP"), damaged);
+    EXPECT_EQ(dir.read("Bank3.b1"), ledgerBefore);
+    OfferToTurnEarlierDepositPostings(app);  // told once in a run
+    EXPECT_EQ(prompter.shown.size(), 1);
+}
+
 // A deposit saved by this version without a bank posting had no account either, so the
 // search took it for an earlier version's and claimed a posting of its code, date and amount:
 // turned, a credit the user had typed into the ledger became a debit (25,000.00 to 15,000.00).
