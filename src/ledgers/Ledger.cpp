@@ -9,6 +9,7 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
+#include <algorithm>
 
 namespace vemo {
 
@@ -103,6 +104,7 @@ bool Ledger::load()
     editable_ = editableFor(mode_, period_.allTrans);
     build();
     shown_ = true;
+    activeOnTypingCell();
     return true;
 }
 
@@ -117,6 +119,36 @@ qsizetype Ledger::entryOf(int row) const
 bool Ledger::startEdit(int row, int col) const
 {
     return editable_ && col != 1 && isTransactionRow(row) && fieldOf(col) != LedgerField::None;
+}
+
+QString Ledger::typingRefusal(int row, int col) const
+{
+    if (startEdit(row, col))
+        return {};
+    if (!editable_)
+        return shown_ ? QStringLiteral("This window shows only part of the file, so it cannot be changed.")
+                      : QStringLiteral("Nothing is shown, so nothing can be changed.");
+    if (!isTransactionRow(row))
+        return QStringLiteral("Only transactions can be changed");
+    return QStringLiteral("This column cannot be changed");
+}
+
+void Ledger::activeOnTypingCell()
+{
+    const int row = grid_.activeRow(), col = grid_.activeCol();
+    if (!editable_ || startEdit(row, col))
+        return;
+    int to = 0;
+    for (int r = std::max(row, 1); r <= grid_.maxRow() && !to; ++r)
+        if (startEdit(r, col))
+            to = r;
+    for (int r = std::min(row, grid_.maxRow()); r >= 1 && !to; --r)
+        if (startEdit(r, col))
+            to = r;
+    if (!to)
+        return;
+    grid_.setActiveCell(to, col);
+    grid_.setSelection(to, col, to, col);
 }
 
 std::optional<LedgerValue> Ledger::parse(LedgerField field, const QString& text)
@@ -289,6 +321,7 @@ void Ledger::refresh()
     layoutLoaded_ = false;
     grid_.setShowGridLines(app_.repStyle.RepGridLines);
     build();
+    activeOnTypingCell();
 }
 
 void Ledger::reformat()
@@ -301,6 +334,7 @@ void Ledger::reformat()
     if (editable_)
         keepEntries(transactionOrder(), false);
     build();
+    activeOnTypingCell();
 }
 
 bool Ledger::deleteRows(int first, int last)
@@ -325,6 +359,7 @@ bool Ledger::deleteRows(int first, int last)
     if (first <= grid_.maxRow()) {
         grid_.setActiveCell(first, 5);
         grid_.setSelection(first, 5, first, 5);
+        activeOnTypingCell();
     }
     return true;
 }

@@ -74,6 +74,9 @@ public:
     // none) in the date column; a refusal is told and the typed text stays in the editor.
     // editEnded: the value taken goes into its record and the cell shows it, shaded.
     bool startEdit(int row, int col) const;
+    // Why a key typed in (row, col) goes into no cell, in the words the window shows; empty
+    // where an edit may start.
+    QString typingRefusal(int row, int col) const;
     bool checkEdit(int row, int col, const QString& text);
     void editEnded(int row, int col);
     // A code picked from the code list into the Code cell of a transaction row.
@@ -143,6 +146,10 @@ protected:
 
 private:
     std::vector<qsizetype> transactionOrder() const;
+    // The active cell moved, in its column, to the nearest row below (else above) that takes
+    // typing, when it stands on one that takes none (a heading, a total, a blank row): the
+    // keyboard is where the highlight is.
+    void activeOnTypingCell();
     std::optional<LedgerValue> parse(LedgerField field, const QString& text);
 
     AsAtCopyFn asAtCopy_;

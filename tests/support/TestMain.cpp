@@ -12,6 +12,47 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The home, config and Windows folders of the user: the settings store and vemo.ini are found
+// through them.
+void useFolders(const QString& h)
+{
+    QDir(h).mkpath("config/vemo");
+    qputenv("HOME", h.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (h + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (h + "/data").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (h + "/cache").toLocal8Bit());
+    qputenv("VEMO_WINDIR", (h + "/config/vemo").toLocal8Bit());
+}
+
+// Each test has folders of its own, so that no setting an earlier test stored in the same
+// process (the whole executable run at once, in any order) is found by the next.
+class FoldersOfEachTest : public ::testing::EmptyTestEventListener {
+public:
+    explicit FoldersOfEachTest(QString process) : process_(std::move(process)) {}
+
+private:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        if (dir_->isValid())
+            useFolders(dir_->path());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        useFolders(process_);
+        dir_.reset();
+    }
+
+    QString process_;
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,14 +66,9 @@ int main(int argc, char** argv)
     if (!home.isValid())
         return 2;
     const QString h = home.path();
-    QDir(h).mkpath("config/vemo");
+    useFolders(h);
     QDir(h).mkpath("runtime");
-    qputenv("HOME", h.toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (h + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (h + "/data").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (h + "/cache").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (h + "/runtime").toLocal8Bit());
-    qputenv("VEMO_WINDIR", (h + "/config/vemo").toLocal8Bit());
     QFile::setPermissions(h + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QStandardPaths::setTestModeEnabled(true);
 
@@ -42,6 +78,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FoldersOfEachTest(h));
     const int failed = RUN_ALL_TESTS();
     // Every test case runs in a process of its own, so the start and the end are paid for
     // each case: end without taking Qt down (its font database would load the font

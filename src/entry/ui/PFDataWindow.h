@@ -91,6 +91,7 @@ public:
     std::function<int(QDialog&)> execDialog;
 
     AfterPick receiveCodePick(const CodePick& pick) override;
+    bool pickHidesList() const override { return true; }
     bool pickListOffersPrint() const override { return false; }
     bool pickListOffersTools() const override { return false; }
     void receiveBankAccount(int account) override;
@@ -116,6 +117,12 @@ private:
     void showSection(int section);
     void typeTabChanged(int strip);
     void chooseWaitingInstalment();
+    // The layout of type `index` would throw typed work away (a section's Reset Form, the
+    // details the layout writes over): asked first; false keeps the entry and its type.
+    bool mayLayOut(int index);
+    // The strips back on the type of the layout shown.
+    void showChosenType();
+    void instalmentListCancelled();
     bool stripKey(QObject* strip, QEvent* e);
     void SetEntryLayout();
     void placeControls();
@@ -182,6 +189,7 @@ private:
     bool tabClicked_ = false;  // the tab change under way is a click's
     bool instalmentWaiting_ = false;
     bool typed_ = false;       // see holdsTypedEntry
+    bool detailsTyped_ = false;  // the details box holds what the user typed, not the layout's text
     bool saving_ = false;
     bool closing_ = false;
 };

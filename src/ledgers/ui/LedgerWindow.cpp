@@ -34,6 +34,12 @@ LedgerWindow::LedgerWindow(App& app, LedgerFactory makeLedger, const LedgerMenus
     SS1->setEndEditCheck([this](int row, int col, QString& text) {
         return ledger_->checkEdit(row, col, text) ? SheetView::EditCheck::Accept : SheetView::EditCheck::Refuse;
     });
+    // A key typed where no cell takes it is heard and told, not lost without a sign.
+    SS1->setTypingRefused([this](int row, int col) {
+        app_.prompter->beep();
+        if (const QString why = ledger_->typingRefusal(row, col); !why.isEmpty())
+            app_.prompter->message(why, ledger_->saveTitle());
+    });
     connect(SS1, &SheetView::cellEdited, this, [this](int row, int col) {
         ledger_->editEnded(row, col);
         SS1->viewport()->update();

@@ -20,6 +20,7 @@
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include <QApplication>
+#include <algorithm>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QFontInfo>
@@ -274,7 +275,16 @@ void OptData::buildControls()
     // What is typed into the boxes is the entry a close would throw away.
     for (int n : Boxes)
         if (n != 20)  // the bank account stays from entry to entry
-            connect(Text(n), &QLineEdit::textEdited, this, [this] { typed_ = true; });
+            connect(Text(n), &QLineEdit::textEdited, this, [this, n] {
+                typed_ = true;
+                typedBoxes_.set(size_t(n));
+            });
+    // Where the keyboard was before a kind's button took it, to go back to when the change of
+    // kind is not made.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (isKindButton(now))
+            beforeKind_ = old && isAncestorOf(old) ? old : nullptr;
+    });
 
     // The code across the top, the three groups, the buttons at the foot.
     auto* codeRow = new QHBoxLayout;
@@ -408,8 +418,23 @@ int OptData::runDialog(const QString& name, QDialog& dlg)
 
 // ---- the kinds ----
 
+bool OptData::isKindButton(const QObject* w) const
+{
+    return w && std::find(option_.begin(), option_.end(), w) != option_.end();
+}
+
 void OptData::Option1_Click(int index)
 {
+    if (!Loading && OptionChoiceOf(index).code != ResetKind && resetLosesTypedWork()
+        && !MayDropTypedEntry(app_, OptionsEntryTitle, ChangeTypeAndLoseIt)) {
+        // Kept: the kind shown stays chosen, and the keyboard goes back where it was (the
+        // button of that kind when the arrows moved it on).
+        option_[size_t(KindIndex)]->setChecked(true);
+        QWidget* back = beforeKind_ && !isKindButton(beforeKind_) ? beforeKind_.data() : option_[size_t(KindIndex)];
+        if (isKindButton(QApplication::focusWidget()))
+            focusLater(back);
+        return;
+    }
     KindIndex = index;
     if (!option_[size_t(index)]->isChecked())
         option_[size_t(index)]->setChecked(true);
@@ -502,6 +527,15 @@ void OptData::Command3_Click()
     CodeFound = false;
     OrigRecNo = 0;
     typed_ = false;
+    typedBoxes_.reset();
+}
+
+bool OptData::resetLosesTypedWork() const
+{
+    for (int n : {2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15})
+        if (typedBoxes_.test(size_t(n)) && Text(n)->isVisibleTo(this) && !Text(n)->text().trimmed().isEmpty())
+            return true;
+    return false;
 }
 
 bool OptData::holdsTypedEntry() const
@@ -757,6 +791,7 @@ void OptData::Picture2_Click()
 void OptData::receiveHinRow(int row)
 {
     typed_ = true;
+    typedBoxes_.set(5);
     Text(5)->setText(QString::number(row));
 }
 QString OptData::hinPickTitle() const { return OptionsEntryTitle; }
@@ -816,6 +851,7 @@ void OptData::receiveContract(qint64 recNo, const QString& contractNo)
     if (contractNo.trimmed().isEmpty())
         return;
     Text(14)->setText(contractNo.trimmed());
+    typedBoxes_.set(14);  // a contract picked is the user's choice, as typed
     ContractDetails d;
     if (FileError e = GetOldContractDetails(app_, recNo, b.TrType, d)) {
         if (app_.prompter)

@@ -117,7 +117,7 @@ TEST_F(LedgerWindows, DepositListIsEditedTypedAndSavedOnClose)
     EXPECT_EQ(w.action("dtDel")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     SheetView* g = w.grid();
     EXPECT_EQ(g->model()->headerData(0, Qt::Horizontal).toString(), QString("Item"));
-    EXPECT_EQ(g->currentIndex().row(), 1);  // row 2, Details
+    EXPECT_EQ(g->currentIndex().row(), 2);  // row 3, the first transaction's Details
     EXPECT_EQ(g->currentIndex().column(), 4);
 
     // F2 in the item column opens nothing; in Interest it edits the cell in place.
@@ -199,6 +199,7 @@ TEST_F(LedgerWindows, TheCodeListTookOnlyADoubleClick)
     SheetView* g = w.grid();
     ASSERT_EQ(QApplication::focusWidget(), g);
     picking.code = "TD2";
+    pressAtFocus(Qt::Key_Up);
     for (int i = 0; i < 3; ++i)
         pressAtFocus(Qt::Key_Left);  // row 2, a code's heading: Enter only moves down
     ASSERT_EQ(g->currentIndex().column() + 1, DepCol::Code);

@@ -44,6 +44,7 @@ public:
         return answer;
     }
     bool pickListOffersTools() const override { return false; }
+    bool pickHidesList() const override { return true; }  // as the entry windows
 
 private:
     App& app_;

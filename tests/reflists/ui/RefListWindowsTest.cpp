@@ -287,6 +287,8 @@ TEST_F(RefListWindows, BrokersListPicksOnlyForTheHinListThatOpenedIt)
     Broker3 picker(app);
     show(picker);
     picker.SS1_DblClick(1, 2);
+    QCoreApplication::processEvents();  // handed back as the list closes
+    EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(hin.Text2(3)->text(), "AB12");
     EXPECT_TRUE(hin.changed());
 }
