@@ -125,9 +125,12 @@ QString Ledger::typingRefusal(int row, int col) const
 {
     if (startEdit(row, col))
         return {};
+    if (!editable_ && !shown_)
+        return QStringLiteral("Nothing is shown, so nothing can be changed.");
+    if (!editable_ && !period_.allTrans)
+        return QStringLiteral("This window shows only part of the file, so it cannot be changed.");
     if (!editable_)
-        return shown_ ? QStringLiteral("This window shows only part of the file, so it cannot be changed.")
-                      : QStringLiteral("Nothing is shown, so nothing can be changed.");
+        return QStringLiteral("A report cannot be changed: open the transaction list to change the transactions.");
     if (!isTransactionRow(row))
         return QStringLiteral("Only transactions can be changed");
     return QStringLiteral("This column cannot be changed");

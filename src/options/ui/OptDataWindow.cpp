@@ -427,12 +427,14 @@ void OptData::Option1_Click(int index)
 {
     if (!Loading && OptionChoiceOf(index).code != ResetKind && resetLosesTypedWork()
         && !MayDropTypedEntry(app_, OptionsEntryTitle, ChangeTypeAndLoseIt)) {
-        // Kept: the kind shown stays chosen, and the keyboard goes back where it was (the
-        // button of that kind when the arrows moved it on).
-        option_[size_t(KindIndex)]->setChecked(true);
-        QWidget* back = beforeKind_ && !isKindButton(beforeKind_) ? beforeKind_.data() : option_[size_t(KindIndex)];
-        if (isKindButton(QApplication::focusWidget()))
-            focusLater(back);
+        // Kept: the kind shown stays chosen, and the keyboard goes back where it was: on that
+        // kind's button when an arrow chose (it moves on once the choice is made), in the box
+        // it came from when a click did.
+        QRadioButton* kept = option_[size_t(KindIndex)];
+        kept->setChecked(true);
+        if (QWidget* now = QApplication::focusWidget(); isKindButton(now))
+            focusLater(now == kept || !beforeKind_ || isKindButton(beforeKind_) ? static_cast<QWidget*>(kept)
+                                                                               : beforeKind_.data());
         return;
     }
     KindIndex = index;

@@ -69,6 +69,12 @@ protected:
         return a && a->isVisible() && a->isEnabled();
     }
     static void trigger(QWidget& w, const char* name) { vemo::test::triggerAction(w, name); }
+    std::unique_ptr<LedgerWindow> ledgerWindow(const char* name)
+    {
+        if (QByteArray(name) == "deposits")
+            return std::make_unique<Deposits>(app);
+        return std::make_unique<Property>(app);
+    }
     // Opens the cell's editor as F2 does, types and presses Enter.
     static void typeInto(SheetView* g, int row, int col, const QString& text)
     {
@@ -410,5 +416,83 @@ TEST_F(LedgerWindows, EscapeAtTheSaveQuestionThrewTheTypedCellAway)
         ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_F4, Qt::ControlModifier));
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(dir.read(file), before);
+    }
+}
+
+// The deposits and property lists opened with the highlight on a code's heading, which takes
+// no typing: details typed there went nowhere without a sign (the highlight jumped to a row
+// beginning with the key). They open on the first transaction's Details, so that what is
+// typed is kept; a key typed where no cell takes it is heard and told, the highlight staying.
+TEST_F(LedgerWindows, TheListsOpenedOnAHeadingThatTookNoTyping)
+{
+    using vemo::test::pressAtFocus;
+    using vemo::test::typeAtFocus;
+    show("T");
+    const struct {
+        const char* name;
+        int details;
+    } windows[] = {{"deposits", DepCol::Details}, {"property", ProCol::Details}};
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        const std::unique_ptr<LedgerWindow> w = ledgerWindow(c.name);
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        SheetView* g = w->grid();
+        ASSERT_EQ(QApplication::focusWidget(), g);
+        const int row = g->currentIndex().row() + 1;
+        EXPECT_TRUE(w->ledger().isTransactionRow(row));
+        for (int r = 1; r < row; ++r)
+            EXPECT_FALSE(w->ledger().isTransactionRow(r)) << r;  // the first transaction
+        EXPECT_EQ(g->currentIndex().column() + 1, c.details);
+
+        ASSERT_TRUE(typeAtFocus("Rolled over\n"));
+        EXPECT_EQ(g->sheet().textRC(row, c.details), QString("Rolled over"));
+        EXPECT_TRUE(prompter.shown.isEmpty());
+
+        // A heading: the key is heard and told; nothing moves, nothing is typed.
+        g->setActiveCell(row - 1, c.details);
+        const QString heading = g->sheet().textRC(row - 1, c.details);
+        ASSERT_TRUE(typeAtFocus("x"));
+        ASSERT_EQ(prompter.shown.size(), 2);
+        EXPECT_EQ(prompter.shown[0].kind, PromptRecord::Beep);
+        EXPECT_EQ(prompter.shown[1].text, QString("Only transactions can be changed"));
+        EXPECT_EQ(prompter.shown[1].title, w->ledger().saveTitle());
+        EXPECT_EQ(g->currentIndex().row() + 1, row - 1);
+        EXPECT_FALSE(g->isEditing());
+        EXPECT_EQ(g->sheet().textRC(row - 1, c.details), heading);
+        // The item number is no typing either.
+        g->setActiveCell(row, 1);
+        ASSERT_TRUE(typeAtFocus("7"));
+        EXPECT_EQ(prompter.lastMessage()->text, QString("This column cannot be changed"));
+
+        prompter.answers = {MsgAnswer::Yes};
+        EXPECT_TRUE(w->close());
+    }
+    EXPECT_EQ(vemo::testing::readRecords<DepRecord>(path("DORI3.DEP"))[0].Details.trimmed(), "Rolled over");
+    EXPECT_EQ(vemo::testing::readRecords<ProRecord>(path("DORI3.PRO"))[0].Details.trimmed(), "Rolled over");
+
+    // A report of a period, and the property report, take no typing anywhere: told so.
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        QString told;
+    } reports[] = {
+        {"deposits", "20030701", "20040630", "This window shows only part of the file, so it cannot be changed."},
+        {"property", nullptr, nullptr, "A report cannot be changed: open the transaction list to change the transactions."},
+    };
+    for (const auto& c : reports) {
+        SCOPED_TRACE(c.name);
+        show("R", c.from, c.to);
+        prompter.clear();
+        const std::unique_ptr<LedgerWindow> w = ledgerWindow(c.name);
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        const QModelIndex at = w->grid()->currentIndex();
+        ASSERT_TRUE(typeAtFocus("R"));
+        ASSERT_EQ(prompter.shown.size(), 2);
+        EXPECT_EQ(prompter.shown[0].kind, PromptRecord::Beep);
+        EXPECT_EQ(prompter.shown[1].text, c.told);
+        EXPECT_EQ(w->grid()->currentIndex(), at);
+        EXPECT_TRUE(w->close());
     }
 }
