@@ -494,11 +494,17 @@ void PFData::showSection(int section)
 void PFData::TabStrip1_Click(bool toCodeBox)
 {
     const int s = std::max(0, TabStrip1->currentIndex());
+    // Asked before the section's strips are shown, so that the question stands over the
+    // entry it is about.
+    if (!mayLayOut(EntryTypeTabs(s).front().index)) {
+        showChosenType();
+        return;
+    }
     showSection(s);
     switching_ = true;
     TabStrip2[size_t(s)]->setCurrentIndex(0);
     switching_ = false;
-    TabStrip2_Click(s, toCodeBox);
+    TabStrip2_Click(s, toCodeBox, true);
 }
 
 // A type tab changed by a click, or by the arrows, Home, End or the wheel on its strip.
@@ -527,19 +533,24 @@ void PFData::stepType(int by)
     const int n = int(tabs.size());
     const int here = int(std::find(tabs.begin(), tabs.end(), at) - tabs.begin());
     const auto [s, t] = tabs[size_t(((here + by) % n + n) % n)];
+    const int index = EntryTypeTabs(s)[size_t(t)].index;
+    if (index != EntryType::Instalment && !mayLayOut(index)) {
+        showChosenType();
+        return;
+    }
     showSection(s);
     QTabBar* bar = TabStrip2[size_t(s)];
     switching_ = true;
     bar->setCurrentIndex(t);
     switching_ = false;
-    if (EntryTypeTabs(s)[size_t(t)].index == EntryType::Instalment) {
+    if (index == EntryType::Instalment) {
         // The keyboard waits on the tab: Enter gives the number, the same keys go past.
         instalmentWaiting_ = true;
         Label(16)->setText(InstalmentWaitingHint);
         bar->setFocus(Qt::TabFocusReason);
         return;
     }
-    TabStrip2_Click(s);
+    TabStrip2_Click(s, true, true);
 }
 
 void PFData::chooseWaitingInstalment()
@@ -577,14 +588,14 @@ bool PFData::stripKey(QObject* strip, QEvent* e)
     return true;
 }
 
-void PFData::TabStrip2_Click(int strip, bool toCodeBox)
+void PFData::TabStrip2_Click(int strip, bool toCodeBox, bool asked)
 {
     instalmentWaiting_ = false;
     Label(16)->setText(DetailsHeading);
     QTabBar* bar = TabStrip2[size_t(strip)];
     const int previous = EntryTypeIndex;
     const int index = EntryTypeTabs(strip).at(size_t(std::max(0, bar->currentIndex()))).index;
-    if (!mayLayOut(index)) {
+    if (!asked && !mayLayOut(index)) {
         // Kept: the type shown stays, and the keyboard where it was.
         showChosenType();
         return;

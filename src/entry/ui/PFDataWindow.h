@@ -113,7 +113,8 @@ private:
     // The keyboard goes to the code box after the change, or stays on the strip that
     // changed by its arrows.
     void TabStrip1_Click(bool toCodeBox = true);
-    void TabStrip2_Click(int strip, bool toCodeBox = true);
+    // `asked`: the change was let go by mayLayOut already.
+    void TabStrip2_Click(int strip, bool toCodeBox = true, bool asked = false);
     void showSection(int section);
     void typeTabChanged(int strip);
     void chooseWaitingInstalment();
