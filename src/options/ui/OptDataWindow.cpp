@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace vemo {
 
@@ -197,6 +198,7 @@ void OptData::buildControls()
         ++row;
         const int index = c.index;
         connect(b, &QRadioButton::clicked, this, [this, index] { Option1_Click(index); });
+        b->installEventFilter(this);  // a click's press, which gives the button the keyboard
     }
 
     auto* series = new QGridLayout(frames_[1]);
@@ -272,6 +274,11 @@ void OptData::buildControls()
     // A code or contract number typed by hand is no longer the contract picked.
     connect(Text(1), &QLineEdit::textEdited, this, [this] { OrigRecNo = 0; });
     connect(Text(14), &QLineEdit::textEdited, this, [this] { OrigRecNo = 0; });
+    // Where the keyboard was before a kind's button took it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (isKindButton(now))
+            beforeKind_ = old && isAncestorOf(old) ? old : nullptr;
+    });
     // What is typed into the boxes is the entry a close would throw away.
     for (int n : Boxes)
         if (n != 20)  // the bank account stays from entry to entry
@@ -279,12 +286,6 @@ void OptData::buildControls()
                 typed_ = true;
                 typedBoxes_.set(size_t(n));
             });
-    // Where the keyboard was before a kind's button took it, to go back to when the change of
-    // kind is not made.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (isKindButton(now))
-            beforeKind_ = old && isAncestorOf(old) ? old : nullptr;
-    });
 
     // The code across the top, the three groups, the buttons at the foot.
     auto* codeRow = new QHBoxLayout;
@@ -383,6 +384,14 @@ void OptData::closeEvent(QCloseEvent* e)
 
 bool OptData::eventFilter(QObject* o, QEvent* e)
 {
+    if (isKindButton(o)) {
+        // A click chooses on the release; the press has moved the keyboard to the button.
+        if (e->type() == QEvent::MouseButtonPress)
+            clicking_ = true;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, this, [this] { clicking_ = false; });
+        return QWidget::eventFilter(o, e);
+    }
     int box = 0;
     for (int n : Boxes)
         if (text_[size_t(n)] == o)
@@ -427,14 +436,15 @@ void OptData::Option1_Click(int index)
 {
     if (!Loading && OptionChoiceOf(index).code != ResetKind && resetLosesTypedWork()
         && !MayDropTypedEntry(app_, OptionsEntryTitle, ChangeTypeAndLoseIt)) {
-        // Kept: the kind shown stays chosen, and the keyboard goes back where it was: on that
-        // kind's button when an arrow chose (it moves on once the choice is made), in the box
-        // it came from when a click did.
+        // Kept: the kind shown stays chosen, and the keyboard goes back where it was: in the
+        // box a click came from, on the kind's button an arrow left (it moves on once the
+        // choice is made), where Space was pressed.
         QRadioButton* kept = option_[size_t(KindIndex)];
         kept->setChecked(true);
-        if (QWidget* now = QApplication::focusWidget(); isKindButton(now))
-            focusLater(now == kept || !beforeKind_ || isKindButton(beforeKind_) ? static_cast<QWidget*>(kept)
-                                                                               : beforeKind_.data());
+        if (std::exchange(clicking_, false))
+            focusLater(beforeKind_ && !isKindButton(beforeKind_) ? beforeKind_.data() : static_cast<QWidget*>(kept));
+        else if (QApplication::focusWidget() == kept)
+            focusLater(kept);
         return;
     }
     KindIndex = index;

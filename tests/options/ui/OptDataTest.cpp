@@ -666,6 +666,17 @@ TEST_F(OptDataWindow, AChangeOfKindEmptiedATypedContractWithoutAWord)
     EXPECT_EQ(box(9)->text(), "5");
     EXPECT_EQ(focus(), box(9)) << (focus() ? focus()->objectName().toStdString() : "none");
 
+    // Space on a kind's button reached by Shift+Tab: the keyboard stays on that button.
+    w->Option1(12)->setFocus(Qt::BacktabFocusReason);
+    settle();
+    prompter.answers = {MsgAnswer::No};
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Space));
+    EXPECT_EQ(prompter.messages().size(), 3);
+    EXPECT_TRUE(w->Option1(0)->isChecked());
+    EXPECT_FALSE(w->Option1(12)->isChecked());
+    EXPECT_EQ(label(30), "CB");
+    EXPECT_EQ(focus(), w->Option1(12));
+
     prompter.answers = {MsgAnswer::Yes};
     choose(1);
     EXPECT_EQ(label(30), "CS");
@@ -675,6 +686,6 @@ TEST_F(OptDataWindow, AChangeOfKindEmptiedATypedContractWithoutAWord)
     // Only the code typed since: nothing a change of kind would lose.
     enter(1, "abcxyz");
     choose(0);
-    EXPECT_EQ(prompter.messages().size(), 3);
+    EXPECT_EQ(prompter.messages().size(), 4);
     EXPECT_EQ(label(30), "CB");
 }
