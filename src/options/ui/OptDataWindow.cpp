@@ -434,6 +434,10 @@ bool OptData::isKindButton(const QObject* w) const
 
 void OptData::Option1_Click(int index)
 {
+    // Where the keyboard is as the kind is chosen, and was before a click gave it to the kind's
+    // button, taken before any question moves it.
+    QWidget* keyboard = QApplication::focusWidget();
+    const QPointer<QWidget> beforeClick = std::exchange(clicking_, false) ? beforeKind_ : QPointer<QWidget>();
     if (!Loading && OptionChoiceOf(index).code != ResetKind && resetLosesTypedWork()
         && !MayDropTypedEntry(app_, OptionsEntryTitle, ChangeTypeAndLoseIt)) {
         // Kept: the kind shown stays chosen, and the keyboard goes back where it was: in the
@@ -441,9 +445,9 @@ void OptData::Option1_Click(int index)
         // choice is made), where Space was pressed.
         QRadioButton* kept = option_[size_t(KindIndex)];
         kept->setChecked(true);
-        if (std::exchange(clicking_, false))
-            focusLater(beforeKind_ && !isKindButton(beforeKind_) ? beforeKind_.data() : static_cast<QWidget*>(kept));
-        else if (QApplication::focusWidget() == kept)
+        if (beforeClick)
+            focusLater(beforeClick);
+        else if (keyboard == kept)
             focusLater(kept);
         return;
     }
