@@ -84,12 +84,14 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     fitText(text, detail, box.font(), availableArea(parentWidget()));
     box.setText(text);
     // The detail is shown in a scrolling box under "Show Details...". Once shown, Tab reaches
-    // it and the arrows and page keys scroll it; Enter and Escape, which it does not take,
-    // still answer the box.
+    // it, a caret shows the keyboard there, and the arrows and page keys move through it;
+    // Enter and Escape, which it does not take, still answer the box.
     if (!detail.isEmpty()) {
         box.setDetailedText(detail);
-        for (QTextEdit* scroll : box.findChildren<QTextEdit*>())
+        for (QTextEdit* scroll : box.findChildren<QTextEdit*>()) {
             scroll->setFocusPolicy(Qt::StrongFocus);
+            scroll->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        }
     }
     switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;

@@ -275,8 +275,8 @@ TEST(QtPrompter, EscapeAtASaveQuestionNeverAnswersItsNo)
 
 // The scrolling detail of a long list (the list form of long messages) took no keyboard: Tab
 // passed it by and the arrows could not scroll it, so a keyboard user saw its first lines only.
-// Once shown it is reached by Tab and scrolled by the arrows and the page keys; Enter still
-// gives the default answer and Escape the other.
+// Once shown it is reached by Tab, shows a caret, and is gone through by the page keys and the
+// arrows; Enter still gives the default answer and Escape the other.
 TEST(QtPrompter, TheDetailOfALongListTookNoKeyboard)
 {
     QStringList lines;
@@ -287,7 +287,7 @@ TEST(QtPrompter, TheDetailOfALongListTookNoKeyboard)
     ASSERT_FALSE(list.detail.isEmpty());
     for (const auto& [key, answer] : {std::pair{Qt::Key_Return, MsgAnswer::Yes}, std::pair{Qt::Key_Escape, MsgAnswer::No}}) {
         bool reached = false;
-        int top = -1, afterArrows = -1, afterPage = -1;
+        int top = -1, afterPage = -1, afterArrows = -1, caretLine = -1;
         QTimer::singleShot(0, [&, key = key] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
@@ -312,11 +312,12 @@ TEST(QtPrompter, TheDetailOfALongListTookNoKeyboard)
             if (reached) {
                 auto* scroll = static_cast<QTextEdit*>(QApplication::focusWidget());
                 top = scroll->verticalScrollBar()->value();
-                for (int i = 0; i < 3; ++i)
-                    QTest::keyClick(scroll, Qt::Key_Down);
-                afterArrows = scroll->verticalScrollBar()->value();
                 QTest::keyClick(scroll, Qt::Key_PageDown);
                 afterPage = scroll->verticalScrollBar()->value();
+                for (int i = 0; i < 10; ++i)  // the caret goes down a line at a time, the view after it
+                    QTest::keyClick(scroll, Qt::Key_Down);
+                afterArrows = scroll->verticalScrollBar()->value();
+                caretLine = scroll->textCursor().blockNumber();
                 QTest::keyClick(scroll, key);
             }
             if (box->isVisible())
@@ -327,7 +328,8 @@ TEST(QtPrompter, TheDetailOfALongListTookNoKeyboard)
                   answer);
         EXPECT_TRUE(reached);
         EXPECT_EQ(top, 0);
-        EXPECT_GT(afterArrows, top);
-        EXPECT_GT(afterPage, afterArrows);
+        EXPECT_GT(afterPage, top);
+        EXPECT_GT(afterArrows, afterPage);
+        EXPECT_GT(caretLine, 10);  // the caret shows where the keyboard is
     }
 }
