@@ -121,19 +121,15 @@ bool Ledger::startEdit(int row, int col) const
     return editable_ && col != 1 && isTransactionRow(row) && fieldOf(col) != LedgerField::None;
 }
 
-QString Ledger::typingRefusal(int row, int col) const
+std::optional<TypingRefused> Ledger::typingRefusal(int row, int col) const
 {
     if (startEdit(row, col))
-        return {};
+        return std::nullopt;
     if (!editable_ && !shown_)
-        return QStringLiteral("Nothing is shown, so nothing can be changed.");
-    if (!editable_ && !period_.allTrans)
-        return QStringLiteral("This window shows only part of the file, so it cannot be changed.");
+        return TypingRefused::NothingShown;
     if (!editable_)
-        return QStringLiteral("A report cannot be changed: open the transaction list to change the transactions.");
-    if (!isTransactionRow(row))
-        return QStringLiteral("Only transactions can be changed");
-    return QStringLiteral("This column cannot be changed");
+        return period_.allTrans ? TypingRefused::Report : TypingRefused::PartOfFile;
+    return isTransactionRow(row) ? TypingRefused::Column : TypingRefused::NotATransaction;
 }
 
 void Ledger::activeOnTypingCell()

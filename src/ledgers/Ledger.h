@@ -8,6 +8,7 @@
 // status, version mark and spare bytes stay each record's own and a save without edits
 // writes the same bytes. Only a grid that holds every record of the file is ever saved.
 #include "ledgers/LedgerRows.h"
+#include "core/ListRows.h"
 #include "portfolio/RecordCodec.h"
 #include "portfolio/RecordFile.h"
 #include "core/App.h"
@@ -74,9 +75,8 @@ public:
     // none) in the date column; a refusal is told and the typed text stays in the editor.
     // editEnded: the value taken goes into its record and the cell shows it, shaded.
     bool startEdit(int row, int col) const;
-    // Why a key typed in (row, col) goes into no cell, in the words the window shows; empty
-    // where an edit may start.
-    QString typingRefusal(int row, int col) const;
+    // Why a key typed in (row, col) goes into no cell; nothing where an edit may start.
+    std::optional<TypingRefused> typingRefusal(int row, int col) const;
     bool checkEdit(int row, int col, const QString& text);
     void editEnded(int row, int col);
     // A code picked from the code list into the Code cell of a transaction row.

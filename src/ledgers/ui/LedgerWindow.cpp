@@ -7,6 +7,7 @@
 #include "print/ui/ReportFormDialog.h"
 #include "print/ui/SaveExlDialog.h"
 #include "core/App.h"
+#include "core/ListRows.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
@@ -36,9 +37,7 @@ LedgerWindow::LedgerWindow(App& app, LedgerFactory makeLedger, const LedgerMenus
     });
     // A key typed where no cell takes it is heard and told, not lost without a sign.
     SS1->setTypingRefused([this](int row, int col) {
-        app_.prompter->beep();
-        if (const QString why = ledger_->typingRefusal(row, col); !why.isEmpty())
-            app_.prompter->message(why, ledger_->saveTitle());
+        TellTypingRefused(*app_.prompter, ledger_->typingRefusal(row, col), ledger_->saveTitle());
     });
     connect(SS1, &SheetView::cellEdited, this, [this](int row, int col) {
         ledger_->editEnded(row, col);
