@@ -452,18 +452,13 @@ TEST_F(LedgerWindows, TheListsOpenedOnAHeadingThatTookNoTyping)
         // A heading: the key is heard and told; nothing moves, nothing is typed.
         g->setActiveCell(row - 1, c.details);
         const QString heading = g->sheet().textRC(row - 1, c.details);
-        ASSERT_TRUE(typeAtFocus("x"));
-        ASSERT_EQ(prompter.shown.size(), 2);
-        EXPECT_EQ(prompter.shown[0].kind, PromptRecord::Beep);
-        EXPECT_EQ(prompter.shown[1].text, QString("Only transactions can be changed"));
-        EXPECT_EQ(prompter.shown[1].title, w->ledger().saveTitle());
-        EXPECT_EQ(g->currentIndex().row() + 1, row - 1);
-        EXPECT_FALSE(g->isEditing());
+        vemo::test::expectTypingTold(g, prompter, QStringLiteral("Only transactions can be changed"),
+                                     w->ledger().saveTitle(), QStringLiteral("x"));
         EXPECT_EQ(g->sheet().textRC(row - 1, c.details), heading);
         // The item number is no typing either.
+        prompter.clear();
         g->setActiveCell(row, 1);
-        ASSERT_TRUE(typeAtFocus("7"));
-        EXPECT_EQ(prompter.lastMessage()->text, QString("This column cannot be changed"));
+        vemo::test::expectTypingTold(g, prompter, QStringLiteral("This column cannot be changed"));
 
         prompter.answers = {MsgAnswer::Yes};
         EXPECT_TRUE(w->close());
@@ -487,12 +482,7 @@ TEST_F(LedgerWindows, TheListsOpenedOnAHeadingThatTookNoTyping)
         prompter.clear();
         const std::unique_ptr<LedgerWindow> w = ledgerWindow(c.name);
         ASSERT_TRUE(vemo::test::showActive(w.get()));
-        const QModelIndex at = w->grid()->currentIndex();
-        ASSERT_TRUE(typeAtFocus("R"));
-        ASSERT_EQ(prompter.shown.size(), 2);
-        EXPECT_EQ(prompter.shown[0].kind, PromptRecord::Beep);
-        EXPECT_EQ(prompter.shown[1].text, c.told);
-        EXPECT_EQ(w->grid()->currentIndex(), at);
+        vemo::test::expectTypingTold(w->grid(), prompter, c.told, {}, QStringLiteral("R"));
         EXPECT_TRUE(w->close());
     }
 }

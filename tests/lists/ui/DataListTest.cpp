@@ -461,18 +461,9 @@ TEST_F(DataListWindow, AKeyTypedWhereNoCellTakesItWentNowhereWithoutASign)
         app.report.RangeTo = c.allTrans ? QString() : QStringLiteral("20041231");
         auto w = make();
         ASSERT_TRUE(vemo::test::showActive(w.get()));
-        SheetView* g = w->trading();
         if (c.row)
-            g->setActiveCell(c.row, TradeCol::Holding);
-        g->setFocus();
-        const QModelIndex at = g->currentIndex();
-        ASSERT_TRUE(vemo::test::typeAtFocus("7"));
-        ASSERT_EQ(prompter.shown.size(), 2);
-        EXPECT_EQ(prompter.shown[0].kind, PromptRecord::Beep);
-        EXPECT_EQ(prompter.shown[1].text, c.told);
-        EXPECT_EQ(prompter.shown[1].title, QString("Transaction List"));
-        EXPECT_EQ(g->currentIndex(), at);
-        EXPECT_FALSE(g->isEditing());
+            w->trading()->setActiveCell(c.row, TradeCol::Holding);
+        vemo::test::expectTypingTold(w->trading(), prompter, c.told, QStringLiteral("Transaction List"));
         EXPECT_TRUE(w->close());
     }
 }

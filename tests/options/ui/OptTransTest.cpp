@@ -297,14 +297,7 @@ TEST_F(OptTransWindow, AKeyTypedWhereNoCellTakesItWentNowhereWithoutASign)
                 ++r;
             g->setActiveCell(r, 5);
         }
-        g->setFocus();
-        const QModelIndex at = g->currentIndex();
-        ASSERT_TRUE(vemo::test::typeAtFocus("7"));
-        ASSERT_EQ(prompter.shown.size(), 2);
-        EXPECT_EQ(prompter.shown[0].kind, PromptRecord::Beep);
-        EXPECT_EQ(prompter.shown[1].text, c.told);
-        EXPECT_EQ(g->currentIndex(), at);
-        EXPECT_FALSE(g->isEditing());
+        vemo::test::expectTypingTold(g, prompter, c.told, QStringLiteral("Transaction List"));
         w->list().setChanged(false);
         EXPECT_TRUE(w->close());
     }
