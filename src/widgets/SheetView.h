@@ -118,8 +118,9 @@ public:
     // kept and the caret at its end.
     void setEnterMovesDown(bool on) { enterMovesDown_ = on; }
     // A key typed over a cell that takes no typing (the begin-edit check refuses it, or the
-    // grid is read only), or F2 there, calls `refused` with the cell, for the window to tell
-    // why, rather than moving the highlight to a row whose text begins with the key.
+    // grid is read only), or F2 on a cell the check refuses, calls `refused` with the cell, for
+    // the window to tell why, rather than moving the highlight to a row whose text begins with
+    // the key.
     using TypingRefused = std::function<void(int row, int col)>;
     void setTypingRefused(TypingRefused refused) { typingRefused_ = std::move(refused); }
     // Ends the edit in progress as leaving the cell does (checked, stored when accepted),

@@ -1,5 +1,6 @@
-// Test entry point: every test executable runs headless, with its home, config and
-// Windows folders in a temporary folder, so no test touches the real user's settings.
+// Test entry point: every test executable runs headless, and each test with home, config and
+// Windows folders of its own in a temporary folder, so that no test touches the real user's
+// settings or finds those an earlier test of the same run stored.
 #ifdef VEMO_TEST_WIDGETS
 #include <QApplication>
 #else

@@ -20,7 +20,6 @@
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include <QApplication>
-#include <algorithm>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QFontInfo>
@@ -35,6 +34,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace vemo {
