@@ -28,6 +28,9 @@ class CodePickReceiver {
 public:
     virtual ~CodePickReceiver() = default;
     virtual AfterPick receiveCodePick(const CodePick& pick) = 0;
+    // The list is hidden by a pick for this receiver (HideList), not closed; a list closed by
+    // the pick settles its own unsaved edits first and hands the code back only once it may go.
+    virtual bool pickHidesList() const { return false; }
     // What the list offers while it picks for this receiver (Delete Row never).
     virtual bool pickListOffersPrint() const { return true; }
     virtual bool pickListOffersTools() const { return true; }

@@ -9,6 +9,7 @@
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
+#include <algorithm>
 
 namespace vemo {
 
@@ -103,6 +104,7 @@ bool Ledger::load()
     editable_ = editableFor(mode_, period_.allTrans);
     build();
     shown_ = true;
+    activeOnTypingCell();
     return true;
 }
 
@@ -117,6 +119,35 @@ qsizetype Ledger::entryOf(int row) const
 bool Ledger::startEdit(int row, int col) const
 {
     return editable_ && col != 1 && isTransactionRow(row) && fieldOf(col) != LedgerField::None;
+}
+
+std::optional<TypingRefused> Ledger::typingRefusal(int row, int col) const
+{
+    if (startEdit(row, col))
+        return std::nullopt;
+    if (!editable_ && !shown_)
+        return TypingRefused::NothingShown;
+    if (!editable_)
+        return period_.allTrans ? TypingRefused::Report : TypingRefused::PartOfFile;
+    return isTransactionRow(row) ? TypingRefused::Column : TypingRefused::NotATransaction;
+}
+
+void Ledger::activeOnTypingCell()
+{
+    const int row = grid_.activeRow(), col = grid_.activeCol();
+    if (!editable_ || startEdit(row, col))
+        return;
+    int to = 0;
+    for (int r = std::max(row, 1); r <= grid_.maxRow() && !to; ++r)
+        if (startEdit(r, col))
+            to = r;
+    for (int r = std::min(row, grid_.maxRow()); r >= 1 && !to; --r)
+        if (startEdit(r, col))
+            to = r;
+    if (!to)
+        return;
+    grid_.setActiveCell(to, col);
+    grid_.setSelection(to, col, to, col);
 }
 
 std::optional<LedgerValue> Ledger::parse(LedgerField field, const QString& text)
@@ -289,6 +320,7 @@ void Ledger::refresh()
     layoutLoaded_ = false;
     grid_.setShowGridLines(app_.repStyle.RepGridLines);
     build();
+    activeOnTypingCell();
 }
 
 void Ledger::reformat()
@@ -301,6 +333,7 @@ void Ledger::reformat()
     if (editable_)
         keepEntries(transactionOrder(), false);
     build();
+    activeOnTypingCell();
 }
 
 bool Ledger::deleteRows(int first, int last)
@@ -325,6 +358,7 @@ bool Ledger::deleteRows(int first, int last)
     if (first <= grid_.maxRow()) {
         grid_.setActiveCell(first, 5);
         grid_.setSelection(first, 5, first, 5);
+        activeOnTypingCell();
     }
     return true;
 }

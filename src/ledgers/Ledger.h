@@ -8,6 +8,7 @@
 // status, version mark and spare bytes stay each record's own and a save without edits
 // writes the same bytes. Only a grid that holds every record of the file is ever saved.
 #include "ledgers/LedgerRows.h"
+#include "core/ListRows.h"
 #include "portfolio/RecordCodec.h"
 #include "portfolio/RecordFile.h"
 #include "core/App.h"
@@ -74,6 +75,8 @@ public:
     // none) in the date column; a refusal is told and the typed text stays in the editor.
     // editEnded: the value taken goes into its record and the cell shows it, shaded.
     bool startEdit(int row, int col) const;
+    // Why a key typed in (row, col) goes into no cell; nothing where an edit may start.
+    std::optional<TypingRefused> typingRefusal(int row, int col) const;
     bool checkEdit(int row, int col, const QString& text);
     void editEnded(int row, int col);
     // A code picked from the code list into the Code cell of a transaction row.
@@ -143,6 +146,10 @@ protected:
 
 private:
     std::vector<qsizetype> transactionOrder() const;
+    // The active cell moved, in its column, to the nearest row below (else above) that takes
+    // typing, when it stands on one that takes none (a heading, a total, a blank row): the
+    // keyboard is where the highlight is.
+    void activeOnTypingCell();
     std::optional<LedgerValue> parse(LedgerField field, const QString& text);
 
     AsAtCopyFn asAtCopy_;

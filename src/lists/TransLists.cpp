@@ -315,6 +315,20 @@ bool TransLists::startEdit(ListGrid g, int row, int col) const
         && col != DivCol::Received;
 }
 
+std::optional<TypingRefused> TransLists::typingRefusal(ListGrid g, int row, int col) const
+{
+    if (startEdit(g, row, col))
+        return std::nullopt;
+    if (!fontsSet_)
+        return TypingRefused::NothingShown;
+    if (!scope_.fullList())
+        return TypingRefused::PartOfFile;
+    if (!complete_)
+        return TypingRefused::NotReadInFull;
+    const bool record = g == ListGrid::Trading ? tradeAt(row) != nullptr : divAt(row) != nullptr;
+    return record && col >= 2 ? TypingRefused::Column : TypingRefused::NotATransaction;
+}
+
 void TransLists::shade(ListGrid g, int row, int col)
 {
     sheet(g).setFill(CellRange{row, col, row, col}, 1, ListSilver);

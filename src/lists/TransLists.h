@@ -11,6 +11,7 @@
 // that was read whole is edited and saved.
 #include "lists/TransListRows.h"
 #include "core/App.h"
+#include "core/ListRows.h"
 #include <functional>
 #include <optional>
 #include <vector>
@@ -53,6 +54,8 @@ public:
 
     // ---- editing
     bool startEdit(ListGrid g, int row, int col) const;
+    // Why a key typed in (row, col) of grid g goes into no cell; nothing where an edit may start.
+    std::optional<TypingRefused> typingRefusal(ListGrid g, int row, int col) const;
     // The check at the end of an edit: true takes `text` (which it may replace); false shows
     // the refusal, and the editor stays open. Either way the cell is shaded.
     bool checkEdit(ListGrid g, int row, int col, QString& text);

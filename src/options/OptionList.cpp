@@ -385,6 +385,17 @@ bool OptionList::startEdit(int row, int col) const
     return editable_ && col > OptCol::Item && col <= OptCol::Count && recordOf(row) >= 0;
 }
 
+std::optional<TypingRefused> OptionList::typingRefusal(int row, int col) const
+{
+    if (startEdit(row, col))
+        return std::nullopt;
+    if (readFailed_)
+        return TypingRefused::NotReadInFull;
+    if (!editable_)
+        return TypingRefused::PartOfFile;
+    return recordOf(row) >= 0 ? TypingRefused::Column : TypingRefused::NotATransaction;
+}
+
 std::optional<OptionList::Typed> OptionList::parse(int col, const QString& text)
 {
     Typed v;

@@ -10,6 +10,7 @@
 // from its display text. Only the list of the whole file is saved.
 #include "portfolio/Records.h"
 #include "core/App.h"
+#include "core/ListRows.h"
 #include "core/FileIO.h"
 #include "core/Sheet.h"
 #include <QString>
@@ -82,6 +83,8 @@ public:
     // shaded, and the row is recalculated where the column asks for it; a change of the
     // contracts asks `askRecalc` (1 unit price, 2 total cost, 0 neither).
     bool startEdit(int row, int col) const;
+    // Why a key typed in (row, col) goes into no cell; nothing where an edit may start.
+    std::optional<TypingRefused> typingRefusal(int row, int col) const;
     bool checkEdit(int row, int col, const QString& text);
     void editEnded(int row, int col, const std::function<int()>& askRecalc);
     // A code picked from the code list, or a broker line from the holder-number list.

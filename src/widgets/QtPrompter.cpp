@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
 #include <algorithm>
 
 namespace vemo {
@@ -82,9 +83,16 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     QString detail = givenDetail;
     fitText(text, detail, box.font(), availableArea(parentWidget()));
     box.setText(text);
-    // The detail is shown in a scrolling box under "Show Details...".
-    if (!detail.isEmpty())
+    // The detail is shown in a scrolling box under "Show Details...". Once shown, Tab reaches
+    // it, a caret shows the keyboard there, and the arrows and page keys move through it;
+    // Enter and Escape, which it does not take, still answer the box.
+    if (!detail.isEmpty()) {
         box.setDetailedText(detail);
+        for (QTextEdit* scroll : box.findChildren<QTextEdit*>()) {
+            scroll->setFocusPolicy(Qt::StrongFocus);
+            scroll->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        }
+    }
     switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;

@@ -830,12 +830,24 @@ void SheetView::keyPressEvent(QKeyEvent* e)
                     le->deselect();
                     le->end(false);
                 }
+            } else if (typingRefused_) {
+                typingRefused_(currentIndex().row() + 1, currentIndex().column() + 1);
             }
             e->accept();
             return;
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+// The view searches for a typed key that opened no editor.
+void SheetView::keyboardSearch(const QString& search)
+{
+    if (typingRefused_ && currentIndex().isValid() && state() != EditingState) {
+        typingRefused_(currentIndex().row() + 1, currentIndex().column() + 1);
+        return;
+    }
+    QTableView::keyboardSearch(search);
 }
 
 QModelIndex SheetView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

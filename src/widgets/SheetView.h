@@ -118,6 +118,12 @@ public:
     // over a cell starts an edit with the key typed; F2 edits the cell in place, its text
     // kept and the caret at its end.
     void setEnterMovesDown(bool on) { enterMovesDown_ = on; }
+    // A key typed over a cell that takes no typing (the begin-edit check refuses it, or the
+    // grid is read only), or F2 on a cell the check refuses, calls `refused` with the cell, for
+    // the window to tell why, rather than moving the highlight to a row whose text begins with
+    // the key.
+    using TypingRefused = std::function<void(int row, int col)>;
+    void setTypingRefused(TypingRefused refused) { typingRefused_ = std::move(refused); }
     // Ends the edit in progress as leaving the cell does (checked, stored when accepted),
     // without moving; false when the check refused it (the editor stays open) or abandoned it.
     bool endEdit();
@@ -168,6 +174,7 @@ protected:
     // Tab and Shift+Tab stop at the last and the first cell: they never wrap round to the
     // other end of the grid (nor open an edit there).
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyboardSearch(const QString& search) override;
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -195,6 +202,7 @@ private:
 
     BeginEditCheck beginEdit_;
     EndEditCheck endEdit_;
+    TypingRefused typingRefused_;
     bool enterMovesDown_ = true;
     QPersistentModelIndex editIndex_;  // the cell being edited
     // The widgets round the grid when the edit began, each with its class then (the window

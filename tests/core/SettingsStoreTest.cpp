@@ -2,6 +2,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/IoFaults.h"
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -163,4 +164,26 @@ TEST(SettingsStore, DeletingASectionRemovesItsKeysOnly)
     EXPECT_EQ(GetSetting(RegApp, "Other", "k", "gone"), "gone");
     EXPECT_EQ(GetSetting(RegApp, "Other Two", "k"), "2");
     EXPECT_EQ(GetSetting("k"), "3");
+}
+
+// The last bank account posted to, kept by one window test, was found by the next when the
+// whole test executable ran in one process. Each test has settings and folders of its own:
+// whichever of these two runs second finds nothing the first stored (run together, in either
+// order: --gtest_filter='SettingsStore.EachTestStartsWith*' --gtest_shuffle).
+TEST(SettingsStore, EachTestStartsWithNoSettingsOfItsOwnA)
+{
+    EXPECT_EQ(GetSetting("LastBankAccount", "none"), "none");
+    EXPECT_EQ(qgetenv("VEMO_WINDIR"), qgetenv("XDG_CONFIG_HOME") + "/vemo");
+    EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(qgetenv("VEMO_WINDIR")) + "/vemo.ini"));
+    SaveSetting("LastBankAccount", "3");
+    QFile ini(QString::fromLocal8Bit(qgetenv("VEMO_WINDIR")) + "/vemo.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Banks]\nBankON=True\n");
+}
+
+TEST(SettingsStore, EachTestStartsWithNoSettingsOfItsOwnB)
+{
+    EXPECT_EQ(GetSetting("LastBankAccount", "none"), "none");
+    EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(qgetenv("VEMO_WINDIR")) + "/vemo.ini"));
+    SaveSetting("LastBankAccount", "5");
 }

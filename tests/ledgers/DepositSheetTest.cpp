@@ -64,7 +64,7 @@ TEST_F(DepositSheet, ReportOfEveryTransaction)
     EXPECT_EQ(grid.colText(DepCol::Income), QString("Total Income"));
     // Amounts keep their values beside their texts, for the export.
     EXPECT_EQ(grid.money(5, DepCol::Income), Money::fromDouble(25.5));
-    EXPECT_EQ(grid.activeRow(), 2);
+    EXPECT_EQ(grid.activeRow(), 3);  // the first transaction's Details, not TD1's heading: it takes typing
     EXPECT_EQ(grid.activeCol(), DepCol::Details);
     EXPECT_TRUE(prompter.shown.isEmpty());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Typing into a window's grid and running its menu commands, as a user does.
 #include "widgets/SheetView.h"
+#include "support/ScriptedPrompter.h"
 #include "support/ShownWindow.h"
 #include <gtest/gtest.h>
 #include <QAction>
@@ -15,6 +16,25 @@
 namespace vemo::test {
 
 inline QLineEdit* cellEditor(SheetView* g) { return g->viewport()->findChild<QLineEdit*>(); }
+
+// A key typed on the grid's current cell, which takes no typing: it is heard (a beep) and told
+// (`told`, the one message, titled `title` when one is given), the highlight staying where it
+// was and no cell opened. The prompter holds nothing before.
+inline void expectTypingTold(SheetView* g, const ScriptedPrompter& prompter, const QString& told,
+                             const QString& title = {}, const QString& key = QStringLiteral("7"))
+{
+    g->setFocus();
+    const QModelIndex at = g->currentIndex();
+    QTest::keyClicks(g, key);
+    settle();
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[0].kind, PromptRecord::Beep);
+    EXPECT_EQ(prompter.shown[1].text, told);
+    if (!title.isEmpty())
+        EXPECT_EQ(prompter.shown[1].title, title);
+    EXPECT_EQ(g->currentIndex(), at);
+    EXPECT_FALSE(g->isEditing());
+}
 
 // Types into the open editor and presses Enter; the closed editor is gone afterwards.
 inline void typeIntoEditor(SheetView* g, const QString& text)

@@ -1,5 +1,6 @@
-// Test entry point: every test executable runs headless, with its home, config and
-// Windows folders in a temporary folder, so no test touches the real user's settings.
+// Test entry point: every test executable runs headless, and each test with home, config and
+// Windows folders of its own in a temporary folder, so that no test touches the real user's
+// settings or finds those an earlier test of the same run stored.
 #ifdef VEMO_TEST_WIDGETS
 #include <QApplication>
 #else
@@ -15,6 +16,47 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The home, config and Windows folders of the user: the settings store and vemo.ini are found
+// through them.
+void useFolders(const QString& h)
+{
+    QDir(h).mkpath("config/vemo");
+    qputenv("HOME", h.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (h + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (h + "/data").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (h + "/cache").toLocal8Bit());
+    qputenv("VEMO_WINDIR", (h + "/config/vemo").toLocal8Bit());
+}
+
+// Each test has folders of its own, so that no setting an earlier test stored in the same
+// process (the whole executable run at once, in any order) is found by the next.
+class FoldersOfEachTest : public ::testing::EmptyTestEventListener {
+public:
+    explicit FoldersOfEachTest(QString process) : process_(std::move(process)) {}
+
+private:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        if (dir_->isValid())
+            useFolders(dir_->path());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        useFolders(process_);
+        dir_.reset();
+    }
+
+    QString process_;
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -28,14 +70,9 @@ int main(int argc, char** argv)
     if (!home.isValid())
         return 2;
     const QString h = home.path();
-    QDir(h).mkpath("config/vemo");
+    useFolders(h);
     QDir(h).mkpath("runtime");
-    qputenv("HOME", h.toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (h + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (h + "/data").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (h + "/cache").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (h + "/runtime").toLocal8Bit());
-    qputenv("VEMO_WINDIR", (h + "/config/vemo").toLocal8Bit());
     QFile::setPermissions(h + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QStandardPaths::setTestModeEnabled(true);
 
@@ -45,6 +82,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FoldersOfEachTest(h));
     int failed = RUN_ALL_TESTS();
 #if defined(__SANITIZE_ADDRESS__)
     // The end below skips the exit handlers, the sanitizer's leak check among them: it runs

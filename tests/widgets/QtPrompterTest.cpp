@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -268,5 +270,66 @@ TEST(QtPrompter, EscapeAtASaveQuestionNeverAnswersItsNo)
             << int(c.act);
         shown.sort();
         EXPECT_EQ(shown, (QStringList{"No", "Yes"})) << int(c.act);  // no third button shown
+    }
+}
+
+// The scrolling detail of a long list (the list form of long messages) took no keyboard: Tab
+// passed it by and the arrows could not scroll it, so a keyboard user saw its first lines only.
+// Once shown it is reached by Tab, shows a caret, and is gone through by the page keys and the
+// arrows; Enter still gives the default answer and Escape the other.
+TEST(QtPrompter, TheDetailOfALongListTookNoKeyboard)
+{
+    QStringList lines;
+    for (int i = 1; i <= 400; ++i)
+        lines << QStringLiteral("DORI%1.EQY").arg(i);
+    const ListMessage list = MakeListMessage(QStringLiteral("These files could not be read:"), lines, QString(),
+                                             ListLayout::Lines);
+    ASSERT_FALSE(list.detail.isEmpty());
+    for (const auto& [key, answer] : {std::pair{Qt::Key_Return, MsgAnswer::Yes}, std::pair{Qt::Key_Escape, MsgAnswer::No}}) {
+        bool reached = false;
+        int top = -1, afterPage = -1, afterArrows = -1, caretLine = -1;
+        QTimer::singleShot(0, [&, key = key] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QApplication::setActiveWindow(box);
+            QApplication::processEvents();
+            auto tabTo = [&](auto isIt) {
+                for (int i = 0; i < 8 && !isIt(QApplication::focusWidget()); ++i) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    QApplication::processEvents();
+                }
+                return isIt(QApplication::focusWidget());
+            };
+            const bool onDetails = tabTo([box](QWidget* w) {
+                auto* b = qobject_cast<QAbstractButton*>(w);
+                return b && box->buttonRole(b) == QMessageBox::ActionRole;
+            });
+            if (onDetails) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // "Show Details..."
+                QApplication::processEvents();
+                reached = tabTo([](QWidget* w) { return qobject_cast<QTextEdit*>(w) != nullptr; });
+            }
+            if (reached) {
+                auto* scroll = static_cast<QTextEdit*>(QApplication::focusWidget());
+                top = scroll->verticalScrollBar()->value();
+                QTest::keyClick(scroll, Qt::Key_PageDown);
+                afterPage = scroll->verticalScrollBar()->value();
+                for (int i = 0; i < 10; ++i)  // the caret goes down a line at a time, the view after it
+                    QTest::keyClick(scroll, Qt::Key_Down);
+                afterArrows = scroll->verticalScrollBar()->value();
+                caretLine = scroll->textCursor().blockNumber();
+                QTest::keyClick(scroll, key);
+            }
+            if (box->isVisible())
+                box->done(QMessageBox::Cancel);
+        });
+        QtPrompter prompter;
+        EXPECT_EQ(prompter.detailedMessage(list.text, list.detail, QStringLiteral("Error"), MsgButtons::YesNo, MsgIcon::None),
+                  answer);
+        EXPECT_TRUE(reached);
+        EXPECT_EQ(top, 0);
+        EXPECT_GT(afterPage, top);
+        EXPECT_GT(afterArrows, afterPage);
+        EXPECT_GT(caretLine, 10);  // the caret shows where the keyboard is
     }
 }

@@ -138,12 +138,10 @@ bool TakePrice(App& app, QLineEdit* box, const QString& pattern, double& field)
     return v.overflow ? RefuseNumber(app, box) : true;
 }
 
-bool MayDropTypedEntry(App& app, const QString& title)
+bool MayDropTypedEntry(App& app, const QString& title, const QString& doing)
 {
     return !app.prompter
-        || app.prompter->askToDiscard(QStringLiteral("The entry typed has not been saved.") + NL
-                                          + QStringLiteral("Close the window and lose it?"),
-                                      title);
+        || app.prompter->askToDiscard(QStringLiteral("The entry typed has not been saved.") + NL + doing, title);
 }
 
 bool AskSign(App& app, const QString& text, const QString& title)

@@ -51,9 +51,17 @@ bool TakePrice(App& app, QLineEdit* box, const QString& pattern, double& field);
 // The refusal alone; false.
 bool RefuseNumber(App& app, QLineEdit* box);
 
-// A window closing with an entry typed and not saved: true when the user lets it go. The
-// answer that keeps the entry (and the window) is the default, and Escape's.
-bool MayDropTypedEntry(App& app, const QString& title);
+// What would throw a typed entry away, as the question's second line names it.
+inline const QString CloseWindowAndLoseIt = QStringLiteral("Close the window and lose it?");
+inline const QString ChangeSectionAndLoseIt = QStringLiteral("Change the section and lose it?");
+inline const QString ChangeTypeAndLoseIt = QStringLiteral("Change the transaction type and lose it?");
+inline const QString ChangeTypeAndLoseDetails = QStringLiteral("Change the transaction type and lose its details?");
+inline const QString EmptyFormAndLoseIt = QStringLiteral("Empty the form and lose it?");
+
+// A window about to throw an entry typed and not saved away (a close, a change of section or
+// type): true when the user lets it go. The answer that keeps the entry (and the window as
+// it is) is the default, and Escape's.
+bool MayDropTypedEntry(App& app, const QString& title, const QString& doing = CloseWindowAndLoseIt);
 
 // The question of a negative amount; true on Yes.
 bool AskSign(App& app, const QString& text, const QString& title);

@@ -311,6 +311,7 @@ void PFData::buildControls()
         if (n != 20)  // the bank account stays from entry to entry
             connect(Text(n), &QLineEdit::textEdited, this, [this] { typed_ = true; });
     connect(Combo1->lineEdit(), &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    connect(Text(3), &QLineEdit::textEdited, this, [this] { detailsTyped_ = true; });
     connect(Text(16), &QLineEdit::textChanged, this, [this](const QString& t) { app_.tran.TrBroker = t.trimmed(); });
     connect(Text(20), &QLineEdit::textChanged, this, [this](const QString& t) { app_.tran.TrBankAc = t.trimmed(); });
 
@@ -493,11 +494,17 @@ void PFData::showSection(int section)
 void PFData::TabStrip1_Click(bool toCodeBox)
 {
     const int s = std::max(0, TabStrip1->currentIndex());
+    // Asked before the section's strips are shown, so that the question stands over the
+    // entry it is about.
+    if (!mayLayOut(EntryTypeTabs(s).front().index)) {
+        showChosenType();
+        return;
+    }
     showSection(s);
     switching_ = true;
     TabStrip2[size_t(s)]->setCurrentIndex(0);
     switching_ = false;
-    TabStrip2_Click(s, toCodeBox);
+    TabStrip2_Click(s, toCodeBox, true);
 }
 
 // A type tab changed by a click, or by the arrows, Home, End or the wheel on its strip.
@@ -526,19 +533,24 @@ void PFData::stepType(int by)
     const int n = int(tabs.size());
     const int here = int(std::find(tabs.begin(), tabs.end(), at) - tabs.begin());
     const auto [s, t] = tabs[size_t(((here + by) % n + n) % n)];
+    const int index = EntryTypeTabs(s)[size_t(t)].index;
+    if (index != EntryType::Instalment && !mayLayOut(index)) {
+        showChosenType();
+        return;
+    }
     showSection(s);
     QTabBar* bar = TabStrip2[size_t(s)];
     switching_ = true;
     bar->setCurrentIndex(t);
     switching_ = false;
-    if (EntryTypeTabs(s)[size_t(t)].index == EntryType::Instalment) {
+    if (index == EntryType::Instalment) {
         // The keyboard waits on the tab: Enter gives the number, the same keys go past.
         instalmentWaiting_ = true;
         Label(16)->setText(InstalmentWaitingHint);
         bar->setFocus(Qt::TabFocusReason);
         return;
     }
-    TabStrip2_Click(s);
+    TabStrip2_Click(s, true, true);
 }
 
 void PFData::chooseWaitingInstalment()
@@ -576,13 +588,18 @@ bool PFData::stripKey(QObject* strip, QEvent* e)
     return true;
 }
 
-void PFData::TabStrip2_Click(int strip, bool toCodeBox)
+void PFData::TabStrip2_Click(int strip, bool toCodeBox, bool asked)
 {
     instalmentWaiting_ = false;
     Label(16)->setText(DetailsHeading);
     QTabBar* bar = TabStrip2[size_t(strip)];
     const int previous = EntryTypeIndex;
     const int index = EntryTypeTabs(strip).at(size_t(std::max(0, bar->currentIndex()))).index;
+    if (!asked && !mayLayOut(index)) {
+        // Kept: the type shown stays, and the keyboard where it was.
+        showChosenType();
+        return;
+    }
     if (index == EntryType::Instalment) {
         InstType dlg(app_, this);
         runDialog(Win::InstType, dlg);
@@ -609,6 +626,30 @@ void PFData::TabStrip2_Click(int strip, bool toCodeBox)
     setFore(Text(7), trade ? EntryNavy : Qt::black);
     setFore(Text(8), trade ? EntryNavy : Qt::black);
     focusLater(toCodeBox ? static_cast<QWidget*>(Text(1)) : bar);
+}
+
+bool PFData::mayLayOut(int index)
+{
+    if (EntrySections()[size_t(EntrySectionOf(index))].letter != ResetSection)
+        return !holdsTypedEntry() || MayDropTypedEntry(app_, DataEntryTitle, ChangeSectionAndLoseIt);
+    if (detailsTyped_ && Text(3)->isVisibleTo(this) && !Text(3)->text().trimmed().isEmpty())
+        return MayDropTypedEntry(app_, DataEntryTitle, ChangeTypeAndLoseDetails);
+    return true;
+}
+
+void PFData::showChosenType()
+{
+    instalmentWaiting_ = false;
+    Label(16)->setText(DetailsHeading);
+    const int section = EntrySectionOf(EntryTypeIndex);
+    showSection(section);
+    const auto& tabs = EntryTypeTabs(section);
+    for (int i = 0; i < int(tabs.size()); ++i)
+        if (tabs[size_t(i)].index == EntryTypeIndex) {
+            switching_ = true;
+            TabStrip2[size_t(section)]->setCurrentIndex(i);
+            switching_ = false;
+        }
 }
 
 void PFData::SetEntryLayout()
@@ -674,6 +715,7 @@ void PFData::SetEntryLayout()
     EntrySection = EntrySections()[size_t(EntrySectionOf(i))].letter;
     placeControls();
     Text(3)->setText(b.DivReinvest ? QStringLiteral("Div Reinvest") : QString());
+    detailsTyped_ = false;
     if (dividend) {
         Check1->setChecked(app_.pf.ExtDivOn != 0);
         showExtendedState();
@@ -867,6 +909,7 @@ void PFData::Command3_Click()
     app_.tran.TrSeq = 0;
     ResetSection = EntrySection;
     typed_ = false;
+    detailsTyped_ = false;
 }
 
 bool PFData::holdsTypedEntry() const
@@ -889,6 +932,7 @@ void PFData::ClearEquityEntry()
     Label(32)->clear();
     if (app_.tran.DivReinvest)
         Text(3)->setText(QStringLiteral("Div Reinvest"));
+    detailsTyped_ = false;
 }
 
 // ---- the extended dividend switch ----
@@ -1054,11 +1098,15 @@ void PFData::Text4_GotFocus()
     const QString t = NormType(b.TrType);
     if (b.TrCode.trimmed().isEmpty() || InstPicked)
         return;
+    // The instalment's own details, unless details were typed: a Tab on to the units never
+    // writes over them.
+    const bool typedDetails = detailsTyped_ && !Text(3)->text().trimmed().isEmpty();
     if (t == QLatin1String("1")) {
-        Text(3)->setText(InstalmentDetails(t));
+        if (!typedDetails)
+            Text(3)->setText(InstalmentDetails(t));
     } else if (IsLaterInstalmentType(t)) {
         FindFirstInst();
-        if (!Text(1)->text().trimmed().isEmpty()) {
+        if (!Text(1)->text().trimmed().isEmpty() && !typedDetails) {
             Text(3)->setText(InstalmentDetails(t));
             b.TrDetails = Text(3)->text().trimmed();
         }
@@ -1514,11 +1562,19 @@ void PFData::FindFirstInst()
     }
     app_.hand.PickNo = 0;
     InstList dlg(app_, InstListLines(candidates), this);
-    connect(&dlg, &InstList::cancelled, this, &PFData::Command3_Click);
+    connect(&dlg, &InstList::cancelled, this, &PFData::instalmentListCancelled);
     runDialog(Win::InstList, dlg);
     for (const InstCandidate& c : candidates)
         if (c.recNo == app_.hand.PickNo)
             takeOverInstalment(c.recNo);
+}
+
+// Cancel (Escape) in the list of initial purchases empties the form: asked first when an entry
+// was typed, No (the default) keeping it.
+void PFData::instalmentListCancelled()
+{
+    if (!holdsTypedEntry() || MayDropTypedEntry(app_, DataEntryTitle, EmptyFormAndLoseIt))
+        Command3_Click();
 }
 
 void PFData::takeOverInstalment(qint64 recNo)

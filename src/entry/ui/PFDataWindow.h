@@ -91,6 +91,7 @@ public:
     std::function<int(QDialog&)> execDialog;
 
     AfterPick receiveCodePick(const CodePick& pick) override;
+    bool pickHidesList() const override { return true; }
     bool pickListOffersPrint() const override { return false; }
     bool pickListOffersTools() const override { return false; }
     void receiveBankAccount(int account) override;
@@ -112,10 +113,17 @@ private:
     // The keyboard goes to the code box after the change, or stays on the strip that
     // changed by its arrows.
     void TabStrip1_Click(bool toCodeBox = true);
-    void TabStrip2_Click(int strip, bool toCodeBox = true);
+    // `asked`: the change was let go by mayLayOut already.
+    void TabStrip2_Click(int strip, bool toCodeBox = true, bool asked = false);
     void showSection(int section);
     void typeTabChanged(int strip);
     void chooseWaitingInstalment();
+    // The layout of type `index` would throw typed work away (a section's Reset Form, the
+    // details the layout writes over): asked first; false keeps the entry and its type.
+    bool mayLayOut(int index);
+    // The strips back on the type of the layout shown.
+    void showChosenType();
+    void instalmentListCancelled();
     bool stripKey(QObject* strip, QEvent* e);
     void SetEntryLayout();
     void placeControls();
@@ -182,6 +190,7 @@ private:
     bool tabClicked_ = false;  // the tab change under way is a click's
     bool instalmentWaiting_ = false;
     bool typed_ = false;       // see holdsTypedEntry
+    bool detailsTyped_ = false;  // the details box holds what the user typed, not the layout's text
     bool saving_ = false;
     bool closing_ = false;
 };

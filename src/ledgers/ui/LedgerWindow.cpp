@@ -7,6 +7,7 @@
 #include "print/ui/ReportFormDialog.h"
 #include "print/ui/SaveExlDialog.h"
 #include "core/App.h"
+#include "core/ListRows.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
@@ -33,6 +34,10 @@ LedgerWindow::LedgerWindow(App& app, LedgerFactory makeLedger, const LedgerMenus
     // A refused text stays in its editor, which the grid gives the keyboard back.
     SS1->setEndEditCheck([this](int row, int col, QString& text) {
         return ledger_->checkEdit(row, col, text) ? SheetView::EditCheck::Accept : SheetView::EditCheck::Refuse;
+    });
+    // A key typed where no cell takes it is heard and told, not lost without a sign.
+    SS1->setTypingRefused([this](int row, int col) {
+        TellTypingRefused(*app_.prompter, ledger_->typingRefusal(row, col), ledger_->saveTitle());
     });
     connect(SS1, &SheetView::cellEdited, this, [this](int row, int col) {
         ledger_->editEnded(row, col);

@@ -12,6 +12,7 @@
 #include "print/ui/SaveExlDialog.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/ListRows.h"
 #include "core/Format.h"
 #include "core/SettingsStore.h"
 #include "core/ShellServices.h"
@@ -220,6 +221,10 @@ void DataList::setUpGrid(SheetView* grid, ListGrid g)
     grid->setBeginEditCheck([this, g](int row, int col) {
         // Enter edits from column 2 on.
         return lists_ && col >= 2 && lists_->startEdit(g, row, col);
+    });
+    // A key typed where no cell takes it is heard and told, not lost without a sign.
+    grid->setTypingRefused([this, g](int row, int col) {
+        TellTypingRefused(*app_.prompter, lists_ ? lists_->typingRefusal(g, row, col) : std::nullopt, ListTitle);
     });
     grid->setEndEditCheck([this, g, grid](int row, int col, QString& text) {
         if (lists_ && lists_->checkEdit(g, row, col, text))

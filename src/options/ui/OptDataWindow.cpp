@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace vemo {
 
@@ -196,6 +198,7 @@ void OptData::buildControls()
         ++row;
         const int index = c.index;
         connect(b, &QRadioButton::clicked, this, [this, index] { Option1_Click(index); });
+        b->installEventFilter(this);  // a click's press, which gives the button the keyboard
     }
 
     auto* series = new QGridLayout(frames_[1]);
@@ -271,10 +274,18 @@ void OptData::buildControls()
     // A code or contract number typed by hand is no longer the contract picked.
     connect(Text(1), &QLineEdit::textEdited, this, [this] { OrigRecNo = 0; });
     connect(Text(14), &QLineEdit::textEdited, this, [this] { OrigRecNo = 0; });
+    // Where the keyboard was before a kind's button took it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (isKindButton(now))
+            beforeKind_ = old && isAncestorOf(old) ? old : nullptr;
+    });
     // What is typed into the boxes is the entry a close would throw away.
     for (int n : Boxes)
         if (n != 20)  // the bank account stays from entry to entry
-            connect(Text(n), &QLineEdit::textEdited, this, [this] { typed_ = true; });
+            connect(Text(n), &QLineEdit::textEdited, this, [this, n] {
+                typed_ = true;
+                typedBoxes_.set(size_t(n));
+            });
 
     // The code across the top, the three groups, the buttons at the foot.
     auto* codeRow = new QHBoxLayout;
@@ -373,6 +384,14 @@ void OptData::closeEvent(QCloseEvent* e)
 
 bool OptData::eventFilter(QObject* o, QEvent* e)
 {
+    if (isKindButton(o)) {
+        // A click chooses on the release; the press has moved the keyboard to the button.
+        if (e->type() == QEvent::MouseButtonPress)
+            clicking_ = true;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, this, [this] { clicking_ = false; });
+        return QWidget::eventFilter(o, e);
+    }
     int box = 0;
     for (int n : Boxes)
         if (text_[size_t(n)] == o)
@@ -408,8 +427,30 @@ int OptData::runDialog(const QString& name, QDialog& dlg)
 
 // ---- the kinds ----
 
+bool OptData::isKindButton(const QObject* w) const
+{
+    return w && std::find(option_.begin(), option_.end(), w) != option_.end();
+}
+
 void OptData::Option1_Click(int index)
 {
+    // Where the keyboard is as the kind is chosen, and was before a click gave it to the kind's
+    // button, taken before any question moves it.
+    QWidget* keyboard = QApplication::focusWidget();
+    const QPointer<QWidget> beforeClick = std::exchange(clicking_, false) ? beforeKind_ : QPointer<QWidget>();
+    if (!Loading && OptionChoiceOf(index).code != ResetKind && resetLosesTypedWork()
+        && !MayDropTypedEntry(app_, OptionsEntryTitle, ChangeTypeAndLoseIt)) {
+        // Kept: the kind shown stays chosen, and the keyboard goes back where it was: in the
+        // box a click came from, on the kind's button an arrow left (it moves on once the
+        // choice is made), where Space was pressed.
+        QRadioButton* kept = option_[size_t(KindIndex)];
+        kept->setChecked(true);
+        if (beforeClick)
+            focusLater(beforeClick);
+        else if (keyboard == kept)
+            focusLater(kept);
+        return;
+    }
     KindIndex = index;
     if (!option_[size_t(index)]->isChecked())
         option_[size_t(index)]->setChecked(true);
@@ -502,6 +543,15 @@ void OptData::Command3_Click()
     CodeFound = false;
     OrigRecNo = 0;
     typed_ = false;
+    typedBoxes_.reset();
+}
+
+bool OptData::resetLosesTypedWork() const
+{
+    for (int n : {2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15})
+        if (typedBoxes_.test(size_t(n)) && Text(n)->isVisibleTo(this) && !Text(n)->text().trimmed().isEmpty())
+            return true;
+    return false;
 }
 
 bool OptData::holdsTypedEntry() const
@@ -757,6 +807,7 @@ void OptData::Picture2_Click()
 void OptData::receiveHinRow(int row)
 {
     typed_ = true;
+    typedBoxes_.set(5);
     Text(5)->setText(QString::number(row));
 }
 QString OptData::hinPickTitle() const { return OptionsEntryTitle; }
@@ -816,6 +867,7 @@ void OptData::receiveContract(qint64 recNo, const QString& contractNo)
     if (contractNo.trimmed().isEmpty())
         return;
     Text(14)->setText(contractNo.trimmed());
+    typedBoxes_.set(14);  // a contract picked is the user's choice, as typed
     ContractDetails d;
     if (FileError e = GetOldContractDetails(app_, recNo, b.TrType, d)) {
         if (app_.prompter)

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <bitset>
 #include <functional>
 
 class QDialog;
@@ -78,6 +79,7 @@ public:
     std::function<int(QDialog&)> execDialog;
 
     AfterPick receiveCodePick(const CodePick& pick) override;
+    bool pickHidesList() const override { return true; }
     bool pickListOffersPrint() const override { return false; }
     void receiveBankAccount(int account) override;
     void receiveHinRow(int row) override;
@@ -113,6 +115,9 @@ private:
     void finish(bool modalNotice);
     void endOfSave(QWidget* focus);
     void runExpiry();
+    // RESET would empty a box the user typed into (or picked into) and not saved.
+    bool resetLosesTypedWork() const;
+    bool isKindButton(const QObject* w) const;
 
     App& app_;
     std::array<QLineEdit*, 21> text_{};
@@ -133,6 +138,9 @@ private:
     bool saving_ = false;
     bool closing_ = false;
     bool typed_ = false;  // see holdsTypedEntry
+    std::bitset<21> typedBoxes_;  // the boxes typed or picked into since the last SAVE or RESET
+    QPointer<QWidget> beforeKind_;  // where the keyboard was before it reached a kind's button
+    bool clicking_ = false;         // a kind's button pressed with the mouse, not yet released
 };
 
 } // namespace vemo

@@ -14,6 +14,7 @@
 #include "print/ui/SaveExlDialog.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/ListRows.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
@@ -45,6 +46,11 @@ OptTrans::OptTrans(App& app, QWidget* parent)
     setFocusProxy(SS1);
     SS1->setHeadingSelection(false);
     SS1->setBeginEditCheck([this](int row, int col) { return !history_ && list_->startEdit(row, col); });
+    // A key typed where no cell takes it is heard and told, not lost without a sign.
+    SS1->setTypingRefused([this](int row, int col) {
+        TellTypingRefused(*app_.prompter, history_ ? TypingRefused::Report : list_->typingRefusal(row, col),
+                          QStringLiteral("Transaction List"));
+    });
     SS1->setEndEditCheck([this](int row, int col, QString& text) {
         return list_->checkEdit(row, col, text) ? SheetView::EditCheck::Accept : SheetView::EditCheck::Refuse;
     });

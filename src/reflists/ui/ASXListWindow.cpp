@@ -319,6 +319,10 @@ bool ASXList::ASXCloseDown()
     const int row = s.activeRow();
     if (row < 1 || row > s.maxRow())
         return true;
+    // A pick that closes the list asks about the list's edits first: an answer that keeps
+    // the list open hands nothing back.
+    if (!receiver->pickHidesList() && !settleChanges())
+        return true;
     if (kind_ == CodeListKind::Asx) {
         app_.hand.PickCode = s.textRC(row, 1);
         app_.hand.PickName = s.textRC(row, 2);
@@ -458,17 +462,24 @@ void ASXList::axAddMissing_Click()
     }
 }
 
+bool ASXList::settleChanges()
+{
+    if (!changed_ || !app_.prompter)
+        return true;
+    const SaveAnswer a = app_.prompter->askSaveOnClose(CodeListDefOf(kind_).changedText + QStringLiteral("\r\nSave Changes ?"),
+                                                       QStringLiteral("ASX Codes"));
+    if (a == SaveAnswer::Keep || (a == SaveAnswer::Save && !save()))
+        return false;
+    changed_ = false;
+    return true;
+}
+
 void ASXList::closeEvent(QCloseEvent* e)
 {
     const CodeListDef& def = CodeListDefOf(kind_);
-    if (changed_ && app_.prompter) {
-        const SaveAnswer a = app_.prompter->askSaveOnClose(def.changedText + QStringLiteral("\r\nSave Changes ?"),
-                                                           QStringLiteral("ASX Codes"));
-        if (a == SaveAnswer::Keep || (a == SaveAnswer::Save && !save())) {
-            e->ignore();  // the edits and the change mark stay, and so does the window
-            return;
-        }
-        changed_ = false;
+    if (!settleChanges()) {
+        e->ignore();  // the edits and the change mark stay, and so does the window
+        return;
     }
     // The layout is a convenience: a store that cannot be written is told, the window closes.
     if (FileError err = SaveReportLayout(def.key, app_.repStyle, app_.print.RepOrient, SS1->sheet(), true);

@@ -57,6 +57,9 @@ private:
     void takeReceiver();
     bool ASXCloseDown();
     bool save();
+    // The question of a list closing with unsaved edits, answered: false when the list stays
+    // open (Escape, or a save that failed).
+    bool settleChanges();
     void setChanged();
     void SS1_Click(int row, int col);
     SheetView::EditCheck SS1_EndEdit(int row, int col, QString& text);

@@ -13,6 +13,7 @@
 #include "widgets/SheetView.h"
 #include <QCloseEvent>
 #include <algorithm>
+#include <utility>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -232,11 +233,13 @@ void BankList::blOpen_Click()
     pick(row);
 }
 
+// The account goes back only once the window has really closed: an answer at the save
+// question that keeps the list open hands nothing back.
 void BankList::pick(int row)
 {
-    if (BankPickReceiver* r = target_.get())
-        r->receiveBankAccount(row);
-    closeWindow(this);
+    handBack_ = row;
+    if (!closeWindow(this))
+        handBack_ = 0;
 }
 
 void BankList::DispAccount()
@@ -255,9 +258,10 @@ void BankList::DispAccount()
 void BankList::blClose_Click()
 {
     // An explicit Close of a picker hands back the account it stands on.
-    if (picker_ && !list_.isBlankRow(list_.lastBank()))
-        if (BankPickReceiver* r = target_.get())
-            r->receiveBankAccount(list_.lastBank());
+    if (picker_ && !list_.isBlankRow(list_.lastBank())) {
+        pick(list_.lastBank());
+        return;
+    }
     closeWindow(this);
 }
 
@@ -301,6 +305,9 @@ void BankList::closeEvent(QCloseEvent* e)
         }
     }
     storeWidths();
+    if (const int account = std::exchange(handBack_, 0); account > 0)
+        if (BankPickReceiver* r = target_.get())
+            r->receiveBankAccount(account);
     e->accept();
 }
 

@@ -53,6 +53,7 @@ private:
     BankAccountList list_;
     BankPickTarget target_;
     bool picker_ = false;
+    int handBack_ = 0;  // the account picked, handed back as the window closes
     QMenuBar* menuBar_ = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <utility>
 #include <algorithm>
 
 namespace vemo {
@@ -403,8 +404,9 @@ void Broker3::SS1_DblClick(int row, int col)
     const QString code = pickableCode(row);
     if (code.isEmpty())
         return;
-    if (BrokerCodeReceiver* r = target_.get())
-        r->receiveBrokerCode(row_, code);
+    // Handed back as the list really closes: an answer at its save question that keeps it
+    // open hands nothing back.
+    handBack_ = code;
     closeWindowLater(this);
 }
 
@@ -414,6 +416,7 @@ void Broker3::closeEvent(QCloseEvent* e)
         const QString q = QStringLiteral("Brokers List has changed") + NL + QStringLiteral("Save Changes ?");
         const SaveAnswer a = app_.prompter->askSaveOnClose(q, QStringLiteral("Brokers"));
         if (a == SaveAnswer::Keep || (a == SaveAnswer::Save && !SaveBrokers())) {
+            handBack_.clear();
             e->ignore();
             return;
         }
@@ -422,6 +425,9 @@ void Broker3::closeEvent(QCloseEvent* e)
     // The layout is a convenience: a store that cannot be written is told, the window closes.
     if (FileError err = SaveReportLayout(BrokersKey, app_.repStyle, app_.print.RepOrient, SS1->sheet(), true))
         ShowFileError(*app_.prompter, err);
+    if (const QString code = std::exchange(handBack_, QString()); !code.isEmpty())
+        if (BrokerCodeReceiver* r = target_.get())
+            r->receiveBrokerCode(row_, code);
     e->accept();
 }
 

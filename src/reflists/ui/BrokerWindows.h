@@ -78,6 +78,7 @@ private:
     QMenuBar* bar_ = nullptr;
     BrokerCodeTarget target_;
     int row_ = 0;
+    QString handBack_;  // the code picked, handed back as the list closes
     bool changed_ = false;
     bool loadFailed_ = false;
     bool placed_ = false;

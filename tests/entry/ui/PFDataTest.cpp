@@ -1039,6 +1039,7 @@ TEST_F(PFDataWindow, TypingAfterResetFormWentNowhereWithoutASign)
     EXPECT_EQ(box(1)->text(), "XYZ");  // nothing typed anywhere else (the code shown as checked)
 }
 
+<<<<<<< HEAD
 // A withdrawal that names what it takes back the earlier way, answered Cancel, wrote nothing and
 // left the keyboard on CLOSE: SAVE is disabled while it runs. The typed entry stays, the
 // keyboard is back on SAVE, and OK there saves it.
@@ -1072,4 +1073,170 @@ TEST_F(PFDataWindow, AWithdrawalCancelledAtItsQuestionLeftTheKeyboardOnClose)
     settle();
     EXPECT_EQ(LedgerBalance(ledger(QStringLiteral("Bank3.b1"))), M("5000"));  // 6,000 less the 1,000 back out
     EXPECT_EQ(deposits().size(), 2u);
+=======
+// Ctrl+Shift+Tab from "Buy" to "Rent" (a reflex key), Right on the section strip or a click on
+// a section emptied a typed purchase without a word (the section's Reset Form). The change
+// asks first: No (what Enter, Escape and the close box answer) keeps the entry, its type and
+// the keyboard where it was; Yes empties the form as before.
+TEST_F(PFDataWindow, AChangeOfSectionEmptiedATypedEntryWithoutAWord)
+{
+    using vemo::test::pressAtFocus;
+    enum class Way { CtrlShiftTab, RightOnTheStrip, Click };
+    const struct {
+        Way way;
+        const char* type;  // the type code of the section reached
+    } ways[] = {{Way::CtrlShiftTab, "R"}, {Way::RightOnTheStrip, "C"}, {Way::Click, "A"}};
+    for (const auto& c : ways) {
+        SCOPED_TRACE(int(c.way));
+        prompter.clear();
+        w.reset();
+        open();
+        // Code, date, details, S.R.N, broker, bank, units, price: the price still being typed.
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("abc\t15/3/24\t\t\t\t\t333\t1.25")));
+        if (c.way == Way::RightOnTheStrip) {
+            w->TabStrip1->setFocus(Qt::BacktabFocusReason);
+            settle();
+        }
+        QWidget* keyboard = QApplication::focusWidget();
+        auto change = [&] {
+            switch (c.way) {
+            case Way::CtrlShiftTab: pressAtFocus(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); break;
+            case Way::RightOnTheStrip: pressAtFocus(Qt::Key_Right); break;
+            case Way::Click:
+                QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(2).center());
+                settle();
+                break;
+            }
+        };
+        prompter.answers = {MsgAnswer::No};
+        change();
+        ASSERT_EQ(prompter.messages(), QStringList{"The entry typed has not been saved.\r\nChange the section and lose it?"});
+        EXPECT_EQ(prompter.lastMessage()->title, "Data Entry");
+        EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);
+        EXPECT_EQ(w->TabStrip1->currentIndex(), 0);
+        EXPECT_TRUE(w->TabStrip2[0]->isVisible());
+        EXPECT_FALSE(w->TabStrip2[1]->isVisible() || w->TabStrip2[2]->isVisible());
+        EXPECT_EQ(w->TabStrip2[0]->currentIndex(), 0);
+        EXPECT_EQ(w->Label(30)->text(), "B");
+        EXPECT_EQ(box(1)->text(), "ABC");
+        EXPECT_EQ(box(4)->text(), "333");
+        EXPECT_EQ(box(5)->text(), "1.25");
+        EXPECT_EQ(QApplication::focusWidget(), keyboard);
+
+        prompter.answers = {MsgAnswer::Yes};
+        change();
+        EXPECT_EQ(prompter.messages().size(), 2);
+        EXPECT_EQ(w->Label(30)->text(), c.type);
+        EXPECT_TRUE(box(1)->text().isEmpty());
+        EXPECT_TRUE(box(4)->text().isEmpty() && box(5)->text().isEmpty());
+        // Empty now: back to the shares without a question.
+        w->chooseSection(0);
+        settle();
+        EXPECT_EQ(prompter.messages().size(), 2);
+        EXPECT_EQ(w->Label(30)->text(), "B");
+    }
+}
+
+// Details typed for a purchase were emptied by the Ctrl+Tab that reached "Sell" (the layout
+// writes its own details), and by the Tab that reached the units of an initial instalment
+// ("Initial purchase" written over them). The change of type asks first, No keeping the
+// details and the type; the instalment's own details go only into a box left empty.
+TEST_F(PFDataWindow, DetailsTypedWereThrownAwayByAChangeOfType)
+{
+    using vemo::test::pressAtFocus;
+    open();
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("abc\t15/3/24\tFrom the float\t")));
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Tab, Qt::ControlModifier));  // the instalment waits: nothing lost yet
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    QWidget* keyboard = QApplication::focusWidget();
+    prompter.answers = {MsgAnswer::No};
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Tab, Qt::ControlModifier));  // "Sell"
+    ASSERT_EQ(prompter.messages(),
+              QStringList{"The entry typed has not been saved.\r\nChange the transaction type and lose its details?"});
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(w->Label(30)->text(), "B");
+    EXPECT_EQ(w->TabStrip2[0]->currentIndex(), 0);
+    EXPECT_FALSE(w->instalmentWaiting());
+    EXPECT_EQ(box(3)->text(), "From the float");
+    EXPECT_EQ(QApplication::focusWidget(), keyboard);
+
+    prompter.answers = {MsgAnswer::Yes};
+    w->chooseType(2);
+    settle();
+    EXPECT_EQ(w->Label(30)->text(), "S");
+    EXPECT_TRUE(box(3)->text().isEmpty());
+    EXPECT_EQ(box(1)->text(), "ABC");  // the boxes of the section stay
+    EXPECT_EQ(box(2)->text(), "15/3/24");
+    // Nothing typed in the details: the type changes without a question.
+    prompter.clear();
+    w->chooseType(3);
+    settle();
+    EXPECT_EQ(w->Label(30)->text(), "D");
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    // The initial instalment's details on the way to its units: only where none were typed.
+    w->execDialog = [](QDialog& d) {
+        if (auto* t = qobject_cast<InstType*>(&d)) {
+            t->Option1_Click(0);  // Initial Purchase
+            t->Command1_Click();
+        }
+        return d.result();
+    };
+    for (const QString& typed : {QStringLiteral("Rights issue"), QString()}) {
+        SCOPED_TRACE(typed.toStdString());
+        w->chooseType(1);
+        settle();
+        ASSERT_EQ(w->Label(30)->text(), "1");
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("abc\t15/3/24\t") + typed + QStringLiteral("\t\t\t\t")));
+        ASSERT_EQ(QApplication::focusWidget(), box(4));
+        EXPECT_EQ(box(3)->text(), typed.isEmpty() ? QStringLiteral("Initial purchase") : typed);
+        w->Command3_Click();
+        w->chooseType(0);
+        settle();
+    }
+}
+
+// Escape in the list of initial purchases (its Cancel) emptied the whole entry typed. It asks
+// first; No keeps the entry, Yes empties the form as before.
+TEST_F(PFDataWindow, EscapeInTheInitialPurchasesEmptiedTheEntry)
+{
+    vemo::testing::writeRecords(path(QStringLiteral("DORI3.EQY")),
+                                std::vector<EqyRecord>{initial(QStringLiteral("XYZ"), QStringLiteral("20230701"), 1500, 1),
+                                                       initial(QStringLiteral("XYZ"), QStringLiteral("20230701"), 200, 2)});
+    open();
+    int lists = 0;
+    w->execDialog = [&lists](QDialog& d) {
+        if (auto* t = qobject_cast<InstType*>(&d)) {
+            t->Option1_Click(1);  // 2nd Instalment
+            t->Command1_Click();
+        } else if (auto* l = qobject_cast<InstList*>(&d)) {
+            ++lists;
+            QTest::keyClick(l, Qt::Key_Escape);
+        }
+        return d.result();
+    };
+    w->chooseType(1);
+    settle();
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("xyz\t1/10/23\tCall paid")));
+    prompter.answers = {MsgAnswer::No};
+    box(4)->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(lists, 1);
+    ASSERT_EQ(prompter.messages(), QStringList{"The entry typed has not been saved.\r\nEmpty the form and lose it?"});
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(box(1)->text(), "XYZ");
+    EXPECT_EQ(box(2)->text(), "1/10/23");
+    EXPECT_EQ(box(3)->text(), "Call paid");
+    EXPECT_FALSE(w->instPicked());
+
+    // The units reached again: the list again, and Yes empties the form.
+    prompter.answers = {MsgAnswer::Yes};
+    box(2)->setFocus(Qt::TabFocusReason);
+    settle();
+    box(4)->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(lists, 2);
+    EXPECT_TRUE(box(1)->text().isEmpty());
+    EXPECT_TRUE(box(2)->text().isEmpty());
+>>>>>>> i67c
 }

@@ -69,6 +69,12 @@ protected:
         return a && a->isVisible() && a->isEnabled();
     }
     static void trigger(QWidget& w, const char* name) { vemo::test::triggerAction(w, name); }
+    std::unique_ptr<LedgerWindow> ledgerWindow(const char* name)
+    {
+        if (QByteArray(name) == "deposits")
+            return std::make_unique<Deposits>(app);
+        return std::make_unique<Property>(app);
+    }
     // Opens the cell's editor as F2 does, types and presses Enter.
     static void typeInto(SheetView* g, int row, int col, const QString& text)
     {
@@ -117,7 +123,7 @@ TEST_F(LedgerWindows, DepositListIsEditedTypedAndSavedOnClose)
     EXPECT_EQ(w.action("dtDel")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     SheetView* g = w.grid();
     EXPECT_EQ(g->model()->headerData(0, Qt::Horizontal).toString(), QString("Item"));
-    EXPECT_EQ(g->currentIndex().row(), 1);  // row 2, Details
+    EXPECT_EQ(g->currentIndex().row(), 2);  // row 3, the first transaction's Details
     EXPECT_EQ(g->currentIndex().column(), 4);
 
     // F2 in the item column opens nothing; in Interest it edits the cell in place.
@@ -199,6 +205,7 @@ TEST_F(LedgerWindows, TheCodeListTookOnlyADoubleClick)
     SheetView* g = w.grid();
     ASSERT_EQ(QApplication::focusWidget(), g);
     picking.code = "TD2";
+    pressAtFocus(Qt::Key_Up);
     for (int i = 0; i < 3; ++i)
         pressAtFocus(Qt::Key_Left);  // row 2, a code's heading: Enter only moves down
     ASSERT_EQ(g->currentIndex().column() + 1, DepCol::Code);
@@ -409,5 +416,73 @@ TEST_F(LedgerWindows, EscapeAtTheSaveQuestionThrewTheTypedCellAway)
         ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_F4, Qt::ControlModifier));
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(dir.read(file), before);
+    }
+}
+
+// The deposits and property lists opened with the highlight on a code's heading, which takes
+// no typing: details typed there went nowhere without a sign (the highlight jumped to a row
+// beginning with the key). They open on the first transaction's Details, so that what is
+// typed is kept; a key typed where no cell takes it is heard and told, the highlight staying.
+TEST_F(LedgerWindows, TheListsOpenedOnAHeadingThatTookNoTyping)
+{
+    using vemo::test::pressAtFocus;
+    using vemo::test::typeAtFocus;
+    show("T");
+    const struct {
+        const char* name;
+        int details;
+    } windows[] = {{"deposits", DepCol::Details}, {"property", ProCol::Details}};
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        const std::unique_ptr<LedgerWindow> w = ledgerWindow(c.name);
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        SheetView* g = w->grid();
+        ASSERT_EQ(QApplication::focusWidget(), g);
+        const int row = g->currentIndex().row() + 1;
+        EXPECT_TRUE(w->ledger().isTransactionRow(row));
+        for (int r = 1; r < row; ++r)
+            EXPECT_FALSE(w->ledger().isTransactionRow(r)) << r;  // the first transaction
+        EXPECT_EQ(g->currentIndex().column() + 1, c.details);
+
+        ASSERT_TRUE(typeAtFocus("Rolled over\n"));
+        EXPECT_EQ(g->sheet().textRC(row, c.details), QString("Rolled over"));
+        EXPECT_TRUE(prompter.shown.isEmpty());
+
+        // A heading: the key is heard and told; nothing moves, nothing is typed.
+        g->setActiveCell(row - 1, c.details);
+        const QString heading = g->sheet().textRC(row - 1, c.details);
+        vemo::test::expectTypingTold(g, prompter, QStringLiteral("Only transactions can be changed"),
+                                     w->ledger().saveTitle(), QStringLiteral("x"));
+        EXPECT_EQ(g->sheet().textRC(row - 1, c.details), heading);
+        // The item number is no typing either.
+        prompter.clear();
+        g->setActiveCell(row, 1);
+        vemo::test::expectTypingTold(g, prompter, QStringLiteral("This column cannot be changed"));
+
+        prompter.answers = {MsgAnswer::Yes};
+        EXPECT_TRUE(w->close());
+    }
+    EXPECT_EQ(vemo::testing::readRecords<DepRecord>(path("DORI3.DEP"))[0].Details.trimmed(), "Rolled over");
+    EXPECT_EQ(vemo::testing::readRecords<ProRecord>(path("DORI3.PRO"))[0].Details.trimmed(), "Rolled over");
+
+    // A report of a period, and the property report, take no typing anywhere: told so.
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        QString told;
+    } reports[] = {
+        {"deposits", "20030701", "20040630", "This window shows only part of the file, so it cannot be changed."},
+        {"property", nullptr, nullptr, "A report cannot be changed: open the transaction list to change the transactions."},
+    };
+    for (const auto& c : reports) {
+        SCOPED_TRACE(c.name);
+        show("R", c.from, c.to);
+        prompter.clear();
+        const std::unique_ptr<LedgerWindow> w = ledgerWindow(c.name);
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        vemo::test::expectTypingTold(w->grid(), prompter, c.told, {}, QStringLiteral("R"));
+        EXPECT_TRUE(w->close());
     }
 }

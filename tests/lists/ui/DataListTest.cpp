@@ -438,3 +438,32 @@ TEST_F(DataListWindow, RegisteredWithTheirTraits)
     for (const QString& name : {Win::TLType, Win::TranCode, Win::DataList})
         EXPECT_TRUE(registry.hasWindow(name)) << name.toStdString();
 }
+
+// A key typed over a cell that takes none (a period's list, a code's totals row) moved the
+// highlight to some row beginning with it, without a sign. It is heard and told; the
+// highlight stays.
+TEST_F(DataListWindow, AKeyTypedWhereNoCellTakesItWentNowhereWithoutASign)
+{
+    const struct {
+        const char* name;
+        bool allTrans;
+        int row;  // 0: the cell the window opens on
+        QString told;
+    } cases[] = {
+        {"period", false, 0, "This window shows only part of the file, so it cannot be changed."},
+        {"totals", true, 4, "Only transactions can be changed"},  // A's two trades, then its Total:
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        app.report.AllTrans = c.allTrans;
+        app.report.RangeFrom = c.allTrans ? QString() : QStringLiteral("20030101");
+        app.report.RangeTo = c.allTrans ? QString() : QStringLiteral("20041231");
+        auto w = make();
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        if (c.row)
+            w->trading()->setActiveCell(c.row, TradeCol::Holding);
+        vemo::test::expectTypingTold(w->trading(), prompter, c.told, QStringLiteral("Transaction List"));
+        EXPECT_TRUE(w->close());
+    }
+}

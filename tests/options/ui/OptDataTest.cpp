@@ -630,3 +630,62 @@ TEST_F(OptDataWindow, EscapeAtTheExpiryQuestionThrewTheMarksAway)
     EXPECT_EQ(prompter.messages().count("SAVE changes to the records marked EXPIRED ?"), 2);
     EXPECT_EQ(dir.read("DORI3.OPT"), before);
 }
+
+// Down on the kinds (the arrows choose as they move, a reflex key) or a click on another kind
+// emptied the contract typed without a word (RESET). The change asks first: No keeps the
+// entry, the kind and the keyboard where it was; a code alone, which RESET keeps, is not asked
+// about.
+TEST_F(OptDataWindow, AChangeOfKindEmptiedATypedContractWithoutAWord)
+{
+    using vemo::test::pressAtFocus;
+    open();
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("abcxyz\t30/6/24\t12.50\t")));  // code, expiry, strike
+    w->Option1(0)->setFocus(Qt::TabFocusReason);
+    settle();
+    prompter.answers = {MsgAnswer::No};  // what Enter, Escape and the close box answer
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Down));
+    ASSERT_EQ(prompter.messages(),
+              QStringList{"The entry typed has not been saved.\r\nChange the transaction type and lose it?"});
+    EXPECT_EQ(prompter.lastMessage()->title, "Options Data Entry");
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_TRUE(w->Option1(0)->isChecked());
+    EXPECT_FALSE(w->Option1(1)->isChecked());
+    EXPECT_EQ(label(30), "CB");
+    EXPECT_EQ(app.tran.TrType, "CB");
+    EXPECT_EQ(box(2)->text(), "30/6/24");
+    EXPECT_EQ(box(3)->text(), "12.50");
+    EXPECT_EQ(focus(), w->Option1(0));
+
+    // A click from the box being typed in: the keyboard goes back to that box.
+    type(9, QStringLiteral("5"));
+    prompter.answers = {MsgAnswer::No};
+    choose(3);
+    EXPECT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(w->Option1(0)->isChecked());
+    EXPECT_EQ(label(30), "CB");
+    EXPECT_EQ(box(9)->text(), "5");
+    EXPECT_EQ(focus(), box(9)) << (focus() ? focus()->objectName().toStdString() : "none");
+
+    // Space on a kind's button reached by Shift+Tab: the keyboard stays on that button.
+    w->Option1(12)->setFocus(Qt::BacktabFocusReason);
+    settle();
+    prompter.answers = {MsgAnswer::No};
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Space));
+    EXPECT_EQ(prompter.messages().size(), 3);
+    EXPECT_TRUE(w->Option1(0)->isChecked());
+    EXPECT_FALSE(w->Option1(12)->isChecked());
+    EXPECT_EQ(label(30), "CB");
+    EXPECT_EQ(focus(), w->Option1(12));
+
+    prompter.answers = {MsgAnswer::Yes};
+    choose(1);
+    EXPECT_EQ(label(30), "CS");
+    EXPECT_TRUE(box(3)->text().isEmpty() && box(9)->text().isEmpty());
+    EXPECT_EQ(box(1)->text(), "ABCXYZ");  // RESET keeps the code
+
+    // Only the code typed since: nothing a change of kind would lose.
+    enter(1, "abcxyz");
+    choose(0);
+    EXPECT_EQ(prompter.messages().size(), 4);
+    EXPECT_EQ(label(30), "CB");
+}

@@ -264,3 +264,41 @@ TEST_F(OptTransWindow, EscapeAtTheSaveQuestionThrewThePriceTypedAway)
     EXPECT_TRUE(w->close());
     EXPECT_EQ(dir.read("DORI3.OPT"), before);
 }
+
+// A key typed over a cell that takes none (a period's list, the history, a totals row) moved
+// the highlight to some row beginning with it, without a sign. It is heard and told; the
+// highlight stays.
+TEST_F(OptTransWindow, AKeyTypedWhereNoCellTakesItWentNowhereWithoutASign)
+{
+    const struct {
+        const char* name;
+        bool allTrans;
+        QString historyKey;
+        int row;  // 0: the cell the window opens on
+        QString told;
+    } cases[] = {
+        {"period", false, {}, 0, "This window shows only part of the file, so it cannot be changed."},
+        {"history", true, OptDateSeqKey, 0, "A report cannot be changed: open the transaction list to change the transactions."},
+        {"totals", true, {}, -1, "Only transactions can be changed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        app.report.AllTrans = c.allTrans;
+        app.report.RangeFrom = c.allTrans ? QString() : QStringLiteral("20040101");
+        app.report.RangeTo = c.allTrans ? QString() : QStringLiteral("20040131");
+        app.hand.TranListKey = c.historyKey;
+        open();
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        SheetView* g = w->grid();
+        if (c.row < 0) {  // the first row without a record below the first contract
+            int r = 3;
+            while (r <= sheet().maxRow() && w->list().recordOf(r) >= 0)
+                ++r;
+            g->setActiveCell(r, 5);
+        }
+        vemo::test::expectTypingTold(g, prompter, c.told, QStringLiteral("Transaction List"));
+        w->list().setChanged(false);
+        EXPECT_TRUE(w->close());
+    }
+}

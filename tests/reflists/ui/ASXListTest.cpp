@@ -44,6 +44,7 @@ public:
         return answer;
     }
     bool pickListOffersTools() const override { return false; }
+    bool pickHidesList() const override { return true; }  // as the entry windows
 
 private:
     App& app_;
@@ -422,6 +423,34 @@ TEST_F(ASXListWindow, PickForThePropertyListClosesTheList)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(app.hand.PickCode, "KEEP");  // the miscellaneous list leaves it alone
     EXPECT_FALSE(app.hand.FromLedger);
+}
+
+// A pick for a list window that closes the code list (the property list) handed the code
+// back before "Miscellaneous ... has changed Save Changes ?": Escape kept the list open with
+// its edit, yet the cell had the code already. The question comes first; the code goes back
+// only when the list may close.
+TEST_F(ASXListWindow, EscapeAtTheSaveQuestionOfAPickStillHandedTheCodeBack)
+{
+    writeMisc({misc("flat", "Flat 1"), misc("HSE", "House")});
+    PropertyStandIn property;
+    app.hand.PickTarget = CodePickTarget::of(&property);
+    app.hand.FromLedger = true;
+    auto w = open(MiscListKey);
+    type(*w, 2, 2, "House and land");
+    ASSERT_TRUE(w->changed());
+    prompter.answers = {MsgAnswer::Cancel};  // what Escape answers
+    w->SS1_DblClick(1, 1);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoEscapeKeeps);
+    EXPECT_TRUE(property.cell.isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->changed());
+
+    prompter.answers = {MsgAnswer::No};
+    w->SS1_DblClick(1, 1);
+    EXPECT_EQ(prompter.messages().size(), 2);  // asked once for the pick, not again at the close
+    EXPECT_EQ(property.cell, "FLAT");
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(ASXListWindow, AGoneOrFailedReceiverGetsNothing)

@@ -472,3 +472,63 @@ TEST_F(BankWindows, EscapeAtTheSaveQuestionThrewTheTypedCellAway)
         EXPECT_EQ(dir.read("DORI12.BNK"), list);
     }
 }
+
+// Picking for an entry window with the list changed, Escape at "Bank List has changed Save
+// changes?" kept the list open, yet the account had been handed back already. It goes back
+// only as the list really closes: Escape (Keep) and Yes (saved, the list stays open) hand
+// nothing back; No closes the list and hands the pick back.
+TEST_F(BankWindows, KeepAtTheSaveQuestionStillHandedTheAccountBack)
+{
+    vemo::testing::writeRecords(path("DORI12.BNK"), std::vector<BankListRecord>{
+        slot("1", "One", "Cheque"), slot("2", "Two", "Savings")});
+    enum class Pick { DoubleClick, Enter, Close };
+    for (const Pick how : {Pick::DoubleClick, Pick::Enter, Pick::Close}) {
+        SCOPED_TRACE(int(how));
+        prompter.clear();
+        AccountBox box;
+        app.hand.BankTarget = BankPickTarget::of(&box);
+        BankList w(app);
+        installWindowKeys(&w);
+        ASSERT_TRUE(vemo::test::showActive(&w));
+        SheetView* g = w.grid();
+        open(g, 1, 4);
+        type(g, "Everyday");  // a change; Enter moves on to row 2
+        ASSERT_TRUE(w.list().changed());
+        g->setActiveCell(2, 3);
+        auto pick = [&] {
+            switch (how) {
+            case Pick::DoubleClick: w.SS1_DblClick(2, 3); break;
+            case Pick::Enter: vemo::test::pressAtFocus(Qt::Key_Return); break;
+            case Pick::Close: trigger(w, "blClose"); break;
+            }
+            vemo::test::settle();
+        };
+        for (const MsgAnswer a : {MsgAnswer::Cancel, MsgAnswer::Yes}) {  // Escape; Yes saves and stays
+            prompter.answers = {a};
+            pick();
+            EXPECT_EQ(prompter.lastMessage()->text, QString("Bank List has changed \n Save changes? "));
+            EXPECT_TRUE(box.got.isEmpty()) << int(a);
+            EXPECT_TRUE(w.isVisible()) << int(a);
+        }
+        // Saved: unchanged now, the pick closes the list and hands the account back.
+        ASSERT_FALSE(w.list().changed());
+        pick();
+        EXPECT_EQ(box.got, QStringList({"2"}));
+        EXPECT_FALSE(w.isVisible());
+    }
+
+    // No: the list closes unsaved and the account goes back.
+    const QByteArray saved = dir.read("DORI12.BNK");
+    AccountBox box;
+    app.hand.BankTarget = BankPickTarget::of(&box);
+    BankList w(app);
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    open(w.grid(), 1, 4);
+    type(w.grid(), "Term");
+    prompter.answers = {MsgAnswer::No};
+    w.SS1_DblClick(1, 3);
+    vemo::test::settle();
+    EXPECT_EQ(box.got, QStringList({"1"}));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(dir.read("DORI12.BNK"), saved);
+}

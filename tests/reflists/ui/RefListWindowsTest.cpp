@@ -287,8 +287,37 @@ TEST_F(RefListWindows, BrokersListPicksOnlyForTheHinListThatOpenedIt)
     Broker3 picker(app);
     show(picker);
     picker.SS1_DblClick(1, 2);
+    QCoreApplication::processEvents();  // handed back as the list closes
+    EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(hin.Text2(3)->text(), "AB12");
     EXPECT_TRUE(hin.changed());
+}
+
+// Picking a broker for the holder numbers with the brokers list changed, Escape at "Brokers
+// List has changed Save Changes ?" kept the list open, yet the code had been handed back. It
+// goes back only as the list really closes.
+TEST_F(RefListWindows, KeepAtTheBrokersSaveQuestionStillHandedTheCodeBack)
+{
+    dir.write("brokers.dat", "J Smith,0299990000,,,,AB12\r\n");
+    BrokerH hin(app);
+    app.hand.BrokerTarget = BrokerCodeTarget::of(&hin);
+    app.hand.BrokerRow = 3;
+    Broker3 picker(app);
+    show(picker);
+    picker.blAdd_Click();  // a change
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};  // what Escape answers
+    picker.SS1_DblClick(1, 2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompter.messages(), QStringList{"Brokers List has changed\r\nSave Changes ?"});
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_EQ(hin.Text2(3)->text(), "");
+
+    prompter.answers = {MsgAnswer::No};
+    picker.SS1_DblClick(1, 2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_EQ(hin.Text2(3)->text(), "AB12");
 }
 
 // Picking for the holder numbers, a double click handed a broker back; Enter did not.
