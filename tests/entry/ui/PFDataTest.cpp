@@ -1039,7 +1039,6 @@ TEST_F(PFDataWindow, TypingAfterResetFormWentNowhereWithoutASign)
     EXPECT_EQ(box(1)->text(), "XYZ");  // nothing typed anywhere else (the code shown as checked)
 }
 
-<<<<<<< HEAD
 // A withdrawal that names what it takes back the earlier way, answered Cancel, wrote nothing and
 // left the keyboard on CLOSE: SAVE is disabled while it runs. The typed entry stays, the
 // keyboard is back on SAVE, and OK there saves it.
@@ -1073,7 +1072,8 @@ TEST_F(PFDataWindow, AWithdrawalCancelledAtItsQuestionLeftTheKeyboardOnClose)
     settle();
     EXPECT_EQ(LedgerBalance(ledger(QStringLiteral("Bank3.b1"))), M("5000"));  // 6,000 less the 1,000 back out
     EXPECT_EQ(deposits().size(), 2u);
-=======
+}
+
 // Ctrl+Shift+Tab from "Buy" to "Rent" (a reflex key), Right on the section strip or a click on
 // a section emptied a typed purchase without a word (the section's Reset Form). The change
 // asks first: No (what Enter, Escape and the close box answer) keeps the entry, its type and
@@ -1238,5 +1238,4 @@ TEST_F(PFDataWindow, EscapeInTheInitialPurchasesEmptiedTheEntry)
     EXPECT_EQ(lists, 2);
     EXPECT_TRUE(box(1)->text().isEmpty());
     EXPECT_TRUE(box(2)->text().isEmpty());
->>>>>>> i67c
 }
