@@ -617,9 +617,14 @@ void PFData::TabStrip2_Click(int strip, bool toCodeBox, bool asked)
             return;
         }
     }
+    // Within the section the boxes keep what was typed (no Reset Form).
+    const bool keepsBoxes = previous != index && EntrySections()[size_t(EntrySectionOf(index))].letter == ResetSection;
+    const bool wasTrade = previous == EntryType::Buy || previous == EntryType::Sell || previous == EntryType::Instalment;
     EntryTypeIndex = index;
     SetEntryLayout();
     app_.tran.TrType = Label(30)->text().trimmed();
+    if (keepsBoxes)
+        takeKeptBoxes(wasTrade);
     const bool trade = IsShareTradeType(NormType(app_.tran.TrType));
     Text(7)->setFocusPolicy(Qt::StrongFocus);
     Text(8)->setFocusPolicy(trade ? Qt::ClickFocus : Qt::StrongFocus);
@@ -635,6 +640,33 @@ bool PFData::mayLayOut(int index)
     if (detailsTyped_ && Text(3)->isVisibleTo(this) && !Text(3)->text().trimmed().isEmpty())
         return MayDropTypedEntry(app_, DataEntryTitle, ChangeTypeAndLoseDetails);
     return true;
+}
+
+// The boxes a type change keeps are taken for the new type as leaving them does, so that what
+// is shown is what is saved: a buy's price shown as a dividend's unfranked amount was never
+// read (the dividend refused as not entered), a purchase's loan stood as a positive payout, a
+// total shown was the old type's. What the old layout worked out itself (a trade's charges,
+// total and average) is emptied where the new one is no trade.
+void PFData::takeKeptBoxes(bool wasTrade)
+{
+    TranBuffer& b = app_.tran;
+    const bool trade = IsShareTradeType(NormType(b.TrType));
+    if (wasTrade && !trade)
+        for (int n : {6, 7, 8})
+            Text(n)->clear();
+    const bool keep = std::exchange(b.KeepEntry, true);
+    ResetTranTotals(b);
+    b.KeepEntry = keep;
+    Label(32)->clear();
+    for (int n : {4, 5, 22, 23, 21, 6, 9, 10, 11, 12, 13, 14, 17, 18, 19, 7}) {
+        if ((trade && n == 7) || !Text(n)->isVisibleTo(this) || Text(n)->text().trimmed().isEmpty())
+            continue;
+        lostFocus(n);
+    }
+    if (trade && !Text(7)->text().isEmpty())
+        recalTCost(4);
+    else if (NormType(b.TrType) == QLatin1String("D"))
+        totalDividend();
 }
 
 void PFData::showChosenType()

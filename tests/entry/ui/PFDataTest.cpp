@@ -1239,3 +1239,68 @@ TEST_F(PFDataWindow, EscapeInTheInitialPurchasesEmptiedTheEntry)
     EXPECT_TRUE(box(1)->text().isEmpty());
     EXPECT_TRUE(box(2)->text().isEmpty());
 }
+
+// A type changed within its section keeps the boxes typed, but the new type never took them: a
+// buy's amounts shown under a dividend's captions were refused as "Dividend Data must be
+// entered", a purchase's loan stood as a positive payout, a sale showed the buy's total. What is
+// shown is what the new type holds; what the old one worked out itself goes.
+TEST_F(PFDataWindow, BoxesKeptByAChangeOfTypeWereNotTakenForIt)
+{
+    open();
+    typeBuy();
+    box(1)->setFocus(Qt::TabFocusReason);  // the keyboard in no amount box: no box is left on the way
+    settle();
+    ASSERT_EQ(box(7)->text(), "1288.00");
+    w->chooseType(2);  // "Sell"
+    settle();
+    EXPECT_EQ(box(7)->text(), "1212.00");  // 1,250 less 38 of costs
+    EXPECT_EQ(app.tran.TrTotal, M("1212"));
+
+    w->chooseType(3);  // "Dividend": the price box is the unfranked, brokerage fully franked
+    settle();
+    EXPECT_EQ(box(5)->text(), "1.25");
+    EXPECT_TRUE(box(6)->text().isEmpty());  // the charges worked out: no withholding tax typed
+    EXPECT_EQ(w->Label(32)->text(), "31.25");
+    save();
+    ASSERT_EQ(dividends().size(), 1u);
+    EXPECT_EQ(dividends()[0].Franked, M("30"));
+    EXPECT_EQ(dividends()[0].Unfranked, M("1.25"));
+    EXPECT_EQ(dividends()[0].ImputedCredit, M("5"));
+
+    // Back to a buy after a dividend's withholding tax: the charges box is the charges again.
+    w->chooseType(3);
+    settle();
+    enter(22, QStringLiteral("100"));
+    enter(6, QStringLiteral("10"));
+    enter(4, QStringLiteral("2000"));
+    w->chooseType(0);
+    settle();
+    EXPECT_EQ(box(6)->text(), "100.00");
+    EXPECT_EQ(app.tran.TrCharges, M("100"));
+
+    // A purchase's loan becomes a disposal's payout, money out as the box shows it.
+    chooseType(2, 0);
+    enter(1, QStringLiteral("house"));
+    enter(2, QStringLiteral("1/7/24"));
+    enter(4, QStringLiteral("300000"));
+    enter(5, QStringLiteral("100000"));
+    box(1)->setFocus(Qt::TabFocusReason);
+    settle();
+    w->chooseType(1);  // "Disposal"
+    settle();
+    EXPECT_EQ(app.tran.PrSale, M("300000"));
+    EXPECT_EQ(app.tran.PrPurchase, Money{});
+    EXPECT_EQ(app.tran.PrLoan, M("-100000"));
+    EXPECT_EQ(box(5)->text(), "-100000");
+
+    // A deposit's amount becomes the costs of interest / expenses.
+    chooseType(1, 0);
+    enter(1, QStringLiteral("dep1"));
+    enter(5, QStringLiteral("5000"));
+    box(1)->setFocus(Qt::TabFocusReason);
+    settle();
+    w->chooseType(1);
+    settle();
+    EXPECT_EQ(app.tran.DpExpense, M("5000"));
+    EXPECT_EQ(app.tran.DpAmount, Money{});
+}
