@@ -17,6 +17,7 @@
 #include "support/FakeShell.h"
 #include "support/ScriptedPrompter.h"
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,33 @@ struct BenchFolder {
         f.write(bytes);
     }
 };
+
+// Turning every entry the search finds: the deposits files and the ledgers in one change.
+template <class Folder>
+void turnAllFound(benchmark::State& state, Folder& f)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reset();
+        const EarlierDepositSearch s = FindEarlierDepositPostings(f.app);
+        state.ResumeTiming();
+        if (TurnEarlierDepositPostings(f.app, s.found))
+            state.SkipWithError("turn failed");
+    }
+}
+
+// The yardstick: one read of the deposits files and the ledgers, record by record.
+void readRecords(benchmark::State& state, const QString& folder, const QStringList& deposits, const QStringList& ledgers)
+{
+    for (auto _ : state) {
+        qint64 n = 0;
+        for (const QString& name : deposits)
+            RecordFile<DepRecord>(folder + name).forEach([&](const DepRecord& r, qint64) { n += r.DepAmount.raw() != 0; });
+        for (const QString& name : ledgers)
+            RecordFile<BankTxRecord>(folder + name).forEach([&](const BankTxRecord& l, qint64) { n += l.Credit.raw() != 0; });
+        benchmark::DoNotOptimize(n);
+    }
+}
 
 struct EarlierPortfolio : BenchFolder {
     QByteArray deposits;
@@ -140,18 +168,7 @@ void BM_FindOneDepositsEarlierPostings(benchmark::State& state)
 BENCHMARK(BM_FindOneDepositsEarlierPostings)->Unit(benchmark::kMillisecond);
 
 // Turning all 10,000: the deposits file and the 10 ledgers rewritten in one change.
-void BM_TurnEarlierDepositPostings(benchmark::State& state)
-{
-    EarlierPortfolio& p = portfolio();
-    for (auto _ : state) {
-        state.PauseTiming();
-        p.reset();
-        const EarlierDepositSearch s = FindEarlierDepositPostings(p.app);
-        state.ResumeTiming();
-        if (TurnEarlierDepositPostings(p.app, s.found))
-            state.SkipWithError("turn failed");
-    }
-}
+void BM_TurnEarlierDepositPostings(benchmark::State& state) { turnAllFound(state, portfolio()); }
 BENCHMARK(BM_TurnEarlierDepositPostings)->Unit(benchmark::kMillisecond);
 
 // The yardstick: one read of the deposits file and the ledgers, record by record.
@@ -159,16 +176,10 @@ void BM_ReadDepositsAndLedgers(benchmark::State& state)
 {
     EarlierPortfolio& p = portfolio();
     p.reset();
-    for (auto _ : state) {
-        qint64 n = 0;
-        RecordFile<DepRecord>(p.app.settings.DataPath + QStringLiteral("DORI1.DEP")).forEach([&](const DepRecord& r, qint64) {
-            n += r.DepAmount.raw() != 0;
-        });
-        for (int k = 1; k <= Accounts; ++k)
-            RecordFile<BankTxRecord>(p.app.settings.DataPath + QStringLiteral("Bank1.b%1").arg(k))
-                .forEach([&](const BankTxRecord& l, qint64) { n += l.Credit.raw() != 0; });
-        benchmark::DoNotOptimize(n);
-    }
+    QStringList ledgers;
+    for (int k = 1; k <= Accounts; ++k)
+        ledgers << QStringLiteral("Bank1.b%1").arg(k);
+    readRecords(state, p.app.settings.DataPath, {QStringLiteral("DORI1.DEP")}, ledgers);
 }
 BENCHMARK(BM_ReadDepositsAndLedgers)->Unit(benchmark::kMillisecond);
 
@@ -308,18 +319,7 @@ BENCHMARK(BM_KeepEarlierDepositTiesOnASharedList)->Unit(benchmark::kMillisecond)
 
 // Turning portfolio 1's entries: postings swapped, the Balance Forwards changed for the
 // entries answered, the deposits file and the ten ledgers in one change.
-void BM_TurnEarlierDepositsOnASharedList(benchmark::State& state)
-{
-    SharedYear& y = sharedYear();
-    for (auto _ : state) {
-        state.PauseTiming();
-        y.reset();
-        const EarlierDepositSearch s = FindEarlierDepositPostings(y.app);
-        state.ResumeTiming();
-        if (TurnEarlierDepositPostings(y.app, s.found))
-            state.SkipWithError("turn failed");
-    }
-}
+void BM_TurnEarlierDepositsOnASharedList(benchmark::State& state) { turnAllFound(state, sharedYear()); }
 BENCHMARK(BM_TurnEarlierDepositsOnASharedList)->Unit(benchmark::kMillisecond);
 
 // The yardstick: one read of the 20 deposits files and the 10 ledgers.
@@ -327,16 +327,12 @@ void BM_ReadASharedListsFiles(benchmark::State& state)
 {
     SharedYear& y = sharedYear();
     y.reset();
-    for (auto _ : state) {
-        qint64 n = 0;
-        for (int p = 1; p <= SharedPortfolios; ++p)
-            RecordFile<DepRecord>(y.app.settings.DataPath + portfolioFileName(p, QStringLiteral("DEP")))
-                .forEach([&](const DepRecord& r, qint64) { n += r.DepAmount.raw() != 0; });
-        for (int k = 1; k <= Accounts; ++k)
-            RecordFile<BankTxRecord>(y.app.settings.DataPath + QStringLiteral("Bank%1.Dat").arg(k))
-                .forEach([&](const BankTxRecord& l, qint64) { n += l.Credit.raw() != 0; });
-        benchmark::DoNotOptimize(n);
-    }
+    QStringList deposits, ledgers;
+    for (int p = 1; p <= SharedPortfolios; ++p)
+        deposits << portfolioFileName(p, QStringLiteral("DEP"));
+    for (int k = 1; k <= Accounts; ++k)
+        ledgers << QStringLiteral("Bank%1.Dat").arg(k);
+    readRecords(state, y.app.settings.DataPath, deposits, ledgers);
 }
 BENCHMARK(BM_ReadASharedListsFiles)->Unit(benchmark::kMillisecond);
 
