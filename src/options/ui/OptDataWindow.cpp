@@ -92,6 +92,8 @@ OptData::OptData(App& app, QWidget* parent) : QWidget(parent), app_(app)
 
 OptData::~OptData()
 {
+    // QWidget's own destructor still moves the focus: this window is no longer there to hear it.
+    disconnect(focusWatch_);
     app_.hand.EntryOpen = false;
     app_.hand.FromEntry = false;
 }
@@ -275,7 +277,7 @@ void OptData::buildControls()
     connect(Text(1), &QLineEdit::textEdited, this, [this] { OrigRecNo = 0; });
     connect(Text(14), &QLineEdit::textEdited, this, [this] { OrigRecNo = 0; });
     // Where the keyboard was before a kind's button took it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (isKindButton(now))
             beforeKind_ = old && isAncestorOf(old) ? old : nullptr;
     });

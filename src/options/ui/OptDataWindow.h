@@ -139,6 +139,7 @@ private:
     bool closing_ = false;
     bool typed_ = false;  // see holdsTypedEntry
     std::bitset<21> typedBoxes_;  // the boxes typed or picked into since the last SAVE or RESET
+    QMetaObject::Connection focusWatch_;
     QPointer<QWidget> beforeKind_;  // where the keyboard was before it reached a kind's button
     bool clicking_ = false;         // a kind's button pressed with the mouse, not yet released
 };

@@ -40,8 +40,11 @@ PFFiles::PFFiles(App& app, QWidget* parent) : QWidget(parent), app_(app)
     close->setObjectName(QStringLiteral("Command1"));
     lay->addWidget(close, r, 1);
     connect(close, &QPushButton::clicked, this, &PFFiles::Command1_Click);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
+
+// QWidget's own destructor still moves the focus: this window is no longer there to hear it.
+PFFiles::~PFFiles() { disconnect(focusWatch_); }
 
 void PFFiles::focusMoved(QWidget* now)
 {

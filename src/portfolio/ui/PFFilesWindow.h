@@ -14,6 +14,7 @@ class PFFiles : public QWidget {
     Q_OBJECT
 public:
     PFFiles(App& app, QWidget* parent = nullptr);
+    ~PFFiles() override;
 
     void Command1_Click();  // CLOSE
 
@@ -21,6 +22,7 @@ private:
     void focusMoved(QWidget* now);
     App& app_;
     bool closing_ = false;
+    QMetaObject::Connection focusWatch_;
 };
 
 } // namespace vemo

@@ -4,6 +4,9 @@
 #include "core/WindowNames.h"
 #include "support/PortfolioFixture.h"
 #include <QLabel>
+#include <QPushButton>
+#include "support/ShownWindow.h"
+#include <memory>
 
 using namespace vemo;
 
@@ -50,4 +53,22 @@ TEST_F(PFFileList, WindowShowsTheLabels)
     EXPECT_EQ(w.windowTitle(), "Growth");
     EXPECT_EQ(w.findChild<QLabel*>("Label6")->text(), "DORI4.EQY");
     EXPECT_EQ(w.findChild<QLabel*>("Label15")->text(), "Bank4.b1 to .b10");
+}
+
+// Taking the list down moves the keyboard out of it from inside QWidget's own destructor: the
+// list, no longer there, heard that as another window made active and closed itself again.
+TEST_F(PFFileList, AListTakenDownWithTheKeyboardInItHearsNothingAsItGoes)
+{
+    selectState(4, "Growth");
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    ASSERT_TRUE(vemo::test::showActive(&other));
+    auto w = std::make_unique<PFFiles>(app);
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    w->findChild<QPushButton*>("Command1")->setFocus();
+    vemo::test::settle();
+    ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+    w.reset();
+    vemo::test::settle();
+    EXPECT_TRUE(other.isVisible());  // the sanitizer build fails the case on a call into the list
 }
