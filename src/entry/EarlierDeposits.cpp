@@ -321,6 +321,12 @@ QString entryLine(const DepRecord& r)
     return QStringLiteral("%1 %2 on %3").arg(code, parts.join(QStringLiteral(" and ")), date);
 }
 
+// An entry found, with the account it was posted to.
+QString foundLine(const EarlierDepositPosting& f)
+{
+    return entryLine(f.record) + QStringLiteral(", bank account %1").arg(f.account);
+}
+
 // An interest and costs record's parts: its interest (with any amount the record carries),
 // or its costs with their GST; the other part left at 0.
 DepRecord interestPart(DepRecord r)
@@ -843,7 +849,7 @@ QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found)
 {
     QStringList lines;
     for (const EarlierDepositPosting& f : found)
-        lines << entryLine(f.record) + QStringLiteral(", bank account %1").arg(f.account);
+        lines << foundLine(f);
     return lines;
 }
 
@@ -1136,14 +1142,14 @@ bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vecto
 {
     if (tied.empty() || !app.prompter)
         return true;
-    std::vector<EarlierDepositPosting> named;
+    QStringList named;
     for (const EarlierDepositPosting* f : tied)
-        named.push_back(*f);
+        named << foundLine(*f);
     const ListMessage m = MakeListMessage(
         QStringLiteral("The withdrawal from %1 takes what these entries put into the bank by an earlier version's "
                        "rule back out of it, the way it went in:\n")
             .arg(code),
-        EarlierDepositLines(named),
+        named,
         QStringLiteral("\n\nSave the withdrawal so? The entries keep the bank account, and count as an earlier "
                        "version counted them until they are turned. Cancel leaves the withdrawal unsaved."),
         ListLayout::Lines);
