@@ -1177,8 +1177,8 @@ void OfferToTurnEarlierDepositPostings(App& app)
     if (!search.error && !search.undecided.empty()) {
         const AskOutcome asked = AskAboutUndecidedDeposits(
             app, search.undecided, app.pf.PFName.trimmed() + QStringLiteral("\n\n"),
-            QStringLiteral("Cancel asks again when the portfolio is next selected; until then they count as an "
-                           "earlier version counted them."));
+            QStringLiteral("Cancel asks again when the portfolio is next selected in a later run; until then they "
+                           "count as an earlier version counted them."));
         if (asked != AskOutcome::Answered) {
             app.hand.EarlierDepositsTold << told;
             return;

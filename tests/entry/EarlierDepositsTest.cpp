@@ -641,6 +641,25 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
     EXPECT_EQ(postedAs(recs[2]), "P1");
 }
 
+// Cancel at the selection said the questions came again when the portfolio was next selected,
+// but selected again in the same run it asked nothing: the note now says what Cancel does.
+TEST_F(EarlierDeposits, CancelAtSelectionPromisedQuestionsThisRunThatNeverCame)
+{
+    earlierDeposits({earlierDep("TD3", "20040801", "C", "Term", "2000")});
+    earlierLedger(1, {earlierLine("20040801", "BALANCE Fwd", "0", "32250")});  // TD3's posting folded in
+    prompter.answers = {MsgAnswer::Cancel};
+    select();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.contains("Cancel asks again when the portfolio is next selected in a later run"))
+        << prompter.shown[0].text.toStdString();
+    OfferToTurnEarlierDepositPostings(app);  // selected again in this run: nothing asked
+    EXPECT_EQ(prompter.shown.size(), 1);
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
+    select();  // a later run
+    EXPECT_EQ(prompter.shown.size(), 1);
+}
+
 // 10,000 placed the earlier way, carried forward by the earlier version's clearance and
 // withdrawn whole left the bank at 40,000.00 where 20,000.00 is held: the search found nothing
 // of it, and the withdrawal came into the bank as money in. It is asked first, and Cancel
