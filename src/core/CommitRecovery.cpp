@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -90,6 +91,25 @@ QStringList hiddenFiles(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// The most a journal or a list of copies left in place holds: a larger one is no file this
+// program wrote.
+constexpr qint64 MaxRecordBytes = 16 * 1024 * 1024;
+
+// The content of a list of copies left in place: an ordinary file, not a link, of at most
+// MaxRecordBytes (never a pipe, a device or a link that a start would wait on or read without
+// end); nullopt for anything else and for one that cannot be read.
+std::optional<QByteArray> readLeftList(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.isSymLink() || !fi.isFile() || fi.size() > MaxRecordBytes)
+        return std::nullopt;
+    FileError err;
+    QByteArray list = readAll(path, &err);
+    if (err)
+        return std::nullopt;
+    return list;
+}
+
 // The name of the hidden record, beside the journal, of the list of the set-aside whose folders
 // are named `kept`.
 QString leftRecordName(const QString& kept) { return QLatin1Char('.') + kept + LeftRecordTail; }
@@ -116,8 +136,8 @@ struct Places {
     QSet<QString> leftNames, leftDigits;
     QStringList leftFolders;
     // The set-asides' folders whose list has no hidden record beside the journal yet (an earlier
-    // version's): the record is written, so that the list outlives the folder.
-    QStringList unrecorded;
+    // version's), with the list: the record is written, so that the list outlives the folder.
+    std::vector<std::pair<QString, QByteArray>> unrecorded;
 
     Places(const QString& journalFolder, const QStringList& otherFolders)
         : home(cleanFolder(resolve(journalFolder))), journal(dataFile(home, CommitJournalName)), folders{home},
@@ -127,19 +147,24 @@ struct Places {
             if (!f.trimmed().isEmpty() && !folders.contains(cleanFolder(resolve(f))))
                 folders << cleanFolder(resolve(f));
         // Each list is in its set-aside's folder and, since this version, hidden beside them.
-        QStringList lists;
-        for (const QString& kept : QDir(home).entryList({KeptPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
-            lists << dataFile(dataFile(home, kept), LeftInPlaceName);
-            if (isPlainFile(lists.last()) && !standing(leftRecord(kept)))
-                unrecorded << kept;
-        }
+        std::vector<std::pair<QString, QString>> lists;  // each list, and the set-aside it is of when in its folder
+        for (const QString& kept : QDir(home).entryList({KeptPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot))
+            lists.emplace_back(dataFile(dataFile(home, kept), LeftInPlaceName), kept);
         for (const QString& record : QDir(home).entryList({QLatin1Char('.') + KeptPrefix + QLatin1Char('*') + LeftRecordTail},
                                                           QDir::Files | QDir::Hidden))
-            lists << dataFile(home, record);
-        for (const QString& path : std::as_const(lists)) {
-            FileError err;
-            const QByteArray list = readAll(path, &err);
-            for (const QByteArray& line : list.split('\n'))
+            lists.emplace_back(dataFile(home, record), QString());
+        bool unread = false;
+        for (const auto& [path, kept] : lists) {
+            if (!standing(path))
+                continue;  // a set-aside that left every copy where it went
+            const std::optional<QByteArray> list = readLeftList(path);
+            if (!list) {
+                unread = true;
+                continue;
+            }
+            if (!kept.isEmpty() && !standing(leftRecord(kept)))
+                unrecorded.emplace_back(kept, *list);
+            for (const QByteArray& line : list->split('\n'))
                 if (line.endsWith('/')) {
                     leftFolders << QDir::cleanPath(QFile::decodeName(line));
                 } else if (!line.isEmpty()) {
@@ -149,6 +174,10 @@ struct Places {
                         leftDigits << workDigits(name).toString();
                 }
         }
+        // A list that cannot be read may name any copy: every folder's stay, as for a journal
+        // that could not be read.
+        if (unread)
+            leftFolders << folders;
     }
 
     QString leftRecord(const QString& kept) const { return dataFile(home, leftRecordName(kept)); }
@@ -739,7 +768,7 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
         QString why;
         QByteArray text;
         std::optional<Journal> j;
-        if (jfi.isSymLink() || !jfi.isFile() || jfi.size() > 16 * 1024 * 1024) {
+        if (jfi.isSymLink() || !jfi.isFile() || jfi.size() > MaxRecordBytes) {
             why = QStringLiteral("it is not a file the program wrote");
         } else {
             FileError err;
@@ -757,12 +786,9 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
             || r.journalLeft)
             return r;
     }
-    for (const QString& kept : p.unrecorded) {
-        FileError err;
-        const QByteArray list = readAll(dataFile(dataFile(p.home, kept), LeftInPlaceName), &err);
-        if (!err && writeFlushed(p.leftRecord(kept), list) == 0)  // else the folder's own list still names them
+    for (const auto& [kept, list] : p.unrecorded)
+        if (writeFlushed(p.leftRecord(kept), list) == 0)  // else the folder's own list still names them
             (void)flushFolder(p.home);
-    }
     r.workFilesRemoved = removeWorkFiles(p);
     return r;
 }

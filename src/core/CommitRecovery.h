@@ -61,7 +61,8 @@ struct CommitRecovery {
 // another data folder, or one of this data folder that a set-aside names (not while a journal
 // stands). The copies and mark of a change of this data folder whose journal is gone and that no
 // set-aside names are of a change that finished: they go, by whatever path their folder is
-// reached. A journal whose set-aside was chosen and stopped part-way is set aside (see below),
+// reached. While a set-aside's list stands that cannot be read (not an ordinary file, too long
+// for one, unreadable), no work file goes: it may name any. A journal whose set-aside was chosen and stopped part-way is set aside (see below),
 // into the folders it was going to.
 CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders);
 

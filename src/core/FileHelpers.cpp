@@ -135,13 +135,17 @@ void ShowFileError(Prompter& prompter, int number, const QString& description)
                      MsgButtons::Ok, MsgIcon::None);
 }
 
+void ShowChangeFailed(Prompter& prompter, const QString& head, const FileError& err, const QString& title, MsgIcon icon)
+{
+    ListMessage m = ChangeFailedList(err);
+    m.text = head + m.text;
+    ShowListMessage(prompter, m, title, MsgButtons::Ok, icon);
+}
+
 void ShowNothingChanged(Prompter& prompter, const FileError& err)
 {
-    if (err.number == SilentResetError)
-        return;
-    ListMessage m = ChangeFailedList(err);
-    m.text = FileErrorNamingFile(err) + m.text;
-    ShowListMessage(prompter, m, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
+    if (err.number != SilentResetError)
+        ShowChangeFailed(prompter, FileErrorNamingFile(err), err, QStringLiteral("Error"));
 }
 
 void ShowStepRefusedOrFailed(Prompter& prompter, const FileError& err)

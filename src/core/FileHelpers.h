@@ -46,6 +46,9 @@ ListMessage ChangeFailedList(const FileError& err);
 // SilentResetError. (Restoring the mouse pointer on a silent reset is the caller's job.)
 void ShowFileError(Prompter& prompter, const FileError& err);
 void ShowFileError(Prompter& prompter, int number, const QString& description);
+// Shows `head` with ChangeFailedList of `err` after it, for a failed commit of several files.
+void ShowChangeFailed(Prompter& prompter, const QString& head, const FileError& err, const QString& title,
+                      MsgIcon icon = MsgIcon::None);
 // Shows the error naming its file and ChangeFailedList the same way, for a failed commit of
 // several files.
 void ShowNothingChanged(Prompter& prompter, const FileError& err);

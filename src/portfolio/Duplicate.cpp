@@ -6,7 +6,6 @@
 #include "core/CommitJournal.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
-#include "core/ListMessage.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
 #include <QDir>
@@ -112,9 +111,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     // A failure before the copies and the register are in place changes no file; one after it
     // says what was done.
     auto fail = [&](const QString& what, const FileError& e) {
-        ListMessage m = ChangeFailedList(e);
-        m.text = what + QStringLiteral("\n") + e.description + m.text;
-        ShowListMessage(*app.prompter, m, DupTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        ShowChangeFailed(*app.prompter, what + QStringLiteral("\n") + e.description, e, DupTitle, MsgIcon::Exclamation);
         return done();
     };
     auto failAfter = [&](const QString& what, const FileError& e) {

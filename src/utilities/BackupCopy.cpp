@@ -233,9 +233,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
             r.copied = copied;
     }
     if (r.error) {
-        ListMessage m = ChangeFailedList(r.error);
-        m.text = CopyFailureText(r.error) + m.text;
-        ShowListMessage(ask, m, CopyFilesTitle);
+        ShowChangeFailed(ask, CopyFailureText(r.error), r.error, CopyFilesTitle);
         return r;
     }
     if (r.refused.isEmpty())

@@ -216,10 +216,11 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
     return result;
 }
 
-QString CodeChangeNotSorted(const QStringList& unsorted)
+QString CodeChangeNotSorted(const QStringList& unsorted, bool changed)
 {
     const bool one = unsorted.size() == 1;
-    return QStringLiteral("The code has been changed, but the sort of the selected portfolio's ")
+    return (changed ? QStringLiteral("The code has been changed") : QStringLiteral("The files have been checked"))
+        + QStringLiteral(", but the sort of the selected portfolio's ")
         + (one ? QStringLiteral("file ") : QStringLiteral("files ")) + unsorted.join(QStringLiteral(", "))
         + QStringLiteral(" failed (told before). Sort Transactions sorts ") + (one ? QStringLiteral("it") : QStringLiteral("them"))
         + QStringLiteral(" once that is mended.");
@@ -253,7 +254,7 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
             unsorted << name.trimmed();
     }
 
-    const QString head = unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted);
+    const QString head = unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted, !r.changedFiles.isEmpty());
     const MsgIcon icon = unsorted.isEmpty() ? MsgIcon::None : MsgIcon::Exclamation;
     if (r.changedFiles.isEmpty()) {
         app.prompter->message(head + QStringLiteral("\n\nNo file held the code ") + UpperCode(oldCode.trimmed()),

@@ -52,8 +52,9 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
                                     const std::function<void(const QString&)>& phase = {});
 
 // What the closing message of a change says in place of CodeChangeDone when the sort of the
-// selected portfolio's files `unsorted` failed after the change was made.
-QString CodeChangeNotSorted(const QStringList& unsorted);
+// selected portfolio's files `unsorted` failed after the change was made; without `changed`, no
+// file held the code and none was changed.
+QString CodeChangeNotSorted(const QStringList& unsorted, bool changed = true);
 
 // MakeChanges: the change on the application's folders, with the busy pointer; a failure is
 // reported naming its file. After a change the selected portfolio's files that the change did

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1444,6 +1445,41 @@ TEST(CommitRecovery, ALaterSetAsideCountsOnlyItsOwnChangesCopies)
     for (const QString& line : r.setAside)
         EXPECT_FALSE(line.contains(digits)) << line.toStdString();
     EXPECT_EQ(copiesOf(f).kept.size(), 7);  // with the journal and the change's mark
+}
+
+// A set-aside's list of the copies it left in place was read whatever it was: one that could
+// not be read (a folder in its place) protected nothing, and the start removed the only old
+// content of a file; a pipe in its place held the start for ever. A list that stands but is not
+// an ordinary file, or cannot be read, keeps every copy, and is never waited on.
+TEST(CommitRecovery, ALeftInPlaceListThatCannotBeReadKeepsEveryCopy)
+{
+    const std::pair<const char*, std::function<void(const QString&)>> cases[] = {
+        {"a folder in its place", [](const QString& list) { ASSERT_TRUE(QDir().mkpath(list)); }},
+        {"a pipe in its place", [](const QString& list) { ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0); }},
+        {"a link to a copy of it", [](const QString& list) {
+             ASSERT_TRUE(QFile::link(QFileInfo(list).absolutePath() + "/../elsewhere.txt", list));
+         }},
+    };
+    for (const auto& [what, putList] : cases) {
+        SCOPED_TRACE(what);
+        TwoFolders f;
+        // An earlier version's set-aside: its folder with the list and no hidden record; the
+        // copy it left in the backup folder, and the change's mark.
+        const QString digits = changeDigits(f.data, "0badf00d");
+        const QString copy = ".c.mv.vemo-" + digits + ".old";
+        f.values.write(copy, "older c");
+        f.values.write(".vemo-" + digits + ".change", "VEMO-COMMIT 2\nWHAT an earlier change\n");
+        ASSERT_TRUE(QDir(f.data.path()).mkdir("vemo-kept-20250630-101500"));
+        f.data.write("elsewhere.txt", QFile::encodeName(f.values.file(copy)) + "\n");
+        putList(f.data.file("vemo-kept-20250630-101500/left-in-place.txt"));
+
+        for (int start = 0; start < 2; ++start) {
+            const files::CommitRecovery r = f.recover();
+            EXPECT_EQ(r.outcome, Outcome::Nothing);
+            EXPECT_EQ(r.workFilesRemoved, 0);
+            EXPECT_EQ(f.values.read(copy), "older c");
+        }
+    }
 }
 
 // A stop at any file step of a start's recovery (a change completed, or undone): the next start

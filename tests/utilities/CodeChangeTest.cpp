@@ -354,6 +354,38 @@ TEST_F(CodeChange, ASortThatFailedAfterTheChangeIsToldInsteadOfDone)
     }
 }
 
+// A change of a code that no file held, whose sort of the selected portfolio then failed,
+// closed with "The code has been changed, but ..." above "No file held the code": nothing was
+// changed. It says the files were checked, the sort not done, and no change.
+TEST_F(CodeChange, ASortThatFailedAfterACodeNoFileHeldClaimsNoChange)
+{
+    const auto setUp = [this] {
+        portfolios();
+        selectIncomeWithUnsortedDeposits();
+    };
+    setUp();
+    const QStringList steps = IoSteps::recorded([&] { ASSERT_TRUE(MakeChanges(app, "QQQ", "QQQX")); });
+    ASSERT_EQ(prompter.lastMessage()->text, CodeChangeDone + "\n\nNo file held the code QQQ");
+    ASSERT_FALSE(steps.isEmpty());  // the sorts' steps
+    for (qsizetype n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        setUp();
+        prompter.clear();
+        {
+            IoSteps fail(int(n), EIO);
+            EXPECT_TRUE(MakeChanges(app, "QQQ", "QQQX"));
+        }
+        const QList<PromptRecord>& told = prompter.shown;
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_EQ(told[0].title, "Error");
+        const QString closing = told[1].text;
+        EXPECT_EQ(told[1].icon, MsgIcon::Exclamation);
+        EXPECT_FALSE(closing.contains("has been changed")) << closing.toStdString();
+        const QString file = closing.contains("DORI3.DEP") ? "DORI3.DEP" : "DORI3.EQY";
+        EXPECT_EQ(closing, CodeChangeNotSorted({file}, false) + "\n\nNo file held the code QQQ");
+    }
+}
+
 TEST_F(CodeChange, MakeChangesNamesTheFileThatStoppedIt)
 {
     portfolios();

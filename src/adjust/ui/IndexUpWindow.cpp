@@ -177,9 +177,7 @@ void IndexUp::AddIndexToTrans()
             ShowNothingChanged(*app_.prompter, e);
             return;
         }
-        ListMessage m = ChangeFailedList(e);
-        m.text = QStringLiteral("There is an unexpected error - ") + e.description + m.text;
-        ShowListMessage(*app_.prompter, m, QString());
+        ShowChangeFailed(*app_.prompter, QStringLiteral("There is an unexpected error - ") + e.description, e, QString());
     };
     auto update = [&](int n) {
         const QString path = dataFile(app_.settings.DataPath, portfolioFileName(n, QStringLiteral("EQY")));
