@@ -23,7 +23,15 @@ std::optional<Money> amountOf(const QString& text)
 
 CodeValues ReadStaticValues(const QString& dataPath)
 {
-    return CodeValues::read(staticPath(dataPath));
+    std::vector<PriceLine> lines;
+    if (ReadPriceLines(staticPath(dataPath), lines))
+        return {};
+    // Each amount as the window shows and saves it, so that the updates write what it shows.
+    for (PriceLine& l : lines) {
+        const std::optional<Money> amount = amountOf(l.price);
+        l.price = amount ? FormatMoney(*amount, StaticFileFormat) : QString();
+    }
+    return CodeValues::fromLines(lines);
 }
 
 Money GetStaticMarketValue(const QString& dataPath, const QString& code)

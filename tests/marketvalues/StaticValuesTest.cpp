@@ -95,4 +95,7 @@ TEST(StaticValues, AnAmountIsRoundedOnceFromItsDigits)
     SetUpStaticSheet(s);
     ASSERT_FALSE(LoadStaticValues(t.path() + "/", s));
     EXPECT_EQ(rows(s), QStringList({"ABC|1.068", "DEF|2.00", "|"}));
+    // The updates take the amount the window shows: once 1.0685, then written 1.069.
+    EXPECT_EQ(GetStaticMarketValue(t.path() + "/", "ABC"), m("1.068"));
+    EXPECT_EQ(GetStaticMarketValue(t.path() + "/", "DEF"), m("2"));
 }
