@@ -12,7 +12,6 @@
 #include "core/WindowNames.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
 #include <utility>
 
@@ -117,9 +116,10 @@ void CountMsSecurities(MetaStockState& state, Prompter& prompter)
     state.MetSecCount = int(state.WorkArr.size());
 }
 
-// A close as the file stores it: the shortest digits of its single (CloseRead::close), so that
-// two closes that differ are told apart and a tiny one is not shown rounded up to a half.
-QString closeText(double close) { return QString::number(close, 'g', QLocale::FloatingPointShortest); }
+// A close as the file stores it: the shortest digits of its single (CloseRead::close), at most
+// nine, so that two closes that differ are told apart and a tiny one is not shown rounded up
+// to a half.
+QString closeText(double close) { return QString::number(close, 'g', 9); }
 
 // A close that the price list would show as 0.00: `close` as read, `divisor` 1 or 100.
 QString tinyCloseText(const QString& code, const QDate& date, double close, int divisor)
