@@ -1005,7 +1005,7 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          {"ABC is listed in 2 MetaStock folders (|P/, |D/Q/), which give different closes of 05/01/2004 (2.5, "
           "2.91): ABC is left without a price."},
          {"ABC|", "XYZ|3.75"}},
-        // Closes once told at eight digits: two that differ in the ninth were both shown 10.00001.
+        // Closes once told at eight digits: a stored 10.0000105 was told as 10.000011.
         {"a code in two folders whose closes differ in their ninth digit",
          [](MsUpdate& u, const QString& p) {
              writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040105, 10.00001}})));
