@@ -116,13 +116,18 @@ void CountMsSecurities(MetaStockState& state, Prompter& prompter)
     state.MetSecCount = int(state.WorkArr.size());
 }
 
+// A close as the file stores it: the shortest digits of its single (CloseRead::close), at most
+// nine, so that two closes that differ are told apart and a tiny one is not shown rounded up
+// to a half.
+QString closeText(double close) { return QString::number(close, 'g', 9); }
+
 // A close that the price list would show as 0.00: `close` as read, `divisor` 1 or 100.
 QString tinyCloseText(const QString& code, const QDate& date, double close, int divisor)
 {
     static_assert(PriceListDecimals == 3, "the text spells out the price list's decimals");
     return QStringLiteral("The MetaStock close of %1 on %2 is %3%4, which rounds to nothing at the price list's three "
                           "decimals: %1 is left without a price.")
-        .arg(code, date.toString(QStringLiteral("dd/MM/yyyy")), QString::number(close, 'g', 6),
+        .arg(code, date.toString(QStringLiteral("dd/MM/yyyy")), closeText(close),
              divisor == 100 ? QStringLiteral(" cents") : QString());
 }
 
@@ -494,7 +499,7 @@ std::optional<double> agreedClose(const QString& code, std::vector<FolderReading
         if (r.kind == FolderReading::Close) {
             differ = differ || (found && *found != r.close);
             found = found.value_or(r.close);
-            closes << QString::number(r.close, 'g', 8);
+            closes << closeText(r.close);
             closesIn << read[qsizetype(i)];
         } else if (r.kind == FolderReading::Unread) {
             unread << read[qsizetype(i)];

@@ -12,13 +12,26 @@ namespace vemo {
 namespace {
 QString staticPath(const QString& dataPath) { return dataFile(dataPath, StaticValuesFile); }
 
-// Three decimals, as the grid shows amounts; halves away from zero, as the formatter rounds.
-Money roundAmount(Money m) { return m.roundedTo(3, Rounding::HalfAwayFromZero).value_or(m); }
+// The amount of a text at three decimals, as the grid shows amounts; halves away from zero, as
+// the formatter rounds. Rounded once from the digits written: 1.06849 is 1.068, never 1.0685
+// and then 1.069. Nothing when it does not fit.
+std::optional<Money> amountOf(const QString& text)
+{
+    return ValMoneyRounded(text, 1, 3, Rounding::HalfAwayFromZero);
+}
 } // namespace
 
 CodeValues ReadStaticValues(const QString& dataPath)
 {
-    return CodeValues::read(staticPath(dataPath));
+    std::vector<PriceLine> lines;
+    if (ReadPriceLines(staticPath(dataPath), lines))
+        return {};
+    // Each amount as the window shows and saves it, so that the updates write what it shows.
+    for (PriceLine& l : lines) {
+        const std::optional<Money> amount = amountOf(l.price);
+        l.price = amount ? FormatMoney(*amount, StaticFileFormat) : QString();
+    }
+    return CodeValues::fromLines(lines);
 }
 
 Money GetStaticMarketValue(const QString& dataPath, const QString& code)
@@ -55,7 +68,7 @@ FileError LoadStaticValues(const QString& dataPath, Sheet& s)
             continue;  // a line that cannot be read is skipped
         ++r;
         s.setText(r, 1, l.code.toUpper());
-        SetStaticAmount(s, r, roundAmount(ValMoney(l.price)));
+        SetStaticAmount(s, r, amountOf(l.price).value_or(Money{}));
     }
     s.setMaxRow(r + 1);
     AlignStaticRows(s, 1, s.maxRow());
@@ -81,11 +94,7 @@ std::optional<Money> TypedStaticAmount(const QString& text)
 {
     if (!IsNumericText(text))
         return std::nullopt;
-    bool overflow = false;
-    const Money m = ValMoney(text, &overflow);
-    if (overflow)
-        return std::nullopt;
-    return roundAmount(m);
+    return amountOf(text);
 }
 
 void SetStaticAmount(Sheet& s, int row, Money amount)

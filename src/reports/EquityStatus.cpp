@@ -220,9 +220,6 @@ FileError EquityStatusBuilder::closeGroup()
 
 void EquityStatusBuilder::totalsRow()
 {
-    // Over no cost no percentage can be worked out: the cell stays blank.
-    const std::optional<Money> percent =
-        pricedCost_.isZero() ? std::nullopt : std::optional<Money>(percentOf(totalValue_, pricedCost_).value_or(Money{}));
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 2, QStringLiteral("Current Holdings Totals :"));
     PutAmount(s_, row, 5, totalCost_);
@@ -230,9 +227,12 @@ void EquityStatusBuilder::totalsRow()
     PutUnpricedCount(s_, row, 6, unpriced_);
     PutAmount(s_, row, 7, totalValue_);
     PutAmount(s_, row, 8, totalProfit_, SignedAmountFormat);
-    if (percent)
-        PutAmount(s_, row, 9, *percent, PercentFormat);
-    if (percent && percent->raw() < 0 && stop_ == 0)
+    // Over no cost no percentage can be worked out: the cell stays blank.
+    if (pricedCost_.isZero())
+        return;
+    const Money percent = percentOf(totalValue_, pricedCost_).value_or(Money{});
+    PutAmount(s_, row, 9, percent, PercentFormat);
+    if (percent.raw() < 0 && stop_ == 0)
         MarkCells(rep_, row, 8, s_.maxCol(), ReportColour::DarkRed);
 }
 

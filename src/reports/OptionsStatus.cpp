@@ -264,21 +264,20 @@ void OptionsStatusBuilder::overallTotals()
     const Money pricedCost = calls_.pricedCost + puts_.pricedCost;
     const Money value = calls_.value + puts_.value;
     const Money profit = value - pricedCost;
-    Money percent;
-    if (!pricedCost.isZero()) {
-        const auto scaled = profit.times(Money::fromInt(100), Rounding::HalfEven);
-        percent = scaled ? scaled->dividedBy(pricedCost, Rounding::HalfEven).value_or(Money{}) : Money{};
-    }
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 2, QStringLiteral("Overall OPEN Totals :"));
     PutAmount(s_, row, 6, cost);
     PutUnpricedCount(s_, row, 7, calls_.unpriced + puts_.unpriced);
     PutAmount(s_, row, 8, value);
     PutAmount(s_, row, 9, profit, SignedAmountFormat);
-    if (!pricedCost.isZero())  // over no cost no percentage can be worked out
+    // Over no cost no percentage can be worked out: the cell stays blank.
+    if (!pricedCost.isZero()) {
+        const auto scaled = profit.times(Money::fromInt(100), Rounding::HalfEven);
+        const Money percent = scaled ? scaled->dividedBy(pricedCost, Rounding::HalfEven).value_or(Money{}) : Money{};
         PutAmount(s_, row, 10, percent, PercentFormat);
-    if (percent.raw() < 0 && stop_ == 0)
-        MarkCells(rep_, row, 9, s_.maxCol(), ReportColour::DarkRed, ReportElement::OverallTotals);
+        if (percent.raw() < 0 && stop_ == 0)
+            MarkCells(rep_, row, 9, s_.maxCol(), ReportColour::DarkRed, ReportElement::OverallTotals);
+    }
     totalsBox(row, OverallFill);
 }
 

@@ -1005,6 +1005,14 @@ TEST(MetaStockUpdate, EveryFolderOrFileThatCannotBeReadIsTold)
          {"ABC is listed in 2 MetaStock folders (|P/, |D/Q/), which give different closes of 05/01/2004 (2.5, "
           "2.91): ABC is left without a price."},
          {"ABC|", "XYZ|3.75"}},
+        // Closes once told at eight digits: a stored 10.0000105 was told as 10.000011.
+        {"a code in two folders whose closes differ in their ninth digit",
+         [](MsUpdate& u, const QString& p) {
+             writeFile(p + "F1.DAT", dataBytes(sec("ABC", 1, {{20040105, 10.00001}})));
+             writeMsFolder(u.d + "Q", {sec("ABC", 1, {{20040105, 10.0000105}})}), listedTwice(u);
+         },
+         {"which give different closes of 05/01/2004 (10.00001, 10.0000105): ABC is left without a price."},
+         {"ABC|", "XYZ|3.75"}},
         {"a code in two folders, the other without a record of the day",
          [](MsUpdate& u, const QString&) {
              writeMsFolder(u.d + "Q", {sec("ABC", 1, {{20040102, 2.25}})}), listedTwice(u);
@@ -1135,6 +1143,8 @@ TEST(MetaStockUpdate, ACloseIsRoundedOnceFromTheValueStored)
         // Once 0.0005 at four decimals, written 0.001.
         {0.00049999, 1, "", "The MetaStock close of XYZ on 05/01/2004 is 0.00049999, which rounds to nothing"},
         {0.049999, 100, "", "The MetaStock close of XYZ on 05/01/2004 is 0.049999 cents, which rounds to nothing"},
+        // Once told at six digits: "is 0.0005, which rounds to nothing", where 0.0005 rounds up.
+        {0.00049999997, 1, "", "The MetaStock close of XYZ on 05/01/2004 is 0.00049999997, which rounds to nothing"},
     };
     for (const Case& c : cases) {
         MsUpdate u;

@@ -73,3 +73,29 @@ TEST(StaticValues, TypedAmounts)
     SetStaticAmount(s, 1, Money());
     EXPECT_EQ(s.textRC(1, 2), "0.00");
 }
+
+// An amount was once read at four decimals and that rounded to the three shown: 1.06849 became
+// 1.0685 and then 1.069. It is rounded once, from the digits typed or written.
+TEST(StaticValues, AnAmountIsRoundedOnceFromItsDigits)
+{
+    const struct {
+        const char *text, *amount;
+    } cases[] = {
+        {"1.06849", "1.068"},     // 1.068|49: down (once 1.069)
+        {"1.0684999", "1.068"},   // once 1.0685, then 1.069
+        {"-1.06849", "-1.068"},
+        {"1.0685", "1.069"},      // a half: away from zero
+        {"2.00049999", "2.00"},   // once 2.0005, then 2.001
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TypedStaticAmount(c.text), m(c.amount)) << c.text;
+    TestFolder t;
+    t.write("StaticMV.dat", "ABC,1.06849\r\nDEF,2.00049999\r\n");
+    Sheet s;
+    SetUpStaticSheet(s);
+    ASSERT_FALSE(LoadStaticValues(t.path() + "/", s));
+    EXPECT_EQ(rows(s), QStringList({"ABC|1.068", "DEF|2.00", "|"}));
+    // The updates take the amount the window shows: once 1.0685, then written 1.069.
+    EXPECT_EQ(GetStaticMarketValue(t.path() + "/", "ABC"), m("1.068"));
+    EXPECT_EQ(GetStaticMarketValue(t.path() + "/", "DEF"), m("2"));
+}
