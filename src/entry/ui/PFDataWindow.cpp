@@ -401,8 +401,8 @@ void PFData::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    if (app_.shell)
-        app_.shell->unloadWindow(Win::ASXList);
+    // A code list that keeps its unsaved edits (its question answered so) stays open.
+    unloadUnlessKept(app_.shell, Win::ASXList);
     app_.hand.EntryOpen = false;
     app_.hand.FromEntry = false;
     InstPicked = false;
@@ -1651,8 +1651,11 @@ void PFData::takeOverInstalment(qint64 recNo)
 void PFData::Picture1_Click()
 {
     HandOver& h = app_.hand;
-    if (app_.shell)
-        app_.shell->unloadWindow(Win::ASXList);
+    // A list that keeps its unsaved edits is shown as it is, in place of a new pick.
+    if (!unloadUnlessKept(app_.shell, Win::ASXList)) {
+        app_.shell->openWindow(Win::ASXList);
+        return;
+    }
     h.CodeListRow = 0;
     SkipCodeCheck = true;
     h.FromEntry = true;
