@@ -129,7 +129,7 @@ TEST_F(PickListKeys, EscapeAtTheCodeListsQuestionStillLostItsEditsWithTheList)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray before = f.readAll();
         f.close();
-        pressAtFocus(Qt::Key_Right);  // the name of BHP
+        list->grid()->setActiveCell(1, 2);  // the name of BHP
         ASSERT_TRUE(vemo::test::typeAtFocus("BHP GROUP\r"));
         ASSERT_TRUE(list->changed());
 
@@ -140,7 +140,7 @@ TEST_F(PickListKeys, EscapeAtTheCodeListsQuestionStillLostItsEditsWithTheList)
         else
             entry->Picture1_Click();
         vemo::test::settle();
-        ASSERT_EQ(env.prompter.messages(), QStringList{"ASX Codes List has changed\r\nSave Changes ?"});
+        ASSERT_EQ(env.prompter.messages().join('|').toStdString(), "ASX Codes List has changed\r\nSave Changes ?");
         ASSERT_FALSE(list.isNull());
         EXPECT_TRUE(main->isWindowLoaded(Win::ASXList));
         EXPECT_TRUE(windowFrame(list)->isVisible());  // in sight, with what was typed
