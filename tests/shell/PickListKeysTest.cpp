@@ -157,3 +157,29 @@ TEST_F(PickListKeys, EscapeAtTheCodeListsQuestionStillLostItsEditsWithTheList)
         vemo::test::settle();
     }
 }
+
+// The entry window closing asked the code list to close and then took it down, which closed it
+// once more: the list ran its closing twice (its layout stored twice, a failure to store it told
+// twice).
+TEST_F(PickListKeys, TheCodeListRanItsClosingTwiceAsTheEntryWindowWent)
+{
+    auto* entry = qobject_cast<PFData*>(main->openWindow(Win::PFData));
+    ASSERT_NE(entry, nullptr);
+    vemo::test::settle();
+    vemo::test::pressAtFocus(Qt::Key_F4);
+    QPointer<ASXList> list = qobject_cast<ASXList*>(main->loadWindow(Win::ASXList));
+    ASSERT_NE(list, nullptr);
+    struct Closes : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Close;
+            return false;
+        }
+    } closes;
+    list->installEventFilter(&closes);
+    EXPECT_TRUE(closeWindow(entry));
+    vemo::test::settle();
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(closes.count, 1);
+}
