@@ -432,7 +432,10 @@ void Main::unloadWindow(const QString& name)
     QPointer<QWidget> frame = frameOf(name);
     if (!frame)
         return;
-    frame->close();
+    // A frame that took its close already (Qt drops its delete-on-close mark as it schedules
+    // the delete) is not closed again: its window would run its closing twice.
+    if (frame->testAttribute(Qt::WA_DeleteOnClose))
+        frame->close();
     // An unload is not refused, whatever the window answers to its close request; a cell its
     // check refused is dropped first, so that the window is not checked again as it goes.
     SheetView::dropEdits(frame);

@@ -122,6 +122,17 @@ bool closeWindow(QWidget* window)
     return frame ? frame->close() : true;
 }
 
+bool unloadUnlessKept(ShellServices* shell, const QString& name)
+{
+    if (!shell)
+        return true;
+    if (shell->isWindowLoaded(name))
+        if (QWidget* w = shell->loadWindow(name); w && !closeWindow(w))
+            return false;
+    shell->unloadWindow(name);
+    return true;
+}
+
 void closeWindowLater(QWidget* window)
 {
     if (window)

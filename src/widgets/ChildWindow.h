@@ -3,6 +3,7 @@
 // and the keys a dialog has (focus on the first control, Enter, Escape, Ctrl+F4).
 #include <functional>
 
+class QString;
 class QWidget;
 
 namespace vemo {
@@ -49,6 +50,10 @@ bool closeWindow(QWidget* window);
 // The same once the event under way has run to its end: a window closed inside its own mouse
 // handler can leave the program without the keyboard focus.
 void closeWindowLater(QWidget* window);
+// Unloads the window loaded under `name` as the shell does, unless it refuses its close (its
+// changes kept by the answer to its question, or a save that failed): the window then stays
+// as it is, and false. True when nothing was loaded under the name.
+bool unloadUnlessKept(ShellServices* shell, const QString& name);
 
 // Gives the keyboard focus to the first control of `window` in tab order, unless one of its
 // controls was given the focus already.

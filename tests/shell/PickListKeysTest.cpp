@@ -17,6 +17,8 @@
 #include "support/SettingsEnv.h"
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QFile>
+#include <QPointer>
 #include <QRect>
 #include <gtest/gtest.h>
 #include <memory>
@@ -105,4 +107,79 @@ TEST_F(PickListKeys, TheCodeListWidenedPastTheChildArea)
     const QRect frame = windowFrame(list)->geometry();
     EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                       << frame.height() << " in " << area.width() << "x" << area.height();
+}
+
+// The entry window unloaded the code list as it closed, and again as its code box opened the
+// list afresh, even when Escape at the list's "... has changed Save Changes ?" said to keep it:
+// the name typed in the list went with it, unsaved, and the file was as before.
+TEST_F(PickListKeys, EscapeAtTheCodeListsQuestionStillLostItsEditsWithTheList)
+{
+    using vemo::test::pressAtFocus;
+    const QString file = env.app.settings.DataPath + "ASXCodes.lst";
+    for (const bool closing : {true, false}) {
+        SCOPED_TRACE(closing ? "the entry window closed" : "the list opened again from the code box");
+        auto* entry = qobject_cast<PFData*>(main->openWindow(Win::PFData));
+        ASSERT_NE(entry, nullptr);
+        vemo::test::settle();
+        pressAtFocus(Qt::Key_F4);  // the code list, the keyboard in it
+        QPointer<ASXList> list = qobject_cast<ASXList*>(main->loadWindow(Win::ASXList));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), list->grid());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        list->grid()->setActiveCell(1, 2);  // the name of BHP
+        ASSERT_TRUE(vemo::test::typeAtFocus("BHP GROUP\r"));
+        ASSERT_TRUE(list->changed());
+
+        env.prompter.clear();
+        env.prompter.answers = {MsgAnswer::Cancel};  // what Escape answers
+        if (closing)
+            EXPECT_TRUE(closeWindow(entry));
+        else
+            entry->Picture1_Click();
+        vemo::test::settle();
+        ASSERT_EQ(env.prompter.messages().join('|').toStdString(), "ASX Codes List has changed\r\nSave Changes ?");
+        ASSERT_FALSE(list.isNull());
+        EXPECT_TRUE(main->isWindowLoaded(Win::ASXList));
+        EXPECT_TRUE(windowFrame(list)->isVisible());  // in sight, with what was typed
+        EXPECT_TRUE(list->changed());
+        EXPECT_EQ(list->grid()->sheet().textRC(1, 2).trimmed(), "BHP GROUP");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        f.close();
+
+        env.prompter.answers = {MsgAnswer::No};  // now let go
+        EXPECT_TRUE(closeWindow(list));
+        if (!closing)
+            EXPECT_TRUE(closeWindow(entry));
+        vemo::test::settle();
+    }
+}
+
+// The entry window closing asked the code list to close and then took it down, which closed it
+// once more: the list ran its closing twice (its layout stored twice, a failure to store it told
+// twice).
+TEST_F(PickListKeys, TheCodeListRanItsClosingTwiceAsTheEntryWindowWent)
+{
+    auto* entry = qobject_cast<PFData*>(main->openWindow(Win::PFData));
+    ASSERT_NE(entry, nullptr);
+    vemo::test::settle();
+    vemo::test::pressAtFocus(Qt::Key_F4);
+    QPointer<ASXList> list = qobject_cast<ASXList*>(main->loadWindow(Win::ASXList));
+    ASSERT_NE(list, nullptr);
+    struct Closes : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Close;
+            return false;
+        }
+    } closes;
+    list->installEventFilter(&closes);
+    EXPECT_TRUE(closeWindow(entry));
+    vemo::test::settle();
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(closes.count, 1);
 }

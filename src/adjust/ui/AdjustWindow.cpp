@@ -666,8 +666,7 @@ void Adjust::Command1_Click()
 
 void Adjust::Command2_Click()
 {
-    if (app_.shell)
-        app_.shell->unloadWindow(Win::AdjList);
+    unloadUnlessKept(app_.shell, Win::AdjList);  // one kept open with its deletions stays
     closeWindow(this);
 }
 

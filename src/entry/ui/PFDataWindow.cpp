@@ -102,6 +102,15 @@ const QString InstalmentWaitingHint = QStringLiteral("Instalment: press Enter to
 constexpr int ExtLabels[6] = {14, 15, 26, 27, 28, 34};
 constexpr int ExtBoxes[6] = {9, 10, 11, 12, 13, 14};
 
+// A key pressed with no modifier but Shift (or the keypad's).
+bool plainKey(const QKeyEvent* k)
+{
+    return (k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+}
+
+// A plain key that types a visible character.
+bool typesCharacter(const QKeyEvent* k) { return plainKey(k) && !k->text().isEmpty() && k->text().at(0).isPrint(); }
+
 } // namespace
 
 PFData::PFData(App& app, QWidget* parent) : QWidget(parent), app_(app)
@@ -376,8 +385,7 @@ void PFData::keyPressEvent(QKeyEvent* e)
 {
     // A character typed where no control takes it (a button, the check box) is not lost
     // without a sign.
-    const auto mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    if (mods == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+    if (typesCharacter(e)) {
         if (app_.prompter)
             app_.prompter->beep();
         e->accept();
@@ -401,8 +409,8 @@ void PFData::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    if (app_.shell)
-        app_.shell->unloadWindow(Win::ASXList);
+    // A code list that keeps its unsaved edits (its question answered so) stays open.
+    unloadUnlessKept(app_.shell, Win::ASXList);
     app_.hand.EntryOpen = false;
     app_.hand.FromEntry = false;
     InstPicked = false;
@@ -413,7 +421,7 @@ void PFData::closeEvent(QCloseEvent* e)
 bool PFData::eventFilter(QObject* o, QEvent* e)
 {
     if (o == TabStrip1 || std::find(TabStrip2.begin(), TabStrip2.end(), o) != TabStrip2.end())
-        return stripKey(o, e) || QWidget::eventFilter(o, e);
+        return stripKey(e) || QWidget::eventFilter(o, e);
     int box = 0;
     for (int n = 1; n <= 23; ++n)
         if (text_[size_t(n)] == o)
@@ -563,17 +571,15 @@ void PFData::chooseWaitingInstalment()
 // The keys of the tab strips: Enter (Space) on the instalment passed by the keys chooses it;
 // elsewhere Enter, and any character typed, goes on into the code box, where the entry
 // starts, so that nothing typed on the strip is lost.
-bool PFData::stripKey(QObject* strip, QEvent* e)
+bool PFData::stripKey(QEvent* e)
 {
-    Q_UNUSED(strip);
     if (e->type() != QEvent::KeyPress)
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    const auto mods = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    if (mods != Qt::NoModifier)
+    if (!plainKey(k))
         return false;
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    const bool typed = !k->text().isEmpty() && k->text().at(0).isPrint();
+    const bool typed = typesCharacter(k);
     if (!enter && !typed)
         return false;
     if (instalmentWaiting_) {
@@ -1651,8 +1657,11 @@ void PFData::takeOverInstalment(qint64 recNo)
 void PFData::Picture1_Click()
 {
     HandOver& h = app_.hand;
-    if (app_.shell)
-        app_.shell->unloadWindow(Win::ASXList);
+    // A list that keeps its unsaved edits is shown as it is, in place of a new pick.
+    if (!unloadUnlessKept(app_.shell, Win::ASXList)) {
+        app_.shell->openWindow(Win::ASXList);
+        return;
+    }
     h.CodeListRow = 0;
     SkipCodeCheck = true;
     h.FromEntry = true;

@@ -125,7 +125,7 @@ private:
     // The strips back on the type of the layout shown.
     void showChosenType();
     void instalmentListCancelled();
-    bool stripKey(QObject* strip, QEvent* e);
+    bool stripKey(QEvent* e);
     void SetEntryLayout();
     void placeControls();
     void fitToLayout();

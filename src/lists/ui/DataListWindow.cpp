@@ -624,8 +624,7 @@ void DataList::dlShowAdjs_Click()
         adjListShown_ = true;
         app_.shell->openWindow(Win::AdjList);
     } else {
-        adjListShown_ = false;
-        app_.shell->unloadWindow(Win::AdjList);
+        adjListShown_ = !unloadUnlessKept(app_.shell, Win::AdjList);
     }
 }
 
@@ -663,8 +662,8 @@ void DataList::closeEvent(QCloseEvent* e)
     app_.report.ByCode = false;
     app_.hand.FromEntry = false;
     app_.print.ListsOpen = false;
-    if (app_.shell && app_.shell->isWindowLoaded(Win::AdjList))
-        app_.shell->unloadWindow(Win::AdjList);
+    // An adjustments list that keeps its unsaved deletions (its question answered so) stays open.
+    unloadUnlessKept(app_.shell, Win::AdjList);
     e->accept();
 }
 

@@ -373,8 +373,8 @@ void OptData::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    if (app_.shell)
-        app_.shell->unloadWindow(Win::ASXList);
+    // A code list that keeps its unsaved edits (its question answered so) stays open.
+    unloadUnlessKept(app_.shell, Win::ASXList);
     if (pickList_)
         pickList_->close();
     app_.hand.FromEntry = false;
@@ -771,8 +771,11 @@ void OptData::Text1_LostFocus()
 void OptData::Picture1_Click()
 {
     HandOver& h = app_.hand;
-    if (app_.shell)
-        app_.shell->unloadWindow(Win::ASXList);
+    // A list that keeps its unsaved edits is shown as it is, in place of a new pick.
+    if (!unloadUnlessKept(app_.shell, Win::ASXList)) {
+        app_.shell->openWindow(Win::ASXList);
+        return;
+    }
     h.CodeListRow = 0;
     CodeUnchanged = true;
     h.FromEntry = true;

@@ -9,6 +9,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
+#include "widgets/ChildWindow.h"
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -149,8 +150,10 @@ bool NewASX::SaveNCode()
     }
     const bool serves = subMode_ == NewCodeMode::Share || subMode_ == NewCodeMode::Misc
                      || subMode_ == NewCodeMode::Option;
-    if (serves && app_.shell)
-        app_.shell->unloadWindow(Win::ASXList);  // asks about its own edits first
+    // The list asks about its own edits first; one kept open with them would write over the
+    // code saved here, which is then not saved.
+    if (serves && !unloadUnlessKept(app_.shell, Win::ASXList))
+        return false;
     switch (SaveNewCode(app_, subMode_, Text1->text(), Text2->text(), Combo1->currentText())) {
     case NewCodeSaved::Saved:
         break;

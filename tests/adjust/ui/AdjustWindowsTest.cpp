@@ -15,6 +15,7 @@
 #include "support/PortfolioFixture.h"
 #include "support/QStringPrint.h"
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -799,4 +800,19 @@ TEST_F(AdjustWindowsTest, EscapeAtTheSaveQuestionThrewTheChangesAway)
     EXPECT_TRUE(w.changed());
     EXPECT_EQ(w.List1->count(), 1);
     EXPECT_EQ(dir.read("DORI1.ADJ"), "ABC  NAME\r\nline two\r\n");
+}
+
+// Close took the adjustments list down even when that list's own question was answered to keep
+// its unsaved deletions (Escape).
+TEST_F(AdjustWindowsTest, AnAdjustmentsListKeptOpenWithItsDeletionsWasTakenDownByClose)
+{
+    struct KeptList : QWidget {
+        void closeEvent(QCloseEvent* e) override { e->ignore(); }  // its deletions kept
+    } adjustments;
+    shell.windows[Win::AdjList] = &adjustments;
+    shell.loaded.insert(Win::AdjList);
+    Adjust w(app);
+    w.Command2_Click();
+    EXPECT_TRUE(shell.loaded.contains(Win::AdjList));
+    EXPECT_TRUE(shell.unloaded.isEmpty());
 }

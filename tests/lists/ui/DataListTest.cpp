@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -194,6 +195,24 @@ TEST_F(DataListWindow, ClosingAsksOnlyAfterAChangeAndAFailedSaveKeepsTheWindow)
     EXPECT_TRUE(w->close());
     EXPECT_EQ(readRecords<EqyRecord>(eqyPath())[0].Holding, money(5));
     EXPECT_EQ(shell.savedCount, 1);
+}
+
+// The list closing, or its Show Adjustments pressed again, took down the adjustments list
+// even when that list's own question was answered to keep its unsaved deletions (Escape).
+TEST_F(DataListWindow, AnAdjustmentsListKeptOpenWithItsDeletionsWasTakenDown)
+{
+    struct KeptList : QWidget {
+        void closeEvent(QCloseEvent* e) override { e->ignore(); }  // its deletions kept
+    } adjustments;
+    shell.windows[Win::AdjList] = &adjustments;
+    auto w = make();
+    w->dlShowAdjs_Click();  // shown
+    ASSERT_TRUE(shell.loaded.contains(Win::AdjList));
+    w->dlShowAdjs_Click();  // hidden again: it keeps its deletions, and stays
+    EXPECT_TRUE(shell.loaded.contains(Win::AdjList));
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(shell.loaded.contains(Win::AdjList));
+    EXPECT_TRUE(shell.unloaded.isEmpty());
 }
 
 TEST_F(DataListWindow, SwitchingWithChangesAsksFirst)

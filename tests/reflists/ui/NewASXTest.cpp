@@ -3,6 +3,7 @@
 #include "reflists/NewCode.h"
 #include "support/CodeListFixture.h"
 #include "support/Keyboard.h"
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -121,4 +122,24 @@ TEST_F(NewASXDialog, EscapeAtTheSaveQuestionThrewTheTypedCodeAway)
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->Text1->text(), "ABC");
     EXPECT_FALSE(has(AsxCodesFile));
+}
+
+// The save of a new code took the code list down even when the list's own question was
+// answered to keep its unsaved edits (Escape), and wrote the code under it. The list stays;
+// the code is not saved yet, and the dialog stays with it.
+TEST_F(NewASXDialog, ACodeListKeptOpenWithItsEditsWasTakenDownAsTheCodeWasSaved)
+{
+    writeAsx({asx("AAA", "Alpha")});
+    struct KeptList : QWidget {
+        void closeEvent(QCloseEvent* e) override { e->ignore(); }  // its edits kept
+    } list;
+    shell.windows[Win::ASXList] = &list;
+    shell.loaded.insert(Win::ASXList);
+    auto d = open(NewCodeMode::Share, "xyz");
+    d->Text2->setText("Xyz Ltd");
+    d->Command1_Click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(shell.loaded.contains(Win::ASXList));
+    EXPECT_TRUE(shell.unloaded.isEmpty());
+    EXPECT_EQ(sizeOf(AsxCodesFile), 104);  // AAA alone
 }
