@@ -255,6 +255,9 @@ void PFData::buildControls()
     Check1 = new QCheckBox(QStringLiteral("Extended Div ON"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     connect(Check1, &QCheckBox::clicked, this, &PFData::Check1_Click);
+    // Enter on the switch goes on as in the boxes beside it (Space turns it), so that the
+    // dividend layouts' Enters end on SAVE as every other layout's do.
+    OnEnter(Check1, [this] { sendTab(); }, HeldEnter::Repeats);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);

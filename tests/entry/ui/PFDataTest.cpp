@@ -1304,3 +1304,91 @@ TEST_F(PFDataWindow, BoxesKeptByAChangeOfTypeWereNotTakenForIt)
     EXPECT_EQ(app.tran.DpExpense, M("5000"));
     EXPECT_EQ(app.tran.DpAmount, Money{});
 }
+
+// Enter in the dividend layouts stopped on the "Extended Divs OFF" switch and never reached
+// SAVE (more Enters did nothing, without a sign). In every layout, its switch on or off, the
+// Enters typed from the code box go through the boxes shown to SAVE, and the next one saves.
+TEST_F(PFDataWindow, EveryLayoutsEntersEndBySaving)
+{
+    vemo::testing::writeRecords(path(QStringLiteral("DORI3.EQY")),
+                                std::vector<EqyRecord>{buy(QStringLiteral("ABC"), QStringLiteral("20230101"), 1000)});
+    int markOffs = 0;
+    auto count = [](auto records) { return std::function<size_t()>([records] { return records().size(); }); };
+    const auto shares = count([this] { return equities(); });
+    const auto dividendsSaved = count([this] { return dividends(); });
+    const auto depositsSaved = count([this] { return deposits(); });
+    const auto propertySaved = count([this] { return properties(); });
+    const std::function<size_t()> markOffOpened = [&markOffs] { return size_t(markOffs); };
+    const QStringList trade{"Text1", "Text2", "Text3", "Text15", "Text16", "Text20", "Text4", "Text5",
+                            "Text22", "Text23", "Text21", "Text6", "Text7", "Command1"};
+    QStringList sale = trade;
+    sale.removeAll("Text15");
+    const QStringList dividend{"Text1", "Text2", "Text3", "Text20", "Text22", "Text5", "Text23", "Text6", "Check1",
+                               "Command1"};
+    const QStringList extended = dividend.mid(0, dividend.size() - 1)
+                               + QStringList{"Text9", "Text10", "Text11", "Text12", "Text13", "Text14", "Command1"};
+    const QStringList reinvested{"Text1", "Text2", "Text3", "Text15", "Text17", "Text18", "Text19", "Text22",
+                                 "Text5", "Text23", "Text6", "Check1", "Command1"};
+    const QMap<QString, QString> shareTrade{{"Text1", "abc"}, {"Text2", "15/3/24"}, {"Text4", "100"}, {"Text5", "1.25"}};
+    const QMap<QString, QString> shareDividend{{"Text1", "abc"}, {"Text2", "15/3/24"}, {"Text22", "100"},
+                                               {"Text17", "10"}, {"Text18", "10"}};
+    const struct {
+        int section, tab;
+        bool extended;
+        QStringList stops;
+        QMap<QString, QString> typed;
+        std::function<size_t()> saved;
+    } layouts[] = {
+        {0, 0, false, trade, shareTrade, shares},
+        {0, 1, false, trade, shareTrade, shares},  // an initial instalment
+        {0, 2, false, sale, shareTrade, markOffOpened},
+        {0, 3, false, dividend, shareDividend, dividendsSaved},
+        {0, 3, true, extended, shareDividend, dividendsSaved},
+        {0, 4, false, reinvested, shareDividend, dividendsSaved},
+        {0, 4, true, reinvested.mid(0, 11) + extended.mid(8), shareDividend, dividendsSaved},
+        {1, 0, false, {"Text1", "Text2", "Text3", "Text20", "Text5", "Text6", "Text7", "Command1"},
+         {{"Text1", "dep1"}, {"Text2", "1/7/24"}, {"Text5", "5000"}}, depositsSaved},
+        {1, 1, false, {"Text1", "Text2", "Combo1", "Text20", "Text4", "Text5", "Text21", "Command1"},
+         {{"Text1", "dep1"}, {"Text2", "1/7/24"}, {"Text4", "120"}}, depositsSaved},
+        {2, 0, false, {"Text1", "Text2", "Text3", "Text20", "Text4", "Text5", "Text21", "Command1"},
+         {{"Text1", "house"}, {"Text2", "1/7/24"}, {"Text4", "300000"}}, propertySaved},
+        {2, 1, false, {"Text1", "Text2", "Text3", "Text20", "Text4", "Text5", "Text21", "Command1"},
+         {{"Text1", "house"}, {"Text2", "1/7/24"}, {"Text4", "300000"}}, propertySaved},
+        {2, 2, false, {"Text1", "Text2", "Combo1", "Text20", "Text5", "Text21", "Command1"},
+         {{"Text1", "house"}, {"Text2", "1/7/24"}, {"Text5", "80"}}, propertySaved},
+        {2, 3, false, {"Text1", "Text2", "Text3", "Text20", "Text4", "Text21", "Command1"},
+         {{"Text1", "house"}, {"Text2", "1/7/24"}, {"Text4", "400"}}, propertySaved},
+    };
+    for (const auto& c : layouts) {
+        SCOPED_TRACE(::testing::Message() << "section " << c.section << ", tab " << c.tab
+                                        << (c.extended ? ", extended" : ""));
+        w.reset();
+        prompter.clear();
+        app.pf.ExtDivOn = c.extended ? 1 : 0;
+        open();
+        w->execDialog = [&markOffs](QDialog& d) {
+            if (auto* t = qobject_cast<InstType*>(&d)) {
+                t->Option1_Click(0);  // Initial Purchase
+                t->Command1_Click();
+            } else if (qobject_cast<BuyList*>(&d)) {
+                ++markOffs;
+            }
+            return d.result();
+        };
+        chooseType(c.section, c.tab);
+        ASSERT_EQ(QApplication::focusWidget(), box(1));
+        const size_t before = c.saved();
+        QStringList stops{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 30 && QApplication::focusWidget() != w->Command1; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_TRUE(vemo::test::typeAtFocus(c.typed.value(at->objectName()) + QLatin1Char('\n')));
+            if (QApplication::focusWidget() == at)
+                break;  // the Enter went nowhere
+            stops << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(stops, c.stops);
+        ASSERT_EQ(QApplication::focusWidget(), w->Command1) << prompter.messages().join('\n').toStdString();
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
+        EXPECT_EQ(c.saved(), before + 1) << prompter.messages().join('\n').toStdString();
+    }
+}
