@@ -757,17 +757,15 @@ void PFData::takeKeptBoxes(int previous)
     ResetTranTotals(b);
     b.KeepEntry = keep;
     Label(32)->clear();
-    bool taken = false;
     for (int n : {4, 5, 22, 23, 21, 6, 9, 10, 11, 12, 13, 14, 17, 18, 19, 7}) {
         if ((trade && n == 7) || !Text(n)->isVisibleTo(this) || Text(n)->text().trimmed().isEmpty())
             continue;
         lostFocus(n);
-        taken = true;
     }
     if (trade && !Text(7)->text().isEmpty())
         recalTCost(4);
-    else if (taken && NormType(b.TrType) == QLatin1String("D"))
-        totalDividend();  // a total only for amounts there, as a fresh dividend shows none
+    else if (NormType(b.TrType) == QLatin1String("D"))
+        totalDividend();
 }
 
 void PFData::showChosenType()

@@ -1325,7 +1325,8 @@ TEST_F(PFDataWindow, ATradesAmountsStoodUnderADividendsCaptions)
     EXPECT_EQ(box(2)->text(), "15/3/24");
     for (int n : {4, 5, 6, 7, 8, 16, 21, 22, 23})
         EXPECT_TRUE(box(n)->text().isEmpty()) << n;
-    EXPECT_TRUE(w->Label(32)->text().isEmpty());
+    EXPECT_EQ(ValMoney(w->Label(32)->text()), Money{});
+    EXPECT_EQ(app.tran.DvTotal, Money{});
     // Only the unfranked amount typed: it is the whole dividend.
     ASSERT_EQ(QApplication::focusWidget(), box(1));
     ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\t\t\t\t\t40\t")));
