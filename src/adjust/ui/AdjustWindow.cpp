@@ -143,6 +143,7 @@ void Adjust::buildControls()
     SS1->setToolTip(QStringLiteral("List of current holdings for chosen equity code"));
     SS1->setEditable(true);
     SS1->setHeadingSelection(false);
+    SS1->setTabKeyNavigation(false);  // Tab goes on to the buttons; the arrows move in the grid
     SS1->setBeginEditCheck([this](int row, int col) { return col == HoldCol::New && isMarked(row); });
     SS1->setEndEditCheck([](int, int, QString&) { return SheetView::EditCheck::Accept; });
     connect(SS1, &SheetView::cellClicked, this, &Adjust::SS1_Click);
@@ -232,6 +233,12 @@ void Adjust::buildControls()
     lay->addLayout(totals);
     lay->addLayout(buttons);
     setTabOrder(Text5, Text4);
+    // The buttons in the order they stand, after the grid.
+    setTabOrder(SS1, Command3);
+    setTabOrder(Command3, Command5);
+    setTabOrder(Command5, Command4);
+    setTabOrder(Command4, Command1);
+    setTabOrder(Command1, Command2);
 }
 
 QString Adjust::logPath() const { return dataFile(app_.settings.DataPath, AdjFile); }
