@@ -260,7 +260,7 @@ bool Adjust::eventFilter(QObject* o, QEvent* e)
             else if (box == Text1)
                 Text1_LostFocus();
             else if (box == Text2)
-                Text2_LostFocus();
+                Text2_LostFocus(why == Qt::BacktabFocusReason);
         }
     } else if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -375,12 +375,13 @@ void Adjust::Text1_LostFocus()
         Command3_Click();
 }
 
-void Adjust::Text2_LostFocus()
+void Adjust::Text2_LostFocus(bool back)
 {
     RatioHeld = ValMoney(Text2->text());
     if (ValMoney(Text1->text()) > Money{})
         Command3_Click();
-    SS1->setFocus();
+    if (!back)
+        SS1->setFocus();
     UpdateSelectionTotals();
 }
 
