@@ -174,12 +174,25 @@ const GridWindow windows[] = {
          return shown(std::move(w), g, 1, 4);
      },
      true},
+    {"text price file",
+     [](App& app, const QString& folder) {
+         auto w = std::make_unique<MVText>(app);
+         w->setFolder(folder + QStringLiteral("/text"));
+         const auto found = w->File1->findItems(QStringLiteral("prices.csv"), Qt::MatchExactly);
+         EXPECT_EQ(found.size(), 1);
+         w->File1_DblClick(found.isEmpty() ? 0 : w->File1->row(found[0]));  // Select: the sample and its boxes
+         SheetView* g = w->SS1;
+         return shown(std::move(w), g, 1, 2);
+     },
+     false},
 };
 
 } // namespace
 
-// Shift+Tab from the adjustments' holdings went to the right side of the ratio and from there
-// straight back to the holdings: the controls above them were out of reach going back.
+// Tab moved from cell to cell in the text price file's sample and stayed at the last: the
+// file's boxes and UPDATE were out of the keyboard's reach. Shift+Tab from the adjustments'
+// holdings went to the right side of the ratio and from there straight back to the holdings:
+// the controls above them were out of reach going back.
 TEST_F(GridsBesideControls, TabStayedInTheGridAndNeverReachedTheControlsBesideIt)
 {
     for (const GridWindow& c : windows) {
