@@ -185,14 +185,23 @@ const GridWindow windows[] = {
          return shown(std::move(w), g, 1, 2);
      },
      false},
+    {"transaction list",
+     [](App& app, const QString&) {
+         auto w = std::make_unique<DataList>(app);
+         SheetView* g = w->trading();
+         // The industry cell of a trade: the class box shows beside the grid.
+         return shown(std::move(w), g, 2, TradeCol::Industry);
+     },
+     true},
 };
 
 } // namespace
 
-// Tab moved from cell to cell in the text price file's sample and stayed at the last: the
-// file's boxes and UPDATE were out of the keyboard's reach. Shift+Tab from the adjustments'
-// holdings went to the right side of the ratio and from there straight back to the holdings:
-// the controls above them were out of reach going back.
+// Tab moved from cell to cell in the text price file's sample and in the transaction list,
+// and stayed at the last: the file's boxes and UPDATE, and the industry class box, were out of
+// the keyboard's reach. Shift+Tab from the adjustments' holdings went to the right side of the
+// ratio and from there straight back to the holdings: the controls above them were out of
+// reach going back.
 TEST_F(GridsBesideControls, TabStayedInTheGridAndNeverReachedTheControlsBesideIt)
 {
     for (const GridWindow& c : windows) {
