@@ -58,6 +58,9 @@ void LogoWindow::Timer2_Timer()
     Timer2->setInterval(0);
     const bool withList = !app_.settings.SysPath.trimmed().isEmpty();
     NormalPointer();
+    // The splash goes before the main window comes: a message of the list's loading (a damaged
+    // register) stood over the splash, which took the keyboard away with it as it closed.
+    hide();
     if (start_)
         start_(withList);
     close();

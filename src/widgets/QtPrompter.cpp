@@ -8,11 +8,36 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <algorithm>
 
 namespace vemo {
+
+namespace {
+
+// Gives the keyboard back to the window a box stood over once the box has closed. Without a
+// window manager that does it (or with one that leaves the focus where the box took it) the
+// keyboard stayed nowhere: the portfolio list shown after a message at the start let its first
+// Enter go to no window.
+class KeyboardBack {
+public:
+    explicit KeyboardBack(QWidget* over) : over_(over) {}
+    ~KeyboardBack()
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (over_ && over_->isVisible() && (!modal || modal == over_))
+            over_->activateWindow();
+    }
+    KeyboardBack(const KeyboardBack&) = delete;
+    KeyboardBack& operator=(const KeyboardBack&) = delete;
+
+private:
+    QPointer<QWidget> over_;
+};
+
+} // namespace
 
 QWidget* QtPrompter::parentWidget() const
 {
@@ -77,6 +102,7 @@ void fitText(QString& text, QString& detail, const QFont& font, const QRect& scr
 MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDetail, const QString& title,
                               MsgButtons buttons, MsgIcon icon)
 {
+    const KeyboardBack back(parentWidget());
     QMessageBox box(parentWidget());
     box.setWindowTitle(title);
     QString text = givenText;
@@ -186,6 +212,7 @@ std::optional<QString> QtPrompter::input(const QString& prompt, const QString& t
                                          const QString& defaultText)
 {
     bool ok = false;
+    const KeyboardBack back(parentWidget());
     QString s = QInputDialog::getText(parentWidget(), title, prompt, QLineEdit::Normal,
                                       defaultText, &ok);
     if (!ok)
@@ -195,16 +222,19 @@ std::optional<QString> QtPrompter::input(const QString& prompt, const QString& t
 
 QString QtPrompter::openFile(const QString& title, const QString& folder, const QString& filter)
 {
+    const KeyboardBack back(parentWidget());
     return QFileDialog::getOpenFileName(parentWidget(), title, folder, filter);
 }
 
 QString QtPrompter::saveFile(const QString& title, const QString& folder, const QString& filter)
 {
+    const KeyboardBack back(parentWidget());
     return QFileDialog::getSaveFileName(parentWidget(), title, folder, filter);
 }
 
 QString QtPrompter::chooseFolder(const QString& title, const QString& folder)
 {
+    const KeyboardBack back(parentWidget());
     return QFileDialog::getExistingDirectory(parentWidget(), title, folder);
 }
 

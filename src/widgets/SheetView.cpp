@@ -737,6 +737,14 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     if (std::exchange(restored_, nullptr) == editor)
         hint = QAbstractItemDelegate::NoHint;
     const QPersistentModelIndex edited = editIndex_;
+    // In a grid whose Tab goes on to the window's other controls, the Tab that ends an edit
+    // goes there too (not to the next cell), the cell staying the current one.
+    int leave = 0;
+    if (!tabKeyNavigation()
+        && (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)) {
+        leave = hint == QAbstractItemDelegate::EditNextItem ? 1 : -1;
+        hint = QAbstractItemDelegate::NoHint;
+    }
     // Tab from the last cell (Shift+Tab from the first) ends the edit there: no wrap round
     // to open the cell at the other end.
     if ((hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
@@ -752,6 +760,8 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     if (hint == QAbstractItemDelegate::SubmitModelCache && enterMovesDown_ && edited.isValid()
         && currentIndex() == QModelIndex(edited) && edited.row() + 1 < model_->rowCount())
         setActiveCell(edited.row() + 2, edited.column() + 1);
+    if (leave && hasFocus())
+        focusNextPrevChild(leave > 0);
     if (edited.isValid())
         emit editClosed(edited.row() + 1, edited.column() + 1);
 }

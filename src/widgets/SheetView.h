@@ -172,7 +172,9 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     // Tab and Shift+Tab stop at the last and the first cell: they never wrap round to the
-    // other end of the grid (nor open an edit there).
+    // other end of the grid (nor open an edit there). A grid whose Tab navigation is off
+    // (setTabKeyNavigation) lets Tab go on to the window's other controls, from a cell being
+    // edited too.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyboardSearch(const QString& search) override;
     bool focusNextPrevChild(bool next) override;

@@ -1,4 +1,18 @@
 #include "shell/LogoWindow.h"
+#include "portfolio/PortfolioFiles.h"
+#include "portfolio/ui/PortfolioWindows.h"
+#include "print/ui/PrintWindows.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellWindows.h"
+#include "support/GridTyping.h"
+#include "support/Keyboard.h"
+#include "support/RecordFixtures.h"
+#include "widgets/QtPrompter.h"
+#include "widgets/SheetView.h"
+#include "widgets/WindowRegistry.h"
+#include <QMessageBox>
+#include <QTest>
+#include <memory>
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include "core/WindowNames.h"
@@ -742,4 +756,72 @@ TEST(SingleInstanceTest, AWritePastTheFileSizeLimitIsAnErrorAndLeavesTheFileWhol
     ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(t.read("DORI1.EQY"), QByteArray(192, 'a'));
+}
+
+// A message at the start before the portfolio list (a change the previous run left unfinished,
+// completed now; a damaged register found as the list loads) is answered by Enter, and the
+// next Enter at the list selects the highlighted portfolio. The register's message stood over
+// the splash, which took the keyboard away with it as it closed: the Enter went to no window.
+TEST(SingleInstanceTest, TheFirstEnterAtTheListSelectsAfterAMessageAtTheStart)
+{
+    enum class Told { Recovery, DamagedRegister };
+    for (const Told told : {Told::Recovery, Told::DamagedRegister}) {
+        SCOPED_TRACE(int(told));
+        SettingsEnv env;
+        const QString root = env.dir.path() + "/prog/";
+        env.settleFolders(root);
+        const QString data = root + "pfdata/";
+        std::vector<PFHeadRecord> reg(99);
+        reg[0].PortName = QStringLiteral("Growth");
+        reg[0].EqyFileName = portfolioFileName(1, "EQY");
+        reg[0].DivFileName = portfolioFileName(1, "DIV");
+        vemo::testing::writeRecords(data + "PFHEAD.JUV", reg);
+        if (told == Told::DamagedRegister)
+            env.dir.write("prog/pfdata/PFHEAD.JUV", env.dir.read("prog/pfdata/PFHEAD.JUV") + "x");
+        else
+            killedAtRename(1, [&] {
+                files::StagedFiles set(data);
+                (void)set.stage(data + "DORI1.EQY", "");
+                (void)set.commit();
+            });
+
+        QtPrompter prompter;
+        env.app.prompter = &prompter;
+        env.app.shell = nullptr;  // the main window serves the windows
+        WindowRegistry registry;
+        registerShellWindows(registry);
+        registerPrintWindows(registry);
+        registerPortfolioWindows(registry);
+        std::unique_ptr<Main> main;
+        int boxes = 0;
+        vemo::test::onNextDialog<QMessageBox>([&boxes](QMessageBox& b) {
+            ++boxes;
+            QTest::keyClick(&b, Qt::Key_Return);
+        });
+        const QString before = QDir::currentPath();
+        SingleInstance single;
+        ASSERT_TRUE(RunStartup(env.app, single, {}, [&](bool withList) {
+            // as the program's own start does
+            main = std::make_unique<Main>(env.app, registry);
+            prompter.setParent(main.get());
+            main->show();
+            if (withList)
+                main->openWindow(Win::PFSel);
+        }));
+        QDir::setCurrent(before);
+        LogoWindow* logo = shownLogo();
+        ASSERT_NE(logo, nullptr);
+        logo->Timer2_Timer();
+        QDir::setCurrent(before);
+        vemo::test::settle();
+        EXPECT_EQ(boxes, 1);
+        ASSERT_NE(main, nullptr);
+        QWidget* list = main->findChild<QWidget*>(Win::PFSel);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), list->findChild<SheetView*>("SS4"));
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
+        EXPECT_EQ(env.app.pf.PFName.trimmed(), "Growth");
+        main.reset();
+        env.app.prompter = &env.prompter;
+    }
 }

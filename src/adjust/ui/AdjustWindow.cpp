@@ -143,6 +143,7 @@ void Adjust::buildControls()
     SS1->setToolTip(QStringLiteral("List of current holdings for chosen equity code"));
     SS1->setEditable(true);
     SS1->setHeadingSelection(false);
+    SS1->setTabKeyNavigation(false);  // Tab goes on to the buttons; the arrows move in the grid
     SS1->setBeginEditCheck([this](int row, int col) { return col == HoldCol::New && isMarked(row); });
     SS1->setEndEditCheck([](int, int, QString&) { return SheetView::EditCheck::Accept; });
     connect(SS1, &SheetView::cellClicked, this, &Adjust::SS1_Click);
@@ -232,6 +233,12 @@ void Adjust::buildControls()
     lay->addLayout(totals);
     lay->addLayout(buttons);
     setTabOrder(Text5, Text4);
+    // The buttons in the order they stand, after the grid.
+    setTabOrder(SS1, Command3);
+    setTabOrder(Command3, Command5);
+    setTabOrder(Command5, Command4);
+    setTabOrder(Command4, Command1);
+    setTabOrder(Command1, Command2);
 }
 
 QString Adjust::logPath() const { return dataFile(app_.settings.DataPath, AdjFile); }
@@ -253,7 +260,7 @@ bool Adjust::eventFilter(QObject* o, QEvent* e)
             else if (box == Text1)
                 Text1_LostFocus();
             else if (box == Text2)
-                Text2_LostFocus();
+                Text2_LostFocus(why == Qt::BacktabFocusReason);
         }
     } else if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -368,12 +375,13 @@ void Adjust::Text1_LostFocus()
         Command3_Click();
 }
 
-void Adjust::Text2_LostFocus()
+void Adjust::Text2_LostFocus(bool back)
 {
     RatioHeld = ValMoney(Text2->text());
     if (ValMoney(Text1->text()) > Money{})
         Command3_Click();
-    SS1->setFocus();
+    if (!back)
+        SS1->setFocus();
     UpdateSelectionTotals();
 }
 

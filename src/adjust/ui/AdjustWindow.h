@@ -30,7 +30,9 @@ public:
     void Text5_DblClick();
     void Text4_LostFocus();
     void Text1_LostFocus();
-    void Text2_LostFocus();
+    // Leaving the right side of the ratio hands the keyboard to the holdings, unless Shift+Tab
+    // left it (`back`): the keyboard then goes back to the controls before it.
+    void Text2_LostFocus(bool back = false);
     void SS1_Click(int row, int col);
     void Command1_Click();  // "Make Adjustments"
     void Command2_Click();  // "Close"

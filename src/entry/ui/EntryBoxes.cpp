@@ -144,6 +144,14 @@ bool MayDropTypedEntry(App& app, const QString& title, const QString& doing)
         || app.prompter->askToDiscard(QStringLiteral("The entry typed has not been saved.") + NL + doing, title);
 }
 
+QString ChangeTypeAndLose(const QStringList& what)
+{
+    QString list = what.value(0);
+    for (qsizetype i = 1; i < what.size(); ++i)
+        list += (i + 1 == what.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + what[i];
+    return QStringLiteral("Change the transaction type and lose %1?").arg(list);
+}
+
 bool AskSign(App& app, const QString& text, const QString& title)
 {
     return app.prompter && app.prompter->askYesNo(text, title);

@@ -5,6 +5,7 @@
 // amount box left (rewritten in its format, its value taken, a value too large refused).
 #include "core/Money.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QColor;
@@ -55,8 +56,10 @@ bool RefuseNumber(App& app, QLineEdit* box);
 inline const QString CloseWindowAndLoseIt = QStringLiteral("Close the window and lose it?");
 inline const QString ChangeSectionAndLoseIt = QStringLiteral("Change the section and lose it?");
 inline const QString ChangeTypeAndLoseIt = QStringLiteral("Change the transaction type and lose it?");
-inline const QString ChangeTypeAndLoseDetails = QStringLiteral("Change the transaction type and lose its details?");
 inline const QString EmptyFormAndLoseIt = QStringLiteral("Empty the form and lose it?");
+// "Change the transaction type and lose its details?", or the list of what goes ("its details,
+// Brokerage and Stamp Duty").
+QString ChangeTypeAndLose(const QStringList& what);
 
 // A window about to throw an entry typed and not saved away (a close, a change of section or
 // type): true when the user lets it go. The answer that keeps the entry (and the window as

@@ -102,6 +102,88 @@ const QString InstalmentWaitingHint = QStringLiteral("Instalment: press Enter to
 constexpr int ExtLabels[6] = {14, 15, 26, 27, 28, 34};
 constexpr int ExtBoxes[6] = {9, 10, 11, 12, 13, 14};
 
+// The boxes whose use depends on the type: the broker and the amounts.
+constexpr int TypeBoxes[] = {16, 4, 5, 22, 23, 21, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17, 18, 19};
+
+// What box `box` holds in the layout of type `index` (empty: the layout has no use for it). A
+// change of type within a section keeps a box only where both types hold the same thing in
+// it: a trade's brokerage is no dividend's fully franked amount, a deposit no costs.
+const char* boxHolds(int index, int box)
+{
+    using namespace EntryType;
+    switch (index) {
+    case Buy:
+    case Instalment:
+    case Sell:
+        switch (box) {
+        case 16: return "broker";
+        case 4: return "units";
+        case 5: return "unit price";
+        case 22: return "brokerage";
+        case 23: return "stamp duty";
+        case 21: return "GST";
+        case 6: return "charges";
+        case 7: return "total";
+        case 8: return "average";
+        default: return "";
+        }
+    case Dividend:
+    case DividendReinvest:
+        switch (box) {
+        case 22: return "fully franked";
+        case 5: return "unfranked";
+        case 23: return "imputed credits";
+        case 6: return "withholding tax";
+        case 9: return "extended 1";
+        case 10: return "extended 2";
+        case 11: return "extended 3";
+        case 12: return "extended 4";
+        case 13: return "extended 5";
+        case 14: return "extended 6";
+        case 17: return index == DividendReinvest ? "units reinvested" : "";
+        case 18: return index == DividendReinvest ? "reinvested price" : "";
+        case 19: return index == DividendReinvest ? "total reinvested" : "";
+        default: return "";
+        }
+    case DepositWithdrawal:
+        return box == 5 ? "deposit" : box == 6 ? "interest rate" : box == 7 ? "period" : "";
+    case InterestExpenses:
+        return box == 4 ? "interest" : box == 5 ? "costs" : box == 21 ? "GST" : "";
+    case Purchase:
+    case Disposal:
+        // The property's price and its loan, bought or sold.
+        return box == 4 ? "property price" : box == 5 ? "loan" : box == 21 ? "GST" : "";
+    case Expenses:
+        return box == 5 ? "expense" : box == 21 ? "GST" : "";
+    case Rent:
+        return box == 4 ? "rent" : box == 21 ? "GST" : "";
+    default:
+        return "";
+    }
+}
+
+bool holdsAlike(int from, int to, int box) { return qstrcmp(boxHolds(from, box), boxHolds(to, box)) == 0; }
+
+// The label beside a type's box.
+int labelOfBox(int box)
+{
+    switch (box) {
+    case 16: return 35;
+    case 4: return 9;
+    case 5: return 10;
+    case 22: return 44;
+    case 23: return 45;
+    case 21: return 43;
+    case 6: return 11;
+    case 7: return 12;
+    case 8: return 13;
+    case 17: return 37;
+    case 18: return 38;
+    case 19: return 39;
+    default: return ExtLabels[std::clamp(box - 9, 0, 5)];
+    }
+}
+
 // A key pressed with no modifier but Shift (or the keypad's).
 bool plainKey(const QKeyEvent* k)
 {
@@ -255,6 +337,9 @@ void PFData::buildControls()
     Check1 = new QCheckBox(QStringLiteral("Extended Div ON"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     connect(Check1, &QCheckBox::clicked, this, &PFData::Check1_Click);
+    // Enter on the switch goes on as in the boxes beside it (Space turns it), so that the
+    // dividend layouts' Enters end on SAVE as every other layout's do.
+    OnEnter(Check1, [this] { sendTab(); }, HeldEnter::Repeats);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -625,12 +710,11 @@ void PFData::TabStrip2_Click(int strip, bool toCodeBox, bool asked)
     }
     // Within the section the boxes keep what was typed (no Reset Form).
     const bool keepsBoxes = previous != index && EntrySections()[size_t(EntrySectionOf(index))].letter == ResetSection;
-    const bool wasTrade = previous == EntryType::Buy || previous == EntryType::Sell || previous == EntryType::Instalment;
     EntryTypeIndex = index;
     SetEntryLayout();
     app_.tran.TrType = Label(30)->text().trimmed();
     if (keepsBoxes)
-        takeKeptBoxes(wasTrade);
+        takeKeptBoxes(previous);
     const bool trade = IsShareTradeType(NormType(app_.tran.TrType));
     Text(7)->setFocusPolicy(Qt::StrongFocus);
     Text(8)->setFocusPolicy(trade ? Qt::ClickFocus : Qt::StrongFocus);
@@ -643,22 +727,31 @@ bool PFData::mayLayOut(int index)
 {
     if (EntrySections()[size_t(EntrySectionOf(index))].letter != ResetSection)
         return !holdsTypedEntry() || MayDropTypedEntry(app_, DataEntryTitle, ChangeSectionAndLoseIt);
+    // What the new layout writes over or empties, named under the captions it was typed under.
+    QStringList lost;
     if (detailsTyped_ && Text(3)->isVisibleTo(this) && !Text(3)->text().trimmed().isEmpty())
-        return MayDropTypedEntry(app_, DataEntryTitle, ChangeTypeAndLoseDetails);
-    return true;
+        lost << QStringLiteral("its details");
+    for (QWidget* f = Text(1)->nextInFocusChain(); f && f != Text(1); f = f->nextInFocusChain())
+        for (int n : TypeBoxes)
+            if (Text(n) == f && f->isVisibleTo(this) && !Text(n)->text().trimmed().isEmpty()
+                && !holdsAlike(EntryTypeIndex, index, n))
+                lost << Label(labelOfBox(n))->text().trimmed();
+    if (lost.isEmpty())
+        return true;
+    return MayDropTypedEntry(app_, DataEntryTitle, ChangeTypeAndLose(lost));
 }
 
 // The boxes a type change keeps are taken for the new type as leaving them does, so that what
-// is shown is what is saved: a buy's price shown as a dividend's unfranked amount was never
-// read (the dividend refused as not entered), a purchase's loan stood as a positive payout, a
-// total shown was the old type's. What the old layout worked out itself (a trade's charges,
-// total and average) is emptied where the new one is no trade.
-void PFData::takeKeptBoxes(bool wasTrade)
+// is shown is what is saved: a purchase's loan stood as a positive payout, a total shown was
+// the old type's. A box the new type holds something else in (a trade's brokerage under a
+// dividend's "Fully Franked", a deposit under "Costs"), or has no use for, is emptied, as a
+// change of section empties the form.
+void PFData::takeKeptBoxes(int previous)
 {
     TranBuffer& b = app_.tran;
     const bool trade = IsShareTradeType(NormType(b.TrType));
-    if (wasTrade && !trade)
-        for (int n : {6, 7, 8})
+    for (int n : TypeBoxes)
+        if (!holdsAlike(previous, EntryTypeIndex, n))
             Text(n)->clear();
     const bool keep = std::exchange(b.KeepEntry, true);
     ResetTranTotals(b);

@@ -121,7 +121,7 @@ private:
     // The layout of type `index` would throw typed work away (a section's Reset Form, the
     // details the layout writes over): asked first; false keeps the entry and its type.
     bool mayLayOut(int index);
-    void takeKeptBoxes(bool wasTrade);
+    void takeKeptBoxes(int previous);
     // The strips back on the type of the layout shown.
     void showChosenType();
     void instalmentListCancelled();

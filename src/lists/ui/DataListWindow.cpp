@@ -204,6 +204,10 @@ void DataList::setUpGrid(SheetView* grid, ListGrid g)
     const bool editable = lists_->editable();
     grid->setEditable(editable);
     grid->setHeadingSelection(false);
+    // Tab goes on to the industry class box beside the trading grid (from a cell being typed
+    // too); the arrows move in the grid.
+    if (g == ListGrid::Trading)
+        grid->setTabKeyNavigation(false);
     // A text cell takes no more than its field in the record.
     if (g == ListGrid::Trading)
         grid->setColMaxLengths({{TradeCol::Code, decltype(EqyRecord::Code)::Width},

@@ -78,6 +78,7 @@ MVText::MVText(App& app, QWidget* parent) : QWidget(parent), app_(app)
     SS1->setObjectName(QStringLiteral("SS1"));
     SS1->setMaximumHeight(50);
     SS1->setMinimumHeight(40);
+    SS1->setTabKeyNavigation(false);  // Tab goes on to the boxes; the arrows move in the sample
     const char* prompts[4] = {"Enter column number for CODE", "Enter column number for PRICE",
                               "Enter DATE of data ( d/m/yy ) ", "Enter Price division factor (if any)"};
     for (int i = 0; i < 4; ++i) {
@@ -147,7 +148,8 @@ MVText::MVText(App& app, QWidget* parent) : QWidget(parent), app_(app)
     setTabOrder(File1, Combo1);
     setTabOrder(Combo1, Command1);
     setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Text1[0]);
+    setTabOrder(Command2, SS1);
+    setTabOrder(SS1, Text1[0]);
     for (int i = 0; i < 3; ++i)
         setTabOrder(Text1[size_t(i)], Text1[size_t(i) + 1]);
     setTabOrder(Text1[3], Command4);

@@ -34,6 +34,9 @@ PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
     // A name is typed over as in every list, or edited with F2; a double click selects.
     SS4->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     SS4->setEnterMovesDown(false);  // a renamed portfolio stays the one highlighted
+    // Only the names take typing: Tab goes on to the buttons (also from a name being typed),
+    // the arrows move in the grid.
+    SS4->setTabKeyNavigation(false);
     SS4->setColMaxLength(2, decltype(PFHeadRecord::PortName)::Width);
     // Enter in the grid presses SELECT, as everywhere else in the window; a name is edited
     // with Edit or F2 (the Enter that ends the edit is no SELECT).
@@ -47,14 +50,15 @@ PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
 
-    Command1 = new QPushButton(QStringLiteral("SELECT"), this);
+    // Each button has an access key of its own, none of them one of the main menus'.
+    Command1 = new QPushButton(QStringLiteral("&SELECT"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setToolTip(QStringLiteral("Select the highlighted portfolio"));
     Command1->setDefault(true);
     Command1->installEventFilter(this);
-    Command2 = new QPushButton(QStringLiteral("Convert All Ver 4 files"), this);
+    Command2 = new QPushButton(QStringLiteral("Con&vert All Ver 4 files"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    const char* captions[3] = {"Save", "Edit", "Close"};
+    const char* captions[3] = {"S&ave", "&Edit", "C&lose"};
     const char* tips[3] = {"Saves the portfolio list", "Allows editing of portfolio name", "Closes portfolio list"};
     for (int i = 0; i < 3; ++i) {
         Command6[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
@@ -77,6 +81,11 @@ PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
     lay->addLayout(current);
     lay->addLayout(buttons);
     lay->addWidget(Command2);
+    setTabOrder(SS4, Command1);
+    setTabOrder(Command1, Command6[0]);
+    setTabOrder(Command6[0], Command6[1]);
+    setTabOrder(Command6[1], Command6[2]);
+    setTabOrder(Command6[2], Command2);
 
     connect(SS4, &SheetView::cellClicked, this, &PFSel::SS4_Click);
     connect(SS4, &SheetView::cellDoubleClicked, this, &PFSel::SS4_DblClick);

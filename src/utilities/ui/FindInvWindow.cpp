@@ -41,6 +41,7 @@ FindInv::FindInv(App& app, QWidget* parent) : QWidget(parent), app_(app)
     SS1 = new SheetView(this);
     SS1->setObjectName(QStringLiteral("SS1"));
     SS1->setEditable(false);
+    SS1->setTabKeyNavigation(false);  // Tab goes back to the code box; the arrows move in the grid
 
     bar_ = new QMenuBar(this);
     QMenu* file = bar_->addMenu(QStringLiteral("&File"));

@@ -509,6 +509,30 @@ TEST_F(AdjustWindowsTest, TheSelectColumnTookOnlyTheMouse)
     EXPECT_EQ(s.textRC(4, HoldCol::New), " 1400");  // TOTAL of the NEW cells marked
 }
 
+// Tab in the holdings moved from cell to cell and never left them: the buttons under the grid
+// were out of the keyboard's reach. Tab goes on to them in the order they stand, and back.
+TEST_F(AdjustWindowsTest, TabInTheHoldingsNeverReachedTheButtons)
+{
+    writeRecords(path("DORI1.EQY"), std::vector{buy("20030101", "1000", "1000", 2.50f, "0")});
+    Adjust w(app);
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    listCode(w, "ABC");
+    w.SS1->setFocus();
+    w.SS1->setActiveCell(2, HoldCol::Select);
+    vemo::test::settle();
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Tab));
+        visited << QApplication::focusWidget()->objectName();
+    }
+    // Select All, Refresh, Show Adjustments List, Make Adjustments (Close after it).
+    EXPECT_EQ(visited, (QStringList{"Command3", "Command5", "Command4", "Command1"}));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Backtab, Qt::ShiftModifier));
+    EXPECT_EQ(QApplication::focusWidget(), w.SS1);
+    EXPECT_EQ(w.SS1->currentIndex().row() + 1, 2);  // the highlight where it was
+}
+
 TEST_F(AdjustWindowsTest, MakeAdjustmentsChecksItsEntriesThenAdjusts)
 {
     writeRecords(path("DORI1.EQY"), std::vector{buy("20030101", "1000", "1000", 2.50f, "29.95")});

@@ -206,7 +206,10 @@ TEST_F(PFDataWindow, SaveMessagesShowOnlyTheLastGap)
     EXPECT_EQ(QApplication::focusWidget(), box(2));
 
     prompter.clear();
-    chooseType(0, 4);  // Dividend Reinvestment
+    chooseType(0, 4);  // Dividend Reinvestment: the units bought go, asked first
+    EXPECT_EQ(prompter.messages(),
+              QStringList{"The entry typed has not been saved.\r\nChange the transaction type and lose Units Bought?"});
+    prompter.clear();
     EXPECT_EQ(box(3)->text(), "Div Reinvest");
     EXPECT_FALSE(w->Text(20)->isVisible());
     enter(2, QStringLiteral("15/3/24"));
@@ -1241,9 +1244,8 @@ TEST_F(PFDataWindow, EscapeInTheInitialPurchasesEmptiedTheEntry)
 }
 
 // A type changed within its section keeps the boxes typed, but the new type never took them: a
-// buy's amounts shown under a dividend's captions were refused as "Dividend Data must be
-// entered", a purchase's loan stood as a positive payout, a sale showed the buy's total. What is
-// shown is what the new type holds; what the old one worked out itself goes.
+// sale showed the buy's total, a purchase's loan stood as a positive payout. What is shown is
+// what the new type holds; what the old one worked out itself goes.
 TEST_F(PFDataWindow, BoxesKeptByAChangeOfTypeWereNotTakenForIt)
 {
     open();
@@ -1256,27 +1258,22 @@ TEST_F(PFDataWindow, BoxesKeptByAChangeOfTypeWereNotTakenForIt)
     EXPECT_EQ(box(7)->text(), "1212.00");  // 1,250 less 38 of costs
     EXPECT_EQ(app.tran.TrTotal, M("1212"));
 
-    w->chooseType(3);  // "Dividend": the price box is the unfranked, brokerage fully franked
-    settle();
-    EXPECT_EQ(box(5)->text(), "1.25");
-    EXPECT_TRUE(box(6)->text().isEmpty());  // the charges worked out: no withholding tax typed
-    EXPECT_EQ(w->Label(32)->text(), "31.25");
-    save();
-    ASSERT_EQ(dividends().size(), 1u);
-    EXPECT_EQ(dividends()[0].Franked, M("30"));
-    EXPECT_EQ(dividends()[0].Unfranked, M("1.25"));
-    EXPECT_EQ(dividends()[0].ImputedCredit, M("5"));
-
-    // Back to a buy after a dividend's withholding tax: the charges box is the charges again.
+    // A dividend's amounts are the reinvested dividend's.
+    w->Command3_Click();
     w->chooseType(3);
     settle();
-    enter(22, QStringLiteral("100"));
-    enter(6, QStringLiteral("10"));
-    enter(4, QStringLiteral("2000"));
-    w->chooseType(0);
+    enter(1, QStringLiteral("abc"));
+    enter(22, QStringLiteral("30"));
+    enter(5, QStringLiteral("1.25"));
+    box(1)->setFocus(Qt::TabFocusReason);
     settle();
-    EXPECT_EQ(box(6)->text(), "100.00");
-    EXPECT_EQ(app.tran.TrCharges, M("100"));
+    w->chooseType(4);
+    settle();
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('\n').toStdString();
+    EXPECT_EQ(box(22)->text(), "30.00");
+    EXPECT_EQ(app.tran.DvFranked, M("30"));
+    EXPECT_EQ(app.tran.DvUnfranked, M("1.25"));
+    EXPECT_EQ(w->Label(32)->text(), "31.25");
 
     // A purchase's loan becomes a disposal's payout, money out as the box shows it.
     chooseType(2, 0);
@@ -1292,15 +1289,185 @@ TEST_F(PFDataWindow, BoxesKeptByAChangeOfTypeWereNotTakenForIt)
     EXPECT_EQ(app.tran.PrPurchase, Money{});
     EXPECT_EQ(app.tran.PrLoan, M("-100000"));
     EXPECT_EQ(box(5)->text(), "-100000");
+}
 
-    // A deposit's amount becomes the costs of interest / expenses.
-    chooseType(1, 0);
-    enter(1, QStringLiteral("dep1"));
-    enter(5, QStringLiteral("5000"));
-    box(1)->setFocus(Qt::TabFocusReason);
-    settle();
-    w->chooseType(1);
-    settle();
-    EXPECT_EQ(app.tran.DpExpense, M("5000"));
-    EXPECT_EQ(app.tran.DpAmount, Money{});
+// A change from a trade to a dividend put the trade's amounts under the dividend's captions
+// (brokerage 20 became "Fully Franked 20.00", the unit price "Unfranked"), and a user who
+// retyped one box saved the others. Only what both types mean stays (the code, the date, the
+// bank account); the rest is emptied, asked first, No keeping the trade as it was.
+TEST_F(PFDataWindow, ATradesAmountsStoodUnderADividendsCaptions)
+{
+    using vemo::test::pressAtFocus;
+    open();
+    // Code, date, details, S.R.N, broker, bank, units, price, brokerage, stamp duty.
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("abc\t15/3/24\t\t\tC\t\t1000\t1.11\t20\t5\t")));
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Tab, Qt::ControlModifier));  // the instalment waits
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Tab, Qt::ControlModifier));  // "Sell": the same boxes
+    ASSERT_EQ(w->Label(30)->text(), "S");
+    ASSERT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(box(22)->text(), "20.00");
+    const QString question = QStringLiteral(
+        "The entry typed has not been saved.\r\nChange the transaction type and lose BROKER, Units Sold, Unit Price, "
+        "Brokerage, Stamp Duty, Brokerage/S.Duty, Total Proceeds and Ave.Unit Price?");
+    prompter.answers = {MsgAnswer::No};
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Tab, Qt::ControlModifier));  // "Dividend"
+    ASSERT_EQ(prompter.messages(), QStringList{question});
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(w->Label(30)->text(), "S");
+    EXPECT_EQ(box(4)->text(), "1000");
+    EXPECT_EQ(box(22)->text(), "20.00");
+
+    prompter.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Tab, Qt::ControlModifier));
+    ASSERT_EQ(w->Label(30)->text(), "D");
+    EXPECT_EQ(w->Label(44)->text(), "Fully Franked");
+    EXPECT_EQ(box(1)->text(), "ABC");
+    EXPECT_EQ(box(2)->text(), "15/3/24");
+    for (int n : {4, 5, 6, 7, 8, 16, 21, 22, 23})
+        EXPECT_TRUE(box(n)->text().isEmpty()) << n;
+    EXPECT_EQ(ValMoney(w->Label(32)->text()), Money{});
+    EXPECT_EQ(app.tran.DvTotal, Money{});
+    // Only the unfranked amount typed: it is the whole dividend.
+    ASSERT_EQ(QApplication::focusWidget(), box(1));
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\t\t\t\t\t40\t")));
+    EXPECT_EQ(w->Label(32)->text(), "40.00");
+    save();
+    ASSERT_EQ(dividends().size(), 1u);
+    EXPECT_EQ(dividends()[0].Unfranked, M("40"));
+    EXPECT_EQ(dividends()[0].Franked, Money{});
+    EXPECT_EQ(dividends()[0].ImputedCredit, Money{});
+    EXPECT_EQ(dividends()[0].WithTax, Money{});
+}
+
+// The other changes of type within a section whose boxes mean different things by position:
+// each empties what the new type holds something else in (asked first, naming it), and keeps
+// what both hold alike.
+TEST_F(PFDataWindow, ABoxOfAnotherMeaningIsEmptiedByAChangeOfType)
+{
+    const QString lose = QStringLiteral("The entry typed has not been saved.\r\nChange the transaction type and lose ");
+    const struct {
+        int section, from, to;
+        const char* code;
+        QList<std::pair<int, const char*>> typed;
+        QList<int> kept;
+        const char* lost;  // what the question names; nullptr: no question
+    } changes[] = {
+        {0, 4, 0, "abc", {{15, "X1"}, {17, "10"}, {18, "2"}, {22, "20"}}, {15},
+         "Units reinvested, Unit Price, Total reinvested and Fully Franked"},
+        {0, 3, 4, "abc", {{22, "20"}, {5, "3"}, {6, "1"}}, {22, 5, 6}, nullptr},
+        {0, 0, 2, "abc", {{4, "100"}, {5, "1.25"}, {21, "2"}}, {4, 5, 21, 6, 7, 8}, nullptr},
+        {1, 0, 1, "dep1", {{5, "5000"}, {6, "4.5"}, {7, "12"}}, {}, "Deposit/W'drawal, Interest Rate and Period (mths)"},
+        {1, 1, 0, "dep1", {{4, "120"}, {5, "10"}, {21, "1"}}, {}, "Interest Received, Costs and GST Paid"},
+        {2, 0, 1, "house", {{4, "300000"}, {5, "100000"}, {21, "10"}}, {4, 5, 21}, nullptr},
+        {2, 0, 2, "house", {{4, "300000"}, {5, "100000"}, {21, "10"}}, {21}, "Purchase Price and Loan Amount"},
+        {2, 1, 3, "house", {{4, "300000"}, {5, "100000"}}, {}, "Sale Price and Loan PayOut"},
+        {2, 2, 3, "house", {{5, "80"}, {21, "8"}}, {21}, "Expense Amount"},
+        {2, 3, 0, "house", {{4, "400"}, {21, "40"}}, {21}, "Rent Received"},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(::testing::Message() << "section " << c.section << ", tab " << c.from << " to " << c.to);
+        w.reset();
+        prompter.clear();
+        open();
+        chooseType(c.section, c.from);
+        enter(1, QString::fromLatin1(c.code));
+        for (const auto& [n, text] : c.typed)
+            enter(n, QString::fromLatin1(text));
+        box(1)->setFocus(Qt::TabFocusReason);
+        settle();
+        w->chooseType(c.to);
+        settle();
+        EXPECT_EQ(prompter.messages(), c.lost ? QStringList{lose + QString::fromLatin1(c.lost) + '?'} : QStringList{});
+        EXPECT_EQ(box(1)->text(), QString::fromLatin1(c.code).toUpper());
+        for (int n : {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23})
+            EXPECT_EQ(box(n)->text().isEmpty(), !c.kept.contains(n)) << n << " " << box(n)->text().toStdString();
+    }
+}
+
+// Enter in the dividend layouts stopped on the "Extended Divs OFF" switch and never reached
+// SAVE (more Enters did nothing, without a sign). In every layout, its switch on or off, the
+// Enters typed from the code box go through the boxes shown to SAVE, and the next one saves.
+TEST_F(PFDataWindow, EveryLayoutsEntersEndBySaving)
+{
+    vemo::testing::writeRecords(path(QStringLiteral("DORI3.EQY")),
+                                std::vector<EqyRecord>{buy(QStringLiteral("ABC"), QStringLiteral("20230101"), 1000)});
+    int markOffs = 0;
+    auto count = [](auto records) { return std::function<size_t()>([records] { return records().size(); }); };
+    const auto shares = count([this] { return equities(); });
+    const auto dividendsSaved = count([this] { return dividends(); });
+    const auto depositsSaved = count([this] { return deposits(); });
+    const auto propertySaved = count([this] { return properties(); });
+    const std::function<size_t()> markOffOpened = [&markOffs] { return size_t(markOffs); };
+    const QStringList trade{"Text1", "Text2", "Text3", "Text15", "Text16", "Text20", "Text4", "Text5",
+                            "Text22", "Text23", "Text21", "Text6", "Text7", "Command1"};
+    QStringList sale = trade;
+    sale.removeAll("Text15");
+    const QStringList dividend{"Text1", "Text2", "Text3", "Text20", "Text22", "Text5", "Text23", "Text6", "Check1",
+                               "Command1"};
+    const QStringList extended = dividend.mid(0, dividend.size() - 1)
+                               + QStringList{"Text9", "Text10", "Text11", "Text12", "Text13", "Text14", "Command1"};
+    const QStringList reinvested{"Text1", "Text2", "Text3", "Text15", "Text17", "Text18", "Text19", "Text22",
+                                 "Text5", "Text23", "Text6", "Check1", "Command1"};
+    const QMap<QString, QString> shareTrade{{"Text1", "abc"}, {"Text2", "15/3/24"}, {"Text4", "100"}, {"Text5", "1.25"}};
+    const QMap<QString, QString> shareDividend{{"Text1", "abc"}, {"Text2", "15/3/24"}, {"Text22", "100"},
+                                               {"Text17", "10"}, {"Text18", "10"}};
+    const struct {
+        int section, tab;
+        bool extended;
+        QStringList stops;
+        QMap<QString, QString> typed;
+        std::function<size_t()> saved;
+    } layouts[] = {
+        {0, 0, false, trade, shareTrade, shares},
+        {0, 1, false, trade, shareTrade, shares},  // an initial instalment
+        {0, 2, false, sale, shareTrade, markOffOpened},
+        {0, 3, false, dividend, shareDividend, dividendsSaved},
+        {0, 3, true, extended, shareDividend, dividendsSaved},
+        {0, 4, false, reinvested, shareDividend, dividendsSaved},
+        {0, 4, true, reinvested.mid(0, 11) + extended.mid(8), shareDividend, dividendsSaved},
+        {1, 0, false, {"Text1", "Text2", "Text3", "Text20", "Text5", "Text6", "Text7", "Command1"},
+         {{"Text1", "dep1"}, {"Text2", "1/7/24"}, {"Text5", "5000"}}, depositsSaved},
+        {1, 1, false, {"Text1", "Text2", "Combo1", "Text20", "Text4", "Text5", "Text21", "Command1"},
+         {{"Text1", "dep1"}, {"Text2", "1/7/24"}, {"Text4", "120"}}, depositsSaved},
+        {2, 0, false, {"Text1", "Text2", "Text3", "Text20", "Text4", "Text5", "Text21", "Command1"},
+         {{"Text1", "house"}, {"Text2", "1/7/24"}, {"Text4", "300000"}}, propertySaved},
+        {2, 1, false, {"Text1", "Text2", "Text3", "Text20", "Text4", "Text5", "Text21", "Command1"},
+         {{"Text1", "house"}, {"Text2", "1/7/24"}, {"Text4", "300000"}}, propertySaved},
+        {2, 2, false, {"Text1", "Text2", "Combo1", "Text20", "Text5", "Text21", "Command1"},
+         {{"Text1", "house"}, {"Text2", "1/7/24"}, {"Text5", "80"}}, propertySaved},
+        {2, 3, false, {"Text1", "Text2", "Text3", "Text20", "Text4", "Text21", "Command1"},
+         {{"Text1", "house"}, {"Text2", "1/7/24"}, {"Text4", "400"}}, propertySaved},
+    };
+    for (const auto& c : layouts) {
+        SCOPED_TRACE(::testing::Message() << "section " << c.section << ", tab " << c.tab
+                                        << (c.extended ? ", extended" : ""));
+        w.reset();
+        prompter.clear();
+        app.pf.ExtDivOn = c.extended ? 1 : 0;
+        open();
+        w->execDialog = [&markOffs](QDialog& d) {
+            if (auto* t = qobject_cast<InstType*>(&d)) {
+                t->Option1_Click(0);  // Initial Purchase
+                t->Command1_Click();
+            } else if (qobject_cast<BuyList*>(&d)) {
+                ++markOffs;
+            }
+            return d.result();
+        };
+        chooseType(c.section, c.tab);
+        ASSERT_EQ(QApplication::focusWidget(), box(1));
+        const size_t before = c.saved();
+        QStringList stops{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 30 && QApplication::focusWidget() != w->Command1; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_TRUE(vemo::test::typeAtFocus(c.typed.value(at->objectName()) + QLatin1Char('\n')));
+            if (QApplication::focusWidget() == at)
+                break;  // the Enter went nowhere
+            stops << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(stops, c.stops);
+        ASSERT_EQ(QApplication::focusWidget(), w->Command1) << prompter.messages().join('\n').toStdString();
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
+        EXPECT_EQ(c.saved(), before + 1) << prompter.messages().join('\n').toStdString();
+    }
 }

@@ -256,3 +256,74 @@ TEST_F(PortfolioListWindow, EscapeAtTheSaveQuestionThrewTheNameTypedAway)
     EXPECT_EQ(w.grid()->sheet().textRC(row, 2), "Growth");
     EXPECT_EQ(dir.read("PFHEAD.JUV"), before);
 }
+
+// A new user typed a name into row 1 and could not reach the list's buttons: Tab moved from
+// cell to cell only, and the buttons had no access keys. Tab leaves the grid for the buttons,
+// from the name being typed too (stored, the row staying the one highlighted), and Enter on a
+// button presses it.
+TEST_F(PortfolioListWindow, TabFromANameTypedNeverReachedTheButtons)
+{
+    using vemo::test::pressAtFocus;
+    PFSel w(app);
+    installWindowKeys(&w);  // as the main window opens it
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    while (w.grid()->currentIndex().row() > 0)
+        ASSERT_TRUE(pressAtFocus(Qt::Key_Up));
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("Growth\t")));
+    EXPECT_EQ(w.grid()->sheet().textRC(1, 2), "Growth");
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Growth");
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Command1");
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(pressAtFocus(Qt::Key_Tab));
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, (QStringList{"Command6_0", "Command6_1", "Command6_2", "SS4"}));
+    EXPECT_EQ(w.grid()->currentIndex().row() + 1, 1);
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Backtab, Qt::ShiftModifier));  // from the grid back to Close
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Command6_2");
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Backtab, Qt::ShiftModifier));
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Backtab, Qt::ShiftModifier));
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "Command6_0");
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));  // Save
+    EXPECT_EQ(readRegister()[0].PortName.trimmed(), "Growth");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('\n').toStdString();
+}
+
+// Each button of the list answers its own access key, the grid holding the keyboard (a name
+// being typed too: it is stored first), and keeps the caption it had.
+TEST_F(PortfolioListWindow, EachButtonAnswersItsAccessKey)
+{
+    writeRegister({{3, "Three"}});
+    WriteJuvIni(app.settings.DataPath, "Portfolio", "LastPF", "3");
+    const struct {
+        Qt::Key key;
+        const char* button;
+        const char* caption;
+    } buttons[] = {{Qt::Key_S, "Command1", "SELECT"},
+                   {Qt::Key_A, "Command6_0", "Save"},
+                   {Qt::Key_E, "Command6_1", "Edit"},
+                   {Qt::Key_L, "Command6_2", "Close"},
+                   {Qt::Key_V, "Command2", "Convert All Ver 4 files"}};
+    app.settings.ConvertQuiet = true;  // the convert button shown
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        prompter.clear();
+        PFSel w(app);
+        installWindowKeys(&w);
+        ASSERT_TRUE(vemo::test::showActive(&w));
+        auto* button = w.findChild<QPushButton*>(b.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(QString(button->text()).remove('&'), b.caption);
+        int pressed = 0;
+        QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("Threes")));  // over the highlighted name
+        ASSERT_TRUE(w.grid()->isEditing());
+        ASSERT_TRUE(vemo::test::pressAtFocus(b.key, Qt::AltModifier));
+        QTest::qWait(250);  // a button's key presses it after a moment, as a click shows
+        vemo::test::settle();
+        EXPECT_EQ(pressed, 1);
+        EXPECT_EQ(w.grid()->sheet().textRC(3, 2), "Threes");
+    }
+}

@@ -75,6 +75,28 @@ TEST_F(FindInvTest, EnterSearchesForTheCodeInCapitals)
     EXPECT_EQ(s.textRC(1, 2), "All Portfolios checked. No holdings for XYZ");
 }
 
+// Tab in the list of holdings found moved from cell to cell and never left it: the code box
+// could not be reached again but by the mouse. Tab and Shift+Tab go on to the box and the
+// Find button.
+TEST_F(FindInvTest, TabInTheHoldingsFoundNeverReachedTheCodeBox)
+{
+    FindInv w(app);
+    w.resize(600, 400);
+    showActive(&w);
+    QTest::keyClicks(w.Text1, "abc");
+    QTest::keyClick(w.Text1, Qt::Key_Return);
+    ASSERT_EQ(w.SS1->sheet().maxRow(), 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // on to Find, and the list
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.SS1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.Text1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.SS1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.Command1);
+}
+
 TEST_F(FindInvTest, PrintReportPrintsEachCopyAsItsOwnDocument)
 {
     const QString pdf = path("search.pdf");
