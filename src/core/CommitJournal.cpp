@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
-#include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
@@ -307,50 +306,21 @@ using namespace detail;
 
 namespace {
 
-// Keeps the file `target` under the change's name for its old content beside it, as a second
-// link to the same data where the file system allows it, else as a flushed copy; the name goes
-// to `keep`, the old content's checksum and length to `oldHash` and `oldSize` (a start tells by
-// them a file changed since by someone else).
+// Keeps the old content of the file `target` under the change's name beside it, as a flushed
+// copy of its own (never a second link: a write in place of the live file, such as a record
+// rewritten or a line appended, would change the content kept too); the name goes to `keep`,
+// the old content's checksum and length to `oldHash` and `oldSize` (a start tells by them a file
+// changed since by someone else).
 FileError keepOld(const QString& target, QString* keep, const QString& digits, QByteArray* oldHash, qint64* oldSize)
 {
     if (const int e = injected("keep"))
         return errorForErrno(e, target, QStringLiteral("keep"));
     *keep = workFileName(target, QLatin1StringView(".old"), digits);
-    if (::link(native(target).constData(), native(*keep).constData()) == 0) {
-        *oldHash = contentCrc(*keep, oldSize);
-        if (!oldHash->isEmpty())
-            return {};
-        ::unlink(native(*keep).constData());
+    if (const int e = copyFlushed(target, *keep, oldHash, oldSize)) {
         keep->clear();
-        return errorForErrno(EIO, target, QStringLiteral("read"));
+        return errorForErrno(e, target, QStringLiteral("keep"));
     }
-    const int linkErr = errno;
-    if (linkErr == EEXIST) {
-        keep->clear();
-        return errorForErrno(linkErr, target, QStringLiteral("keep"));
-    }
-    // No second links here: a copy of the old file does instead.
-    FileError e;
-    const QByteArray old = readAll(target, &e);
-    *oldHash = crcText(old);
-    *oldSize = old.size();
-    if (!e) {
-        const int fd = ::open(native(*keep).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            e = errorForErrno(errno, target, QStringLiteral("keep"));
-        } else {
-            e = writeAll(fd, old, target);
-            if (e)
-                ::close(fd);
-            else
-                e = syncAndClose(fd, target);
-            if (e)
-                ::unlink(native(*keep).constData());
-        }
-    }
-    if (e)
-        keep->clear();
-    return e;
+    return {};
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 namespace vemo::files {
 
 // stage() writes each new content to a flushed temporary file beside its target; nothing is
-// changed until commit(), which keeps a link to (or a copy of) each old file, writes the commit
+// changed until commit(), which keeps a flushed copy of each old file, writes the commit
 // journal (the targets, their staged copies and kept files, flushed), leaves a copy of it as the
 // change's mark in each other folder of the change, renames every new file over its target,
 // flushes the folders and removes the journal, the copies and the marks. A failure anywhere in

@@ -513,6 +513,24 @@ AsideCopy markOf(const QString& folder, const QString& digits)
     return {folder, changeMarkName(digits), QStringLiteral("commit-%1.journal").arg(digits), {}};
 }
 
+// Moves the copy `from` to `to`; an errno or 0. A copy an earlier version kept as a second link
+// of its file (one the change had not reached) still shares that file's data, which a write in
+// place (a record rewritten, a line appended) would change: a copy of its own goes instead.
+int moveApart(const QString& from, const QString& to)
+{
+    struct stat st {};
+    if (::lstat(native(from).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+        QByteArray crc;
+        qint64 size = 0;
+        ::unlink(native(to).constData());  // what a stop part-way through an earlier copy left
+        if (const int e = copyFlushed(from, to, &crc, &size))
+            return e;
+        ::unlink(native(from).constData());
+        return 0;
+    }
+    return ::rename(native(from).constData(), native(to).constData()) == 0 ? 0 : errno;
+}
+
 // Moves copies into a folder of their own beside them, named alike in every folder (one that an
 // earlier part of the same set-aside made is used again), and lists where each went. A folder
 // other than the journal's where that folder cannot be made or a copy cannot be moved, because
@@ -532,8 +550,8 @@ public:
             return false;
         const QString to = dataFile(dir, c.keptAs);
         int e = injected("set aside");
-        if (!e && ::rename(native(c.path()).constData(), native(to).constData()) != 0)
-            e = errno;
+        if (!e)
+            e = moveApart(c.path(), to);
         if (e) {
             refuse(c.folder, e, c.path(), QStringLiteral("set aside"));
             return false;

@@ -378,6 +378,62 @@ int writeFlushed(const QString& path, const QByteArray& data, const QString& dig
     return 0;
 }
 
+int copyFlushed(const QString& from, const QString& to, QByteArray* crc, qint64* size)
+{
+    const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = errno ? errno : EINVAL;
+        ::close(in);
+        return e;
+    }
+    const int out = ::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    (void)::fchmod(out, st.st_mode & 07777);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    uLong sum = crc32_z(0L, Z_NULL, 0);
+    qint64 total = 0;
+    int e = 0;
+    while (!e) {
+        const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            e = n < 0 ? errno : 0;
+            break;
+        }
+        sum = crc32_z(sum, reinterpret_cast<const Bytef*>(buffer.constData()), size_t(n));
+        total += n;
+        for (ssize_t done = 0; !e && done < n;) {
+            const ssize_t w = ::write(out, buffer.constData() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                e = w < 0 ? errno : ENOSPC;
+            else
+                done += w;
+        }
+    }
+    ::close(in);
+    if (!e && syncData(out) != 0)
+        e = errno;
+    if (::close(out) != 0 && !e)
+        e = errno;
+    if (e) {
+        ::unlink(native(to).constData());
+        return e;
+    }
+    *crc = crcHex(sum);
+    *size = total;
+    return 0;
+}
+
 bool plainFileName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")

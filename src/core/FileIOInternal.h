@@ -55,6 +55,11 @@ FileError syncFolder(const QString& folder, const QString& target);
 // Writes `data` whole under a temporary name beside `path` (of the digits given), flushes it
 // and renames it into place; an errno or 0. The caller flushes the folder.
 int writeFlushed(const QString& path, const QByteArray& data, const QString& digits = {});
+// Copies the ordinary file `from` into a new file `to` (never over one that stands) a part at a
+// time, with `from`'s permissions, and flushes it: a copy of its own, which no write in place of
+// `from` reaches. The checksum and length of what was copied go to `crc` and `size`. An errno or
+// 0; after a failure `to` is gone.
+int copyFlushed(const QString& from, const QString& to, QByteArray* crc, qint64* size);
 
 bool plainFileName(const QString& name);
 // Whether `name` is a work file of `target`: staged or temporary, or with `oldToo` kept old.

@@ -1263,7 +1263,6 @@ TEST(CommitRecovery, AFileChangedSinceIsToldAndNeitherItNorAnyCopyIsTouched)
         {"replaced, then written over", "a.dat", [](const TwoFolders& f) { f.data.write("a.dat", "mine a"); }, "mine a"},
         {"not reached, another's save put in its place", "B.DAT",
          [](const TwoFolders& f) { replacedByAnother(f.data, "B.DAT", "their b"); }, "their b"},
-        // Written in place: the kept copy, a second link to the same data, changes with it.
         {"not reached, copied over by hand", "values/c.mv", [](const TwoFolders& f) { f.values.write("c.mv", "by hand"); },
          "by hand"},
         {"a file the change was making, made meanwhile", "values/d.mv",
@@ -1304,6 +1303,45 @@ TEST(CommitRecovery, AFileChangedSinceIsToldAndNeitherItNorAnyCopyIsTouched)
         EXPECT_EQ(f.values.read("d.mv"), "new d");
         EXPECT_TRUE(hidden(f.data).isEmpty() && hidden(f.values).isEmpty());
     }
+}
+
+// The kept old content of a file the change had not reached was a second link of the live file,
+// and a set-aside moved that link aside: the holder number list rewritten record by record, or
+// the adjustments trail appended to, then changed the content the set-aside said it kept. A kept
+// copy is one of its own, also where an earlier version's commit had left a second link.
+TEST(CommitRecovery, AKeptOldContentStaysAsItWasWhateverIsWrittenInPlaceAfterASetAside)
+{
+    const std::pair<const char*, std::function<FileError(const QString&)>> writers[] = {
+        {"a record rewritten in place", [](const QString& file) { return files::writeAt(file, 0, "rec"); }},
+        {"a line appended", [](const QString& file) { return files::append(file, " and more"); }},
+    };
+    for (const bool earlier : {false, true})
+        for (const auto& [what, write] : writers) {
+            SCOPED_TRACE(std::string(what) + (earlier ? ", kept as an earlier version kept it" : ""));
+            TwoFolders f;
+            crashAtRename(f, 2);  // a.dat replaced; B.DAT and c.mv not yet
+            if (earlier)
+                for (const auto& [folder, file] : {std::pair{&f.data, "B.DAT"}, {&f.values, "c.mv"}}) {
+                    const QStringList kept = QDir(folder->path()).entryList({QStringLiteral(".%1.vemo-*.old").arg(file)},
+                                                                            QDir::Files | QDir::Hidden);
+                    ASSERT_EQ(kept.size(), 1);
+                    ASSERT_TRUE(QFile::remove(folder->file(kept[0])));
+                    ASSERT_EQ(::link(QFile::encodeName(folder->file(file)).constData(),
+                                     QFile::encodeName(folder->file(kept[0])).constData()), 0);
+                }
+            const files::CommitRecovery r = files::setAsideCommit(f.data.path(), {f.values.path()});
+            ASSERT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+            for (const QString& file : {f.data.file("B.DAT"), f.values.file("c.mv")})
+                ASSERT_FALSE(write(file));
+            QMap<QString, QByteArray> kept;
+            for (const TestFolder* t : {&f.data, &f.values})
+                for (auto [name, bytes] : keptFiles(*t).asKeyValueRange())
+                    kept[name.left(name.lastIndexOf('-'))] = bytes;
+            EXPECT_EQ(kept.value("a.dat.before"), "old a");
+            EXPECT_EQ(kept.value("B.DAT.before"), "old b");
+            EXPECT_EQ(kept.value("c.mv.before"), "old c");
+            EXPECT_NE(f.data.read("B.DAT"), "old b");
+        }
 }
 
 // Two data folders sharing one backup folder, each stopped in its backup: the first one's start
