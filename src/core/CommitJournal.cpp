@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
@@ -300,6 +299,26 @@ QStringList foldersNamedIn(const QByteArray& text)
     return out;
 }
 
+QString digitsNamedIn(const QByteArray& text)
+{
+    QString out;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        if (!fileLineFields(f))
+            continue;
+        for (const QByteArray& field : {f[5], f[6]}) {
+            const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+            if (workFileTarget(name).isEmpty())
+                continue;
+            const QString digits = workDigits(name).toString();
+            if (!out.isEmpty() && digits != out)
+                return {};
+            out = digits;
+        }
+    }
+    return out;
+}
+
 } // namespace detail
 
 using namespace detail;
@@ -336,9 +355,19 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
     e.existed = QFileInfo::exists(e.target);
     e.hash = crcText(data);
     e.size = data.size();
-    if (digits_.isEmpty())
-        digits_ = folderTag(journalFolder_.isEmpty() ? folderOf(e.target) : resolve(journalFolder_))
-            + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), int(TagDigits), 16, QLatin1Char('0'));
+    if (digits_.isEmpty()) {
+        home_ = cleanFolder(journalFolder_.isEmpty() ? folderOf(e.target) : resolve(journalFolder_));
+        const QString mark = folderMark(home_);
+        markKept_ = !mark.isEmpty();
+        digits_ = (markKept_ ? mark : freshFolderMark()) + freshFolderMark();
+    }
+    // The first file of the change outside the data folder: the mark that tells its work files
+    // there for this data folder's is kept from now on, before any is written.
+    if (!markKept_ && cleanFolder(folderOf(e.target)) != home_) {
+        if (const int err = keepFolderMark(home_, digits_.left(TagDigits)))
+            return errorForErrno(err, dataFile(home_, FolderMarkName), QStringLiteral("write"));
+        markKept_ = true;
+    }
     const auto old = std::find_if(entries_.begin(), entries_.end(), [&e](const Entry& o) { return o.target == e.target; });
     // A second staging of one file is written beside the first and then takes its name.
     const QString digits = old == entries_.end() ? digits_ : digits_.left(TagDigits);
@@ -444,7 +473,7 @@ FileError StagedFiles::commit()
 {
     if (entries_.empty())
         return {};
-    const QString folder = cleanFolder(journalFolder_.isEmpty() ? folderOf(entries_.front().target) : resolve(journalFolder_));
+    const QString folder = home_;
     const QString path = dataFile(folder, CommitJournalName);
     // An earlier change still waits for its recovery: its journal and kept files are all that
     // can finish or undo it, so nothing may write over them. Only the journal of a change that

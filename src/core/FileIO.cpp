@@ -1,4 +1,5 @@
 #include "core/FileIO.h"
+#include "core/CommitJournal.h"
 #include "core/FileIOInternal.h"
 #include <QDir>
 #include <QFile>
@@ -229,10 +230,55 @@ QByteArray contentCrc(const QString& path, qint64* size)
     return crcHex(crc);
 }
 
-QString folderTag(const QString& folder)
+namespace {
+// The identity of the folder a mark was made for: one copied or made again is another.
+QByteArray folderIdentity(const QString& folder)
 {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return QString::fromLatin1(crcText((canonical.isEmpty() ? cleanFolder(folder) : canonical).toUtf8()));
+    struct stat st {};
+    return ::stat(native(folder).constData(), &st) == 0 ? QByteArray::number(quint64(st.st_ino)) : QByteArray();
+}
+
+bool hexDigitsOnly(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    });
+}
+} // namespace
+
+QString folderMark(const QString& home)
+{
+    const QString path = dataFile(home, FolderMarkName);
+    if (!isPlainFile(path) || QFileInfo(path).size() > 64)
+        return {};
+    FileError err;
+    const QByteArray text = readAll(path, &err);
+    const QList<QByteArray> parts = text.trimmed().split(' ');
+    const QString mark = QString::fromLatin1(parts.value(0));
+    if (err || !text.endsWith('\n') || parts.size() != 2 || mark.size() != TagDigits || !hexDigitsOnly(mark))
+        return {};
+    const QByteArray identity = folderIdentity(home);
+    return !identity.isEmpty() && parts[1] == identity ? mark : QString();
+}
+
+int keepFolderMark(const QString& home, const QString& mark)
+{
+    const QByteArray identity = folderIdentity(home);
+    if (identity.isEmpty())
+        return errno ? errno : ENOENT;
+    if (const int e = writeFlushed(dataFile(home, FolderMarkName), mark.toLatin1() + ' ' + identity + '\n'))
+        return e;
+    return flushFolder(home);
+}
+
+QString freshFolderMark(const QString& old)
+{
+    // From the system's source each time: a generator of the process's own would give a forked
+    // child the digits its parent or a sibling draws.
+    for (;;)
+        if (const QString mark = QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), int(TagDigits), 16, QLatin1Char('0'));
+            mark != old)
+            return mark;
 }
 
 bool standing(const QString& path)
@@ -440,14 +486,6 @@ bool plainFileName(const QString& name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-namespace {
-bool hexDigits(QStringView s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
-    });
-}
-} // namespace
 
 bool workFileOf(const QString& name, const QString& target, bool oldToo)
 {
@@ -457,7 +495,7 @@ bool workFileOf(const QString& name, const QString& target, bool oldToo)
     const QStringView ext = QStringView(name).right(4);
     if (ext != QLatin1String(".tmp") && !(oldToo && ext == QLatin1String(".old")))
         return false;
-    return hexDigits(QStringView(name).mid(head.size(), WorkDigits));
+    return hexDigitsOnly(QStringView(name).mid(head.size(), WorkDigits));
 }
 
 QString workFileTarget(const QString& name)
@@ -488,7 +526,7 @@ QString changeMarkDigits(const QString& name)
         || !name.endsWith(ChangeMarkTail))
         return {};
     const QStringView digits = QStringView(name).mid(WorkMark.size(), WorkDigits);
-    return hexDigits(digits) ? digits.toString() : QString();
+    return hexDigitsOnly(digits) ? digits.toString() : QString();
 }
 
 } // namespace detail

@@ -215,7 +215,7 @@ TEST(SingleInstanceTest, AStartAfterACrashInAChangeCompletesItFirstAndSaysSo)
     EXPECT_EQ(env.dir.read("prog/pfdata/DORI1.DIV"), "new div");
     EXPECT_EQ(env.dir.read("prog/pfvals/05Jan04.mv"), "new mv");
     EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"DORI1.DIV", "DORI1.EQY", "vemo.lock"}));
+              QStringList({files::FolderMarkName, "DORI1.DIV", "DORI1.EQY", "vemo.lock"}));
     EXPECT_EQ(QDir(root + "pfvals/").entryList(QDir::Files | QDir::Hidden), QStringList({"05Jan04.mv"}));
     LogoWindow* logo = shownLogo();
     ASSERT_NE(logo, nullptr);
