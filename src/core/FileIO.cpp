@@ -231,11 +231,17 @@ QByteArray contentCrc(const QString& path, qint64* size)
 }
 
 namespace {
-// The identity of the folder a mark was made for: one copied or made again is another.
-QByteArray folderIdentity(const QString& folder)
+// The identity of the folder a mark is made for: one copied or made again is another. Empty,
+// with the errno in `err`, when the folder cannot be reached.
+QByteArray folderIdentity(const QString& folder, int* err = nullptr)
 {
     struct stat st {};
-    return ::stat(native(folder).constData(), &st) == 0 ? QByteArray::number(quint64(st.st_ino)) : QByteArray();
+    if (::stat(native(folder).constData(), &st) != 0) {
+        if (err)
+            *err = errno;
+        return {};
+    }
+    return QByteArray::number(quint64(st.st_ino));
 }
 
 bool hexDigitsOnly(QStringView s)
@@ -263,9 +269,10 @@ QString folderMark(const QString& home)
 
 int keepFolderMark(const QString& home, const QString& mark)
 {
-    const QByteArray identity = folderIdentity(home);
+    int err = 0;
+    const QByteArray identity = folderIdentity(home, &err);
     if (identity.isEmpty())
-        return errno ? errno : ENOENT;
+        return err;
     if (const int e = writeFlushed(dataFile(home, FolderMarkName), mark.toLatin1() + ' ' + identity + '\n'))
         return e;
     return flushFolder(home);
