@@ -144,19 +144,32 @@ QString JournalEntry::targetPath() const { return dataFile(folder, target); }
 QString JournalEntry::tmpPath() const { return dataFile(folder, tmp); }
 QString JournalEntry::keepPath() const { return keep.isEmpty() ? QString() : dataFile(folder, keep); }
 
-QString Journal::digits() const
+namespace {
+
+// The digits of the work files among `names` when they are all of one change; empty when none
+// is a work file or they are of more than one change.
+QString oneChangeDigits(const QStringList& names)
 {
     QString out;
-    for (const JournalEntry& e : entries)
-        for (const QString& copy : {e.tmp, e.keep}) {
-            if (copy.isEmpty())
-                continue;
-            const QString d = workDigits(copy).toString();
-            if (!out.isEmpty() && d != out)
-                return {};
-            out = d;
-        }
+    for (const QString& name : names) {
+        if (workFileTarget(name).isEmpty())
+            continue;
+        const QString digits = workDigits(name).toString();
+        if (!out.isEmpty() && digits != out)
+            return {};
+        out = digits;
+    }
     return out;
+}
+
+} // namespace
+
+QString Journal::digits() const
+{
+    QStringList copies;
+    for (const JournalEntry& e : entries)
+        copies << e.tmp << e.keep;
+    return oneChangeDigits(copies);
 }
 
 namespace {
@@ -301,22 +314,14 @@ QStringList foldersNamedIn(const QByteArray& text)
 
 QString digitsNamedIn(const QByteArray& text)
 {
-    QString out;
+    QStringList copies;
     for (const QByteArray& line : text.split('\n')) {
         const QList<QByteArray> f = line.split('\t');
-        if (!fileLineFields(f))
-            continue;
-        for (const QByteArray& field : {f[5], f[6]}) {
-            const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(field));
-            if (workFileTarget(name).isEmpty())
-                continue;
-            const QString digits = workDigits(name).toString();
-            if (!out.isEmpty() && digits != out)
-                return {};
-            out = digits;
-        }
+        if (fileLineFields(f))
+            for (const QByteArray& field : {f[5], f[6]})
+                copies << QString::fromUtf8(QByteArray::fromPercentEncoding(field));
     }
-    return out;
+    return oneChangeDigits(copies);
 }
 
 } // namespace detail

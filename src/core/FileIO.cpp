@@ -401,23 +401,29 @@ FileError syncFolder(const QString& folder, const QString& target)
     return e ? errorForErrno(e, target, QStringLiteral("flush folder")) : FileError{};
 }
 
+namespace {
+// Writes `size` bytes at `data` to `fd`; an errno or 0 (ENOSPC for a write that stores nothing).
+int writeWhole(int fd, const char* data, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+} // namespace
+
 int writeFlushed(const QString& path, const QByteArray& data, const QString& digits)
 {
     const QString tmp = workFileName(path, QLatin1StringView(".tmp"), digits);
     const int fd = ::open(native(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
-    int e = 0;
-    qint64 done = 0;
-    while (!e && done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            e = n < 0 ? errno : ENOSPC;
-        else
-            done += n;
-    }
+    int e = writeWhole(fd, data.constData(), data.size());
     if (!e && ::fsync(fd) != 0)
         e = errno;
     if (::close(fd) != 0 && !e)
@@ -463,15 +469,7 @@ int copyFlushed(const QString& from, const QString& to, QByteArray* crc, qint64*
         }
         sum = crc32_z(sum, reinterpret_cast<const Bytef*>(buffer.constData()), size_t(n));
         total += n;
-        for (ssize_t done = 0; !e && done < n;) {
-            const ssize_t w = ::write(out, buffer.constData() + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                e = w < 0 ? errno : ENOSPC;
-            else
-                done += w;
-        }
+        e = writeWhole(out, buffer.constData(), n);
     }
     ::close(in);
     if (!e && syncData(out) != 0)
