@@ -1,36 +1,45 @@
 // A start that meets what stops left behind in a backup folder shared with another data folder:
-// N finished changes of this data folder, each its two kept copies and its mark (as an earlier
-// version left them), among N pending copies of the other data folder's, which stay. The
-// yardstick is a direct version of the same removal: one listing of the folder and an unlink of
-// each file that goes, by names known beforehand. The start should cost little more, and grow
-// with N alone.
+// N finished changes of this data folder, each its two kept copies and its mark (as a stop in a
+// start's recovery leaves them, after the change's journal went), among N pending copies of the
+// other data folder's, which stay. The yardstick is a direct version of the same removal: one
+// listing of the folder and an unlink of each file that goes, by names known beforehand. The
+// start should cost little more, and grow with N alone.
+#include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 #include <unistd.h>
 
 namespace {
 
-QString crcHex(const QByteArray& bytes)
-{
-    const uLong v = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size()));
-    return QStringLiteral("%1").arg(quint32(v), 8, 16, QLatin1Char('0'));
-}
-
 struct SharedBackup {
     QTemporaryDir data, other, bak;
-    QStringList leaving;  // the files that go
+    QString ours, theirs;  // the marks of the two data folders' work files
+    QStringList leaving;   // the files that go
+
+    SharedBackup() : ours(markOf(data)), theirs(markOf(other)) {}
+
+    // The mark a data folder's work files carry in the backup folder, made by its first change
+    // there, and read where the data folder keeps it.
+    QString markOf(const QTemporaryDir& home) const
+    {
+        vemo::files::StagedFiles set(home.path());
+        if (set.stage(bak.filePath(QStringLiteral("first")), "first") || set.commit())
+            std::abort();
+        QFile::remove(bak.filePath(QStringLiteral("first")));
+        QFile mark(home.filePath(QStringLiteral(".vemo-folder.mark")));
+        if (!mark.open(QIODevice::ReadOnly))
+            std::abort();
+        return QString::fromLatin1(mark.readAll().left(8));
+    }
 
     // Writes the leftovers of `n` finished changes of `data` and `n` pending copies of `other`.
     void fill(int n)
     {
         leaving.clear();
-        const QString ours = crcHex(QFileInfo(data.path()).canonicalFilePath().toUtf8());
-        const QString theirs = crcHex(QFileInfo(other.path()).canonicalFilePath().toUtf8());
         auto put = [this](const QString& name, const QByteArray& bytes) {
             QFile f(bak.filePath(name));
             f.open(QIODevice::WriteOnly);

@@ -6,11 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
-#include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
@@ -146,19 +144,32 @@ QString JournalEntry::targetPath() const { return dataFile(folder, target); }
 QString JournalEntry::tmpPath() const { return dataFile(folder, tmp); }
 QString JournalEntry::keepPath() const { return keep.isEmpty() ? QString() : dataFile(folder, keep); }
 
-QString Journal::digits() const
+namespace {
+
+// The digits of the work files among `names` when they are all of one change; empty when none
+// is a work file or they are of more than one change.
+QString oneChangeDigits(const QStringList& names)
 {
     QString out;
-    for (const JournalEntry& e : entries)
-        for (const QString& copy : {e.tmp, e.keep}) {
-            if (copy.isEmpty())
-                continue;
-            const QString d = workDigits(copy).toString();
-            if (!out.isEmpty() && d != out)
-                return {};
-            out = d;
-        }
+    for (const QString& name : names) {
+        if (workFileTarget(name).isEmpty())
+            continue;
+        const QString digits = workDigits(name).toString();
+        if (!out.isEmpty() && digits != out)
+            return {};
+        out = digits;
+    }
     return out;
+}
+
+} // namespace
+
+QString Journal::digits() const
+{
+    QStringList copies;
+    for (const JournalEntry& e : entries)
+        copies << e.tmp << e.keep;
+    return oneChangeDigits(copies);
 }
 
 namespace {
@@ -301,56 +312,39 @@ QStringList foldersNamedIn(const QByteArray& text)
     return out;
 }
 
+QString digitsNamedIn(const QByteArray& text)
+{
+    QStringList copies;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        if (fileLineFields(f))
+            for (const QByteArray& field : {f[5], f[6]})
+                copies << QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+    }
+    return oneChangeDigits(copies);
+}
+
 } // namespace detail
 
 using namespace detail;
 
 namespace {
 
-// Keeps the file `target` under the change's name for its old content beside it, as a second
-// link to the same data where the file system allows it, else as a flushed copy; the name goes
-// to `keep`, the old content's checksum and length to `oldHash` and `oldSize` (a start tells by
-// them a file changed since by someone else).
+// Keeps the old content of the file `target` under the change's name beside it, as a flushed
+// copy of its own (never a second link: a write in place of the live file, such as a record
+// rewritten or a line appended, would change the content kept too); the name goes to `keep`,
+// the old content's checksum and length to `oldHash` and `oldSize` (a start tells by them a file
+// changed since by someone else).
 FileError keepOld(const QString& target, QString* keep, const QString& digits, QByteArray* oldHash, qint64* oldSize)
 {
     if (const int e = injected("keep"))
         return errorForErrno(e, target, QStringLiteral("keep"));
     *keep = workFileName(target, QLatin1StringView(".old"), digits);
-    if (::link(native(target).constData(), native(*keep).constData()) == 0) {
-        *oldHash = contentCrc(*keep, oldSize);
-        if (!oldHash->isEmpty())
-            return {};
-        ::unlink(native(*keep).constData());
+    if (const int e = copyFlushed(target, *keep, oldHash, oldSize)) {
         keep->clear();
-        return errorForErrno(EIO, target, QStringLiteral("read"));
+        return errorForErrno(e, target, QStringLiteral("keep"));
     }
-    const int linkErr = errno;
-    if (linkErr == EEXIST) {
-        keep->clear();
-        return errorForErrno(linkErr, target, QStringLiteral("keep"));
-    }
-    // No second links here: a copy of the old file does instead.
-    FileError e;
-    const QByteArray old = readAll(target, &e);
-    *oldHash = crcText(old);
-    *oldSize = old.size();
-    if (!e) {
-        const int fd = ::open(native(*keep).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            e = errorForErrno(errno, target, QStringLiteral("keep"));
-        } else {
-            e = writeAll(fd, old, target);
-            if (e)
-                ::close(fd);
-            else
-                e = syncAndClose(fd, target);
-            if (e)
-                ::unlink(native(*keep).constData());
-        }
-    }
-    if (e)
-        keep->clear();
-    return e;
+    return {};
 }
 
 } // namespace
@@ -366,9 +360,19 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
     e.existed = QFileInfo::exists(e.target);
     e.hash = crcText(data);
     e.size = data.size();
-    if (digits_.isEmpty())
-        digits_ = folderTag(journalFolder_.isEmpty() ? folderOf(e.target) : resolve(journalFolder_))
-            + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), int(TagDigits), 16, QLatin1Char('0'));
+    if (digits_.isEmpty()) {
+        home_ = cleanFolder(journalFolder_.isEmpty() ? folderOf(e.target) : resolve(journalFolder_));
+        const QString mark = folderMark(home_);
+        markKept_ = !mark.isEmpty();
+        digits_ = (markKept_ ? mark : freshFolderMark()) + freshFolderMark();
+    }
+    // The first file of the change outside the data folder: the mark that tells its work files
+    // there for this data folder's is kept from now on, before any is written.
+    if (!markKept_ && cleanFolder(folderOf(e.target)) != home_) {
+        if (const int err = keepFolderMark(home_, digits_.left(TagDigits)))
+            return errorForErrno(err, dataFile(home_, FolderMarkName), QStringLiteral("write"));
+        markKept_ = true;
+    }
     const auto old = std::find_if(entries_.begin(), entries_.end(), [&e](const Entry& o) { return o.target == e.target; });
     // A second staging of one file is written beside the first and then takes its name.
     const QString digits = old == entries_.end() ? digits_ : digits_.left(TagDigits);
@@ -474,7 +478,7 @@ FileError StagedFiles::commit()
 {
     if (entries_.empty())
         return {};
-    const QString folder = cleanFolder(journalFolder_.isEmpty() ? folderOf(entries_.front().target) : resolve(journalFolder_));
+    const QString folder = home_;
     const QString path = dataFile(folder, CommitJournalName);
     // An earlier change still waits for its recovery: its journal and kept files are all that
     // can finish or undo it, so nothing may write over them. Only the journal of a change that

@@ -9,7 +9,7 @@
 namespace vemo::files {
 
 // stage() writes each new content to a flushed temporary file beside its target; nothing is
-// changed until commit(), which keeps a link to (or a copy of) each old file, writes the commit
+// changed until commit(), which keeps a flushed copy of each old file, writes the commit
 // journal (the targets, their staged copies and kept files, flushed), leaves a copy of it as the
 // change's mark in each other folder of the change, renames every new file over its target,
 // flushes the folders and removes the journal, the copies and the marks. A failure anywhere in
@@ -19,9 +19,10 @@ namespace vemo::files {
 // completed or undone by recoverCommit() at the next start. No commit starts while an earlier
 // journal stands, except one whose change is complete or was undone whole and whose removal
 // failed: that one is removed first. A set dropped without a commit removes its temporary files.
-// Its work files carry a mark of the journal's folder, so that a start of another data folder
-// sharing a folder leaves them alone, and a mark of the change, so that a start that reaches
-// them under another path (a disk mounted elsewhere, a link) still knows them for its copies.
+// Its work files carry the mark kept in the journal's folder (made on its first change that
+// reaches another folder), so that a start of another data folder sharing a folder leaves them
+// alone whatever its path, and a mark of the change, so that a start that reaches them under
+// another path (a disk mounted elsewhere, a link) still knows them for its copies.
 class StagedFiles {
 public:
     // The journal is kept in `journalFolder` (the data folder); without one, in the folder of
@@ -57,12 +58,17 @@ private:
     QString what_;
     QString journal_;  // the journal written by commit(), while it stands
     QByteArray journalText_;
+    QString home_;    // the journal's folder
     QString digits_;  // the marks of the journal folder and of this change in the work files' names
+    bool markKept_ = false;  // the journal folder keeps the mark the work files carry
     QStringList marks_;  // the change's marks written in its other folders
     std::vector<Entry> entries_;
 };
 
 // The commit journal's name in its folder.
 inline const QString CommitJournalName = QStringLiteral(".vemo-commit.journal");
+// The data folder's mark, kept beside the journal from its first change that reaches another
+// folder on: what tells its work files there from those of any other data folder.
+inline const QString FolderMarkName = QStringLiteral(".vemo-folder.mark");
 
 } // namespace vemo::files

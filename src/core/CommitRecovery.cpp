@@ -114,6 +114,43 @@ std::optional<QByteArray> readLeftList(const QString& path)
 // are named `kept`.
 QString leftRecordName(const QString& kept) { return QLatin1Char('.') + kept + LeftRecordTail; }
 
+// What one list of copies left in place keeps: the changes of the copies it names, each by its
+// digits, and of the marks it names (a folder of a journal that could not be used, which could
+// not be reached); an earlier version's list may name a folder whole.
+struct LeftList {
+    QSet<QString> changes;
+    QStringList folders;
+};
+
+// A list as a set-aside writes it: lines, each ended, each the whole path of a copy or of a
+// change's mark, or of a folder ending in "/". Anything else (empty, cut short, lines ended
+// otherwise, a line that names none of those) cannot be read as written: nullopt.
+std::optional<LeftList> parseLeftList(const QByteArray& list)
+{
+    if (list.isEmpty() || !list.endsWith('\n'))
+        return std::nullopt;
+    LeftList out;
+    QList<QByteArray> lines = list.split('\n');
+    lines.removeLast();  // after the last line break
+    for (const QByteArray& line : std::as_const(lines)) {
+        const QString path = QFile::decodeName(line);
+        if (line.isEmpty() || line.contains('\r') || line.contains('\0') || !QDir::isAbsolutePath(path))
+            return std::nullopt;
+        if (line.endsWith('/')) {
+            out.folders << QDir::cleanPath(path);
+            continue;
+        }
+        const QString name = QFileInfo(path).fileName();
+        if (const QString digits = changeMarkDigits(name); !digits.isEmpty())
+            out.changes << digits;
+        else if (!workFileTarget(name).isEmpty())
+            out.changes << workDigits(name).toString();
+        else
+            return std::nullopt;
+    }
+    return out;
+}
+
 QStringList foldersOf(const std::vector<JournalEntry>& entries)
 {
     QStringList out;
@@ -128,56 +165,36 @@ struct Places {
     QString home;  // the journal's folder
     QString journal;
     QStringList folders;  // where its work files may be, as the writers reach them, home first
-    QString tag;          // the mark of its work files
+    QString mark;         // the mark its work files carry in the other folders; empty while it has none
     AllowedPlaces allowed;
-    // What earlier set-asides listed as left where it was: the copies by their names, which no
-    // path the folder is reached by changes, and, for a journal that could not be read, folders;
-    // and the digits of the changes those copies are of.
-    QSet<QString> leftNames, leftDigits;
+    // What the set-asides' lists keep: the copies of the changes they name, wherever their folder
+    // is reached; in a folder an earlier version's list named whole, the copies that do not carry
+    // this data folder's mark (those it could mean); every copy while a list stands that cannot
+    // be read as written.
+    QSet<QString> leftChanges;
     QStringList leftFolders;
+    bool leftUnread = false;
     // The set-asides' folders whose list has no hidden record beside the journal yet (an earlier
     // version's), with the list: the record is written, so that the list outlives the folder.
     std::vector<std::pair<QString, QByteArray>> unrecorded;
 
     Places(const QString& journalFolder, const QStringList& otherFolders)
         : home(cleanFolder(resolve(journalFolder))), journal(dataFile(home, CommitJournalName)), folders{home},
-          tag(folderTag(home)), allowed(given(journalFolder, otherFolders))
+          mark(folderMark(home)), allowed(given(journalFolder, otherFolders))
     {
         for (const QString& f : otherFolders)
             if (!f.trimmed().isEmpty() && !folders.contains(cleanFolder(resolve(f))))
                 folders << cleanFolder(resolve(f));
-        // Each list is in its set-aside's folder and, since this version, hidden beside them.
-        std::vector<std::pair<QString, QString>> lists;  // each list, and the set-aside it is of when in its folder
+        // Each set-aside's list is kept hidden beside the journal (whatever stands in its place is
+        // read as one), and in the set-aside's folder, where the user finds it: that one is read
+        // only for a set-aside of an earlier version, which has no hidden record.
+        const QStringList records = QDir(home).entryList({QLatin1Char('.') + KeptPrefix + QLatin1Char('*') + LeftRecordTail},
+                                                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& record : records)
+            readList(dataFile(home, record), {});
         for (const QString& kept : QDir(home).entryList({KeptPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot))
-            lists.emplace_back(dataFile(dataFile(home, kept), LeftInPlaceName), kept);
-        for (const QString& record : QDir(home).entryList({QLatin1Char('.') + KeptPrefix + QLatin1Char('*') + LeftRecordTail},
-                                                          QDir::Files | QDir::Hidden))
-            lists.emplace_back(dataFile(home, record), QString());
-        bool unread = false;
-        for (const auto& [path, kept] : lists) {
-            if (!standing(path))
-                continue;  // a set-aside that left every copy where it went
-            const std::optional<QByteArray> list = readLeftList(path);
-            if (!list) {
-                unread = true;
-                continue;
-            }
-            if (!kept.isEmpty() && !standing(leftRecord(kept)))
-                unrecorded.emplace_back(kept, *list);
-            for (const QByteArray& line : list->split('\n'))
-                if (line.endsWith('/')) {
-                    leftFolders << QDir::cleanPath(QFile::decodeName(line));
-                } else if (!line.isEmpty()) {
-                    const QString name = QFileInfo(QFile::decodeName(line)).fileName();
-                    leftNames << name;
-                    if (!workFileTarget(name).isEmpty())
-                        leftDigits << workDigits(name).toString();
-                }
-        }
-        // A list that cannot be read may name any copy: every folder's stay, as for a journal
-        // that could not be read.
-        if (unread)
-            leftFolders << folders;
+            if (const QString list = dataFile(dataFile(home, kept), LeftInPlaceName); !standing(leftRecord(kept)) && standing(list))
+                readList(list, kept);
     }
 
     QString leftRecord(const QString& kept) const { return dataFile(home, leftRecordName(kept)); }
@@ -191,33 +208,43 @@ struct Places {
         return out;
     }
 
+    // Whether `digits` carry this data folder's mark.
+    bool ofMark(QStringView digits) const { return !mark.isEmpty() && digits.startsWith(mark); }
     // A work file of this data folder in `folder`: any in its own folder, those of its mark in
-    // the others (another data folder may share them), none that a set-aside listed as left.
+    // the others (another data folder's there carry another mark, an earlier version's one that
+    // any data folder reached by the same path could have made: neither is known for its own).
     bool ours(const QString& name, const QString& folder) const
     {
-        if (workFileTarget(name).isEmpty() || QFileInfo(dataFile(folder, name)).isSymLink())
-            return false;
-        if (leftNames.contains(name)
-            || std::any_of(leftFolders.begin(), leftFolders.end(), [&folder](const QString& f) { return sameFolder(f, folder); }))
-            return false;
-        return folder == home || workDigits(name).startsWith(tag);
+        return isWorkFile(name, folder) && (folder == home || ofMark(workDigits(name)));
     }
-    // The digits of this data folder's change marks among `names` of `folder`.
-    QStringList marks(const QStringList& names, const QString& folder) const
+    bool ourMark(const QString& digits, const QString& folder) const { return folder == home || ofMark(digits); }
+    // Whether a set-aside's list keeps the copies and mark of the change of `digits` in `folder`.
+    bool listed(const QString& digits, const QString& folder) const
     {
-        QStringList out;
-        for (const QString& n : names)
-            if (const QString d = changeMarkDigits(n); !d.isEmpty() && (folder == home || d.startsWith(tag)))
-                out << d;
-        return out;
+        return leftChanges.contains(digits)
+            || (!ofMark(digits)
+                && std::any_of(leftFolders.begin(), leftFolders.end(), [&folder](const QString& f) { return sameFolder(f, folder); }));
     }
-    // Whether the copies beside the mark of the change of `digits` may still be needed once no
-    // journal stands: a change of another data folder's, or one of this data folder that a
-    // set-aside left in place (by name, or, for a journal that could not be read, by folder,
-    // which a path may no longer tell). Any other change of this one's is finished.
-    bool mayNeed(const QString& digits) const
+    bool kept(const QString& digits, const QString& folder) const { return leftUnread || listed(digits, folder); }
+
+    static bool isWorkFile(const QString& name, const QString& folder)
     {
-        return !digits.startsWith(tag) || leftDigits.contains(digits) || !leftFolders.isEmpty();
+        return !workFileTarget(name).isEmpty() && !QFileInfo(dataFile(folder, name)).isSymLink();
+    }
+
+private:
+    void readList(const QString& path, const QString& kept)
+    {
+        const std::optional<QByteArray> text = readLeftList(path);
+        const std::optional<LeftList> list = text ? parseLeftList(*text) : std::nullopt;
+        if (!list) {
+            leftUnread = true;
+            return;
+        }
+        if (!kept.isEmpty())
+            unrecorded.emplace_back(kept, *text);
+        leftChanges.unite(list->changes);
+        leftFolders << list->folders;
     }
 };
 
@@ -228,30 +255,29 @@ bool removeWorkFile(const QString& path, const char* step)
     return injected(step) == 0 && ::unlink(native(path).constData()) == 0;
 }
 
-// The leftover work files of this data folder go, except the copies of a change whose mark
-// stands beside them while that change may need them; the copies and mark of a finished change
-// go (a stop after its journal went and before they did left them), the copies first; a mark
-// left with no copy beside it goes too.
+// The leftover work files of this data folder go, those of a change that finished (a stop after
+// its journal went and before they did left them) or never began (a stop before its journal was
+// written), except the copies a set-aside's list keeps: in its own folder any, in the others
+// those that carry its mark. A mark of its own goes once no copy of its change is left beside it.
 int removeWorkFiles(const Places& p)
 {
     int removed = 0;
     for (const QString& folder : p.folders) {
         const QStringList names = hiddenFiles(folder);
-        const QStringList marks = p.marks(names, folder);
-        const QSet<QString> marked(marks.begin(), marks.end());
-        QSet<QString> guarded;
+        QSet<QString> staying;  // the digits of the copies left here
         for (const QString& name : names) {
             if (workFileTarget(name).isEmpty())
                 continue;
             const QString digits = workDigits(name).toString();
-            if (marked.contains(digits) && p.mayNeed(digits))
-                guarded << digits;
-            else if (p.ours(name, folder) && removeWorkFile(dataFile(folder, name), "remove copy"))
+            if (p.ours(name, folder) && !p.kept(digits, folder) && removeWorkFile(dataFile(folder, name), "remove copy"))
                 ++removed;
+            else
+                staying << digits;
         }
-        for (const QString& d : marks)
-            if (!guarded.contains(d))
-                (void)removeWorkFile(dataFile(folder, changeMarkName(d)), "remove mark");
+        for (const QString& name : names)
+            if (const QString d = changeMarkDigits(name);
+                !d.isEmpty() && p.ourMark(d, folder) && !staying.contains(d) && !p.kept(d, folder))
+                (void)removeWorkFile(dataFile(folder, name), "remove mark");
     }
     return removed;
 }
@@ -297,11 +323,11 @@ QStringList unreachableFolders(const Places& p, const std::vector<JournalEntry>&
 
 // Whether a file can be made in `folder` (a disk remounted read-only after errors can still be
 // read): an errno that refuses writing, or 0.
-int writeCheck(const QString& folder, const QString& tag)
+int writeCheck(const QString& folder, const QString& mark)
 {
     if (const int e = injected("check folder"))
         return e;
-    const QString probe = workFileName(dataFile(folder, CommitJournalName), QLatin1StringView(".tmp"), tag);
+    const QString probe = workFileName(dataFile(folder, CommitJournalName), QLatin1StringView(".tmp"), mark);
     const int fd = ::open(native(probe).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return writeRefused(errno) ? errno : 0;
@@ -319,7 +345,7 @@ QStringList unwritableFolders(const Places& p, const QStringList& folders, const
         if (seen.contains(f) || unreachable.contains(f) || sameFolder(f, p.home))
             continue;
         seen << f;
-        if (writeCheck(f, p.tag))
+        if (writeCheck(f, p.mark))
             out << f;
     }
     return out;
@@ -513,6 +539,24 @@ AsideCopy markOf(const QString& folder, const QString& digits)
     return {folder, changeMarkName(digits), QStringLiteral("commit-%1.journal").arg(digits), {}};
 }
 
+// Moves the copy `from` to `to`; an errno or 0. A copy an earlier version kept as a second link
+// of its file (one the change had not reached) still shares that file's data, which a write in
+// place (a record rewritten, a line appended) would change: a copy of its own goes instead.
+int moveApart(const QString& from, const QString& to)
+{
+    struct stat st {};
+    if (::lstat(native(from).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+        QByteArray crc;
+        qint64 size = 0;
+        ::unlink(native(to).constData());  // what a stop part-way through an earlier copy left
+        if (const int e = copyFlushed(from, to, &crc, &size))
+            return e;
+        ::unlink(native(from).constData());
+        return 0;
+    }
+    return ::rename(native(from).constData(), native(to).constData()) == 0 ? 0 : errno;
+}
+
 // Moves copies into a folder of their own beside them, named alike in every folder (one that an
 // earlier part of the same set-aside made is used again), and lists where each went. A folder
 // other than the journal's where that folder cannot be made or a copy cannot be moved, because
@@ -532,8 +576,8 @@ public:
             return false;
         const QString to = dataFile(dir, c.keptAs);
         int e = injected("set aside");
-        if (!e && ::rename(native(c.path()).constData(), native(to).constData()) != 0)
-            e = errno;
+        if (!e)
+            e = moveApart(c.path(), to);
         if (e) {
             refuse(c.folder, e, c.path(), QStringLiteral("set aside"));
             return false;
@@ -569,6 +613,20 @@ public:
         if (e)
             return fail(errorForErrno(e, to, QStringLiteral("write")).description);
         touched_ << dir;
+    }
+
+    // A new mark for the data folder in place of `old`, which the copies it lists by their folder
+    // alone carry.
+    void newMark(const QString& old)
+    {
+        if (!ok_)
+            return;
+        const QString path = dataFile(home_, FolderMarkName);
+        int e = injected("folder mark");
+        if (!e)
+            e = keepFolderMark(home_, freshFolderMark(old));
+        if (e)
+            fail(errorForErrno(e, path, QStringLiteral("write")).description);
     }
 
     ~Aside()
@@ -622,11 +680,13 @@ private:
 
 // The one set-aside, of a journal chosen to be set aside or of one that cannot be used: each
 // copy is moved into the folder `name` beside it, except in the folders that cannot be reached
-// or written, where it stays and is listed (with `listedFolders`, the folders whose copies are
-// not known) in the journal folder's; the journal goes last. A journal that cannot be used and
+// or written, where it stays and is listed (with `listed`, the marks of a change, or the
+// folders, whose copies in a folder not reached are not known) in the journal folder's; the
+// journal goes last. With `newMark` the data folder takes a new mark before the list is written:
+// the copies listed by folder alone are those of its old one. A journal that cannot be used and
 // was not chosen to be set aside stays where a folder cannot be written. False after a failure.
 bool setAsideCopies(const Places& p, CommitRecovery& r, const QString& name, const std::vector<AsideCopy>& copies,
-                    const QStringList& listedFolders, bool chosen)
+                    const QStringList& listed, bool newMark, bool chosen)
 {
     Aside aside(r, name, p.home);
     QByteArray left;
@@ -650,8 +710,10 @@ bool setAsideCopies(const Places& p, CommitRecovery& r, const QString& name, con
     }
     if (!aside.ok() || (!chosen && !r.unwritable.isEmpty()))
         return false;
-    for (const QString& f : listedFolders)
-        left += QFile::encodeName(f) + "/\n";
+    for (const QString& path : listed)
+        left += QFile::encodeName(path) + '\n';
+    if (newMark)
+        aside.newMark(p.mark);
     // The list of what stays goes where the user finds it and, hidden, beside the journal: no
     // start removes what it names, even should the user remove the set-aside's folder.
     if (!left.isEmpty()) {
@@ -698,16 +760,20 @@ CommitRecovery setAsideJournal(const Places& p, const Journal& j, const QByteArr
     if (const QString digits = j.digits(); !digits.isEmpty())
         for (const QString& f : others)
             copies.push_back(markOf(f, digits));
-    const bool done = setAsideCopies(p, r, r.keptFolder, copies, {}, true);
+    const bool done = setAsideCopies(p, r, r.keptFolder, copies, {}, false, true);
     r.outcome = done ? CommitRecovery::Outcome::SetAside : CommitRecovery::Outcome::Failed;
     return r;
 }
 
-// A journal that cannot be used: no file is replaced; the work files of the folders it may
-// name, which may be all that is left of a file (the old content of one already replaced, the
+// A journal that cannot be used: no file is replaced; the copies of its change in the folders it
+// may name, which may be all that is left of a file (the old content of one already replaced, the
 // new content of one not yet), are set aside, each under the name of its file, with the marks
-// of their changes, and the journal last. While a folder it may name cannot be reached or
-// written the journal stays, unless the user chose to set it aside.
+// of the change, and the journal last. Its change is the one its lines name, where they name
+// one; where nothing of it can be read, any copy of this data folder's may be of it, and any that
+// no other set-aside keeps is set aside. While a folder it may name cannot be reached or written
+// the journal stays, unless the user chose to set it aside: then the copies left there are
+// listed by the change's mark, or, where the change is not known, by the folder, and the data
+// folder takes a new mark, so that no later change's copies are taken for them.
 CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const QString& why, bool chosen)
 {
     CommitRecovery r;
@@ -722,20 +788,28 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
         r.outcome = CommitRecovery::Outcome::Failed;
         return r;
     }
+    const QString own = digitsNamedIn(text);
+    auto itsOwn = [&](const QString& digits, bool ofThisFolder, const QString& folder) {
+        return own.isEmpty() ? ofThisFolder && !p.listed(digits, folder) : digits == own;
+    };
     std::vector<AsideCopy> copies;
     for (const QString& folder : p.folders) {
         if (r.unreachable.contains(folder) || !QFileInfo(folder).isDir())
             continue;
         const QStringList names = hiddenFiles(folder);
-        QSet<QString> staying;  // the digits of copies an earlier set-aside listed as left here
-        for (const QString& n : names)
-            if (p.ours(n, folder))
+        QSet<QString> staying;  // the digits of the copies left here
+        for (const QString& n : names) {
+            if (!Places::isWorkFile(n, folder))
+                continue;
+            const QString digits = workDigits(n).toString();
+            if (itsOwn(digits, p.ours(n, folder), folder))
                 copies.push_back(copyOf(folder, n, workFileTarget(n)));
-            else if (!workFileTarget(n).isEmpty())
-                staying << workDigits(n).toString();
+            else
+                staying << digits;
+        }
         // A mark goes with its copies, and stays beside any that stay.
-        for (const QString& d : p.marks(names, folder))
-            if (!staying.contains(d))
+        for (const QString& n : names)
+            if (const QString d = changeMarkDigits(n); !d.isEmpty() && itsOwn(d, p.ourMark(d, folder), folder) && !staying.contains(d))
                 copies.push_back(markOf(folder, d));
     }
     // A folder where its copies cannot be moved is found before any is: not chosen, the journal
@@ -748,10 +822,14 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
         r.outcome = CommitRecovery::Outcome::Failed;
         return r;
     }
+    QStringList listed;
+    for (const QString& f : std::as_const(r.unreachable))
+        listed << (own.isEmpty() ? f + QLatin1Char('/') : dataFile(f, changeMarkName(own)));
     const QString name = freshKeptName(p.folders);
     if (chosen)
         r.keptFolder = name;
-    const bool done = setAsideCopies(p, r, name, copies, r.unreachable, chosen);
+    const bool newMark = own.isEmpty() && !listed.isEmpty() && !p.mark.isEmpty();
+    const bool done = setAsideCopies(p, r, name, copies, listed, newMark, chosen);
     using Outcome = CommitRecovery::Outcome;
     r.outcome = !done ? Outcome::Failed : chosen ? Outcome::SetAside : Outcome::Damaged;
     return r;

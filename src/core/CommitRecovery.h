@@ -55,15 +55,16 @@ struct CommitRecovery {
 // is kept, untouched, for the next start. The staged and kept copies of a journal that cannot be
 // used are moved into a folder of their own beside them, never deleted, the journal last (it
 // stays while a folder it may name cannot be reached). A finished change's copies are removed,
-// and then the leftover work files of this data folder (all of the journal's folder, those of
-// its mark in the others), except copies that an earlier set-aside listed as left in place and
-// the copies of a change whose mark stands beside them while that change may need them: one of
-// another data folder, or one of this data folder that a set-aside names (not while a journal
-// stands). The copies and mark of a change of this data folder whose journal is gone and that no
-// set-aside names are of a change that finished: they go, by whatever path their folder is
-// reached. While a set-aside's list stands that cannot be read (not an ordinary file, too long
-// for one, unreadable), no work file goes: it may name any. A journal whose set-aside was chosen and stopped part-way is set aside (see below),
-// into the folders it was going to.
+// and then the leftover work files of this data folder: any in the journal's folder, and in the
+// others those carrying the mark kept in the data folder (made at random, not from its path), of
+// a change that finished or never began, for no journal stands; except the copies of a change
+// that a set-aside's list keeps, by whatever path their folder is reached. Any other work file is
+// kept without a word: another data folder's, or one an earlier version marked with the path of
+// its data folder, which another data folder reached by the same path could have made. While a
+// set-aside's list stands that cannot be read as it was written (not an ordinary file, too long,
+// unreadable, empty, lines not as written), no work file goes: it may name any. A journal whose
+// set-aside was chosen and stopped part-way is set aside (see below), into the folders it was
+// going to.
 CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders);
 
 // The user's way forward from a recovery that cannot finish: the files are left as they are,

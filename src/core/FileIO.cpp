@@ -1,4 +1,5 @@
 #include "core/FileIO.h"
+#include "core/CommitJournal.h"
 #include "core/FileIOInternal.h"
 #include <QDir>
 #include <QFile>
@@ -229,10 +230,62 @@ QByteArray contentCrc(const QString& path, qint64* size)
     return crcHex(crc);
 }
 
-QString folderTag(const QString& folder)
+namespace {
+// The identity of the folder a mark is made for: one copied or made again is another. Empty,
+// with the errno in `err`, when the folder cannot be reached.
+QByteArray folderIdentity(const QString& folder, int* err = nullptr)
 {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return QString::fromLatin1(crcText((canonical.isEmpty() ? cleanFolder(folder) : canonical).toUtf8()));
+    struct stat st {};
+    if (::stat(native(folder).constData(), &st) != 0) {
+        if (err)
+            *err = errno;
+        return {};
+    }
+    return QByteArray::number(quint64(st.st_ino));
+}
+
+bool hexDigitsOnly(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    });
+}
+} // namespace
+
+QString folderMark(const QString& home)
+{
+    const QString path = dataFile(home, FolderMarkName);
+    if (!isPlainFile(path) || QFileInfo(path).size() > 64)
+        return {};
+    FileError err;
+    const QByteArray text = readAll(path, &err);
+    const QList<QByteArray> parts = text.trimmed().split(' ');
+    const QString mark = QString::fromLatin1(parts.value(0));
+    if (err || !text.endsWith('\n') || parts.size() != 2 || mark.size() != TagDigits || !hexDigitsOnly(mark))
+        return {};
+    const QByteArray identity = folderIdentity(home);
+    return !identity.isEmpty() && parts[1] == identity ? mark : QString();
+}
+
+int keepFolderMark(const QString& home, const QString& mark)
+{
+    int err = 0;
+    const QByteArray identity = folderIdentity(home, &err);
+    if (identity.isEmpty())
+        return err;
+    if (const int e = writeFlushed(dataFile(home, FolderMarkName), mark.toLatin1() + ' ' + identity + '\n'))
+        return e;
+    return flushFolder(home);
+}
+
+QString freshFolderMark(const QString& old)
+{
+    // From the system's source each time: a generator of the process's own would give a forked
+    // child the digits its parent or a sibling draws.
+    for (;;)
+        if (const QString mark = QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), int(TagDigits), 16, QLatin1Char('0'));
+            mark != old)
+            return mark;
 }
 
 bool standing(const QString& path)
@@ -348,23 +401,29 @@ FileError syncFolder(const QString& folder, const QString& target)
     return e ? errorForErrno(e, target, QStringLiteral("flush folder")) : FileError{};
 }
 
+namespace {
+// Writes `size` bytes at `data` to `fd`; an errno or 0 (ENOSPC for a write that stores nothing).
+int writeWhole(int fd, const char* data, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+} // namespace
+
 int writeFlushed(const QString& path, const QByteArray& data, const QString& digits)
 {
     const QString tmp = workFileName(path, QLatin1StringView(".tmp"), digits);
     const int fd = ::open(native(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
-    int e = 0;
-    qint64 done = 0;
-    while (!e && done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            e = n < 0 ? errno : ENOSPC;
-        else
-            done += n;
-    }
+    int e = writeWhole(fd, data.constData(), data.size());
     if (!e && ::fsync(fd) != 0)
         e = errno;
     if (::close(fd) != 0 && !e)
@@ -378,20 +437,60 @@ int writeFlushed(const QString& path, const QByteArray& data, const QString& dig
     return 0;
 }
 
+int copyFlushed(const QString& from, const QString& to, QByteArray* crc, qint64* size)
+{
+    const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = errno ? errno : EINVAL;
+        ::close(in);
+        return e;
+    }
+    const int out = ::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    (void)::fchmod(out, st.st_mode & 07777);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    uLong sum = crc32_z(0L, Z_NULL, 0);
+    qint64 total = 0;
+    int e = 0;
+    while (!e) {
+        const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            e = n < 0 ? errno : 0;
+            break;
+        }
+        sum = crc32_z(sum, reinterpret_cast<const Bytef*>(buffer.constData()), size_t(n));
+        total += n;
+        e = writeWhole(out, buffer.constData(), n);
+    }
+    ::close(in);
+    if (!e && syncData(out) != 0)
+        e = errno;
+    if (::close(out) != 0 && !e)
+        e = errno;
+    if (e) {
+        ::unlink(native(to).constData());
+        return e;
+    }
+    *crc = crcHex(sum);
+    *size = total;
+    return 0;
+}
+
 bool plainFileName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-namespace {
-bool hexDigits(QStringView s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
-    });
-}
-} // namespace
 
 bool workFileOf(const QString& name, const QString& target, bool oldToo)
 {
@@ -401,7 +500,7 @@ bool workFileOf(const QString& name, const QString& target, bool oldToo)
     const QStringView ext = QStringView(name).right(4);
     if (ext != QLatin1String(".tmp") && !(oldToo && ext == QLatin1String(".old")))
         return false;
-    return hexDigits(QStringView(name).mid(head.size(), WorkDigits));
+    return hexDigitsOnly(QStringView(name).mid(head.size(), WorkDigits));
 }
 
 QString workFileTarget(const QString& name)
@@ -432,7 +531,7 @@ QString changeMarkDigits(const QString& name)
         || !name.endsWith(ChangeMarkTail))
         return {};
     const QStringView digits = QStringView(name).mid(WorkMark.size(), WorkDigits);
-    return hexDigits(digits) ? digits.toString() : QString();
+    return hexDigitsOnly(digits) ? digits.toString() : QString();
 }
 
 } // namespace detail

@@ -121,8 +121,8 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // file when a failure undoes the commit), and of the start-up recovery ("check folder" that it
 // can write, one "rename" a file it finishes or puts back, the "journal" marked as being set
 // aside, "make folder" a set-aside's folder, one "set aside" a copy, each list of copies left in
-// place, or the journal it sets aside, one "remove copy" and one "remove mark" of a finished
-// change), and of listFolder ("list folder", "search folder"); a
+// place, or the journal it sets aside, the data folder's new "folder mark", one "remove copy" and
+// one "remove mark" of a finished change), and of listFolder ("list folder", "search folder"); a
 // non-zero result fails that step with that errno, a failed record "write" after writing half of
 // its bytes. A crash test may end the process from it.
 using FaultHook = int (*)(const char* step);

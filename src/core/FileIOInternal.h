@@ -25,8 +25,6 @@ QByteArray crcText(QByteArrayView data);
 // The same checksum of an ordinary file's content, read a part at a time, with its length in
 // `size`; empty (and `size` -1) for a link, a file that is not ordinary or one that cannot be read.
 QByteArray contentCrc(const QString& path, qint64* size);
-// The mark of a journal folder, the same however the folder is reached (links, letter case).
-QString folderTag(const QString& folder);
 bool standing(const QString& path);    // a file, folder or link (even a dangling one) is there
 bool isPlainFile(const QString& path);  // an ordinary file, not a link
 bool writeRefused(int err);             // an errno that says the place may be read but not written
@@ -55,6 +53,11 @@ FileError syncFolder(const QString& folder, const QString& target);
 // Writes `data` whole under a temporary name beside `path` (of the digits given), flushes it
 // and renames it into place; an errno or 0. The caller flushes the folder.
 int writeFlushed(const QString& path, const QByteArray& data, const QString& digits = {});
+// Copies the ordinary file `from` into a new file `to` (never over one that stands) a part at a
+// time, with `from`'s permissions, and flushes it: a copy of its own, which no write in place of
+// `from` reaches. The checksum and length of what was copied go to `crc` and `size`. An errno or
+// 0; after a failure `to` is gone.
+int copyFlushed(const QString& from, const QString& to, QByteArray* crc, qint64* size);
 
 bool plainFileName(const QString& name);
 // Whether `name` is a work file of `target`: staged or temporary, or with `oldToo` kept old.
@@ -69,6 +72,22 @@ QStringView workDigits(const QString& name);  // of a work file's name
 QString changeMarkName(QStringView digits);
 // The digits of a change mark's name; empty for any other name.
 QString changeMarkDigits(const QString& name);
+
+// ---- a data folder's mark ----
+// What the work files of a data folder's changes carry in its other folders (a backup folder,
+// which another data folder may share), before the change's own digits: made at random on its
+// first change that reaches another folder and kept in the data folder, never worked out from its
+// path, so that two data folders reached by one path (two computers with the same user name, a
+// folder made again) are told apart. The file (FolderMarkName) says which folder it was made
+// for, so that a copy of a data folder, which carries it along, is told apart too.
+
+// The mark kept in the data folder `home`; empty while it has none, or the one there cannot be
+// read or was made for another folder.
+QString folderMark(const QString& home);
+// Keeps `mark` as the mark of `home`, in place of any; an errno or 0.
+int keepFolderMark(const QString& home, const QString& mark);
+// A new mark, made at random, other than `old` (also the random part of a change's digits).
+QString freshFolderMark(const QString& old = {});
 
 // ---- the commit journal ----
 inline constexpr char JournalHead[] = "VEMO-COMMIT 2";
@@ -128,6 +147,9 @@ struct AllowedPlaces {
 std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces& allowed, QString* why);
 // The folders a journal that cannot be used seems to name, read from its lines as far as they go.
 QStringList foldersNamedIn(const QByteArray& text);
+// The digits of the copies the file lines of a journal's text name, however much of it is
+// whole: empty when they name none, or copies of more than one change.
+QString digitsNamedIn(const QByteArray& text);
 
 // ---- changes that this process left unfinished ----
 void notePending(const QString& journal, const QStringList& targets, bool complete, const QStringList& marks = {});

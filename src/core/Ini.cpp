@@ -106,8 +106,8 @@ QString read(const QString& file, const QString& section, const QString& key)
     return IniUnknown;
 }
 
-bool write(const QString& file, const QString& section, const QString& key, const QString& value,
-           FileError* err)
+std::optional<QByteArray> withValues(const QString& file, const QString& section, const std::vector<std::pair<QString, QString>>& entries,
+                                     FileError* err)
 {
     auto fail = [&](int number, const QString& what) {
         if (err) {
@@ -115,27 +115,30 @@ bool write(const QString& file, const QString& section, const QString& key, cons
             err->description = what;
             err->path = file;
         }
-        return false;
+        return std::nullopt;
     };
     // A line break would add lines of its own to the file; a "=" or "]", or a key that
     // starts like a section heading, would change what the line means.
-    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)
-        || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='))
-        || key.trimmed().startsWith(QLatin1Char('['))
-        || key.trimmed().isEmpty() || section.trimmed().isEmpty())
-        return fail(FileErr::BadFileName, QStringLiteral("Invalid INI entry: [%1] %2").arg(section, key));
+    for (const auto& [key, value] : entries)
+        if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)
+            || section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('='))
+            || key.trimmed().startsWith(QLatin1Char('['))
+            || key.trimmed().isEmpty() || section.trimmed().isEmpty())
+            return fail(FileErr::BadFileName, QStringLiteral("Invalid INI entry: [%1] %2").arg(section, key));
 
     bool readOk = true;
     IniText t = load(file, &readOk);
     if (!readOk)
         return fail(FileErr::PathFileAccess, QStringLiteral("Cannot read %1").arg(QDir::toNativeSeparators(file)));
-    const QString entry = key.trimmed() + QLatin1Char('=') + value.trimmed();
-    int i = findSection(t.lines, section);
-    if (i < 0) {
-        if (!t.lines.isEmpty() && !t.lines.last().trimmed().isEmpty())
-            t.lines << QString();
-        t.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << entry;
-    } else {
+    for (const auto& [key, value] : entries) {
+        const QString entry = key.trimmed() + QLatin1Char('=') + value.trimmed();
+        int i = findSection(t.lines, section);
+        if (i < 0) {
+            if (!t.lines.isEmpty() && !t.lines.last().trimmed().isEmpty())
+                t.lines << QString();
+            t.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << entry;
+            continue;
+        }
         int lastEntry = i - 1;  // the heading, until an entry is found
         bool done = false;
         for (; i < t.lines.size(); ++i) {
@@ -171,8 +174,16 @@ bool write(const QString& file, const QString& section, const QString& key, cons
     }
     if (lossy)
         bytes = text.toUtf8();
-    const QString path = files::resolve(file);
-    const FileError e = files::writeAtomic(path, bytes);
+    return bytes;
+}
+
+bool write(const QString& file, const QString& section, const QString& key, const QString& value,
+           FileError* err)
+{
+    const std::optional<QByteArray> bytes = withValues(file, section, {{key, value}}, err);
+    if (!bytes)
+        return false;
+    const FileError e = files::writeAtomic(files::resolve(file), *bytes);
     if (e) {
         if (err)
             *err = e;

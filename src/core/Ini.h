@@ -6,6 +6,8 @@
 #include "core/FileIO.h"
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vemo {
 
@@ -20,6 +22,11 @@ QString read(const QString& file, const QString& section, const QString& key);
 // rewritten atomically. Returns false (and fills `err` when given) on failure.
 bool write(const QString& file, const QString& section, const QString& key,
            const QString& value, FileError* err = nullptr);
+// The bytes write() would leave in `file` with each of `entries` (key, value) written in
+// `section`, for a writer that puts the file in place together with others; nullopt (and `err`
+// filled when given) when the file cannot be read or an entry cannot be written.
+std::optional<QByteArray> withValues(const QString& file, const QString& section,
+                                     const std::vector<std::pair<QString, QString>>& entries, FileError* err = nullptr);
 } // namespace ini
 
 // The folder that holds vemo.ini and tervane.ini, ending in "/": $VEMO_WINDIR when set,

@@ -3,6 +3,8 @@
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
+#include <utility>
+#include <vector>
 
 namespace vemo {
 
@@ -37,16 +39,15 @@ void LoadDivHeadings(App& app)
     app.pf.ExtDivOn = IniInt(ext, 0, -32768, 32767);
 }
 
-bool WriteDivHeadings(const QString& dataPath, int n, const std::array<ExtDivHead, 7>& heads)
+std::optional<QByteArray> WithDivHeadings(const QString& dataPath, int n, const std::array<ExtDivHead, 7>& heads,
+                                          FileError* err)
 {
-    const QString section = sectionOf(QString::number(n));
+    std::vector<std::pair<QString, QString>> keys;
     for (int i = 0; i <= 5; ++i) {
         const ExtDivHead& h = heads[size_t(i)];
-        if (!WriteJuvIni(dataPath, section, QStringLiteral("Div%1").arg(i),
-                         h.heading + QLatin1Char(',') + QString::number(h.flag)))
-            return false;
+        keys.emplace_back(QStringLiteral("Div%1").arg(i), h.heading + QLatin1Char(',') + QString::number(h.flag));
     }
-    return true;
+    return ini::withValues(JuvIniFile(dataPath), sectionOf(QString::number(n)), keys, err);
 }
 
 QStringList BrokenDivHeadingKeys(const App& app)

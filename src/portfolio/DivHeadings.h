@@ -4,9 +4,12 @@
 // of the data folder keeps them: section "DORI<n>", keys "Div0".."Div5" = heading, comma,
 // flag; "Extended" = " 1" or " 0".
 #include "core/CurrentPortfolio.h"
+#include "core/FileIO.h"
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace vemo {
 
@@ -15,9 +18,11 @@ struct App;
 // The headings of the current portfolio from JUV.ini, failures ignored.
 void LoadDivHeadings(App& app);
 
-// Writes headings 1 to 6 of `heads` as those of portfolio n (a duplicate's); false when
-// JUV.ini could not be written.
-bool WriteDivHeadings(const QString& dataPath, int n, const std::array<ExtDivHead, 7>& heads);
+// JUV.ini as it is with headings 1 to 6 of `heads` written as those of portfolio n (a
+// duplicate's), for a change that puts it in place together with the copy; nullopt (and `err`)
+// when it cannot be read.
+std::optional<QByteArray> WithDivHeadings(const QString& dataPath, int n, const std::array<ExtDivHead, 7>& heads,
+                                          FileError* err);
 
 // The keys whose stored value cannot be read as a heading and a flag of 0 or 1 (a missing
 // key is no fault: it reads as "unnamed", included).

@@ -6,10 +6,12 @@
 #include "core/CommitJournal.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/Ini.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 #include <vector>
 
 namespace vemo {
@@ -119,7 +121,8 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         return done();
     };
 
-    // The copies and the register's record of the copy are put in place together.
+    // The copies, the register's record of the copy and its dividend headings are put in place
+    // together.
     files::StagedFiles staged(dp);
     staged.describe(QStringLiteral("the duplicate of portfolio %1 made in portfolio %2").arg(n).arg(m));
     for (const Copy& c : plan) {
@@ -144,6 +147,14 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         regError = staged.stage(RecordFile<PFHeadRecord>(dataFile(dp, PFHeadFile)).resolvedPath(), EncodeRecords(recs));
     if (regError)
         return fail(QStringLiteral("The portfolio was not duplicated: the portfolio register could not be written."), regError);
+    // The copy's dividend headings, in the same change: without them its dividend totals would
+    // add every extended amount.
+    FileError juvError;
+    const std::optional<QByteArray> juv = WithDivHeadings(dp, m, pf.ExtDivHeads, &juvError);
+    if (juv)
+        juvError = staged.stage(files::resolve(JuvIniFile(dp)), *juv);
+    if (juvError)
+        return fail(QStringLiteral("The portfolio was not duplicated: its dividend headings could not be written."), juvError);
     if (FileError e = staged.commit())
         return fail(QStringLiteral("The portfolio was not duplicated."), e);
 
@@ -158,12 +169,6 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
             return failAfter(QStringLiteral("The portfolio was copied, but %1, which its source does not have, could not be removed.")
                                  .arg(QDir::toNativeSeparators(files::resolve(t))),
                              e);
-    }
-
-    if (!WriteDivHeadings(dp, m, pf.ExtDivHeads)) {
-        FileError e;
-        e.description = QDir::toNativeSeparators(dataFile(dp, QStringLiteral("JUV.ini")));
-        return failAfter(QStringLiteral("The portfolio was copied, but its dividend headings could not be written."), e);
     }
 
     done();

@@ -105,6 +105,12 @@ FileError WriteRegister(const QString& dataPath, const RegisterData& data)
     return {};
 }
 
+void RemoveRegisterLeftover(const QString& dataPath)
+{
+    if (!dataPath.trimmed().isEmpty())
+        (void)files::remove(dataFile(dataPath, TempName));  // one that cannot be removed now goes at the next start
+}
+
 FileError RegisterWithChangedRecord(const QString& dataPath, int n, const std::function<void(PFHeadRecord&)>& change,
                                     std::vector<PFHeadRecord>& recs)
 {

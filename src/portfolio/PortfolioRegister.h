@@ -43,6 +43,10 @@ std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n);
 // refused before it is written (UnfinishedChange) leaves no file behind.
 FileError WriteRegister(const QString& dataPath, const RegisterData& data);
 
+// Removes PFHead.TMP, the new register of a save stopped before it took the register's name: at
+// a start, that save never was. Run once the start holds the data folder, before any save.
+void RemoveRegisterLeftover(const QString& dataPath);
+
 // Every record of the register with record n changed by `change`, for a writer that puts the
 // register in place together with other files; BadRecordNumber when there is no record n.
 FileError RegisterWithChangedRecord(const QString& dataPath, int n, const std::function<void(PFHeadRecord&)>& change,

@@ -2,6 +2,7 @@
 #include "core/App.h"
 #include "core/MainCaption.h"
 #include "core/WindowNames.h"
+#include "portfolio/PortfolioRegister.h"
 #include "shell/PasswordDialog.h"
 #include "shell/SettingsLoader.h"
 #include "shell/SingleInstance.h"
@@ -75,7 +76,10 @@ bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, St
         if (lock == SingleInstance::Lock::Held) {
             // Nothing has read the data yet: an interrupted change is finished first, and a
             // change that can be neither finished nor undone stops the start.
-            return FinishInterruptedChange(a);
+            if (!FinishInterruptedChange(a))
+                return false;
+            RemoveRegisterLeftover(folder);
+            return true;
         }
         NormalPointer();
         if (a.prompter)

@@ -4,10 +4,12 @@
 #include "core/CommitRecovery.h"
 #include "core/FileIO.h"
 #include "support/IoFaults.h"
+#include "support/Stops.h"
 #include "support/TempDir.h"
 #include <QDir>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <zlib.h>
@@ -23,12 +25,15 @@ using namespace vemo;
 
 namespace {
 
-// Every entry of the folder, hidden ones too, with its bytes.
+using files::FolderMarkName;
+
+// Every entry of the folder, hidden ones too, with its bytes (not a data folder's mark).
 QMap<QString, QByteArray> contents(const TestFolder& t)
 {
     QMap<QString, QByteArray> out;
     for (const QString& name : QDir(t.path()).entryList(QDir::Files | QDir::Hidden))
-        out[name] = t.read(name);
+        if (name != FolderMarkName)
+            out[name] = t.read(name);
     return out;
 }
 
@@ -139,28 +144,6 @@ struct TwoFolders {
 const QMap<QString, QByteArray> OldTwo{{"a.dat", "old a"}, {"B.DAT", "old b"}, {"values/c.mv", "old c"}};
 const QMap<QString, QByteArray> NewTwo{{"a.dat", "new a"}, {"B.DAT", "new b"}, {"values/c.mv", "new c"}};
 
-// Runs `work` in a child that dies, as by a kill, just before its step number `at` named `step`
-// (any step when empty): whether it died there (not when the work ended first).
-bool diesAt(const char* step, int at, const std::function<void()>& work)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        static int left;
-        static const char* name;
-        left = at;
-        name = step;
-        files::faultHook = [](const char* s) {
-            if ((!*name || std::strcmp(s, name) == 0) && --left == 0)
-                _exit(0);
-            return 0;
-        };
-        work();
-        _exit(3);  // the crash never came
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The program dies, as by a kill, just before its step number `at` named `step` (any step
 // when empty) while it runs `work`.
 void crashAt(const char* step, int at, const std::function<void()>& work)
@@ -183,10 +166,12 @@ void cutStagedCopy(const TwoFolders& f)
     f.values.write(staged[0], "new");
 }
 
-// Hidden entries of a folder: the program's work files and journal.
+// Hidden entries of a folder: the program's work files and journal (not a data folder's mark).
 QStringList hidden(const TestFolder& t)
 {
-    return QDir(t.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
+    QStringList out = QDir(t.path()).entryList({".*"}, QDir::Files | QDir::Hidden);
+    out.removeOne(FolderMarkName);
+    return out;
 }
 
 } // namespace
@@ -280,29 +265,29 @@ QMap<QString, QByteArray> keptFiles(const TestFolder& t)
 // is told, never deleted at that start or the next.
 TEST(CommitRecovery, ATornOrForeignJournalIsNotFollowedAndItsCopiesAreKept)
 {
-    TwoFolders model;
-    crashAtRename(model, 2);
-    const QByteArray real = model.data.read(files::CommitJournalName);
-    ASSERT_TRUE(real.startsWith("VEMO-COMMIT 2\n"));
-
     TestFolder outside;
     outside.write("victim", "keep me");
-    QByteArray escaping = real;
-    escaping.replace(QFile::encodeName(model.values.path()).toPercentEncoding(),
-                     QFile::encodeName(outside.path()).toPercentEncoding());
-    const std::pair<const char*, QByteArray> cases[] = {
-        {"torn", real.left(real.size() / 2)},
-        {"garbage", QByteArray(300, '\xff')},
-        {"altered", QByteArray(real).replace("a.dat", "x.dat")},
-        {"outside", escaping},
-        {"outside, its checksum right", resealed(escaping)},
-        {"a name that climbs out, its checksum right", resealed(QByteArray(real).replace("\ta.dat\t", "\t..%2Fa.dat\t"))},
+    auto escaping = [&outside](const TwoFolders& f, const QByteArray& real) {
+        return QByteArray(real).replace(QFile::encodeName(f.values.path()).toPercentEncoding(),
+                                        QFile::encodeName(outside.path()).toPercentEncoding());
     };
-    for (const auto& [what, text] : cases) {
+    const std::pair<const char*, std::function<QByteArray(const TwoFolders&, const QByteArray&)>> cases[] = {
+        {"torn", [](const TwoFolders&, const QByteArray& real) { return real.left(real.size() / 2); }},
+        {"garbage", [](const TwoFolders&, const QByteArray&) { return QByteArray(300, '\xff'); }},
+        {"altered", [](const TwoFolders&, const QByteArray& real) { return QByteArray(real).replace("a.dat", "x.dat"); }},
+        {"outside", escaping},
+        {"outside, its checksum right", [&](const TwoFolders& f, const QByteArray& real) { return resealed(escaping(f, real)); }},
+        {"a name that climbs out, its checksum right", [](const TwoFolders&, const QByteArray& real) {
+             return resealed(QByteArray(real).replace("\ta.dat\t", "\t..%2Fa.dat\t"));
+         }},
+    };
+    for (const auto& [what, damage] : cases) {
         SCOPED_TRACE(what);
         TwoFolders f;
         crashAtRename(f, 2);
         const QByteArray own = f.data.read(files::CommitJournalName);
+        ASSERT_TRUE(own.startsWith("VEMO-COMMIT 2\n"));
+        const QByteArray text = damage(f, own);
         f.data.write(files::CommitJournalName, text);
         const auto before = f.both();
         const files::CommitRecovery r = f.recover();
@@ -1227,12 +1212,13 @@ void replacedByAnother(const TestFolder& t, const QString& name, const QByteArra
     ASSERT_EQ(std::rename(QFile::encodeName(t.file(name + ".theirs")).constData(), QFile::encodeName(t.file(name)).constData()), 0);
 }
 
-// The digits of this test's changes of a data folder's: its mark (the CRC-32 of its path, as the
-// program reaches it) and 8 more.
-QString changeDigits(const TestFolder& data, const char* more)
+// The digits an earlier version gave a change of the data folder at `path`: the CRC-32 of its
+// path, as the program reaches it, and 8 more.
+QString changeDigits(const QString& path, const char* more)
 {
-    return QString::fromLatin1(crcOf(QFileInfo(data.path()).canonicalFilePath().toUtf8())) + QLatin1String(more);
+    return QString::fromLatin1(crcOf(QFileInfo(path).canonicalFilePath().toUtf8())) + QLatin1String(more);
 }
+QString changeDigits(const TestFolder& data, const char* more) { return changeDigits(data.path(), more); }
 
 } // namespace
 
@@ -1263,7 +1249,6 @@ TEST(CommitRecovery, AFileChangedSinceIsToldAndNeitherItNorAnyCopyIsTouched)
         {"replaced, then written over", "a.dat", [](const TwoFolders& f) { f.data.write("a.dat", "mine a"); }, "mine a"},
         {"not reached, another's save put in its place", "B.DAT",
          [](const TwoFolders& f) { replacedByAnother(f.data, "B.DAT", "their b"); }, "their b"},
-        // Written in place: the kept copy, a second link to the same data, changes with it.
         {"not reached, copied over by hand", "values/c.mv", [](const TwoFolders& f) { f.values.write("c.mv", "by hand"); },
          "by hand"},
         {"a file the change was making, made meanwhile", "values/d.mv",
@@ -1304,6 +1289,45 @@ TEST(CommitRecovery, AFileChangedSinceIsToldAndNeitherItNorAnyCopyIsTouched)
         EXPECT_EQ(f.values.read("d.mv"), "new d");
         EXPECT_TRUE(hidden(f.data).isEmpty() && hidden(f.values).isEmpty());
     }
+}
+
+// The kept old content of a file the change had not reached was a second link of the live file,
+// and a set-aside moved that link aside: the holder number list rewritten record by record, or
+// the adjustments trail appended to, then changed the content the set-aside said it kept. A kept
+// copy is one of its own, also where an earlier version's commit had left a second link.
+TEST(CommitRecovery, AKeptOldContentStaysAsItWasWhateverIsWrittenInPlaceAfterASetAside)
+{
+    const std::pair<const char*, std::function<FileError(const QString&)>> writers[] = {
+        {"a record rewritten in place", [](const QString& file) { return files::writeAt(file, 0, "rec"); }},
+        {"a line appended", [](const QString& file) { return files::append(file, " and more"); }},
+    };
+    for (const bool earlier : {false, true})
+        for (const auto& [what, write] : writers) {
+            SCOPED_TRACE(std::string(what) + (earlier ? ", kept as an earlier version kept it" : ""));
+            TwoFolders f;
+            crashAtRename(f, 2);  // a.dat replaced; B.DAT and c.mv not yet
+            if (earlier)
+                for (const auto& [folder, file] : {std::pair{&f.data, "B.DAT"}, {&f.values, "c.mv"}}) {
+                    const QStringList kept = QDir(folder->path()).entryList({QStringLiteral(".%1.vemo-*.old").arg(file)},
+                                                                            QDir::Files | QDir::Hidden);
+                    ASSERT_EQ(kept.size(), 1);
+                    ASSERT_TRUE(QFile::remove(folder->file(kept[0])));
+                    ASSERT_EQ(::link(QFile::encodeName(folder->file(file)).constData(),
+                                     QFile::encodeName(folder->file(kept[0])).constData()), 0);
+                }
+            const files::CommitRecovery r = files::setAsideCommit(f.data.path(), {f.values.path()});
+            ASSERT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+            for (const QString& file : {f.data.file("B.DAT"), f.values.file("c.mv")})
+                ASSERT_FALSE(write(file));
+            QMap<QString, QByteArray> kept;
+            for (const TestFolder* t : {&f.data, &f.values})
+                for (auto [name, bytes] : keptFiles(*t).asKeyValueRange())
+                    kept[name.left(name.lastIndexOf('-'))] = bytes;
+            EXPECT_EQ(kept.value("a.dat.before"), "old a");
+            EXPECT_EQ(kept.value("B.DAT.before"), "old b");
+            EXPECT_EQ(kept.value("c.mv.before"), "old c");
+            EXPECT_NE(f.data.read("B.DAT"), "old b");
+        }
 }
 
 // Two data folders sharing one backup folder, each stopped in its backup: the first one's start
@@ -1357,16 +1381,44 @@ TEST(CommitRecovery, TwoDataFoldersStoppedInBackupsToOneFolderTellTheFilesTheyDi
     EXPECT_TRUE(hidden(bak).isEmpty());
 }
 
+namespace {
+
+// The mark `data`'s work files carry in other folders: made by its first change that reaches one
+// (a file of the folder `other` written and removed again), and read where the data folder keeps it.
+QString markOf(const TestFolder& data, const QString& other)
+{
+    if (!QFile::exists(data.file(FolderMarkName))) {
+        files::StagedFiles set(data.path());
+        EXPECT_FALSE(set.stage(other + "/first.txt", "first"));
+        EXPECT_FALSE(set.commit());
+        QFile::remove(other + "/first.txt");
+    }
+    return QString::fromLatin1(data.read(FolderMarkName).left(8));
+}
+
+// What a stop in a start's recovery leaves once the journal of the change it completed has gone:
+// the change's three kept copies in both folders, and its mark beside the market-value folder's.
+void finishedLeavingCopies(const TwoFolders& f)
+{
+    crashAtRename(f, 2);
+    crashAt("remove copy", 1, [&f] { (void)f.recover(); });
+    ASSERT_FALSE(hidden(f.data).contains(files::CommitJournalName));
+}
+
+} // namespace
+
 // A stop after a change's journal went and before its copies and mark did (in a recovery, or in
 // an earlier version's commit) left them for good: a backup folder gained hidden files at every
 // such stop. A start removes the copies and mark of a change of its data folder that finished,
 // by whatever path it reaches their folder, and keeps those of a change that a set-aside left in
 // place (its list kept hidden beside the journal too, also an earlier version's, so that it
-// outlives the set-aside's folder) and those of another data folder's.
+// outlives the set-aside's folder), those of another data folder's, and those an earlier version
+// marked with its data folder's path, which another data folder reached by that path could have
+// made: they go without a word.
 TEST(CommitRecovery, TheCopiesAndMarkOfAFinishedChangeGoAtTheNextStartWhereverTheFolderIsReached)
 {
     enum Reached { Own, Link, Elsewhere };
-    enum Named { Nobody, SetAsideList, SetAsideListFolderRemoved, SetAsideRecord, AnotherDataFolder };
+    enum Named { Nobody, SetAsideList, SetAsideListFolderRemoved, SetAsideRecord, AnotherDataFolder, EarlierVersion };
     struct Case {
         const char* what;
         Reached reached;
@@ -1381,14 +1433,17 @@ TEST(CommitRecovery, TheCopiesAndMarkOfAFinishedChangeGoAtTheNextStartWhereverTh
         {"listed by an earlier version's set-aside, whose folder the user removes", Elsewhere, SetAsideListFolderRemoved, false},
         {"a set-aside's folder removed, its hidden record left", Elsewhere, SetAsideRecord, false},
         {"another data folder's", Own, AnotherDataFolder, false},
+        {"an earlier version's, marked with its data folder's path", Own, EarlierVersion, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestFolder data, root, other;
         ASSERT_TRUE(QDir(root.path()).mkdir("bak"));
-        // As an earlier version left a finished backup of one file: the file, its kept old
-        // content and the change's mark, a copy of its journal; no journal in the data folder.
-        const QString digits = c.named == AnotherDataFolder ? changeDigits(other, "5a5a5a5a") : changeDigits(data, "5a5a5a5a");
+        // A finished backup of one file: the file, its kept old content and the change's mark, a
+        // copy of its journal; no journal in the data folder.
+        const QString digits = c.named == AnotherDataFolder ? markOf(other, root.file("bak")) + "5a5a5a5a"
+            : c.named == EarlierVersion                      ? changeDigits(data, "5a5a5a5a")
+                                                             : markOf(data, root.file("bak")) + "5a5a5a5a";
         const QString copy = ".DORI1.EQY.vemo-" + digits + ".old";
         root.write("bak/DORI1.EQY", "new 1");
         root.write("bak/" + copy, "old 1");
@@ -1423,62 +1478,379 @@ TEST(CommitRecovery, TheCopiesAndMarkOfAFinishedChangeGoAtTheNextStartWhereverTh
     }
 }
 
-// The copies and mark an earlier version's stop left of a finished change were counted by a
-// later set-aside as its own ("29 copies", 12 not of it). The start that follows such a stop
-// removes them, so a set-aside takes and counts only its own.
+// The copies and mark a stop left of a finished change were counted by a later set-aside as its
+// own ("29 copies", 12 not of it), and once an earlier version's set-aside had listed a whole
+// folder, no copy there ever went again. A start removes the copies of a finished change of its
+// data folder's there too, keeps an earlier version's, and a set-aside of a journal that cannot
+// be used takes and counts only its own change's: the one its lines name, or, where none of them
+// can be read, one of this data folder's.
 TEST(CommitRecovery, ALaterSetAsideCountsOnlyItsOwnChangesCopies)
 {
-    TwoFolders f;
-    const QString digits = changeDigits(f.data, "00c0ffee");
-    f.values.write(".c.mv.vemo-" + digits + ".old", "older c");
-    f.values.write(".vemo-" + digits + ".change", "VEMO-COMMIT 2\nWHAT an earlier change\n");
-    const files::CommitRecovery first = f.recover();
-    EXPECT_EQ(first.outcome, Outcome::Nothing);
-    EXPECT_EQ(first.workFilesRemoved, 1);
-    EXPECT_TRUE(hidden(f.values).isEmpty());
+    for (const bool wholeFolder : {false, true})
+        for (const bool garbled : {false, true}) {
+            SCOPED_TRACE(std::string(wholeFolder ? "an earlier version listed the folder whole" : "no list")
+                         + (garbled ? ", nothing of the journal readable" : ", the journal altered"));
+            TwoFolders f;
+            finishedLeavingCopies(f);
+            const QString earlier = changeDigits(f.data, "0ddba11e");
+            f.values.write(".c.mv.vemo-" + earlier + ".old", "older c");
+            f.values.write(".vemo-" + earlier + ".change", "VEMO-COMMIT 2\nWHAT an earlier version's change\n");
+            if (wholeFolder) {
+                ASSERT_TRUE(QDir(f.data.path()).mkdir("vemo-kept-20240105-101500"));
+                f.data.write("vemo-kept-20240105-101500/left-in-place.txt", QFile::encodeName(f.values.path()) + "/\n");
+            }
+            const files::CommitRecovery first = f.recover();
+            EXPECT_EQ(first.outcome, Outcome::Nothing);
+            EXPECT_EQ(first.workFilesRemoved, 3);  // the finished change's kept copies
+            const QStringList earlierOnes{".c.mv.vemo-" + earlier + ".old", ".vemo-" + earlier + ".change"};
+            EXPECT_EQ(hidden(f.values), earlierOnes);
 
-    crashAtRename(f, 2);
-    f.data.write(files::CommitJournalName, f.data.read(files::CommitJournalName).replace("a.dat", "x.dat"));
-    const files::CommitRecovery r = f.recover();
-    ASSERT_EQ(r.outcome, Outcome::Damaged) << r.problems.join('\n').toStdString();
-    EXPECT_EQ(r.setAside.size(), 5);  // a.dat's old content, B.DAT's and c.mv's old and new
-    for (const QString& line : r.setAside)
-        EXPECT_FALSE(line.contains(digits)) << line.toStdString();
-    EXPECT_EQ(copiesOf(f).kept.size(), 7);  // with the journal and the change's mark
+            crashAtRename(f, 2);
+            const QByteArray journal = f.data.read(files::CommitJournalName);
+            f.data.write(files::CommitJournalName, garbled ? QByteArray(300, '\xff') : QByteArray(journal).replace("a.dat", "x.dat"));
+            const files::CommitRecovery r = f.recover();
+            ASSERT_EQ(r.outcome, Outcome::Damaged) << r.problems.join('\n').toStdString();
+            EXPECT_EQ(r.setAside.size(), 5);  // a.dat's old content, B.DAT's and c.mv's old and new
+            for (const QString& line : r.setAside)
+                EXPECT_FALSE(line.contains(earlier)) << line.toStdString();
+            EXPECT_EQ(copiesOf(f).kept.size(), wholeFolder ? 8 : 7);  // with the journal, the change's mark (and the list)
+            EXPECT_EQ(hidden(f.values), earlierOnes);
+        }
+}
+
+// A set-aside of a journal that could not be used, chosen while the market-value folder could not
+// be reached, listed that folder whole: a change stopped later, its copies there left by a stop
+// after its journal went, kept them for good, and a later set-aside counted them as its own. The
+// list keeps the set-aside's own change's copies, by its mark; where nothing of the journal can
+// be read, the copies of the data folder's mark of then, which it changes.
+TEST(CommitRecovery, AFolderASetAsideCouldNotReachKeepsOnlyItsOwnChangesCopies)
+{
+    for (const bool garbled : {false, true}) {
+        SCOPED_TRACE(garbled ? "nothing of the journal readable" : "the journal altered");
+        TwoFolders f;
+        crashAtRename(f, 2);  // a.dat replaced; B.DAT and c.mv not yet
+        const QByteArray journal = f.data.read(files::CommitJournalName);
+        f.data.write(files::CommitJournalName, garbled ? QByteArray(300, '\xff') : QByteArray(journal).replace("a.dat", "x.dat"));
+        const QString away = f.values.path() + "-away";
+        ASSERT_TRUE(QDir().rename(f.values.path(), away));
+        const QByteArray mark = f.data.read(FolderMarkName);
+        const files::CommitRecovery aside = files::setAsideCommit(f.data.path(), {f.values.path()});
+        ASSERT_EQ(aside.outcome, Outcome::SetAside) << aside.problems.join('\n').toStdString();
+        EXPECT_EQ(f.data.read(FolderMarkName) != mark, garbled);
+        ASSERT_TRUE(QDir().rename(away, f.values.path()));
+        const QStringList itsOwn = hidden(f.values);
+        ASSERT_EQ(itsOwn.size(), 3);  // c.mv's two copies and the change's mark
+
+        // A later change, finished, whose copies a stop left; then one whose journal cannot be used.
+        finishedLeavingCopies(f);
+        for (int start = 0; start < 2; ++start)
+            EXPECT_EQ(f.recover().workFilesRemoved, start == 0 ? 3 : 0);
+        EXPECT_EQ(hidden(f.values), itsOwn);
+        crashAtRename(f, 2);
+        f.data.write(files::CommitJournalName, "VEMO-COMMIT 2\ntorn");
+        const files::CommitRecovery r = f.recover();
+        ASSERT_EQ(r.outcome, Outcome::Damaged) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(r.setAside.size(), 5);
+        EXPECT_EQ(hidden(f.values), itsOwn);
+        EXPECT_EQ(f.values.read("c.mv"), "new c");  // the first one's copies stayed beside it
+    }
 }
 
 // A set-aside's list of the copies it left in place was read whatever it was: one that could
-// not be read (a folder in its place) protected nothing, and the start removed the only old
-// content of a file; a pipe in its place held the start for ever. A list that stands but is not
-// an ordinary file, or cannot be read, keeps every copy, and is never waited on.
-TEST(CommitRecovery, ALeftInPlaceListThatCannotBeReadKeepsEveryCopy)
+// not be read (a folder in its place) protected nothing and the start removed the only old
+// content of a file; a pipe in its place held the start for ever; and one empty, garbled or cut
+// short, or with its lines ended as another system ends them, named nothing, so that once the
+// user removed the set-aside's folder the next start deleted the copies it guarded. A list that
+// cannot be read as it was written keeps every copy, and is never waited on: the hidden one beside
+// the journal, or an earlier version's, only in the set-aside's folder.
+TEST(CommitRecovery, ALeftInPlaceListThatCannotBeReadAsWrittenKeepsEveryCopy)
 {
-    const std::pair<const char*, std::function<void(const QString&)>> cases[] = {
-        {"a folder in its place", [](const QString& list) { ASSERT_TRUE(QDir().mkpath(list)); }},
-        {"a pipe in its place", [](const QString& list) { ASSERT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0); }},
-        {"a link to a copy of it", [](const QString& list) {
-             ASSERT_TRUE(QFile::link(QFileInfo(list).absolutePath() + "/../elsewhere.txt", list));
+    const std::pair<const char*, std::function<void(const TestFolder&, const QString&)>> cases[] = {
+        {"empty", [](const TestFolder& t, const QString& list) { t.write(list, ""); }},
+        {"garbled", [](const TestFolder& t, const QString& list) { t.write(list, QByteArray(200, '\x9c')); }},
+        {"its lines ended CRLF", [](const TestFolder& t, const QString& list) { t.write(list, t.read(list).replace("\n", "\r\n")); }},
+        {"cut short", [](const TestFolder& t, const QString& list) { t.write(list, t.read(list).chopped(5)); }},
+        {"a line naming no copy", [](const TestFolder& t, const QString& list) { t.write(list, t.read(list) + "/home/notes.txt\n"); }},
+        {"a folder in its place", [](const TestFolder& t, const QString& list) {
+             ASSERT_TRUE(QFile::remove(t.file(list)));
+             ASSERT_TRUE(QDir().mkpath(t.file(list)));
+         }},
+        {"a pipe in its place", [](const TestFolder& t, const QString& list) {
+             ASSERT_TRUE(QFile::remove(t.file(list)));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(t.file(list)).constData(), 0600), 0);
+         }},
+        {"a link to a copy of it", [](const TestFolder& t, const QString& list) {
+             ASSERT_TRUE(QFile::copy(t.file(list), t.file("elsewhere.txt")));
+             ASSERT_TRUE(QFile::remove(t.file(list)));
+             ASSERT_TRUE(QFile::link(t.file("elsewhere.txt"), t.file(list)));
          }},
     };
-    for (const auto& [what, putList] : cases) {
+    for (const bool earlier : {false, true})
+        for (const auto& [what, damage] : cases) {
+            SCOPED_TRACE(std::string(what) + (earlier ? ", an earlier version's list in its folder" : ", the hidden list"));
+            TwoFolders f;
+            crashAtRename(f, 2);  // a.dat replaced; B.DAT and c.mv not yet
+            const QString away = f.values.path() + "-away";
+            ASSERT_TRUE(QDir().rename(f.values.path(), away));
+            const files::CommitRecovery r = files::setAsideCommit(f.data.path(), {f.values.path()});
+            ASSERT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+            ASSERT_EQ(r.leftInPlace.size(), 2);
+            ASSERT_TRUE(QDir().rename(away, f.values.path()));
+            const QStringList left = hidden(f.values);
+            ASSERT_EQ(left.size(), 3);  // c.mv's two copies and the change's mark
+            const QString record = "." + r.keptFolder + ".left";
+            const QString inFolder = r.keptFolder + "/left-in-place.txt";
+            if (earlier) {
+                ASSERT_TRUE(QFile::remove(f.data.file(record)));
+                damage(f.data, inFolder);
+            } else {
+                ASSERT_TRUE(QDir(f.data.file(r.keptFolder)).removeRecursively());
+                damage(f.data, record);
+            }
+            for (int start = 0; start < 2; ++start) {
+                const files::CommitRecovery later = f.recover();
+                EXPECT_EQ(later.outcome, Outcome::Nothing);
+                EXPECT_EQ(later.workFilesRemoved, 0);
+                EXPECT_EQ(hidden(f.values), left);
+            }
+        }
+}
+
+// The mark that tells a data folder's work files in its other folders is made at its first change
+// that reaches one and kept: every later change's copies there carry it; what stands in its place
+// and cannot be read as a mark made for this folder (garbled, empty, another folder's) is
+// replaced; and a change whose mark cannot be kept is refused with nothing changed.
+TEST(StagedFiles, TheDataFoldersMarkIsMadeOnceAndAChangeThatCannotKeepItChangesNothing)
+{
+    TestFolder another;
+    const std::pair<const char*, std::function<void(const TwoFolders&)>> cases[] = {
+        {"none yet", [](const TwoFolders&) {}},
+        {"garbled", [](const TwoFolders& f) { f.data.write(FolderMarkName, "zz\n"); }},
+        {"empty", [](const TwoFolders& f) { f.data.write(FolderMarkName, ""); }},
+        {"another folder's", [&another](const TwoFolders& f) {
+             (void)markOf(another, f.values.path());
+             f.data.write(FolderMarkName, another.read(FolderMarkName));
+         }},
+    };
+    for (const auto& [what, put] : cases) {
         SCOPED_TRACE(what);
         TwoFolders f;
-        // An earlier version's set-aside: its folder with the list and no hidden record; the
-        // copy it left in the backup folder, and the change's mark.
-        const QString digits = changeDigits(f.data, "0badf00d");
-        const QString copy = ".c.mv.vemo-" + digits + ".old";
-        f.values.write(copy, "older c");
-        f.values.write(".vemo-" + digits + ".change", "VEMO-COMMIT 2\nWHAT an earlier change\n");
-        ASSERT_TRUE(QDir(f.data.path()).mkdir("vemo-kept-20250630-101500"));
-        f.data.write("elsewhere.txt", QFile::encodeName(f.values.file(copy)) + "\n");
-        putList(f.data.file("vemo-kept-20250630-101500/left-in-place.txt"));
+        put(f);
+        const QByteArray stood = f.data.read(FolderMarkName);
+        ASSERT_FALSE(f.run());
+        const QByteArray mark = f.data.read(FolderMarkName);
+        EXPECT_NE(mark, stood);
+        crashAtRename(f, 1);
+        EXPECT_EQ(f.data.read(FolderMarkName), mark);
+        for (const QString& name : hidden(f.values))
+            EXPECT_TRUE(name.contains(".vemo-" + QString::fromLatin1(mark.left(8)))) << name.toStdString();
+        EXPECT_EQ(f.recover().outcome, Outcome::Completed);
+    }
+    {
+        SCOPED_TRACE("a folder in its place");
+        TwoFolders f;
+        ASSERT_TRUE(QDir(f.data.path()).mkdir(FolderMarkName));
+        const FileError e = f.run();
+        EXPECT_TRUE(e);
+        EXPECT_TRUE(e.description.contains(FolderMarkName)) << e.description.toStdString();
+        EXPECT_EQ(f.both(), OldTwo);
+        EXPECT_TRUE(hidden(f.data).isEmpty() && hidden(f.values).isEmpty());
+    }
+}
 
+// ---- two data folders reached by one path ----
+
+namespace {
+
+// Two installations whose data folders are reached by one path, one after the other (two
+// computers with the same user name and the default folder, a data folder made again), backing
+// up into one folder they share: A its portfolios 1 and 2, B its 3 and 4. The folder at the path
+// is A's or B's; the other waits beside it.
+struct SamePath {
+    TestFolder root;
+    char here = 'A';
+    SamePath()
+    {
+        for (const char* d : {"pfdata", "parked-B", "bak"})
+            EXPECT_TRUE(QDir(root.path()).mkdir(d));
+        for (const char who : {'A', 'B'})
+            for (const QString& n : names(who))
+                root.write("bak/" + n, QByteArray("before ") + who);
+    }
+    QString path() const { return root.file("pfdata"); }
+    QString bak() const { return root.file("bak"); }
+    static QStringList names(char who)
+    {
+        return who == 'A' ? QStringList{"DORI1.EQY", "DORI2.EQY"} : QStringList{"DORI3.EQY", "DORI4.EQY"};
+    }
+    // The data folder of `who` moved to the path, the other's moved aside.
+    void become(char who)
+    {
+        if (who == here)
+            return;
+        ASSERT_TRUE(QDir().rename(path(), root.file(QStringLiteral("parked-%1").arg(here))));
+        ASSERT_TRUE(QDir().rename(root.file(QStringLiteral("parked-%1").arg(who)), path()));
+        here = who;
+    }
+    // The backup of the data folder at the path: its files, "<who> <i>".
+    void backUp(int i) const
+    {
+        files::StagedFiles set(path());
+        for (const QString& n : names(here))
+            (void)set.stage(root.file("bak/" + n), here + QByteArray(" ") + QByteArray::number(i));
+        (void)set.commit();
+    }
+    files::CommitRecovery start() const { return files::recoverCommit(path(), {bak()}); }
+    // Each of `who`'s backup files: one content, all of them.
+    QByteArray held(char who) const
+    {
+        QSet<QByteArray> seen;
+        for (const QString& n : names(who))
+            seen << root.read("bak/" + n);
+        return seen.size() == 1 ? *seen.begin() : QByteArray("mixed");
+    }
+    QStringList workFiles() const
+    {
+        QStringList out = QDir(bak()).entryList({".*"}, QDir::Files | QDir::Hidden);
+        for (const char* d : {"pfdata", "parked-A", "parked-B"})
+            for (const QString& n : QDir(root.file(d)).entryList({".*"}, QDir::Files | QDir::Hidden))
+                if (n != FolderMarkName)
+                    out << QStringLiteral("%1/%2").arg(d, n);
+        return out;
+    }
+};
+
+} // namespace
+
+// Two installations whose data folders have the same path, sharing a backup folder: the second's
+// start took the first's pending backup for a finished change of its own and deleted every copy
+// of it, the only copies of the backup before; the first's start then found its old content
+// lost and the backup folder mixed. Each stopped at any step of its backup, or not, and each
+// started after, in either order: every backup is all its old content or all its new, and no copy
+// or mark is left once both have started.
+TEST(CommitRecovery, TwoDataFoldersOfOnePathStoppedInBackupsToOneFolderEachFinishOnlyTheirOwn)
+{
+    QStringList steps;
+    {
+        SamePath dry;
+        dry.backUp(0);
+        IoSteps record;
+        dry.backUp(1);
+        steps = IoSteps::steps;
+    }
+    ASSERT_GE(steps.count("rename"), 2);
+    // One stopped at each step in turn, the other not stopped or stopped between its renames.
+    const int none = int(steps.size()) + 1;
+    const int between = int(steps.indexOf("rename")) + 2;
+    std::vector<std::pair<int, int>> stops;
+    for (int n = 1; n <= none; ++n)
+        for (const int other : {none, between})
+            for (const auto& stop : {std::pair{n, other}, std::pair{other, n}})
+                if (std::find(stops.begin(), stops.end(), stop) == stops.end())
+                    stops.push_back(stop);
+    for (const auto& [a, b] : stops)
+        for (const char first : {'A', 'B'}) {
+            SCOPED_TRACE(QStringLiteral("A stopped at %1, B at %2, %3 started first")
+                             .arg(a <= int(steps.size()) ? steps[a - 1] : QStringLiteral("none"))
+                             .arg(b <= int(steps.size()) ? steps[b - 1] : QStringLiteral("none"))
+                             .arg(first)
+                             .toStdString());
+            SamePath s;
+            for (const char who : {'A', 'B'}) {  // a backup each before, which made their marks
+                s.become(who);
+                s.backUp(0);
+            }
+            s.become('A');
+            (void)diesAt("", a, [&s] { s.backUp(1); });
+            s.become('B');
+            (void)diesAt("", b, [&s] { s.backUp(1); });
+            for (const char who : {first, first == 'A' ? 'B' : 'A'}) {
+                s.become(who);
+                const files::CommitRecovery r = s.start();
+                ASSERT_NE(r.outcome, Outcome::Failed) << who << ": " << r.problems.join('\n').toStdString();
+            }
+            for (const char who : {'A', 'B'}) {
+                const QByteArray held = s.held(who);
+                EXPECT_TRUE(held == who + QByteArray(" 0") || held == who + QByteArray(" 1")) << who << ": " << held.toStdString();
+            }
+            ASSERT_TRUE(s.workFiles().isEmpty()) << s.workFiles().join(' ').toStdString();
+        }
+}
+
+// A, stopped in a backup, then B, a data folder reached by the same path: the earlier naming
+// marked a data folder's work files with its path, and B's start deleted A's copies. B keeps every
+// copy of A's without a word, and A's start then finishes its change: stopped by an earlier
+// version (the copies marked with the path), by this one, with B a data folder made again at the
+// path or a copy of A's put there (the mark it keeps is A's), or set aside by A while the backup
+// folder could not be reached (its copies left there, listed by A alone).
+TEST(CommitRecovery, ADataFolderReachedByThePathOfAnotherKeepsTheOthersCopies)
+{
+    enum How { EarlierVersion, MadeAgain, CopyOfIt, SetAsideByA };
+    for (const How how : {EarlierVersion, MadeAgain, CopyOfIt, SetAsideByA}) {
+        SCOPED_TRACE(how == EarlierVersion ? "an earlier version's stop"
+                     : how == MadeAgain    ? "a folder made again"
+                     : how == CopyOfIt     ? "a copy of A"
+                                           : "set aside by A");
+        SamePath s;
+        if (how != EarlierVersion)
+            s.backUp(0);  // A's first backup, which made its mark
+        if (how == CopyOfIt) {  // B a copy of A, with its mark, parked
+            ASSERT_TRUE(QDir(s.root.file("parked-B")).removeRecursively());
+            ASSERT_EQ(std::system(("cp -a '" + s.path() + "' '" + s.root.file("parked-B") + "'").toLocal8Bit().constData()), 0);
+            ASSERT_TRUE(QFile::exists(s.root.file("parked-B/" + FolderMarkName)));
+        }
+        if (how == EarlierVersion) {
+            // As the earlier version left A's backup stopped between its two renames: DORI1.EQY
+            // replaced, the journal in A's data folder, its copies and mark marked with the path.
+            const QString digits = changeDigits(s.path(), "a1a1a1a1");
+            QByteArray lines;
+            for (const QString& n : SamePath::names('A')) {
+                const QString tmp = "." + n + ".vemo-" + digits + ".tmp", keep = "." + n + ".vemo-" + digits + ".old";
+                s.root.write("bak/" + keep, "before A");
+                if (n == "DORI1.EQY")
+                    s.root.write("bak/" + n, "A 1");
+                else
+                    s.root.write("bak/" + tmp, "A 1");
+                lines += "1\t3\t" + crcOf("A 1") + '\t' + QFile::encodeName(s.bak()).toPercentEncoding() + '\t' + n.toLatin1() + '\t'
+                    + tmp.toLatin1() + '\t' + keep.toLatin1() + "\t8\t" + crcOf("before A") + '\n';
+            }
+            const QByteArray journal = resealed("VEMO-COMMIT 2\nWHAT backup\n2\n" + lines + "END 0\n");
+            s.root.write("pfdata/" + files::CommitJournalName, journal);
+            s.root.write("bak/.vemo-" + digits + ".change", journal);
+        } else {
+            crashAt("rename", 2, [&s] { s.backUp(1); });
+        }
+        if (how == SetAsideByA) {
+            const QString away = s.bak() + "-away";
+            ASSERT_TRUE(QDir().rename(s.bak(), away));
+            ASSERT_EQ(s.start().outcome, Outcome::Failed);
+            const files::CommitRecovery aside = files::setAsideCommit(s.path(), {s.bak()});
+            ASSERT_EQ(aside.outcome, Outcome::SetAside) << aside.problems.join('\n').toStdString();
+            ASSERT_EQ(aside.leftInPlace.size(), 4);  // each copy the journal names, the folder not seen
+            ASSERT_TRUE(QDir().rename(away, s.bak()));
+        }
+        const QStringList pending = QDir(s.bak()).entryList({".*"}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(pending.size(), 4);  // DORI1's kept copy, DORI2's two and the mark
+        s.become('B');
         for (int start = 0; start < 2; ++start) {
-            const files::CommitRecovery r = f.recover();
+            const files::CommitRecovery r = s.start();
             EXPECT_EQ(r.outcome, Outcome::Nothing);
             EXPECT_EQ(r.workFilesRemoved, 0);
-            EXPECT_EQ(f.values.read(copy), "older c");
         }
+        s.backUp(1);  // B's own backup, its first or not, after its start
+        EXPECT_EQ(s.held('B'), "B 1");
+        EXPECT_EQ(s.start().outcome, Outcome::Nothing);
+        EXPECT_EQ(QDir(s.bak()).entryList({".*"}, QDir::Files | QDir::Hidden), pending);
+        s.become('A');
+        const files::CommitRecovery r = s.start();
+        if (how == SetAsideByA) {  // kept where they are, as A's set-aside said
+            EXPECT_EQ(r.outcome, Outcome::Nothing);
+            EXPECT_EQ(QDir(s.bak()).entryList({".*"}, QDir::Files | QDir::Hidden), pending);
+            continue;
+        }
+        EXPECT_EQ(r.outcome, Outcome::Completed) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(s.held('A'), "A 1");
+        EXPECT_TRUE(s.workFiles().isEmpty()) << s.workFiles().join(' ').toStdString();
     }
 }
 

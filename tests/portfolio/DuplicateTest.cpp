@@ -5,6 +5,7 @@
 #include "core/CommitRecovery.h"
 #include "core/Ini.h"
 #include "support/IoFaults.h"
+#include "support/Stops.h"
 #include "support/PortfolioFixture.h"
 #include <cstring>
 
@@ -186,6 +187,40 @@ TEST_F(Duplicate, ARefusedStepIsToldAndARefusedDuplicateMakesNoFile)
         EXPECT_TRUE(leftovers().isEmpty());
         files::recoverCommit(c.journalFolder, {app.settings.DataPath, elsewhere});
         dir.write("DORI7.ADJ", "old log");
+    }
+}
+
+// The copy's dividend headings were written key by key after its change: stopped there, the next
+// start said nothing, or that the duplicate was completed, and the copy showed six headings
+// "unnamed" whose amounts all counted in its dividend total where the source's counted one. They
+// are part of the change: stopped at any step, once the next start has run there is no copy, or
+// the whole copy with the source's headings.
+TEST_F(Duplicate, StoppedAtAnyStepTheCopyIsWholeWithItsHeadingsOrNotMadeAtAll)
+{
+    dir.write("JUV.ini", "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Rebate,1\r\nDiv1=Bonus,0\r\n");
+    const QByteArray juv = dir.read("JUV.ini"), reg = dir.read("PFHEAD.JUV");
+    const QStringList steps = IoSteps::recorded([this] { ASSERT_TRUE(DuplicatePortfolio(app, "7")); });
+    ASSERT_EQ(prompter.messages().last(), "Portfolio Duplicated");
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT"})
+            QFile::remove(path(QStringLiteral("DORI7.%1").arg(ext)));
+        dir.write("JUV.ini", juv);
+        dir.write("PFHEAD.JUV", reg);
+        ASSERT_TRUE(diesAt("", n, [this] { (void)DuplicatePortfolio(app, "7"); }));
+        EXPECT_NE(files::recoverCommit(app.settings.DataPath, {}).outcome, files::CommitRecovery::Outcome::Failed);
+        if (!has("DORI7.EQY")) {
+            EXPECT_EQ(readRegister()[6].PortName.trimmed(), "");
+            EXPECT_EQ(dir.read("JUV.ini"), juv);
+            continue;
+        }
+        for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT"})
+            EXPECT_EQ(dir.read(QStringLiteral("DORI7.%1").arg(ext)), QByteArray("source ") + ext) << ext;
+        EXPECT_EQ(readRegister()[6].PortName.trimmed(), "Growth (COPY)");
+        EXPECT_EQ(ini("DORI7", "Div0"), "Rebate,1");
+        EXPECT_EQ(ini("DORI7", "Div1"), "Bonus,0");
+        EXPECT_EQ(ini("DORI7", "Div5"), "unnamed,1");
+        EXPECT_EQ(ini("Portfolio", "LastPF"), "3");
     }
 }
 

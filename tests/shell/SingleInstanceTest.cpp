@@ -16,6 +16,7 @@
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include "core/WindowNames.h"
+#include "portfolio/PortfolioRegister.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartRecovery.h"
 #include "core/FileIO.h"
@@ -229,7 +230,7 @@ TEST(SingleInstanceTest, AStartAfterACrashInAChangeCompletesItFirstAndSaysSo)
     EXPECT_EQ(env.dir.read("prog/pfdata/DORI1.DIV"), "new div");
     EXPECT_EQ(env.dir.read("prog/pfvals/05Jan04.mv"), "new mv");
     EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"DORI1.DIV", "DORI1.EQY", "vemo.lock"}));
+              QStringList({files::FolderMarkName, "DORI1.DIV", "DORI1.EQY", "vemo.lock"}));
     EXPECT_EQ(QDir(root + "pfvals/").entryList(QDir::Files | QDir::Hidden), QStringList({"05Jan04.mv"}));
     LogoWindow* logo = shownLogo();
     ASSERT_NE(logo, nullptr);
@@ -531,6 +532,27 @@ TEST(SingleInstanceTest, AStartLeavesTheChangeOfAnotherDataFolderSharingItsBacku
     EXPECT_EQ(QDir(bak).entryList(QDir::Files | QDir::Hidden), theirs);
     EXPECT_EQ(files::recoverCommit(otherData.path(), {bak}).outcome, files::CommitRecovery::Outcome::Completed);
     EXPECT_EQ(env.dir.read("prog/pfbak/DORI1.EQY"), "their backup");
+}
+
+// A register save stopped after it had written PFHead.TMP, before that took the register's name,
+// left the file for good. The start removes it: the register stays as it was.
+TEST(SingleInstanceTest, AStartRemovesTheNewRegisterOfASaveStoppedBeforeItTookTheRegistersName)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    env.settleFolders(root);
+    const QString data = root + "pfdata/";
+    RegisterData reg = ReadRegister(data);
+    reg.names[3] = "Growth";
+    ASSERT_FALSE(WriteRegister(data, reg));
+    const QByteArray before = env.dir.read("prog/pfdata/" + PFHeadFile);
+    reg.names[3] = "Income";
+    killedAtRename(3, [&] { (void)WriteRegister(data, reg); });  // PFHead.TMP, then PFHead.BAK, then the register
+    ASSERT_TRUE(QFileInfo::exists(data + "PFHead.TMP"));
+    EXPECT_TRUE(startOnce(env));
+    EXPECT_TRUE(env.prompter.shown.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(data + "PFHead.TMP"));
+    EXPECT_EQ(env.dir.read("prog/pfdata/" + PFHeadFile), before);
 }
 
 // Two data folders sharing one backup folder, each stopped in its backup: the start of the first

@@ -130,7 +130,10 @@ TEST_F(Backup, BackupThenRestoreBringsTheDataBack)
     EXPECT_FALSE(r.error);
     EXPECT_EQ(get(data + "DORI1.EQY"), eqy);
     EXPECT_EQ(get(data + "JUV.ini"), "[Portfolio]\r\nLastPF=1\r\n");
-    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 4);  // no work files behind
+    // No work files behind, only the mark the backup made, which tells this data folder's work
+    // files in the backup folder from another's.
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    EXPECT_TRUE(QFile::exists(data + files::FolderMarkName));
 }
 
 TEST_F(Backup, CancelCopiesNothing)

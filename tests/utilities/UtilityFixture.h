@@ -1,5 +1,6 @@
 #pragma once
 // A data folder of portfolios with a price-list folder beside it, for the utilities' tests.
+#include "core/CommitJournal.h"
 #include "support/PortfolioFixture.h"
 #include <QDir>
 #include <QFileInfo>
@@ -28,14 +29,17 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // Every file under the data folder (the price lists as "pfvals/name"), hidden ones too,
-    // with its bytes: what a change that failed must leave exactly as it was.
+    // Every file under the data folder (the price lists as "pfvals/name"), hidden ones too (not
+    // the data folder's mark, made by its first change that reaches the price lists), with its
+    // bytes: what a change that failed must leave exactly as it was.
     QMap<QString, QByteArray> snapshot() const
     {
         QMap<QString, QByteArray> out;
         for (const QString& sub : {QString(), QStringLiteral("pfvals/")}) {
             QDir d(dir.path() + QLatin1Char('/') + sub);
             for (const QString& name : d.entryList(QDir::Files | QDir::Hidden)) {
+                if (name == vemo::files::FolderMarkName)
+                    continue;
                 QFile f(d.filePath(name));
                 f.open(QIODevice::ReadOnly);
                 out[sub + name] = f.readAll();
