@@ -102,12 +102,13 @@ protected:
         return QStringLiteral("(none)");
     }
 
-    // The portfolio selected again, as in a new run.
-    void select(std::deque<MsgAnswer> answers, std::deque<std::optional<QString>> inputs = {})
+    // The portfolio selected again, as in a new run: `window` answers the window of questions
+    // (nullopt: Cancel), `answers` the messages after it.
+    void select(std::optional<ScriptedPrompter::TableAnswers> window, std::deque<MsgAnswer> answers = {})
     {
         prompter.clear();
         prompter.answers = std::move(answers);
-        prompter.inputs = std::move(inputs);
+        prompter.tables = {window};
         app.hand.EarlierDepositsTold.clear();
         OfferToTurnEarlierDepositPostings(app);
     }
@@ -163,19 +164,20 @@ TEST_F(EarlierDepositFigures, EachStepOfAnUpgradeLeavesEveryFigureAsTheBanksAndD
         EXPECT_EQ(value(), "65592.00");  // 3,000 + 32,268 + 12,978 + 17,346
 
         // Selected, Cancel at the questions: nothing changes, and they are asked again.
-        select({MsgAnswer::Cancel});
+        select(std::nullopt);
         EXPECT_EQ(prompter.shown.size(), 1);
         EXPECT_EQ(value(), "65592.00");
 
         // Selected again: TD1 held 10,100 of which 10,000 was placed from account 1; TD2 held
         // 5,000, all placed from account 2 (its 22 of costs went out of the bank); TD3 was
         // placed from account 1. Kept, the deposits hold what they hold; the banks as before.
-        select({MsgAnswer::Ok, turn}, {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10100"),
-                                       QStringLiteral("2"), QStringLiteral("5000"), QStringLiteral("5000"),
-                                       QStringLiteral("1")});
-        ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 3 : 2);
-        EXPECT_TRUE(prompter.messages()[1].contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
-            << prompter.messages()[1].toStdString();
+        select(ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10100"}}, {1, {"2", "5000", "5000"}}, {2, {"1"}}},
+               {turn});
+        ASSERT_EQ(prompter.tablesShown.size(), 1);
+        EXPECT_EQ(prompter.tablesShown[0].rows.size(), 3);  // TD3's interest and costs tie their lines
+        ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 2 : 1);
+        EXPECT_TRUE(prompter.messages()[0].contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
+            << prompter.messages()[0].toStdString();
         if (turn == MsgAnswer::No) {
             EXPECT_EQ(bank(1), "32268.00");
             EXPECT_EQ(bank(2), "12978.00");
@@ -226,7 +228,7 @@ TEST_F(EarlierDepositFigures, EachStepOfAnUpgradeLeavesEveryFigureAsTheBanksAndD
         EXPECT_EQ(deposits(), QStringList({"Totals TD1 6100.00", "Totals TD3 2000.00", "OVERALL 8100.00"}));
         EXPECT_EQ(value(), "31346.00");  // 3,000 + 13,268 + 6,978 + 8,100
         // The next selection finds nothing to ask about.
-        select({});
+        select(std::nullopt);
         EXPECT_TRUE(prompter.shown.isEmpty());
     }
 }
