@@ -253,7 +253,7 @@ bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vecto
         return true;
     QStringList named;
     for (const EarlierDepositPosting* f : tied)
-        named << entryLine(f->record) + QStringLiteral(", bank account %1").arg(f->account);
+        named << foundLine(f->record, f->account);
     const ListMessage m = MakeListMessage(
         QStringLiteral("The withdrawal from %1 takes what these entries put into the bank by an earlier version's "
                        "rule back out of it, the way it went in:\n")

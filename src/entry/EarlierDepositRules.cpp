@@ -115,6 +115,11 @@ QString entryLine(const DepRecord& r)
     return QStringLiteral("%1 %2 on %3").arg(code, parts.join(QStringLiteral(" and ")), date);
 }
 
+QString foundLine(const DepRecord& r, int account)
+{
+    return entryLine(r) + QStringLiteral(", bank account %1").arg(account);
+}
+
 QString depositsPath(const App& app)
 {
     const QString name = app.pf.DepFile.trimmed();

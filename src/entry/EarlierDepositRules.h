@@ -51,6 +51,8 @@ bool onEarlierSide(char kind, Money debit, Money credit);
 QString amountText(Money m);
 // An entry as the messages name it ("TD1 placed 1,000.00 on 15/01/2004").
 QString entryLine(const DepRecord& r);
+// An entry found, with the account it was posted to ("..., bank account 1").
+QString foundLine(const DepRecord& r, int account);
 
 QString depositsPath(const App& app);
 FileError changedSince(const QString& path);

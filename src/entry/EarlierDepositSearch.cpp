@@ -48,13 +48,37 @@ std::uint64_t headKey(const char* code, int length, char kind)
     return v | std::uint64_t(std::uint8_t(kind)) << 56;
 }
 
-std::uint64_t rotl(std::uint64_t x, int n) { return x << n | x >> (64 - n); }
+// The finaliser of MurmurHash3: every bit of `x` moves every bit of the result.
+std::uint64_t mix(std::uint64_t x)
+{
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDull;
+    x ^= x >> 33;
+    x *= 0xC4CEB9FE1A85EC53ull;
+    return x ^ x >> 33;
+}
 
 std::uint64_t hashOf(const TieKey& k)
 {
-    std::uint64_t h = k.date ^ rotl(k.head, 21) ^ rotl(std::uint64_t(k.debit), 37) ^ rotl(std::uint64_t(k.credit), 50);
-    h *= 0x9E3779B97F4A7C15ull;
-    return h ^ h >> 29;
+    return mix(k.date ^ mix(k.head ^ mix(std::uint64_t(k.debit) ^ mix(std::uint64_t(k.credit)))));
+}
+
+char kindOf(const TieKey& k) { return char(k.head >> 56); }
+
+// The kind of a posting's particulars, as headOf tells it, looking at no more than it must:
+// most postings are no deposit entry's.
+Head quickHeadOf(QByteArrayView particulars)
+{
+    const char* at = static_cast<const char*>(std::memchr(particulars.data(), ' ', size_t(particulars.size())));
+    if (!at || at == particulars.data() || at + 1 == particulars.end())
+        return {};
+    switch (at[1]) {
+    case 'D':
+    case 'W':
+    case 'I':
+    case 'C': return headOf(particulars);
+    default: return {};
+    }
 }
 
 // Keys to small numbers, in one flat table: no allocation per key.
@@ -115,18 +139,19 @@ private:
 
 // A record of any portfolio that may own a line, or be asked about.
 struct Entry {
-    int portfolio = 0;
-    qint64 recordNo = 0;
+    std::uint32_t recordNo = 0;   // a record file holds far fewer than 2^32 records
     std::uint32_t record = None;  // a subject's, in Search::records_
-    DepositPosted posted;
+    std::uint32_t line = None;    // the first of its lines tied, in Search::lines_
+    std::uint16_t account = 0;    // of its lines tied
+    std::uint16_t postedTo = 0;   // the account its record names
+    std::uint8_t portfolio = 0;
+    DepositPosting how = DepositPosting::Unknown;
     bool subject = false;         // of a portfolio searched: the others' only own lines
     std::uint8_t wants = 0;       // postings it made
     std::uint8_t tied = 0;        // of them, tied to their lines
     bool interestTied = false;
     bool mixed = false;           // tied in two accounts
     bool doubtful = false;        // another entry could own its line as well
-    int account = 0;              // of its lines tied
-    std::uint32_t line = None;    // the first of them, in Search::lines_
 };
 
 // The wants of one key: a posting an entry made, in a chain of its key's.
@@ -136,18 +161,20 @@ struct Want {
 };
 
 // A line whose key some entry wants, in a chain of its key's in the order read (account by
-// account).
+// account). Its bytes are kept only where a searched portfolio's entry may own it.
 struct Line {
-    int account = 0;
-    qint64 no = 0;
-    BankTxRecord record;
+    std::uint32_t no = 0;
     std::uint32_t next = None;
     std::uint32_t owner = None;
+    std::uint32_t bytes = None;  // in Search::lineBytes_, by 64
+    std::uint32_t chain = None;
+    std::uint16_t account = 0;
 };
 
 struct Chain {
     std::uint32_t firstWant = None, lastWant = None;
     std::uint32_t firstLine = None, lastLine = None;
+    bool subject = false;  // a searched portfolio's entry wants it
 };
 
 // A line of a deposit kind, on the side the earlier rule posted it, that no entry owns.
@@ -228,6 +255,7 @@ private:
             numbers.push_back(s.number);
             bytes += s.records ? s.records->size() : std::max<qint64>(files::size(s.deposits), 0);
         }
+        records_.reserve(size_t(bytes / DepRecord::Length));
         if (app_.settings.LimitBanks)
             for (const int n : PortfoliosWithFile(app_.settings.DataPath, QStringLiteral("DEP"), 99))
                 if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) {
@@ -270,10 +298,11 @@ private:
         if (!mayTakePart(r, posted))
             return;
         Entry e;
-        e.portfolio = portfolio;
+        e.portfolio = std::uint8_t(portfolio);
         e.subject = subject && posted.how != DepositPosting::ThisWay;
-        e.recordNo = no;
-        e.posted = posted;
+        e.recordNo = std::uint32_t(no);
+        e.how = posted.how;
+        e.postedTo = std::uint16_t(posted.account);
         Posting made[2];
         const int n = posted.how == DepositPosting::ThisWay ? thisWayIncomePostings(r, made) : earlierPostings(r, made);
         // Another portfolio's record matters only for the lines it may own.
@@ -294,6 +323,7 @@ private:
             if (c == chains_.size())
                 chains_.push_back({});
             Chain& chain = chains_[c];
+            chain.subject = chain.subject || e.subject;
             const std::uint32_t w = std::uint32_t(wants_.size());
             wants_.push_back({index});
             (chain.lastWant == None ? chain.firstWant : wants_[chain.lastWant].next) = w;
@@ -326,7 +356,7 @@ private:
                 for (qsizetype i = 0; i < count; ++i) {
                     const char* line = bytes + i * BankTxRecord::Length;
                     const QByteArrayView particulars(line + particularsAt, particularsWidth);
-                    const Head head = headOf(particulars);
+                    const Head head = quickHeadOf(particulars);
                     if (!head.kind) {
                         if (folds_[size_t(account)].no == 0 && particulars.startsWith("B")) {
                             const BankTxRecord r = BankTxRecord::decode(QByteArrayView(line, BankTxRecord::Length));
@@ -343,7 +373,14 @@ private:
                     if (c != None) {
                         Chain& chain = chains_[c];
                         const std::uint32_t l = std::uint32_t(lines_.size());
-                        lines_.push_back({account, first + i, BankTxRecord::decode(QByteArrayView(line, BankTxRecord::Length))});
+                        Line kept{std::uint32_t(first + i)};
+                        kept.account = std::uint16_t(account);
+                        kept.chain = c;
+                        if (chain.subject) {
+                            kept.bytes = std::uint32_t(lineBytes_.size() / BankTxRecord::Length);
+                            lineBytes_.append(line, BankTxRecord::Length);
+                        }
+                        lines_.push_back(kept);
                         (chain.lastLine == None ? chain.firstLine : lines_[chain.lastLine].next) = l;
                         chain.lastLine = l;
                     } else if (onEarlierSide(head.kind, debit, credit)) {
@@ -379,7 +416,7 @@ private:
         Entry& e = entries_[entry];
         Line& l = lines_[line];
         l.owner = entry;
-        e.interestTied = e.interestTied || headOf(l.record.Particulars.bytes()).kind == Interest;
+        e.interestTied = e.interestTied || kindOf(keys_.key(l.chain)) == Interest;
         if (e.tied++ == 0) {
             e.account = l.account;
             e.line = line;
@@ -402,16 +439,16 @@ private:
             next.clear();
             for (std::uint32_t w = chain.firstWant; w != None; w = wants_[w].next) {
                 const std::uint32_t i = wants_[w].entry;
-                const DepositPosted& posted = entries_[i].posted;
-                if (posted.how == DepositPosting::Unknown) {
+                const Entry& e = entries_[i];
+                if (e.how == DepositPosting::Unknown) {
                     unknown.push_back(i);
                     continue;
                 }
-                auto at = std::find_if(next.begin(), next.end(), [&](const auto& n) { return n.first == posted.account; });
+                auto at = std::find_if(next.begin(), next.end(), [&](const auto& n) { return n.first == e.postedTo; });
                 if (at == next.end())
-                    at = next.insert(next.end(), {posted.account, chain.firstLine});
+                    at = next.insert(next.end(), {e.postedTo, chain.firstLine});
                 std::uint32_t& l = at->second;
-                while (l != None && (lines_[l].owner != None || lines_[l].account != posted.account))
+                while (l != None && (lines_[l].owner != None || lines_[l].account != e.postedTo))
                     l = lines_[l].next;
                 if (l != None)
                     own(i, l);
@@ -444,10 +481,14 @@ private:
         // What no entry owns is loose: a line that may be any earlier entry's, edited since.
         for (const Line& l : lines_)
             if (l.owner == None) {
-                const Head head = headOf(l.record.Particulars.bytes());
-                if (onEarlierSide(head.kind, l.record.Debit, l.record.Credit))
-                    addLoose(l.account, head, l.record.TranDate.data(), l.record.Particulars.data(), l.record.Debit,
-                             l.record.Credit);
+                const TieKey& k = keys_.key(l.chain);
+                const Money debit = Money::fromRaw(k.debit), credit = Money::fromRaw(k.credit);
+                if (!onEarlierSide(kindOf(k), debit, credit))
+                    continue;
+                char date[8], code[8];
+                std::memcpy(date, &k.date, 8);
+                std::memcpy(code, &k.head, 8);
+                addLoose(l.account, Head{kindOf(k), int(qstrnlen(code, 7))}, date, code, debit, credit);
             }
     }
 
@@ -471,13 +512,14 @@ private:
                 foldAccount = foldAccount == 0 ? k : -1;
 
         std::vector<std::uint32_t> asked;  // entries, in Search::entries_
+        out_.found.reserve(subjectRecords_);
         for (std::uint32_t i = 0; i < entries_.size(); ++i) {
             const Entry& e = entries_[i];
             if (!e.subject)
                 continue;
             const DepRecord& r = records_[e.record];
-            if (e.posted.how == DepositPosting::EarlierWay) {
-                found(e, r, e.posted.account);
+            if (e.how == DepositPosting::EarlierWay) {
+                found(e, r, e.postedTo);
                 continue;
             }
             if (e.doubtful || e.mixed || (e.tied > 0 && e.tied < e.wants)) {
@@ -503,6 +545,7 @@ private:
         }
         if (asked.empty())
             return;
+        out_.undecided.reserve(asked.size());
         for (const std::uint32_t i : asked) {
             const Entry& e = entries_[i];
             UndecidedDeposit u;
@@ -530,8 +573,10 @@ private:
         if (account > 0 && account < int(ledgers_.size()))
             f.ledger = ledgers_[size_t(account)];
         if (e.tied > 0 && e.account == account) {
-            f.lineNo = lines_[e.line].no;
-            f.line = lines_[e.line].record;
+            const Line& l = lines_[e.line];
+            f.lineNo = l.no;
+            f.line = BankTxRecord::decode(QByteArrayView(lineBytes_).sliced(qsizetype(l.bytes) * BankTxRecord::Length,
+                                                                         BankTxRecord::Length));
         } else if (isType(r, 'C') && account > 0 && account < int(folds_.size()) && folds_[size_t(account)].no > 0) {
             // Its line may be folded into the account's Balance Forward; one dated before it
             // holds it only where the entry is a balance carried forward (its entries are older).
@@ -609,6 +654,7 @@ private:
     std::vector<Chain> chains_;  // by key
     std::vector<Want> wants_;
     std::vector<Line> lines_;
+    QByteArray lineBytes_;  // of the lines a searched portfolio's entry may own
     std::vector<Loose> loose_;
     std::vector<Fold> folds_;        // by account: the first Balance Forward of its ledger
     std::vector<QString> ledgers_;   // by account
@@ -669,7 +715,7 @@ QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found)
 {
     QStringList lines;
     for (const EarlierDepositPosting& f : found)
-        lines << entryLine(f.record) + QStringLiteral(", bank account %1").arg(f.account);
+        lines << foundLine(f.record, f.account);
     return lines;
 }
 

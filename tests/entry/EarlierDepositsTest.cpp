@@ -1090,3 +1090,52 @@ TEST_F(EarlierDeposits, AWithdrawalThatFailedKeptTheAnswersItAskedFor)
     EXPECT_EQ(how, QStringList({"10000.00 E1", "-10000.00 E1"}));
     EXPECT_TRUE(undecided().isEmpty());
 }
+
+// A portfolio with nothing to ask or turn was searched again at every selection (2,500 such
+// placements on a shared list: over 200 ms each time). Found clean, it is kept so with a stamp
+// of the files the search read, and searched again only once one of them changes: its
+// deposits file, a ledger, a ledger that appears, or, with one list for all, another
+// portfolio's deposits file.
+TEST_F(EarlierDeposits, APortfolioFoundCleanIsSearchedAgainOnlyOnceAFileItReadChanges)
+{
+    const QByteArray placed = earlierDep("TD1", "20040115", "C", "", "5000");  // no posting could be its own
+    const QByteArray pay = earlierLine("20040101", "Pay", "0", "20000");
+    const QByteArray loose = earlierLine("20040301", "TD7 Deposit  ", "0", "800");  // of no entry
+    const QString kept = files::resolve(path("DORI3.DEP"));
+    const auto searchedAgain = [&](const std::function<void()>& change) {
+        earlierDeposits({placed});
+        earlierLedger(1, {pay});
+        QFile::remove(path("Bank3.b2"));
+        app.hand.EarlierDepositsClean.clear();
+        prompter.clear();
+        select();
+        EXPECT_TRUE(prompter.shown.isEmpty());
+        EXPECT_TRUE(app.hand.EarlierDepositsClean.contains(kept));
+        select();  // nothing changed: nothing to tell
+        EXPECT_TRUE(prompter.shown.isEmpty());
+        change();
+        prompter.clear();
+        prompter.answers = {MsgAnswer::No};
+        select();  // Cancel at the window, No at the turning: told, so searched
+        return !prompter.shown.isEmpty();
+    };
+    EXPECT_TRUE(searchedAgain([&] { earlierLedger(1, {pay, loose}); }));
+    EXPECT_TRUE(searchedAgain([&] { earlierLedger(2, {loose}); }));
+    EXPECT_TRUE(searchedAgain([&] {
+        // An entry answered since, posted to account 1: to be turned.
+        earlierDeposits({placed, marked(earlier("TD3", "20040201", "900"), DepositPosting::EarlierWay, 1).encode()});
+    }));
+    app.settings.LimitBanks = true;
+    earlierDeposits({placed});
+    vemo::testing::writeBytes(path("Bank1.Dat"), pay);
+    vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD2", "20040116", "C", "", "700"));
+    app.hand.EarlierDepositsClean.clear();
+    prompter.clear();
+    select();
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    // Portfolio 5's entry posted since: its line is of no entry of portfolio 3, which is asked.
+    vemo::testing::writeBytes(path("Bank1.Dat"), pay + earlierLine("20040116", "TD2 Deposit  ", "0", "700"));
+    vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD9", "20040116", "C", "", "700"));
+    select();
+    EXPECT_EQ(prompter.tablesShown.size(), 1);
+}
