@@ -23,12 +23,12 @@ constexpr int CellPadding = 16;
 
 // The widths of the columns: each as wide as its heading and its texts, an answer column as
 // wide as a large amount; the shown columns narrowed, widest first, until all fit `room`.
-std::vector<int> columnWidths(const QuestionTable& t, const QFontMetrics& fm, int room)
+std::vector<int> columnWidths(const QuestionTable& t, const QFontMetrics& fm, const QFontMetrics& headings, int room)
 {
     const int columns = int(t.headings.size());
     std::vector<int> w(size_t(columns), 0);
     for (int c = 0; c < columns; ++c) {
-        int widest = fm.horizontalAdvance(t.headings[c]);
+        int widest = headings.horizontalAdvance(t.headings[c]);
         for (const QuestionTable::Row& r : t.rows)
             widest = std::max(widest, fm.horizontalAdvance(r.cells.value(c)));
         if (c >= t.shown)
@@ -54,7 +54,7 @@ QLabel* cellLabel(const QString& text, int width, QWidget* parent)
 {
     auto* l = new QLabel(parent);
     const QFontMetrics fm(l->font());
-    const QString shown = fm.elidedText(text, Qt::ElideRight, width - CellPadding);
+    const QString shown = fm.horizontalAdvance(text) <= width - 4 ? text : fm.elidedText(text, Qt::ElideRight, width - 4);
     l->setText(shown);
     if (shown != text)
         l->setToolTip(text);
@@ -72,7 +72,9 @@ QuestionTableDialog::QuestionTableDialog(QuestionTable& table, const QString& ti
     const QRect screen = availableArea(parent);
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int columns = int(table.headings.size());
-    const std::vector<int> widths = columnWidths(table, fontMetrics(), screen.width() - 80 - scrollBar);
+    QFont bold = font();
+    bold.setBold(true);
+    const std::vector<int> widths = columnWidths(table, fontMetrics(), QFontMetrics(bold), screen.width() - 80 - scrollBar);
 
     auto* lead = new QLabel(table.text, this);
     lead->setTextFormat(Qt::PlainText);
@@ -87,8 +89,6 @@ QuestionTableDialog::QuestionTableDialog(QuestionTable& table, const QString& ti
         auto* h = new QLabel(table.headings[c], head);
         h->setWordWrap(true);
         h->setFixedWidth(widths[size_t(c)]);
-        QFont bold = h->font();
-        bold.setBold(true);
         h->setFont(bold);
         headGrid->addWidget(h, 0, c, Qt::AlignBottom);
     }
