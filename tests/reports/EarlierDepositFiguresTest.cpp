@@ -56,6 +56,22 @@ protected:
         vemo::testing::writeBytes(path("Bank3.b2"), earlierLine("20040630", "Balance Forward", "0", "12978"));
     }
 
+    // Portfolio 3's deposits and the ledger of account 1 as an earlier version wrote them; no
+    // ledger of account 2.
+    void oneAccount(const QByteArray& deposits, const QByteArray& ledger)
+    {
+        vemo::testing::writeBytes(path("DORI3.DEP"), deposits);
+        vemo::testing::writeBytes(path("Bank3.b1"), ledger);
+        QFile::remove(path("Bank3.b2"));
+    }
+    // TD1's 10,000 placed from account 1 and carried forward by the earlier version's clearance
+    // (30/06/2004), the ledger cleared by To Balance Fwd at 28/06/2004: 20,000 + 10,000.
+    void carriedAndFoldedBefore()
+    {
+        oneAccount(earlierDep("TD1", "20040630", "C", "B/Fwd", "10000"),
+                   earlierLine("20040628", "BALANCE Fwd", "0", "30000"));
+    }
+
     QString bank(int account) const
     {
         std::vector<BankTxRecord> lines;
@@ -286,9 +302,7 @@ TEST_F(EarlierDepositFigures, AnAnsweredEntryWasTurnedByALineOfAnotherEntry)
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        vemo::testing::writeBytes(path("DORI3.DEP"), earlierDep("TD1", "20040115", "C", "Term", "10000"));
-        vemo::testing::writeBytes(path("Bank3.b1"), earlierLine("20040630", "BALANCE Fwd", "0", "30000"));
-        QFile::remove(path("Bank3.b2"));
+        oneAccount(earlierDep("TD1", "20040115", "C", "Term", "10000"), earlierLine("20040630", "BALANCE Fwd", "0", "30000"));
         EXPECT_EQ(bank(1), "30000.00");
         EXPECT_EQ(value(), "43000.00");  // 3,000 + 30,000 + 10,000: TD1 counted twice
 
@@ -328,9 +342,7 @@ TEST_F(EarlierDepositFigures, AnAnsweredEntryWasTurnedByALineOfAnotherEntry)
 // in (40,000.00 where 20,000.00 is held); this version's clearance then marked TD1 not posted.
 TEST_F(EarlierDepositFigures, ABalanceForwardDatedBeforeACarriedRecordWasTakenAsHoldingNoneOfIt)
 {
-    vemo::testing::writeBytes(path("DORI3.DEP"), earlierDep("TD1", "20040630", "C", "B/Fwd", "10000"));
-    vemo::testing::writeBytes(path("Bank3.b1"), earlierLine("20040628", "BALANCE Fwd", "0", "30000"));
-    QFile::remove(path("Bank3.b2"));
+    carriedAndFoldedBefore();
     EXPECT_EQ(value(), "43000.00");  // 3,000 + 30,000 + 10,000: TD1 counted twice
 
     // The withdrawal asks first; answered, it takes the 10,000 back out the way it went in.
@@ -357,9 +369,7 @@ TEST_F(EarlierDepositFigures, ABalanceForwardDatedBeforeACarriedRecordWasTakenAs
 // turns it.
 TEST_F(EarlierDepositFigures, TheClearanceMarkedACarriedRecordNotPostedWhoseLineWasFolded)
 {
-    vemo::testing::writeBytes(path("DORI3.DEP"), earlierDep("TD1", "20040630", "C", "B/Fwd", "10000"));
-    vemo::testing::writeBytes(path("Bank3.b1"), earlierLine("20040628", "BALANCE Fwd", "0", "30000"));
-    QFile::remove(path("Bank3.b2"));
+    carriedAndFoldedBefore();
     prompter.tables = {ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}};
     ASSERT_TRUE(clear({MsgAnswer::Yes}).has_value());
     EXPECT_EQ(prompter.tablesShown.size(), 1);
@@ -420,10 +430,8 @@ TEST_F(EarlierDepositFigures, TwoPortfoliosOnOneListTurnedOneLineBackAndForth)
 // bank.
 TEST_F(EarlierDepositFigures, AnEditedAmountIsAskedAboutNamingBothAmounts)
 {
-    vemo::testing::writeBytes(path("DORI3.DEP"), earlierDep("TD1", "20040115", "C", "", "12000"));
-    vemo::testing::writeBytes(path("Bank3.b1"), earlierLine("20030701", "Pay", "0", "20000")
-                                                    + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"));
-    QFile::remove(path("Bank3.b2"));
+    oneAccount(earlierDep("TD1", "20040115", "C", "", "12000"),
+               earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"));
     EXPECT_EQ(value(), "45000.00");  // 3,000 + 30,000 + 12,000
 
     select(ScriptedPrompter::TableAnswers{}, {MsgAnswer::Yes});
