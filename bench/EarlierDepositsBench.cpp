@@ -450,6 +450,20 @@ BENCHMARK(BM_KeepEarlierDepositTiesOnASharedList)->Unit(benchmark::kMillisecond)
 void BM_TurnEarlierDepositsOnASharedList(benchmark::State& state) { turnAllFound(state, sharedYear()); }
 BENCHMARK(BM_TurnEarlierDepositsOnASharedList)->Unit(benchmark::kMillisecond);
 
+// The one-pass join alone, repeated as the search alone is above (each run's memory freed
+// before the next, as a selection's is).
+void BM_JoinASharedListsFiles(benchmark::State& state)
+{
+    SharedYear& y = sharedYear();
+    y.reset();
+    const std::vector<std::string> deposits = y.depositFiles(), ledgers = y.ledgerFiles();
+    long long ties = 0;
+    for (auto _ : state)
+        ties = depositjoin::CountTies(deposits, ledgers);
+    state.counters["ties"] = double(ties);
+}
+BENCHMARK(BM_JoinASharedListsFiles)->Unit(benchmark::kMillisecond);
+
 // The yardstick: one read of the 20 deposits files and the 10 ledgers.
 void BM_ReadASharedListsFiles(benchmark::State& state)
 {

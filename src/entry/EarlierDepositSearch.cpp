@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory_resource>
 
 namespace vemo {
 
@@ -81,26 +82,31 @@ Head quickHeadOf(QByteArrayView particulars)
     }
 }
 
-// Keys to small numbers, in one flat table: no allocation per key.
+// Keys to small numbers, in one flat table: no allocation per key. Each slot holds a key's
+// number and the high half of its hash, so that a probe seldom reads a key it does not want.
 class KeyIndex {
 public:
+    explicit KeyIndex(std::pmr::memory_resource* memory) : keys_(memory), slots_(memory) {}
     void reserve(size_t keys)
     {
         size_t capacity = 64;
         while (capacity < 2 * keys)
             capacity *= 2;
         keys_.reserve(keys);
-        slots_.assign(capacity, None);
+        slots_.assign(capacity, Empty);
     }
     size_t size() const { return keys_.size(); }
     const TieKey& key(std::uint32_t i) const { return keys_[i]; }
 
     std::uint32_t find(const TieKey& k) const
     {
-        for (size_t s = hashOf(k) & (slots_.size() - 1);; s = (s + 1) & (slots_.size() - 1)) {
-            const std::uint32_t i = slots_[s];
-            if (i == None || keys_[i] == k)
-                return i;
+        const std::uint64_t h = hashOf(k);
+        for (size_t s = h & (slots_.size() - 1);; s = (s + 1) & (slots_.size() - 1)) {
+            const std::uint64_t slot = slots_[s];
+            if (slot == Empty)
+                return None;
+            if (slot >> 32 == h >> 32 && keys_[std::uint32_t(slot)] == k)
+                return std::uint32_t(slot);
         }
     }
     // The number of `k`, given it when new.
@@ -108,33 +114,38 @@ public:
     {
         if (2 * (keys_.size() + 1) > slots_.size())
             grow();
-        size_t s = hashOf(k) & (slots_.size() - 1);
+        const std::uint64_t h = hashOf(k);
+        size_t s = h & (slots_.size() - 1);
         for (;; s = (s + 1) & (slots_.size() - 1)) {
-            const std::uint32_t i = slots_[s];
-            if (i == None)
+            const std::uint64_t slot = slots_[s];
+            if (slot == Empty)
                 break;
-            if (keys_[i] == k)
-                return i;
+            if (slot >> 32 == h >> 32 && keys_[std::uint32_t(slot)] == k)
+                return std::uint32_t(slot);
         }
-        slots_[s] = std::uint32_t(keys_.size());
+        const std::uint32_t i = std::uint32_t(keys_.size());
+        slots_[s] = (h & 0xFFFFFFFF00000000ull) | i;
         keys_.push_back(k);
-        return slots_[s];
+        return i;
     }
 
 private:
+    static constexpr std::uint64_t Empty = ~std::uint64_t{0};
+
     void grow()
     {
-        std::vector<std::uint32_t> table(std::max<size_t>(64, slots_.size() * 2), None);
+        std::pmr::vector<std::uint64_t> table(std::max<size_t>(64, slots_.size() * 2), Empty, slots_.get_allocator());
         for (std::uint32_t i = 0; i < keys_.size(); ++i) {
-            size_t s = hashOf(keys_[i]) & (table.size() - 1);
-            while (table[s] != None)
+            const std::uint64_t h = hashOf(keys_[i]);
+            size_t s = h & (table.size() - 1);
+            while (table[s] != Empty)
                 s = (s + 1) & (table.size() - 1);
-            table[s] = i;
+            table[s] = (h & 0xFFFFFFFF00000000ull) | i;
         }
         slots_ = std::move(table);
     }
-    std::vector<TieKey> keys_;
-    std::vector<std::uint32_t> slots_;
+    std::pmr::vector<TieKey> keys_;
+    std::pmr::vector<std::uint64_t> slots_;
 };
 
 // A record of any portfolio that may own a line, or be asked about.
@@ -224,9 +235,47 @@ bool mayTakePart(const DepRecord& r, const DepositPosted& posted)
     return isType(r, 'C') || isType(r, 'I');
 }
 
+// The other portfolios whose deposits files the search reads (where one bank list serves
+// them all), and the bytes of every deposits file read.
+struct Files {
+    std::vector<std::pair<int, QString>> others;
+    qint64 subjectBytes = 0, bytes = 0;
+};
+Files filesOf(const App& app, const std::vector<Subject>& subjects)
+{
+    Files f;
+    std::vector<int> numbers;
+    for (const Subject& s : subjects) {
+        numbers.push_back(s.number);
+        f.subjectBytes += s.records ? s.records->size() : std::max<qint64>(files::size(s.deposits), 0);
+    }
+    f.bytes = f.subjectBytes;
+    if (app.settings.LimitBanks)
+        for (const int n : PortfoliosWithFile(app.settings.DataPath, QStringLiteral("DEP"), 99))
+            if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) {
+                f.others.push_back({n, dataFile(app.settings.DataPath, portfolioFileName(n, QStringLiteral("DEP")))});
+                f.bytes += std::max<qint64>(files::size(f.others.back().second), 0);
+            }
+    return f;
+}
+
+// The room the search's tables take for `records` records: one block, taken at once and freed
+// at once, so that a selection's search neither allocates as it goes nor leaves the memory
+// scattered.
+size_t tableRoom(const Files& f)
+{
+    const size_t records = size_t(f.bytes / DepRecord::Length), wants = records + records / 4;
+    size_t table = 64;
+    while (table < 2 * wants)
+        table *= 2;
+    return records * sizeof(Entry) + wants * (sizeof(Want) + sizeof(TieKey) + sizeof(Chain) + sizeof(Line))
+        + table * sizeof(std::uint64_t) + size_t(f.subjectBytes / DepRecord::Length) * sizeof(DepRecord) + 4096;
+}
+
 class Search {
 public:
-    Search(const App& app, std::vector<Subject> subjects) : app_(app), subjects_(std::move(subjects)), pf_(app.pf)
+    Search(const App& app, std::vector<Subject> subjects)
+        : app_(app), subjects_(std::move(subjects)), pf_(app.pf), files_(filesOf(app, subjects_)), arena_(tableRoom(files_))
     {
         if (!subjects_.empty())
             pf_.PFNum = QString::number(subjects_.front().number);
@@ -248,22 +297,8 @@ private:
 
     FileError readEntries()
     {
-        std::vector<int> numbers;
-        std::vector<QString> others;
-        qint64 bytes = 0;
-        for (const Subject& s : subjects_) {
-            numbers.push_back(s.number);
-            bytes += s.records ? s.records->size() : std::max<qint64>(files::size(s.deposits), 0);
-        }
-        records_.reserve(size_t(bytes / DepRecord::Length));
-        if (app_.settings.LimitBanks)
-            for (const int n : PortfoliosWithFile(app_.settings.DataPath, QStringLiteral("DEP"), 99))
-                if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) {
-                    others.push_back(dataFile(app_.settings.DataPath, portfolioFileName(n, QStringLiteral("DEP"))));
-                    numbers.push_back(n);
-                    bytes += std::max<qint64>(files::size(others.back()), 0);
-                }
-        const size_t records = size_t(bytes / DepRecord::Length);
+        records_.reserve(size_t(files_.subjectBytes / DepRecord::Length));
+        const size_t records = size_t(files_.bytes / DepRecord::Length);
         entries_.reserve(records);
         wants_.reserve(records + records / 4);
         keys_.reserve(records + records / 4);
@@ -281,9 +316,10 @@ private:
         }
         if (subjectRecords_ == 0)
             return {};
-        for (size_t i = 0; i < others.size(); ++i)
-            if (FileError e = read(others[i], numbers[subjects_.size() + i], false))
+        for (const auto& [number, path] : files_.others)
+            if (FileError e = read(path, number, false))
                 return e;
+        lines_.reserve(wants_.size());
         return {};
     }
 
@@ -594,7 +630,7 @@ private:
     // times, whatever the shape of the files.
     void describeLikeLines()
     {
-        KeyIndex pairs;
+        KeyIndex pairs(std::pmr::get_default_resource());
         pairs.reserve(3 * out_.undecided.size() + 3);
         struct Seen {
             std::uint32_t first = None;  // in loose_
@@ -647,13 +683,15 @@ private:
     const std::vector<Subject> subjects_;
     CurrentPortfolio pf_;  // a portfolio searched, for the ledgers' names
     EarlierDepositSearch out_;
-    std::vector<Entry> entries_;
-    std::vector<DepRecord> records_;  // the subjects'
+    const Files files_;
+    std::pmr::monotonic_buffer_resource arena_;  // the tables below
+    std::pmr::vector<Entry> entries_{&arena_};
+    std::pmr::vector<DepRecord> records_{&arena_};  // the subjects'
     size_t subjectRecords_ = 0;
-    KeyIndex keys_;
-    std::vector<Chain> chains_;  // by key
-    std::vector<Want> wants_;
-    std::vector<Line> lines_;
+    KeyIndex keys_{&arena_};
+    std::pmr::vector<Chain> chains_{&arena_};  // by key
+    std::pmr::vector<Want> wants_{&arena_};
+    std::pmr::vector<Line> lines_{&arena_};
     QByteArray lineBytes_;  // of the lines a searched portfolio's entry may own
     std::vector<Loose> loose_;
     std::vector<Fold> folds_;        // by account: the first Balance Forward of its ledger
