@@ -66,8 +66,8 @@ struct UndecidedDeposit {
     TiedPart tied = TiedPart::None;
     int tiedTo = 0;
     // A line of its kind, on the side the earlier rule posted it, that no entry ties beyond
-    // doubt and that shares at least two of its code, date and amount (or, of a balance
-    // carried forward, any such line up to its date): the first of `likeCount`.
+    // doubt and that shares two of its code, date and amount: the first of `likeCount` that
+    // share the same two. None for a balance carried forward (its entries are not named).
     int likeCount = 0;
     int likeAccount = 0;
     Money likeAmount;
