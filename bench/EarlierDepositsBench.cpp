@@ -7,6 +7,7 @@
 // code, date and amount; and one for entries that tie nothing beside postings no entry claims
 // (each asked about, the question's list built). The yardstick is one read of the same files:
 // the search should cost little more.
+#include "DepositJoin.h"
 #include "entry/EarlierDeposits.h"
 #include "reflists/BankLedger.h"
 #include "portfolio/RecordFile.h"
@@ -20,6 +21,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 using namespace vemo;
 
@@ -277,6 +279,20 @@ struct SharedYear : BenchFolder {
         for (int k = 1; k <= Accounts; ++k)
             write(QStringLiteral("Bank%1.Dat").arg(k), ledgers[size_t(k - 1)]);
     }
+    std::vector<std::string> depositFiles() const
+    {
+        std::vector<std::string> out;
+        for (int n = 1; n <= SharedPortfolios; ++n)
+            out.push_back(dir.filePath(portfolioFileName(n, QStringLiteral("DEP"))).toStdString());
+        return out;
+    }
+    std::vector<std::string> ledgerFiles() const
+    {
+        std::vector<std::string> out;
+        for (int k = 1; k <= Accounts; ++k)
+            out.push_back(dir.filePath(QStringLiteral("Bank%1.Dat").arg(k)).toStdString());
+        return out;
+    }
 };
 
 SharedYear& sharedYear()
@@ -302,6 +318,118 @@ void BM_FindEarlierDepositsOnASharedList(benchmark::State& state)
 }
 BENCHMARK(BM_FindEarlierDepositsOnASharedList)->Unit(benchmark::kMillisecond);
 
+// The search at the selection of portfolio 1 beside the one-pass join of the same files
+// (DepositJoin.cpp), each timed in turn: cold, every file dropped from the page cache before
+// each (as at the first selection after the files changed), or warm. The time shown is the
+// search's; `join_ms` the join's, `ratio` the search's to it (the goal: 2 at most).
+void searchBesideJoin(benchmark::State& state, bool cold)
+{
+    using Clock = std::chrono::steady_clock;
+    SharedYear& y = sharedYear();
+    y.reset();
+    const std::vector<std::string> deposits = y.depositFiles(), ledgers = y.ledgerFiles();
+    std::vector<std::string> all = deposits;
+    all.insert(all.end(), ledgers.begin(), ledgers.end());
+    double join = 0, search = 0;
+    long long ties = 0;
+    for (auto _ : state) {
+        if (cold)
+            depositjoin::DropFromCache(all);
+        const auto t0 = Clock::now();
+        ties = depositjoin::CountTies(deposits, ledgers);
+        const auto t1 = Clock::now();
+        if (cold)
+            depositjoin::DropFromCache(all);
+        const auto t2 = Clock::now();
+        const EarlierDepositSearch s = FindEarlierDepositPostings(y.app);
+        const auto t3 = Clock::now();
+        if (s.error || s.found.size() != y.found)
+            state.SkipWithError("not as built");
+        const double took = std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(took);
+        join += std::chrono::duration<double>(t1 - t0).count();
+        search += took;
+    }
+    state.counters["join_ms"] = benchmark::Counter(join * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = join > 0 ? search / join : 0;
+    state.counters["ties"] = double(ties);
+}
+BENCHMARK_CAPTURE(searchBesideJoin, AtASelection, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(searchBesideJoin, Warm, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A portfolio with nothing to ask or turn, on a list of 20 that share 10 ledgers of 50,000
+// postings: its 2,500 placements of no bank posting and no Balance Forward that could hold
+// one, the others' 5,000 entries each posted this version's way. Searched at its first
+// selection (`First`), and not again at the next ones while no file changes (`Again`).
+struct CleanList : BenchFolder {
+    CleanList() : BenchFolder(Accounts)
+    {
+        app.settings.LimitBanks = true;
+        std::vector<std::vector<BankTxRecord>> lines(Accounts);
+        for (int n = 1; n <= SharedPortfolios; ++n) {
+            std::vector<DepRecord> recs;
+            for (int i = 0; i < (n == 1 ? SharedDeposits : 2 * SharedDeposits); ++i) {
+                DepRecord r = DepRecord::cleared();
+                r.Code = QStringLiteral("D%1").arg(i % 999, 3, 10, QLatin1Char('0'));
+                r.TranDate = day(2005, i, 1 + n % 28);
+                r.TranType = QStringLiteral("C");
+                r.DepAmount = Money::fromInt(1000 + n * 7 + i);
+                if (n > 1) {
+                    const int account = 1 + (n + i) % Accounts;
+                    SetDepositPosting(r, DepositPosting::ThisWay, account);
+                    TranBuffer b;
+                    b.TrType = QStringLiteral("C");
+                    b.TrCode = r.Code.trimmed();
+                    b.DpAmount = r.DepAmount;
+                    const EntryPosting e = EntryPostings(b).front();
+                    BankTxRecord p;
+                    p.TranDate = r.TranDate;
+                    p.Particulars = e.particulars;
+                    p.Debit = e.debit;
+                    p.Credit = e.credit;
+                    lines[size_t(account - 1)].push_back(p);
+                }
+                recs.push_back(r);
+            }
+            RecordFile<DepRecord>(app.settings.DataPath + portfolioFileName(n, QStringLiteral("DEP"))).rewrite(recs);
+        }
+        for (int k = 0; k < Accounts; ++k) {
+            std::vector<BankTxRecord>& l = lines[size_t(k)];
+            for (int m = int(l.size()); m < SharedLinesPerLedger; ++m) {
+                BankTxRecord p = l[size_t(m % 100)];
+                p.Particulars = QStringLiteral("Pay %1").arg(m);
+                l.push_back(p);
+            }
+            RecordFile<BankTxRecord>(app.settings.DataPath + QStringLiteral("Bank%1.Dat").arg(k + 1)).rewrite(l);
+        }
+    }
+};
+
+void BM_SelectACleanPortfolioFirst(benchmark::State& state)
+{
+    CleanList list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.app.hand.EarlierDepositsClean.clear();
+        state.ResumeTiming();
+        OfferToTurnEarlierDepositPostings(list.app);
+    }
+    if (!list.prompter.shown.isEmpty() || list.app.hand.EarlierDepositsClean.isEmpty())
+        state.SkipWithError("not clean");
+}
+BENCHMARK(BM_SelectACleanPortfolioFirst)->Unit(benchmark::kMillisecond);
+
+void BM_SelectACleanPortfolioAgain(benchmark::State& state)
+{
+    CleanList list;
+    OfferToTurnEarlierDepositPostings(list.app);
+    if (list.app.hand.EarlierDepositsClean.isEmpty())
+        state.SkipWithError("not clean");
+    for (auto _ : state)
+        OfferToTurnEarlierDepositPostings(list.app);
+}
+BENCHMARK(BM_SelectACleanPortfolioAgain)->Unit(benchmark::kMillisecond);
+
 // The bank window's To Balance Fwd on a shared ledger: every portfolio's entries searched
 // once, those the ledger ties marked.
 void BM_KeepEarlierDepositTiesOnASharedList(benchmark::State& state)
@@ -321,6 +449,20 @@ BENCHMARK(BM_KeepEarlierDepositTiesOnASharedList)->Unit(benchmark::kMillisecond)
 // entries answered, the deposits file and the ten ledgers in one change.
 void BM_TurnEarlierDepositsOnASharedList(benchmark::State& state) { turnAllFound(state, sharedYear()); }
 BENCHMARK(BM_TurnEarlierDepositsOnASharedList)->Unit(benchmark::kMillisecond);
+
+// The one-pass join alone, repeated as the search alone is above (each run's memory freed
+// before the next, as a selection's is).
+void BM_JoinASharedListsFiles(benchmark::State& state)
+{
+    SharedYear& y = sharedYear();
+    y.reset();
+    const std::vector<std::string> deposits = y.depositFiles(), ledgers = y.ledgerFiles();
+    long long ties = 0;
+    for (auto _ : state)
+        ties = depositjoin::CountTies(deposits, ledgers);
+    state.counters["ties"] = double(ties);
+}
+BENCHMARK(BM_JoinASharedListsFiles)->Unit(benchmark::kMillisecond);
 
 // The yardstick: one read of the 20 deposits files and the 10 ledgers.
 void BM_ReadASharedListsFiles(benchmark::State& state)

@@ -6,6 +6,7 @@
 #include "core/FileIO.h"
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,9 @@ struct HandOver {
     // The deposits files whose entries posted by an earlier version the user was told of in
     // this run (told once, when the portfolio is selected).
     QStringList EarlierDepositsTold;
+    // The deposits files found with nothing to ask or turn, each with the stamp of the files
+    // that search read: not searched again until one of them changes.
+    QHash<QString, QByteArray> EarlierDepositsClean;
     // The bank window's save of a ledger cleared to a balance forward: the ledger's new
     // content, which the deposit entries' tie-keeping puts in place together with the deposits
     // files it changes, and how that went.

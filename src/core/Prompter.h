@@ -2,7 +2,9 @@
 // Every message box, question, input box and file or folder choice goes through this
 // interface, so that windows can be driven by a scripted prompter in tests.
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vemo {
@@ -32,6 +34,28 @@ enum class SaveAnswer {
     Keep,     // Escape or the box's close button: the window stays open with its changes
 };
 
+// One window that asks about many items at once, a row each: the first `shown` columns show
+// the item, the others take its answers, each proposed and editable. OK keeps every answer once
+// the check takes them all; Cancel keeps none.
+struct QuestionTable {
+    QString text;          // above the rows
+    QStringList headings;  // of every column
+    int shown = 0;         // the columns that show the item; the rest take answers
+    struct Row {
+        QStringList cells;        // every column's text: an answer's as proposed, then as typed
+        QList<bool> answers;      // per answer column: whether the row takes an answer there
+    };
+    QList<Row> rows;
+    // A cell refused, and why: the window keeps the answers and shows the reason there.
+    struct Refusal {
+        int row = 0;     // from 0
+        int column = 0;  // from 0, an answer column
+        QString reason;
+    };
+    // Checks the answers as typed, all together; nullopt when it takes them.
+    std::function<std::optional<Refusal>(const QuestionTable&)> check;
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -59,6 +83,10 @@ public:
     virtual QString saveFile(const QString& title, const QString& folder,
                              const QString& filter = {}) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
+
+    // The window of a QuestionTable: true on OK, its rows then holding the answers as typed
+    // (and taken by its check); false on Cancel, the rows as given.
+    virtual bool askTable(QuestionTable& table, const QString& title) = 0;
 
     virtual void beep() {}
 

@@ -12,6 +12,16 @@ namespace vemo {
 
 QString PostingUnits(Money units) { return StrNumber(units); }
 
+PostingSides MoneyInSides(Money m)
+{
+    return m > Money{} ? PostingSides{Money{}, RoundTo3(m)} : PostingSides{RoundTo3(-m), Money{}};
+}
+
+PostingSides MoneyOutSides(Money m)
+{
+    return m > Money{} ? PostingSides{RoundTo3(m), Money{}} : PostingSides{Money{}, RoundTo3(-m)};
+}
+
 std::vector<EntryPosting> EntryPostings(const TranBuffer& b)
 {
     const QString t = NormType(b.TrType);
@@ -23,17 +33,13 @@ std::vector<EntryPosting> EntryPostings(const TranBuffer& b)
         out.push_back({text, RoundTo3(debit), RoundTo3(credit)});
     };
     // A signed amount: money in when positive, its absolute value out when negative.
-    auto signedIn = [&post, zero](const QString& text, Money m) {
-        if (m > zero)
-            post(text, zero, m);
-        else
-            post(text, -m, zero);
+    auto signedIn = [&out](const QString& text, Money m) {
+        const PostingSides s = MoneyInSides(m);
+        out.push_back({text, s.debit, s.credit});
     };
-    auto signedOut = [&post, zero](const QString& text, Money m) {
-        if (m > zero)
-            post(text, m, zero);
-        else
-            post(text, zero, -m);
+    auto signedOut = [&out](const QString& text, Money m) {
+        const PostingSides s = MoneyOutSides(m);
+        out.push_back({text, s.debit, s.credit});
     };
 
     if (t == QLatin1String("B")) {

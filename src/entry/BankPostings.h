@@ -29,6 +29,15 @@ QString PostingUnits(Money units);
 // three decimals; a negative amount is posted as its absolute value on the opposite side.
 std::vector<EntryPosting> EntryPostings(const TranBuffer& b);
 
+// The sides of a posting of a signed amount, rounded as EntryPostings rounds them: money in
+// (a credit) when above 0 and its absolute value out below; money out the other way round.
+// A deposit's interest is money in, its costs as paid money out.
+struct PostingSides {
+    Money debit, credit;
+};
+PostingSides MoneyInSides(Money m);
+PostingSides MoneyOutSides(Money m);
+
 // The postings, in order, added to the ledger of `account` (1..Banks) of the current
 // portfolio, dated `ymd`, and staged in `staged`, to be put in place together with the entry
 // they belong to. Nothing is reported here; the caller reports a failure.

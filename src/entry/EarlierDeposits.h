@@ -5,19 +5,28 @@
 // money twice.
 //
 // Every record this version writes says how it was posted (DepositPostingOf); an earlier
-// version's says nothing. Such a record is tied to the ledger posting its entry made (its
-// code and kind, date and amount, on the earlier side) in a ledger of its own portfolio, each
-// posting answering one record only, of any portfolio that shares the ledgers. What the files
-// cannot tell (a posting folded into a Balance Forward, an entry or posting edited since, one
-// posting that two portfolios' entries could have made) is asked, naming the entry and its
-// amount, and the answer kept in the record. Entries posted the earlier way are offered for
-// turning when the portfolio is selected; until then a withdrawal takes their money back the
-// way it went in.
+// version's says nothing. Three steps, each apart:
+// - The search finds (EarlierDepositSearch.cpp). An earlier entry's ledger line is its own
+//   beyond doubt only by an exact tie: the line its entry made (code, date, amount and kind, on
+//   the side the earlier rule posted it), never one this version's rule made or one already
+//   turned, and never one that another entry, of any portfolio on the same bank list, could
+//   own as well. Entries and lines that share one such tie in one account are alike, so each
+//   entry takes one while there are lines enough. An entry the user answered takes a line of
+//   the account answered first. An earlier entry with no tie is undecided wherever a ledger
+//   could still hold its posting (a line of its kind no entry ties, a Balance Forward of any
+//   date), and taken as not posted without a word only where none could.
+// - The questions ask (EarlierDepositQuestions.cpp): every undecided entry in one window, each
+//   answer proposed from what the ledgers hold and editable; OK keeps them all, Cancel none.
+// - The turning applies (EarlierDepositTurning.cpp): a tied line changes sides; whatever else
+//   was answered is turned by a correction of its own (the Balance Forward of the account
+//   answered, or a posting added), so that no answer moves another entry's money.
 #include "entry/BankPostings.h"
 #include "portfolio/Records.h"
+#include "reflists/BankLedger.h"
 #include "core/FileIO.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -25,38 +34,48 @@ namespace vemo {
 
 struct App;
 
-// One entry of the current portfolio posted by an earlier version's rule, to be turned.
+// ---- What the search finds
+
+// One entry posted by an earlier version's rule, to be turned.
 struct EarlierDepositPosting {
     int portfolio = 0;       // its number
-    DepRecord record;
+    DepRecord record;        // as stored, so that a change since the search is seen
     qint64 recordNo = 0;     // in the deposits file, from 1
-    QByteArray recordBytes;  // as stored, so that a change since the search is seen
     int account = 0;
     QString ledger;          // the ledger of `account`
-    // Where a placement's or withdrawal's posting stands: its own line; else the Balance
-    // Forward that a clearance folded it into, first in the ledger and dated on or after it;
-    // else neither (the entry or its posting was edited since), and turning it adds a posting
-    // of twice its amount. The postings of interest and costs change nothing when turned.
+    // Where a placement's or withdrawal's posting stands: its own line, tied; else, where it
+    // may have been folded, the account's Balance Forward; else neither, and turning it adds a
+    // posting of twice its amount. The postings of interest and costs change nothing when turned.
     qint64 lineNo = 0;       // from 1; 0 for none
-    QByteArray lineBytes;
+    BankTxRecord line;
     qint64 foldNo = 0;
-    QByteArray foldBytes;
+    BankTxRecord fold;
 };
 
 // Of an entry of interest and costs, the one whose posting was found when the other's was not.
 enum class TiedPart { None, Interest, Costs };
 
 // An entry of an earlier version of which the files cannot tell whether it was posted, nor
-// where.
+// where; with what the ledgers hold that could be its posting.
 struct UndecidedDeposit {
     DepRecord record;
     qint64 recordNo = 0;
-    QByteArray recordBytes;
     int portfolio = 0;
     // Interest and costs of which one has its posting, in the ledger of `tiedTo`, and the other
     // none: the other may have been typed in since, and never posted.
     TiedPart tied = TiedPart::None;
     int tiedTo = 0;
+    // A line of its kind, on the side the earlier rule posted it, that no entry ties beyond
+    // doubt and that shares two of its code, date and amount: the first of `likeCount` that
+    // share the same two. None for a balance carried forward (its entries are not named).
+    int likeCount = 0;
+    int likeAccount = 0;
+    Money likeAmount;
+    // The ledgers holding a Balance Forward that a posting of it may be folded into: the one
+    // account, 0 for none, -1 for several.
+    int foldAccount = 0;
+    // Another entry ties the same line exactly (of this portfolio or another on the list).
+    bool shared = false;
 };
 
 struct EarlierDepositSearch {
@@ -79,49 +98,47 @@ EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& c
 // The money the earlier way left in the banks: the placements found less the withdrawals.
 Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found);
 
-// Turns every one found: a posting changes sides, a Balance Forward that holds one changes by
-// twice its amount (or a posting of that is added where neither is found), and each record
-// says it is posted this version's way; the deposits file and every ledger put in place
-// together, or none of them. Refuses, changing nothing, when a file no longer holds what was
-// found.
-FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found);
-
-// Before the postings of a ledger of `account` are folded into a Balance Forward (the bank
-// window's To Balance Fwd), the earlier version's entries of the portfolios it serves that
-// those postings tie say so: posted to `account` the earlier way. Turned later, the Balance
-// Forward changes for them. Changes no figure; the deposits files changed are put in place
-// together, and with them the ledger's new content when `ledgerPath` names it.
-FileError KeepEarlierDepositTies(const App& app, int account, const QString& ledgerPath = {},
-                                 const QByteArray& ledgerBytes = {});
-
 // Of the entries found, those only the search tied to their postings (their records say
 // nothing of how they were posted).
 std::vector<const EarlierDepositPosting*> TiedBySearchAlone(const std::vector<EarlierDepositPosting>& found);
 
-// Writes into a deposits file's `bytes` (read from `path`) that each of `found` was posted the
-// earlier way to the account found. Refuses, changing nothing, when the bytes no longer hold
-// what was found.
-FileError KeepEarlierWayAccounts(QByteArray& bytes, const QString& path,
-                                 const std::vector<const EarlierDepositPosting*>& found);
+// The entries, one a line, as the messages name them ("TD1 placed 1,000.00 on 15/01/2004,
+// bank account 1"; "TD1 interest 250.00 on 30/06/2004").
+QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found);
+QStringList UndecidedDepositLines(const std::vector<UndecidedDeposit>& undecided);
 
-// Before a withdrawal from `code` takes back the earlier way what entries only the search tied
-// put into the bank (`tied`), names them and asks; false on Cancel.
-bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vector<const EarlierDepositPosting*>& tied);
-
-// The bank window's save of a folded ledger handed over in `app.hand.FoldedLedger`: the ties
-// kept and the ledger written in one change; the outcome is handed back there.
-void SaveFoldedLedger(App& app);
+// ---- What the user is asked
 
 // What the user says of an undecided entry: the account an earlier version posted it to, 0 for
-// none. Of a "B/Fwd" record (entries a clearance carried forward), also how much of its
-// amount was placed from that account (less what was withdrawn to it) and how much the
-// deposit holds; the rest was interest paid into a bank less costs paid from one, which the
-// bank holds.
+// none. Of a placement or withdrawal, how much of it went through that account (its own
+// amount, unless its posting says less); the rest came from, or went to, no bank account. Of a
+// "B/Fwd" record (entries a clearance carried forward), how much of its amount was placed from
+// that account (less what was withdrawn to it) and how much the deposit holds; the rest was
+// interest paid into a bank less costs paid from one, which the bank holds.
 struct DepositAnswer {
     int account = 0;
     Money placed;
     Money held;
 };
+
+// The one window of every undecided entry: the entry, its date and amount, what the ledgers
+// hold that could be its posting, and the answers proposed; OK keeps every answer, once each
+// is one the entry can take. The answers in the order of `undecided`; nothing on Cancel.
+std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std::vector<UndecidedDeposit>& undecided,
+                                                           const QString& lead, const QString& cancelNote);
+
+enum class AskOutcome { Answered, Cancelled, Failed };
+// Asks about the undecided entries (after `lead`, a line of its own) and keeps the answers.
+// `cancelNote` says what Cancel leaves. Cancelled: nothing was kept. Failed: told.
+AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposit>& undecided,
+                                     const QString& lead, const QString& cancelNote);
+
+// Before a withdrawal from `code` takes back the earlier way what entries only the search tied
+// put into the bank (`tied`), names them and asks; false on Cancel.
+bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vector<const EarlierDepositPosting*>& tied);
+
+// ---- What is applied
+
 // The deposits file's records as read and with the answers written in, for a change that puts
 // them in place together with more (a withdrawal the answers were asked for).
 struct AnsweredDeposits {
@@ -136,31 +153,44 @@ FileError AnswerDeposits(const App& app, const std::vector<UndecidedDeposit>& un
 FileError PutAnswered(QByteArray& bytes, const QString& path, const AnsweredDeposits& a);
 
 // Writes the answers into the records, so that no one asks again: posted to an account by
-// the earlier rule, or not posted. A "B/Fwd" record keeps what was placed from the account,
-// and a second one what else the deposit holds. Refuses, changing nothing, when the file no
-// longer holds what was found.
+// the earlier rule, or not posted. A record of which only part went through the account keeps
+// that part, and a second one the rest, not posted. Refuses, changing nothing, when the file
+// no longer holds what was found.
 FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>& undecided,
                              const std::vector<DepositAnswer>& answers);
 
-// The questions alone: the answers, in the order of `undecided`; nothing on Cancel.
-std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std::vector<UndecidedDeposit>& undecided,
-                                                           const QString& lead, const QString& cancelNote);
+// Turns every one found: a tied posting changes sides, a Balance Forward that may hold one
+// changes by twice its amount (or a posting of that is added where neither is found), and
+// each record says it is posted this version's way; the deposits file and every ledger put in
+// place together, or none of them. Refuses, changing nothing, when a file no longer holds
+// what was found.
+FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found);
 
-enum class AskOutcome { Answered, Cancelled, Failed };
-// Names the undecided entries (after `lead`, a line of its own), asks about each and keeps the
-// answers. `cancelNote` says what Cancel leaves. Cancelled: nothing was kept. Failed: told.
-AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposit>& undecided,
-                                     const QString& lead, const QString& cancelNote);
+// Writes into a deposits file's `bytes` (read from `path`) that each of `found` was posted the
+// earlier way to the account found. Refuses, changing nothing, when the bytes no longer hold
+// what was found.
+FileError KeepEarlierWayAccounts(QByteArray& bytes, const QString& path,
+                                 const std::vector<const EarlierDepositPosting*>& found);
 
-// At the selection of a portfolio, when the user has not been told in this run: asks about
-// the entries the files cannot tell about, then names those posted the earlier way and offers
-// to turn them; says whether they were turned, or that nothing changed and why.
+// Before the postings of a ledger of `account` are folded into a Balance Forward (the bank
+// window's To Balance Fwd), the earlier version's entries of the portfolios it serves that
+// those postings tie say so: posted to `account` the earlier way. Turned later, the Balance
+// Forward changes for them. Changes no figure; the deposits files changed are put in place
+// together, and with them the ledger's new content when `ledgerPath` names it.
+FileError KeepEarlierDepositTies(const App& app, int account, const QString& ledgerPath = {},
+                                 const QByteArray& ledgerBytes = {});
+
+// The bank window's save of a folded ledger handed over in `app.hand.FoldedLedger`: the ties
+// kept and the ledger written in one change; the outcome is handed back there.
+void SaveFoldedLedger(App& app);
+
+// ---- At the selection of a portfolio
+
+// When the user has not been told in this run, and the portfolio's files have changed since
+// it was last found clean: asks about the entries the files cannot tell about, then names
+// those posted the earlier way and offers to turn them; says whether they were turned, or
+// that nothing changed and why.
 void OfferToTurnEarlierDepositPostings(App& app);
-
-// The entries, one a line, as the messages name them ("TD1 placed 1,000.00 on 15/01/2004,
-// bank account 1"; "TD1 interest 250.00 on 30/06/2004").
-QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found);
-QStringList UndecidedDepositLines(const std::vector<UndecidedDeposit>& undecided);
 
 // The questions' title.
 inline const QString EarlierDepositsTitle = QStringLiteral("Deposits Posted The Earlier Way");

@@ -138,11 +138,12 @@ void DepositLedger::keepEntries(const std::vector<qsizetype>& order, bool renumb
 }
 
 namespace {
-// What ties a deposit entry to the ledger postings it made.
-bool tiesChanged(const DepRecord& a, const DepRecord& b)
+// An entry's code or date edited, its money not: the line it made still holds what it moved.
+bool onlyNameOrDateChanged(const DepRecord& a, const DepRecord& b)
 {
-    return a.Code != b.Code || a.TranDate != b.TranDate || a.TranType != b.TranType || a.DepAmount != b.DepAmount
-        || a.IntReceived != b.IntReceived || a.DepCosts != b.DepCosts || a.GSTPaid != b.GSTPaid;
+    const bool money = a.TranType != b.TranType || a.DepAmount != b.DepAmount || a.IntReceived != b.IntReceived
+        || a.DepCosts != b.DepCosts || a.GSTPaid != b.GSTPaid;
+    return !money && (a.Code != b.Code || a.TranDate != b.TranDate);
 }
 } // namespace
 
@@ -152,7 +153,8 @@ void DepositLedger::beforeSave()
         return;
     std::vector<size_t> edited;
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (DepositPostingOf(read_[i].rec).how == DepositPosting::Unknown && tiesChanged(read_[i].rec, entries_[i].rec))
+        if (DepositPostingOf(read_[i].rec).how == DepositPosting::Unknown
+            && onlyNameOrDateChanged(read_[i].rec, entries_[i].rec))
             edited.push_back(i);
     if (edited.empty())
         return;
@@ -165,9 +167,11 @@ void DepositLedger::beforeSave()
     QHash<qint64, const EarlierDepositPosting*> byNumber;
     for (const EarlierDepositPosting& f : search.found)
         byNumber.insert(f.recordNo, &f);
+    // An entry whose money is edited keeps saying nothing: what went through the bank is then
+    // the user's to say, and the question names both amounts.
     for (const size_t i : edited) {
         const EarlierDepositPosting* f = byNumber.value(read_[i].number);
-        if (f && f->lineNo > 0 && f->recordBytes == read_[i].rec.encode())
+        if (f && f->lineNo > 0 && f->record.encode() == read_[i].rec.encode())
             SetDepositPosting(entries_[i].rec, DepositPosting::EarlierWay, f->account);
     }
 }

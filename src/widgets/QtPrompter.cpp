@@ -1,5 +1,6 @@
 #include "widgets/QtPrompter.h"
 #include "widgets/CenterFormWidget.h"
+#include "widgets/QuestionTableDialog.h"
 #include "core/ListMessage.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -236,6 +237,12 @@ QString QtPrompter::chooseFolder(const QString& title, const QString& folder)
 {
     const KeyboardBack back(parentWidget());
     return QFileDialog::getExistingDirectory(parentWidget(), title, folder);
+}
+
+bool QtPrompter::askTable(QuestionTable& table, const QString& title)
+{
+    QuestionTableDialog dialog(table, title, parentWidget());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtPrompter::beep()

@@ -20,6 +20,7 @@ public:
     QString openFile(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& folder, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
+    bool askTable(QuestionTable& table, const QString& title) override;
     void beep() override;
 
 private:

@@ -6,6 +6,7 @@
 #include "support/EntryFixture.h"
 #include "support/EarlierFiles.h"
 #include "support/IoFaults.h"
+#include "support/QStringPrint.h"
 #include "reflists/BankLedgerSheet.h"
 #include "core/FileHelpers.h"
 #include "core/WindowNames.h"
@@ -106,13 +107,26 @@ protected:
         app.hand.EarlierDepositsTold.clear();
         OfferToTurnEarlierDepositPostings(app);
     }
-    QStringList inputsAsked() const
+    // The one window's answers, as typed row by row (from 0): the account, then the amounts a
+    // row takes; then OK.
+    void answerWindow(const ScriptedPrompter::TableAnswers& rows) { prompter.tables.push_back(rows); }
+    // The rows of each window shown, each a line of its cells.
+    QList<QStringList> windowsShown() const
     {
-        QStringList out;
-        for (const PromptRecord& r : prompter.shown)
-            if (r.kind == PromptRecord::Input)
-                out << r.text;
+        QList<QStringList> out;
+        for (const QuestionTable& t : prompter.tablesShown) {
+            QStringList rows;
+            for (const QuestionTable::Row& r : t.rows)
+                rows << r.cells.join(QStringLiteral(" | "));
+            out << rows;
+        }
         return out;
+    }
+    // The one window shown, its rows a line each.
+    std::string windowShown() const
+    {
+        EXPECT_EQ(prompter.tablesShown.size(), 1);
+        return windowsShown().value(0).join(QLatin1Char('\n')).toStdString();
     }
     Money balance(int account) const { return LedgerBalance(ledger(QStringLiteral("Bank3.b%1").arg(account))); }
     // What the deposit `code` holds by its records, and what it earned.
@@ -330,7 +344,8 @@ TEST_F(EarlierDeposits, AWithdrawalWhoseSearchCannotReadALedgerIsRefusedAndChang
 }
 
 // The earlier postings are known by the ledger line each entry made (code, date, amount and
-// the earlier side); each line answers one record. Turned, the lines change sides, a Balance
+// the earlier side); each line answers one record, and two records with one line between them
+// are asked about, neither taking it. Turned, the lines change sides, a Balance
 // Forward that holds a placement changes by twice its amount, a placement whose line cannot be
 // found gets a posting of twice its amount, interest paid into a bank is counted there only,
 // and the records say they are posted this version's way, in one change: a failure at any step
@@ -344,7 +359,7 @@ TEST_F(EarlierDeposits, FoundByTheirLedgerPostingsAndTurnedAllTogetherOrNotAtAll
     interest.IntReceived = Money::fromInt(60);
     depositFile({earlier("TD1", "20040115", "1000", "Term"),
                  earlier("TD2", "20040120", "2000"), earlier("TD2", "20040301", "-2000"),
-                 earlier("TD3", "20040115", "700"), earlier("TD3", "20040115", "700"),  // one posting for two
+                 earlier("TD3", "20040115", "700"), earlier("TD3", "20040115", "700"),  // one posting for two: asked
                  earlier("TD4", "20040115", "900"),                                      // asked: a posting of another day
                  posted(earlier("TD6", "20040115", "400"), "1"),
                  marked(earlier("TD7", "20031201", "800"), DepositPosting::EarlierWay, 3),  // folded, as answered
@@ -367,12 +382,13 @@ TEST_F(EarlierDeposits, FoundByTheirLedgerPostingsAndTurnedAllTogetherOrNotAtAll
                      .arg(f.account)
                      .arg(f.lineNo)
                      .arg(f.foldNo);
-    EXPECT_EQ(found, QStringList({"TD1 1 1 #2 fold 0", "TD2 2 2 #1 fold 0", "TD2 3 2 #2 fold 0", "TD3 4 1 #3 fold 0",
-                                  "TD7 8 3 #0 fold 1", "TD8 9 2 #0 fold 0", "TD9 10 1 #7 fold 0"}));
-    // TD3's second record, with no posting of its own, could be the entry of a posting no
-    // record claims (TD4's or the deleted record's): asked too.
+    EXPECT_EQ(found, QStringList({"TD1 1 1 #2 fold 0", "TD2 2 2 #1 fold 0", "TD2 3 2 #2 fold 0", "TD7 8 3 #0 fold 1",
+                                  "TD8 9 2 #0 fold 0", "TD9 10 1 #7 fold 0"}));
+    // TD3's one posting is as much either record's: neither takes it, both are asked about (the
+    // first took it once, and a turning swapped a line that may have been the other's).
     EXPECT_EQ(UndecidedDepositLines(s.undecided),
-              QStringList({"TD3 placed 700.00 on 15/01/2004", "TD4 placed 900.00 on 15/01/2004"}));
+              QStringList({"TD3 placed 700.00 on 15/01/2004", "TD3 placed 700.00 on 15/01/2004",
+                           "TD4 placed 900.00 on 15/01/2004"}));
     EXPECT_EQ(EarlierPostedBalance(FindEarlierDepositPostings(app, QStringLiteral("td2")).found), Money{});
     EXPECT_EQ(EarlierPostedBalance(FindEarlierDepositPostings(app, QStringLiteral("TD1")).found), M("1000"));
 
@@ -380,11 +396,11 @@ TEST_F(EarlierDeposits, FoundByTheirLedgerPostingsAndTurnedAllTogetherOrNotAtAll
     failEachStep([&] { return !TurnEarlierDepositPostings(app, s.found); }, 4, false);
     const auto after = folder();
 
-    // Turned: 50,000 - 1,000 - 700 (TD3's one posting) - 400 (TD6, posted the new way) + 300
-    // (the deleted record's line, left alone) + 900 (TD4's line, of another date) + 60 (TD9's
-    // interest, as it was); TD2 placed and drawn: 0, less 600 added for TD8's 300; the Balance
-    // Forward of account 3 less twice TD7's 800: 9,200.
-    EXPECT_EQ(balance(1), M("49160"));
+    // Turned: 50,000 - 1,000 + 700 (TD3's one posting, left until asked) - 400 (TD6, posted the
+    // new way) + 300 (the deleted record's line, left alone) + 900 (TD4's line, of another date)
+    // + 60 (TD9's interest, as it was); TD2 placed and drawn: 0, less 600 added for TD8's 300;
+    // the Balance Forward of account 3 less twice TD7's 800: 9,200.
+    EXPECT_EQ(balance(1), M("50560"));
     EXPECT_EQ(balance(2), M("-600"));
     EXPECT_EQ(balance(3), M("9200"));
     const auto b2 = ledger(QStringLiteral("Bank3.b2"));
@@ -395,7 +411,7 @@ TEST_F(EarlierDeposits, FoundByTheirLedgerPostingsAndTurnedAllTogetherOrNotAtAll
     QStringList accounts;
     for (const DepRecord& r : recs)
         accounts << r.Code.trimmed() + QLatin1Char('=') + postedAs(r);
-    EXPECT_EQ(accounts, QStringList({"TD1=P1", "TD2=P2", "TD2=P2", "TD3=P1", "TD3=", "TD4=", "TD6=1", "TD7=P3", "TD8=P2",
+    EXPECT_EQ(accounts, QStringList({"TD1=P1", "TD2=P2", "TD2=P2", "TD3=", "TD3=", "TD4=", "TD6=1", "TD7=P3", "TD8=P2",
                                      "TD9=P1", "TD5="}));
     EXPECT_EQ(recs[0].Details.trimmed(), "Term");  // nothing else of a record changes
     EXPECT_TRUE(DepositIncomeInBank(recs[9]));     // TD9's 60 is the bank's now
@@ -511,8 +527,8 @@ TEST_F(EarlierDeposits, PortfoliosSharingOneBankListClaimedOnePostingTwice)
 
     selectPortfolio(3);
     EXPECT_EQ(undecided(), QStringList({"TD1 placed 2,000.00 on 15/01/2004"}));
-    prompter.answers = {MsgAnswer::Ok, MsgAnswer::No};  // go on to the questions; keep the earlier way
-    prompter.inputs = {QStringLiteral("1")};
+    answerWindow({{0, {"1"}}});
+    prompter.answers = {MsgAnswer::No};  // keep the earlier way
     select();
     EXPECT_EQ(postedAs(deposits()[0]), "E1");
 
@@ -552,8 +568,13 @@ TEST_F(EarlierDeposits, PostingsTheFilesCannotTieWereTakenAsNotPosted)
         {"folded by To Balance Fwd", {earlierDep("TD1", "20040115", "C", "Term", "10000")},
          {earlierLine("20040201", "BALANCE Fwd", "0", "30000"), earlierLine("20040301", "Pay", "0", "100")},
          {"TD1 placed 10,000.00 on 15/01/2004"}},
+        // A Balance Forward of any date may hold a posting (To Balance Fwd dates it at the row
+        // picked, whatever the dates above it): once taken as holding nothing of an entry after it.
         {"placed after the fold", {earlierDep("TD1", "20040801", "C", "Term", "10000")},
-         {earlierLine("20040630", "Balance Forward", "0", "30000")}, {}},
+         {earlierLine("20040630", "Balance Forward", "0", "30000")}, {"TD1 placed 10,000.00 on 01/08/2004"}},
+        {"a balance carried forward, folded before its date",
+         {earlierDep("TD1", "20040630", "C", "B/Fwd", "10000")},
+         {earlierLine("20040628", "BALANCE Fwd", "0", "30000")}, {"TD1 B/Fwd 10,000.00 on 30/06/2004"}},
         {"the amount edited since", {earlierDep("TD1", "20040115", "C", "Term", "10500")},
          {pay, earlierLine("20040115", "TD1 Deposit  Term", "0", "10000")}, {"TD1 placed 10,500.00 on 15/01/2004"}},
         {"the code changed since", {earlierDep("TD9", "20040115", "C", "Term", "10000")},
@@ -575,8 +596,9 @@ TEST_F(EarlierDeposits, PostingsTheFilesCannotTieWereTakenAsNotPosted)
     expectAsked(cases);
 }
 
-// The questions name each entry and its amount; Cancel keeps every file and asks again in a
-// later run; the answers are kept in the records, so a later run does not ask again.
+// The questions name each entry and its amount in one window; Cancel keeps every file and asks
+// again in a later run; an answer the entry cannot take is refused with the reason, the others
+// kept as typed; the answers are kept in the records, so a later run does not ask again.
 TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
 {
     // TD1: 10,000 placed from account 1, 250 of interest paid into it and 100 kept, carried
@@ -588,35 +610,43 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
     earlierLedger(2, {earlierLine("20040101", "Pay", "0", "100")});
     const QByteArray files = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
 
-    prompter.answers = {MsgAnswer::Cancel};
+    prompter.tables = {std::nullopt};
     select();
     ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].kind, PromptRecord::Table);
     EXPECT_EQ(prompter.shown[0].title, EarlierDepositsTitle);
-    EXPECT_TRUE(prompter.shown[0].text.contains("TD1 B/Fwd 10,350.00 on 30/06/2004\nTD3 placed 2,000.00 on 01/08/2004"))
-        << prompter.shown[0].text.toStdString();
+    const QStringList rows = {
+        "TD1 B/Fwd | 30/06/2004 | 10,350.00 | the Balance Forward of account 1 |  | 10350.00 | 10350.00",
+        "TD3 placed | 01/08/2004 | 2,000.00 | the Balance Forward of account 1 |  | 2000.00 | "};
+    EXPECT_EQ(windowShown(), rows.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(prompter.tablesShown[0].headings,
+              QStringList({"Entry", "Date", "Amount", "In the ledgers", "Bank account", "Through the bank",
+                           "Deposit holds"}));
     EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), files);
     OfferToTurnEarlierDepositPostings(app);  // not again in this run
     EXPECT_EQ(prompter.shown.size(), 1);
 
-    // A later run: each is asked; what cannot be an account is asked again.
+    // A later run: what the entry cannot take is refused with the reason, what was typed kept.
     prompter.clear();
-    prompter.answers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::No};
-    prompter.inputs = {QStringLiteral("x"), QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("10,000.00"),
-                       QStringLiteral("10100"), QStringLiteral("1")};
+    answerWindow({{0, {"x"}}});
+    answerWindow({{0, {"7"}}});
+    answerWindow({{0, {"1", "100,000.00"}}});
+    answerWindow({{0, {"1", "10,000.00", "10100"}}});
+    answerWindow({{1, {"1"}}});
+    prompter.answers = {MsgAnswer::No};
     select();
-    const QStringList asked = inputsAsked();
-    ASSERT_EQ(asked.size(), 6);
-    EXPECT_TRUE(asked[0].startsWith("TD1 B/Fwd 10,350.00 on 30/06/2004 carries forward entries")) << asked[0].toStdString();
-    EXPECT_TRUE(asked[3].contains("How much of the 10,350.00 was placed from bank account 1")) << asked[3].toStdString();
-    EXPECT_TRUE(asked[4].contains("How much of the 10,350.00 does the deposit hold?")) << asked[4].toStdString();
-    EXPECT_TRUE(asked[5].startsWith("TD3 placed 2,000.00 on 01/08/2004")) << asked[5].toStdString();
+    EXPECT_EQ(prompter.tablesShown.size(), 1);
     const QStringList told = prompter.messages();
-    ASSERT_EQ(told.size(), 4);
-    EXPECT_EQ(told[1], "Type the number of a bank account, 1 to 10, or 0.");
-    EXPECT_EQ(told[2], "Bank account 7 has no ledger, so nothing was posted to it.");
-    EXPECT_TRUE(told[3].contains("TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1\n"
+    ASSERT_EQ(told.size(), 5);
+    EXPECT_EQ(told[0], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nType the number of a bank account, 1 to 10, or 0.");
+    EXPECT_EQ(told[1], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nBank account 7 has no ledger, so nothing was posted to it.");
+    EXPECT_EQ(told[2], "TD1 B/Fwd 10,350.00 on 30/06/2004:\n100,000.00 placed is beyond the record: it carries "
+                       "10,350.00, and the deposit holds 10,350.00.");
+    EXPECT_EQ(told[3], "TD3 placed 2,000.00 on 01/08/2004:\nType the bank account an earlier version posted it to, "
+                       "or 0 if it was not posted to a bank account.");
+    EXPECT_TRUE(told[4].contains("TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1\n"
                                  "TD3 placed 2,000.00 on 01/08/2004, bank account 1"))
-        << told[3].toStdString();
+        << told[4].toStdString();
     // Kept: 10,000 placed from account 1 the earlier way, the 100 kept in a record of its own,
     // the 250 the bank holds no longer in the deposit.
     auto recs = deposits();
@@ -634,7 +664,7 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
     prompter.clear();
     prompter.answers = {MsgAnswer::Yes};
     select();
-    EXPECT_TRUE(inputsAsked().isEmpty());
+    EXPECT_TRUE(prompter.tablesShown.isEmpty());
     EXPECT_EQ(balance(1), M("8250"));
     recs = deposits();
     EXPECT_EQ(postedAs(recs[0]), "P1");
@@ -669,26 +699,27 @@ TEST_F(EarlierDeposits, AWithdrawalFromADepositCarriedForwardWasPostedAsMoneyIn)
     earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10000")});
     earlierLedger(1, {earlierLine("20040630", "Balance Forward", "0", "30000")});  // 20,000 + 10,000
     const QByteArray before = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
-    prompter.answers = {MsgAnswer::Cancel};
+    prompter.tables = {std::nullopt};
     EXPECT_EQ(withdraw("TD1", "-10000"), SaveOutcome::NotWritten);
     ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_TRUE(prompter.shown[0].text.contains("TD1 B/Fwd 10,000.00 on 30/06/2004")) << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("The withdrawal from TD1 is posted once these are known."))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(windowShown(), "TD1 B/Fwd | 30/06/2004 | 10,000.00 | the Balance Forward of account 1 |  | 10000.00 | 10000.00");
     EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), before);
 
     prompter.clear();
-    prompter.answers = {MsgAnswer::Ok};
-    prompter.inputs = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10000")};
+    answerWindow({{0, {"1"}}});
     ASSERT_EQ(withdraw("TD1", "-10000"), SaveOutcome::Saved);
     EXPECT_EQ(balance(1), M("20000"));  // 30,000 - the 10,000 back out the way it went in
 
-    // TD9 was TD1 when its 1,000 was posted; its posting still shares the date and amount.
+    // TD9 was TD1 when its 1,000 was posted; its posting still shares the date and amount, and
+    // the window proposes its account: OK takes it.
     earlierDeposits({earlierDep("TD9", "20040115", "C", "", "1000")});
     earlierLedger(1, {earlierLine("20040101", "Pay", "0", "5000"), earlierLine("20040115", "TD1 Deposit  ", "0", "1000")});
     prompter.clear();
-    prompter.answers = {MsgAnswer::Ok};
-    prompter.inputs = {QStringLiteral("1")};
+    answerWindow({});
     ASSERT_EQ(withdraw("TD9", "-1000"), SaveOutcome::Saved);
-    EXPECT_EQ(inputsAsked().size(), 1);
+    EXPECT_EQ(windowShown(), "TD9 placed | 15/01/2004 | 1,000.00 | a posting of 1,000.00 in account 1 | 1 | 1000.00 | ");
     EXPECT_EQ(balance(1), M("5000"));  // 5,000 + 1,000 - 1,000
 }
 
@@ -760,11 +791,11 @@ TEST_F(EarlierDeposits, AnEntryEditedInTwoOfCodeDateAndAmountWasTakenAsNotPosted
     // Asked once: the answer is kept, and the entry, not posted, is not asked about again.
     earlierDeposits({earlierDep("TD9", "20040115", "C", "", "10500"), tied});
     earlierLedger(1, {pay, placed, tiedLine});
-    prompter.answers = {MsgAnswer::Ok, MsgAnswer::No};
-    prompter.inputs = {QStringLiteral("0")};
+    answerWindow({{0, {"0"}}});
+    prompter.answers = {MsgAnswer::No};
     select();
-    ASSERT_EQ(inputsAsked().size(), 1);
-    EXPECT_TRUE(inputsAsked()[0].startsWith("TD9 placed 10,500.00 on 15/01/2004")) << inputsAsked()[0].toStdString();
+    // Its code and amount edited, nothing ties it to the posting of 10,000 it made: none is proposed.
+    EXPECT_EQ(windowShown(), "TD9 placed | 15/01/2004 | 10,500.00 | postings of its kind no entry ties |  | 10500.00 | ");
     EXPECT_EQ(postedAs(deposits()[0]), "N");
     EXPECT_TRUE(undecided().isEmpty());
     // Withdrawn now, the money comes into the bank the way it goes now: 20,000 + 10,000 (the
@@ -775,35 +806,65 @@ TEST_F(EarlierDeposits, AnEntryEditedInTwoOfCodeDateAndAmountWasTakenAsNotPosted
     EXPECT_EQ(balance(1), M("43500"));
 }
 
-// Many entries asked about at once are named in the one list form: the first few in the text,
-// the count of the rest, every one in the details; the entries tied to their postings are not
-// among them.
-TEST_F(EarlierDeposits, ManyEntriesAskedAboutAreNamedShortWithEveryOneInTheDetails)
+// 200 entries whose postings To Balance Fwd folded were asked about in 200 input boxes, and
+// Cancel at the last threw away every answer typed. They are rows of one window, in the order
+// of the file, the entries tied to their postings not among them; Cancel (here after 199
+// answers and a refusal of the last row left blank) keeps nothing, OK keeps every answer.
+TEST_F(EarlierDeposits, TwoHundredFoldedEntriesAreAnsweredInOneWindowAndCancelKeepsNone)
 {
+    // F000 to F199, 1,000 + i each placed on 15/01/2004, the even ones from account 1 (the odd
+    // ones from no bank account); T00 to T09, 2,000 + i placed from account 1 on 01/08/2004,
+    // each with its line. The Balance Forward of 31/07: 500,000 + the even ones' 109,900.
     QList<QByteArray> recs;
-    QList<QByteArray> lines = {earlierLine("20040101", "Pay", "0", "500000"),
-                               earlierLine("20040201", "XX1 Deposit  ", "0", "777")};  // no entry's
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 200; ++i)
+        recs << earlierDep(QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0')).toLatin1(), "20040115", "C", "",
+                           QByteArray::number(1000 + i));
+    QList<QByteArray> lines = {earlierLine("20040731", "BALANCE Fwd", "0", "609900")};
+    for (int i = 0; i < 10; ++i) {
         const QByteArray code = QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
-        const QByteArray amount = QByteArray::number(1000 + i);
-        recs << earlierDep(code, "20040301", "C", "", amount);
-        lines << earlierLine("20040301", code + " Deposit  ", "0", amount);
+        recs << earlierDep(code, "20040801", "C", "", QByteArray::number(2000 + i));
+        lines << earlierLine("20040801", code + " Deposit  ", "0", QByteArray::number(2000 + i));
     }
-    for (int i = 0; i < 40; ++i)
-        recs << earlierDep(QStringLiteral("U%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1(), "20040115", "C", "",
-                           QByteArray::number(100 + i));
     earlierDeposits(recs);
     earlierLedger(1, lines);
-    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_EQ(balance(1), M("629945"));  // 609,900 + 20,045
+    const auto before = folder();
+
+    ScriptedPrompter::TableAnswers all;
+    for (int i = 0; i < 199; ++i)
+        all[i] = QStringList{i % 2 ? "0" : "1"};
+    answerWindow(all);
+    prompter.tables.push_back(std::nullopt);
     select();
-    ASSERT_EQ(prompter.shown.size(), 1);
-    const PromptRecord& q = prompter.shown[0];
-    EXPECT_TRUE(q.text.contains("U00 placed 100.00 on 15/01/2004\nU01 placed 101.00 on 15/01/2004\n")) << q.text.toStdString();
-    EXPECT_TRUE(q.text.contains("35 more (40 in all, listed in the details)")) << q.text.toStdString();
-    EXPECT_FALSE(q.text.contains("U05 ")) << q.text.toStdString();
-    const QStringList detail = q.detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(detail.size(), 40);
-    EXPECT_TRUE(detail.filter(QRegularExpression("^T")).isEmpty()) << q.detail.toStdString();
+    ASSERT_EQ(windowsShown().size(), 1);
+    const QStringList rows = windowsShown()[0];
+    ASSERT_EQ(rows.size(), 200);
+    EXPECT_EQ(rows[0], "F000 placed | 15/01/2004 | 1,000.00 | the Balance Forward of account 1 |  | 1000.00 | ");
+    EXPECT_TRUE(rows[199].startsWith("F199 placed | 15/01/2004 | 1,199.00 | ")) << rows[199].toStdString();
+    EXPECT_EQ(prompter.messages(), QStringList({"F199 placed 1,199.00 on 15/01/2004:\nType the bank account an earlier "
+                                                "version posted it to, or 0 if it was not posted to a bank account."}));
+    EXPECT_EQ(folder(), before);
+
+    // A later run: every one answered, OK, and the turning.
+    prompter.clear();
+    all[199] = QStringList{"0"};
+    answerWindow(all);
+    prompter.answers = {MsgAnswer::Yes};
+    app.hand.EarlierDepositsTold.clear();
+    OfferToTurnEarlierDepositPostings(app);
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[0].contains("105 more (110 in all, listed in the details)"))
+        << prompter.messages()[0].toStdString();
+    // The Balance Forward less twice the even ones, the T lines turned: 609,900 - 219,800 -
+    // 20,045 = 370,055, as the bank holds: 500,000 - 109,900 - 20,045. The deposits hold every
+    // one: 219,900 + 20,045; the value 370,055 + 239,945 = 500,000 + the odd ones' 110,000.
+    EXPECT_EQ(balance(1), M("370055"));
+    Money deposited;
+    for (const DepRecord& r : deposits())
+        deposited += DepositHeldChange(r);
+    EXPECT_EQ(deposited, M("239945"));
+    EXPECT_TRUE(FindEarlierDepositPostings(app).found.empty());
+    EXPECT_TRUE(undecided().isEmpty());
 }
 
 // The answers are kept in one change: a failure at any step of it leaves the deposits file as
@@ -820,8 +881,7 @@ TEST_F(EarlierDeposits, KeepingTheAnswersChangesTheFileWholeOrNotAtAll)
     failEachStep(
         [&] {
             prompter.clear();
-            prompter.answers = {MsgAnswer::Ok};
-            prompter.inputs = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10100"), QStringLiteral("1")};
+            answerWindow({{0, {"1", "10000", "10100"}}, {1, {"1"}}});
             outcome = AskAboutUndecidedDeposits(app, s.undecided, {}, {});
             EXPECT_NE(outcome, AskOutcome::Cancelled);
             return outcome == AskOutcome::Answered;
@@ -877,12 +937,10 @@ TEST_F(EarlierDeposits, ToBalanceFwdOnASharedListKeepsTheTiesAndTheLedgerTogethe
     prompter.clear();
     prompter.answers = {MsgAnswer::Yes};
     select();
-    EXPECT_TRUE(inputsAsked().isEmpty());
     selectState(5, QStringLiteral("Other"));
-    prompter.clear();
     prompter.answers = {MsgAnswer::Yes};
     select();
-    EXPECT_TRUE(inputsAsked().isEmpty());
+    EXPECT_TRUE(prompter.tablesShown.isEmpty());
     EXPECT_EQ(shared(), M("2150"));
 }
 
@@ -899,17 +957,17 @@ TEST_F(EarlierDeposits, TurnedInterestCountedWhatHadNoPostingAsPaidThroughTheBan
         const char* name;
         QByteArray record;
         QList<QByteArray> lines;  // beside 20,000 paid in and TD1's 5,000 placed this version's way
-        std::deque<std::optional<QString>> inputs;
+        const char* account;  // answered in the window, if asked
         const char *bank, *held;  // after turning
     } cases[] = {
         {"costs 0 and GST 5: the interest posted, the GST not", earlierDep("TD1", "20040630", "I", "", "0", "100", "0", "5"),
-         {interest}, {}, "15100", "4995"},  // 15,000 + 100; 5,000 - 5
+         {interest}, nullptr, "15100", "4995"},  // 15,000 + 100; 5,000 - 5
         {"costs below 0 posted without their GST", earlierDep("TD1", "20040630", "I", "", "0", "100", "-10", "1"),
-         {interest, earlierLine("20040630", "TD1 Costs  ", "0", "-10")}, {}, "15090", "4999"},  // 5,000 - 1
+         {interest, earlierLine("20040630", "TD1 Costs  ", "0", "-10")}, nullptr, "15090", "4999"},  // 5,000 - 1
         {"costs and GST posted together", earlierDep("TD1", "20040630", "I", "", "0", "100", "20", "2"),
-         {interest, earlierLine("20040630", "TD1 Costs  ", "22", "0")}, {}, "15078", "5000"},  // 15,000 + 100 - 22
+         {interest, earlierLine("20040630", "TD1 Costs  ", "22", "0")}, nullptr, "15078", "5000"},  // 15,000 + 100 - 22
         {"costs typed in after the interest was posted", earlierDep("TD1", "20040630", "I", "", "0", "100", "20", "2"),
-         {interest}, {QStringLiteral("0")}, "15100", "4978"},  // 5,000 - 22
+         {interest}, "0", "15100", "4978"},  // 5,000 - 22
     };
     const DepRecord placed = marked(earlier("TD1", "20040101", "5000"), DepositPosting::ThisWay, 1);
     for (const auto& c : cases) {
@@ -920,15 +978,15 @@ TEST_F(EarlierDeposits, TurnedInterestCountedWhatHadNoPostingAsPaidThroughTheBan
                              + c.lines);
         const Money income = earned("TD1");
         prompter.clear();
-        prompter.answers = c.inputs.empty() ? std::deque{MsgAnswer::Yes} : std::deque{MsgAnswer::Ok, MsgAnswer::Yes};
-        prompter.inputs = c.inputs;
+        prompter.answers = {MsgAnswer::Yes};
+        if (c.account)
+            answerWindow({{0, {c.account}}});
         select();
-        if (!c.inputs.empty()) {
-            ASSERT_EQ(inputsAsked().size(), 1);
-            EXPECT_TRUE(inputsAsked()[0].contains("Its interest has its posting in bank account 1; its costs none in any "
-                                                  "ledger,\nand may have been typed in since."))
-                << inputsAsked()[0].toStdString();
-        }
+        if (c.account)
+            EXPECT_EQ(windowShown(), "TD1 interest and costs | 30/06/2004 | 100.00 and 22.00 | its interest posted to "
+                                     "account 1; its costs none |  |  | ");
+        else
+            EXPECT_TRUE(prompter.tablesShown.isEmpty());
         EXPECT_TRUE(FindEarlierDepositPostings(app).found.empty());
         EXPECT_EQ(balance(1), M(c.bank));
         EXPECT_EQ(held("TD1"), M(c.held));
@@ -1020,16 +1078,64 @@ TEST_F(EarlierDeposits, AWithdrawalThatFailedKeptTheAnswersItAskedFor)
     failEachStep(
         [&] {
             prompter.clear();
-            prompter.answers = {MsgAnswer::Ok};
-            prompter.inputs = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10000")};
+            answerWindow({{0, {"1", "10000", "10000"}}});
             return withdraw("TD1", "-10000") == SaveOutcome::Saved;
         },
         2);  // the deposits file and the ledger
-    EXPECT_EQ(inputsAsked().size(), 3);
+    EXPECT_EQ(prompter.tablesShown.size(), 1);
     EXPECT_EQ(balance(1), M("20000"));  // 30,000 - the 10,000 back out the way it went in
     QStringList how;
     for (const DepRecord& r : deposits())
         how << FormatMoney(r.DepAmount, QStringLiteral("0.00")) + QLatin1Char(' ') + postedAs(r);
     EXPECT_EQ(how, QStringList({"10000.00 E1", "-10000.00 E1"}));
     EXPECT_TRUE(undecided().isEmpty());
+}
+
+// A portfolio with nothing to ask or turn was searched again at every selection (2,500 such
+// placements on a shared list: over 200 ms each time). Found clean, it is kept so with a stamp
+// of the files the search read, and searched again only once one of them changes: its
+// deposits file, a ledger, a ledger that appears, or, with one list for all, another
+// portfolio's deposits file.
+TEST_F(EarlierDeposits, APortfolioFoundCleanIsSearchedAgainOnlyOnceAFileItReadChanges)
+{
+    const QByteArray placed = earlierDep("TD1", "20040115", "C", "", "5000");  // no posting could be its own
+    const QByteArray pay = earlierLine("20040101", "Pay", "0", "20000");
+    const QByteArray loose = earlierLine("20040301", "TD7 Deposit  ", "0", "800");  // of no entry
+    const QString kept = files::resolve(path("DORI3.DEP"));
+    const auto searchedAgain = [&](const std::function<void()>& change) {
+        earlierDeposits({placed});
+        earlierLedger(1, {pay});
+        QFile::remove(path("Bank3.b2"));
+        app.hand.EarlierDepositsClean.clear();
+        prompter.clear();
+        select();
+        EXPECT_TRUE(prompter.shown.isEmpty());
+        EXPECT_TRUE(app.hand.EarlierDepositsClean.contains(kept));
+        select();  // nothing changed: nothing to tell
+        EXPECT_TRUE(prompter.shown.isEmpty());
+        change();
+        prompter.clear();
+        prompter.answers = {MsgAnswer::No};
+        select();  // Cancel at the window, No at the turning: told, so searched
+        return !prompter.shown.isEmpty();
+    };
+    EXPECT_TRUE(searchedAgain([&] { earlierLedger(1, {pay, loose}); }));
+    EXPECT_TRUE(searchedAgain([&] { earlierLedger(2, {loose}); }));
+    EXPECT_TRUE(searchedAgain([&] {
+        // An entry answered since, posted to account 1: to be turned.
+        earlierDeposits({placed, marked(earlier("TD3", "20040201", "900"), DepositPosting::EarlierWay, 1).encode()});
+    }));
+    app.settings.LimitBanks = true;
+    earlierDeposits({placed});
+    vemo::testing::writeBytes(path("Bank1.Dat"), pay);
+    vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD2", "20040116", "C", "", "700"));
+    app.hand.EarlierDepositsClean.clear();
+    prompter.clear();
+    select();
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    // Portfolio 5's entry posted since: its line is of no entry of portfolio 3, which is asked.
+    vemo::testing::writeBytes(path("Bank1.Dat"), pay + earlierLine("20040116", "TD2 Deposit  ", "0", "700"));
+    vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD9", "20040116", "C", "", "700"));
+    select();
+    EXPECT_EQ(prompter.tablesShown.size(), 1);
 }

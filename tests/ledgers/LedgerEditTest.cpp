@@ -7,6 +7,7 @@
 #include "core/FileIO.h"
 #include "support/EarlierFiles.h"
 #include "support/LedgerFixtures.h"
+#include "support/ScriptedPrompter.h"
 #include <cerrno>
 
 using namespace vemo;
@@ -74,8 +75,11 @@ TEST_F(LedgerEdit, SaveWithoutEditsGivesTheSameBytes)
 
 // An earlier version's entry posted the earlier way and edited here (its amount put right, its
 // code changed) no longer matched the posting it made, and the search could not tell it was
-// posted. Before the edit is saved, the entry takes the account of its posting; turned, that
-// posting changes sides without a question.
+// posted. Before the edit is saved, an entry whose code or date was edited takes the account of
+// its posting, and turned, a posting of its own puts the bank right. One whose amount was
+// edited says nothing: turning it by the line it made left the difference untold (the 10,000
+// turned for a record of 10,500), so it is asked about naming both amounts, and what the user
+// says went through the bank is turned, the rest kept in the deposit.
 TEST_F(LedgerEdit, AnEarlierEntryEditedHereLostThePostingThatTiedIt)
 {
     using vemo::testing::earlierDep;
@@ -95,17 +99,31 @@ TEST_F(LedgerEdit, AnEarlierEntryEditedHereLostThePostingThatTiedIt)
     QStringList how;
     for (const DepRecord& r : saved())
         how << r.Code.trimmed() + QLatin1Char('=') + r.PostMark.trimmed() + r.BankAcct.trimmed();
-    EXPECT_EQ(how, QStringList({"TD1=E1", "TD7=E1", "TD3="}));
+    EXPECT_EQ(how, QStringList({"TD1=", "TD7=E1", "TD3="}));
 
     const EarlierDepositSearch s = FindEarlierDepositPostings(app);
-    EXPECT_TRUE(s.undecided.empty());
-    ASSERT_EQ(s.found.size(), 2u);
-    EXPECT_EQ(s.found[0].lineNo, 2);
-    EXPECT_EQ(s.found[1].lineNo, 3);
-    ASSERT_FALSE(TurnEarlierDepositPostings(app, s.found));
+    ASSERT_EQ(s.found.size(), 1u);
+    EXPECT_EQ(s.found[0].lineNo, 0);  // TD7's line no longer ties it: a posting of its own turns it
+    ASSERT_EQ(s.undecided.size(), 2u);
+    EXPECT_EQ(s.undecided[0].likeCount, 1);  // TD1's posting of 10,000
+    EXPECT_EQ(s.undecided[0].likeAmount, Money::fromInt(10000));
+    // TD1: 10,000 of its 10,500 through account 1, as its posting says; TD3 not posted.
+    prompter.tables = {ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}, {1, {"0"}}}};
+    ASSERT_EQ(AskAboutUndecidedDeposits(app, s.undecided, {}, {}), AskOutcome::Answered);
+    const QuestionTable& asked = prompter.tablesShown.at(0);
+    EXPECT_EQ(asked.rows[0].cells.mid(0, 6).join(" | "),
+              "TD1 placed | 15/01/2004 | 10,500.00 | a posting of 10,000.00 in account 1 | 1 | 10000.00");
+    const EarlierDepositSearch answered = FindEarlierDepositPostings(app);
+    EXPECT_TRUE(answered.undecided.empty());
+    ASSERT_EQ(answered.found.size(), 2u);
+    ASSERT_FALSE(TurnEarlierDepositPostings(app, answered.found));
     std::vector<BankTxRecord> lines;
     ASSERT_FALSE(ReadBankLedger(path("Bank3.b1"), lines));
     EXPECT_EQ(LedgerBalance(lines), Money::fromInt(5000));  // 20,000 - 10,000 - 5,000, as posted
+    Money held;
+    for (const DepRecord& r : saved())
+        held += DepositHeldChange(r);
+    EXPECT_EQ(held, Money::fromInt(16250));  // 10,500 (500 of it from no bank) + 5,000 + 750
 }
 
 TEST_F(LedgerEdit, EditChangesOnlyTheFieldOfTheEditedCell)

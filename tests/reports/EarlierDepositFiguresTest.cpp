@@ -10,7 +10,9 @@
 #include "support/BankFixtures.h"
 #include "support/EarlierFiles.h"
 #include "support/LedgerFixtures.h"
+#include <QFile>
 #include <deque>
+#include <functional>
 
 using namespace vemo;
 using vemo::testing::earlierDep;
@@ -52,6 +54,22 @@ protected:
                                                         + earlierLine("20040901", "TD3 Interest  Interest", "0", "40")
                                                         + earlierLine("20040901", "TD3 Costs  Interest", "22", "0"));
         vemo::testing::writeBytes(path("Bank3.b2"), earlierLine("20040630", "Balance Forward", "0", "12978"));
+    }
+
+    // Portfolio 3's deposits and the ledger of account 1 as an earlier version wrote them; no
+    // ledger of account 2.
+    void oneAccount(const QByteArray& deposits, const QByteArray& ledger)
+    {
+        vemo::testing::writeBytes(path("DORI3.DEP"), deposits);
+        vemo::testing::writeBytes(path("Bank3.b1"), ledger);
+        QFile::remove(path("Bank3.b2"));
+    }
+    // TD1's 10,000 placed from account 1 and carried forward by the earlier version's clearance
+    // (30/06/2004), the ledger cleared by To Balance Fwd at 28/06/2004: 20,000 + 10,000.
+    void carriedAndFoldedBefore()
+    {
+        oneAccount(earlierDep("TD1", "20040630", "C", "B/Fwd", "10000"),
+                   earlierLine("20040628", "BALANCE Fwd", "0", "30000"));
     }
 
     QString bank(int account) const
@@ -102,28 +120,37 @@ protected:
         return QStringLiteral("(none)");
     }
 
-    // The portfolio selected again, as in a new run.
-    void select(std::deque<MsgAnswer> answers, std::deque<std::optional<QString>> inputs = {})
+    // The portfolio selected again, as in a new run: `window` answers the window of questions
+    // (nullopt: Cancel), `answers` the messages after it.
+    void select(std::optional<ScriptedPrompter::TableAnswers> window, std::deque<MsgAnswer> answers = {})
     {
         prompter.clear();
         prompter.answers = std::move(answers);
-        prompter.inputs = std::move(inputs);
+        prompter.tables = {window};
         app.hand.EarlierDepositsTold.clear();
         OfferToTurnEarlierDepositPostings(app);
     }
 
-    SaveOutcome withdraw(const char* code, int amount, const char* to)
+    SaveOutcome withdraw(const char* code, int amount, const char* to) { return save(code, -amount, "1/10/04", to); }
+    // A placement (an amount above 0) or withdrawal saved in the entry window, posted to `bank`.
+    SaveOutcome save(const char* code, int amount, const char* date, const char* bank)
     {
         prompter.clear();
         app.tran = TranBuffer{};
         app.tran.TrType = QStringLiteral("C");
-        app.tran.DpAmount = Money::fromInt(-amount);
+        app.tran.DpAmount = Money::fromInt(amount);
         EntryForm f;
         f.codeBox = QString::fromLatin1(code);
-        f.dateBox = QStringLiteral("1/10/04");
-        f.bankBox = QString::fromLatin1(to);
+        f.dateBox = QString::fromLatin1(date);
+        f.bankBox = QString::fromLatin1(bank);
         f.bankBoxShown = true;
         return SaveEntry(app, f).outcome;
+    }
+    // The money the deposits hold, by the report's OVERALL row.
+    QString held()
+    {
+        const QStringList rows = deposits();
+        return rows.isEmpty() ? QStringLiteral("(none)") : rows.last().section(QLatin1Char(' '), 1);
     }
 
     // This version's clearance of both years: the equities left out, the deposits to 30 June
@@ -163,19 +190,20 @@ TEST_F(EarlierDepositFigures, EachStepOfAnUpgradeLeavesEveryFigureAsTheBanksAndD
         EXPECT_EQ(value(), "65592.00");  // 3,000 + 32,268 + 12,978 + 17,346
 
         // Selected, Cancel at the questions: nothing changes, and they are asked again.
-        select({MsgAnswer::Cancel});
+        select(std::nullopt);
         EXPECT_EQ(prompter.shown.size(), 1);
         EXPECT_EQ(value(), "65592.00");
 
         // Selected again: TD1 held 10,100 of which 10,000 was placed from account 1; TD2 held
         // 5,000, all placed from account 2 (its 22 of costs went out of the bank); TD3 was
         // placed from account 1. Kept, the deposits hold what they hold; the banks as before.
-        select({MsgAnswer::Ok, turn}, {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10100"),
-                                       QStringLiteral("2"), QStringLiteral("5000"), QStringLiteral("5000"),
-                                       QStringLiteral("1")});
-        ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 3 : 2);
-        EXPECT_TRUE(prompter.messages()[1].contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
-            << prompter.messages()[1].toStdString();
+        select(ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10100"}}, {1, {"2", "5000", "5000"}}, {2, {"1"}}},
+               {turn});
+        ASSERT_EQ(prompter.tablesShown.size(), 1);
+        EXPECT_EQ(prompter.tablesShown[0].rows.size(), 3);  // TD3's interest and costs tie their lines
+        ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 2 : 1);
+        EXPECT_TRUE(prompter.messages()[0].contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
+            << prompter.messages()[0].toStdString();
         if (turn == MsgAnswer::No) {
             EXPECT_EQ(bank(1), "32268.00");
             EXPECT_EQ(bank(2), "12978.00");
@@ -226,7 +254,194 @@ TEST_F(EarlierDepositFigures, EachStepOfAnUpgradeLeavesEveryFigureAsTheBanksAndD
         EXPECT_EQ(deposits(), QStringList({"Totals TD1 6100.00", "Totals TD3 2000.00", "OVERALL 8100.00"}));
         EXPECT_EQ(value(), "31346.00");  // 3,000 + 13,268 + 6,978 + 8,100
         // The next selection finds nothing to ask about.
-        select({});
+        select(std::nullopt);
         EXPECT_TRUE(prompter.shown.isEmpty());
     }
+}
+
+// Files an earlier version wrote, with one deposit whose line its To Balance Fwd folded: TD1's
+// 10,000 placed from account 1 on 15/01/2004, the ledger cleared to a Balance Forward of 30,000
+// on 30/06/2004 (20,000 paid in before). Selected in this version, TD1 is asked about and
+// answered as posted to account 1, and not turned (No). Then something in this version posts a
+// line that shares two of TD1's code, date and amount; at the next Yes, that line was turned
+// for TD1 (its Balance Forward left as it was) and TD1 marked turned, so nothing mended it.
+// Each figure is worked by hand beside its assertion: before Yes, after it, and after this
+// version's clearance.
+TEST_F(EarlierDepositFigures, AnAnsweredEntryWasTurnedByALineOfAnotherEntry)
+{
+    struct Shape {
+        const char* name;
+        std::function<void()> thisVersion;  // after the answer, before Yes
+        const char *bank, *held, *value;    // before Yes (the earlier way counts TD1 twice)
+        const char *bankTurned, *valueTurned;
+    };
+    const Shape shapes[] = {
+        // Matured on 15/01/2005: 10,000 withdrawn to account 1 (the earlier way, as it went in)
+        // and placed again that day this version's way. Bank 30,000 - 10,000 - 10,000; TD1
+        // 10,000; 3,000 + 10,000 + 10,000. Turned: the Balance Forward less 20,000, the
+        // withdrawal's line turned: 10,000 + 10,000 - 10,000 - 20,000 + 20,000 = 10,000, as the
+        // bank holds: 20,000 - 10,000 + 10,000 - 10,000. (The placement's line was turned: 50,000.)
+        {"rolled over at maturity",
+         [&] {
+             ASSERT_EQ(save("TD1", -10000, "15/1/05", "1"), SaveOutcome::Saved);
+             ASSERT_EQ(save("TD1", 10000, "15/1/05", "1"), SaveOutcome::Saved);
+         },
+         "10000.00", "10000.00", "23000.00", "10000.00", "23000.00"},
+        // Topped up by 10,000 on 01/10/2004 this version's way: bank 30,000 - 10,000; TD1 20,000;
+        // 3,000 + 20,000 + 20,000. Turned: 20,000 - 20,000 = 0, as the bank holds: 20,000 -
+        // 10,000 - 10,000; 3,000 + 0 + 20,000. (The top-up's line was turned: 40,000.)
+        {"topped up",
+         [&] { ASSERT_EQ(save("TD1", 10000, "1/10/04", "1"), SaveOutcome::Saved); },
+         "20000.00", "20000.00", "43000.00", "0.00", "23000.00"},
+        // TD2 placed 10,000 on 15/01/2004 from account 1, typed in this version: bank 30,000 -
+        // 10,000; 20,000 in the deposits. Turned: 20,000 - 20,000 = 0. (TD2's line was turned for
+        // TD1: 40,000.)
+        {"another deposit of the same date and amount",
+         [&] { ASSERT_EQ(save("TD2", 10000, "15/1/04", "1"), SaveOutcome::Saved); },
+         "20000.00", "20000.00", "43000.00", "0.00", "23000.00"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        oneAccount(earlierDep("TD1", "20040115", "C", "Term", "10000"), earlierLine("20040630", "BALANCE Fwd", "0", "30000"));
+        EXPECT_EQ(bank(1), "30000.00");
+        EXPECT_EQ(value(), "43000.00");  // 3,000 + 30,000 + 10,000: TD1 counted twice
+
+        select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::No});
+        ASSERT_EQ(prompter.tablesShown.size(), 1);
+        EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.join(QStringLiteral(" | ")),
+                  "TD1 placed | 15/01/2004 | 10,000.00 | the Balance Forward of account 1 |  | 10000.00 | ");
+        shape.thisVersion();
+        EXPECT_EQ(bank(1), shape.bank);
+        EXPECT_EQ(held(), shape.held);
+        EXPECT_EQ(value(), shape.value);
+
+        select(std::nullopt, {MsgAnswer::Yes});
+        EXPECT_TRUE(prompter.tablesShown.isEmpty());
+        EXPECT_EQ(bank(1), shape.bankTurned);
+        EXPECT_EQ(held(), shape.held);
+        EXPECT_EQ(value(), shape.valueTurned);
+
+        // This version's clearance to 30/06/2005 moves no figure; nothing is left to ask.
+        ASSERT_TRUE(clear({}).has_value());
+        EXPECT_EQ(bank(1), shape.bankTurned);
+        EXPECT_EQ(held(), shape.held);
+        EXPECT_EQ(value(), shape.valueTurned);
+        select(std::nullopt);
+        EXPECT_TRUE(prompter.shown.isEmpty());
+    }
+    // Topped up, then withdrawn whole: 0 + 20,000, where 60,000 was shown.
+    ASSERT_EQ(withdraw("TD1", 20000, "1"), SaveOutcome::Saved);
+    EXPECT_EQ(bank(1), "20000.00");
+    EXPECT_EQ(value(), "23000.00");
+}
+
+// TD1's 10,000 placed from account 1 the earlier way and carried forward by that version's
+// clearance ("B/Fwd", 30/06/2004), its ledger then cleared by To Balance Fwd at the June
+// statement's last line, 28/06/2004: a Balance Forward dated before the record was taken as
+// holding nothing of it. Withdrawn, nothing was asked and the 10,000 came into the bank as money
+// in (40,000.00 where 20,000.00 is held); this version's clearance then marked TD1 not posted.
+TEST_F(EarlierDepositFigures, ABalanceForwardDatedBeforeACarriedRecordWasTakenAsHoldingNoneOfIt)
+{
+    carriedAndFoldedBefore();
+    EXPECT_EQ(value(), "43000.00");  // 3,000 + 30,000 + 10,000: TD1 counted twice
+
+    // The withdrawal asks first; answered, it takes the 10,000 back out the way it went in.
+    prompter.tables = {ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}};
+    ASSERT_EQ(save("TD1", -10000, "1/10/04", "1"), SaveOutcome::Saved);
+    ASSERT_EQ(prompter.tablesShown.size(), 1);
+    EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.mid(0, 4).join(QStringLiteral(" | ")),
+              "TD1 B/Fwd | 30/06/2004 | 10,000.00 | the Balance Forward of account 1");
+    EXPECT_EQ(bank(1), "20000.00");   // 30,000 - 10,000, as the bank holds: 20,000 - 10,000 + 10,000
+    EXPECT_EQ(held(), ".00");         // 10,000 - 10,000
+    EXPECT_EQ(value(), "23000.00");   // 3,000 + 20,000
+
+    // Turned: the Balance Forward less 20,000, the withdrawal's line turned: 20,000.
+    select(std::nullopt, {MsgAnswer::Yes});
+    EXPECT_EQ(bank(1), "20000.00");
+    EXPECT_EQ(value(), "23000.00");
+    ASSERT_TRUE(clear({}).has_value());
+    EXPECT_EQ(bank(1), "20000.00");
+    EXPECT_EQ(value(), "23000.00");
+}
+
+// The same files not withdrawn from, but cleared by this version first: the clearance asks
+// about TD1 before it carries it (it once marked TD1 not posted, and never asked again), and
+// turns it.
+TEST_F(EarlierDepositFigures, TheClearanceMarkedACarriedRecordNotPostedWhoseLineWasFolded)
+{
+    carriedAndFoldedBefore();
+    prompter.tables = {ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}};
+    ASSERT_TRUE(clear({MsgAnswer::Yes}).has_value());
+    EXPECT_EQ(prompter.tablesShown.size(), 1);
+    EXPECT_EQ(bank(1), "10000.00");   // 30,000 - 2 x 10,000, as the bank holds: 20,000 - 10,000
+    EXPECT_EQ(held(), "10000.00");
+    EXPECT_EQ(value(), "23000.00");   // 3,000 + 10,000 + 10,000
+}
+
+// Two portfolios on one bank list, each with TD1 10,000 placed on 15/01/2004 from account 1 the
+// earlier way (30,000 paid in before); the earlier version's To Balance Fwd folded the first
+// line (40,000) and left the second. Portfolio 3's turning took the line left, which was as
+// much portfolio 5's; portfolio 5's turning then turned that line back for its own, and the
+// Balance Forward kept both placements' money (50,000.00 where 10,000.00 is held; 70,000.00
+// for 30,000.00 once both withdrew).
+TEST_F(EarlierDepositFigures, TwoPortfoliosOnOneListTurnedOneLineBackAndForth)
+{
+    app.settings.LimitBanks = true;
+    vemo::testing::writeBytes(path("DORI3.DEP"), earlierDep("TD1", "20040115", "C", "", "10000"));
+    vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD1", "20040115", "C", "", "10000"));
+    vemo::testing::writeBytes(path("Bank1.Dat"), earlierLine("20040115", "BALANCE Fwd", "0", "40000")
+                                                     + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"));
+    const auto shared = [&] {
+        std::vector<BankTxRecord> lines;
+        ReadBankLedger(path("Bank1.Dat"), lines);
+        return FormatMoney(LedgerBalance(lines), QStringLiteral("0.00"));
+    };
+    EXPECT_EQ(shared(), "50000.00");  // 30,000 + 10,000 + 10,000
+
+    // Portfolio 3: its entry or portfolio 5's could have made the line left; asked, and turned.
+    select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::Yes});
+    ASSERT_EQ(prompter.tablesShown.size(), 1);
+    EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.mid(0, 5).join(QStringLiteral(" | ")),
+              "TD1 placed | 15/01/2004 | 10,000.00 | a posting another entry could have made as well; a posting of "
+              "10,000.00 in account 1; the Balance Forward of account 1 | ");
+    EXPECT_EQ(shared(), "30000.00");  // 50,000 - 20,000: portfolio 5's 10,000 still the earlier way
+    EXPECT_EQ(held(), "10000.00");
+
+    // Portfolio 5: its line is turned, so only the Balance Forward could hold it; asked, and
+    // turned through it: 30,000 - 20,000 = 10,000, as the bank holds: 30,000 - 2 x 10,000.
+    selectState(5, QStringLiteral("Other"));
+    select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::Yes});
+    ASSERT_EQ(prompter.tablesShown.size(), 1);
+    EXPECT_EQ(shared(), "10000.00");
+
+    // Both withdrawn whole, this version's way: 10,000 + 2 x 10,000.
+    ASSERT_EQ(withdraw("TD1", 10000, "1"), SaveOutcome::Saved);
+    selectState(3, QStringLiteral("Family"));
+    ASSERT_EQ(withdraw("TD1", 10000, "1"), SaveOutcome::Saved);
+    EXPECT_EQ(shared(), "30000.00");
+    EXPECT_EQ(held(), ".00");
+    EXPECT_EQ(value(), "3000.00");  // XYZ alone: a shared list's banks are no one portfolio's
+}
+
+// A placement of 12,000 whose posting says 10,000 (the entry's amount put right in an earlier
+// version's deposits window, its posting left): it was turned by the 10,000 and the 2,000
+// between them never told. The window names both amounts and proposes what the posting moved;
+// kept, the 10,000 went through the bank and is turned, the 2,000 stays in the deposit from no
+// bank.
+TEST_F(EarlierDepositFigures, AnEditedAmountIsAskedAboutNamingBothAmounts)
+{
+    oneAccount(earlierDep("TD1", "20040115", "C", "", "12000"),
+               earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"));
+    EXPECT_EQ(value(), "45000.00");  // 3,000 + 30,000 + 12,000
+
+    select(ScriptedPrompter::TableAnswers{}, {MsgAnswer::Yes});
+    ASSERT_EQ(prompter.tablesShown.size(), 1);
+    EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.join(QStringLiteral(" | ")),
+              "TD1 placed | 15/01/2004 | 12,000.00 | a posting of 10,000.00 in account 1 | 1 | 10000.00 | ");
+    EXPECT_EQ(bank(1), "10000.00");   // 30,000 - 2 x 10,000, as the bank holds: 20,000 - 10,000
+    EXPECT_EQ(held(), "12000.00");    // 10,000 from the bank, 2,000 from none
+    EXPECT_EQ(value(), "25000.00");   // 3,000 + 10,000 + 12,000
+    ASSERT_TRUE(clear({}).has_value());
+    EXPECT_EQ(bank(1), "10000.00");
+    EXPECT_EQ(value(), "25000.00");
 }

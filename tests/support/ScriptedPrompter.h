@@ -1,15 +1,16 @@
 #pragma once
 // A prompter for tests: records every prompt and answers from a script.
 // An unscripted message box answers with its first button (OK or Yes); an unscripted
-// input box or chooser answers as if cancelled.
+// input box, question table or chooser answers as if cancelled.
 #include "core/Prompter.h"
 #include <QList>
 #include <deque>
+#include <map>
 
 namespace vemo {
 
 struct PromptRecord {
-    enum Kind { Message, Input, OpenFile, SaveFile, Folder, Beep } kind;
+    enum Kind { Message, Input, OpenFile, SaveFile, Folder, Beep, Table } kind;
     QString text;
     QString title;
     MsgButtons buttons = MsgButtons::Ok;
@@ -23,6 +24,12 @@ public:
     std::deque<MsgAnswer> answers;              // for message()
     std::deque<std::optional<QString>> inputs;  // for input()
     std::deque<QString> paths;                  // for openFile/saveFile/chooseFolder
+    // For askTable(): each answers one OK of the window: the answers typed, by row (from 0),
+    // each row's answer columns in order (a row left out keeps what was proposed); nullopt
+    // is Cancel. A refusal is recorded as a message of its reason and the next one typed.
+    using TableAnswers = std::map<int, QStringList>;
+    std::deque<std::optional<TableAnswers>> tables;
+    QList<QuestionTable> tablesShown;  // as each was shown
 
     MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons,
                       MsgIcon icon) override
@@ -76,6 +83,34 @@ public:
     {
         return nextPath(PromptRecord::Folder, title);
     }
+    bool askTable(QuestionTable& table, const QString& title) override
+    {
+        shown.append({PromptRecord::Table, table.text, title});
+        tablesShown.append(table);
+        QuestionTable typed = table;
+        while (!tables.empty()) {
+            const std::optional<TableAnswers> a = tables.front();
+            tables.pop_front();
+            if (!a)
+                return false;
+            for (const auto& [row, answers] : *a)
+                for (int c = 0; c < answers.size() && row < typed.rows.size(); ++c)
+                    if (typed.rows[row].answers.value(c)) {
+                        QStringList& cells = typed.rows[row].cells;
+                        while (cells.size() <= typed.shown + c)
+                            cells.append(QString());
+                        cells[typed.shown + c] = answers[c];
+                    }
+            if (typed.check)
+                if (const auto refused = typed.check(typed)) {
+                    shown.append({PromptRecord::Message, refused->reason, title, MsgButtons::Ok});
+                    continue;
+                }
+            table.rows = typed.rows;
+            return true;
+        }
+        return false;
+    }
     void beep() override { shown.append({PromptRecord::Beep, {}, {}}); }
 
     // Texts of the message boxes shown, in order.
@@ -94,7 +129,11 @@ public:
                 return &*it;
         return nullptr;
     }
-    void clear() { shown.clear(); }
+    void clear()
+    {
+        shown.clear();
+        tablesShown.clear();
+    }
 
 private:
     QString nextPath(PromptRecord::Kind kind, const QString& title)

@@ -1,0 +1,268 @@
+// The questions about deposit entries an earlier version posted: every entry the files cannot
+// tell about in one window, and the withdrawal's question. They ask; the search finds and the
+// turning applies.
+#include "entry/EarlierDeposits.h"
+#include "entry/EarlierDepositRules.h"
+#include "core/App.h"
+#include "core/Dates.h"
+#include "core/FileHelpers.h"
+#include "core/Format.h"
+#include "core/ListMessage.h"
+#include "core/ShellServices.h"
+
+namespace vemo {
+
+namespace {
+
+using namespace earlier;
+
+// The window's columns: the entry as shown, then its answers.
+enum Column { EntryCol, DateCol, AmountCol, LedgersCol, AccountCol, ThroughCol, HeldCol, Columns };
+constexpr int Shown = AccountCol;
+
+QString plain(Money m) { return FormatMoney(m, QStringLiteral("0.00")); }
+Money magnitude(Money m) { return m < Money{} ? -m : m; }
+
+QString whatOf(const DepRecord& r)
+{
+    const QString code = r.Code.trimmed();
+    if (isCarried(r))
+        return code + QStringLiteral(" B/Fwd");
+    if (isType(r, 'C'))
+        return code + (isPlacement(r) ? QStringLiteral(" placed") : QStringLiteral(" withdrawn"));
+    QStringList parts;
+    if (!r.IntReceived.isZero())
+        parts << QStringLiteral("interest");
+    if (!r.DepCosts.isZero() || !r.GSTPaid.isZero())
+        parts << QStringLiteral("costs");
+    return code + QLatin1Char(' ') + parts.join(QStringLiteral(" and "));
+}
+
+QString amountOf(const DepRecord& r)
+{
+    if (isType(r, 'C'))
+        return amountText(isCarried(r) ? r.DepAmount : magnitude(r.DepAmount));
+    QStringList parts;
+    if (!r.IntReceived.isZero())
+        parts << amountText(r.IntReceived);
+    if (!r.DepCosts.isZero() || !r.GSTPaid.isZero())
+        parts << amountText(DepositCostsPaid(r));
+    return parts.join(QStringLiteral(" and "));
+}
+
+// What the ledgers hold that could be the entry's posting.
+QString ledgersOf(const UndecidedDeposit& u)
+{
+    QStringList said;
+    if (u.tied != TiedPart::None)
+        said << QStringLiteral("its %1 posted to account %2; its %3 none")
+                    .arg(u.tied == TiedPart::Interest ? QStringLiteral("interest") : QStringLiteral("costs"))
+                    .arg(u.tiedTo)
+                    .arg(u.tied == TiedPart::Interest ? QStringLiteral("costs") : QStringLiteral("interest"));
+    if (u.shared)
+        said << QStringLiteral("a posting another entry could have made as well");
+    if (u.likeCount == 1)
+        said << QStringLiteral("a posting of %1 in account %2").arg(amountText(u.likeAmount)).arg(u.likeAccount);
+    else if (u.likeCount > 1)
+        said << QStringLiteral("%1 postings like it").arg(u.likeCount);
+    if (u.foldAccount > 0)
+        said << QStringLiteral("the Balance Forward of account %1").arg(u.foldAccount);
+    else if (u.foldAccount < 0)
+        said << QStringLiteral("Balance Forwards");
+    if (said.isEmpty())
+        said << QStringLiteral("postings of its kind no entry ties");
+    return said.join(QStringLiteral("; "));
+}
+
+// The answers proposed: the account of the one posting like it, where the ledgers name one;
+// of a placement or withdrawal, the amount that posting moved where it is less than the
+// entry's; of a balance carried forward, its whole amount.
+QuestionTable::Row rowOf(const UndecidedDeposit& u)
+{
+    const DepRecord& r = u.record;
+    QuestionTable::Row row;
+    const bool oneLike = u.likeCount == 1 && !u.shared && u.tied == TiedPart::None;
+    row.cells = QStringList{whatOf(r), DateYmdToDmy(r.TranDate.toString()), amountOf(r), ledgersOf(u),
+                            oneLike ? QString::number(u.likeAccount) : QString(), QString(), QString()};
+    const bool moved = isType(r, 'C');
+    row.answers = {true, moved, isCarried(r)};
+    if (isCarried(r)) {
+        row.cells[ThroughCol] = plain(r.DepAmount);
+        row.cells[HeldCol] = plain(r.DepAmount);
+    } else if (moved) {
+        const Money whole = magnitude(r.DepAmount);
+        row.cells[ThroughCol] = plain(oneLike && u.likeAmount < whole ? u.likeAmount : whole);
+    }
+    return row;
+}
+
+std::optional<Money> readAmount(const QString& typed)
+{
+    QString t = typed.trimmed();
+    t.remove(QLatin1Char(','));
+    bool overflow = false;
+    const Money m = ValMoney(t, &overflow);
+    if (!IsNumericText(t) || overflow)
+        return std::nullopt;
+    return m;
+}
+
+// The answers as typed, checked: each row's account one that has a ledger (or 0), and its
+// amounts ones its record can hold.
+class Answers {
+public:
+    Answers(const App& app, const std::vector<UndecidedDeposit>& undecided) : app_(app), undecided_(undecided) {}
+
+    std::optional<QuestionTable::Refusal> check(const QuestionTable& t, std::vector<DepositAnswer>* out) const
+    {
+        for (int i = 0; i < t.rows.size(); ++i) {
+            DepositAnswer a;
+            if (auto refused = read(i, t.rows[i].cells, a))
+                return refused;
+            if (out)
+                out->push_back(a);
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<QuestionTable::Refusal> refuse(int row, int column, const QString& why) const
+    {
+        return QuestionTable::Refusal{row, column - Shown, entryLine(undecided_[size_t(row)].record) + QStringLiteral(":\n") + why};
+    }
+
+    std::optional<QuestionTable::Refusal> read(int i, const QStringList& cells, DepositAnswer& a) const
+    {
+        const DepRecord& r = undecided_[size_t(i)].record;
+        const QString typed = cells.value(AccountCol).trimmed();
+        const int accounts = BankSlots(app_.settings);
+        bool ok = false;
+        a.account = typed.toInt(&ok);
+        if (typed.isEmpty())
+            return refuse(i, AccountCol, QStringLiteral("Type the bank account an earlier version posted it to, or 0 if "
+                                                        "it was not posted to a bank account."));
+        if (!ok || a.account < 0 || a.account > accounts)
+            return refuse(i, AccountCol, QStringLiteral("Type the number of a bank account, 1 to %1, or 0.").arg(accounts));
+        if (a.account > 0) {
+            const auto ledger = BankLedgerPath(app_.settings, app_.pf, a.account);
+            if (!ledger || !files::exists(*ledger))
+                return refuse(i, AccountCol,
+                              QStringLiteral("Bank account %1 has no ledger, so nothing was posted to it.").arg(a.account));
+        }
+        if (!isType(r, 'C'))
+            return std::nullopt;
+        const auto through = readAmount(cells.value(ThroughCol));
+        if (!isCarried(r)) {
+            if (a.account == 0)
+                return std::nullopt;
+            const Money whole = magnitude(r.DepAmount);
+            if (!through)
+                return refuse(i, ThroughCol, QStringLiteral("Type an amount, such as %1.").arg(amountText(whole)));
+            if (*through < Money{} || *through > whole)
+                return refuse(i, ThroughCol,
+                              QStringLiteral("%1 is beyond the entry's %2: only what it %3 can have gone through the bank.")
+                                  .arg(amountText(*through), amountText(whole),
+                                       isPlacement(r) ? QStringLiteral("placed") : QStringLiteral("withdrew")));
+            a.placed = isPlacement(r) ? *through : -*through;
+            return std::nullopt;
+        }
+        // A balance carried forward: the amounts take its sign; each is part of it, or of it
+        // and the other together (the deposit holds more than it where costs were paid from a
+        // bank; more was placed than it holds where some was withdrawn to no bank).
+        const auto held = readAmount(cells.value(HeldCol));
+        const Money whole = r.DepAmount;
+        if (a.account > 0 && !through)
+            return refuse(i, ThroughCol, QStringLiteral("Type an amount, such as %1.").arg(amountText(whole)));
+        if (!held)
+            return refuse(i, HeldCol, QStringLiteral("Type an amount, such as %1.").arg(amountText(whole)));
+        const bool below = whole < Money{};
+        const auto beyond = [&](Money m, Money other) {
+            const Money x = below ? -m : m, o = below ? -other : other, w = below ? -whole : whole;
+            return x < Money{} || x > w + (o > Money{} ? o : Money{});
+        };
+        const Money placed = a.account > 0 ? *through : Money{};
+        if (a.account > 0 && beyond(placed, *held))
+            return refuse(i, ThroughCol,
+                          QStringLiteral("%1 placed is beyond the record: it carries %2, and the deposit holds %3.")
+                              .arg(amountText(placed), amountText(whole), amountText(*held)));
+        if (beyond(*held, placed))
+            return refuse(i, HeldCol,
+                          QStringLiteral("%1 held is beyond the record: it carries %2, and %3 was placed from the bank.")
+                              .arg(amountText(*held), amountText(whole), amountText(placed)));
+        a.placed = placed;
+        a.held = *held;
+        return std::nullopt;
+    }
+
+    const App& app_;
+    const std::vector<UndecidedDeposit>& undecided_;
+};
+
+} // namespace
+
+std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std::vector<UndecidedDeposit>& undecided,
+                                                           const QString& lead, const QString& cancelNote)
+{
+    if (undecided.empty())
+        return std::vector<DepositAnswer>{};
+    QuestionTable t;
+    t.text = lead
+        + QStringLiteral("The files cannot tell whether an earlier version posted these deposit entries to a bank "
+                         "account, nor to which: a posting may be folded into a Balance Forward, or the entry or its "
+                         "posting changed since. Type for each the bank account it was posted to, or 0 if none; of a "
+                         "placement or withdrawal, how much of it went through that account; of a B/Fwd balance, how "
+                         "much of it was placed from that account, less what was withdrawn to it, and how much the "
+                         "deposit holds (the rest is interest paid into a bank less costs paid from one).\n\n"
+                         "OK keeps every answer. ")
+        + cancelNote;
+    t.headings = QStringList{QStringLiteral("Entry"), QStringLiteral("Date"), QStringLiteral("Amount"),
+                             QStringLiteral("In the ledgers"), QStringLiteral("Bank account"),
+                             QStringLiteral("Through the bank"), QStringLiteral("Deposit holds")};
+    t.shown = Shown;
+    for (const UndecidedDeposit& u : undecided)
+        t.rows.append(rowOf(u));
+    const Answers answers(app, undecided);
+    t.check = [&answers](const QuestionTable& typed) { return answers.check(typed, nullptr); };
+    if (!app.prompter->askTable(t, EarlierDepositsTitle))
+        return std::nullopt;
+    std::vector<DepositAnswer> out;
+    if (answers.check(t, &out))
+        return std::nullopt;  // the window takes only answers its check takes
+    return out;
+}
+
+AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposit>& undecided, const QString& lead,
+                                     const QString& cancelNote)
+{
+    if (undecided.empty())
+        return AskOutcome::Answered;
+    const auto answers = AskDepositAnswers(app, undecided, lead, cancelNote);
+    if (!answers)
+        return AskOutcome::Cancelled;
+    BusyPointer busy(app.shell);
+    if (FileError e = KeepDepositAnswers(app, undecided, *answers)) {
+        ShowNothingChanged(*app.prompter, e);
+        return AskOutcome::Failed;
+    }
+    return AskOutcome::Answered;
+}
+
+bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vector<const EarlierDepositPosting*>& tied)
+{
+    if (tied.empty() || !app.prompter)
+        return true;
+    QStringList named;
+    for (const EarlierDepositPosting* f : tied)
+        named << foundLine(f->record, f->account);
+    const ListMessage m = MakeListMessage(
+        QStringLiteral("The withdrawal from %1 takes what these entries put into the bank by an earlier version's "
+                       "rule back out of it, the way it went in:\n")
+            .arg(code),
+        named,
+        QStringLiteral("\n\nSave the withdrawal so? The entries keep the bank account, and count as an earlier "
+                       "version counted them until they are turned. Cancel leaves the withdrawal unsaved."),
+        ListLayout::Lines);
+    return ShowListMessage(*app.prompter, m, EarlierDepositsTitle, MsgButtons::OkCancel, MsgIcon::Question) == MsgAnswer::Ok;
+}
+
+} // namespace vemo

@@ -1,0 +1,136 @@
+#include "entry/EarlierDepositRules.h"
+#include "entry/BankPostings.h"
+#include "core/App.h"
+#include "core/Dates.h"
+#include "core/FileHelpers.h"
+#include "core/Format.h"
+#include <QDir>
+#include <QStringList>
+
+namespace vemo::earlier {
+
+QByteArrayView wordsOf(char kind)
+{
+    switch (kind) {
+    case Placed: return " Deposit  ";
+    case Drawn: return " Withdrawal  ";
+    case Interest: return " Interest  ";
+    default: return " Costs  ";
+    }
+}
+
+Head headOf(QByteArrayView particulars)
+{
+    const qsizetype blank = particulars.indexOf(' ');
+    if (blank <= 0)
+        return {};
+    const QByteArrayView rest = particulars.sliced(blank);
+    for (const char kind : {Placed, Drawn, Interest, Costs})
+        if (rest.startsWith(wordsOf(kind)))
+            return {kind, int(blank)};
+    return {};
+}
+
+bool isType(const DepRecord& r, char type)
+{
+    const QByteArrayView t = r.TranType.trimmedBytes();
+    return t.size() == 1 && t[0] == type;
+}
+
+bool isCarried(const DepRecord& r) { return isType(r, 'C') && r.Details.trimmedBytes() == QByteArrayView("B/Fwd"); }
+
+bool isPlacement(const DepRecord& r) { return r.DepAmount >= Money{}; }
+
+Money Posting::amount() const
+{
+    const auto magnitude = [](Money m) { return m < Money{} ? -m : m; };
+    return magnitude(debit) + magnitude(credit);
+}
+
+int earlierPostings(const DepRecord& r, Posting out[2])
+{
+    const Money zero;
+    if (isType(r, 'C')) {
+        if (r.DepAmount.isZero() || isCarried(r))
+            return 0;
+        const bool placed = isPlacement(r);
+        const Money amount = RoundTo3(placed ? r.DepAmount : -r.DepAmount);
+        out[0] = placed ? Posting{Placed, zero, amount} : Posting{Drawn, amount, zero};
+        return 1;
+    }
+    if (!isType(r, 'I'))
+        return 0;
+    int n = 0;
+    if (!r.IntReceived.isZero()) {
+        const Money i = RoundTo3(r.IntReceived);
+        out[n++] = {Interest, i < zero ? i : zero, i > zero ? i : zero};
+    }
+    if (!r.DepCosts.isZero()) {
+        const Money paid = RoundTo3(r.DepCosts > zero ? DepositCostsPaid(r) : r.DepCosts);
+        out[n++] = {Costs, r.DepCosts > zero ? paid : zero, r.DepCosts < zero ? paid : zero};
+    }
+    return n;
+}
+
+int thisWayIncomePostings(const DepRecord& r, Posting out[2])
+{
+    int n = 0;
+    if (!r.IntReceived.isZero()) {
+        const PostingSides s = MoneyInSides(r.IntReceived);
+        out[n++] = {Interest, s.debit, s.credit};
+    }
+    if (const Money costs = DepositCostsPaid(r.DepCosts, r.GSTPaid); !costs.isZero()) {
+        const PostingSides s = MoneyOutSides(costs);
+        out[n++] = {Costs, s.debit, s.credit};
+    }
+    return n;
+}
+
+bool onEarlierSide(char kind, Money debit, Money credit)
+{
+    switch (kind) {
+    case Placed: return debit.isZero() && !credit.isZero();
+    case Drawn: return credit.isZero() && !debit.isZero();
+    default: return true;  // interest and costs go the same way by either rule
+    }
+}
+
+QString amountText(Money m) { return FormatMoney(m, QStringLiteral("#,##0.00;-#,##0.00")); }
+
+QString entryLine(const DepRecord& r)
+{
+    const QString code = r.Code.trimmed();
+    const QString date = DateYmdToDmy(r.TranDate.toString());
+    if (isCarried(r))
+        return QStringLiteral("%1 B/Fwd %2 on %3").arg(code, amountText(r.DepAmount), date);
+    if (isType(r, 'C'))
+        return QStringLiteral("%1 %2 %3 on %4")
+            .arg(code, isPlacement(r) ? QStringLiteral("placed") : QStringLiteral("withdrawn"),
+                 amountText(isPlacement(r) ? r.DepAmount : -r.DepAmount), date);
+    QStringList parts;
+    if (!r.IntReceived.isZero())
+        parts << QStringLiteral("interest ") + amountText(r.IntReceived);
+    if (!r.DepCosts.isZero() || !r.GSTPaid.isZero())
+        parts << QStringLiteral("costs ") + amountText(DepositCostsPaid(r));
+    return QStringLiteral("%1 %2 on %3").arg(code, parts.join(QStringLiteral(" and ")), date);
+}
+
+QString foundLine(const DepRecord& r, int account)
+{
+    return entryLine(r) + QStringLiteral(", bank account %1").arg(account);
+}
+
+QString depositsPath(const App& app)
+{
+    const QString name = app.pf.DepFile.trimmed();
+    return name.isEmpty() ? QString() : dataFile(app.settings.DataPath, name);
+}
+
+FileError changedSince(const QString& path)
+{
+    return {FileErr::BadFileFormat,
+            QStringLiteral("%1 has changed since its deposit postings were looked for").arg(QDir::toNativeSeparators(path)),
+            path};
+}
+
+} // namespace vemo::earlier

@@ -1,0 +1,73 @@
+#pragma once
+// What the search, the questions and the turning of deposit entries an earlier version posted
+// share: the postings each rule made of an entry, and how the messages name an entry.
+#include "portfolio/Records.h"
+#include "core/FileIO.h"
+#include <QByteArrayView>
+#include <QString>
+#include <vector>
+
+namespace vemo {
+
+struct App;
+struct EarlierDepositSearch;
+
+namespace earlier {
+
+// The kinds of posting a deposit entry makes; the words that follow the code in its
+// particulars say which.
+enum Kind : char { Placed = 'D', Drawn = 'W', Interest = 'I', Costs = 'C' };
+QByteArrayView wordsOf(char kind);
+// The kind of a posting's particulars (30 bytes), and the length of the code before the
+// words; kind 0 for a posting of no deposit entry.
+struct Head {
+    char kind = 0;
+    int codeLength = 0;
+};
+Head headOf(QByteArrayView particulars);
+
+bool isType(const DepRecord& r, char type);
+// A record a year-end clearance wrote: the balance of entries it removed, whose postings it
+// does not name.
+bool isCarried(const DepRecord& r);
+bool isPlacement(const DepRecord& r);
+
+// One posting an entry made: its kind and sides, rounded as postings are.
+struct Posting {
+    char kind = 0;
+    Money debit, credit;
+    Money amount() const;  // |debit| + |credit|
+};
+// The postings the earlier rule made of a record: a placement as a credit, a withdrawal as a
+// debit (this version's rule posts them the other way round); interest on the side its sign
+// names, costs with their GST when above 0 and as they are when below. None for a balance
+// carried forward or an amount of 0. Returns how many of `out` it filled.
+int earlierPostings(const DepRecord& r, Posting out[2]);
+// The postings this version's rule made of an interest and costs record.
+int thisWayIncomePostings(const DepRecord& r, Posting out[2]);
+// True when a posting of `kind` with these sides is on the side the earlier rule posted it.
+bool onEarlierSide(char kind, Money debit, Money credit);
+
+QString amountText(Money m);
+// An entry as the messages name it ("TD1 placed 1,000.00 on 15/01/2004").
+QString entryLine(const DepRecord& r);
+// An entry found, with the account it was posted to ("..., bank account 1").
+QString foundLine(const DepRecord& r, int account);
+
+QString depositsPath(const App& app);
+FileError changedSince(const QString& path);
+// True when record `no` (from 1) of `bytes` is `expected` as encoded.
+template <class R>
+bool holds(const QByteArray& bytes, qint64 no, const R& expected)
+{
+    const qsizetype pos = (no - 1) * R::Length;
+    return no >= 1 && pos + R::Length <= bytes.size()
+        && QByteArrayView(bytes).sliced(pos, R::Length) == QByteArrayView(expected.encode());
+}
+
+// The search over the entries of `portfolios` (each its own deposits file, as stored) and the
+// ledgers they share.
+EarlierDepositSearch FindInPortfolios(const App& app, const std::vector<int>& portfolios);
+
+} // namespace earlier
+} // namespace vemo

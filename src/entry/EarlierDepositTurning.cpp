@@ -1,0 +1,322 @@
+// What is applied to deposit entries an earlier version posted: the answers kept in their
+// records, the ties kept before To Balance Fwd folds their lines, and the turning. Each change
+// is put in place whole, or not at all, and refused when a file no longer holds what was found.
+#include "entry/EarlierDeposits.h"
+#include "entry/EarlierDepositRules.h"
+#include "portfolio/PortfolioFiles.h"
+#include "portfolio/RecordFile.h"
+#include "portfolio/Sorts.h"
+#include "core/App.h"
+#include "core/CommitJournal.h"
+#include "core/Cp1252.h"
+#include "core/FileHelpers.h"
+#include <map>
+#include <optional>
+
+namespace vemo {
+
+namespace {
+
+using namespace earlier;
+
+// Swaps the debit and the credit of the posting at `pos` in `bytes`.
+void swapSides(QByteArray& bytes, qsizetype pos)
+{
+    constexpr int debitAt = reccodec::offsetOf(&BankTxRecord::Debit);
+    constexpr int creditAt = reccodec::offsetOf(&BankTxRecord::Credit);
+    static_assert(creditAt - debitAt == 8);
+    const QByteArray debit = bytes.mid(pos + debitAt, 8);
+    bytes.replace(pos + debitAt, 8, bytes.mid(pos + creditAt, 8));
+    bytes.replace(pos + creditAt, 8, debit);
+}
+
+// An interest and costs record's parts: its interest (with any amount the record carries),
+// or its costs with their GST; the other part left at 0.
+DepRecord interestPart(DepRecord r)
+{
+    r.DepCosts = Money{};
+    r.GSTPaid = Money{};
+    return r;
+}
+DepRecord costsPart(DepRecord r)
+{
+    r.DepAmount = Money{};
+    r.IntReceived = Money{};
+    return r;
+}
+
+// What of an interest and costs record the earlier rule did not post, which a record turned
+// leaves in the deposit, in a record of its own that says it was not posted: the GST beside
+// costs of 0 or below (costs took their GST into their posting only when above 0, and costs
+// of 0 made no posting). Taken out of `r`.
+std::optional<DepRecord> takeUnpostedPart(DepRecord& r)
+{
+    if (!isType(r, 'I') || r.GSTPaid.isZero() || r.DepCosts > Money{})
+        return std::nullopt;
+    DepRecord gst = costsPart(r);
+    gst.DepCosts = Money{};
+    SetDepositPosting(gst, DepositPosting::NotPosted);
+    r.GSTPaid = Money{};
+    return gst;
+}
+
+// The posting that turns an entry whose own line is not tied to it: twice its amount, on the
+// side this version's rule posts it.
+BankTxRecord turningPosting(const DepRecord& r, Money change)
+{
+    BankTxRecord p;
+    p.RecStatus = QStringLiteral(" ");
+    p.TranDate = r.TranDate;
+    QByteArray text = cp1252::upperCopy(r.Code.trimmedBytes());
+    text.append(isPlacement(r) ? " Deposit turned" : " Withdrawal turned");
+    p.Particulars.setBytes(text);
+    p.Debit = change < Money{} ? -change : Money{};
+    p.Credit = change < Money{} ? Money{} : change;
+    return p;
+}
+
+// A record answered as partly posted: the part through the bank stays in `r`, posted the
+// earlier way to `account`; the rest, posted to no bank, is handed back.
+DepRecord splitOff(DepRecord& r, Money posted, int account)
+{
+    DepRecord rest = r;
+    rest.DepAmount = r.DepAmount - posted;
+    rest.IntReceived = rest.DepCosts = rest.GSTPaid = Money{};  // counted once, in `r`
+    SetDepositPosting(rest, DepositPosting::NotPosted);
+    r.DepAmount = posted;
+    SetDepositPosting(r, DepositPosting::EarlierWay, account);
+    return rest;
+}
+
+// The records of the deposits file as stored, with `undecided`'s answers written in; a record
+// partly posted leaves a second record, added at the end.
+FileError answered(QByteArray& bytes, const QString& path, const std::vector<UndecidedDeposit>& undecided,
+                   const std::vector<DepositAnswer>& answers)
+{
+    std::vector<DepRecord> added;
+    for (size_t i = 0; i < undecided.size() && i < answers.size(); ++i) {
+        const UndecidedDeposit& u = undecided[i];
+        const DepositAnswer& a = answers[i];
+        if (!holds(bytes, u.recordNo, u.record))
+            return changedSince(path);
+        DepRecord r = u.record;
+        if (isCarried(r)) {
+            // What was placed from the account stays in this record, posted the earlier way;
+            // what else the deposit holds goes into one not posted; interest the bank holds
+            // leaves the deposit.
+            if (a.account > 0 && !a.placed.isZero()) {
+                r.DepAmount = a.held;
+                if (a.held != a.placed)
+                    added.push_back(splitOff(r, a.placed, a.account));
+                else
+                    SetDepositPosting(r, DepositPosting::EarlierWay, a.account);
+            } else {
+                r.DepAmount = a.held;
+                SetDepositPosting(r, DepositPosting::NotPosted);
+            }
+        } else if (isType(r, 'C') && a.account > 0) {
+            if (a.placed.isZero())
+                SetDepositPosting(r, DepositPosting::NotPosted);
+            else if (a.placed != r.DepAmount)
+                added.push_back(splitOff(r, a.placed, a.account));
+            else
+                SetDepositPosting(r, DepositPosting::EarlierWay, a.account);
+        } else if (u.tied != TiedPart::None && a.account == 0) {
+            // The part whose posting was found stays posted the earlier way to its account;
+            // the other was not posted and stays in the deposit.
+            const bool interest = u.tied == TiedPart::Interest;
+            DepRecord rest = interest ? costsPart(r) : interestPart(r);
+            r = interest ? interestPart(r) : costsPart(r);
+            SetDepositPosting(r, DepositPosting::EarlierWay, u.tiedTo);
+            SetDepositPosting(rest, DepositPosting::NotPosted);
+            added.push_back(rest);
+        } else {
+            SetDepositPosting(r, a.account > 0 ? DepositPosting::EarlierWay : DepositPosting::NotPosted, a.account);
+        }
+        reccodec::encodeTo(r, bytes.data() + (u.recordNo - 1) * DepRecord::Length);
+    }
+    if (!added.empty()) {
+        bytes += EncodeRecords(added);
+        SortRecordBytes(SortKind::Deposits, bytes);
+    }
+    return {};
+}
+
+} // namespace
+
+FileError AnswerDeposits(const App& app, const std::vector<UndecidedDeposit>& undecided,
+                         const std::vector<DepositAnswer>& answers, AnsweredDeposits& out)
+{
+    const RawRecordFile deposits(depositsPath(app), DepRecord::Length);
+    out.path = deposits.resolvedPath();
+    if (FileError e = deposits.readAllRaw(out.asRead))
+        return e;
+    out.answered = out.asRead;
+    return answered(out.answered, out.path, undecided, answers);
+}
+
+FileError PutAnswered(QByteArray& bytes, const QString& path, const AnsweredDeposits& a)
+{
+    if (bytes != a.asRead)
+        return changedSince(path);
+    bytes = a.answered;
+    return {};
+}
+
+FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>& undecided,
+                             const std::vector<DepositAnswer>& answers)
+{
+    if (undecided.empty())
+        return {};
+    AnsweredDeposits a;
+    if (FileError e = AnswerDeposits(app, undecided, answers, a))
+        return e;
+    files::StagedFiles staged(app.settings.DataPath);
+    staged.describe(QStringLiteral("how an earlier version posted deposit entries kept"));
+    if (FileError e = staged.stage(a.path, a.answered))
+        return e;
+    return staged.commit();
+}
+
+FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found)
+{
+    if (found.empty())
+        return {};
+    files::StagedFiles staged(app.settings.DataPath);
+    staged.describe(QStringLiteral("the deposit postings of an earlier version turned"));
+
+    const RawRecordFile deposits(depositsPath(app), DepRecord::Length);
+    QByteArray bytes;
+    if (FileError e = deposits.readAllRaw(bytes))
+        return e;
+
+    // What each ledger changes: lines tied that change sides, a Balance Forward that changes by
+    // twice what it may hold of the earlier way, postings added.
+    struct LedgerChange {
+        std::vector<const EarlierDepositPosting*> swaps;
+        std::map<qint64, std::pair<BankTxRecord, Money>> folds;
+        std::vector<BankTxRecord> added;
+    };
+    std::map<QString, LedgerChange> byLedger;
+    std::vector<DepRecord> unposted;
+    for (const EarlierDepositPosting& f : found) {
+        if (!holds(bytes, f.recordNo, f.record))
+            return changedSince(deposits.resolvedPath());
+        DepRecord r = f.record;
+        if (auto rest = takeUnpostedPart(r))
+            unposted.push_back(*rest);
+        SetDepositPosting(r, DepositPosting::ThisWay, f.account);
+        reccodec::encodeTo(r, bytes.data() + (f.recordNo - 1) * DepRecord::Length);
+        if (!isType(f.record, 'C'))
+            continue;  // interest and costs went into the bank, and out, the way they go now
+        if (f.ledger.isEmpty())
+            return {FileErr::BadFileName, QStringLiteral("No ledger for bank account %1").arg(f.account), {}};
+        LedgerChange& change = byLedger[f.ledger];
+        if (f.lineNo > 0) {
+            change.swaps.push_back(&f);
+            continue;
+        }
+        const Money amount = RoundTo3(f.record.DepAmount);
+        const auto twice = amount.plus(amount);
+        if (!twice)
+            return {FileErr::Overflow, QStringLiteral("Overflow"), deposits.resolvedPath()};
+        if (f.foldNo > 0) {
+            auto& [fold, by] = change.folds[f.foldNo];
+            fold = f.fold;
+            by -= *twice;
+        } else {
+            change.added.push_back(turningPosting(f.record, -*twice));
+        }
+    }
+    if (!unposted.empty()) {
+        bytes += EncodeRecords(unposted);
+        SortRecordBytes(SortKind::Deposits, bytes);
+    }
+    if (FileError e = staged.stage(deposits.resolvedPath(), bytes))
+        return e;
+
+    for (const auto& [path, change] : byLedger) {
+        const RawRecordFile ledger(path, BankTxRecord::Length);
+        QByteArray postings;
+        if (files::exists(path))
+            if (FileError e = ledger.readAllRaw(postings))
+                return e;
+        for (const EarlierDepositPosting* f : change.swaps) {
+            if (!holds(postings, f->lineNo, f->line))
+                return changedSince(ledger.resolvedPath());
+            swapSides(postings, (f->lineNo - 1) * BankTxRecord::Length);
+        }
+        for (const auto& [no, fold] : change.folds) {
+            if (!holds(postings, no, fold.first))
+                return changedSince(ledger.resolvedPath());
+            BankTxRecord head = fold.first;
+            const auto net = (head.Credit - head.Debit).plus(fold.second);
+            if (!net)
+                return {FileErr::Overflow, QStringLiteral("Overflow"), ledger.resolvedPath()};
+            head.Debit = *net < Money{} ? -*net : Money{};
+            head.Credit = *net < Money{} ? Money{} : *net;
+            reccodec::encodeTo(head, postings.data() + (no - 1) * BankTxRecord::Length);
+        }
+        postings += EncodeRecords(change.added);
+        if (FileError e = staged.stage(ledger.resolvedPath(), postings))
+            return e;
+    }
+    return staged.commit();
+}
+
+FileError KeepEarlierWayAccounts(QByteArray& bytes, const QString& path,
+                                 const std::vector<const EarlierDepositPosting*>& found)
+{
+    for (const EarlierDepositPosting* f : found) {
+        if (!holds(bytes, f->recordNo, f->record))
+            return changedSince(path);
+        DepRecord r = f->record;
+        SetDepositPosting(r, DepositPosting::EarlierWay, f->account);
+        reccodec::encodeTo(r, bytes.data() + (f->recordNo - 1) * DepRecord::Length);
+    }
+    return {};
+}
+
+FileError KeepEarlierDepositTies(const App& app, int account, const QString& ledgerPath, const QByteArray& ledgerBytes)
+{
+    // The portfolios whose entries the ledger holds: the current one, or every one where one
+    // list serves them all.
+    std::vector<int> portfolios;
+    if (app.settings.LimitBanks) {
+        for (const int n : PortfoliosWithFile(app.settings.DataPath, QStringLiteral("DEP"), 99))
+            portfolios.push_back(n);
+    } else if (app.pf.isSelected()) {
+        portfolios.push_back(app.pf.number());
+    }
+    const EarlierDepositSearch search = FindInPortfolios(app, portfolios);
+    if (search.error)
+        return search.error;
+    std::map<int, std::vector<const EarlierDepositPosting*>> byPortfolio;
+    for (const EarlierDepositPosting* f : TiedBySearchAlone(search.found))
+        if (f->account == account && f->lineNo > 0)
+            byPortfolio[f->portfolio].push_back(f);
+    if (byPortfolio.empty() && ledgerPath.isEmpty())
+        return {};
+    files::StagedFiles staged(app.settings.DataPath);
+    staged.describe(ledgerPath.isEmpty()
+                        ? QStringLiteral("the bank account of deposit entries an earlier version posted kept")
+                        : QStringLiteral("bank account %1 cleared to a balance forward, the deposit entries its "
+                                         "postings tie keeping the account").arg(account));
+    if (!ledgerPath.isEmpty())
+        if (FileError e = staged.stage(ledgerPath, ledgerBytes))
+            return e;
+    for (const auto& [n, found] : byPortfolio) {
+        const RawRecordFile deposits(dataFile(app.settings.DataPath, portfolioFileName(n, QStringLiteral("DEP"))),
+                                     DepRecord::Length);
+        QByteArray bytes;
+        if (FileError e = deposits.readAllRaw(bytes))
+            return e;
+        if (FileError e = KeepEarlierWayAccounts(bytes, deposits.resolvedPath(), found))
+            return e;
+        if (FileError e = staged.stage(deposits.resolvedPath(), bytes))
+            return e;
+    }
+    return staged.commit();
+}
+
+} // namespace vemo

@@ -1,0 +1,216 @@
+#include "widgets/QuestionTableDialog.h"
+#include "widgets/CenterFormWidget.h"
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace vemo {
+
+namespace {
+
+constexpr int CellPadding = 16;
+
+// The widths of the columns: each as wide as its heading and its texts, an answer column as
+// wide as a large amount; the shown columns narrowed, widest first, until all fit `room`.
+std::vector<int> columnWidths(const QuestionTable& t, const QFontMetrics& fm, const QFontMetrics& headings, int room)
+{
+    const int columns = int(t.headings.size());
+    std::vector<int> w(size_t(columns), 0);
+    for (int c = 0; c < columns; ++c) {
+        int widest = headings.horizontalAdvance(t.headings[c]);
+        for (const QuestionTable::Row& r : t.rows)
+            widest = std::max(widest, fm.horizontalAdvance(r.cells.value(c)));
+        if (c >= t.shown)
+            widest = std::max(widest, fm.horizontalAdvance(QStringLiteral("000,000,000.00")));
+        w[size_t(c)] = widest + CellPadding;
+    }
+    const int least = fm.horizontalAdvance(QStringLiteral("MMMMMMMM"));
+    for (;;) {
+        int sum = 0;
+        for (const int x : w)
+            sum += x;
+        if (sum <= room)
+            break;
+        const auto widest = std::max_element(w.begin(), w.begin() + std::min(t.shown, columns));
+        if (widest == w.begin() + std::min(t.shown, columns) || *widest <= least)
+            break;
+        *widest = std::max(least, *widest - (sum - room));
+    }
+    return w;
+}
+
+QLabel* cellLabel(const QString& text, int width, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    const QFontMetrics fm(l->font());
+    const QString shown = fm.horizontalAdvance(text) <= width - 4 ? text : fm.elidedText(text, Qt::ElideRight, width - 4);
+    l->setText(shown);
+    if (shown != text)
+        l->setToolTip(text);
+    l->setFixedWidth(width);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+} // namespace
+
+QuestionTableDialog::QuestionTableDialog(QuestionTable& table, const QString& title, QWidget* parent)
+    : QDialog(parent), table_(table)
+{
+    setWindowTitle(title);
+    const QRect screen = availableArea(parent);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int columns = int(table.headings.size());
+    QFont bold = font();
+    bold.setBold(true);
+    const std::vector<int> widths = columnWidths(table, fontMetrics(), QFontMetrics(bold), screen.width() - 80 - scrollBar);
+
+    auto* lead = new QLabel(table.text, this);
+    lead->setTextFormat(Qt::PlainText);
+    lead->setWordWrap(true);
+
+    // The headings stay in view above the rows that scroll.
+    auto* head = new QWidget(this);
+    auto* headGrid = new QGridLayout(head);
+    headGrid->setContentsMargins(0, 0, scrollBar, 0);
+    headGrid->setHorizontalSpacing(0);
+    for (int c = 0; c < columns; ++c) {
+        auto* h = new QLabel(table.headings[c], head);
+        h->setWordWrap(true);
+        h->setFixedWidth(widths[size_t(c)]);
+        h->setFont(bold);
+        headGrid->addWidget(h, 0, c, Qt::AlignBottom);
+    }
+    headGrid->setColumnStretch(columns, 1);
+
+    auto* body = new QWidget;
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(2);
+    boxes_.resize(size_t(table.rows.size()));
+    for (int r = 0; r < table.rows.size(); ++r) {
+        const QuestionTable::Row& row = table.rows[r];
+        boxes_[size_t(r)].assign(size_t(std::max(columns - table.shown, 0)), nullptr);
+        for (int c = 0; c < columns; ++c) {
+            const QString text = row.cells.value(c);
+            const int a = c - table.shown;
+            if (a >= 0 && row.answers.value(a)) {
+                auto* box = new QLineEdit(text, body);
+                box->setFixedWidth(widths[size_t(c)] - 4);
+                box->setAccessibleName(QStringLiteral("%1, %2").arg(row.cells.value(0), table.headings[c]));
+                grid->addWidget(box, r, c);
+                boxes_[size_t(r)][size_t(a)] = box;
+            } else {
+                grid->addWidget(cellLabel(text, widths[size_t(c)], body), r, c);
+            }
+        }
+    }
+    grid->setColumnStretch(columns, 1);
+    grid->setRowStretch(int(table.rows.size()), 1);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(body);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    reason_ = new QLabel(this);
+    reason_->setTextFormat(Qt::PlainText);
+    reason_->setWordWrap(true);
+    reason_->setStyleSheet(QStringLiteral("color: #a00000;"));
+    reason_->hide();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lead);
+    layout->addWidget(head);
+    layout->addWidget(scroll_, 1);
+    layout->addWidget(reason_);
+    layout->addWidget(buttons);
+
+    // As wide as the columns and as tall as the rows, within the screen.
+    int width = scrollBar + 2 * scroll_->frameWidth();
+    for (const int w : widths)
+        width += w;
+    const QMargins m = layout->contentsMargins();
+    width = std::min(width + m.left() + m.right(), screen.width() - 40);
+    lead->setFixedWidth(width - m.left() - m.right());
+    const int rowsHeight = body->sizeHint().height() + 2 * scroll_->frameWidth();
+    const int others = lead->heightForWidth(lead->width()) + head->sizeHint().height()
+        + buttons->sizeHint().height() + 4 * layout->spacing() + m.top() + m.bottom()
+        + 3 * fontMetrics().lineSpacing();  // room for a refusal's reason
+    const int most = screen.height() - 80;  // the frame and title bar
+    scroll_->setMinimumHeight(std::min(rowsHeight, std::max(most - others, 4 * fontMetrics().lineSpacing())));
+    resize(width, std::min(others + rowsHeight, most));
+    setMaximumHeight(std::max(most, minimumSizeHint().height()));
+}
+
+QLineEdit* QuestionTableDialog::answerBox(int row, int column) const
+{
+    if (row < 0 || size_t(row) >= boxes_.size() || column < 0 || size_t(column) >= boxes_[size_t(row)].size())
+        return nullptr;
+    return boxes_[size_t(row)][size_t(column)];
+}
+
+void QuestionTableDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    // The keyboard in the first answer box, where typing goes.
+    for (const auto& row : boxes_)
+        for (QLineEdit* box : row)
+            if (box) {
+                box->setFocus(Qt::OtherFocusReason);
+                box->selectAll();
+                scroll_->ensureWidgetVisible(box);
+                return;
+            }
+}
+
+void QuestionTableDialog::accept()
+{
+    QuestionTable typed = table_;
+    for (int r = 0; r < typed.rows.size(); ++r)
+        for (size_t a = 0; a < boxes_[size_t(r)].size(); ++a)
+            if (QLineEdit* box = boxes_[size_t(r)][a]) {
+                QStringList& cells = typed.rows[r].cells;
+                while (cells.size() <= typed.shown + qsizetype(a))
+                    cells.append(QString());
+                cells[typed.shown + qsizetype(a)] = box->text();
+            }
+    if (typed.check) {
+        if (const auto refused = typed.check(typed)) {
+            reason_->setText(refused->reason);
+            reason_->show();
+            QApplication::beep();
+            if (QLineEdit* box = answerBox(refused->row, refused->column)) {
+                box->setFocus(Qt::OtherFocusReason);
+                box->selectAll();
+                scroll_->ensureWidgetVisible(box);
+            }
+            return;
+        }
+    }
+    table_.rows = typed.rows;
+    QDialog::accept();
+}
+
+} // namespace vemo

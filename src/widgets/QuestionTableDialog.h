@@ -1,0 +1,41 @@
+#pragma once
+// The window of a QuestionTable: the items a row each, an answer box for each answer a row
+// takes, one OK and one Cancel. The keyboard starts in the first answer box, Tab goes from box
+// to box row by row and on to the buttons, Enter is OK and Escape Cancel. The rows scroll, so
+// the window fits its screen however many there are. OK keeps every answer only once the
+// table's check takes them all; a refusal is told in the window, the keyboard in the box to
+// correct, and nothing typed is lost.
+#include "core/Prompter.h"
+#include <QDialog>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+
+namespace vemo {
+
+class QuestionTableDialog : public QDialog {
+    Q_OBJECT
+public:
+    QuestionTableDialog(QuestionTable& table, const QString& title, QWidget* parent = nullptr);
+
+    // The box of an answer column (from 0) of a row (from 0); nullptr where the row takes none.
+    QLineEdit* answerBox(int row, int column) const;
+    // Where a refusal's reason is shown.
+    QLabel* reasonLabel() const { return reason_; }
+    QScrollArea* rowsArea() const { return scroll_; }
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QuestionTable& table_;
+    std::vector<std::vector<QLineEdit*>> boxes_;  // by row, then answer column
+    QLabel* reason_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+};
+
+} // namespace vemo

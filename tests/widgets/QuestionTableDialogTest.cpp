@@ -1,0 +1,129 @@
+// The window of many questions at once, driven by keyboard from inside its own modal loop:
+// 200 rows answered and Cancelled at the last, OK keeping every answer once the check takes
+// them, a refusal told in the window with the keyboard in the box to correct.
+#include "widgets/QtPrompter.h"
+#include "widgets/QuestionTableDialog.h"
+#include "widgets/CenterFormWidget.h"
+#include "support/QStringPrint.h"
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vemo;
+
+namespace {
+
+// `rows` entries, each with an account to answer and, every third, an amount too.
+QuestionTable table(int rows)
+{
+    QuestionTable t;
+    t.text = QStringLiteral("Type for each the bank account it was posted to.");
+    t.headings = QStringList{QStringLiteral("Entry"), QStringLiteral("Date"), QStringLiteral("Bank account"),
+                             QStringLiteral("Through the bank")};
+    t.shown = 2;
+    for (int i = 0; i < rows; ++i)
+        t.rows.append({QStringList{QStringLiteral("F%1 placed").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("15/01/2004"),
+                                   QString(), i % 3 == 0 ? QStringLiteral("1000.00") : QString()},
+                       QList<bool>{true, i % 3 == 0}});
+    return t;
+}
+
+// Runs `act` on the window once it is shown, then answers it as `act` leaves it.
+bool ask(QuestionTable& t, const std::function<void(QuestionTableDialog&)>& act)
+{
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QuestionTableDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QApplication::setActiveWindow(dialog);
+        act(*dialog);
+        if (dialog->isVisible()) {  // a failed step left it open
+            ADD_FAILURE() << "the window is still open";
+            dialog->reject();
+        }
+    });
+    QtPrompter prompter;
+    return prompter.askTable(t, QStringLiteral("Deposits Posted The Earlier Way"));
+}
+
+void type(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
+void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+} // namespace
+
+TEST(QuestionTableDialog, TwoHundredRowsFitTheScreenAndCancelAtTheLastKeepsNone)
+{
+    QuestionTable t = table(200);
+    const QuestionTable before = t;
+    int boxes = 0;
+    const bool ok = ask(t, [&](QuestionTableDialog& d) {
+        // On the screen whole, the rows scrolling inside it.
+        const QRect screen = availableArea(&d);
+        EXPECT_TRUE(screen.contains(d.frameGeometry())) << d.frameGeometry().height() << " " << screen.height();
+        EXPECT_GT(d.rowsArea()->verticalScrollBar()->maximum(), 0);
+        // The keyboard in the first answer; Tab goes from answer to answer, row by row, each
+        // kept in view, and on to OK.
+        std::vector<QLineEdit*> order;
+        for (int r = 0; r < 200; ++r)
+            for (int a = 0; a < 2; ++a)
+                if (QLineEdit* box = d.answerBox(r, a))
+                    order.push_back(box);
+        boxes = int(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            ASSERT_EQ(QApplication::focusWidget(), order[i]) << i;
+            type(order[i], QStringLiteral("1"));
+            EXPECT_FALSE(order[i]->visibleRegion().isEmpty()) << i;
+            press(Qt::Key_Tab);
+        }
+        auto* okButton = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        ASSERT_NE(okButton, nullptr);
+        EXPECT_EQ(okButton->text().remove(QLatin1Char('&')), "OK");
+        press(Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), order.back());
+        press(Qt::Key_Escape);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(boxes, 200 + 67);
+    for (int r = 0; r < 200; ++r)
+        EXPECT_EQ(t.rows[r].cells, before.rows[r].cells);
+}
+
+TEST(QuestionTableDialog, EnterKeepsEveryAnswerOnceTheCheckTakesThem)
+{
+    QuestionTable t = table(3);
+    int checked = 0;
+    t.check = [&](const QuestionTable& typed) -> std::optional<QuestionTable::Refusal> {
+        ++checked;
+        for (int r = 0; r < typed.rows.size(); ++r)
+            if (typed.rows[r].cells[2].isEmpty())
+                return QuestionTable::Refusal{r, 0, QStringLiteral("F%1: type the bank account.").arg(r)};
+        return std::nullopt;
+    };
+    const bool ok = ask(t, [&](QuestionTableDialog& d) {
+        type(d.answerBox(0, 0), QStringLiteral("2"));
+        press(Qt::Key_Tab);  // to row 0's amount
+        press(Qt::Key_Tab);  // row 1's account, left blank
+        press(Qt::Key_Tab);  // row 2's account
+        type(QApplication::focusWidget(), QStringLiteral("0"));
+        press(Qt::Key_Return);
+        // Refused: the reason in the window, the keyboard in row 1's box, the answers kept.
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.reasonLabel()->text(), "F1: type the bank account.");
+        EXPECT_FALSE(d.reasonLabel()->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), d.answerBox(1, 0));
+        EXPECT_EQ(d.answerBox(0, 0)->text(), "2");
+        type(d.answerBox(1, 0), QStringLiteral("1"));
+        press(Qt::Key_Return);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(checked, 2);
+    EXPECT_EQ(t.rows[0].cells, QStringList({"F000 placed", "15/01/2004", "2", "1000.00"}));
+    EXPECT_EQ(t.rows[1].cells[2], "1");
+    EXPECT_EQ(t.rows[2].cells[2], "0");
+}
