@@ -120,18 +120,28 @@ std::optional<ChartPrice> ChartLatestClose(WdtFile& f)
     return ChartPrice{*rec->close(), *rec->date()};
 }
 
-std::optional<ChartPrice> ChartCloseAsAt(WdtFile& f, int ymd)
+std::optional<ChartPrice> ChartCloseAsAt(WdtFile& f, int ymd, bool* dayMissing)
 {
+    if (dayMissing)
+        *dayMissing = false;
     qint64 k = f.count();
     auto rec = f.read(k);
     // Back past the days after the one asked for (and records without a real date).
     while (rec && (!rec->date() || *rec->date() > ymd)) {
-        if (--k <= 1)
+        if (--k <= 1) {
+            if (dayMissing)
+                *dayMissing = true;  // the file begins after that day
             return std::nullopt;
+        }
         rec = f.read(k);
     }
-    if (!rec || *rec->date() < ymd)
-        return std::nullopt;  // the file skips that day
+    if (!rec)
+        return std::nullopt;
+    if (*rec->date() < ymd) {
+        if (dayMissing)
+            *dayMissing = true;  // the file skips that day
+        return std::nullopt;
+    }
     // That day without a close: the nearest earlier close.
     while (rec && !rec->close()) {
         if (--k <= 1)

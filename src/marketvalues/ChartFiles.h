@@ -57,8 +57,9 @@ std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd);
 // without one (record 1 is not reached in a file of several records).
 std::optional<ChartPrice> ChartLatestClose(WdtFile& f);
 // The update, particular date: the close of that day, or when that day's close is missing
-// the nearest earlier close; nothing when the file skips the day.
-std::optional<ChartPrice> ChartCloseAsAt(WdtFile& f, int ymd);
+// the nearest earlier close; nothing when the file skips the day (`dayMissing`, when given,
+// is then set: the file holds no record of it) or holds no close up to it.
+std::optional<ChartPrice> ChartCloseAsAt(WdtFile& f, int ymd, bool* dayMissing = nullptr);
 
 // The folders searched for charting files: the code folder, and for an option code the
 // option folder first and a third folder last. Empty folders are not searched.

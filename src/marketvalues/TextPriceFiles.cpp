@@ -80,11 +80,20 @@ QStringList sampleFields(const QString& line, QChar sep, int count)
 }
 
 // A price read from a text, divided by `factor` (when not 0) and rounded once, from the digits
-// written, to the price list's decimals; 0 for none.
-Money priceOf(const QString& text, double factor)
+// written, to the price list's decimals, into the code's price; one the list cannot take (no
+// number, or one that rounds to nothing) into `unusable`. `numeric` says whether the text
+// counts as a number.
+void takePrice(TextPrices& r, const QString& code, const QString& text, double factor, bool numeric)
 {
-    return ShownPriceOfText(text, factor == 0 ? 1 : factor).value_or(Money{});
+    const std::optional<Money> m = numeric ? ShownPriceOfText(text, factor == 0 ? 1 : factor) : std::nullopt;
+    if (m)
+        r.prices.insert(code, *m);
+    else
+        r.unusable.insert(code, UnusablePrice{text.trimmed(), numeric});
 }
+
+// A code whose first line the reader has taken, with a price or without.
+bool taken(const TextPrices& r, const QString& code) { return r.prices.contains(code) || r.unusable.contains(code); }
 
 // The lines of a file read by the columns of its set-up; false (with no prices) when the file
 // cannot be read or the columns do not lie within its fields.
@@ -243,9 +252,10 @@ TextPrices ReadSeparatedPrices(const QString& path, const QString& layout, int f
             continue;
         const QStringList e = splitFields(line, sep, fieldCount);
         const QString code = e[codeColumn - 1].trimmed().toUpper();
-        if (code.isEmpty() || r.prices.contains(code))
+        if (code.isEmpty() || taken(r, code))
             continue;
-        r.prices.insert(code, priceOf(e[priceColumn - 1], factor));
+        // The leading number of the field, as the lenient reader takes it.
+        takePrice(r, code, e[priceColumn - 1], factor, HasLeadingNumber(e[priceColumn - 1]));
     }
     return r;
 }
@@ -269,10 +279,10 @@ TextPrices ReadSpacedPrices(const QString& path, int fieldCount, int codeColumn,
             words.removeLast();
         if (codeColumn != 1)
             code = words.value(codeColumn - 1).toUpper();
-        if (code.isEmpty() || r.prices.contains(code))
+        if (code.isEmpty() || taken(r, code))
             continue;
         const QString price = words.value(priceColumn - 1);
-        r.prices.insert(code, IsNumericText(price) ? priceOf(price, factor) : Money{});
+        takePrice(r, code, price, factor, IsNumericText(price));
     }
     return r;
 }
@@ -291,7 +301,8 @@ TextPrices ReadJdPrices(const QString& path, double factor)
         if (s < 0)
             continue;
         const QString code = l.mid(1, s - 1).trimmed().toUpper();
-        if (code.isEmpty() || r.prices.contains(code))
+        // A line without a number leaves the code to its later lines.
+        if (code.isEmpty() || r.prices.contains(code) || r.unusable.value(code).number)
             continue;
         // The values after the "s", each behind its tag letter; "z" stands for f, h, l and a.
         QString price;
@@ -311,9 +322,13 @@ TextPrices ReadJdPrices(const QString& path, double factor)
             }
         }
         take();
-        if (!IsNumericText(price))
+        if (!IsNumericText(price)) {
+            if (!r.unusable.contains(code))
+                r.unusable.insert(code, UnusablePrice{price.trimmed(), false});
             continue;
-        r.prices.insert(code, priceOf(price, factor));
+        }
+        r.unusable.remove(code);
+        takePrice(r, code, price, factor, true);
     }
     return r;
 }

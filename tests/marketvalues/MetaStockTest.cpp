@@ -355,13 +355,21 @@ TEST_F(Reader, ClosesAreReadFolderByFolderAndOnlyBelowTheDataFolder)
     EXPECT_EQ(closes[4], std::nullopt);  // a folder outside the data folder is not opened
     EXPECT_EQ(closes[5], std::nullopt);
     EXPECT_EQ(closes[6], std::nullopt);
-    // ... and that is told.
+    // ... and that is told, with each code it leaves without a price (DDD was once left out in
+    // silence), after the folders and files; CCC, without a record that day, and ZZZ, listed
+    // nowhere, are not.
     ShowMsReadProblems(state, prompter);
     EXPECT_EQ(prompter.messages(), QStringList{"The MetaStock folder " + d + "A/ names BBB in 2 data files (F2.DAT daily, "
                                                "F3.DAT daily): none of them is read.\n"
                                                "The MetaStock folder " + root() + "elsewhere/ is not below the MetaStock "
                                                "data folder " + d + ", so it was not read. Build the list again with "
-                                               "\"Update VEMO/Metastock master list\"."});
+                                               "\"Update VEMO/Metastock master list\".\n"
+                                               "BBB is listed in the MetaStock folder " + d + "A/, which holds it back for "
+                                               "the damage told: BBB is left without a price.\n"
+                                               "EEE is listed in the MetaStock folder " + root() + "elsewhere/, which was "
+                                               "not read: EEE is left without a price.\n"
+                                               "DDD is listed in the MetaStock folder " + d + "A/, whose index does not "
+                                               "name it any more: DDD is left without a price."});
 }
 
 // A rebuild from a folder with no security keeps the list and the data folder it was built
@@ -1207,7 +1215,11 @@ TEST(MetaStockUpdate, AnUnreadableFolderIsTold)
         EXPECT_EQ(written, 0) << c.step;
         EXPECT_EQ(u.env.prompter.messages(),
                   QStringList{"No MetaStock price of 05/01/2004 was found for the codes of the list.\n\nThe MetaStock "
-                              "folder " + u.d + "P/ " + c.told + QString::fromLocal8Bit(std::strerror(EACCES)) + "."})
+                              "folder " + u.d + "P/ " + c.told + QString::fromLocal8Bit(std::strerror(EACCES)) + ".\n"
+                              "ABC is listed in the MetaStock folder " + u.d + "P/, which could not be read: ABC is left "
+                              "without a price.\n"
+                              "XYZ is listed in the MetaStock folder " + u.d + "P/, which could not be read: XYZ is left "
+                              "without a price."})
             << c.step;
         EXPECT_TRUE(u.endedIncomplete()) << c.step;
     }
@@ -1288,19 +1300,20 @@ TEST(MetaStockUpdate, DamageInSeveralFoldersIsOneMessageWithTheLongListInItsDeta
         EXPECT_EQ(u.prices().mid(0, 2), QStringList({"ABC|2.50", "XYZ|3.75"}));
         ASSERT_EQ(u.env.prompter.shown.size(), 1) << damaged;
         const PromptRecord& m = u.env.prompter.shown[0];
+        // Each folder, then each code it leaves without a price.
         QStringList lines;
         for (int i = 1; i <= damaged; ++i)
             lines << "The MetaStock folder " + u.d + names[i] + "/ holds no index file (MASTER, EMASTER or XMASTER).";
-        if (damaged <= ListNamesShown) {
-            EXPECT_EQ(m.text, lines.join('\n'));
-            EXPECT_TRUE(m.detail.isEmpty());
-        } else {
-            EXPECT_EQ(m.text, lines.mid(0, ListNamesShown).join('\n')
-                                  + QString("\nand %1 more (%2 in all, listed in the details)")
-                                        .arg(damaged - ListNamesShown)
-                                        .arg(damaged));
-            EXPECT_EQ(m.detail, lines.join('\n'));
-        }
+        for (int i = 1; i <= damaged; ++i)
+            lines << QString("C%1 is listed in the MetaStock folder %2/, which holds no index file any more: C%1 is left "
+                             "without a price.")
+                         .arg(i)
+                         .arg(u.d + names[i]);
+        EXPECT_EQ(m.text, lines.mid(0, ListNamesShown).join('\n')
+                              + QString("\nand %1 more (%2 in all, listed in the details)")
+                                    .arg(lines.size() - ListNamesShown)
+                                    .arg(lines.size()));
+        EXPECT_EQ(m.detail, lines.join('\n'));
         EXPECT_TRUE(u.endedIncomplete());
     }
 }

@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <bit>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <tuple>
@@ -104,7 +106,27 @@ struct IndexRead {
     QSet<int> claimedTwice;        // data files that two of its records give to different securities
     QSet<QString> withheld;        // symbols (SymbolKey) of the records left out for damage
     std::vector<DamagedRecord> damaged;  // told once the other index files are known
+    QSet<int> named;               // the data files its records name, whole or damaged
+    // A header that counts records the file does not hold: how many, the note that tells it,
+    // and the phrase for a symbol it may have named.
+    qint64 counted = 0, held = 0;
+    std::optional<std::size_t> countNote;
+    QString countedBeyond;
 };
+
+// The records `i`'s header counts beyond its file are given by `other` (MASTER and EMASTER
+// index the same files), which holds as many whole records.
+bool countedHeldBy(const IndexRead& i, const IndexRead& other)
+{
+    return other.state == IndexRead::Usable && qint64(other.entries.size()) >= i.counted;
+}
+
+// The header of `r` counts more securities than its file holds.
+QString countedBeyondText(const IndexRead& r, const QString& after)
+{
+    return QStringLiteral("The header of the MetaStock index file %1 counts %2 but the file holds %3: %4")
+        .arg(nativePath(r.path), securities(r.counted), securities(r.held), after);
+}
 
 QString damaged(const IndexRead& r, const QString& why)
 {
@@ -250,9 +272,8 @@ DamagedRecord partRecord(const IndexRead& r, const QByteArray& d, qint64 at, qin
 }
 
 // MASTER and EMASTER: a header whose first two bytes count the securities, then one record
-// per security. The count may or may not include the header record. Every whole record is
-// read, whatever the count: securities after the ones counted, and a count beyond the file,
-// are told. A record that cannot be read (a field count out of range, a record cut off at the
+// per security. Every whole record is read, whatever the count: securities after the ones
+// counted, and a count beyond the file (records gone from its end), are told. A record that cannot be read (a field count out of range, a record cut off at the
 // end of the file) is left out alone, to be told with what became of it.
 IndexRead readClassic(const FolderNames& names, bool extended)
 {
@@ -285,6 +306,7 @@ IndexRead readClassic(const FolderNames& names, bool extended)
         IndexEntry e;
         e.fileNumber = u8(d, at + fileAt);
         e.symbol = textField(d, at + symbolAt, 14);
+        r.named.insert(e.fileNumber);
         if (e.fileNumber == 0) {
             if (!e.symbol.isEmpty())
                 unfiled << e.symbol;
@@ -307,18 +329,22 @@ IndexRead readClassic(const FolderNames& names, bool extended)
         uncounted += i > count ? 1 : 0;
         r.entries.push_back(e);
     }
-    if (part > 0)
+    if (part > 0) {
         r.damaged.push_back(partRecord(r, d, (room + 1) * size, part, size, fileAt, 1, symbolAt, 14));
+        r.named.insert(r.damaged.back().fileNumber);
+    }
     r.state = IndexRead::Usable;
     refuseEmpty(r, room, unfiled);
-    // A count beyond the records the file holds, whole or in part, however it is taken.
+    // A count beyond the records the file holds, whole or in part: the securities of the
+    // records gone are not read.
     const qint64 held = room + (part > 0 ? 1 : 0);
-    if (r.state == IndexRead::Usable && count > held + 1)
-        r.notes.push_back({QStringLiteral("The header of the MetaStock index file %1 counts %2 but the file holds %3: "
-                                          "those it holds were read.")
-                               .arg(nativePath(r.path), securities(count), securities(held)),
-                           true});
-    else if (r.state == IndexRead::Usable && uncounted > 0)
+    if (r.state == IndexRead::Usable && count > held) {
+        r.counted = count, r.held = held;
+        r.countNote = r.notes.size();
+        r.notes.push_back({countedBeyondText(r, QStringLiteral("those it holds were read.")), true});
+        r.countedBeyond = QStringLiteral("the header of its index file %1 counts %2 but the file holds %3")
+                              .arg(nativePath(r.path), securities(count), securities(held));
+    } else if (r.state == IndexRead::Usable && uncounted > 0)
         r.notes.push_back({QStringLiteral("The header of the MetaStock index file %1 counts %2 but the file holds %3: "
                                           "all of them were read.")
                                .arg(nativePath(r.path), securities(count), securities(qint64(r.entries.size()))),
@@ -357,6 +383,7 @@ IndexRead readExtra(const FolderNames& names)
         IndexEntry e;
         e.fileNumber = u16(d, at + 65);
         e.symbol = textField(d, at + 1, 15);
+        r.named.insert(e.fileNumber);
         if (e.fileNumber == 0) {
             if (!e.symbol.isEmpty())
                 unfiled << e.symbol;
@@ -367,8 +394,10 @@ IndexRead readExtra(const FolderNames& names)
         e.mwd = true;
         r.entries.push_back(e);
     }
-    if (part > 0)
+    if (part > 0) {
         r.damaged.push_back(partRecord(r, d, (room + 1) * XmasterRecord, part, XmasterRecord, 65, 2, 1, 15));
+        r.named.insert(r.damaged.back().fileNumber);
+    }
     r.state = IndexRead::Usable;
     refuseEmpty(r, room, unfiled);
     noteUnfiled(r, unfiled);
@@ -561,6 +590,43 @@ void withholdSymbols(std::vector<IndexEntry>& entries, const QSet<QString>& with
     entries = std::move(kept);
 }
 
+// What the index lacks, to say why a symbol it no longer names is not there: the records a
+// header counts that its file does not hold, and the data files of the folder that no record
+// names (those above F255 lost with their XMASTER).
+QStringList lackingOf(const FolderNames& names, const IndexRead& m, const IndexRead& e, const IndexRead& x)
+{
+    QStringList out;
+    for (const auto& [i, other] : {std::pair(&m, &e), std::pair(&e, &m)})
+        if (!i->countedBeyond.isEmpty() && !countedHeldBy(*i, *other))
+            out << i->countedBeyond;
+    static const QRegularExpression dataName(QStringLiteral("^F([0-9]{1,5})\\.(DAT|MWD)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QSet<int> named = m.named | e.named | x.named;
+    std::map<int, QString> unnamed;
+    for (const QString& name : names.all())
+        if (const QRegularExpressionMatch found = dataName.match(name); found.hasMatch())
+            if (const int number = found.captured(1).toInt(); number > 0 && !named.contains(number))
+                unnamed.emplace(number, name);
+    if (unnamed.empty())
+        return out;
+    constexpr std::size_t shown = 3;
+    QStringList first;
+    for (auto it = unnamed.begin(); it != unnamed.end() && std::size_t(first.size()) < shown; ++it)
+        first << it->second;
+    const QString listed = unnamed.size() <= shown
+        ? first.join(QStringLiteral(", "))
+        : QStringLiteral("%1 and %2 more").arg(first.join(QStringLiteral(", ")), QString::number(unnamed.size() - shown));
+    const QString files = unnamed.size() == 1 ? QStringLiteral("its data file %1").arg(listed)
+                                              : QStringLiteral("%1 of its data files (%2)")
+                                                    .arg(QString::number(unnamed.size()), listed);
+    if (x.state == IndexRead::Missing && unnamed.rbegin()->first > 255)
+        out << QStringLiteral("the folder has no XMASTER, the index of its data files above F255, and no index names %1")
+                   .arg(files);
+    else
+        out << QStringLiteral("no index names %1").arg(files);
+    return out;
+}
+
 // The whole number a BASIC float holds exactly, from 1 to 2^24 - 1; 0 for anything else (a
 // fraction, a negative number, 0, 2^24 or more).
 int mbfWhole(const unsigned char* b)
@@ -703,6 +769,16 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     const IndexRead x = readExtra(names);
     r.found = m.state != IndexRead::Missing || e.state != IndexRead::Missing || x.state != IndexRead::Missing;
     auto keepNotes = [&r](const IndexRead& i) { r.notes.insert(r.notes.end(), i.notes.begin(), i.notes.end()); };
+    // MASTER or EMASTER counting records it does not hold: the other, holding as many, gives
+    // them, so nothing is lost.
+    auto keepNotesBeside = [&r](const IndexRead& i, const IndexRead& other) {
+        for (std::size_t k = 0; k < i.notes.size(); ++k)
+            r.notes.push_back(k == i.countNote && countedHeldBy(i, other)
+                                  ? IndexNote{countedBeyondText(i, QStringLiteral("the others were read from %1.")
+                                                                        .arg(nativePath(other.path))),
+                                              false}
+                                  : i.notes[k]);
+    };
     // MASTER and EMASTER index the same files: either stands in for the other when that one
     // is missing or cannot be used, which is told.
     QStringList refused;
@@ -718,8 +794,8 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     const IndexRead* stoodIn = nullptr;  // the unusable one of the two, when the other stood in
     std::size_t standInNote = 0;
     if (m.state == IndexRead::Usable && e.state == IndexRead::Usable) {
-        keepNotes(m);
-        keepNotes(e);
+        keepNotesBeside(m, e);
+        keepNotesBeside(e, m);
         withheld = m.withheld | e.withheld;
         r.entries = mergeClassic(m, e, r.notes, withheld);
     } else if (m.state == IndexRead::Usable || e.state == IndexRead::Usable) {
@@ -767,6 +843,7 @@ IndexResult ReadFolderIndex(const FolderNames& names)
                 r.notes.push_back({p + QStringLiteral(" The securities it names are not read."), true});
         }
     }
+    r.lacking = lackingOf(names, m, e, x);
     return r;
 }
 

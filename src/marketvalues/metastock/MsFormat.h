@@ -40,6 +40,8 @@ public:
     // The entries `names` of `folder`.
     FolderNames(QString folder, const QStringList& names);
     const QString& folder() const { return folder_; }
+    // Every entry, as listed.
+    const QSet<QString>& all() const { return exact_; }
     // The path of the entry `name` in any letter case; empty when there is none.
     QString find(const QString& name) const;
 
@@ -80,6 +82,9 @@ struct IndexResult {
     std::vector<IndexNote> notes; // kept with `error` too: the damage that left nothing to read
     QSet<QString> leftOut;        // symbols (SymbolKey) the index names but are not read, each told in
                                   // `notes`: damaged, or in two data files
+    QStringList lacking;          // what the index lacks, each a phrase: records a header counts that its
+                                  // file does not hold, XMASTER gone from beside the files it named,
+                                  // data files that no record names
 };
 
 // Reads the index of the folder listed in `names`: MASTER and EMASTER for the files F1..F255
@@ -92,8 +97,10 @@ struct IndexResult {
 // securities is left out. A symbol (in capitals) that the three indexes together give to more
 // than one data file is left out, unless one file is daily and the others weekly or monthly:
 // the daily one is then its file. A symbol one of whose records is left out for damage is not
-// read from its other files either. An index file with records that name neither a security
-// nor a data file cannot be used. Records with file number 0 and no symbol are free slots; one
+// read from its other files either. A header that counts more records than its file holds is
+// told. What the index lacks is kept in `lacking`, to say why a symbol it no longer names is
+// not there. An index file with records that name neither a security nor a data file cannot
+// be used. Records with file number 0 and no symbol are free slots; one
 // that names a security is damage, told. Symbols are matched in capitals. A refusal (`error`)
 // names each index's fault on a line of its own.
 IndexResult ReadFolderIndex(const FolderNames& names);

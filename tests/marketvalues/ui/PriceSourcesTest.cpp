@@ -312,8 +312,9 @@ TEST_F(Sources, MetaStockPricesComeThroughTheFolderSetUpAndTheCalendar)
     EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
 }
 
-// Folders that give no price are told in one box; the prices found are written and the
-// update ends as incomplete.
+// Folders that give no price are told in one box, and after them each code left without a
+// price (once left out in silence) or keeping its fixed value; the prices found are written
+// and the update ends as incomplete.
 TEST_F(Sources, MetaStockFoldersThatGiveNoPriceAreToldOnceAndTheUpdateEndsIncomplete)
 {
     portfolios();
@@ -337,10 +338,17 @@ TEST_F(Sources, MetaStockFoldersThatGiveNoPriceAreToldOnceAndTheUpdateEndsIncomp
     EXPECT_EQ(rows(), QStringList({"AMP|", "BHP|12.50", "NAB|30.50", "TLS|"}));
     ASSERT_EQ(env.prompter.shown.size(), 1);
     EXPECT_EQ(env.prompter.lastMessage()->title, "Error");
+    const QStringList lines = {
+        "The MetaStock index file " + d + "amp/EMASTER is damaged: it names no security although it holds 1 record.",
+        "The MetaStock folder " + d + "nab/ does not exist.",
+        "The MetaStock folder " + d + "tls/ holds no index file (MASTER, EMASTER or XMASTER).",
+        "AMP is listed in the MetaStock folder " + d + "amp/, which could not be read: AMP is left without a price.",
+        "NAB is listed in the MetaStock folder " + d + "nab/, which is gone: NAB keeps its fixed value 30.50.",
+        "TLS is listed in the MetaStock folder " + d + "tls/, which holds no index file any more: TLS is left without "
+        "a price."};
     EXPECT_EQ(env.prompter.lastMessage()->text,
-              "The MetaStock index file " + d + "amp/EMASTER is damaged: it names no security although it holds 1 record.\n"
-              "The MetaStock folder " + d + "nab/ does not exist.\n"
-              "The MetaStock folder " + d + "tls/ holds no index file (MASTER, EMASTER or XMASTER).");
+              lines.mid(0, 5).join('\n') + "\nand 1 more (6 in all, listed in the details)");
+    EXPECT_EQ(env.prompter.lastMessage()->detail, lines.join('\n'));
     TaskBox* box = main->taskBoxController().window();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "Market Values");
