@@ -38,7 +38,7 @@ QString unusablePriceText(const QString& code, const QString& file, const Unusab
                                fixed);
     }
     if (u.text.isEmpty())
-        return QStringLiteral("The %1 gives %2 no price").arg(file, code) + UnpricedEnd(code, fixed);
+        return file.at(0).toUpper() + file.mid(1) + QStringLiteral(" gives %1 no price").arg(code) + UnpricedEnd(code, fixed);
     return QStringLiteral("The price of %1 in %2 is \"%3\", which is no number").arg(code, file, u.text)
         + UnpricedEnd(code, fixed);
 }

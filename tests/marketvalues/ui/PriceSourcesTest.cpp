@@ -128,6 +128,38 @@ TEST_F(Sources, NoPriceAnywhereClosesTheListWithoutSavingIt)
     EXPECT_TRUE(main->mainMenusEnabled());
 }
 
+// A charting close that rounds to nothing once left its code unpriced without a word: the
+// update names it in its one box and ends incomplete; with no price at all, that box is the
+// one that says no data was found.
+TEST_F(Sources, AChartingCloseThatRoundsToNothingIsToldInTheUpdatesOneBox)
+{
+    portfolios();
+    write("vemochart", "");
+    write("data/BHP.wdt", vemo::test::wdtBytes({{"20040105", 0.0004f}}));
+    write("data/AMP.wdt", vemo::test::wdtBytes({{"20040105", 3}}));
+    start();
+    update(3);
+    EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|"}));
+    const QString told = "The close of BHP on 05/01/2004 in the charting file " + root + "data/BHP.wdt is 0.0004, which "
+                         "rounds to nothing at the price list's three decimals: BHP is left without a price.";
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text, told);
+    EXPECT_EQ(env.prompter.shown[0].title, "Error");
+    TaskBox* box = main->taskBoxController().window();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
+    EXPECT_TRUE(box->command1()->isVisible());
+    box->command1()->click();
+    main->unloadWindow(Win::MPrice);
+
+    QFile::remove(root + "data/AMP.wdt");
+    env.prompter.clear();
+    update(3);
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text, "No data found \n\n" + told);
+    EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
+}
+
 TEST_F(Sources, ATextFileIsSetUpThenReadOnce)
 {
     portfolios();
