@@ -21,14 +21,29 @@ std::optional<Money> amountOf(const QString& text)
 }
 } // namespace
 
-CodeValues ReadStaticValues(const QString& dataPath)
+CodeValues ReadStaticValues(const QString& dataPath, QStringList* unusable)
 {
     std::vector<PriceLine> lines;
-    if (ReadPriceLines(staticPath(dataPath), lines))
+    const QString file = QDir::toNativeSeparators(staticPath(dataPath));
+    if (const FileError err = ReadPriceLines(staticPath(dataPath), lines)) {
+        if (unusable)
+            *unusable << QStringLiteral("The fixed values could not be read (%1). No code has a fixed value in this "
+                                        "update.")
+                             .arg(err.description);
         return {};
+    }
     // Each amount as the window shows and saves it, so that the updates write what it shows.
     for (PriceLine& l : lines) {
         const std::optional<Money> amount = amountOf(l.price);
+        if (unusable && !l.wellFormed)
+            *unusable << QStringLiteral("A line of %1 that begins \"%2\" is not one code and one amount: it gives no "
+                                        "fixed value in this update.")
+                             .arg(file, l.code);
+        else if (unusable && !amount)
+            *unusable << (l.price.isEmpty() ? QStringLiteral("The fixed value of %1 in %2 is blank").arg(l.code, file)
+                                            : QStringLiteral("The fixed value of %1 in %2 is \"%3\", which is no number")
+                                                  .arg(l.code, file, l.price))
+                    + QStringLiteral(": %1 has no fixed value in this update.").arg(l.code);
         l.price = amount ? FormatMoney(*amount, StaticFileFormat) : QString();
     }
     return CodeValues::fromLines(lines);

@@ -6,6 +6,7 @@
 #include "core/FileIO.h"
 #include "core/Money.h"
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vemo {
@@ -17,8 +18,10 @@ inline const QString StaticValuesFile = QStringLiteral("StaticMV.dat");
 inline const QString StaticShownFormat = QStringLiteral("#,##0.00#");
 inline const QString StaticFileFormat = QStringLiteral("#######.00#");
 
-// The list read once (a missing file gives no values).
-CodeValues ReadStaticValues(const QString& dataPath);
+// The list read once (a missing file gives no values). With `unusable`, what of it cannot be
+// used goes there, each a line to tell: a file that is there but cannot be read, a line that
+// is not one code and one amount, an amount that is no number.
+CodeValues ReadStaticValues(const QString& dataPath, QStringList* unusable = nullptr);
 // The fixed value of one code: 0 for a blank code, a missing file or a code not listed.
 Money GetStaticMarketValue(const QString& dataPath, const QString& code);
 

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include "support/QStringPrint.h"
 #include <gtest/gtest.h>
+#include <QDir>
 
 using namespace vemo;
 
@@ -31,6 +32,25 @@ TEST(StaticValues, TheFirstLineOfACodeGivesItsValue)
     EXPECT_EQ(GetStaticMarketValue(data, "GHI"), Money());
     EXPECT_EQ(GetStaticMarketValue(data, "  "), Money());
     EXPECT_EQ(GetStaticMarketValue(data, "X"), Money());
+}
+
+// A fixed value that could not be used once dropped out of the update without a word: each is
+// named, for the update to tell.
+TEST(StaticValues, WhatCannotBeUsedIsNamedForTheUpdateToTell)
+{
+    TestFolder t;
+    const QString data = t.path() + "/";
+    const QString file = QDir::toNativeSeparators(t.path() + "/StaticMV.dat");
+    t.write("StaticMV.dat", "abc,1.20\r\ngarbage\r\nX,1,2\r\nDEF,x\r\nGHI,\r\nJKL,0\r\n");
+    QStringList unusable;
+    const CodeValues v = ReadStaticValues(data, &unusable);
+    EXPECT_EQ(v.value("ABC"), m("1.20"));
+    EXPECT_EQ(unusable, QStringList({
+        "A line of " + file + " that begins \"garbage\" is not one code and one amount: it gives no fixed value in this "
+        "update.",
+        "A line of " + file + " that begins \"X\" is not one code and one amount: it gives no fixed value in this update.",
+        "The fixed value of DEF in " + file + " is \"x\", which is no number: DEF has no fixed value in this update.",
+        "The fixed value of GHI in " + file + " is blank: GHI has no fixed value in this update."}));  // 0 is a value
 }
 
 TEST(StaticValues, LoadAndSaveKeepTheRowsAsTheGridHoldsThem)

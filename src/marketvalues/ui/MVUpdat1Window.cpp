@@ -9,6 +9,7 @@
 #include "portfolio/CodesHeld.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/SettingsStore.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
@@ -331,8 +332,14 @@ void MVUpdat1::MarketValues(MPrice* editor, int number)
         endEarly();
         return;
     }
-    if (fixedValues)
-        PutFixedValues(s, ReadStaticValues(app.settings.DataPath));
+    if (fixedValues) {
+        // Fixed values that cannot be used are told where they are read; the update goes on.
+        QStringList unusable;
+        PutFixedValues(s, ReadStaticValues(app.settings.DataPath, &unusable));
+        if (!unusable.isEmpty())
+            ShowListMessage(*app.prompter, MakeListMessage({}, unusable, {}, ListLayout::Lines), UpdateTitle, MsgButtons::Ok,
+                            MsgIcon::Exclamation);
+    }
     editor->refreshGrid();
 
     app.hand.ModeCode = 0;

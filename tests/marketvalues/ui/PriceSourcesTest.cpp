@@ -160,6 +160,24 @@ TEST_F(Sources, AChartingCloseThatRoundsToNothingIsToldInTheUpdatesOneBox)
     EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
 }
 
+// A fixed value that is no number once dropped out of the update without a word: it is told as
+// the fixed values are read, and the update goes on without it.
+TEST_F(Sources, AFixedValueThatIsNoNumberIsToldAndTheUpdateGoesOn)
+{
+    portfolios();
+    write("vemochart", "");
+    write("pfdata/StaticMV.dat", "NAB,abc\r\nTLS,4\r\n");
+    write("data/AMP.wdt", vemo::test::wdtBytes({{"20040105", 3}}));
+    start();
+    update(3);
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text, "The fixed value of NAB in " + QDir::toNativeSeparators(root + "pfdata/StaticMV.dat")
+                                              + " is \"abc\", which is no number: NAB has no fixed value in this update.");
+    EXPECT_EQ(env.prompter.shown[0].title, "Market Values Update");
+    EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|4.00"}));
+    main->unloadWindow(Win::MPrice);
+}
+
 TEST_F(Sources, ATextFileIsSetUpThenReadOnce)
 {
     portfolios();
