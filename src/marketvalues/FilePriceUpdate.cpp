@@ -190,10 +190,6 @@ FilePricesOutcome fromServiceFile(App& app, Sheet& s)
     return out;
 }
 
-} // namespace
-
-namespace {
-
 FilePricesOutcome fromSource(App& app, Sheet& s)
 {
     const QString& source = app.hand.PriceUpdate.MVSource;

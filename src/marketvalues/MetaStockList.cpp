@@ -534,7 +534,6 @@ bool MsListMissing(const QString& sysPath)
     return !fi.exists() && !fi.isSymLink();
 }
 
-
 namespace {
 
 // What one folder gives of a code on the day.
@@ -565,9 +564,8 @@ bool unpricedForACause(const std::vector<FolderReading>& readings)
 
 // A code's close from the readings of the folders that list it: one close that every folder
 // read agrees on, else nothing, and then why (without its end, UnpricedEnd), when a close was
-// found. A folder that gives no
-// reading does not count. A daily file beside weekly or monthly ones of the symbol in other
-// folders is the symbol's file, as it is within one folder.
+// found. A folder that gives no reading does not count. A daily file beside weekly or monthly
+// ones of the symbol in other folders is the symbol's file, as it is within one folder.
 std::optional<double> agreedClose(const QString& code, std::vector<FolderReading> readings,
                                   const QStringList& folders, int ymd, QString& why)
 {
