@@ -1375,12 +1375,10 @@ const std::vector<UnnamedCase>& unnamedCases()
     static const std::vector<UnnamedCase> cases = {
         {"XMASTER removed", [](Unnamed& u) { QFile::remove(u.p + "XMASTER"); },
          {"ABC|2.50", "XYZ|3.75", "QQQ|"},
-         {"QQQ is listed in the MetaStock folder |P/, whose index does not name it any more (the folder has no XMASTER, "
-          "the index of its data files above F255, and no index names its data file F300.MWD): QQQ is left without a "
-          "price."},
-         {"QQQ was listed in the MetaStock folder |P/, whose index does not name it any more (the folder has no XMASTER, "
-          "the index of its data files above F255, and no index names its data file F300.MWD): the new list leaves QQQ "
-          "out."},
+         {"QQQ is listed in the MetaStock folder |P/, whose index does not name it any more (it has no XMASTER, the "
+          "index of its data file F300.MWD above F255): QQQ is left without a price."},
+         {"QQQ was listed in the MetaStock folder |P/, whose index does not name it any more (it has no XMASTER, the "
+          "index of its data file F300.MWD above F255): the new list leaves QQQ out."},
          1},
         {"a record copied over another",
          [](Unnamed& u) {
@@ -1414,14 +1412,12 @@ const std::vector<UnnamedCase>& unnamedCases()
          {"ABC|2.50", "XYZ|", "QQQ|4.50"},
          {"The header of the MetaStock index file |P/MASTER counts 2 securities but the file holds 1 security: those it "
           "holds were read.",
-          "XYZ is listed in the MetaStock folder |P/, whose index does not name it any more (the header of its index file "
-          "|P/MASTER counts 2 securities but the file holds 1 security; no index names its data file F2.DAT): XYZ is left "
-          "without a price."},
+          "XYZ is listed in the MetaStock folder |P/, whose index does not name it any more (its MASTER counts 2 "
+          "securities but holds 1 security; no index names its data file F2.DAT): XYZ is left without a price."},
          {"The header of the MetaStock index file |P/MASTER counts 2 securities but the file holds 1 security: those it "
           "holds were read.",
-          "XYZ was listed in the MetaStock folder |P/, whose index does not name it any more (the header of its index file "
-          "|P/MASTER counts 2 securities but the file holds 1 security; no index names its data file F2.DAT): the new "
-          "list leaves XYZ out."},
+          "XYZ was listed in the MetaStock folder |P/, whose index does not name it any more (its MASTER counts 2 "
+          "securities but holds 1 security; no index names its data file F2.DAT): the new list leaves XYZ out."},
          1},
         {"MASTER and EMASTER one record short",
          [](Unnamed& u) {
@@ -1433,16 +1429,16 @@ const std::vector<UnnamedCase>& unnamedCases()
           "holds were read.",
           "The header of the MetaStock index file |P/EMASTER counts 2 securities but the file holds 1 security: those it "
           "holds were read.",
-          "XYZ is listed in the MetaStock folder |P/, whose index does not name it any more (the header of its index file "
-          "|P/MASTER counts 2 securities but the file holds 1 security; the header of its index file |P/EMASTER counts 2 "
-          "securities but the file holds 1 security; no index names its data file F2.DAT): XYZ is left without a price."},
+          "XYZ is listed in the MetaStock folder |P/, whose index does not name it any more (its MASTER counts 2 "
+          "securities but holds 1 security; its EMASTER counts 2 securities but holds 1 security; no index names its data "
+          "file F2.DAT): XYZ is left without a price."},
          {"The header of the MetaStock index file |P/MASTER counts 2 securities but the file holds 1 security: those it "
           "holds were read.",
           "The header of the MetaStock index file |P/EMASTER counts 2 securities but the file holds 1 security: those it "
           "holds were read.",
-          "XYZ was listed in the MetaStock folder |P/, whose index does not name it any more (the header of its index file "
-          "|P/MASTER counts 2 securities but the file holds 1 security; the header of its index file |P/EMASTER counts 2 "
-          "securities but the file holds 1 security; no index names its data file F2.DAT): the new list leaves XYZ out."},
+          "XYZ was listed in the MetaStock folder |P/, whose index does not name it any more (its MASTER counts 2 "
+          "securities but holds 1 security; its EMASTER counts 2 securities but holds 1 security; no index names its data "
+          "file F2.DAT): the new list leaves XYZ out."},
          1},
         // Nothing is lost: told, and the update is complete.
         {"MASTER one record short, EMASTER whole",
@@ -1561,9 +1557,9 @@ TEST(MetaStockUpdate, TwentyCodesAnXmasterNamedFitOneBox)
     const PromptRecord& m = u.env.prompter.shown[0];
     QStringList lines;
     for (int i = 1; i <= 20; ++i)
-        lines << QString("S%1 is listed in the MetaStock folder %2, whose index does not name it any more (the folder has "
-                         "no XMASTER, the index of its data files above F255, and no index names 20 of its data files "
-                         "(F256.MWD, F257.MWD, F258.MWD and 17 more)): S%1 is left without a price.")
+        lines << QString("S%1 is listed in the MetaStock folder %2, whose index does not name it any more (it has no "
+                         "XMASTER, the index of 20 of its data files (F256.MWD and 19 more) above F255): S%1 is left "
+                         "without a price.")
                      .arg(i, 2, 10, QChar('0'))
                      .arg(u.p);
     EXPECT_EQ(m.text, lines.mid(0, ListNamesShown).join('\n') + "\nand 15 more (20 in all, listed in the details)");

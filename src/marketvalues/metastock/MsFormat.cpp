@@ -5,6 +5,7 @@
 #include "core/Money.h"
 #include "core/Numbers.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -342,8 +343,8 @@ IndexRead readClassic(const FolderNames& names, bool extended)
         r.counted = count, r.held = held;
         r.countNote = r.notes.size();
         r.notes.push_back({countedBeyondText(r, QStringLiteral("those it holds were read.")), true});
-        r.countedBeyond = QStringLiteral("the header of its index file %1 counts %2 but the file holds %3")
-                              .arg(nativePath(r.path), securities(count), securities(held));
+        r.countedBeyond = QStringLiteral("its %1 counts %2 but holds %3")
+                              .arg(QFileInfo(r.path).fileName(), securities(count), securities(held));
     } else if (r.state == IndexRead::Usable && uncounted > 0)
         r.notes.push_back({QStringLiteral("The header of the MetaStock index file %1 counts %2 but the file holds %3: "
                                           "all of them were read.")
@@ -607,23 +608,24 @@ QStringList lackingOf(const FolderNames& names, const IndexRead& m, const IndexR
         if (const QRegularExpressionMatch found = dataName.match(name); found.hasMatch())
             if (const int number = found.captured(1).toInt(); number > 0 && !named.contains(number))
                 unnamed.emplace(number, name);
-    if (unnamed.empty())
-        return out;
-    constexpr std::size_t shown = 3;
-    QStringList first;
-    for (auto it = unnamed.begin(); it != unnamed.end() && std::size_t(first.size()) < shown; ++it)
-        first << it->second;
-    const QString listed = unnamed.size() <= shown
-        ? first.join(QStringLiteral(", "))
-        : QStringLiteral("%1 and %2 more").arg(first.join(QStringLiteral(", ")), QString::number(unnamed.size() - shown));
-    const QString files = unnamed.size() == 1 ? QStringLiteral("its data file %1").arg(listed)
-                                              : QStringLiteral("%1 of its data files (%2)")
-                                                    .arg(QString::number(unnamed.size()), listed);
-    if (x.state == IndexRead::Missing && unnamed.rbegin()->first > 255)
-        out << QStringLiteral("the folder has no XMASTER, the index of its data files above F255, and no index names %1")
-                   .arg(files);
-    else
-        out << QStringLiteral("no index names %1").arg(files);
+    // The files above F255 are XMASTER's: without it, they are told as its.
+    const bool noXmaster = x.state == IndexRead::Missing;
+    QStringList classic, extra;
+    for (const auto& [number, name] : unnamed)
+        (noXmaster && number > 255 ? extra : classic) << name;
+    // "its data file F2.DAT", "2 of its data files (F1.DAT, F2.DAT)", "20 of ... (F256.MWD and 19 more)".
+    auto files = [](const QStringList& names) {
+        if (names.size() == 1)
+            return QStringLiteral("its data file %1").arg(names.first());
+        return QStringLiteral("%1 of its data files (%2)")
+            .arg(QString::number(names.size()),
+                 names.size() == 2 ? names.join(QStringLiteral(", "))
+                                   : QStringLiteral("%1 and %2 more").arg(names.first(), QString::number(names.size() - 1)));
+    };
+    if (!extra.isEmpty())
+        out << QStringLiteral("it has no XMASTER, the index of %1 above F255").arg(files(extra));
+    if (!classic.isEmpty())
+        out << QStringLiteral("no index names %1").arg(files(classic));
     return out;
 }
 
