@@ -198,3 +198,25 @@ TEST_F(StaticMVTest, EscapeAtTheSaveQuestionThrewTheTypedAmountAway)
     EXPECT_TRUE(w->close());
     EXPECT_EQ(readData("StaticMV.dat"), "BHP,41.5\r\n");
 }
+
+// Lines the list could not show were dropped without a word, and the next save rewrote the
+// file without them: they are told as the window opens and kept by every save after the rows.
+TEST_F(StaticMVTest, LinesTheListCannotShowAreToldAsItOpensAndKeptBySave)
+{
+    writeData("StaticMV.dat", "BHP,41.5\r\nANZ,two\r\nnote to self\r\nCBA,30\r\n");
+    auto w = open();
+    EXPECT_EQ(rows(*w), QStringList({"BHP|41.50", "CBA|30.00", "|"}));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->title, "Static Market Values");
+    EXPECT_EQ(prompter.lastMessage()->text,
+              "These lines of " + QDir::toNativeSeparators(app.settings.DataPath + "StaticMV.dat")
+                  + " are not a code and an amount that this list can show:\nANZ,two\nnote to self\n\n"
+                    "They stay in the file as they are when the list is saved.");
+    prompter.clear();
+    type(w->grid(), 2, 2, "31");
+    ASSERT_TRUE(w->SaveList());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(readData("StaticMV.dat"), "BHP,41.50\r\nCBA,31.00\r\nANZ,two\r\nnote to self\r\n");
+    ASSERT_TRUE(w->SaveList());  // a second save keeps them too
+    EXPECT_EQ(readData("StaticMV.dat"), "BHP,41.50\r\nCBA,31.00\r\nANZ,two\r\nnote to self\r\n");
+}
