@@ -6,6 +6,7 @@
 #include "core/Ini.h"
 #include "core/Numbers.h"
 #include "core/SettingsState.h"
+#include <QFileInfo>
 #include <cmath>
 #include <cstring>
 
@@ -49,11 +50,10 @@ std::optional<double> WdtRecord::close() const
 
 FileError WdtFile::open(const QString& path)
 {
-    file_.setFileName(path);
     reads_ = 0;
     count_ = 0;
-    if (!file_.open(QIODevice::ReadOnly))
-        return files::errorFor(file_.error(), path, QStringLiteral("open"));
+    if (FileError err = files::openForReading(path, file_))
+        return err;
     count_ = file_.size() / WdtRecordLength;
     return {};
 }
@@ -215,8 +215,9 @@ QString FindChartFile(const ChartFolders& folders, const QString& code, bool opt
     for (const QString& folder : order) {
         if (folder.isEmpty())
             continue;  // never the working folder
+        // Something else of that name is the code's file too: opening it is refused, naming it.
         const QString path = files::resolve(dataFile(folder, c + ChartFileExtension));
-        if (files::exists(path))
+        if (QFileInfo::exists(path))
             return path;
     }
     return {};

@@ -11,6 +11,7 @@
 #include "core/Sheet.h"
 #include "core/ShellServices.h"
 #include <QDir>
+#include <QFileInfo>
 
 namespace vemo {
 
@@ -74,15 +75,20 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
         const QString path = FindChartFile(folders, code, s.textRC(r, PriceCol::Kind).trimmed() == QLatin1String("O"));
         if (path.isEmpty())
             continue;
+        const QString file = QDir::toNativeSeparators(path);
         WdtFile f;
         if (const FileError err = f.open(path)) {
+            // Something in the file's place that is not a file leaves that code alone unpriced.
+            if (err.number == FileErr::NotAFile) {
+                out.unpriced << QStringLiteral("The charting file %1 is not a file").arg(file) + UnpricedEnd(code);
+                continue;
+            }
             chartFileFailed(app, err);
             break;
         }
         bool dayMissing = false;
         const std::optional<ChartPrice> p = particular ? ChartCloseAsAt(f, YmdFromDate(*particular).toInt(), &dayMissing)
                                                        : ChartLatestClose(f);
-        const QString file = QDir::toNativeSeparators(path);
         if (!p) {
             // A file without the day asked for is no file of that day; one without a close is told.
             if (!dayMissing)
@@ -167,7 +173,9 @@ FilePricesOutcome fromTextFile(App& app, Sheet& s)
 FilePricesOutcome fromServiceFile(App& app, Sheet& s)
 {
     const PriceUpdateState& pu = app.hand.PriceUpdate;
-    if (pu.PriceFilePath.trimmed().isEmpty() || !FileExists(pu.PriceFilePath))
+    // A file gone since it was chosen gives no prices; anything else in its place is refused as
+    // it is read, naming it.
+    if (pu.PriceFilePath.trimmed().isEmpty() || !QFileInfo::exists(files::resolve(pu.PriceFilePath)))
         return {};
     const int layout = ServiceLayoutOf(pu.PriceFileName);
     if (layout == 0 || layout != pu.ServiceLayout) {

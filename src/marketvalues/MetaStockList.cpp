@@ -487,12 +487,12 @@ QHash<QString, QStringList> ReadMsFileList(const QString& sysPath, FileError* er
     // Opened only as a regular file, so that nothing in its place can make the update wait.
     QFile f;
     QString why;
-    switch (ms::OpenRegularFile(path, f, why)) {
-    case ms::OpenedAs::File: break;
-    case ms::OpenedAs::NotAFile:
+    switch (files::openRegular(path, f, why)) {
+    case files::OpenedAs::File: break;
+    case files::OpenedAs::NotAFile:
         return failed(FileErr::BadFileFormat,
                       QStringLiteral("The MetaStock file list %1 is not a file.").arg(QDir::toNativeSeparators(path)));
-    case ms::OpenedAs::Failed:
+    case files::OpenedAs::Failed:
         return failed(FileErr::PathFileAccess, QStringLiteral("The MetaStock file list %1 could not be opened for "
                                                               "reading: %2")
                                                    .arg(QDir::toNativeSeparators(path), why));

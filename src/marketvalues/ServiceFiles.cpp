@@ -110,13 +110,8 @@ ServiceFileCheck CheckServiceFile(const QString& path, const QString& fileName)
 ServicePrices ReadServiceDataFile(const QString& path, const QString& fileName, int layout)
 {
     ServicePrices r;
-    const QString p = files::resolve(path);
-    if (!files::exists(p)) {
-        r.error = {FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
-        return r;
-    }
     QStringList lines;
-    if ((r.error = ReadListLines(p, lines)))
+    if ((r.error = ReadListFileLines(path, lines)))
         return r;
     const int items = ServiceCommas(layout) + 1;
     const int priceAt = priceItem(layout) - 1;

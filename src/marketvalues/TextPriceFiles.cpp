@@ -35,16 +35,6 @@ TextProbe refused(const QString& message, const QString& title = MarketValuesTit
     return p;
 }
 
-// The lines of a file that must exist: a missing one is FileNotFound.
-FileError readLines(const QString& path, QStringList& lines)
-{
-    lines.clear();
-    const QString p = files::resolve(path);
-    if (!files::exists(p))
-        return {FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
-    return ReadListLines(p, lines);
-}
-
 // The fields of a separated line as the update splits it: `count` entries; where a
 // separator is missing the entry stays empty and the next search starts again at the
 // beginning of the line.
@@ -100,7 +90,7 @@ bool taken(const TextPrices& r, const QString& code) { return r.prices.contains(
 bool readForColumns(const QString& path, int fieldCount, int codeColumn, int priceColumn, QStringList& lines,
                     TextPrices& r)
 {
-    if ((r.error = readLines(path, lines)))
+    if ((r.error = ReadListFileLines(path, lines)))
         return false;
     return fieldCount >= 1 && codeColumn >= 1 && codeColumn <= fieldCount && priceColumn >= 1
         && priceColumn <= fieldCount;
@@ -157,7 +147,7 @@ QStringList SplitWords(const QString& line)
 TextProbe ProbeTextPriceFile(const QString& path)
 {
     QStringList lines;
-    if (const FileError err = readLines(path, lines))
+    if (const FileError err = ReadListFileLines(path, lines))
         return refused(TextFileOpenMessage(err));
     if (lines.isEmpty())
         return refused(NotSuitable);
@@ -217,7 +207,7 @@ JdCheck CheckJdFile(const QString& path)
 {
     JdCheck c;
     QStringList lines;
-    if (readLines(path, lines) || lines.isEmpty())
+    if (ReadListFileLines(path, lines) || lines.isEmpty())
         return c;
     const QString& first = lines.first();
     if (first.startsWith(QLatin1String("ad")) && first.size() >= 11)
@@ -291,7 +281,7 @@ TextPrices ReadJdPrices(const QString& path, double factor)
 {
     TextPrices r;
     QStringList lines;
-    if ((r.error = readLines(path, lines)))
+    if ((r.error = ReadListFileLines(path, lines)))
         return r;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& l = lines[i];

@@ -4,9 +4,13 @@
 #include "marketvalues/FilePriceUpdate.h"
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/TextPriceFiles.h"
+#include "marketvalues/ServiceFiles.h"
+#include "marketvalues/StaticValues.h"
 #include "core/Sheet.h"
 #include "support/SettingsEnv.h"
 #include "support/QStringPrint.h"
+#include "support/PipeInPlace.h"
+#include "support/TempDir.h"
 #include "ChartFixture.h"
 #include "MetaStockFixture.h"
 #include <gtest/gtest.h>
@@ -229,4 +233,99 @@ TEST(PriceFiles, APriceIsRoundedOnceFromTheValueStored)
     };
     for (const PriceCase& c : cases)
         expectWritten(c);
+}
+
+// A pipe in the place of a price file: a charting file's was passed over as no file, leaving the
+// code unpriced without a word, and a service file's as a file gone since it was chosen. Each is
+// refused as it is read, without waiting on it, naming it: the charting file in the update's
+// one box, the other codes priced; a text or service file as its read fails.
+TEST(PriceFiles, APipeInAPriceFilesPlaceIsRefusedNamingIt)
+{
+    const struct {
+        const char* what;
+        PriceSource source;
+        const char* file;      // the price file of the source, in the test's folder
+        const char* told;      // in the update's one box
+        const char* shown;     // as the read fails
+    } cases[] = {
+        {"charting file", chart(3, false), "data/ABC.wdt",
+         "The charting file |D/data/ABC.wdt is not a file: ABC is left without a price.", ""},
+        {"charting file of a particular day", chart(3, true), "data/ABC.wdt",
+         "The charting file |D/data/ABC.wdt is not a file: ABC is left without a price.", ""},
+        {"comma file", text(TextLayout::Comma, "ABC,1", 2, 2, 0), "prices.txt", "",
+         "Unexpected error. Not a file: |D/prices.txt"},
+        {"JD file", jd("1"), "prices.txt", "", "Unexpected error. Not a file: |D/prices.txt"},
+        {"service file", service("100"), "05JAN04.ASX", "", "Unexpected error. Not a file: |D/05JAN04.ASX"},
+    };
+    for (const auto& c : cases) {
+        SettingsEnv env;
+        c.source(env);
+        const QString d = env.dir.path() + "/";
+        test::writeFile(d + "data/XYZ.wdt", test::wdtBytes({{"20040105", 4}}));
+        const QString file = d + c.file;
+        ASSERT_TRUE(QFile::remove(file)) << c.what;
+        const PipeInPlace fifo(file);
+        ASSERT_TRUE(fifo.made()) << c.what;
+        Sheet s;
+        s.setText(1, PriceCol::Code, "ABC");
+        s.setText(2, PriceCol::Code, "XYZ");
+        const FilePricesOutcome out = PriceRowsFromFiles(env.app, s);
+        EXPECT_FALSE(fifo.waited()) << c.what << ": the read waited on the pipe";
+        EXPECT_EQ(s.textRC(1, PriceCol::Price), "") << c.what;
+        const bool chart = *c.told != 0;
+        EXPECT_EQ(s.textRC(2, PriceCol::Price), chart ? "4.00" : "") << c.what;
+        EXPECT_EQ(out.unpriced, chart ? QStringList{QString(c.told).replace("|D/", d)} : QStringList()) << c.what;
+        EXPECT_EQ(env.prompter.messages(), chart ? QStringList() : QStringList{QString(c.shown).replace("|D/", d)})
+            << c.what;
+        if (!chart && env.prompter.lastMessage())
+            EXPECT_EQ(env.prompter.lastMessage()->title, "M/V Data") << c.what;
+    }
+}
+
+// The other reads of price files and lists, each with a pipe in the file's place: the text
+// file's probe and the service file's check once took it for no file (the check passing it), a
+// price list and the fixed values were read as empty. Each refuses it, naming it, without
+// waiting on it.
+TEST(PriceFiles, EveryOtherReadRefusesAPipeNamingIt)
+{
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<QString(const QString& dataPath, const QString& file)> read;  // what it tells
+    } cases[] = {
+        {"text file probe", "prices.txt", [](const QString&, const QString& f) { return ProbeTextPriceFile(f).message; }},
+        {"comma file read", "prices.txt",
+         [](const QString&, const QString& f) {
+             return ReadSeparatedPrices(f, TextLayout::Comma, 2, 1, 2, 0).error.description;
+         }},
+        {"service file check", "05JAN04.ASX",
+         [](const QString&, const QString& f) { return CheckServiceFile(f, "05JAN04.ASX").message; }},
+        {"price list", "05Jan04.mv",
+         [](const QString&, const QString& f) {
+             Sheet s;
+             return LoadPriceList(f, s).description;
+         }},
+        {"fixed values", "StaticMV.dat",
+         [](const QString& data, const QString&) {
+             QStringList unusable;
+             ReadStaticValues(data, &unusable);
+             return unusable.join('\n');
+         }},
+    };
+    const QString said[] = {
+        "Unexpected error. Not a file: |F",
+        "Not a file: |F",
+        "Unexpected error. Not a file: |F",
+        "Not a file: |F",
+        "The fixed values could not be read (Not a file: |F). No code has a fixed value in this update.",
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        TestFolder t;
+        const QString file = t.file(cases[i].file);
+        const PipeInPlace fifo(file);
+        ASSERT_TRUE(fifo.made());
+        EXPECT_EQ(cases[i].read(t.path() + "/", file), QString(said[i]).replace("|F", QDir::toNativeSeparators(file)))
+            << cases[i].what;
+        EXPECT_FALSE(fifo.waited()) << cases[i].what << ": the read waited on the pipe";
+    }
 }

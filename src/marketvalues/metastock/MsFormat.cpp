@@ -11,14 +11,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <tuple>
 #include <utility>
 
@@ -142,12 +137,12 @@ bool openIndex(const FolderNames& names, const char* name, IndexRead& r, QFile& 
         return false;
     r.state = IndexRead::Unusable;
     QString why;
-    switch (OpenRegularFile(r.path, f, why)) {
-    case OpenedAs::File: return true;
-    case OpenedAs::NotAFile:
+    switch (files::openRegular(r.path, f, why)) {
+    case files::OpenedAs::File: return true;
+    case files::OpenedAs::NotAFile:
         r.problem = QStringLiteral("The MetaStock index file %1 is not a file.").arg(nativePath(r.path));
         return false;
-    case OpenedAs::Failed: break;
+    case files::OpenedAs::Failed: break;
     }
     r.problem = QStringLiteral("The MetaStock index file %1 cannot be read: %2").arg(nativePath(r.path), why);
     return false;
@@ -702,40 +697,6 @@ double MbfToDouble(const unsigned char* b)
     return negative ? -v : v;
 }
 
-OpenedAs OpenRegularFile(const QString& path, QFile& f, QString& why)
-{
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(native.constData(), &st) != 0) {
-        why = QString::fromLocal8Bit(std::strerror(errno));
-        return OpenedAs::Failed;
-    }
-    if (!S_ISREG(st.st_mode))
-        return OpenedAs::NotAFile;
-    // Opened without waiting, and checked again, in case something else took its place.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        why = QString::fromLocal8Bit(std::strerror(errno));
-        return OpenedAs::Failed;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = errno;
-        const bool regular = S_ISREG(st.st_mode);
-        ::close(fd);
-        if (!regular)
-            return OpenedAs::NotAFile;
-        why = QString::fromLocal8Bit(std::strerror(err));
-        return OpenedAs::Failed;
-    }
-    f.setFileName(path);
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        why = f.errorString();
-        ::close(fd);
-        return OpenedAs::Failed;
-    }
-    return OpenedAs::File;
-}
-
 QString SymbolKey(const QString& symbol) { return symbol.trimmed().toUpper(); }
 
 FolderNames::FolderNames(QString folder, const QStringList& names) : folder_(std::move(folder))
@@ -863,12 +824,12 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
     };
     QFile f;
     QString why;
-    switch (OpenRegularFile(path, f, why)) {
-    case OpenedAs::File: break;
-    case OpenedAs::NotAFile:
+    switch (files::openRegular(path, f, why)) {
+    case files::OpenedAs::File: break;
+    case files::OpenedAs::NotAFile:
         out.error = QStringLiteral("The MetaStock data file %1 is not a file.").arg(file);
         return out;
-    case OpenedAs::Failed:
+    case files::OpenedAs::Failed:
         out.error = QStringLiteral("The MetaStock data file %1 could not be opened for reading: %2").arg(file, why);
         return out;
     }

@@ -4,7 +4,8 @@
 // files numbered above 255), and the data files F<n>.DAT / F<n>.MWD, whose records are
 // 4-byte BASIC floats (date, then the prices). Every count, offset and field count is checked
 // against the file before it is used; a damaged file is refused with a text naming it. Only
-// regular files are opened, and never so that the open waits (a FIFO in a file's place).
+// regular files are opened (files::openRegular), and never so that the open waits (a FIFO in a
+// file's place).
 #include <QDate>
 #include <QFile>
 #include <QHash>
@@ -20,13 +21,6 @@ namespace vemo::ms {
 // A 4-byte float of the old BASIC format (exponent in the last byte, bias 129, sign in the
 // top bit of the third byte): 0 when the exponent byte is 0. Always finite.
 double MbfToDouble(const unsigned char* bytes);
-
-// How an outside file was opened for reading.
-enum class OpenedAs { File, NotAFile, Failed };
-// Opens `path` for reading in `f` when it is a regular file (or a link to one); anything else
-// (a folder, a FIFO, a device) is not opened, and the open never waits. `why` gets the
-// system's reason when it fails.
-OpenedAs OpenRegularFile(const QString& path, QFile& f, QString& why);
 
 // A symbol as securities and codes are matched: blanks removed at both ends, in capitals.
 QString SymbolKey(const QString& symbol);

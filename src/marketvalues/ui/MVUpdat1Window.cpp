@@ -289,7 +289,6 @@ void MVUpdat1::MarketValues(MPrice* editor, int number)
     App& app = app_;
     ShellServices* shell = app.shell;
     const QString savedPanel = shell->statusPanel();
-    const bool fixedValues = FileExists(dataFile(app.settings.DataPath, StaticValuesFile));
     PriceUpdateState& pu = app.hand.PriceUpdate;
     pu.HasOptionCodes = false;
 
@@ -332,8 +331,9 @@ void MVUpdat1::MarketValues(MPrice* editor, int number)
         endEarly();
         return;
     }
-    if (fixedValues) {
-        // Fixed values that cannot be used are told where they are read; the update goes on.
+    {
+        // Fixed values that cannot be used are told where they are read (a missing file holds
+        // none, and something in its place that is not a file is refused); the update goes on.
         QStringList unusable;
         PutFixedValues(s, ReadStaticValues(app.settings.DataPath, &unusable));
         if (!unusable.isEmpty())

@@ -12,6 +12,10 @@
 #include <QLabel>
 #include <QMenu>
 #include "support/Keyboard.h"
+#include "support/IoFaults.h"
+#include "support/PipeInPlace.h"
+#include <QFileInfo>
+#include <optional>
 
 using namespace vemo;
 
@@ -126,17 +130,53 @@ TEST_F(StaticMVTest, DeleteRowsAndTheRightClickMenu)
 
 TEST_F(StaticMVTest, AFailedSaveIsReportedAndTheEditsStay)
 {
-    QDir().mkpath(app.settings.DataPath + "StaticMV.dat");  // a folder where the file should be
     auto w = open();
     EXPECT_TRUE(prompter.shown.isEmpty());
     type(w->grid(), 1, 1, "ABC");
     type(w->grid(), 1, 2, "2");
-    EXPECT_FALSE(w->SaveList());
+    {
+        const IoSteps diskFull(1);  // the new file cannot be made
+        EXPECT_FALSE(w->SaveList());
+    }
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
     EXPECT_TRUE(w->changed());
     prompter.answers = {MsgAnswer::Yes, MsgAnswer::Ok};
+    const IoSteps diskFull(1);
     EXPECT_FALSE(w->close());  // Yes, and the save failed: the window stays
     EXPECT_EQ(w->grid()->sheet().textRC(1, 1), "ABC");
+    EXPECT_FALSE(QFileInfo::exists(app.settings.DataPath + "StaticMV.dat"));
+}
+
+// A folder or a pipe where the file should be was taken for no file: an empty list, which a
+// save then put in its place. It is told as the window opens, and the list is not saved over it.
+TEST_F(StaticMVTest, SomethingThatIsNotAFileInItsPlaceIsToldAndNotSavedOver)
+{
+    for (const bool pipe : {false, true}) {
+        const QString path = app.settings.DataPath + "StaticMV.dat";
+        std::optional<PipeInPlace> fifo;
+        if (pipe)
+            ASSERT_TRUE(fifo.emplace(path).made());
+        else
+            QDir().mkpath(path);
+        prompter.clear();
+        auto w = open();
+        ASSERT_EQ(prompter.messages(),
+                  QStringList{"There is an unexpected error - Not a file: " + QDir::toNativeSeparators(path)})
+            << pipe;
+        EXPECT_EQ(prompter.lastMessage()->title, "Error");
+        type(w->grid(), 1, 1, "ABC");
+        type(w->grid(), 1, 2, "2");
+        EXPECT_FALSE(w->SaveList());
+        EXPECT_EQ(prompter.lastMessage()->text, "StaticMV.dat could not be read in full, so it is not saved over.");
+        EXPECT_EQ(QFileInfo(path).isDir(), !pipe);
+        EXPECT_FALSE(pipe && fifo->waited()) << "the window waited on the pipe";
+        prompter.answers = {MsgAnswer::No};
+        w->close();
+        w.reset();
+        fifo.reset();
+        QFile::remove(path);
+        QDir().rmdir(path);
+    }
 }
 
 TEST_F(StaticMVTest, ThePrintoutIsHeadedByTheTitleAndTheDateOnOneLine)
