@@ -1440,6 +1440,20 @@ const std::vector<UnnamedCase>& unnamedCases()
           "securities but holds 1 security; its EMASTER counts 2 securities but holds 1 security; no index names its data "
           "file F2.DAT): the new list leaves XYZ out."},
          1},
+        // XMASTER's own count was never looked at: its record gone went untold but for the data
+        // file no index named.
+        {"XMASTER one record short, its header counting it",
+         [](Unnamed& u) { writeFile(u.p + "XMASTER", xmasterBytes({u.qqq}).chopped(150)); },
+         {"ABC|2.50", "XYZ|3.75", "QQQ|"},
+         {"The header of the MetaStock index file |P/XMASTER counts 1 security but the file holds 0 securities: those it "
+          "holds were read.",
+          "QQQ is listed in the MetaStock folder |P/, whose index does not name it any more (its XMASTER counts 1 "
+          "security but holds 0 securities; no index names its data file F300.MWD): QQQ is left without a price."},
+         {"The header of the MetaStock index file |P/XMASTER counts 1 security but the file holds 0 securities: those it "
+          "holds were read.",
+          "QQQ was listed in the MetaStock folder |P/, whose index does not name it any more (its XMASTER counts 1 "
+          "security but holds 0 securities; no index names its data file F300.MWD): the new list leaves QQQ out."},
+         1},
         // Nothing is lost: told, and the update is complete.
         {"MASTER one record short, EMASTER whole",
          [](Unnamed& u) { writeFile(u.p + "MASTER", masterBytes({u.abc, u.xyz}).chopped(53)); },

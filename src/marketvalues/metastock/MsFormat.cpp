@@ -124,6 +124,21 @@ QString countedBeyondText(const IndexRead& r, const QString& after)
         .arg(nativePath(r.path), securities(r.counted), securities(r.held), after);
 }
 
+// A header of `r` that counts more securities than the records its file holds, whole or in
+// part: the securities of the records gone are not read, which is told. False when it counts
+// no more.
+bool noteCountedBeyond(IndexRead& r, qint64 count, qint64 held)
+{
+    if (r.state != IndexRead::Usable || count <= held)
+        return false;
+    r.counted = count, r.held = held;
+    r.countNote = r.notes.size();
+    r.notes.push_back({countedBeyondText(r, QStringLiteral("those it holds were read.")), true});
+    r.countedBeyond = QStringLiteral("its %1 counts %2 but holds %3")
+                          .arg(QFileInfo(r.path).fileName(), securities(count), securities(held));
+    return true;
+}
+
 QString damaged(const IndexRead& r, const QString& why)
 {
     return QStringLiteral("The MetaStock index file %1 is damaged: %2").arg(nativePath(r.path), why);
@@ -331,16 +346,8 @@ IndexRead readClassic(const FolderNames& names, bool extended)
     }
     r.state = IndexRead::Usable;
     refuseEmpty(r, room, unfiled);
-    // A count beyond the records the file holds, whole or in part: the securities of the
-    // records gone are not read.
-    const qint64 held = room + (part > 0 ? 1 : 0);
-    if (r.state == IndexRead::Usable && count > held) {
-        r.counted = count, r.held = held;
-        r.countNote = r.notes.size();
-        r.notes.push_back({countedBeyondText(r, QStringLiteral("those it holds were read.")), true});
-        r.countedBeyond = QStringLiteral("its %1 counts %2 but holds %3")
-                              .arg(QFileInfo(r.path).fileName(), securities(count), securities(held));
-    } else if (r.state == IndexRead::Usable && uncounted > 0)
+    // A count beyond the records held, or short of them (those after it are read all the same).
+    if (!noteCountedBeyond(r, count, room + (part > 0 ? 1 : 0)) && r.state == IndexRead::Usable && uncounted > 0)
         r.notes.push_back({QStringLiteral("The header of the MetaStock index file %1 counts %2 but the file holds %3: "
                                           "all of them were read.")
                                .arg(nativePath(r.path), securities(count), securities(qint64(r.entries.size()))),
@@ -352,7 +359,7 @@ IndexRead readClassic(const FolderNames& names, bool extended)
 
 // XMASTER: the securities of the files numbered above 255; every whole record the file's
 // length holds is read (its header's count is not needed to stay inside the file), and a
-// record begun but not ended is left out, to be told.
+// record begun but not ended is left out, to be told; so is a count beyond the records held.
 IndexRead readExtra(const FolderNames& names)
 {
     IndexRead r;
@@ -396,6 +403,8 @@ IndexRead readExtra(const FolderNames& names)
     }
     r.state = IndexRead::Usable;
     refuseEmpty(r, room, unfiled);
+    // Its header counts the securities in bytes 10-11.
+    noteCountedBeyond(r, u16(d, 10), room + (part > 0 ? 1 : 0));
     noteUnfiled(r, unfiled);
     leaveOutFilesClaimedTwice(r, true);
     return r;
@@ -595,6 +604,8 @@ QStringList lackingOf(const FolderNames& names, const IndexRead& m, const IndexR
     for (const auto& [i, other] : {std::pair(&m, &e), std::pair(&e, &m)})
         if (!i->countedBeyond.isEmpty() && !countedHeldBy(*i, *other))
             out << i->countedBeyond;
+    if (!x.countedBeyond.isEmpty())  // no other index holds the files above F255
+        out << x.countedBeyond;
     static const QRegularExpression dataName(QStringLiteral("^F([0-9]{1,5})\\.(DAT|MWD)$"),
                                              QRegularExpression::CaseInsensitiveOption);
     const QSet<int> named = m.named | e.named | x.named;
