@@ -35,8 +35,10 @@ QString unusablePriceText(const QString& code, const QString& file, const Unusab
     if (u.number) {
         const QString divided = divisor == 0 || divisor == 1 ? QString()
                                                              : QStringLiteral(" divided by %1").arg(GeneralNumber(divisor));
-        return RoundsToNothing(QStringLiteral("The price of %1 in %2 is %3%4").arg(code, file, u.text, divided), code,
-                               fixed);
+        const QString what = QStringLiteral("The price of %1 in %2 is %3%4").arg(code, file, u.text, divided);
+        if (u.negative)
+            return what + QStringLiteral(", which is no price") + UnpricedEnd(code, fixed);
+        return RoundsToNothing(what, code, fixed);
     }
     if (u.text.isEmpty())
         return file.at(0).toUpper() + file.mid(1) + QStringLiteral(" gives %1 no price").arg(code) + UnpricedEnd(code, fixed);

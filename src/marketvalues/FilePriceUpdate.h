@@ -23,7 +23,8 @@ struct FilePricesOutcome {
 // code they hold. A price that the list would show as 0.00 leaves its code unpriced. Each file
 // is read once. Shows its messages; the main window's progress bar follows the rows. A code
 // whose file gives it no price it can take (a close or price that rounds to nothing, a price
-// that is no number, a charting file without a close up to the day) is named in `unpriced`,
+// that is no number or below zero, a charting file without a close up to the day or that is
+// not a file) is named in `unpriced`,
 // saying why and whether it keeps its fixed value; a code that its source does not hold (no
 // charting file, no line of the text file) or whose charting file holds no record of the day
 // asked for is not.

@@ -136,10 +136,10 @@ ServicePrices ReadServiceDataFile(const QString& path, const QString& fileName, 
         if (!m)
             continue;
         r.unusable.remove(code);
-        if (m->isZero())
-            r.unusable.insert(code, UnusablePrice{price, true});
-        else
+        if (*m > Money{})
             r.prices.insert(code, *m);
+        else
+            r.unusable.insert(code, UnusablePrice{price, true, !m->isZero()});
     }
     return r;
 }

@@ -71,15 +71,15 @@ QStringList sampleFields(const QString& line, QChar sep, int count)
 
 // A price read from a text, divided by `factor` (when not 0) and rounded once, from the digits
 // written, to the price list's decimals, into the code's price; one the list cannot take (no
-// number, or one that rounds to nothing) into `unusable`. `numeric` says whether the text
-// counts as a number.
+// number, one that rounds to nothing, one below zero) into `unusable`. `numeric` says whether
+// the text counts as a number.
 void takePrice(TextPrices& r, const QString& code, const QString& text, double factor, bool numeric)
 {
     const std::optional<Money> m = numeric ? ShownPriceOfText(text, factor == 0 ? 1 : factor) : std::nullopt;
-    if (m)
+    if (m && *m > Money{})
         r.prices.insert(code, *m);
     else
-        r.unusable.insert(code, UnusablePrice{text.trimmed(), numeric});
+        r.unusable.insert(code, UnusablePrice{text.trimmed(), numeric, m.has_value()});
 }
 
 // A code whose first line the reader has taken, with a price or without.

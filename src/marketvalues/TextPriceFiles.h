@@ -56,8 +56,9 @@ JdCheck CheckJdFile(const QString& path);
 
 // The prices of a text file read once: the code (trimmed, in capitals) of each line to its
 // price, divided by the factor and rounded once, from the digits written, to the price list's
-// decimals; the first line of a code wins, even when its price is no number or rounds to
-// nothing: that code is in `unusable`, with its price as written. A factor of 0 divides nothing.
+// decimals; the first line of a code wins, even when its price is no number, rounds to nothing
+// or is below zero: that code is in `unusable`, with its price as written. A factor of 0
+// divides nothing.
 struct TextPrices {
     QHash<QString, Money> prices;
     QHash<QString, UnusablePrice> unusable;

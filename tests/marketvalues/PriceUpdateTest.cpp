@@ -204,6 +204,36 @@ TEST(PriceFiles, AFileThatNamesACodeButGivesItNoPriceIsTold)
         expectWritten(c);
 }
 
+// A price below zero in a text or service file was written into the price list as it stood:
+// it is no price, and the code is named as one (its first line wins, as a price that rounds to
+// nothing does).
+TEST(PriceFiles, APriceBelowZeroIsNoPriceAndIsTold)
+{
+    const PriceCase cases[] = {
+        {"comma file", text(TextLayout::Comma, "ABC,-1.50", 2, 2, 0), "",
+         "The price of ABC in the text file |D/prices.txt is -1.50, which is no price: ABC is left without a price."},
+        {"tab file, by 100", text(TextLayout::Tab, "ABC\tx\t-150", 3, 3, 100), "",
+         "The price of ABC in the text file |D/prices.txt is -150 divided by 100, which is no price: ABC is left without "
+         "a price."},
+        {"spaced file", text(TextLayout::Spaced, "ABC    -2", 2, 2, 0), "",
+         "The price of ABC in the text file |D/prices.txt is -2, which is no price: ABC is left without a price."},
+        {"JD file, over a fixed value", jd("-1.5"), "",
+         "The price of ABC in the text file |D/prices.txt is -1.5, which is no price: ABC keeps its fixed value 2.10.",
+         "2.10"},
+        {"service file", service("-350"), "",
+         "The price of ABC in the service file |D/05JAN04.ASX is -350 divided by 100, which is no price: ABC is left "
+         "without a price."},
+        {"service file, then a record with a price", service("-350", "350"), "",
+         "The price of ABC in the service file |D/05JAN04.ASX is -350 divided by 100, which is no price: ABC is left "
+         "without a price."},
+        {"a price below zero that rounds to nothing", text(TextLayout::Comma, "ABC,-0.0004", 2, 2, 0), "",
+         "The price of ABC in the text file |D/prices.txt is -0.0004, which rounds to nothing at the price list's three "
+         "decimals: ABC is left without a price."},
+    };
+    for (const PriceCase& c : cases)
+        expectWritten(c);
+}
+
 // A price was once turned into money at four decimals (a text file's even rounded to three
 // and then divided) and rounded again as the list writes it: 1.0684564 became 1.069. Each
 // file source divides the value it stores by its unit and rounds it once.
