@@ -151,13 +151,63 @@ FileError errorForErrno(int err, const QString& path, const QString& what)
 
 FileError shortWrite(const QString& path) { return errorForErrno(ENOSPC, path, QStringLiteral("write")); }
 
+OpenedAs openRegular(const QString& path, QFile& f, QString& why)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return OpenedAs::Failed;
+    }
+    if (!S_ISREG(st.st_mode))
+        return OpenedAs::NotAFile;
+    // Opened without waiting, and checked again, in case something else took its place.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return OpenedAs::Failed;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        const bool regular = S_ISREG(st.st_mode);
+        ::close(fd);
+        if (!regular)
+            return OpenedAs::NotAFile;
+        why = QString::fromLocal8Bit(std::strerror(err));
+        return OpenedAs::Failed;
+    }
+    f.setFileName(path);
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        why = f.errorString();
+        ::close(fd);
+        return OpenedAs::Failed;
+    }
+    return OpenedAs::File;
+}
+
+FileError notAFile(const QString& path)
+{
+    return FileError{FileErr::NotAFile, QStringLiteral("Not a file: %1").arg(QDir::toNativeSeparators(path)), path};
+}
+
+FileError openForReading(const QString& path, QFile& f)
+{
+    QString why;
+    switch (openRegular(path, f, why)) {
+    case OpenedAs::File: return {};
+    case OpenedAs::NotAFile: return notAFile(path);
+    case OpenedAs::Failed: break;
+    }
+    return errorFor(QFileDevice::OpenError, path, QStringLiteral("open"));
+}
+
 QByteArray readAll(const QString& path, FileError* err)
 {
     const QString p = resolve(path);
-    QFile f(p);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (const FileError e = openForReading(p, f)) {
         if (err)
-            *err = errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
+            *err = e;
         return {};
     }
     QByteArray data = f.readAll();

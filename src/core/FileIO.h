@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+class QFile;
+
 namespace vemo {
 
 // The one way a path is joined: `name` inside `folder`, which may or may not end in "/";
@@ -37,6 +39,7 @@ constexpr int PathNotFound = 76;
 constexpr int Overflow = 6;
 constexpr int BadFileFormat = 321;  // a file whose content or length cannot be what it claims
 constexpr int UnfinishedChange = 322;  // an earlier change of several files is not finished
+constexpr int NotAFile = 323;  // a folder, a pipe or a device where a file is to be read
 }
 
 struct FileError {
@@ -66,7 +69,19 @@ bool exists(const QString& path);  // an ordinary file, any case
 // remove, rename) refuses a file it names with UnfinishedChange and changes nothing: the next
 // start would otherwise put back, unseen, what the user was told was written.
 
-// Reads a whole file. On failure `err` is set and an empty array returned.
+// How a file was opened for reading.
+enum class OpenedAs { File, NotAFile, Failed };
+// Opens `path` for reading in `f` when it is an ordinary file (or a link to one); anything else
+// (a folder, a FIFO, a device) is not opened, and the open never waits. `why` gets the
+// system's reason when it fails.
+OpenedAs openRegular(const QString& path, QFile& f, QString& why);
+// The refusal of `path` for reading when it is not an ordinary file (NotAFile), naming it.
+FileError notAFile(const QString& path);
+// openRegular with its failure as a file error: notAFile, or the error of an open that failed.
+FileError openForReading(const QString& path, QFile& f);
+
+// Reads a whole file; one that is not an ordinary file is refused (notAFile) and never waited
+// on. On failure `err` is set and an empty array returned.
 QByteArray readAll(const QString& path, FileError* err);
 
 // Writes `data` to a temporary file in the same folder, flushes it to the disk, renames it

@@ -6,6 +6,7 @@
 #include "core/Ini.h"
 #include "core/Numbers.h"
 #include "core/SettingsState.h"
+#include <QFileInfo>
 #include <cmath>
 #include <cstring>
 
@@ -49,11 +50,10 @@ std::optional<double> WdtRecord::close() const
 
 FileError WdtFile::open(const QString& path)
 {
-    file_.setFileName(path);
     reads_ = 0;
     count_ = 0;
-    if (!file_.open(QIODevice::ReadOnly))
-        return files::errorFor(file_.error(), path, QStringLiteral("open"));
+    if (FileError err = files::openForReading(path, file_))
+        return err;
     count_ = file_.size() / WdtRecordLength;
     return {};
 }
@@ -120,18 +120,28 @@ std::optional<ChartPrice> ChartLatestClose(WdtFile& f)
     return ChartPrice{*rec->close(), *rec->date()};
 }
 
-std::optional<ChartPrice> ChartCloseAsAt(WdtFile& f, int ymd)
+std::optional<ChartPrice> ChartCloseAsAt(WdtFile& f, int ymd, bool* dayMissing)
 {
+    if (dayMissing)
+        *dayMissing = false;
     qint64 k = f.count();
     auto rec = f.read(k);
     // Back past the days after the one asked for (and records without a real date).
     while (rec && (!rec->date() || *rec->date() > ymd)) {
-        if (--k <= 1)
+        if (--k <= 1) {
+            if (dayMissing)
+                *dayMissing = true;  // the file begins after that day
             return std::nullopt;
+        }
         rec = f.read(k);
     }
-    if (!rec || *rec->date() < ymd)
-        return std::nullopt;  // the file skips that day
+    if (!rec)
+        return std::nullopt;
+    if (*rec->date() < ymd) {
+        if (dayMissing)
+            *dayMissing = true;  // the file skips that day
+        return std::nullopt;
+    }
     // That day without a close: the nearest earlier close.
     while (rec && !rec->close()) {
         if (--k <= 1)
@@ -205,8 +215,9 @@ QString FindChartFile(const ChartFolders& folders, const QString& code, bool opt
     for (const QString& folder : order) {
         if (folder.isEmpty())
             continue;  // never the working folder
+        // Something else of that name is the code's file too: opening it is refused, naming it.
         const QString path = files::resolve(dataFile(folder, c + ChartFileExtension));
-        if (files::exists(path))
+        if (QFileInfo::exists(path))
             return path;
     }
     return {};

@@ -30,7 +30,7 @@ struct WdtRecord {
 // checked against the file's length.
 class WdtFile {
 public:
-    // Opens `path`; an error when it cannot be opened or its length cannot be had.
+    // Opens `path`; an error when it cannot be opened or is not a file (NotAFile).
     FileError open(const QString& path);
     qint64 count() const { return count_; }
     // Record r (1..count); nothing outside the file or when the read fails.
@@ -57,8 +57,9 @@ std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd);
 // without one (record 1 is not reached in a file of several records).
 std::optional<ChartPrice> ChartLatestClose(WdtFile& f);
 // The update, particular date: the close of that day, or when that day's close is missing
-// the nearest earlier close; nothing when the file skips the day.
-std::optional<ChartPrice> ChartCloseAsAt(WdtFile& f, int ymd);
+// the nearest earlier close; nothing when the file skips the day (`dayMissing`, when given,
+// is then set: the file holds no record of it) or holds no close up to it.
+std::optional<ChartPrice> ChartCloseAsAt(WdtFile& f, int ymd, bool* dayMissing = nullptr);
 
 // The folders searched for charting files: the code folder, and for an option code the
 // option folder first and a third folder last. Empty folders are not searched.
@@ -78,7 +79,8 @@ int ReadDataService();
 // A code that can name a file: letters, digits and ". - _ &" only.
 bool IsFileSafeCode(const QString& code);
 // The charting file of `code` in the folders (any letter case); empty when there is none or
-// the code cannot name a file.
+// the code cannot name a file. Anything of that name counts, so that a folder or a pipe in its
+// place is refused as it is opened (NotAFile), never passed over as no file.
 QString FindChartFile(const ChartFolders& folders, const QString& code, bool optionCode);
 
 } // namespace vemo

@@ -1,13 +1,17 @@
 #include "marketvalues/FilePriceUpdate.h"
 #include "marketvalues/ChartFiles.h"
 #include "marketvalues/PriceListSheet.h"
+#include "marketvalues/PriceUpdate.h"
 #include "marketvalues/ServiceFiles.h"
 #include "marketvalues/TextPriceFiles.h"
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/Format.h"
 #include "core/Sheet.h"
 #include "core/ShellServices.h"
+#include <QDir>
+#include <QFileInfo>
 
 namespace vemo {
 
@@ -22,6 +26,25 @@ void progress(App& app, int rows, int row)
 }
 
 QString codeOf(const Sheet& s, int row) { return s.textRC(row, PriceCol::Code).trimmed(); }
+QString fixedOf(const Sheet& s, int row) { return s.textRC(row, PriceCol::Price).trimmed(); }
+
+// Why a file gives a code no price the list can take: `file` names it ("the text file ...").
+QString unusablePriceText(const QString& code, const QString& file, const UnusablePrice& u, double divisor,
+                          const QString& fixed)
+{
+    if (u.number) {
+        const QString divided = divisor == 0 || divisor == 1 ? QString()
+                                                             : QStringLiteral(" divided by %1").arg(GeneralNumber(divisor));
+        const QString what = QStringLiteral("The price of %1 in %2 is %3%4").arg(code, file, u.text, divided);
+        if (u.negative)
+            return what + QStringLiteral(", which is no price") + UnpricedEnd(code, fixed);
+        return RoundsToNothing(what, code, fixed);
+    }
+    if (u.text.isEmpty())
+        return file.at(0).toUpper() + file.mid(1) + QStringLiteral(" gives %1 no price").arg(code) + UnpricedEnd(code, fixed);
+    return QStringLiteral("The price of %1 in %2 is \"%3\", which is no number").arg(code, file, u.text)
+        + UnpricedEnd(code, fixed);
+}
 
 // A charting file that is there but cannot be read ends the update.
 void chartFileFailed(App& app, const FileError& err)
@@ -29,11 +52,7 @@ void chartFileFailed(App& app, const FileError& err)
     app.prompter->message(QStringLiteral("Unexpected Error No. ") + QString::number(err.number) + QStringLiteral("\n")
                               + err.description,
                           UpdateTitle);
-    if (app.shell) {
-        ProgressBox& box = app.shell->taskBox();
-        box.start(QStringLiteral("Market Values"), QStringLiteral("Market Values Update incomplete"));
-        box.finishWithOk();
-    }
+    ShowUpdateIncomplete(app);
 }
 
 FilePricesOutcome fromChartFiles(App& app, Sheet& s)
@@ -58,18 +77,38 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
         const QString path = FindChartFile(folders, code, s.textRC(r, PriceCol::Kind).trimmed() == QLatin1String("O"));
         if (path.isEmpty())
             continue;
+        const QString file = QDir::toNativeSeparators(path);
         WdtFile f;
         if (const FileError err = f.open(path)) {
+            // Something in the file's place that is not a file leaves that code alone unpriced.
+            if (err.number == FileErr::NotAFile) {
+                out.unpriced << QStringLiteral("The charting file %1 is not a file").arg(file) + UnpricedEnd(code);
+                continue;
+            }
             chartFileFailed(app, err);
             break;
         }
-        const std::optional<ChartPrice> p = particular ? ChartCloseAsAt(f, YmdFromDate(*particular).toInt())
+        bool dayMissing = false;
+        const std::optional<ChartPrice> p = particular ? ChartCloseAsAt(f, YmdFromDate(*particular).toInt(), &dayMissing)
                                                        : ChartLatestClose(f);
+        if (!p) {
+            // A file without the day asked for is no file of that day; one without a close is told.
+            if (!dayMissing)
+                out.unpriced << QStringLiteral("The charting file %1 gives no close%2")
+                                        .arg(file, particular ? QStringLiteral(" of %1 or before").arg(YmdToDisplay(pu.DateFrom))
+                                                              : QString())
+                                    + UnpricedEnd(code);
+            continue;
+        }
         // Rounded once from the close as written; one the list would show as 0.00 leaves the
         // code unpriced.
-        const std::optional<Money> price = p ? ShownPriceOf(p->close) : std::nullopt;
-        if (!price)
+        const std::optional<Money> price = ShownPriceOf(p->close);
+        if (!price) {
+            out.unpriced << RoundsToNothing(QStringLiteral("The close of %1 on %2 in the charting file %3 is %4")
+                                                .arg(code, YmdToDisplay(QString::number(p->ymd)), file, CloseText(p->close)),
+                                            code);
             continue;
+        }
         SetUpdatePrice(s, r, *price);
         out.written = true;
         if (!particular) {
@@ -82,21 +121,27 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
 }
 
 // Prices of a file read once, into the rows: every row of a listed code (`overwrite`), or
-// only rows without a price.
-template <class Lookup>
-FilePricesOutcome fromPrices(App& app, Sheet& s, bool overwrite, Lookup price)
+// only rows without a price. `price` gives a code's price (0 for none), `unusable` the price of
+// a code that the list cannot take, told with `file` (the file as the text names it) and the
+// file's `divisor`.
+template <class Lookup, class Unusable>
+FilePricesOutcome fromPrices(App& app, Sheet& s, bool overwrite, Lookup price, Unusable unusable, const QString& file,
+                             double divisor)
 {
     FilePricesOutcome out;
     const int rows = s.maxRow();
     for (int r = 1; r <= rows; ++r) {
         progress(app, rows, r);
         const QString code = codeOf(s, r);
-        if (code.isEmpty() || (!overwrite && !s.textRC(r, PriceCol::Price).trimmed().isEmpty()))
+        if (code.isEmpty() || (!overwrite && !fixedOf(s, r).isEmpty()))
             continue;
         // Rounded once by the file's reader; a price the list would show as 0.00 is none.
         const std::optional<Money> m = ShownPrice(price(code));
-        if (!m)
+        if (!m) {
+            if (const std::optional<UnusablePrice> u = unusable(code))
+                out.unpriced << unusablePriceText(code, file, *u, divisor, fixedOf(s, r));
             continue;
+        }
         SetUpdatePrice(s, r, *m);
         out.written = true;
     }
@@ -118,8 +163,10 @@ FilePricesOutcome fromTextFile(App& app, Sheet& s)
         app.prompter->message(TextFileOpenMessage(prices.error), TextDataTitle);
         return {};
     }
-    FilePricesOutcome out = fromPrices(app, s, pu.TextLayout == TextLayout::Jd,
-                                       [&](const QString& code) { return prices.of(code); });
+    FilePricesOutcome out = fromPrices(
+        app, s, pu.TextLayout == TextLayout::Jd, [&](const QString& code) { return prices.of(code); },
+        [&](const QString& code) { return prices.unusableOf(code); },
+        QStringLiteral("the text file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath)), pu.PriceFactor);
     if (pu.TextDate.isValid())
         out.date = pu.TextDate;
     return out;
@@ -128,7 +175,9 @@ FilePricesOutcome fromTextFile(App& app, Sheet& s)
 FilePricesOutcome fromServiceFile(App& app, Sheet& s)
 {
     const PriceUpdateState& pu = app.hand.PriceUpdate;
-    if (pu.PriceFilePath.trimmed().isEmpty() || !FileExists(pu.PriceFilePath))
+    // A file gone since it was chosen gives no prices; anything else in its place is refused as
+    // it is read, naming it.
+    if (pu.PriceFilePath.trimmed().isEmpty() || !QFileInfo::exists(files::resolve(pu.PriceFilePath)))
         return {};
     const int layout = ServiceLayoutOf(pu.PriceFileName);
     if (layout == 0 || layout != pu.ServiceLayout) {
@@ -140,14 +189,18 @@ FilePricesOutcome fromServiceFile(App& app, Sheet& s)
         app.prompter->message(TextFileOpenMessage(prices.error), TextDataTitle);
         return {};
     }
-    FilePricesOutcome out = fromPrices(app, s, true, [&](const QString& code) { return prices.prices.value(code); });
+    FilePricesOutcome out = fromPrices(
+        app, s, true, [&](const QString& code) { return prices.prices.value(code); },
+        [&](const QString& code) {
+            const auto it = prices.unusable.constFind(code);
+            return it == prices.unusable.constEnd() ? std::nullopt : std::optional<UnusablePrice>(*it);
+        },
+        QStringLiteral("the service file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath)), prices.divisor);
     out.date = ServiceFileDate(pu.PriceFileName);
     return out;
 }
 
-} // namespace
-
-FilePricesOutcome PriceRowsFromFiles(App& app, Sheet& s)
+FilePricesOutcome fromSource(App& app, Sheet& s)
 {
     const QString& source = app.hand.PriceUpdate.MVSource;
     if (source == QLatin1String("VM3") || source == QLatin1String("TRV"))
@@ -157,6 +210,22 @@ FilePricesOutcome PriceRowsFromFiles(App& app, Sheet& s)
     if (source == QLatin1String("ORV"))
         return fromServiceFile(app, s);
     return {};
+}
+
+} // namespace
+
+FilePricesOutcome PriceRowsFromFiles(App& app, Sheet& s)
+{
+    FilePricesOutcome out = fromSource(app, s);
+    out.unpriced.removeDuplicates();  // a code on two rows is told once
+    return out;
+}
+
+void ShowFilePricesOutcome(App& app, const FilePricesOutcome& out)
+{
+    ShowUpdateLines(*app.prompter, out.written ? QString() : QStringLiteral("No data found "), out.unpriced, QString());
+    if (!out.unpriced.isEmpty())
+        ShowUpdateIncomplete(app);
 }
 
 } // namespace vemo

@@ -1,12 +1,12 @@
 #include "marketvalues/MetaStockList.h"
 #include "marketvalues/PriceListSheet.h"
+#include "marketvalues/PriceUpdate.h"
 #include "marketvalues/metastock/MsFormat.h"
 #include "core/Dates.h"
 #include "core/Sheet.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
-#include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
@@ -68,9 +68,9 @@ int openFolder(msfl::Library& lib, const QString& path, int& no)
     return answer == msfl::ReadOnlyFolder ? lib.OpenDirectory(path, no, msfl::OpenReadOnly) : answer;
 }
 
-// Opens a folder for the list; true when it counts as open (a folder without index files
-// is closed again).
-bool TestMsDirectory(MetaStockState& state, Prompter& prompter, const QString& path)
+// Opens a folder for the list and gives the reader's answer; the folder counts as open when
+// the answer is Ok (a folder without index files is closed again).
+int TestMsDirectory(MetaStockState& state, Prompter& prompter, const QString& path)
 {
     msfl::Library& lib = state.library;
     int no = 0;
@@ -79,18 +79,18 @@ bool TestMsDirectory(MetaStockState& state, Prompter& prompter, const QString& p
     if (answer == msfl::NoIndexFiles) {
         if (no != state.MetDirNo)
             ShowMsflError(prompter, lib, lib.CloseDirectory(no));
-        return false;
+        return answer;
     }
     // A refused folder is told with the others at the end of the build.
     if (answer < 0) {
         if (answer != msfl::NoMoreSecurities)
             noteAnswer(state, answer);
-        return false;
+        return answer;
     }
     if (state.MetDirNo != 0 && state.MetDirNo != no)
         ShowMsflError(prompter, lib, lib.CloseDirectory(state.MetDirNo));
     state.MetDirNo = no;
-    return true;
+    return msfl::Ok;
 }
 
 // The securities of the folder held open, in the order the reader gives them.
@@ -116,19 +116,44 @@ void CountMsSecurities(MetaStockState& state, Prompter& prompter)
     state.MetSecCount = int(state.WorkArr.size());
 }
 
-// A close as the file stores it: the shortest digits of its single (CloseRead::close), at most
-// nine, so that two closes that differ are told apart and a tiny one is not shown rounded up
-// to a half.
-QString closeText(double close) { return QString::number(close, 'g', 9); }
-
-// A close that the price list would show as 0.00: `close` as read, `divisor` 1 or 100.
-QString tinyCloseText(const QString& code, const QDate& date, double close, int divisor)
+// A close that the price list would show as 0.00: `close` as read, `divisor` 1 or 100; `fixed`
+// the fixed value the code's cell keeps, if any.
+QString tinyCloseText(const QString& code, const QDate& date, double close, int divisor, const QString& fixed)
 {
-    static_assert(PriceListDecimals == 3, "the text spells out the price list's decimals");
-    return QStringLiteral("The MetaStock close of %1 on %2 is %3%4, which rounds to nothing at the price list's three "
-                          "decimals: %1 is left without a price.")
-        .arg(code, date.toString(QStringLiteral("dd/MM/yyyy")), closeText(close),
-             divisor == 100 ? QStringLiteral(" cents") : QString());
+    return RoundsToNothing(QStringLiteral("The MetaStock close of %1 on %2 is %3%4")
+                               .arg(code, date.toString(QStringLiteral("dd/MM/yyyy")), CloseText(close),
+                                    divisor == 100 ? QStringLiteral(" cents") : QString()),
+                           code, fixed);
+}
+
+// Why a folder gives no close of a code, as a clause after the folder's name.
+const QString GoneClause = QStringLiteral("which is gone");
+const QString NotOpenedClause = QStringLiteral("which was not read");
+const QString NotReadClause = QStringLiteral("which could not be read");
+const QString NotReadForItClause = QStringLiteral("which could not be read for it");
+const QString NoIndexClause = QStringLiteral("which holds no index file any more");
+const QString NoSecurityClause = QStringLiteral("which holds no security");
+const QString HeldBackClause = QStringLiteral("which holds it back for the damage told");
+
+// The folder's index does not name the code: with what the index lacks (Library::IndexLacking).
+QString notNamedClause(const QStringList& lacking)
+{
+    const QString clause = QStringLiteral("whose index does not name it any more");
+    return lacking.isEmpty() ? clause : clause + QStringLiteral(" (") + lacking.join(QStringLiteral("; ")) + QLatin1Char(')');
+}
+
+// "ABC is listed in the MetaStock folder P/, <clause>", or for several folders "ABC is listed
+// in 2 MetaStock folders: P/, <clause>; Q/, <clause>"; `verb` is "is" or "was".
+QString listedWithClauses(const QString& code, const QString& verb,
+                          const std::vector<std::pair<QString, QString>>& folderClauses)
+{
+    QStringList parts;
+    for (const auto& [folder, clause] : folderClauses)
+        parts << folder + QStringLiteral(", ") + clause;
+    if (parts.size() == 1)
+        return QStringLiteral("%1 %2 listed in the MetaStock folder %3").arg(code, verb, parts.first());
+    return QStringLiteral("%1 %2 listed in %3 MetaStock folders: %4")
+        .arg(code, verb, QString::number(parts.size()), parts.join(QStringLiteral("; ")));
 }
 
 bool isUnset(const QString& folder)
@@ -165,6 +190,40 @@ QStringList walkFolders(const QString& root, int depth)
         level = next;
     }
     return all;
+}
+
+// A folder as a line of the list names it: where it is, in any letter case, the key that is
+// the same for every spelling of it, and why it is not read.
+struct ListedFolder {
+    QString path;
+    QString key;
+    QString problem;
+    bool gone = false;  // nothing of that name is there
+};
+
+ListedFolder findListedFolder(const QString& folder, const QString& metPath)
+{
+    ListedFolder f;
+    const QString shown = QDir::toNativeSeparators(folder);
+    f.path = files::resolve(QDir::cleanPath(folder));
+    const QFileInfo fi(f.path);
+    f.key = fi.exists() ? fi.canonicalFilePath() : QDir::cleanPath(f.path).toCaseFolded();
+    if (!fi.exists() && !fi.isSymLink()) {
+        f.gone = true;
+        f.problem = QStringLiteral("The MetaStock folder %1 does not exist.").arg(shown);
+    } else if (const QString broken = msfl::BrokenFolderLink(f.path, folder); !broken.isEmpty()) {
+        f.problem = broken;
+    } else if (const QString root = QFileInfo(files::resolve(metPath)).canonicalFilePath(); !root.isEmpty() && f.key == root) {
+        f.problem = QStringLiteral("The MetaStock folder %1 is the MetaStock data folder itself, whose own files are not "
+                                   "read: only the folders below it are. Build the list again with \"Update "
+                                   "VEMO/Metastock master list\".")
+                        .arg(shown);
+    } else if (!IsBelowFolder(f.path, files::resolve(metPath))) {
+        f.problem = QStringLiteral("The MetaStock folder %1 is not below the MetaStock data folder %2, so it was not "
+                                   "read. Build the list again with \"Update VEMO/Metastock master list\".")
+                        .arg(shown, QDir::toNativeSeparators(metPath));
+    }
+    return f;
 }
 
 QByteArray joinLines(const QList<QByteArray>& lines)
@@ -245,14 +304,7 @@ bool ShowMsReadProblems(MetaStockState& state, Prompter& prompter, const QString
     const QStringList lines = std::exchange(state.ReadProblems, {});
     const bool incomplete = std::exchange(state.ReadIncomplete, false);
     state.ReadProblemsTold.clear();
-    if (lines.isEmpty()) {
-        if (!headline.isEmpty())
-            prompter.message(headline, title);
-        return incomplete;
-    }
-    const QString before = headline.isEmpty() ? QString() : headline + QStringLiteral("\n\n");
-    ShowListMessage(prompter, MakeListMessage(before, lines, QString(), ListLayout::Lines), QStringLiteral("Error"),
-                    MsgButtons::Ok, MsgIcon::Exclamation);
+    ShowUpdateLines(prompter, headline, lines, title);
     return incomplete;
 }
 
@@ -333,17 +385,52 @@ bool BuildMsFileList(MetaStockState& state, App& app)
     if (!EnsureMsfl(prompter, state.library))
         return done(false);
 
+    // The list as it was, to name the codes the new one leaves out and why; a list that cannot
+    // be read names none. Its folders are found as the update finds them.
+    const QHash<QString, QStringList> before = ReadMsFileList(sys, nullptr);
+    QHash<QString, ListedFolder> beforeFolder;  // each spelling of a folder
+    QHash<QString, QSet<QString>> beforeIn;     // a folder's key to the symbols it held
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        for (const QString& spelt : it.value()) {
+            auto f = beforeFolder.find(spelt);
+            if (f == beforeFolder.end())
+                f = beforeFolder.insert(spelt, findListedFolder(spelt, metPath));
+            beforeIn[f->key].insert(it.key());
+        }
+    }
+    QSet<QString> listed;            // the symbols of the new list
+    QHash<QString, QString> whyNot;  // a folder's key, alone or with a symbol, to why it lists nothing of it
+
     QList<QByteArray> lines;
     for (const QString& folder : folders) {
-        if (!TestMsDirectory(state, prompter, folder))
+        const int answer = TestMsDirectory(state, prompter, folder);
+        const QString key = QFileInfo(folder).canonicalFilePath();
+        const auto held = beforeIn.constFind(key);
+        if (answer != msfl::Ok) {
+            if (held != beforeIn.constEnd())
+                whyNot.insert(key, answer == msfl::NoIndexFiles ? NoIndexClause : NotReadClause);
             continue;
+        }
         // The folders of the MetaStock smart charts are not price folders.
         if (folder.toUpper().contains(QLatin1String("MSSMART")))
             continue;
         CountMsSecurities(state, prompter);
-        for (const auto& [symbol, handle] : state.WorkArr)
-            if (listable(symbol))
-                lines << (symbol + QLatin1Char(',') + folder.trimmed()).toUtf8();
+        QSet<QString> here;
+        for (const auto& [symbol, handle] : state.WorkArr) {
+            if (!listable(symbol))
+                continue;
+            lines << (symbol + QLatin1Char(',') + folder.trimmed()).toUtf8();
+            here.insert(ms::SymbolKey(symbol));
+        }
+        listed |= here;
+        if (held == beforeIn.constEnd())
+            continue;
+        const QString notNamed = state.MetSecCount < 1 ? NoSecurityClause
+                                                       : notNamedClause(state.library.IndexLacking(state.MetDirNo));
+        for (const QString& symbol : *held)
+            if (!here.contains(symbol))
+                whyNot.insert(key + QLatin1Char('\n') + symbol,
+                              state.library.SymbolHeldBack(state.MetDirNo, symbol) ? HeldBackClause : notNamed);
     }
     if (lines.isEmpty()) {
         // An empty list would price nothing without a word: the old list and folder stay.
@@ -358,7 +445,30 @@ bool BuildMsFileList(MetaStockState& state, App& app)
     }
     StoreMetPath(app, metPath);
     text("FINISHED");
-    return done(true);
+    // The codes of the old list that the new one leaves out, each with why, after the damage.
+    QStringList dropped = before.keys();
+    dropped.removeIf([&listed](const QString& symbol) { return listed.contains(symbol); });
+    std::sort(dropped.begin(), dropped.end());
+    for (const QString& symbol : std::as_const(dropped)) {
+        std::vector<std::pair<QString, QString>> clauses;
+        for (const QString& spelt : before.value(symbol)) {
+            const ListedFolder& f = beforeFolder[spelt];
+            QString why = whyNot.value(f.key + QLatin1Char('\n') + symbol, whyNot.value(f.key));
+            if (why.isEmpty())
+                why = f.gone ? GoneClause
+                             : QStringLiteral("which is not among the folders searched below the MetaStock data folder %1")
+                                   .arg(QDir::toNativeSeparators(metPath));
+            clauses.emplace_back(QDir::toNativeSeparators(spelt), why);
+        }
+        noteProblem(state, listedWithClauses(symbol, QStringLiteral("was"), clauses)
+                               + QStringLiteral(": the new list leaves %1 out.").arg(symbol),
+                    false);
+    }
+    if (dropped.isEmpty())
+        return done(true);
+    return done(true, QStringLiteral("The file list ms2000.txt has been built again without %1 that it held before.")
+                          .arg(dropped.size() == 1 ? QStringLiteral("1 code")
+                                                   : QStringLiteral("%1 codes").arg(dropped.size())));
 }
 
 QHash<QString, QStringList> ReadMsFileList(const QString& sysPath, FileError* err)
@@ -377,12 +487,12 @@ QHash<QString, QStringList> ReadMsFileList(const QString& sysPath, FileError* er
     // Opened only as a regular file, so that nothing in its place can make the update wait.
     QFile f;
     QString why;
-    switch (ms::OpenRegularFile(path, f, why)) {
-    case ms::OpenedAs::File: break;
-    case ms::OpenedAs::NotAFile:
+    switch (files::openRegular(path, f, why)) {
+    case files::OpenedAs::File: break;
+    case files::OpenedAs::NotAFile:
         return failed(FileErr::BadFileFormat,
                       QStringLiteral("The MetaStock file list %1 is not a file.").arg(QDir::toNativeSeparators(path)));
-    case ms::OpenedAs::Failed:
+    case files::OpenedAs::Failed:
         return failed(FileErr::PathFileAccess, QStringLiteral("The MetaStock file list %1 could not be opened for "
                                                               "reading: %2")
                                                    .arg(QDir::toNativeSeparators(path), why));
@@ -426,42 +536,6 @@ bool MsListMissing(const QString& sysPath)
 
 namespace {
 
-// A folder as a line of the list names it: where it is, in any letter case, the key that is
-// the same for every spelling of it, and why it is not read.
-struct ListedFolder {
-    QString path;
-    QString key;
-    QString problem;
-};
-
-ListedFolder findListedFolder(const QString& folder, const QString& metPath)
-{
-    ListedFolder f;
-    const QString shown = QDir::toNativeSeparators(folder);
-    f.path = files::resolve(QDir::cleanPath(folder));
-    const QFileInfo fi(f.path);
-    f.key = fi.exists() ? fi.canonicalFilePath() : QDir::cleanPath(f.path).toCaseFolded();
-    if (!fi.exists() && !fi.isSymLink()) {
-        f.problem = QStringLiteral("The MetaStock folder %1 does not exist.").arg(shown);
-    } else if (const QString broken = msfl::BrokenFolderLink(f.path, folder); !broken.isEmpty()) {
-        f.problem = broken;
-    } else if (const QString root = QFileInfo(files::resolve(metPath)).canonicalFilePath(); !root.isEmpty() && f.key == root) {
-        f.problem = QStringLiteral("The MetaStock folder %1 is the MetaStock data folder itself, whose own files are not "
-                                   "read: only the folders below it are. Build the list again with \"Update "
-                                   "VEMO/Metastock master list\".")
-                        .arg(shown);
-    } else if (!IsBelowFolder(f.path, files::resolve(metPath))) {
-        f.problem = QStringLiteral("The MetaStock folder %1 is not below the MetaStock data folder %2, so it was not "
-                                   "read. Build the list again with \"Update VEMO/Metastock master list\".")
-                        .arg(shown, QDir::toNativeSeparators(metPath));
-    }
-    return f;
-}
-
-} // namespace
-
-namespace {
-
 // What one folder gives of a code on the day.
 struct FolderReading {
     // None: the folder gives no reading of the code (it is gone, is no MetaStock folder any more,
@@ -470,12 +544,28 @@ struct FolderReading {
     enum Kind { None, NoClose, Close, Unread, HeldBack } kind = Unread;
     double close = 0;
     char period = 0;  // of the security read, as its index gives it
+    QString why = NotReadClause;  // without a close: why, as a clause after the folder's name
 };
 
+// A code without a close whose folders could not all be read, or none of which names it any
+// more, is told: only a folder that read it and holds no record of the day leaves it untold.
+bool unpricedForACause(const std::vector<FolderReading>& readings)
+{
+    bool read = false;
+    for (const FolderReading& r : readings) {
+        if (r.kind == FolderReading::Close)
+            return false;
+        if (r.kind == FolderReading::Unread || r.kind == FolderReading::HeldBack)
+            return true;
+        read = read || r.kind == FolderReading::NoClose;
+    }
+    return !read;
+}
+
 // A code's close from the readings of the folders that list it: one close that every folder
-// read agrees on, else nothing, and then why, when a close was found. A folder that gives no
-// reading does not count. A daily file beside weekly or monthly ones of the symbol in other
-// folders is the symbol's file, as it is within one folder.
+// read agrees on, else nothing, and then why (without its end, UnpricedEnd), when a close was
+// found. A folder that gives no reading does not count. A daily file beside weekly or monthly
+// ones of the symbol in other folders is the symbol's file, as it is within one folder.
 std::optional<double> agreedClose(const QString& code, std::vector<FolderReading> readings,
                                   const QStringList& folders, int ymd, QString& why)
 {
@@ -499,7 +589,7 @@ std::optional<double> agreedClose(const QString& code, std::vector<FolderReading
         if (r.kind == FolderReading::Close) {
             differ = differ || (found && *found != r.close);
             found = found.value_or(r.close);
-            closes << closeText(r.close);
+            closes << CloseText(r.close);
             closesIn << read[qsizetype(i)];
         } else if (r.kind == FolderReading::Unread) {
             unread << read[qsizetype(i)];
@@ -511,11 +601,9 @@ std::optional<double> agreedClose(const QString& code, std::vector<FolderReading
         return found;
     const QString listed = QStringLiteral("%1 is listed in %2 MetaStock folders (%3)")
                                .arg(code, QString::number(folders.size()), folders.join(QStringLiteral(", ")));
-    const QString left = QStringLiteral(": %1 is left without a price.").arg(code);
     const QString day = YmdToDisplay(QString::number(ymd));
     if (differ) {
-        why = listed + QStringLiteral(", which give different closes of %1 (%2)").arg(day, closes.join(QStringLiteral(", ")))
-            + left;
+        why = listed + QStringLiteral(", which give different closes of %1 (%2)").arg(day, closes.join(QStringLiteral(", ")));
     } else {
         QStringList gaps;
         if (!unread.isEmpty())
@@ -524,8 +612,7 @@ std::optional<double> agreedClose(const QString& code, std::vector<FolderReading
             gaps << QStringLiteral("%1 holds it back for the damage told").arg(heldBack.join(QStringLiteral(", ")));
         why = listed + QStringLiteral(": ") + gaps.join(QStringLiteral(" and "))
             + QStringLiteral(", so the close of %1 in %2 (%3) may not be its only one")
-                  .arg(day, closesIn.join(QStringLiteral(", ")), closes.first())
-            + left;
+                  .arg(day, closesIn.join(QStringLiteral(", ")), closes.first());
     }
     return std::nullopt;
 }
@@ -534,8 +621,11 @@ std::optional<double> agreedClose(const QString& code, std::vector<FolderReading
 
 std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Prompter& prompter,
                                                        const std::vector<std::pair<QString, QStringList>>& codeFolders,
-                                                       int ymd, const QString& metPath)
+                                                       int ymd, const QString& metPath, std::vector<QString>* unpriced)
 {
+    if (unpriced)
+        unpriced->assign(codeFolders.size(), QString());
+    const QString day = YmdToDisplay(QString::number(ymd));
     std::vector<std::optional<double>> closes(codeFolders.size());
     clearProblems(state);
     // Each spelling of a folder is looked up once; the spellings that name one folder are one
@@ -581,8 +671,10 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
         // A folder gone, or no longer where the list may name it, gives no reading.
         if (!folder.problem.isEmpty()) {
             noteProblem(state, folder.problem, true);
-            for (std::size_t k : groupRows[g])
+            for (std::size_t k : groupRows[g]) {
                 readingOf(k, g).kind = FolderReading::None;
+                readingOf(k, g).why = folder.gone ? GoneClause : NotOpenedClause;
+            }
             continue;
         }
         const QString& spelt = groupSpelt[g];
@@ -598,13 +690,17 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
         // A folder without index files or securities gives no reading, unless it holds the code
         // back for damage; one that did not open (damaged, unreadable) could not be read.
         if (state.MetDirNo == 0 || state.MetSecCount < 1) {
-            for (std::size_t k : groupRows[g])
-                if (answer >= 0)
-                    readingOf(k, g).kind = state.library.SymbolHeldBack(state.MetDirNo, codeFolders[k].first)
-                        ? FolderReading::HeldBack
-                        : FolderReading::None;
+            for (std::size_t k : groupRows[g]) {
+                if (answer < 0)
+                    continue;
+                FolderReading& reading = readingOf(k, g);
+                const bool heldBack = state.library.SymbolHeldBack(state.MetDirNo, codeFolders[k].first);
+                reading.kind = heldBack ? FolderReading::HeldBack : FolderReading::None;
+                reading.why = heldBack ? HeldBackClause : answer == msfl::NoIndexFiles ? NoIndexClause : NoSecurityClause;
+            }
             continue;
         }
+        const QString notNamed = notNamedClause(state.library.IndexLacking(state.MetDirNo));
         // The reader gives each symbol (in capitals) one security at most.
         QHash<QString, int> handles;
         handles.reserve(qsizetype(state.WorkArr.size()));
@@ -617,8 +713,9 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
             FolderReading& reading = readingOf(k, g);
             const auto h = handles.constFind(ms::SymbolKey(codeFolders[k].first));
             if (h == handles.constEnd()) {
-                reading.kind = state.library.SymbolHeldBack(state.MetDirNo, codeFolders[k].first) ? FolderReading::HeldBack
-                                                                                                   : FolderReading::None;
+                const bool heldBack = state.library.SymbolHeldBack(state.MetDirNo, codeFolders[k].first);
+                reading.kind = heldBack ? FolderReading::HeldBack : FolderReading::None;
+                reading.why = heldBack ? HeldBackClause : notNamed;
                 continue;
             }
             if (const auto done = read.constFind(*h); done != read.constEnd()) {
@@ -630,20 +727,18 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
             reading.period = state.library.SecurityPeriod(*h);
             reading.kind = v ? FolderReading::Close : unread ? FolderReading::Unread : FolderReading::NoClose;
             reading.close = v.value_or(0);
+            reading.why = unread ? NotReadForItClause : QStringLiteral("which holds no close of %1").arg(day);
             read.insert(*h, reading);
         }
     }
     // A code listed in one folder has what that folder gives; one listed in several, the close
-    // they agree on, else none (told when a close was found).
+    // they agree on, else none (told when a close was found). A code left without a close for a
+    // cause is told with the cause.
     for (std::size_t r = 0; r < codeFolders.size(); ++r) {
         const auto& mine = rowReadings[r];
-        if (mine.size() == 1) {
-            if (mine[0].second.kind == FolderReading::Close)
-                closes[r] = mine[0].second.close;
-            continue;
-        }
         if (mine.empty())
             continue;
+        const QString& code = codeFolders[r].first;
         std::vector<FolderReading> readings;
         QStringList folders;
         for (const auto& [g, reading] : mine) {
@@ -651,9 +746,22 @@ std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Pr
             folders << QDir::toNativeSeparators(groupSpelt[g]);
         }
         QString why;
-        closes[r] = agreedClose(codeFolders[r].first, std::move(readings), folders, ymd, why);
-        if (!why.isEmpty())
-            noteProblem(state, why, true);
+        if (readings.size() == 1 && readings[0].kind == FolderReading::Close)
+            closes[r] = readings[0].close;
+        else if (readings.size() > 1)
+            closes[r] = agreedClose(code, readings, folders, ymd, why);
+        if (!closes[r] && why.isEmpty() && unpricedForACause(readings)) {
+            std::vector<std::pair<QString, QString>> clauses;
+            for (std::size_t i = 0; i < readings.size(); ++i)
+                clauses.emplace_back(folders[qsizetype(i)], readings[i].why);
+            why = listedWithClauses(code, QStringLiteral("is"), clauses);
+        }
+        if (why.isEmpty())
+            continue;
+        if (unpriced)
+            (*unpriced)[r] = why;
+        else
+            noteProblem(state, why + UnpricedEnd(code), true);
     }
     return closes;
 }
@@ -676,11 +784,7 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
 {
     const QString sys = app.settings.SysPath;
     auto incomplete = [&app]() -> std::optional<int> {
-        if (app.shell) {
-            ProgressBox& box = app.shell->taskBox();
-            box.start(QStringLiteral("Market Values"), QStringLiteral("Market Values Update incomplete"));
-            box.finishWithOk();
-        }
+        ShowUpdateIncomplete(app);
         return std::nullopt;
     };
     bool anyCode = false;
@@ -710,18 +814,23 @@ std::optional<int> PriceRowsFromMetaStock(MetaStockState& state, App& app, Sheet
         rows.emplace_back(code, code.isEmpty() ? QStringList() : folders.value(ms::SymbolKey(code)));
     }
     state.library.SetToday(app.today());
+    std::vector<QString> unpriced;
     const std::vector<std::optional<double>> closes =
-        ReadMetaStockCloses(state, *app.prompter, rows, YmdFromDate(date).toInt(), app.settings.MetPath);
+        ReadMetaStockCloses(state, *app.prompter, rows, YmdFromDate(date).toInt(), app.settings.MetPath, &unpriced);
     const int divisor = app.settings.MetDivideBy == 1 || app.settings.MetDivideBy == 0 ? 1 : 100;
     int written = 0;
     for (std::size_t i = 0; i < closes.size(); ++i) {
+        // The fixed value the cell holds, if any, stays where no price comes.
+        const QString fixed = s.textRC(int(i) + 1, PriceCol::Price).trimmed();
+        if (!unpriced[i].isEmpty())
+            noteProblem(state, unpriced[i] + UnpricedEnd(rows[i].first, fixed), true);
         if (!closes[i])
             continue;
         // Rounded once, from the close as stored, to the list's decimals: a close that shows
         // there as 0.00 is no price.
         const std::optional<Money> price = ShownPriceOf(*closes[i], divisor);
         if (!price) {
-            noteProblem(state, tinyCloseText(rows[i].first, date, *closes[i], divisor), true);
+            noteProblem(state, tinyCloseText(rows[i].first, date, *closes[i], divisor, fixed), true);
             continue;
         }
         SetUpdatePrice(s, int(i) + 1, *price);

@@ -68,8 +68,9 @@ bool StoreMetPath(App& app, const QString& folder);
 
 // Builds "mspath.txt" and "ms2000.txt" in the program folder from the folder confirmed in
 // the set-up dialog (else the MetaStock data folder), which becomes the data folder once the
-// list is written. Shows the progress box and its own messages; the folders refused and the
-// damage met are told in one box at the end. False when no list was built; a walk that
+// list is written. Shows the progress box and its own messages; the folders refused, the
+// damage met and the codes of the old list that the new one leaves out (each with its folders
+// and why) are told in one box at the end. False when no list was built; a walk that
 // finds no security keeps the old list.
 bool BuildMsFileList(MetaStockState& state, App& app);
 
@@ -91,10 +92,15 @@ bool MsListMissing(const QString& sysPath);
 // where the list may name it, without index files, or not naming the code) does not count.
 // Every folder that gives no security (missing, not a folder, a broken link, unreadable,
 // without a usable index) and every damaged file is noted in the state, to be told in one box
-// (ShowMsReadProblems).
+// (ShowMsReadProblems). So is every code left without a close for a cause (a folder that no
+// longer names it, is gone, or could not be read for it), naming each of its folders and why:
+// only a code that a folder read and found without a record of the day is not. With `unpriced`,
+// that line (without its end, UnpricedEnd) goes there, one for each code, for the caller to
+// note.
 std::vector<std::optional<double>> ReadMetaStockCloses(MetaStockState& state, Prompter& prompter,
                                                        const std::vector<std::pair<QString, QStringList>>& codeFolders,
-                                                       int ymd, const QString& metPath);
+                                                       int ymd, const QString& metPath,
+                                                       std::vector<QString>* unpriced = nullptr);
 
 // The MetaStock set-up the price update runs when "ms2000.txt" is missing: the folder dialog,
 // then the offer to build the list. False when the user cancelled either.
@@ -104,7 +110,8 @@ bool SetMetastockPaths(MetaStockState& state, App& app);
 // the MetaStock divisor and rounded once, from the close as stored, to the price list's
 // decimals, into its price cell. A code found without a price keeps the fixed
 // value its cell holds; so does one whose close rounds to nothing at the price list's three
-// decimals, which is told. Returns the number of prices written; nothing when the update could
+// decimals, which is told, as is each code left without a close for a cause
+// (ReadMetaStockCloses), saying whether it keeps its fixed value. Returns the number of prices written; nothing when the update could
 // not run (no folder list or one that lists nothing, the reader would not start), after its
 // message and the box "Market Values Update incomplete". Folders and files that could not be
 // read in full are told in one box at the end, which also says when no price was found at

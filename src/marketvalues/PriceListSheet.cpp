@@ -2,6 +2,7 @@
 #include "reflists/ListFiles.h"
 #include "core/Format.h"
 #include "core/Sheet.h"
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 
@@ -76,7 +77,7 @@ void FillPriceSheet(Sheet& s, const std::vector<PriceLine>& lines)
 FileError LoadPriceList(const QString& path, Sheet& s)
 {
     const QString p = files::resolve(path);
-    if (!files::exists(p))
+    if (!QFileInfo::exists(p))
         return FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
     std::vector<PriceLine> lines;
     if (FileError err = ReadPriceLines(p, lines))

@@ -77,6 +77,13 @@ std::optional<Money> ShownPrice(Money price);
 std::optional<Money> ShownPriceOf(double value, double divisor = 1);
 // The same for the leading number of a text; nothing for a text without one.
 std::optional<Money> ShownPriceOfText(const QString& text, double divisor = 1);
+// A price a file gives a code that the list cannot take: the price as written, and whether it
+// is a number (one that rounds to nothing at the list's decimals, or below zero) or none.
+struct UnusablePrice {
+    QString text;
+    bool number = false;
+    bool negative = false;  // a number below zero, which is no price
+};
 // A price a source found, into the price cell of `row`, formatted "0.00#".
 void SetUpdatePrice(Sheet& s, int row, Money price);
 // Fixed values of `fixed` into the price cells of the rows with a code, formatted "0.00#";

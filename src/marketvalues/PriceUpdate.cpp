@@ -1,4 +1,8 @@
 #include "marketvalues/PriceUpdate.h"
+#include "marketvalues/PriceListSheet.h"
+#include "core/App.h"
+#include "core/ListMessage.h"
+#include "core/ShellServices.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
@@ -114,6 +118,43 @@ std::optional<QDate> CheckPriceDate(const QString& text, QString* message)
     if (!date && message)
         *message = text.isEmpty() ? DateMustBeEntered : DateFormatText;
     return date;
+}
+
+QString CloseText(double close) { return QString::number(close, 'g', 9); }
+
+QString UnpricedEnd(const QString& code, const QString& fixedValue)
+{
+    if (fixedValue.trimmed().isEmpty())
+        return QStringLiteral(": %1 is left without a price.").arg(code);
+    return QStringLiteral(": %1 keeps its fixed value %2.").arg(code, fixedValue.trimmed());
+}
+
+QString RoundsToNothing(const QString& what, const QString& code, const QString& fixedValue)
+{
+    static_assert(PriceListDecimals == 3, "the text spells out the price list's decimals");
+    return what + QStringLiteral(", which rounds to nothing at the price list's three decimals")
+        + UnpricedEnd(code, fixedValue);
+}
+
+void ShowUpdateLines(Prompter& prompter, const QString& headline, const QStringList& lines, const QString& title)
+{
+    if (lines.isEmpty()) {
+        if (!headline.isEmpty())
+            prompter.message(headline, title);
+        return;
+    }
+    const QString before = headline.isEmpty() ? QString() : headline + QStringLiteral("\n\n");
+    ShowListMessage(prompter, MakeListMessage(before, lines, QString(), ListLayout::Lines), QStringLiteral("Error"),
+                    MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+void ShowUpdateIncomplete(App& app)
+{
+    if (!app.shell)
+        return;
+    ProgressBox& box = app.shell->taskBox();
+    box.start(QStringLiteral("Market Values"), QStringLiteral("Market Values Update incomplete"));
+    box.finishWithOk();
 }
 
 } // namespace vemo

@@ -3,11 +3,15 @@
 // particular date and of the price date typed for keyboard prices, and its texts.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
 
 namespace vemo {
+
+struct App;
+class Prompter;
 
 // A price source of the update, by the number the settings store keeps.
 struct PriceSourceDef {
@@ -72,5 +76,22 @@ inline const QString KeyboardGuidance =
     QStringLiteral("The ASC codes listed are the codes contained in your portfolio(s)\n\n"
                    "Enter the market price for the stock then press ENTER\n\n"
                    "Market prices can be edited at any time.");
+
+// A close as a file stores it, a single: its shortest digits, at most nine, so that two closes
+// that differ are told apart and a tiny one is not shown rounded up to a half.
+QString CloseText(double close);
+// The end of a line that names a code the update could not price: ": CBA is left without a
+// price." or, when its cell keeps the fixed value `fixedValue`, ": CBA keeps its fixed value 30.50."
+QString UnpricedEnd(const QString& code, const QString& fixedValue = {});
+// A close or price read that the price list would show as 0.00: `what` ("The MetaStock close of
+// CBA on 05/01/2004 is 0.0004"), that it rounds to nothing there, and UnpricedEnd.
+QString RoundsToNothing(const QString& what, const QString& code, const QString& fixedValue = {});
+// The closing box of an update: `headline` (when given) and `lines`, the codes it could not price
+// and the damage it met, as a list message titled "Error" (the first few in its text, all of them
+// in its detail); the headline alone, titled `title`, when there are no lines; nothing when there
+// is neither.
+void ShowUpdateLines(Prompter& prompter, const QString& headline, const QStringList& lines, const QString& title);
+// The progress box "Market Values Update incomplete" with its OK button, when there is a shell.
+void ShowUpdateIncomplete(App& app);
 
 } // namespace vemo

@@ -110,31 +110,36 @@ ServiceFileCheck CheckServiceFile(const QString& path, const QString& fileName)
 ServicePrices ReadServiceDataFile(const QString& path, const QString& fileName, int layout)
 {
     ServicePrices r;
-    const QString p = files::resolve(path);
-    if (!files::exists(p)) {
-        r.error = {FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
-        return r;
-    }
     QStringList lines;
-    if ((r.error = ReadListLines(p, lines)))
+    if ((r.error = ReadListFileLines(path, lines)))
         return r;
     const int items = ServiceCommas(layout) + 1;
     const int priceAt = priceItem(layout) - 1;
     const int divisor = unitDivisor(fileName);
+    r.divisor = divisor;
     QStringList fields;
     for (const QString& l : std::as_const(lines)) {
         if (!SplitListFields(l, fields) || fields.size() != items)
             continue;
         const QString code = fields[0].trimmed();
         const QString price = fields[priceAt].trimmed();
-        if (code.isEmpty() || r.prices.contains(code) || !IsNumericText(price))
+        if (code.isEmpty() || r.prices.contains(code) || r.unusable.value(code).number)
             continue;
+        if (!IsNumericText(price)) {
+            if (!r.unusable.contains(code))
+                r.unusable.insert(code, UnusablePrice{price, false});
+            continue;
+        }
         // The unit is taken off exactly and the price rounded once, from the digits written, to
         // the places the list shows; it never passes through single precision.
         const std::optional<Money> m = ValMoneyRounded(price, divisor, PriceListDecimals, Rounding::HalfAwayFromZero);
         if (!m)
             continue;
-        r.prices.insert(code, *m);
+        r.unusable.remove(code);
+        if (*m > Money{})
+            r.prices.insert(code, *m);
+        else
+            r.unusable.insert(code, UnusablePrice{price, true, !m->isZero()});
     }
     return r;
 }

@@ -3,6 +3,7 @@
 // trading day and kind of security, named by the day ("05JAN04.ASX"). The layout of a file
 // follows from its extension; the unit of its prices too (cents, tenths or dollars). Also the
 // service's three folders, kept in "Orxpath.dat" of the Windows folder.
+#include "marketvalues/PriceListSheet.h"
 #include "core/FileIO.h"
 #include "core/Money.h"
 #include <QDate>
@@ -34,9 +35,14 @@ ServiceFileCheck CheckServiceFile(const QString& path, const QString& fileName);
 
 // The prices of a service file read once: the code of each record (trimmed, letter case as
 // written) to its price in dollars, rounded once, from the digits written, to the price list's
-// decimals; the first record of a code wins; records that cannot be read are passed over.
+// decimals; the first record of a code with a number wins; records that cannot be read are
+// passed over. A code whose first number rounds to nothing or is below zero, or none of whose
+// records gives a number, is in `unusable` with that price as written; `divisor` is the unit of the file's
+// prices (100 for cents).
 struct ServicePrices {
     QHash<QString, Money> prices;
+    QHash<QString, UnusablePrice> unusable;
+    int divisor = 1;
     FileError error;
 };
 ServicePrices ReadServiceDataFile(const QString& path, const QString& fileName, int layout);

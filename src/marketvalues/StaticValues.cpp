@@ -21,14 +21,29 @@ std::optional<Money> amountOf(const QString& text)
 }
 } // namespace
 
-CodeValues ReadStaticValues(const QString& dataPath)
+CodeValues ReadStaticValues(const QString& dataPath, QStringList* unusable)
 {
     std::vector<PriceLine> lines;
-    if (ReadPriceLines(staticPath(dataPath), lines))
+    const QString file = QDir::toNativeSeparators(staticPath(dataPath));
+    if (const FileError err = ReadPriceLines(staticPath(dataPath), lines)) {
+        if (unusable)
+            *unusable << QStringLiteral("The fixed values could not be read (%1). No code has a fixed value in this "
+                                        "update.")
+                             .arg(err.description);
         return {};
+    }
     // Each amount as the window shows and saves it, so that the updates write what it shows.
     for (PriceLine& l : lines) {
         const std::optional<Money> amount = amountOf(l.price);
+        if (unusable && !l.wellFormed)
+            *unusable << QStringLiteral("A line of %1 that begins \"%2\" is not one code and one amount: it gives no "
+                                        "fixed value in this update.")
+                             .arg(file, l.code);
+        else if (unusable && !amount)
+            *unusable << (l.price.isEmpty() ? QStringLiteral("The fixed value of %1 in %2 is blank").arg(l.code, file)
+                                            : QStringLiteral("The fixed value of %1 in %2 is \"%3\", which is no number")
+                                                  .arg(l.code, file, l.price))
+                    + QStringLiteral(": %1 has no fixed value in this update.").arg(l.code);
         l.price = amount ? FormatMoney(*amount, StaticFileFormat) : QString();
     }
     return CodeValues::fromLines(lines);
@@ -56,28 +71,37 @@ void AlignStaticRows(Sheet& s, int first, int last)
         s.setAlignment(CellRange{first, 1, last, 2}, HAlign::Right, VAlign::Center, false);
 }
 
-FileError LoadStaticValues(const QString& dataPath, Sheet& s)
+FileError LoadStaticValues(const QString& dataPath, Sheet& s, QStringList* unshown)
 {
-    std::vector<PriceLine> lines;
-    if (FileError err = ReadPriceLines(staticPath(dataPath), lines))
+    QStringList text;
+    if (FileError err = ReadListLines(staticPath(dataPath), text))
         return err;
     s.clearContents();
+    if (unshown)
+        unshown->clear();
     int r = 0;
-    for (const PriceLine& l : lines) {
-        if (!l.wellFormed || !IsNumericText(l.price))
-            continue;  // a line that cannot be read is skipped
+    for (const QString& line : std::as_const(text)) {
+        const std::optional<PriceLine> l = ParsePriceLine(line);
+        if (!l)
+            continue;
+        const std::optional<Money> amount = l->wellFormed && IsNumericText(l->price) ? amountOf(l->price) : std::nullopt;
+        if (l->code.isEmpty() || !amount) {
+            if (unshown)
+                *unshown << line;
+            continue;
+        }
         ++r;
-        s.setText(r, 1, l.code.toUpper());
-        SetStaticAmount(s, r, amountOf(l.price).value_or(Money{}));
+        s.setText(r, 1, l->code.toUpper());
+        SetStaticAmount(s, r, *amount);
     }
     s.setMaxRow(r + 1);
     AlignStaticRows(s, 1, s.maxRow());
     return {};
 }
 
-FileError SaveStaticValues(const QString& dataPath, const Sheet& s)
+FileError SaveStaticValues(const QString& dataPath, const Sheet& s, const QStringList& kept)
 {
-    std::vector<std::pair<QString, QString>> lines;
+    QStringList lines;
     for (int r = 1; r <= s.maxRow(); ++r) {
         const QString code = s.textRC(r, 1).trimmed().toUpper();
         if (code.isEmpty() || !ListFieldRefusal(code).isEmpty())
@@ -85,9 +109,9 @@ FileError SaveStaticValues(const QString& dataPath, const Sheet& s)
         const auto amount = s.money(r, 2);
         if (!s.isNumber(r, 2) || !amount)
             continue;
-        lines.emplace_back(code, FormatMoney(*amount, StaticFileFormat));
+        lines << code + QLatin1Char(',') + FormatMoney(*amount, StaticFileFormat);
     }
-    return WriteMarketValueList(staticPath(dataPath), lines);
+    return WriteListLines(staticPath(dataPath), lines + kept);
 }
 
 std::optional<Money> TypedStaticAmount(const QString& text)

@@ -6,6 +6,7 @@
 #include "core/FileIO.h"
 #include "core/Money.h"
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vemo {
@@ -17,8 +18,10 @@ inline const QString StaticValuesFile = QStringLiteral("StaticMV.dat");
 inline const QString StaticShownFormat = QStringLiteral("#,##0.00#");
 inline const QString StaticFileFormat = QStringLiteral("#######.00#");
 
-// The list read once (a missing file gives no values).
-CodeValues ReadStaticValues(const QString& dataPath);
+// The list read once (a missing file gives no values). With `unusable`, what of it cannot be
+// used goes there, each a line to tell: a file that is there but cannot be read, a line that
+// is not one code and one amount, an amount that is no number.
+CodeValues ReadStaticValues(const QString& dataPath, QStringList* unusable = nullptr);
 // The fixed value of one code: 0 for a blank code, a missing file or a code not listed.
 Money GetStaticMarketValue(const QString& dataPath, const QString& code);
 
@@ -26,13 +29,16 @@ Money GetStaticMarketValue(const QString& dataPath, const QString& code);
 void SetUpStaticSheet(Sheet& s);
 // Rows first..last aligned as the grid shows them.
 void AlignStaticRows(Sheet& s, int first, int last);
-// Fills the grid from the file: one row per well-formed line whose amount is a number (code
-// in capitals, amount rounded to three decimals), then one empty row. A missing file leaves
-// one empty row and is no error; a file that cannot be read leaves the grid as it was.
-FileError LoadStaticValues(const QString& dataPath, Sheet& s);
+// Fills the grid from the file: one row per line of one code and an amount that is a number
+// (code in capitals, amount rounded to three decimals), then one empty row. A line the grid
+// cannot show (not one code and one amount, a blank code, an amount that is no number or does
+// not fit) goes, as the file holds it, into `unshown`: the window tells it and a save keeps it.
+// A missing file leaves one empty row and is no error; a file that cannot be read leaves the
+// grid as it was.
+FileError LoadStaticValues(const QString& dataPath, Sheet& s, QStringList* unshown = nullptr);
 // Writes each row with a code and an amount, in grid order, as "CODE,amount" (amount in
-// StaticFileFormat), replacing the file atomically.
-FileError SaveStaticValues(const QString& dataPath, const Sheet& s);
+// StaticFileFormat), then the lines `kept` as they were, replacing the file atomically.
+FileError SaveStaticValues(const QString& dataPath, const Sheet& s, const QStringList& kept = {});
 
 // An amount typed into the grid: nothing when it is not a number; the value rounded to
 // three decimals otherwise. A blank text is left to the caller (accepted as it is).

@@ -35,16 +35,6 @@ TextProbe refused(const QString& message, const QString& title = MarketValuesTit
     return p;
 }
 
-// The lines of a file that must exist: a missing one is FileNotFound.
-FileError readLines(const QString& path, QStringList& lines)
-{
-    lines.clear();
-    const QString p = files::resolve(path);
-    if (!files::exists(p))
-        return {FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
-    return ReadListLines(p, lines);
-}
-
 // The fields of a separated line as the update splits it: `count` entries; where a
 // separator is missing the entry stays empty and the next search starts again at the
 // beginning of the line.
@@ -80,18 +70,27 @@ QStringList sampleFields(const QString& line, QChar sep, int count)
 }
 
 // A price read from a text, divided by `factor` (when not 0) and rounded once, from the digits
-// written, to the price list's decimals; 0 for none.
-Money priceOf(const QString& text, double factor)
+// written, to the price list's decimals, into the code's price; one the list cannot take (no
+// number, one that rounds to nothing, one below zero) into `unusable`. `numeric` says whether
+// the text counts as a number.
+void takePrice(TextPrices& r, const QString& code, const QString& text, double factor, bool numeric)
 {
-    return ShownPriceOfText(text, factor == 0 ? 1 : factor).value_or(Money{});
+    const std::optional<Money> m = numeric ? ShownPriceOfText(text, factor == 0 ? 1 : factor) : std::nullopt;
+    if (m && *m > Money{})
+        r.prices.insert(code, *m);
+    else
+        r.unusable.insert(code, UnusablePrice{text.trimmed(), numeric, m.has_value()});
 }
+
+// A code whose first line the reader has taken, with a price or without.
+bool taken(const TextPrices& r, const QString& code) { return r.prices.contains(code) || r.unusable.contains(code); }
 
 // The lines of a file read by the columns of its set-up; false (with no prices) when the file
 // cannot be read or the columns do not lie within its fields.
 bool readForColumns(const QString& path, int fieldCount, int codeColumn, int priceColumn, QStringList& lines,
                     TextPrices& r)
 {
-    if ((r.error = readLines(path, lines)))
+    if ((r.error = ReadListFileLines(path, lines)))
         return false;
     return fieldCount >= 1 && codeColumn >= 1 && codeColumn <= fieldCount && priceColumn >= 1
         && priceColumn <= fieldCount;
@@ -148,7 +147,7 @@ QStringList SplitWords(const QString& line)
 TextProbe ProbeTextPriceFile(const QString& path)
 {
     QStringList lines;
-    if (const FileError err = readLines(path, lines))
+    if (const FileError err = ReadListFileLines(path, lines))
         return refused(TextFileOpenMessage(err));
     if (lines.isEmpty())
         return refused(NotSuitable);
@@ -208,7 +207,7 @@ JdCheck CheckJdFile(const QString& path)
 {
     JdCheck c;
     QStringList lines;
-    if (readLines(path, lines) || lines.isEmpty())
+    if (ReadListFileLines(path, lines) || lines.isEmpty())
         return c;
     const QString& first = lines.first();
     if (first.startsWith(QLatin1String("ad")) && first.size() >= 11)
@@ -243,9 +242,10 @@ TextPrices ReadSeparatedPrices(const QString& path, const QString& layout, int f
             continue;
         const QStringList e = splitFields(line, sep, fieldCount);
         const QString code = e[codeColumn - 1].trimmed().toUpper();
-        if (code.isEmpty() || r.prices.contains(code))
+        if (code.isEmpty() || taken(r, code))
             continue;
-        r.prices.insert(code, priceOf(e[priceColumn - 1], factor));
+        // The leading number of the field, as the lenient reader takes it.
+        takePrice(r, code, e[priceColumn - 1], factor, HasLeadingNumber(e[priceColumn - 1]));
     }
     return r;
 }
@@ -269,10 +269,10 @@ TextPrices ReadSpacedPrices(const QString& path, int fieldCount, int codeColumn,
             words.removeLast();
         if (codeColumn != 1)
             code = words.value(codeColumn - 1).toUpper();
-        if (code.isEmpty() || r.prices.contains(code))
+        if (code.isEmpty() || taken(r, code))
             continue;
         const QString price = words.value(priceColumn - 1);
-        r.prices.insert(code, IsNumericText(price) ? priceOf(price, factor) : Money{});
+        takePrice(r, code, price, factor, IsNumericText(price));
     }
     return r;
 }
@@ -281,7 +281,7 @@ TextPrices ReadJdPrices(const QString& path, double factor)
 {
     TextPrices r;
     QStringList lines;
-    if ((r.error = readLines(path, lines)))
+    if ((r.error = ReadListFileLines(path, lines)))
         return r;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& l = lines[i];
@@ -291,7 +291,8 @@ TextPrices ReadJdPrices(const QString& path, double factor)
         if (s < 0)
             continue;
         const QString code = l.mid(1, s - 1).trimmed().toUpper();
-        if (code.isEmpty() || r.prices.contains(code))
+        // A line without a number leaves the code to its later lines.
+        if (code.isEmpty() || r.prices.contains(code) || r.unusable.value(code).number)
             continue;
         // The values after the "s", each behind its tag letter; "z" stands for f, h, l and a.
         QString price;
@@ -311,9 +312,13 @@ TextPrices ReadJdPrices(const QString& path, double factor)
             }
         }
         take();
-        if (!IsNumericText(price))
+        if (!IsNumericText(price)) {
+            if (!r.unusable.contains(code))
+                r.unusable.insert(code, UnusablePrice{price.trimmed(), false});
             continue;
-        r.prices.insert(code, priceOf(price, factor));
+        }
+        r.unusable.remove(code);
+        takePrice(r, code, price, factor, true);
     }
     return r;
 }

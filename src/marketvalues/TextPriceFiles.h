@@ -3,6 +3,7 @@
 // ("Comma") or tabs ("Tab"), words separated by blanks ("SpcFile"), and the tagged download
 // file ("JD"). The probe that recognises a file's layout, the check of a JD file, and the
 // readers, each of which reads a file once into the prices of its codes.
+#include "marketvalues/PriceListSheet.h"
 #include "core/FileIO.h"
 #include "core/Money.h"
 #include <QDate>
@@ -55,18 +56,28 @@ JdCheck CheckJdFile(const QString& path);
 
 // The prices of a text file read once: the code (trimmed, in capitals) of each line to its
 // price, divided by the factor and rounded once, from the digits written, to the price list's
-// decimals; the first line of a code wins, even when its price is no number or rounds to
-// nothing (0). A factor of 0 divides nothing.
+// decimals; the first line of a code wins, even when its price is no number, rounds to nothing
+// or is below zero: that code is in `unusable`, with its price as written. A factor of 0
+// divides nothing.
 struct TextPrices {
     QHash<QString, Money> prices;
+    QHash<QString, UnusablePrice> unusable;
     FileError error;
     Money of(const QString& code) const { return prices.value(code.trimmed().toUpper()); }
+    // The price of `code` the list cannot take; nothing when it has one or the file does not
+    // name the code.
+    std::optional<UnusablePrice> unusableOf(const QString& code) const
+    {
+        const auto it = unusable.constFind(code.trimmed().toUpper());
+        return it == unusable.constEnd() ? std::nullopt : std::optional<UnusablePrice>(*it);
+    }
 };
 TextPrices ReadSeparatedPrices(const QString& path, const QString& layout, int fieldCount, int codeColumn,
                                int priceColumn, double factor);
 TextPrices ReadSpacedPrices(const QString& path, int fieldCount, int codeColumn, int priceColumn, double factor);
 // A JD file: the first line is skipped; the price is the value tagged "a" (or "z") of the
-// first line of a code whose value is a number.
+// first line of a code whose value is a number; a code none of whose lines gives a number is
+// in `unusable`, with the value of its first line.
 TextPrices ReadJdPrices(const QString& path, double factor);
 
 // The message of a text file that cannot be opened, titled "M/V Data".

@@ -1,6 +1,7 @@
 #include "reflists/ListFiles.h"
 #include "core/Cp1252.h"
 #include <QDir>
+#include <QFileInfo>
 
 namespace vemo {
 
@@ -37,7 +38,7 @@ FileError ReadListLines(const QString& path, QStringList& lines)
 {
     lines.clear();
     const QString p = files::resolve(path);
-    if (!files::exists(p))
+    if (!QFileInfo::exists(p))
         return {};
     FileError err;
     const QByteArray bytes = files::readAll(p, &err);
@@ -51,6 +52,14 @@ FileError ReadListLines(const QString& path, QStringList& lines)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return {};
+}
+
+FileError ReadListFileLines(const QString& path, QStringList& lines)
+{
+    lines.clear();
+    if (!QFileInfo::exists(files::resolve(path)))
+        return {FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
+    return ReadListLines(path, lines);
 }
 
 FileError WriteListLines(const QString& path, const QStringList& lines, const QString& backupPath)

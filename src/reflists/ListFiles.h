@@ -13,8 +13,12 @@ namespace vemo {
 // without them (it may hold commas). False for an unclosed quote or text after a closing one.
 bool SplitListFields(const QString& line, QStringList& fields);
 
-// The lines of the file without their line ends; a missing file gives none and no error.
+// The lines of the file without their line ends; a missing file gives none and no error. What
+// stands in its place that is not a file (a folder, a pipe, a device) is refused (NotAFile)
+// and never waited on.
 FileError ReadListLines(const QString& path, QStringList& lines);
+// The same for a file that must be there: a missing one is FileNotFound.
+FileError ReadListFileLines(const QString& path, QStringList& lines);
 
 // The bytes of a list file holding `lines`: the program's code page, each line ended by CR LF.
 QByteArray ListFileBytes(const QStringList& lines);

@@ -2,6 +2,7 @@
 #include "core/FileIO.h"
 #include "support/FileSizeLimit.h"
 #include "support/IoFaults.h"
+#include "support/PipeInPlace.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
@@ -50,6 +51,30 @@ TEST(FileIO, MissingFileReportsFileNotFound)
     EXPECT_EQ(e.number, FileErr::FileNotFound);
     files::readAll(t.file("nofolder/nope.dat"), &e);
     EXPECT_EQ(e.number, FileErr::PathNotFound);
+}
+
+// A pipe in a file's place held a read for ever, waiting for a writer; a folder there failed as
+// an unexplained open. Neither is opened: each is refused, naming it, and a file read through a
+// link is read as before.
+TEST(FileIO, AReadRefusesWhatIsNotAFileWithoutWaitingOnIt)
+{
+    TestFolder t;
+    const QString pipe = t.file("prices.txt");
+    const PipeInPlace fifo(pipe);
+    ASSERT_TRUE(fifo.made());
+    QDir().mkpath(t.file("folder.txt"));
+    for (const QString& path : {pipe, t.file("folder.txt")}) {
+        FileError e;
+        EXPECT_TRUE(files::readAll(path, &e).isEmpty());
+        EXPECT_EQ(e.number, FileErr::NotAFile) << path.toStdString();
+        EXPECT_EQ(e.description, "Not a file: " + QDir::toNativeSeparators(path));
+    }
+    EXPECT_FALSE(fifo.waited()) << "the read waited on the pipe";
+    t.write("real.txt", "abc");
+    ASSERT_TRUE(QFile::link(t.file("real.txt"), t.file("link.txt")));
+    FileError e;
+    EXPECT_EQ(files::readAll(t.file("LINK.txt"), &e), "abc");
+    EXPECT_TRUE(e.ok());
 }
 
 namespace {

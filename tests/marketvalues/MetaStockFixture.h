@@ -108,10 +108,12 @@ inline QByteArray emasterBytes(const std::vector<MsSecurity>& secs)
     return out;
 }
 
-// XMASTER: 150-byte records for the files numbered above 255.
-inline QByteArray xmasterBytes(const std::vector<MsSecurity>& secs)
+// XMASTER: 150-byte records for the files numbered above 255, after a header counting them
+// (`counted` in place of their count when given).
+inline QByteArray xmasterBytes(const std::vector<MsSecurity>& secs, int counted = -1)
 {
     QByteArray out(150, '\0');
+    putU16(out, 10, counted >= 0 ? counted : int(secs.size()));
     for (const MsSecurity& s : secs) {
         QByteArray r(150, '\0');
         r[0] = 0x01;

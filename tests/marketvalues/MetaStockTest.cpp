@@ -169,6 +169,8 @@ TEST_F(Reader, DamagedFilesAreToldNamingThem)
     };
     QByteArray tooMany = master;
     putU16(tooMany, 0, 9);
+    QByteArray oneMore = master;  // once taken as a count of the header record too
+    putU16(oneMore, 0, 2);
     QByteArray nineFields = master;
     nineFields[53 + 4] = 9;
     nineFields[53 + 3] = 36;
@@ -179,6 +181,8 @@ TEST_F(Reader, DamagedFilesAreToldNamingThem)
          "ends in part of a record (27 of its 53 bytes): the security of that record is not read.", {}},
         {"count beyond the file", tooMany, msfl::Ok,
          "counts 9 securities but the file holds 1 security: those it holds were read.", {"ABC"}},
+        {"count one beyond the file", oneMore, msfl::Ok,
+         "counts 2 securities but the file holds 1 security: those it holds were read.", {"ABC"}},
         {"field count", nineFields, msfl::Ok, "is damaged: security 1 (ABC) has 9 fields. It is not read.", {}},
     };
     for (const Case& c : cases) {
@@ -355,13 +359,21 @@ TEST_F(Reader, ClosesAreReadFolderByFolderAndOnlyBelowTheDataFolder)
     EXPECT_EQ(closes[4], std::nullopt);  // a folder outside the data folder is not opened
     EXPECT_EQ(closes[5], std::nullopt);
     EXPECT_EQ(closes[6], std::nullopt);
-    // ... and that is told.
+    // ... and that is told, with each code it leaves without a price (DDD was once left out in
+    // silence), after the folders and files; CCC, without a record that day, and ZZZ, listed
+    // nowhere, are not.
     ShowMsReadProblems(state, prompter);
     EXPECT_EQ(prompter.messages(), QStringList{"The MetaStock folder " + d + "A/ names BBB in 2 data files (F2.DAT daily, "
                                                "F3.DAT daily): none of them is read.\n"
                                                "The MetaStock folder " + root() + "elsewhere/ is not below the MetaStock "
                                                "data folder " + d + ", so it was not read. Build the list again with "
-                                               "\"Update VEMO/Metastock master list\"."});
+                                               "\"Update VEMO/Metastock master list\".\n"
+                                               "BBB is listed in the MetaStock folder " + d + "A/, which holds it back for "
+                                               "the damage told: BBB is left without a price.\n"
+                                               "EEE is listed in the MetaStock folder " + root() + "elsewhere/, which was "
+                                               "not read: EEE is left without a price.\n"
+                                               "DDD is listed in the MetaStock folder " + d + "A/, whose index does not "
+                                               "name it any more: DDD is left without a price."});
 }
 
 // A rebuild from a folder with no security keeps the list and the data folder it was built
@@ -1207,7 +1219,11 @@ TEST(MetaStockUpdate, AnUnreadableFolderIsTold)
         EXPECT_EQ(written, 0) << c.step;
         EXPECT_EQ(u.env.prompter.messages(),
                   QStringList{"No MetaStock price of 05/01/2004 was found for the codes of the list.\n\nThe MetaStock "
-                              "folder " + u.d + "P/ " + c.told + QString::fromLocal8Bit(std::strerror(EACCES)) + "."})
+                              "folder " + u.d + "P/ " + c.told + QString::fromLocal8Bit(std::strerror(EACCES)) + ".\n"
+                              "ABC is listed in the MetaStock folder " + u.d + "P/, which could not be read: ABC is left "
+                              "without a price.\n"
+                              "XYZ is listed in the MetaStock folder " + u.d + "P/, which could not be read: XYZ is left "
+                              "without a price."})
             << c.step;
         EXPECT_TRUE(u.endedIncomplete()) << c.step;
     }
@@ -1288,21 +1304,281 @@ TEST(MetaStockUpdate, DamageInSeveralFoldersIsOneMessageWithTheLongListInItsDeta
         EXPECT_EQ(u.prices().mid(0, 2), QStringList({"ABC|2.50", "XYZ|3.75"}));
         ASSERT_EQ(u.env.prompter.shown.size(), 1) << damaged;
         const PromptRecord& m = u.env.prompter.shown[0];
+        // Each folder, then each code it leaves without a price.
         QStringList lines;
         for (int i = 1; i <= damaged; ++i)
             lines << "The MetaStock folder " + u.d + names[i] + "/ holds no index file (MASTER, EMASTER or XMASTER).";
-        if (damaged <= ListNamesShown) {
-            EXPECT_EQ(m.text, lines.join('\n'));
-            EXPECT_TRUE(m.detail.isEmpty());
-        } else {
-            EXPECT_EQ(m.text, lines.mid(0, ListNamesShown).join('\n')
-                                  + QString("\nand %1 more (%2 in all, listed in the details)")
-                                        .arg(damaged - ListNamesShown)
-                                        .arg(damaged));
-            EXPECT_EQ(m.detail, lines.join('\n'));
-        }
+        for (int i = 1; i <= damaged; ++i)
+            lines << QString("C%1 is listed in the MetaStock folder %2/, which holds no index file any more: C%1 is left "
+                             "without a price.")
+                         .arg(i)
+                         .arg(u.d + names[i]);
+        EXPECT_EQ(m.text, lines.mid(0, ListNamesShown).join('\n')
+                              + QString("\nand %1 more (%2 in all, listed in the details)")
+                                    .arg(lines.size() - ListNamesShown)
+                                    .arg(lines.size()));
+        EXPECT_EQ(m.detail, lines.join('\n'));
         EXPECT_TRUE(u.endedIncomplete());
     }
+}
+
+namespace {
+
+// The folder P of ABC (F1) and XYZ (F2) in MASTER and EMASTER and QQQ (F300) in XMASTER, all
+// three in ms2000.txt, and a folder Q of KEEP, so that a rebuild always finds a security.
+struct Unnamed : MsUpdate {
+    MsSecurity qqq = sec("QQQ", 300, {{20040105, 4.5}});
+    QString p = d + "P/";
+    Unnamed()
+    {
+        indexes(p, {abc, xyz}, {qqq});
+        writeMsFolder(d + "Q", {sec("KEEP", 1, {{20040105, 1}})});
+        writeFile(env.app.settings.SysPath + "ms2000.txt",
+                  ("ABC," + p + "\r\nKEEP," + d + "Q/\r\nQQQ," + p + "\r\nXYZ," + p + "\r\n").toUtf8());
+        sheet.setText(3, PriceCol::Code, "QQQ");
+    }
+    // The lines of the one box shown, after `headline`: whole, as its detail holds them when its
+    // text shortens them.
+    QStringList told(const QString& headline = {}) const
+    {
+        if (env.prompter.shown.size() != 1)
+            return {QString("%1 boxes").arg(env.prompter.shown.size())};
+        const PromptRecord& m = env.prompter.shown[0];
+        const QString before = headline.isEmpty() ? QString() : headline + "\n\n";
+        if (!m.text.startsWith(before) || m.title != "Error")
+            return {"headline or title: " + m.title + ": " + m.text};
+        return (m.detail.isEmpty() ? m.text.mid(before.size()) : m.detail).split('\n');
+    }
+    QStringList expected(QStringList lines) const
+    {
+        for (QString& l : lines)
+            l.replace("|P/", p);
+        return lines;
+    }
+};
+
+struct UnnamedCase {
+    const char* what;
+    std::function<void(Unnamed&)> damage;
+    QStringList prices;      // ABC, XYZ and QQQ as the update writes them
+    QStringList update;      // the update's box, after its headline when nothing is priced
+    QStringList rebuild;     // the rebuild's box, after its headline when a code is left out
+    int leftOut = 0;         // codes the rebuild leaves out
+};
+
+const QString NothingFound = "No MetaStock price of 05/01/2004 was found for the codes of the list.";
+
+// Each way a code of the list comes to be one that its folder's index no longer names, as a
+// damaged folder shows it: the update names the code and why, the rebuild the code it leaves out.
+const std::vector<UnnamedCase>& unnamedCases()
+{
+    static const std::vector<UnnamedCase> cases = {
+        {"XMASTER removed", [](Unnamed& u) { QFile::remove(u.p + "XMASTER"); },
+         {"ABC|2.50", "XYZ|3.75", "QQQ|"},
+         {"QQQ is listed in the MetaStock folder |P/, whose index does not name it any more (it has no XMASTER, the "
+          "index of its data file F300.MWD above F255): QQQ is left without a price."},
+         {"QQQ was listed in the MetaStock folder |P/, whose index does not name it any more (it has no XMASTER, the "
+          "index of its data file F300.MWD above F255): the new list leaves QQQ out."},
+         1},
+        {"a record copied over another",
+         [](Unnamed& u) {
+             writeFile(u.p + "MASTER", masterBytes({u.abc, u.abc}));
+             writeFile(u.p + "EMASTER", emasterBytes({u.abc, u.abc}));
+         },
+         {"ABC|2.50", "XYZ|", "QQQ|4.50"},
+         {"XYZ is listed in the MetaStock folder |P/, whose index does not name it any more (no index names its data "
+          "file F2.DAT): XYZ is left without a price."},
+         {"XYZ was listed in the MetaStock folder |P/, whose index does not name it any more (no index names its data "
+          "file F2.DAT): the new list leaves XYZ out."},
+         1},
+        {"a symbol changed, ABC now ABX",
+         [](Unnamed& u) {
+             writeFile(u.p + "MASTER", masterBytes({inFile(u.abc, 1, "ABX"), u.xyz}));
+             writeFile(u.p + "EMASTER", emasterBytes({inFile(u.abc, 1, "ABX"), u.xyz}));
+         },
+         {"ABC|", "XYZ|3.75", "QQQ|4.50"},
+         {"ABC is listed in the MetaStock folder |P/, whose index does not name it any more: ABC is left without a "
+          "price."},
+         {"ABC was listed in the MetaStock folder |P/, whose index does not name it any more: the new list leaves ABC "
+          "out."},
+         1},
+        // The header's count was once taken to include the header record: one record short
+        // went untold.
+        {"MASTER one record short, its header counting it, no EMASTER",
+         [](Unnamed& u) {
+             writeFile(u.p + "MASTER", masterBytes({u.abc, u.xyz}).chopped(53));
+             QFile::remove(u.p + "EMASTER");
+         },
+         {"ABC|2.50", "XYZ|", "QQQ|4.50"},
+         {"The header of the MetaStock index file |P/MASTER counts 2 securities but the file holds 1 security: those it "
+          "holds were read.",
+          "XYZ is listed in the MetaStock folder |P/, whose index does not name it any more (its MASTER counts 2 "
+          "securities but holds 1 security; no index names its data file F2.DAT): XYZ is left without a price."},
+         {"The header of the MetaStock index file |P/MASTER counts 2 securities but the file holds 1 security: those it "
+          "holds were read.",
+          "XYZ was listed in the MetaStock folder |P/, whose index does not name it any more (its MASTER counts 2 "
+          "securities but holds 1 security; no index names its data file F2.DAT): the new list leaves XYZ out."},
+         1},
+        {"MASTER and EMASTER one record short",
+         [](Unnamed& u) {
+             writeFile(u.p + "MASTER", masterBytes({u.abc, u.xyz}).chopped(53));
+             writeFile(u.p + "EMASTER", emasterBytes({u.abc, u.xyz}).chopped(192));
+         },
+         {"ABC|2.50", "XYZ|", "QQQ|4.50"},
+         {"The header of the MetaStock index file |P/MASTER counts 2 securities but the file holds 1 security: those it "
+          "holds were read.",
+          "The header of the MetaStock index file |P/EMASTER counts 2 securities but the file holds 1 security: those it "
+          "holds were read.",
+          "XYZ is listed in the MetaStock folder |P/, whose index does not name it any more (its MASTER counts 2 "
+          "securities but holds 1 security; its EMASTER counts 2 securities but holds 1 security; no index names its data "
+          "file F2.DAT): XYZ is left without a price."},
+         {"The header of the MetaStock index file |P/MASTER counts 2 securities but the file holds 1 security: those it "
+          "holds were read.",
+          "The header of the MetaStock index file |P/EMASTER counts 2 securities but the file holds 1 security: those it "
+          "holds were read.",
+          "XYZ was listed in the MetaStock folder |P/, whose index does not name it any more (its MASTER counts 2 "
+          "securities but holds 1 security; its EMASTER counts 2 securities but holds 1 security; no index names its data "
+          "file F2.DAT): the new list leaves XYZ out."},
+         1},
+        // XMASTER's own count was never looked at: its record gone went untold but for the data
+        // file no index named.
+        {"XMASTER one record short, its header counting it",
+         [](Unnamed& u) { writeFile(u.p + "XMASTER", xmasterBytes({u.qqq}).chopped(150)); },
+         {"ABC|2.50", "XYZ|3.75", "QQQ|"},
+         {"The header of the MetaStock index file |P/XMASTER counts 1 security but the file holds 0 securities: those it "
+          "holds were read.",
+          "QQQ is listed in the MetaStock folder |P/, whose index does not name it any more (its XMASTER counts 1 "
+          "security but holds 0 securities; no index names its data file F300.MWD): QQQ is left without a price."},
+         {"The header of the MetaStock index file |P/XMASTER counts 1 security but the file holds 0 securities: those it "
+          "holds were read.",
+          "QQQ was listed in the MetaStock folder |P/, whose index does not name it any more (its XMASTER counts 1 "
+          "security but holds 0 securities; no index names its data file F300.MWD): the new list leaves QQQ out."},
+         1},
+        // Nothing is lost: told, and the update is complete.
+        {"MASTER one record short, EMASTER whole",
+         [](Unnamed& u) { writeFile(u.p + "MASTER", masterBytes({u.abc, u.xyz}).chopped(53)); },
+         {"ABC|2.50", "XYZ|3.75", "QQQ|4.50"},
+         {"The header of the MetaStock index file |P/MASTER counts 2 securities but the file holds 1 security: the others "
+          "were read from |P/EMASTER."},
+         {"The header of the MetaStock index file |P/MASTER counts 2 securities but the file holds 1 security: the others "
+          "were read from |P/EMASTER."},
+         0},
+        {"MASTER and EMASTER removed",
+         [](Unnamed& u) { QFile::remove(u.p + "MASTER"), QFile::remove(u.p + "EMASTER"); },
+         {"ABC|", "XYZ|", "QQQ|4.50"},
+         {"ABC is listed in the MetaStock folder |P/, whose index does not name it any more (no index names 2 of its data "
+          "files (F1.DAT, F2.DAT)): ABC is left without a price.",
+          "XYZ is listed in the MetaStock folder |P/, whose index does not name it any more (no index names 2 of its data "
+          "files (F1.DAT, F2.DAT)): XYZ is left without a price."},
+         {"ABC was listed in the MetaStock folder |P/, whose index does not name it any more (no index names 2 of its data "
+          "files (F1.DAT, F2.DAT)): the new list leaves ABC out.",
+          "XYZ was listed in the MetaStock folder |P/, whose index does not name it any more (no index names 2 of its data "
+          "files (F1.DAT, F2.DAT)): the new list leaves XYZ out."},
+         2},
+        {"every index file removed",
+         [](Unnamed& u) { QFile::remove(u.p + "MASTER"), QFile::remove(u.p + "EMASTER"), QFile::remove(u.p + "XMASTER"); },
+         {"ABC|", "XYZ|", "QQQ|"},
+         {"The MetaStock folder |P/ holds no index file (MASTER, EMASTER or XMASTER).",
+          "ABC is listed in the MetaStock folder |P/, which holds no index file any more: ABC is left without a price.",
+          "XYZ is listed in the MetaStock folder |P/, which holds no index file any more: XYZ is left without a price.",
+          "QQQ is listed in the MetaStock folder |P/, which holds no index file any more: QQQ is left without a price."},
+         {"ABC was listed in the MetaStock folder |P/, which holds no index file any more: the new list leaves ABC out.",
+          "QQQ was listed in the MetaStock folder |P/, which holds no index file any more: the new list leaves QQQ out.",
+          "XYZ was listed in the MetaStock folder |P/, which holds no index file any more: the new list leaves XYZ out."},
+         3},
+        {"the folder removed", [](Unnamed& u) { QDir(u.p).removeRecursively(); },
+         {"ABC|", "XYZ|", "QQQ|"},
+         {"The MetaStock folder |P/ does not exist.",
+          "ABC is listed in the MetaStock folder |P/, which is gone: ABC is left without a price.",
+          "XYZ is listed in the MetaStock folder |P/, which is gone: XYZ is left without a price.",
+          "QQQ is listed in the MetaStock folder |P/, which is gone: QQQ is left without a price."},
+         {"ABC was listed in the MetaStock folder |P/, which is gone: the new list leaves ABC out.",
+          "QQQ was listed in the MetaStock folder |P/, which is gone: the new list leaves QQQ out.",
+          "XYZ was listed in the MetaStock folder |P/, which is gone: the new list leaves XYZ out."},
+         3},
+    };
+    return cases;
+}
+
+} // namespace
+
+// A code left out of the update in silence, and the update not told incomplete, where the
+// folder the list places it in no longer names it: the one box names each such code and why.
+TEST(MetaStockUpdate, ACodeItsFolderNoLongerNamesIsNamedWithWhyAndTheUpdateIsIncomplete)
+{
+    for (const UnnamedCase& c : unnamedCases()) {
+        Unnamed u;
+        c.damage(u);
+        const int written = int(std::count_if(c.prices.begin(), c.prices.end(), [](const QString& r) { return !r.endsWith('|'); }));
+        EXPECT_EQ(u.run(), written) << c.what;
+        EXPECT_EQ(u.prices(), c.prices) << c.what;
+        EXPECT_EQ(u.told(written == 0 ? NothingFound : QString()), u.expected(c.update)) << c.what;
+        EXPECT_EQ(u.endedIncomplete(), c.leftOut > 0) << c.what;
+    }
+}
+
+// The same code keeping its fixed value is told as keeping it, not as left without a price.
+TEST(MetaStockUpdate, ACodeKeepingItsFixedValueIsToldSo)
+{
+    Unnamed u;
+    unnamedCases()[2].damage(u);  // ABC now ABX
+    u.sheet.setText(1, PriceCol::Price, "2.10");
+    EXPECT_EQ(u.run(), 2);
+    EXPECT_EQ(u.prices(), QStringList({"ABC|2.10", "XYZ|3.75", "QQQ|4.50"}));
+    EXPECT_EQ(u.told(), u.expected({"ABC is listed in the MetaStock folder |P/, whose index does not name it any more: "
+                                    "ABC keeps its fixed value 2.10."}));
+    EXPECT_TRUE(u.endedIncomplete());
+}
+
+// A rebuild once shrank the list without a word: it names each code it leaves out and why.
+TEST(MetaStockList, ARebuildNamesTheCodesItLeavesOutAndWhy)
+{
+    for (const UnnamedCase& c : unnamedCases()) {
+        Unnamed u;
+        App& app = u.env.app;
+        c.damage(u);
+        ASSERT_TRUE(BuildMsFileList(u.state, app)) << c.what;
+        // The new list holds the codes the update prices, and no other of the old list's.
+        const QHash<QString, QStringList> listed = ReadMsFileList(app.settings.SysPath, nullptr);
+        for (const QString& row : c.prices)
+            EXPECT_EQ(listed.contains(row.section('|', 0, 0)), !row.endsWith('|')) << c.what << " " << row.toStdString();
+        const QString headline = c.leftOut == 0 ? QString()
+            : QString("The file list ms2000.txt has been built again without %1 that it held before.")
+                  .arg(c.leftOut == 1 ? QString("1 code") : QString("%1 codes").arg(c.leftOut));
+        EXPECT_EQ(u.told(headline), u.expected(c.rebuild)) << c.what;
+    }
+}
+
+// XMASTER gone from a folder of 20 securities above F255: the one box fits the screen, the
+// first few codes in its text and every one in its detail.
+TEST(MetaStockUpdate, TwentyCodesAnXmasterNamedFitOneBox)
+{
+    Unnamed u;
+    std::vector<MsSecurity> extra;
+    QByteArray list = ("ABC," + u.p + "\r\nXYZ," + u.p + "\r\n").toUtf8();
+    for (int i = 1; i <= 20; ++i) {
+        const QByteArray code = QString("S%1").arg(i, 2, 10, QChar('0')).toLatin1();
+        extra.push_back(MsSecurity{code, 255 + i, 7, {{20040105, 1}}});
+        list += code + "," + u.p.toUtf8() + "\r\n";
+        u.sheet.setText(2 + i, PriceCol::Code, code);
+    }
+    QFile::remove(u.p + "F300.MWD");
+    indexes(u.p, {u.abc, u.xyz}, extra);
+    writeFile(u.env.app.settings.SysPath + "ms2000.txt", list);
+    QFile::remove(u.p + "XMASTER");
+    EXPECT_EQ(u.run(), 2);
+    ASSERT_EQ(u.env.prompter.shown.size(), 1);
+    const PromptRecord& m = u.env.prompter.shown[0];
+    QStringList lines;
+    for (int i = 1; i <= 20; ++i)
+        lines << QString("S%1 is listed in the MetaStock folder %2, whose index does not name it any more (it has no "
+                         "XMASTER, the index of 20 of its data files (F256.MWD and 19 more) above F255): S%1 is left "
+                         "without a price.")
+                     .arg(i, 2, 10, QChar('0'))
+                     .arg(u.p);
+    EXPECT_EQ(m.text, lines.mid(0, ListNamesShown).join('\n') + "\nand 15 more (20 in all, listed in the details)");
+    EXPECT_EQ(m.detail, lines.join('\n'));
+    EXPECT_TRUE(u.endedIncomplete());
 }
 
 // The list rebuild tells the folders it refuses, and the damage it reads past, in one box.

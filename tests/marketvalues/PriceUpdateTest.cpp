@@ -4,9 +4,13 @@
 #include "marketvalues/FilePriceUpdate.h"
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/TextPriceFiles.h"
+#include "marketvalues/ServiceFiles.h"
+#include "marketvalues/StaticValues.h"
 #include "core/Sheet.h"
 #include "support/SettingsEnv.h"
 #include "support/QStringPrint.h"
+#include "support/PipeInPlace.h"
+#include "support/TempDir.h"
 #include "ChartFixture.h"
 #include "MetaStockFixture.h"
 #include <gtest/gtest.h>
@@ -72,16 +76,17 @@ namespace {
 // A price file of the code ABC, set up as the update dialog hands it over.
 using PriceSource = std::function<void(SettingsEnv&)>;
 
-// A charting file of ABC whose newest record, 05/01/2004, closes at `close`; read for the latest
-// close or for that day.
-PriceSource chart(float close, bool particular)
+// A charting file of ABC whose newest record, 05/01/2004, closes at `close` (the one before at
+// `before`); read for the latest close or for the day `day`.
+PriceSource chart(float close, bool particular, float before = 2, const char* day = "20040105")
 {
     return [=](SettingsEnv& env) {
         env.app.settings.ChtDataPath = env.dir.path() + "/data/";
-        test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt", test::wdtBytes({{"20040102", 2}, {"20040105", close}}));
+        test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt",
+                        test::wdtBytes({{"20040101", before}, {"20040102", before}, {"20040105", close}}));
         env.app.hand.PriceUpdate.MVSource = "VM3";
         env.app.hand.PriceUpdate.ParticularDate = particular;
-        env.app.hand.PriceUpdate.DateFrom = particular ? "20040105" : "";
+        env.app.hand.PriceUpdate.DateFrom = particular ? day : "";
     };
 }
 
@@ -99,12 +104,13 @@ PriceSource text(const QString& layout, const QByteArray& line, int fields, int 
 
 PriceSource jd(const QByteArray& close) { return text(TextLayout::Jd, "cABCsa" + close, 0, 0, 0); }
 
-// A service file of 5 January 2004 whose prices are in cents.
-PriceSource service(const QByteArray& cents)
+// A service file of 5 January 2004 whose prices are in cents; `later`, when given, is a later
+// record of ABC.
+PriceSource service(const QByteArray& cents, const QByteArray& later = {})
 {
     return [=](SettingsEnv& env) {
         const QString path = env.dir.path() + "/05JAN04.ASX";
-        test::writeFile(path, "ABC,x,1,2,3," + cents + ",100\r\n");
+        test::writeFile(path, "ABC,x,1,2,3," + cents + ",100\r\n" + (later.isEmpty() ? "" : "ABC,x,1,2,3," + later + ",1\r\n"));
         PriceUpdateState& pu = env.app.hand.PriceUpdate;
         pu.MVSource = "ORV", pu.PriceFilePath = path, pu.PriceFileName = "05JAN04.ASX", pu.ServiceLayout = 6106;
     };
@@ -114,33 +120,115 @@ struct PriceCase {
     const char* what;
     PriceSource source;
     const char* written;  // ABC's price cell after the update
+    const char* told = "";  // why ABC has no price, "|D/" the test's folder
+    const char* fixed = "";  // ABC's fixed value, in its cell before the update
 };
 
-// The update from the case's source into a grid of ABC alone.
+// The update from the case's source into a grid of ABC alone (twice, so that it is told once).
 void expectWritten(const PriceCase& c)
 {
     SettingsEnv env;
     c.source(env);
     Sheet s;
     s.setText(1, PriceCol::Code, "ABC");
+    s.setText(2, PriceCol::Code, "ABC");
+    s.setText(1, PriceCol::Price, c.fixed);
+    s.setText(2, PriceCol::Price, c.fixed);
     const FilePricesOutcome out = PriceRowsFromFiles(env.app, s);
-    EXPECT_EQ(s.textRC(1, PriceCol::Price), c.written) << c.what;
+    EXPECT_EQ(s.textRC(1, PriceCol::Price), *c.written ? c.written : c.fixed) << c.what;
     EXPECT_EQ(out.written, *c.written != 0) << c.what;
-    EXPECT_TRUE(env.prompter.shown.isEmpty()) << c.what;
+    EXPECT_EQ(out.unpriced, *c.told ? QStringList{QString(c.told).replace("|D/", env.dir.path() + "/")} : QStringList())
+        << c.what;
+    EXPECT_TRUE(env.prompter.shown.isEmpty()) << c.what;  // told by the window, in its one box
 }
 
 } // namespace
 
-// A close that the price list shows as 0.00 was once written as "0.00": it leaves the code
-// unpriced, from a charting file (latest or of a particular day) and from a JD text file alike.
-TEST(PriceFiles, ACloseThatShowsAsNothingLeavesTheCodeUnpriced)
+// A close that the price list shows as 0.00 was once written as "0.00", and then left the code
+// unpriced without a word: it leaves the code unpriced, from a charting file (latest or of a
+// particular day) and from a JD text file alike, and that is told.
+TEST(PriceFiles, ACloseThatShowsAsNothingLeavesTheCodeUnpricedAndIsTold)
 {
     const PriceCase cases[] = {
-        {"charting file, latest close", chart(0.0004f, false), ""},
-        {"charting file, close of a particular day", chart(0.0004f, true), ""},
+        {"charting file, latest close", chart(0.0004f, false), "",
+         "The close of ABC on 05/01/2004 in the charting file |D/data/ABC.wdt is 0.0004, which rounds to nothing at the "
+         "price list's three decimals: ABC is left without a price."},
+        {"charting file, close of a particular day", chart(0.0004f, true), "",
+         "The close of ABC on 05/01/2004 in the charting file |D/data/ABC.wdt is 0.0004, which rounds to nothing at the "
+         "price list's three decimals: ABC is left without a price."},
         {"charting file, a close that rounds to a thousandth", chart(0.0006f, false), "0.001"},
-        {"JD file", jd("0.0004"), ""},
+        {"JD file", jd("0.0004"), "",
+         "The price of ABC in the text file |D/prices.txt is 0.0004, which rounds to nothing at the price list's three "
+         "decimals: ABC is left without a price."},
         {"JD file, a close that rounds to a thousandth", jd("0.0005"), "0.001"},
+        {"JD file, over a fixed value", jd("0.0004"), "",
+         "The price of ABC in the text file |D/prices.txt is 0.0004, which rounds to nothing at the price list's three "
+         "decimals: ABC keeps its fixed value 2.10.",
+         "2.10"},
+        {"service file, over a fixed value", service("0.04"), "",
+         "The price of ABC in the service file |D/05JAN04.ASX is 0.04 divided by 100, which rounds to nothing at the "
+         "price list's three decimals: ABC keeps its fixed value 2.10.",
+         "2.10"},
+    };
+    for (const PriceCase& c : cases)
+        expectWritten(c);
+}
+
+// A file that names a code but gives it no price it can take once left it unpriced without a
+// word; a file that holds no record of the day asked for is no file of that day, and a code's
+// later record with a price is still taken.
+TEST(PriceFiles, AFileThatNamesACodeButGivesItNoPriceIsTold)
+{
+    const PriceCase cases[] = {
+        {"charting file without a close", chart(0, false, 0), "",
+         "The charting file |D/data/ABC.wdt gives no close: ABC is left without a price."},
+        {"charting file without a close up to the day", chart(3, true, 0, "20040102"), "",
+         "The charting file |D/data/ABC.wdt gives no close of 02/01/2004 or before: ABC is left without a price."},
+        {"charting file ending before the day", chart(3, true, 2, "20040106"), ""},
+        {"charting file skipping the day", chart(3, true, 2, "20040104"), ""},
+        {"comma file, no number", text(TextLayout::Comma, "ABC,n/a", 2, 2, 0), "",
+         "The price of ABC in the text file |D/prices.txt is \"n/a\", which is no number: ABC is left without a price."},
+        {"comma file, a 0 by 100", text(TextLayout::Comma, "ABC,0.04", 2, 2, 100), "",
+         "The price of ABC in the text file |D/prices.txt is 0.04 divided by 100, which rounds to nothing at the price "
+         "list's three decimals: ABC is left without a price."},
+        {"spaced file, no number", text(TextLayout::Spaced, "ABC    12x", 2, 2, 0), "",
+         "The price of ABC in the text file |D/prices.txt is \"12x\", which is no number: ABC is left without a price."},
+        {"JD file, no price tagged", text(TextLayout::Jd, "cABCsv100", 0, 0, 0), "",
+         "The text file |D/prices.txt gives ABC no price: ABC is left without a price."},
+        {"service file, no number", service("zz"), "",
+         "The price of ABC in the service file |D/05JAN04.ASX is \"zz\", which is no number: ABC is left without a "
+         "price."},
+        {"service file, no number, then a record with one", service("zz", "350"), "3.50"},
+    };
+    for (const PriceCase& c : cases)
+        expectWritten(c);
+}
+
+// A price below zero in a text or service file was written into the price list as it stood:
+// it is no price, and the code is named as one (its first line wins, as a price that rounds to
+// nothing does).
+TEST(PriceFiles, APriceBelowZeroIsNoPriceAndIsTold)
+{
+    const PriceCase cases[] = {
+        {"comma file", text(TextLayout::Comma, "ABC,-1.50", 2, 2, 0), "",
+         "The price of ABC in the text file |D/prices.txt is -1.50, which is no price: ABC is left without a price."},
+        {"tab file, by 100", text(TextLayout::Tab, "ABC\tx\t-150", 3, 3, 100), "",
+         "The price of ABC in the text file |D/prices.txt is -150 divided by 100, which is no price: ABC is left without "
+         "a price."},
+        {"spaced file", text(TextLayout::Spaced, "ABC    -2", 2, 2, 0), "",
+         "The price of ABC in the text file |D/prices.txt is -2, which is no price: ABC is left without a price."},
+        {"JD file, over a fixed value", jd("-1.5"), "",
+         "The price of ABC in the text file |D/prices.txt is -1.5, which is no price: ABC keeps its fixed value 2.10.",
+         "2.10"},
+        {"service file", service("-350"), "",
+         "The price of ABC in the service file |D/05JAN04.ASX is -350 divided by 100, which is no price: ABC is left "
+         "without a price."},
+        {"service file, then a record with a price", service("-350", "350"), "",
+         "The price of ABC in the service file |D/05JAN04.ASX is -350 divided by 100, which is no price: ABC is left "
+         "without a price."},
+        {"a price below zero that rounds to nothing", text(TextLayout::Comma, "ABC,-0.0004", 2, 2, 0), "",
+         "The price of ABC in the text file |D/prices.txt is -0.0004, which rounds to nothing at the price list's three "
+         "decimals: ABC is left without a price."},
     };
     for (const PriceCase& c : cases)
         expectWritten(c);
@@ -156,17 +244,118 @@ TEST(PriceFiles, APriceIsRoundedOnceFromTheValueStored)
         {"charting file, latest: 1.0684564", chart(1.0684564f, false), "1.068"},  // once 1.069
         {"charting file, that day: 4.4724832", chart(4.4724832f, true), "4.472"},  // once 4.473
         {"charting file: 1.0685", chart(1.0685f, false), "1.069"},
-        {"charting file: 0.00049999", chart(0.00049999f, false), ""},  // once 0.001
+        {"charting file: 0.00049999", chart(0.00049999f, false), "",  // once 0.001
+         "The close of ABC on 05/01/2004 in the charting file |D/data/ABC.wdt is 0.00049999, which rounds to nothing at "
+         "the price list's three decimals: ABC is left without a price."},
         {"comma file: 1.068451", text(TextLayout::Comma, "ABC,1.068451", 2, 2, 0), "1.068"},  // once 1.069
         {"comma file: 106.84564 by 100", text(TextLayout::Comma, "ABC,106.84564", 2, 2, 100), "1.068"},  // once 1.069
         {"tab file: 1068.4564 by 1000", text(TextLayout::Tab, "ABC\tx\t1068.4564", 3, 3, 1000), "1.068"},
         {"spaced file: 106.84564 by 100", text(TextLayout::Spaced, "ABC    106.84564", 2, 2, 100), "1.068"},  // once 1.069
-        {"spaced file: 0.049999 by 100", text(TextLayout::Spaced, "ABC    0.049999", 2, 2, 100), ""},  // once 0.001
+        {"spaced file: 0.049999 by 100", text(TextLayout::Spaced, "ABC    0.049999", 2, 2, 100), "",  // once 0.001
+         "The price of ABC in the text file |D/prices.txt is 0.049999 divided by 100, which rounds to nothing at the "
+         "price list's three decimals: ABC is left without a price."},
         {"JD file: 1.0684564", jd("1.0684564"), "1.068"},  // once 1.069
         {"JD file: 106.84564 by 100", text(TextLayout::Jd, "cABCsz106.84564", 0, 0, 100), "1.068"},  // once 1.069
         {"service file: 106.84564 cents", service("106.84564"), "1.068"},  // once 1.069
-        {"service file: 0.049999 cents", service("0.049999"), ""},  // once 0.001
+        {"service file: 0.049999 cents", service("0.049999"), "",  // once 0.001
+         "The price of ABC in the service file |D/05JAN04.ASX is 0.049999 divided by 100, which rounds to nothing at the "
+         "price list's three decimals: ABC is left without a price."},
     };
     for (const PriceCase& c : cases)
         expectWritten(c);
+}
+
+// A pipe in the place of a price file: a charting file's was passed over as no file, leaving the
+// code unpriced without a word, and a service file's as a file gone since it was chosen. Each is
+// refused as it is read, without waiting on it, naming it: the charting file in the update's
+// one box, the other codes priced; a text or service file as its read fails.
+TEST(PriceFiles, APipeInAPriceFilesPlaceIsRefusedNamingIt)
+{
+    const struct {
+        const char* what;
+        PriceSource source;
+        const char* file;      // the price file of the source, in the test's folder
+        const char* told;      // in the update's one box
+        const char* shown;     // as the read fails
+    } cases[] = {
+        {"charting file", chart(3, false), "data/ABC.wdt",
+         "The charting file |D/data/ABC.wdt is not a file: ABC is left without a price.", ""},
+        {"charting file of a particular day", chart(3, true), "data/ABC.wdt",
+         "The charting file |D/data/ABC.wdt is not a file: ABC is left without a price.", ""},
+        {"comma file", text(TextLayout::Comma, "ABC,1", 2, 2, 0), "prices.txt", "",
+         "Unexpected error. Not a file: |D/prices.txt"},
+        {"JD file", jd("1"), "prices.txt", "", "Unexpected error. Not a file: |D/prices.txt"},
+        {"service file", service("100"), "05JAN04.ASX", "", "Unexpected error. Not a file: |D/05JAN04.ASX"},
+    };
+    for (const auto& c : cases) {
+        SettingsEnv env;
+        c.source(env);
+        const QString d = env.dir.path() + "/";
+        test::writeFile(d + "data/XYZ.wdt", test::wdtBytes({{"20040105", 4}}));
+        const QString file = d + c.file;
+        ASSERT_TRUE(QFile::remove(file)) << c.what;
+        const PipeInPlace fifo(file);
+        ASSERT_TRUE(fifo.made()) << c.what;
+        Sheet s;
+        s.setText(1, PriceCol::Code, "ABC");
+        s.setText(2, PriceCol::Code, "XYZ");
+        const FilePricesOutcome out = PriceRowsFromFiles(env.app, s);
+        EXPECT_FALSE(fifo.waited()) << c.what << ": the read waited on the pipe";
+        EXPECT_EQ(s.textRC(1, PriceCol::Price), "") << c.what;
+        const bool chart = *c.told != 0;
+        EXPECT_EQ(s.textRC(2, PriceCol::Price), chart ? "4.00" : "") << c.what;
+        EXPECT_EQ(out.unpriced, chart ? QStringList{QString(c.told).replace("|D/", d)} : QStringList()) << c.what;
+        EXPECT_EQ(env.prompter.messages(), chart ? QStringList() : QStringList{QString(c.shown).replace("|D/", d)})
+            << c.what;
+        if (!chart && env.prompter.lastMessage())
+            EXPECT_EQ(env.prompter.lastMessage()->title, "M/V Data") << c.what;
+    }
+}
+
+// The other reads of price files and lists, each with a pipe in the file's place: the text
+// file's probe and the service file's check once took it for no file (the check passing it), a
+// price list and the fixed values were read as empty. Each refuses it, naming it, without
+// waiting on it.
+TEST(PriceFiles, EveryOtherReadRefusesAPipeNamingIt)
+{
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<QString(const QString& dataPath, const QString& file)> read;  // what it tells
+    } cases[] = {
+        {"text file probe", "prices.txt", [](const QString&, const QString& f) { return ProbeTextPriceFile(f).message; }},
+        {"comma file read", "prices.txt",
+         [](const QString&, const QString& f) {
+             return ReadSeparatedPrices(f, TextLayout::Comma, 2, 1, 2, 0).error.description;
+         }},
+        {"service file check", "05JAN04.ASX",
+         [](const QString&, const QString& f) { return CheckServiceFile(f, "05JAN04.ASX").message; }},
+        {"price list", "05Jan04.mv",
+         [](const QString&, const QString& f) {
+             Sheet s;
+             return LoadPriceList(f, s).description;
+         }},
+        {"fixed values", "StaticMV.dat",
+         [](const QString& data, const QString&) {
+             QStringList unusable;
+             ReadStaticValues(data, &unusable);
+             return unusable.join('\n');
+         }},
+    };
+    const QString said[] = {
+        "Unexpected error. Not a file: |F",
+        "Not a file: |F",
+        "Unexpected error. Not a file: |F",
+        "Not a file: |F",
+        "The fixed values could not be read (Not a file: |F). No code has a fixed value in this update.",
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        TestFolder t;
+        const QString file = t.file(cases[i].file);
+        const PipeInPlace fifo(file);
+        ASSERT_TRUE(fifo.made());
+        EXPECT_EQ(cases[i].read(t.path() + "/", file), QString(said[i]).replace("|F", QDir::toNativeSeparators(file)))
+            << cases[i].what;
+        EXPECT_FALSE(fifo.waited()) << cases[i].what << ": the read waited on the pipe";
+    }
 }

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include "support/QStringPrint.h"
 #include <gtest/gtest.h>
+#include <QDir>
 
 using namespace vemo;
 
@@ -33,6 +34,25 @@ TEST(StaticValues, TheFirstLineOfACodeGivesItsValue)
     EXPECT_EQ(GetStaticMarketValue(data, "X"), Money());
 }
 
+// A fixed value that could not be used once dropped out of the update without a word: each is
+// named, for the update to tell.
+TEST(StaticValues, WhatCannotBeUsedIsNamedForTheUpdateToTell)
+{
+    TestFolder t;
+    const QString data = t.path() + "/";
+    const QString file = QDir::toNativeSeparators(t.path() + "/StaticMV.dat");
+    t.write("StaticMV.dat", "abc,1.20\r\ngarbage\r\nX,1,2\r\nDEF,x\r\nGHI,\r\nJKL,0\r\n");
+    QStringList unusable;
+    const CodeValues v = ReadStaticValues(data, &unusable);
+    EXPECT_EQ(v.value("ABC"), m("1.20"));
+    EXPECT_EQ(unusable, QStringList({
+        "A line of " + file + " that begins \"garbage\" is not one code and one amount: it gives no fixed value in this "
+        "update.",
+        "A line of " + file + " that begins \"X\" is not one code and one amount: it gives no fixed value in this update.",
+        "The fixed value of DEF in " + file + " is \"x\", which is no number: DEF has no fixed value in this update.",
+        "The fixed value of GHI in " + file + " is blank: GHI has no fixed value in this update."}));  // 0 is a value
+}
+
 TEST(StaticValues, LoadAndSaveKeepTheRowsAsTheGridHoldsThem)
 {
     TestFolder t;
@@ -43,14 +63,17 @@ TEST(StaticValues, LoadAndSaveKeepTheRowsAsTheGridHoldsThem)
     EXPECT_EQ(rows(s), QStringList({"|"}));
 
     t.write("StaticMV.dat", "abc,1.23456\r\nBHP,1234.5\r\nrubbish line\r\nZZZ,abc\r\nNIL,0\r\n");
-    ASSERT_FALSE(LoadStaticValues(data, s));
+    QStringList unshown;
+    ASSERT_FALSE(LoadStaticValues(data, s, &unshown));
     EXPECT_EQ(rows(s), QStringList({"ABC|1.235", "BHP|1,234.50", "NIL|0.00", "|"}));
     EXPECT_EQ(s.colText(1), "Code");
     EXPECT_EQ(s.colText(2), "Amount");
     EXPECT_EQ(s.style(2, 2).hAlign, HAlign::Right);
+    EXPECT_EQ(unshown, QStringList({"rubbish line", "ZZZ,abc"}));
 
-    ASSERT_FALSE(SaveStaticValues(data, s));
-    EXPECT_EQ(t.read("StaticMV.dat"), "ABC,1.235\r\nBHP,1234.50\r\nNIL,.00\r\n");
+    // The lines the grid cannot show were once dropped by the save: they follow the rows as they were.
+    ASSERT_FALSE(SaveStaticValues(data, s, unshown));
+    EXPECT_EQ(t.read("StaticMV.dat"), "ABC,1.235\r\nBHP,1234.50\r\nNIL,.00\r\nrubbish line\r\nZZZ,abc\r\n");
 
     // A row without a code or an amount is left out; a code typed in small letters is saved in capitals.
     s.clearCell(2, 2);
@@ -59,6 +82,24 @@ TEST(StaticValues, LoadAndSaveKeepTheRowsAsTheGridHoldsThem)
     s.setText(5, 1, "NOAMOUNT");
     ASSERT_FALSE(SaveStaticValues(data, s));
     EXPECT_EQ(t.read("StaticMV.dat"), "ABC,1.235\r\nNIL,.00\r\nNEW,2.00\r\n");
+}
+
+// Each line the grid cannot show, as the file holds it: it was once left out of the grid and
+// then out of the file by the next save, without a word.
+TEST(StaticValues, EveryLineTheGridCannotShowIsKeptAsTheFileHoldsIt)
+{
+    TestFolder t;
+    const QString data = t.path() + "/";
+    t.write("StaticMV.dat", "ABC,1\r\n  \r\nX,1,2\r\n\"Q\",3\r\nDEF,\r\n,5\r\nGHI,12abc\r\nBIG,1e30\r\nlone\r\n");
+    Sheet s;
+    SetUpStaticSheet(s);
+    QStringList unshown;
+    ASSERT_FALSE(LoadStaticValues(data, s, &unshown));
+    EXPECT_EQ(rows(s), QStringList({"ABC|1.00", "|"}));
+    // A blank line holds nothing to keep.
+    EXPECT_EQ(unshown, QStringList({"X,1,2", "\"Q\",3", "DEF,", ",5", "GHI,12abc", "BIG,1e30", "lone"}));
+    ASSERT_FALSE(SaveStaticValues(data, s, unshown));
+    EXPECT_EQ(t.read("StaticMV.dat"), "ABC,1.00\r\nX,1,2\r\n\"Q\",3\r\nDEF,\r\n,5\r\nGHI,12abc\r\nBIG,1e30\r\nlone\r\n");
 }
 
 TEST(StaticValues, TypedAmounts)

@@ -125,8 +125,12 @@ TEST_F(TextFiles, EachLayoutIsReadOnceIntoThePricesOfItsCodes)
     ASSERT_FALSE(p.error);
     EXPECT_EQ(money(p.of("ABC")), "5.00");  // a one-character last field counts; the first line wins
     EXPECT_EQ(money(p.of("def")), "1234.00");
-    EXPECT_TRUE(p.prices.contains("GHI"));  // matched, no number: no price
+    EXPECT_FALSE(p.prices.contains("GHI"));  // matched, no number: no price, and the price as written
     EXPECT_EQ(p.of("GHI"), Money());
+    ASSERT_TRUE(p.unusableOf("ghi"));
+    EXPECT_EQ(p.unusableOf("ghi")->text, "x");
+    EXPECT_FALSE(p.unusableOf("ghi")->number);
+    EXPECT_FALSE(p.unusableOf("ABC"));
     p = ReadSeparatedPrices(dir.file("prices.txt"), "Comma", 2, 1, 2, 100);
     EXPECT_EQ(money(p.of("DEF")), "12.34");
 

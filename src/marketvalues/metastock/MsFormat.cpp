@@ -5,17 +5,15 @@
 #include "core/Money.h"
 #include "core/Numbers.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <map>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -104,7 +102,42 @@ struct IndexRead {
     QSet<int> claimedTwice;        // data files that two of its records give to different securities
     QSet<QString> withheld;        // symbols (SymbolKey) of the records left out for damage
     std::vector<DamagedRecord> damaged;  // told once the other index files are known
+    QSet<int> named;               // the data files its records name, whole or damaged
+    // A header that counts records the file does not hold: how many, the note that tells it,
+    // and the phrase for a symbol it may have named.
+    qint64 counted = 0, held = 0;
+    std::optional<std::size_t> countNote;
+    QString countedBeyond;
 };
+
+// The records `i`'s header counts beyond its file are given by `other` (MASTER and EMASTER
+// index the same files), which holds as many whole records.
+bool countedHeldBy(const IndexRead& i, const IndexRead& other)
+{
+    return other.state == IndexRead::Usable && qint64(other.entries.size()) >= i.counted;
+}
+
+// The header of `r` counts more securities than its file holds.
+QString countedBeyondText(const IndexRead& r, const QString& after)
+{
+    return QStringLiteral("The header of the MetaStock index file %1 counts %2 but the file holds %3: %4")
+        .arg(nativePath(r.path), securities(r.counted), securities(r.held), after);
+}
+
+// A header of `r` that counts more securities than the records its file holds, whole or in
+// part: the securities of the records gone are not read, which is told. False when it counts
+// no more.
+bool noteCountedBeyond(IndexRead& r, qint64 count, qint64 held)
+{
+    if (r.state != IndexRead::Usable || count <= held)
+        return false;
+    r.counted = count, r.held = held;
+    r.countNote = r.notes.size();
+    r.notes.push_back({countedBeyondText(r, QStringLiteral("those it holds were read.")), true});
+    r.countedBeyond = QStringLiteral("its %1 counts %2 but holds %3")
+                          .arg(QFileInfo(r.path).fileName(), securities(count), securities(held));
+    return true;
+}
 
 QString damaged(const IndexRead& r, const QString& why)
 {
@@ -119,12 +152,12 @@ bool openIndex(const FolderNames& names, const char* name, IndexRead& r, QFile& 
         return false;
     r.state = IndexRead::Unusable;
     QString why;
-    switch (OpenRegularFile(r.path, f, why)) {
-    case OpenedAs::File: return true;
-    case OpenedAs::NotAFile:
+    switch (files::openRegular(r.path, f, why)) {
+    case files::OpenedAs::File: return true;
+    case files::OpenedAs::NotAFile:
         r.problem = QStringLiteral("The MetaStock index file %1 is not a file.").arg(nativePath(r.path));
         return false;
-    case OpenedAs::Failed: break;
+    case files::OpenedAs::Failed: break;
     }
     r.problem = QStringLiteral("The MetaStock index file %1 cannot be read: %2").arg(nativePath(r.path), why);
     return false;
@@ -250,9 +283,8 @@ DamagedRecord partRecord(const IndexRead& r, const QByteArray& d, qint64 at, qin
 }
 
 // MASTER and EMASTER: a header whose first two bytes count the securities, then one record
-// per security. The count may or may not include the header record. Every whole record is
-// read, whatever the count: securities after the ones counted, and a count beyond the file,
-// are told. A record that cannot be read (a field count out of range, a record cut off at the
+// per security. Every whole record is read, whatever the count: securities after the ones
+// counted, and a count beyond the file (records gone from its end), are told. A record that cannot be read (a field count out of range, a record cut off at the
 // end of the file) is left out alone, to be told with what became of it.
 IndexRead readClassic(const FolderNames& names, bool extended)
 {
@@ -285,6 +317,7 @@ IndexRead readClassic(const FolderNames& names, bool extended)
         IndexEntry e;
         e.fileNumber = u8(d, at + fileAt);
         e.symbol = textField(d, at + symbolAt, 14);
+        r.named.insert(e.fileNumber);
         if (e.fileNumber == 0) {
             if (!e.symbol.isEmpty())
                 unfiled << e.symbol;
@@ -307,18 +340,14 @@ IndexRead readClassic(const FolderNames& names, bool extended)
         uncounted += i > count ? 1 : 0;
         r.entries.push_back(e);
     }
-    if (part > 0)
+    if (part > 0) {
         r.damaged.push_back(partRecord(r, d, (room + 1) * size, part, size, fileAt, 1, symbolAt, 14));
+        r.named.insert(r.damaged.back().fileNumber);
+    }
     r.state = IndexRead::Usable;
     refuseEmpty(r, room, unfiled);
-    // A count beyond the records the file holds, whole or in part, however it is taken.
-    const qint64 held = room + (part > 0 ? 1 : 0);
-    if (r.state == IndexRead::Usable && count > held + 1)
-        r.notes.push_back({QStringLiteral("The header of the MetaStock index file %1 counts %2 but the file holds %3: "
-                                          "those it holds were read.")
-                               .arg(nativePath(r.path), securities(count), securities(held)),
-                           true});
-    else if (r.state == IndexRead::Usable && uncounted > 0)
+    // A count beyond the records held, or short of them (those after it are read all the same).
+    if (!noteCountedBeyond(r, count, room + (part > 0 ? 1 : 0)) && r.state == IndexRead::Usable && uncounted > 0)
         r.notes.push_back({QStringLiteral("The header of the MetaStock index file %1 counts %2 but the file holds %3: "
                                           "all of them were read.")
                                .arg(nativePath(r.path), securities(count), securities(qint64(r.entries.size()))),
@@ -330,7 +359,7 @@ IndexRead readClassic(const FolderNames& names, bool extended)
 
 // XMASTER: the securities of the files numbered above 255; every whole record the file's
 // length holds is read (its header's count is not needed to stay inside the file), and a
-// record begun but not ended is left out, to be told.
+// record begun but not ended is left out, to be told; so is a count beyond the records held.
 IndexRead readExtra(const FolderNames& names)
 {
     IndexRead r;
@@ -357,6 +386,7 @@ IndexRead readExtra(const FolderNames& names)
         IndexEntry e;
         e.fileNumber = u16(d, at + 65);
         e.symbol = textField(d, at + 1, 15);
+        r.named.insert(e.fileNumber);
         if (e.fileNumber == 0) {
             if (!e.symbol.isEmpty())
                 unfiled << e.symbol;
@@ -367,10 +397,14 @@ IndexRead readExtra(const FolderNames& names)
         e.mwd = true;
         r.entries.push_back(e);
     }
-    if (part > 0)
+    if (part > 0) {
         r.damaged.push_back(partRecord(r, d, (room + 1) * XmasterRecord, part, XmasterRecord, 65, 2, 1, 15));
+        r.named.insert(r.damaged.back().fileNumber);
+    }
     r.state = IndexRead::Usable;
     refuseEmpty(r, room, unfiled);
+    // Its header counts the securities in bytes 10-11.
+    noteCountedBeyond(r, u16(d, 10), room + (part > 0 ? 1 : 0));
     noteUnfiled(r, unfiled);
     leaveOutFilesClaimedTwice(r, true);
     return r;
@@ -561,6 +595,46 @@ void withholdSymbols(std::vector<IndexEntry>& entries, const QSet<QString>& with
     entries = std::move(kept);
 }
 
+// What the index lacks, to say why a symbol it no longer names is not there: the records a
+// header counts that its file does not hold, and the data files of the folder that no record
+// names (those above F255 lost with their XMASTER).
+QStringList lackingOf(const FolderNames& names, const IndexRead& m, const IndexRead& e, const IndexRead& x)
+{
+    QStringList out;
+    for (const auto& [i, other] : {std::pair(&m, &e), std::pair(&e, &m)})
+        if (!i->countedBeyond.isEmpty() && !countedHeldBy(*i, *other))
+            out << i->countedBeyond;
+    if (!x.countedBeyond.isEmpty())  // no other index holds the files above F255
+        out << x.countedBeyond;
+    static const QRegularExpression dataName(QStringLiteral("^F([0-9]{1,5})\\.(DAT|MWD)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QSet<int> named = m.named | e.named | x.named;
+    std::map<int, QString> unnamed;
+    for (const QString& name : names.all())
+        if (const QRegularExpressionMatch found = dataName.match(name); found.hasMatch())
+            if (const int number = found.captured(1).toInt(); number > 0 && !named.contains(number))
+                unnamed.emplace(number, name);
+    // The files above F255 are XMASTER's: without it, they are told as its.
+    const bool noXmaster = x.state == IndexRead::Missing;
+    QStringList classic, extra;
+    for (const auto& [number, name] : unnamed)
+        (noXmaster && number > 255 ? extra : classic) << name;
+    // "its data file F2.DAT", "2 of its data files (F1.DAT, F2.DAT)", "20 of ... (F256.MWD and 19 more)".
+    auto files = [](const QStringList& names) {
+        if (names.size() == 1)
+            return QStringLiteral("its data file %1").arg(names.first());
+        return QStringLiteral("%1 of its data files (%2)")
+            .arg(QString::number(names.size()),
+                 names.size() == 2 ? names.join(QStringLiteral(", "))
+                                   : QStringLiteral("%1 and %2 more").arg(names.first(), QString::number(names.size() - 1)));
+    };
+    if (!extra.isEmpty())
+        out << QStringLiteral("it has no XMASTER, the index of %1 above F255").arg(files(extra));
+    if (!classic.isEmpty())
+        out << QStringLiteral("no index names %1").arg(files(classic));
+    return out;
+}
+
 // The whole number a BASIC float holds exactly, from 1 to 2^24 - 1; 0 for anything else (a
 // fraction, a negative number, 0, 2^24 or more).
 int mbfWhole(const unsigned char* b)
@@ -634,40 +708,6 @@ double MbfToDouble(const unsigned char* b)
     return negative ? -v : v;
 }
 
-OpenedAs OpenRegularFile(const QString& path, QFile& f, QString& why)
-{
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(native.constData(), &st) != 0) {
-        why = QString::fromLocal8Bit(std::strerror(errno));
-        return OpenedAs::Failed;
-    }
-    if (!S_ISREG(st.st_mode))
-        return OpenedAs::NotAFile;
-    // Opened without waiting, and checked again, in case something else took its place.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        why = QString::fromLocal8Bit(std::strerror(errno));
-        return OpenedAs::Failed;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = errno;
-        const bool regular = S_ISREG(st.st_mode);
-        ::close(fd);
-        if (!regular)
-            return OpenedAs::NotAFile;
-        why = QString::fromLocal8Bit(std::strerror(err));
-        return OpenedAs::Failed;
-    }
-    f.setFileName(path);
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        why = f.errorString();
-        ::close(fd);
-        return OpenedAs::Failed;
-    }
-    return OpenedAs::File;
-}
-
 QString SymbolKey(const QString& symbol) { return symbol.trimmed().toUpper(); }
 
 FolderNames::FolderNames(QString folder, const QStringList& names) : folder_(std::move(folder))
@@ -703,6 +743,16 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     const IndexRead x = readExtra(names);
     r.found = m.state != IndexRead::Missing || e.state != IndexRead::Missing || x.state != IndexRead::Missing;
     auto keepNotes = [&r](const IndexRead& i) { r.notes.insert(r.notes.end(), i.notes.begin(), i.notes.end()); };
+    // MASTER or EMASTER counting records it does not hold: the other, holding as many, gives
+    // them, so nothing is lost.
+    auto keepNotesBeside = [&r](const IndexRead& i, const IndexRead& other) {
+        for (std::size_t k = 0; k < i.notes.size(); ++k)
+            r.notes.push_back(k == i.countNote && countedHeldBy(i, other)
+                                  ? IndexNote{countedBeyondText(i, QStringLiteral("the others were read from %1.")
+                                                                        .arg(nativePath(other.path))),
+                                              false}
+                                  : i.notes[k]);
+    };
     // MASTER and EMASTER index the same files: either stands in for the other when that one
     // is missing or cannot be used, which is told.
     QStringList refused;
@@ -718,8 +768,8 @@ IndexResult ReadFolderIndex(const FolderNames& names)
     const IndexRead* stoodIn = nullptr;  // the unusable one of the two, when the other stood in
     std::size_t standInNote = 0;
     if (m.state == IndexRead::Usable && e.state == IndexRead::Usable) {
-        keepNotes(m);
-        keepNotes(e);
+        keepNotesBeside(m, e);
+        keepNotesBeside(e, m);
         withheld = m.withheld | e.withheld;
         r.entries = mergeClassic(m, e, r.notes, withheld);
     } else if (m.state == IndexRead::Usable || e.state == IndexRead::Usable) {
@@ -767,6 +817,7 @@ IndexResult ReadFolderIndex(const FolderNames& names)
                 r.notes.push_back({p + QStringLiteral(" The securities it names are not read."), true});
         }
     }
+    r.lacking = lackingOf(names, m, e, x);
     return r;
 }
 
@@ -784,12 +835,12 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
     };
     QFile f;
     QString why;
-    switch (OpenRegularFile(path, f, why)) {
-    case OpenedAs::File: break;
-    case OpenedAs::NotAFile:
+    switch (files::openRegular(path, f, why)) {
+    case files::OpenedAs::File: break;
+    case files::OpenedAs::NotAFile:
         out.error = QStringLiteral("The MetaStock data file %1 is not a file.").arg(file);
         return out;
-    case OpenedAs::Failed:
+    case files::OpenedAs::Failed:
         out.error = QStringLiteral("The MetaStock data file %1 could not be opened for reading: %2").arg(file, why);
         return out;
     }

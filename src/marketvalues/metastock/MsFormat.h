@@ -4,7 +4,8 @@
 // files numbered above 255), and the data files F<n>.DAT / F<n>.MWD, whose records are
 // 4-byte BASIC floats (date, then the prices). Every count, offset and field count is checked
 // against the file before it is used; a damaged file is refused with a text naming it. Only
-// regular files are opened, and never so that the open waits (a FIFO in a file's place).
+// regular files are opened (files::openRegular), and never so that the open waits (a FIFO in a
+// file's place).
 #include <QDate>
 #include <QFile>
 #include <QHash>
@@ -21,13 +22,6 @@ namespace vemo::ms {
 // top bit of the third byte): 0 when the exponent byte is 0. Always finite.
 double MbfToDouble(const unsigned char* bytes);
 
-// How an outside file was opened for reading.
-enum class OpenedAs { File, NotAFile, Failed };
-// Opens `path` for reading in `f` when it is a regular file (or a link to one); anything else
-// (a folder, a FIFO, a device) is not opened, and the open never waits. `why` gets the
-// system's reason when it fails.
-OpenedAs OpenRegularFile(const QString& path, QFile& f, QString& why);
-
 // A symbol as securities and codes are matched: blanks removed at both ends, in capitals.
 QString SymbolKey(const QString& symbol);
 
@@ -40,6 +34,8 @@ public:
     // The entries `names` of `folder`.
     FolderNames(QString folder, const QStringList& names);
     const QString& folder() const { return folder_; }
+    // Every entry, as listed.
+    const QSet<QString>& all() const { return exact_; }
     // The path of the entry `name` in any letter case; empty when there is none.
     QString find(const QString& name) const;
 
@@ -80,6 +76,9 @@ struct IndexResult {
     std::vector<IndexNote> notes; // kept with `error` too: the damage that left nothing to read
     QSet<QString> leftOut;        // symbols (SymbolKey) the index names but are not read, each told in
                                   // `notes`: damaged, or in two data files
+    QStringList lacking;          // what the index lacks, each a phrase: records a header counts that its
+                                  // file does not hold, XMASTER gone from beside the files it named,
+                                  // data files that no record names
 };
 
 // Reads the index of the folder listed in `names`: MASTER and EMASTER for the files F1..F255
@@ -92,8 +91,10 @@ struct IndexResult {
 // securities is left out. A symbol (in capitals) that the three indexes together give to more
 // than one data file is left out, unless one file is daily and the others weekly or monthly:
 // the daily one is then its file. A symbol one of whose records is left out for damage is not
-// read from its other files either. An index file with records that name neither a security
-// nor a data file cannot be used. Records with file number 0 and no symbol are free slots; one
+// read from its other files either. A header that counts more records than its file holds is
+// told. What the index lacks is kept in `lacking`, to say why a symbol it no longer names is
+// not there. An index file with records that name neither a security nor a data file cannot
+// be used. Records with file number 0 and no symbol are free slots; one
 // that names a security is damage, told. Symbols are matched in capitals. A refusal (`error`)
 // names each index's fault on a line of its own.
 IndexResult ReadFolderIndex(const FolderNames& names);

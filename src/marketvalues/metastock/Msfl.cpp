@@ -108,7 +108,7 @@ int Library::OpenDirectory(const QString& path, int& dirNo, int flag)
         return fail(TooManyFolders, QStringLiteral("Too many MetaStock folders are open."));
     for (const ms::IndexNote& n : index.notes)
         note(n);
-    folders_[number] = Folder{canonical, std::move(names), index.entries, index.found, index.leftOut};
+    folders_[number] = Folder{canonical, std::move(names), index.entries, index.found, index.leftOut, index.lacking};
     dirNo = number;
     return index.found ? Ok : NoIndexFiles;
 }
@@ -208,6 +208,12 @@ bool Library::SymbolHeldBack(int dirNo, const QString& symbol) const
 {
     const Folder* f = folderOf(dirNo);
     return f && f->heldBack.contains(ms::SymbolKey(symbol));
+}
+
+QStringList Library::IndexLacking(int dirNo) const
+{
+    const Folder* f = folderOf(dirNo);
+    return f ? f->lacking : QStringList();
 }
 
 int Library::ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int toYmd, int& count, int mode)

@@ -67,6 +67,9 @@ public:
     // True when the index of the open folder `dirNo` names `symbol` (in any letter case) but
     // holds it back for the damage told (ms::IndexResult::leftOut): not among its securities.
     bool SymbolHeldBack(int dirNo, const QString& symbol) const;
+    // What the index of the open folder `dirNo` lacks, each a phrase (ms::IndexResult::lacking):
+    // why a symbol it no longer names may not be there.
+    QStringList IndexLacking(int dirNo) const;
     // The close of the day `fromYmd` (`toYmd` must be the same day); `count` gets the number
     // of records read (1 or 0). A day without a record answers NoRecord.
     int ReadMultipleRecsByDates(int handle, double& close, int fromYmd, int toYmd, int& count, int mode);
@@ -89,6 +92,7 @@ private:
         std::vector<ms::IndexEntry> securities;
         bool indexed = false;
         QSet<QString> heldBack;  // ms::IndexResult::leftOut
+        QStringList lacking;     // ms::IndexResult::lacking
     };
     void note(const ms::IndexNote& n);
     const Folder* folderOf(int dirNo) const;

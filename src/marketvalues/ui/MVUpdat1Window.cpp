@@ -9,6 +9,7 @@
 #include "portfolio/CodesHeld.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/SettingsStore.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
@@ -288,7 +289,6 @@ void MVUpdat1::MarketValues(MPrice* editor, int number)
     App& app = app_;
     ShellServices* shell = app.shell;
     const QString savedPanel = shell->statusPanel();
-    const bool fixedValues = FileExists(dataFile(app.settings.DataPath, StaticValuesFile));
     PriceUpdateState& pu = app.hand.PriceUpdate;
     pu.HasOptionCodes = false;
 
@@ -331,8 +331,15 @@ void MVUpdat1::MarketValues(MPrice* editor, int number)
         endEarly();
         return;
     }
-    if (fixedValues)
-        PutFixedValues(s, ReadStaticValues(app.settings.DataPath));
+    {
+        // Fixed values that cannot be used are told where they are read (a missing file holds
+        // none, and something in its place that is not a file is refused); the update goes on.
+        QStringList unusable;
+        PutFixedValues(s, ReadStaticValues(app.settings.DataPath, &unusable));
+        if (!unusable.isEmpty())
+            ShowListMessage(*app.prompter, MakeListMessage({}, unusable, {}, ListLayout::Lines), UpdateTitle, MsgButtons::Ok,
+                            MsgIcon::Exclamation);
+    }
     editor->refreshGrid();
 
     app.hand.ModeCode = 0;

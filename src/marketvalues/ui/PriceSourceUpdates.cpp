@@ -44,8 +44,9 @@ void dropEditor(App& app)
 }
 
 // The end of an update: the prices shown, the list's date in the caption and the first
-// price cell selected; without a price, or without a date for the prices, the window goes.
-void finish(App& app, QPointer<MPrice> editor, const QString& keptPanel, bool written, const std::optional<QDate>& date)
+// price cell selected, and the codes it could not price told in one box; without a price, or
+// without a date for the prices, the window goes.
+void finish(App& app, QPointer<MPrice> editor, const QString& keptPanel, const FilePricesOutcome& out)
 {
     ShellServices& shell = *app.shell;
     shell.setStatusPanel(keptPanel);
@@ -54,11 +55,14 @@ void finish(App& app, QPointer<MPrice> editor, const QString& keptPanel, bool wr
     if (!editor)
         return;
     editor->refreshGrid();
-    if (!written) {
-        app.prompter->message(QStringLiteral("No data found "), QString());
+    ShowFilePricesOutcome(app, out);
+    if (!editor)
+        return;
+    if (!out.written) {
         dropEditor(app);
         return;
     }
+    const std::optional<QDate>& date = out.date;
     if (!date || !date->isValid()) {
         app.prompter->message(QStringLiteral("The prices found carry no valid price date, so no price list can be "
                                              "made from them."),
@@ -93,7 +97,7 @@ void UpdatePricesFromFiles(App& app)
     if (!editor)
         return;
     const FilePricesOutcome out = PriceRowsFromFiles(app, editor->sheet());
-    finish(app, editor, kept, out.written, out.date);
+    finish(app, editor, kept, out);
 }
 
 void UpdateMvFromMetastock(App& app, MetaStockState& state)

@@ -13,11 +13,13 @@
 #include "core/Dates.h"
 #include "core/Format.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,11 +69,20 @@ StaticMV::StaticMV(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(
     s.setZoom(app_.settings.Zoom);
     {
         BusyPointer busy(app_.shell);
-        if (const FileError err = LoadStaticValues(app_.settings.DataPath, s)) {
+        if (const FileError err = LoadStaticValues(app_.settings.DataPath, s, &unshown_)) {
             loaded_ = false;
             ShowFileError(*app_.prompter, err);
         }
     }
+    // What the grid cannot show is told, and kept in the file by every save.
+    if (!unshown_.isEmpty())
+        ShowListMessage(*app_.prompter,
+                        MakeListMessage(QStringLiteral("These lines of %1 are not a code and an amount that this list "
+                                                       "can show:\n")
+                                            .arg(QDir::toNativeSeparators(dataFile(app_.settings.DataPath, StaticValuesFile))),
+                                        unshown_, QStringLiteral("\n\nThey stay in the file as they are when the list is saved."),
+                                        ListLayout::Lines),
+                        QStringLiteral("Static Market Values"), MsgButtons::Ok, MsgIcon::Exclamation);
     changed_ = false;
     formatRows();
     SS1->refresh();
@@ -200,7 +211,7 @@ bool StaticMV::SaveList()
     FileError err;
     {
         BusyPointer busy(app_.shell);
-        err = SaveStaticValues(app_.settings.DataPath, SS1->sheet());
+        err = SaveStaticValues(app_.settings.DataPath, SS1->sheet(), unshown_);
     }
     if (err) {
         ShowFileError(*app_.prompter, err);

@@ -2,6 +2,7 @@
 // StaticMV ("Static Market Values List"): the fixed values list StaticMV.dat in a grid of
 // codes and amounts, edited, sorted, printed and saved.
 #include "widgets/SheetView.h"
+#include <QStringList>
 #include <QWidget>
 
 class QAction;
@@ -51,6 +52,7 @@ private:
     QMenu* edit_ = nullptr;
     bool changed_ = false;
     bool loaded_ = true;
+    QStringList unshown_;  // lines of the file the grid cannot show, kept as they are by a save
     bool placed_ = false;
 };
 

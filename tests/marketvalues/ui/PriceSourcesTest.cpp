@@ -128,6 +128,56 @@ TEST_F(Sources, NoPriceAnywhereClosesTheListWithoutSavingIt)
     EXPECT_TRUE(main->mainMenusEnabled());
 }
 
+// A charting close that rounds to nothing once left its code unpriced without a word: the
+// update names it in its one box and ends incomplete; with no price at all, that box is the
+// one that says no data was found.
+TEST_F(Sources, AChartingCloseThatRoundsToNothingIsToldInTheUpdatesOneBox)
+{
+    portfolios();
+    write("vemochart", "");
+    write("data/BHP.wdt", vemo::test::wdtBytes({{"20040105", 0.0004f}}));
+    write("data/AMP.wdt", vemo::test::wdtBytes({{"20040105", 3}}));
+    start();
+    update(3);
+    EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|"}));
+    const QString told = "The close of BHP on 05/01/2004 in the charting file " + root + "data/BHP.wdt is 0.0004, which "
+                         "rounds to nothing at the price list's three decimals: BHP is left without a price.";
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text, told);
+    EXPECT_EQ(env.prompter.shown[0].title, "Error");
+    TaskBox* box = main->taskBoxController().window();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
+    EXPECT_TRUE(box->command1()->isVisible());
+    box->command1()->click();
+    main->unloadWindow(Win::MPrice);
+
+    QFile::remove(root + "data/AMP.wdt");
+    env.prompter.clear();
+    update(3);
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text, "No data found \n\n" + told);
+    EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
+}
+
+// A fixed value that is no number once dropped out of the update without a word: it is told as
+// the fixed values are read, and the update goes on without it.
+TEST_F(Sources, AFixedValueThatIsNoNumberIsToldAndTheUpdateGoesOn)
+{
+    portfolios();
+    write("vemochart", "");
+    write("pfdata/StaticMV.dat", "NAB,abc\r\nTLS,4\r\n");
+    write("data/AMP.wdt", vemo::test::wdtBytes({{"20040105", 3}}));
+    start();
+    update(3);
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text, "The fixed value of NAB in " + QDir::toNativeSeparators(root + "pfdata/StaticMV.dat")
+                                              + " is \"abc\", which is no number: NAB has no fixed value in this update.");
+    EXPECT_EQ(env.prompter.shown[0].title, "Market Values Update");
+    EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|4.00"}));
+    main->unloadWindow(Win::MPrice);
+}
+
 TEST_F(Sources, ATextFileIsSetUpThenReadOnce)
 {
     portfolios();
@@ -312,8 +362,9 @@ TEST_F(Sources, MetaStockPricesComeThroughTheFolderSetUpAndTheCalendar)
     EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
 }
 
-// Folders that give no price are told in one box; the prices found are written and the
-// update ends as incomplete.
+// Folders that give no price are told in one box, and after them each code left without a
+// price (once left out in silence) or keeping its fixed value; the prices found are written
+// and the update ends as incomplete.
 TEST_F(Sources, MetaStockFoldersThatGiveNoPriceAreToldOnceAndTheUpdateEndsIncomplete)
 {
     portfolios();
@@ -337,10 +388,17 @@ TEST_F(Sources, MetaStockFoldersThatGiveNoPriceAreToldOnceAndTheUpdateEndsIncomp
     EXPECT_EQ(rows(), QStringList({"AMP|", "BHP|12.50", "NAB|30.50", "TLS|"}));
     ASSERT_EQ(env.prompter.shown.size(), 1);
     EXPECT_EQ(env.prompter.lastMessage()->title, "Error");
+    const QStringList lines = {
+        "The MetaStock index file " + d + "amp/EMASTER is damaged: it names no security although it holds 1 record.",
+        "The MetaStock folder " + d + "nab/ does not exist.",
+        "The MetaStock folder " + d + "tls/ holds no index file (MASTER, EMASTER or XMASTER).",
+        "AMP is listed in the MetaStock folder " + d + "amp/, which could not be read: AMP is left without a price.",
+        "NAB is listed in the MetaStock folder " + d + "nab/, which is gone: NAB keeps its fixed value 30.50.",
+        "TLS is listed in the MetaStock folder " + d + "tls/, which holds no index file any more: TLS is left without "
+        "a price."};
     EXPECT_EQ(env.prompter.lastMessage()->text,
-              "The MetaStock index file " + d + "amp/EMASTER is damaged: it names no security although it holds 1 record.\n"
-              "The MetaStock folder " + d + "nab/ does not exist.\n"
-              "The MetaStock folder " + d + "tls/ holds no index file (MASTER, EMASTER or XMASTER).");
+              lines.mid(0, 5).join('\n') + "\nand 1 more (6 in all, listed in the details)");
+    EXPECT_EQ(env.prompter.lastMessage()->detail, lines.join('\n'));
     TaskBox* box = main->taskBoxController().window();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "Market Values");

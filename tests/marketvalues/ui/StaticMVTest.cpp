@@ -12,6 +12,10 @@
 #include <QLabel>
 #include <QMenu>
 #include "support/Keyboard.h"
+#include "support/IoFaults.h"
+#include "support/PipeInPlace.h"
+#include <QFileInfo>
+#include <optional>
 
 using namespace vemo;
 
@@ -126,17 +130,53 @@ TEST_F(StaticMVTest, DeleteRowsAndTheRightClickMenu)
 
 TEST_F(StaticMVTest, AFailedSaveIsReportedAndTheEditsStay)
 {
-    QDir().mkpath(app.settings.DataPath + "StaticMV.dat");  // a folder where the file should be
     auto w = open();
     EXPECT_TRUE(prompter.shown.isEmpty());
     type(w->grid(), 1, 1, "ABC");
     type(w->grid(), 1, 2, "2");
-    EXPECT_FALSE(w->SaveList());
+    {
+        const IoSteps diskFull(1);  // the new file cannot be made
+        EXPECT_FALSE(w->SaveList());
+    }
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
     EXPECT_TRUE(w->changed());
     prompter.answers = {MsgAnswer::Yes, MsgAnswer::Ok};
+    const IoSteps diskFull(1);
     EXPECT_FALSE(w->close());  // Yes, and the save failed: the window stays
     EXPECT_EQ(w->grid()->sheet().textRC(1, 1), "ABC");
+    EXPECT_FALSE(QFileInfo::exists(app.settings.DataPath + "StaticMV.dat"));
+}
+
+// A folder or a pipe where the file should be was taken for no file: an empty list, which a
+// save then put in its place. It is told as the window opens, and the list is not saved over it.
+TEST_F(StaticMVTest, SomethingThatIsNotAFileInItsPlaceIsToldAndNotSavedOver)
+{
+    for (const bool pipe : {false, true}) {
+        const QString path = app.settings.DataPath + "StaticMV.dat";
+        std::optional<PipeInPlace> fifo;
+        if (pipe)
+            ASSERT_TRUE(fifo.emplace(path).made());
+        else
+            QDir().mkpath(path);
+        prompter.clear();
+        auto w = open();
+        ASSERT_EQ(prompter.messages(),
+                  QStringList{"There is an unexpected error - Not a file: " + QDir::toNativeSeparators(path)})
+            << pipe;
+        EXPECT_EQ(prompter.lastMessage()->title, "Error");
+        type(w->grid(), 1, 1, "ABC");
+        type(w->grid(), 1, 2, "2");
+        EXPECT_FALSE(w->SaveList());
+        EXPECT_EQ(prompter.lastMessage()->text, "StaticMV.dat could not be read in full, so it is not saved over.");
+        EXPECT_EQ(QFileInfo(path).isDir(), !pipe);
+        EXPECT_FALSE(pipe && fifo->waited()) << "the window waited on the pipe";
+        prompter.answers = {MsgAnswer::No};
+        w->close();
+        w.reset();
+        fifo.reset();
+        QFile::remove(path);
+        QDir().rmdir(path);
+    }
 }
 
 TEST_F(StaticMVTest, ThePrintoutIsHeadedByTheTitleAndTheDateOnOneLine)
@@ -197,4 +237,26 @@ TEST_F(StaticMVTest, EscapeAtTheSaveQuestionThrewTheTypedAmountAway)
     prompter.answers = {MsgAnswer::No};
     EXPECT_TRUE(w->close());
     EXPECT_EQ(readData("StaticMV.dat"), "BHP,41.5\r\n");
+}
+
+// Lines the list could not show were dropped without a word, and the next save rewrote the
+// file without them: they are told as the window opens and kept by every save after the rows.
+TEST_F(StaticMVTest, LinesTheListCannotShowAreToldAsItOpensAndKeptBySave)
+{
+    writeData("StaticMV.dat", "BHP,41.5\r\nANZ,two\r\nnote to self\r\nCBA,30\r\n");
+    auto w = open();
+    EXPECT_EQ(rows(*w), QStringList({"BHP|41.50", "CBA|30.00", "|"}));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.lastMessage()->title, "Static Market Values");
+    EXPECT_EQ(prompter.lastMessage()->text,
+              "These lines of " + QDir::toNativeSeparators(app.settings.DataPath + "StaticMV.dat")
+                  + " are not a code and an amount that this list can show:\nANZ,two\nnote to self\n\n"
+                    "They stay in the file as they are when the list is saved.");
+    prompter.clear();
+    type(w->grid(), 2, 2, "31");
+    ASSERT_TRUE(w->SaveList());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(readData("StaticMV.dat"), "BHP,41.50\r\nCBA,31.00\r\nANZ,two\r\nnote to self\r\n");
+    ASSERT_TRUE(w->SaveList());  // a second save keeps them too
+    EXPECT_EQ(readData("StaticMV.dat"), "BHP,41.50\r\nCBA,31.00\r\nANZ,two\r\nnote to self\r\n");
 }
