@@ -1158,32 +1158,30 @@ TEST(CommitRecovery, AFolderThatCannotBeWrittenNeverLocksTheUserOut)
     EXPECT_EQ(f.values.read("c.mv"), "old c");
 }
 
-// A change over two folders, failed or stopped at any step (a second staging of a file among
-// them): every file all old or all new once a start has run, and no copy or mark left behind.
-TEST(StagedFiles, AFaultOrAStopAtAnyStepOfACommitOverTwoFoldersLeavesNoCopyOrMarkBehind)
+namespace {
+
+// Runs `run` over fresh folders of `Folders`, failed and then stopped at each of its steps (among
+// them `count` named `step`): once a start has run, every file holds its old content or every one
+// its new, and no copy or mark is left (the folders' listings show every hidden file).
+template <class Folders>
+void eachStepLeavesAllOldOrAllNew(const std::function<FileError(const Folders&)>& run,
+                                  const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after,
+                                  const char* step, qsizetype count)
 {
-    auto run = [](const TwoFolders& f) {
-        files::StagedFiles set(f.data.path());
-        for (auto [file, bytes] : {std::pair{f.values.file("c.mv"), "first c"}, {f.data.file("a.dat"), "new a"},
-                                   {f.values.file("c.mv"), "new c"}, {f.data.file("b.dat"), "new b"}})
-            if (FileError e = set.stage(file, bytes))
-                return e;
-        return set.commit();
-    };
     QStringList steps;
     {
-        TwoFolders dry;
+        Folders dry;
         IoSteps record;
         ASSERT_FALSE(run(dry));
         steps = IoSteps::steps;
-        EXPECT_EQ(dry.both(), NewTwo);
+        EXPECT_EQ(dry.both(), after);
     }
-    ASSERT_EQ(steps.count("mark"), 1);
+    ASSERT_EQ(steps.count(step), count);
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         {
             SCOPED_TRACE("fault");
-            TwoFolders f;
+            Folders f;
             FileError e;
             {
                 IoSteps fail(n);
@@ -1191,17 +1189,33 @@ TEST(StagedFiles, AFaultOrAStopAtAnyStepOfACommitOverTwoFoldersLeavesNoCopyOrMar
             }
             EXPECT_EQ(bool(e), !IoSteps::changeStands(steps[n - 1]));
             (void)f.recover();
-            EXPECT_EQ(f.both(), e ? OldTwo : NewTwo);
+            EXPECT_EQ(f.both(), e ? before : after);
         }
         {
             SCOPED_TRACE("stop");
-            TwoFolders f;
+            Folders f;
             crashAt("", n, [&] { (void)run(f); });
-            (void)f.recover();
-            const auto after = f.both();
-            EXPECT_TRUE(after == OldTwo || after == NewTwo);
+            EXPECT_NE(f.recover().outcome, Outcome::Failed);
+            const auto now = f.both();
+            EXPECT_TRUE(now == before || now == after);
         }
     }
+}
+
+} // namespace
+
+// A change over two folders, failed or stopped at any step (a second staging of a file among
+// them): every file all old or all new once a start has run, and no copy or mark left behind.
+TEST(StagedFiles, AFaultOrAStopAtAnyStepOfACommitOverTwoFoldersLeavesNoCopyOrMarkBehind)
+{
+    eachStepLeavesAllOldOrAllNew<TwoFolders>([](const TwoFolders& f) {
+        files::StagedFiles set(f.data.path());
+        for (auto [file, bytes] : {std::pair{f.values.file("c.mv"), "first c"}, {f.data.file("a.dat"), "new a"},
+                                   {f.values.file("c.mv"), "new c"}, {f.data.file("b.dat"), "new b"}})
+            if (FileError e = set.stage(file, bytes))
+                return e;
+        return set.commit();
+    }, OldTwo, NewTwo, "mark", 1);
 }
 
 // ---- files changed behind a change's back, and copies a stop left behind ----
@@ -1982,39 +1996,8 @@ void crashAfterRemoval(const WithRemoval& f) { crashAt("rename", 2, [&f] { (void
 // there as it was) or all new (the file gone), and no copy or mark is left.
 TEST(StagedFiles, AFileRemovedWithItsChangeGoesOrStaysWithTheOthersWhateverFailsOrStops)
 {
-    QStringList steps;
-    {
-        WithRemoval dry;
-        IoSteps record;
-        ASSERT_FALSE(dry.run());
-        steps = IoSteps::steps;
-        EXPECT_EQ(dry.both(), NewTwo);
-    }
-    ASSERT_EQ(steps.count("remove"), 1);
-    for (int n = 1; n <= steps.size(); ++n) {
-        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-        {
-            SCOPED_TRACE("fault");
-            WithRemoval f;
-            FileError e;
-            {
-                IoSteps fail(n);
-                e = f.run();
-            }
-            EXPECT_EQ(bool(e), !IoSteps::changeStands(steps[n - 1]));
-            (void)f.recover();
-            EXPECT_EQ(f.both(), e ? WithRemoval::before() : NewTwo);
-        }
-        {
-            SCOPED_TRACE("stop");
-            WithRemoval f;
-            crashAt("", n, [&] { (void)f.run(); });
-            EXPECT_NE(f.recover().outcome, Outcome::Failed);
-            const auto after = f.both();
-            EXPECT_TRUE(after == WithRemoval::before() || after == NewTwo);
-            EXPECT_TRUE(hidden(f.data).isEmpty() && hidden(f.values).isEmpty());
-        }
-    }
+    eachStepLeavesAllOldOrAllNew<WithRemoval>([](const WithRemoval& f) { return f.run(); }, WithRemoval::before(), NewTwo,
+                                              "remove", 1);
 }
 
 // A start after a stop in a change that removes a file: the removal finished with the change,
