@@ -2064,6 +2064,15 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
         EXPECT_EQ(r.removedFiles, paths(c.removed));
         EXPECT_FALSE(r.newFiles.contains(f.data.file("gone.dat")));
         EXPECT_EQ(f.both(), left);  // every file, the journal and every copy as they were
+
+        // Set aside, the files stay as they are and the old content of the file kept.
+        const files::CommitRecovery aside = files::setAsideCommit(f.data.path(), {f.values.path()});
+        ASSERT_EQ(aside.outcome, Outcome::SetAside) << aside.problems.join('\n').toStdString();
+        EXPECT_EQ(aside.removedFiles, r.removedFiles);
+        const auto kept = keptFiles(f.data);
+        EXPECT_TRUE(std::any_of(kept.keyValueBegin(), kept.keyValueEnd(), [](const auto& k) {
+            return k.first.startsWith("gone.dat.before-") && k.second == "old g";
+        }));
     }
 }
 
