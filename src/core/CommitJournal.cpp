@@ -141,7 +141,7 @@ FileError pendingRefusal(const QString& path)
 // data folder anyway, so a checksum does, and a cheap one: CRC-32 with the length beside it.
 
 QString JournalEntry::targetPath() const { return dataFile(folder, target); }
-QString JournalEntry::tmpPath() const { return dataFile(folder, tmp); }
+QString JournalEntry::tmpPath() const { return tmp.isEmpty() ? QString() : dataFile(folder, tmp); }
 QString JournalEntry::keepPath() const { return keep.isEmpty() ? QString() : dataFile(folder, keep); }
 
 namespace {
@@ -176,12 +176,14 @@ namespace {
 
 // A file's line: whether it existed, the new content's length and checksum, its folder, its
 // name, its staged and kept copies, and the old content's length and checksum (which journals
-// of earlier versions end without).
+// of earlier versions end without). A file that goes is "R", with "-" for its new content and
+// no staged copy (no earlier version wrote one: it takes the line for one not as written).
 QByteArray journalLine(const JournalEntry& e)
 {
-    return QByteArray(e.existed ? "1" : "0") + '\t' + QByteArray::number(e.size) + '\t' + e.hash + '\t'
-        + QFile::encodeName(e.folder).toPercentEncoding() + '\t' + e.target.toUtf8().toPercentEncoding() + '\t'
-        + e.tmp.toUtf8().toPercentEncoding() + '\t' + e.keep.toUtf8().toPercentEncoding() + '\t'
+    const QByteArray head = e.removal ? QByteArray("R\t-\t-")
+                                      : QByteArray(e.existed ? "1" : "0") + '\t' + QByteArray::number(e.size) + '\t' + e.hash;
+    return head + '\t' + QFile::encodeName(e.folder).toPercentEncoding() + '\t' + e.target.toUtf8().toPercentEncoding()
+        + '\t' + e.tmp.toUtf8().toPercentEncoding() + '\t' + e.keep.toUtf8().toPercentEncoding() + '\t'
         + QByteArray::number(e.existed ? e.oldSize : -1) + '\t' + (e.existed ? e.oldHash : QByteArray()) + '\n';
 }
 
@@ -273,14 +275,21 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
         if (!fileLineFields(f))
             return bad(QStringLiteral("a line is not as written"));
         JournalEntry e;
-        e.existed = f[0] == "1";
-        e.size = f[1].toLongLong(&ok);
-        e.hash = f[2];
+        e.removal = f[0] == "R";
+        e.existed = e.removal || f[0] == "1";
         e.folder = cleanFolder(QFile::decodeName(QByteArray::fromPercentEncoding(f[3])));
         e.target = QString::fromUtf8(QByteArray::fromPercentEncoding(f[4]));
         e.tmp = QString::fromUtf8(QByteArray::fromPercentEncoding(f[5]));
         e.keep = QString::fromUtf8(QByteArray::fromPercentEncoding(f[6]));
-        if (!ok || e.size < 0 || (f[0] != "0" && f[0] != "1") || e.hash.size() != 8)
+        if (e.removal) {
+            // Only this version writes it, with the old content told and no staged copy.
+            ok = f.size() == 9 && f[1] == "-" && f[2] == "-" && e.tmp.isEmpty();
+        } else {
+            e.size = f[1].toLongLong(&ok);
+            e.hash = f[2];
+            ok = ok && e.size >= 0 && (f[0] == "0" || f[0] == "1") && e.hash.size() == 8;
+        }
+        if (!ok)
             return bad(QStringLiteral("a line is not as written"));
         if (f.size() == 9 && e.existed) {
             e.oldSize = f[7].toLongLong(&ok);
@@ -288,7 +297,7 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
             if (!ok || e.oldSize < 0 || e.oldHash.size() != 8)
                 return bad(QStringLiteral("a line is not as written"));
         }
-        if (!plainFileName(e.target) || !workFileOf(e.tmp, e.target, false)
+        if (!plainFileName(e.target) || (!e.removal && !workFileOf(e.tmp, e.target, false))
             || (e.existed ? !workFileOf(e.keep, e.target, true) : !e.keep.isEmpty()))
             return bad(QStringLiteral("it names a file the program does not write: ") + e.targetPath());
         if (!allowed.holds(e))
@@ -353,29 +362,39 @@ StagedFiles::StagedFiles(QString journalFolder) : journalFolder_(std::move(journ
 
 StagedFiles::~StagedFiles() { discard(); }
 
-FileError StagedFiles::stage(const QString& path, const QByteArray& data)
+FileError StagedFiles::begin(const QString& target)
 {
-    Entry e;
-    e.target = finalTarget(resolve(path));
-    e.existed = QFileInfo::exists(e.target);
-    e.hash = crcText(data);
-    e.size = data.size();
+    if (FileError refused = pendingRefusal(target))
+        return refused;
     if (digits_.isEmpty()) {
-        home_ = cleanFolder(journalFolder_.isEmpty() ? folderOf(e.target) : resolve(journalFolder_));
+        home_ = cleanFolder(journalFolder_.isEmpty() ? folderOf(target) : resolve(journalFolder_));
         const QString mark = folderMark(home_);
         markKept_ = !mark.isEmpty();
         digits_ = (markKept_ ? mark : freshFolderMark()) + freshFolderMark();
     }
     // The first file of the change outside the data folder: the mark that tells its work files
     // there for this data folder's is kept from now on, before any is written.
-    if (!markKept_ && cleanFolder(folderOf(e.target)) != home_) {
+    if (!markKept_ && cleanFolder(folderOf(target)) != home_) {
         if (const int err = keepFolderMark(home_, digits_.left(TagDigits)))
             return errorForErrno(err, dataFile(home_, FolderMarkName), QStringLiteral("write"));
         markKept_ = true;
     }
+    return {};
+}
+
+FileError StagedFiles::stage(const QString& path, const QByteArray& data)
+{
+    Entry e;
+    e.target = finalTarget(resolve(path));
+    if (FileError err = begin(e.target))
+        return err;
+    e.existed = QFileInfo::exists(e.target);
+    e.hash = crcText(data);
+    e.size = data.size();
     const auto old = std::find_if(entries_.begin(), entries_.end(), [&e](const Entry& o) { return o.target == e.target; });
     // A second staging of one file is written beside the first and then takes its name.
-    const QString digits = old == entries_.end() ? digits_ : digits_.left(TagDigits);
+    const bool second = old != entries_.end() && !old->tmp.isEmpty();
+    const QString digits = second ? digits_.left(TagDigits) : digits_;
     FileError err;
     const int fd = openTemp(e.target, &e.tmp, &err, digits);
     if (fd < 0)
@@ -386,18 +405,53 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
         ::close(fd);
     else
         err = syncAndClose(fd, e.target);
-    if (!err && old != entries_.end() && ::rename(native(e.tmp).constData(), native(old->tmp).constData()) != 0)
+    if (!err && second && ::rename(native(e.tmp).constData(), native(old->tmp).constData()) != 0)
         err = errorForErrno(errno, e.target, QStringLiteral("write"));
     if (err) {
         ::unlink(native(e.tmp).constData());
         return err;
     }
     if (old != entries_.end()) {
+        if (!second)  // a removal staged before: the file is written instead
+            old->tmp = e.tmp;
+        old->removal = false;
         old->hash = e.hash;
         old->size = e.size;
         return {};
     }
     entries_.push_back(e);
+    return {};
+}
+
+FileError StagedFiles::stageRemoval(const QString& path)
+{
+    const QString target = finalTarget(resolve(path));
+    const auto old = std::find_if(entries_.begin(), entries_.end(), [&target](const Entry& o) { return o.target == target; });
+    if (!QFileInfo::exists(target)) {
+        // Nothing to remove; a file this change was to make is not made.
+        if (old != entries_.end()) {
+            if (!old->tmp.isEmpty())
+                ::unlink(native(old->tmp).constData());
+            entries_.erase(old);
+        }
+        return {};
+    }
+    if (FileError err = begin(target))
+        return err;
+    if (old == entries_.end()) {
+        Entry e;
+        e.target = target;
+        e.existed = true;
+        e.removal = true;
+        entries_.push_back(e);
+        return {};
+    }
+    if (!old->tmp.isEmpty())
+        ::unlink(native(old->tmp).constData());
+    old->tmp.clear();
+    old->removal = true;
+    old->hash.clear();
+    old->size = 0;
     return {};
 }
 
@@ -424,10 +478,10 @@ void StagedFiles::discard()
     marks_.clear();
 }
 
-QStringList StagedFiles::rollBack()
+void StagedFiles::rollBack(FileError& fail)
 {
     QStringList folders;
-    QStringList leftNew;
+    QStringList leftNew, leftRemoved;
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         Entry& e = *it;
         if (!e.replaced)
@@ -442,14 +496,16 @@ QStringList StagedFiles::rollBack()
             err = errno;
         }
         if (err)
-            leftNew.prepend(e.target);
+            (e.removal ? leftRemoved : leftNew).prepend(e.target);
         e.replaced = false;
         if (!folders.contains(folderOf(e.target)))
             folders << folderOf(e.target);
     }
     for (const QString& f : folders)
         (void)syncFolder(f, f);
-    if (!leftNew.isEmpty()) {
+    if (!leftNew.isEmpty() || !leftRemoved.isEmpty()) {
+        fail.leftNew = leftNew;
+        fail.leftRemoved = leftRemoved;
         // The journal, the kept files and the marks stay, so that the next start puts the rest
         // back; the journal says so, and no writer of this process touches its files meanwhile.
         for (Entry& e : entries_)
@@ -463,7 +519,7 @@ QStringList StagedFiles::rollBack()
         entries_.clear();
         marks_.clear();
         journal_.clear();
-        return leftNew;
+        return;
     }
     if (!journal_.isEmpty()) {
         ::unlink(native(journal_).constData());
@@ -471,7 +527,6 @@ QStringList StagedFiles::rollBack()
         journal_.clear();
     }
     discard();
-    return {};
 }
 
 FileError StagedFiles::commit()
@@ -501,7 +556,7 @@ FileError StagedFiles::commit()
     for (const Entry& e : entries_) {
         const QFileInfo t(e.target);
         j.entries.push_back({cleanFolder(t.absolutePath()), t.fileName(), QFileInfo(e.tmp).fileName(),
-                             QFileInfo(e.keep).fileName(), e.hash, e.size, e.existed, e.oldHash, e.oldSize});
+                             QFileInfo(e.keep).fileName(), e.hash, e.size, e.existed, e.oldHash, e.oldSize, e.removal});
         if (j.entries.back().folder != folder && !others.contains(j.entries.back().folder))
             others << j.entries.back().folder;
     }
@@ -512,7 +567,7 @@ FileError StagedFiles::commit()
     }
     journal_ = path;
     if (FileError f = syncFolder(folder, path)) {
-        f.leftNew = rollBack();
+        rollBack(f);
         return f;
     }
     // Each other folder gets the change's mark, a copy of the journal beside its copies, before
@@ -527,18 +582,20 @@ FileError StagedFiles::commit()
             marks_ << mark;
         FileError f = err ? errorForErrno(err, mark, QStringLiteral("write")) : syncFolder(other, mark);
         if (f) {
-            f.leftNew = rollBack();
+            rollBack(f);
             return f;
         }
     }
     QStringList folders;
     for (Entry& e : entries_) {
-        int err = injected("rename");
-        if (!err && ::rename(native(e.tmp).constData(), native(e.target).constData()) != 0)
+        int err = injected(e.removal ? "remove" : "rename");
+        if (!err && e.removal && ::unlink(native(e.target).constData()) != 0 && errno != ENOENT)
+            err = errno;
+        if (!err && !e.removal && ::rename(native(e.tmp).constData(), native(e.target).constData()) != 0)
             err = errno;
         if (err) {
-            FileError fail = errorForErrno(err, e.target, QStringLiteral("replace"));
-            fail.leftNew = rollBack();
+            FileError fail = errorForErrno(err, e.target, e.removal ? QStringLiteral("delete") : QStringLiteral("replace"));
+            rollBack(fail);
             return fail;
         }
         e.tmp.clear();
@@ -548,7 +605,7 @@ FileError StagedFiles::commit()
     }
     for (const QString& f : folders)
         if (FileError err = syncFolder(f, f)) {
-            err.leftNew = rollBack();
+            rollBack(err);
             return err;
         }
     for (Entry& e : entries_)

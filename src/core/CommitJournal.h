@@ -8,21 +8,22 @@
 
 namespace vemo::files {
 
-// stage() writes each new content to a flushed temporary file beside its target; nothing is
-// changed until commit(), which keeps a flushed copy of each old file, writes the commit
-// journal (the targets, their staged copies and kept files, flushed), leaves a copy of it as the
-// change's mark in each other folder of the change, renames every new file over its target,
-// flushes the folders and removes the journal, the copies and the marks. A failure anywhere in
-// commit() puts every target back as it was (where that fails too, the error's `leftNew` names
-// the files that hold new content, the journal stays, marked as a failed undo, and no writer of
-// this process changes a file it names until a start settles it); a crash between the renames is
-// completed or undone by recoverCommit() at the next start. No commit starts while an earlier
-// journal stands, except one whose change is complete or was undone whole and whose removal
-// failed: that one is removed first. A set dropped without a commit removes its temporary files.
-// Its work files carry the mark kept in the journal's folder (made on its first change that
-// reaches another folder), so that a start of another data folder sharing a folder leaves them
-// alone whatever its path, and a mark of the change, so that a start that reaches them under
-// another path (a disk mounted elsewhere, a link) still knows them for its copies.
+// stage() writes each new content to a flushed temporary file beside its target, and
+// stageRemoval() names a file that goes; nothing is changed until commit(), which keeps a flushed
+// copy of each old file, writes the commit journal (the targets, their staged copies and kept
+// files, flushed), leaves a copy of it as the change's mark in each other folder of the change,
+// renames every new file over its target and removes each file that goes, flushes the folders
+// and removes the journal, the copies and the marks. A failure anywhere in commit() puts every
+// target back as it was (where that fails too, the error's `leftNew` names the files that hold
+// new content and `leftRemoved` those removed, the journal stays, marked as a failed undo, and
+// no writer of this process changes a file it names until a start settles it); a crash between
+// the renames is completed or undone by recoverCommit() at the next start. No commit starts
+// while an earlier journal stands, except one whose change is complete or was undone whole and
+// whose removal failed: that one is removed first. A set dropped without a commit removes its
+// temporary files. Its work files carry the mark kept in the journal's folder (made on its first
+// change that reaches another folder), so that a start of another data folder sharing a folder
+// leaves them alone whatever its path, and a mark of the change, so that a start that reaches
+// them under another path (a disk mounted elsewhere, a link) still knows them for its copies.
 class StagedFiles {
 public:
     // The journal is kept in `journalFolder` (the data folder); without one, in the folder of
@@ -33,12 +34,17 @@ public:
     StagedFiles& operator=(const StagedFiles&) = delete;
 
     // `path` is matched without regard to letter case; a missing file is created by commit().
+    // A file of a change this process left unfinished is refused, as every writer refuses it.
+    // A later staging of a file takes the place of an earlier one.
     FileError stage(const QString& path, const QByteArray& data);
+    // The file at `path` is removed by commit(), its old content kept till the change is
+    // finished, and put back should the change be undone. A file that is not there is nothing.
+    FileError stageRemoval(const QString& path);
     // What the change is, in a few words for the user ("the purchase of 1000 ABC saved"); the
     // journal carries it, so that a recovery can say what it finished or undid.
     void describe(const QString& what) { what_ = what; }
     FileError commit();
-    // The files staged, as they will be named, in staging order.
+    // The files staged (removals too), as they will be named, in staging order.
     QStringList targets() const;
     bool isEmpty() const { return entries_.empty(); }
 
@@ -50,10 +56,15 @@ private:
         QByteArray oldHash;  // the checksum of the old content, once it is kept
         qint64 oldSize = -1;
         bool existed = false;
+        bool removal = false;  // the file goes: no staged copy
         bool replaced = false;
     };
+    // Where a staging of `target` goes: the change's marks made on its first file, the data
+    // folder's kept from its first file outside it, and a file of an unfinished change refused.
+    FileError begin(const QString& target);
     void discard();
-    QStringList rollBack();
+    // Puts back every file replaced or removed; what cannot be goes to `fail`'s lists.
+    void rollBack(FileError& fail);
     QString journalFolder_;
     QString what_;
     QString journal_;  // the journal written by commit(), while it stands

@@ -57,7 +57,7 @@ Holding holding(const JournalEntry& e)
         return read == size && crc == hash;
     };
     Holding h;
-    h.news = holds(e.size, e.hash);
+    h.news = e.removal ? !standing(target) : holds(e.size, e.hash);
     if (!e.existed) {
         h.old = !standing(target);
     } else if (!e.oldHash.isEmpty()) {
@@ -306,14 +306,16 @@ void removeCopies(const Journal& j)
 
 // The folders of `entries` that cannot be seen as they are: not there, or standing in for the
 // real one (a mount point without its disk, a folder made again): a file that existed is not
-// there, nor its copies, or the folder is empty while the journal names files in it.
+// there, nor its copies, or the folder is empty while the journal names files in it. A file the
+// change removes tells nothing: once gone, with its copy, it leaves no trace.
 QStringList unreachableFolders(const Places& p, const std::vector<JournalEntry>& entries)
 {
     QStringList out;
     for (const JournalEntry& e : entries)
         if (!out.contains(e.folder)
             && (!QFileInfo(e.folder).isDir()
-                || (e.existed && !standing(e.targetPath()) && !standing(e.tmpPath()) && !standing(e.keepPath()))))
+                || (e.existed && !e.removal && !standing(e.targetPath()) && !standing(e.tmpPath())
+                    && !standing(e.keepPath()))))
             out << e.folder;
     for (const JournalEntry& e : entries)
         if (!out.contains(e.folder) && !sameFolder(e.folder, p.home) && emptyFolder(e.folder))
@@ -360,7 +362,7 @@ void sortOut(CommitRecovery& r, const std::vector<JournalEntry>& entries)
             continue;
         const Holding h = holding(e);
         if (h.news)
-            r.newFiles << e.targetPath();
+            (e.removal ? r.removedFiles : r.newFiles) << e.targetPath();
         else if (h.neither())
             r.changed << e.targetPath();
         else if (e.existed)
@@ -396,7 +398,9 @@ void renameFailed(CommitRecovery& r, int err, const JournalEntry& e, const QStri
         r.unwritable << e.folder;
 }
 
-// A usable journal: the change finished, where every staged copy is there whole, else undone.
+// A usable journal: the change finished, where every staged copy is there whole, else undone. A
+// file that goes is removed going forward, put back from its kept copy going back, and counts
+// as finished where it is gone already (by whatever hand).
 CommitRecovery finishJournal(const Places& p, const Journal& j)
 {
     CommitRecovery r = described(j);
@@ -418,15 +422,17 @@ CommitRecovery finishJournal(const Places& p, const Journal& j)
     for (const JournalEntry& e : entries) {
         now.push_back(holding(e));
         changed = changed || now.back().neither();
-        const bool copy = isPlainFile(e.tmpPath());
+        // A file that goes needs no copy: it can always be removed, and it still stands only
+        // where the change had not reached it.
+        const bool copy = e.removal ? !now.back().news : isPlainFile(e.tmpPath());
         staged = staged || copy;
-        if (!(copy ? holdsNewContent(e.tmpPath(), e) : now.back().news))
+        if (!e.removal && !(copy ? holdsNewContent(e.tmpPath(), e) : now.back().news))
             forward = false;
     }
     if (changed)
         return notSettled(r, entries);
-    // Back: a target already replaced takes its kept old file again (or goes, when new), so each
-    // such kept file must be there and whole first.
+    // Back: a target already replaced or removed takes its kept old file again (or goes, when
+    // new), so each such kept file must be there and whole first.
     auto goesBack = [&](size_t i) {
         return !forward && !isPlainFile(entries[i].tmpPath()) && now[i].news && !now[i].old;
     };
@@ -448,6 +454,16 @@ CommitRecovery finishJournal(const Places& p, const Journal& j)
         if (!touched.contains(e.folder))
             touched << e.folder;
         const QString tmp = e.tmpPath();
+        if (forward && e.removal) {
+            if (!now[i].news) {
+                int err = injected("remove");
+                if (!err && ::unlink(native(e.targetPath()).constData()) != 0 && errno != ENOENT)
+                    err = errno;
+                if (err)
+                    renameFailed(r, err, e, QStringLiteral("delete"));
+            }
+            continue;
+        }
         if (forward) {
             if (isPlainFile(tmp)) {
                 int err = injected("rename");

@@ -30,6 +30,8 @@ struct CommitRecovery {
     // the old (a file the change was making and that is not there is in neither), and the
     // folders that cannot be reached.
     QStringList newFiles, oldFiles, unreachable;
+    // After one of those: the targets the change removes that are gone (in none of the above).
+    QStringList removedFiles;
     // The targets that hold neither the change's old content nor its new (changed since by
     // someone else: another data folder's change, a copy made by hand). Such a change is neither
     // finished nor undone (Failed): no file is touched and no copy removed.

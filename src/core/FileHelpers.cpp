@@ -117,14 +117,24 @@ QString FileErrorNamingFile(const FileError& err)
 
 ListMessage ChangeFailedList(const FileError& err)
 {
-    if (err.leftNew.isEmpty())
+    if (!err.leftChanged())
         return {NothingChangedNote, {}};
-    QStringList files;
-    for (const QString& f : err.leftNew)
-        files << QDir::toNativeSeparators(f);
-    return MakeListMessage(QStringLiteral("\nThe change could not be undone whole. These files hold the new content:\n"),
-                           files, QStringLiteral("\nThe next start of the program will finish or undo the change."),
-                           ListLayout::Lines);
+    auto shown = [](const QStringList& paths) {
+        QStringList out;
+        for (const QString& f : paths)
+            out << QDir::toNativeSeparators(f);
+        return out;
+    };
+    const QString head = QStringLiteral("\nThe change could not be undone whole.");
+    const QString next = QStringLiteral("\nThe next start of the program will finish or undo the change.");
+    const QString removed = QStringLiteral(" These files, which the change removes, are gone:\n");
+    if (err.leftNew.isEmpty())
+        return MakeListMessage(head + removed, shown(err.leftRemoved), next, ListLayout::Lines);
+    const QString held = QStringLiteral(" These files hold the new content:\n");
+    if (err.leftRemoved.isEmpty())
+        return MakeListMessage(head + held, shown(err.leftNew), next, ListLayout::Lines);
+    return JoinListMessages(MakeListMessage(head + held, shown(err.leftNew), {}, ListLayout::Lines),
+                            MakeListMessage(QLatin1Char('\n') + removed.mid(1), shown(err.leftRemoved), next, ListLayout::Lines));
 }
 
 void ShowFileError(Prompter& prompter, int number, const QString& description)
@@ -159,7 +169,7 @@ void ShowStepRefusedOrFailed(Prompter& prompter, const FileError& err)
 void ShowFileError(Prompter& prompter, const FileError& err)
 {
     // A change that could not be put back whole says which files hold its new content.
-    if (!err.leftNew.isEmpty())
+    if (err.leftChanged())
         ShowNothingChanged(prompter, err);
     else if (err.number == FileErr::UnfinishedChange)  // names the file refused
         prompter.message(FileErrorNamingFile(err), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);

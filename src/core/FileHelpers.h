@@ -37,8 +37,8 @@ QString FileErrorMessage(int number, const QString& description);
 QString FileErrorNamingFile(const FileError& err);
 // What follows the error of a change of several files that failed and was undone:
 // `NothingChangedNote`, or, when the change could not be put back whole, which files hold the
-// new content (the first few and the count of the rest in the text, every one in the detail)
-// and that the next start will finish or undo it.
+// new content and which it removes are gone (the first few and the count of the rest in the
+// text, every one in the detail) and that the next start will finish or undo it.
 inline const QString NothingChangedNote = QStringLiteral("\nNo file has been changed.");
 struct ListMessage;
 ListMessage ChangeFailedList(const FileError& err);

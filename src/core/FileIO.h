@@ -53,8 +53,10 @@ struct FileError {
     bool ok() const { return number == FileErr::None; }
     explicit operator bool() const { return !ok(); }  // true when there is an error
     // A change of several files that failed and could not be put back whole: the files that
-    // hold its new content (the journal stays, and the next start finishes or undoes it).
-    QStringList leftNew;
+    // hold its new content, and those it removes that are gone (the journal stays, and the next
+    // start finishes or undoes it).
+    QStringList leftNew, leftRemoved;
+    bool leftChanged() const { return !leftNew.isEmpty() || !leftRemoved.isEmpty(); }
 };
 
 namespace files {

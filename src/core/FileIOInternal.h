@@ -113,8 +113,11 @@ struct JournalEntry {
     // journal of an earlier version, which did not record them.
     QByteArray oldHash;
     qint64 oldSize = -1;
+    // The file goes with the change: it has no staged copy, no new content (`hash` empty), and
+    // its old content is kept.
+    bool removal = false;
     QString targetPath() const;
-    QString tmpPath() const;
+    QString tmpPath() const;  // empty for a removal
     QString keepPath() const;
 };
 

@@ -11,6 +11,7 @@
 #include "core/ShellServices.h"
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -110,21 +111,27 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
                 add(QStringLiteral("Bank%1.b%2").arg(n).arg(k), QStringLiteral("Bank%1.b%2").arg(m).arg(k));
     }
 
-    // A failure before the copies and the register are in place changes no file; one after it
-    // says what was done.
+    // A failure changes no file.
     auto fail = [&](const QString& what, const FileError& e) {
         ShowChangeFailed(*app.prompter, what + QStringLiteral("\n") + e.description, e, DupTitle, MsgIcon::Exclamation);
         return done();
     };
-    auto failAfter = [&](const QString& what, const FileError& e) {
-        app.prompter->message(what + QStringLiteral("\n") + e.description, DupTitle, MsgButtons::Ok, MsgIcon::Exclamation);
-        return done();
-    };
 
-    // The copies, the register's record of the copy and its dividend headings are put in place
-    // together.
+    // The target's files that its source does not have are removed, and the copies, the
+    // register's record of the copy and its dividend headings put in place, together: a stop
+    // between them would leave the copy with a file of the portfolio it replaced.
     files::StagedFiles staged(dp);
     staged.describe(QStringLiteral("the duplicate of portfolio %1 made in portfolio %2").arg(n).arg(m));
+    for (const QString& t : targetsFound) {
+        if (std::any_of(plan.begin(), plan.end(), [&t](const Copy& c) {
+                return QFileInfo(c.to).fileName().compare(QFileInfo(t).fileName(), Qt::CaseInsensitive) == 0;
+            }))
+            continue;  // its copy takes its place
+        if (FileError e = staged.stageRemoval(t))
+            return fail(QStringLiteral("The portfolio was not duplicated: %1, which its source does not have, could not be removed.")
+                            .arg(QDir::toNativeSeparators(files::resolve(t))),
+                        e);
+    }
     for (const Copy& c : plan) {
         FileError e;
         const QByteArray bytes = files::readAll(c.from, &e);
@@ -157,19 +164,6 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         return fail(QStringLiteral("The portfolio was not duplicated: its dividend headings could not be written."), juvError);
     if (FileError e = staged.commit())
         return fail(QStringLiteral("The portfolio was not duplicated."), e);
-
-    // A target file whose source does not exist is not part of the copy.
-    for (const QString& t : targetsFound) {
-        bool copied = false;
-        for (const Copy& c : plan)
-            copied = copied || QFileInfo(c.to).fileName().compare(QFileInfo(t).fileName(), Qt::CaseInsensitive) == 0;
-        if (copied)
-            continue;
-        if (FileError e = files::remove(t))
-            return failAfter(QStringLiteral("The portfolio was copied, but %1, which its source does not have, could not be removed.")
-                                 .arg(QDir::toNativeSeparators(files::resolve(t))),
-                             e);
-    }
 
     done();
     app.prompter->message(QStringLiteral("Portfolio Duplicated"), DupTitle);

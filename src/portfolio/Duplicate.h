@@ -16,8 +16,9 @@ inline const QString NoFreePortfolios = QStringLiteral("No Free Portfolios avail
 QString DuplicateInstructions();
 
 // Duplicate pressed with `chosen` (the chosen entry of the list of free slots). Returns true
-// when the window is to close. The copies and the register's record of the copy are put in
-// place together, or none of them; "Portfolio Duplicated" only once every step is done.
+// when the window is to close. The removal of the target's files that the source lacks, the
+// copies, the register's record of the copy and its dividend headings are put in place
+// together, or none of them; "Portfolio Duplicated" only once every step is done.
 bool DuplicatePortfolio(App& app, const QString& chosen);
 
 } // namespace vemo

@@ -3,6 +3,7 @@
 #include "portfolio/RecordFile.h"
 #include "portfolio/VersionCheck.h"
 #include "core/App.h"
+#include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
 #include "core/ListMessage.h"
@@ -192,17 +193,27 @@ void PortfolioList::nameEdited(int row, const QString& text)
                                                int(shown.size())),
                                title, MsgButtons::YesNoDefaultNo, MsgIcon::Question)
                 == MsgAnswer::Yes) {
-            // Only this portfolio's own files; a shared bank list and its ledgers stay.
-            for (const QString& p : paths)
-                files::remove(p);
+            // Only this portfolio's own files (a shared bank list and its ledgers stay), all
+            // together: a stop or a failure part-way would leave a portfolio of some of its files.
             if (!limit)
-                for (const QString& p : PortfolioBankLedgers(dp, row))
-                    files::remove(p);
-            eqy_[size_t(row)] = false;
-            div_[size_t(row)] = false;
+                paths << PortfolioBankLedgers(dp, row);
+            files::StagedFiles staged(dp);
+            staged.describe(QStringLiteral("the deletion of the data files of portfolio %1").arg(row));
+            FileError err;
+            for (const QString& p : std::as_const(paths))
+                if ((err = staged.stageRemoval(p)))
+                    break;
+            if (!err)
+                err = staged.commit();
+            if (err)
+                ShowChangeFailed(*app_.prompter,
+                                 QStringLiteral("The data files of portfolio %1 were not deleted.\n").arg(row) + err.description,
+                                 err, title, MsgIcon::Exclamation);
+            else
+                eqy_[size_t(row)] = div_[size_t(row)] = false;
 
             // The current portfolio no longer has its files: it is no longer selected.
-            if (app_.pf.number() == row && !app_.pf.PFName.trimmed().isEmpty()) {
+            if (!err && app_.pf.number() == row && !app_.pf.PFName.trimmed().isEmpty()) {
                 const bool loaded = app_.pf.PFSelected;
                 app_.pf = CurrentPortfolio{};
                 app_.pf.PFSelected = loaded;

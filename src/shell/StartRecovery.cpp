@@ -72,6 +72,10 @@ QString mixText(const files::CommitRecovery& r)
         parts << filesCount(r.newFiles.size()) + hold(r.newFiles.size()) + QStringLiteral(" the new content");
     if (!r.oldFiles.isEmpty())
         parts << filesCount(r.oldFiles.size()) + hold(r.oldFiles.size()) + QStringLiteral(" the old content");
+    if (!r.removedFiles.isEmpty())
+        parts << filesCount(r.removedFiles.size())
+                + (r.removedFiles.size() == 1 ? QStringLiteral(" that the change removes is gone")
+                                              : QStringLiteral(" that the change removes are gone"));
     if (!r.changed.isEmpty()) {
         // Named, a few here and all in the detail: the user has to look at each.
         QStringList names;
@@ -122,6 +126,7 @@ void addMixLists(QString& detail, const files::CommitRecovery& r)
 {
     addList(detail, QStringLiteral("These files hold the new content:"), r.newFiles);
     addList(detail, QStringLiteral("These files hold the old content:"), r.oldFiles);
+    addList(detail, QStringLiteral("These files, which the change removes, are gone:"), r.removedFiles);
     addList(detail, QStringLiteral("These files hold neither their old content nor their new (changed since):"), r.changed);
     addList(detail, QStringLiteral("These folders cannot be reached:"), r.unreachable);
     addList(detail, QStringLiteral("These folders could not be written:"), r.unwritable);
@@ -209,7 +214,7 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
             m.text += QStringLiteral("and its record and the copies that could be moved are kept in a folder of their "
                                      "own beside them%1; the other copies are left where they are.").arg(kept);
         const QString mix = mixText(r);
-        if (r.newFiles.isEmpty() && r.oldFiles.isEmpty() && !r.problems.isEmpty())
+        if (r.newFiles.isEmpty() && r.oldFiles.isEmpty() && r.removedFiles.isEmpty() && !r.problems.isEmpty())
             m.text += QStringLiteral("\nIts record could not be read, so which files hold the new content is not "
                                      "known.");
         if (!mix.isEmpty())

@@ -2,7 +2,9 @@
 // step of staging or committing leaves every file as it was, with no work files behind.
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
+#include "core/FileHelpers.h"
 #include "core/FileIO.h"
+#include "core/ListMessage.h"
 #include "support/IoFaults.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
@@ -920,6 +922,8 @@ TEST(StagedFiles, NoWriterChangesAFileOfAChangeWhoseUndoFailedUntilTheNextStart)
         {"remove", [&] { return files::remove(f.values.file("c.mv")); }},
         {"rename onto", [&] { f.data.write("x.dat", "x"); return files::rename(f.data.file("x.dat"), f.data.file("a.dat")); }},
         {"for a library", [&] { FileError e; files::makeTemp(f.data.file("a.dat"), &e); return e; }},
+        {"staged", [&] { files::StagedFiles s(f.values.path()); return s.stage(f.data.file("a.dat"), "mine"); }},
+        {"staged removal", [&] { files::StagedFiles s(f.values.path()); return s.stageRemoval(f.values.file("c.mv")); }},
     };
     for (const auto& [what, write] : writers) {
         SCOPED_TRACE(what);
@@ -1154,32 +1158,30 @@ TEST(CommitRecovery, AFolderThatCannotBeWrittenNeverLocksTheUserOut)
     EXPECT_EQ(f.values.read("c.mv"), "old c");
 }
 
-// A change over two folders, failed or stopped at any step (a second staging of a file among
-// them): every file all old or all new once a start has run, and no copy or mark left behind.
-TEST(StagedFiles, AFaultOrAStopAtAnyStepOfACommitOverTwoFoldersLeavesNoCopyOrMarkBehind)
+namespace {
+
+// Runs `run` over fresh folders of `Folders`, failed and then stopped at each of its steps (among
+// them `count` named `step`): once a start has run, every file holds its old content or every one
+// its new, and no copy or mark is left (the folders' listings show every hidden file).
+template <class Folders>
+void eachStepLeavesAllOldOrAllNew(const std::function<FileError(const Folders&)>& run,
+                                  const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after,
+                                  const char* step, qsizetype count)
 {
-    auto run = [](const TwoFolders& f) {
-        files::StagedFiles set(f.data.path());
-        for (auto [file, bytes] : {std::pair{f.values.file("c.mv"), "first c"}, {f.data.file("a.dat"), "new a"},
-                                   {f.values.file("c.mv"), "new c"}, {f.data.file("b.dat"), "new b"}})
-            if (FileError e = set.stage(file, bytes))
-                return e;
-        return set.commit();
-    };
     QStringList steps;
     {
-        TwoFolders dry;
+        Folders dry;
         IoSteps record;
         ASSERT_FALSE(run(dry));
         steps = IoSteps::steps;
-        EXPECT_EQ(dry.both(), NewTwo);
+        EXPECT_EQ(dry.both(), after);
     }
-    ASSERT_EQ(steps.count("mark"), 1);
+    ASSERT_EQ(steps.count(step), count);
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         {
             SCOPED_TRACE("fault");
-            TwoFolders f;
+            Folders f;
             FileError e;
             {
                 IoSteps fail(n);
@@ -1187,17 +1189,33 @@ TEST(StagedFiles, AFaultOrAStopAtAnyStepOfACommitOverTwoFoldersLeavesNoCopyOrMar
             }
             EXPECT_EQ(bool(e), !IoSteps::changeStands(steps[n - 1]));
             (void)f.recover();
-            EXPECT_EQ(f.both(), e ? OldTwo : NewTwo);
+            EXPECT_EQ(f.both(), e ? before : after);
         }
         {
             SCOPED_TRACE("stop");
-            TwoFolders f;
+            Folders f;
             crashAt("", n, [&] { (void)run(f); });
-            (void)f.recover();
-            const auto after = f.both();
-            EXPECT_TRUE(after == OldTwo || after == NewTwo);
+            EXPECT_NE(f.recover().outcome, Outcome::Failed);
+            const auto now = f.both();
+            EXPECT_TRUE(now == before || now == after);
         }
     }
+}
+
+} // namespace
+
+// A change over two folders, failed or stopped at any step (a second staging of a file among
+// them): every file all old or all new once a start has run, and no copy or mark left behind.
+TEST(StagedFiles, AFaultOrAStopAtAnyStepOfACommitOverTwoFoldersLeavesNoCopyOrMarkBehind)
+{
+    eachStepLeavesAllOldOrAllNew<TwoFolders>([](const TwoFolders& f) {
+        files::StagedFiles set(f.data.path());
+        for (auto [file, bytes] : {std::pair{f.values.file("c.mv"), "first c"}, {f.data.file("a.dat"), "new a"},
+                                   {f.values.file("c.mv"), "new c"}, {f.data.file("b.dat"), "new b"}})
+            if (FileError e = set.stage(file, bytes))
+                return e;
+        return set.commit();
+    }, OldTwo, NewTwo, "mark", 1);
 }
 
 // ---- files changed behind a change's back, and copies a stop left behind ----
@@ -1936,4 +1954,167 @@ TEST(StagedFiles, StopsAtRandomStepsOverManyChangesInARowLeaveNothingBehindAndLo
             << (hidden(f.data) + hidden(f.values)).join(' ').toStdString();
     }
     EXPECT_GT(stops, 200);
+}
+
+// ---- a file removed with its change ----
+
+namespace {
+
+// TwoFolders' change with gone.dat of the data folder removed between a.dat and B.DAT: a.dat
+// replaced, gone.dat removed, B.DAT and c.mv replaced, in that order.
+struct WithRemoval : TwoFolders {
+    WithRemoval() { data.write("gone.dat", "old g"); }
+    FileError run() const
+    {
+        files::StagedFiles set(data.path());
+        FileError e = set.stage(data.file("a.dat"), "new a");
+        if (!e)
+            e = set.stageRemoval(data.file("gone.dat"));
+        for (auto [file, bytes] : {std::pair{data.file("b.dat"), "new b"}, {values.file("c.mv"), "new c"}})
+            if (!e)
+                e = set.stage(file, bytes);
+        return e ? e : set.commit();
+    }
+    static QMap<QString, QByteArray> before()
+    {
+        QMap<QString, QByteArray> out = OldTwo;
+        out["gone.dat"] = "old g";
+        return out;
+    }
+};
+
+// The program dies just before the commit's removal of gone.dat, or its rename of B.DAT (a.dat
+// replaced and gone.dat removed by then).
+void crashBeforeRemoval(const WithRemoval& f) { crashAt("remove", 1, [&f] { (void)f.run(); }); }
+void crashAfterRemoval(const WithRemoval& f) { crashAt("rename", 2, [&f] { (void)f.run(); }); }
+
+} // namespace
+
+// The target's files that a duplicate's source lacked were removed after its change: a stop
+// between them left the copy with a file of the portfolio it replaced. A removal is part of the
+// change: failed or stopped at any step, once a start has run every file is all old (the file
+// there as it was) or all new (the file gone), and no copy or mark is left.
+TEST(StagedFiles, AFileRemovedWithItsChangeGoesOrStaysWithTheOthersWhateverFailsOrStops)
+{
+    eachStepLeavesAllOldOrAllNew<WithRemoval>([](const WithRemoval& f) { return f.run(); }, WithRemoval::before(), NewTwo,
+                                              "remove", 1);
+}
+
+// A start after a stop in a change that removes a file: the removal finished with the change,
+// or the file put back from its kept copy with the change undone, also where it was gone
+// already; where it holds something else (changed since, or made again after the removal) it is
+// told and neither it nor any copy is touched.
+TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereChangedSince)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const WithRemoval&)> leave;
+        Outcome outcome;
+        QMap<QString, QByteArray> settled;  // for a change settled
+        QStringList changed, removed;       // for one that is not, as the test folders name them
+    };
+    const auto theirs = [](const char* name) { return [name](const WithRemoval& f) { f.data.write(name, "theirs"); }; };
+    const Case cases[] = {
+        {"stopped before the removal: completed", crashBeforeRemoval, Outcome::Completed, NewTwo},
+        {"stopped after it, a staged copy cut short: undone", [](const WithRemoval& f) {
+             crashAfterRemoval(f);
+             cutStagedCopy(f);
+         }, Outcome::Undone, WithRemoval::before()},
+        {"not reached and gone already: completed", [](const WithRemoval& f) {
+             crashBeforeRemoval(f);
+             ASSERT_TRUE(QFile::remove(f.data.file("gone.dat")));
+         }, Outcome::Completed, NewTwo},
+        {"gone already, the change undone: put back from its kept copy", [](const WithRemoval& f) {
+             crashBeforeRemoval(f);
+             ASSERT_TRUE(QFile::remove(f.data.file("gone.dat")));
+             cutStagedCopy(f);
+         }, Outcome::Undone, WithRemoval::before()},
+        {"not reached, changed since", [&](const WithRemoval& f) {
+             crashBeforeRemoval(f);
+             theirs("gone.dat")(f);
+         }, Outcome::Failed, {}, {"gone.dat"}, {}},
+        {"removed, then made again", [&](const WithRemoval& f) {
+             crashAfterRemoval(f);
+             theirs("gone.dat")(f);
+         }, Outcome::Failed, {}, {"gone.dat"}, {}},
+        {"removed, another file changed since", [&](const WithRemoval& f) {
+             crashAfterRemoval(f);
+             theirs("B.DAT")(f);
+         }, Outcome::Failed, {}, {"B.DAT"}, {"gone.dat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WithRemoval f;
+        c.leave(f);
+        const auto left = f.both();
+        const files::CommitRecovery r = f.recover();
+        EXPECT_EQ(r.outcome, c.outcome) << r.problems.join('\n').toStdString();
+        if (c.outcome != Outcome::Failed) {
+            EXPECT_EQ(f.both(), c.settled);
+            EXPECT_TRUE(hidden(f.data).isEmpty() && hidden(f.values).isEmpty());
+            continue;
+        }
+        auto paths = [&f](const QStringList& names) {
+            QStringList out;
+            for (const QString& n : names)
+                out << f.data.file(n);
+            return out;
+        };
+        EXPECT_EQ(r.changed, paths(c.changed));
+        EXPECT_EQ(r.removedFiles, paths(c.removed));
+        EXPECT_FALSE(r.newFiles.contains(f.data.file("gone.dat")));
+        EXPECT_EQ(f.both(), left);  // every file, the journal and every copy as they were
+
+        // Set aside, the files stay as they are and the old content of the file kept.
+        const files::CommitRecovery aside = files::setAsideCommit(f.data.path(), {f.values.path()});
+        ASSERT_EQ(aside.outcome, Outcome::SetAside) << aside.problems.join('\n').toStdString();
+        EXPECT_EQ(aside.removedFiles, r.removedFiles);
+        const auto kept = keptFiles(f.data);
+        EXPECT_TRUE(std::any_of(kept.keyValueBegin(), kept.keyValueEnd(), [](const auto& k) {
+            return k.first.startsWith("gone.dat.before-") && k.second == "old g";
+        }));
+    }
+}
+
+// A commit whose rename fails after it removed a file, and whose putting back fails too: the
+// error names the file removed apart from those that hold the new content, no writer touches it
+// meanwhile, and the next start puts it back.
+TEST(StagedFiles, ARollBackThatFailsNamesTheFileItRemovedAndTheNextStartPutsItBack)
+{
+    WithRemoval f;
+    const FileError e = [&] {
+        UndoFails undo(2);
+        return f.run();
+    }();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e.leftNew, QStringList{f.data.file("a.dat")});
+    EXPECT_EQ(e.leftRemoved, QStringList{f.data.file("gone.dat")});
+    const QString told = ChangeFailedList(e).text;
+    EXPECT_TRUE(told.contains("These files hold the new content:\n" + f.data.file("a.dat") + "\n")) << told.toStdString();
+    EXPECT_TRUE(told.contains("These files, which the change removes, are gone:\n" + f.data.file("gone.dat") + "\n"))
+        << told.toStdString();
+    EXPECT_FALSE(QFile::exists(f.data.file("gone.dat")));
+    EXPECT_EQ(files::writeAtomic(f.data.file("gone.dat"), "mine").number, FileErr::UnfinishedChange);
+    EXPECT_EQ(f.recover().outcome, Outcome::Undone);
+    EXPECT_EQ(f.both(), WithRemoval::before());
+}
+
+// A later staging of a file takes the place of the earlier: written, then removed, it goes; a
+// file the change was to make is then not made; removed, then written, it is written.
+TEST(StagedFiles, ALaterStagingOfAFileTakesThePlaceOfTheEarlier)
+{
+    TestFolder t;
+    t.write("a.dat", "old a");
+    t.write("b.dat", "old b");
+    files::StagedFiles set;
+    ASSERT_FALSE(set.stage(t.file("a.dat"), "new a"));
+    ASSERT_FALSE(set.stageRemoval(t.file("a.dat")));
+    ASSERT_FALSE(set.stage(t.file("c.dat"), "new c"));
+    ASSERT_FALSE(set.stageRemoval(t.file("c.dat")));
+    ASSERT_FALSE(set.stageRemoval(t.file("b.dat")));
+    ASSERT_FALSE(set.stage(t.file("b.dat"), "new b"));
+    ASSERT_FALSE(set.stageRemoval(t.file("d.dat")));  // nothing there: nothing to do
+    EXPECT_EQ(set.targets(), (QStringList{t.file("a.dat"), t.file("b.dat")}));
+    ASSERT_FALSE(set.commit());
+    EXPECT_EQ(contents(t), (QMap<QString, QByteArray>{{"b.dat", "new b"}}));
 }

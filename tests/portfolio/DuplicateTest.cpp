@@ -146,7 +146,7 @@ TEST_F(Duplicate, OverwriteReplacesTheTargetOnlyAfterEveryCopy)
 // A duplicate whose copy could not be put in place at one target had already put the others
 // in place ("not duplicated in full"), and one whose left-over target file could not be removed
 // said "Portfolio Duplicated" with that file of the former portfolio still in the copy. A
-// refused duplicate now makes no file, and one whose later step failed says what is left.
+// refused step, a copy or a removal, is told and makes no file.
 TEST_F(Duplicate, ARefusedStepIsToldAndARefusedDuplicateMakesNoFile)
 {
     dir.write("DORI7.ADJ", "old log");  // the source has none: the copy removes it
@@ -156,13 +156,11 @@ TEST_F(Duplicate, ARefusedStepIsToldAndARefusedDuplicateMakesNoFile)
         const char* what;
         QString journalFolder, named;  // a change whose undo failed, journaled there, names `named`
         const char* told;
-        bool copied;
     };
     const Case cases[] = {
-        {"a change of this data folder stands: nothing is made", app.settings.DataPath, "DORI7.DIV",
-         "The portfolio was not duplicated", false},
-        {"the target's left-over file is refused: the copy is made, not told done", elsewhere, "DORI7.ADJ",
-         "The portfolio was copied, but ", true},
+        {"a change of this data folder stands", app.settings.DataPath, "DORI7.DIV", "The portfolio was not duplicated"},
+        {"the target's left-over file is refused", elsewhere, "DORI7.ADJ",
+         "The portfolio was not duplicated: %1, which its source does not have, could not be removed.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,11 +176,12 @@ TEST_F(Duplicate, ARefusedStepIsToldAndARefusedDuplicateMakesNoFile)
         prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
         EXPECT_TRUE(DuplicatePortfolio(app, "7"));
         const QString told = prompter.messages().last();
-        EXPECT_TRUE(told.startsWith(c.told)) << told.toStdString();
+        EXPECT_TRUE(told.startsWith(QString(c.told).replace("%1", path("DORI7.ADJ")))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith("\nNo file has been changed.")) << told.toStdString();
         EXPECT_FALSE(prompter.messages().contains("Portfolio Duplicated"));
         EXPECT_EQ(prompter.lastMessage()->icon, MsgIcon::Exclamation);
-        EXPECT_EQ(has("DORI7.EQY"), c.copied);
-        EXPECT_EQ(readRegister()[6].PortName.trimmed(), c.copied ? "Growth (COPY)" : "");
+        EXPECT_FALSE(has("DORI7.EQY"));
+        EXPECT_EQ(readRegister()[6].PortName.trimmed(), "");
         EXPECT_EQ(dir.read("DORI7.ADJ"), adj);
         EXPECT_TRUE(leftovers().isEmpty());
         files::recoverCommit(c.journalFolder, {app.settings.DataPath, elsewhere});
@@ -190,32 +189,47 @@ TEST_F(Duplicate, ARefusedStepIsToldAndARefusedDuplicateMakesNoFile)
     }
 }
 
-// The copy's dividend headings were written key by key after its change: stopped there, the next
-// start said nothing, or that the duplicate was completed, and the copy showed six headings
-// "unnamed" whose amounts all counted in its dividend total where the source's counted one. They
-// are part of the change: stopped at any step, once the next start has run there is no copy, or
-// the whole copy with the source's headings.
+// The copy's dividend headings were written key by key after its change, and the target's files
+// that its source lacks were removed after it: stopped there, the next start said nothing, or
+// that the duplicate was completed, and the copy showed six headings "unnamed" whose amounts all
+// counted in its dividend total where the source's counted one, or kept the options file and
+// the log of the portfolio it replaced beside the source's other files. Both are part of the
+// change: stopped at any step, once the next start has run the target is as it was, or the
+// whole copy with the source's headings and none of the former portfolio's files.
 TEST_F(Duplicate, StoppedAtAnyStepTheCopyIsWholeWithItsHeadingsOrNotMadeAtAll)
 {
     dir.write("JUV.ini", "[Portfolio]\r\nLastPF=3\r\n[DORI3]\r\nDiv0=Rebate,1\r\nDiv1=Bonus,0\r\n");
+    ASSERT_TRUE(QFile::remove(path("DORI3.OPT")));  // the source has no options file, nor a log
     const QByteArray juv = dir.read("JUV.ini"), reg = dir.read("PFHEAD.JUV");
-    const QStringList steps = IoSteps::recorded([this] { ASSERT_TRUE(DuplicatePortfolio(app, "7")); });
-    ASSERT_EQ(prompter.messages().last(), "Portfolio Duplicated");
-    for (int n = 1; n <= steps.size(); ++n) {
-        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-        for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT"})
-            QFile::remove(path(QStringLiteral("DORI7.%1").arg(ext)));
+    const QStringList copied{"EQY", "DIV", "PRO", "DEP"};
+    auto formerTarget = [&] {
+        for (const QString& ext : copied)
+            QFile::remove(path("DORI7." + ext));
+        dir.write("DORI7.OPT", "former options");
+        dir.write("DORI7.ADJ", "former log");
         dir.write("JUV.ini", juv);
         dir.write("PFHEAD.JUV", reg);
+    };
+    formerTarget();
+    const QStringList steps = IoSteps::recorded([this] { ASSERT_TRUE(DuplicatePortfolio(app, "7")); });
+    ASSERT_EQ(prompter.messages().last(), "Portfolio Duplicated");
+    ASSERT_EQ(steps.count("remove"), 2);
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        formerTarget();
         ASSERT_TRUE(diesAt("", n, [this] { (void)DuplicatePortfolio(app, "7"); }));
         EXPECT_NE(files::recoverCommit(app.settings.DataPath, {}).outcome, files::CommitRecovery::Outcome::Failed);
         if (!has("DORI7.EQY")) {
             EXPECT_EQ(readRegister()[6].PortName.trimmed(), "");
             EXPECT_EQ(dir.read("JUV.ini"), juv);
+            EXPECT_EQ(dir.read("DORI7.OPT"), "former options");
+            EXPECT_EQ(dir.read("DORI7.ADJ"), "former log");
             continue;
         }
-        for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT"})
-            EXPECT_EQ(dir.read(QStringLiteral("DORI7.%1").arg(ext)), QByteArray("source ") + ext) << ext;
+        for (const QString& ext : copied)
+            EXPECT_EQ(dir.read("DORI7." + ext), "source " + ext.toLatin1()) << ext.toStdString();
+        EXPECT_FALSE(has("DORI7.OPT"));
+        EXPECT_FALSE(has("DORI7.ADJ"));
         EXPECT_EQ(readRegister()[6].PortName.trimmed(), "Growth (COPY)");
         EXPECT_EQ(ini("DORI7", "Div0"), "Rebate,1");
         EXPECT_EQ(ini("DORI7", "Div1"), "Bonus,0");

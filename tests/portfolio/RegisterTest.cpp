@@ -9,6 +9,7 @@
 #include "support/GoldenCsv.h"
 #include "support/IoFaults.h"
 #include "support/PortfolioFixture.h"
+#include "support/Stops.h"
 
 using namespace vemo;
 
@@ -197,6 +198,65 @@ TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
     list.nameEdited(1, "First");
     list.nameEdited(1, "");
     EXPECT_EQ(list.highlighted(), 3);
+}
+
+// Removing a portfolio's name and answering Yes deleted its files one by one, failures ignored:
+// a stop part-way left a portfolio of some of its files (an options file without its trades),
+// which the register still named until the list was saved, and a file that could not be
+// deleted stayed without a word. They go together: stopped at any step, once a start has run
+// every file is there as it was or none is; a failure at any step is told and deletes none.
+TEST_F(Register, TheFilesOfARemovedPortfolioGoTogetherOrNotAtAll)
+{
+    writeRegister({{3, "Three"}, {7, "Growth"}});
+    app.settings.LimitBanks = false;
+    const QStringList own{"DORI7.EQY", "DORI7.DIV", "DORI7.OPT", "DORI7.ADJ", "DORI7.BNK", "Bank7.b1"};
+    auto lay = [&] {
+        for (const QString& f : own)
+            dir.write(f, f.toLatin1());
+    };
+    auto present = [&] {
+        QStringList out;
+        for (const QString& f : own)
+            if (has(f)) {
+                EXPECT_EQ(dir.read(f), f.toLatin1());
+                out << f;
+            }
+        return out;
+    };
+    auto removeName = [this] {
+        PortfolioList list(app);
+        list.load();
+        list.nameEdited(7, "");
+    };
+    lay();
+    const QStringList steps = IoSteps::recorded(removeName);
+    ASSERT_EQ(steps.count("remove"), own.size());
+    ASSERT_TRUE(present().isEmpty());
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        lay();
+        ASSERT_TRUE(diesAt("", n, removeName));
+        EXPECT_NE(files::recoverCommit(app.settings.DataPath, {}).outcome, files::CommitRecovery::Outcome::Failed);
+        const QStringList left = present();
+        EXPECT_TRUE(left.isEmpty() || left == own) << left.join(' ').toStdString();
+
+        lay();
+        prompter.clear();
+        {
+            IoSteps fail(n);
+            removeName();
+        }
+        if (IoSteps::changeStands(steps[n - 1])) {
+            EXPECT_TRUE(present().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(present(), own);
+        ASSERT_EQ(prompter.messages().size(), 3);
+        EXPECT_TRUE(prompter.messages()[2].startsWith("The data files of portfolio 7 were not deleted.\n"))
+            << prompter.messages()[2].toStdString();
+        EXPECT_TRUE(prompter.messages()[2].endsWith("\nNo file has been changed.")) << prompter.messages()[2].toStdString();
+        EXPECT_EQ(prompter.lastMessage()->title, "Delete data files");
+    }
 }
 
 TEST_F(Register, RemovingWithOneSharedBankListKeepsTheBankFiles)

@@ -720,6 +720,14 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
           "new, having been changed since by something else, and is left as it is: /d/DORI1.DIV.",
           "Set Aside"},
          {"has been undone", "has now been completed"}},
+        // A file the change removes, gone, is told as gone, not as holding anything.
+        {"a file removed", [&] {
+             files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {"/media/bak"});
+             r.removedFiles = {"/d/DORI1.ADJ"};
+             return r;
+         }(),
+         {"1 file holds the new content; 1 file that the change removes is gone; this folder cannot be reached"},
+         {"2 files"}},
         {"many files changed since, set aside", [&] {
              files::CommitRecovery r = recovery(Outcome::SetAside, false, {}, {}, {});
              r.keptFolder = "vemo-kept-20240315-101500";
@@ -746,7 +754,7 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
             EXPECT_TRUE(m.text.contains(said)) << said.toStdString() << "\n" << m.text.toStdString();
         for (const QString& notSaid : c.notSaid)
             EXPECT_FALSE(m.text.contains(notSaid)) << notSaid.toStdString() << "\n" << m.text.toStdString();
-        for (const QString& away : c.r.unreachable + c.r.changed)
+        for (const QString& away : c.r.unreachable + c.r.changed + c.r.removedFiles)
             EXPECT_TRUE(m.detail.contains(away)) << away.toStdString();
         if (c.r.problems.size() > 1 || m.text.size() < c.r.problems.value(0).size())
             EXPECT_TRUE(m.detail.contains(c.r.problems.last()));
