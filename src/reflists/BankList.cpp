@@ -191,7 +191,9 @@ bool BankAccountList::editEnded(int row, int col)
         return false;
     if (!prompter().askToDiscard(QStringLiteral("Delete ") + *ledger, QStringLiteral("Delete data file"), MsgIcon::None))
         return false;
-    files::remove(*ledger);  // a ledger that was never written is no error
+    // A ledger that was never written is no error; one that stays is told, not passed over.
+    if (FileError e = files::remove(*ledger))
+        ShowFileError(prompter(), e);
     grid_.setActiveCell(row, ColAccountNo);
     return true;
 }

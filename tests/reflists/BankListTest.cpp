@@ -203,6 +203,21 @@ TEST_F(ListTest, ClearingAnAccountMayDeleteThatRowsLedger)
     EXPECT_TRUE(has("Bank3.b2"));
 }
 
+TEST_F(ListTest, ALedgerThatCouldNotBeDeletedWasPassedOverInSilence)
+{
+    vemo::testing::writeRecords(path("DORI3.BNK"), std::vector<BankListRecord>{slot("1", "One", "Cheque")});
+    // A folder in the ledger's place cannot be deleted as a file, whoever runs the test.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Bank3.b1/held"));
+    list.load();
+    prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    edit(1, 2, "");
+    edit(1, 3, "");
+    edit(1, 4, "");
+    ASSERT_EQ(prompter.messages().size(), 3);
+    EXPECT_EQ(prompter.shown[2].title, QString("Error"));
+    EXPECT_TRUE(has("Bank3.b1"));
+}
+
 TEST_F(ListTest, ClosingQuestion)
 {
     list.load();
