@@ -287,17 +287,17 @@ TEST_F(EarlierDepositFigures, AnAnsweredEntryWasTurnedByALineOfAnotherEntry)
              ASSERT_EQ(save("TD1", 10000, "15/1/05", "1"), SaveOutcome::Saved);
          },
          "10000.00", "10000.00", "23000.00", "10000.00", "23000.00"},
-        // Topped up by 10,000 on 01/10/2004 this version's way: bank 30,000 - 10,000; TD1 20,000;
-        // 3,000 + 20,000 + 20,000. Turned: 20,000 - 20,000 = 0, as the bank holds: 20,000 -
-        // 10,000 - 10,000; 3,000 + 0 + 20,000. (The top-up's line was turned: 40,000.)
-        {"topped up",
-         [&] { ASSERT_EQ(save("TD1", 10000, "1/10/04", "1"), SaveOutcome::Saved); },
-         "20000.00", "20000.00", "43000.00", "0.00", "23000.00"},
         // TD2 placed 10,000 on 15/01/2004 from account 1, typed in this version: bank 30,000 -
         // 10,000; 20,000 in the deposits. Turned: 20,000 - 20,000 = 0. (TD2's line was turned for
         // TD1: 40,000.)
         {"another deposit of the same date and amount",
          [&] { ASSERT_EQ(save("TD2", 10000, "15/1/04", "1"), SaveOutcome::Saved); },
+         "20000.00", "20000.00", "43000.00", "0.00", "23000.00"},
+        // Topped up by 10,000 on 01/10/2004 this version's way: bank 30,000 - 10,000; TD1 20,000;
+        // 3,000 + 20,000 + 20,000. Turned: 20,000 - 20,000 = 0, as the bank holds: 20,000 -
+        // 10,000 - 10,000; 3,000 + 0 + 20,000. (The top-up's line was turned: 40,000.)
+        {"topped up",
+         [&] { ASSERT_EQ(save("TD1", 10000, "1/10/04", "1"), SaveOutcome::Saved); },
          "20000.00", "20000.00", "43000.00", "0.00", "23000.00"},
     };
     for (const Shape& shape : shapes) {
@@ -329,9 +329,10 @@ TEST_F(EarlierDepositFigures, AnAnsweredEntryWasTurnedByALineOfAnotherEntry)
         select(std::nullopt);
         EXPECT_TRUE(prompter.shown.isEmpty());
     }
-    // Topped up, then withdrawn whole: 0 + 20,000, where 60,000 was shown.
+    // The last shape, topped up, then withdrawn whole: 0 + 20,000, where 60,000 was shown.
     ASSERT_EQ(withdraw("TD1", 20000, "1"), SaveOutcome::Saved);
     EXPECT_EQ(bank(1), "20000.00");
+    EXPECT_EQ(held(), ".00");
     EXPECT_EQ(value(), "23000.00");
 }
 
