@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <utility>
 
 namespace vemo::test {
 
@@ -59,6 +60,16 @@ inline bool pressAtFocus(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifie
         return false;
     QTest::keyClick(w, key, mods);
     settle();
+    return true;
+}
+
+// Presses Tab, Tab and Shift+Tab where the keyboard is; true when `w` has it after each.
+inline bool keepsTheKeyboardThroughTabs(const QWidget* w)
+{
+    for (const auto& [key, mods] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Tab, Qt::NoModifier},
+                                    std::pair{Qt::Key_Backtab, Qt::ShiftModifier}})
+        if (!pressAtFocus(key, mods) || QApplication::focusWidget() != w)
+            return false;
     return true;
 }
 

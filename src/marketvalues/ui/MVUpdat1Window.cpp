@@ -209,8 +209,14 @@ void MVUpdat1::sourceClicked(int number)
         return;
     }
     EnableDateOptions();
-    if (number == 1 && app_.shell)
-        app_.shell->openWindow(Win::MVText);
+    // The set-up window opens once the key or click that chose the source has run its
+    // course: an arrow key gives the option the keyboard after its click, which took the
+    // keyboard back from a window opened in the click and left that window behind this one.
+    if (number == 1)
+        QMetaObject::invokeMethod(this, [this] {
+            if (app_.shell)
+                app_.shell->openWindow(Win::MVText);
+        }, Qt::QueuedConnection);
 }
 
 void MVUpdat1::Option7_Click()

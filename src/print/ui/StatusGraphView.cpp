@@ -1,23 +1,93 @@
 #include "print/ui/StatusGraphView.h"
 #include "core/Prompter.h"
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QGraphicsScene>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QValueAxis>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 namespace vemo {
 
 namespace {
 // The size a printed chart is laid out at before it is scaled into its box.
 constexpr double PrintLayoutWidth = 1000;
+
+// Hears the graphs over a grid shown and hidden, and shows the grid only while none shows.
+class GridUnderGraphs : public QObject {
+public:
+    GridUnderGraphs(QWidget* grid, std::initializer_list<QWidget*> graphs) : QObject(grid), grid_(grid)
+    {
+        for (QWidget* g : graphs) {
+            graphs_.emplace_back(g);
+            g->installEventFilter(this);
+        }
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+            follow();
+        return false;
+    }
+
+private:
+    static bool holds(const QWidget* w, const QWidget* focus) { return w == focus || w->isAncestorOf(focus); }
+    bool isGraph(const QWidget* w) const
+    {
+        return std::any_of(graphs_.begin(), graphs_.end(), [w](const QPointer<QWidget>& g) { return g == w; });
+    }
+
+    void follow()
+    {
+        if (!grid_)
+            return;
+        const QWidget* focus = QApplication::focusWidget();
+        bool held = focus && holds(grid_, focus);
+        QWidget* shown = nullptr;
+        for (const QPointer<QWidget>& g : graphs_) {
+            if (!g)
+                continue;
+            held = held || (focus && holds(g, focus));
+            if (!g->isHidden())
+                shown = g;
+        }
+        // What passes the keyboard on to the grid (a window's focus proxy) passes it on to what
+        // shows: Tab coming back into the window would find the grid hidden.
+        for (QWidget* w = grid_->parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (QWidget* proxy = w->focusProxy(); proxy && (proxy == grid_ || isGraph(proxy)))
+                w->setFocusProxy(shown ? shown : grid_.data());
+        // The keyboard leaves the grid before it hides: a grid hidden with the keyboard would
+        // hand it on as a Tab does, moving its current cell.
+        if (held && shown)
+            shown->setFocus();
+        grid_->setVisible(!shown);
+        if (held && !shown)
+            grid_->setFocus();
+    }
+
+    QPointer<QWidget> grid_;
+    std::vector<QPointer<QWidget>> graphs_;
+};
+
 } // namespace
+
+void HideGridUnderGraphs(QWidget* grid, std::initializer_list<QWidget*> graphs)
+{
+    if (grid)
+        new GridUnderGraphs(grid, graphs);
+}
 
 QChart* MakeBarChart(const QList<StatusBar>& bars, const QString& title, bool shaded, bool colour)
 {

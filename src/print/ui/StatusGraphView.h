@@ -2,6 +2,7 @@
 // Report bar graphs in a window's chart view `Graph1`: the current-status graph, and the
 // bars of any report graph, flat or shaded, on the screen or on a printed page.
 #include "print/StatusGraph.h"
+#include <initializer_list>
 
 class QChart;
 class QChartView;
@@ -26,6 +27,12 @@ QChart* MakeBarChart(const QList<StatusBar>& bars, const QString& title, bool sh
 
 // Shows `bars` in `view`, replacing its chart.
 void DrawGraphBars(QChartView* view, const QList<StatusBar>& bars, const QString& title, bool shaded);
+
+// The grid under graphs laid over it is hidden while one of them shows, and shows again once
+// none does, however they come and go; the keyboard, when it is in the grid or a graph, goes
+// to what shows. So Tab never takes the keyboard into a grid covered from sight, and always
+// finds the graph shown.
+void HideGridUnderGraphs(QWidget* grid, std::initializer_list<QWidget*> graphs);
 
 // Paints a chart of `bars` into `box` of `painter`, a printed page say.
 void PaintBarChart(QPainter& painter, const QRectF& box, const QList<StatusBar>& bars, const QString& title,

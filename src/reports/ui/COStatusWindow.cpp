@@ -88,6 +88,7 @@ COStatus::COStatus(App& app, const PositionReportBuilders& builders, QWidget* pa
     Graph1->setObjectName(QStringLiteral("Graph1"));
     Graph1->setRenderHint(QPainter::Antialiasing);
     Graph1->setVisible(false);
+    HideGridUnderGraphs(SS1, {Graph1});
 
     Label5 = new QLabel(
         QStringLiteral("  *  Indicates exception to capital gains calculation. (Click here for calculation formula)"),

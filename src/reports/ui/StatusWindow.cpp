@@ -77,6 +77,7 @@ Status::Status(App& app, const PeriodReportBuilders& builders, QWidget* parent)
         OnEnter(Graph1[i], [this, i] { Graph1_MouseDown(i, Qt::LeftButton); });
     }
     Graph1[1]->setBackgroundBrush(LightGrey);
+    HideGridUnderGraphs(SS1, {Graph1[0], Graph1[1]});
     body_->installEventFilter(this);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);

@@ -265,6 +265,47 @@ TEST_F(Sources, TheTextFileTookOnlyTheMouse)
     EXPECT_TRUE(t->Command4->isEnabled());
 }
 
+// Chosen by the arrow keys, the text source opened its set-up window behind the update
+// dialog, which kept the keyboard: only Ctrl+Tab reached the window. Typed key by key from the
+// dialog to the priced list, the set-up window left by Escape and opened again by Update.
+TEST_F(Sources, TheTextWindowOpenedBehindTheUpdateDialogWhichKeptTheKeyboard)
+{
+    using vemo::test::pressAtFocus;
+    using vemo::test::typeAtFocus;
+    portfolios();
+    write("text/prices.csv", "bhp,41.5\r\nNAB,1\r\nAMP,5\r\n");
+    WriteVemoIni("MVText", "TextPath", root + "text/");
+    start();
+    MVUpdat1* u = openUpdate();
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), u->Option2);
+    auto hasKeyboard = [this](const QString& name) {
+        QWidget* frame = main->loadWindow(name)->parentWidget();
+        QWidget* f = QApplication::focusWidget();
+        return main->mdiArea()->activeSubWindow() == frame && f && frame->isAncestorOf(f);
+    };
+
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Up));
+    ASSERT_TRUE(u->Option1->isChecked());
+    ASSERT_TRUE(main->isWindowLoaded(Win::MVText));
+    EXPECT_TRUE(hasKeyboard(Win::MVText));
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Escape));  // the set-up left: the dialog has the keyboard back
+    EXPECT_FALSE(main->isWindowLoaded(Win::MVText));
+    EXPECT_TRUE(hasKeyboard(Win::MVUpdat1));
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Return));  // Update, without a file: the set-up comes first
+    ASSERT_TRUE(main->isWindowLoaded(Win::MVText));
+    EXPECT_TRUE(hasKeyboard(Win::MVText));
+
+    auto* t = loaded<MVText>(Win::MVText);
+    ASSERT_EQ(QApplication::focusWidget(), t->Dir1);
+    ASSERT_TRUE(typeAtFocus("\t\n"));  // to the files, and Select on the one highlighted
+    ASSERT_EQ(QApplication::focusWidget(), t->Text1[TextBox::Code]);
+    ASSERT_TRUE(typeAtFocus("1\t2\t5/1/04\t\t\n"));  // the columns, the date, the divisor and UPDATE
+    EXPECT_FALSE(main->isWindowLoaded(Win::MVText));
+    EXPECT_EQ(rows(), QStringList({"AMP|5.00", "BHP|41.50", "NAB|1.00", "TLS|"}));
+    main->unloadWindow(Win::MPrice);
+}
+
 // The file a click chose was the one OK read; a file reached by the arrows was not.
 TEST_F(Sources, TheServiceFileTookOnlyTheMouse)
 {

@@ -1,6 +1,6 @@
 // The period reports inside the real main window: a report command waits for its builder,
 // the period chooser hands the menus to the report window it opens, and every way out of the
-// chooser or the report gives them back.
+// chooser or the report gives them back; a graph shown keeps the keyboard against Tab.
 #include "reports/ui/ClassicStatusWindows.h"
 #include "reports/ui/FinYearDialog.h"
 #include "reports/ui/HoldingsWindows.h"
@@ -21,6 +21,7 @@
 #include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
+#include "support/Keyboard.h"
 #include "support/RecordFixtures.h"
 #include "support/SettingsEnv.h"
 #include "support/QStringPrint.h"
@@ -311,4 +312,40 @@ TEST_F(InMain, TheHoldingsAndRevaluationCommandsBuildTheirReports)
     settle();
     EXPECT_TRUE(main->mainMenusEnabled());
     EXPECT_TRUE(env.prompter.messages().isEmpty());
+}
+
+// Shown, a graph lay over the grid, which stayed shown under it: Tab took the keyboard from
+// the graph into the grid the user could not see, moved it there from cell to cell and never
+// brought it back. Typed key by key: the graphs and their switch, the report again, and
+// Escape from a graph closing the report as before.
+TEST_F(InMain, TabFromTheGraphsWentIntoTheGridUnderThem)
+{
+    using vemo::test::pressAtFocus;
+    plugIn("PStatusClsc", vemo::test::ClassicStatusBuilder);
+    start();
+    command("mnuPFS");
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Return));  // the chooser's OK: all transactions
+    auto* st = loaded<Status>(Win::Status);
+    ASSERT_NE(st, nullptr);
+    // The window manager gives the main window the keyboard back as the chooser goes.
+    ASSERT_TRUE(vemo::test::showActive(main.get()));
+    ASSERT_EQ(QApplication::focusWidget(), st->grid());
+    const QModelIndex cell = st->grid()->currentIndex();
+    ASSERT_TRUE(pressAtFocus(Qt::Key_S, Qt::AltModifier));  // Show Graph: the dividends first
+    ASSERT_TRUE(st->graph(1)->isVisible());
+    EXPECT_FALSE(st->grid()->isVisible());
+    EXPECT_TRUE(vemo::test::keepsTheKeyboardThroughTabs(st->graph(1)));
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Return));  // the sales
+    ASSERT_TRUE(st->graph(0)->isVisible());
+    EXPECT_FALSE(st->grid()->isVisible());
+    EXPECT_TRUE(vemo::test::keepsTheKeyboardThroughTabs(st->graph(0)));
+
+    ASSERT_TRUE(pressAtFocus(Qt::Key_S, Qt::AltModifier));  // Show Report
+    EXPECT_TRUE(st->grid()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), st->grid());
+    EXPECT_EQ(st->grid()->currentIndex(), cell);  // where it was before the graphs
+    ASSERT_TRUE(pressAtFocus(Qt::Key_S, Qt::AltModifier));
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Escape));
+    EXPECT_FALSE(main->isWindowLoaded(Win::Status));
+    EXPECT_TRUE(main->mainMenusEnabled());
 }

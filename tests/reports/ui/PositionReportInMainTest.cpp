@@ -1,6 +1,7 @@
 // The position-report window inside the real main window: its Reports commands wait for the
 // builders of their keys, and a report opened from the menu fits the child area, holds the
-// main menus and gives them back when it closes or when its opening is cancelled.
+// main menus and gives them back when it closes or when its opening is cancelled; its graph,
+// shown, keeps the keyboard against Tab.
 #include "reports/ui/COStatusWindow.h"
 #include "reports/ui/PositionReportWindows.h"
 #include "adjust/ui/AdjustWindows.h"
@@ -15,7 +16,9 @@
 #include "core/SettingsStore.h"
 #include "core/WindowNames.h"
 #include "widgets/WindowRegistry.h"
+#include "support/Keyboard.h"
 #include "support/SettingsEnv.h"
+#include <QApplication>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -158,4 +161,40 @@ TEST_F(PositionInMain, ACancelledChoiceClosesTheWindowAndGivesTheMenusBack)
     EXPECT_FALSE(main->isWindowLoaded(Win::COStatus));
     EXPECT_TRUE(main->mainMenusEnabled());
     EXPECT_TRUE(GetSetting("CStatus").isEmpty());
+}
+
+// Shown, the graph lay over the grid, which stayed under it and took the keyboard from the
+// window: Tab from the graph went into the grid the user could not see, and never came back.
+// Typed key by key; Escape from the graph closes the report as before.
+TEST_F(PositionInMain, TabFromTheGraphWentIntoTheGridUnderIt)
+{
+    using vemo::test::pressAtFocus;
+    PositionReportBuilder b;
+    b.build = [](PositionReport& r) {
+        r.SS1.setText(1, 2, "HOLDINGS :");
+        r.addGraphItem("AAA", 5);
+        r.addGraphItem("BBB", 9);
+    };
+    registerPositionReportBuilder(registry, builders, "CStatus", b);
+    start();
+    vemo::test::onNextDialog<MVSel>([](MVSel& d) { d.Command1->click(); });
+    MenuCommands(env.app, registry, *main).run("mnuCurrStat");
+    vemo::test::settle();
+    auto* w = qobject_cast<COStatus*>(main->loadedWindow(Win::COStatus));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(vemo::test::showActive(main.get()));
+    ASSERT_EQ(QApplication::focusWidget(), w->grid());
+    const QModelIndex cell = w->grid()->currentIndex();
+    ASSERT_TRUE(pressAtFocus(Qt::Key_S, Qt::AltModifier));  // Show Graph
+    ASSERT_TRUE(w->Graph1->isVisible());
+    EXPECT_FALSE(w->grid()->isVisible());
+    EXPECT_TRUE(vemo::test::keepsTheKeyboardThroughTabs(w->Graph1));
+    ASSERT_TRUE(pressAtFocus(Qt::Key_S, Qt::AltModifier));  // Show Report
+    EXPECT_TRUE(w->grid()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w->grid());
+    EXPECT_EQ(w->grid()->currentIndex(), cell);
+    ASSERT_TRUE(pressAtFocus(Qt::Key_S, Qt::AltModifier));
+    ASSERT_TRUE(pressAtFocus(Qt::Key_Escape));
+    EXPECT_FALSE(main->isWindowLoaded(Win::COStatus));
+    EXPECT_TRUE(main->mainMenusEnabled());
 }
