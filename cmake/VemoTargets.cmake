@@ -87,6 +87,9 @@ function(vemo_test name dir)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
     target_compile_definitions(${name} PRIVATE VEMO_TEST_WIDGETS=1)
   endif()
+  # The cases' own code is optimised lightly: at -O3 it took most of a clean build's time, and
+  # the work a case measures is in the libraries, which keep the build type's flags.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   vemo_unity(${name})
   vemo_sanitizer_defaults(${name})
   # A case under the sanitizers runs several times as long (one took three minutes of a loaded
