@@ -53,15 +53,15 @@ std::vector<EntryPosting> EntryPostings(const TranBuffer& b)
         // The money placed comes out of the account, and a withdrawal goes back into it: the
         // deposit holds the amount, so the bank must not hold it too.
         if (b.DpAmount >= zero)
-            post(code + QStringLiteral(" Deposit  ") + details, b.DpAmount, zero);
+            post(code + QLatin1String(DepositPlacedWords) + details, b.DpAmount, zero);
         else
-            post(code + QStringLiteral(" Withdrawal  ") + details, zero, -b.DpAmount);
+            post(code + QLatin1String(DepositDrawnWords) + details, zero, -b.DpAmount);
     } else if (t == QLatin1String("I")) {
         if (!b.DpInterest.isZero())
-            signedIn(code + QStringLiteral(" Interest  ") + details, b.DpInterest);
+            signedIn(code + QLatin1String(DepositInterestWords) + details, b.DpInterest);
         // Costs are paid with their GST, as the deposit's income counts them.
         if (const Money costs = DepositCostsPaid(b.DpExpense, b.TrGST); !costs.isZero())
-            signedOut(code + QStringLiteral(" Costs  ") + details, costs);
+            signedOut(code + QLatin1String(DepositCostsWords) + details, costs);
     } else if (t == QLatin1String("A")) {
         if (!b.PrPurchase.isZero())
             signedOut(code + QStringLiteral(" Purchase:  ") + details, b.PrPurchase);

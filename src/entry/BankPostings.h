@@ -19,6 +19,13 @@ struct EntryPosting {
     Money credit;         // money in
 };
 
+// The words after a deposit entry's code in its postings' particulars: the lines an entry made
+// are known by them, by this version's postings and by the search for an earlier version's.
+inline constexpr char DepositPlacedWords[] = " Deposit  ";
+inline constexpr char DepositDrawnWords[] = " Withdrawal  ";
+inline constexpr char DepositInterestWords[] = " Interest  ";
+inline constexpr char DepositCostsWords[] = " Costs  ";
+
 // The units as the particulars show them: a blank before a number that is not negative,
 // only the decimals needed (" 1000", " 250.5").
 QString PostingUnits(Money units);

@@ -12,10 +12,10 @@ namespace vemo::earlier {
 QByteArrayView wordsOf(char kind)
 {
     switch (kind) {
-    case Placed: return " Deposit  ";
-    case Drawn: return " Withdrawal  ";
-    case Interest: return " Interest  ";
-    default: return " Costs  ";
+    case Placed: return DepositPlacedWords;
+    case Drawn: return DepositDrawnWords;
+    case Interest: return DepositInterestWords;
+    default: return DepositCostsWords;
     }
 }
 
