@@ -8,10 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -178,11 +176,16 @@ void QuestionTableDialog::showEvent(QShowEvent* e)
     for (const auto& row : boxes_)
         for (QLineEdit* box : row)
             if (box) {
-                box->setFocus(Qt::OtherFocusReason);
-                box->selectAll();
-                scroll_->ensureWidgetVisible(box);
+                keyboardTo(box);
                 return;
             }
+}
+
+void QuestionTableDialog::keyboardTo(QLineEdit* box)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    scroll_->ensureWidgetVisible(box);
 }
 
 void QuestionTableDialog::accept()
@@ -201,11 +204,8 @@ void QuestionTableDialog::accept()
             reason_->setText(refused->reason);
             reason_->show();
             QApplication::beep();
-            if (QLineEdit* box = answerBox(refused->row, refused->column)) {
-                box->setFocus(Qt::OtherFocusReason);
-                box->selectAll();
-                scroll_->ensureWidgetVisible(box);
-            }
+            if (QLineEdit* box = answerBox(refused->row, refused->column))
+                keyboardTo(box);
             return;
         }
     }

@@ -32,6 +32,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The keyboard in `box`, its text selected for typing over, the box scrolled into view.
+    void keyboardTo(QLineEdit* box);
+
     QuestionTable& table_;
     std::vector<std::vector<QLineEdit*>> boxes_;  // by row, then answer column
     QLabel* reason_ = nullptr;
