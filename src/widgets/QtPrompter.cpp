@@ -242,7 +242,7 @@ QString QtPrompter::chooseFolder(const QString& title, const QString& folder)
 bool QtPrompter::askTable(QuestionTable& table, const QString& title)
 {
     const KeyboardBack back(parentWidget());
-    QuestionTableDialog dialog(table, title, parentWidget());
+    QuestionTableDialog dialog(table, title, *this, parentWidget());
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -63,8 +63,9 @@ QLabel* cellLabel(const QString& text, int width, QWidget* parent)
 
 } // namespace
 
-QuestionTableDialog::QuestionTableDialog(QuestionTable& table, const QString& title, QWidget* parent)
-    : QDialog(parent), table_(table)
+QuestionTableDialog::QuestionTableDialog(QuestionTable& table, const QString& title, Prompter& prompter,
+                                         QWidget* parent)
+    : QDialog(parent), table_(table), prompter_(prompter)
 {
     setWindowTitle(title);
     const QRect screen = availableArea(parent);
@@ -188,17 +189,34 @@ void QuestionTableDialog::keyboardTo(QLineEdit* box)
     scroll_->ensureWidgetVisible(box);
 }
 
+QList<QuestionTable::Row> QuestionTableDialog::typedRows() const
+{
+    QList<QuestionTable::Row> rows = table_.rows;
+    for (int r = 0; r < rows.size(); ++r)
+        for (size_t a = 0; a < boxes_[size_t(r)].size(); ++a)
+            if (QLineEdit* box = boxes_[size_t(r)][a]) {
+                QStringList& cells = rows[r].cells;
+                while (cells.size() <= table_.shown + qsizetype(a))
+                    cells.append(QString());
+                cells[table_.shown + qsizetype(a)] = box->text();
+            }
+    return rows;
+}
+
+bool QuestionTableDialog::anyTyped() const
+{
+    for (int r = 0; r < table_.rows.size(); ++r)
+        for (size_t a = 0; a < boxes_[size_t(r)].size(); ++a)
+            if (const QLineEdit* box = boxes_[size_t(r)][a];
+                box && box->text() != table_.rows[r].cells.value(table_.shown + qsizetype(a)))
+                return true;
+    return false;
+}
+
 void QuestionTableDialog::accept()
 {
     QuestionTable typed = table_;
-    for (int r = 0; r < typed.rows.size(); ++r)
-        for (size_t a = 0; a < boxes_[size_t(r)].size(); ++a)
-            if (QLineEdit* box = boxes_[size_t(r)][a]) {
-                QStringList& cells = typed.rows[r].cells;
-                while (cells.size() <= typed.shown + qsizetype(a))
-                    cells.append(QString());
-                cells[typed.shown + qsizetype(a)] = box->text();
-            }
+    typed.rows = typedRows();
     if (typed.check) {
         if (const auto refused = typed.check(typed)) {
             reason_->setText(refused->reason);
@@ -211,6 +229,16 @@ void QuestionTableDialog::accept()
     }
     table_.rows = typed.rows;
     QDialog::accept();
+}
+
+// A reflex Escape, or the close box, never throws away answers typed without asking.
+void QuestionTableDialog::reject()
+{
+    if (anyTyped()
+        && !prompter_.askToDiscard(QStringLiteral("The answers typed have not been kept.\nClose the window and lose them?"),
+                                   windowTitle()))
+        return;
+    QDialog::reject();
 }
 
 } // namespace vemo

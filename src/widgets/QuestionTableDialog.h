@@ -4,7 +4,8 @@
 // to box row by row and on to the buttons, Enter is OK and Escape Cancel. The rows scroll, so
 // the window fits its screen however many there are. OK keeps every answer only once the
 // table's check takes them all; a refusal is told in the window, the keyboard in the box to
-// correct, and nothing typed is lost.
+// correct, and nothing typed is lost. Cancel, Escape or the close box asks before it throws
+// away answers typed, No keeping the window.
 #include "core/Prompter.h"
 #include <QDialog>
 #include <vector>
@@ -18,7 +19,7 @@ namespace vemo {
 class QuestionTableDialog : public QDialog {
     Q_OBJECT
 public:
-    QuestionTableDialog(QuestionTable& table, const QString& title, QWidget* parent = nullptr);
+    QuestionTableDialog(QuestionTable& table, const QString& title, Prompter& prompter, QWidget* parent = nullptr);
 
     // The box of an answer column (from 0) of a row (from 0); nullptr where the row takes none.
     QLineEdit* answerBox(int row, int column) const;
@@ -27,6 +28,7 @@ public:
     QScrollArea* rowsArea() const { return scroll_; }
 
     void accept() override;
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -35,7 +37,13 @@ private:
     // The keyboard in `box`, its text selected for typing over, the box scrolled into view.
     void keyboardTo(QLineEdit* box);
 
+    // The answers as typed, in `table_`'s rows (every cell), and whether any differs from
+    // what was proposed.
+    QList<QuestionTable::Row> typedRows() const;
+    bool anyTyped() const;
+
     QuestionTable& table_;
+    Prompter& prompter_;
     std::vector<std::vector<QLineEdit*>> boxes_;  // by row, then answer column
     QLabel* reason_ = nullptr;
     QScrollArea* scroll_ = nullptr;

@@ -1,6 +1,7 @@
 // The window of many questions at once, driven by keyboard from inside its own modal loop:
 // 200 rows answered and Cancelled at the last, OK keeping every answer once the check takes
-// them, a refusal told in the window with the keyboard in the box to correct.
+// them, a refusal told in the window with the keyboard in the box to correct, and no answer
+// typed thrown away by Escape or the close box without a question.
 #include "widgets/QtPrompter.h"
 #include "widgets/QuestionTableDialog.h"
 #include "widgets/CenterFormWidget.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -52,6 +54,18 @@ bool ask(QuestionTable& t, const std::function<void(QuestionTableDialog&)>& act)
     return prompter.askTable(t, QStringLiteral("Deposits Posted The Earlier Way"));
 }
 
+// Once the question on closing shows (inside the window's loop), `act` answers it; its text
+// is noted in `text`.
+void onQuestion(QString& text, const std::function<void(QMessageBox&)>& act)
+{
+    QTimer::singleShot(0, [&text, act] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "no question";
+        text = box->text();
+        act(*box);
+    });
+}
+
 void type(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
 void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
@@ -62,6 +76,7 @@ TEST(QuestionTableDialog, TwoHundredRowsFitTheScreenAndCancelAtTheLastKeepsNone)
     QuestionTable t = table(200);
     const QuestionTable before = t;
     int boxes = 0;
+    QString question;
     const bool ok = ask(t, [&](QuestionTableDialog& d) {
         // On the screen whole, the rows scrolling inside it.
         const QRect screen = availableArea(&d);
@@ -86,9 +101,11 @@ TEST(QuestionTableDialog, TwoHundredRowsFitTheScreenAndCancelAtTheLastKeepsNone)
         EXPECT_EQ(okButton->text().remove(QLatin1Char('&')), "OK");
         press(Qt::Key_Backtab);
         EXPECT_EQ(QApplication::focusWidget(), order.back());
+        onQuestion(question, [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
         press(Qt::Key_Escape);
     });
     EXPECT_FALSE(ok);
+    EXPECT_EQ(question, "The answers typed have not been kept.\nClose the window and lose them?");
     EXPECT_EQ(boxes, 200 + 67);
     for (int r = 0; r < 200; ++r)
         EXPECT_EQ(t.rows[r].cells, before.rows[r].cells);
@@ -126,4 +143,38 @@ TEST(QuestionTableDialog, EnterKeepsEveryAnswerOnceTheCheckTakesThem)
     EXPECT_EQ(t.rows[0].cells, QStringList({"F000 placed", "15/01/2004", "2", "1000.00"}));
     EXPECT_EQ(t.rows[1].cells[2], "1");
     EXPECT_EQ(t.rows[2].cells[2], "0");
+}
+
+TEST(QuestionTableDialog, EscapeOrTheCloseBoxAsksBeforeThrowingAwayAnswersTyped)
+{
+    QuestionTable t = table(3);
+    const QuestionTable before = t;
+    // Nothing typed: Escape closes at once.
+    bool open = true;
+    EXPECT_FALSE(ask(t, [&](QuestionTableDialog& d) {
+        press(Qt::Key_Escape);
+        open = d.isVisible();
+    }));
+    EXPECT_FALSE(open);
+
+    QString question;
+    EXPECT_FALSE(ask(t, [&](QuestionTableDialog& d) {
+        type(d.answerBox(0, 0), QStringLiteral("2"));
+        // Escape at the question (No its default) keeps the window and what was typed.
+        onQuestion(question, [](QMessageBox& box) {
+            EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        press(Qt::Key_Escape);
+        EXPECT_EQ(question, "The answers typed have not been kept.\nClose the window and lose them?");
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_EQ(d.answerBox(0, 0)->text(), "2");
+        // The close box asks too; Yes closes, keeping no answer.
+        question.clear();
+        onQuestion(question, [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+        d.close();
+        EXPECT_FALSE(question.isEmpty());
+    }));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(t.rows[r].cells, before.rows[r].cells);
 }
