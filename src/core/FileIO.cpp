@@ -386,22 +386,30 @@ void keepMode(int fd, const QString& target)
         (void)::fchmod(fd, st.st_mode & 07777);
 }
 
-FileError writeAll(int fd, QByteArrayView data, const QString& target)
+namespace {
+// Writes `size` bytes at `data` to `fd`; an errno or 0 (ENOSPC for a write that stores nothing).
+int writeWhole(int fd, const char* data, qint64 size)
 {
-    qint64 done = 0;
-    while (done < data.size()) {
-        if (const int e = injected("write"))
-            return errorForErrno(e, target, QStringLiteral("write"));
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return errorForErrno(errno, target, QStringLiteral("write"));
-        if (n == 0)
-            return shortWrite(target);
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
         done += n;
     }
-    return {};
+    return 0;
+}
+} // namespace
+
+FileError writeAll(int fd, QByteArrayView data, const QString& target)
+{
+    if (data.isEmpty())
+        return {};
+    int e = injected("write");
+    if (!e)
+        e = writeWhole(fd, data.constData(), data.size());
+    return e ? errorForErrno(e, target, QStringLiteral("write")) : FileError{};
 }
 
 namespace {
@@ -450,22 +458,6 @@ FileError syncFolder(const QString& folder, const QString& target)
         e = flushFolder(folder);
     return e ? errorForErrno(e, target, QStringLiteral("flush folder")) : FileError{};
 }
-
-namespace {
-// Writes `size` bytes at `data` to `fd`; an errno or 0 (ENOSPC for a write that stores nothing).
-int writeWhole(int fd, const char* data, qint64 size)
-{
-    for (qint64 done = 0; done < size;) {
-        const ssize_t n = ::write(fd, data + done, size_t(size - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        done += n;
-    }
-    return 0;
-}
-} // namespace
 
 int writeFlushed(const QString& path, const QByteArray& data, const QString& digits)
 {

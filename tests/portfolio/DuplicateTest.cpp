@@ -161,6 +161,8 @@ TEST_F(Duplicate, ARefusedStepIsToldAndARefusedDuplicateMakesNoFile)
         {"a change of this data folder stands", app.settings.DataPath, "DORI7.DIV", "The portfolio was not duplicated"},
         {"the target's left-over file is refused", elsewhere, "DORI7.ADJ",
          "The portfolio was not duplicated: %1, which its source does not have, could not be removed.\n"},
+        {"JUV.ini, for the copy's dividend headings, is refused", elsewhere, "JUV.ini",
+         "The portfolio was not duplicated: its dividend headings could not be written.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -21,6 +21,7 @@
 #include "shell/StartRecovery.h"
 #include "core/FileIO.h"
 #include "support/SettingsEnv.h"
+#include "support/Stops.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -343,22 +344,7 @@ bool startOnce(SettingsEnv& env, const StartMain& started = [](bool) {})
 // Runs `work` in a child that is killed just before its rename number `at`.
 void killedAtRename(int at, const std::function<void()>& work)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        static int left;
-        left = at;
-        files::faultHook = [](const char* step) {
-            if (std::strcmp(step, "rename") == 0 && --left == 0)
-                _exit(0);
-            return 0;
-        };
-        work();
-        _exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(diesAt("rename", at, work)) << "not killed at rename " << at;
 }
 
 } // namespace
