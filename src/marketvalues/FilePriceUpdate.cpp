@@ -38,6 +38,8 @@ QString unusablePriceText(const QString& code, const QString& file, const Unusab
         const QString what = QStringLiteral("The price of %1 in %2 is %3%4").arg(code, file, u.text, divided);
         if (u.negative)
             return what + QStringLiteral(", which is no price") + UnpricedEnd(code, fixed);
+        if (u.tooLarge)
+            return TooLargeForPrice(what, code, fixed);
         return RoundsToNothing(what, code, fixed);
     }
     if (u.text.isEmpty())
@@ -100,13 +102,14 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
                                     + UnpricedEnd(code);
             continue;
         }
-        // Rounded once from the close as written; one the list would show as 0.00 leaves the
-        // code unpriced.
+        // Rounded once from the close as written; one the list would show as 0.00, or cannot
+        // hold, leaves the code unpriced.
         const std::optional<Money> price = ShownPriceOf(p->close);
         if (!price) {
-            out.unpriced << RoundsToNothing(QStringLiteral("The close of %1 on %2 in the charting file %3 is %4")
-                                                .arg(code, YmdToDisplay(QString::number(p->ymd)), file, CloseText(p->close)),
-                                            code);
+            const QString what = QStringLiteral("The close of %1 on %2 in the charting file %3 is %4")
+                                     .arg(code, YmdToDisplay(QString::number(p->ymd)), file, CloseText(p->close));
+            const bool fits = Money::fromDoubleRounded(p->close, 1, PriceListDecimals, Rounding::HalfAwayFromZero).has_value();
+            out.unpriced << (fits ? RoundsToNothing(what, code) : TooLargeForPrice(what, code));
             continue;
         }
         SetUpdatePrice(s, r, *price);
