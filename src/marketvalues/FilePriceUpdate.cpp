@@ -123,12 +123,11 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
     return out;
 }
 
-// Prices of a file read once, into the rows: every row of a listed code (`overwrite`), or
-// only rows without a price. `price` gives a code's price (0 for none), `unusable` the price of
-// a code that the list cannot take, told with `file` (the file as the text names it) and the
-// file's `divisor`.
-template <class Lookup, class Unusable>
-FilePricesOutcome fromPrices(App& app, Sheet& s, bool overwrite, Lookup price, Unusable unusable, const QString& file,
+// Prices of a file read once (TextPrices or ServicePrices), into the rows: every row of a
+// listed code (`overwrite`), or only rows without a price. A price the list cannot take is told
+// with `file` (the file as the text names it) and the file's `divisor`.
+template <class Prices>
+FilePricesOutcome fromPrices(App& app, Sheet& s, bool overwrite, const Prices& prices, const QString& file,
                              double divisor)
 {
     FilePricesOutcome out;
@@ -139,9 +138,9 @@ FilePricesOutcome fromPrices(App& app, Sheet& s, bool overwrite, Lookup price, U
         if (code.isEmpty() || (!overwrite && !fixedOf(s, r).isEmpty()))
             continue;
         // Rounded once by the file's reader; a price the list would show as 0.00 is none.
-        const std::optional<Money> m = ShownPrice(price(code));
+        const std::optional<Money> m = ShownPrice(prices.of(code));
         if (!m) {
-            if (const std::optional<UnusablePrice> u = unusable(code))
+            if (const std::optional<UnusablePrice> u = prices.unusableOf(code))
                 out.unpriced << unusablePriceText(code, file, *u, divisor, fixedOf(s, r));
             continue;
         }
@@ -166,10 +165,8 @@ FilePricesOutcome fromTextFile(App& app, Sheet& s)
         app.prompter->message(TextFileOpenMessage(prices.error), TextDataTitle);
         return {};
     }
-    FilePricesOutcome out = fromPrices(
-        app, s, pu.TextLayout == TextLayout::Jd, [&](const QString& code) { return prices.of(code); },
-        [&](const QString& code) { return prices.unusableOf(code); },
-        QStringLiteral("the text file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath)), pu.PriceFactor);
+    const QString file = QStringLiteral("the text file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath));
+    FilePricesOutcome out = fromPrices(app, s, pu.TextLayout == TextLayout::Jd, prices, file, pu.PriceFactor);
     if (pu.TextDate.isValid())
         out.date = pu.TextDate;
     return out;
@@ -192,13 +189,8 @@ FilePricesOutcome fromServiceFile(App& app, Sheet& s)
         app.prompter->message(TextFileOpenMessage(prices.error), TextDataTitle);
         return {};
     }
-    FilePricesOutcome out = fromPrices(
-        app, s, true, [&](const QString& code) { return prices.prices.value(code); },
-        [&](const QString& code) {
-            const auto it = prices.unusable.constFind(code);
-            return it == prices.unusable.constEnd() ? std::nullopt : std::optional<UnusablePrice>(*it);
-        },
-        QStringLiteral("the service file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath)), prices.divisor);
+    const QString file = QStringLiteral("the service file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath));
+    FilePricesOutcome out = fromPrices(app, s, true, prices, file, prices.divisor);
     out.date = ServiceFileDate(pu.PriceFileName);
     return out;
 }

@@ -44,6 +44,14 @@ struct ServicePrices {
     QHash<QString, UnusablePrice> unusable;
     int divisor = 1;
     FileError error;
+    Money of(const QString& code) const { return prices.value(code); }
+    // The price of `code` the list cannot take; nothing when it has one or the file does not
+    // name the code.
+    std::optional<UnusablePrice> unusableOf(const QString& code) const
+    {
+        const auto it = unusable.constFind(code);
+        return it == unusable.constEnd() ? std::nullopt : std::optional<UnusablePrice>(*it);
+    }
 };
 ServicePrices ReadServiceDataFile(const QString& path, const QString& fileName, int layout);
 
