@@ -185,17 +185,13 @@ OpenedAs openRegular(const QString& path, QFile& f, QString& why)
     return OpenedAs::File;
 }
 
-FileError notAFile(const QString& path)
-{
-    return FileError{FileErr::NotAFile, QStringLiteral("Not a file: %1").arg(QDir::toNativeSeparators(path)), path};
-}
-
 FileError openForReading(const QString& path, QFile& f)
 {
     QString why;
     switch (openRegular(path, f, why)) {
     case OpenedAs::File: return {};
-    case OpenedAs::NotAFile: return notAFile(path);
+    case OpenedAs::NotAFile:
+        return FileError{FileErr::NotAFile, QStringLiteral("Not a file: %1").arg(QDir::toNativeSeparators(path)), path};
     case OpenedAs::Failed: break;
     }
     return errorFor(QFileDevice::OpenError, path, QStringLiteral("open"));

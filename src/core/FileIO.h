@@ -77,12 +77,11 @@ enum class OpenedAs { File, NotAFile, Failed };
 // (a folder, a FIFO, a device) is not opened, and the open never waits. `why` gets the
 // system's reason when it fails.
 OpenedAs openRegular(const QString& path, QFile& f, QString& why);
-// The refusal of `path` for reading when it is not an ordinary file (NotAFile), naming it.
-FileError notAFile(const QString& path);
-// openRegular with its failure as a file error: notAFile, or the error of an open that failed.
+// openRegular with its failure as a file error: one that is not an ordinary file refused with
+// NotAFile ("Not a file: <path>"), or the error of an open that failed.
 FileError openForReading(const QString& path, QFile& f);
 
-// Reads a whole file; one that is not an ordinary file is refused (notAFile) and never waited
+// Reads a whole file; one that is not an ordinary file is refused (NotAFile) and never waited
 // on. On failure `err` is set and an empty array returned.
 QByteArray readAll(const QString& path, FileError* err);
 

@@ -38,6 +38,8 @@ QString unusablePriceText(const QString& code, const QString& file, const Unusab
         const QString what = QStringLiteral("The price of %1 in %2 is %3%4").arg(code, file, u.text, divided);
         if (u.negative)
             return what + QStringLiteral(", which is no price") + UnpricedEnd(code, fixed);
+        if (u.tooLarge)
+            return TooLargeForPrice(what, code, fixed);
         return RoundsToNothing(what, code, fixed);
     }
     if (u.text.isEmpty())
@@ -100,13 +102,14 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
                                     + UnpricedEnd(code);
             continue;
         }
-        // Rounded once from the close as written; one the list would show as 0.00 leaves the
-        // code unpriced.
+        // Rounded once from the close as written; one the list would show as 0.00, or cannot
+        // hold, leaves the code unpriced.
         const std::optional<Money> price = ShownPriceOf(p->close);
         if (!price) {
-            out.unpriced << RoundsToNothing(QStringLiteral("The close of %1 on %2 in the charting file %3 is %4")
-                                                .arg(code, YmdToDisplay(QString::number(p->ymd)), file, CloseText(p->close)),
-                                            code);
+            const QString what = QStringLiteral("The close of %1 on %2 in the charting file %3 is %4")
+                                     .arg(code, YmdToDisplay(QString::number(p->ymd)), file, CloseText(p->close));
+            const bool fits = Money::fromDoubleRounded(p->close, 1, PriceListDecimals, Rounding::HalfAwayFromZero).has_value();
+            out.unpriced << (fits ? RoundsToNothing(what, code) : TooLargeForPrice(what, code));
             continue;
         }
         SetUpdatePrice(s, r, *price);
@@ -120,12 +123,11 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
     return out;
 }
 
-// Prices of a file read once, into the rows: every row of a listed code (`overwrite`), or
-// only rows without a price. `price` gives a code's price (0 for none), `unusable` the price of
-// a code that the list cannot take, told with `file` (the file as the text names it) and the
-// file's `divisor`.
-template <class Lookup, class Unusable>
-FilePricesOutcome fromPrices(App& app, Sheet& s, bool overwrite, Lookup price, Unusable unusable, const QString& file,
+// Prices of a file read once (TextPrices or ServicePrices), into the rows: every row of a
+// listed code (`overwrite`), or only rows without a price. A price the list cannot take is told
+// with `file` (the file as the text names it) and the file's `divisor`.
+template <class Prices>
+FilePricesOutcome fromPrices(App& app, Sheet& s, bool overwrite, const Prices& prices, const QString& file,
                              double divisor)
 {
     FilePricesOutcome out;
@@ -136,9 +138,9 @@ FilePricesOutcome fromPrices(App& app, Sheet& s, bool overwrite, Lookup price, U
         if (code.isEmpty() || (!overwrite && !fixedOf(s, r).isEmpty()))
             continue;
         // Rounded once by the file's reader; a price the list would show as 0.00 is none.
-        const std::optional<Money> m = ShownPrice(price(code));
+        const std::optional<Money> m = ShownPrice(prices.of(code));
         if (!m) {
-            if (const std::optional<UnusablePrice> u = unusable(code))
+            if (const std::optional<UnusablePrice> u = prices.unusableOf(code))
                 out.unpriced << unusablePriceText(code, file, *u, divisor, fixedOf(s, r));
             continue;
         }
@@ -163,10 +165,8 @@ FilePricesOutcome fromTextFile(App& app, Sheet& s)
         app.prompter->message(TextFileOpenMessage(prices.error), TextDataTitle);
         return {};
     }
-    FilePricesOutcome out = fromPrices(
-        app, s, pu.TextLayout == TextLayout::Jd, [&](const QString& code) { return prices.of(code); },
-        [&](const QString& code) { return prices.unusableOf(code); },
-        QStringLiteral("the text file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath)), pu.PriceFactor);
+    const QString file = QStringLiteral("the text file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath));
+    FilePricesOutcome out = fromPrices(app, s, pu.TextLayout == TextLayout::Jd, prices, file, pu.PriceFactor);
     if (pu.TextDate.isValid())
         out.date = pu.TextDate;
     return out;
@@ -189,13 +189,8 @@ FilePricesOutcome fromServiceFile(App& app, Sheet& s)
         app.prompter->message(TextFileOpenMessage(prices.error), TextDataTitle);
         return {};
     }
-    FilePricesOutcome out = fromPrices(
-        app, s, true, [&](const QString& code) { return prices.prices.value(code); },
-        [&](const QString& code) {
-            const auto it = prices.unusable.constFind(code);
-            return it == prices.unusable.constEnd() ? std::nullopt : std::optional<UnusablePrice>(*it);
-        },
-        QStringLiteral("the service file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath)), prices.divisor);
+    const QString file = QStringLiteral("the service file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath));
+    FilePricesOutcome out = fromPrices(app, s, true, prices, file, prices.divisor);
     out.date = ServiceFileDate(pu.PriceFileName);
     return out;
 }

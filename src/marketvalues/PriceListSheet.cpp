@@ -188,11 +188,6 @@ std::optional<Money> ShownPriceOf(double value, double divisor)
     return shownIfAny(Money::fromDoubleRounded(value, divisor, PriceListDecimals, Rounding::HalfAwayFromZero));
 }
 
-std::optional<Money> ShownPriceOfText(const QString& text, double divisor)
-{
-    return shownIfAny(ValMoneyRounded(text, divisor, PriceListDecimals, Rounding::HalfAwayFromZero));
-}
-
 void SetUpdatePrice(Sheet& s, int row, Money price)
 {
     s.setText(row, PriceCol::Price, FormatMoney(price, QStringLiteral("0.00#")));

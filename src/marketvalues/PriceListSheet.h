@@ -75,14 +75,14 @@ std::optional<Money> ShownPrice(Money price);
 // there as 0 (or cannot be shown at all). A double is taken at its shortest digits, so a close
 // stored as a single is passed as SingleValue gives it.
 std::optional<Money> ShownPriceOf(double value, double divisor = 1);
-// The same for the leading number of a text; nothing for a text without one.
-std::optional<Money> ShownPriceOfText(const QString& text, double divisor = 1);
 // A price a file gives a code that the list cannot take: the price as written, and whether it
-// is a number (one that rounds to nothing at the list's decimals, or below zero) or none.
+// is a number (one that rounds to nothing at the list's decimals, is below zero or too large)
+// or none.
 struct UnusablePrice {
     QString text;
     bool number = false;
     bool negative = false;  // a number below zero, which is no price
+    bool tooLarge = false;  // a number beyond what the list can hold
 };
 // A price a source found, into the price cell of `row`, formatted "0.00#".
 void SetUpdatePrice(Sheet& s, int row, Money price);

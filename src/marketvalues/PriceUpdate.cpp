@@ -136,6 +136,11 @@ QString RoundsToNothing(const QString& what, const QString& code, const QString&
         + UnpricedEnd(code, fixedValue);
 }
 
+QString TooLargeForPrice(const QString& what, const QString& code, const QString& fixedValue)
+{
+    return what + QStringLiteral(", which is too large for the price list") + UnpricedEnd(code, fixedValue);
+}
+
 void ShowUpdateLines(Prompter& prompter, const QString& headline, const QStringList& lines, const QString& title)
 {
     if (lines.isEmpty()) {

@@ -86,6 +86,8 @@ QString UnpricedEnd(const QString& code, const QString& fixedValue = {});
 // A close or price read that the price list would show as 0.00: `what` ("The MetaStock close of
 // CBA on 05/01/2004 is 0.0004"), that it rounds to nothing there, and UnpricedEnd.
 QString RoundsToNothing(const QString& what, const QString& code, const QString& fixedValue = {});
+// The same for one beyond what the price list can hold.
+QString TooLargeForPrice(const QString& what, const QString& code, const QString& fixedValue = {});
 // The closing box of an update: `headline` (when given) and `lines`, the codes it could not price
 // and the damage it met, as a list message titled "Error" (the first few in its text, all of them
 // in its detail); the headline alone, titled `title`, when there are no lines; nothing when there

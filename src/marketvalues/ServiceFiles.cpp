@@ -133,13 +133,11 @@ ServicePrices ReadServiceDataFile(const QString& path, const QString& fileName, 
         // The unit is taken off exactly and the price rounded once, from the digits written, to
         // the places the list shows; it never passes through single precision.
         const std::optional<Money> m = ValMoneyRounded(price, divisor, PriceListDecimals, Rounding::HalfAwayFromZero);
-        if (!m)
-            continue;
         r.unusable.remove(code);
-        if (*m > Money{})
+        if (m && *m > Money{})
             r.prices.insert(code, *m);
         else
-            r.unusable.insert(code, UnusablePrice{price, true, !m->isZero()});
+            r.unusable.insert(code, UnusablePrice{price, true, m && *m < Money{}, !m});
     }
     return r;
 }

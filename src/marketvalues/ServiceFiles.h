@@ -36,14 +36,22 @@ ServiceFileCheck CheckServiceFile(const QString& path, const QString& fileName);
 // The prices of a service file read once: the code of each record (trimmed, letter case as
 // written) to its price in dollars, rounded once, from the digits written, to the price list's
 // decimals; the first record of a code with a number wins; records that cannot be read are
-// passed over. A code whose first number rounds to nothing or is below zero, or none of whose
-// records gives a number, is in `unusable` with that price as written; `divisor` is the unit of the file's
-// prices (100 for cents).
+// passed over. A code whose first number rounds to nothing, is below zero or is too large, or
+// none of whose records gives a number, is in `unusable` with that price as written; `divisor`
+// is the unit of the file's prices (100 for cents).
 struct ServicePrices {
     QHash<QString, Money> prices;
     QHash<QString, UnusablePrice> unusable;
     int divisor = 1;
     FileError error;
+    Money of(const QString& code) const { return prices.value(code); }
+    // The price of `code` the list cannot take; nothing when it has one or the file does not
+    // name the code.
+    std::optional<UnusablePrice> unusableOf(const QString& code) const
+    {
+        const auto it = unusable.constFind(code);
+        return it == unusable.constEnd() ? std::nullopt : std::optional<UnusablePrice>(*it);
+    }
 };
 ServicePrices ReadServiceDataFile(const QString& path, const QString& fileName, int layout);
 

@@ -41,8 +41,11 @@ CodeValues ReadStaticValues(const QString& dataPath, QStringList* unusable)
                              .arg(file, l.code);
         else if (unusable && !amount)
             *unusable << (l.price.isEmpty() ? QStringLiteral("The fixed value of %1 in %2 is blank").arg(l.code, file)
-                                            : QStringLiteral("The fixed value of %1 in %2 is \"%3\", which is no number")
-                                                  .arg(l.code, file, l.price))
+                              : HasLeadingNumber(l.price)
+                              ? QStringLiteral("The fixed value of %1 in %2 is %3, which is too large for an amount")
+                                    .arg(l.code, file, l.price)
+                              : QStringLiteral("The fixed value of %1 in %2 is \"%3\", which is no number")
+                                    .arg(l.code, file, l.price))
                     + QStringLiteral(": %1 has no fixed value in this update.").arg(l.code);
         l.price = amount ? FormatMoney(*amount, StaticFileFormat) : QString();
     }

@@ -71,15 +71,17 @@ QStringList sampleFields(const QString& line, QChar sep, int count)
 
 // A price read from a text, divided by `factor` (when not 0) and rounded once, from the digits
 // written, to the price list's decimals, into the code's price; one the list cannot take (no
-// number, one that rounds to nothing, one below zero) into `unusable`. `numeric` says whether
-// the text counts as a number.
+// number, one that rounds to nothing, is below zero or too large) into `unusable`. `numeric`
+// says whether the text counts as a number.
 void takePrice(TextPrices& r, const QString& code, const QString& text, double factor, bool numeric)
 {
-    const std::optional<Money> m = numeric ? ShownPriceOfText(text, factor == 0 ? 1 : factor) : std::nullopt;
+    const std::optional<Money> m = numeric ? ValMoneyRounded(text, factor == 0 ? 1 : factor, PriceListDecimals,
+                                                             Rounding::HalfAwayFromZero)
+                                           : std::nullopt;
     if (m && *m > Money{})
         r.prices.insert(code, *m);
     else
-        r.unusable.insert(code, UnusablePrice{text.trimmed(), numeric, m.has_value()});
+        r.unusable.insert(code, UnusablePrice{text.trimmed(), numeric, m && *m < Money{}, numeric && !m});
 }
 
 // A code whose first line the reader has taken, with a price or without.

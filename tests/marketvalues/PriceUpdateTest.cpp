@@ -234,6 +234,33 @@ TEST(PriceFiles, APriceBelowZeroIsNoPriceAndIsTold)
         expectWritten(c);
 }
 
+// A price too large for the list: a service file's was passed over without a word (its code
+// left unpriced in silence, or priced from a later record), a text or charting file's told as
+// rounding to nothing. Each is the code's number, told as too large.
+TEST(PriceFiles, APriceTooLargeForTheListIsToldAsSuch)
+{
+    const PriceCase cases[] = {
+        {"comma file", text(TextLayout::Comma, "ABC,1e30", 2, 2, 0), "",
+         "The price of ABC in the text file |D/prices.txt is 1e30, which is too large for the price list: ABC is left "
+         "without a price."},
+        {"JD file, over a fixed value", jd("1e30"), "",
+         "The price of ABC in the text file |D/prices.txt is 1e30, which is too large for the price list: ABC keeps its "
+         "fixed value 2.10.",
+         "2.10"},
+        {"service file", service("1e30"), "",
+         "The price of ABC in the service file |D/05JAN04.ASX is 1e30 divided by 100, which is too large for the price "
+         "list: ABC is left without a price."},
+        {"service file, then a record with a price", service("1e30", "350"), "",
+         "The price of ABC in the service file |D/05JAN04.ASX is 1e30 divided by 100, which is too large for the price "
+         "list: ABC is left without a price."},
+        {"charting file", chart(1e30f, false), "",
+         "The close of ABC on 05/01/2004 in the charting file |D/data/ABC.wdt is 1e+30, which is too large for the price "
+         "list: ABC is left without a price."},
+    };
+    for (const PriceCase& c : cases)
+        expectWritten(c);
+}
+
 // A price was once turned into money at four decimals (a text file's even rounded to three
 // and then divided) and rounded again as the list writes it: 1.0684564 became 1.069. Each
 // file source divides the value it stores by its unit and rounds it once.

@@ -41,7 +41,7 @@ TEST(StaticValues, WhatCannotBeUsedIsNamedForTheUpdateToTell)
     TestFolder t;
     const QString data = t.path() + "/";
     const QString file = QDir::toNativeSeparators(t.path() + "/StaticMV.dat");
-    t.write("StaticMV.dat", "abc,1.20\r\ngarbage\r\nX,1,2\r\nDEF,x\r\nGHI,\r\nJKL,0\r\n");
+    t.write("StaticMV.dat", "abc,1.20\r\ngarbage\r\nX,1,2\r\nDEF,x\r\nGHI,\r\nJKL,0\r\nBIG,1e30\r\n");
     QStringList unusable;
     const CodeValues v = ReadStaticValues(data, &unusable);
     EXPECT_EQ(v.value("ABC"), m("1.20"));
@@ -50,7 +50,10 @@ TEST(StaticValues, WhatCannotBeUsedIsNamedForTheUpdateToTell)
         "update.",
         "A line of " + file + " that begins \"X\" is not one code and one amount: it gives no fixed value in this update.",
         "The fixed value of DEF in " + file + " is \"x\", which is no number: DEF has no fixed value in this update.",
-        "The fixed value of GHI in " + file + " is blank: GHI has no fixed value in this update."}));  // 0 is a value
+        "The fixed value of GHI in " + file + " is blank: GHI has no fixed value in this update.",
+        // JKL's 0 is a value; BIG's, once told as no number, is one too large.
+        "The fixed value of BIG in " + file + " is 1e30, which is too large for an amount: BIG has no fixed value in "
+        "this update."}));
 }
 
 TEST(StaticValues, LoadAndSaveKeepTheRowsAsTheGridHoldsThem)
