@@ -233,9 +233,7 @@ TEST(SingleInstanceTest, AStartAfterACrashInAChangeCompletesItFirstAndSaysSo)
     EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden),
               QStringList({files::FolderMarkName, "DORI1.DIV", "DORI1.EQY", "vemo.lock"}));
     EXPECT_EQ(QDir(root + "pfvals/").entryList(QDir::Files | QDir::Hidden), QStringList({"05Jan04.mv"}));
-    LogoWindow* logo = shownLogo();
-    ASSERT_NE(logo, nullptr);
-    logo->Timer2_Timer();
+    EXPECT_EQ(shownLogo(), nullptr);  // after its message the main window comes at once
     EXPECT_TRUE(started);
 }
 
@@ -825,9 +823,11 @@ TEST(SingleInstanceTest, TheFirstEnterAtTheListSelectsAfterAMessageAtTheStart)
                 main->openWindow(Win::PFSel);
         }));
         QDir::setCurrent(before);
-        LogoWindow* logo = shownLogo();
-        ASSERT_NE(logo, nullptr);
-        logo->Timer2_Timer();
+        // The register's message comes as the list loads, after the splash.
+        if (LogoWindow* logo = shownLogo()) {
+            EXPECT_EQ(told, Told::DamagedRegister);
+            logo->Timer2_Timer();
+        }
         QDir::setCurrent(before);
         vemo::test::settle();
         EXPECT_EQ(boxes, 1);
@@ -839,5 +839,61 @@ TEST(SingleInstanceTest, TheFirstEnterAtTheListSelectsAfterAMessageAtTheStart)
         EXPECT_EQ(env.app.pf.PFName.trimmed(), "Growth");
         main.reset();
         env.app.prompter = &env.prompter;
+    }
+}
+
+// The message of a change finished at the start was answered, and then the splash stood for
+// three seconds with no window holding the keyboard: an Enter pressed at once after the answer
+// went nowhere, and the list opened with nothing selected. A message of the settings loader (a
+// folder that could not be made) did the same. After any message of the start the list comes
+// at once, and the next Enter selects its highlighted portfolio.
+TEST(SingleInstanceTest, AnEnterAtOnceAfterAMessageOfTheStartWasLost)
+{
+    enum class Told { Recovery, FolderNotMade };
+    for (const Told told : {Told::Recovery, Told::FolderNotMade}) {
+        SCOPED_TRACE(int(told));
+        SettingsEnv env;
+        const QString root = env.dir.path() + "/prog/";
+        env.settleFolders(root);
+        const QString data = root + "pfdata/";
+        std::vector<PFHeadRecord> reg(99);
+        reg[0].PortName = QStringLiteral("Growth");
+        reg[0].EqyFileName = portfolioFileName(1, "EQY");
+        reg[0].DivFileName = portfolioFileName(1, "DIV");
+        vemo::testing::writeRecords(data + "PFHEAD.JUV", reg);
+        if (told == Told::Recovery)
+            killedAtRename(1, [&] {
+                files::StagedFiles set(data);
+                (void)set.stage(data + "DORI1.EQY", "");
+                (void)set.commit();
+            });
+        else
+            env.dir.write("prog/download", "a file where the download folder goes");
+
+        env.app.shell = nullptr;  // the main window serves the windows
+        WindowRegistry registry;
+        registerShellWindows(registry);
+        registerPrintWindows(registry);
+        registerPortfolioWindows(registry);
+        std::unique_ptr<Main> main;
+        const QString before = QDir::currentPath();
+        SingleInstance single;
+        ASSERT_TRUE(RunStartup(env.app, single, {}, [&](bool withList) {
+            main = std::make_unique<Main>(env.app, registry);
+            main->show();
+            if (withList)
+                main->openWindow(Win::PFSel);
+        }));
+        QDir::setCurrent(before);
+        ASSERT_EQ(env.prompter.messages().size(), 1);
+        EXPECT_TRUE(env.prompter.messages()[0].contains(told == Told::Recovery ? "has now been completed"
+                                                                               : "could not be created"))
+            << env.prompter.messages()[0].toStdString();
+        vemo::test::settle();  // the events that follow the answer at once, far less than the splash's time
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
+        EXPECT_EQ(env.app.pf.PFName.trimmed(), "Growth");
+        if (LogoWindow* logo = shownLogo())
+            logo->Timer2_Timer();
+        main.reset();
     }
 }
