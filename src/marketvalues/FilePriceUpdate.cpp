@@ -51,7 +51,7 @@ QString unusablePriceText(const QString& code, const QString& file, const Unusab
 }
 
 // A charting close that is no price: not a number, below zero or infinite. `what` ends in "is ".
-QString NoPriceCloseText(const QString& what, float close, const QString& code)
+QString noPriceCloseText(const QString& what, float close, const QString& code)
 {
     if (std::isnan(close))
         return what + QStringLiteral("not a number") + UnpricedEnd(code);
@@ -130,7 +130,7 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
                                       file);
         const std::optional<double> close = rec->close();
         if (!close) {
-            out.unpriced << NoPriceCloseText(what, rec->ClosePrice, code);
+            out.unpriced << noPriceCloseText(what, rec->ClosePrice, code);
             continue;
         }
         // Rounded once from the close as written; one the list would show as 0.00, or cannot
