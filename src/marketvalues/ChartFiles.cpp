@@ -103,24 +103,21 @@ std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd)
     return std::nullopt;
 }
 
-std::optional<ChartPrice> ChartLatestClose(WdtFile& f)
+std::optional<WdtRecord> ChartLatestRecord(WdtFile& f)
 {
     qint64 k = f.count();
     auto rec = f.read(k);
-    if (!rec)
-        return std::nullopt;
-    // A record without a close or without a real date gives no price; the one before is tried.
-    while (!rec->close() || !rec->date()) {
+    // A day without a close gives way to the one before; a close that is no price does not,
+    // or an earlier day's would stand in for it without a word.
+    while (rec && rec->noClose()) {
         if (--k <= 1)
             return std::nullopt;
         rec = f.read(k);
-        if (!rec)
-            return std::nullopt;
     }
-    return ChartPrice{*rec->close(), *rec->date()};
+    return rec;
 }
 
-std::optional<ChartPrice> ChartCloseAsAt(WdtFile& f, int ymd, bool* dayMissing)
+std::optional<WdtRecord> ChartRecordAsAt(WdtFile& f, int ymd, bool* dayMissing)
 {
     if (dayMissing)
         *dayMissing = false;
@@ -142,15 +139,13 @@ std::optional<ChartPrice> ChartCloseAsAt(WdtFile& f, int ymd, bool* dayMissing)
             *dayMissing = true;  // the file skips that day
         return std::nullopt;
     }
-    // That day without a close: the nearest earlier close.
-    while (rec && !rec->close()) {
+    // That day without a close: the nearest earlier day with one.
+    while (rec && rec->noClose()) {
         if (--k <= 1)
             return std::nullopt;
         rec = f.read(k);
     }
-    if (!rec)
-        return std::nullopt;
-    return ChartPrice{*rec->close(), rec->date().value_or(ymd)};
+    return rec;
 }
 
 ChartFolders MakerChartFolders(const SettingsState& s, int dataService)

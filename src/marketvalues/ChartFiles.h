@@ -24,6 +24,9 @@ struct WdtRecord {
     // The close as the decimal number it was written from (SingleValue), when it is a positive
     // finite number: each use rounds it once to the places it keeps.
     std::optional<double> close() const;
+    // A close of exactly 0: none was written that day. Only such a day is passed over for an
+    // earlier one; a close below zero or not a number is damage, told where it is met.
+    bool noClose() const { return ClosePrice == 0; }
 };
 
 // A charting file opened for reading single records. Only whole records count; every read is
@@ -53,13 +56,15 @@ struct ChartPrice {
 // (the newest, and the five before it when the file ends after that day and holds more than
 // eight records).
 std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd);
-// The update, latest date: the newest record with a close, stepping back over records
-// without one (record 1 is not reached in a file of several records).
-std::optional<ChartPrice> ChartLatestClose(WdtFile& f);
-// The update, particular date: the close of that day, or when that day's close is missing
-// the nearest earlier close; nothing when the file skips the day (`dayMissing`, when given,
-// is then set: the file holds no record of it) or holds no close up to it.
-std::optional<ChartPrice> ChartCloseAsAt(WdtFile& f, int ymd, bool* dayMissing = nullptr);
+// The update, latest date: the newest record with a close, stepping back only over records
+// whose close is 0 (record 1 is not reached in a file of several records). The record is
+// given whatever its close and date hold, for the caller to take or to tell.
+std::optional<WdtRecord> ChartLatestRecord(WdtFile& f);
+// The update, particular date: the record of that day, or when its close is 0 the nearest
+// earlier record whose close is not, whatever that holds; nothing when the file skips the day
+// (`dayMissing`, when given, is then set: the file holds no record of it) or holds no close
+// up to it.
+std::optional<WdtRecord> ChartRecordAsAt(WdtFile& f, int ymd, bool* dayMissing = nullptr);
 
 // The folders searched for charting files: the code folder, and for an option code the
 // option folder first and a third folder last. Empty folders are not searched.

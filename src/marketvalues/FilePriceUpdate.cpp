@@ -8,10 +8,12 @@
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
+#include "core/Numbers.h"
 #include "core/Sheet.h"
 #include "core/ShellServices.h"
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 
 namespace vemo {
 
@@ -46,6 +48,17 @@ QString unusablePriceText(const QString& code, const QString& file, const Unusab
         return file.at(0).toUpper() + file.mid(1) + QStringLiteral(" gives %1 no price").arg(code) + UnpricedEnd(code, fixed);
     return QStringLiteral("The price of %1 in %2 is \"%3\", which is no number").arg(code, file, u.text)
         + UnpricedEnd(code, fixed);
+}
+
+// A charting close that is no price: not a number, below zero or infinite. `what` ends in "is ".
+QString noPriceCloseText(const QString& what, float close, const QString& code)
+{
+    if (std::isnan(close))
+        return what + QStringLiteral("not a number") + UnpricedEnd(code);
+    if (std::isinf(close))
+        return close > 0 ? TooLargeForPrice(what + QStringLiteral("infinite"), code)
+                         : what + QStringLiteral("minus infinity, which is no price") + UnpricedEnd(code);
+    return what + CloseText(SingleValue(close)) + QStringLiteral(", which is no price") + UnpricedEnd(code);
 }
 
 // A charting file that is there but cannot be read ends the update.
@@ -91,9 +104,9 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
             break;
         }
         bool dayMissing = false;
-        const std::optional<ChartPrice> p = particular ? ChartCloseAsAt(f, YmdFromDate(*particular).toInt(), &dayMissing)
-                                                       : ChartLatestClose(f);
-        if (!p) {
+        const std::optional<WdtRecord> rec = particular ? ChartRecordAsAt(f, YmdFromDate(*particular).toInt(), &dayMissing)
+                                                        : ChartLatestRecord(f);
+        if (!rec) {
             // A file without the day asked for is no file of that day; one without a close is told.
             if (!dayMissing)
                 out.unpriced << QStringLiteral("The charting file %1 gives no close%2")
@@ -102,20 +115,37 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
                                     + UnpricedEnd(code);
             continue;
         }
+        const std::optional<int> ymd = rec->date();
+        // The newest close dates the list: one of no known day cannot be taken for the newest.
+        if (!ymd && !particular) {
+            out.unpriced << QStringLiteral("The newest close of %1 in the charting file %2 is dated \"%3\", which is no date")
+                                    .arg(code, file, rec->PriceDate)
+                                + UnpricedEnd(code);
+            continue;
+        }
+        const QString what = QStringLiteral("The close of %1 %2 in the charting file %3 is ")
+                                 .arg(code,
+                                      ymd ? QStringLiteral("on ") + YmdToDisplay(rec->PriceDate)
+                                          : QStringLiteral("dated \"%1\"").arg(rec->PriceDate),
+                                      file);
+        const std::optional<double> close = rec->close();
+        if (!close) {
+            out.unpriced << noPriceCloseText(what, rec->ClosePrice, code);
+            continue;
+        }
         // Rounded once from the close as written; one the list would show as 0.00, or cannot
         // hold, leaves the code unpriced.
-        const std::optional<Money> price = ShownPriceOf(p->close);
+        const std::optional<Money> price = ShownPriceOf(*close);
         if (!price) {
-            const QString what = QStringLiteral("The close of %1 on %2 in the charting file %3 is %4")
-                                     .arg(code, YmdToDisplay(QString::number(p->ymd)), file, CloseText(p->close));
-            const bool fits = Money::fromDoubleRounded(p->close, 1, PriceListDecimals, Rounding::HalfAwayFromZero).has_value();
-            out.unpriced << (fits ? RoundsToNothing(what, code) : TooLargeForPrice(what, code));
+            const bool fits = Money::fromDoubleRounded(*close, 1, PriceListDecimals, Rounding::HalfAwayFromZero).has_value();
+            out.unpriced << (fits ? RoundsToNothing(what + CloseText(*close), code)
+                                  : TooLargeForPrice(what + CloseText(*close), code));
             continue;
         }
         SetUpdatePrice(s, r, *price);
         out.written = true;
         if (!particular) {
-            const std::optional<QDate> d = DateFromYmd(QString::number(p->ymd));
+            const std::optional<QDate> d = DateFromYmd(rec->PriceDate);
             if (d && (!out.date || *d > *out.date))
                 out.date = d;
         }

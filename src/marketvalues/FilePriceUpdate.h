@@ -23,10 +23,11 @@ struct FilePricesOutcome {
 // code they hold. A price that the list would show as 0.00 leaves its code unpriced. Each file
 // is read once. Shows its messages; the main window's progress bar follows the rows. A code
 // whose file gives it no price it can take (a close or price that rounds to nothing or is too
-// large, a price that is no number or below zero, a charting file without a close up to the
-// day or that is not a file) is named in `unpriced`, saying why and whether it keeps its fixed
-// value; a code that its source does not hold (no charting file, no line of the text file) or
-// whose charting file holds no record of the day asked for is not.
+// large, a price or close that is no number or below zero, a charting file without a close up
+// to the day, whose newest close has no real date, or that is not a file) is named in
+// `unpriced`, saying why and whether it keeps its fixed value; a code that its source does not
+// hold (no charting file, no line of the text file) or whose charting file holds no record of
+// the day asked for is not.
 FilePricesOutcome PriceRowsFromFiles(App& app, Sheet& s);
 // The end of a file update: `out.unpriced` told in one box, with "No data found " before them
 // when nothing was written (that alone, as before, when there is nothing to tell); the update

@@ -1,6 +1,7 @@
 #include "shell/LogoWindow.h"
 #include "core/App.h"
 #include "core/MainCaption.h"
+#include "core/Prompter.h"
 #include "core/WindowNames.h"
 #include "portfolio/PortfolioRegister.h"
 #include "shell/PasswordDialog.h"
@@ -14,17 +15,65 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace vemo {
 
 namespace {
-
 
 void NormalPointer()
 {
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
 }
+
+// The start's prompter, noting whether the user was shown anything to answer.
+class NotingPrompter : public Prompter {
+public:
+    explicit NotingPrompter(Prompter& p) : p_(p) {}
+    bool asked = false;
+
+    MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon) override
+    {
+        asked = true;
+        return p_.message(text, title, buttons, icon);
+    }
+    MsgAnswer detailedMessage(const QString& text, const QString& detail, const QString& title, MsgButtons buttons,
+                              MsgIcon icon) override
+    {
+        asked = true;
+        return p_.detailedMessage(text, detail, title, buttons, icon);
+    }
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        asked = true;
+        return p_.input(prompt, title, defaultText);
+    }
+    QString openFile(const QString& title, const QString& folder, const QString& filter) override
+    {
+        asked = true;
+        return p_.openFile(title, folder, filter);
+    }
+    QString saveFile(const QString& title, const QString& folder, const QString& filter) override
+    {
+        asked = true;
+        return p_.saveFile(title, folder, filter);
+    }
+    QString chooseFolder(const QString& title, const QString& folder) override
+    {
+        asked = true;
+        return p_.chooseFolder(title, folder);
+    }
+    bool askTable(QuestionTable& table, const QString& title) override
+    {
+        asked = true;
+        return p_.askTable(table, title);
+    }
+    void beep() override { p_.beep(); }
+
+private:
+    Prompter& p_;
+};
 
 } // namespace
 
@@ -92,7 +141,13 @@ bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, St
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto* logo = new LogoWindow(app, std::move(start));
     CenterForm(logo);
-    if (!InitSystem(app, commandLine, [](App& a) { return RunLoginDialog(a); }, onlyCopy)) {
+    Prompter* const prompter = app.prompter;
+    std::optional<NotingPrompter> noting;
+    if (prompter)
+        app.prompter = &noting.emplace(*prompter);
+    const bool loaded = InitSystem(app, commandLine, [](App& a) { return RunLoginDialog(a); }, onlyCopy);
+    app.prompter = prompter;
+    if (!loaded) {
         NormalPointer();
         delete logo;
         return false;
@@ -101,6 +156,12 @@ bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, St
     const QString sys = app.settings.SysPath.trimmed();
     if (!sys.isEmpty())
         QDir::setCurrent(sys);
+    if (noting && noting->asked) {
+        // The user is at the keyboard, answering: the keys that follow the answer go to the
+        // main window's first window at once, not to a splash that holds none for its time.
+        logo->Timer2_Timer();
+        return true;
+    }
     logo->show();
     logo->Timer2->start();
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The splash window and the start of the program: the single-copy check, the settings
 // loader with the login, then the splash window, whose one-shot timer hands over to the
-// main window 3000 ms later.
+// main window 3000 ms later (at once after a message of the start).
 #include <QWidget>
 #include <functional>
 
@@ -35,7 +35,9 @@ private:
 // running on the same data folder ("You already have this application running."), the lock
 // cannot be made in the data folder (said so, with the folder), the login was refused or
 // closed, or the settings folder cannot be used. On true the splash window is shown and
-// `start` runs from its timer. `single` must live as long as the program runs.
+// `start` runs from its timer; when the start showed the user something to answer (a change
+// finished or undone, a folder that could not be made), no splash: `start` has run already.
+// `single` must live as long as the program runs.
 bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, StartMain start);
 
 } // namespace vemo

@@ -6,6 +6,7 @@
 #include "support/QStringPrint.h"
 #include "ChartFixture.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -23,6 +24,11 @@ struct Chart : ::testing::Test {
     static QString price(const std::optional<ChartPrice>& p)
     {
         return p ? QString::number(p->close) + QStringLiteral(" on ") + QString::number(p->ymd) : QStringLiteral("none");
+    }
+    // The record a search stopped at, as its close and date stand.
+    static QString price(const std::optional<WdtRecord>& r)
+    {
+        return r ? QString::number(r->ClosePrice) + QStringLiteral(" on ") + r->PriceDate : QStringLiteral("none");
     }
 };
 
@@ -67,25 +73,55 @@ TEST_F(Chart, TheAutomaticListTakesOnlyThatDayAndReadsAtMostSixRecords)
 TEST_F(Chart, TheLatestCloseStepsBackOverDaysWithoutOne)
 {
     make({{"20040101", 9}, {"20040102", 1.1f}, {"20040105", 0}});
-    EXPECT_EQ(price(ChartLatestClose(file)), "1.1 on 20040102");
+    EXPECT_EQ(price(ChartLatestRecord(file)), "1.1 on 20040102");
     make({{"20040105", 0}});
-    EXPECT_EQ(price(ChartLatestClose(file)), "none");
+    EXPECT_EQ(price(ChartLatestRecord(file)), "none");
     make({{"20040102", 5}, {"20040105", 0}});
-    EXPECT_EQ(price(ChartLatestClose(file)), "none");  // record 1 is never reached
+    EXPECT_EQ(price(ChartLatestRecord(file)), "none");  // record 1 is never reached
     // A partial record at the end is no record.
     make({{"20040102", 5}, {"20040105", 3}}, QByteArray(30, 'x'));
     EXPECT_EQ(file.count(), 2);
-    EXPECT_EQ(price(ChartLatestClose(file)), "3 on 20040105");
+    EXPECT_EQ(price(ChartLatestRecord(file)), "3 on 20040105");
+}
+
+// A newest close below zero or not a number stood aside for the day before's, which was taken
+// under the list's date without a word: only a close of 0 is passed over; the record of any
+// other close is given, for the update to tell.
+TEST_F(Chart, ACloseThatIsNoPriceWasPassedOverForTheDayBefores)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float close;
+        const char* latest;
+        const char* asAt;  // of 15 March
+    };
+    const Case cases[] = {
+        {-2.91f, "-2.91 on 20240315", "-2.91 on 20240315"},
+        {nan, "nan on 20240315", "nan on 20240315"},
+        {-inf, "-inf on 20240315", "-inf on 20240315"},
+        {0, "2.94 on 20240314", "2.94 on 20240314"},
+        {-0.0f, "2.94 on 20240314", "2.94 on 20240314"},
+    };
+    for (const Case& c : cases) {
+        make({{"20240313", 2.9f}, {"20240314", 2.94f}, {"20240315", c.close}});
+        EXPECT_EQ(price(ChartLatestRecord(file)), c.latest) << c.close;
+        EXPECT_EQ(price(ChartRecordAsAt(file, 20240315)), c.asAt) << c.close;
+    }
+    // Stepping back from a day without a close stops at one that is no price.
+    make({{"20240313", 2.9f}, {"20240314", -1}, {"20240315", 0}});
+    EXPECT_EQ(price(ChartLatestRecord(file)), "-1 on 20240314");
+    EXPECT_EQ(price(ChartRecordAsAt(file, 20240315)), "-1 on 20240314");
 }
 
 TEST_F(Chart, AParticularDateTakesItsCloseOrTheNearestEarlierOne)
 {
     make({{"20040101", 1}, {"20040102", 2}, {"20040105", 5}, {"20040106", 6}});
-    EXPECT_EQ(price(ChartCloseAsAt(file, 20040105)), "5 on 20040105");
-    EXPECT_EQ(price(ChartCloseAsAt(file, 20040103)), "none");  // the file skips that day
-    EXPECT_EQ(price(ChartCloseAsAt(file, 20040107)), "none");  // the file ends before it
+    EXPECT_EQ(price(ChartRecordAsAt(file, 20040105)), "5 on 20040105");
+    EXPECT_EQ(price(ChartRecordAsAt(file, 20040103)), "none");  // the file skips that day
+    EXPECT_EQ(price(ChartRecordAsAt(file, 20040107)), "none");  // the file ends before it
     make({{"20040101", 1}, {"20040102", 2}, {"20040105", 0}, {"20040106", 6}});
-    EXPECT_EQ(price(ChartCloseAsAt(file, 20040105)), "2 on 20040102");
+    EXPECT_EQ(price(ChartRecordAsAt(file, 20040105)), "2 on 20040102");
 }
 
 TEST(ChartFolders, AnOptionCodeIsLookedForInEachFolderAndNeverInTheWorkingFolder)

@@ -14,6 +14,7 @@
 #include "ChartFixture.h"
 #include "MetaStockFixture.h"
 #include <gtest/gtest.h>
+#include <limits>
 #include <functional>
 
 using namespace vemo;
@@ -256,6 +257,63 @@ TEST(PriceFiles, APriceTooLargeForTheListIsToldAsSuch)
         {"charting file", chart(1e30f, false), "",
          "The close of ABC on 05/01/2004 in the charting file |D/data/ABC.wdt is 1e+30, which is too large for the price "
          "list: ABC is left without a price."},
+    };
+    for (const PriceCase& c : cases)
+        expectWritten(c);
+}
+
+// A charting file whose newest close was below zero or not a number gave the day before's
+// close (2.94) for the list of that day, latest or of that day alike, without a word and with
+// the update complete. Only a close of 0 gives way to the day before's; any other close that
+// the list cannot take leaves the code unpriced and named.
+TEST(PriceFiles, AChartingCloseThatIsNoPriceWasReplacedByTheDayBefores)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const char* const path = "The close of ABC on 05/01/2004 in the charting file |D/data/ABC.wdt is ";
+    const struct {
+        const char* what;
+        float close;
+        const char* written;
+        QString told;
+    } closes[] = {
+        {"below zero", -2.91f, "", path + QString("-2.91, which is no price: ABC is left without a price.")},
+        {"not a number", nan, "", path + QString("not a number: ABC is left without a price.")},
+        {"minus infinity", -inf, "", path + QString("minus infinity, which is no price: ABC is left without a price.")},
+        {"0: the day before's", 0, "2.94", ""},
+        {"tiny", 0.0004f, "",
+         path + QString("0.0004, which rounds to nothing at the price list's three decimals: ABC is left without a "
+                        "price.")},
+        {"too large", 1e30f, "", path + QString("1e+30, which is too large for the price list: ABC is left without a price.")},
+        {"infinite", inf, "", path + QString("infinite, which is too large for the price list: ABC is left without a price.")},
+    };
+    for (const auto& c : closes)
+        for (const bool particular : {false, true}) {
+            const QByteArray what = QByteArray(c.what) + (particular ? ", of that day" : ", latest");
+            const QByteArray told = c.told.toUtf8();
+            expectWritten({what.constData(), chart(c.close, particular, 2.94f), c.written, told.constData()});
+        }
+}
+
+// A newest close of no real date once gave way to the day before's: it cannot date the list,
+// and is told. Of a particular day, a close found by stepping back is taken whatever its date.
+TEST(PriceFiles, ANewestCloseOfNoRealDateIsTold)
+{
+    const PriceCase cases[] = {
+        {"latest", [](SettingsEnv& env) {
+             chart(3, false)(env);
+             test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt",
+                             test::wdtBytes({{"20040102", 2}, {"20040105", 2}, {"2004013x", 3}}));
+         },
+         "", "The newest close of ABC in the charting file |D/data/ABC.wdt is dated \"2004013x\", which is no date: ABC "
+             "is left without a price."},
+        {"of a day, stepping back", [](SettingsEnv& env) {
+             chart(3, true)(env);
+             test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt",
+                             test::wdtBytes({{"20040101", 2}, {"2004010x", -1}, {"20040105", 0}}));
+         },
+         "", "The close of ABC dated \"2004010x\" in the charting file |D/data/ABC.wdt is -1, which is no price: ABC is "
+             "left without a price."},
     };
     for (const PriceCase& c : cases)
         expectWritten(c);

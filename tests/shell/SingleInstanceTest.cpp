@@ -233,9 +233,7 @@ TEST(SingleInstanceTest, AStartAfterACrashInAChangeCompletesItFirstAndSaysSo)
     EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden),
               QStringList({files::FolderMarkName, "DORI1.DIV", "DORI1.EQY", "vemo.lock"}));
     EXPECT_EQ(QDir(root + "pfvals/").entryList(QDir::Files | QDir::Hidden), QStringList({"05Jan04.mv"}));
-    LogoWindow* logo = shownLogo();
-    ASSERT_NE(logo, nullptr);
-    logo->Timer2_Timer();
+    EXPECT_EQ(shownLogo(), nullptr);  // after its message the main window comes at once
     EXPECT_TRUE(started);
 }
 
@@ -774,6 +772,59 @@ TEST(SingleInstanceTest, AWritePastTheFileSizeLimitIsAnErrorAndLeavesTheFileWhol
     EXPECT_EQ(t.read("DORI1.EQY"), QByteArray(192, 'a'));
 }
 
+namespace {
+
+// Program folders whose register holds the portfolio "Growth", started as the program starts:
+// the main window serving the windows, the portfolio list open when the program folder is known.
+struct StartWithList {
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    const QString data = root + "pfdata/";
+    const QString before = QDir::currentPath();
+    WindowRegistry registry;
+    SingleInstance single;
+    std::unique_ptr<Main> main;
+
+    StartWithList()
+    {
+        env.settleFolders(root);
+        std::vector<PFHeadRecord> reg(99);
+        reg[0].PortName = QStringLiteral("Growth");
+        reg[0].EqyFileName = portfolioFileName(1, "EQY");
+        reg[0].DivFileName = portfolioFileName(1, "DIV");
+        vemo::testing::writeRecords(data + "PFHEAD.JUV", reg);
+        env.app.shell = nullptr;
+        registerShellWindows(registry);
+        registerPrintWindows(registry);
+        registerPortfolioWindows(registry);
+    }
+    // A change of DORI1.EQY stopped before its first rename, for the start to finish.
+    void leaveUnfinishedChange() const
+    {
+        killedAtRename(1, [&] {
+            files::StagedFiles set(data);
+            (void)set.stage(data + "DORI1.EQY", "");
+            (void)set.commit();
+        });
+    }
+    // The start; `prompter`, when given, goes with the main window as the program's does.
+    bool start(QtPrompter* prompter = nullptr)
+    {
+        const bool ok = RunStartup(env.app, single, {}, [this, prompter](bool withList) {
+            main = std::make_unique<Main>(env.app, registry);
+            if (prompter)
+                prompter->setParent(main.get());
+            main->show();
+            if (withList)
+                main->openWindow(Win::PFSel);
+        });
+        QDir::setCurrent(before);
+        return ok;
+    }
+};
+
+} // namespace
+
 // A message at the start before the portfolio list (a change the previous run left unfinished,
 // completed now; a damaged register found as the list loads) is answered by Enter, and the
 // next Enter at the list selects the highlighted portfolio. The register's message stood over
@@ -783,61 +834,64 @@ TEST(SingleInstanceTest, TheFirstEnterAtTheListSelectsAfterAMessageAtTheStart)
     enum class Told { Recovery, DamagedRegister };
     for (const Told told : {Told::Recovery, Told::DamagedRegister}) {
         SCOPED_TRACE(int(told));
-        SettingsEnv env;
-        const QString root = env.dir.path() + "/prog/";
-        env.settleFolders(root);
-        const QString data = root + "pfdata/";
-        std::vector<PFHeadRecord> reg(99);
-        reg[0].PortName = QStringLiteral("Growth");
-        reg[0].EqyFileName = portfolioFileName(1, "EQY");
-        reg[0].DivFileName = portfolioFileName(1, "DIV");
-        vemo::testing::writeRecords(data + "PFHEAD.JUV", reg);
+        StartWithList s;
         if (told == Told::DamagedRegister)
-            env.dir.write("prog/pfdata/PFHEAD.JUV", env.dir.read("prog/pfdata/PFHEAD.JUV") + "x");
+            s.env.dir.write("prog/pfdata/PFHEAD.JUV", s.env.dir.read("prog/pfdata/PFHEAD.JUV") + "x");
         else
-            killedAtRename(1, [&] {
-                files::StagedFiles set(data);
-                (void)set.stage(data + "DORI1.EQY", "");
-                (void)set.commit();
-            });
+            s.leaveUnfinishedChange();
 
         QtPrompter prompter;
-        env.app.prompter = &prompter;
-        env.app.shell = nullptr;  // the main window serves the windows
-        WindowRegistry registry;
-        registerShellWindows(registry);
-        registerPrintWindows(registry);
-        registerPortfolioWindows(registry);
-        std::unique_ptr<Main> main;
+        s.env.app.prompter = &prompter;
         int boxes = 0;
         vemo::test::onNextDialog<QMessageBox>([&boxes](QMessageBox& b) {
             ++boxes;
             QTest::keyClick(&b, Qt::Key_Return);
         });
-        const QString before = QDir::currentPath();
-        SingleInstance single;
-        ASSERT_TRUE(RunStartup(env.app, single, {}, [&](bool withList) {
-            // as the program's own start does
-            main = std::make_unique<Main>(env.app, registry);
-            prompter.setParent(main.get());
-            main->show();
-            if (withList)
-                main->openWindow(Win::PFSel);
-        }));
-        QDir::setCurrent(before);
-        LogoWindow* logo = shownLogo();
-        ASSERT_NE(logo, nullptr);
-        logo->Timer2_Timer();
-        QDir::setCurrent(before);
+        ASSERT_TRUE(s.start(&prompter));
+        // The register's message comes as the list loads, after the splash.
+        if (LogoWindow* logo = shownLogo()) {
+            EXPECT_EQ(told, Told::DamagedRegister);
+            logo->Timer2_Timer();
+        }
+        QDir::setCurrent(s.before);
         vemo::test::settle();
         EXPECT_EQ(boxes, 1);
-        ASSERT_NE(main, nullptr);
-        QWidget* list = main->findChild<QWidget*>(Win::PFSel);
+        ASSERT_NE(s.main, nullptr);
+        QWidget* list = s.main->findChild<QWidget*>(Win::PFSel);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(QApplication::focusWidget(), list->findChild<SheetView*>("SS4"));
         ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
-        EXPECT_EQ(env.app.pf.PFName.trimmed(), "Growth");
-        main.reset();
-        env.app.prompter = &env.prompter;
+        EXPECT_EQ(s.env.app.pf.PFName.trimmed(), "Growth");
+        s.main.reset();
+        s.env.app.prompter = &s.env.prompter;
+    }
+}
+
+// The message of a change finished at the start was answered, and then the splash stood for
+// three seconds with no window holding the keyboard: an Enter pressed at once after the answer
+// went nowhere, and the list opened with nothing selected. A message of the settings loader (a
+// folder that could not be made) did the same. After any message of the start the list comes
+// at once, and the next Enter selects its highlighted portfolio.
+TEST(SingleInstanceTest, AnEnterAtOnceAfterAMessageOfTheStartWasLost)
+{
+    enum class Told { Recovery, FolderNotMade };
+    for (const Told told : {Told::Recovery, Told::FolderNotMade}) {
+        SCOPED_TRACE(int(told));
+        StartWithList s;
+        if (told == Told::Recovery)
+            s.leaveUnfinishedChange();
+        else
+            s.env.dir.write("prog/download", "a file where the download folder goes");
+        ASSERT_TRUE(s.start());
+        ASSERT_EQ(s.env.prompter.messages().size(), 1);
+        EXPECT_TRUE(s.env.prompter.messages()[0].contains(told == Told::Recovery ? "has now been completed"
+                                                                                 : "could not be created"))
+            << s.env.prompter.messages()[0].toStdString();
+        vemo::test::settle();  // the events that follow the answer at once, far less than the splash's time
+        ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
+        EXPECT_EQ(s.env.app.pf.PFName.trimmed(), "Growth");
+        if (LogoWindow* logo = shownLogo())
+            logo->Timer2_Timer();
+        s.main.reset();
     }
 }

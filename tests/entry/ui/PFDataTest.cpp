@@ -1199,6 +1199,45 @@ TEST_F(PFDataWindow, DetailsTypedWereThrownAwayByAChangeOfType)
     }
 }
 
+// The units of an initial instalment showed "Initial purchase" in the details, and the record
+// was saved with none: the box was filled, the entry was not. A reinvestment's "Div Reinvest",
+// the details box never entered, went the same way. What the details box shows is saved.
+TEST_F(PFDataWindow, DetailsShownWereNotSaved)
+{
+    open();
+    w->execDialog = [](QDialog& d) {
+        if (auto* t = qobject_cast<InstType*>(&d)) {
+            t->Option1_Click(0);  // Initial Purchase
+            t->Command1_Click();
+        }
+        return d.result();
+    };
+    w->chooseType(1);
+    settle();
+    ASSERT_EQ(w->Label(30)->text(), "1");
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("abc\t15/3/24\t\t\t\t\t")));
+    ASSERT_EQ(QApplication::focusWidget(), box(4));
+    EXPECT_EQ(box(3)->text(), "Initial purchase");
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("1000\t1.25\t30\t5\t3\t")));
+    save();
+    ASSERT_EQ(equities().size(), 1u);
+    EXPECT_EQ(equities()[0].TranType, "1");
+    EXPECT_EQ(equities()[0].Details.trimmed(), "Initial purchase");
+
+    chooseType(0, 4);  // Dividend Reinvestment
+    ASSERT_EQ(box(3)->text(), "Div Reinvest");
+    enter(1, QStringLiteral("abc"));
+    type(2, QStringLiteral("15/3/24"));  // on to the amounts by the mouse: the details box passed by
+    enter(22, QStringLiteral("150"));
+    enter(17, QStringLiteral("100"));
+    enter(18, QStringLiteral("1.5"));
+    save();
+    ASSERT_EQ(dividends().size(), 1u) << prompter.messages().join("|").toStdString();
+    EXPECT_EQ(dividends()[0].Details.trimmed(), "Div Reinvest");
+    ASSERT_EQ(equities().size(), 2u);
+    EXPECT_EQ(equities()[1].Details.trimmed(), "Div Reinvest");
+}
+
 // Escape in the list of initial purchases (its Cancel) emptied the whole entry typed. It asks
 // first; No keeps the entry, Yes empties the form as before.
 TEST_F(PFDataWindow, EscapeInTheInitialPurchasesEmptiedTheEntry)

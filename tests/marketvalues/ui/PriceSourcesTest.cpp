@@ -160,6 +160,27 @@ TEST_F(Sources, AChartingCloseThatRoundsToNothingIsToldInTheUpdatesOneBox)
     EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
 }
 
+// A newest close below zero gave way to the day before's: BHP was priced 2.94 in the list of
+// 15/3, the update complete. BHP is left unpriced, named in the one box, the update incomplete.
+TEST_F(Sources, AChartingCloseBelowZeroGaveTheDayBeforesCloseInSilence)
+{
+    portfolios();
+    write("vemochart", "");
+    write("data/BHP.wdt", vemo::test::wdtBytes({{"20240314", 2.94f}, {"20240315", -2.91f}}));
+    write("data/AMP.wdt", vemo::test::wdtBytes({{"20240315", 3}}));
+    start();
+    update(3);
+    EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|"}));
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text, "The close of BHP on 15/03/2024 in the charting file " + root
+                                              + "data/BHP.wdt is -2.91, which is no price: BHP is left without a price.");
+    TaskBox* box = main->taskBoxController().window();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
+    box->command1()->click();
+    main->unloadWindow(Win::MPrice);
+}
+
 // A fixed value that is no number once dropped out of the update without a word: it is told as
 // the fixed values are read, and the update goes on without it.
 TEST_F(Sources, AFixedValueThatIsNoNumberIsToldAndTheUpdateGoesOn)
