@@ -132,6 +132,26 @@ protected:
         OfferToTurnEarlierDepositPostings(app);
     }
 
+    // Account 1, the deposits and the Portfolio Value, each as worked by hand.
+    void expectFigures(const char* bankOne, const char* deposits, const char* portfolio)
+    {
+        EXPECT_EQ(bank(1), bankOne);
+        EXPECT_EQ(held(), deposits);
+        EXPECT_EQ(value(), portfolio);
+    }
+    // Turned at the next selection (Yes), then cleared by this version to 30/06/2005: the same
+    // figures after each, and nothing left to ask.
+    void turnAndClear(const char* bankOne, const char* deposits, const char* portfolio)
+    {
+        select(std::nullopt, {MsgAnswer::Yes});
+        EXPECT_TRUE(prompter.tablesShown.isEmpty());
+        expectFigures(bankOne, deposits, portfolio);
+        ASSERT_TRUE(clear({}).has_value());
+        expectFigures(bankOne, deposits, portfolio);
+        select(std::nullopt);
+        EXPECT_TRUE(prompter.shown.isEmpty());
+    }
+
     SaveOutcome withdraw(const char* code, int amount, const char* to) { return save(code, -amount, "1/10/04", to); }
     // A placement (an amount above 0) or withdrawal saved in the entry window, posted to `bank`.
     SaveOutcome save(const char* code, int amount, const char* date, const char* bank)
@@ -338,23 +358,9 @@ TEST_F(EarlierDepositFigures, AnAnsweredEntryWasTurnedByALineOfAnotherEntry)
         EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.join(QStringLiteral(" | ")),
                   "TD1 placed | 15/01/2004 | 10,000.00 | the Balance Forward of account 1 |  | 10000.00 | ");
         shape.thisVersion();
-        EXPECT_EQ(bank(1), shape.bank);
-        EXPECT_EQ(held(), shape.held);
-        EXPECT_EQ(value(), shape.value);
-
-        select(std::nullopt, {MsgAnswer::Yes});
-        EXPECT_TRUE(prompter.tablesShown.isEmpty());
-        EXPECT_EQ(bank(1), shape.bankTurned);
-        EXPECT_EQ(held(), shape.held);
-        EXPECT_EQ(value(), shape.valueTurned);
-
-        // This version's clearance to 30/06/2005 moves no figure; nothing is left to ask.
-        ASSERT_TRUE(clear({}).has_value());
-        EXPECT_EQ(bank(1), shape.bankTurned);
-        EXPECT_EQ(held(), shape.held);
-        EXPECT_EQ(value(), shape.valueTurned);
-        select(std::nullopt);
-        EXPECT_TRUE(prompter.shown.isEmpty());
+        expectFigures(shape.bank, shape.held, shape.value);
+        // This version's clearance to 30/06/2005, after Yes, moves no figure.
+        turnAndClear(shape.bankTurned, shape.held, shape.valueTurned);
     }
     // The last shape, topped up, then withdrawn whole: 0 + 20,000, where 60,000 was shown.
     ASSERT_EQ(withdraw("TD1", 20000, "1"), SaveOutcome::Saved);
@@ -562,23 +568,8 @@ TEST_F(EarlierDepositFigures, AMarkedEntryWhoseAmountWasCorrectedWasTurnedByItsN
             ": placed 10,000.00 as posted to bank account 1, and placed 2,000.00 through no bank account"))
             << prompter.messages()[0].toStdString();
         shape.afterwards();
-        EXPECT_EQ(bank(1), shape.bank);
-        EXPECT_EQ(held(), shape.held);
-        EXPECT_EQ(value(), shape.value);
-
-        select(std::nullopt, {MsgAnswer::Yes});
-        EXPECT_TRUE(prompter.tablesShown.isEmpty());
-        EXPECT_EQ(bank(1), shape.bankTurned);
-        EXPECT_EQ(held(), shape.heldTurned);
-        EXPECT_EQ(value(), shape.valueTurned);
-
-        // This version's clearance to 30/06/2005 moves no figure; nothing is left to ask.
-        ASSERT_TRUE(clear({}).has_value());
-        EXPECT_EQ(bank(1), shape.bankTurned);
-        EXPECT_EQ(held(), shape.heldTurned);
-        EXPECT_EQ(value(), shape.valueTurned);
-        select(std::nullopt);
-        EXPECT_TRUE(prompter.shown.isEmpty());
+        expectFigures(shape.bank, shape.held, shape.value);
+        turnAndClear(shape.bankTurned, shape.heldTurned, shape.valueTurned);
     }
 }
 
@@ -627,13 +618,10 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
         EXPECT_TRUE(prompter.messages()[1].contains(
             "TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance Forward"))
             << prompter.messages()[1].toStdString();
-        EXPECT_EQ(bank(1), "10250.00");  // 30,250 - 2 x 10,000, as the bank holds: 20,000 - 10,000 + 250
-        EXPECT_EQ(held(), "10000.00");
-        EXPECT_EQ(value(), "23250.00");  // 3,000 + 10,250 + 10,000
+        // 30,250 - 2 x 10,000, as the bank holds: 20,000 - 10,000 + 250; 3,000 + 10,250 + 10,000.
+        expectFigures("10250.00", "10000.00", "23250.00");
         ASSERT_TRUE(clear({}).has_value());
-        EXPECT_EQ(bank(1), "10250.00");
-        EXPECT_EQ(held(), "10000.00");
-        EXPECT_EQ(value(), "23250.00");
+        expectFigures("10250.00", "10000.00", "23250.00");
         select(std::nullopt);
         EXPECT_TRUE(prompter.shown.isEmpty());
     }
