@@ -165,6 +165,14 @@ TEST_F(LedgerEdit, AMarkedEntrysMoneyEditedHereWasTurnedByItsNewAmount)
         EXPECT_TRUE(prompter.messages()[0].contains(QLatin1String(line))) << line;
     EXPECT_FALSE(prompter.messages()[0].contains("TD4"));
 
+    // A save that fails changes nothing and keeps the edits; the next one splits them still.
+    files::faultHook = failRename;
+    EXPECT_FALSE(ledger.save());
+    files::faultHook = nullptr;
+    EXPECT_EQ(dir.read("DORI3.DEP"), before);
+    EXPECT_EQ(ledger.entries().size(), 4u);
+    EXPECT_TRUE(ledger.changed());
+
     ASSERT_TRUE(ledger.save());
     QStringList rows;
     Money held;
