@@ -46,11 +46,14 @@ struct QuestionTable {
         QList<bool> answers;      // per answer column: whether the row takes an answer there
     };
     QList<Row> rows;
-    // A cell refused, and why: the window keeps the answers and shows the reason there.
+    // A cell refused, and why: the window keeps the answers and shows the reason there. A
+    // notice refuses nothing: it is what answers typed would book, shown before they are kept,
+    // and OK again on the same answers keeps them.
     struct Refusal {
         int row = 0;     // from 0
         int column = 0;  // from 0, an answer column
         QString reason;
+        bool notice = false;
     };
     // Checks the answers as typed, all together; nullopt when it takes them.
     std::function<std::optional<Refusal>(const QuestionTable&)> check;

@@ -113,16 +113,28 @@ class Answers {
 public:
     Answers(const App& app, const std::vector<UndecidedDeposit>& undecided) : app_(app), undecided_(undecided) {}
 
+    // A refusal of the first row refused; else, where answers book money their records do not
+    // account for, one notice naming each such row.
     std::optional<QuestionTable::Refusal> check(const QuestionTable& t, std::vector<DepositAnswer>* out) const
     {
+        std::optional<QuestionTable::Refusal> notice;
         for (int i = 0; i < t.rows.size(); ++i) {
             DepositAnswer a;
             if (auto refused = read(i, t.rows[i].cells, a))
                 return refused;
+            if (const auto booked = booksBeyond(i, a)) {
+                if (!notice)
+                    notice = QuestionTable::Refusal{i, booked->second - Shown, {}, true};
+                else
+                    notice->reason += QLatin1Char('\n');
+                notice->reason += entryLine(undecided_[size_t(i)].record) + QStringLiteral(": ") + booked->first;
+            }
             if (out)
                 out->push_back(a);
         }
-        return std::nullopt;
+        if (notice)
+            notice->reason += QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
+        return notice;
     }
 
 private:
@@ -194,6 +206,37 @@ private:
         return std::nullopt;
     }
 
+    // What the answers of a balance carried forward book that its record does not account
+    // for, and the column to look at: an amount beyond both the record and the other amount.
+    // Held so is money placed from no bank; through the bank so, money the turning takes out
+    // of that account and the deposit never held. (Held beyond the record alone is costs paid
+    // from the bank; through the bank beyond it alone, money withdrawn to none.)
+    std::optional<std::pair<QString, int>> booksBeyond(int i, const DepositAnswer& a) const
+    {
+        const DepRecord& r = undecided_[size_t(i)].record;
+        if (!isCarried(r))
+            return std::nullopt;
+        const bool below = r.DepAmount < Money{};
+        const auto size = [below](Money m) { return below ? -m : m; };
+        const Money whole = size(r.DepAmount), placed = size(a.placed), held = size(a.held);
+        const QString carries = QStringLiteral(", beyond the %1 the record carries: ").arg(amountText(whole));
+        if (held > whole && held > placed)
+            return std::pair{amountText(held) + QStringLiteral(" held") + carries
+                                 + QStringLiteral("%1 more than went through the bank, counted as %2 no bank.")
+                                       .arg(amountText(held - placed),
+                                            below ? QStringLiteral("withdrawn to") : QStringLiteral("placed from")),
+                             int(HeldCol)};
+        if (placed > whole && placed > held)
+            return std::pair{amountText(placed) + QStringLiteral(" through the bank") + carries
+                                 + QStringLiteral("turned, it comes out of bank account %1 where it went in, and %2 "
+                                                  "more than the deposit holds counts as %3 no bank.")
+                                       .arg(a.account)
+                                       .arg(amountText(placed - held),
+                                            below ? QStringLiteral("placed from") : QStringLiteral("withdrawn to")),
+                             int(ThroughCol)};
+        return std::nullopt;
+    }
+
     const App& app_;
     const std::vector<UndecidedDeposit>& undecided_;
 };
@@ -226,7 +269,7 @@ std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std:
     if (!app.prompter->askTable(t, EarlierDepositsTitle))
         return std::nullopt;
     std::vector<DepositAnswer> out;
-    if (answers.check(t, &out))
+    if (const auto refused = answers.check(t, &out); refused && !refused->notice)
         return std::nullopt;  // the window takes only answers its check takes
     return out;
 }

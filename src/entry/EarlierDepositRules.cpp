@@ -97,22 +97,24 @@ bool onEarlierSide(char kind, Money debit, Money credit)
 
 QString amountText(Money m) { return FormatMoney(m, QStringLiteral("#,##0.00;-#,##0.00")); }
 
-QString entryLine(const DepRecord& r)
+QString movedText(const DepRecord& r)
 {
-    const QString code = r.Code.trimmed();
-    const QString date = DateYmdToDmy(r.TranDate.toString());
     if (isCarried(r))
-        return QStringLiteral("%1 B/Fwd %2 on %3").arg(code, amountText(r.DepAmount), date);
+        return QStringLiteral("B/Fwd ") + amountText(r.DepAmount);
     if (isType(r, 'C'))
-        return QStringLiteral("%1 %2 %3 on %4")
-            .arg(code, isPlacement(r) ? QStringLiteral("placed") : QStringLiteral("withdrawn"),
-                 amountText(isPlacement(r) ? r.DepAmount : -r.DepAmount), date);
+        return isPlacement(r) ? QStringLiteral("placed ") + amountText(r.DepAmount)
+                              : QStringLiteral("withdrawn ") + amountText(-r.DepAmount);
     QStringList parts;
     if (!r.IntReceived.isZero())
         parts << QStringLiteral("interest ") + amountText(r.IntReceived);
     if (!r.DepCosts.isZero() || !r.GSTPaid.isZero())
         parts << QStringLiteral("costs ") + amountText(DepositCostsPaid(r));
-    return QStringLiteral("%1 %2 on %3").arg(code, parts.join(QStringLiteral(" and ")), date);
+    return parts.join(QStringLiteral(" and "));
+}
+
+QString entryLine(const DepRecord& r)
+{
+    return QStringLiteral("%1 %2 on %3").arg(r.Code.trimmed(), movedText(r), DateYmdToDmy(r.TranDate.toString()));
 }
 
 QString foundLine(const DepRecord& r, int account)

@@ -49,6 +49,9 @@ int thisWayIncomePostings(const DepRecord& r, Posting out[2]);
 bool onEarlierSide(char kind, Money debit, Money credit);
 
 QString amountText(Money m);
+// What an entry moves, as the messages name it ("placed 1,000.00", "interest 250.00 and costs
+// 11.00", "B/Fwd 10,250.00").
+QString movedText(const DepRecord& r);
 // An entry as the messages name it ("TD1 placed 1,000.00 on 15/01/2004").
 QString entryLine(const DepRecord& r);
 // An entry found, with the account it was posted to ("..., bank account 1").

@@ -752,8 +752,27 @@ std::vector<const EarlierDepositPosting*> TiedBySearchAlone(const std::vector<Ea
 QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found)
 {
     QStringList lines;
-    for (const EarlierDepositPosting& f : found)
-        lines << foundLine(f.record, f.account);
+    for (const EarlierDepositPosting& f : found) {
+        QString booked;
+        if (isType(f.record, 'C')) {
+            const Money amount = RoundTo3(f.record.DepAmount);
+            const Money twice = amount < Money{} ? -(amount + amount) : amount + amount;
+            const QString way = isPlacement(f.record) ? QStringLiteral("out of") : QStringLiteral("into");
+            if (f.lineNo > 0)
+                booked = QStringLiteral("its posting turned, %1 %2 the bank").arg(amountText(twice), way);
+            else if (f.foldNo > 0)
+                booked = QStringLiteral("%1 %2 its Balance Forward").arg(amountText(twice), way);
+            else
+                booked = QStringLiteral("a posting of %1 %2 the bank added").arg(amountText(twice), way);
+        } else {
+            Posting made[2];
+            Money intoBank;
+            for (int k = 0, n = earlierPostings(f.record, made); k < n; ++k)
+                intoBank += made[k].credit - made[k].debit;
+            booked = QStringLiteral("%1 counted in the bank only, no longer in the deposit").arg(amountText(intoBank));
+        }
+        lines << foundLine(f.record, f.account) + QStringLiteral(": ") + booked;
+    }
     return lines;
 }
 

@@ -10,6 +10,7 @@
 #include "core/CommitJournal.h"
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -262,6 +263,43 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
             return e;
     }
     return staged.commit();
+}
+
+std::optional<EarlierWayEdit> SplitEarlierWayEdit(const DepRecord& asRead, const DepRecord& edited)
+{
+    const DepositPosted was = DepositPostingOf(asRead);
+    if (was.how != DepositPosting::EarlierWay)
+        return std::nullopt;
+    EarlierWayEdit out;
+    out.posted = edited;
+    if (asRead.TranType != edited.TranType) {
+        // What the posting moved no longer says what the record is: the user is asked again.
+        SetDepositPosting(out.posted, DepositPosting::Unknown);
+        out.line = entryLine(asRead) + QStringLiteral(": its type changed, so the account it was posted to is asked "
+                                                      "again when the portfolio is next selected");
+        return out;
+    }
+    Money* const to[] = {&out.posted.DepAmount, &out.posted.IntReceived, &out.posted.DepCosts, &out.posted.GSTPaid};
+    const Money from[] = {asRead.DepAmount, asRead.IntReceived, asRead.DepCosts, asRead.GSTPaid};
+    DepRecord rest = edited;
+    Money* const apart[] = {&rest.DepAmount, &rest.IntReceived, &rest.DepCosts, &rest.GSTPaid};
+    bool changed = false;
+    for (size_t k = 0; k < 4; ++k) {
+        changed = changed || *to[k] != from[k];
+        const auto difference = (*to[k]).plus(-from[k]);
+        out.fits = out.fits && difference.has_value() && from[k] != Money::fromRaw(std::numeric_limits<std::int64_t>::min());
+        *apart[k] = difference.value_or(Money{});
+        *to[k] = from[k];
+    }
+    if (!changed)
+        return std::nullopt;
+    SetDepositPosting(rest, DepositPosting::NotPosted);
+    out.line = QStringLiteral("%1: %2 as posted to bank account %3, and %4 through no bank account")
+                   .arg(entryLine(edited), movedText(out.posted))
+                   .arg(was.account)
+                   .arg(movedText(rest));
+    out.rest = rest;
+    return out;
 }
 
 FileError KeepEarlierWayAccounts(QByteArray& bytes, const QString& path,

@@ -102,8 +102,9 @@ Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found);
 // nothing of how they were posted).
 std::vector<const EarlierDepositPosting*> TiedBySearchAlone(const std::vector<EarlierDepositPosting>& found);
 
-// The entries, one a line, as the messages name them ("TD1 placed 1,000.00 on 15/01/2004,
-// bank account 1"; "TD1 interest 250.00 on 30/06/2004").
+// The entries found, one a line, each with what turning it books ("TD1 placed 1,000.00 on
+// 15/01/2004, bank account 1: its posting turned, 2,000.00 out of the bank"); those asked
+// about ("TD1 interest 250.00 on 30/06/2004").
 QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found);
 QStringList UndecidedDepositLines(const std::vector<UndecidedDeposit>& undecided);
 
@@ -183,6 +184,20 @@ FileError KeepEarlierDepositTies(const App& app, int account, const QString& led
 // The bank window's save of a folded ledger handed over in `app.hand.FoldedLedger`: the ties
 // kept and the ledger written in one change; the outcome is handed back there.
 void SaveFoldedLedger(App& app);
+
+// An entry marked as posted the earlier way and not yet turned whose money is edited
+// (`asRead` as the file holds it, `edited` as it is to be saved): what its posting moved is
+// what the record held when marked, so the record keeps that, marked as before, and the
+// difference becomes an entry of its own, posted to no bank account. A change of type leaves
+// nothing the posting tells: the record loses its mark and is asked about again.
+struct EarlierWayEdit {
+    DepRecord posted;               // `edited` with the money as posted, or without its mark
+    std::optional<DepRecord> rest;  // the difference, posted to no bank account
+    QString line;                   // as the question before saving names it
+    bool fits = true;               // false when a difference is beyond what an amount holds
+};
+// Nullopt when `asRead` is not so marked or none of its money changed.
+std::optional<EarlierWayEdit> SplitEarlierWayEdit(const DepRecord& asRead, const DepRecord& edited);
 
 // ---- At the selection of a portfolio
 

@@ -294,18 +294,27 @@ bool Ledger::save()
                            saveTitle());
         return false;
     }
+    if (!beforeSave())
+        return false;
     FileError e;
+    const std::vector<qsizetype> order = transactionOrder();
     {
         TaskBoxShown box(app_, saveTitle(), QStringLiteral("SAVING -  WAIT"));
         BusyPointer busy(app_.shell);
-        beforeSave();
-        e = writeEntries(dataFile(app_.settings.DataPath, liveFile()), transactionOrder());
+        e = writeEntries(dataFile(app_.settings.DataPath, liveFile()), order);
     }
     if (e) {
         ShowFileError(prompter(), e);
         return false;
     }
     changed_ = false;
+    if (afterSave(order)) {
+        // What is saved is what the window shows.
+        BusyPointer busy(app_.shell);
+        layoutLoaded_ = false;
+        build();
+        activeOnTypingCell();
+    }
     if (app_.shell)
         app_.shell->showSaved();
     return true;

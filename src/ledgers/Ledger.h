@@ -118,8 +118,16 @@ protected:
     virtual QString emptyText() const = 0;   // the message for a file without records
     virtual QString emptyTitle() const = 0;
     virtual QString deleteNote() const { return {}; }
-    // Runs before the grid is written over the file, while the file still holds what was read.
-    virtual void beforeSave() {}
+    // Runs before the grid is written over the file, while the file still holds what was read;
+    // false stops the save, the edits kept.
+    virtual bool beforeSave() { return true; }
+    // Runs once the records written in `order` are in place; true when the rows are to be built
+    // again from the records (the file holds rows the grid does not show).
+    virtual bool afterSave(const std::vector<qsizetype>& order)
+    {
+        Q_UNUSED(order);
+        return false;
+    }
     virtual QString spreadsheetPrefix() const = 0;  // for the report; the list adds "TR"
     virtual LedgerField fieldOf(int col) const = 0;
 

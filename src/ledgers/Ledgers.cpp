@@ -2,6 +2,9 @@
 #include "entry/EarlierDeposits.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
+#include "core/ListMessage.h"
+#include "core/ShellServices.h"
+#include "portfolio/RecordFile.h"
 #include <QHash>
 
 namespace vemo {
@@ -147,22 +150,53 @@ bool onlyNameOrDateChanged(const DepRecord& a, const DepRecord& b)
 }
 } // namespace
 
-void DepositLedger::beforeSave()
+bool DepositLedger::beforeSave()
 {
+    splits_.clear();
     if (gridFile() != liveFile() || read_.size() != entries_.size())
-        return;
+        return true;
     std::vector<size_t> edited;
-    for (size_t i = 0; i < entries_.size(); ++i)
+    QStringList told;
+    bool fits = true;
+    for (size_t i = 0; i < entries_.size(); ++i) {
         if (DepositPostingOf(read_[i].rec).how == DepositPosting::Unknown
             && onlyNameOrDateChanged(read_[i].rec, entries_[i].rec))
             edited.push_back(i);
+        if (const auto split = SplitEarlierWayEdit(read_[i].rec, entries_[i].rec)) {
+            splits_[qsizetype(i)] = {split->posted, split->rest};
+            told << split->line;
+            fits = fits && split->fits;
+        }
+    }
+    if (!fits) {
+        splits_.clear();
+        prompter().message(QStringLiteral("An amount changed is too large to keep apart from what its bank posting "
+                                          "moved. Nothing has been saved."),
+                           saveTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
+    if (!told.isEmpty()) {
+        // The difference is money no bank posting moved: the user sees it before it is kept.
+        const ListMessage m = MakeListMessage(
+            QStringLiteral("These deposit entries were posted to a bank account the way an earlier version posted "
+                           "them, and are not turned yet. What each posting moved stays in its entry, to be turned "
+                           "with it; what is changed is saved as an entry of its own:\n"),
+            told,
+            QStringLiteral("\n\nSave them so? Cancel leaves the changes unsaved, in the window."),
+            ListLayout::Lines);
+        if (ShowListMessage(prompter(), m, saveTitle(), MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok) {
+            splits_.clear();
+            return false;
+        }
+    }
     if (edited.empty())
-        return;
+        return true;
+    BusyPointer busy(app_.shell);
     const EarlierDepositSearch search = FindEarlierDepositPostings(app_);
     if (search.error) {
         // Saved all the same: the entry is asked about when the files cannot tell.
         ShowFileError(prompter(), search.error);
-        return;
+        return true;
     }
     QHash<qint64, const EarlierDepositPosting*> byNumber;
     for (const EarlierDepositPosting& f : search.found)
@@ -174,6 +208,51 @@ void DepositLedger::beforeSave()
         if (f && f->lineNo > 0 && f->record.encode() == read_[i].rec.encode())
             SetDepositPosting(entries_[i].rec, DepositPosting::EarlierWay, f->account);
     }
+    return true;
+}
+
+std::vector<LedgerEntry<DepRecord>> DepositLedger::written(const std::vector<qsizetype>& order) const
+{
+    std::vector<LedgerEntry<DepRecord>> out;
+    out.reserve(order.size() + splits_.size());
+    for (const qsizetype i : order) {
+        out.push_back(entries_[size_t(i)]);
+        const auto split = splits_.find(i);
+        if (split == splits_.end())
+            continue;
+        out.back().rec = split->second.posted;
+        if (split->second.rest)
+            out.push_back({*split->second.rest, 0});
+    }
+    for (size_t n = 0; n < out.size(); ++n)
+        out[n].number = qint64(n) + 1;
+    return out;
+}
+
+FileError DepositLedger::writeEntries(const QString& path, const std::vector<qsizetype>& order) const
+{
+    if (splits_.empty())
+        return LedgerBook::writeEntries(path, order);
+    const std::vector<LedgerEntry<DepRecord>> records = written(order);
+    return RecordFile<DepRecord>(path).rewriteBlocks(qint64(records.size()), [&](char* bytes, qint64 first, qsizetype n) {
+        for (qsizetype i = 0; i < n; ++i)
+            reccodec::encodeTo(records[size_t(first - 1 + i)].rec, bytes + i * DepRecord::Length);
+    });
+}
+
+bool DepositLedger::afterSave(const std::vector<qsizetype>& order)
+{
+    // What is read next is what the file now holds, so that a later save compares with it.
+    const bool rebuilt = !splits_.empty();
+    if (rebuilt) {
+        entries_ = written(order);
+        splits_.clear();
+    } else {
+        for (size_t n = 0; n < order.size(); ++n)
+            entries_[size_t(order[n])].number = qint64(n) + 1;
+    }
+    read_ = entries_;
+    return rebuilt;
 }
 
 // ---- property

@@ -3,6 +3,8 @@
 #include "ledgers/DepositSheet.h"
 #include "ledgers/Ledger.h"
 #include "ledgers/PropertySheet.h"
+#include <map>
+#include <optional>
 
 namespace vemo {
 
@@ -33,12 +35,24 @@ protected:
     void keepEntries(const std::vector<qsizetype>& order, bool renumber) override;
     // An earlier version's entry edited here no longer matches the ledger posting it made:
     // before the edit is saved, the entry takes the account that posting is in, so that it can
-    // still be turned.
-    void beforeSave() override;
+    // still be turned. An entry marked so whose money is edited keeps what its posting moved,
+    // and the difference is saved apart, once the user has seen both.
+    bool beforeSave() override;
+    FileError writeEntries(const QString& path, const std::vector<qsizetype>& order) const override;
+    bool afterSave(const std::vector<qsizetype>& order) override;
 
 private:
-    // Each record as it was read, and its number in the file, beside the entries.
+    // The records as `order` writes them, each split one followed by its difference.
+    std::vector<LedgerEntry<DepRecord>> written(const std::vector<qsizetype>& order) const;
+
+    // Each record as the file holds it, and its number there, beside the entries.
     std::vector<LedgerEntry<DepRecord>> read_;
+    // Of the save under way: by entry, the record as written and the difference kept apart.
+    struct Split {
+        DepRecord posted;
+        std::optional<DepRecord> rest;
+    };
+    std::map<qsizetype, Split> splits_;
 };
 
 // Editable only as the list of every transaction; a report is read only whatever its period.

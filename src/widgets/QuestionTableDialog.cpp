@@ -218,10 +218,23 @@ void QuestionTableDialog::accept()
     QuestionTable typed = table_;
     typed.rows = typedRows();
     if (typed.check) {
-        if (const auto refused = typed.check(typed)) {
+        const auto refused = typed.check(typed);
+        const auto cellsOf = [](const QList<QuestionTable::Row>& rows) {
+            QList<QStringList> cells;
+            for (const QuestionTable::Row& r : rows)
+                cells << r.cells;
+            return cells;
+        };
+        const bool seen = refused && refused->notice && noticed_ && cellsOf(*noticed_) == cellsOf(typed.rows);
+        if (refused && !seen) {
             reason_->setText(refused->reason);
+            reason_->setStyleSheet(refused->notice ? QStringLiteral("color: #00008b;") : QStringLiteral("color: #a00000;"));
             reason_->show();
-            QApplication::beep();
+            if (!refused->notice)
+                QApplication::beep();
+            noticed_.reset();
+            if (refused->notice)
+                noticed_ = typed.rows;
             if (QLineEdit* box = answerBox(refused->row, refused->column))
                 keyboardTo(box);
             return;

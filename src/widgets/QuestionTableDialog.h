@@ -4,10 +4,12 @@
 // to box row by row and on to the buttons, Enter is OK and Escape Cancel. The rows scroll, so
 // the window fits its screen however many there are. OK keeps every answer only once the
 // table's check takes them all; a refusal is told in the window, the keyboard in the box to
-// correct, and nothing typed is lost. Cancel, Escape or the close box asks before it throws
+// correct, and nothing typed is lost. A notice of what the answers book is shown the same way,
+// and OK again on the same answers keeps them. Cancel, Escape or the close box asks before it throws
 // away answers typed, No keeping the window.
 #include "core/Prompter.h"
 #include <QDialog>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -44,6 +46,7 @@ private:
 
     QuestionTable& table_;
     Prompter& prompter_;
+    std::optional<QList<QuestionTable::Row>> noticed_;  // the answers a notice was shown for
     std::vector<std::vector<QLineEdit*>> boxes_;  // by row, then answer column
     QLabel* reason_ = nullptr;
     QScrollArea* scroll_ = nullptr;

@@ -644,8 +644,9 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
                        "10,350.00, and the deposit holds 10,350.00.");
     EXPECT_EQ(told[3], "TD3 placed 2,000.00 on 01/08/2004:\nType the bank account an earlier version posted it to, "
                        "or 0 if it was not posted to a bank account.");
-    EXPECT_TRUE(told[4].contains("TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1\n"
-                                 "TD3 placed 2,000.00 on 01/08/2004, bank account 1"))
+    EXPECT_TRUE(told[4].contains("TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance "
+                                 "Forward\nTD3 placed 2,000.00 on 01/08/2004, bank account 1: 4,000.00 out of its "
+                                 "Balance Forward"))
         << told[4].toStdString();
     // Kept: 10,000 placed from account 1 the earlier way, the 100 kept in a record of its own,
     // the 250 the bank holds no longer in the deposit.

@@ -126,6 +126,81 @@ TEST_F(LedgerEdit, AnEarlierEntryEditedHereLostThePostingThatTiedIt)
     EXPECT_EQ(held, Money::fromInt(16250));  // 10,500 (500 of it from no bank) + 5,000 + 750
 }
 
+// An entry marked as posted the earlier way to account 1, not yet turned, kept its mark when
+// its money was edited here, and was later turned by its new amount, not by what its posting
+// moved. The save names each such entry and both amounts first (Cancel saves nothing and keeps
+// the edits); the record keeps what the posting moved, marked, and the difference is saved
+// right after it, posted to no bank. A type changed leaves nothing the posting tells: asked
+// again. An entry never marked is saved as typed. A second save compares with what the first
+// one wrote.
+TEST_F(LedgerEdit, AMarkedEntrysMoneyEditedHereWasTurnedByItsNewAmount)
+{
+    const auto marked = [](DepRecord r) {
+        SetDepositPosting(r, DepositPosting::EarlierWay, 1);
+        return r;
+    };
+    deposits({marked(dep("TD1", "20040115", "C", "Term", 10000)),
+              marked(dep("TD2", "20040630", "I", "Interest", 0, 250, 10, 1)),
+              marked(dep("TD3", "20040116", "C", "", 500)), dep("TD4", "20040117", "C", "", 700)});
+    const QByteArray before = dir.read("DORI3.DEP");
+    show("T");
+    ASSERT_TRUE(ledger.load());
+    ASSERT_TRUE(type(rowOf(1), DepCol::Deposit, "8000"));
+    ASSERT_TRUE(type(rowOf(2), DepCol::Interest, "300"));
+    ASSERT_TRUE(type(rowOf(3), DepCol::Type, "I"));
+    ASSERT_TRUE(type(rowOf(4), DepCol::Deposit, "750"));
+
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(ledger.save());
+    EXPECT_EQ(dir.read("DORI3.DEP"), before);
+    EXPECT_TRUE(ledger.changed());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancel);
+    for (const char* line : {"TD1 placed 8,000.00 on 15/01/2004: placed 10,000.00 as posted to bank account 1, and "
+                             "withdrawn 2,000.00 through no bank account",
+                             "TD2 interest 300.00 and costs 11.00 on 30/06/2004: interest 250.00 and costs 11.00 as "
+                             "posted to bank account 1, and interest 50.00 through no bank account",
+                             "TD3 placed 500.00 on 16/01/2004: its type changed, so the account it was posted to is "
+                             "asked again when the portfolio is next selected"})
+        EXPECT_TRUE(prompter.messages()[0].contains(QLatin1String(line))) << line;
+    EXPECT_FALSE(prompter.messages()[0].contains("TD4"));
+
+    // A save that fails changes nothing and keeps the edits; the next one splits them still.
+    files::faultHook = failRename;
+    EXPECT_FALSE(ledger.save());
+    files::faultHook = nullptr;
+    EXPECT_EQ(dir.read("DORI3.DEP"), before);
+    EXPECT_EQ(ledger.entries().size(), 4u);
+    EXPECT_TRUE(ledger.changed());
+
+    ASSERT_TRUE(ledger.save());
+    QStringList rows;
+    Money held;
+    for (const DepRecord& r : saved()) {
+        rows << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(r.Code.trimmed(), r.TranType.trimmed(), FormatMoney(r.DepAmount, "0.00"),
+                         FormatMoney(r.IntReceived, "0.00"), r.PostMark.trimmed() + r.BankAcct.trimmed());
+        held += DepositHeldChange(r);
+    }
+    EXPECT_EQ(rows, QStringList({"TD1 C 10000.00 0.00 E1", "TD1 C -2000.00 0.00 N", "TD2 I 0.00 250.00 E1",
+                                 "TD2 I 0.00 50.00 N", "TD3 I 500.00 0.00 ", "TD4 C 750.00 0.00 "}));
+    EXPECT_EQ(held, Money::fromInt(8000 + 300 - 11 + 500 + 750));  // as typed
+    // The window shows what was saved, a row each.
+    EXPECT_EQ(ledger.entries().size(), 6u);
+    EXPECT_NE(rowOf(6), 0);
+
+    // Saved again, the split record's amount edited: the difference is against what the file
+    // now holds, 10,000, not against what was first read.
+    prompter.clear();
+    ASSERT_TRUE(type(rowOf(1), DepCol::Deposit, "10500"));
+    ASSERT_TRUE(ledger.save());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("placed 500.00 through no bank account")) << prompter.messages()[0].toStdString();
+    EXPECT_EQ(saved().size(), 7u);
+    EXPECT_EQ(saved()[0].DepAmount, Money::fromInt(10000));
+    EXPECT_EQ(saved()[1].DepAmount, Money::fromInt(500));
+}
+
 TEST_F(LedgerEdit, EditChangesOnlyTheFieldOfTheEditedCell)
 {
     deposits(fourDeposits());

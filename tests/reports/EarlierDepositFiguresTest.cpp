@@ -5,6 +5,7 @@
 #include "entry/EarlierDeposits.h"
 #include "entry/EntrySave.h"
 #include "ledgers/DepositSheet.h"
+#include "ledgers/Ledgers.h"
 #include "yearend/ClearEndOfYear.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/BankFixtures.h"
@@ -131,6 +132,26 @@ protected:
         OfferToTurnEarlierDepositPostings(app);
     }
 
+    // Account 1, the deposits and the Portfolio Value, each as worked by hand.
+    void expectFigures(const char* bankOne, const char* deposits, const char* portfolio)
+    {
+        EXPECT_EQ(bank(1), bankOne);
+        EXPECT_EQ(held(), deposits);
+        EXPECT_EQ(value(), portfolio);
+    }
+    // Turned at the next selection (Yes), then cleared by this version to 30/06/2005: the same
+    // figures after each, and nothing left to ask.
+    void turnAndClear(const char* bankOne, const char* deposits, const char* portfolio)
+    {
+        select(std::nullopt, {MsgAnswer::Yes});
+        EXPECT_TRUE(prompter.tablesShown.isEmpty());
+        expectFigures(bankOne, deposits, portfolio);
+        ASSERT_TRUE(clear({}).has_value());
+        expectFigures(bankOne, deposits, portfolio);
+        select(std::nullopt);
+        EXPECT_TRUE(prompter.shown.isEmpty());
+    }
+
     SaveOutcome withdraw(const char* code, int amount, const char* to) { return save(code, -amount, "1/10/04", to); }
     // A placement (an amount above 0) or withdrawal saved in the entry window, posted to `bank`.
     SaveOutcome save(const char* code, int amount, const char* date, const char* bank)
@@ -168,6 +189,32 @@ protected:
             periods.pop_front();
         });
     }
+};
+
+// The deposits window of every transaction, open over several saves as a user keeps it.
+struct DepositWindow {
+    explicit DepositWindow(App& app) : ledger(app, grid)
+    {
+        app.report.DepMode = QStringLiteral("T");
+        app.report.AllTrans = true;
+        loaded = ledger.load();
+    }
+    // Types `text` into record n's (from 1) column `col`, as the grid does.
+    bool type(int n, int col, const QString& text)
+    {
+        int row = 0;
+        for (int r = 1; r <= grid.maxRow() && row == 0; ++r)
+            if (ledger.isTransactionRow(r) && grid.textRC(r, DepCol::Item) == QString::number(n))
+                row = r;
+        if (!ledger.startEdit(row, col) || !ledger.checkEdit(row, col, text))
+            return false;
+        grid.setText(row, col, text);
+        ledger.editEnded(row, col);
+        return true;
+    }
+    Sheet grid;
+    DepositLedger ledger;
+    bool loaded = false;
 };
 
 } // namespace
@@ -311,23 +358,9 @@ TEST_F(EarlierDepositFigures, AnAnsweredEntryWasTurnedByALineOfAnotherEntry)
         EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.join(QStringLiteral(" | ")),
                   "TD1 placed | 15/01/2004 | 10,000.00 | the Balance Forward of account 1 |  | 10000.00 | ");
         shape.thisVersion();
-        EXPECT_EQ(bank(1), shape.bank);
-        EXPECT_EQ(held(), shape.held);
-        EXPECT_EQ(value(), shape.value);
-
-        select(std::nullopt, {MsgAnswer::Yes});
-        EXPECT_TRUE(prompter.tablesShown.isEmpty());
-        EXPECT_EQ(bank(1), shape.bankTurned);
-        EXPECT_EQ(held(), shape.held);
-        EXPECT_EQ(value(), shape.valueTurned);
-
-        // This version's clearance to 30/06/2005 moves no figure; nothing is left to ask.
-        ASSERT_TRUE(clear({}).has_value());
-        EXPECT_EQ(bank(1), shape.bankTurned);
-        EXPECT_EQ(held(), shape.held);
-        EXPECT_EQ(value(), shape.valueTurned);
-        select(std::nullopt);
-        EXPECT_TRUE(prompter.shown.isEmpty());
+        expectFigures(shape.bank, shape.held, shape.value);
+        // This version's clearance to 30/06/2005, after Yes, moves no figure.
+        turnAndClear(shape.bankTurned, shape.held, shape.valueTurned);
     }
     // The last shape, topped up, then withdrawn whole: 0 + 20,000, where 60,000 was shown.
     ASSERT_EQ(withdraw("TD1", 20000, "1"), SaveOutcome::Saved);
@@ -445,4 +478,168 @@ TEST_F(EarlierDepositFigures, AnEditedAmountIsAskedAboutNamingBothAmounts)
     ASSERT_TRUE(clear({}).has_value());
     EXPECT_EQ(bank(1), "10000.00");
     EXPECT_EQ(value(), "25000.00");
+}
+
+// TD1's 10,000 placed from account 1 on 15/01/2004 the earlier way (20,000 paid in before),
+// marked as posted so and not turned, then its amount corrected to 12,000 in the deposits
+// window: the mark stayed on a record whose amount its posting no longer told. The next Yes
+// turned the record's 12,000 (24,000 out of the bank, or of its Balance Forward, where 20,000
+// went in) and a withdrawal before Yes took the 12,000 back the earlier way. By the rule for an
+// edited amount, the posting's 10,000 went through the bank and the 2,000 between from no bank:
+// the window names both before it saves, the record keeps the 10,000, marked, and the 2,000 is
+// saved apart, posted to no bank. Each figure worked by hand beside its assertion; XYZ 3,000.
+TEST_F(EarlierDepositFigures, AMarkedEntryWhoseAmountWasCorrectedWasTurnedByItsNewAmount)
+{
+    struct Shape {
+        const char* name;
+        QByteArray ledger;
+        std::function<void()> marked;      // what marks TD1, and what comes before the correction
+        std::function<void()> afterwards;  // after the correction, before Yes
+        const char *bank, *held, *value;   // before Yes
+        const char *bankTurned, *heldTurned, *valueTurned;
+    };
+    const Shape shapes[] = {
+        // Its line kept; No at the turning; 1,000 withdrawn to account 1, which names TD1 and
+        // takes the 1,000 back the earlier way. Before Yes: 30,000 - 1,000; TD1 10,000 + 2,000 -
+        // 1,000. Turned: both lines change sides, 29,000 - 20,000 + 2,000 = 11,000, as the bank
+        // holds: 20,000 - 10,000 + 1,000 (it was 7,000.00: 24,000 out).
+        {"its line kept, withdrawn from before the correction",
+         earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"),
+         [&] {
+             select(std::nullopt, {MsgAnswer::No});
+             ASSERT_EQ(withdraw("TD1", 1000, "1"), SaveOutcome::Saved);
+             EXPECT_EQ(bank(1), "29000.00");
+         },
+         [] {}, "29000.00", "11000.00", "43000.00", "11000.00", "11000.00", "25000.00"},
+        // Folded by To Balance Fwd into 30,000; answered 1 in the window, No. Turned: the
+        // Balance Forward less 2 x 10,000 = 10,000, as the bank holds: 20,000 - 10,000 (it was
+        // 6,000.00: 24,000 out).
+        {"its line folded into a Balance Forward",
+         earlierLine("20040630", "BALANCE Fwd", "0", "30000"),
+         [&] { select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::No}); },
+         [] {}, "30000.00", "12000.00", "45000.00", "10000.00", "12000.00", "25000.00"},
+        // Its line kept; its date put right in the window and saved, which marks it by its
+        // line, then its amount in the same window. 11,000 withdrawn to account 1 before Yes:
+        // 10,000 back the earlier way, as went in, the 1,000 beyond into the bank this version's
+        // way: 30,000 - 10,000 + 1,000. Turned: a posting of 20,000 out (the line no longer has
+        // its date), the withdrawal's line turned: 21,000 - 20,000 + 20,000 = 21,000, as the bank
+        // holds: 20,000 - 10,000 + 11,000 (it was 17,000.00: 12,000 back the earlier way and
+        // 24,000 out). TD1 12,000 - 11,000.
+        {"corrected in the window after a date correction that marked it, then withdrawn from",
+         earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"),
+         [] {},
+         [&] {
+             ASSERT_EQ(withdraw("TD1", 11000, "1"), SaveOutcome::Saved);
+         },
+         "21000.00", "1000.00", "25000.00", "21000.00", "1000.00", "25000.00"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        oneAccount(earlierDep("TD1", "20040115", "C", "Term", "10000"), shape.ledger);
+        EXPECT_EQ(bank(1), "30000.00");
+        EXPECT_EQ(value(), "43000.00");  // 3,000 + 30,000 + 10,000: TD1 counted twice
+        shape.marked();
+
+        prompter.clear();
+        {
+            DepositWindow window(app);
+            ASSERT_TRUE(window.loaded);
+            if (QByteArray(shape.name).startsWith("corrected in the window")) {
+                ASSERT_TRUE(window.type(1, DepCol::Date, "16/01/2004"));
+                ASSERT_TRUE(window.ledger.save());
+                ASSERT_EQ(window.ledger.entries().at(0).rec.PostMark.trimmed(), "E");
+            }
+            ASSERT_TRUE(window.type(1, DepCol::Deposit, "12000"));
+            ASSERT_TRUE(window.ledger.save());
+            // What is saved is what the window shows: the record as posted, and the 2,000 apart.
+            QStringList rows;
+            for (const auto& e : window.ledger.entries())
+                rows << e.rec.Code.trimmed() + QLatin1Char(' ') + FormatMoney(e.rec.DepAmount, QStringLiteral("0.00"))
+                        + QLatin1Char(' ') + e.rec.PostMark.trimmed() + e.rec.BankAcct.trimmed();
+            EXPECT_EQ(rows.mid(0, 2), QStringList({"TD1 10000.00 E1", "TD1 2000.00 N"}));
+            int shown = 0;
+            for (int r = 1; r <= window.grid.maxRow(); ++r)
+                shown += window.ledger.isTransactionRow(r) ? 1 : 0;
+            EXPECT_EQ(shown, int(window.ledger.entries().size()));
+        }
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].contains("TD1 placed 12,000.00 on ")) << prompter.messages()[0].toStdString();
+        EXPECT_TRUE(prompter.messages()[0].contains(
+            ": placed 10,000.00 as posted to bank account 1, and placed 2,000.00 through no bank account"))
+            << prompter.messages()[0].toStdString();
+        shape.afterwards();
+        expectFigures(shape.bank, shape.held, shape.value);
+        turnAndClear(shape.bankTurned, shape.heldTurned, shape.valueTurned);
+    }
+}
+
+// TD1 carried forward by the earlier version's clearance at 10,250 (10,000 placed from account
+// 1 and 250 of interest paid into it), account 1 folded into a Balance Forward of 30,250 (20,000
+// paid in before). A slip of a digit in the window's row was kept at OK without a word: "Deposit
+// holds" 20000 for 10000 wrote 10,000 more placed from no bank (the deposit 20,000.00); "Through
+// the bank" 20000 for 10000 took 40,000 out of the Balance Forward (10,250 less than the bank
+// holds). What such answers book is shown before OK keeps them, and the turning question names
+// what it books; each figure worked by hand beside its assertion; XYZ 3,000.
+TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
+{
+    const QString kept = QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
+    struct Slip {
+        const char* name;
+        QStringList typed;
+        const char* shown;
+    };
+    const Slip slips[] = {
+        {"held", {"1", "10000", "20000"},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held, beyond the 10,250.00 the record carries: 10,000.00 more "
+         "than went through the bank, counted as placed from no bank."},
+        {"through the bank", {"1", "20000", "10000"},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 through the bank, beyond the 10,250.00 the record carries: "
+         "turned, it comes out of bank account 1 where it went in, and 10,000.00 more than the deposit holds counts as "
+         "withdrawn to no bank."},
+    };
+    const auto selectTyping = [&](std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows) {
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Yes};
+        prompter.tables = std::move(windows);
+        app.hand.EarlierDepositsTold.clear();
+        OfferToTurnEarlierDepositPostings(app);
+    };
+    for (const Slip& slip : slips) {
+        SCOPED_TRACE(slip.name);
+        oneAccount(earlierDep("TD1", "20040630", "C", "B/Fwd", "10250"),
+                   earlierLine("20040630", "BALANCE Fwd", "0", "30250"));
+        EXPECT_EQ(value(), "43500.00");  // 3,000 + 30,250 + 10,250: TD1 counted twice
+
+        // Shown at OK, seen and put right, then turned.
+        selectTyping({ScriptedPrompter::TableAnswers{{0, slip.typed}},
+                      ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}});
+        ASSERT_EQ(prompter.messages().size(), 3);
+        EXPECT_EQ(prompter.messages()[0], slip.shown + kept);
+        EXPECT_TRUE(prompter.messages()[1].contains(
+            "TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance Forward"))
+            << prompter.messages()[1].toStdString();
+        // 30,250 - 2 x 10,000, as the bank holds: 20,000 - 10,000 + 250; 3,000 + 10,250 + 10,000.
+        expectFigures("10250.00", "10000.00", "23250.00");
+        ASSERT_TRUE(clear({}).has_value());
+        expectFigures("10250.00", "10000.00", "23250.00");
+        select(std::nullopt);
+        EXPECT_TRUE(prompter.shown.isEmpty());
+    }
+
+    // Beyond the record and the other amount together: refused, as before.
+    oneAccount(earlierDep("TD1", "20040630", "C", "B/Fwd", "10250"), earlierLine("20040630", "BALANCE Fwd", "0", "30250"));
+    selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "30000"}}}, std::nullopt});
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].endsWith("30,000.00 held is beyond the record: it carries 10,250.00, and "
+                                                "10,000.00 was placed from the bank."))
+        << prompter.messages()[0].toStdString();
+
+    // Seen and meant (costs of 9,750 paid from the bank, 10,000 from no bank): kept as told,
+    // and the turning question names the 10,000 placed from the bank.
+    selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "20000"}}}, ScriptedPrompter::TableAnswers{}});
+    ASSERT_EQ(prompter.messages().size(), 3);
+    EXPECT_EQ(prompter.messages()[0], slips[0].shown + kept);
+    EXPECT_EQ(bank(1), "10250.00");  // 30,250 - 2 x 10,000
+    EXPECT_EQ(held(), "20000.00");   // 10,000 from the bank, 10,000 from none
+    EXPECT_EQ(value(), "33250.00");  // 3,000 + 10,250 + 20,000
 }

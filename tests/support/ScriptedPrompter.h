@@ -26,7 +26,8 @@ public:
     std::deque<QString> paths;                  // for openFile/saveFile/chooseFolder
     // For askTable(): each answers one OK of the window: the answers typed, by row (from 0),
     // each row's answer columns in order (a row left out keeps what was proposed); nullopt
-    // is Cancel. A refusal is recorded as a message of its reason and the next one typed.
+    // is Cancel. A refusal is recorded as a message of its reason and the next one typed; a
+    // notice likewise, and the next OK on the same answers (an empty map) keeps them.
     using TableAnswers = std::map<int, QStringList>;
     std::deque<std::optional<TableAnswers>> tables;
     QList<QuestionTable> tablesShown;  // as each was shown
@@ -88,6 +89,13 @@ public:
         shown.append({PromptRecord::Table, table.text, title});
         tablesShown.append(table);
         QuestionTable typed = table;
+        const auto cellsOf = [](const QuestionTable& t) {
+            QList<QStringList> cells;
+            for (const QuestionTable::Row& r : t.rows)
+                cells << r.cells;
+            return cells;
+        };
+        std::optional<QList<QStringList>> noticed;
         while (!tables.empty()) {
             const std::optional<TableAnswers> a = tables.front();
             tables.pop_front();
@@ -103,8 +111,15 @@ public:
                     }
             if (typed.check)
                 if (const auto refused = typed.check(typed)) {
-                    shown.append({PromptRecord::Message, refused->reason, title, MsgButtons::Ok});
-                    continue;
+                    // A notice shown for these very answers is taken by the OK after it.
+                    const bool seen = refused->notice && noticed == cellsOf(typed);
+                    noticed.reset();
+                    if (!seen) {
+                        shown.append({PromptRecord::Message, refused->reason, title, MsgButtons::Ok});
+                        if (refused->notice)
+                            noticed = cellsOf(typed);
+                        continue;
+                    }
                 }
             table.rows = typed.rows;
             return true;

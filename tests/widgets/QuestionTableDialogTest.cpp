@@ -145,6 +145,41 @@ TEST(QuestionTableDialog, EnterKeepsEveryAnswerOnceTheCheckTakesThem)
     EXPECT_EQ(t.rows[2].cells[2], "0");
 }
 
+// A slip of a digit in an amount that books money was kept at the first OK without a word.
+// What such answers book is shown in the window first, the keyboard in the box; OK again on
+// the same answers keeps them, and answers changed since are looked at again.
+TEST(QuestionTableDialog, AnswersThatBookMoneyAreShownBeforeOKKeepsThem)
+{
+    QuestionTable t = table(1);
+    int checked = 0;
+    t.check = [&](const QuestionTable& typed) -> std::optional<QuestionTable::Refusal> {
+        ++checked;
+        if (typed.rows[0].cells[3] == QLatin1String("10000.00"))
+            return std::nullopt;
+        return QuestionTable::Refusal{0, 1, QStringLiteral("%1 through the bank.").arg(typed.rows[0].cells[3]), true};
+    };
+    const bool ok = ask(t, [&](QuestionTableDialog& d) {
+        type(d.answerBox(0, 0), QStringLiteral("1"));
+        d.answerBox(0, 1)->clear();
+        type(d.answerBox(0, 1), QStringLiteral("20000.00"));
+        press(Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.reasonLabel()->text(), "20000.00 through the bank.");
+        EXPECT_EQ(QApplication::focusWidget(), d.answerBox(0, 1));
+        // Changed, and a new figure: shown again, not kept.
+        d.answerBox(0, 1)->clear();
+        type(d.answerBox(0, 1), QStringLiteral("30000.00"));
+        press(Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.reasonLabel()->text(), "30000.00 through the bank.");
+        // Seen: OK again keeps it.
+        press(Qt::Key_Return);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(checked, 3);
+    EXPECT_EQ(t.rows[0].cells[3], "30000.00");
+}
+
 TEST(QuestionTableDialog, EscapeOrTheCloseBoxAsksBeforeThrowingAwayAnswersTyped)
 {
     QuestionTable t = table(3);
