@@ -118,6 +118,7 @@ public:
     std::optional<QuestionTable::Refusal> check(const QuestionTable& t, std::vector<DepositAnswer>* out) const
     {
         std::optional<QuestionTable::Refusal> notice;
+        int booking = 0;
         for (int i = 0; i < t.rows.size(); ++i) {
             DepositAnswer a;
             if (auto refused = read(i, t.rows[i].cells, a))
@@ -125,15 +126,22 @@ public:
             if (const auto booked = booksBeyond(i, a)) {
                 if (!notice)
                     notice = QuestionTable::Refusal{i, booked->second - Shown, {}, true};
-                else
-                    notice->reason += QLatin1Char('\n');
-                notice->reason += entryLine(undecided_[size_t(i)].record) + QStringLiteral(": ") + booked->first;
+                // The window's line holds the first few; the rest are counted, so that it fits.
+                if (++booking <= ListNamesShown) {
+                    if (booking > 1)
+                        notice->reason += QLatin1Char('\n');
+                    notice->reason += entryLine(undecided_[size_t(i)].record) + QStringLiteral(": ") + booked->first;
+                }
             }
             if (out)
                 out->push_back(a);
         }
-        if (notice)
-            notice->reason += QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
+        if (!notice)
+            return notice;
+        if (booking > ListNamesShown)
+            notice->reason += QStringLiteral("\nand %1 more rows whose answers book money their records do not account for")
+                                  .arg(FormatNumber(booking - ListNamesShown, QStringLiteral("#,##0")));
+        notice->reason += QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
         return notice;
     }
 

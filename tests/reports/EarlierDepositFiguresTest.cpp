@@ -643,3 +643,27 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
     EXPECT_EQ(held(), "20000.00");   // 10,000 from the bank, 10,000 from none
     EXPECT_EQ(value(), "33250.00");  // 3,000 + 10,250 + 20,000
 }
+
+// Slips in many rows: the window's notice names the first few and counts the rest, so that it
+// fits the window whatever the count; nothing is kept until OK is given again.
+TEST_F(EarlierDepositFigures, ANoticeOfManySlipsNamesTheFirstFewAndCountsTheRest)
+{
+    QByteArray deps;
+    ScriptedPrompter::TableAnswers typed;
+    for (int i = 0; i < 7; ++i) {
+        const QByteArray code = "TD" + QByteArray::number(i + 1);
+        deps += earlierDep(code.constData(), "20040630", "C", "B/Fwd", "10250");
+        typed[i] = {"1", "10000", "20000"};
+    }
+    oneAccount(deps, earlierLine("20040630", "BALANCE Fwd", "0", "91750"));  // 20,000 + 7 x 10,250
+    prompter.clear();
+    prompter.tables = {typed, std::nullopt};
+    app.hand.EarlierDepositsTold.clear();
+    OfferToTurnEarlierDepositPostings(app);
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    const QString notice = prompter.messages()[0];
+    EXPECT_EQ(notice.count(QStringLiteral(": 20,000.00 held, beyond")), 5) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("\nand 2 more rows whose answers book money their records do not account for\n"))
+        << notice.toStdString();
+    EXPECT_EQ(held(), "71750.00");  // cancelled: the seven records as the earlier version carried them
+}
