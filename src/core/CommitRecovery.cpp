@@ -300,20 +300,34 @@ int removeWorkFiles(const Places& p)
 
 // A stop between a file's kept name and the rename of its new content leaves the kept name a
 // second name of the live file, which a write in place (a record rewritten, a line appended)
-// would change as well. The live file still holds the old content, so the kept name, which
-// nothing needs, goes before anything writes.
+// would change as well. Where the journal stays (a change that cannot be settled now), each such
+// kept name is made a copy of its own before anything writes: the copy is flushed under another
+// name and takes the kept name, which holds the old content throughout. A finished change needs
+// no such copy, and a set-aside copies a shared one as it moves it.
 void partShared(const Journal& j)
 {
     QStringList folders;
     for (const JournalEntry& e : j.entries) {
         if (!e.existed || e.removal || e.keep.isEmpty())
             continue;
+        const QByteArray keep = native(e.keepPath());
         struct stat kept {}, live {};
-        if (::lstat(native(e.keepPath()).constData(), &kept) != 0 || !S_ISREG(kept.st_mode)
+        if (::lstat(keep.constData(), &kept) != 0 || !S_ISREG(kept.st_mode)
             || ::lstat(native(e.targetPath()).constData(), &live) != 0 || kept.st_dev != live.st_dev
-            || kept.st_ino != live.st_ino)
+            || kept.st_ino != live.st_ino || injected("part"))
             continue;
-        if (removeWorkFile(e.keepPath(), "part") && !folders.contains(e.folder))
+        // Named as a work file of this data folder, not of the change: what a stop leaves of it
+        // goes with the leftovers once no journal stands.
+        const QString apart = workFileName(e.targetPath(), QLatin1StringView(".old"), workDigits(e.keep).left(TagDigits).toString());
+        QByteArray crc;
+        qint64 size = 0;
+        if (copyFlushed(e.keepPath(), apart, &crc, &size) != 0)
+            continue;
+        if (::rename(native(apart).constData(), keep.constData()) != 0) {
+            ::unlink(native(apart).constData());
+            continue;
+        }
+        if (!folders.contains(e.folder))
             folders << e.folder;
     }
     for (const QString& f : folders)
@@ -471,8 +485,12 @@ CommitRecovery finishJournal(const Places& p, const Journal& j)
         return notSettled(r, entries);
     // Back: a target already replaced or removed takes its kept old file again (or goes, when
     // new), so each such kept file must be there and whole first.
+    // A file that goes takes its kept name at its turn: gone without it, it went by another hand
+    // before the change reached it, and nothing of the change is there to put back.
     auto goesBack = [&](size_t i) {
-        return !forward && !isPlainFile(entries[i].tmpPath()) && now[i].news && !now[i].old;
+        const JournalEntry& e = entries[i];
+        return !forward && !isPlainFile(e.tmpPath()) && now[i].news && !now[i].old
+            && !(e.removal && !keptThere(e.keepPath()));
     };
     for (size_t i = 0; i < entries.size(); ++i) {
         const JournalEntry& e = entries[i];
@@ -914,8 +932,10 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
         }
         if (!j)
             return setAsideUnusable(p, text, why, setAside);
-        partShared(*j);
-        r = setAside || !j->keptFolder.isEmpty() ? setAsideJournal(p, *j, text) : finishJournal(p, *j);
+        const bool aside = setAside || !j->keptFolder.isEmpty();
+        r = aside ? setAsideJournal(p, *j, text) : finishJournal(p, *j);
+        if (!aside && (r.outcome == CommitRecovery::Outcome::Failed || r.journalLeft))
+            partShared(*j);
         // No work file goes while a journal stands.
         if (r.outcome == CommitRecovery::Outcome::Failed || r.outcome == CommitRecovery::Outcome::SetAside
             || r.journalLeft)
