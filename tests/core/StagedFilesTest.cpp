@@ -2167,3 +2167,117 @@ TEST(StagedFiles, ALaterStagingOfAFileTakesThePlaceOfTheEarlier)
     ASSERT_FALSE(set.commit());
     EXPECT_EQ(contents(t), (QMap<QString, QByteArray>{{"b.dat", "new b"}}));
 }
+
+namespace {
+
+// A data folder where portfolio 2's adjustments trail is a link to portfolio 1's and portfolio
+// 7's options file a link to a file outside it (a dangling link too); a change makes a.dat new
+// and removes the three links.
+struct LinkedFiles {
+    TestFolder data, outside;
+    LinkedFiles()
+    {
+        data.write("DORI1.ADJ", "portfolio 1's trail");
+        data.write("a.dat", "old a");
+        outside.write("options.txt", "not the program's");
+        EXPECT_TRUE(QFile::link(data.file("DORI1.ADJ"), data.file("DORI2.ADJ")));
+        EXPECT_TRUE(QFile::link(outside.file("options.txt"), data.file("DORI7.OPT")));
+        EXPECT_TRUE(QFile::link(data.file("gone.txt"), data.file("DORI8.OPT")));
+    }
+    FileError run() const
+    {
+        files::StagedFiles set(data.path());
+        FileError e = set.stage(data.file("a.dat"), "new a");
+        for (const char* name : {"DORI2.ADJ", "DORI7.OPT", "DORI8.OPT"})
+            if (!e)
+                e = set.stageRemoval(data.file(name));
+        return e ? e : set.commit();
+    }
+    // Every entry, a link as "-> " and what it names, hidden ones too (not a data folder's mark).
+    QMap<QString, QByteArray> both() const
+    {
+        QMap<QString, QByteArray> out;
+        for (const TestFolder* t : {&data, &outside})
+            for (const QFileInfo& fi : QDir(t->path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+                if (fi.fileName() == FolderMarkName)
+                    continue;
+                const QString name = (t == &outside ? "outside/" : "") + fi.fileName();
+                out[name] = fi.isSymLink() ? "-> " + QFile::encodeName(QFile::symLinkTarget(fi.absoluteFilePath()))
+                                           : t->read(fi.fileName());
+            }
+        return out;
+    }
+    files::CommitRecovery recover() const { return files::recoverCommit(data.path(), {}); }
+    QMap<QString, QByteArray> before() const
+    {
+        return {{"DORI1.ADJ", "portfolio 1's trail"},
+                {"a.dat", "old a"},
+                {"outside/options.txt", "not the program's"},
+                {"DORI2.ADJ", "-> " + QFile::encodeName(data.file("DORI1.ADJ"))},
+                {"DORI7.OPT", "-> " + QFile::encodeName(outside.file("options.txt"))},
+                {"DORI8.OPT", "-> " + QFile::encodeName(data.file("gone.txt"))}};
+    }
+    static QMap<QString, QByteArray> after()
+    {
+        return {{"DORI1.ADJ", "portfolio 1's trail"}, {"a.dat", "new a"}, {"outside/options.txt", "not the program's"}};
+    }
+};
+
+} // namespace
+
+// A removal staged the file a link named and the commit deleted it: portfolio 1's adjustments
+// trail went with portfolio 2's files, and a file outside the data folder with portfolio 7's,
+// each link left dangling. A removal takes the link itself (a dangling one too), keeps it under
+// the change's name and puts it back as a link: failed or stopped at any step, once a start has
+// run every link is there as it was or gone, and what each named is untouched.
+TEST(StagedFiles, ARemovalTakesALinkItselfAndPutsItBackAsALink)
+{
+    // The folders differ from one run to the next: each run is told by its own.
+    QStringList steps;
+    {
+        LinkedFiles dry;
+        IoSteps record;
+        ASSERT_FALSE(dry.run());
+        steps = IoSteps::steps;
+        EXPECT_EQ(dry.both(), LinkedFiles::after());
+    }
+    ASSERT_EQ(steps.count("remove"), 3);
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        {
+            LinkedFiles f;
+            FileError e;
+            {
+                IoSteps fail(n);
+                e = f.run();
+            }
+            EXPECT_EQ(bool(e), !IoSteps::changeStands(steps[n - 1]));
+            (void)f.recover();
+            EXPECT_EQ(f.both(), e ? f.before() : LinkedFiles::after());
+        }
+        {
+            LinkedFiles f;
+            crashAt("", n, [&] { (void)f.run(); });
+            EXPECT_NE(f.recover().outcome, Outcome::Failed);
+            const auto now = f.both();
+            EXPECT_TRUE(now == f.before() || now == LinkedFiles::after()) << QStringList(now.keys()).join(' ').toStdString();
+        }
+    }
+    // A link written through and then removed goes, and what it names stays as it was; one
+    // removed and then written through is written through and stays.
+    LinkedFiles f;
+    {
+        files::StagedFiles set(f.data.path());
+        ASSERT_FALSE(set.stage(f.data.file("DORI2.ADJ"), "through the link"));
+        ASSERT_FALSE(set.stageRemoval(f.data.file("DORI2.ADJ")));
+        ASSERT_FALSE(set.stageRemoval(f.data.file("DORI7.OPT")));
+        ASSERT_FALSE(set.stage(f.data.file("DORI7.OPT"), "through the link"));
+        ASSERT_FALSE(set.commit());
+    }
+    EXPECT_EQ(f.data.read("DORI1.ADJ"), "portfolio 1's trail");
+    EXPECT_FALSE(QFileInfo(f.data.file("DORI2.ADJ")).isSymLink());
+    EXPECT_TRUE(QFileInfo(f.data.file("DORI7.OPT")).isSymLink());
+    EXPECT_EQ(f.outside.read("options.txt"), "through the link");
+    EXPECT_TRUE(hidden(f.data).isEmpty()) << hidden(f.data).join(' ').toStdString();
+}
+
