@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/mount.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -2279,5 +2280,109 @@ TEST(StagedFiles, ARemovalTakesALinkItselfAndPutsItBackAsALink)
     EXPECT_TRUE(QFileInfo(f.data.file("DORI7.OPT")).isSymLink());
     EXPECT_EQ(f.outside.read("options.txt"), "through the link");
     EXPECT_TRUE(hidden(f.data).isEmpty()) << hidden(f.data).join(' ').toStdString();
+}
+
+namespace {
+
+// A small file system of its own mounted on a fresh folder, as a stick or a card: its root has
+// the inode number of every other root of its kind. Not mounted where this may not mount.
+struct OwnFileSystem {
+    TestFolder at;
+    bool mounted = false;
+    OwnFileSystem() { mounted = ::mount("tmpfs", QFile::encodeName(at.path()).constData(), "tmpfs", 0, "size=4m") == 0; }
+    ~OwnFileSystem()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(at.path()).constData(), MNT_DETACH);
+    }
+};
+
+// A backup of three files of `data` into `bak` as one change.
+FileError backUp(const QString& data, const TestFolder& bak, const QByteArray& whose)
+{
+    files::StagedFiles set(data);
+    for (const char* name : {"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"})
+        if (FileError e = set.stage(bak.file(name), whose + name))
+            return e;
+    return set.commit();
+}
+
+} // namespace
+
+// Two data folders at the roots of two sticks, one copied from the other with its hidden files,
+// held the same valid mark: every such root has one inode number. Both backing up into one
+// folder, the first stopped part-way, the second's start deleted the first one's pending copies
+// without a word, and the first one's start then called old contents lost, for good. A mark
+// holds only on the file system it was made on: the copy's is none, and its start keeps every
+// work file it cannot know for its own, started before the first one's or after.
+TEST(CommitRecovery, ADataFolderCopiedToAnotherDisksRootKeepsNoneOfTheOriginalsCopies)
+{
+    for (const bool copyFirst : {true, false}) {
+        SCOPED_TRACE(copyFirst ? "the copy started first" : "the first started first");
+        OwnFileSystem one, two;
+        if (!one.mounted || !two.mounted)
+            GTEST_SKIP() << "no file system can be mounted here";
+        TestFolder bak;
+        const QString first = one.at.path(), copy = two.at.path();
+        ASSERT_FALSE(backUp(first, bak, "first, the first time: "));  // the mark is made
+        ASSERT_TRUE(QFile::exists(first + "/" + FolderMarkName));
+        for (const QString& name : QDir(first).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(first + "/" + name, copy + "/" + name)) << name.toStdString();
+        struct stat a {}, b {};
+        ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &a), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &b), 0);
+        ASSERT_EQ(a.st_ino, b.st_ino);  // what the mark once held alone
+
+        crashAt("rename", 2, [&] { (void)backUp(first, bak, "first: "); });
+        const QStringList pending = hidden(bak);
+        ASSERT_EQ(pending.size(), 5);  // two staged copies, two kept old contents and the change's mark
+        if (copyFirst) {
+            const files::CommitRecovery r = files::recoverCommit(copy, {bak.path()});
+            EXPECT_EQ(r.outcome, Outcome::Nothing);
+            EXPECT_EQ(r.workFilesRemoved, 0);
+            EXPECT_EQ(hidden(bak), pending);
+        }
+        const files::CommitRecovery r = files::recoverCommit(first, {bak.path()});
+        EXPECT_EQ(r.outcome, Outcome::Completed) << r.problems.join('\n').toStdString();
+        EXPECT_TRUE(r.problems.isEmpty());
+        for (const char* name : {"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"})
+            EXPECT_EQ(bak.read(name), QByteArray("first: ") + name);
+        EXPECT_TRUE(hidden(bak).isEmpty());
+        // The copy's own changes get a mark of their own, and its start leaves the first's alone.
+        ASSERT_FALSE(backUp(copy, bak, "copy: "));
+        auto markIn = [](const QString& folder) {
+            QFile f(folder + "/" + FolderMarkName);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().left(8) : QByteArray();
+        };
+        EXPECT_NE(markIn(copy), markIn(first));
+        crashAt("rename", 2, [&] { (void)backUp(first, bak, "first again: "); });
+        EXPECT_EQ(files::recoverCommit(copy, {bak.path()}).workFilesRemoved, 0);
+        EXPECT_EQ(files::recoverCommit(first, {bak.path()}).outcome, Outcome::Completed);
+    }
+}
+
+// A mark is taken as the data folder's own only on the file system it was made on: one that
+// names another (as a copy of the folder carries it there) is none, and the work files that
+// carry it in the backup folder are kept, not taken for the data folder's.
+TEST(CommitRecovery, AMarkMadeOnAnotherFileSystemIsNotTakenAsTheDataFoldersOwn)
+{
+    TestFolder data, bak;
+    ASSERT_FALSE(backUp(data.path(), bak, "first: "));
+    const QByteArray mark = data.read(FolderMarkName);
+    const QList<QByteArray> parts = mark.trimmed().split(' ');
+    ASSERT_EQ(parts.size(), 2);
+    ASSERT_TRUE(parts[1].contains('@')) << mark.toStdString();  // the folder and its file system
+    const QString digits = QString::fromLatin1(parts[0]);
+    // A stop before a journal leaves a staged copy that only the mark tells for this folder's.
+    const QString staged = ".DORI1.EQY.vemo-" + digits + "0123abcd.tmp";
+    for (const bool sameSystem : {true, false}) {
+        SCOPED_TRACE(sameSystem ? "made here" : "made on another file system");
+        const QByteArray system = parts[1].left(parts[1].indexOf('@') + 1);
+        data.write(FolderMarkName, parts[0] + ' ' + (sameSystem ? parts[1] : system + "5eed") + '\n');
+        bak.write(staged, "left by a stop");
+        const files::CommitRecovery r = files::recoverCommit(data.path(), {bak.path()});
+        EXPECT_EQ(r.workFilesRemoved, sameSystem ? 1 : 0);
+        EXPECT_EQ(QFile::exists(bak.file(staged)), !sameSystem);
+    }
 }
 
