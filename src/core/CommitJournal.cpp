@@ -365,12 +365,13 @@ bool noSecondNames(int err) { return err == EPERM || err == EOPNOTSUPP || err ==
 // by the checksum the journal carries). An errno or 0.
 int keepAtTurn(const QString& target, const QString& keep)
 {
-    if (const int e = injected("keep"))
-        return e;
-    if (::link(native(target).constData(), native(keep).constData()) == 0)
+    int err = injected("keep");
+    if (!err && ::link(native(target).constData(), native(keep).constData()) == 0)
         return 0;
-    if (!noSecondNames(errno))
-        return errno;
+    if (!err)
+        err = errno;
+    if (!noSecondNames(err))
+        return err;
     QByteArray crc;
     qint64 size = 0;
     return copyFlushed(target, keep, &crc, &size);

@@ -21,6 +21,7 @@
 #include <sys/mount.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -2383,6 +2384,58 @@ TEST(CommitRecovery, AMarkMadeOnAnotherFileSystemIsNotTakenAsTheDataFoldersOwn)
         const files::CommitRecovery r = files::recoverCommit(data.path(), {bak.path()});
         EXPECT_EQ(r.workFilesRemoved, sameSystem ? 1 : 0);
         EXPECT_EQ(QFile::exists(bak.file(staged)), !sameSystem);
+    }
+}
+
+// Deleting a portfolio's files on a full disk was refused for want of room for copies of them.
+// A file that goes is kept by a rename: the deletion needs room for its journal only.
+TEST(StagedFiles, ARemovalNeedsNoRoomForACopyOfWhatGoes)
+{
+    OwnFileSystem disk;
+    if (!disk.mounted)
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString data = disk.at.path();
+    QFile big(data + "/DORI2.EQY");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_EQ(big.write(QByteArray(2 << 20, 'x')), 2 << 20);
+    big.close();
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(data).constData(), &fs), 0);
+    QFile filler(data + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    filler.write(QByteArray(qsizetype(fs.f_bavail * fs.f_frsize) - 64 * 1024, 'f'));
+    filler.close();
+    files::StagedFiles set(data);
+    ASSERT_FALSE(set.stageRemoval(data + "/DORI2.EQY"));
+    EXPECT_FALSE(set.commit());
+    EXPECT_FALSE(QFile::exists(data + "/DORI2.EQY"));
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+}
+
+// Where the file system cannot give a file a second name (some FAT mounts), the old content is
+// kept by a flushed copy: the change stands, and one that fails part-way is undone from the
+// copies.
+TEST(StagedFiles, WithoutSecondNamesTheOldContentIsKeptByACopy)
+{
+    static int renames = 0;
+    for (const int failRename : {0, 1, 2, 3}) {
+        SCOPED_TRACE(failRename);
+        renames = 0;
+        static int failing = 0;
+        failing = failRename;
+        ThreeFiles f;
+        files::faultHook = [](const char* step) {
+            if (std::strcmp(step, "keep") == 0)
+                return EPERM;
+            return std::strcmp(step, "rename") == 0 && ++renames == failing ? ENOSPC : 0;
+        };
+        const FileError e = f.run();
+        files::faultHook = nullptr;
+        EXPECT_EQ(bool(e), failRename != 0);
+        if (failRename)
+            EXPECT_EQ(contents(f.t), (QMap<QString, QByteArray>{{"a.dat", "old a"}, {"B.DAT", "old b"}}));
+        else
+            EXPECT_EQ(contents(f.t), ThreeFiles::after());
     }
 }
 
