@@ -2204,20 +2204,18 @@ struct LinkedFiles {
                 if (fi.fileName() == FolderMarkName)
                     continue;
                 const QString name = (t == &outside ? "outside/" : "") + fi.fileName();
-                out[name] = fi.isSymLink() ? "-> " + QFile::encodeName(QFile::symLinkTarget(fi.absoluteFilePath()))
-                                           : t->read(fi.fileName());
+                const QString named = QFile::symLinkTarget(fi.absoluteFilePath());
+                const QString shown = (QFileInfo(named).dir() == QDir(data.path()) ? "" : "outside/") + QFileInfo(named).fileName();
+                out[name] = fi.isSymLink() ? "-> " + QFile::encodeName(shown) : t->read(fi.fileName());
             }
         return out;
     }
     files::CommitRecovery recover() const { return files::recoverCommit(data.path(), {}); }
-    QMap<QString, QByteArray> before() const
+    static QMap<QString, QByteArray> before()
     {
-        return {{"DORI1.ADJ", "portfolio 1's trail"},
-                {"a.dat", "old a"},
-                {"outside/options.txt", "not the program's"},
-                {"DORI2.ADJ", "-> " + QFile::encodeName(data.file("DORI1.ADJ"))},
-                {"DORI7.OPT", "-> " + QFile::encodeName(outside.file("options.txt"))},
-                {"DORI8.OPT", "-> " + QFile::encodeName(data.file("gone.txt"))}};
+        return {{"DORI1.ADJ", "portfolio 1's trail"}, {"a.dat", "old a"},
+                {"outside/options.txt", "not the program's"}, {"DORI2.ADJ", "-> DORI1.ADJ"},
+                {"DORI7.OPT", "-> outside/options.txt"}, {"DORI8.OPT", "-> gone.txt"}};
     }
     static QMap<QString, QByteArray> after()
     {
@@ -2234,37 +2232,8 @@ struct LinkedFiles {
 // run every link is there as it was or gone, and what each named is untouched.
 TEST(StagedFiles, ARemovalTakesALinkItselfAndPutsItBackAsALink)
 {
-    // The folders differ from one run to the next: each run is told by its own.
-    QStringList steps;
-    {
-        LinkedFiles dry;
-        IoSteps record;
-        ASSERT_FALSE(dry.run());
-        steps = IoSteps::steps;
-        EXPECT_EQ(dry.both(), LinkedFiles::after());
-    }
-    ASSERT_EQ(steps.count("remove"), 3);
-    for (int n = 1; n <= steps.size(); ++n) {
-        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-        {
-            LinkedFiles f;
-            FileError e;
-            {
-                IoSteps fail(n);
-                e = f.run();
-            }
-            EXPECT_EQ(bool(e), !IoSteps::changeStands(steps[n - 1]));
-            (void)f.recover();
-            EXPECT_EQ(f.both(), e ? f.before() : LinkedFiles::after());
-        }
-        {
-            LinkedFiles f;
-            crashAt("", n, [&] { (void)f.run(); });
-            EXPECT_NE(f.recover().outcome, Outcome::Failed);
-            const auto now = f.both();
-            EXPECT_TRUE(now == f.before() || now == LinkedFiles::after()) << QStringList(now.keys()).join(' ').toStdString();
-        }
-    }
+    eachStepLeavesAllOldOrAllNew<LinkedFiles>([](const LinkedFiles& f) { return f.run(); }, LinkedFiles::before(),
+                                               LinkedFiles::after(), "remove", 3);
     // A link written through and then removed goes, and what it names stays as it was; one
     // removed and then written through is written through and stays.
     LinkedFiles f;
