@@ -300,10 +300,11 @@ int removeWorkFiles(const Places& p)
 
 // A stop between a file's kept name and the rename of its new content leaves the kept name a
 // second name of the live file, which a write in place (a record rewritten, a line appended)
-// would change as well. Where the journal stays (a change that cannot be settled now), each such
-// kept name is made a copy of its own before anything writes: the copy is flushed under another
-// name and takes the kept name, which holds the old content throughout. A finished change needs
-// no such copy, and a set-aside copies a shared one as it moves it.
+// would change as well. Where the journal stays (a change that cannot be settled now, a set-aside
+// stopped part-way), each such kept name is made a copy of its own before anything writes: the
+// copy is flushed under another name and takes the kept name, which holds the old content
+// throughout. A finished change needs no such copy, and a set-aside copies a shared one as it
+// moves it.
 void partShared(const Journal& j)
 {
     QStringList folders;
@@ -485,10 +486,10 @@ CommitRecovery finishJournal(const Places& p, const Journal& j)
         return notSettled(r, entries);
     // Back: a target already replaced or removed takes its kept old file again (or goes, when
     // new), so each such kept file must be there and whole first.
-    // A file that goes takes its kept name at its turn: gone without it, it went by another hand
-    // before the change reached it, and nothing of the change is there to put back.
     auto goesBack = [&](size_t i) {
         const JournalEntry& e = entries[i];
+        // A file that goes takes its kept name at its turn: gone without it, it went by another
+        // hand before the change reached it, and nothing of the change is there to put back.
         return !forward && !isPlainFile(e.tmpPath()) && now[i].news && !now[i].old
             && !(e.removal && !keptThere(e.keepPath()));
     };
@@ -934,7 +935,7 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
             return setAsideUnusable(p, text, why, setAside);
         const bool aside = setAside || !j->keptFolder.isEmpty();
         r = aside ? setAsideJournal(p, *j, text) : finishJournal(p, *j);
-        if (!aside && (r.outcome == CommitRecovery::Outcome::Failed || r.journalLeft))
+        if (r.outcome == CommitRecovery::Outcome::Failed || r.journalLeft)
             partShared(*j);
         // No work file goes while a journal stands.
         if (r.outcome == CommitRecovery::Outcome::Failed || r.outcome == CommitRecovery::Outcome::SetAside
