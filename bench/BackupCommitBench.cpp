@@ -3,8 +3,11 @@
 // the same writes: each new file written beside its old one, flushed and renamed over it, the
 // folder flushed once, with no journal and nothing kept. Files of a portfolio's sizes (1 KB to
 // 200 KB), 6 a portfolio, in a folder on the disk (/tmp), where flushing costs what it costs.
+// Each reports the bytes it writes and the flushes it makes for one backup (MB_written, flushes).
+#include "IoCounts.h"
 #include "core/CommitJournal.h"
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -48,9 +51,19 @@ void writeFlushedDirect(const QString& path, const QByteArray& bytes)
         std::abort();
 }
 
+// The bytes written and the flushes made by one backup of the run since `start`.
+void reportIo(benchmark::State& state, const vemo::bench::IoCounts& start)
+{
+    const vemo::bench::IoCounts done = vemo::bench::ioCounts() - start;
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["MB_written"] = double(done.written) / runs / 1e6;
+    state.counters["flushes"] = double(done.flushes) / runs;
+}
+
 void BM_BackupOverThePreviousAsOneChange(benchmark::State& state)
 {
     Backup b(int(state.range(0)));
+    const vemo::bench::IoCounts start = vemo::bench::ioCounts();
     for (auto _ : state) {
         vemo::files::StagedFiles staged(b.data.path());
         for (const auto& [path, bytes] : b.files)
@@ -59,6 +72,7 @@ void BM_BackupOverThePreviousAsOneChange(benchmark::State& state)
         if (staged.commit())
             state.SkipWithError("not committed");
     }
+    reportIo(state, start);
     if (QDir(b.bak.path()).entryList(QDir::Files | QDir::Hidden).size() != qsizetype(b.files.size()))
         state.SkipWithError("work files left behind");
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -68,6 +82,7 @@ BENCHMARK(BM_BackupOverThePreviousAsOneChange)->Arg(60)->Arg(240)->Unit(benchmar
 void BM_BackupOverThePreviousDirect(benchmark::State& state)
 {
     Backup b(int(state.range(0)));
+    const vemo::bench::IoCounts start = vemo::bench::ioCounts();
     for (auto _ : state) {
         for (const auto& [path, bytes] : b.files)
             writeFlushedDirect(path, bytes);
@@ -75,6 +90,7 @@ void BM_BackupOverThePreviousDirect(benchmark::State& state)
         ::fsync(dir);
         ::close(dir);
     }
+    reportIo(state, start);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BackupOverThePreviousDirect)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond)->UseRealTime();

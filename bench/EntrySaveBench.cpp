@@ -1,6 +1,7 @@
 // SAVE of a share purchase into a sorted file of 100,000 share records: the sequence-number
 // scan, one append, one sort; and SAVE of a sale marked off parcels of that file: one read,
 // one rewrite with the sort. The sort alone is the yardstick: SAVE should cost little more.
+#include "IoCounts.h"
 #include "entry/EntrySave.h"
 #include "entry/EntryWriters.h"
 #include "entry/SaleMarkOff.h"
@@ -76,10 +77,20 @@ void buyInMiddle(App& app)
     app.tran.TrTotal = Money::fromInt(1250);
 }
 
+// The bytes written and the flushes made in each timed part, reported per run (MB_written,
+// flushes).
+void reportIo(benchmark::State& state, const vemo::bench::IoCounts& done)
+{
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["MB_written"] = double(done.written) / runs / 1e6;
+    state.counters["flushes"] = double(done.flushes) / runs;
+}
+
 // The whole SAVE of a buy of the code in the middle of the file.
 void BM_SaveBuyInto100k(benchmark::State& state)
 {
     SortedFile& f = file();
+    vemo::bench::IoCounts io;
     for (auto _ : state) {
         state.PauseTiming();
         f.reset();
@@ -87,10 +98,15 @@ void BM_SaveBuyInto100k(benchmark::State& state)
         EntryForm form;
         form.codeBox = QStringLiteral("C1000");
         form.dateBox = QStringLiteral("15/3/24");
+        const vemo::bench::IoCounts start = vemo::bench::ioCounts();
         state.ResumeTiming();
         if (SaveEntry(f.app, form).outcome != SaveOutcome::Saved)
             state.SkipWithError("save failed");
+        state.PauseTiming();
+        io += vemo::bench::ioCounts() - start;
+        state.ResumeTiming();
     }
+    reportIo(state, io);
 }
 BENCHMARK(BM_SaveBuyInto100k)->Unit(benchmark::kMillisecond);
 
@@ -150,12 +166,18 @@ BENCHMARK(BM_SequenceScan100k)->Unit(benchmark::kMillisecond);
 void BM_SortEquities100k(benchmark::State& state)
 {
     SortedFile& f = file();
+    vemo::bench::IoCounts io;
     for (auto _ : state) {
         state.PauseTiming();
         f.reset();
+        const vemo::bench::IoCounts start = vemo::bench::ioCounts();
         state.ResumeTiming();
         SortEquities(f.app);
+        state.PauseTiming();
+        io += vemo::bench::ioCounts() - start;
+        state.ResumeTiming();
     }
+    reportIo(state, io);
 }
 BENCHMARK(BM_SortEquities100k)->Unit(benchmark::kMillisecond);
 

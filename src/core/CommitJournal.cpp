@@ -176,11 +176,12 @@ namespace {
 
 // A file's line: whether it existed, the new content's length and checksum, its folder, its
 // name, its staged and kept copies, and the old content's length and checksum (which journals
-// of earlier versions end without). A file that goes is "R", with "-" for its new content and
-// no staged copy (no earlier version wrote one: it takes the line for one not as written).
+// of earlier versions end without). A file that goes is "R", a symbolic link that goes "L" (its
+// old content the link's text), with "-" for its new content and no staged copy (no earlier
+// version wrote either: it takes the line for one not as written).
 QByteArray journalLine(const JournalEntry& e)
 {
-    const QByteArray head = e.removal ? QByteArray("R\t-\t-")
+    const QByteArray head = e.removal ? QByteArray(e.link ? "L\t-\t-" : "R\t-\t-")
                                       : QByteArray(e.existed ? "1" : "0") + '\t' + QByteArray::number(e.size) + '\t' + e.hash;
     return head + '\t' + QFile::encodeName(e.folder).toPercentEncoding() + '\t' + e.target.toUtf8().toPercentEncoding()
         + '\t' + e.tmp.toUtf8().toPercentEncoding() + '\t' + e.keep.toUtf8().toPercentEncoding() + '\t'
@@ -275,7 +276,8 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
         if (!fileLineFields(f))
             return bad(QStringLiteral("a line is not as written"));
         JournalEntry e;
-        e.removal = f[0] == "R";
+        e.link = f[0] == "L";
+        e.removal = e.link || f[0] == "R";
         e.existed = e.removal || f[0] == "1";
         e.folder = cleanFolder(QFile::decodeName(QByteArray::fromPercentEncoding(f[3])));
         e.target = QString::fromUtf8(QByteArray::fromPercentEncoding(f[4]));
@@ -339,21 +341,40 @@ using namespace detail;
 
 namespace {
 
-// Keeps the old content of the file `target` under the change's name beside it, as a flushed
-// copy of its own (never a second link: a write in place of the live file, such as a record
-// rewritten or a line appended, would change the content kept too); the name goes to `keep`,
-// the old content's checksum and length to `oldHash` and `oldSize` (a start tells by them a file
-// changed since by someone else).
-FileError keepOld(const QString& target, QString* keep, const QString& digits, QByteArray* oldHash, qint64* oldSize)
+// The name under the change's digits that the old content of `target` is to be kept by, and
+// that content's checksum and length (a link's text for a link that goes), which the journal
+// carries: a start tells by them a file changed since by someone else.
+FileError noteOld(const QString& target, bool link, const QString& digits, QString* keep, QByteArray* oldHash,
+                  qint64* oldSize)
 {
-    if (const int e = injected("keep"))
-        return errorForErrno(e, target, QStringLiteral("keep"));
+    errno = 0;
+    *oldHash = link ? linkCrc(target, oldSize) : contentCrc(target, oldSize);
+    if (oldHash->isEmpty())
+        return errorForErrno(errno ? errno : EIO, target, QStringLiteral("read"));
     *keep = workFileName(target, QLatin1StringView(".old"), digits);
-    if (const int e = copyFlushed(target, *keep, oldHash, oldSize)) {
-        keep->clear();
-        return errorForErrno(e, target, QStringLiteral("keep"));
-    }
     return {};
+}
+
+// Errnos of a file system that cannot give a file a second name (some FAT mounts).
+bool noSecondNames(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK; }
+
+// Keeps the old content of `target` as `keep` at its turn, just before its new content is renamed
+// over it: a second name of the file's own storage, which once the rename is done has no other
+// name, so that nothing written later reaches it and nothing is written twice. Where the file
+// system has no second names, a flushed copy does (what a start finds of one cut short is told
+// by the checksum the journal carries). An errno or 0.
+int keepAtTurn(const QString& target, const QString& keep)
+{
+    int err = injected("keep");
+    if (!err && ::link(native(target).constData(), native(keep).constData()) == 0)
+        return 0;
+    if (!err)
+        err = errno;
+    if (!noSecondNames(err))
+        return err;
+    QByteArray crc;
+    qint64 size = 0;
+    return copyFlushed(target, keep, &crc, &size);
 }
 
 } // namespace
@@ -385,13 +406,17 @@ FileError StagedFiles::begin(const QString& target)
 FileError StagedFiles::stage(const QString& path, const QByteArray& data)
 {
     Entry e;
-    e.target = finalTarget(resolve(path));
+    e.via = resolve(path);
+    e.target = finalTarget(e.via);
     if (FileError err = begin(e.target))
         return err;
     e.existed = QFileInfo::exists(e.target);
     e.hash = crcText(data);
     e.size = data.size();
-    const auto old = std::find_if(entries_.begin(), entries_.end(), [&e](const Entry& o) { return o.target == e.target; });
+    // A link staged to go before is written through instead.
+    const auto old = std::find_if(entries_.begin(), entries_.end(), [&e](const Entry& o) {
+        return o.target == e.target || (o.removal && o.via == e.via);
+    });
     // A second staging of one file is written beside the first and then takes its name.
     const bool second = old != entries_.end() && !old->tmp.isEmpty();
     const QString digits = second ? digits_.left(TagDigits) : digits_;
@@ -412,8 +437,13 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
         return err;
     }
     if (old != entries_.end()) {
-        if (!second)  // a removal staged before: the file is written instead
+        if (!second) {  // a removal staged before: the file is written instead
             old->tmp = e.tmp;
+            old->target = e.target;
+            old->via = e.via;
+            old->existed = e.existed;
+            old->link = false;
+        }
         old->removal = false;
         old->hash = e.hash;
         old->size = e.size;
@@ -425,9 +455,11 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
 
 FileError StagedFiles::stageRemoval(const QString& path)
 {
-    const QString target = finalTarget(resolve(path));
-    const auto old = std::find_if(entries_.begin(), entries_.end(), [&target](const Entry& o) { return o.target == target; });
-    if (!QFileInfo::exists(target)) {
+    // The name in its folder goes, a link too (a dangling one as well), never what a link names.
+    const QString target = resolve(path);
+    const auto old = std::find_if(entries_.begin(), entries_.end(),
+                                  [&target](const Entry& o) { return o.target == target || o.via == target; });
+    if (!standing(target)) {
         // Nothing to remove; a file this change was to make is not made.
         if (old != entries_.end()) {
             if (!old->tmp.isEmpty())
@@ -438,17 +470,22 @@ FileError StagedFiles::stageRemoval(const QString& path)
     }
     if (FileError err = begin(target))
         return err;
+    const bool link = QFileInfo(target).isSymLink();
     if (old == entries_.end()) {
         Entry e;
-        e.target = target;
+        e.target = e.via = target;
         e.existed = true;
         e.removal = true;
+        e.link = link;
         entries_.push_back(e);
         return {};
     }
     if (!old->tmp.isEmpty())
         ::unlink(native(old->tmp).constData());
     old->tmp.clear();
+    old->target = old->via = target;
+    old->existed = true;
+    old->link = link;
     old->removal = true;
     old->hash.clear();
     old->size = 0;
@@ -545,7 +582,7 @@ FileError StagedFiles::commit()
         }
     for (Entry& e : entries_)
         if (e.existed)
-            if (FileError err = keepOld(e.target, &e.keep, digits_, &e.oldHash, &e.oldSize)) {
+            if (FileError err = noteOld(e.target, e.link, digits_, &e.keep, &e.oldHash, &e.oldSize)) {
                 discard();
                 return err;
             }
@@ -556,7 +593,8 @@ FileError StagedFiles::commit()
     for (const Entry& e : entries_) {
         const QFileInfo t(e.target);
         j.entries.push_back({cleanFolder(t.absolutePath()), t.fileName(), QFileInfo(e.tmp).fileName(),
-                             QFileInfo(e.keep).fileName(), e.hash, e.size, e.existed, e.oldHash, e.oldSize, e.removal});
+                             QFileInfo(e.keep).fileName(), e.hash, e.size, e.existed, e.oldHash, e.oldSize, e.removal,
+                             e.link});
         if (j.entries.back().folder != folder && !others.contains(j.entries.back().folder))
             others << j.entries.back().folder;
     }
@@ -587,12 +625,30 @@ FileError StagedFiles::commit()
         }
     }
     QStringList folders;
+    // Each file's turn: a file that goes takes its kept name; an old file gets its kept name just
+    // before the new content is renamed over it.
     for (Entry& e : entries_) {
-        int err = injected(e.removal ? "remove" : "rename");
-        if (!err && e.removal && ::unlink(native(e.target).constData()) != 0 && errno != ENOENT)
-            err = errno;
-        if (!err && !e.removal && ::rename(native(e.tmp).constData(), native(e.target).constData()) != 0)
-            err = errno;
+        int err = 0;
+        bool gone = false;  // went meanwhile by another hand: nothing to keep or put back
+        if (e.removal) {
+            err = injected("remove");
+            if (!err && ::rename(native(e.target).constData(), native(e.keep).constData()) != 0)
+                gone = (err = errno) == ENOENT;
+        } else {
+            bool kept = false;
+            if (e.existed)
+                kept = (err = keepAtTurn(e.target, e.keep)) == 0;
+            if (!err)
+                err = injected("rename");
+            if (!err && ::rename(native(e.tmp).constData(), native(e.target).constData()) != 0)
+                err = errno;
+            if (err && kept)  // the old file is still in place: its second name goes
+                ::unlink(native(e.keep).constData());
+        }
+        if (gone) {
+            e.keep.clear();
+            continue;
+        }
         if (err) {
             FileError fail = errorForErrno(err, e.target, e.removal ? QStringLiteral("delete") : QStringLiteral("replace"));
             rollBack(fail);

@@ -9,11 +9,13 @@
 namespace vemo::files {
 
 // stage() writes each new content to a flushed temporary file beside its target, and
-// stageRemoval() names a file that goes; nothing is changed until commit(), which keeps a flushed
-// copy of each old file, writes the commit journal (the targets, their staged copies and kept
-// files, flushed), leaves a copy of it as the change's mark in each other folder of the change,
-// renames every new file over its target and removes each file that goes, flushes the folders
-// and removes the journal, the copies and the marks. A failure anywhere in commit() puts every
+// stageRemoval() names a file that goes; nothing is changed until commit(), which writes the
+// commit journal (the targets, their staged copies, the names their old contents are to be kept
+// by and the old contents' checksums, flushed), leaves a copy of it as the change's mark in each
+// other folder of the change, then takes each file in turn: an old file is kept by a second name
+// of its own storage given just before its new content is renamed over it (nothing is written
+// again), a file that goes is renamed to its kept name; then it flushes the folders and removes
+// the journal, the kept names and the marks. A failure anywhere in commit() puts every
 // target back as it was (where that fails too, the error's `leftNew` names the files that hold
 // new content and `leftRemoved` those removed, the journal stays, marked as a failed undo, and
 // no writer of this process changes a file it names until a start settles it); a crash between
@@ -39,6 +41,7 @@ public:
     FileError stage(const QString& path, const QByteArray& data);
     // The file at `path` is removed by commit(), its old content kept till the change is
     // finished, and put back should the change be undone. A file that is not there is nothing.
+    // A symbolic link is removed itself, never the file it names, and put back as a link.
     FileError stageRemoval(const QString& path);
     // What the change is, in a few words for the user ("the purchase of 1000 ABC saved"); the
     // journal carries it, so that a recovery can say what it finished or undid.
@@ -51,12 +54,14 @@ public:
 private:
     struct Entry {
         QString target, tmp, keep;
+        QString via;  // the path as given, links not followed
         QByteArray hash;  // the checksum of the new content
         qint64 size = 0;
         QByteArray oldHash;  // the checksum of the old content, once it is kept
         qint64 oldSize = -1;
         bool existed = false;
         bool removal = false;  // the file goes: no staged copy
+        bool link = false;     // what goes is a symbolic link, kept as one
         bool replaced = false;
     };
     // Where a staging of `target` goes: the change's marks made on its first file, the data

@@ -35,6 +35,20 @@ bool holdsContent(const QString& path, qint64 size, const QByteArray& hash)
 
 bool holdsNewContent(const QString& path, const JournalEntry& e) { return holdsContent(path, e.size, e.hash); }
 
+// A symbolic link at `path` whose text is of the length and checksum of the old content of `e`.
+bool holdsOldLink(const QString& path, const JournalEntry& e)
+{
+    qint64 size = -1;
+    const QByteArray crc = linkCrc(path, &size);
+    return !crc.isEmpty() && size == e.oldSize && crc == e.oldHash;
+}
+
+// A kept old content at `path`: an ordinary file, or the link a change removes kept as a link.
+bool keptThere(const QString& path)
+{
+    return isPlainFile(path) || QFileInfo(path).isSymLink();
+}
+
 // What the file of `e` holds now: its new content, its old (both where the two are alike), or
 // neither, when someone else changed it since (another data folder's change sharing the folder,
 // a copy made by hand).
@@ -58,7 +72,9 @@ Holding holding(const JournalEntry& e)
     };
     Holding h;
     h.news = e.removal ? !standing(target) : holds(e.size, e.hash);
-    if (!e.existed) {
+    if (e.link) {
+        h.old = holdsOldLink(target, e);
+    } else if (!e.existed) {
         h.old = !standing(target);
     } else if (!e.oldHash.isEmpty()) {
         h.old = holds(e.oldSize, e.oldHash);
@@ -282,6 +298,43 @@ int removeWorkFiles(const Places& p)
     return removed;
 }
 
+// A stop between a file's kept name and the rename of its new content leaves the kept name a
+// second name of the live file, which a write in place (a record rewritten, a line appended)
+// would change as well. Where the journal stays (a change that cannot be settled now, a set-aside
+// stopped part-way), each such kept name is made a copy of its own before anything writes: the
+// copy is flushed under another name and takes the kept name, which holds the old content
+// throughout. A finished change needs no such copy, and a set-aside copies a shared one as it
+// moves it.
+void partShared(const Journal& j)
+{
+    QStringList folders;
+    for (const JournalEntry& e : j.entries) {
+        if (!e.existed || e.removal || e.keep.isEmpty())
+            continue;
+        const QByteArray keep = native(e.keepPath());
+        struct stat kept {}, live {};
+        if (::lstat(keep.constData(), &kept) != 0 || !S_ISREG(kept.st_mode)
+            || ::lstat(native(e.targetPath()).constData(), &live) != 0 || kept.st_dev != live.st_dev
+            || kept.st_ino != live.st_ino || injected("part"))
+            continue;
+        // Named as a work file of this data folder, not of the change: what a stop leaves of it
+        // goes with the leftovers once no journal stands.
+        const QString apart = workFileName(e.targetPath(), QLatin1StringView(".old"), workDigits(e.keep).left(TagDigits).toString());
+        QByteArray crc;
+        qint64 size = 0;
+        if (copyFlushed(e.keepPath(), apart, &crc, &size) != 0)
+            continue;
+        if (::rename(native(apart).constData(), keep.constData()) != 0) {
+            ::unlink(native(apart).constData());
+            continue;
+        }
+        if (!folders.contains(e.folder))
+            folders << e.folder;
+    }
+    for (const QString& f : folders)
+        (void)flushFolder(f);
+}
+
 // The staged and kept copies a finished change names, wherever they are (beside a linked file
 // too), removed once its journal is gone, and then its marks (what a stop leaves of them, the
 // next start removes).
@@ -294,7 +347,7 @@ void removeCopies(const Journal& j)
     };
     for (const JournalEntry& e : j.entries)
         for (const QString& copy : {e.tmpPath(), e.keepPath()})
-            if (!copy.isEmpty() && isPlainFile(copy))
+            if (!copy.isEmpty() && keptThere(copy))
                 removed(copy, "remove copy", e.folder);
     if (const QString digits = j.digits(); !digits.isEmpty())
         for (const QString& folder : foldersOf(j.entries))
@@ -434,16 +487,21 @@ CommitRecovery finishJournal(const Places& p, const Journal& j)
     // Back: a target already replaced or removed takes its kept old file again (or goes, when
     // new), so each such kept file must be there and whole first.
     auto goesBack = [&](size_t i) {
-        return !forward && !isPlainFile(entries[i].tmpPath()) && now[i].news && !now[i].old;
+        const JournalEntry& e = entries[i];
+        // A file that goes takes its kept name at its turn: gone without it, it went by another
+        // hand before the change reached it, and nothing of the change is there to put back.
+        return !forward && !isPlainFile(e.tmpPath()) && now[i].news && !now[i].old
+            && !(e.removal && !keptThere(e.keepPath()));
     };
     for (size_t i = 0; i < entries.size(); ++i) {
         const JournalEntry& e = entries[i];
         if (!goesBack(i) || !e.existed)
             continue;
         const QString file = QDir::toNativeSeparators(e.targetPath());
-        if (!isPlainFile(e.keepPath()))
+        if (!keptThere(e.keepPath()))
             r.problems << QStringLiteral("The old content of %1 is lost").arg(file);
-        else if (!e.oldHash.isEmpty() && !holdsContent(e.keepPath(), e.oldSize, e.oldHash))
+        else if (e.link ? !holdsOldLink(e.keepPath(), e)
+                        : !e.oldHash.isEmpty() && !holdsContent(e.keepPath(), e.oldSize, e.oldHash))
             r.problems << QStringLiteral("The kept copy of the old content of %1 has been changed since").arg(file);
     }
     if (!r.problems.isEmpty())
@@ -555,9 +613,10 @@ AsideCopy markOf(const QString& folder, const QString& digits)
     return {folder, changeMarkName(digits), QStringLiteral("commit-%1.journal").arg(digits), {}};
 }
 
-// Moves the copy `from` to `to`; an errno or 0. A copy an earlier version kept as a second link
-// of its file (one the change had not reached) still shares that file's data, which a write in
-// place (a record rewritten, a line appended) would change: a copy of its own goes instead.
+// Moves the copy `from` to `to`; an errno or 0. A kept name that still shares its file's data (a
+// stop at that file's turn, or an earlier version's second link of a file the change had not
+// reached), which a write in place (a record rewritten, a line appended) would change: a copy of
+// its own goes instead.
 int moveApart(const QString& from, const QString& to)
 {
     struct stat st {};
@@ -608,7 +667,7 @@ public:
     bool moved(const AsideCopy& c)
     {
         const QString at = dataFile(dataFile(c.folder, name_), c.keptAs);
-        if (!isPlainFile(at))
+        if (!keptThere(at))
             return false;
         if (!c.of.isEmpty())
             r_.setAside << QDir::toNativeSeparators(at) + QStringLiteral(": ") + c.of;
@@ -717,7 +776,7 @@ bool setAsideCopies(const Places& p, CommitRecovery& r, const QString& name, con
             return false;
         if (r.unreachable.contains(c.folder)) {
             leave(c);
-        } else if (isPlainFile(c.path())) {
+        } else if (keptThere(c.path())) {
             if (!aside.move(c) && aside.ok())
                 leave(c);
         } else {
@@ -874,7 +933,10 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
         }
         if (!j)
             return setAsideUnusable(p, text, why, setAside);
-        r = setAside || !j->keptFolder.isEmpty() ? setAsideJournal(p, *j, text) : finishJournal(p, *j);
+        const bool aside = setAside || !j->keptFolder.isEmpty();
+        r = aside ? setAsideJournal(p, *j, text) : finishJournal(p, *j);
+        if (r.outcome == CommitRecovery::Outcome::Failed || r.journalLeft)
+            partShared(*j);
         // No work file goes while a journal stands.
         if (r.outcome == CommitRecovery::Outcome::Failed || r.outcome == CommitRecovery::Outcome::SetAside
             || r.journalLeft)

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 #include <zlib.h>
@@ -276,18 +277,35 @@ QByteArray contentCrc(const QString& path, qint64* size)
     return crcHex(crc);
 }
 
+QByteArray linkCrc(const QString& path, qint64* size)
+{
+    *size = -1;
+    QByteArray text(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(native(path).constData(), text.data(), size_t(text.size()));
+    if (n < 0 || n >= text.size())
+        return {};
+    text.truncate(n);
+    *size = n;
+    return crcText(text);
+}
+
 namespace {
-// The identity of the folder a mark is made for: one copied or made again is another. Empty,
-// with the errno in `err`, when the folder cannot be reached.
+// The identity of the folder a mark is made for: one copied or made again is another. Its file
+// system's identity is part of it: every root of one kind of file system has the same inode
+// number, so a copy of a folder at the root of a stick onto another's would otherwise be the
+// same. Empty, with the errno in `err`, when the folder cannot be reached.
 QByteArray folderIdentity(const QString& folder, int* err = nullptr)
 {
     struct stat st {};
-    if (::stat(native(folder).constData(), &st) != 0) {
+    struct statvfs fs {};
+    if (::stat(native(folder).constData(), &st) != 0 || ::statvfs(native(folder).constData(), &fs) != 0) {
         if (err)
             *err = errno;
         return {};
     }
-    return QByteArray::number(quint64(st.st_ino));
+    // The file system's own id where it has one (kept across mounts on most), else its device.
+    const quint64 system = fs.f_fsid ? quint64(fs.f_fsid) : quint64(st.st_dev);
+    return QByteArray::number(quint64(st.st_ino)) + '@' + QByteArray::number(system, 16);
 }
 
 bool hexDigitsOnly(QStringView s)

@@ -25,6 +25,8 @@ QByteArray crcText(QByteArrayView data);
 // The same checksum of an ordinary file's content, read a part at a time, with its length in
 // `size`; empty (and `size` -1) for a link, a file that is not ordinary or one that cannot be read.
 QByteArray contentCrc(const QString& path, qint64* size);
+// The same of a symbolic link's own text, not of what it names; empty and -1 for anything else.
+QByteArray linkCrc(const QString& path, qint64* size);
 bool standing(const QString& path);    // a file, folder or link (even a dangling one) is there
 bool isPlainFile(const QString& path);  // an ordinary file, not a link
 bool writeRefused(int err);             // an errno that says the place may be read but not written
@@ -79,7 +81,9 @@ QString changeMarkDigits(const QString& name);
 // first change that reaches another folder and kept in the data folder, never worked out from its
 // path, so that two data folders reached by one path (two computers with the same user name, a
 // folder made again) are told apart. The file (FolderMarkName) says which folder it was made
-// for, so that a copy of a data folder, which carries it along, is told apart too.
+// for, on which file system, so that a copy of a data folder, which carries it along, is told
+// apart too, even one at the root of another disk (whose folder number every root shares); a
+// mark that cannot be trusted is none, and every work file outside the data folder is kept.
 
 // The mark kept in the data folder `home`; empty while it has none, or the one there cannot be
 // read or was made for another folder.
@@ -116,6 +120,9 @@ struct JournalEntry {
     // The file goes with the change: it has no staged copy, no new content (`hash` empty), and
     // its old content is kept.
     bool removal = false;
+    // What goes is a symbolic link: its old content (checksum and length) is the link's text,
+    // and it is kept and put back as a link.
+    bool link = false;
     QString targetPath() const;
     QString tmpPath() const;  // empty for a removal
     QString keepPath() const;

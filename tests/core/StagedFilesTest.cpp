@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/mount.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +170,13 @@ void cutStagedCopy(const TwoFolders& f)
     f.values.write(staged[0], "new");
 }
 
+// The names the storage of the file at `path` has.
+int linksOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_nlink) : 0;
+}
+
 // Hidden entries of a folder: the program's work files and journal (not a data folder's mark).
 QStringList hidden(const TestFolder& t)
 {
@@ -214,9 +223,10 @@ TEST(CommitRecovery, AStagedCopyThatIsNotWholeUndoesTheChangeEvenWhereFilesWereR
 TEST(CommitRecovery, WorkFilesOfACrashBeforeTheJournalAreRemovedAndTheUsersOwnFilesKept)
 {
     TwoFolders f;
-    // Staged and kept copies of all three files, as a kill before the journal leaves them.
+    // Staged copies of all three files, as a kill before the journal leaves them (no old file
+    // has a kept name before its turn).
     crashAt("journal", 1, [&f] { (void)f.run(); });
-    ASSERT_EQ(hidden(f.data).size() + hidden(f.values).size(), 6u);
+    ASSERT_EQ(hidden(f.data).size() + hidden(f.values).size(), 3u);
     // Work files of the data folder of any naming, as an older version made them.
     f.data.write(".a.dat.vemo-0123456789abcdef.tmp", "new a");
     f.data.write(".B.DAT.vemo-fedcba9876543210.old", "old b");
@@ -227,7 +237,7 @@ TEST(CommitRecovery, WorkFilesOfACrashBeforeTheJournalAreRemovedAndTheUsersOwnFi
         f.data.write(name, "not ours");
     const files::CommitRecovery r = f.recover();
     EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Nothing);
-    EXPECT_EQ(r.workFilesRemoved, 8);
+    EXPECT_EQ(r.workFilesRemoved, 5);
     auto expected = OldTwo;
     for (const char* name : theirs)
         expected[name] = "not ours";
@@ -296,7 +306,8 @@ TEST(CommitRecovery, ATornOrForeignJournalIsNotFollowedAndItsCopiesAreKept)
         EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Damaged);
         EXPECT_FALSE(r.problems.isEmpty());
         EXPECT_EQ(outside.read("victim"), "keep me");
-        // a.dat was replaced, b.dat and c.mv not: each file as the crash left it.
+        // a.dat was replaced, b.dat and c.mv not: each file as the crash left it; c.mv's turn had
+        // not come, so its old content has no kept name.
         EXPECT_EQ(f.data.read("a.dat"), "new a");
         EXPECT_EQ(f.data.read("B.DAT"), "old b");
         EXPECT_EQ(f.values.read("c.mv"), "old c");
@@ -311,16 +322,15 @@ TEST(CommitRecovery, ATornOrForeignJournalIsNotFollowedAndItsCopiesAreKept)
             shape[dash > 0 ? name.left(dash) : name] = bytes;
         }
         const QMap<QString, QByteArray> expected{{"a.dat.before", "old a"}, {"B.DAT.before", "old b"},
-                                                 {"B.DAT.after", "new b"},  {"c.mv.before", "old c"},
-                                                 {"c.mv.after", "new c"},   {"commit.journal", text},
-                                                 {"commit", own}};
+                                                 {"B.DAT.after", "new b"},  {"c.mv.after", "new c"},
+                                                 {"commit.journal", text},  {"commit", own}};
         EXPECT_EQ(shape, expected);
-        EXPECT_EQ(r.setAside.size(), 5);
+        EXPECT_EQ(r.setAside.size(), 4);
         EXPECT_TRUE(r.setAside.join('\n').contains("the old content of " + f.data.file("a.dat"))) << r.setAside.join('\n').toStdString();
-        EXPECT_EQ(before.size(), f.both().size() + 7);  // the journal, the five copies and the mark left the folders
+        EXPECT_EQ(before.size(), f.both().size() + 6);  // the journal, the four copies and the mark left the folders
         // The next start finds nothing to do and deletes none of them.
         EXPECT_EQ(f.recover().outcome, files::CommitRecovery::Outcome::Nothing);
-        EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 7);
+        EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 6);
     }
 }
 
@@ -339,7 +349,7 @@ TEST(CommitRecovery, AnUnusableJournalWhoseCopiesCannotBeSetAsideStays)
     EXPECT_TRUE(f.both().contains(files::CommitJournalName));
     r = f.recover();
     EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Damaged);
-    EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 7);  // with the mark
+    EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 6);  // with the mark
 }
 
 // A journal may name a file of the program's folders as the writers reach it: a data file
@@ -436,9 +446,9 @@ TEST(CommitRecovery, ARecoveryThatFailsIsKeptAndFinishedAtTheNextStart)
         ASSERT_EQ(dry.recover().outcome, files::CommitRecovery::Outcome::Completed);
         steps = IoSteps::steps;
     }
-    // The three kept copies, then the mark in the market-value folder.
+    // The two kept copies (c.mv's turn had not come), then the mark in the market-value folder.
     ASSERT_EQ(steps, (QStringList{"check folder", "rename", "rename", "remove journal", "remove copy", "remove copy",
-                                  "remove copy", "remove mark"}));
+                                  "remove mark"}));
     const qsizetype journalGoes = steps.indexOf("remove journal");  // its failure: a test of its own
     for (int failAt = 1; failAt <= steps.size(); ++failAt) {
         if (failAt - 1 == journalGoes)
@@ -598,8 +608,12 @@ TEST(CommitRecovery, AFolderGoneForGoodIsSetAsideByChoiceAndWhatItHeldIsKept)
     EXPECT_EQ(r.newFiles, QStringList{f.data.file("a.dat")});
     EXPECT_EQ(r.oldFiles, QStringList{f.data.file("B.DAT")});
     EXPECT_EQ(r.unreachable, QStringList{QDir::cleanPath(f.values.path())});
-    EXPECT_EQ(r.setAside.size(), 3);  // a.dat's old content, B.DAT's old and new
-    EXPECT_EQ(r.leftInPlace.size(), 2);  // c.mv's kept and staged copies
+    // a.dat's old content, B.DAT's old (a copy of its own of the kept name the stop had left a
+    // second name of B.DAT) and new
+    EXPECT_EQ(r.setAside.size(), 3);
+    // c.mv's staged copy, and the name its old content would have been kept by: the folder cannot
+    // be seen to tell whether its turn had come
+    EXPECT_EQ(r.leftInPlace.size(), 2);
     for (const QString& copy : r.leftInPlace)
         EXPECT_TRUE(copy.startsWith(f.values.path() + "/.c.mv.vemo-")) << copy.toStdString();
     EXPECT_EQ(hidden(f.data), QStringList{"." + r.keptFolder + ".left"});  // the list of those, hidden
@@ -615,7 +629,7 @@ TEST(CommitRecovery, AFolderGoneForGoodIsSetAsideByChoiceAndWhatItHeldIsKept)
     const files::CommitRecovery later = f.recover();
     EXPECT_EQ(later.outcome, Outcome::Nothing);
     EXPECT_EQ(later.workFilesRemoved, 0);
-    EXPECT_EQ(hidden(f.values).size(), 3u);  // the two copies and the change's mark
+    EXPECT_EQ(hidden(f.values).size(), 2u);  // the copy and the change's mark
     // And a change may be made again.
     files::StagedFiles set(f.data.path());
     ASSERT_FALSE(set.stage(f.data.file("B.DAT"), "newer b"));
@@ -705,11 +719,13 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
         const QStringList kept{"vemo-kept-*"};
         return QDir(f.data.path()).entryList(kept, QDir::Dirs) + QDir(f.values.path()).entryList(kept, QDir::Dirs);
     };
-    for (const Case& c : {Case{"damaged", false, Values::Here, 7, 7, 0}, Case{"chosen", true, Values::Here, 7, 7, 0},
+    // c.mv's turn had not come: its old content has no kept name. The stop left B.DAT's a second
+    // name of B.DAT, set aside as a copy of its own.
+    for (const Case& c : {Case{"damaged", false, Values::Here, 6, 6, 0}, Case{"chosen", true, Values::Here, 6, 6, 0},
                           Case{"chosen, a folder gone", true, Values::Gone, 6, 4, 0},
                           Case{"chosen, a folder away", true, Values::Away, 6, 4, 0},
-                          Case{"chosen, a folder that cannot be written", true, Values::ReadOnly, 6, 4, 3},
-                          Case{"damaged, a folder that cannot be written", false, Values::ReadOnly, 6, 4, 3}}) {
+                          Case{"chosen, a folder that cannot be written", true, Values::ReadOnly, 6, 4, 2},
+                          Case{"damaged, a folder that cannot be written", false, Values::ReadOnly, 6, 4, 2}}) {
         SCOPED_TRACE(c.what);
         if (!c.chosen && c.values == Values::ReadOnly) {
             // A damaged journal once moved the data folder's copies aside before it met the
@@ -737,18 +753,18 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
             EXPECT_EQ(r.setAside.size(), 3);
             for (const QString& line : r.setAside)
                 EXPECT_TRUE(QFileInfo(line.section(": ", 0, 0)).isFile()) << line.toStdString();
-            EXPECT_EQ(r.leftInPlace.size(), 2);
+            EXPECT_EQ(r.leftInPlace.size(), 1);
             for (const QString& copy : r.leftInPlace)
                 EXPECT_TRUE(copy.startsWith(f.values.path() + "/.c.mv.vemo-") && QFileInfo(copy).isFile()) << copy.toStdString();
             EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
             ro.release();
             EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
-            EXPECT_EQ(hidden(f.values).size(), 3u);  // its copies beside their mark
+            EXPECT_EQ(hidden(f.values).size(), 2u);  // its copy beside its mark
             continue;
         }
         const Outcome done = c.chosen ? Outcome::SetAside : Outcome::Damaged;
         const qsizetype all = c.kept + c.left;
-        const qsizetype moved = c.values == Values::Here ? 5 : 3;
+        const qsizetype moved = c.values == Values::Here ? 4 : 3;
         QStringList steps;
         {
             TwoFolders dry;
@@ -800,7 +816,7 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
                 ro.release();
                 if (c.values == Values::ReadOnly) {  // written again, its copies stay beside their mark
                     EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
-                    EXPECT_EQ(hidden(f.values).size(), 3u);
+                    EXPECT_EQ(hidden(f.values).size(), 2u);
                 }
                 if (c.values == Values::Away) {  // back under another path: nothing there is removed
                     const QString elsewhere = f.values.path() + "-elsewhere";
@@ -808,7 +824,7 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
                     const files::CommitRecovery r = files::recoverCommit(f.data.path(), {elsewhere});
                     EXPECT_EQ(r.outcome, Outcome::Nothing);
                     EXPECT_EQ(r.workFilesRemoved, 0);
-                    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden).size(), 4)  // c.mv, its copies, the mark
+                    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden).size(), 3)  // c.mv, its copy, the mark
                         << QDir(elsewhere).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
                     QDir(elsewhere).removeRecursively();
                 }
@@ -835,7 +851,7 @@ TEST(CommitRecovery, AnUnusableJournalStaysWhileAFolderItNamesCannotBeReached)
     ASSERT_TRUE(QDir().rename(away, f.values.path()));
     r = f.recover();
     EXPECT_EQ(r.outcome, Outcome::Damaged);
-    EXPECT_EQ(copiesOf(f).kept.size(), 7);
+    EXPECT_EQ(copiesOf(f).kept.size(), 6);
 }
 
 // A second installation whose data folder is another but whose market-value folder is this
@@ -845,7 +861,7 @@ TEST(CommitRecovery, TheStartOfAnotherDataFolderSharingAFolderLeavesThisOnesCopi
     TwoFolders f;
     crashAtRename(f, 2);
     const QStringList ours = hidden(f.values);
-    ASSERT_EQ(ours.size(), 3);  // the two copies and the change's mark
+    ASSERT_EQ(ours.size(), 2);  // the staged copy and the change's mark
     TestFolder other;
     // The other one was killed too, before its journal, while writing into the shared folder.
     crashAt("journal", 1, [&] {
@@ -853,7 +869,7 @@ TEST(CommitRecovery, TheStartOfAnotherDataFolderSharingAFolderLeavesThisOnesCopi
         (void)set.stage(f.values.file("d.mv"), "theirs");
         (void)set.commit();
     });
-    ASSERT_EQ(hidden(f.values).size(), 4);
+    ASSERT_EQ(hidden(f.values).size(), 3);
     const files::CommitRecovery theirs = files::recoverCommit(other.path(), {f.values.path()});
     EXPECT_EQ(theirs.outcome, Outcome::Nothing);
     EXPECT_EQ(theirs.workFilesRemoved, 1);  // its own staged copy only
@@ -1147,14 +1163,14 @@ TEST(CommitRecovery, AFolderThatCannotBeWrittenNeverLocksTheUserOut)
     ASSERT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
     EXPECT_EQ(r.unwritable, QStringList{QDir::cleanPath(f.values.path())});
     EXPECT_EQ(r.setAside.size(), 3);
-    EXPECT_EQ(r.leftInPlace.size(), 2);  // c.mv's kept and staged copies
+    EXPECT_EQ(r.leftInPlace.size(), 1);  // c.mv's staged copy (its turn had not come)
     EXPECT_FALSE(f.both().contains(files::CommitJournalName));
-    EXPECT_EQ(hidden(f.values).size(), 3u);  // with the change's mark
+    EXPECT_EQ(hidden(f.values).size(), 2u);  // with the change's mark
     EXPECT_TRUE(QDir(f.values.path()).entryList({"vemo-kept-*"}, QDir::Dirs).isEmpty());
     // Written again, the next start neither sets aside nor removes anything.
     const files::CommitRecovery later = f.recover();
     EXPECT_EQ(later.outcome, Outcome::Nothing);
-    EXPECT_EQ(hidden(f.values).size(), 3u);
+    EXPECT_EQ(hidden(f.values).size(), 2u);
     EXPECT_EQ(f.values.read("c.mv"), "old c");
 }
 
@@ -1312,7 +1328,9 @@ TEST(CommitRecovery, AFileChangedSinceIsToldAndNeitherItNorAnyCopyIsTouched)
 // The kept old content of a file the change had not reached was a second link of the live file,
 // and a set-aside moved that link aside: the holder number list rewritten record by record, or
 // the adjustments trail appended to, then changed the content the set-aside said it kept. A kept
-// copy is one of its own, also where an earlier version's commit had left a second link.
+// name is given at its file's turn, so a stop there (B.DAT) leaves one sharing the live file, as
+// an earlier version's commit left one for every file it had not reached (c.mv): set aside, each
+// is a copy of its own.
 TEST(CommitRecovery, AKeptOldContentStaysAsItWasWhateverIsWrittenInPlaceAfterASetAside)
 {
     const std::pair<const char*, std::function<FileError(const QString&)>> writers[] = {
@@ -1323,16 +1341,15 @@ TEST(CommitRecovery, AKeptOldContentStaysAsItWasWhateverIsWrittenInPlaceAfterASe
         for (const auto& [what, write] : writers) {
             SCOPED_TRACE(std::string(what) + (earlier ? ", kept as an earlier version kept it" : ""));
             TwoFolders f;
-            crashAtRename(f, 2);  // a.dat replaced; B.DAT and c.mv not yet
-            if (earlier)
-                for (const auto& [folder, file] : {std::pair{&f.data, "B.DAT"}, {&f.values, "c.mv"}}) {
-                    const QStringList kept = QDir(folder->path()).entryList({QStringLiteral(".%1.vemo-*.old").arg(file)},
-                                                                            QDir::Files | QDir::Hidden);
-                    ASSERT_EQ(kept.size(), 1);
-                    ASSERT_TRUE(QFile::remove(folder->file(kept[0])));
-                    ASSERT_EQ(::link(QFile::encodeName(folder->file(file)).constData(),
-                                     QFile::encodeName(folder->file(kept[0])).constData()), 0);
-                }
+            crashAtRename(f, 2);  // a.dat replaced; B.DAT at its turn, its kept name given; c.mv not yet
+            const QStringList keptB = QDir(f.data.path()).entryList({".B.DAT.vemo-*.old"}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(keptB.size(), 1);
+            ASSERT_EQ(linksOf(f.data.file(keptB[0])), 2);
+            if (earlier) {
+                const QString keptC = ".c.mv" + keptB[0].mid(6);  // the change's digits
+                ASSERT_EQ(::link(QFile::encodeName(f.values.file("c.mv")).constData(),
+                                 QFile::encodeName(f.values.file(keptC)).constData()), 0);
+            }
             const files::CommitRecovery r = files::setAsideCommit(f.data.path(), {f.values.path()});
             ASSERT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
             for (const QString& file : {f.data.file("B.DAT"), f.values.file("c.mv")})
@@ -1343,9 +1360,34 @@ TEST(CommitRecovery, AKeptOldContentStaysAsItWasWhateverIsWrittenInPlaceAfterASe
                     kept[name.left(name.lastIndexOf('-'))] = bytes;
             EXPECT_EQ(kept.value("a.dat.before"), "old a");
             EXPECT_EQ(kept.value("B.DAT.before"), "old b");
-            EXPECT_EQ(kept.value("c.mv.before"), "old c");
+            EXPECT_EQ(kept.value("c.mv.before", "none"), earlier ? "old c" : "none");
             EXPECT_NE(f.data.read("B.DAT"), "old b");
         }
+}
+
+// A start that cannot settle the change keeps its journal and copies for a later one, and the
+// program goes on: a kept name that a stop at its file's turn left sharing the live file would
+// then change with a record rewritten in place. The start makes it a copy of its own first.
+TEST(CommitRecovery, AKeptNameAStopLeftSharingItsFileIsPartedBeforeAnythingWrites)
+{
+    TwoFolders f;
+    crashAtRename(f, 2);  // B.DAT at its turn
+    const QStringList keptB = QDir(f.data.path()).entryList({".B.DAT.vemo-*.old"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(keptB.size(), 1);
+    ASSERT_EQ(linksOf(f.data.file(keptB[0])), 2);
+    f.values.write("c.mv", "by hand");  // changed since: the change waits
+    EXPECT_EQ(f.recover().outcome, Outcome::Failed);
+    EXPECT_EQ(linksOf(f.data.file(keptB[0])), 1);
+    EXPECT_EQ(linksOf(f.data.file("B.DAT")), 1);
+    ASSERT_FALSE(files::writeAt(f.data.file("B.DAT"), 0, "rec"));
+    EXPECT_EQ(f.data.read(keptB[0]), "old b");
+    // Once c.mv is as the change left it, the change is undone from the copy (its staged copy
+    // cut short), and B.DAT, written over since, is told.
+    f.values.write("c.mv", "old c");
+    cutStagedCopy(f);
+    const files::CommitRecovery r = f.recover();
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_EQ(r.changed, QStringList{f.data.file("B.DAT")});
 }
 
 // Two data folders sharing one backup folder, each stopped in its backup: the first one's start
@@ -1415,7 +1457,8 @@ QString markOf(const TestFolder& data, const QString& other)
 }
 
 // What a stop in a start's recovery leaves once the journal of the change it completed has gone:
-// the change's three kept copies in both folders, and its mark beside the market-value folder's.
+// the change's two kept copies (c.mv's turn had not come), and its mark beside the market-value
+// folder's.
 void finishedLeavingCopies(const TwoFolders& f)
 {
     crashAtRename(f, 2);
@@ -1519,7 +1562,7 @@ TEST(CommitRecovery, ALaterSetAsideCountsOnlyItsOwnChangesCopies)
             }
             const files::CommitRecovery first = f.recover();
             EXPECT_EQ(first.outcome, Outcome::Nothing);
-            EXPECT_EQ(first.workFilesRemoved, 3);  // the finished change's kept copies
+            EXPECT_EQ(first.workFilesRemoved, 2);  // the finished change's kept copies
             const QStringList earlierOnes{".c.mv.vemo-" + earlier + ".old", ".vemo-" + earlier + ".change"};
             EXPECT_EQ(hidden(f.values), earlierOnes);
 
@@ -1528,10 +1571,10 @@ TEST(CommitRecovery, ALaterSetAsideCountsOnlyItsOwnChangesCopies)
             f.data.write(files::CommitJournalName, garbled ? QByteArray(300, '\xff') : QByteArray(journal).replace("a.dat", "x.dat"));
             const files::CommitRecovery r = f.recover();
             ASSERT_EQ(r.outcome, Outcome::Damaged) << r.problems.join('\n').toStdString();
-            EXPECT_EQ(r.setAside.size(), 5);  // a.dat's old content, B.DAT's and c.mv's old and new
+            EXPECT_EQ(r.setAside.size(), 4);  // a.dat's old content, B.DAT's old and new, c.mv's new
             for (const QString& line : r.setAside)
                 EXPECT_FALSE(line.contains(earlier)) << line.toStdString();
-            EXPECT_EQ(copiesOf(f).kept.size(), wholeFolder ? 8 : 7);  // with the journal, the change's mark (and the list)
+            EXPECT_EQ(copiesOf(f).kept.size(), wholeFolder ? 7 : 6);  // with the journal, the change's mark (and the list)
             EXPECT_EQ(hidden(f.values), earlierOnes);
         }
 }
@@ -1557,18 +1600,18 @@ TEST(CommitRecovery, AFolderASetAsideCouldNotReachKeepsOnlyItsOwnChangesCopies)
         EXPECT_EQ(f.data.read(FolderMarkName) != mark, garbled);
         ASSERT_TRUE(QDir().rename(away, f.values.path()));
         const QStringList itsOwn = hidden(f.values);
-        ASSERT_EQ(itsOwn.size(), 3);  // c.mv's two copies and the change's mark
+        ASSERT_EQ(itsOwn.size(), 2);  // c.mv's staged copy and the change's mark
 
         // A later change, finished, whose copies a stop left; then one whose journal cannot be used.
         finishedLeavingCopies(f);
         for (int start = 0; start < 2; ++start)
-            EXPECT_EQ(f.recover().workFilesRemoved, start == 0 ? 3 : 0);
+            EXPECT_EQ(f.recover().workFilesRemoved, start == 0 ? 2 : 0);
         EXPECT_EQ(hidden(f.values), itsOwn);
         crashAtRename(f, 2);
         f.data.write(files::CommitJournalName, "VEMO-COMMIT 2\ntorn");
         const files::CommitRecovery r = f.recover();
         ASSERT_EQ(r.outcome, Outcome::Damaged) << r.problems.join('\n').toStdString();
-        EXPECT_EQ(r.setAside.size(), 5);
+        EXPECT_EQ(r.setAside.size(), 4);
         EXPECT_EQ(hidden(f.values), itsOwn);
         EXPECT_EQ(f.values.read("c.mv"), "new c");  // the first one's copies stayed beside it
     }
@@ -1612,10 +1655,12 @@ TEST(CommitRecovery, ALeftInPlaceListThatCannotBeReadAsWrittenKeepsEveryCopy)
             ASSERT_TRUE(QDir().rename(f.values.path(), away));
             const files::CommitRecovery r = files::setAsideCommit(f.data.path(), {f.values.path()});
             ASSERT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+            // c.mv's staged copy and the name its old content would have been kept by: the folder
+            // cannot be seen to tell whether its turn had come
             ASSERT_EQ(r.leftInPlace.size(), 2);
             ASSERT_TRUE(QDir().rename(away, f.values.path()));
             const QStringList left = hidden(f.values);
-            ASSERT_EQ(left.size(), 3);  // c.mv's two copies and the change's mark
+            ASSERT_EQ(left.size(), 2);  // c.mv's staged copy and the change's mark
             const QString record = "." + r.keptFolder + ".left";
             const QString inFolder = r.keptFolder + "/left-in-place.txt";
             if (earlier) {
@@ -2024,9 +2069,14 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
              crashBeforeRemoval(f);
              ASSERT_TRUE(QFile::remove(f.data.file("gone.dat")));
          }, Outcome::Completed, NewTwo},
-        {"gone already, the change undone: put back from its kept copy", [](const WithRemoval& f) {
+        {"gone by another hand before its turn, the change undone: nothing of the change to put back",
+         [](const WithRemoval& f) {
              crashBeforeRemoval(f);
              ASSERT_TRUE(QFile::remove(f.data.file("gone.dat")));
+             cutStagedCopy(f);
+         }, Outcome::Undone, OldTwo},
+        {"removed at its turn, the change undone: put back from its kept name", [](const WithRemoval& f) {
+             crashAfterRemoval(f);
              cutStagedCopy(f);
          }, Outcome::Undone, WithRemoval::before()},
         {"not reached, changed since", [&](const WithRemoval& f) {
@@ -2065,14 +2115,15 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
         EXPECT_FALSE(r.newFiles.contains(f.data.file("gone.dat")));
         EXPECT_EQ(f.both(), left);  // every file, the journal and every copy as they were
 
-        // Set aside, the files stay as they are and the old content of the file kept.
+        // Set aside, the files stay as they are and the old content of the file kept, where the
+        // change had reached it (before, the file itself holds it, or what replaced it since).
         const files::CommitRecovery aside = files::setAsideCommit(f.data.path(), {f.values.path()});
         ASSERT_EQ(aside.outcome, Outcome::SetAside) << aside.problems.join('\n').toStdString();
         EXPECT_EQ(aside.removedFiles, r.removedFiles);
         const auto kept = keptFiles(f.data);
-        EXPECT_TRUE(std::any_of(kept.keyValueBegin(), kept.keyValueEnd(), [](const auto& k) {
+        EXPECT_EQ(std::any_of(kept.keyValueBegin(), kept.keyValueEnd(), [](const auto& k) {
             return k.first.startsWith("gone.dat.before-") && k.second == "old g";
-        }));
+        }), QByteArray(c.what).startsWith("removed"));
     }
 }
 
@@ -2118,3 +2169,242 @@ TEST(StagedFiles, ALaterStagingOfAFileTakesThePlaceOfTheEarlier)
     ASSERT_FALSE(set.commit());
     EXPECT_EQ(contents(t), (QMap<QString, QByteArray>{{"b.dat", "new b"}}));
 }
+
+namespace {
+
+// A data folder where portfolio 2's adjustments trail is a link to portfolio 1's and portfolio
+// 7's options file a link to a file outside it (a dangling link too); a change makes a.dat new
+// and removes the three links.
+struct LinkedFiles {
+    TestFolder data, outside;
+    LinkedFiles()
+    {
+        data.write("DORI1.ADJ", "portfolio 1's trail");
+        data.write("a.dat", "old a");
+        outside.write("options.txt", "not the program's");
+        EXPECT_TRUE(QFile::link(data.file("DORI1.ADJ"), data.file("DORI2.ADJ")));
+        EXPECT_TRUE(QFile::link(outside.file("options.txt"), data.file("DORI7.OPT")));
+        EXPECT_TRUE(QFile::link(data.file("gone.txt"), data.file("DORI8.OPT")));
+    }
+    FileError run() const
+    {
+        files::StagedFiles set(data.path());
+        FileError e = set.stage(data.file("a.dat"), "new a");
+        for (const char* name : {"DORI2.ADJ", "DORI7.OPT", "DORI8.OPT"})
+            if (!e)
+                e = set.stageRemoval(data.file(name));
+        return e ? e : set.commit();
+    }
+    // Every entry, a link as "-> " and what it names, hidden ones too (not a data folder's mark).
+    QMap<QString, QByteArray> both() const
+    {
+        QMap<QString, QByteArray> out;
+        for (const TestFolder* t : {&data, &outside})
+            for (const QFileInfo& fi : QDir(t->path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+                if (fi.fileName() == FolderMarkName)
+                    continue;
+                const QString name = (t == &outside ? "outside/" : "") + fi.fileName();
+                const QString named = QFile::symLinkTarget(fi.absoluteFilePath());
+                const QString shown = (QFileInfo(named).dir() == QDir(data.path()) ? "" : "outside/") + QFileInfo(named).fileName();
+                out[name] = fi.isSymLink() ? "-> " + QFile::encodeName(shown) : t->read(fi.fileName());
+            }
+        return out;
+    }
+    files::CommitRecovery recover() const { return files::recoverCommit(data.path(), {}); }
+    static QMap<QString, QByteArray> before()
+    {
+        return {{"DORI1.ADJ", "portfolio 1's trail"}, {"a.dat", "old a"},
+                {"outside/options.txt", "not the program's"}, {"DORI2.ADJ", "-> DORI1.ADJ"},
+                {"DORI7.OPT", "-> outside/options.txt"}, {"DORI8.OPT", "-> gone.txt"}};
+    }
+    static QMap<QString, QByteArray> after()
+    {
+        return {{"DORI1.ADJ", "portfolio 1's trail"}, {"a.dat", "new a"}, {"outside/options.txt", "not the program's"}};
+    }
+};
+
+} // namespace
+
+// A removal staged the file a link named and the commit deleted it: portfolio 1's adjustments
+// trail went with portfolio 2's files, and a file outside the data folder with portfolio 7's,
+// each link left dangling. A removal takes the link itself (a dangling one too), keeps it under
+// the change's name and puts it back as a link: failed or stopped at any step, once a start has
+// run every link is there as it was or gone, and what each named is untouched.
+TEST(StagedFiles, ARemovalTakesALinkItselfAndPutsItBackAsALink)
+{
+    eachStepLeavesAllOldOrAllNew<LinkedFiles>([](const LinkedFiles& f) { return f.run(); }, LinkedFiles::before(),
+                                               LinkedFiles::after(), "remove", 3);
+    // A link written through and then removed goes, and what it names stays as it was; one
+    // removed and then written through is written through and stays.
+    LinkedFiles f;
+    {
+        files::StagedFiles set(f.data.path());
+        ASSERT_FALSE(set.stage(f.data.file("DORI2.ADJ"), "through the link"));
+        ASSERT_FALSE(set.stageRemoval(f.data.file("DORI2.ADJ")));
+        ASSERT_FALSE(set.stageRemoval(f.data.file("DORI7.OPT")));
+        ASSERT_FALSE(set.stage(f.data.file("DORI7.OPT"), "through the link"));
+        ASSERT_FALSE(set.commit());
+    }
+    EXPECT_EQ(f.data.read("DORI1.ADJ"), "portfolio 1's trail");
+    EXPECT_FALSE(QFileInfo(f.data.file("DORI2.ADJ")).isSymLink());
+    EXPECT_TRUE(QFileInfo(f.data.file("DORI7.OPT")).isSymLink());
+    EXPECT_EQ(f.outside.read("options.txt"), "through the link");
+    EXPECT_TRUE(hidden(f.data).isEmpty()) << hidden(f.data).join(' ').toStdString();
+}
+
+namespace {
+
+// A small file system of its own mounted on a fresh folder, as a stick or a card: its root has
+// the inode number of every other root of its kind. Not mounted where this may not mount.
+struct OwnFileSystem {
+    TestFolder at;
+    bool mounted = false;
+    OwnFileSystem() { mounted = ::mount("tmpfs", QFile::encodeName(at.path()).constData(), "tmpfs", 0, "size=4m") == 0; }
+    ~OwnFileSystem()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(at.path()).constData(), MNT_DETACH);
+    }
+};
+
+// A backup of three files of `data` into `bak` as one change.
+FileError backUp(const QString& data, const TestFolder& bak, const QByteArray& whose)
+{
+    files::StagedFiles set(data);
+    for (const char* name : {"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"})
+        if (FileError e = set.stage(bak.file(name), whose + name))
+            return e;
+    return set.commit();
+}
+
+} // namespace
+
+// Two data folders at the roots of two sticks, one copied from the other with its hidden files,
+// held the same valid mark: every such root has one inode number. Both backing up into one
+// folder, the first stopped part-way, the second's start deleted the first one's pending copies
+// without a word, and the first one's start then called old contents lost, for good. A mark
+// holds only on the file system it was made on: the copy's is none, and its start keeps every
+// work file it cannot know for its own, started before the first one's or after.
+TEST(CommitRecovery, ADataFolderCopiedToAnotherDisksRootKeepsNoneOfTheOriginalsCopies)
+{
+    for (const bool copyFirst : {true, false}) {
+        SCOPED_TRACE(copyFirst ? "the copy started first" : "the first started first");
+        OwnFileSystem one, two;
+        if (!one.mounted || !two.mounted)
+            GTEST_SKIP() << "no file system can be mounted here";
+        TestFolder bak;
+        const QString first = one.at.path(), copy = two.at.path();
+        ASSERT_FALSE(backUp(first, bak, "first, the first time: "));  // the mark is made
+        ASSERT_TRUE(QFile::exists(first + "/" + FolderMarkName));
+        for (const QString& name : QDir(first).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(first + "/" + name, copy + "/" + name)) << name.toStdString();
+        struct stat a {}, b {};
+        ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &a), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &b), 0);
+        ASSERT_EQ(a.st_ino, b.st_ino);  // what the mark once held alone
+
+        crashAt("rename", 2, [&] { (void)backUp(first, bak, "first: "); });
+        const QStringList pending = hidden(bak);
+        ASSERT_EQ(pending.size(), 5);  // two staged copies, two kept old contents and the change's mark
+        if (copyFirst) {
+            const files::CommitRecovery r = files::recoverCommit(copy, {bak.path()});
+            EXPECT_EQ(r.outcome, Outcome::Nothing);
+            EXPECT_EQ(r.workFilesRemoved, 0);
+            EXPECT_EQ(hidden(bak), pending);
+        }
+        const files::CommitRecovery r = files::recoverCommit(first, {bak.path()});
+        EXPECT_EQ(r.outcome, Outcome::Completed) << r.problems.join('\n').toStdString();
+        EXPECT_TRUE(r.problems.isEmpty());
+        for (const char* name : {"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"})
+            EXPECT_EQ(bak.read(name), QByteArray("first: ") + name);
+        EXPECT_TRUE(hidden(bak).isEmpty());
+        // The copy's own changes get a mark of their own, and its start leaves the first's alone.
+        ASSERT_FALSE(backUp(copy, bak, "copy: "));
+        auto markIn = [](const QString& folder) {
+            QFile f(folder + "/" + FolderMarkName);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().left(8) : QByteArray();
+        };
+        EXPECT_NE(markIn(copy), markIn(first));
+        crashAt("rename", 2, [&] { (void)backUp(first, bak, "first again: "); });
+        EXPECT_EQ(files::recoverCommit(copy, {bak.path()}).workFilesRemoved, 0);
+        EXPECT_EQ(files::recoverCommit(first, {bak.path()}).outcome, Outcome::Completed);
+    }
+}
+
+// A mark is taken as the data folder's own only on the file system it was made on: one that
+// names another (as a copy of the folder carries it there) is none, and the work files that
+// carry it in the backup folder are kept, not taken for the data folder's.
+TEST(CommitRecovery, AMarkMadeOnAnotherFileSystemIsNotTakenAsTheDataFoldersOwn)
+{
+    TestFolder data, bak;
+    ASSERT_FALSE(backUp(data.path(), bak, "first: "));
+    const QByteArray mark = data.read(FolderMarkName);
+    const QList<QByteArray> parts = mark.trimmed().split(' ');
+    ASSERT_EQ(parts.size(), 2);
+    ASSERT_TRUE(parts[1].contains('@')) << mark.toStdString();  // the folder and its file system
+    const QString digits = QString::fromLatin1(parts[0]);
+    // A stop before a journal leaves a staged copy that only the mark tells for this folder's.
+    const QString staged = ".DORI1.EQY.vemo-" + digits + "0123abcd.tmp";
+    for (const bool sameSystem : {true, false}) {
+        SCOPED_TRACE(sameSystem ? "made here" : "made on another file system");
+        const QByteArray system = parts[1].left(parts[1].indexOf('@') + 1);
+        data.write(FolderMarkName, parts[0] + ' ' + (sameSystem ? parts[1] : system + "5eed") + '\n');
+        bak.write(staged, "left by a stop");
+        const files::CommitRecovery r = files::recoverCommit(data.path(), {bak.path()});
+        EXPECT_EQ(r.workFilesRemoved, sameSystem ? 1 : 0);
+        EXPECT_EQ(QFile::exists(bak.file(staged)), !sameSystem);
+    }
+}
+
+// Deleting a portfolio's files on a full disk was refused for want of room for copies of them.
+// A file that goes is kept by a rename: the deletion needs room for its journal only.
+TEST(StagedFiles, ARemovalNeedsNoRoomForACopyOfWhatGoes)
+{
+    OwnFileSystem disk;
+    if (!disk.mounted)
+        GTEST_SKIP() << "no file system can be mounted here";
+    const QString data = disk.at.path();
+    QFile big(data + "/DORI2.EQY");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_EQ(big.write(QByteArray(2 << 20, 'x')), 2 << 20);
+    big.close();
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(data).constData(), &fs), 0);
+    QFile filler(data + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    filler.write(QByteArray(qsizetype(fs.f_bavail * fs.f_frsize) - 64 * 1024, 'f'));
+    filler.close();
+    files::StagedFiles set(data);
+    ASSERT_FALSE(set.stageRemoval(data + "/DORI2.EQY"));
+    EXPECT_FALSE(set.commit());
+    EXPECT_FALSE(QFile::exists(data + "/DORI2.EQY"));
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+}
+
+// Where the file system cannot give a file a second name (some FAT mounts), the old content is
+// kept by a flushed copy: the change stands, and one that fails part-way is undone from the
+// copies.
+TEST(StagedFiles, WithoutSecondNamesTheOldContentIsKeptByACopy)
+{
+    static int renames = 0;
+    for (const int failRename : {0, 1, 2, 3}) {
+        SCOPED_TRACE(failRename);
+        renames = 0;
+        static int failing = 0;
+        failing = failRename;
+        ThreeFiles f;
+        files::faultHook = [](const char* step) {
+            if (std::strcmp(step, "keep") == 0)
+                return EPERM;
+            return std::strcmp(step, "rename") == 0 && ++renames == failing ? ENOSPC : 0;
+        };
+        const FileError e = f.run();
+        files::faultHook = nullptr;
+        EXPECT_EQ(bool(e), failRename != 0);
+        if (failRename)
+            EXPECT_EQ(contents(f.t), (QMap<QString, QByteArray>{{"a.dat", "old a"}, {"B.DAT", "old b"}}));
+        else
+            EXPECT_EQ(contents(f.t), ThreeFiles::after());
+    }
+}
+

@@ -270,3 +270,48 @@ TEST_F(Duplicate, Refusals)
     writeRegister(all);
     EXPECT_TRUE(FreePortfolioSlots(app.settings.DataPath).isEmpty());
 }
+
+// Duplicate into 7 from a source without an options file removed the file that 7's options file,
+// a link, named outside the data folder, and a log linked to portfolio 1's took portfolio 1's
+// trail with it, leaving the link dangling. The links go, never what they name: stopped at any
+// step, once a start has run the links are there as they were or gone, and what they named is
+// untouched.
+TEST_F(Duplicate, TheTargetsLinksGoAndWhatTheyNameStays)
+{
+    TestFolder outside;
+    outside.write("options.txt", "not the program's");
+    dir.write("DORI1.ADJ", "portfolio 1's trail");
+    ASSERT_TRUE(QFile::remove(path("DORI3.OPT")));
+    const QByteArray juv = dir.read("JUV.ini"), reg = dir.read("PFHEAD.JUV");
+    auto formerTarget = [&] {
+        for (const char* name : {"DORI7.EQY", "DORI7.DIV", "DORI7.PRO", "DORI7.DEP", "DORI7.OPT", "DORI7.ADJ"})
+            QFile::remove(path(name));
+        ASSERT_TRUE(QFile::link(outside.file("options.txt"), path("DORI7.OPT")));
+        ASSERT_TRUE(QFile::link(path("DORI1.ADJ"), path("DORI7.ADJ")));
+        dir.write("JUV.ini", juv);
+        dir.write("PFHEAD.JUV", reg);
+    };
+    auto untouched = [&] {
+        EXPECT_EQ(outside.read("options.txt"), "not the program's");
+        EXPECT_EQ(dir.read("DORI1.ADJ"), "portfolio 1's trail");
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"options.txt"});
+    };
+    formerTarget();
+    const QStringList steps = IoSteps::recorded([this] { ASSERT_TRUE(DuplicatePortfolio(app, "7")); });
+    ASSERT_EQ(prompter.messages().last(), "Portfolio Duplicated");
+    ASSERT_EQ(steps.count("remove"), 2);
+    untouched();
+    EXPECT_FALSE(QFileInfo(path("DORI7.OPT")).isSymLink() || QFileInfo(path("DORI7.ADJ")).isSymLink());
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        formerTarget();
+        ASSERT_TRUE(diesAt("", n, [this] { (void)DuplicatePortfolio(app, "7"); }));
+        EXPECT_NE(files::recoverCommit(app.settings.DataPath, {}).outcome, files::CommitRecovery::Outcome::Failed);
+        untouched();
+        const bool made = has("DORI7.EQY");
+        EXPECT_EQ(QFileInfo(path("DORI7.OPT")).symLinkTarget(), made ? QString() : outside.file("options.txt"));
+        EXPECT_EQ(QFileInfo(path("DORI7.ADJ")).symLinkTarget(), made ? QString() : path("DORI1.ADJ"));
+        EXPECT_FALSE(QFileInfo::exists(path("DORI7.OPT")) && made);
+    }
+}
+

@@ -494,3 +494,50 @@ TEST_F(Register, SaveKeepsAStopPercentageSetWhileTheListWasOpen)
     EXPECT_EQ(readRegister()[6].StopPct, -15);
     EXPECT_EQ(readRegister()[6].PortName.trimmed(), "Growth Fund");
 }
+
+// Deleting the files of a portfolio whose name was removed, where its log is a link to portfolio
+// 1's and its options file a link to a file outside the data folder, deleted portfolio 1's trail
+// and that file in silence, and left the links dangling. A link goes itself, never what it names,
+// and is put back as a link: stopped at any step, once a start has run both links are there as
+// they were or both gone, and what they name is untouched.
+TEST_F(Register, ARemovedPortfoliosLinksGoAndWhatTheyNameStays)
+{
+    writeRegister({{1, "One"}, {2, "Two"}});
+    TestFolder outside;
+    outside.write("options.txt", "not the program's");
+    dir.write("DORI1.ADJ", "portfolio 1's trail");
+    auto lay = [&] {
+        dir.write("DORI2.EQY", "trades");
+        for (const char* name : {"DORI2.ADJ", "DORI2.OPT"})
+            QFile::remove(path(name));
+        ASSERT_TRUE(QFile::link(path("DORI1.ADJ"), path("DORI2.ADJ")));
+        ASSERT_TRUE(QFile::link(outside.file("options.txt"), path("DORI2.OPT")));
+    };
+    auto untouched = [&] {
+        EXPECT_EQ(dir.read("DORI1.ADJ"), "portfolio 1's trail");
+        EXPECT_EQ(outside.read("options.txt"), "not the program's");
+    };
+    auto removeName = [this] {
+        PortfolioList list(app);
+        list.load();
+        list.nameEdited(2, "");
+    };
+    lay();
+    const QStringList steps = IoSteps::recorded(removeName);
+    ASSERT_EQ(steps.count("remove"), 3);
+    untouched();
+    for (const char* name : {"DORI2.EQY", "DORI2.ADJ", "DORI2.OPT"})
+        EXPECT_FALSE(QFileInfo(path(name)).isSymLink() || has(name)) << name;
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        lay();
+        ASSERT_TRUE(diesAt("", n, removeName));
+        EXPECT_NE(files::recoverCommit(app.settings.DataPath, {}).outcome, files::CommitRecovery::Outcome::Failed);
+        untouched();
+        const bool kept = has("DORI2.EQY");
+        EXPECT_EQ(QFileInfo(path("DORI2.ADJ")).symLinkTarget(), kept ? path("DORI1.ADJ") : QString());
+        EXPECT_EQ(QFileInfo(path("DORI2.OPT")).symLinkTarget(), kept ? outside.file("options.txt") : QString());
+        EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+    }
+}
+
