@@ -9,6 +9,7 @@
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include <QDateTime>
+#include <algorithm>
 #include <QFileInfo>
 
 namespace vemo {
@@ -42,11 +43,77 @@ QByteArray filesStamp(const App& app)
 
 } // namespace
 
+namespace {
+
+// Of a search, the entries among `deleted` (sorted) whose Deposit column a posting moved.
+template <class E>
+void keepDeleted(std::vector<E>& entries, const std::vector<qint64>& deleted)
+{
+    std::erase_if(entries, [&](const E& e) {
+        return !earlier::movesDeposit(e.record) || !std::binary_search(deleted.begin(), deleted.end(), e.recordNo);
+    });
+}
+
+} // namespace
+
+DeletedDepositsSeen SeeDeletedDeposits(const App& app, std::vector<qint64> deleted)
+{
+    DeletedDepositsSeen out;
+    if (deleted.empty())
+        return out;
+    std::sort(deleted.begin(), deleted.end());
+    EarlierDepositSearch s = FindEarlierDepositPostings(app);
+    out.error = s.error;
+    keepDeleted(s.found, deleted);
+    keepDeleted(s.undecided, deleted);
+    out.found = std::move(s.found);
+    out.undecided = std::move(s.undecided);
+    return out;
+}
+
+DeletedDeposits TurningOfDeletedDeposits(App& app, std::vector<qint64> deleted, const QString& lead,
+                                         const QString& cancelNote)
+{
+    DeletedDeposits out;
+    DeletedDepositsSeen seen = SeeDeletedDeposits(app, deleted);
+    if ((out.error = seen.error) || seen.undecided.empty()) {
+        out.found = std::move(seen.found);
+        return out;
+    }
+    // What the user says is written into the records as the file holds them, the part through
+    // the bank in each, and they are found again: an entry answered takes a line of the
+    // account answered first.
+    const auto answers = AskDepositAnswers(app, seen.undecided, lead, cancelNote);
+    if (!answers) {
+        out.cancelled = true;
+        return out;
+    }
+    AnsweredDeposits a;
+    if ((out.error = AnswerDeposits(app, seen.undecided, *answers, a, false)))
+        return out;
+    std::sort(deleted.begin(), deleted.end());
+    EarlierDepositSearch s = FindEarlierDepositPostings(app, {}, &a.answered);
+    out.error = s.error;
+    keepDeleted(s.found, deleted);
+    out.found = std::move(s.found);
+    return out;
+}
+
 void SaveFoldedLedger(App& app)
 {
     HandOver::FoldedLedgerSave& save = app.hand.FoldedLedger;
     save.error = KeepEarlierDepositTies(app, save.account, save.path, save.bytes);
     save.handled = true;
+}
+
+void AskAgainAtNextSelection(App& app)
+{
+    const QString path = earlier::depositsPath(app);
+    if (path.isEmpty())
+        return;
+    const QString told = files::exists(path) ? files::resolve(path) : path;
+    app.hand.EarlierDepositsTold.removeAll(told);
+    app.hand.EarlierDepositsClean.remove(told);
 }
 
 void OfferToTurnEarlierDepositPostings(App& app)
@@ -66,11 +133,13 @@ void OfferToTurnEarlierDepositPostings(App& app)
 
     // Find; ask about what the files cannot tell, keep the answers and find again.
     EarlierDepositSearch search = FindEarlierDepositPostings(app);
+    std::vector<BookedApart> apart;
     if (!search.error && !search.undecided.empty()) {
         const AskOutcome asked = AskAboutUndecidedDeposits(
             app, search.undecided, app.pf.PFName.trimmed() + QStringLiteral("\n\n"),
             QStringLiteral("Cancel asks again when the portfolio is next selected in a later run; until then they "
-                           "count as an earlier version counted them."));
+                           "count as an earlier version counted them."),
+            &apart);
         if (asked != AskOutcome::Answered) {
             app.hand.EarlierDepositsTold << told;
             return;
@@ -104,7 +173,7 @@ void OfferToTurnEarlierDepositPostings(App& app)
                        "it and interest paid into the bank counted in the deposit as well, so that the money is "
                        "counted twice:\n")
             .arg(app.pf.PFName.trimmed()),
-        EarlierDepositLines(search.found),
+        EarlierDepositLines(search.found, apart),
         QStringLiteral("\n\nTurn these postings now, all together, so that money placed comes out of the bank, a "
                        "withdrawal goes back into it and interest is counted in the bank only? Until they are "
                        "turned, a withdrawal from these deposits takes their money back out of the bank the way "

@@ -108,8 +108,12 @@ TEST_F(LedgerEdit, AnEarlierEntryEditedHereLostThePostingThatTiedIt)
     EXPECT_EQ(s.undecided[0].likeCount, 1);  // TD1's posting of 10,000
     EXPECT_EQ(s.undecided[0].likeAmount, Money::fromInt(10000));
     // TD1: 10,000 of its 10,500 through account 1, as its posting says; TD3 not posted.
-    prompter.tables = {ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}, {1, {"0"}}}};
+    // The 500 from no bank is shown before OK keeps it.
+    prompter.tables = {ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}, {1, {"0"}}}, ScriptedPrompter::TableAnswers{}};
     ASSERT_EQ(AskAboutUndecidedDeposits(app, s.undecided, {}, {}), AskOutcome::Answered);
+    EXPECT_EQ(prompter.messages().value(0), "TD1 placed 10,500.00 on 15/01/2004: 10,000.00 of it through bank account "
+                                            "1; 500.00 placed from no bank account.\nOK again keeps these answers as "
+                                            "they are; correct any that is a slip.");
     const QuestionTable& asked = prompter.tablesShown.at(0);
     EXPECT_EQ(asked.rows[0].cells.mid(0, 6).join(" | "),
               "TD1 placed | 15/01/2004 | 10,500.00 | a posting of 10,000.00 in account 1 | 1 | 10000.00");
@@ -183,7 +187,7 @@ TEST_F(LedgerEdit, AMarkedEntrysMoneyEditedHereWasTurnedByItsNewAmount)
         held += DepositHeldChange(r);
     }
     EXPECT_EQ(rows, QStringList({"TD1 C 10000.00 0.00 E1", "TD1 C -2000.00 0.00 N", "TD2 I 0.00 250.00 E1",
-                                 "TD2 I 0.00 50.00 N", "TD3 I 500.00 0.00 ", "TD4 C 750.00 0.00 "}));
+                                 "TD2 I 0.00 50.00 N", "TD3 I 500.00 0.00 A", "TD4 C 750.00 0.00 "}));
     EXPECT_EQ(held, Money::fromInt(8000 + 300 - 11 + 500 + 750));  // as typed
     // The window shows what was saved, a row each.
     EXPECT_EQ(ledger.entries().size(), 6u);

@@ -125,10 +125,19 @@ protected:
     // (nullopt: Cancel), `answers` the messages after it.
     void select(std::optional<ScriptedPrompter::TableAnswers> window, std::deque<MsgAnswer> answers = {})
     {
+        selectTyping({window}, std::move(answers));
+    }
+    // Likewise, each of `windows` one OK of the window (an empty one: OK again on a notice).
+    void selectTyping(std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows,
+                      std::deque<MsgAnswer> answers = {})
+    {
         prompter.clear();
         prompter.answers = std::move(answers);
-        prompter.tables = {window};
+        prompter.tables = std::move(windows);
+        // A new run knows nothing of the last: a file rewritten within the millisecond of the
+        // last search, at the same size, is no file unchanged.
         app.hand.EarlierDepositsTold.clear();
+        app.hand.EarlierDepositsClean.clear();
         OfferToTurnEarlierDepositPostings(app);
     }
 
@@ -243,14 +252,24 @@ TEST_F(EarlierDepositFigures, EachStepOfAnUpgradeLeavesEveryFigureAsTheBanksAndD
 
         // Selected again: TD1 held 10,100 of which 10,000 was placed from account 1; TD2 held
         // 5,000, all placed from account 2 (its 22 of costs went out of the bank); TD3 was
-        // placed from account 1. Kept, the deposits hold what they hold; the banks as before.
-        select(ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10100"}}, {1, {"2", "5000", "5000"}}, {2, {"1"}}},
-               {turn});
+        // placed from account 1. Kept once seen (the 100 from no bank, TD2's 22 beyond the
+        // record), the deposits hold what they hold; the banks as before.
+        selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10100"}}, {1, {"2", "5000", "5000"}}, {2, {"1"}}},
+                      ScriptedPrompter::TableAnswers{}},
+                     {turn});
         ASSERT_EQ(prompter.tablesShown.size(), 1);
         EXPECT_EQ(prompter.tablesShown[0].rows.size(), 3);  // TD3's interest and costs tie their lines
-        ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 2 : 1);
-        EXPECT_TRUE(prompter.messages()[0].contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
-            << prompter.messages()[0].toStdString();
+        ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 3 : 2);
+        EXPECT_EQ(prompter.messages()[0],
+                  "TD1 B/Fwd 10,350.00 on 30/06/2004: 10,100.00 held and 10,000.00 through bank account 1; 100.00 "
+                  "placed from no bank account.\nTD2 B/Fwd 4,978.00 on 30/06/2004: 5,000.00 held and 5,000.00 through "
+                  "bank account 2, beyond the 4,978.00 the record carries; turned, 10,000.00 comes out of bank account "
+                  "2.\nOK again keeps these answers as they are; correct any that is a slip.");
+        EXPECT_TRUE(prompter.messages()[1].contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
+            << prompter.messages()[1].toStdString();
+        EXPECT_TRUE(prompter.messages()[1].contains("TD1 B/Fwd 10,350.00 on 30/06/2004: as answered, 100.00 placed "
+                                                    "from no bank account"))
+            << prompter.messages()[1].toStdString();
         if (turn == MsgAnswer::No) {
             EXPECT_EQ(bank(1), "32268.00");
             EXPECT_EQ(bank(2), "12978.00");
@@ -468,10 +487,18 @@ TEST_F(EarlierDepositFigures, AnEditedAmountIsAskedAboutNamingBothAmounts)
                earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"));
     EXPECT_EQ(value(), "45000.00");  // 3,000 + 30,000 + 12,000
 
-    select(ScriptedPrompter::TableAnswers{}, {MsgAnswer::Yes});
+    // The 2,000 from no bank is shown before OK keeps it, and named again by the turning.
+    selectTyping({ScriptedPrompter::TableAnswers{}, ScriptedPrompter::TableAnswers{}}, {MsgAnswer::Yes});
     ASSERT_EQ(prompter.tablesShown.size(), 1);
     EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.join(QStringLiteral(" | ")),
               "TD1 placed | 15/01/2004 | 12,000.00 | a posting of 10,000.00 in account 1 | 1 | 10000.00 | ");
+    ASSERT_EQ(prompter.messages().size(), 3);
+    EXPECT_TRUE(prompter.messages()[0].startsWith("TD1 placed 12,000.00 on 15/01/2004: 10,000.00 of it through bank "
+                                                  "account 1; 2,000.00 placed from no bank account.\n"))
+        << prompter.messages()[0].toStdString();
+    EXPECT_TRUE(prompter.messages()[1].contains("TD1 placed 12,000.00 on 15/01/2004: as answered, 2,000.00 placed from "
+                                                "no bank account"))
+        << prompter.messages()[1].toStdString();
     EXPECT_EQ(bank(1), "10000.00");   // 30,000 - 2 x 10,000, as the bank holds: 20,000 - 10,000
     EXPECT_EQ(held(), "12000.00");    // 10,000 from the bank, 2,000 from none
     EXPECT_EQ(value(), "25000.00");   // 3,000 + 10,000 + 12,000
@@ -590,19 +617,11 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
     };
     const Slip slips[] = {
         {"held", {"1", "10000", "20000"},
-         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held, beyond the 10,250.00 the record carries: 10,000.00 more "
-         "than went through the bank, counted as placed from no bank."},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 10,000.00 through bank account 1, beyond the 10,250.00 "
+         "the record carries; 10,000.00 placed from no bank account."},
         {"through the bank", {"1", "20000", "10000"},
-         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 through the bank, beyond the 10,250.00 the record carries: "
-         "turned, it comes out of bank account 1 where it went in, and 10,000.00 more than the deposit holds counts as "
-         "withdrawn to no bank."},
-    };
-    const auto selectTyping = [&](std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows) {
-        prompter.clear();
-        prompter.answers = {MsgAnswer::Yes};
-        prompter.tables = std::move(windows);
-        app.hand.EarlierDepositsTold.clear();
-        OfferToTurnEarlierDepositPostings(app);
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 20,000.00 through bank account 1, beyond the 10,250.00 "
+         "the record carries; 10,000.00 withdrawn to no bank account; turned, 40,000.00 comes out of bank account 1."},
     };
     for (const Slip& slip : slips) {
         SCOPED_TRACE(slip.name);
@@ -612,7 +631,8 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
 
         // Shown at OK, seen and put right, then turned.
         selectTyping({ScriptedPrompter::TableAnswers{{0, slip.typed}},
-                      ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}});
+                      ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}},
+                     {MsgAnswer::Yes});
         ASSERT_EQ(prompter.messages().size(), 3);
         EXPECT_EQ(prompter.messages()[0], slip.shown + kept);
         EXPECT_TRUE(prompter.messages()[1].contains(
@@ -628,7 +648,7 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
 
     // Beyond the record and the other amount together: refused, as before.
     oneAccount(earlierDep("TD1", "20040630", "C", "B/Fwd", "10250"), earlierLine("20040630", "BALANCE Fwd", "0", "30250"));
-    selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "30000"}}}, std::nullopt});
+    selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "30000"}}}, std::nullopt}, {MsgAnswer::Yes});
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages()[0].endsWith("30,000.00 held is beyond the record: it carries 10,250.00, and "
                                                 "10,000.00 was placed from the bank."))
@@ -636,7 +656,8 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
 
     // Seen and meant (costs of 9,750 paid from the bank, 10,000 from no bank): kept as told,
     // and the turning question names the 10,000 placed from the bank.
-    selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "20000"}}}, ScriptedPrompter::TableAnswers{}});
+    selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "20000"}}}, ScriptedPrompter::TableAnswers{}},
+                 {MsgAnswer::Yes});
     ASSERT_EQ(prompter.messages().size(), 3);
     EXPECT_EQ(prompter.messages()[0], slips[0].shown + kept);
     EXPECT_EQ(bank(1), "10250.00");  // 30,250 - 2 x 10,000
@@ -662,8 +683,10 @@ TEST_F(EarlierDepositFigures, ANoticeOfManySlipsNamesTheFirstFewAndCountsTheRest
     OfferToTurnEarlierDepositPostings(app);
     ASSERT_FALSE(prompter.messages().isEmpty());
     const QString notice = prompter.messages()[0];
-    EXPECT_EQ(notice.count(QStringLiteral(": 20,000.00 held, beyond")), 5) << notice.toStdString();
-    EXPECT_TRUE(notice.contains("\nand 2 more rows whose answers book money their records do not account for\n"))
+    EXPECT_EQ(notice.count(QStringLiteral(": 20,000.00 held and 10,000.00 through bank account 1, beyond")), 5)
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains("\nand 2 more rows whose answers book money through no bank account or beyond their "
+                                "records\n"))
         << notice.toStdString();
     EXPECT_EQ(held(), "71750.00");  // cancelled: the seven records as the earlier version carried them
 }
