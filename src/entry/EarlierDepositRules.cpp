@@ -1,5 +1,6 @@
 #include "entry/EarlierDepositRules.h"
 #include "entry/BankPostings.h"
+#include "portfolio/PortfolioFiles.h"
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
@@ -138,6 +139,11 @@ QString depositsPath(const App& app)
 {
     const QString name = app.pf.DepFile.trimmed();
     return name.isEmpty() ? QString() : dataFile(app.settings.DataPath, name);
+}
+
+QString depositsPathOf(const App& app, int portfolio)
+{
+    return dataFile(app.settings.DataPath, portfolioFileName(portfolio, QStringLiteral("DEP")));
 }
 
 FileError changedSince(const QString& path)

@@ -90,6 +90,10 @@ bool holds(const QByteArray& bytes, qint64 no, const R& expected)
 // The search over the entries of `portfolios` (each its own deposits file, as stored) and the
 // ledgers they share.
 EarlierDepositSearch FindInPortfolios(const App& app, const std::vector<int>& portfolios);
+// The search over the entries of one portfolio, its records taken from `records` where given (as
+// a change is to leave them), else from its deposits file.
+EarlierDepositSearch FindInPortfolio(const App& app, int portfolio, const QByteArray* records = nullptr);
+QString depositsPathOf(const App& app, int portfolio);
 
 } // namespace earlier
 } // namespace vemo

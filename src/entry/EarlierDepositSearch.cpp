@@ -756,8 +756,13 @@ EarlierDepositSearch earlier::FindInPortfolios(const App& app, const std::vector
 {
     std::vector<Subject> subjects;
     for (const int n : portfolios)
-        subjects.push_back({n, dataFile(app.settings.DataPath, portfolioFileName(n, QStringLiteral("DEP")))});
+        subjects.push_back({n, depositsPathOf(app, n)});
     return Search(app, subjects).run();
+}
+
+EarlierDepositSearch earlier::FindInPortfolio(const App& app, int portfolio, const QByteArray* records)
+{
+    return Search(app, {{portfolio, depositsPathOf(app, portfolio), records}}).run();
 }
 
 Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found)

@@ -149,7 +149,13 @@ FileError answered(QByteArray& bytes, const QString& path, const std::vector<Und
 FileError AnswerDeposits(const App& app, const std::vector<UndecidedDeposit>& undecided,
                          const std::vector<DepositAnswer>& answers, AnsweredDeposits& out, bool keepRest)
 {
-    const RawRecordFile deposits(depositsPath(app), DepRecord::Length);
+    return AnswerDepositFile(depositsPath(app), undecided, answers, out, keepRest);
+}
+
+FileError AnswerDepositFile(const QString& path, const std::vector<UndecidedDeposit>& undecided,
+                            const std::vector<DepositAnswer>& answers, AnsweredDeposits& out, bool keepRest)
+{
+    const RawRecordFile deposits(path, DepRecord::Length);
     out.path = deposits.resolvedPath();
     if (FileError e = deposits.readAllRaw(out.asRead))
         return e;

@@ -45,37 +45,43 @@ QByteArray filesStamp(const App& app)
 
 namespace {
 
-// Of a search, the entries among `deleted` (sorted) whose Deposit column a posting moved.
+// Of a search, the entries among `deleted` (sorted; every one where null) whose Deposit column
+// a posting moved.
 template <class E>
-void keepDeleted(std::vector<E>& entries, const std::vector<qint64>& deleted)
+void keepDeleted(std::vector<E>& entries, const std::vector<qint64>* deleted)
 {
     std::erase_if(entries, [&](const E& e) {
-        return !earlier::movesDeposit(e.record) || !std::binary_search(deleted.begin(), deleted.end(), e.recordNo);
+        return !earlier::movesDeposit(e.record)
+            || (deleted && !std::binary_search(deleted->begin(), deleted->end(), e.recordNo));
     });
 }
 
 } // namespace
 
-DeletedDepositsSeen SeeDeletedDeposits(const App& app, std::vector<qint64> deleted)
+DeletedDepositsSeen SeeDeletedDeposits(const App& app, int portfolio, const std::vector<qint64>* deleted)
 {
     DeletedDepositsSeen out;
-    if (deleted.empty())
-        return out;
-    std::sort(deleted.begin(), deleted.end());
-    EarlierDepositSearch s = FindEarlierDepositPostings(app);
+    std::vector<qint64> sorted;
+    if (deleted) {
+        if (deleted->empty())
+            return out;
+        sorted = *deleted;
+        std::sort(sorted.begin(), sorted.end());
+    }
+    EarlierDepositSearch s = earlier::FindInPortfolio(app, portfolio);
     out.error = s.error;
-    keepDeleted(s.found, deleted);
-    keepDeleted(s.undecided, deleted);
+    keepDeleted(s.found, deleted ? &sorted : nullptr);
+    keepDeleted(s.undecided, deleted ? &sorted : nullptr);
     out.found = std::move(s.found);
     out.undecided = std::move(s.undecided);
     return out;
 }
 
-DeletedDeposits TurningOfDeletedDeposits(App& app, std::vector<qint64> deleted, const QString& lead,
-                                         const QString& cancelNote)
+DeletedDeposits TurningOfDeletedDeposits(App& app, int portfolio, const std::vector<qint64>* deleted,
+                                         const QString& lead, const QString& cancelNote)
 {
     DeletedDeposits out;
-    DeletedDepositsSeen seen = SeeDeletedDeposits(app, deleted);
+    DeletedDepositsSeen seen = SeeDeletedDeposits(app, portfolio, deleted);
     if ((out.error = seen.error) || seen.undecided.empty()) {
         out.found = std::move(seen.found);
         return out;
@@ -89,14 +95,36 @@ DeletedDeposits TurningOfDeletedDeposits(App& app, std::vector<qint64> deleted, 
         return out;
     }
     AnsweredDeposits a;
-    if ((out.error = AnswerDeposits(app, seen.undecided, *answers, a, false)))
+    if ((out.error = AnswerDepositFile(earlier::depositsPathOf(app, portfolio), seen.undecided, *answers, a, false)))
         return out;
-    std::sort(deleted.begin(), deleted.end());
-    EarlierDepositSearch s = FindEarlierDepositPostings(app, {}, &a.answered);
+    std::vector<qint64> sorted = deleted ? *deleted : std::vector<qint64>{};
+    std::sort(sorted.begin(), sorted.end());
+    EarlierDepositSearch s = earlier::FindInPortfolio(app, portfolio, &a.answered);
     out.error = s.error;
-    keepDeleted(s.found, deleted);
+    keepDeleted(s.found, deleted ? &sorted : nullptr);
     out.found = std::move(s.found);
     return out;
+}
+
+void TurnRemovedPortfolioDeposits(App& app)
+{
+    HandOver::RemovedPortfolioDeposits& removal = app.hand.RemovedDeposits;
+    removal.handled = true;
+    if (!removal.staged || !files::exists(earlier::depositsPathOf(app, removal.portfolio)))
+        return;
+    BusyPointer busy(app.shell);
+    DeletedDeposits d = TurningOfDeletedDeposits(
+        app, removal.portfolio, nullptr,
+        QStringLiteral("The data files of portfolio %1 are to be deleted. The bank accounts list is shared by every "
+                       "portfolio, and these deposit entries of it were posted to its accounts the way an earlier "
+                       "version posted them; their postings are turned with the deletion, so that each bank stands as "
+                       "it does for an entry of this version deleted, once the account each was posted to is known.\n\n")
+            .arg(removal.portfolio),
+        QStringLiteral("Cancel deletes nothing."));
+    removal.cancelled = d.cancelled;
+    if (!(removal.error = d.error) && !d.cancelled)
+        removal.error = StageTurnedPostings(d.found, *removal.staged);
+    removal.turned = qint64(d.found.size());
 }
 
 void SaveFoldedLedger(App& app)

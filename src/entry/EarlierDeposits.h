@@ -170,6 +170,9 @@ struct AnsweredDeposits {
 // is added: the records stand at their numbers (for entries deleted, whose rest goes with them).
 FileError AnswerDeposits(const App& app, const std::vector<UndecidedDeposit>& undecided,
                          const std::vector<DepositAnswer>& answers, AnsweredDeposits& out, bool keepRest = true);
+// The same of the deposits file `path` (of any portfolio).
+FileError AnswerDepositFile(const QString& path, const std::vector<UndecidedDeposit>& undecided,
+                            const std::vector<DepositAnswer>& answers, AnsweredDeposits& out, bool keepRest);
 // The answered records in place of `bytes`, the file's records read again for the change;
 // refused when they are no longer what was answered.
 FileError PutAnswered(QByteArray& bytes, const QString& path, const AnsweredDeposits& a);
@@ -191,18 +194,18 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
 // (their rows deleted), so that each bank stands as it does for an entry of this version deleted.
 FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, files::StagedFiles& staged);
 
-// The rows of deposit entries deleted (`deleted`: their numbers in the deposits file, which
-// still holds them) whose postings an earlier version made and no one has turned: what
-// turning each books, found in the files as they stand. Those the files cannot tell about are
-// asked first (after `lead`; `cancelNote` says what Cancel leaves). Entries of interest and
-// costs are none of them: both rules post those alike.
+// Deposit entries of `portfolio` deleted (`deleted`: their numbers in its deposits file, which
+// still holds them; every one where null) whose postings an earlier version made and no one has
+// turned: what turning each books, found in the files as they stand. Those the files cannot tell
+// about are asked first (after `lead`; `cancelNote` says what Cancel leaves). Entries of
+// interest and costs are none of them: both rules post those alike.
 struct DeletedDeposits {
     std::vector<EarlierDepositPosting> found;
     FileError error;  // a file that could not be read
     bool cancelled = false;
 };
-DeletedDeposits TurningOfDeletedDeposits(App& app, std::vector<qint64> deleted, const QString& lead,
-                                         const QString& cancelNote);
+DeletedDeposits TurningOfDeletedDeposits(App& app, int portfolio, const std::vector<qint64>* deleted,
+                                         const QString& lead, const QString& cancelNote);
 // Of those, what the search alone can tell, asking nothing: the entries found, and those it
 // would ask about.
 struct DeletedDepositsSeen {
@@ -210,7 +213,13 @@ struct DeletedDepositsSeen {
     std::vector<UndecidedDeposit> undecided;
     FileError error;
 };
-DeletedDepositsSeen SeeDeletedDeposits(const App& app, std::vector<qint64> deleted);
+DeletedDepositsSeen SeeDeletedDeposits(const App& app, int portfolio, const std::vector<qint64>* deleted);
+
+// The deletion of a portfolio's data files where one bank list serves every portfolio
+// (`app.hand.RemovedDeposits`): the shared ledgers' postings of its deposit entries that an
+// earlier version made and no one has turned are turned in the deletion's change, so that they
+// do not outlive its entries; the outcome is handed back there.
+void TurnRemovedPortfolioDeposits(App& app);
 
 // Writes into a deposits file's `bytes` (read from `path`) that each of `found` was posted the
 // earlier way to the account found. Refuses, changing nothing, when the bytes no longer hold

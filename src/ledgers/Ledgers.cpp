@@ -179,7 +179,7 @@ std::optional<Ledger::DeleteWarning> DepositLedger::deleteWarning(const std::vec
     if (numbers.empty())
         return std::nullopt;
     BusyPointer busy(app_.shell);
-    const DeletedDepositsSeen seen = SeeDeletedDeposits(app_, numbers);
+    const DeletedDepositsSeen seen = SeeDeletedDeposits(app_, app_.pf.number(), &numbers);
     if (seen.error || (seen.found.empty() && seen.undecided.empty()))
         return std::nullopt;  // a file that cannot be read is told by the save, which then saves nothing
     QStringList lines = EarlierDepositLines(seen.found);
@@ -236,7 +236,7 @@ bool DepositLedger::beforeSave(const std::vector<qsizetype>& order)
     if (!deleted.empty()) {
         BusyPointer busy(app_.shell);
         DeletedDeposits d = TurningOfDeletedDeposits(
-            app_, deleted,
+            app_, app_.pf.number(), &deleted,
             QStringLiteral("These deposit entries are deleted. Their postings are turned with the save, once the "
                            "bank account an earlier version posted each to is known.\n\n"),
             QStringLiteral("Cancel leaves the changes unsaved, in the window."));

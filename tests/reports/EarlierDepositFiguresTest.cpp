@@ -7,6 +7,8 @@
 #include "ledgers/DepositSheet.h"
 #include "ledgers/Ledgers.h"
 #include "yearend/ClearEndOfYear.h"
+#include "portfolio/PortfolioList.h"
+#include "core/WindowNames.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/BankFixtures.h"
 #include "support/EarlierFiles.h"
@@ -1005,5 +1007,57 @@ TEST_F(EarlierDepositFigures, ATypeChangePromisedAQuestionThatNeverCame)
                     "5000");
         expectFigures("30000.00", "10000.00", "48000.00");
         turnAndClear("10000.00", "10000.00", "28000.00");
+    }
+}
+
+// Where one bank list serves every portfolio, deleting a portfolio's data files (its name
+// removed in the portfolio list) keeps the shared ledgers: the postings an earlier version made
+// of its deposit entries, not yet turned, went on counting the earlier way for ever. They are
+// turned in the deletion's change, the account asked where the files cannot tell; Cancel there
+// deletes nothing. Portfolio 5's TD1 placed 10,000 from account 1 on 15/01/2004 (20,000 paid
+// in before); its line kept, or folded into a Balance Forward of 30,000.
+TEST_F(EarlierDepositFigures, ADeletedPortfoliosPostingsOnASharedListCountedForEver)
+{
+    app.settings.LimitBanks = true;
+    shell.procedure = [&](const QString& name) {
+        if (name != Win::TurnRemovedDeposits)
+            return false;
+        TurnRemovedPortfolioDeposits(app);
+        return true;
+    };
+    const auto shared = [&] {
+        std::vector<BankTxRecord> lines;
+        ReadBankLedger(path("Bank1.Dat"), lines);
+        return FormatMoney(LedgerBalance(lines), QStringLiteral("0.00"));
+    };
+    const struct {
+        const char* name;
+        QByteArray ledger;
+        std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows;
+        bool deleted;
+    } shapes[] = {
+        {"its line kept", earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"),
+         {}, true},
+        {"its line folded, Cancel at the question", earlierLine("20040630", "BALANCE Fwd", "0", "30000"), {std::nullopt},
+         false},
+        {"its line folded, answered", earlierLine("20040630", "BALANCE Fwd", "0", "30000"),
+         {ScriptedPrompter::TableAnswers{{0, {"1"}}}}, true},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        writeRegister({{3, QStringLiteral("Family")}, {5, QStringLiteral("Other")}});
+        vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD1", "20040115", "C", "Term", "10000"));
+        vemo::testing::writeBytes(path("Bank1.Dat"), shape.ledger);
+        EXPECT_EQ(shared(), "30000.00");  // 20,000 + 10,000: TD1's placement as money in
+        PortfolioList list(app);
+        list.load();
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+        prompter.tables = shape.windows;
+        list.nameEdited(5, QString());
+        EXPECT_EQ(prompter.tablesShown.size(), shape.windows.size());
+        EXPECT_EQ(QFile::exists(path("DORI5.DEP")), !shape.deleted);
+        // Deleted: as this version's own entry's portfolio deleted leaves it, 20,000 - 10,000.
+        EXPECT_EQ(shared(), shape.deleted ? "10000.00" : "30000.00");
     }
 }
