@@ -10,6 +10,7 @@
 #include "core/ShellServices.h"
 #include <QDateTime>
 #include <algorithm>
+#include <optional>
 #include <QFileInfo>
 
 namespace vemo {
@@ -56,22 +57,27 @@ void keepDeleted(std::vector<E>& entries, const std::vector<qint64>* deleted)
     });
 }
 
+std::optional<std::vector<qint64>> sortedCopy(const std::vector<qint64>* deleted)
+{
+    if (!deleted)
+        return std::nullopt;
+    std::vector<qint64> sorted = *deleted;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
 } // namespace
 
 DeletedDepositsSeen SeeDeletedDeposits(const App& app, int portfolio, const std::vector<qint64>* deleted)
 {
     DeletedDepositsSeen out;
-    std::vector<qint64> sorted;
-    if (deleted) {
-        if (deleted->empty())
-            return out;
-        sorted = *deleted;
-        std::sort(sorted.begin(), sorted.end());
-    }
+    if (deleted && deleted->empty())
+        return out;
+    const auto sorted = sortedCopy(deleted);
     EarlierDepositSearch s = earlier::FindInPortfolio(app, portfolio);
     out.error = s.error;
-    keepDeleted(s.found, deleted ? &sorted : nullptr);
-    keepDeleted(s.undecided, deleted ? &sorted : nullptr);
+    keepDeleted(s.found, sorted ? &*sorted : nullptr);
+    keepDeleted(s.undecided, sorted ? &*sorted : nullptr);
     out.found = std::move(s.found);
     out.undecided = std::move(s.undecided);
     return out;
@@ -97,11 +103,10 @@ DeletedDeposits TurningOfDeletedDeposits(App& app, int portfolio, const std::vec
     AnsweredDeposits a;
     if ((out.error = AnswerDepositFile(earlier::depositsPathOf(app, portfolio), seen.undecided, *answers, a, false)))
         return out;
-    std::vector<qint64> sorted = deleted ? *deleted : std::vector<qint64>{};
-    std::sort(sorted.begin(), sorted.end());
+    const auto sorted = sortedCopy(deleted);
     EarlierDepositSearch s = earlier::FindInPortfolio(app, portfolio, &a.answered);
     out.error = s.error;
-    keepDeleted(s.found, deleted ? &sorted : nullptr);
+    keepDeleted(s.found, sorted ? &*sorted : nullptr);
     out.found = std::move(s.found);
     return out;
 }
