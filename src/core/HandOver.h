@@ -12,6 +12,10 @@
 
 namespace vemo {
 
+namespace files {
+class StagedFiles;
+}
+
 // The market-value update: what the update dialog hands to the reader of its source.
 struct PriceUpdateState {
     QString MVSource;             // "TXT", "KBA", "VM3", "ORV", "TRV" or "MET"
@@ -77,6 +81,18 @@ struct HandOver {
         FileError error;
     };
     FoldedLedgerSave FoldedLedger;
+    // The deletion of a portfolio's data files where one bank list serves every portfolio: the
+    // postings of its deposit entries that an earlier version made, turned in the ledgers staged
+    // with the deletion (`staged`); and how that went.
+    struct RemovedPortfolioDeposits {
+        int portfolio = 0;
+        files::StagedFiles* staged = nullptr;
+        bool handled = false;    // the procedure ran
+        bool cancelled = false;  // the user cancelled its question: nothing is to be deleted
+        qint64 turned = 0;       // entries whose postings are turned
+        FileError error;
+    };
+    RemovedPortfolioDeposits RemovedDeposits;
     bool Closing = false;      // the main window has begun to close
 
     // Source and destination folders of backup and restore; CallerTag also tells the

@@ -140,6 +140,10 @@ inline const QString CheckEarlierDeposits = QStringLiteral("CheckEarlierDeposits
 // Run by the bank window before it saves a ledger cleared to a balance forward: the deposit
 // entries an earlier version posted there keep the account they were posted to.
 inline const QString KeepEarlierDepositTies = QStringLiteral("KeepEarlierDepositTies");
+// Run by the portfolio list before it deletes a portfolio's data files where one bank list
+// serves every portfolio: the postings an earlier version made of its deposit entries are
+// turned in the same change.
+inline const QString TurnRemovedDeposits = QStringLiteral("TurnRemovedDeposits");
 inline const QString ClearEndOfYear = QStringLiteral("ClearEndOfYear");
 inline const QString BuildMsFileList = QStringLiteral("BuildMsFileList");
 // The readers of the market-value update; a source stays disabled until its reader is

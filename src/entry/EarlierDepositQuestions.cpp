@@ -25,35 +25,37 @@ Money magnitude(Money m) { return m < Money{} ? -m : m; }
 
 QString whatOf(const DepRecord& r)
 {
-    const QString code = r.Code.trimmed();
-    if (isCarried(r))
-        return code + QStringLiteral(" B/Fwd");
-    if (isType(r, 'C'))
-        return code + (isPlacement(r) ? QStringLiteral(" placed") : QStringLiteral(" withdrawn"));
-    QStringList parts;
-    if (!r.IntReceived.isZero())
-        parts << QStringLiteral("interest");
-    if (!r.DepCosts.isZero() || !r.GSTPaid.isZero())
-        parts << QStringLiteral("costs");
-    return code + QLatin1Char(' ') + parts.join(QStringLiteral(" and "));
+    QStringList words;
+    for (const MovedPart& p : movedParts(r))
+        words << p.what;
+    return r.Code.trimmed() + QLatin1Char(' ') + words.join(QStringLiteral(" and "));
 }
 
 QString amountOf(const DepRecord& r)
 {
-    if (isType(r, 'C'))
-        return amountText(isCarried(r) ? r.DepAmount : magnitude(r.DepAmount));
-    QStringList parts;
-    if (!r.IntReceived.isZero())
-        parts << amountText(r.IntReceived);
-    if (!r.DepCosts.isZero() || !r.GSTPaid.isZero())
-        parts << amountText(DepositCostsPaid(r));
-    return parts.join(QStringLiteral(" and "));
+    QStringList amounts;
+    for (const MovedPart& p : movedParts(r))
+        amounts << amountText(p.amount);
+    return amounts.join(QStringLiteral(" and "));
+}
+
+// What an answer books through no bank account: of an entry answered as posted to an account,
+// the part that came from no bank (below 0: went to none), as the record kept apart holds it.
+Money noBankOf(const DepRecord& r, const DepositAnswer& a)
+{
+    if (a.account == 0)
+        return {};
+    if (isCarried(r))
+        return a.held - a.placed;
+    return movesDeposit(r) ? r.DepAmount - a.placed : Money{};
 }
 
 // What the ledgers hold that could be the entry's posting.
 QString ledgersOf(const UndecidedDeposit& u)
 {
     QStringList said;
+    if (u.askedAgain)
+        said << QStringLiteral("its type changed since its account was known");
     if (u.tied != TiedPart::None)
         said << QStringLiteral("its %1 posted to account %2; its %3 none")
                     .arg(u.tied == TiedPart::Interest ? QStringLiteral("interest") : QStringLiteral("costs"))
@@ -84,7 +86,7 @@ QuestionTable::Row rowOf(const UndecidedDeposit& u)
     const bool oneLike = u.likeCount == 1 && !u.shared && u.tied == TiedPart::None;
     row.cells = QStringList{whatOf(r), DateYmdToDmy(r.TranDate.toString()), amountOf(r), ledgersOf(u),
                             oneLike ? QString::number(u.likeAccount) : QString(), QString(), QString()};
-    const bool moved = isType(r, 'C');
+    const bool moved = movesDeposit(r);
     row.answers = {true, moved, isCarried(r)};
     if (isCarried(r)) {
         row.cells[ThroughCol] = plain(r.DepAmount);
@@ -123,14 +125,14 @@ public:
             DepositAnswer a;
             if (auto refused = read(i, t.rows[i].cells, a))
                 return refused;
-            if (const auto booked = booksBeyond(i, a)) {
+            if (const auto said = booked(i, a)) {
                 if (!notice)
-                    notice = QuestionTable::Refusal{i, booked->second - Shown, {}, true};
+                    notice = QuestionTable::Refusal{i, said->second - Shown, {}, true};
                 // The window's line holds the first few; the rest are counted, so that it fits.
                 if (++booking <= ListNamesShown) {
                     if (booking > 1)
                         notice->reason += QLatin1Char('\n');
-                    notice->reason += entryLine(undecided_[size_t(i)].record) + QStringLiteral(": ") + booked->first;
+                    notice->reason += entryLine(undecided_[size_t(i)].record) + QStringLiteral(": ") + said->first;
                 }
             }
             if (out)
@@ -139,7 +141,8 @@ public:
         if (!notice)
             return notice;
         if (booking > ListNamesShown)
-            notice->reason += QStringLiteral("\nand %1 more rows whose answers book money their records do not account for")
+            notice->reason += QStringLiteral("\nand %1 more rows whose answers book money through no bank account or "
+                                             "beyond their records")
                                   .arg(FormatNumber(booking - ListNamesShown, QStringLiteral("#,##0")));
         notice->reason += QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
         return notice;
@@ -169,7 +172,7 @@ private:
                 return refuse(i, AccountCol,
                               QStringLiteral("Bank account %1 has no ledger, so nothing was posted to it.").arg(a.account));
         }
-        if (!isType(r, 'C'))
+        if (!movesDeposit(r))
             return std::nullopt;
         const auto through = readAmount(cells.value(ThroughCol));
         if (!isCarried(r)) {
@@ -214,35 +217,47 @@ private:
         return std::nullopt;
     }
 
-    // What the answers of a balance carried forward book that its record does not account
-    // for, and the column to look at: an amount beyond both the record and the other amount.
-    // Held so is money placed from no bank; through the bank so, money the turning takes out
-    // of that account and the deposit never held. (Held beyond the record alone is costs paid
-    // from the bank; through the bank beyond it alone, money withdrawn to none.)
-    std::optional<std::pair<QString, int>> booksBeyond(int i, const DepositAnswer& a) const
+    // What the answers book that the record does not account for, and the column to look at:
+    // any part through no bank account, and of a balance carried forward an amount beyond what
+    // it carries (turned, twice what went through the bank comes out of it). Each slip of a
+    // digit shows so, whichever way it went.
+    std::optional<std::pair<QString, int>> booked(int i, const DepositAnswer& a) const
     {
         const DepRecord& r = undecided_[size_t(i)].record;
-        if (!isCarried(r))
-            return std::nullopt;
+        const Money noBank = noBankOf(r, a);
+        QStringList said;
+        if (!noBank.isZero())
+            said << noBankText(noBank);
+        if (!isCarried(r)) {
+            if (said.isEmpty())
+                return std::nullopt;
+            return std::pair{QStringLiteral("%1 of it through bank account %2; ")
+                                     .arg(amountText(magnitude(a.placed)))
+                                     .arg(a.account)
+                                 + said.join(QStringLiteral("; ")) + QLatin1Char('.'),
+                             int(ThroughCol)};
+        }
         const bool below = r.DepAmount < Money{};
         const auto size = [below](Money m) { return below ? -m : m; };
         const Money whole = size(r.DepAmount), placed = size(a.placed), held = size(a.held);
-        const QString carries = QStringLiteral(", beyond the %1 the record carries: ").arg(amountText(whole));
-        if (held > whole && held > placed)
-            return std::pair{amountText(held) + QStringLiteral(" held") + carries
-                                 + QStringLiteral("%1 more than went through the bank, counted as %2 no bank.")
-                                       .arg(amountText(held - placed),
-                                            below ? QStringLiteral("withdrawn to") : QStringLiteral("placed from")),
-                             int(HeldCol)};
-        if (placed > whole && placed > held)
-            return std::pair{amountText(placed) + QStringLiteral(" through the bank") + carries
-                                 + QStringLiteral("turned, it comes out of bank account %1 where it went in, and %2 "
-                                                  "more than the deposit holds counts as %3 no bank.")
-                                       .arg(a.account)
-                                       .arg(amountText(placed - held),
-                                            below ? QStringLiteral("placed from") : QStringLiteral("withdrawn to")),
-                             int(ThroughCol)};
-        return std::nullopt;
+        const bool beyond = held > whole || placed > whole;
+        if (a.account == 0 && held > whole)
+            said << noBankText(a.held - r.DepAmount);
+        if (a.account > 0 && placed > whole)
+            said << QStringLiteral("turned, %1 comes %2 bank account %3")
+                        .arg(amountText(placed + placed), below ? QStringLiteral("into") : QStringLiteral("out of"))
+                        .arg(a.account);
+        if (said.isEmpty())
+            return std::nullopt;
+        QString what = amountText(held) + QStringLiteral(" held");
+        if (a.account > 0)
+            what += QStringLiteral(" and %1 through bank account %2").arg(amountText(placed)).arg(a.account);
+        if (beyond)
+            what += QStringLiteral(", beyond the %1 the record carries").arg(amountText(whole));
+        // The answer furthest from what the record carries is the likelier slip.
+        const auto off = [whole](Money m) { return m > whole ? m - whole : whole - m; };
+        const int column = a.account > 0 && off(placed) >= off(held) ? ThroughCol : HeldCol;
+        return std::pair{what + QStringLiteral("; ") + said.join(QStringLiteral("; ")) + QLatin1Char('.'), column};
     }
 
     const App& app_;
@@ -282,8 +297,18 @@ std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std:
     return out;
 }
 
+std::vector<BookedApart> BookedThroughNoBank(const std::vector<UndecidedDeposit>& undecided,
+                                             const std::vector<DepositAnswer>& answers)
+{
+    std::vector<BookedApart> apart;
+    for (size_t i = 0; i < undecided.size() && i < answers.size(); ++i)
+        if (const Money m = noBankOf(undecided[i].record, answers[i]); !m.isZero())
+            apart.push_back({undecided[i].record, m});
+    return apart;
+}
+
 AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposit>& undecided, const QString& lead,
-                                     const QString& cancelNote)
+                                     const QString& cancelNote, std::vector<BookedApart>* apart)
 {
     if (undecided.empty())
         return AskOutcome::Answered;
@@ -295,6 +320,8 @@ AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposi
         ShowNothingChanged(*app.prompter, e);
         return AskOutcome::Failed;
     }
+    if (apart)
+        *apart = BookedThroughNoBank(undecided, *answers);
     return AskOutcome::Answered;
 }
 

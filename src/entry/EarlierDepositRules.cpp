@@ -1,5 +1,6 @@
 #include "entry/EarlierDepositRules.h"
 #include "entry/BankPostings.h"
+#include "portfolio/PortfolioFiles.h"
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
@@ -31,15 +32,13 @@ Head headOf(QByteArrayView particulars)
     return {};
 }
 
-bool isType(const DepRecord& r, char type)
-{
-    const QByteArrayView t = r.TranType.trimmedBytes();
-    return t.size() == 1 && t[0] == type;
-}
+bool isType(const DepRecord& r, char type) { return DepositType(r) == type; }
 
 bool isCarried(const DepRecord& r) { return isType(r, 'C') && r.Details.trimmedBytes() == QByteArrayView("B/Fwd"); }
 
 bool isPlacement(const DepRecord& r) { return r.DepAmount >= Money{}; }
+
+bool movesDeposit(const DepRecord& r) { return !r.DepAmount.isZero(); }
 
 Money Posting::amount() const
 {
@@ -47,20 +46,19 @@ Money Posting::amount() const
     return magnitude(debit) + magnitude(credit);
 }
 
-int earlierPostings(const DepRecord& r, Posting out[2])
+int earlierPostings(const DepRecord& r, Posting out[MaxPostings])
 {
     const Money zero;
-    if (isType(r, 'C')) {
-        if (r.DepAmount.isZero() || isCarried(r))
-            return 0;
-        const bool placed = isPlacement(r);
-        const Money amount = RoundTo3(placed ? r.DepAmount : -r.DepAmount);
-        out[0] = placed ? Posting{Placed, zero, amount} : Posting{Drawn, amount, zero};
-        return 1;
-    }
-    if (!isType(r, 'I'))
+    if (isCarried(r))
         return 0;
     int n = 0;
+    if (movesDeposit(r)) {
+        const bool placed = isPlacement(r);
+        const Money amount = RoundTo3(placed ? r.DepAmount : -r.DepAmount);
+        out[n++] = placed ? Posting{Placed, zero, amount} : Posting{Drawn, amount, zero};
+    }
+    if (!DepositIncomePosted(r))
+        return n;
     if (!r.IntReceived.isZero()) {
         const Money i = RoundTo3(r.IntReceived);
         out[n++] = {Interest, i < zero ? i : zero, i > zero ? i : zero};
@@ -72,7 +70,7 @@ int earlierPostings(const DepRecord& r, Posting out[2])
     return n;
 }
 
-int thisWayIncomePostings(const DepRecord& r, Posting out[2])
+int thisWayIncomePostings(const DepRecord& r, Posting out[MaxPostings])
 {
     int n = 0;
     if (!r.IntReceived.isZero()) {
@@ -97,19 +95,34 @@ bool onEarlierSide(char kind, Money debit, Money credit)
 
 QString amountText(Money m) { return FormatMoney(m, QStringLiteral("#,##0.00;-#,##0.00")); }
 
-QString movedText(const DepRecord& r)
+std::vector<MovedPart> movedParts(const DepRecord& r)
 {
     if (isCarried(r))
-        return QStringLiteral("B/Fwd ") + amountText(r.DepAmount);
-    if (isType(r, 'C'))
-        return isPlacement(r) ? QStringLiteral("placed ") + amountText(r.DepAmount)
-                              : QStringLiteral("withdrawn ") + amountText(-r.DepAmount);
-    QStringList parts;
+        return {{QStringLiteral("B/Fwd"), r.DepAmount}};
+    std::vector<MovedPart> parts;
+    const bool income = !r.IntReceived.isZero() || !r.DepCosts.isZero() || !r.GSTPaid.isZero();
+    if (movesDeposit(r) || !income)
+        parts.push_back(isPlacement(r) ? MovedPart{QStringLiteral("placed"), r.DepAmount}
+                                       : MovedPart{QStringLiteral("withdrawn"), -r.DepAmount});
     if (!r.IntReceived.isZero())
-        parts << QStringLiteral("interest ") + amountText(r.IntReceived);
+        parts.push_back({QStringLiteral("interest"), r.IntReceived});
     if (!r.DepCosts.isZero() || !r.GSTPaid.isZero())
-        parts << QStringLiteral("costs ") + amountText(DepositCostsPaid(r));
-    return parts.join(QStringLiteral(" and "));
+        parts.push_back({QStringLiteral("costs"), DepositCostsPaid(r)});
+    return parts;
+}
+
+QString movedText(const DepRecord& r)
+{
+    QStringList said;
+    for (const MovedPart& p : movedParts(r))
+        said << p.what + QLatin1Char(' ') + amountText(p.amount);
+    return said.join(QStringLiteral(" and "));
+}
+
+QString noBankText(Money m)
+{
+    return m < Money{} ? QStringLiteral("%1 withdrawn to no bank account").arg(amountText(-m))
+                       : QStringLiteral("%1 placed from no bank account").arg(amountText(m));
 }
 
 QString entryLine(const DepRecord& r)
@@ -126,6 +139,11 @@ QString depositsPath(const App& app)
 {
     const QString name = app.pf.DepFile.trimmed();
     return name.isEmpty() ? QString() : dataFile(app.settings.DataPath, name);
+}
+
+QString depositsPathOf(const App& app, int portfolio)
+{
+    return dataFile(app.settings.DataPath, portfolioFileName(portfolio, QStringLiteral("DEP")));
 }
 
 FileError changedSince(const QString& path)

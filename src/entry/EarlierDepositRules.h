@@ -26,11 +26,18 @@ struct Head {
 };
 Head headOf(QByteArrayView particulars);
 
+// Its type as every reader takes it (DepositType): "c" is "C".
 bool isType(const DepRecord& r, char type);
 // A record a year-end clearance wrote: the balance of entries it removed, whose postings it
 // does not name.
 bool isCarried(const DepRecord& r);
 bool isPlacement(const DepRecord& r);
+// Money in its Deposit column, whatever its type: what a placement's or withdrawal's posting
+// moves, and what turning it changes in a ledger.
+bool movesDeposit(const DepRecord& r);
+
+// The most postings one record makes: its deposit, its interest and its costs.
+constexpr int MaxPostings = 3;
 
 // One posting an entry made: its kind and sides, rounded as postings are.
 struct Posting {
@@ -38,20 +45,32 @@ struct Posting {
     Money debit, credit;
     Money amount() const;  // |debit| + |credit|
 };
-// The postings the earlier rule made of a record: a placement as a credit, a withdrawal as a
-// debit (this version's rule posts them the other way round); interest on the side its sign
-// names, costs with their GST when above 0 and as they are when below. None for a balance
-// carried forward or an amount of 0. Returns how many of `out` it filled.
-int earlierPostings(const DepRecord& r, Posting out[2]);
+// The postings the earlier rule made of a record, read by its columns as the reports count
+// them: its Deposit column, a placement as a credit and a withdrawal as a debit (this version's
+// rule posts them the other way round); unless it is a "C" record (DepositIncomePosted), its
+// interest on the side its sign names and its costs with their GST when above 0 and as they
+// are when below. None for a balance carried forward or an amount of 0. Returns how many of
+// `out` it filled.
+int earlierPostings(const DepRecord& r, Posting out[MaxPostings]);
 // The postings this version's rule made of an interest and costs record.
-int thisWayIncomePostings(const DepRecord& r, Posting out[2]);
+int thisWayIncomePostings(const DepRecord& r, Posting out[MaxPostings]);
 // True when a posting of `kind` with these sides is on the side the earlier rule posted it.
 bool onEarlierSide(char kind, Money debit, Money credit);
 
 QString amountText(Money m);
-// What an entry moves, as the messages name it ("placed 1,000.00", "interest 250.00 and costs
-// 11.00", "B/Fwd 10,250.00").
+// What an entry moves, column by column, as the reports count it: each part's word ("placed",
+// "withdrawn", "interest", "costs", "B/Fwd") and amount.
+struct MovedPart {
+    QString what;
+    Money amount;
+};
+std::vector<MovedPart> movedParts(const DepRecord& r);
+// As the messages name it ("placed 1,000.00", "interest 250.00 and costs 11.00", "B/Fwd
+// 10,250.00").
 QString movedText(const DepRecord& r);
+// Money booked through no bank account, by its sign ("9,000.00 placed from no bank account",
+// "withdrawn to" below 0).
+QString noBankText(Money m);
 // An entry as the messages name it ("TD1 placed 1,000.00 on 15/01/2004").
 QString entryLine(const DepRecord& r);
 // An entry found, with the account it was posted to ("..., bank account 1").
@@ -71,6 +90,10 @@ bool holds(const QByteArray& bytes, qint64 no, const R& expected)
 // The search over the entries of `portfolios` (each its own deposits file, as stored) and the
 // ledgers they share.
 EarlierDepositSearch FindInPortfolios(const App& app, const std::vector<int>& portfolios);
+// The search over the entries of one portfolio, its records taken from `records` where given (as
+// a change is to leave them), else from its deposits file.
+EarlierDepositSearch FindInPortfolio(const App& app, int portfolio, const QByteArray* records = nullptr);
+QString depositsPathOf(const App& app, int portfolio);
 
 } // namespace earlier
 } // namespace vemo

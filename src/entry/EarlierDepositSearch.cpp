@@ -153,6 +153,7 @@ struct Entry {
     std::uint32_t recordNo = 0;   // a record file holds far fewer than 2^32 records
     std::uint32_t record = None;  // a subject's, in Search::records_
     std::uint32_t line = None;    // the first of its lines tied, in Search::lines_
+    std::uint32_t depositLine = None;  // of them, the one its Deposit column made
     std::uint16_t account = 0;    // of its lines tied
     std::uint16_t postedTo = 0;   // the account its record names
     std::uint8_t portfolio = 0;
@@ -163,6 +164,7 @@ struct Entry {
     bool interestTied = false;
     bool mixed = false;           // tied in two accounts
     bool doubtful = false;        // another entry could own its line as well
+    bool askAgain = false;        // its account is asked again, whatever ties it
 };
 
 // The wants of one key: a posting an entry made, in a chain of its key's.
@@ -226,13 +228,15 @@ Code codeOf(const DepRecord& r)
     return out;
 }
 
+// Of any type: its money counts by its columns, as the reports count it, whatever type it was
+// given since its posting was made.
 bool mayTakePart(const DepRecord& r, const DepositPosted& posted)
 {
     if (isMarkedDeleted(r.RecStatus) || posted.how == DepositPosting::NotPosted)
         return false;
     if (posted.how == DepositPosting::ThisWay)
-        return isType(r, 'I');  // its lines are its own, and no earlier record's
-    return isType(r, 'C') || isType(r, 'I');
+        return DepositIncomePosted(r);  // its income lines are its own, and no earlier record's
+    return true;
 }
 
 // The other portfolios whose deposits files the search reads (where one bank list serves
@@ -338,8 +342,9 @@ private:
         e.subject = subject && posted.how != DepositPosting::ThisWay;
         e.recordNo = std::uint32_t(no);
         e.how = posted.how;
+        e.askAgain = posted.askAgain;
         e.postedTo = std::uint16_t(posted.account);
-        Posting made[2];
+        Posting made[MaxPostings];
         const int n = posted.how == DepositPosting::ThisWay ? thisWayIncomePostings(r, made) : earlierPostings(r, made);
         // Another portfolio's record matters only for the lines it may own.
         if (n == 0 && !e.subject)
@@ -452,7 +457,10 @@ private:
         Entry& e = entries_[entry];
         Line& l = lines_[line];
         l.owner = entry;
-        e.interestTied = e.interestTied || kindOf(keys_.key(l.chain)) == Interest;
+        const char kind = kindOf(keys_.key(l.chain));
+        e.interestTied = e.interestTied || kind == Interest;
+        if (kind == Placed || kind == Drawn)
+            e.depositLine = line;
         if (e.tied++ == 0) {
             e.account = l.account;
             e.line = line;
@@ -558,6 +566,11 @@ private:
                 found(e, r, e.postedTo);
                 continue;
             }
+            // Its type changed once its account was known: asked, as the save promised.
+            if (e.askAgain && e.wants > 0) {
+                asked.push_back(i);
+                continue;
+            }
             if (e.doubtful || e.mixed || (e.tied > 0 && e.tied < e.wants)) {
                 asked.push_back(i);
                 continue;
@@ -571,7 +584,7 @@ private:
             if (isCarried(r)) {
                 couldBe = foldAccount != 0 || (!earliest.isEmpty() && QByteArrayView(earliest) <= r.TranDate.bytes());
             } else {
-                Posting made[2];
+                Posting made[MaxPostings];
                 const int n = earlierPostings(r, made);
                 for (int k = 0; k < n; ++k)
                     couldBe = couldBe || foldAccount != 0 || looseKind[std::uint8_t(made[k].kind)];
@@ -590,13 +603,25 @@ private:
             u.portfolio = e.portfolio;
             u.foldAccount = foldAccount;
             u.shared = e.doubtful;
-            if (isType(u.record, 'I') && !e.mixed && !e.doubtful && e.tied > 0 && e.tied < e.wants) {
+            u.askedAgain = e.askAgain;
+            if (!movesDeposit(u.record) && !e.mixed && !e.doubtful && e.tied > 0 && e.tied < e.wants) {
                 u.tied = e.interestTied ? TiedPart::Interest : TiedPart::Costs;
                 u.tiedTo = e.account;
             }
             out_.undecided.push_back(u);
         }
         describeLikeLines();
+        // An entry asked again that ties its lines: they are its own, and propose the answer.
+        for (size_t k = 0; k < asked.size(); ++k) {
+            const Entry& e = entries_[asked[k]];
+            if (!e.askAgain || e.tied == 0 || e.mixed || e.doubtful)
+                continue;
+            UndecidedDeposit& u = out_.undecided[k];
+            const TieKey& key = keys_.key(lines_[e.depositLine != None ? e.depositLine : e.line].chain);
+            u.likeCount = 1;
+            u.likeAccount = e.account;
+            u.likeAmount = Posting{kindOf(key), Money::fromRaw(key.debit), Money::fromRaw(key.credit)}.amount();
+        }
     }
 
     void found(const Entry& e, const DepRecord& r, int account)
@@ -608,12 +633,16 @@ private:
         f.account = account;
         if (account > 0 && account < int(ledgers_.size()))
             f.ledger = ledgers_[size_t(account)];
-        if (e.tied > 0 && e.account == account) {
-            const Line& l = lines_[e.line];
+        // Of an entry that moved money in or out of the deposit, the line that did; of one of
+        // interest and costs, the first.
+        const bool moves = movesDeposit(r);
+        const std::uint32_t tied = e.tied > 0 && e.account == account ? (moves ? e.depositLine : e.line) : None;
+        if (tied != None) {
+            const Line& l = lines_[tied];
             f.lineNo = l.no;
             f.line = BankTxRecord::decode(QByteArrayView(lineBytes_).sliced(qsizetype(l.bytes) * BankTxRecord::Length,
                                                                          BankTxRecord::Length));
-        } else if (isType(r, 'C') && account > 0 && account < int(folds_.size()) && folds_[size_t(account)].no > 0) {
+        } else if (moves && account > 0 && account < int(folds_.size()) && folds_[size_t(account)].no > 0) {
             // Its line may be folded into the account's Balance Forward; one dated before it
             // holds it only where the entry is a balance carried forward (its entries are older).
             const Fold& fold = folds_[size_t(account)];
@@ -644,7 +673,7 @@ private:
                                          TieKey{dateKey(date), kindOnly, amount.raw(), 3}};
         };
         for (const UndecidedDeposit& u : out_.undecided) {
-            Posting made[2];
+            Posting made[MaxPostings];
             const int n = earlierPostings(u.record, made);
             const Code code = codeOf(u.record);
             for (int k = 0; k < n; ++k)
@@ -662,7 +691,7 @@ private:
                 }
         }
         for (UndecidedDeposit& u : out_.undecided) {
-            Posting made[2];
+            Posting made[MaxPostings];
             const int n = earlierPostings(u.record, made);
             const Code code = codeOf(u.record);
             for (int k = 0; k < n && u.likeCount == 0; ++k)
@@ -702,7 +731,7 @@ private:
 
 EntryPosting EarlierWayPosting(const DepRecord& r)
 {
-    Posting p[2];
+    Posting p[MaxPostings];
     earlierPostings(r, p);
     QByteArray head = cp1252::upperCopy(r.Code.trimmedBytes());
     head.append(wordsOf(p[0].kind));
@@ -727,16 +756,20 @@ EarlierDepositSearch earlier::FindInPortfolios(const App& app, const std::vector
 {
     std::vector<Subject> subjects;
     for (const int n : portfolios)
-        subjects.push_back({n, dataFile(app.settings.DataPath, portfolioFileName(n, QStringLiteral("DEP")))});
+        subjects.push_back({n, depositsPathOf(app, n)});
     return Search(app, subjects).run();
+}
+
+EarlierDepositSearch earlier::FindInPortfolio(const App& app, int portfolio, const QByteArray* records)
+{
+    return Search(app, {{portfolio, depositsPathOf(app, portfolio), records}}).run();
 }
 
 Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found)
 {
     Money sum;
     for (const EarlierDepositPosting& f : found)
-        if (isType(f.record, 'C'))
-            sum += f.record.DepAmount;
+        sum += f.record.DepAmount;
     return sum;
 }
 
@@ -749,30 +782,36 @@ std::vector<const EarlierDepositPosting*> TiedBySearchAlone(const std::vector<Ea
     return tied;
 }
 
-QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found)
+QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found, const std::vector<BookedApart>& apart)
 {
     QStringList lines;
     for (const EarlierDepositPosting& f : found) {
-        QString booked;
-        if (isType(f.record, 'C')) {
+        QStringList booked;
+        if (movesDeposit(f.record)) {
             const Money amount = RoundTo3(f.record.DepAmount);
             const Money twice = amount < Money{} ? -(amount + amount) : amount + amount;
             const QString way = isPlacement(f.record) ? QStringLiteral("out of") : QStringLiteral("into");
             if (f.lineNo > 0)
-                booked = QStringLiteral("its posting turned, %1 %2 the bank").arg(amountText(twice), way);
+                booked << QStringLiteral("its posting turned, %1 %2 the bank").arg(amountText(twice), way);
             else if (f.foldNo > 0)
-                booked = QStringLiteral("%1 %2 its Balance Forward").arg(amountText(twice), way);
+                booked << QStringLiteral("%1 %2 its Balance Forward").arg(amountText(twice), way);
             else
-                booked = QStringLiteral("a posting of %1 %2 the bank added").arg(amountText(twice), way);
-        } else {
-            Posting made[2];
-            Money intoBank;
-            for (int k = 0, n = earlierPostings(f.record, made); k < n; ++k)
-                intoBank += made[k].credit - made[k].debit;
-            booked = QStringLiteral("%1 counted in the bank only, no longer in the deposit").arg(amountText(intoBank));
+                booked << QStringLiteral("a posting of %1 %2 the bank added").arg(amountText(twice), way);
         }
-        lines << foundLine(f.record, f.account) + QStringLiteral(": ") + booked;
+        Posting made[MaxPostings];
+        Money intoBank;
+        bool income = false;
+        for (int k = 0, n = earlierPostings(f.record, made); k < n; ++k)
+            if (made[k].kind == Interest || made[k].kind == Costs) {
+                intoBank += made[k].credit - made[k].debit;
+                income = true;
+            }
+        if (income)
+            booked << QStringLiteral("%1 counted in the bank only, no longer in the deposit").arg(amountText(intoBank));
+        lines << foundLine(f.record, f.account) + QStringLiteral(": ") + booked.join(QStringLiteral("; "));
     }
+    for (const BookedApart& b : apart)
+        lines << entryLine(b.record) + QStringLiteral(": as answered, ") + noBankText(b.noBank);
     return lines;
 }
 

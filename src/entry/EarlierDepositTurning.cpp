@@ -52,7 +52,7 @@ DepRecord costsPart(DepRecord r)
 // of 0 made no posting). Taken out of `r`.
 std::optional<DepRecord> takeUnpostedPart(DepRecord& r)
 {
-    if (!isType(r, 'I') || r.GSTPaid.isZero() || r.DepCosts > Money{})
+    if (!DepositIncomePosted(r) || r.GSTPaid.isZero() || r.DepCosts > Money{})
         return std::nullopt;
     DepRecord gst = costsPart(r);
     gst.DepCosts = Money{};
@@ -90,9 +90,10 @@ DepRecord splitOff(DepRecord& r, Money posted, int account)
 }
 
 // The records of the deposits file as stored, with `undecided`'s answers written in; a record
-// partly posted leaves a second record, added at the end.
+// partly posted leaves a second record, added at the end (unless `keepRest` is false: the
+// records stand where they stood, the part through the bank in each).
 FileError answered(QByteArray& bytes, const QString& path, const std::vector<UndecidedDeposit>& undecided,
-                   const std::vector<DepositAnswer>& answers)
+                   const std::vector<DepositAnswer>& answers, bool keepRest)
 {
     std::vector<DepRecord> added;
     for (size_t i = 0; i < undecided.size() && i < answers.size(); ++i) {
@@ -115,7 +116,7 @@ FileError answered(QByteArray& bytes, const QString& path, const std::vector<Und
                 r.DepAmount = a.held;
                 SetDepositPosting(r, DepositPosting::NotPosted);
             }
-        } else if (isType(r, 'C') && a.account > 0) {
+        } else if (movesDeposit(r) && a.account > 0) {
             if (a.placed.isZero())
                 SetDepositPosting(r, DepositPosting::NotPosted);
             else if (a.placed != r.DepAmount)
@@ -136,7 +137,7 @@ FileError answered(QByteArray& bytes, const QString& path, const std::vector<Und
         }
         reccodec::encodeTo(r, bytes.data() + (u.recordNo - 1) * DepRecord::Length);
     }
-    if (!added.empty()) {
+    if (keepRest && !added.empty()) {
         bytes += EncodeRecords(added);
         SortRecordBytes(SortKind::Deposits, bytes);
     }
@@ -146,14 +147,20 @@ FileError answered(QByteArray& bytes, const QString& path, const std::vector<Und
 } // namespace
 
 FileError AnswerDeposits(const App& app, const std::vector<UndecidedDeposit>& undecided,
-                         const std::vector<DepositAnswer>& answers, AnsweredDeposits& out)
+                         const std::vector<DepositAnswer>& answers, AnsweredDeposits& out, bool keepRest)
 {
-    const RawRecordFile deposits(depositsPath(app), DepRecord::Length);
+    return AnswerDepositFile(depositsPath(app), undecided, answers, out, keepRest);
+}
+
+FileError AnswerDepositFile(const QString& path, const std::vector<UndecidedDeposit>& undecided,
+                            const std::vector<DepositAnswer>& answers, AnsweredDeposits& out, bool keepRest)
+{
+    const RawRecordFile deposits(path, DepRecord::Length);
     out.path = deposits.resolvedPath();
     if (FileError e = deposits.readAllRaw(out.asRead))
         return e;
     out.answered = out.asRead;
-    return answered(out.answered, out.path, undecided, answers);
+    return answered(out.answered, out.path, undecided, answers, keepRest);
 }
 
 FileError PutAnswered(QByteArray& bytes, const QString& path, const AnsweredDeposits& a)
@@ -179,18 +186,8 @@ FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>
     return staged.commit();
 }
 
-FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found)
+FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, files::StagedFiles& staged)
 {
-    if (found.empty())
-        return {};
-    files::StagedFiles staged(app.settings.DataPath);
-    staged.describe(QStringLiteral("the deposit postings of an earlier version turned"));
-
-    const RawRecordFile deposits(depositsPath(app), DepRecord::Length);
-    QByteArray bytes;
-    if (FileError e = deposits.readAllRaw(bytes))
-        return e;
-
     // What each ledger changes: lines tied that change sides, a Balance Forward that changes by
     // twice what it may hold of the earlier way, postings added.
     struct LedgerChange {
@@ -199,16 +196,8 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
         std::vector<BankTxRecord> added;
     };
     std::map<QString, LedgerChange> byLedger;
-    std::vector<DepRecord> unposted;
     for (const EarlierDepositPosting& f : found) {
-        if (!holds(bytes, f.recordNo, f.record))
-            return changedSince(deposits.resolvedPath());
-        DepRecord r = f.record;
-        if (auto rest = takeUnpostedPart(r))
-            unposted.push_back(*rest);
-        SetDepositPosting(r, DepositPosting::ThisWay, f.account);
-        reccodec::encodeTo(r, bytes.data() + (f.recordNo - 1) * DepRecord::Length);
-        if (!isType(f.record, 'C'))
+        if (!movesDeposit(f.record))
             continue;  // interest and costs went into the bank, and out, the way they go now
         if (f.ledger.isEmpty())
             return {FileErr::BadFileName, QStringLiteral("No ledger for bank account %1").arg(f.account), {}};
@@ -220,7 +209,7 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
         const Money amount = RoundTo3(f.record.DepAmount);
         const auto twice = amount.plus(amount);
         if (!twice)
-            return {FileErr::Overflow, QStringLiteral("Overflow"), deposits.resolvedPath()};
+            return {FileErr::Overflow, QStringLiteral("Overflow"), f.ledger};
         if (f.foldNo > 0) {
             auto& [fold, by] = change.folds[f.foldNo];
             fold = f.fold;
@@ -229,13 +218,6 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
             change.added.push_back(turningPosting(f.record, -*twice));
         }
     }
-    if (!unposted.empty()) {
-        bytes += EncodeRecords(unposted);
-        SortRecordBytes(SortKind::Deposits, bytes);
-    }
-    if (FileError e = staged.stage(deposits.resolvedPath(), bytes))
-        return e;
-
     for (const auto& [path, change] : byLedger) {
         const RawRecordFile ledger(path, BankTxRecord::Length);
         QByteArray postings;
@@ -262,6 +244,38 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
         if (FileError e = staged.stage(ledger.resolvedPath(), postings))
             return e;
     }
+    return {};
+}
+
+FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found)
+{
+    if (found.empty())
+        return {};
+    files::StagedFiles staged(app.settings.DataPath);
+    staged.describe(QStringLiteral("the deposit postings of an earlier version turned"));
+
+    const RawRecordFile deposits(depositsPath(app), DepRecord::Length);
+    QByteArray bytes;
+    if (FileError e = deposits.readAllRaw(bytes))
+        return e;
+    std::vector<DepRecord> unposted;
+    for (const EarlierDepositPosting& f : found) {
+        if (!holds(bytes, f.recordNo, f.record))
+            return changedSince(deposits.resolvedPath());
+        DepRecord r = f.record;
+        if (auto rest = takeUnpostedPart(r))
+            unposted.push_back(*rest);
+        SetDepositPosting(r, DepositPosting::ThisWay, f.account);
+        reccodec::encodeTo(r, bytes.data() + (f.recordNo - 1) * DepRecord::Length);
+    }
+    if (!unposted.empty()) {
+        bytes += EncodeRecords(unposted);
+        SortRecordBytes(SortKind::Deposits, bytes);
+    }
+    if (FileError e = staged.stage(deposits.resolvedPath(), bytes))
+        return e;
+    if (FileError e = StageTurnedPostings(found, staged))
+        return e;
     return staged.commit();
 }
 
@@ -272,9 +286,9 @@ std::optional<EarlierWayEdit> SplitEarlierWayEdit(const DepRecord& asRead, const
         return std::nullopt;
     EarlierWayEdit out;
     out.posted = edited;
-    if (asRead.TranType != edited.TranType) {
+    if (DepositType(asRead) != DepositType(edited)) {
         // What the posting moved no longer says what the record is: the user is asked again.
-        SetDepositPosting(out.posted, DepositPosting::Unknown);
+        SetDepositAskAgain(out.posted);
         out.line = entryLine(asRead) + QStringLiteral(": its type changed, so the account it was posted to is asked "
                                                       "again when the portfolio is next selected");
         return out;

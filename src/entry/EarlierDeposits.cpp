@@ -9,6 +9,8 @@
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include <QDateTime>
+#include <algorithm>
+#include <optional>
 #include <QFileInfo>
 
 namespace vemo {
@@ -42,11 +44,109 @@ QByteArray filesStamp(const App& app)
 
 } // namespace
 
+namespace {
+
+// Of a search, the entries among `deleted` (sorted; every one where null) whose Deposit column
+// a posting moved.
+template <class E>
+void keepDeleted(std::vector<E>& entries, const std::vector<qint64>* deleted)
+{
+    std::erase_if(entries, [&](const E& e) {
+        return !earlier::movesDeposit(e.record)
+            || (deleted && !std::binary_search(deleted->begin(), deleted->end(), e.recordNo));
+    });
+}
+
+std::optional<std::vector<qint64>> sortedCopy(const std::vector<qint64>* deleted)
+{
+    if (!deleted)
+        return std::nullopt;
+    std::vector<qint64> sorted = *deleted;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+} // namespace
+
+DeletedDepositsSeen SeeDeletedDeposits(const App& app, int portfolio, const std::vector<qint64>* deleted)
+{
+    DeletedDepositsSeen out;
+    if (deleted && deleted->empty())
+        return out;
+    const auto sorted = sortedCopy(deleted);
+    EarlierDepositSearch s = earlier::FindInPortfolio(app, portfolio);
+    out.error = s.error;
+    keepDeleted(s.found, sorted ? &*sorted : nullptr);
+    keepDeleted(s.undecided, sorted ? &*sorted : nullptr);
+    out.found = std::move(s.found);
+    out.undecided = std::move(s.undecided);
+    return out;
+}
+
+DeletedDeposits TurningOfDeletedDeposits(App& app, int portfolio, const std::vector<qint64>* deleted,
+                                         const QString& lead, const QString& cancelNote)
+{
+    DeletedDeposits out;
+    DeletedDepositsSeen seen = SeeDeletedDeposits(app, portfolio, deleted);
+    if ((out.error = seen.error) || seen.undecided.empty()) {
+        out.found = std::move(seen.found);
+        return out;
+    }
+    // What the user says is written into the records as the file holds them, the part through
+    // the bank in each, and they are found again: an entry answered takes a line of the
+    // account answered first.
+    const auto answers = AskDepositAnswers(app, seen.undecided, lead, cancelNote);
+    if (!answers) {
+        out.cancelled = true;
+        return out;
+    }
+    AnsweredDeposits a;
+    if ((out.error = AnswerDepositFile(earlier::depositsPathOf(app, portfolio), seen.undecided, *answers, a, false)))
+        return out;
+    const auto sorted = sortedCopy(deleted);
+    EarlierDepositSearch s = earlier::FindInPortfolio(app, portfolio, &a.answered);
+    out.error = s.error;
+    keepDeleted(s.found, sorted ? &*sorted : nullptr);
+    out.found = std::move(s.found);
+    return out;
+}
+
+void TurnRemovedPortfolioDeposits(App& app)
+{
+    HandOver::RemovedPortfolioDeposits& removal = app.hand.RemovedDeposits;
+    removal.handled = true;
+    if (!removal.staged || !files::exists(earlier::depositsPathOf(app, removal.portfolio)))
+        return;
+    BusyPointer busy(app.shell);
+    DeletedDeposits d = TurningOfDeletedDeposits(
+        app, removal.portfolio, nullptr,
+        QStringLiteral("The data files of portfolio %1 are to be deleted. The bank accounts list is shared by every "
+                       "portfolio, and these deposit entries of it were posted to its accounts the way an earlier "
+                       "version posted them; their postings are turned with the deletion, so that each bank stands as "
+                       "it does for an entry of this version deleted, once the account each was posted to is known.\n\n")
+            .arg(removal.portfolio),
+        QStringLiteral("Cancel deletes nothing."));
+    removal.cancelled = d.cancelled;
+    if (!(removal.error = d.error) && !d.cancelled)
+        removal.error = StageTurnedPostings(d.found, *removal.staged);
+    removal.turned = qint64(d.found.size());
+}
+
 void SaveFoldedLedger(App& app)
 {
     HandOver::FoldedLedgerSave& save = app.hand.FoldedLedger;
     save.error = KeepEarlierDepositTies(app, save.account, save.path, save.bytes);
     save.handled = true;
+}
+
+void AskAgainAtNextSelection(App& app)
+{
+    const QString path = earlier::depositsPath(app);
+    if (path.isEmpty())
+        return;
+    const QString told = files::exists(path) ? files::resolve(path) : path;
+    app.hand.EarlierDepositsTold.removeAll(told);
+    app.hand.EarlierDepositsClean.remove(told);
 }
 
 void OfferToTurnEarlierDepositPostings(App& app)
@@ -66,11 +166,13 @@ void OfferToTurnEarlierDepositPostings(App& app)
 
     // Find; ask about what the files cannot tell, keep the answers and find again.
     EarlierDepositSearch search = FindEarlierDepositPostings(app);
+    std::vector<BookedApart> apart;
     if (!search.error && !search.undecided.empty()) {
         const AskOutcome asked = AskAboutUndecidedDeposits(
             app, search.undecided, app.pf.PFName.trimmed() + QStringLiteral("\n\n"),
             QStringLiteral("Cancel asks again when the portfolio is next selected in a later run; until then they "
-                           "count as an earlier version counted them."));
+                           "count as an earlier version counted them."),
+            &apart);
         if (asked != AskOutcome::Answered) {
             app.hand.EarlierDepositsTold << told;
             return;
@@ -104,7 +206,7 @@ void OfferToTurnEarlierDepositPostings(App& app)
                        "it and interest paid into the bank counted in the deposit as well, so that the money is "
                        "counted twice:\n")
             .arg(app.pf.PFName.trimmed()),
-        EarlierDepositLines(search.found),
+        EarlierDepositLines(search.found, apart),
         QStringLiteral("\n\nTurn these postings now, all together, so that money placed comes out of the bank, a "
                        "withdrawal goes back into it and interest is counted in the bank only? Until they are "
                        "turned, a withdrawal from these deposits takes their money back out of the bank the way "

@@ -76,6 +76,8 @@ struct UndecidedDeposit {
     int foldAccount = 0;
     // Another entry ties the same line exactly (of this portfolio or another on the list).
     bool shared = false;
+    // Its type changed in the deposits window once its account was known (askAgain).
+    bool askedAgain = false;
 };
 
 struct EarlierDepositSearch {
@@ -102,10 +104,20 @@ Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found);
 // nothing of how they were posted).
 std::vector<const EarlierDepositPosting*> TiedBySearchAlone(const std::vector<EarlierDepositPosting>& found);
 
+// What answers just kept booked through no bank account: of an entry answered as posted to an
+// account, the part that came from no bank (below 0: went to none).
+struct BookedApart {
+    DepRecord record;  // as asked about
+    Money noBank;
+};
+
 // The entries found, one a line, each with what turning it books ("TD1 placed 1,000.00 on
-// 15/01/2004, bank account 1: its posting turned, 2,000.00 out of the bank"); those asked
-// about ("TD1 interest 250.00 on 30/06/2004").
-QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found);
+// 15/01/2004, bank account 1: its posting turned, 2,000.00 out of the bank"), then what the
+// answers before it booked through no bank ("TD1 B/Fwd 10,250.00 on 30/06/2004: as answered,
+// 9,000.00 withdrawn to no bank account"); those asked about ("TD1 interest 250.00 on
+// 30/06/2004").
+QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found,
+                                const std::vector<BookedApart>& apart = {});
 QStringList UndecidedDepositLines(const std::vector<UndecidedDeposit>& undecided);
 
 // ---- What the user is asked
@@ -128,11 +140,18 @@ struct DepositAnswer {
 std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std::vector<UndecidedDeposit>& undecided,
                                                            const QString& lead, const QString& cancelNote);
 
+// Of `answers` to `undecided`, what each books through no bank account (none for an entry
+// answered as posted to no account, which stays as it is).
+std::vector<BookedApart> BookedThroughNoBank(const std::vector<UndecidedDeposit>& undecided,
+                                             const std::vector<DepositAnswer>& answers);
+
 enum class AskOutcome { Answered, Cancelled, Failed };
 // Asks about the undecided entries (after `lead`, a line of its own) and keeps the answers.
-// `cancelNote` says what Cancel leaves. Cancelled: nothing was kept. Failed: told.
+// `cancelNote` says what Cancel leaves. Cancelled: nothing was kept. Failed: told. Where
+// `apart` is given, it takes what the answers kept book through no bank account.
 AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposit>& undecided,
-                                     const QString& lead, const QString& cancelNote);
+                                     const QString& lead, const QString& cancelNote,
+                                     std::vector<BookedApart>* apart = nullptr);
 
 // Before a withdrawal from `code` takes back the earlier way what entries only the search tied
 // put into the bank (`tied`), names them and asks; false on Cancel.
@@ -147,8 +166,13 @@ struct AnsweredDeposits {
     QByteArray asRead;
     QByteArray answered;
 };
+// Without `keepRest`, a record partly posted keeps the part through the bank and nothing more
+// is added: the records stand at their numbers (for entries deleted, whose rest goes with them).
 FileError AnswerDeposits(const App& app, const std::vector<UndecidedDeposit>& undecided,
-                         const std::vector<DepositAnswer>& answers, AnsweredDeposits& out);
+                         const std::vector<DepositAnswer>& answers, AnsweredDeposits& out, bool keepRest = true);
+// The same of the deposits file `path` (of any portfolio).
+FileError AnswerDepositFile(const QString& path, const std::vector<UndecidedDeposit>& undecided,
+                            const std::vector<DepositAnswer>& answers, AnsweredDeposits& out, bool keepRest);
 // The answered records in place of `bytes`, the file's records read again for the change;
 // refused when they are no longer what was answered.
 FileError PutAnswered(QByteArray& bytes, const QString& path, const AnsweredDeposits& a);
@@ -166,6 +190,36 @@ FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>
 // place together, or none of them. Refuses, changing nothing, when a file no longer holds
 // what was found.
 FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found);
+// The ledgers' side of that turning alone, staged in `staged`: for entries whose records go
+// (their rows deleted), so that each bank stands as it does for an entry of this version deleted.
+FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, files::StagedFiles& staged);
+
+// Deposit entries of `portfolio` deleted (`deleted`: their numbers in its deposits file, which
+// still holds them; every one where null) whose postings an earlier version made and no one has
+// turned: what turning each books, found in the files as they stand. Those the files cannot tell
+// about are asked first (after `lead`; `cancelNote` says what Cancel leaves). Entries of
+// interest and costs are none of them: both rules post those alike.
+struct DeletedDeposits {
+    std::vector<EarlierDepositPosting> found;
+    FileError error;  // a file that could not be read
+    bool cancelled = false;
+};
+DeletedDeposits TurningOfDeletedDeposits(App& app, int portfolio, const std::vector<qint64>* deleted,
+                                         const QString& lead, const QString& cancelNote);
+// Of those, what the search alone can tell, asking nothing: the entries found, and those it
+// would ask about.
+struct DeletedDepositsSeen {
+    std::vector<EarlierDepositPosting> found;
+    std::vector<UndecidedDeposit> undecided;
+    FileError error;
+};
+DeletedDepositsSeen SeeDeletedDeposits(const App& app, int portfolio, const std::vector<qint64>* deleted);
+
+// The deletion of a portfolio's data files where one bank list serves every portfolio
+// (`app.hand.RemovedDeposits`): the shared ledgers' postings of its deposit entries that an
+// earlier version made and no one has turned are turned in the deletion's change, so that they
+// do not outlive its entries; the outcome is handed back there.
+void TurnRemovedPortfolioDeposits(App& app);
 
 // Writes into a deposits file's `bytes` (read from `path`) that each of `found` was posted the
 // earlier way to the account found. Refuses, changing nothing, when the bytes no longer hold
@@ -206,6 +260,10 @@ std::optional<EarlierWayEdit> SplitEarlierWayEdit(const DepRecord& asRead, const
 // those posted the earlier way and offers to turn them; says whether they were turned, or
 // that nothing changed and why.
 void OfferToTurnEarlierDepositPostings(App& app);
+
+// Where a change to the deposits file leaves a question for later: the next selection of the
+// current portfolio looks at its entries again, even where this run has told of them already.
+void AskAgainAtNextSelection(App& app);
 
 // The questions' title.
 inline const QString EarlierDepositsTitle = QStringLiteral("Deposits Posted The Earlier Way");

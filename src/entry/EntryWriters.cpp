@@ -331,7 +331,8 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
             // Entries that only the search tied are named first; the answer is kept in their
             // records, with the withdrawal.
             std::vector<const EarlierDepositPosting*> tied = TiedBySearchAlone(earlier.found);
-            std::erase_if(tied, [](const EarlierDepositPosting* f) { return f->record.TranType.trimmed() != QLatin1String("C"); });
+            // Of them, those whose money placed or withdrawn the withdrawal takes back.
+            std::erase_if(tied, [](const EarlierDepositPosting* f) { return f->record.DepAmount.isZero(); });
             if (!ConfirmEarlierWayWithdrawal(app, upperCode(b), tied))
                 return {stoppedAtAQuestion(), 0};
             if (!tied.empty())

@@ -6,6 +6,7 @@
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/ListRows.h"
+#include "core/ListMessage.h"
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
@@ -294,10 +295,10 @@ bool Ledger::save()
                            saveTitle());
         return false;
     }
-    if (!beforeSave())
+    const std::vector<qsizetype> order = transactionOrder();
+    if (!beforeSave(order))
         return false;
     FileError e;
-    const std::vector<qsizetype> order = transactionOrder();
     {
         TaskBoxShown box(app_, saveTitle(), QStringLiteral("SAVING -  WAIT"));
         BusyPointer busy(app_.shell);
@@ -358,7 +359,19 @@ bool Ledger::deleteRows(int first, int last)
     question = question.trimmed();
     if (!deleteNote().isEmpty())
         question += NL + NL + deleteNote();
-    if (prompter().message(question, QStringLiteral("Delete Rows"), MsgButtons::OkCancel) != MsgAnswer::Ok)
+    std::vector<qsizetype> entries;
+    for (int r = first; r <= last; ++r)
+        if (const qsizetype i = entryOf(r); i >= 0)
+            entries.push_back(i);
+    MsgAnswer answer;
+    if (const auto warning = deleteWarning(entries)) {
+        const ListMessage m =
+            MakeListMessage(question + NL + NL + warning->text, warning->lines, warning->after, ListLayout::Lines);
+        answer = ShowListMessage(prompter(), m, QStringLiteral("Delete Rows"), MsgButtons::OkCancel);
+    } else {
+        answer = prompter().message(question, QStringLiteral("Delete Rows"), MsgButtons::OkCancel);
+    }
+    if (answer != MsgAnswer::Ok)
         return false;
     grid_.deleteRows(first, last - first + 1);
     if (grid_.maxRow() < 1)

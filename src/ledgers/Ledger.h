@@ -13,6 +13,7 @@
 #include "portfolio/RecordFile.h"
 #include "core/App.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -118,9 +119,26 @@ protected:
     virtual QString emptyText() const = 0;   // the message for a file without records
     virtual QString emptyTitle() const = 0;
     virtual QString deleteNote() const { return {}; }
+    // What the deletion of the records `entries` (indexes) leaves to do that the user should see
+    // before it: the question's further text and its list, as the question shows them; nothing
+    // when there is nothing more to say.
+    struct DeleteWarning {
+        QString text;
+        QStringList lines;
+        QString after;
+    };
+    virtual std::optional<DeleteWarning> deleteWarning(const std::vector<qsizetype>& entries)
+    {
+        Q_UNUSED(entries);
+        return std::nullopt;
+    }
     // Runs before the grid is written over the file, while the file still holds what was read;
-    // false stops the save, the edits kept.
-    virtual bool beforeSave() { return true; }
+    // `order` is the records to be written. False stops the save, the edits kept.
+    virtual bool beforeSave(const std::vector<qsizetype>& order)
+    {
+        Q_UNUSED(order);
+        return true;
+    }
     // Runs once the records written in `order` are in place; true when the rows are to be built
     // again from the records (the file holds rows the grid does not show).
     virtual bool afterSave(const std::vector<qsizetype>& order)

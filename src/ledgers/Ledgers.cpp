@@ -5,6 +5,7 @@
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include "portfolio/RecordFile.h"
+#include <QDir>
 #include <QHash>
 
 namespace vemo {
@@ -127,6 +128,9 @@ FileError DepositLedger::readEntries(const QString& path)
 {
     const FileError e = LedgerBook::readEntries(path);
     read_ = entries_;
+    filed_.clear();
+    for (const auto& entry : entries_)
+        filed_.push_back(entry.rec);
     return e;
 }
 
@@ -144,21 +148,73 @@ namespace {
 // An entry's code or date edited, its money not: the line it made still holds what it moved.
 bool onlyNameOrDateChanged(const DepRecord& a, const DepRecord& b)
 {
-    const bool money = a.TranType != b.TranType || a.DepAmount != b.DepAmount || a.IntReceived != b.IntReceived
-        || a.DepCosts != b.DepCosts || a.GSTPaid != b.GSTPaid;
+    const bool money = DepositType(a) != DepositType(b) || a.DepAmount != b.DepAmount
+        || a.IntReceived != b.IntReceived || a.DepCosts != b.DepCosts || a.GSTPaid != b.GSTPaid;
     return !money && (a.Code != b.Code || a.TranDate != b.TranDate);
 }
+
+// A record an earlier version may have posted and no one has turned, whose posting moved money
+// in or out of the deposit.
+bool mayHoldEarlierPosting(const DepRecord& r)
+{
+    const DepositPosting how = DepositPostingOf(r).how;
+    return !isMarkedDeleted(r.RecStatus) && !r.DepAmount.isZero()
+        && (how == DepositPosting::Unknown || how == DepositPosting::EarlierWay);
+}
+
+const QString DeletedLead = QStringLiteral(
+    "These deposit entries were posted to a bank account the way an earlier version posted them, and are not "
+    "turned yet. Saving the deletion turns their postings with it, so that each bank stands as it does for an "
+    "entry of this version deleted: money placed gone out of it, a withdrawal come into it:\n");
 } // namespace
 
-bool DepositLedger::beforeSave()
+std::optional<Ledger::DeleteWarning> DepositLedger::deleteWarning(const std::vector<qsizetype>& entries)
+{
+    std::vector<qint64> numbers;
+    for (const qsizetype i : entries) {
+        const LedgerEntry<DepRecord>& e = read_[size_t(i)];
+        if (e.number >= 1 && e.number <= qint64(filed_.size()) && mayHoldEarlierPosting(filed_[size_t(e.number - 1)]))
+            numbers.push_back(e.number);
+    }
+    if (numbers.empty())
+        return std::nullopt;
+    BusyPointer busy(app_.shell);
+    const DeletedDepositsSeen seen = SeeDeletedDeposits(app_, app_.pf.number(), &numbers);
+    if (seen.error || (seen.found.empty() && seen.undecided.empty()))
+        return std::nullopt;  // a file that cannot be read is told by the save, which then saves nothing
+    QStringList lines = EarlierDepositLines(seen.found);
+    for (const QString& line : UndecidedDepositLines(seen.undecided))
+        lines << line + QStringLiteral(": the bank account it was posted to is asked when the change is saved");
+    return DeleteWarning{DeletedLead, lines,
+                         QStringLiteral("\n\nAn entry typed again in its place is posted again. Cancel keeps the rows.")};
+}
+
+std::vector<qint64> DepositLedger::deletedEarlier(const std::vector<qsizetype>& order) const
+{
+    std::vector<bool> kept(filed_.size() + 1, false);
+    for (const qsizetype i : order)
+        if (const qint64 n = read_[size_t(i)].number; n >= 1 && n <= qint64(filed_.size()))
+            kept[size_t(n)] = true;
+    std::vector<qint64> deleted;
+    for (qint64 n = 1; n <= qint64(filed_.size()); ++n)
+        if (!kept[size_t(n)] && mayHoldEarlierPosting(filed_[size_t(n - 1)]))
+            deleted.push_back(n);
+    return deleted;
+}
+
+bool DepositLedger::beforeSave(const std::vector<qsizetype>& order)
 {
     splits_.clear();
+    turned_.clear();
+    asksLater_ = false;
     if (gridFile() != liveFile() || read_.size() != entries_.size())
         return true;
+    // Only the rows the save writes: a row deleted is no edit, and none of its money is kept.
     std::vector<size_t> edited;
     QStringList told;
     bool fits = true;
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    for (const qsizetype k : order) {
+        const size_t i = size_t(k);
         if (DepositPostingOf(read_[i].rec).how == DepositPosting::Unknown
             && onlyNameOrDateChanged(read_[i].rec, entries_[i].rec))
             edited.push_back(i);
@@ -166,6 +222,7 @@ bool DepositLedger::beforeSave()
             splits_[qsizetype(i)] = {split->posted, split->rest};
             told << split->line;
             fits = fits && split->fits;
+            asksLater_ = asksLater_ || !split->rest;
         }
     }
     if (!fits) {
@@ -175,17 +232,44 @@ bool DepositLedger::beforeSave()
                            saveTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
-    if (!told.isEmpty()) {
-        // The difference is money no bank posting moved: the user sees it before it is kept.
-        const ListMessage m = MakeListMessage(
-            QStringLiteral("These deposit entries were posted to a bank account the way an earlier version posted "
-                           "them, and are not turned yet. What each posting moved stays in its entry, to be turned "
-                           "with it; what is changed is saved as an entry of its own:\n"),
-            told,
-            QStringLiteral("\n\nSave them so? Cancel leaves the changes unsaved, in the window."),
-            ListLayout::Lines);
+    const std::vector<qint64> deleted = deletedEarlier(order);
+    if (!deleted.empty()) {
+        BusyPointer busy(app_.shell);
+        DeletedDeposits d = TurningOfDeletedDeposits(
+            app_, app_.pf.number(), &deleted,
+            QStringLiteral("These deposit entries are deleted. Their postings are turned with the save, once the "
+                           "bank account an earlier version posted each to is known.\n\n"),
+            QStringLiteral("Cancel leaves the changes unsaved, in the window."));
+        if (d.error) {
+            // What the posting of a deleted entry moved cannot be told: it would outlive its row.
+            splits_.clear();
+            ShowNothingChanged(prompter(), d.error);
+            return false;
+        }
+        if (d.cancelled) {
+            splits_.clear();
+            return false;
+        }
+        turned_ = std::move(d.found);
+    }
+    if (!told.isEmpty() || !turned_.empty()) {
+        // The difference is money no bank posting moved, and a deleted entry's posting turned
+        // moves a bank: the user sees both before they are kept.
+        const QString ask = QStringLiteral("\n\nSave them so? Cancel leaves the changes unsaved, in the window.");
+        const auto split = [&](const QString& after) {
+            return MakeListMessage(
+                QStringLiteral("These deposit entries were posted to a bank account the way an earlier version posted "
+                               "them, and are not turned yet. What each posting moved stays in its entry, to be turned "
+                               "with it; what is changed is saved as an entry of its own:\n"),
+                told, after, ListLayout::Lines);
+        };
+        const auto gone = [&] { return MakeListMessage(DeletedLead, EarlierDepositLines(turned_), ask, ListLayout::Lines); };
+        const ListMessage m = turned_.empty() ? split(ask)
+            : told.isEmpty()                  ? gone()
+                                              : JoinListMessages(split(QStringLiteral("\n\n")), gone());
         if (ShowListMessage(prompter(), m, saveTitle(), MsgButtons::OkCancel, MsgIcon::Question) != MsgAnswer::Ok) {
             splits_.clear();
+            turned_.clear();
             return false;
         }
     }
@@ -231,13 +315,38 @@ std::vector<LedgerEntry<DepRecord>> DepositLedger::written(const std::vector<qsi
 
 FileError DepositLedger::writeEntries(const QString& path, const std::vector<qsizetype>& order) const
 {
-    if (splits_.empty())
+    if (splits_.empty() && turned_.empty())
         return LedgerBook::writeEntries(path, order);
     const std::vector<LedgerEntry<DepRecord>> records = written(order);
-    return RecordFile<DepRecord>(path).rewriteBlocks(qint64(records.size()), [&](char* bytes, qint64 first, qsizetype n) {
-        for (qsizetype i = 0; i < n; ++i)
-            reccodec::encodeTo(records[size_t(first - 1 + i)].rec, bytes + i * DepRecord::Length);
-    });
+    if (turned_.empty())
+        return RecordFile<DepRecord>(path).rewriteBlocks(qint64(records.size()), [&](char* bytes, qint64 first, qsizetype n) {
+            for (qsizetype i = 0; i < n; ++i)
+                reccodec::encodeTo(records[size_t(first - 1 + i)].rec, bytes + i * DepRecord::Length);
+        });
+    // The records kept and the ledgers whose postings of deleted entries are turned: put in
+    // place together, or none of them; refused when the file no longer holds what was read.
+    const RawRecordFile file(path, DepRecord::Length);
+    QByteArray held;
+    if (FileError e = file.readAllRaw(held))
+        return e;
+    QByteArray asRead;
+    for (const DepRecord& r : filed_)
+        asRead += r.encode();
+    if (held != asRead)
+        return {FileErr::BadFileFormat,
+                QStringLiteral("%1 has changed since it was read").arg(QDir::toNativeSeparators(file.resolvedPath())),
+                file.resolvedPath()};
+    std::vector<DepRecord> kept;
+    kept.reserve(records.size());
+    for (const auto& r : records)
+        kept.push_back(r.rec);
+    files::StagedFiles staged(app_.settings.DataPath);
+    staged.describe(QStringLiteral("deposit entries deleted, the postings an earlier version made of them turned"));
+    if (FileError e = staged.stage(file.resolvedPath(), EncodeRecords(kept)))
+        return e;
+    if (FileError e = StageTurnedPostings(turned_, staged))
+        return e;
+    return staged.commit();
 }
 
 bool DepositLedger::afterSave(const std::vector<qsizetype>& order)
@@ -252,6 +361,18 @@ bool DepositLedger::afterSave(const std::vector<qsizetype>& order)
             entries_[size_t(order[n])].number = qint64(n) + 1;
     }
     read_ = entries_;
+    filed_.clear();
+    if (rebuilt)
+        for (const auto& entry : entries_)
+            filed_.push_back(entry.rec);
+    else
+        for (const qsizetype i : order)
+            filed_.push_back(entries_[size_t(i)].rec);
+    turned_.clear();
+    // A question promised for the next selection comes even where this run has asked already.
+    if (asksLater_)
+        AskAgainAtNextSelection(app_);
+    asksLater_ = false;
     return rebuilt;
 }
 

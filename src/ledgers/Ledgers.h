@@ -3,6 +3,7 @@
 #include "ledgers/DepositSheet.h"
 #include "ledgers/Ledger.h"
 #include "ledgers/PropertySheet.h"
+#include "entry/EarlierDeposits.h"
 #include <map>
 #include <optional>
 
@@ -33,26 +34,41 @@ protected:
     void showField(int row, int col, qsizetype index, const LedgerValue& typed) override;
     FileError readEntries(const QString& path) override;
     void keepEntries(const std::vector<qsizetype>& order, bool renumber) override;
+    // Rows of earlier version's entries not yet turned: their postings are named, and turned
+    // with the save.
+    std::optional<DeleteWarning> deleteWarning(const std::vector<qsizetype>& entries) override;
     // An earlier version's entry edited here no longer matches the ledger posting it made:
     // before the edit is saved, the entry takes the account that posting is in, so that it can
     // still be turned. An entry marked so whose money is edited keeps what its posting moved,
-    // and the difference is saved apart, once the user has seen both.
-    bool beforeSave() override;
+    // and the difference is saved apart, once the user has seen both. An entry posted the
+    // earlier way whose row is deleted has its posting turned in the same change as the save
+    // (the account asked first where the files cannot tell), so that no posting outlives its
+    // entry.
+    bool beforeSave(const std::vector<qsizetype>& order) override;
     FileError writeEntries(const QString& path, const std::vector<qsizetype>& order) const override;
     bool afterSave(const std::vector<qsizetype>& order) override;
 
 private:
     // The records as `order` writes them, each split one followed by its difference.
     std::vector<LedgerEntry<DepRecord>> written(const std::vector<qsizetype>& order) const;
+    // The numbers of the records the file holds that `order` no longer writes, and that an
+    // earlier version may have posted and no one has turned: live, money in their Deposit column.
+    std::vector<qint64> deletedEarlier(const std::vector<qsizetype>& order) const;
 
     // Each record as the file holds it, and its number there, beside the entries.
     std::vector<LedgerEntry<DepRecord>> read_;
-    // Of the save under way: by entry, the record as written and the difference kept apart.
+    // Every record of the file as last read or written, by its number there (from 1).
+    std::vector<DepRecord> filed_;
+    // Of the save under way: by entry, the record as written and the difference kept apart;
+    // the postings of deleted entries turned with it; whether it leaves a question for the
+    // next selection.
     struct Split {
         DepRecord posted;
         std::optional<DepRecord> rest;
     };
     std::map<qsizetype, Split> splits_;
+    std::vector<EarlierDepositPosting> turned_;
+    bool asksLater_ = false;
 };
 
 // Editable only as the list of every transaction; a report is read only whatever its period.

@@ -200,20 +200,34 @@ void PortfolioList::nameEdited(int row, const QString& text)
             files::StagedFiles staged(dp);
             staged.describe(QStringLiteral("the deletion of the data files of portfolio %1").arg(row));
             FileError err;
+            // Where one bank list serves every portfolio its ledgers stay: the postings an
+            // earlier version made of this portfolio's deposit entries, not yet turned, are
+            // turned in the same change, so that none outlives its entry. Cancel there deletes
+            // nothing.
+            bool cancelled = false;
+            if (limit && app_.shell) {
+                app_.hand.RemovedDeposits = {};
+                app_.hand.RemovedDeposits.portfolio = row;
+                app_.hand.RemovedDeposits.staged = &staged;
+                app_.shell->runProcedure(Win::TurnRemovedDeposits);
+                cancelled = app_.hand.RemovedDeposits.cancelled;
+                err = app_.hand.RemovedDeposits.error;
+                app_.hand.RemovedDeposits = {};
+            }
             for (const QString& p : std::as_const(paths))
-                if ((err = staged.stageRemoval(p)))
+                if (cancelled || err || (err = staged.stageRemoval(p)))
                     break;
-            if (!err)
+            if (!err && !cancelled)
                 err = staged.commit();
             if (err)
                 ShowChangeFailed(*app_.prompter,
                                  QStringLiteral("The data files of portfolio %1 were not deleted.\n").arg(row) + err.description,
                                  err, title, MsgIcon::Exclamation);
-            else
+            else if (!cancelled)  // else nothing deleted, as at No
                 eqy_[size_t(row)] = div_[size_t(row)] = false;
 
             // The current portfolio no longer has its files: it is no longer selected.
-            if (!err && app_.pf.number() == row && !app_.pf.PFName.trimmed().isEmpty()) {
+            if (!err && !cancelled && app_.pf.number() == row && !app_.pf.PFName.trimmed().isEmpty()) {
                 const bool loaded = app_.pf.PFSelected;
                 app_.pf = CurrentPortfolio{};
                 app_.pf.PFSelected = loaded;

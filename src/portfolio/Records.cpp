@@ -1,5 +1,6 @@
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
+#include "core/Cp1252.h"
 #include <algorithm>
 #include <limits>
 
@@ -56,6 +57,7 @@ DepositPosted DepositPostingOf(const DepRecord& r)
     case 'N': return {DepositPosting::NotPosted, 0};
     case 'P': return {account > 0 ? DepositPosting::ThisWay : DepositPosting::NotPosted, account};
     case 'E': return {account > 0 ? DepositPosting::EarlierWay : DepositPosting::Unknown, account};
+    case 'A': return {DepositPosting::Unknown, 0, true};
     default: break;
     }
     return account > 0 ? DepositPosted{DepositPosting::ThisWay, account} : DepositPosted{};
@@ -75,9 +77,23 @@ void SetDepositPosting(DepRecord& r, DepositPosting how, int account)
     r.PostMark = QString::fromLatin1(mark);
 }
 
+char DepositType(const DepRecord& r)
+{
+    const QByteArrayView t = r.TranType.trimmedBytes();
+    return t.isEmpty() ? '\0' : char(cp1252::upperBytes()[std::uint8_t(t[0])]);
+}
+
+bool DepositIncomePosted(const DepRecord& r) { return DepositType(r) != 'C'; }
+
+void SetDepositAskAgain(DepRecord& r)
+{
+    SetDepositPosting(r, DepositPosting::Unknown);
+    r.PostMark = QStringLiteral("A");
+}
+
 bool DepositIncomeInBank(const DepRecord& r)
 {
-    return r.TranType.trimmedBytes() == QByteArrayView("I") && DepositPostingOf(r).how == DepositPosting::ThisWay;
+    return DepositIncomePosted(r) && DepositPostingOf(r).how == DepositPosting::ThisWay;
 }
 
 namespace {

@@ -285,10 +285,15 @@ enum class DepositPosting {
 struct DepositPosted {
     DepositPosting how = DepositPosting::Unknown;
     int account = 0;  // 1.., for ThisWay and EarlierWay
+    // "A", of an Unknown record: once answered or marked, its type changed in the deposits
+    // window, so that what its posting moved no longer shows in it; the account is asked again.
+    bool askAgain = false;
 };
 DepositPosted DepositPostingOf(const DepRecord& r);
 // Writes the mark and the account (cleared for Unknown and NotPosted).
 void SetDepositPosting(DepRecord& r, DepositPosting how, int account = 0);
+// Writes the mark of an Unknown record whose account is to be asked again (askAgain).
+void SetDepositAskAgain(DepRecord& r);
 
 // The premium of `n` contracts closed (sold, bought back, exercised) out of an opening option
 // record, as an amount: the share of its total cost that the contracts closed so far, these
@@ -307,10 +312,20 @@ QString ShareCodeOf(const QString& optionCode);
 // listed under it is the share's, never the option's.
 bool IsShareOwnCode(const QString& optionCode);
 
+// The type of a deposit record as every reader takes it: its one character, blanks trimmed,
+// in upper case ("c" is "C", as the entry window reads a type); 0 when blank. Whatever the
+// type, each amount counts by its column: the Deposit column is money placed (withdrawn below
+// 0), Interest is interest, Expenses and GST Paid are costs.
+char DepositType(const DepRecord& r);
+// True when a bank posting of the record, by either rule, moved its interest and costs: every
+// type but a placement or withdrawal ("C"), whose entry posts its amount alone. Interest typed
+// on a "C" record went through no bank.
+bool DepositIncomePosted(const DepRecord& r);
 // True when the interest and costs of a deposit record went through a bank account by this
-// version's rule: an interest entry ("I") posted this way (DepositPostingOf). That money is the
-// bank's (the ledger holds it), not the deposit's; interest without a posting stays in the
-// deposit, and an earlier version's counts where its rule counted it until it is turned.
+// version's rule: a record posted this way (DepositPostingOf) whose posting moved them
+// (DepositIncomePosted). That money is the bank's (the ledger holds it), not the deposit's;
+// interest without a posting stays in the deposit, and an earlier version's counts where its
+// rule counted it until it is turned.
 bool DepositIncomeInBank(const DepRecord& r);
 
 // The one rule for a deposit's figures, which every report, the year-end clearance and the

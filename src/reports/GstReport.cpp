@@ -145,7 +145,7 @@ QString GstParticulars(const OptRecord& r)
 
 QString GstParticulars(const DepRecord& r)
 {
-    const char t = r.TranType.data()[0];
+    const char t = DepositType(r);  // "c" is "C", as every reader takes it
     const QString code = r.Code.trimmed();
     if (t == 'C') {
         if (r.DepAmount.raw() > 0)

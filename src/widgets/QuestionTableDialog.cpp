@@ -235,6 +235,7 @@ void QuestionTableDialog::accept()
             noticed_.reset();
             if (refused->notice)
                 noticed_ = typed.rows;
+            fitReason();
             if (QLineEdit* box = answerBox(refused->row, refused->column))
                 keyboardTo(box);
             return;
@@ -242,6 +243,24 @@ void QuestionTableDialog::accept()
     }
     table_.rows = typed.rows;
     QDialog::accept();
+}
+
+void QuestionTableDialog::fitReason()
+{
+    QLayout* l = layout();
+    if (!l)
+        return;
+    l->activate();
+    int need = l->totalHeightForWidth(width());
+    // Within the screen the rows give way first, down to a few of them.
+    if (need > maximumHeight()) {
+        const int least = 4 * fontMetrics().lineSpacing();
+        scroll_->setMinimumHeight(std::max(least, scroll_->minimumHeight() - (need - maximumHeight())));
+        l->activate();
+        need = l->totalHeightForWidth(width());
+    }
+    if (need > height())
+        resize(width(), std::min(need, maximumHeight()));
 }
 
 // A reflex Escape, or the close box, never throws away answers typed without asking.

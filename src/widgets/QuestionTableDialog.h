@@ -38,6 +38,9 @@ protected:
 private:
     // The keyboard in `box`, its text selected for typing over, the box scrolled into view.
     void keyboardTo(QLineEdit* box);
+    // Grown, within the screen, so that a reason of several lines shows whole beside the text
+    // above the rows.
+    void fitReason();
 
     // The answers as typed, in `table_`'s rows (every cell), and whether any differs from
     // what was proposed.

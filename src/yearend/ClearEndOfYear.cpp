@@ -94,10 +94,12 @@ private:
         EarlierDepositSearch search = FindEarlierDepositPostings(app_);
         if (search.error)
             return fail(search.error);
+        std::vector<BookedApart> apart;
         if (!search.undecided.empty()) {
             switch (AskAboutUndecidedDeposits(app_, search.undecided, heading,
                                               QStringLiteral("Cancel leaves the DEPOSITS and the BANK ACCOUNTS out of "
-                                                             "this clearance."))) {
+                                                             "this clearance."),
+                                              &apart)) {
             case AskOutcome::Answered:
                 break;
             case AskOutcome::Cancelled:
@@ -117,7 +119,7 @@ private:
                 + QStringLiteral("These deposit entries are posted to the bank the way an earlier version posted them, "
                                  "money placed in a deposit as money into the bank and interest paid into the bank "
                                  "counted in the deposit as well. The clearance removes what tells them apart:\n"),
-            EarlierDepositLines(search.found),
+            EarlierDepositLines(search.found, apart),
             QStringLiteral("\n\nTurn them now and go on with the clearance? No leaves the DEPOSITS and the BANK "
                            "ACCOUNTS out of this clearance; Cancel ends it."),
             ListLayout::Lines);

@@ -633,21 +633,27 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
     answerWindow({{0, {"1", "100,000.00"}}});
     answerWindow({{0, {"1", "10,000.00", "10100"}}});
     answerWindow({{1, {"1"}}});
+    answerWindow({});  // OK again once the 100 kept from no bank is shown
     prompter.answers = {MsgAnswer::No};
     select();
     EXPECT_EQ(prompter.tablesShown.size(), 1);
     const QStringList told = prompter.messages();
-    ASSERT_EQ(told.size(), 5);
+    ASSERT_EQ(told.size(), 6);
     EXPECT_EQ(told[0], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nType the number of a bank account, 1 to 10, or 0.");
     EXPECT_EQ(told[1], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nBank account 7 has no ledger, so nothing was posted to it.");
     EXPECT_EQ(told[2], "TD1 B/Fwd 10,350.00 on 30/06/2004:\n100,000.00 placed is beyond the record: it carries "
                        "10,350.00, and the deposit holds 10,350.00.");
     EXPECT_EQ(told[3], "TD3 placed 2,000.00 on 01/08/2004:\nType the bank account an earlier version posted it to, "
                        "or 0 if it was not posted to a bank account.");
-    EXPECT_TRUE(told[4].contains("TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance "
+    EXPECT_EQ(told[4], "TD1 B/Fwd 10,350.00 on 30/06/2004: 10,100.00 held and 10,000.00 through bank account 1; "
+                       "100.00 placed from no bank account.\nOK again keeps these answers as they are; correct any "
+                       "that is a slip.");
+    // The turning question names what it turns, and what the answers booked through no bank.
+    EXPECT_TRUE(told[5].contains("TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance "
                                  "Forward\nTD3 placed 2,000.00 on 01/08/2004, bank account 1: 4,000.00 out of its "
-                                 "Balance Forward"))
-        << told[4].toStdString();
+                                 "Balance Forward\nTD1 B/Fwd 10,350.00 on 30/06/2004: as answered, 100.00 placed "
+                                 "from no bank account"))
+        << told[5].toStdString();
     // Kept: 10,000 placed from account 1 the earlier way, the 100 kept in a record of its own,
     // the 250 the bank holds no longer in the deposit.
     auto recs = deposits();
@@ -883,6 +889,7 @@ TEST_F(EarlierDeposits, KeepingTheAnswersChangesTheFileWholeOrNotAtAll)
         [&] {
             prompter.clear();
             answerWindow({{0, {"1", "10000", "10100"}}, {1, {"1"}}});
+            answerWindow({});  // the 100 kept from no bank, seen
             outcome = AskAboutUndecidedDeposits(app, s.undecided, {}, {});
             EXPECT_NE(outcome, AskOutcome::Cancelled);
             return outcome == AskOutcome::Answered;

@@ -108,8 +108,12 @@ TEST_F(LedgerEdit, AnEarlierEntryEditedHereLostThePostingThatTiedIt)
     EXPECT_EQ(s.undecided[0].likeCount, 1);  // TD1's posting of 10,000
     EXPECT_EQ(s.undecided[0].likeAmount, Money::fromInt(10000));
     // TD1: 10,000 of its 10,500 through account 1, as its posting says; TD3 not posted.
-    prompter.tables = {ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}, {1, {"0"}}}};
+    // The 500 from no bank is shown before OK keeps it.
+    prompter.tables = {ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}, {1, {"0"}}}, ScriptedPrompter::TableAnswers{}};
     ASSERT_EQ(AskAboutUndecidedDeposits(app, s.undecided, {}, {}), AskOutcome::Answered);
+    EXPECT_EQ(prompter.messages().value(0), "TD1 placed 10,500.00 on 15/01/2004: 10,000.00 of it through bank account "
+                                            "1; 500.00 placed from no bank account.\nOK again keeps these answers as "
+                                            "they are; correct any that is a slip.");
     const QuestionTable& asked = prompter.tablesShown.at(0);
     EXPECT_EQ(asked.rows[0].cells.mid(0, 6).join(" | "),
               "TD1 placed | 15/01/2004 | 10,500.00 | a posting of 10,000.00 in account 1 | 1 | 10000.00");
@@ -183,7 +187,7 @@ TEST_F(LedgerEdit, AMarkedEntrysMoneyEditedHereWasTurnedByItsNewAmount)
         held += DepositHeldChange(r);
     }
     EXPECT_EQ(rows, QStringList({"TD1 C 10000.00 0.00 E1", "TD1 C -2000.00 0.00 N", "TD2 I 0.00 250.00 E1",
-                                 "TD2 I 0.00 50.00 N", "TD3 I 500.00 0.00 ", "TD4 C 750.00 0.00 "}));
+                                 "TD2 I 0.00 50.00 N", "TD3 I 500.00 0.00 A", "TD4 C 750.00 0.00 "}));
     EXPECT_EQ(held, Money::fromInt(8000 + 300 - 11 + 500 + 750));  // as typed
     // The window shows what was saved, a row each.
     EXPECT_EQ(ledger.entries().size(), 6u);
@@ -199,6 +203,54 @@ TEST_F(LedgerEdit, AMarkedEntrysMoneyEditedHereWasTurnedByItsNewAmount)
     EXPECT_EQ(saved().size(), 7u);
     EXPECT_EQ(saved()[0].DepAmount, Money::fromInt(10000));
     EXPECT_EQ(saved()[1].DepAmount, Money::fromInt(500));
+}
+
+// The save's question named a marked entry whose row was deleted before the save as "saved as
+// an entry of its own", and interest typed on a marked placement as "placed 0.00". A row deleted
+// is no edit: its posting is turned with the save and named so, after a refresh too; the
+// interest is named as interest.
+TEST_F(LedgerEdit, TheSaveQuestionNamedADeletedRowAsSavedAndInterestAsPlaced)
+{
+    const auto marked = [](DepRecord r) {
+        SetDepositPosting(r, DepositPosting::EarlierWay, 1);
+        return r;
+    };
+    deposits({marked(dep("TD1", "20040115", "C", "Term", 10000)), marked(dep("TD2", "20040116", "C", "Term", 5000))});
+    using vemo::testing::earlierLine;
+    vemo::testing::writeBytes(path("Bank3.b1"), earlierLine("20040101", "Pay", "0", "20000")
+                                                    + earlierLine("20040115", "TD1 Deposit  ", "0", "10000")
+                                                    + earlierLine("20040116", "TD2 Deposit  ", "0", "5000"));
+    show("T");
+    ASSERT_TRUE(ledger.load());
+    ASSERT_TRUE(type(rowOf(1), DepCol::Interest, "250"));
+    ASSERT_TRUE(type(rowOf(2), DepCol::Deposit, "6000"));
+    ASSERT_TRUE(ledger.deleteRows(rowOf(2), rowOf(2)));
+    EXPECT_TRUE(prompter.lastMessage()->text.contains("TD2 placed 5,000.00 on 16/01/2004, bank account 1: its posting "
+                                                      "turned, 10,000.00 out of the bank"))
+        << prompter.lastMessage()->text.toStdString();
+    ledger.refresh();
+    prompter.clear();
+    ASSERT_TRUE(ledger.save());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    const QString asked = prompter.messages()[0];
+    EXPECT_TRUE(asked.contains("TD1 placed 10,000.00 and interest 250.00 on 15/01/2004: placed 10,000.00 as posted to "
+                               "bank account 1, and interest 250.00 through no bank account"))
+        << asked.toStdString();
+    EXPECT_FALSE(asked.contains("placed 0.00")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("TD2 placed 5,000.00 on 16/01/2004, bank account 1: its posting turned, 10,000.00 out of "
+                               "the bank"))
+        << asked.toStdString();
+    EXPECT_FALSE(asked.contains("TD2 placed 6,000.00")) << asked.toStdString();
+
+    QStringList rows;
+    for (const DepRecord& r : saved())
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(r.Code.trimmed(), FormatMoney(r.DepAmount, "0.00"), FormatMoney(r.IntReceived, "0.00"),
+                         r.PostMark.trimmed() + r.BankAcct.trimmed());
+    EXPECT_EQ(rows, QStringList({"TD1 10000.00 0.00 E1", "TD1 0.00 250.00 N"}));
+    std::vector<BankTxRecord> lines;
+    ASSERT_FALSE(ReadBankLedger(path("Bank3.b1"), lines));
+    EXPECT_EQ(LedgerBalance(lines), Money::fromInt(25000));  // 35,000 - 2 x 5,000: TD2 placed out of the bank
 }
 
 TEST_F(LedgerEdit, EditChangesOnlyTheFieldOfTheEditedCell)

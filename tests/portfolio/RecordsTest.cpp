@@ -137,6 +137,7 @@ TEST(RecordLayout, ADepositRecordSaysHowItWasPosted)
         {txt("   E", 11), DepositPosting::Unknown, 0},            // an earlier way to no account says nothing
         {txt("0", 11), DepositPosting::Unknown, 0},
         {txt("x", 11), DepositPosting::Unknown, 0},
+        {txt("   A", 11), DepositPosting::Unknown, 0},            // its account asked again
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tail.toStdString());
@@ -145,14 +146,25 @@ TEST(RecordLayout, ADepositRecordSaysHowItWasPosted)
         const DepositPosted p = DepositPostingOf(DepRecord::decode(bytes));
         EXPECT_EQ(p.how, c.how);
         EXPECT_EQ(p.account, c.account);
+        EXPECT_EQ(p.askAgain, c.tail.at(3) == 'A');
     }
-    // Interest is the bank's only when this version's rule posted it to a bank.
-    DepRecord i;
-    i.TranType = "I";
-    for (const auto [how, inBank] : {std::pair{DepositPosting::ThisWay, true}, std::pair{DepositPosting::EarlierWay, false},
-                                     std::pair{DepositPosting::NotPosted, false}}) {
-        SetDepositPosting(i, how, 1);
-        EXPECT_EQ(DepositIncomeInBank(i), inBank);
+    SetDepositAskAgain(r);
+    EXPECT_EQ(r.encode().mid(84), QByteArray("7") + "   " + "A" + txt("", 7));
+    // Interest is the bank's only when this version's rule posted it to a bank, with the money
+    // its posting moved: every type but "C", read as the entry window reads it ("i" is "I").
+    for (const char* type : {"I", "i", "C", "c", "W", ""}) {
+        SCOPED_TRACE(type);
+        DepRecord i;
+        i.TranType = QString::fromLatin1(type);
+        const char read = QByteArray(type).toUpper().append('\0').at(0);  // 0 for a blank type
+        EXPECT_EQ(DepositType(i), read);
+        const bool placement = read == 'C';
+        for (const auto [how, inBank] : {std::pair{DepositPosting::ThisWay, !placement},
+                                         std::pair{DepositPosting::EarlierWay, false},
+                                         std::pair{DepositPosting::NotPosted, false}}) {
+            SetDepositPosting(i, how, 1);
+            EXPECT_EQ(DepositIncomeInBank(i), inBank);
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include "ledgers/DepositSheet.h"
 #include "ledgers/Ledgers.h"
 #include "yearend/ClearEndOfYear.h"
+#include "portfolio/PortfolioList.h"
+#include "core/WindowNames.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/BankFixtures.h"
 #include "support/EarlierFiles.h"
@@ -64,6 +66,12 @@ protected:
         vemo::testing::writeBytes(path("DORI3.DEP"), deposits);
         vemo::testing::writeBytes(path("Bank3.b1"), ledger);
         QFile::remove(path("Bank3.b2"));
+    }
+    // The same, and account 2 holding `saved` (paid in on 01/07/2003).
+    void twoAccounts(const QByteArray& deposits, const QByteArray& ledger, const char* saved)
+    {
+        oneAccount(deposits, ledger);
+        vemo::testing::writeBytes(path("Bank3.b2"), earlierLine("20030701", "Pay", "0", saved));
     }
     // TD1's 10,000 placed from account 1 and carried forward by the earlier version's clearance
     // (30/06/2004), the ledger cleared by To Balance Fwd at 28/06/2004: 20,000 + 10,000.
@@ -125,10 +133,19 @@ protected:
     // (nullopt: Cancel), `answers` the messages after it.
     void select(std::optional<ScriptedPrompter::TableAnswers> window, std::deque<MsgAnswer> answers = {})
     {
+        selectTyping({window}, std::move(answers));
+    }
+    // Likewise, each of `windows` one OK of the window (an empty one: OK again on a notice).
+    void selectTyping(std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows,
+                      std::deque<MsgAnswer> answers = {})
+    {
         prompter.clear();
         prompter.answers = std::move(answers);
-        prompter.tables = {window};
+        prompter.tables = std::move(windows);
+        // A new run knows nothing of the last: a file rewritten within the millisecond of the
+        // last search, at the same size, is no file unchanged.
         app.hand.EarlierDepositsTold.clear();
+        app.hand.EarlierDepositsClean.clear();
         OfferToTurnEarlierDepositPostings(app);
     }
 
@@ -145,6 +162,11 @@ protected:
     {
         select(std::nullopt, {MsgAnswer::Yes});
         EXPECT_TRUE(prompter.tablesShown.isEmpty());
+        clearedAsTurned(bankOne, deposits, portfolio);
+    }
+    // Turned already: the same figures after this version's clearance, and nothing left to ask.
+    void clearedAsTurned(const char* bankOne, const char* deposits, const char* portfolio)
+    {
         expectFigures(bankOne, deposits, portfolio);
         ASSERT_TRUE(clear({}).has_value());
         expectFigures(bankOne, deposits, portfolio);
@@ -199,13 +221,18 @@ struct DepositWindow {
         app.report.AllTrans = true;
         loaded = ledger.load();
     }
+    // The row of record n (from 1), by its item.
+    int rowOf(int n) const
+    {
+        for (int r = 1; r <= grid.maxRow(); ++r)
+            if (ledger.isTransactionRow(r) && grid.textRC(r, DepCol::Item) == QString::number(n))
+                return r;
+        return 0;
+    }
     // Types `text` into record n's (from 1) column `col`, as the grid does.
     bool type(int n, int col, const QString& text)
     {
-        int row = 0;
-        for (int r = 1; r <= grid.maxRow() && row == 0; ++r)
-            if (ledger.isTransactionRow(r) && grid.textRC(r, DepCol::Item) == QString::number(n))
-                row = r;
+        const int row = rowOf(n);
         if (!ledger.startEdit(row, col) || !ledger.checkEdit(row, col, text))
             return false;
         grid.setText(row, col, text);
@@ -243,14 +270,24 @@ TEST_F(EarlierDepositFigures, EachStepOfAnUpgradeLeavesEveryFigureAsTheBanksAndD
 
         // Selected again: TD1 held 10,100 of which 10,000 was placed from account 1; TD2 held
         // 5,000, all placed from account 2 (its 22 of costs went out of the bank); TD3 was
-        // placed from account 1. Kept, the deposits hold what they hold; the banks as before.
-        select(ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10100"}}, {1, {"2", "5000", "5000"}}, {2, {"1"}}},
-               {turn});
+        // placed from account 1. Kept once seen (the 100 from no bank, TD2's 22 beyond the
+        // record), the deposits hold what they hold; the banks as before.
+        selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10100"}}, {1, {"2", "5000", "5000"}}, {2, {"1"}}},
+                      ScriptedPrompter::TableAnswers{}},
+                     {turn});
         ASSERT_EQ(prompter.tablesShown.size(), 1);
         EXPECT_EQ(prompter.tablesShown[0].rows.size(), 3);  // TD3's interest and costs tie their lines
-        ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 2 : 1);
-        EXPECT_TRUE(prompter.messages()[0].contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
-            << prompter.messages()[0].toStdString();
+        ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 3 : 2);
+        EXPECT_EQ(prompter.messages()[0],
+                  "TD1 B/Fwd 10,350.00 on 30/06/2004: 10,100.00 held and 10,000.00 through bank account 1; 100.00 "
+                  "placed from no bank account.\nTD2 B/Fwd 4,978.00 on 30/06/2004: 5,000.00 held and 5,000.00 through "
+                  "bank account 2, beyond the 4,978.00 the record carries; turned, 10,000.00 comes out of bank account "
+                  "2.\nOK again keeps these answers as they are; correct any that is a slip.");
+        EXPECT_TRUE(prompter.messages()[1].contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
+            << prompter.messages()[1].toStdString();
+        EXPECT_TRUE(prompter.messages()[1].contains("TD1 B/Fwd 10,350.00 on 30/06/2004: as answered, 100.00 placed "
+                                                    "from no bank account"))
+            << prompter.messages()[1].toStdString();
         if (turn == MsgAnswer::No) {
             EXPECT_EQ(bank(1), "32268.00");
             EXPECT_EQ(bank(2), "12978.00");
@@ -468,10 +505,18 @@ TEST_F(EarlierDepositFigures, AnEditedAmountIsAskedAboutNamingBothAmounts)
                earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"));
     EXPECT_EQ(value(), "45000.00");  // 3,000 + 30,000 + 12,000
 
-    select(ScriptedPrompter::TableAnswers{}, {MsgAnswer::Yes});
+    // The 2,000 from no bank is shown before OK keeps it, and named again by the turning.
+    selectTyping({ScriptedPrompter::TableAnswers{}, ScriptedPrompter::TableAnswers{}}, {MsgAnswer::Yes});
     ASSERT_EQ(prompter.tablesShown.size(), 1);
     EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.join(QStringLiteral(" | ")),
               "TD1 placed | 15/01/2004 | 12,000.00 | a posting of 10,000.00 in account 1 | 1 | 10000.00 | ");
+    ASSERT_EQ(prompter.messages().size(), 3);
+    EXPECT_TRUE(prompter.messages()[0].startsWith("TD1 placed 12,000.00 on 15/01/2004: 10,000.00 of it through bank "
+                                                  "account 1; 2,000.00 placed from no bank account.\n"))
+        << prompter.messages()[0].toStdString();
+    EXPECT_TRUE(prompter.messages()[1].contains("TD1 placed 12,000.00 on 15/01/2004: as answered, 2,000.00 placed from "
+                                                "no bank account"))
+        << prompter.messages()[1].toStdString();
     EXPECT_EQ(bank(1), "10000.00");   // 30,000 - 2 x 10,000, as the bank holds: 20,000 - 10,000
     EXPECT_EQ(held(), "12000.00");    // 10,000 from the bank, 2,000 from none
     EXPECT_EQ(value(), "25000.00");   // 3,000 + 10,000 + 12,000
@@ -590,19 +635,11 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
     };
     const Slip slips[] = {
         {"held", {"1", "10000", "20000"},
-         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held, beyond the 10,250.00 the record carries: 10,000.00 more "
-         "than went through the bank, counted as placed from no bank."},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 10,000.00 through bank account 1, beyond the 10,250.00 "
+         "the record carries; 10,000.00 placed from no bank account."},
         {"through the bank", {"1", "20000", "10000"},
-         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 through the bank, beyond the 10,250.00 the record carries: "
-         "turned, it comes out of bank account 1 where it went in, and 10,000.00 more than the deposit holds counts as "
-         "withdrawn to no bank."},
-    };
-    const auto selectTyping = [&](std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows) {
-        prompter.clear();
-        prompter.answers = {MsgAnswer::Yes};
-        prompter.tables = std::move(windows);
-        app.hand.EarlierDepositsTold.clear();
-        OfferToTurnEarlierDepositPostings(app);
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 20,000.00 through bank account 1, beyond the 10,250.00 "
+         "the record carries; 10,000.00 withdrawn to no bank account; turned, 40,000.00 comes out of bank account 1."},
     };
     for (const Slip& slip : slips) {
         SCOPED_TRACE(slip.name);
@@ -612,7 +649,8 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
 
         // Shown at OK, seen and put right, then turned.
         selectTyping({ScriptedPrompter::TableAnswers{{0, slip.typed}},
-                      ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}});
+                      ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}},
+                     {MsgAnswer::Yes});
         ASSERT_EQ(prompter.messages().size(), 3);
         EXPECT_EQ(prompter.messages()[0], slip.shown + kept);
         EXPECT_TRUE(prompter.messages()[1].contains(
@@ -628,7 +666,7 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
 
     // Beyond the record and the other amount together: refused, as before.
     oneAccount(earlierDep("TD1", "20040630", "C", "B/Fwd", "10250"), earlierLine("20040630", "BALANCE Fwd", "0", "30250"));
-    selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "30000"}}}, std::nullopt});
+    selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "30000"}}}, std::nullopt}, {MsgAnswer::Yes});
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages()[0].endsWith("30,000.00 held is beyond the record: it carries 10,250.00, and "
                                                 "10,000.00 was placed from the bank."))
@@ -636,7 +674,8 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
 
     // Seen and meant (costs of 9,750 paid from the bank, 10,000 from no bank): kept as told,
     // and the turning question names the 10,000 placed from the bank.
-    selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "20000"}}}, ScriptedPrompter::TableAnswers{}});
+    selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "20000"}}}, ScriptedPrompter::TableAnswers{}},
+                 {MsgAnswer::Yes});
     ASSERT_EQ(prompter.messages().size(), 3);
     EXPECT_EQ(prompter.messages()[0], slips[0].shown + kept);
     EXPECT_EQ(bank(1), "10250.00");  // 30,250 - 2 x 10,000
@@ -662,8 +701,363 @@ TEST_F(EarlierDepositFigures, ANoticeOfManySlipsNamesTheFirstFewAndCountsTheRest
     OfferToTurnEarlierDepositPostings(app);
     ASSERT_FALSE(prompter.messages().isEmpty());
     const QString notice = prompter.messages()[0];
-    EXPECT_EQ(notice.count(QStringLiteral(": 20,000.00 held, beyond")), 5) << notice.toStdString();
-    EXPECT_TRUE(notice.contains("\nand 2 more rows whose answers book money their records do not account for\n"))
+    EXPECT_EQ(notice.count(QStringLiteral(": 20,000.00 held and 10,000.00 through bank account 1, beyond")), 5)
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains("\nand 2 more rows whose answers book money through no bank account or beyond their "
+                                "records\n"))
         << notice.toStdString();
     EXPECT_EQ(held(), "71750.00");  // cancelled: the seven records as the earlier version carried them
+}
+
+// Slips the window kept at OK without a word: a digit slipped downwards in "Deposit holds" or
+// "Through the bank", or the same slip in both. TD1 carried forward by the earlier version's
+// clearance at 10,250 (10,000 placed from account 1, 250 of interest paid into it), account 1
+// folded into a Balance Forward of 30,250; or TD1's 10,000 placed from account 1 on 15/01/2004
+// and folded into one of 30,000. Account 2 holds 10,000; XYZ is worth 3,000. Each answer that
+// writes a part through no bank, or rewrites the record beyond what it carries, is shown before
+// OK with what it books: put right, every figure is the bank's; kept as told, the turning names
+// every amount it books and the figures are what the answers say. Each worked by hand.
+TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
+{
+    const QByteArray carried = earlierDep("TD1", "20040630", "C", "B/Fwd", "10250");
+    const QByteArray carriedFold = earlierLine("20040630", "BALANCE Fwd", "0", "30250");
+    const QByteArray placed = earlierDep("TD1", "20040115", "C", "Term", "10000");
+    const QByteArray placedFold = earlierLine("20040630", "BALANCE Fwd", "0", "30000");
+    const QString kept = QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
+    struct Shape {
+        const char* name;
+        QByteArray deposits, ledger;
+        QStringList slip, truth;
+        QString notice;
+        const char *openBank, *openValue;       // as the earlier version counts them
+        const char *bank, *held, *value;        // put right and turned: as the banks hold
+        QStringList turning;                    // kept as typed: what the turning question names
+        const char *keptBank, *keptHeld, *keptValue;
+    };
+    // Open: 3,000 + 30,250 + 10,000 + 10,250 = 53,500 (TD1 counted twice); put right and turned:
+    // 30,250 - 2 x 10,000 = 10,250, as the bank holds (20,000 - 10,000 + 250); 3,000 + 10,250 +
+    // 10,000 + 10,000 = 33,250.
+    const Shape shapes[] = {
+        // Kept: 10,000 turned, 9,000 withdrawn to no bank: TD1 1,000; 3,000 + 10,250 + 10,000 +
+        // 1,000 = 24,250.
+        {"held slipped down", carried, carriedFold, {"1", "10000", "1000"}, {"1", "10000", "10000"},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 1,000.00 held and 10,000.00 through bank account 1; 9,000.00 withdrawn "
+         "to no bank account.",
+         "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
+         {"TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance Forward",
+          "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,000.00 withdrawn to no bank account"},
+         "10250.00", "1000.00", "24250.00"},
+        // Kept: 1,000 turned (30,250 - 2,000), 9,000 placed from no bank: TD1 10,000; 3,000 +
+        // 28,250 + 10,000 + 10,000 = 51,250.
+        {"through the bank slipped down", carried, carriedFold, {"1", "1000", "10000"}, {"1", "10000", "10000"},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 1,000.00 through bank account 1; 9,000.00 placed "
+         "from no bank account.",
+         "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
+         {"TD1 B/Fwd 1,000.00 on 30/06/2004, bank account 1: 2,000.00 out of its Balance Forward",
+          "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,000.00 placed from no bank account"},
+         "28250.00", "10000.00", "51250.00"},
+        // Kept: the record 20,000, turned by 40,000: 30,250 - 40,000 = -9,750; 3,000 - 9,750 +
+        // 10,000 + 20,000 = 23,250.
+        {"the same slip in both", carried, carriedFold, {"1", "20000", "20000"}, {"1", "10000", "10000"},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 20,000.00 through bank account 1, beyond the "
+         "10,250.00 the record carries; turned, 40,000.00 comes out of bank account 1.",
+         "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
+         {"TD1 B/Fwd 20,000.00 on 30/06/2004, bank account 1: 40,000.00 out of its Balance Forward"},
+         "-9750.00", "20000.00", "23250.00"},
+        // A plain placement: open 3,000 + 30,000 + 10,000 + 10,000 = 53,000; put right, 30,000 -
+        // 2 x 10,000 = 10,000, as the bank holds; 33,000. Kept: 1,000 turned (30,000 - 2,000),
+        // 9,000 placed from no bank; 3,000 + 28,000 + 10,000 + 10,000 = 51,000.
+        {"a placement's through the bank slipped down", placed, placedFold, {"1", "1000"}, {"1", "10000"},
+         "TD1 placed 10,000.00 on 15/01/2004: 1,000.00 of it through bank account 1; 9,000.00 placed from no bank "
+         "account.",
+         "30000.00", "53000.00", "10000.00", "10000.00", "33000.00",
+         {"TD1 placed 1,000.00 on 15/01/2004, bank account 1: 2,000.00 out of its Balance Forward",
+          "TD1 placed 10,000.00 on 15/01/2004: as answered, 9,000.00 placed from no bank account"},
+         "28000.00", "10000.00", "51000.00"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        for (const bool putRight : {true, false}) {
+            SCOPED_TRACE(putRight ? "put right" : "kept as typed");
+            twoAccounts(shape.deposits, shape.ledger, "10000");
+            EXPECT_EQ(bank(1), shape.openBank);
+            EXPECT_EQ(value(), shape.openValue);
+
+            selectTyping({ScriptedPrompter::TableAnswers{{0, shape.slip}},
+                          ScriptedPrompter::TableAnswers{{0, putRight ? shape.truth : QStringList()}}},
+                         {MsgAnswer::Yes});
+            ASSERT_EQ(prompter.messages().size(), 3);
+            EXPECT_EQ(prompter.messages()[0], shape.notice + kept);
+            if (putRight) {
+                clearedAsTurned(shape.bank, shape.held, shape.value);
+                continue;
+            }
+            for (const QString& line : shape.turning)
+                EXPECT_TRUE(prompter.messages()[1].contains(line)) << prompter.messages()[1].toStdString();
+            clearedAsTurned(shape.keptBank, shape.keptHeld, shape.keptValue);
+        }
+    }
+}
+
+// An earlier version's entry whose posting is not yet turned (answered and then No, marked by
+// To Balance Fwd or by a withdrawal, or never answered) had its row deleted in the deposits
+// window: the save looked only at the rows kept, and its posting went on counting the earlier
+// way for ever (bank 30,000.00, Portfolio Value 38,000.00). Deleting the row now names the
+// posting, and the save turns it in the same change, asking the account first where the files
+// cannot tell: the bank stands where this version's own entry deleted leaves it. TD1's 10,000
+// placed from account 1 on 15/01/2004 (20,000 paid in before); account 2 holds 5,000; XYZ 3,000.
+TEST_F(EarlierDepositFigures, ADeletedRowLeftItsPostingCountingTheEarlierWayForEver)
+{
+    const QByteArray td1 = earlierDep("TD1", "20040115", "C", "Term", "10000");
+    const QByteArray folded = earlierLine("20040630", "BALANCE Fwd", "0", "30000");
+    const QByteArray lineKept = earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000");
+    const QString foldedTurn = QStringLiteral("TD1 placed 10,000.00 on 15/01/2004, bank account 1: 20,000.00 out of its "
+                                              "Balance Forward");
+    const QString lineTurn = QStringLiteral("TD1 placed 10,000.00 on 15/01/2004, bank account 1: its posting turned, "
+                                            "20,000.00 out of the bank");
+    struct Shape {
+        const char* name;
+        QByteArray ledger;
+        std::function<void()> unturned;               // how it stands before the deletion
+        std::optional<ScriptedPrompter::TableAnswers> asked;  // at the save, where the files cannot tell
+        QString named;                                 // by the deletion's question and the save's
+    };
+    const Shape shapes[] = {
+        {"answered, then No", folded, [&] { select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::No}); },
+         std::nullopt, foldedTurn},
+        {"marked by To Balance Fwd",
+         lineKept,
+         [&] {
+             ASSERT_FALSE(KeepEarlierDepositTies(app, 1, path("Bank3.b1"), folded));
+             ASSERT_EQ(bank(1), "30000.00");
+         },
+         std::nullopt, foldedTurn},
+        {"never answered, its line folded", folded, [] {}, ScriptedPrompter::TableAnswers{{0, {"1"}}},
+         QStringLiteral("TD1 placed 10,000.00 on 15/01/2004: the bank account it was posted to is asked when the "
+                        "change is saved")},
+        {"never answered, its line kept", lineKept, [] {}, std::nullopt, lineTurn},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        twoAccounts(td1, shape.ledger, "5000");
+        shape.unturned();
+        EXPECT_EQ(bank(1), "30000.00");
+        EXPECT_EQ(value(), "48000.00");  // 3,000 + 30,000 + 5,000 + 10,000: TD1 counted twice
+        const QByteArray before = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
+
+        prompter.clear();
+        DepositWindow window(app);
+        ASSERT_TRUE(window.loaded);
+        // Cancel at the deletion keeps the row.
+        prompter.answers = {MsgAnswer::Cancel};
+        EXPECT_FALSE(window.ledger.deleteRows(window.rowOf(1), window.rowOf(1)));
+        ASSERT_EQ(prompter.messages().size(), 1);
+        const QString question = prompter.messages()[0];
+        EXPECT_TRUE(question.startsWith("Delete row 1 ?")) << question.toStdString();
+        EXPECT_TRUE(question.contains(shape.named)) << question.toStdString();
+        EXPECT_TRUE(question.endsWith("Cancel keeps the rows.")) << question.toStdString();
+        EXPECT_NE(window.rowOf(1), 0);
+
+        // Deleted; Cancel at the save's window of questions, or at its question, saves nothing.
+        prompter.clear();
+        ASSERT_TRUE(window.ledger.deleteRows(window.rowOf(1), window.rowOf(1)));
+        for (const bool answered : {false, true}) {
+            if (answered && !shape.asked)
+                continue;
+            prompter.tables = {answered ? shape.asked : std::nullopt};
+            prompter.answers = {MsgAnswer::Cancel};
+            EXPECT_FALSE(window.ledger.save());
+            EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), before);
+            EXPECT_TRUE(window.ledger.changed());
+        }
+
+        prompter.clear();
+        prompter.answers.clear();
+        prompter.tables = {shape.asked};
+        ASSERT_TRUE(window.ledger.save());
+        EXPECT_EQ(prompter.tablesShown.size(), shape.asked ? 1 : 0);
+        ASSERT_FALSE(prompter.messages().isEmpty());
+        const QString saved = prompter.messages().last();
+        EXPECT_TRUE(saved.contains(shape.asked ? foldedTurn : shape.named)) << saved.toStdString();
+        EXPECT_FALSE(saved.contains("saved as an entry of its own")) << saved.toStdString();
+
+        // As this version's own entry deleted: 20,000 - 10,000; 3,000 + 10,000 + 5,000.
+        expectFigures("10000.00", ".00", "18000.00");
+        turnAndClear("10000.00", ".00", "18000.00");
+    }
+
+    // Deleted and typed again by entry SAVE: through no bank account, the bank as it holds
+    // (20,000 - 10,000; it was 20,000.00); 3,000 + 10,000 + 5,000 + 10,000 = 28,000. Through
+    // bank account 1 the placement is posted a second time, as it is for this version's own
+    // entry deleted and typed again: 20,000 - 10,000 - 10,000.
+    for (const char* account : {"", "1"}) {
+        SCOPED_TRACE(*account ? "typed again through bank account 1" : "typed again through no bank account");
+        for (const bool earlierOne : {true, false}) {
+            if (earlierOne) {
+                twoAccounts(td1, folded, "5000");
+                select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::No});
+            } else if (*account) {
+                twoAccounts({}, earlierLine("20030701", "Pay", "0", "20000"), "5000");
+                ASSERT_EQ(save("TD1", 10000, "15/1/04", "1"), SaveOutcome::Saved);
+            } else {
+                continue;
+            }
+            prompter.clear();
+            {
+                DepositWindow window(app);
+                ASSERT_TRUE(window.loaded);
+                ASSERT_TRUE(window.ledger.deleteRows(window.rowOf(1), window.rowOf(1)));
+                ASSERT_TRUE(window.ledger.save());
+            }
+            expectFigures("10000.00", ".00", "18000.00");
+            ASSERT_EQ(save("TD1", 10000, "15/1/04", account), SaveOutcome::Saved);
+            if (*account)
+                expectFigures("0.00", "10000.00", "18000.00");
+            else
+                expectFigures("10000.00", "10000.00", "28000.00");
+        }
+    }
+}
+
+// The same entry marked and then withdrawn from in part: the withdrawal's 1,000, taken back the
+// earlier way, stays marked when the placement's row is deleted, and turns at the next Yes.
+TEST_F(EarlierDepositFigures, ADeletedRowOfAnEntryWithdrawnFromTurnsItsOwnPostingOnly)
+{
+    twoAccounts(earlierDep("TD1", "20040115", "C", "Term", "10000"),
+                earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"),
+                "5000");
+    ASSERT_EQ(withdraw("TD1", 1000, "1"), SaveOutcome::Saved);  // marks TD1 by its line
+    expectFigures("29000.00", "9000.00", "46000.00");          // 30,000 - 1,000; 3,000 + 29,000 + 5,000 + 9,000
+    prompter.clear();
+    {
+        DepositWindow window(app);
+        ASSERT_TRUE(window.loaded);
+        ASSERT_TRUE(window.ledger.deleteRows(window.rowOf(1), window.rowOf(1)));
+        ASSERT_TRUE(window.ledger.save());
+    }
+    // TD1's line turned: 29,000 - 20,000; the withdrawal still the earlier way.
+    expectFigures("9000.00", "-1000.00", "16000.00");
+    // Turned too: 9,000 + 2,000, as this version's own entries leave it (20,000 - 10,000 +
+    // 1,000); 3,000 + 11,000 + 5,000 - 1,000 = 18,000.
+    turnAndClear("11000.00", "-1000.00", "18000.00");
+}
+
+// A marked entry's type changed in the deposits window: the save said its account "is asked
+// again when the portfolio is next selected", but the search looked only at "C" with an amount
+// and "I" with interest or costs, case by case, while the window kept the type as typed and
+// the reports counted a "c" as a deposit: nothing was asked, for ever (bank 30,000.00 for
+// 10,000.00, Portfolio Value 48,000.00 for 28,000.00). The type is read one way everywhere
+// ("c" is "C"), a record's money by its columns whatever its type, and a retyped marked entry
+// is asked at the next selection, in the same run too. So are such entries in an earlier
+// version's files, never answered. TD1's 10,000 placed from account 1 on 15/01/2004 (20,000
+// paid in before); account 2 holds 5,000; XYZ 3,000.
+TEST_F(EarlierDepositFigures, ATypeChangePromisedAQuestionThatNeverCame)
+{
+    const QByteArray folded = earlierLine("20040630", "BALANCE Fwd", "0", "30000");
+    for (const char* typed : {"c", "W", "I"}) {
+        SCOPED_TRACE(typed);
+        twoAccounts(earlierDep("TD1", "20040115", "C", "Term", "10000"), folded, "5000");
+        select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::No});  // answered: marked, not turned
+        expectFigures("30000.00", "10000.00", "48000.00");  // 3,000 + 30,000 + 5,000 + 10,000
+
+        prompter.clear();
+        {
+            DepositWindow window(app);
+            ASSERT_TRUE(window.loaded);
+            ASSERT_TRUE(window.type(1, DepCol::Type, QString::fromLatin1(typed)));
+            ASSERT_TRUE(window.ledger.save());
+        }
+        const bool changed = QByteArray(typed) != "c";
+        ASSERT_EQ(prompter.messages().size(), changed ? 1 : 0);
+        if (changed)
+            EXPECT_TRUE(prompter.messages()[0].contains("TD1 placed 10,000.00 on 15/01/2004: its type changed, so the "
+                                                        "account it was posted to is asked again when the portfolio is "
+                                                        "next selected"))
+                << prompter.messages()[0].toStdString();
+        expectFigures("30000.00", "10000.00", "48000.00");  // the reports read the money by its columns
+
+        // Selected again in the same run: asked, as promised, and turned. Retyped "c", it is
+        // the "C" it was, still marked: nothing promised, and turned at the next run's Yes.
+        prompter.clear();
+        prompter.tables = {ScriptedPrompter::TableAnswers{{0, {"1"}}}};
+        prompter.answers = {MsgAnswer::Yes};
+        OfferToTurnEarlierDepositPostings(app);
+        if (changed) {
+            ASSERT_EQ(prompter.tablesShown.size(), 1);
+            EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.mid(0, 4).join(QStringLiteral(" | ")),
+                      "TD1 placed | 15/01/2004 | 10,000.00 | its type changed since its account was known; the Balance "
+                      "Forward of account 1");
+        } else {
+            EXPECT_TRUE(prompter.shown.isEmpty());
+            select(std::nullopt, {MsgAnswer::Yes});
+            EXPECT_TRUE(prompter.tablesShown.isEmpty());
+        }
+        // 30,000 - 2 x 10,000, as the bank holds; 3,000 + 10,000 + 5,000 + 10,000.
+        expectFigures("10000.00", "10000.00", "28000.00");
+        ASSERT_TRUE(clear({}).has_value());
+        expectFigures("10000.00", "10000.00", "28000.00");
+    }
+
+    // In an earlier version's files, never answered, its line kept: tied by its Deposit column
+    // whatever its type, and turned: 30,000 - 20,000.
+    for (const char* typed : {"c", "W", "I", ""}) {
+        SCOPED_TRACE(typed);
+        twoAccounts(earlierDep("TD1", "20040115", typed, "Term", "10000"),
+                    earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"),
+                    "5000");
+        expectFigures("30000.00", "10000.00", "48000.00");
+        turnAndClear("10000.00", "10000.00", "28000.00");
+    }
+}
+
+// Where one bank list serves every portfolio, deleting a portfolio's data files (its name
+// removed in the portfolio list) keeps the shared ledgers: the postings an earlier version made
+// of its deposit entries, not yet turned, went on counting the earlier way for ever. They are
+// turned in the deletion's change, the account asked where the files cannot tell; Cancel there
+// deletes nothing. Portfolio 5's TD1 placed 10,000 from account 1 on 15/01/2004 (20,000 paid
+// in before); its line kept, or folded into a Balance Forward of 30,000.
+TEST_F(EarlierDepositFigures, ADeletedPortfoliosPostingsOnASharedListCountedForEver)
+{
+    app.settings.LimitBanks = true;
+    shell.procedure = [&](const QString& name) {
+        if (name != Win::TurnRemovedDeposits)
+            return false;
+        TurnRemovedPortfolioDeposits(app);
+        return true;
+    };
+    const auto shared = [&] {
+        std::vector<BankTxRecord> lines;
+        ReadBankLedger(path("Bank1.Dat"), lines);
+        return FormatMoney(LedgerBalance(lines), QStringLiteral("0.00"));
+    };
+    const struct {
+        const char* name;
+        QByteArray ledger;
+        std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows;
+        bool deleted;
+    } shapes[] = {
+        {"its line kept", earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"),
+         {}, true},
+        {"its line folded, Cancel at the question", earlierLine("20040630", "BALANCE Fwd", "0", "30000"), {std::nullopt},
+         false},
+        {"its line folded, answered", earlierLine("20040630", "BALANCE Fwd", "0", "30000"),
+         {ScriptedPrompter::TableAnswers{{0, {"1"}}}}, true},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        writeRegister({{3, QStringLiteral("Family")}, {5, QStringLiteral("Other")}});
+        vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD1", "20040115", "C", "Term", "10000"));
+        vemo::testing::writeBytes(path("Bank1.Dat"), shape.ledger);
+        EXPECT_EQ(shared(), "30000.00");  // 20,000 + 10,000: TD1's placement as money in
+        PortfolioList list(app);
+        list.load();
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+        prompter.tables = shape.windows;
+        list.nameEdited(5, QString());
+        EXPECT_EQ(prompter.tablesShown.size(), shape.windows.size());
+        EXPECT_EQ(QFile::exists(path("DORI5.DEP")), !shape.deleted);
+        // Deleted: as this version's own entry's portfolio deleted leaves it, 20,000 - 10,000.
+        EXPECT_EQ(shared(), shape.deleted ? "10000.00" : "30000.00");
+    }
 }

@@ -137,6 +137,16 @@ TEST_F(GstReportTest, ThePeriodTheRulesOfEachKindAndTheTotalsMatchTheGoldenRepor
     EXPECT_TRUE(MatchesGoldenCsv(sheet, "gst-report.csv"));
 }
 
+// A deposit typed "c" or "i" in the deposits window got no line where the valuation and the
+// bank postings took it for a "C" or an "I": the type is read one way everywhere.
+TEST_F(GstReportTest, ADepositTypedInSmallLettersGotNoLine)
+{
+    EXPECT_EQ(GstParticulars(deposit("c", "500", "0", "0.10")), "Deposit TD1");
+    EXPECT_EQ(GstParticulars(deposit("c", "-500", "0", "0.10")), "Withdrawal TD1");
+    EXPECT_EQ(GstParticulars(deposit("i", "0", "5.50", "0.50", "Account fee")), "Account fee TD1");
+    EXPECT_EQ(GstParticulars(deposit("W", "500", "0", "0.10")), "");  // any other type: no line
+}
+
 TEST_F(GstReportTest, AFileOfPartialLengthEndsTheReportWithItsMessage)
 {
     write<EqyRecord>("DORI3.EQY", {equity("B", "1000", "BHP", "2.72")});

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -178,6 +179,40 @@ TEST(QuestionTableDialog, AnswersThatBookMoneyAreShownBeforeOKKeepsThem)
     EXPECT_TRUE(ok);
     EXPECT_EQ(checked, 3);
     EXPECT_EQ(t.rows[0].cells[3], "30000.00");
+}
+
+// A notice of several long lines took its room from the text above the rows, which was cut
+// off: the window grows to show both whole, the rows giving way first.
+TEST(QuestionTableDialog, ANoticeOfSeveralLinesLeftTheTextAboveItWhole)
+{
+    QuestionTable t = table(2);
+    t.text = QStringLiteral("Family\n\n") + QString(QStringLiteral("The files cannot tell whether an earlier version "
+                                                                   "posted these deposit entries. "))
+                                               .repeated(6);
+    QStringList lines;
+    for (int i = 0; i < 5; ++i)
+        lines << QStringLiteral("TD%1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 20,000.00 through bank account "
+                                "1, beyond the 10,250.00 the record carries; turned, 40,000.00 comes out of bank "
+                                "account 1.")
+                     .arg(i + 1);
+    lines << QStringLiteral("OK again keeps these answers as they are; correct any that is a slip.");
+    t.check = [&](const QuestionTable&) -> std::optional<QuestionTable::Refusal> {
+        return QuestionTable::Refusal{0, 0, lines.join(QLatin1Char('\n')), true};
+    };
+    const bool ok = ask(t, [&](QuestionTableDialog& d) {
+        type(d.answerBox(0, 0), QStringLiteral("1"));
+        press(Qt::Key_Return);
+        ASSERT_TRUE(d.isVisible());
+        QApplication::processEvents();
+        for (QLabel* label : d.findChildren<QLabel*>())
+            if (label == d.reasonLabel() || label->text() == t.text) {
+                SCOPED_TRACE(label->text().left(20).toStdString());
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            }
+        EXPECT_LE(d.frameGeometry().height(), d.screen()->availableGeometry().height());
+        press(Qt::Key_Return);
+    });
+    EXPECT_TRUE(ok);
 }
 
 TEST(QuestionTableDialog, EscapeOrTheCloseBoxAsksBeforeThrowingAwayAnswersTyped)

@@ -23,6 +23,7 @@ void registerEntryWindows(WindowRegistry& registry)
     registry.registerDialog(Win::BuyList, {.help = 313});
     registry.registerProcedure(Win::CheckEarlierDeposits, [](App& app) { OfferToTurnEarlierDepositPostings(app); });
     registry.registerProcedure(Win::KeepEarlierDepositTies, [](App& app) { SaveFoldedLedger(app); });
+    registry.registerProcedure(Win::TurnRemovedDeposits, [](App& app) { TurnRemovedPortfolioDeposits(app); });
 }
 
 } // namespace vemo
