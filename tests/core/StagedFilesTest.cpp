@@ -260,6 +260,14 @@ QByteArray resealed(QByteArray text)
     return body + "END " + crcOf(body) + '\n';
 }
 
+// A file's line of a journal as an earlier version wrote it (no old content told): `name` in
+// `folder` was there, to take `bytes` from the staged copy `tmp`, its old content kept as `keep`.
+QByteArray earlierLine(const QString& folder, const char* name, const char* tmp, const char* keep, const QByteArray& bytes)
+{
+    return "1\t" + QByteArray::number(bytes.size()) + '\t' + crcOf(bytes) + '\t'
+        + QFile::encodeName(QDir::cleanPath(folder)).toPercentEncoding() + '\t' + name + '\t' + tmp + '\t' + keep + '\n';
+}
+
 // Every file in the folders of the kept copies ("vemo-kept-...") of a folder, with its bytes.
 QMap<QString, QByteArray> keptFiles(const TestFolder& t)
 {
@@ -352,9 +360,9 @@ TEST(CommitRecovery, AnUnusableJournalWhoseCopiesCannotBeSetAsideStays)
     EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 6);  // with the mark
 }
 
-// A journal may name a file of the program's folders as the writers reach it: a data file
-// that is a link into another folder, a folder whose stored name differs from the disk's in
-// letter case.
+// A journal may name a file of the program's folders as the writers reach it: a data file that
+// is a link into another folder (replaced by name now; an earlier version wrote through it), a
+// folder whose stored name differs from the disk's in letter case.
 TEST(CommitRecovery, AFileReachedThroughALinkOrAnotherLetterCaseIsRecovered)
 {
     {
@@ -366,10 +374,36 @@ TEST(CommitRecovery, AFileReachedThroughALinkOrAnotherLetterCaseIsRecovered)
         ASSERT_TRUE(QFile::link(elsewhere.file("real.dat"), f.data.file("a.dat")));
         crashAtRename(f, 3);
         EXPECT_EQ(f.recover().outcome, files::CommitRecovery::Outcome::Completed);
+        EXPECT_EQ(elsewhere.read("real.dat"), "old a");
+        EXPECT_FALSE(QFileInfo(f.data.file("a.dat")).isSymLink());
+        EXPECT_EQ(f.both(), NewTwo);
+        EXPECT_TRUE(hidden(elsewhere).isEmpty()) << hidden(elsewhere).join(' ').toStdString();
+    }
+    {
+        SCOPED_TRACE("a link an earlier version wrote through");
+        TwoFolders f;
+        TestFolder elsewhere;
+        QFile::remove(f.data.file("a.dat"));
+        ASSERT_TRUE(QFile::link(elsewhere.file("real.dat"), f.data.file("a.dat")));
+        // real.dat was replaced through the link, B.DAT not yet, when the program stopped.
+        elsewhere.write("real.dat", "new a");
+        elsewhere.write(".real.dat.vemo-0123456789abcdef.old", "old a");
+        f.data.write(".B.DAT.vemo-fedcba9876543210.tmp", "new b");
+        f.data.write(".B.DAT.vemo-00112233445566ff.old", "old b");
+        f.data.write(files::CommitJournalName,
+                     resealed("VEMO-COMMIT 2\nWHAT older\n2\n"
+                              + earlierLine(elsewhere.path(), "real.dat", ".real.dat.vemo-aaaaaaaaaaaaaaaa.tmp",
+                                            ".real.dat.vemo-0123456789abcdef.old", "new a")
+                              + earlierLine(f.data.path(), "B.DAT", ".B.DAT.vemo-fedcba9876543210.tmp",
+                                            ".B.DAT.vemo-00112233445566ff.old", "new b")
+                              + "END 0\n"));
+        const files::CommitRecovery r = f.recover();
+        EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Completed) << r.problems.join('\n').toStdString();
         EXPECT_EQ(elsewhere.read("real.dat"), "new a");
         EXPECT_TRUE(QFileInfo(f.data.file("a.dat")).isSymLink());
-        EXPECT_EQ(f.both(), NewTwo);
+        EXPECT_EQ(f.data.read("B.DAT"), "new b");
         EXPECT_TRUE(hidden(elsewhere).isEmpty()) << hidden(elsewhere).join(' ').toStdString();  // the kept copy went
+        EXPECT_TRUE(hidden(f.data).isEmpty()) << hidden(f.data).join(' ').toStdString();
     }
     {
         SCOPED_TRACE("letter case");
@@ -889,9 +923,7 @@ TEST(CommitRecovery, AJournalOfTheEarlierNamingIsStillRecovered)
         if (changedSince)
             f.values.write("c.mv", "their c");
         auto line = [&](const TestFolder& t, const char* name, const char* tmp, const char* keep, const QByteArray& bytes) {
-            return "1\t" + QByteArray::number(bytes.size()) + '\t' + crcOf(bytes) + '\t'
-                + QFile::encodeName(QDir::cleanPath(t.path())).toPercentEncoding() + '\t' + name + '\t' + tmp + '\t' + keep
-                + '\n';
+            return earlierLine(t.path(), name, tmp, keep, bytes);
         };
         // a.dat was replaced, c.mv not yet, when the program stopped.
         f.data.write("a.dat", "new a");
@@ -2234,22 +2266,114 @@ TEST(StagedFiles, ARemovalTakesALinkItselfAndPutsItBackAsALink)
 {
     eachStepLeavesAllOldOrAllNew<LinkedFiles>([](const LinkedFiles& f) { return f.run(); }, LinkedFiles::before(),
                                                LinkedFiles::after(), "remove", 3);
-    // A link written through and then removed goes, and what it names stays as it was; one
-    // removed and then written through is written through and stays.
+    // A link written and then removed goes; one removed and then written gives its place to a
+    // plain file: what each named stays as it was.
     LinkedFiles f;
     {
         files::StagedFiles set(f.data.path());
-        ASSERT_FALSE(set.stage(f.data.file("DORI2.ADJ"), "through the link"));
+        ASSERT_FALSE(set.stage(f.data.file("DORI2.ADJ"), "in the link's place"));
         ASSERT_FALSE(set.stageRemoval(f.data.file("DORI2.ADJ")));
         ASSERT_FALSE(set.stageRemoval(f.data.file("DORI7.OPT")));
-        ASSERT_FALSE(set.stage(f.data.file("DORI7.OPT"), "through the link"));
+        ASSERT_FALSE(set.stage(f.data.file("DORI7.OPT"), "in the link's place"));
         ASSERT_FALSE(set.commit());
     }
     EXPECT_EQ(f.data.read("DORI1.ADJ"), "portfolio 1's trail");
-    EXPECT_FALSE(QFileInfo(f.data.file("DORI2.ADJ")).isSymLink());
-    EXPECT_TRUE(QFileInfo(f.data.file("DORI7.OPT")).isSymLink());
-    EXPECT_EQ(f.outside.read("options.txt"), "through the link");
+    EXPECT_FALSE(QFileInfo(f.data.file("DORI2.ADJ")).isSymLink() || QFileInfo::exists(f.data.file("DORI2.ADJ")));
+    EXPECT_FALSE(QFileInfo(f.data.file("DORI7.OPT")).isSymLink());
+    EXPECT_EQ(f.data.read("DORI7.OPT"), "in the link's place");
+    EXPECT_EQ(f.outside.read("options.txt"), "not the program's");
     EXPECT_TRUE(hidden(f.data).isEmpty()) << hidden(f.data).join(' ').toStdString();
+}
+
+namespace {
+
+// A data folder where a change writes new content in the place of links: portfolio 2's
+// adjustments trail linked to portfolio 1's, portfolio 7's options file linked to a file
+// outside it, its dividends file a link that names nothing outside it, its deposits file a
+// link to a folder outside it.
+struct ReplacedLinks {
+    TestFolder data, outside;
+    ReplacedLinks()
+    {
+        data.write("DORI1.ADJ", "portfolio 1's trail");
+        data.write("a.dat", "old a");
+        outside.write("options.txt", "not the program's");
+        QDir(outside.path()).mkpath("folder/inside");
+        EXPECT_TRUE(QFile::link(data.file("DORI1.ADJ"), data.file("DORI2.ADJ")));
+        EXPECT_TRUE(QFile::link(outside.file("options.txt"), data.file("DORI7.OPT")));
+        EXPECT_TRUE(QFile::link(outside.file("none.txt"), data.file("DORI7.DIV")));
+        EXPECT_TRUE(QFile::link(outside.file("folder"), data.file("DORI7.DEP")));
+    }
+    static QStringList names() { return {"a.dat", "DORI2.ADJ", "DORI7.OPT", "DORI7.DIV", "DORI7.DEP"}; }
+    FileError run() const
+    {
+        files::StagedFiles set(data.path());
+        for (const QString& name : names())
+            if (FileError e = set.stage(data.file(name), "new " + name.toLatin1()))
+                return e;
+        return set.commit();
+    }
+    // Every entry, hidden ones too (not a data folder's mark): a link as "-> " and what it
+    // names, a folder as "<folder>".
+    QMap<QString, QByteArray> both() const
+    {
+        QMap<QString, QByteArray> out;
+        for (const TestFolder* t : {&data, &outside})
+            for (const QFileInfo& fi : QDir(t->path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                      | QDir::NoDotAndDotDot)) {
+                if (fi.fileName() == FolderMarkName)
+                    continue;
+                const QString name = (t == &outside ? "outside/" : "") + fi.fileName();
+                const QString named = QFile::symLinkTarget(fi.absoluteFilePath());
+                const QString shown = (QFileInfo(named).dir() == QDir(data.path()) ? "" : "outside/") + QFileInfo(named).fileName();
+                out[name] = fi.isSymLink() ? "-> " + QFile::encodeName(shown)
+                    : fi.isDir()           ? QByteArray("<folder>")
+                                           : t->read(fi.fileName());
+            }
+        return out;
+    }
+    files::CommitRecovery recover() const { return files::recoverCommit(data.path(), {}); }
+    static QMap<QString, QByteArray> before()
+    {
+        return {{"DORI1.ADJ", "portfolio 1's trail"}, {"a.dat", "old a"}, {"outside/options.txt", "not the program's"},
+                {"outside/folder", "<folder>"}, {"DORI2.ADJ", "-> DORI1.ADJ"}, {"DORI7.OPT", "-> outside/options.txt"},
+                {"DORI7.DIV", "-> outside/none.txt"}, {"DORI7.DEP", "-> outside/folder"}};
+    }
+    static QMap<QString, QByteArray> after()
+    {
+        QMap<QString, QByteArray> out{{"DORI1.ADJ", "portfolio 1's trail"}, {"outside/options.txt", "not the program's"},
+                                      {"outside/folder", "<folder>"}};
+        for (const QString& name : names())
+            out[name] = "new " + name.toLatin1();
+        return out;
+    }
+};
+
+} // namespace
+
+// A change wrote its new content through a link in a file's place: portfolio 2's trail into
+// portfolio 1's, a file outside the data folder overwritten, a file made outside by a link that
+// named nothing, and a link to a folder failed as a device error. A file is replaced by name:
+// the link is kept under the change's name till the change is done and put back as a link when
+// it is undone, and what it names is never written; failed or stopped at any step, once a start
+// has run every link is there as it was or replaced, and nothing outside is touched or made.
+TEST(StagedFiles, AChangeReplacesALinkInAFilesPlaceAndPutsItBackAsALink)
+{
+    eachStepLeavesAllOldOrAllNew<ReplacedLinks>([](const ReplacedLinks& f) { return f.run(); }, ReplacedLinks::before(),
+                                                ReplacedLinks::after(), "rename", 5);
+    // Where the file system gives no second names, the link is kept as a link of its own.
+    ReplacedLinks f;
+    static int renames = 0;
+    renames = 0;
+    files::faultHook = [](const char* step) {
+        if (std::strcmp(step, "keep") == 0)
+            return EPERM;
+        return std::strcmp(step, "rename") == 0 && ++renames == 5 ? ENOSPC : 0;
+    };
+    const FileError e = f.run();
+    files::faultHook = nullptr;
+    EXPECT_TRUE(e);
+    EXPECT_EQ(f.both(), ReplacedLinks::before());
 }
 
 namespace {
