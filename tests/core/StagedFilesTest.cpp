@@ -2065,6 +2065,50 @@ struct WithRemoval : TwoFolders {
 void crashBeforeRemoval(const WithRemoval& f) { crashAt("remove", 1, [&f] { (void)f.run(); }); }
 void crashAfterRemoval(const WithRemoval& f) { crashAt("rename", 2, [&f] { (void)f.run(); }); }
 
+// gone.dat's kept name, removed by another hand (a cleaner of old files).
+void removeKeptName(const WithRemoval& f)
+{
+    const QStringList kept = QDir(f.data.path()).entryList({".gone.dat.vemo-*.old"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_TRUE(QFile::remove(f.data.file(kept[0])));
+}
+
+// Another hand removes gone.dat while the commit is at its turn, which finds it gone; then the
+// rename of B.DAT fails (`stop`: the program dies there; else it fails and so does every putting
+// back, leaving the journal for the start).
+void goneAtItsTurn(const WithRemoval& f, bool stop)
+{
+    static QString gone;
+    static int renames = 0;
+    gone = f.data.file("gone.dat");
+    renames = 0;
+    if (stop) {
+        crashAt("rename", 2, [&f] {
+            const files::FaultHook dies = files::faultHook;
+            static files::FaultHook next;
+            next = dies;
+            files::faultHook = [](const char* step) {
+                if (std::strcmp(step, "remove") == 0)
+                    QFile::remove(gone);
+                return next(step);
+            };
+            (void)f.run();
+        });
+        return;
+    }
+    files::faultHook = [](const char* step) {
+        if (std::strcmp(step, "remove") == 0)
+            QFile::remove(gone);
+        if (std::strcmp(step, "rename") == 0 && ++renames == 2)
+            return ENOSPC;
+        return std::strcmp(step, "put back") == 0 ? EIO : 0;
+    };
+    const FileError e = f.run();
+    files::faultHook = nullptr;
+    EXPECT_EQ(e.leftNew, QStringList{f.data.file("a.dat")});
+    EXPECT_TRUE(e.leftRemoved.isEmpty());
+}
+
 } // namespace
 
 // The target's files that a duplicate's source lacked were removed after its change: a stop
@@ -2080,7 +2124,10 @@ TEST(StagedFiles, AFileRemovedWithItsChangeGoesOrStaysWithTheOthersWhateverFails
 // A start after a stop in a change that removes a file: the removal finished with the change,
 // or the file put back from its kept copy with the change undone, also where it was gone
 // already; where it holds something else (changed since, or made again after the removal) it is
-// told and neither it nor any copy is touched.
+// told and neither it nor any copy is touched. An undo said "undone" while a file it removes,
+// whose kept name another hand had removed after its turn, was neither back nor named: that is
+// lost and told, and nothing is undone; one gone before its turn stays gone and is told, where
+// the journal or the files before it show that its turn had not come.
 TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereChangedSince)
 {
     struct Case {
@@ -2089,6 +2136,8 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
         Outcome outcome;
         QMap<QString, QByteArray> settled;  // for a change settled
         QStringList changed, removed;       // for one that is not, as the test folders name them
+        QStringList lost;                   // those whose old content is gone with its kept name
+        bool toldGone = false;              // settled, gone.dat told as gone before its turn
     };
     const auto theirs = [](const char* name) { return [name](const WithRemoval& f) { f.data.write(name, "theirs"); }; };
     const Case cases[] = {
@@ -2101,12 +2150,32 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
              crashBeforeRemoval(f);
              ASSERT_TRUE(QFile::remove(f.data.file("gone.dat")));
          }, Outcome::Completed, NewTwo},
-        {"gone by another hand before its turn, the change undone: nothing of the change to put back",
+        {"gone by another hand at its turn, as the journal says, the change undone: told, it stays gone",
+         [](const WithRemoval& f) {
+             goneAtItsTurn(f, true);
+             cutStagedCopy(f);
+         }, Outcome::Undone, OldTwo, {}, {}, {}, true},
+        {"gone by another hand at its turn, the undo failed: the next start tells it, it stays gone",
+         [](const WithRemoval& f) { goneAtItsTurn(f, false); }, Outcome::Undone, OldTwo, {}, {}, {}, true},
+        {"gone by another hand, a.dat's turn not come: told, it stays gone", [](const WithRemoval& f) {
+             crashAt("rename", 1, [&f] { (void)f.run(); });
+             ASSERT_TRUE(QFile::remove(f.data.file("gone.dat")));
+             cutStagedCopy(f);
+         }, Outcome::Undone, OldTwo, {}, {}, {}, true},
+        {"its kept name removed by another hand after its turn, the change undone: lost, told, nothing undone",
+         [](const WithRemoval& f) {
+             crashAfterRemoval(f);
+             removeKeptName(f);
+             cutStagedCopy(f);
+         }, Outcome::Failed, {}, {}, {"gone.dat"}, {"gone.dat"}},
+        // A stop just before its turn or just after it leaves the same: without its kept name it
+        // cannot be told which, and it is told as lost rather than passed over.
+        {"gone by another hand, a stop just before its turn: told as lost",
          [](const WithRemoval& f) {
              crashBeforeRemoval(f);
              ASSERT_TRUE(QFile::remove(f.data.file("gone.dat")));
              cutStagedCopy(f);
-         }, Outcome::Undone, OldTwo},
+         }, Outcome::Failed, {}, {}, {"gone.dat"}, {"gone.dat"}},
         {"removed at its turn, the change undone: put back from its kept name", [](const WithRemoval& f) {
              crashAfterRemoval(f);
              cutStagedCopy(f);
@@ -2131,9 +2200,12 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
         const auto left = f.both();
         const files::CommitRecovery r = f.recover();
         EXPECT_EQ(r.outcome, c.outcome) << r.problems.join('\n').toStdString();
+        const QString goneTold = f.data.file("gone.dat") + ", which the change removes, was gone before the change reached "
+                                                          "it, so it could not be put back";
         if (c.outcome != Outcome::Failed) {
             EXPECT_EQ(f.both(), c.settled);
             EXPECT_TRUE(hidden(f.data).isEmpty() && hidden(f.values).isEmpty());
+            EXPECT_EQ(r.problems, c.toldGone ? QStringList{goneTold} : QStringList{});
             continue;
         }
         auto paths = [&f](const QStringList& names) {
@@ -2144,6 +2216,9 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
         };
         EXPECT_EQ(r.changed, paths(c.changed));
         EXPECT_EQ(r.removedFiles, paths(c.removed));
+        EXPECT_EQ(r.lostOld, paths(c.lost));
+        for (const QString& lost : paths(c.lost))
+            EXPECT_TRUE(r.problems.contains("The old content of " + lost + " is lost")) << r.problems.join('\n').toStdString();
         EXPECT_FALSE(r.newFiles.contains(f.data.file("gone.dat")));
         EXPECT_EQ(f.both(), left);  // every file, the journal and every copy as they were
 
@@ -2152,6 +2227,7 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
         const files::CommitRecovery aside = files::setAsideCommit(f.data.path(), {f.values.path()});
         ASSERT_EQ(aside.outcome, Outcome::SetAside) << aside.problems.join('\n').toStdString();
         EXPECT_EQ(aside.removedFiles, r.removedFiles);
+        EXPECT_EQ(aside.lostOld, r.lostOld);
         const auto kept = keptFiles(f.data);
         EXPECT_EQ(std::any_of(kept.keyValueBegin(), kept.keyValueEnd(), [](const auto& k) {
             return k.first.startsWith("gone.dat.before-") && k.second == "old g";
