@@ -181,6 +181,28 @@ TEST_F(Sources, AChartingCloseBelowZeroGaveTheDayBeforesCloseInSilence)
     main->unloadWindow(Win::MPrice);
 }
 
+// A charting file whose last record was cut short gave the day before's close as the newest,
+// in silence: it is named in the update's one box, the code unpriced, the update incomplete.
+TEST_F(Sources, AChartingFileCutShortGaveTheDayBeforesCloseInSilence)
+{
+    portfolios();
+    write("vemochart", "");
+    write("data/BHP.wdt", vemo::test::wdtBytes({{"20240314", 2.94f}}) + vemo::test::wdtBytes({{"20240315", 3.1f}}).left(30));
+    write("data/AMP.wdt", vemo::test::wdtBytes({{"20240315", 3}}));
+    start();
+    update(3);
+    EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|"}));
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text, "The charting file " + root
+                                              + "data/BHP.wdt is cut short: its last record holds 30 of its 50 bytes, so "
+                                                "the newest close of BHP cannot be read: BHP is left without a price.");
+    TaskBox* box = main->taskBoxController().window();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
+    box->command1()->click();
+    main->unloadWindow(Win::MPrice);
+}
+
 // A fixed value that is no number once dropped out of the update without a word: it is told as
 // the fixed values are read, and the update goes on without it.
 TEST_F(Sources, AFixedValueThatIsNoNumberIsToldAndTheUpdateGoesOn)
