@@ -5,7 +5,9 @@
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
 #include "core/ListMessage.h"
+#include "support/FileSizeLimit.h"
 #include "support/IoFaults.h"
+#include "support/OwnFileSystems.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
 #include <QDir>
@@ -18,7 +20,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/mount.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -2454,19 +2455,6 @@ TEST(StagedFiles, AChangeReplacesALinkInAFilesPlaceAndPutsItBackAsALink)
 
 namespace {
 
-// A small file system of its own mounted on a fresh folder, as a stick or a card: its root has
-// the inode number of every other root of its kind. Not mounted where this may not mount.
-struct OwnFileSystem {
-    TestFolder at;
-    bool mounted = false;
-    OwnFileSystem() { mounted = ::mount("tmpfs", QFile::encodeName(at.path()).constData(), "tmpfs", 0, "size=4m") == 0; }
-    ~OwnFileSystem()
-    {
-        if (mounted)
-            ::umount2(QFile::encodeName(at.path()).constData(), MNT_DETACH);
-    }
-};
-
 // A backup of three files of `data` into `bak` as one change.
 FileError backUp(const QString& data, const TestFolder& bak, const QByteArray& whose)
 {
@@ -2477,6 +2465,67 @@ FileError backUp(const QString& data, const TestFolder& bak, const QByteArray& w
     return set.commit();
 }
 
+// A data folder copied with its hidden files from `first` into `copy` (each the root of a file
+// system of its own, whose folder number every such root shares), both backing up into `bak`:
+// the first's change stopped part-way is completed by its own start, and the copy's start (before
+// or after it) removes none of its copies, nor later ones; the copy's changes get a mark of
+// their own.
+void copiedRootBacksUpBesideItsOriginal(const QString& first, const QString& copy, const TestFolder& bak, bool copyFirst)
+{
+    ASSERT_FALSE(backUp(first, bak, "first, the first time: "));  // the mark is made
+    ASSERT_TRUE(QFile::exists(first + "/" + FolderMarkName));
+    for (const QString& name : QDir(first).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(first + "/" + name, copy + "/" + name)) << name.toStdString();
+
+    crashAt("rename", 2, [&] { (void)backUp(first, bak, "first: "); });
+    const QStringList pending = hidden(bak);
+    ASSERT_EQ(pending.size(), 5);  // two staged copies, two kept old contents and the change's mark
+    if (copyFirst) {
+        const files::CommitRecovery r = files::recoverCommit(copy, {bak.path()});
+        EXPECT_EQ(r.outcome, Outcome::Nothing);
+        EXPECT_EQ(r.workFilesRemoved, 0);
+        EXPECT_EQ(hidden(bak), pending);
+    }
+    const files::CommitRecovery r = files::recoverCommit(first, {bak.path()});
+    EXPECT_EQ(r.outcome, Outcome::Completed) << r.problems.join('\n').toStdString();
+    EXPECT_TRUE(r.problems.isEmpty());
+    for (const char* name : {"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"})
+        EXPECT_EQ(bak.read(name), QByteArray("first: ") + name);
+    EXPECT_TRUE(hidden(bak).isEmpty());
+    // The copy's own changes get a mark of their own, and its start leaves the first's alone.
+    ASSERT_FALSE(backUp(copy, bak, "copy: "));
+    auto markIn = [](const QString& folder) {
+        QFile f(folder + "/" + FolderMarkName);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().left(8) : QByteArray();
+    };
+    EXPECT_NE(markIn(copy), markIn(first));
+    crashAt("rename", 2, [&] { (void)backUp(first, bak, "first again: "); });
+    EXPECT_EQ(files::recoverCommit(copy, {bak.path()}).workFilesRemoved, 0);
+    EXPECT_EQ(files::recoverCommit(first, {bak.path()}).outcome, Outcome::Completed);
+}
+
+// Folders the identity seam gives one folder number on two file systems, as the roots of two
+// sticks have.
+struct TwoRootsOfOneNumber {
+    static inline QString one, two;
+    TwoRootsOfOneNumber(const QString& a, const QString& b)
+    {
+        one = QDir::cleanPath(a);
+        two = QDir::cleanPath(b);
+        files::folderIdentityHook = [](const QString& folder, quint64* inode, quint64* system) {
+            const QString f = QDir::cleanPath(folder);
+            if (f != one && f != two)
+                return false;
+            *inode = 2;  // the root of a file system of the most common kinds
+            *system = f == one ? 0x5eed0001 : 0x5eed0002;
+            return true;
+        };
+    }
+    ~TwoRootsOfOneNumber() { files::folderIdentityHook = nullptr; }
+    TwoRootsOfOneNumber(const TwoRootsOfOneNumber&) = delete;
+    TwoRootsOfOneNumber& operator=(const TwoRootsOfOneNumber&) = delete;
+};
+
 } // namespace
 
 // Two data folders at the roots of two sticks, one copied from the other with its hidden files,
@@ -2484,50 +2533,35 @@ FileError backUp(const QString& data, const TestFolder& bak, const QByteArray& w
 // folder, the first stopped part-way, the second's start deleted the first one's pending copies
 // without a word, and the first one's start then called old contents lost, for good. A mark
 // holds only on the file system it was made on: the copy's is none, and its start keeps every
-// work file it cannot know for its own, started before the first one's or after.
+// work file it cannot know for its own, started before the first one's or after. Here on two
+// real file systems, each mounted in a namespace of the test's own.
 TEST(CommitRecovery, ADataFolderCopiedToAnotherDisksRootKeepsNoneOfTheOriginalsCopies)
 {
     for (const bool copyFirst : {true, false}) {
         SCOPED_TRACE(copyFirst ? "the copy started first" : "the first started first");
-        OwnFileSystem one, two;
-        if (!one.mounted || !two.mounted)
-            GTEST_SKIP() << "no file system can be mounted here";
-        TestFolder bak;
-        const QString first = one.at.path(), copy = two.at.path();
-        ASSERT_FALSE(backUp(first, bak, "first, the first time: "));  // the mark is made
-        ASSERT_TRUE(QFile::exists(first + "/" + FolderMarkName));
-        for (const QString& name : QDir(first).entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::copy(first + "/" + name, copy + "/" + name)) << name.toStdString();
-        struct stat a {}, b {};
-        ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &a), 0);
-        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &b), 0);
-        ASSERT_EQ(a.st_ino, b.st_ino);  // what the mark once held alone
+        TestFolder one, two, bak;
+        std::string why;
+        const bool ran = onOwnFileSystems({one.path(), two.path()}, "4m", [&] {
+            struct stat a {}, b {};
+            ASSERT_EQ(::stat(QFile::encodeName(one.path()).constData(), &a), 0);
+            ASSERT_EQ(::stat(QFile::encodeName(two.path()).constData(), &b), 0);
+            ASSERT_EQ(a.st_ino, b.st_ino);  // what the mark once held alone
+            copiedRootBacksUpBesideItsOriginal(one.path(), two.path(), bak, copyFirst);
+        }, &why);
+        if (!ran)
+            GTEST_SKIP() << "no file system of its own can be mounted here (" << why << ")";
+    }
+}
 
-        crashAt("rename", 2, [&] { (void)backUp(first, bak, "first: "); });
-        const QStringList pending = hidden(bak);
-        ASSERT_EQ(pending.size(), 5);  // two staged copies, two kept old contents and the change's mark
-        if (copyFirst) {
-            const files::CommitRecovery r = files::recoverCommit(copy, {bak.path()});
-            EXPECT_EQ(r.outcome, Outcome::Nothing);
-            EXPECT_EQ(r.workFilesRemoved, 0);
-            EXPECT_EQ(hidden(bak), pending);
-        }
-        const files::CommitRecovery r = files::recoverCommit(first, {bak.path()});
-        EXPECT_EQ(r.outcome, Outcome::Completed) << r.problems.join('\n').toStdString();
-        EXPECT_TRUE(r.problems.isEmpty());
-        for (const char* name : {"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"})
-            EXPECT_EQ(bak.read(name), QByteArray("first: ") + name);
-        EXPECT_TRUE(hidden(bak).isEmpty());
-        // The copy's own changes get a mark of their own, and its start leaves the first's alone.
-        ASSERT_FALSE(backUp(copy, bak, "copy: "));
-        auto markIn = [](const QString& folder) {
-            QFile f(folder + "/" + FolderMarkName);
-            return f.open(QIODevice::ReadOnly) ? f.readAll().left(8) : QByteArray();
-        };
-        EXPECT_NE(markIn(copy), markIn(first));
-        crashAt("rename", 2, [&] { (void)backUp(first, bak, "first again: "); });
-        EXPECT_EQ(files::recoverCommit(copy, {bak.path()}).workFilesRemoved, 0);
-        EXPECT_EQ(files::recoverCommit(first, {bak.path()}).outcome, Outcome::Completed);
+// The same wherever nothing can be mounted: the two folders are given one folder number on two
+// file systems, as two sticks' roots have, by the seam the mark's identity is read through.
+TEST(CommitRecovery, TwoFoldersOfOneNumberOnTwoFileSystemsAreToldApartWhereNothingCanBeMounted)
+{
+    for (const bool copyFirst : {true, false}) {
+        SCOPED_TRACE(copyFirst ? "the copy started first" : "the first started first");
+        TestFolder one, two, bak;
+        const TwoRootsOfOneNumber roots(one.path(), two.path());
+        copiedRootBacksUpBesideItsOriginal(one.path(), two.path(), bak, copyFirst);
     }
 }
 
@@ -2557,28 +2591,50 @@ TEST(CommitRecovery, AMarkMadeOnAnotherFileSystemIsNotTakenAsTheDataFoldersOwn)
 }
 
 // Deleting a portfolio's files on a full disk was refused for want of room for copies of them.
-// A file that goes is kept by a rename: the deletion needs room for its journal only.
+// A file that goes is kept by a rename: the deletion needs room for its journal only. Here on a
+// nearly full file system of its own, mounted in a namespace of the test's own.
 TEST(StagedFiles, ARemovalNeedsNoRoomForACopyOfWhatGoes)
 {
-    OwnFileSystem disk;
-    if (!disk.mounted)
-        GTEST_SKIP() << "no file system can be mounted here";
-    const QString data = disk.at.path();
-    QFile big(data + "/DORI2.EQY");
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_EQ(big.write(QByteArray(2 << 20, 'x')), 2 << 20);
-    big.close();
-    struct statvfs fs {};
-    ASSERT_EQ(::statvfs(QFile::encodeName(data).constData(), &fs), 0);
-    QFile filler(data + "/filler");
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    filler.write(QByteArray(qsizetype(fs.f_bavail * fs.f_frsize) - 64 * 1024, 'f'));
-    filler.close();
-    files::StagedFiles set(data);
-    ASSERT_FALSE(set.stageRemoval(data + "/DORI2.EQY"));
-    EXPECT_FALSE(set.commit());
-    EXPECT_FALSE(QFile::exists(data + "/DORI2.EQY"));
-    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    TestFolder disk;
+    const QString data = disk.path();
+    std::string why;
+    const bool ran = onOwnFileSystems({data}, "4m", [&] {
+        QFile big(data + "/DORI2.EQY");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_EQ(big.write(QByteArray(2 << 20, 'x')), 2 << 20);
+        big.close();
+        struct statvfs fs {};
+        ASSERT_EQ(::statvfs(QFile::encodeName(data).constData(), &fs), 0);
+        QFile filler(data + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        filler.write(QByteArray(qsizetype(fs.f_bavail * fs.f_frsize) - 64 * 1024, 'f'));
+        filler.close();
+        files::StagedFiles set(data);
+        ASSERT_FALSE(set.stageRemoval(data + "/DORI2.EQY"));
+        EXPECT_FALSE(set.commit());
+        EXPECT_FALSE(QFile::exists(data + "/DORI2.EQY"));
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    }, &why);
+    if (!ran)
+        GTEST_SKIP() << "no file system of its own can be mounted here (" << why << ")";
+}
+
+// The same wherever nothing can be mounted: no write of the change may pass a file-size limit
+// far below the file that goes, so none of them can be a copy of it.
+TEST(StagedFiles, ARemovalWritesNoCopyOfWhatGoes)
+{
+    TestFolder t;
+    t.write("DORI2.EQY", QByteArray(2 << 20, 'x'));
+    FileError e;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        files::StagedFiles set(t.path());
+        e = set.stageRemoval(t.file("DORI2.EQY"));
+        if (!e)
+            e = set.commit();
+    }
+    EXPECT_FALSE(e) << e.description.toStdString();
+    EXPECT_TRUE(QDir(t.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // Where the file system cannot give a file a second name (some FAT mounts), the old content is
