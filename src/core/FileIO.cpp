@@ -408,8 +408,10 @@ int openTemp(const QString& target, QString* name, FileError* err, const QString
 
 void keepMode(int fd, const QString& target)
 {
+    // Only a file's: a link in the file's place that names a folder (or nothing) gives the new
+    // file no mode of a folder's.
     struct stat st {};
-    if (::stat(native(target).constData(), &st) == 0)
+    if (::stat(native(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
         (void)::fchmod(fd, st.st_mode & 07777);
 }
 

@@ -52,6 +52,8 @@ QString workFileName(const QString& target, QLatin1StringView ext, const QString
 // A new, empty file of that name, open for writing; -1 and `err` on failure. With all 16
 // digits given the name is tried once.
 int openTemp(const QString& target, QString* name, FileError* err, const QString& digits = {});
+// Gives the file open at `fd` the permissions of the file at `target` (or the one a link there
+// names), where that is an ordinary file.
 void keepMode(int fd, const QString& target);
 FileError writeAll(int fd, QByteArrayView data, const QString& target);
 FileError syncAndClose(int fd, const QString& target);

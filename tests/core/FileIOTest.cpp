@@ -295,6 +295,7 @@ TEST(FileIO, ASaveReplacesALinkInTheFilesPlaceAndNeverWritesWhatItNames)
                                              {"DORI7.OPT", "copy of DORI7.OPT"}, {"DORI7.DIV", "copy of DORI7.DIV"},
                                              {"DORI7.DEP", "copy of DORI7.DEP"}}));
         EXPECT_EQ(entriesOf(outside.path()), outsideBefore);
+        EXPECT_FALSE(QFileInfo(data.file("DORI7.DEP")).permission(QFileDevice::ExeOwner));  // no folder's mode
     }
 }
 
