@@ -3,6 +3,7 @@
 #include "core/FileIO.h"
 #include "support/FileSizeLimit.h"
 #include "support/IoFaults.h"
+#include "support/LinkKinds.h"
 #include "support/PipeInPlace.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -281,12 +282,7 @@ TEST(FileIO, ASaveReplacesALinkInTheFilesPlaceAndNeverWritesWhatItNames)
         SCOPED_TRACE(how);
         TestFolder data, outside;
         data.write("DORI1.EQY", "portfolio 1's trades");
-        outside.write("options.txt", "not the program's");
-        QDir(outside.path()).mkpath("folder/inside");
-        ASSERT_TRUE(QFile::link(data.file("DORI1.EQY"), data.file("DORI7.EQY")));
-        ASSERT_TRUE(QFile::link(outside.file("options.txt"), data.file("DORI7.OPT")));
-        ASSERT_TRUE(QFile::link(outside.file("none.txt"), data.file("DORI7.DIV")));
-        ASSERT_TRUE(QFile::link(outside.file("folder"), data.file("DORI7.DEP")));
+        linkEachKind(data, outside, "DORI1.EQY", {"DORI7.EQY", "DORI7.OPT", "DORI7.DIV", "DORI7.DEP"});
         const auto outsideBefore = entriesOf(outside.path());
         for (const char* name : {"dori7.eqy", "DORI7.OPT", "DORI7.DIV", "DORI7.DEP"})
             EXPECT_FALSE(write(data.file(name), QByteArray("copy of ") + name)) << name;

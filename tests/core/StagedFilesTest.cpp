@@ -7,6 +7,7 @@
 #include "core/ListMessage.h"
 #include "support/FileSizeLimit.h"
 #include "support/IoFaults.h"
+#include "support/LinkKinds.h"
 #include "support/OwnFileSystems.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
@@ -2374,12 +2375,7 @@ struct ReplacedLinks {
     {
         data.write("DORI1.ADJ", "portfolio 1's trail");
         data.write("a.dat", "old a");
-        outside.write("options.txt", "not the program's");
-        QDir(outside.path()).mkpath("folder/inside");
-        EXPECT_TRUE(QFile::link(data.file("DORI1.ADJ"), data.file("DORI2.ADJ")));
-        EXPECT_TRUE(QFile::link(outside.file("options.txt"), data.file("DORI7.OPT")));
-        EXPECT_TRUE(QFile::link(outside.file("none.txt"), data.file("DORI7.DIV")));
-        EXPECT_TRUE(QFile::link(outside.file("folder"), data.file("DORI7.DEP")));
+        linkEachKind(data, outside, "DORI1.ADJ", {"DORI2.ADJ", "DORI7.OPT", "DORI7.DIV", "DORI7.DEP"});
     }
     static QStringList names() { return {"a.dat", "DORI2.ADJ", "DORI7.OPT", "DORI7.DIV", "DORI7.DEP"}; }
     FileError run() const

@@ -88,6 +88,25 @@ struct Sources : InMain {
         u->Command1->click();
         settle();
     }
+    // The update from the maker's charting files (BHP's file as `bhp`, AMP's closing at 3 on
+    // 15/03/2024) leaves BHP unpriced and tells `told` in its one box, and is incomplete.
+    void chartUpdateIncomplete(const QByteArray& bhp, const QString& told)
+    {
+        portfolios();
+        write("vemochart", "");
+        write("data/BHP.wdt", bhp);
+        write("data/AMP.wdt", vemo::test::wdtBytes({{"20240315", 3}}));
+        start();
+        update(3);
+        EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|"}));
+        ASSERT_EQ(env.prompter.shown.size(), 1);
+        EXPECT_EQ(env.prompter.shown[0].text, told);
+        TaskBox* box = main->taskBoxController().window();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
+        box->command1()->click();
+        main->unloadWindow(Win::MPrice);
+    }
 };
 
 } // namespace
@@ -164,43 +183,19 @@ TEST_F(Sources, AChartingCloseThatRoundsToNothingIsToldInTheUpdatesOneBox)
 // 15/3, the update complete. BHP is left unpriced, named in the one box, the update incomplete.
 TEST_F(Sources, AChartingCloseBelowZeroGaveTheDayBeforesCloseInSilence)
 {
-    portfolios();
-    write("vemochart", "");
-    write("data/BHP.wdt", vemo::test::wdtBytes({{"20240314", 2.94f}, {"20240315", -2.91f}}));
-    write("data/AMP.wdt", vemo::test::wdtBytes({{"20240315", 3}}));
-    start();
-    update(3);
-    EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|"}));
-    ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.prompter.shown[0].text, "The close of BHP on 15/03/2024 in the charting file " + root
-                                              + "data/BHP.wdt is -2.91, which is no price: BHP is left without a price.");
-    TaskBox* box = main->taskBoxController().window();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
-    box->command1()->click();
-    main->unloadWindow(Win::MPrice);
+    chartUpdateIncomplete(vemo::test::wdtBytes({{"20240314", 2.94f}, {"20240315", -2.91f}}),
+                          "The close of BHP on 15/03/2024 in the charting file " + root
+                              + "data/BHP.wdt is -2.91, which is no price: BHP is left without a price.");
 }
 
 // A charting file whose last record was cut short gave the day before's close as the newest,
 // in silence: it is named in the update's one box, the code unpriced, the update incomplete.
 TEST_F(Sources, AChartingFileCutShortGaveTheDayBeforesCloseInSilence)
 {
-    portfolios();
-    write("vemochart", "");
-    write("data/BHP.wdt", vemo::test::wdtBytes({{"20240314", 2.94f}}) + vemo::test::wdtBytes({{"20240315", 3.1f}}).left(30));
-    write("data/AMP.wdt", vemo::test::wdtBytes({{"20240315", 3}}));
-    start();
-    update(3);
-    EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|"}));
-    ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.prompter.shown[0].text, "The charting file " + root
-                                              + "data/BHP.wdt is cut short: its last record holds 30 of its 50 bytes, so "
-                                                "the newest close of BHP cannot be read: BHP is left without a price.");
-    TaskBox* box = main->taskBoxController().window();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
-    box->command1()->click();
-    main->unloadWindow(Win::MPrice);
+    chartUpdateIncomplete(vemo::test::wdtBytes({{"20240314", 2.94f}}) + vemo::test::wdtBytes({{"20240315", 3.1f}}).left(30),
+                          "The charting file " + root
+                              + "data/BHP.wdt is cut short: its last record holds 30 of its 50 bytes, so the newest close "
+                                "of BHP cannot be read: BHP is left without a price.");
 }
 
 // A fixed value that is no number once dropped out of the update without a word: it is told as
