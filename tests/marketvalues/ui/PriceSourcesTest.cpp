@@ -13,6 +13,7 @@
 #include "marketvalues/AutoPriceList.h"
 #include "marketvalues/ServiceFiles.h"
 #include "core/Ini.h"
+#include "core/ListMessage.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/FolderTree.h"
 #include "widgets/SheetView.h"
@@ -475,8 +476,11 @@ TEST_F(Sources, MetaStockFoldersThatGiveNoPriceAreToldOnceAndTheUpdateEndsIncomp
         "NAB is listed in the MetaStock folder " + d + "nab/, which is gone: NAB keeps its fixed value 30.50.",
         "TLS is listed in the MetaStock folder " + d + "tls/, which holds no index file any more: TLS is left without "
         "a price."};
-    EXPECT_EQ(env.prompter.lastMessage()->text,
-              lines.mid(0, 5).join('\n') + "\nand 1 more (6 in all, listed in the details)");
+    // In the text each line as the box shortens it: the test's folder may be of any length.
+    QStringList shown;
+    for (const QString& line : lines.mid(0, 5))
+        shown << ShortLine(line);
+    EXPECT_EQ(env.prompter.lastMessage()->text, shown.join('\n') + "\nand 1 more (6 in all, listed in the details)");
     EXPECT_EQ(env.prompter.lastMessage()->detail, lines.join('\n'));
     TaskBox* box = main->taskBoxController().window();
     ASSERT_NE(box, nullptr);
