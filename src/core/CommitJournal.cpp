@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
 #include <utility>
@@ -24,20 +25,31 @@ namespace {
 // process that left it: a list of the file layer's own, guarded for writers on other threads.
 struct PendingChange {
     QString journal;
-    QStringList targets;    // each as written and, where it exists, with its links followed
+    QStringList targets;    // each by name, as written and through any link of its folder
     bool complete = false;  // the change stands; only the removal of its journal failed
     QStringList marks;      // its marks in its other folders, which go with its journal
 };
 std::mutex pendingMutex;
 std::vector<PendingChange> pendingChanges;
 
-QStringList fileForms(const QString& path)
+// The forms of the name `path` (as written, and through any link of its folder); with
+// `followLink` those of what a link there names too, which a write in place reaches. A change
+// replaces and removes by name, so its files are named by name alone.
+QStringList fileForms(const QString& path, bool followLink)
 {
-    const QString p = finalTarget(resolve(path));
-    QStringList forms{QDir::cleanPath(QFileInfo(p).absoluteFilePath())};
-    const QString canonical = QFileInfo(p).canonicalFilePath();
-    if (!canonical.isEmpty() && canonical != forms.front())
-        forms << canonical;
+    QStringList forms;
+    auto add = [&forms](const QString& form) {
+        if (!form.isEmpty() && !forms.contains(form))
+            forms << form;
+    };
+    const QFileInfo fi(resolve(path));
+    add(QDir::cleanPath(fi.absoluteFilePath()));
+    if (const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath(); !folder.isEmpty())
+        add(dataFile(folder, fi.fileName()));
+    if (followLink && fi.isSymLink()) {
+        add(QDir::cleanPath(QFileInfo(finalTarget(fi.absoluteFilePath())).absoluteFilePath()));
+        add(fi.canonicalFilePath());
+    }
     return forms;
 }
 
@@ -95,7 +107,7 @@ void notePending(const QString& journal, const QStringList& targets, bool comple
 {
     PendingChange c{journal, {}, complete, marks};
     for (const QString& t : targets)
-        c.targets << fileForms(t);
+        c.targets << fileForms(t, false);
     const std::lock_guard lock(pendingMutex);
     std::erase_if(pendingChanges, [&journal](const PendingChange& p) { return p.journal == journal; });
     pendingChanges.push_back(std::move(c));
@@ -114,7 +126,7 @@ FileError pendingRefusal(const QString& path)
     const std::lock_guard lock(pendingMutex);
     if (pendingChanges.empty())
         return {};
-    const QStringList forms = fileForms(path);
+    const QStringList forms = fileForms(path, true);
     for (auto it = pendingChanges.begin(); it != pendingChanges.end();) {
         if (!standing(it->journal)) {  // settled meanwhile
             it = pendingChanges.erase(it);
@@ -177,12 +189,14 @@ namespace {
 // A file's line: whether it existed, the new content's length and checksum, its folder, its
 // name, its staged and kept copies, and the old content's length and checksum (which journals
 // of earlier versions end without). A file that goes is "R", a symbolic link that goes "L" (its
-// old content the link's text), with "-" for its new content and no staged copy (no earlier
-// version wrote either: it takes the line for one not as written).
+// old content the link's text), with "-" for its new content and no staged copy; a symbolic
+// link that new content replaces is "K", its old content the link's text (no earlier version
+// wrote any of the three: it takes the line for one not as written).
 QByteArray journalLine(const JournalEntry& e)
 {
+    const QByteArray kind = e.link ? "K" : e.existed ? "1" : "0";
     const QByteArray head = e.removal ? QByteArray(e.link ? "L\t-\t-" : "R\t-\t-")
-                                      : QByteArray(e.existed ? "1" : "0") + '\t' + QByteArray::number(e.size) + '\t' + e.hash;
+                                      : kind + '\t' + QByteArray::number(e.size) + '\t' + e.hash;
     return head + '\t' + QFile::encodeName(e.folder).toPercentEncoding() + '\t' + e.target.toUtf8().toPercentEncoding()
         + '\t' + e.tmp.toUtf8().toPercentEncoding() + '\t' + e.keep.toUtf8().toPercentEncoding() + '\t'
         + QByteArray::number(e.existed ? e.oldSize : -1) + '\t' + (e.existed ? e.oldHash : QByteArray()) + '\n';
@@ -199,6 +213,9 @@ QByteArray journalText(const Journal& j)
         + QByteArray::number(qsizetype(j.entries.size())) + '\n';
     for (const JournalEntry& e : j.entries)
         body += journalLine(e);
+    for (size_t i = 0; i < j.entries.size(); ++i)
+        if (j.entries[i].goneBeforeTurn)
+            body += GoneLine + QByteArray::number(qsizetype(i + 1)) + '\n';
     if (j.undoFailed)
         body += QByteArray(UndoFailedLine) + '\n';
     return body + "END " + crcText(body) + '\n';
@@ -217,6 +234,8 @@ int writeJournalFile(const QString& path, const QByteArray& data)
     return writeFlushed(path, data);
 }
 
+// A journal of an earlier version may name the file a link in one of the folders named (a
+// change then wrote through a link): such a file is allowed too. This version's never does.
 AllowedPlaces::AllowedPlaces(const QStringList& given)
 {
     for (const QString& f : given) {
@@ -254,13 +273,18 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
     QList<QByteArray> lines = body.split('\n');
     lines.removeLast();  // after the last line break
     Journal j;
+    std::vector<qsizetype> gone;  // the lines of files to go that were gone at their turns
     while (!lines.isEmpty() && lines.last().startsWith("STATE ")) {
         const QByteArray state = lines.takeLast();
         const QString kept = QString::fromUtf8(state.mid(qsizetype(sizeof(SetAsideLine)) - 1));
+        bool number = false;
+        const qsizetype goneAt = state.startsWith(GoneLine) ? state.mid(qsizetype(sizeof(GoneLine)) - 1).toLongLong(&number) : 0;
         if (state == UndoFailedLine)
             j.undoFailed = true;
         else if (state.startsWith(SetAsideLine) && plainFileName(kept) && kept.startsWith(KeptPrefix))
             j.keptFolder = kept;
+        else if (number && goneAt >= 1)
+            gone.push_back(goneAt);
         else
             return bad(QStringLiteral("a line is not as written"));
     }
@@ -276,9 +300,9 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
         if (!fileLineFields(f))
             return bad(QStringLiteral("a line is not as written"));
         JournalEntry e;
-        e.link = f[0] == "L";
-        e.removal = e.link || f[0] == "R";
-        e.existed = e.removal || f[0] == "1";
+        e.link = f[0] == "L" || f[0] == "K";
+        e.removal = f[0] == "L" || f[0] == "R";
+        e.existed = e.removal || f[0] == "1" || f[0] == "K";
         e.folder = cleanFolder(QFile::decodeName(QByteArray::fromPercentEncoding(f[3])));
         e.target = QString::fromUtf8(QByteArray::fromPercentEncoding(f[4]));
         e.tmp = QString::fromUtf8(QByteArray::fromPercentEncoding(f[5]));
@@ -289,7 +313,8 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
         } else {
             e.size = f[1].toLongLong(&ok);
             e.hash = f[2];
-            ok = ok && e.size >= 0 && (f[0] == "0" || f[0] == "1") && e.hash.size() == 8;
+            // A link replaced: only this version writes it, with the link's text told.
+            ok = ok && e.size >= 0 && (f[0] == "0" || f[0] == "1" || (f[0] == "K" && f.size() == 9)) && e.hash.size() == 8;
         }
         if (!ok)
             return bad(QStringLiteral("a line is not as written"));
@@ -305,6 +330,11 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
         if (!allowed.holds(e))
             return bad(QStringLiteral("it names a file outside the program's folders: ") + e.targetPath());
         j.entries.push_back(e);
+    }
+    for (const qsizetype at : gone) {
+        if (at > qsizetype(j.entries.size()) || !j.entries[size_t(at - 1)].removal)
+            return bad(QStringLiteral("a line is not as written"));
+        j.entries[size_t(at - 1)].goneBeforeTurn = true;
     }
     return j;
 }
@@ -358,20 +388,34 @@ FileError noteOld(const QString& target, bool link, const QString& digits, QStri
 // Errnos of a file system that cannot give a file a second name (some FAT mounts).
 bool noSecondNames(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK; }
 
+// A symbolic link of the same text as the link `from`, made at `to`; an errno or 0.
+int copyLink(const QString& from, const QString& to)
+{
+    QByteArray text(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(native(from).constData(), text.data(), size_t(text.size()));
+    if (n < 0 || n >= text.size())
+        return n < 0 ? errno : ENAMETOOLONG;
+    text.truncate(n);
+    return ::symlink(text.constData(), native(to).constData()) == 0 ? 0 : errno;
+}
+
 // Keeps the old content of `target` as `keep` at its turn, just before its new content is renamed
-// over it: a second name of the file's own storage, which once the rename is done has no other
-// name, so that nothing written later reaches it and nothing is written twice. Where the file
-// system has no second names, a flushed copy does (what a start finds of one cut short is told
-// by the checksum the journal carries). An errno or 0.
-int keepAtTurn(const QString& target, const QString& keep)
+// over it: a second name of the file's own storage (of the link itself, for a `link`, never of
+// what it names), which once the rename is done has no other name, so that nothing written later
+// reaches it and nothing is written twice. Where the file system has no second names, a flushed
+// copy does (what a start finds of one cut short is told by the checksum the journal carries),
+// or for a link a link of the same text. An errno or 0.
+int keepAtTurn(const QString& target, const QString& keep, bool link)
 {
     int err = injected("keep");
-    if (!err && ::link(native(target).constData(), native(keep).constData()) == 0)
+    if (!err && ::linkat(AT_FDCWD, native(target).constData(), AT_FDCWD, native(keep).constData(), 0) == 0)
         return 0;
     if (!err)
         err = errno;
     if (!noSecondNames(err))
         return err;
+    if (link)
+        return copyLink(target, keep);
     QByteArray crc;
     qint64 size = 0;
     return copyFlushed(target, keep, &crc, &size);
@@ -405,18 +449,19 @@ FileError StagedFiles::begin(const QString& target)
 
 FileError StagedFiles::stage(const QString& path, const QByteArray& data)
 {
+    // Replaced by name: a link there goes with the old content, and what it names is never
+    // written (nor made, for one that names nothing). A folder or the like there is refused.
     Entry e;
-    e.via = resolve(path);
-    e.target = finalTarget(e.via);
+    e.target = resolve(path);
+    if (FileError err = notAFileRefusal(e.target))
+        return err;
     if (FileError err = begin(e.target))
         return err;
-    e.existed = QFileInfo::exists(e.target);
+    e.existed = standing(e.target);
+    e.link = QFileInfo(e.target).isSymLink();
     e.hash = crcText(data);
     e.size = data.size();
-    // A link staged to go before is written through instead.
-    const auto old = std::find_if(entries_.begin(), entries_.end(), [&e](const Entry& o) {
-        return o.target == e.target || (o.removal && o.via == e.via);
-    });
+    const auto old = std::find_if(entries_.begin(), entries_.end(), [&e](const Entry& o) { return o.target == e.target; });
     // A second staging of one file is written beside the first and then takes its name.
     const bool second = old != entries_.end() && !old->tmp.isEmpty();
     const QString digits = second ? digits_.left(TagDigits) : digits_;
@@ -439,10 +484,8 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
     if (old != entries_.end()) {
         if (!second) {  // a removal staged before: the file is written instead
             old->tmp = e.tmp;
-            old->target = e.target;
-            old->via = e.via;
             old->existed = e.existed;
-            old->link = false;
+            old->link = e.link;
         }
         old->removal = false;
         old->hash = e.hash;
@@ -455,10 +498,12 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
 
 FileError StagedFiles::stageRemoval(const QString& path)
 {
-    // The name in its folder goes, a link too (a dangling one as well), never what a link names.
+    // The name in its folder goes, a link too (a dangling one as well), never what a link names;
+    // a folder or the like is refused.
     const QString target = resolve(path);
-    const auto old = std::find_if(entries_.begin(), entries_.end(),
-                                  [&target](const Entry& o) { return o.target == target || o.via == target; });
+    if (FileError err = notAFileRefusal(target))
+        return err;
+    const auto old = std::find_if(entries_.begin(), entries_.end(), [&target](const Entry& o) { return o.target == target; });
     if (!standing(target)) {
         // Nothing to remove; a file this change was to make is not made.
         if (old != entries_.end()) {
@@ -473,7 +518,7 @@ FileError StagedFiles::stageRemoval(const QString& path)
     const bool link = QFileInfo(target).isSymLink();
     if (old == entries_.end()) {
         Entry e;
-        e.target = e.via = target;
+        e.target = target;
         e.existed = true;
         e.removal = true;
         e.link = link;
@@ -483,7 +528,6 @@ FileError StagedFiles::stageRemoval(const QString& path)
     if (!old->tmp.isEmpty())
         ::unlink(native(old->tmp).constData());
     old->tmp.clear();
-    old->target = old->via = target;
     old->existed = true;
     old->link = link;
     old->removal = true;
@@ -566,6 +610,16 @@ void StagedFiles::rollBack(FileError& fail)
     discard();
 }
 
+void StagedFiles::noteGone(size_t i)
+{
+    // The journal says so, so that an undo tells this file, which left no kept name, from one
+    // whose kept name was lost after its turn. Should that fail, an undo names the file as one
+    // whose old content is lost: told, never passed over.
+    journalText_ = marked(journalText_, GoneLine + QByteArray::number(qsizetype(i + 1)));
+    if (writeJournalFile(journal_, journalText_) == 0)
+        (void)flushFolder(folderOf(journal_));
+}
+
 FileError StagedFiles::commit()
 {
     if (entries_.empty())
@@ -627,7 +681,8 @@ FileError StagedFiles::commit()
     QStringList folders;
     // Each file's turn: a file that goes takes its kept name; an old file gets its kept name just
     // before the new content is renamed over it.
-    for (Entry& e : entries_) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
         int err = 0;
         bool gone = false;  // went meanwhile by another hand: nothing to keep or put back
         if (e.removal) {
@@ -637,7 +692,7 @@ FileError StagedFiles::commit()
         } else {
             bool kept = false;
             if (e.existed)
-                kept = (err = keepAtTurn(e.target, e.keep)) == 0;
+                kept = (err = keepAtTurn(e.target, e.keep, e.link)) == 0;
             if (!err)
                 err = injected("rename");
             if (!err && ::rename(native(e.tmp).constData(), native(e.target).constData()) != 0)
@@ -647,6 +702,7 @@ FileError StagedFiles::commit()
         }
         if (gone) {
             e.keep.clear();
+            noteGone(i);
             continue;
         }
         if (err) {

@@ -14,7 +14,8 @@ namespace vemo::files {
 // by and the old contents' checksums, flushed), leaves a copy of it as the change's mark in each
 // other folder of the change, then takes each file in turn: an old file is kept by a second name
 // of its own storage given just before its new content is renamed over it (nothing is written
-// again), a file that goes is renamed to its kept name; then it flushes the folders and removes
+// again), a file that goes is renamed to its kept name (one gone already by another hand is
+// written into the journal as such); then it flushes the folders and removes
 // the journal, the kept names and the marks. A failure anywhere in commit() puts every
 // target back as it was (where that fails too, the error's `leftNew` names the files that hold
 // new content and `leftRemoved` those removed, the journal stays, marked as a failed undo, and
@@ -36,12 +37,16 @@ public:
     StagedFiles& operator=(const StagedFiles&) = delete;
 
     // `path` is matched without regard to letter case; a missing file is created by commit().
-    // A file of a change this process left unfinished is refused, as every writer refuses it.
-    // A later staging of a file takes the place of an earlier one.
+    // The file is replaced by name: a symbolic link at `path` is replaced itself (kept as a link
+    // till the change is finished, put back as one should it be undone), and what it names is
+    // never written, nor made for one that names nothing. A folder, a pipe or a device at `path`
+    // is refused (NotAFile), as is a file of a change this process left unfinished, as every
+    // writer refuses it. A later staging of a file takes the place of an earlier one.
     FileError stage(const QString& path, const QByteArray& data);
     // The file at `path` is removed by commit(), its old content kept till the change is
     // finished, and put back should the change be undone. A file that is not there is nothing.
-    // A symbolic link is removed itself, never the file it names, and put back as a link.
+    // A symbolic link is removed itself, never the file it names, and put back as a link. A
+    // folder, a pipe or a device is refused (NotAFile).
     FileError stageRemoval(const QString& path);
     // What the change is, in a few words for the user ("the purchase of 1000 ABC saved"); the
     // journal carries it, so that a recovery can say what it finished or undid.
@@ -54,20 +59,21 @@ public:
 private:
     struct Entry {
         QString target, tmp, keep;
-        QString via;  // the path as given, links not followed
         QByteArray hash;  // the checksum of the new content
         qint64 size = 0;
         QByteArray oldHash;  // the checksum of the old content, once it is kept
         qint64 oldSize = -1;
         bool existed = false;
         bool removal = false;  // the file goes: no staged copy
-        bool link = false;     // what goes is a symbolic link, kept as one
+        bool link = false;     // what goes, or what is replaced, is a symbolic link, kept as one
         bool replaced = false;
     };
     // Where a staging of `target` goes: the change's marks made on its first file, the data
     // folder's kept from its first file outside it, and a file of an unfinished change refused.
     FileError begin(const QString& target);
     void discard();
+    // The file to go of entry `i`, gone at its turn by another hand, written into the journal.
+    void noteGone(size_t i);
     // Puts back every file replaced or removed; what cannot be goes to `fail`'s lists.
     void rollBack(FileError& fail);
     QString journalFolder_;

@@ -89,6 +89,37 @@ Holding holding(const JournalEntry& e)
     return h;
 }
 
+// Whether the turn of the file `i` of `j` had not come when the change was left, as far as the
+// journal and the files tell: the journal says it was gone at its turn, or a file before it shows
+// that its own turn had not come (the turns come in the journal's order): its staged copy is still
+// there, or, in a change a stop left (a failed undo puts files back), a file to go is still
+// there with no kept name.
+bool turnNotCome(const Journal& j, const std::vector<Holding>& now, size_t i)
+{
+    if (j.entries[i].goneBeforeTurn)
+        return true;
+    for (size_t k = 0; k < i; ++k) {
+        const JournalEntry& e = j.entries[k];
+        if (!e.removal && standing(e.tmpPath()))
+            return true;
+        if (!j.undoFailed && e.removal && now[k].old && !keptThere(e.keepPath()))
+            return true;
+    }
+    return false;
+}
+
+// Whether the old content of the file `i` of `j`, which the change had kept, is gone with its
+// kept name while the file no longer holds it: its turn came (it holds the new content, or it is
+// a file to go that is gone) and its kept name was removed since by another hand. A file to go
+// that was gone before its turn left nothing to keep.
+bool oldContentLost(const Journal& j, const std::vector<Holding>& now, size_t i)
+{
+    const JournalEntry& e = j.entries[i];
+    if (!e.existed || keptThere(e.keepPath()) || !now[i].news || now[i].old)
+        return false;
+    return !e.removal || !turnNotCome(j, now, i);
+}
+
 bool sameFolder(const QString& a, const QString& b)
 {
     if (a == b)
@@ -486,21 +517,31 @@ CommitRecovery finishJournal(const Places& p, const Journal& j)
         return notSettled(r, entries);
     // Back: a target already replaced or removed takes its kept old file again (or goes, when
     // new), so each such kept file must be there and whole first.
-    auto goesBack = [&](size_t i) {
+    // A file that goes takes its kept name at its turn: gone without it before its turn, it went
+    // by another hand before the change reached it, and nothing of the change is there to put
+    // back (told, as the undo leaves it gone). One whose kept name is gone while its turn may
+    // have come is lost, as a replaced file whose kept name is gone: told, and nothing is undone.
+    auto goneBeforeTurn = [&](size_t i) {
         const JournalEntry& e = entries[i];
-        // A file that goes takes its kept name at its turn: gone without it, it went by another
-        // hand before the change reached it, and nothing of the change is there to put back.
-        return !forward && !isPlainFile(e.tmpPath()) && now[i].news && !now[i].old
-            && !(e.removal && !keptThere(e.keepPath()));
+        return !forward && e.removal && now[i].news && !keptThere(e.keepPath()) && turnNotCome(j, now, i);
     };
+    auto goesBack = [&](size_t i) {
+        return !forward && !isPlainFile(entries[i].tmpPath()) && now[i].news && !now[i].old && !goneBeforeTurn(i);
+    };
+    QStringList stayGone;
     for (size_t i = 0; i < entries.size(); ++i) {
         const JournalEntry& e = entries[i];
+        const QString file = QDir::toNativeSeparators(e.targetPath());
+        if (goneBeforeTurn(i))
+            stayGone << QStringLiteral("%1, which the change removes, was gone before the change reached it, so it could "
+                                       "not be put back")
+                            .arg(file);
         if (!goesBack(i) || !e.existed)
             continue;
-        const QString file = QDir::toNativeSeparators(e.targetPath());
-        if (!keptThere(e.keepPath()))
+        if (oldContentLost(j, now, i)) {
             r.problems << QStringLiteral("The old content of %1 is lost").arg(file);
-        else if (e.link ? !holdsOldLink(e.keepPath(), e)
+            r.lostOld << e.targetPath();
+        } else if (e.link ? !holdsOldLink(e.keepPath(), e)
                         : !e.oldHash.isEmpty() && !holdsContent(e.keepPath(), e.oldSize, e.oldHash))
             r.problems << QStringLiteral("The kept copy of the old content of %1 has been changed since").arg(file);
     }
@@ -551,6 +592,7 @@ CommitRecovery finishJournal(const Places& p, const Journal& j)
         (void)flushFolder(f);
     if (!r.problems.isEmpty())
         return notSettled(r, entries);
+    r.problems << stayGone;
     using Outcome = CommitRecovery::Outcome;
     r.outcome = !forward ? Outcome::Undone : staged ? Outcome::Completed : Outcome::AlreadyComplete;
     // The change is finished or undone: the journal goes, then the copies it named and the
@@ -809,6 +851,14 @@ CommitRecovery setAsideJournal(const Places& p, const Journal& j, const QByteArr
     CommitRecovery r = described(j);
     r.unreachable = unreachableFolders(p, j.entries);
     sortOut(r, j.entries);
+    // The old contents the change had kept that are gone: no set-aside can keep them, and the
+    // user is told so rather than left to look for them.
+    std::vector<Holding> now;
+    for (const JournalEntry& e : j.entries)
+        now.push_back(holding(e));
+    for (size_t i = 0; i < j.entries.size(); ++i)
+        if (!r.unreachable.contains(j.entries[i].folder) && oldContentLost(j, now, i))
+            r.lostOld << j.entries[i].targetPath();
     r.keptFolder = j.keptFolder;
     if (r.keptFolder.isEmpty()) {
         QStringList folders{p.home};

@@ -32,6 +32,11 @@ struct CommitRecovery {
     QStringList newFiles, oldFiles, unreachable;
     // After one of those: the targets the change removes that are gone (in none of the above).
     QStringList removedFiles;
+    // The targets whose old content the change had kept and that is gone, its kept name removed
+    // since by another hand after the file's turn (a file to go that was gone before its turn
+    // left nothing to keep): an undo cannot put it back (Failed, told in `problems` too), and a
+    // set-aside cannot keep it.
+    QStringList lostOld;
     // The targets that hold neither the change's old content nor its new (changed since by
     // someone else: another data folder's change, a copy made by hand). Such a change is neither
     // finished nor undone (Failed): no file is touched and no copy removed.

@@ -31,6 +31,7 @@ QString dataFile(const QString& folder, const QString& name)
 namespace vemo::files {
 
 FaultHook faultHook = nullptr;
+FolderIdentityHook folderIdentityHook = nullptr;
 
 QString resolve(const QString& path)
 {
@@ -233,6 +234,14 @@ QString finalTarget(const QString& path)
     return fi.isSymLink() ? fi.symLinkTarget() : path;
 }
 
+FileError notAFileRefusal(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+        return {};
+    return FileError{FileErr::NotAFile, QStringLiteral("Not a file: %1").arg(QDir::toNativeSeparators(path)), path};
+}
+
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 QString cleanFolder(const QString& folder)
@@ -296,16 +305,20 @@ namespace {
 // same. Empty, with the errno in `err`, when the folder cannot be reached.
 QByteArray folderIdentity(const QString& folder, int* err = nullptr)
 {
-    struct stat st {};
-    struct statvfs fs {};
-    if (::stat(native(folder).constData(), &st) != 0 || ::statvfs(native(folder).constData(), &fs) != 0) {
-        if (err)
-            *err = errno;
-        return {};
+    quint64 inode = 0, system = 0;
+    if (!folderIdentityHook || !folderIdentityHook(folder, &inode, &system)) {
+        struct stat st {};
+        struct statvfs fs {};
+        if (::stat(native(folder).constData(), &st) != 0 || ::statvfs(native(folder).constData(), &fs) != 0) {
+            if (err)
+                *err = errno;
+            return {};
+        }
+        inode = quint64(st.st_ino);
+        // The file system's own id where it has one (kept across mounts on most), else its device.
+        system = fs.f_fsid ? quint64(fs.f_fsid) : quint64(st.st_dev);
     }
-    // The file system's own id where it has one (kept across mounts on most), else its device.
-    const quint64 system = fs.f_fsid ? quint64(fs.f_fsid) : quint64(st.st_dev);
-    return QByteArray::number(quint64(st.st_ino)) + '@' + QByteArray::number(system, 16);
+    return QByteArray::number(inode) + '@' + QByteArray::number(system, 16);
 }
 
 bool hexDigitsOnly(QStringView s)
@@ -395,8 +408,10 @@ int openTemp(const QString& target, QString* name, FileError* err, const QString
 
 void keepMode(int fd, const QString& target)
 {
+    // Only a file's: a link in the file's place that names a folder (or nothing) gives the new
+    // file no mode of a folder's.
     struct stat st {};
-    if (::stat(native(target).constData(), &st) == 0)
+    if (::stat(native(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
         (void)::fchmod(fd, st.st_mode & 07777);
 }
 
@@ -612,7 +627,9 @@ FileError replace(const QString& tmp, const QString& target)
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString& path) : target_(finalTarget(resolve(path))) {}
+// A link where the file is replaced goes with the old content, by name: what it names is never
+// written (nor made, for a link that names nothing).
+AtomicFile::AtomicFile(const QString& path) : target_(resolve(path)) {}
 
 AtomicFile::~AtomicFile()
 {
@@ -625,7 +642,7 @@ AtomicFile::~AtomicFile()
 
 FileError AtomicFile::open()
 {
-    if ((error_ = pendingRefusal(target_)))
+    if ((error_ = pendingRefusal(target_)) || (error_ = notAFileRefusal(target_)))
         return error_;
     fd_ = openTemp(target_, &tmp_, &error_);
     if (fd_ < 0)
@@ -666,8 +683,11 @@ FileError writeAtomic(const QString& path, const QByteArray& data)
 QString makeTemp(const QString& path, FileError* err)
 {
     QString tmp;
-    FileError e = pendingRefusal(path);
-    const int fd = e ? -1 : openTemp(finalTarget(resolve(path)), &tmp, &e);
+    const QString target = resolve(path);
+    FileError e = pendingRefusal(target);
+    if (!e)
+        e = notAFileRefusal(target);
+    const int fd = e ? -1 : openTemp(target, &tmp, &e);
     if (err)
         *err = e;
     if (fd < 0)
@@ -678,8 +698,11 @@ QString makeTemp(const QString& path, FileError* err)
 
 FileError commitTemp(const QString& tmp, const QString& path)
 {
-    const QString target = finalTarget(resolve(path));
-    if (FileError refused = pendingRefusal(target)) {
+    const QString target = resolve(path);
+    FileError refused = pendingRefusal(target);
+    if (!refused)
+        refused = notAFileRefusal(target);
+    if (refused) {
         ::unlink(native(tmp).constData());
         return refused;
     }

@@ -87,7 +87,10 @@ QByteArray readAll(const QString& path, FileError* err);
 
 // Writes `data` to a temporary file in the same folder, flushes it to the disk, renames it
 // over `path` and flushes the folder. A failure before the rename leaves the old file as it
-// was; a failure of the last flush leaves the new file in place; both are reported.
+// was; a failure of the last flush leaves the new file in place; both are reported. The file is
+// replaced by name: a symbolic link at `path` is replaced itself, and what it names is neither
+// written nor made. A folder, a pipe or a device at `path` is refused (NotAFile), untouched;
+// so it is by AtomicFile, makeTemp and commitTemp.
 FileError writeAtomic(const QString& path, const QByteArray& data);
 
 // The same, written in parts: open(), any number of write() calls, commit(). Without a
@@ -143,6 +146,12 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // its bytes. A crash test may end the process from it.
 using FaultHook = int (*)(const char* step);
 extern FaultHook faultHook;
+
+// A test seam: when set and it returns true, it gives the inode of `folder` and the id of its
+// file system in place of the system's, which a data folder's mark is made of (two folders at
+// the roots of two disks, where no disk can be mounted).
+using FolderIdentityHook = bool (*)(const QString& folder, quint64* inode, quint64* fileSystem);
+extern FolderIdentityHook folderIdentityHook;
 
 // Copy, remove, rename with case-insensitive lookup of the source.
 FileError copy(const QString& from, const QString& to);  // atomic at the target

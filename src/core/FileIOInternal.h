@@ -16,8 +16,13 @@ namespace vemo::files::detail {
 // The errno a test wants the step `step` to fail with; 0 to go on.
 int injected(const char* step);
 QByteArray native(const QString& path);
-// A symbolic link is followed, so that the file it names is replaced and the link stays.
+// The file a symbolic link at `path` names (`path` itself for anything else): what a write in
+// place or a read reaches through it. No whole-file rewrite writes there: a file replaced is
+// replaced by name, a link in its place going with the old content.
 QString finalTarget(const QString& path);
+// Why nothing may be written in place of `path`: a folder, a pipe or a device stands there
+// (NotAFile, naming it); an ordinary file, a symbolic link (of whatever it names) or nothing may be.
+FileError notAFileRefusal(const QString& path);
 QString folderOf(const QString& path);
 QString cleanFolder(const QString& folder);
 // CRC-32 in eight hex digits: the checksum of journals and staged content, and a folder's mark.
@@ -47,6 +52,8 @@ QString workFileName(const QString& target, QLatin1StringView ext, const QString
 // A new, empty file of that name, open for writing; -1 and `err` on failure. With all 16
 // digits given the name is tried once.
 int openTemp(const QString& target, QString* name, FileError* err, const QString& digits = {});
+// Gives the file open at `fd` the permissions of the file at `target` (or the one a link there
+// names), where that is an ordinary file.
 void keepMode(int fd, const QString& target);
 FileError writeAll(int fd, QByteArrayView data, const QString& target);
 FileError syncAndClose(int fd, const QString& target);
@@ -99,6 +106,10 @@ inline constexpr char JournalHead[] = "VEMO-COMMIT 2";
 // user chose to set it aside (with the name of the set-aside's folders).
 inline constexpr char UndoFailedLine[] = "STATE undo-failed";
 inline constexpr char SetAsideLine[] = "STATE set-aside ";
+// And once a file the change removes was found gone at its turn (by another hand): the number
+// of its line among the files, from 1. Without it, a file to go that is gone with its kept name
+// is taken for one whose turn came, and whose old content is lost.
+inline constexpr char GoneLine[] = "STATE gone ";
 // In a set-aside's folder: the journal, and, in the data folder's, the list of the copies (or,
 // for a journal that could not be read, the folders) left where they were.
 inline const QString KeptPrefix = QStringLiteral("vemo-kept-");
@@ -120,9 +131,11 @@ struct JournalEntry {
     // The file goes with the change: it has no staged copy, no new content (`hash` empty), and
     // its old content is kept.
     bool removal = false;
-    // What goes is a symbolic link: its old content (checksum and length) is the link's text,
-    // and it is kept and put back as a link.
+    // What goes, or what the new content replaces, is a symbolic link: its old content
+    // (checksum and length) is the link's text, and it is kept and put back as a link.
     bool link = false;
+    // A file to go that was gone at its turn (GoneLine): nothing of it was kept.
+    bool goneBeforeTurn = false;
     QString targetPath() const;
     QString tmpPath() const;  // empty for a removal
     QString keepPath() const;

@@ -8,27 +8,37 @@
 #include "core/FileHelpers.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
-#include <QDateTime>
+#include <QFile>
 #include <algorithm>
 #include <optional>
-#include <QFileInfo>
+#include <sys/stat.h>
 
 namespace vemo {
 
 namespace {
 
-// What the search of the current portfolio reads, as it stands: every file's name, size and
-// times, and the settings that name them. Equal stamps: the same files, unchanged.
+// What the search of the current portfolio reads, as it stands: every file's name, storage,
+// size and times, and the settings that name them. Equal stamps: the same files, unchanged. The
+// times are taken as finely as the file system keeps them: a file rewritten in place within a
+// millisecond of the search, its length unchanged, is a changed file too.
 QByteArray filesStamp(const App& app)
 {
     QByteArray stamp;
     const auto add = [&stamp](const QString& path) {
-        const QFileInfo info(files::exists(path) ? files::resolve(path) : path);
+        const QString p = files::exists(path) ? files::resolve(path) : path;
         stamp += path.toUtf8() + '\0';
-        if (info.exists())
-            stamp += QByteArray::number(info.size()) + ' '
-                + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' '
-                + QByteArray::number(info.metadataChangeTime().toMSecsSinceEpoch());
+        struct stat st {};
+        if (::stat(QFile::encodeName(p).constData(), &st) == 0) {
+#if defined(Q_OS_DARWIN)
+            const timespec modified = st.st_mtimespec, changed = st.st_ctimespec;
+#else
+            const timespec modified = st.st_mtim, changed = st.st_ctim;
+#endif
+            for (const long long n : {(long long)st.st_dev, (long long)st.st_ino, (long long)st.st_size,
+                                      (long long)modified.tv_sec, (long long)modified.tv_nsec, (long long)changed.tv_sec,
+                                      (long long)changed.tv_nsec})
+                stamp += QByteArray::number(n) + ' ';
+        }
         stamp += '\n';
     };
     stamp += QByteArray::number(app.settings.LimitBanks) + ' ' + QByteArray::number(BankSlots(app.settings)) + '\n';

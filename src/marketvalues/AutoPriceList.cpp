@@ -12,6 +12,7 @@
 #include "core/MainCaption.h"
 #include "core/SettingsStore.h"
 #include "core/ShellServices.h"
+#include <QDir>
 
 namespace vemo {
 
@@ -84,8 +85,11 @@ AutoListOutcome CreateMarketValueList(App& app)
     }
 
     const CodeValues fixed = ReadStaticValues(app.settings.DataPath);
-    const int wanted = YmdFromDate(day).toInt();
+    const QString wantedYmd = YmdFromDate(day);
+    const int wanted = wantedYmd.toInt();
     bool chartPriceFound = false;
+    // The list asks nothing, but a charting file cut short is told, never passed over.
+    QStringList cutShort;
     std::vector<std::pair<QString, QString>> lines;
     for (const CodeHeld& c : codes.codes) {
         const QString code = c.code.trimmed();
@@ -98,20 +102,33 @@ AutoListOutcome CreateMarketValueList(App& app)
             WdtFile f;
             if (!f.open(path)) {
                 // The list keeps four decimals: the close is rounded once to them.
-                if (const auto p = ChartCloseOnDay(f, wanted)) {
+                const auto p = ChartCloseOnDay(f, wanted);
+                if (p) {
                     price = Money::fromDouble(p->close).value_or(Money{});
                     chartPriceFound = chartPriceFound || !price.isZero();
                 }
+                if (f.partBytes())
+                    cutShort << ChartCutShortText(QDir::toNativeSeparators(path), f.partBytes(), code,
+                                                  p ? CutShortRead::DaysBefore : CutShortRead::DayMissing, wantedYmd);
             }
         }
         lines.emplace_back(code, price.isZero() ? QString() : GeneralNumber(price));
     }
-    if (!chartPriceFound)
+    const QString shownDay = day.toString(QStringLiteral("dd/MM/yyyy"));
+    // Told only where a file was cut short; otherwise the list is made, or not, without a word.
+    auto tell = [&](const QString& headline) {
+        if (!cutShort.isEmpty())
+            ShowUpdateLines(*app.prompter, headline.arg(shownDay), cutShort, {});
+    };
+    if (!chartPriceFound) {
+        tell(QStringLiteral("No price list of %1 was made from the charting files."));
         return finish(AutoListOutcome::NoChartPrice);
+    }
     if (const FileError err = WriteMarketValueList(dataFile(app.settings.ValuesPath.trimmed(), fileName), lines)) {
         ShowFileError(*app.prompter, err);
         return finish(AutoListOutcome::Failed);
     }
+    tell(QStringLiteral("The price list of %1 was made from the charting files."));
     return finish(AutoListOutcome::Built);
 }
 

@@ -1,4 +1,5 @@
 #include "marketvalues/ChartFiles.h"
+#include "marketvalues/PriceUpdate.h"
 #include "reflists/ListFiles.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
@@ -52,10 +53,30 @@ FileError WdtFile::open(const QString& path)
 {
     reads_ = 0;
     count_ = 0;
+    part_ = 0;
     if (FileError err = files::openForReading(path, file_))
         return err;
     count_ = file_.size() / WdtRecordLength;
+    part_ = file_.size() % WdtRecordLength;
     return {};
+}
+
+QString ChartCutShortText(const QString& file, qint64 partBytes, const QString& code, CutShortRead read,
+                          const QString& ymd)
+{
+    const QString cut = QStringLiteral("The charting file %1 is cut short: its last record holds %2 of its %3 bytes")
+                            .arg(file, QString::number(partBytes), QString::number(WdtRecordLength));
+    switch (read) {
+    case CutShortRead::Newest:
+        return cut + QStringLiteral(", so the newest close of %1 cannot be read").arg(code) + UnpricedEnd(code);
+    case CutShortRead::DayMissing:
+        return cut + QStringLiteral(", and the whole records before it give no close of %1").arg(YmdToDisplay(ymd))
+            + UnpricedEnd(code);
+    case CutShortRead::DaysBefore:
+        break;
+    }
+    return cut + QStringLiteral(": the close of %1 of %2 was looked for in the whole records before it.")
+                     .arg(code, YmdToDisplay(ymd));
 }
 
 std::optional<WdtRecord> WdtFile::read(qint64 r)

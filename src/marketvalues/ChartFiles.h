@@ -30,12 +30,15 @@ struct WdtRecord {
 };
 
 // A charting file opened for reading single records. Only whole records count; every read is
-// checked against the file's length.
+// checked against the file's length. A file that ends in part of a record (a copy interrupted)
+// says so, for its reader to tell.
 class WdtFile {
 public:
     // Opens `path`; an error when it cannot be opened or is not a file (NotAFile).
     FileError open(const QString& path);
     qint64 count() const { return count_; }
+    // The bytes of a last record begun but not ended; 0 for a file of whole records.
+    qint64 partBytes() const { return part_; }
     // Record r (1..count); nothing outside the file or when the read fails.
     std::optional<WdtRecord> read(qint64 r);
     int recordsRead() const { return reads_; }
@@ -43,8 +46,20 @@ public:
 private:
     QFile file_;
     qint64 count_ = 0;
+    qint64 part_ = 0;
     int reads_ = 0;
 };
+
+// What became of a code whose charting file is cut short (WdtFile::partBytes).
+enum class CutShortRead {
+    Newest,      // its newest close is the day cut short: left without a price
+    DayMissing,  // the whole records before it give no close of the day asked for: no price
+    DaysBefore,  // the day asked for was looked for in the whole records before it
+};
+// The line that tells it, naming the file (`file` as shown), the code and, but for Newest, the
+// day asked for (yyyymmdd): a file cut short is never passed over, however the code fares.
+QString ChartCutShortText(const QString& file, qint64 partBytes, const QString& code, CutShortRead read,
+                          const QString& ymd = {});
 
 // A close found in a charting file (WdtRecord::close), with the date of the record it came from.
 struct ChartPrice {

@@ -103,12 +103,22 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
             chartFileFailed(app, err);
             break;
         }
+        // A last record cut short (a copy interrupted) holds the newest day: the day before's
+        // close never stands in for it. A day asked for is looked for in the whole records,
+        // and the file is told either way.
+        if (f.partBytes() && !particular) {
+            out.unpriced << ChartCutShortText(file, f.partBytes(), code, CutShortRead::Newest);
+            continue;
+        }
         bool dayMissing = false;
         const std::optional<WdtRecord> rec = particular ? ChartRecordAsAt(f, YmdFromDate(*particular).toInt(), &dayMissing)
                                                         : ChartLatestRecord(f);
+        if (f.partBytes())
+            out.unpriced << ChartCutShortText(file, f.partBytes(), code, rec ? CutShortRead::DaysBefore : CutShortRead::DayMissing,
+                                              pu.DateFrom);
         if (!rec) {
             // A file without the day asked for is no file of that day; one without a close is told.
-            if (!dayMissing)
+            if (!dayMissing && !f.partBytes())
                 out.unpriced << QStringLiteral("The charting file %1 gives no close%2")
                                         .arg(file, particular ? QStringLiteral(" of %1 or before").arg(YmdToDisplay(pu.DateFrom))
                                                               : QString())

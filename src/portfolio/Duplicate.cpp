@@ -132,11 +132,21 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
                             .arg(QDir::toNativeSeparators(files::resolve(t))),
                         e);
     }
+    // A link at a target's name is replaced by name, what it names left as it is; a folder or
+    // the like there is refused, named.
     for (const Copy& c : plan) {
         FileError e;
         const QByteArray bytes = files::readAll(c.from, &e);
         if (!e)
             e = staged.stage(files::resolve(c.to), bytes);
+        if (e.number == FileErr::NotAFile) {
+            ShowChangeFailed(*app.prompter,
+                             QStringLiteral("The portfolio was not duplicated: %1 is not a file (a folder or something else "
+                                            "that is not a file stands in its place), and it is left as it is.")
+                                 .arg(QDir::toNativeSeparators(e.path)),
+                             e, DupTitle, MsgIcon::Exclamation);
+            return done();
+        }
         if (e)
             return fail(QStringLiteral("The portfolio was not duplicated: %1 could not be copied.")
                             .arg(QDir::toNativeSeparators(files::resolve(c.from))),

@@ -222,8 +222,22 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
                 + (r.unreachable.isEmpty() ? QStringLiteral(".")
                                            : QStringLiteral(" (files there may hold either, and the copies there are "
                                                             "left where they are)."));
+        if (!r.lostOld.isEmpty()) {
+            // Named, a few here and all in the detail: no copy of what they held is kept.
+            QStringList names;
+            for (const QString& f : r.lostOld)
+                names << QDir::toNativeSeparators(f);
+            m.text += MakeListMessage(r.lostOld.size() == 1
+                                          ? QStringLiteral("\nThe old content of this file, which the change had kept, is "
+                                                           "gone, its copy removed since, and could not be kept: ")
+                                          : QStringLiteral("\nThe old content of these files, which the change had kept, is "
+                                                           "gone, their copies removed since, and could not be kept: "),
+                                      names, QStringLiteral("."))
+                          .text;
+        }
         m.text += QStringLiteral("\nCheck the last changes made before going on.");
         addMixLists(m.detail, r);
+        addList(m.detail, QStringLiteral("Files whose old content is gone:"), r.lostOld);
         addList(m.detail, QStringLiteral("Copies kept:"), r.setAside);
         addList(m.detail, leftHeading(r), r.leftInPlace);
         return m;

@@ -1,10 +1,15 @@
+#include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
 #include "support/FileSizeLimit.h"
 #include "support/IoFaults.h"
+#include "support/LinkKinds.h"
 #include "support/PipeInPlace.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include <QFileInfo>
+#include <QMap>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -215,4 +220,116 @@ TEST(FileIO, AFolderIsListedOnceWithItsNamesAsSpeltOrTheSystemsReason)
         EXPECT_TRUE(l.unsearchable);
         EXPECT_EQ(l.error, EACCES);
     }
+}
+
+namespace {
+
+// Every entry of a folder, hidden ones too: a link as "-> " and its text, a folder as "<folder>".
+QMap<QString, QByteArray> entriesOf(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& fi :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (fi.isSymLink())
+            out[fi.fileName()] = "-> " + QFile::encodeName(QFile::symLinkTarget(fi.absoluteFilePath()));
+        else if (fi.isDir())
+            out[fi.fileName()] = "<folder>";
+        else if (!fi.isFile())
+            out[fi.fileName()] = "<not a file>";  // never opened: a pipe would wait
+        else {
+            QFile f(fi.absoluteFilePath());
+            out[fi.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unread>");
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A save wrote through a link in the file's place: a portfolio's file linked to another's took
+// the other's place, one linked outside the data folder wrote there, and a dangling one made a
+// file outside. A file is replaced by name, by each whole-file writer: the link goes, a plain
+// file takes its place, and what it named stays as it was (or is not made).
+TEST(FileIO, ASaveReplacesALinkInTheFilesPlaceAndNeverWritesWhatItNames)
+{
+    const std::pair<const char*, std::function<FileError(const QString&, const QByteArray&)>> writers[] = {
+        {"writeAtomic", [](const QString& p, const QByteArray& b) { return files::writeAtomic(p, b); }},
+        {"AtomicFile", [](const QString& p, const QByteArray& b) {
+             files::AtomicFile f(p);
+             if (FileError e = f.open())
+                 return e;
+             f.write(b.constData(), b.size());
+             return f.commit();
+         }},
+        {"makeTemp and commitTemp", [](const QString& p, const QByteArray& b) {
+             FileError e;
+             const QString tmp = files::makeTemp(p, &e);
+             if (e)
+                 return e;
+             QFile f(tmp);
+             if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size())
+                 return FileError{FileErr::DeviceIO, "the test could not write " + tmp};
+             f.close();
+             return files::commitTemp(tmp, p);
+         }},
+        {"copy", [](const QString& p, const QByteArray& b) {
+             TestFolder from;
+             from.write("from.dat", b);
+             return files::copy(from.file("from.dat"), p);
+         }},
+    };
+    for (const auto& [how, write] : writers) {
+        SCOPED_TRACE(how);
+        TestFolder data, outside;
+        data.write("DORI1.EQY", "portfolio 1's trades");
+        linkEachKind(data, outside, "DORI1.EQY", {"DORI7.EQY", "DORI7.OPT", "DORI7.DIV", "DORI7.DEP"});
+        const auto outsideBefore = entriesOf(outside.path());
+        for (const char* name : {"dori7.eqy", "DORI7.OPT", "DORI7.DIV", "DORI7.DEP"})
+            EXPECT_FALSE(write(data.file(name), QByteArray("copy of ") + name)) << name;
+        EXPECT_EQ(entriesOf(data.path()),
+                  (QMap<QString, QByteArray>{{"DORI1.EQY", "portfolio 1's trades"}, {"DORI7.EQY", "copy of dori7.eqy"},
+                                             {"DORI7.OPT", "copy of DORI7.OPT"}, {"DORI7.DIV", "copy of DORI7.DIV"},
+                                             {"DORI7.DEP", "copy of DORI7.DEP"}}));
+        EXPECT_EQ(entriesOf(outside.path()), outsideBefore);
+        EXPECT_FALSE(QFileInfo(data.file("DORI7.DEP")).permission(QFileDevice::ExeOwner));  // no folder's mode
+    }
+}
+
+// A folder, a pipe or a device in a file's place was replaced by a save (a pipe), or the save
+// failed with an error that named no cause. Each whole-file writer, and a change of several
+// files staging or removing it, refuses it, naming it, and leaves it as it is.
+TEST(FileIO, AFolderOrAPipeInAFilesPlaceIsRefusedNamedAndLeftAsItIs)
+{
+    TestFolder t;
+    QDir(t.path()).mkpath("DORI7.EQY/inside");
+    t.write("DORI7.EQY/inside/kept.txt", "kept");
+    const PipeInPlace fifo(t.file("DORI7.OPT"));
+    ASSERT_TRUE(fifo.made());
+    const std::pair<const char*, std::function<FileError(const QString&)>> writers[] = {
+        {"writeAtomic", [](const QString& p) { return files::writeAtomic(p, "new"); }},
+        {"makeTemp", [](const QString& p) {
+             FileError e;
+             EXPECT_TRUE(files::makeTemp(p, &e).isEmpty());
+             return e;
+         }},
+        {"stage", [](const QString& p) {
+             files::StagedFiles set;
+             return set.stage(p, "new");
+         }},
+        {"stageRemoval", [](const QString& p) {
+             files::StagedFiles set;
+             return set.stageRemoval(p);
+         }},
+    };
+    const auto before = entriesOf(t.path());
+    for (const auto& [how, write] : writers)
+        for (const char* name : {"dori7.eqy", "DORI7.OPT"}) {
+            SCOPED_TRACE(std::string(how) + " " + name);
+            const FileError e = write(t.file(name));
+            EXPECT_EQ(e.number, FileErr::NotAFile);
+            EXPECT_EQ(e.description, "Not a file: " + QDir::toNativeSeparators(files::resolve(t.file(name))));
+            EXPECT_EQ(entriesOf(t.path()), before);
+        }
+    EXPECT_FALSE(fifo.waited());
+    EXPECT_EQ(t.read("DORI7.EQY/inside/kept.txt"), "kept");
 }

@@ -5,7 +5,10 @@
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
 #include "core/ListMessage.h"
+#include "support/FileSizeLimit.h"
 #include "support/IoFaults.h"
+#include "support/LinkKinds.h"
+#include "support/OwnFileSystems.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
 #include <QDir>
@@ -18,7 +21,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/mount.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -260,6 +262,14 @@ QByteArray resealed(QByteArray text)
     return body + "END " + crcOf(body) + '\n';
 }
 
+// A file's line of a journal as an earlier version wrote it (no old content told): `name` in
+// `folder` was there, to take `bytes` from the staged copy `tmp`, its old content kept as `keep`.
+QByteArray earlierLine(const QString& folder, const char* name, const char* tmp, const char* keep, const QByteArray& bytes)
+{
+    return "1\t" + QByteArray::number(bytes.size()) + '\t' + crcOf(bytes) + '\t'
+        + QFile::encodeName(QDir::cleanPath(folder)).toPercentEncoding() + '\t' + name + '\t' + tmp + '\t' + keep + '\n';
+}
+
 // Every file in the folders of the kept copies ("vemo-kept-...") of a folder, with its bytes.
 QMap<QString, QByteArray> keptFiles(const TestFolder& t)
 {
@@ -352,9 +362,9 @@ TEST(CommitRecovery, AnUnusableJournalWhoseCopiesCannotBeSetAsideStays)
     EXPECT_EQ(keptFiles(f.data).size() + keptFiles(f.values).size(), 6);  // with the mark
 }
 
-// A journal may name a file of the program's folders as the writers reach it: a data file
-// that is a link into another folder, a folder whose stored name differs from the disk's in
-// letter case.
+// A journal may name a file of the program's folders as the writers reach it: a data file that
+// is a link into another folder (replaced by name now; an earlier version wrote through it), a
+// folder whose stored name differs from the disk's in letter case.
 TEST(CommitRecovery, AFileReachedThroughALinkOrAnotherLetterCaseIsRecovered)
 {
     {
@@ -366,10 +376,36 @@ TEST(CommitRecovery, AFileReachedThroughALinkOrAnotherLetterCaseIsRecovered)
         ASSERT_TRUE(QFile::link(elsewhere.file("real.dat"), f.data.file("a.dat")));
         crashAtRename(f, 3);
         EXPECT_EQ(f.recover().outcome, files::CommitRecovery::Outcome::Completed);
+        EXPECT_EQ(elsewhere.read("real.dat"), "old a");
+        EXPECT_FALSE(QFileInfo(f.data.file("a.dat")).isSymLink());
+        EXPECT_EQ(f.both(), NewTwo);
+        EXPECT_TRUE(hidden(elsewhere).isEmpty()) << hidden(elsewhere).join(' ').toStdString();
+    }
+    {
+        SCOPED_TRACE("a link an earlier version wrote through");
+        TwoFolders f;
+        TestFolder elsewhere;
+        QFile::remove(f.data.file("a.dat"));
+        ASSERT_TRUE(QFile::link(elsewhere.file("real.dat"), f.data.file("a.dat")));
+        // real.dat was replaced through the link, B.DAT not yet, when the program stopped.
+        elsewhere.write("real.dat", "new a");
+        elsewhere.write(".real.dat.vemo-0123456789abcdef.old", "old a");
+        f.data.write(".B.DAT.vemo-fedcba9876543210.tmp", "new b");
+        f.data.write(".B.DAT.vemo-00112233445566ff.old", "old b");
+        f.data.write(files::CommitJournalName,
+                     resealed("VEMO-COMMIT 2\nWHAT older\n2\n"
+                              + earlierLine(elsewhere.path(), "real.dat", ".real.dat.vemo-aaaaaaaaaaaaaaaa.tmp",
+                                            ".real.dat.vemo-0123456789abcdef.old", "new a")
+                              + earlierLine(f.data.path(), "B.DAT", ".B.DAT.vemo-fedcba9876543210.tmp",
+                                            ".B.DAT.vemo-00112233445566ff.old", "new b")
+                              + "END 0\n"));
+        const files::CommitRecovery r = f.recover();
+        EXPECT_EQ(r.outcome, files::CommitRecovery::Outcome::Completed) << r.problems.join('\n').toStdString();
         EXPECT_EQ(elsewhere.read("real.dat"), "new a");
         EXPECT_TRUE(QFileInfo(f.data.file("a.dat")).isSymLink());
-        EXPECT_EQ(f.both(), NewTwo);
+        EXPECT_EQ(f.data.read("B.DAT"), "new b");
         EXPECT_TRUE(hidden(elsewhere).isEmpty()) << hidden(elsewhere).join(' ').toStdString();  // the kept copy went
+        EXPECT_TRUE(hidden(f.data).isEmpty()) << hidden(f.data).join(' ').toStdString();
     }
     {
         SCOPED_TRACE("letter case");
@@ -889,9 +925,7 @@ TEST(CommitRecovery, AJournalOfTheEarlierNamingIsStillRecovered)
         if (changedSince)
             f.values.write("c.mv", "their c");
         auto line = [&](const TestFolder& t, const char* name, const char* tmp, const char* keep, const QByteArray& bytes) {
-            return "1\t" + QByteArray::number(bytes.size()) + '\t' + crcOf(bytes) + '\t'
-                + QFile::encodeName(QDir::cleanPath(t.path())).toPercentEncoding() + '\t' + name + '\t' + tmp + '\t' + keep
-                + '\n';
+            return earlierLine(t.path(), name, tmp, keep, bytes);
         };
         // a.dat was replaced, c.mv not yet, when the program stopped.
         f.data.write("a.dat", "new a");
@@ -2033,6 +2067,50 @@ struct WithRemoval : TwoFolders {
 void crashBeforeRemoval(const WithRemoval& f) { crashAt("remove", 1, [&f] { (void)f.run(); }); }
 void crashAfterRemoval(const WithRemoval& f) { crashAt("rename", 2, [&f] { (void)f.run(); }); }
 
+// gone.dat's kept name, removed by another hand (a cleaner of old files).
+void removeKeptName(const WithRemoval& f)
+{
+    const QStringList kept = QDir(f.data.path()).entryList({".gone.dat.vemo-*.old"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_TRUE(QFile::remove(f.data.file(kept[0])));
+}
+
+// Another hand removes gone.dat while the commit is at its turn, which finds it gone; then the
+// rename of B.DAT fails (`stop`: the program dies there; else it fails and so does every putting
+// back, leaving the journal for the start).
+void goneAtItsTurn(const WithRemoval& f, bool stop)
+{
+    static QString gone;
+    static int renames = 0;
+    gone = f.data.file("gone.dat");
+    renames = 0;
+    if (stop) {
+        crashAt("rename", 2, [&f] {
+            const files::FaultHook dies = files::faultHook;
+            static files::FaultHook next;
+            next = dies;
+            files::faultHook = [](const char* step) {
+                if (std::strcmp(step, "remove") == 0)
+                    QFile::remove(gone);
+                return next(step);
+            };
+            (void)f.run();
+        });
+        return;
+    }
+    files::faultHook = [](const char* step) {
+        if (std::strcmp(step, "remove") == 0)
+            QFile::remove(gone);
+        if (std::strcmp(step, "rename") == 0 && ++renames == 2)
+            return ENOSPC;
+        return std::strcmp(step, "put back") == 0 ? EIO : 0;
+    };
+    const FileError e = f.run();
+    files::faultHook = nullptr;
+    EXPECT_EQ(e.leftNew, QStringList{f.data.file("a.dat")});
+    EXPECT_TRUE(e.leftRemoved.isEmpty());
+}
+
 } // namespace
 
 // The target's files that a duplicate's source lacked were removed after its change: a stop
@@ -2048,7 +2126,10 @@ TEST(StagedFiles, AFileRemovedWithItsChangeGoesOrStaysWithTheOthersWhateverFails
 // A start after a stop in a change that removes a file: the removal finished with the change,
 // or the file put back from its kept copy with the change undone, also where it was gone
 // already; where it holds something else (changed since, or made again after the removal) it is
-// told and neither it nor any copy is touched.
+// told and neither it nor any copy is touched. An undo said "undone" while a file it removes,
+// whose kept name another hand had removed after its turn, was neither back nor named: that is
+// lost and told, and nothing is undone; one gone before its turn stays gone and is told, where
+// the journal or the files before it show that its turn had not come.
 TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereChangedSince)
 {
     struct Case {
@@ -2057,6 +2138,8 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
         Outcome outcome;
         QMap<QString, QByteArray> settled;  // for a change settled
         QStringList changed, removed;       // for one that is not, as the test folders name them
+        QStringList lost;                   // those whose old content is gone with its kept name
+        bool toldGone = false;              // settled, gone.dat told as gone before its turn
     };
     const auto theirs = [](const char* name) { return [name](const WithRemoval& f) { f.data.write(name, "theirs"); }; };
     const Case cases[] = {
@@ -2069,12 +2152,32 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
              crashBeforeRemoval(f);
              ASSERT_TRUE(QFile::remove(f.data.file("gone.dat")));
          }, Outcome::Completed, NewTwo},
-        {"gone by another hand before its turn, the change undone: nothing of the change to put back",
+        {"gone by another hand at its turn, as the journal says, the change undone: told, it stays gone",
+         [](const WithRemoval& f) {
+             goneAtItsTurn(f, true);
+             cutStagedCopy(f);
+         }, Outcome::Undone, OldTwo, {}, {}, {}, true},
+        {"gone by another hand at its turn, the undo failed: the next start tells it, it stays gone",
+         [](const WithRemoval& f) { goneAtItsTurn(f, false); }, Outcome::Undone, OldTwo, {}, {}, {}, true},
+        {"gone by another hand, a.dat's turn not come: told, it stays gone", [](const WithRemoval& f) {
+             crashAt("rename", 1, [&f] { (void)f.run(); });
+             ASSERT_TRUE(QFile::remove(f.data.file("gone.dat")));
+             cutStagedCopy(f);
+         }, Outcome::Undone, OldTwo, {}, {}, {}, true},
+        {"its kept name removed by another hand after its turn, the change undone: lost, told, nothing undone",
+         [](const WithRemoval& f) {
+             crashAfterRemoval(f);
+             removeKeptName(f);
+             cutStagedCopy(f);
+         }, Outcome::Failed, {}, {}, {"gone.dat"}, {"gone.dat"}},
+        // A stop just before its turn or just after it leaves the same: without its kept name it
+        // cannot be told which, and it is told as lost rather than passed over.
+        {"gone by another hand, a stop just before its turn: told as lost",
          [](const WithRemoval& f) {
              crashBeforeRemoval(f);
              ASSERT_TRUE(QFile::remove(f.data.file("gone.dat")));
              cutStagedCopy(f);
-         }, Outcome::Undone, OldTwo},
+         }, Outcome::Failed, {}, {}, {"gone.dat"}, {"gone.dat"}},
         {"removed at its turn, the change undone: put back from its kept name", [](const WithRemoval& f) {
              crashAfterRemoval(f);
              cutStagedCopy(f);
@@ -2099,9 +2202,12 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
         const auto left = f.both();
         const files::CommitRecovery r = f.recover();
         EXPECT_EQ(r.outcome, c.outcome) << r.problems.join('\n').toStdString();
+        const QString goneTold = f.data.file("gone.dat") + ", which the change removes, was gone before the change reached "
+                                                          "it, so it could not be put back";
         if (c.outcome != Outcome::Failed) {
             EXPECT_EQ(f.both(), c.settled);
             EXPECT_TRUE(hidden(f.data).isEmpty() && hidden(f.values).isEmpty());
+            EXPECT_EQ(r.problems, c.toldGone ? QStringList{goneTold} : QStringList{});
             continue;
         }
         auto paths = [&f](const QStringList& names) {
@@ -2112,6 +2218,9 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
         };
         EXPECT_EQ(r.changed, paths(c.changed));
         EXPECT_EQ(r.removedFiles, paths(c.removed));
+        EXPECT_EQ(r.lostOld, paths(c.lost));
+        for (const QString& lost : paths(c.lost))
+            EXPECT_TRUE(r.problems.contains("The old content of " + lost + " is lost")) << r.problems.join('\n').toStdString();
         EXPECT_FALSE(r.newFiles.contains(f.data.file("gone.dat")));
         EXPECT_EQ(f.both(), left);  // every file, the journal and every copy as they were
 
@@ -2120,6 +2229,7 @@ TEST(CommitRecovery, AFileTheChangeRemovesIsRemovedOrPutBackAndLeftAloneWhereCha
         const files::CommitRecovery aside = files::setAsideCommit(f.data.path(), {f.values.path()});
         ASSERT_EQ(aside.outcome, Outcome::SetAside) << aside.problems.join('\n').toStdString();
         EXPECT_EQ(aside.removedFiles, r.removedFiles);
+        EXPECT_EQ(aside.lostOld, r.lostOld);
         const auto kept = keptFiles(f.data);
         EXPECT_EQ(std::any_of(kept.keyValueBegin(), kept.keyValueEnd(), [](const auto& k) {
             return k.first.startsWith("gone.dat.before-") && k.second == "old g";
@@ -2234,38 +2344,112 @@ TEST(StagedFiles, ARemovalTakesALinkItselfAndPutsItBackAsALink)
 {
     eachStepLeavesAllOldOrAllNew<LinkedFiles>([](const LinkedFiles& f) { return f.run(); }, LinkedFiles::before(),
                                                LinkedFiles::after(), "remove", 3);
-    // A link written through and then removed goes, and what it names stays as it was; one
-    // removed and then written through is written through and stays.
+    // A link written and then removed goes; one removed and then written gives its place to a
+    // plain file: what each named stays as it was.
     LinkedFiles f;
     {
         files::StagedFiles set(f.data.path());
-        ASSERT_FALSE(set.stage(f.data.file("DORI2.ADJ"), "through the link"));
+        ASSERT_FALSE(set.stage(f.data.file("DORI2.ADJ"), "in the link's place"));
         ASSERT_FALSE(set.stageRemoval(f.data.file("DORI2.ADJ")));
         ASSERT_FALSE(set.stageRemoval(f.data.file("DORI7.OPT")));
-        ASSERT_FALSE(set.stage(f.data.file("DORI7.OPT"), "through the link"));
+        ASSERT_FALSE(set.stage(f.data.file("DORI7.OPT"), "in the link's place"));
         ASSERT_FALSE(set.commit());
     }
     EXPECT_EQ(f.data.read("DORI1.ADJ"), "portfolio 1's trail");
-    EXPECT_FALSE(QFileInfo(f.data.file("DORI2.ADJ")).isSymLink());
-    EXPECT_TRUE(QFileInfo(f.data.file("DORI7.OPT")).isSymLink());
-    EXPECT_EQ(f.outside.read("options.txt"), "through the link");
+    EXPECT_FALSE(QFileInfo(f.data.file("DORI2.ADJ")).isSymLink() || QFileInfo::exists(f.data.file("DORI2.ADJ")));
+    EXPECT_FALSE(QFileInfo(f.data.file("DORI7.OPT")).isSymLink());
+    EXPECT_EQ(f.data.read("DORI7.OPT"), "in the link's place");
+    EXPECT_EQ(f.outside.read("options.txt"), "not the program's");
     EXPECT_TRUE(hidden(f.data).isEmpty()) << hidden(f.data).join(' ').toStdString();
 }
 
 namespace {
 
-// A small file system of its own mounted on a fresh folder, as a stick or a card: its root has
-// the inode number of every other root of its kind. Not mounted where this may not mount.
-struct OwnFileSystem {
-    TestFolder at;
-    bool mounted = false;
-    OwnFileSystem() { mounted = ::mount("tmpfs", QFile::encodeName(at.path()).constData(), "tmpfs", 0, "size=4m") == 0; }
-    ~OwnFileSystem()
+// A data folder where a change writes new content in the place of links: portfolio 2's
+// adjustments trail linked to portfolio 1's, portfolio 7's options file linked to a file
+// outside it, its dividends file a link that names nothing outside it, its deposits file a
+// link to a folder outside it.
+struct ReplacedLinks {
+    TestFolder data, outside;
+    ReplacedLinks()
     {
-        if (mounted)
-            ::umount2(QFile::encodeName(at.path()).constData(), MNT_DETACH);
+        data.write("DORI1.ADJ", "portfolio 1's trail");
+        data.write("a.dat", "old a");
+        linkEachKind(data, outside, "DORI1.ADJ", {"DORI2.ADJ", "DORI7.OPT", "DORI7.DIV", "DORI7.DEP"});
+    }
+    static QStringList names() { return {"a.dat", "DORI2.ADJ", "DORI7.OPT", "DORI7.DIV", "DORI7.DEP"}; }
+    FileError run() const
+    {
+        files::StagedFiles set(data.path());
+        for (const QString& name : names())
+            if (FileError e = set.stage(data.file(name), "new " + name.toLatin1()))
+                return e;
+        return set.commit();
+    }
+    // Every entry, hidden ones too (not a data folder's mark): a link as "-> " and what it
+    // names, a folder as "<folder>".
+    QMap<QString, QByteArray> both() const
+    {
+        QMap<QString, QByteArray> out;
+        for (const TestFolder* t : {&data, &outside})
+            for (const QFileInfo& fi : QDir(t->path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                      | QDir::NoDotAndDotDot)) {
+                if (fi.fileName() == FolderMarkName)
+                    continue;
+                const QString name = (t == &outside ? "outside/" : "") + fi.fileName();
+                const QString named = QFile::symLinkTarget(fi.absoluteFilePath());
+                const QString shown = (QFileInfo(named).dir() == QDir(data.path()) ? "" : "outside/") + QFileInfo(named).fileName();
+                out[name] = fi.isSymLink() ? "-> " + QFile::encodeName(shown)
+                    : fi.isDir()           ? QByteArray("<folder>")
+                                           : t->read(fi.fileName());
+            }
+        return out;
+    }
+    files::CommitRecovery recover() const { return files::recoverCommit(data.path(), {}); }
+    static QMap<QString, QByteArray> before()
+    {
+        return {{"DORI1.ADJ", "portfolio 1's trail"}, {"a.dat", "old a"}, {"outside/options.txt", "not the program's"},
+                {"outside/folder", "<folder>"}, {"DORI2.ADJ", "-> DORI1.ADJ"}, {"DORI7.OPT", "-> outside/options.txt"},
+                {"DORI7.DIV", "-> outside/none.txt"}, {"DORI7.DEP", "-> outside/folder"}};
+    }
+    static QMap<QString, QByteArray> after()
+    {
+        QMap<QString, QByteArray> out{{"DORI1.ADJ", "portfolio 1's trail"}, {"outside/options.txt", "not the program's"},
+                                      {"outside/folder", "<folder>"}};
+        for (const QString& name : names())
+            out[name] = "new " + name.toLatin1();
+        return out;
     }
 };
+
+} // namespace
+
+// A change wrote its new content through a link in a file's place: portfolio 2's trail into
+// portfolio 1's, a file outside the data folder overwritten, a file made outside by a link that
+// named nothing, and a link to a folder failed as a device error. A file is replaced by name:
+// the link is kept under the change's name till the change is done and put back as a link when
+// it is undone, and what it names is never written; failed or stopped at any step, once a start
+// has run every link is there as it was or replaced, and nothing outside is touched or made.
+TEST(StagedFiles, AChangeReplacesALinkInAFilesPlaceAndPutsItBackAsALink)
+{
+    eachStepLeavesAllOldOrAllNew<ReplacedLinks>([](const ReplacedLinks& f) { return f.run(); }, ReplacedLinks::before(),
+                                                ReplacedLinks::after(), "rename", 5);
+    // Where the file system gives no second names, the link is kept as a link of its own.
+    ReplacedLinks f;
+    static int renames = 0;
+    renames = 0;
+    files::faultHook = [](const char* step) {
+        if (std::strcmp(step, "keep") == 0)
+            return EPERM;
+        return std::strcmp(step, "rename") == 0 && ++renames == 5 ? ENOSPC : 0;
+    };
+    const FileError e = f.run();
+    files::faultHook = nullptr;
+    EXPECT_TRUE(e);
+    EXPECT_EQ(f.both(), ReplacedLinks::before());
+}
+
+namespace {
 
 // A backup of three files of `data` into `bak` as one change.
 FileError backUp(const QString& data, const TestFolder& bak, const QByteArray& whose)
@@ -2277,6 +2461,67 @@ FileError backUp(const QString& data, const TestFolder& bak, const QByteArray& w
     return set.commit();
 }
 
+// A data folder copied with its hidden files from `first` into `copy` (each the root of a file
+// system of its own, whose folder number every such root shares), both backing up into `bak`:
+// the first's change stopped part-way is completed by its own start, and the copy's start (before
+// or after it) removes none of its copies, nor later ones; the copy's changes get a mark of
+// their own.
+void copiedRootBacksUpBesideItsOriginal(const QString& first, const QString& copy, const TestFolder& bak, bool copyFirst)
+{
+    ASSERT_FALSE(backUp(first, bak, "first, the first time: "));  // the mark is made
+    ASSERT_TRUE(QFile::exists(first + "/" + FolderMarkName));
+    for (const QString& name : QDir(first).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(first + "/" + name, copy + "/" + name)) << name.toStdString();
+
+    crashAt("rename", 2, [&] { (void)backUp(first, bak, "first: "); });
+    const QStringList pending = hidden(bak);
+    ASSERT_EQ(pending.size(), 5);  // two staged copies, two kept old contents and the change's mark
+    if (copyFirst) {
+        const files::CommitRecovery r = files::recoverCommit(copy, {bak.path()});
+        EXPECT_EQ(r.outcome, Outcome::Nothing);
+        EXPECT_EQ(r.workFilesRemoved, 0);
+        EXPECT_EQ(hidden(bak), pending);
+    }
+    const files::CommitRecovery r = files::recoverCommit(first, {bak.path()});
+    EXPECT_EQ(r.outcome, Outcome::Completed) << r.problems.join('\n').toStdString();
+    EXPECT_TRUE(r.problems.isEmpty());
+    for (const char* name : {"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"})
+        EXPECT_EQ(bak.read(name), QByteArray("first: ") + name);
+    EXPECT_TRUE(hidden(bak).isEmpty());
+    // The copy's own changes get a mark of their own, and its start leaves the first's alone.
+    ASSERT_FALSE(backUp(copy, bak, "copy: "));
+    auto markIn = [](const QString& folder) {
+        QFile f(folder + "/" + FolderMarkName);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().left(8) : QByteArray();
+    };
+    EXPECT_NE(markIn(copy), markIn(first));
+    crashAt("rename", 2, [&] { (void)backUp(first, bak, "first again: "); });
+    EXPECT_EQ(files::recoverCommit(copy, {bak.path()}).workFilesRemoved, 0);
+    EXPECT_EQ(files::recoverCommit(first, {bak.path()}).outcome, Outcome::Completed);
+}
+
+// Folders the identity seam gives one folder number on two file systems, as the roots of two
+// sticks have.
+struct TwoRootsOfOneNumber {
+    static inline QString one, two;
+    TwoRootsOfOneNumber(const QString& a, const QString& b)
+    {
+        one = QDir::cleanPath(a);
+        two = QDir::cleanPath(b);
+        files::folderIdentityHook = [](const QString& folder, quint64* inode, quint64* system) {
+            const QString f = QDir::cleanPath(folder);
+            if (f != one && f != two)
+                return false;
+            *inode = 2;  // the root of a file system of the most common kinds
+            *system = f == one ? 0x5eed0001 : 0x5eed0002;
+            return true;
+        };
+    }
+    ~TwoRootsOfOneNumber() { files::folderIdentityHook = nullptr; }
+    TwoRootsOfOneNumber(const TwoRootsOfOneNumber&) = delete;
+    TwoRootsOfOneNumber& operator=(const TwoRootsOfOneNumber&) = delete;
+};
+
 } // namespace
 
 // Two data folders at the roots of two sticks, one copied from the other with its hidden files,
@@ -2284,50 +2529,35 @@ FileError backUp(const QString& data, const TestFolder& bak, const QByteArray& w
 // folder, the first stopped part-way, the second's start deleted the first one's pending copies
 // without a word, and the first one's start then called old contents lost, for good. A mark
 // holds only on the file system it was made on: the copy's is none, and its start keeps every
-// work file it cannot know for its own, started before the first one's or after.
+// work file it cannot know for its own, started before the first one's or after. Here on two
+// real file systems, each mounted in a namespace of the test's own.
 TEST(CommitRecovery, ADataFolderCopiedToAnotherDisksRootKeepsNoneOfTheOriginalsCopies)
 {
     for (const bool copyFirst : {true, false}) {
         SCOPED_TRACE(copyFirst ? "the copy started first" : "the first started first");
-        OwnFileSystem one, two;
-        if (!one.mounted || !two.mounted)
-            GTEST_SKIP() << "no file system can be mounted here";
-        TestFolder bak;
-        const QString first = one.at.path(), copy = two.at.path();
-        ASSERT_FALSE(backUp(first, bak, "first, the first time: "));  // the mark is made
-        ASSERT_TRUE(QFile::exists(first + "/" + FolderMarkName));
-        for (const QString& name : QDir(first).entryList(QDir::Files | QDir::Hidden))
-            ASSERT_TRUE(QFile::copy(first + "/" + name, copy + "/" + name)) << name.toStdString();
-        struct stat a {}, b {};
-        ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &a), 0);
-        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &b), 0);
-        ASSERT_EQ(a.st_ino, b.st_ino);  // what the mark once held alone
+        TestFolder one, two, bak;
+        std::string why;
+        const bool ran = onOwnFileSystems({one.path(), two.path()}, "4m", [&] {
+            struct stat a {}, b {};
+            ASSERT_EQ(::stat(QFile::encodeName(one.path()).constData(), &a), 0);
+            ASSERT_EQ(::stat(QFile::encodeName(two.path()).constData(), &b), 0);
+            ASSERT_EQ(a.st_ino, b.st_ino);  // what the mark once held alone
+            copiedRootBacksUpBesideItsOriginal(one.path(), two.path(), bak, copyFirst);
+        }, &why);
+        if (!ran)
+            GTEST_SKIP() << "no file system of its own can be mounted here (" << why << ")";
+    }
+}
 
-        crashAt("rename", 2, [&] { (void)backUp(first, bak, "first: "); });
-        const QStringList pending = hidden(bak);
-        ASSERT_EQ(pending.size(), 5);  // two staged copies, two kept old contents and the change's mark
-        if (copyFirst) {
-            const files::CommitRecovery r = files::recoverCommit(copy, {bak.path()});
-            EXPECT_EQ(r.outcome, Outcome::Nothing);
-            EXPECT_EQ(r.workFilesRemoved, 0);
-            EXPECT_EQ(hidden(bak), pending);
-        }
-        const files::CommitRecovery r = files::recoverCommit(first, {bak.path()});
-        EXPECT_EQ(r.outcome, Outcome::Completed) << r.problems.join('\n').toStdString();
-        EXPECT_TRUE(r.problems.isEmpty());
-        for (const char* name : {"DORI1.EQY", "DORI2.EQY", "DORI3.EQY"})
-            EXPECT_EQ(bak.read(name), QByteArray("first: ") + name);
-        EXPECT_TRUE(hidden(bak).isEmpty());
-        // The copy's own changes get a mark of their own, and its start leaves the first's alone.
-        ASSERT_FALSE(backUp(copy, bak, "copy: "));
-        auto markIn = [](const QString& folder) {
-            QFile f(folder + "/" + FolderMarkName);
-            return f.open(QIODevice::ReadOnly) ? f.readAll().left(8) : QByteArray();
-        };
-        EXPECT_NE(markIn(copy), markIn(first));
-        crashAt("rename", 2, [&] { (void)backUp(first, bak, "first again: "); });
-        EXPECT_EQ(files::recoverCommit(copy, {bak.path()}).workFilesRemoved, 0);
-        EXPECT_EQ(files::recoverCommit(first, {bak.path()}).outcome, Outcome::Completed);
+// The same wherever nothing can be mounted: the two folders are given one folder number on two
+// file systems, as two sticks' roots have, by the seam the mark's identity is read through.
+TEST(CommitRecovery, TwoFoldersOfOneNumberOnTwoFileSystemsAreToldApartWhereNothingCanBeMounted)
+{
+    for (const bool copyFirst : {true, false}) {
+        SCOPED_TRACE(copyFirst ? "the copy started first" : "the first started first");
+        TestFolder one, two, bak;
+        const TwoRootsOfOneNumber roots(one.path(), two.path());
+        copiedRootBacksUpBesideItsOriginal(one.path(), two.path(), bak, copyFirst);
     }
 }
 
@@ -2357,28 +2587,50 @@ TEST(CommitRecovery, AMarkMadeOnAnotherFileSystemIsNotTakenAsTheDataFoldersOwn)
 }
 
 // Deleting a portfolio's files on a full disk was refused for want of room for copies of them.
-// A file that goes is kept by a rename: the deletion needs room for its journal only.
+// A file that goes is kept by a rename: the deletion needs room for its journal only. Here on a
+// nearly full file system of its own, mounted in a namespace of the test's own.
 TEST(StagedFiles, ARemovalNeedsNoRoomForACopyOfWhatGoes)
 {
-    OwnFileSystem disk;
-    if (!disk.mounted)
-        GTEST_SKIP() << "no file system can be mounted here";
-    const QString data = disk.at.path();
-    QFile big(data + "/DORI2.EQY");
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    ASSERT_EQ(big.write(QByteArray(2 << 20, 'x')), 2 << 20);
-    big.close();
-    struct statvfs fs {};
-    ASSERT_EQ(::statvfs(QFile::encodeName(data).constData(), &fs), 0);
-    QFile filler(data + "/filler");
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    filler.write(QByteArray(qsizetype(fs.f_bavail * fs.f_frsize) - 64 * 1024, 'f'));
-    filler.close();
-    files::StagedFiles set(data);
-    ASSERT_FALSE(set.stageRemoval(data + "/DORI2.EQY"));
-    EXPECT_FALSE(set.commit());
-    EXPECT_FALSE(QFile::exists(data + "/DORI2.EQY"));
-    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    TestFolder disk;
+    const QString data = disk.path();
+    std::string why;
+    const bool ran = onOwnFileSystems({data}, "4m", [&] {
+        QFile big(data + "/DORI2.EQY");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_EQ(big.write(QByteArray(2 << 20, 'x')), 2 << 20);
+        big.close();
+        struct statvfs fs {};
+        ASSERT_EQ(::statvfs(QFile::encodeName(data).constData(), &fs), 0);
+        QFile filler(data + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        filler.write(QByteArray(qsizetype(fs.f_bavail * fs.f_frsize) - 64 * 1024, 'f'));
+        filler.close();
+        files::StagedFiles set(data);
+        ASSERT_FALSE(set.stageRemoval(data + "/DORI2.EQY"));
+        EXPECT_FALSE(set.commit());
+        EXPECT_FALSE(QFile::exists(data + "/DORI2.EQY"));
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    }, &why);
+    if (!ran)
+        GTEST_SKIP() << "no file system of its own can be mounted here (" << why << ")";
+}
+
+// The same wherever nothing can be mounted: no write of the change may pass a file-size limit
+// far below the file that goes, so none of them can be a copy of it.
+TEST(StagedFiles, ARemovalWritesNoCopyOfWhatGoes)
+{
+    TestFolder t;
+    t.write("DORI2.EQY", QByteArray(2 << 20, 'x'));
+    FileError e;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        files::StagedFiles set(t.path());
+        e = set.stageRemoval(t.file("DORI2.EQY"));
+        if (!e)
+            e = set.commit();
+    }
+    EXPECT_FALSE(e) << e.description.toStdString();
+    EXPECT_TRUE(QDir(t.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // Where the file system cannot give a file a second name (some FAT mounts), the old content is

@@ -154,3 +154,42 @@ TEST_F(AutoList, PortfoliosWithoutCodesAreToldSo)
     EXPECT_EQ(env.prompter.lastMessage()->title, "Vemo Portfolio Manager");
     EXPECT_FALSE(env.shell.box.open);
 }
+
+// The automatic list asks nothing, but read a charting file cut short (a copy interrupted) in
+// silence: ABC without a price for the day cut short. The file is named, the list made or not
+// as ever; a day whole before the part is still taken from it.
+TEST_F(AutoList, AChartingFileCutShortIsToldNotPassedOver)
+{
+    const QByteArray whole = wdtBytes({{"20040101", 2}, {"20040102", 2.5f}});
+    const QString file = QDir::toNativeSeparators(root + "data/ABC.wdt");
+    const struct {
+        const char* what;
+        QByteArray abc;
+        AutoListOutcome outcome;
+        QByteArray list;
+        QString told;
+    } cases[] = {
+        {"Friday 02/01/2004 cut short: no price of ABC, so no list", whole.left(50) + wdtBytes({{"20040102", 2.5f}}).left(24),
+         AutoListOutcome::NoChartPrice, "(none)",
+         "No price list of 02/01/2004 was made from the charting files.\n\nThe charting file " + file
+             + " is cut short: its last record holds 24 of its 50 bytes, and the whole records before it give no close of "
+               "02/01/2004: ABC is left without a price."},
+        {"Monday 05/01/2004 cut short after Friday: Friday's list is made", whole + wdtBytes({{"20040105", 3}}).left(30),
+         AutoListOutcome::Built, "ABC,2.5\r\nFIX,1.235\r\nNOF,\r\n",
+         "The price list of 02/01/2004 was made from the charting files.\n\nThe charting file " + file
+             + " is cut short: its last record holds 30 of its 50 bytes: the close of ABC of 02/01/2004 was looked for in "
+               "the whole records before it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteSetting(MVDateKey);
+        env.prompter.clear();
+        write("data/ABC.wdt", c.abc);
+        EXPECT_EQ(runOn(QDate(2004, 1, 5)), c.outcome);
+        EXPECT_EQ(list("02Jan04.mv"), c.list);
+        ASSERT_EQ(env.prompter.shown.size(), 1);
+        EXPECT_EQ(env.prompter.shown[0].text, c.told);
+        EXPECT_EQ(env.prompter.shown[0].title, "Error");
+        EXPECT_FALSE(env.shell.box.open);
+    }
+}

@@ -295,6 +295,52 @@ TEST(PriceFiles, AChartingCloseThatIsNoPriceWasReplacedByTheDayBefores)
         }
 }
 
+// A charting file whose last record was cut short (a copy interrupted) was read as far as its
+// whole records went, in silence: the latest prices took the day before's close (2.94) for the
+// newest, and a particular day that was the one cut short left the code unpriced and unnamed.
+// The file is named in each mode: the newest close is never the day before's, and a day asked
+// for is looked for in the whole records, the code priced from them where it is there.
+TEST(PriceFiles, AChartingFileCutShortWasReadInSilence)
+{
+    // ABC's file of 01/01 and 02/01/2004 (2.94) and the first `part` bytes of 05/01/2004's record.
+    auto cut = [](int part, bool particular, const char* day = "20040105") -> PriceSource {
+        return [=](SettingsEnv& env) {
+            chart(3, particular, 2.94f, day)(env);
+            const QByteArray whole = test::wdtBytes({{"20040101", 2.94f}, {"20040102", 2.94f}});
+            test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt",
+                            whole + test::wdtBytes({{"20040105", 3}}).left(part));
+        };
+    };
+    const QString file = "The charting file |D/data/ABC.wdt is cut short: its last record holds ";
+    const QByteArray newest30 = (file + "30 of its 50 bytes, so the newest close of ABC cannot be read: ABC is left "
+                                        "without a price.").toUtf8();
+    const QByteArray newest10 = (file + "10 of its 50 bytes, so the newest close of ABC cannot be read: ABC is left "
+                                        "without a price.").toUtf8();
+    const QByteArray dayCut = (file + "30 of its 50 bytes, and the whole records before it give no close of 05/01/2004: "
+                                      "ABC is left without a price.").toUtf8();
+    const QByteArray dayBefore = (file + "30 of its 50 bytes: the close of ABC of 02/01/2004 was looked for in the whole "
+                                         "records before it.").toUtf8();
+    const QByteArray dayMissing = (file + "30 of its 50 bytes, and the whole records before it give no close of "
+                                          "04/01/2004: ABC is left without a price.").toUtf8();
+    const PriceCase cases[] = {
+        {"latest, its close there", cut(30, false), "", newest30.constData()},
+        {"latest, its date alone there", cut(10, false), "", newest10.constData()},
+        {"of the day cut short", cut(30, true), "", dayCut.constData()},
+        {"of a whole day before it", cut(30, true, "20040102"), "2.94", dayBefore.constData()},
+        {"of a day the whole records skip", cut(30, true, "20040104"), "", dayMissing.constData()},
+    };
+    for (const PriceCase& c : cases)
+        expectWritten(c);
+    // A file of part of one record alone: no close can be read.
+    const QByteArray only = (file + "20 of its 50 bytes, so the newest close of ABC cannot be read: ABC is left without "
+                                    "a price.").toUtf8();
+    expectWritten({"part of one record", [](SettingsEnv& env) {
+                       chart(3, false)(env);
+                       test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt", test::wdtBytes({{"20040105", 3}}).left(20));
+                   },
+                   "", only.constData()});
+}
+
 // A newest close of no real date once gave way to the day before's: it cannot date the list,
 // and is told. Of a particular day, a close found by stepping back is taken whatever its date.
 TEST(PriceFiles, ANewestCloseOfNoRealDateIsTold)

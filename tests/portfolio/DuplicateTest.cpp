@@ -315,3 +315,105 @@ TEST_F(Duplicate, TheTargetsLinksGoAndWhatTheyNameStays)
     }
 }
 
+
+// Slot 7's trades a link to portfolio 1's: duplicating 3 into 7 wrote portfolio 3's trades into
+// portfolio 1's file and said "Portfolio Duplicated"; a link to a file outside the data folder
+// had it overwritten, one that named nothing made a file outside it, and a link to a folder was
+// told as a device error. Each is replaced by name by the copy, what it names untouched: failed
+// or stopped at any step, once a start has run the links are there as they were or each is the
+// source's file, and nothing outside is written or made.
+TEST_F(Duplicate, ALinkInATargetsPlaceIsReplacedByTheCopyAndWhatItNamesStays)
+{
+    TestFolder outside;
+    outside.write("dividends.txt", "not the program's");
+    QDir(outside.path()).mkpath("folder/inside");
+    dir.write("DORI1.EQY", "portfolio 1's trades");
+    const QByteArray juv = dir.read("JUV.ini"), reg = dir.read("PFHEAD.JUV");
+    const std::pair<const char*, QString> links[] = {{"DORI7.EQY", path("DORI1.EQY")},
+                                                     {"DORI7.DIV", outside.file("dividends.txt")},
+                                                     {"DORI7.PRO", outside.file("none.txt")},
+                                                     {"DORI7.DEP", outside.file("folder")}};
+    auto formerTarget = [&] {
+        for (const auto& [name, named] : links) {
+            QFile::remove(path(name));
+            ASSERT_TRUE(QFile::link(named, path(name)));
+        }
+        QFile::remove(path("DORI7.OPT"));
+        dir.write("JUV.ini", juv);
+        dir.write("PFHEAD.JUV", reg);
+    };
+    auto untouched = [&] {
+        EXPECT_EQ(dir.read("DORI1.EQY"), "portfolio 1's trades");
+        EXPECT_EQ(outside.read("dividends.txt"), "not the program's");
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{"dividends.txt", "folder"}));
+        EXPECT_EQ(QDir(outside.file("folder")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"inside"});
+    };
+    // The slot as the copy left it, or as it was.
+    auto slotIs = [&](bool made) {
+        for (const auto& [name, named] : links) {
+            const QString ext = QString::fromLatin1(name).right(3);
+            EXPECT_EQ(QFileInfo(path(name)).symLinkTarget(), made ? QString() : named) << name;
+            if (made)
+                EXPECT_EQ(dir.read(name), "source " + ext.toLatin1()) << name;
+        }
+        EXPECT_EQ(readRegister()[6].PortName.trimmed(), made ? "Growth (COPY)" : "");
+    };
+    formerTarget();
+    const QStringList steps = IoSteps::recorded([this] { ASSERT_TRUE(DuplicatePortfolio(app, "7")); });
+    ASSERT_EQ(prompter.messages().last(), "Portfolio Duplicated");
+    untouched();
+    slotIs(true);
+    EXPECT_EQ(dir.read("DORI7.OPT"), "source OPT");
+    EXPECT_TRUE(leftovers().isEmpty());
+    ASSERT_EQ(steps.count("keep"), 6);  // each link kept by a second name at its turn, the register and JUV.ini
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        {
+            SCOPED_TRACE("stop");
+            formerTarget();
+            ASSERT_TRUE(diesAt("", n, [this] { (void)DuplicatePortfolio(app, "7"); }));
+            EXPECT_NE(files::recoverCommit(app.settings.DataPath, {}).outcome, files::CommitRecovery::Outcome::Failed);
+            untouched();
+            slotIs(has("DORI7.OPT"));
+        }
+        {
+            SCOPED_TRACE("fault");
+            formerTarget();
+            prompter.clear();
+            {
+                IoSteps fail(n);
+                EXPECT_TRUE(DuplicatePortfolio(app, "7"));
+            }
+            (void)files::recoverCommit(app.settings.DataPath, {});
+            const bool done = prompter.messages().contains("Portfolio Duplicated");
+            EXPECT_EQ(done, IoSteps::changeStands(steps[n - 1]));
+            untouched();
+            slotIs(done);
+        }
+    }
+}
+
+// A folder in the place of one of the target's files was told as a device error. The duplicate
+// is refused, naming it, and no file is changed: the folder keeps what it holds.
+TEST_F(Duplicate, AFolderInATargetsPlaceIsRefusedNamedAndNothingChanges)
+{
+    QDir(dir.path()).mkpath("DORI7.OPT/inside");
+    dir.write("DORI7.OPT/inside/kept.txt", "kept");
+    dir.write("DORI7.EQY", "former trades");
+    const QByteArray reg = dir.read("PFHEAD.JUV"), juv = dir.read("JUV.ini");
+    prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    EXPECT_TRUE(DuplicatePortfolio(app, "7"));
+    const QString told = prompter.messages().last();
+    EXPECT_EQ(told, "The portfolio was not duplicated: " + QDir::toNativeSeparators(path("DORI7.OPT"))
+                        + " is not a file (a folder or something else that is not a file stands in its place), and it is "
+                          "left as it is.\nNo file has been changed.");
+    EXPECT_EQ(prompter.lastMessage()->icon, MsgIcon::Exclamation);
+    EXPECT_EQ(dir.read("DORI7.OPT/inside/kept.txt"), "kept");
+    EXPECT_EQ(dir.read("DORI7.EQY"), "former trades");
+    EXPECT_FALSE(has("DORI7.DIV"));
+    EXPECT_EQ(dir.read("PFHEAD.JUV"), reg);
+    EXPECT_EQ(dir.read("JUV.ini"), juv);
+    EXPECT_TRUE(leftovers().isEmpty());
+}

@@ -402,8 +402,8 @@ TEST_F(Register, FailedSaveLeavesTheRegisterAsItWas)
     list.nameEdited(8, "New");
     EXPECT_FALSE(list.save());
     ASSERT_EQ(prompter.messages().size(), 1);
-    // The file-error message of the failure (its wording is the file layer's).
-    EXPECT_TRUE(prompter.messages()[0].startsWith("There is a "));
+    // The file-error message of the refusal, naming what is in the way.
+    EXPECT_EQ(prompter.messages()[0], "There is an unexpected error - Not a file: " + QDir::toNativeSeparators(path("PFHead.TMP")));
     EXPECT_EQ(prompter.lastMessage()->title, "Error");
     EXPECT_EQ(dir.read("PFHEAD.JUV"), before);
     EXPECT_EQ(shell.savedCount, 0);
@@ -435,7 +435,8 @@ TEST_F(Register, ARefusedOrFailedSaveMakesNoFile)
          UnfinishedChangeText + "\nFile of an unfinished change: " + QDir::toNativeSeparators(path("PFHEAD.JUV")), true},
         {"failed: the new register cannot be put in place",
          [this] { QDir(dir.path()).mkpath("PFHead.TMP/inside"); },
-         [this] { QDir(path("PFHead.TMP")).removeRecursively(); }, "There is a ", false},
+         [this] { QDir(path("PFHead.TMP")).removeRecursively(); },
+         "There is an unexpected error - Not a file: " + QDir::toNativeSeparators(path("PFHead.TMP")), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

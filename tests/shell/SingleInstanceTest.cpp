@@ -722,6 +722,34 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
          {"has been set aside", "What stays mixed: these files hold neither their old content nor their new",
           "/bak/DORI5.EQY and 4 more (9 in all, listed in the details)."},
          {"/bak/DORI6.EQY", "has been undone", "has now been completed"}},
+        // A file to go whose kept name is gone: the undo that cannot put it back is no undo, and
+        // a set-aside says its old content could not be kept; one gone before its turn is told.
+        {"a removed file's old content lost", [&] {
+             files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {});
+             r.removedFiles = r.lostOld = {"/d/DORI7.OPT"};
+             r.problems = {"The old content of /d/DORI7.OPT is lost"};
+             return r;
+         }(),
+         {"neither finished nor undone", "\nThe old content of /d/DORI7.OPT is lost\n",
+          "1 file that the change removes is gone"},
+         {"has been undone"}},
+        {"set aside, a removed file's old content lost", [&] {
+             files::CommitRecovery r = recovery(Outcome::SetAside, false, {"/d/DORI1.EQY"}, {}, {});
+             r.keptFolder = "vemo-kept-20240315-101500";
+             r.removedFiles = r.lostOld = {"/d/DORI7.OPT"};
+             return r;
+         }(),
+         {"has been set aside", "\nThe old content of this file, which the change had kept, is gone, its copy removed "
+                                "since, and could not be kept: /d/DORI7.OPT."},
+         {"has been undone"}},
+        {"undone, a file to go gone before its turn", [&] {
+             files::CommitRecovery r = recovery(Outcome::Undone, false, {}, {}, {});
+             r.problems = {"/d/DORI7.OPT, which the change removes, was gone before the change reached it, so it could "
+                           "not be put back"};
+             return r;
+         }(),
+         {"has been undone", "\n/d/DORI7.OPT, which the change removes, was gone before the change reached it"},
+         {"lost"}},
         {"a set-aside stopped part-way", [&] {
              files::CommitRecovery r = recovery(Outcome::Failed, false, {"/d/DORI1.EQY"}, {}, {});
              r.keptFolder = "vemo-kept-20240315-101500";
@@ -738,7 +766,7 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
             EXPECT_TRUE(m.text.contains(said)) << said.toStdString() << "\n" << m.text.toStdString();
         for (const QString& notSaid : c.notSaid)
             EXPECT_FALSE(m.text.contains(notSaid)) << notSaid.toStdString() << "\n" << m.text.toStdString();
-        for (const QString& away : c.r.unreachable + c.r.changed + c.r.removedFiles)
+        for (const QString& away : c.r.unreachable + c.r.changed + c.r.removedFiles + c.r.lostOld)
             EXPECT_TRUE(m.detail.contains(away)) << away.toStdString();
         if (c.r.problems.size() > 1 || m.text.size() < c.r.problems.value(0).size())
             EXPECT_TRUE(m.detail.contains(c.r.problems.last()));

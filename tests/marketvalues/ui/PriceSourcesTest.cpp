@@ -13,6 +13,7 @@
 #include "marketvalues/AutoPriceList.h"
 #include "marketvalues/ServiceFiles.h"
 #include "core/Ini.h"
+#include "core/ListMessage.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/FolderTree.h"
 #include "widgets/SheetView.h"
@@ -87,6 +88,25 @@ struct Sources : InMain {
         ASSERT_EQ(u->selectedSource(), source);
         u->Command1->click();
         settle();
+    }
+    // The update from the maker's charting files (BHP's file as `bhp`, AMP's closing at 3 on
+    // 15/03/2024) leaves BHP unpriced and tells `told` in its one box, and is incomplete.
+    void chartUpdateIncomplete(const QByteArray& bhp, const QString& told)
+    {
+        portfolios();
+        write("vemochart", "");
+        write("data/BHP.wdt", bhp);
+        write("data/AMP.wdt", vemo::test::wdtBytes({{"20240315", 3}}));
+        start();
+        update(3);
+        EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|"}));
+        ASSERT_EQ(env.prompter.shown.size(), 1);
+        EXPECT_EQ(env.prompter.shown[0].text, told);
+        TaskBox* box = main->taskBoxController().window();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
+        box->command1()->click();
+        main->unloadWindow(Win::MPrice);
     }
 };
 
@@ -164,21 +184,19 @@ TEST_F(Sources, AChartingCloseThatRoundsToNothingIsToldInTheUpdatesOneBox)
 // 15/3, the update complete. BHP is left unpriced, named in the one box, the update incomplete.
 TEST_F(Sources, AChartingCloseBelowZeroGaveTheDayBeforesCloseInSilence)
 {
-    portfolios();
-    write("vemochart", "");
-    write("data/BHP.wdt", vemo::test::wdtBytes({{"20240314", 2.94f}, {"20240315", -2.91f}}));
-    write("data/AMP.wdt", vemo::test::wdtBytes({{"20240315", 3}}));
-    start();
-    update(3);
-    EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|"}));
-    ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.prompter.shown[0].text, "The close of BHP on 15/03/2024 in the charting file " + root
-                                              + "data/BHP.wdt is -2.91, which is no price: BHP is left without a price.");
-    TaskBox* box = main->taskBoxController().window();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
-    box->command1()->click();
-    main->unloadWindow(Win::MPrice);
+    chartUpdateIncomplete(vemo::test::wdtBytes({{"20240314", 2.94f}, {"20240315", -2.91f}}),
+                          "The close of BHP on 15/03/2024 in the charting file " + root
+                              + "data/BHP.wdt is -2.91, which is no price: BHP is left without a price.");
+}
+
+// A charting file whose last record was cut short gave the day before's close as the newest,
+// in silence: it is named in the update's one box, the code unpriced, the update incomplete.
+TEST_F(Sources, AChartingFileCutShortGaveTheDayBeforesCloseInSilence)
+{
+    chartUpdateIncomplete(vemo::test::wdtBytes({{"20240314", 2.94f}}) + vemo::test::wdtBytes({{"20240315", 3.1f}}).left(30),
+                          "The charting file " + root
+                              + "data/BHP.wdt is cut short: its last record holds 30 of its 50 bytes, so the newest close "
+                                "of BHP cannot be read: BHP is left without a price.");
 }
 
 // A fixed value that is no number once dropped out of the update without a word: it is told as
@@ -458,8 +476,11 @@ TEST_F(Sources, MetaStockFoldersThatGiveNoPriceAreToldOnceAndTheUpdateEndsIncomp
         "NAB is listed in the MetaStock folder " + d + "nab/, which is gone: NAB keeps its fixed value 30.50.",
         "TLS is listed in the MetaStock folder " + d + "tls/, which holds no index file any more: TLS is left without "
         "a price."};
-    EXPECT_EQ(env.prompter.lastMessage()->text,
-              lines.mid(0, 5).join('\n') + "\nand 1 more (6 in all, listed in the details)");
+    // In the text each line as the box shortens it: the test's folder may be of any length.
+    QStringList shown;
+    for (const QString& line : lines.mid(0, 5))
+        shown << ShortLine(line);
+    EXPECT_EQ(env.prompter.lastMessage()->text, shown.join('\n') + "\nand 1 more (6 in all, listed in the details)");
     EXPECT_EQ(env.prompter.lastMessage()->detail, lines.join('\n'));
     TaskBox* box = main->taskBoxController().window();
     ASSERT_NE(box, nullptr);

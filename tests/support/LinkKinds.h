@@ -1,0 +1,20 @@
+#pragma once
+// Links of each kind in the places of a data folder's files: to another file of the folder, to
+// a file outside it, to nothing outside it, and to a folder outside it.
+#include "support/TempDir.h"
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+// In `data`, `names` (four) become links to `local` in `data`, to "options.txt" of `outside`, to
+// "none.txt" (not there) of `outside` and to "folder" (holding "inside") of `outside`; `outside`
+// gets the file and the folder.
+inline void linkEachKind(const TestFolder& data, const TestFolder& outside, const QString& local, const QStringList& names)
+{
+    outside.write("options.txt", "not the program's");
+    QDir(outside.path()).mkpath("folder/inside");
+    const QString named[] = {data.file(local), outside.file("options.txt"), outside.file("none.txt"), outside.file("folder")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(QFile::link(named[i], data.file(names.value(i)))) << names.value(i).toStdString();
+}
