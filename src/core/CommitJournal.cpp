@@ -538,8 +538,10 @@ void StagedFiles::rollBack(FileError& fail)
         if (!folders.contains(folderOf(e.target)))
             folders << folderOf(e.target);
     }
-    for (const QString& f : folders)
+    for (const QString& f : folders) {
         (void)syncFolder(f, f);
+        noteChanged(f);
+    }
     if (!leftNew.isEmpty() || !leftRemoved.isEmpty()) {
         fail.leftNew = leftNew;
         fail.leftRemoved = leftRemoved;
@@ -664,8 +666,10 @@ FileError StagedFiles::commit()
             rollBack(err);
             return err;
         }
-    for (Entry& e : entries_)
+    for (Entry& e : entries_) {
         e.replaced = false;
+        e.removal ? noteGone(e.target) : noteNamed(e.target);
+    }
     // Every file is in place: from here on the change stands, whatever fails. The kept old files
     // go, then the marks, and the journal last: a stop before it leaves a journal that the next
     // start finds complete, never copies that no journal names.
