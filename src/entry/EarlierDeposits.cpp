@@ -4,29 +4,35 @@
 #include "entry/EarlierDeposits.h"
 #include "entry/EarlierDepositRules.h"
 #include "portfolio/PortfolioFiles.h"
+#include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
+#include <sys/stat.h>
 
 namespace vemo {
 
 namespace {
 
-// What the search of the current portfolio reads, as it stands: every file's name, size and
-// times, and the settings that name them. Equal stamps: the same files, unchanged.
+// What the search of the current portfolio reads, as it stands: every file's name, identity,
+// size and times (to the nanosecond, where the file system keeps them so: two changes within
+// a millisecond are two changes), and the settings that name them. Equal stamps: the same
+// files, unchanged.
 QByteArray filesStamp(const App& app)
 {
+    // The data folder is read at most once, however many ledgers are looked at.
+    files::FolderIndex dataFolder(app.settings.DataPath);
     QByteArray stamp;
     const auto add = [&stamp](const QString& path) {
-        const QFileInfo info(files::exists(path) ? files::resolve(path) : path);
+        const QString found = files::exists(path) ? files::resolve(path) : path;
         stamp += path.toUtf8() + '\0';
-        if (info.exists())
-            stamp += QByteArray::number(info.size()) + ' '
-                + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' '
-                + QByteArray::number(info.metadataChangeTime().toMSecsSinceEpoch());
+        struct stat st {};
+        if (::stat(QFile::encodeName(found).constData(), &st) == 0)
+            stamp += QByteArray::number(quint64(st.st_ino)) + ' ' + QByteArray::number(qint64(st.st_size)) + ' '
+                + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ' '
+                + QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_ctim.tv_nsec));
         stamp += '\n';
     };
     stamp += QByteArray::number(app.settings.LimitBanks) + ' ' + QByteArray::number(BankSlots(app.settings)) + '\n';

@@ -84,6 +84,7 @@ AutoListOutcome CreateMarketValueList(App& app)
     }
 
     const CodeValues fixed = ReadStaticValues(app.settings.DataPath);
+    ChartFileFinder charts(folders);
     const int wanted = YmdFromDate(day).toInt();
     bool chartPriceFound = false;
     std::vector<std::pair<QString, QString>> lines;
@@ -94,7 +95,7 @@ AutoListOutcome CreateMarketValueList(App& app)
         Money price;
         if (const Money v = fixed.value(code); !v.isZero()) {
             price = v.roundedTo(3, Rounding::HalfAwayFromZero).value_or(v);
-        } else if (const QString path = FindChartFile(folders, code, c.kind == QLatin1Char('O')); !path.isEmpty()) {
+        } else if (const QString path = charts.find(code, c.kind == QLatin1Char('O')); !path.isEmpty()) {
             WdtFile f;
             if (!f.open(path)) {
                 // The list keeps four decimals: the close is rounded once to them.
