@@ -8,6 +8,7 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/FolderIndex.h"
 #include "core/Format.h"
 #include "core/MainCaption.h"
 #include "core/SettingsStore.h"
@@ -50,6 +51,8 @@ AutoListOutcome CreateMarketValueList(App& app)
         return AutoListOutcome::AlreadyTried;
     SaveSetting(MVDateKey, name);
 
+    // The list's folder and the data folder are each read at most once, whatever they hold.
+    files::FolderIndex valuesFolder(app.settings.ValuesPath.trimmed()), dataFolder(app.settings.DataPath);
     const QString listPath = files::resolve(dataFile(app.settings.ValuesPath.trimmed(), fileName));
     if (files::exists(listPath)) {
         if (files::size(listPath) > 0)
