@@ -89,11 +89,22 @@ public:
 private:
     QString someCode() { return code(int(v_.pick(300))); }
 
-    QByteArray trades(int n)
+    // `n` records of one kind, each filled by `fill`.
+    template <class R, class Fill>
+    static QByteArray records(int n, Fill&& fill)
     {
         QByteArray out;
         for (int i = 0; i < n; ++i) {
-            EqyRecord r;
+            R r;
+            fill(r);
+            out += r.encode();
+        }
+        return out;
+    }
+
+    QByteArray trades(int n)
+    {
+        return records<EqyRecord>(n, [this](EqyRecord& r) {
             r.Code = someCode();
             r.TranDate = v_.date();
             const bool sale = v_.pick(3) == 0;
@@ -107,31 +118,23 @@ private:
             r.AvePrice = v_.price();
             r.SrnNo = v_.holder();
             r.SeqNo = std::int16_t(1 + v_.pick(3));
-            out += r.encode();
-        }
-        return out;
+        });
     }
     QByteArray dividends(int n)
     {
-        QByteArray out;
-        for (int i = 0; i < n; ++i) {
-            DivRecord r;
+        return records<DivRecord>(n, [this](DivRecord& r) {
             r.Code = someCode();
             r.TranDate = v_.date();
             r.TranType = QStringLiteral("D");
             r.Franked = v_.amount(4000);
             r.Unfranked = v_.pick(3) ? Money{} : v_.amount(800);
             r.ImputedCredit = Money::fromRaw(r.Franked.raw() * 3 / 7);
-            out += r.encode();
-        }
-        return out;
+        });
     }
     QByteArray options(int n)
     {
         static const char* kinds[] = {"CB", "PB", "CS", "PS", "CE", "PE"};
-        QByteArray out;
-        for (int i = 0; i < n; ++i) {
-            OptRecord r;
+        return records<OptRecord>(n, [this](OptRecord& r) {
             r.Code = someCode();
             r.TranDate = v_.date();
             r.OptKind = QString::fromLatin1(kinds[v_.pick(6)]);
@@ -140,15 +143,11 @@ private:
             r.Contracts = Money::fromRaw(std::int64_t(1 + v_.pick(50)) * 10000);
             r.OpenContracts = v_.pick(2) ? r.Contracts : Money{};
             r.ContractPrice = v_.amount(3);
-            out += r.encode();
-        }
-        return out;
+        });
     }
     QByteArray deposits(int n)
     {
-        QByteArray out;
-        for (int i = 0; i < n; ++i) {
-            DepRecord r;
+        return records<DepRecord>(n, [this](DepRecord& r) {
             r.Code = QStringLiteral("TD%1").arg(v_.pick(40));
             r.TranDate = v_.date();
             r.TranType = v_.pick(4) ? QStringLiteral("C") : QStringLiteral("I");
@@ -157,24 +156,18 @@ private:
             r.PeriodMths = std::int16_t(1 + v_.pick(24));
             r.IntReceived = v_.amount(2000);
             r.PostMark = QStringLiteral("N");  // this version's, posted to no bank
-            out += r.encode();
-        }
-        return out;
+        });
     }
     QByteArray property(int n)
     {
         static const char* types[] = {"A", "X", "E", "R"};
-        QByteArray out;
-        for (int i = 0; i < n; ++i) {
-            ProRecord r;
+        return records<ProRecord>(n, [this](ProRecord& r) {
             r.Code = QStringLiteral("PR%1").arg(v_.pick(9));
             r.TranDate = v_.date();
             r.TranType = QString::fromLatin1(types[v_.pick(4)]);
             r.PurchasePrice = v_.amount(800000);
             r.Expense = v_.amount(9000);
-            out += r.encode();
-        }
-        return out;
+        });
     }
     QByteArray adjustments(int n)
     {
@@ -187,15 +180,11 @@ private:
     }
     QByteArray postings(int n)
     {
-        QByteArray out;
-        for (int i = 0; i < n; ++i) {
-            BankTxRecord r;
+        return records<BankTxRecord>(n, [this](BankTxRecord& r) {
             r.TranDate = v_.date();
             r.Particulars = someCode() + (v_.pick(2) ? QStringLiteral(" Bought") : QStringLiteral(" Dividend"));
             (v_.pick(2) ? r.Debit : r.Credit) = v_.amount(20000);
-            out += r.encode();
-        }
-        return out;
+        });
     }
 
     VariedTrades v_;

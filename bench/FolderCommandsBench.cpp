@@ -9,8 +9,7 @@
 // the command grows linearly); the commands that copy report the same copies made directly
 // beside them (direct_ms, x_direct: the ratio of the best turns). Data folders as
 // BenchDataFolder.h makes them, on the disk (/tmp).
-#include "BenchDataFolder.h"
-#include "support/FolderReadings.h"
+#include "CommandBench.h"
 #include "adjust/IndexNumbers.h"
 #include "adjust/ui/IndexUpWindow.h"
 #include "marketvalues/AutoPriceList.h"
@@ -22,66 +21,28 @@
 #include "yearend/ClearEndOfYear.h"
 #include "core/Sheet.h"
 #include "core/SettingsStore.h"
-#include "support/FakeShell.h"
-#include "support/ScriptedPrompter.h"
+#include "support/FolderReadings.h"
 #include "support/SelectedPortfolio.h"
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QRadioButton>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace vemo;
+using bench::readFile;
+using bench::removeFiles;
+using bench::tempRoot;
+using bench::writeFile;
 
-QString tempRoot() { return QDir::tempPath() + QStringLiteral("/vemo-bench-XXXXXX"); }
-
-void writeFile(const QString& path, const QByteArray& bytes)
+// The folders' shapes: about 150, 600, 1,200 and 2,400 files (3 + 6 a portfolio, and with
+// ledgers a bank list and each ledger).
+void folderShapes(benchmark::internal::Benchmark* b)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        std::abort();
+    b->ArgNames({"portfolios", "ledgers"});
+    for (const auto& [portfolios, ledgers] : std::vector<std::pair<int, int>>{{24, 0}, {99, 0}, {99, 6}, {99, 17}})
+        b->Args({portfolios, ledgers});
+    b->Unit(benchmark::kMillisecond);
 }
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The same copies made directly: read, written beside, flushed, renamed; the folder flushed.
-void copyDirect(const std::vector<std::pair<QString, QString>>& copies, const QString& folder)
-{
-    for (const auto& [from, to] : copies) {
-        const QByteArray bytes = readFile(from);
-        const QByteArray tmp = QFile::encodeName(to + QStringLiteral(".tmp"));
-        const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fdatasync(fd) != 0)
-            std::abort();
-        ::close(fd);
-        if (::rename(tmp.constData(), QFile::encodeName(to).constData()) != 0)
-            std::abort();
-    }
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ::fsync(dir);
-    ::close(dir);
-}
-
-void removeFiles(const QString& folder)
-{
-    QDir dir(folder);
-    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        dir.remove(f);
-}
-
-// The folders' shapes: about 150, 600, 1,200 and 2,400 files.
-const std::vector<std::vector<std::int64_t>> FolderShapes = {{24, 0}, {99, 0}, {99, 6}, {99, 17}};
 
 bench::DataFolderShape shapeOf(const benchmark::State& state) { return {int(state.range(0)), int(state.range(1))}; }
 
@@ -92,60 +53,21 @@ void perFile(benchmark::State& state, double files, long readings)
     state.counters["readings"] = double(readings);
 }
 
-struct Turns {
-    double best = 1e300, bestDirect = 1e300;
-    void report(benchmark::State& state) const
-    {
-        state.counters["direct_ms"] = bestDirect * 1e3;
-        state.counters["x_direct"] = best / bestDirect;
-    }
-};
-
-double secondsOf(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
-
 // ---- backup and restore
-
-struct Folders {
-    QTemporaryDir root{tempRoot()};
-    QString data = root.filePath(QStringLiteral("pfdata/")), bak = root.filePath(QStringLiteral("pfbak/")),
-            direct = root.filePath(QStringLiteral("direct/"));
-    ScriptedPrompter prompter;
-    App app;
-    QStringList names;
-
-    explicit Folders(const bench::DataFolderShape& shape, bool previous)
-    {
-        for (const QString& f : {data, bak, direct})
-            QDir().mkpath(f);
-        names = bench::DataFolderWriter(11).write(data, shape);
-        if (previous) {
-            bench::DataFolderWriter(3).write(bak, shape);
-            bench::DataFolderWriter(3).write(direct, shape);
-        }
-        names = ListCopyFiles(data);
-        app.prompter = &prompter;
-        app.settings.DataPath = data;
-        app.settings.PFBakPath = bak;
-    }
-    std::vector<std::pair<QString, QString>> copies(const QString& from, const QString& to) const
-    {
-        std::vector<std::pair<QString, QString>> out;
-        for (const QString& n : names)
-            out.emplace_back(from + n, to + n);
-        return out;
-    }
-};
 
 // A backup of a data folder of 150 to 2,400 files over the previous backup (1) or into an empty
 // folder (0), and a restore of it over the data folder (BM_Restore).
 void backupOrRestore(benchmark::State& state, bool restore)
 {
     const bool previous = restore || state.range(2) != 0;
-    Folders f(shapeOf(state), previous);
+    bench::BenchFolders f(shapeOf(state), 11);
+    if (previous)
+        f.previousBackup(shapeOf(state));
+    const QStringList names = ListCopyFiles(f.data);
     const QString from = restore ? f.bak : f.data, to = restore ? f.data : f.bak;
     if (restore)
-        CopyBackupFiles(f.app, f.data, f.bak, f.names);
-    Turns turns;
+        CopyBackupFiles(f.app, f.data, f.bak, names);
+    bench::Turns turns;
     long readings = 0;
     for (auto _ : state) {
         if (!previous) {
@@ -155,23 +77,17 @@ void backupOrRestore(benchmark::State& state, bool restore)
             state.ResumeTiming();
         }
         f.prompter.shown.clear();
-        QElapsedTimer t;
-        t.start();
-        {
-            testing::FolderReadings counted;
-            const CopyAllResult r = CopyBackupFiles(f.app, from, to, f.names);
-            readings = counted.count();
-            if (r.error || r.copied.size() != f.names.size())
-                state.SkipWithError("not copied");
-        }
-        const double took = secondsOf(t);
-        t.restart();
-        copyDirect(f.copies(from, f.direct), f.direct);
-        turns.bestDirect = std::min(turns.bestDirect, secondsOf(t));
-        turns.best = std::min(turns.best, took);
-        state.SetIterationTime(took);
+        state.SetIterationTime(turns.turn(
+            [&] {
+                vemo::testing::FolderReadings counted;
+                const CopyAllResult r = CopyBackupFiles(f.app, from, to, names);
+                readings = counted.count();
+                if (r.error || r.copied.size() != names.size())
+                    state.SkipWithError("not copied");
+            },
+            [&] { bench::copyDirect(f.copies(names, from, f.direct), f.direct); }));
     }
-    perFile(state, double(f.names.size()), readings);
+    perFile(state, double(names.size()), readings);
     turns.report(state);
 }
 
@@ -181,21 +97,13 @@ void BM_Restore(benchmark::State& state) { backupOrRestore(state, true); }
 void backupArgs(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"portfolios", "ledgers", "over_previous"});
-    for (const auto& s : FolderShapes)
+    for (const auto& [portfolios, ledgers] : std::vector<std::pair<int, int>>{{24, 0}, {99, 0}, {99, 6}, {99, 17}})
         for (int previous : {1, 0})
-            b->Args({s[0], s[1], previous});
+            b->Args({portfolios, ledgers, previous});
     b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_Backup)->Apply(backupArgs);
-BENCHMARK(BM_Restore)
-    ->ArgNames({"portfolios", "ledgers"})
-    ->Args({24, 0})
-    ->Args({99, 0})
-    ->Args({99, 6})
-    ->Args({99, 17})
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Restore)->Apply(folderShapes)->Iterations(3)->UseManualTime();
 
 // ---- Duplicate Portfolio
 
@@ -203,62 +111,41 @@ BENCHMARK(BM_Restore)
 // into the free slot 99 of a data folder of 150 to 2,400 files: 98 portfolios named.
 void BM_Duplicate(benchmark::State& state)
 {
-    QTemporaryDir root{tempRoot()};
-    const QString data = root.filePath(QStringLiteral("pfdata/")), direct = root.filePath(QStringLiteral("direct/"));
-    QDir().mkpath(data);
-    QDir().mkpath(direct);
     bench::DataFolderShape shape = shapeOf(state);
     shape.portfolios = std::min(shape.portfolios, 98);
-    bench::DataFolderWriter(5).write(data, shape);
-    const QByteArray reg = readFile(data + QStringLiteral("PFHEAD.JUV"));
-    ScriptedPrompter prompter;
-    App app;
-    app.prompter = &prompter;
-    app.settings.DataPath = data;
-    app.settings.BankON = true;
-    app.settings.Banks = 10;
-    testing::selectPortfolio(app, 1, QStringLiteral("Portfolio 1"));
-    std::vector<std::pair<QString, QString>> copies;
+    bench::BenchFolders f(shape, 5);
+    const QByteArray reg = readFile(f.data + QStringLiteral("PFHEAD.JUV"));
+    f.app.settings.BankON = true;
+    f.app.settings.Banks = 10;
+    testing::selectPortfolio(f.app, 1, QStringLiteral("Portfolio 1"));
+    // What Duplicate copies: the portfolio's files and the ledgers of its 10 accounts in use.
+    bench::Copies copies;
     for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ", "BNK"})
-        if (QFile::exists(data + QStringLiteral("DORI1.") + QLatin1String(ext)))
-            copies.emplace_back(data + QStringLiteral("DORI1.") + QLatin1String(ext), direct + QStringLiteral("DORI99.") + QLatin1String(ext));
-    for (int k = 1; k <= shape.ledgers; ++k)
-        copies.emplace_back(data + QStringLiteral("Bank1.b%1").arg(k), direct + QStringLiteral("Bank99.b%1").arg(k));
-    Turns turns;
+        if (f.names.contains(QStringLiteral("DORI1.") + QLatin1String(ext)))
+            copies.emplace_back(f.data + QStringLiteral("DORI1.") + QLatin1String(ext), f.direct + QStringLiteral("DORI99.") + QLatin1String(ext));
+    for (int k = 1; k <= std::min(shape.ledgers, 10); ++k)
+        copies.emplace_back(f.data + QStringLiteral("Bank1.b%1").arg(k), f.direct + QStringLiteral("Bank99.b%1").arg(k));
+    bench::Turns turns;
     long readings = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        writeFile(data + QStringLiteral("PFHEAD.JUV"), reg);  // slot 99 free again
-        prompter.shown.clear();
+        writeFile(f.data + QStringLiteral("PFHEAD.JUV"), reg);  // slot 99 free again
+        f.prompter.shown.clear();
         state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        {
-            testing::FolderReadings counted;
-            if (!DuplicatePortfolio(app, QStringLiteral("99")) || prompter.shown.isEmpty()
-                || prompter.shown.last().text != QLatin1String("Portfolio Duplicated"))
-                state.SkipWithError("not duplicated");
-            readings = counted.count();
-        }
-        const double took = secondsOf(t);
-        t.restart();
-        copyDirect(copies, direct);
-        turns.bestDirect = std::min(turns.bestDirect, secondsOf(t));
-        turns.best = std::min(turns.best, took);
-        state.SetIterationTime(took);
+        state.SetIterationTime(turns.turn(
+            [&] {
+                vemo::testing::FolderReadings counted;
+                if (!DuplicatePortfolio(f.app, QStringLiteral("99")) || f.prompter.shown.isEmpty()
+                    || f.prompter.shown.last().text != QLatin1String("Portfolio Duplicated"))
+                    state.SkipWithError("not duplicated");
+                readings = counted.count();
+            },
+            [&] { bench::copyDirect(copies, f.direct); }));
     }
-    perFile(state, double(QDir(data).entryList(QDir::Files).size()), readings);
+    perFile(state, double(QDir(f.data).entryList(QDir::Files).size()), readings);
     turns.report(state);
 }
-BENCHMARK(BM_Duplicate)
-    ->ArgNames({"portfolios", "ledgers"})
-    ->Args({24, 0})
-    ->Args({98, 0})
-    ->Args({98, 6})
-    ->Args({98, 17})
-    ->Iterations(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Duplicate)->Apply(folderShapes)->Iterations(10)->UseManualTime();
 
 // ---- the charting files: the update of a price list and the automatic list
 
@@ -406,13 +293,10 @@ BENCHMARK(BM_AutoList)->ArgName("files")->Arg(150)->Arg(600)->Arg(2400)->Arg(200
 // portfolios with no share file, from an index list of 1985 to 2009.
 void BM_IndexUpdateEveryPortfolio(benchmark::State& state)
 {
-    QTemporaryDir root{tempRoot()};
-    const QString data = root.filePath(QStringLiteral("pfdata/"));
-    QDir().mkpath(data);
     const bench::DataFolderShape shape = shapeOf(state);
-    bench::DataFolderWriter(7).write(data, shape);
+    bench::BenchFolders f(shape, 7);
     for (int p = 5; p <= shape.portfolios; p += 5)
-        QFile::remove(data + QStringLiteral("DORI%1.EQY").arg(p));
+        QFile::remove(f.data + QStringLiteral("DORI%1.EQY").arg(p));
     QByteArray index;
     for (int year = 1985; year <= 2009; ++year)
         for (int q = 1; q <= 4; ++q) {
@@ -421,36 +305,24 @@ void BM_IndexUpdateEveryPortfolio(benchmark::State& state)
             r.IndexValue = float(700 + ((year - 1985) * 4 + q) * 9) / 10.0f;
             index += r.encode();
         }
-    writeFile(indexFilePath(data), index);
-    ScriptedPrompter prompter;
-    FakeShell shell;
-    App app;
-    app.prompter = &prompter;
-    app.shell = &shell;
-    app.settings.DataPath = app.settings.SysPath = data;
+    f.app.settings.SysPath = f.data;
+    writeFile(indexFilePath(f.data), index);
     long readings = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        prompter.shown.clear();
-        IndexUp w(app);
+        f.prompter.shown.clear();
+        IndexUp w(f.app);
         w.Option2->setChecked(true);
         state.ResumeTiming();
-        testing::FolderReadings counted;
+        vemo::testing::FolderReadings counted;
         w.Command1_Click();
         readings = counted.count();
-        if (prompter.shown.isEmpty() || !prompter.shown.last().text.startsWith(QLatin1String("All Files Updated")))
+        if (f.prompter.shown.isEmpty() || !f.prompter.shown.last().text.startsWith(QLatin1String("All Files Updated")))
             state.SkipWithError("not updated");
     }
-    perFile(state, double(QDir(data).entryList(QDir::Files).size()), readings);
+    perFile(state, double(QDir(f.data).entryList(QDir::Files).size()), readings);
 }
-BENCHMARK(BM_IndexUpdateEveryPortfolio)
-    ->ArgNames({"portfolios", "ledgers"})
-    ->Args({24, 0})
-    ->Args({99, 0})
-    ->Args({99, 6})
-    ->Args({99, 17})
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexUpdateEveryPortfolio)->Apply(folderShapes)->Iterations(3);
 
 // ---- the year-end clearance
 
@@ -458,13 +330,9 @@ BENCHMARK(BM_IndexUpdateEveryPortfolio)
 // 150 to 2,400 files; its bank list holds 200 accounts, of which those of its ledgers have one.
 void BM_YearEndClearance(benchmark::State& state)
 {
-    QTemporaryDir root{tempRoot()};
-    const QString data = root.filePath(QStringLiteral("pfdata/")), pristine = root.filePath(QStringLiteral("pristine/"));
-    QDir().mkpath(data);
-    QDir().mkpath(pristine);
     bench::DataFolderShape shape = shapeOf(state);
     shape.ledgers = std::max(shape.ledgers, 1);
-    bench::DataFolderWriter(9).write(data, shape);
+    bench::BenchFolders f(shape, 9);
     QByteArray accounts;
     for (int k = 1; k <= 200; ++k) {
         BankListRecord a;
@@ -473,20 +341,15 @@ void BM_YearEndClearance(benchmark::State& state)
         a.AccountType = QStringLiteral("Cheque");
         accounts += a.encode();
     }
-    writeFile(data + QStringLiteral("DORI1.BNK"), accounts);
-    QStringList own = QDir(data).entryList({QStringLiteral("DORI1.*"), QStringLiteral("Bank1.b*")}, QDir::Files);
-    for (const QString& f : own)
-        QFile::copy(data + f, pristine + f);
-    ScriptedPrompter prompter;
-    FakeShell shell;
-    App app;
-    app.prompter = &prompter;
-    app.shell = &shell;
-    app.settings.DataPath = data;
-    app.settings.BankON = true;
-    app.settings.Banks = 200;
-    testing::selectPortfolio(app, 1, QStringLiteral("Portfolio 1"));
-    const ClearancePeriodDialog allTransactions = [](App& a, const std::optional<OfferedPeriod>&) {
+    writeFile(f.data + QStringLiteral("DORI1.BNK"), accounts);
+    // Portfolio 1's files as they stand before each clearance, kept in the direct folder.
+    const QStringList own = QDir(f.data).entryList({QStringLiteral("DORI1.*"), QStringLiteral("Bank1.b*")}, QDir::Files);
+    for (const QString& n : own)
+        QFile::copy(f.data + n, f.direct + n);
+    f.app.settings.BankON = true;
+    f.app.settings.Banks = 200;
+    testing::selectPortfolio(f.app, 1, QStringLiteral("Portfolio 1"));
+    const ClearancePeriodDialog everyDate = [](App& a, const std::optional<OfferedPeriod>&) {
         a.report.AllTrans = false;
         a.report.RangeFrom = QStringLiteral("19500101");
         a.report.RangeTo = QStringLiteral("20091231");
@@ -494,24 +357,17 @@ void BM_YearEndClearance(benchmark::State& state)
     long readings = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (const QString& f : own)
-            writeFile(data + f, readFile(pristine + f));
-        prompter.shown.clear();
+        for (const QString& n : own)
+            writeFile(f.data + n, readFile(f.direct + n));
+        f.prompter.shown.clear();
         state.ResumeTiming();
-        testing::FolderReadings counted;
-        if (!ClearEndOfYear(app, allTransactions))
+        vemo::testing::FolderReadings counted;
+        if (!ClearEndOfYear(f.app, everyDate))
             state.SkipWithError("not cleared");
         readings = counted.count();
     }
-    perFile(state, double(QDir(data).entryList(QDir::Files).size()), readings);
+    perFile(state, double(QDir(f.data).entryList(QDir::Files).size()), readings);
 }
-BENCHMARK(BM_YearEndClearance)
-    ->ArgNames({"portfolios", "ledgers"})
-    ->Args({24, 0})
-    ->Args({99, 0})
-    ->Args({99, 6})
-    ->Args({99, 17})
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearEndClearance)->Apply(folderShapes)->Iterations(5);
 
 } // namespace
