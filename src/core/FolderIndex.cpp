@@ -108,6 +108,13 @@ bool regularFile(const QString& path)
 
 bool hiddenName(const QString& name) { return name.startsWith(QLatin1Char('.')); }
 
+// A name of an entry of the folder itself: not empty, no separator, not "." or "..".
+bool entryName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0))
+        && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
 } // namespace
 
 FolderIndex::FolderIndex(const QString& folder)
@@ -143,7 +150,7 @@ const QString& FolderIndex::folder() const { return state_->folder; }
 QString FolderIndex::path(const QString& name)
 {
     const QString written = dataFile(state_->folder, name);
-    if (!detail::plainFileName(name))
+    if (!entryName(name))
         return resolve(written);
     if (detail::standing(written))
         return written;
@@ -153,7 +160,7 @@ QString FolderIndex::path(const QString& name)
 
 QString FolderIndex::file(const QString& name)
 {
-    if (!detail::plainFileName(name) || hiddenName(name))
+    if (!entryName(name) || hiddenName(name))
         return {};
     if (const QString written = dataFile(state_->folder, name); regularFile(written))
         return written;
