@@ -582,8 +582,10 @@ void StagedFiles::rollBack(FileError& fail)
         if (!folders.contains(folderOf(e.target)))
             folders << folderOf(e.target);
     }
-    for (const QString& f : folders)
+    for (const QString& f : folders) {
         (void)syncFolder(f, f);
+        noteChanged(f);
+    }
     if (!leftNew.isEmpty() || !leftRemoved.isEmpty()) {
         fail.leftNew = leftNew;
         fail.leftRemoved = leftRemoved;
@@ -610,7 +612,7 @@ void StagedFiles::rollBack(FileError& fail)
     discard();
 }
 
-void StagedFiles::noteGone(size_t i)
+void StagedFiles::noteGoneAtTurn(size_t i)
 {
     // The journal says so, so that an undo tells this file, which left no kept name, from one
     // whose kept name was lost after its turn. Should that fail, an undo names the file as one
@@ -702,7 +704,7 @@ FileError StagedFiles::commit()
         }
         if (gone) {
             e.keep.clear();
-            noteGone(i);
+            noteGoneAtTurn(i);
             continue;
         }
         if (err) {
@@ -720,8 +722,10 @@ FileError StagedFiles::commit()
             rollBack(err);
             return err;
         }
-    for (Entry& e : entries_)
+    for (Entry& e : entries_) {
         e.replaced = false;
+        e.removal ? noteGone(e.target) : noteNamed(e.target);
+    }
     // Every file is in place: from here on the change stands, whatever fails. The kept old files
     // go, then the marks, and the journal last: a stop before it leaves a journal that the next
     // start finds complete, never copies that no journal names.

@@ -73,7 +73,7 @@ private:
     FileError begin(const QString& target);
     void discard();
     // The file to go of entry `i`, gone at its turn by another hand, written into the journal.
-    void noteGone(size_t i);
+    void noteGoneAtTurn(size_t i);
     // Puts back every file replaced or removed; what cannot be goes to `fail`'s lists.
     void rollBack(FileError& fail);
     QString journalFolder_;

@@ -1,8 +1,8 @@
 #include "core/FileHelpers.h"
+#include "core/FolderIndex.h"
 #include "core/ListMessage.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace vemo {
 
@@ -14,11 +14,6 @@ QString WithSlash(QString folder)
 }
 
 namespace {
-bool hasWildcards(const QString& s)
-{
-    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
-}
-
 // The folder part and the name part of a path.
 void splitPath(const QString& path, QString* folder, QString* name)
 {
@@ -36,40 +31,36 @@ bool folderExists(const QString& folder)
 
 QStringList MatchFiles(const QString& pattern)
 {
-    if (pattern.isEmpty())
-        return {};
     QString folder, name;
     splitPath(pattern, &folder, &name);
-    if (name.isEmpty())
+    if (pattern.isEmpty() || name.isEmpty())
         return {};
-    const QString realFolder = files::resolve(folder);
-    if (!folderExists(realFolder))
-        return {};
-    const QRegularExpression re(
-        QRegularExpression::wildcardToRegularExpression(name, QRegularExpression::UnanchoredWildcardConversion)
-            .prepend(QLatin1Char('^')).append(QLatin1Char('$')),
-        QRegularExpression::CaseInsensitiveOption);
-    QDir dir(realFolder);
-    QStringList out;
-    const QStringList entries = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& e : entries) {
-        if (hasWildcards(name) ? re.match(e).hasMatch() : e.compare(name, Qt::CaseInsensitive) == 0)
-            out << dir.filePath(e);
-    }
-    return out;
+    return files::FolderIndex(folder).match(name);
 }
 
-bool FileExists(const QString& path) { return !MatchFiles(path).isEmpty(); }
+bool FileExists(const QString& path)
+{
+    QString folder, name;
+    splitPath(path, &folder, &name);
+    if (path.isEmpty() || name.isEmpty())
+        return false;
+    files::FolderIndex dir(folder);
+    return !(name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')) ? dir.match(name).isEmpty()
+                                                                                  : dir.file(name).isEmpty());
+}
 
 bool FileHasData(const QString& path)
 {
-    const QStringList m = MatchFiles(path);
-    if (m.isEmpty())
-        return false;
-    QFile f(m.first());
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return f.size() > 0;
+    QString folder, name;
+    splitPath(path, &folder, &name);
+    return !path.isEmpty() && !name.isEmpty() && files::FolderIndex(folder).hasData(name);
+}
+
+QString FindFile(const QString& path)
+{
+    QString folder, name;
+    splitPath(path, &folder, &name);
+    return path.isEmpty() || name.isEmpty() ? QString() : files::FolderIndex(folder).file(name);
 }
 
 int CountFiles(const QString& pattern, FileError* err)

@@ -15,11 +15,16 @@ constexpr int SilentResetError = 30009;
 
 // The ordinary files (not folders, not hidden) that match `pattern`, a path whose last
 // component may hold the wildcards * and ?; names match without regard to letter case.
-// Sorted by name; full paths.
+// Sorted by name (a name without wildcards: as written first); full paths.
 QStringList MatchFiles(const QString& pattern);
 
+// A name without wildcards is looked at as written first; only where no ordinary file stands so
+// is its folder read (or found in the reading of a FolderIndex held for it) for the name in any
+// letter case. A command that asks about many files of one folder holds a FolderIndex of it.
 bool FileExists(const QString& path);   // an ordinary file matches
 bool FileHasData(const QString& path);  // a matching file is at least one byte long
+// The ordinary file that `path` names in any letter case (as written first); empty when none.
+QString FindFile(const QString& path);
 // The number of files that match; a missing folder gives 0 and, when `err` is given,
 // PathNotFound in it.
 int CountFiles(const QString& pattern, FileError* err = nullptr);

@@ -32,10 +32,11 @@ namespace vemo::files {
 
 FaultHook faultHook = nullptr;
 FolderIdentityHook folderIdentityHook = nullptr;
+ListingHook listingHook = nullptr;
 
 QString resolve(const QString& path)
 {
-    if (path.isEmpty() || QFileInfo::exists(path))
+    if (path.isEmpty() || detail::standing(path))
         return path;
     const QString clean = QDir::cleanPath(path);
     const bool absolute = clean.startsWith(QLatin1Char('/'));
@@ -45,14 +46,8 @@ QString resolve(const QString& path)
         const QString& part = parts[i];
         const QString base = cur.isEmpty() ? QStringLiteral(".") : cur;
         QString next = dataFile(cur, part);
-        if (!QFileInfo::exists(next) && part != QLatin1String(".") && part != QLatin1String("..")) {
-            const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            QString found;
-            for (const QString& e : entries)
-                if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                    found = e;
-                    break;
-                }
+        if (!detail::standing(next) && part != QLatin1String(".") && part != QLatin1String("..")) {
+            const QString found = detail::entryNamed(base, part);
             if (found.isEmpty()) {
                 // Nothing matches from here on: keep the rest as given.
                 return dataFile(cur, parts.mid(i).join(QLatin1Char('/')));
@@ -367,8 +362,8 @@ QString freshFolderMark(const QString& old)
 
 bool standing(const QString& path)
 {
-    const QFileInfo fi(path);
-    return fi.exists() || fi.isSymLink();
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(native(path).constData(), &st) == 0;
 }
 
 bool isPlainFile(const QString& path)
@@ -622,6 +617,7 @@ FileError replace(const QString& tmp, const QString& target)
         ::unlink(native(tmp).constData());
         return errorForErrno(e, target, QStringLiteral("replace"));
     }
+    noteNamed(target);
     return syncFolder(folderOf(target), target);
 }
 
@@ -863,6 +859,8 @@ FileError append(const QString& path, const QByteArray& data)
         w.undo();
         if (!existed)
             ::unlink(QFile::encodeName(p).constData());
+    } else if (!existed) {
+        noteNamed(p);
     }
     return w.error();
 }
@@ -917,6 +915,7 @@ FileError remove(const QString& path)
     QFile f(p);
     if (!f.remove())
         return errorFor(QFileDevice::RemoveError, p, QStringLiteral("delete"));
+    noteGone(p);
     return {};
 }
 
@@ -935,16 +934,23 @@ FileError rename(const QString& from, const QString& to)
         e = errno;
     if (e)
         return errorForErrno(e, src, QStringLiteral("rename"));
+    noteGone(src);
+    noteNamed(dst);
     if (folderOf(src) != folderOf(dst))
         if (FileError err = syncFolder(folderOf(src), dst))
             return err;
     return syncFolder(folderOf(dst), dst);
 }
 
-FolderListing listFolder(const QString& folder)
+namespace {
+// One reading of `folder`, counted for the listing hook; the fault hook's steps only for
+// listFolder's own readings.
+FolderListing readFolder(const QString& folder, bool faultSteps)
 {
+    if (listingHook)
+        listingHook(folder);
     FolderListing out;
-    int err = injected("list folder");
+    int err = faultSteps ? injected("list folder") : 0;
     DIR* dir = err ? nullptr : ::opendir(native(folder).constData());
     if (!dir && !err)
         err = errno;
@@ -961,7 +967,7 @@ FolderListing listFolder(const QString& folder)
     }
     if (dir)
         ::closedir(dir);
-    if (!err) {
+    if (!err && faultSteps) {
         err = injected("search folder");
         if (!err && ::faccessat(AT_FDCWD, native(folder).constData(), X_OK, AT_EACCESS) != 0)
             err = errno;
@@ -974,5 +980,10 @@ FolderListing listFolder(const QString& folder)
     }
     return out;
 }
+} // namespace
+
+FolderListing listFolder(const QString& folder) { return readFolder(folder, true); }
+
+QStringList detail::folderEntries(const QString& folder) { return readFolder(folder, false).names; }
 
 } // namespace vemo::files

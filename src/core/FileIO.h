@@ -62,7 +62,9 @@ struct FileError {
 namespace files {
 
 // The existing file or folder whose name matches `path` without regard to letter case
-// (each component is matched); `path` unchanged when nothing matches.
+// (each component is matched: as written when it stands, else as FolderNames chooses among the
+// entries of its folder); `path` unchanged when nothing matches. A folder reached through a
+// FolderIndex living on this thread is not read again.
 QString resolve(const QString& path);
 bool exists(const QString& path);  // an ordinary file, any case
 
@@ -185,6 +187,11 @@ struct FolderListing {
 // that cannot be opened, so that is a failure too. The fault hook can fail it at "list
 // folder" and at "search folder".
 FolderListing listFolder(const QString& folder);
+// A test seam: when set, called with the folder each time the layer reads one: listFolder, and
+// every look-up of a name in any letter case that reads its folder (alone, or once for a
+// FolderIndex), so that a test can count the readings a command makes.
+using ListingHook = void (*)(const QString& folder);
+extern ListingHook listingHook;
 
 } // namespace files
 } // namespace vemo

@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace vemo::files {
+class FolderNames;
+}
+
 namespace vemo::files::detail {
 
 // The errno a test wants the step `step` to fail with; 0 to go on.
@@ -173,6 +177,23 @@ QStringList foldersNamedIn(const QByteArray& text);
 // The digits of the copies the file lines of a journal's text name, however much of it is
 // whole: empty when they name none, or copies of more than one change.
 QString digitsNamedIn(const QByteArray& text);
+
+// ---- folders indexed for a command (FolderIndex) ----
+// Every entry of `folder` but "." and "..", as spelt, read once (as listFolder reads, counted
+// by the listing hook, but no step of the fault hook); none when it cannot be read.
+QStringList folderEntries(const QString& folder);
+// The reading of `folder` that a FolderIndex living on this thread holds (read now if it was not
+// yet); null when none holds one.
+const FolderNames* indexedNames(const QString& folder);
+// The entry of `folder` that `name` names in any letter case (FolderNames::name), found in the
+// reading an index holds, else in a reading of its own; empty when there is none.
+QString entryNamed(const QString& folder, const QString& name);
+// What the layer did to a name, so that the readings held of its folder stay true: `path` was
+// given its name, or lost it; or `folder` changed in a way not told name by name (a change put
+// back after a failure), so that its reading is made again when next needed.
+void noteNamed(const QString& path);
+void noteGone(const QString& path);
+void noteChanged(const QString& folder);
 
 // ---- changes that this process left unfinished ----
 void notePending(const QString& journal, const QStringList& targets, bool complete, const QStringList& marks = {});

@@ -7,6 +7,7 @@
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
+#include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
@@ -279,7 +280,8 @@ size_t tableRoom(const Files& f)
 class Search {
 public:
     Search(const App& app, std::vector<Subject> subjects)
-        : app_(app), subjects_(std::move(subjects)), pf_(app.pf), files_(filesOf(app, subjects_)), arena_(tableRoom(files_))
+        : app_(app), dataFolder_(app.settings.DataPath), subjects_(std::move(subjects)), pf_(app.pf),
+          files_(filesOf(app, subjects_)), arena_(tableRoom(files_))
     {
         if (!subjects_.empty())
             pf_.PFNum = QString::number(subjects_.front().number);
@@ -709,6 +711,8 @@ private:
     }
 
     const App& app_;
+    // The data folder is read at most once, however many deposits files and ledgers are read.
+    files::FolderIndex dataFolder_;
     const std::vector<Subject> subjects_;
     CurrentPortfolio pf_;  // a portfolio searched, for the ledgers' names
     EarlierDepositSearch out_;

@@ -4,6 +4,7 @@
 #include "entry/EarlierDeposits.h"
 #include "entry/EarlierDepositRules.h"
 #include "portfolio/PortfolioFiles.h"
+#include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/ListMessage.h"
@@ -23,6 +24,8 @@ namespace {
 // millisecond of the search, its length unchanged, is a changed file too.
 QByteArray filesStamp(const App& app)
 {
+    // The data folder is read at most once, however many ledgers are looked at.
+    files::FolderIndex dataFolder(app.settings.DataPath);
     QByteArray stamp;
     const auto add = [&stamp](const QString& path) {
         const QString p = files::exists(path) ? files::resolve(path) : path;

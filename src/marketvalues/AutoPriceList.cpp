@@ -8,6 +8,7 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/FolderIndex.h"
 #include "core/Format.h"
 #include "core/MainCaption.h"
 #include "core/SettingsStore.h"
@@ -51,6 +52,8 @@ AutoListOutcome CreateMarketValueList(App& app)
         return AutoListOutcome::AlreadyTried;
     SaveSetting(MVDateKey, name);
 
+    // The list's folder and the data folder are each read at most once, whatever they hold.
+    files::FolderIndex valuesFolder(app.settings.ValuesPath.trimmed()), dataFolder(app.settings.DataPath);
     const QString listPath = files::resolve(dataFile(app.settings.ValuesPath.trimmed(), fileName));
     if (files::exists(listPath)) {
         if (files::size(listPath) > 0)
@@ -85,6 +88,7 @@ AutoListOutcome CreateMarketValueList(App& app)
     }
 
     const CodeValues fixed = ReadStaticValues(app.settings.DataPath);
+    ChartFileFinder charts(folders);
     const QString wantedYmd = YmdFromDate(day);
     const int wanted = wantedYmd.toInt();
     bool chartPriceFound = false;
@@ -98,7 +102,7 @@ AutoListOutcome CreateMarketValueList(App& app)
         Money price;
         if (const Money v = fixed.value(code); !v.isZero()) {
             price = v.roundedTo(3, Rounding::HalfAwayFromZero).value_or(v);
-        } else if (const QString path = FindChartFile(folders, code, c.kind == QLatin1Char('O')); !path.isEmpty()) {
+        } else if (const QString path = charts.find(code, c.kind == QLatin1Char('O')); !path.isEmpty()) {
             WdtFile f;
             if (!f.open(path)) {
                 // The list keeps four decimals: the close is rounded once to them.

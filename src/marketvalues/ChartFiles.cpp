@@ -215,24 +215,36 @@ bool IsFileSafeCode(const QString& code)
 
 QString FindChartFile(const ChartFolders& folders, const QString& code, bool optionCode)
 {
+    return ChartFileFinder(folders).find(code, optionCode);
+}
+
+ChartFileFinder::ChartFileFinder(ChartFolders folders) : folders_(std::move(folders)) {}
+
+ChartFileFinder::~ChartFileFinder() = default;
+
+QString ChartFileFinder::find(const QString& code, bool optionCode)
+{
     const QString c = code.trimmed();
     if (!IsFileSafeCode(c))
         return {};
     QStringList order;
     if (optionCode) {
-        order << folders.option;
-        if (folders.code != folders.option)
-            order << folders.code;
-        if (folders.extraOption != folders.code)
-            order << folders.extraOption;
+        order << folders_.option;
+        if (folders_.code != folders_.option)
+            order << folders_.code;
+        if (folders_.extraOption != folders_.code)
+            order << folders_.extraOption;
     } else {
-        order << folders.code;
+        order << folders_.code;
     }
     for (const QString& folder : order) {
         if (folder.isEmpty())
             continue;  // never the working folder
+        std::unique_ptr<files::FolderIndex>& index = indexes_[folder];
+        if (!index)
+            index = std::make_unique<files::FolderIndex>(folder);
         // Something else of that name is the code's file too: opening it is refused, naming it.
-        const QString path = files::resolve(dataFile(folder, c + ChartFileExtension));
+        const QString path = index->path(c + ChartFileExtension);
         if (QFileInfo::exists(path))
             return path;
     }

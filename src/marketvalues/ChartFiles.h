@@ -4,8 +4,11 @@
 // (the charting data folder, the folders of "wmpaths.lst", the Tervane product's folder),
 // finding the file of a code, and the three searches the price sources make of a file.
 #include "core/FileIO.h"
+#include "core/FolderIndex.h"
 #include <QFile>
 #include <QString>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace vemo {
@@ -102,5 +105,20 @@ bool IsFileSafeCode(const QString& code);
 // the code cannot name a file. Anything of that name counts, so that a folder or a pipe in its
 // place is refused as it is opened (NotAFile), never passed over as no file.
 QString FindChartFile(const ChartFolders& folders, const QString& code, bool optionCode);
+
+// FindChartFile for the many codes of one update: each folder is read at most once, the first
+// time a code's file is not named as written, however many codes are sought.
+class ChartFileFinder {
+public:
+    explicit ChartFileFinder(ChartFolders folders);
+    ~ChartFileFinder();
+    ChartFileFinder(const ChartFileFinder&) = delete;
+    ChartFileFinder& operator=(const ChartFileFinder&) = delete;
+    QString find(const QString& code, bool optionCode);
+
+private:
+    ChartFolders folders_;
+    std::map<QString, std::unique_ptr<files::FolderIndex>> indexes_;  // by folder, as first searched
+};
 
 } // namespace vemo

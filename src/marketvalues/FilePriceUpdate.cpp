@@ -83,13 +83,14 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
     const std::optional<QDate> particular = pu.ParticularDate ? DateFromYmd(pu.DateFrom) : std::nullopt;
     if (particular)
         out.date = particular;
+    ChartFileFinder charts(folders);
     const int rows = s.maxRow();
     for (int r = 1; r <= rows; ++r) {
         progress(app, rows, r);
         const QString code = codeOf(s, r);
         if (code.isEmpty() || !s.textRC(r, PriceCol::Price).trimmed().isEmpty())
             continue;
-        const QString path = FindChartFile(folders, code, s.textRC(r, PriceCol::Kind).trimmed() == QLatin1String("O"));
+        const QString path = charts.find(code, s.textRC(r, PriceCol::Kind).trimmed() == QLatin1String("O"));
         if (path.isEmpty())
             continue;
         const QString file = QDir::toNativeSeparators(path);

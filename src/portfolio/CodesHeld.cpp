@@ -3,6 +3,7 @@
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
+#include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/Cp1252.h"
 #include <algorithm>
@@ -100,6 +101,8 @@ CodeListResult BuildPortfolioCodeList(App& app, int allCodes, int withDividends,
 {
     CodeListResult result;
     const QString dataPath = app.settings.DataPath;
+    // The data folder is read at most once, however many portfolios' files are read.
+    files::FolderIndex dataFolder(dataPath);
     const RecordFile<CodeHeldRecord> out(dataFile(dataPath, PFCodesFile));
     files::remove(out.path());  // a stale list never survives a failed build
 

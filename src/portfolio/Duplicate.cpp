@@ -6,6 +6,7 @@
 #include "core/CommitJournal.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/FolderIndex.h"
 #include "core/Ini.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
@@ -61,6 +62,8 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         return false;
     }
 
+    // The data folder is read at most once for all the files asked about below.
+    files::FolderIndex dataFolder(dp);
     const QStringList exts = {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ"};
     QStringList targetsFound;
     for (const QString& e : exts) {

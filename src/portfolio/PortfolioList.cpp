@@ -2,6 +2,7 @@
 #include "portfolio/DivHeadings.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/VersionCheck.h"
+#include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
@@ -73,6 +74,7 @@ void PortfolioList::markFiles()
 {
     eqy_.fill(false);
     div_.fill(false);
+    files::FolderIndex dataFolder(app_.settings.DataPath);  // read once for both kinds
     for (int n : PortfoliosWithFile(app_.settings.DataPath, QStringLiteral("EQY"), MaxPortfolios))
         eqy_[size_t(n)] = true;
     for (int n : PortfoliosWithFile(app_.settings.DataPath, QStringLiteral("DIV"), MaxPortfolios))
@@ -195,6 +197,8 @@ void PortfolioList::nameEdited(int row, const QString& text)
                 == MsgAnswer::Yes) {
             // Only this portfolio's own files (a shared bank list and its ledgers stay), all
             // together: a stop or a failure part-way would leave a portfolio of some of its files.
+            // The data folder is read at most once for all of them.
+            files::FolderIndex dataFolder(dp);
             if (!limit)
                 paths << PortfolioBankLedgers(dp, row);
             files::StagedFiles staged(dp);

@@ -7,6 +7,7 @@
 #include "portfolio/RecordFile.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
+#include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/ShellServices.h"
 #include "core/FileHelpers.h"
@@ -402,6 +403,8 @@ bool ChkVer4(App& app, const std::function<void(const QString&)>& status)
 {
     busy(app, true);
     const QString dp = app.settings.DataPath;
+    // The data folder is read at most once, however many portfolios are checked.
+    files::FolderIndex dataFolder(dp);
     status(QStringLiteral("Converting V4 files"));
     const RegisterData reg = ReadRegister(dp);
     auto stop = [&] {
@@ -433,6 +436,8 @@ bool ChkVer4(App& app, const std::function<void(const QString&)>& status)
 bool CheckPortfolioFiles(App& app)
 {
     const QString dp = app.settings.DataPath;
+    // The data folder is read at most once, however many portfolios are checked.
+    files::FolderIndex dataFolder(dp);
     busy(app, true);
     ProgressBox* box = app.shell ? &app.shell->taskBox() : nullptr;
     if (box)

@@ -4,6 +4,7 @@
 #include "portfolio/RecordFile.h"
 #include "reflists/BankLedger.h"
 #include "print/ReportStyles.h"
+#include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
@@ -51,6 +52,8 @@ void BankBuilder::run()
         s_.setColHidden(c, false);
         s_.setColText(c, limitBanks ? QString() : QStringLiteral("Bank ") + StrNumber(double(c - 3)));
     }
+    // The data folder is read at most once, however many lists and ledgers are read.
+    files::FolderIndex dataFolder(dataPath_);
     if (FileError e = limitBanks ? shared() : perPortfolio())
         return BuildFailed(rep_, e);
     grandTotal();

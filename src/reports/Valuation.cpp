@@ -10,6 +10,7 @@
 #include "reflists/BankLedger.h"
 #include "reflists/ListFiles.h"
 #include "reflists/ReportGroups.h"
+#include "core/FolderIndex.h"
 #include "core/Cp1252.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
@@ -460,6 +461,8 @@ private:
             return {};
 
         const int slotCount = BankSlots(set);
+        // The data folder is read at most once, however many ledgers are read.
+        files::FolderIndex dataFolder(set.DataPath);
         std::vector<QString> types(size_t(slotCount) + 1);
         bool inUse = false;
         for (int k = 1; k <= slotCount; ++k) {

@@ -5,11 +5,14 @@
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
+#include "core/FolderIndex.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <utility>
+#include <vector>
 
 namespace vemo {
 
@@ -116,24 +119,30 @@ QString FolderPairRefusal(const QString& from, const QString& to)
 int RecordLengthOfFile(const QString& name)
 {
     struct Rule {
-        const char* pattern;
+        QRegularExpression pattern;
         int length;
     };
-    static const Rule rules[] = {
-        {"DORI\\d+\\.EQY", EqyRecord::Length},   {"DORI\\d+\\.DIV", DivRecord::Length},
-        {"DORI\\d+\\.OPT", OptRecord::Length},   {"DORI\\d+\\.DEP", DepRecord::Length},
-        {"DORI\\d+\\.PRO", ProRecord::Length},   {"DORI\\d+\\.BNK", BankListRecord::Length},
-        {"DORI\\d+\\.SRN", SrnRecord::Length},   {"PFHEAD\\.JUV", PFHeadRecord::Length},
-        {"ASXCodes\\.lst", AsxRecord::Length},   {"MisCodes\\.DAT", MiscRecord::Length},
-        {"BankList\\.Dat", BankListRecord::Length}, {"Bank\\d+\\.b\\d+", BankTxRecord::Length},
-        {"Bank\\d+\\.Dat", BankTxRecord::Length},
-    };
-    for (const Rule& r : rules) {
-        const QRegularExpression re(QStringLiteral("^%1$").arg(QLatin1String(r.pattern)),
-                                    QRegularExpression::CaseInsensitiveOption);
-        if (re.match(name).hasMatch())
+    // Made once: a backup asks for every file it copies.
+    static const std::vector<Rule> rules = [] {
+        const std::pair<const char*, int> given[] = {
+            {"DORI\\d+\\.EQY", EqyRecord::Length},   {"DORI\\d+\\.DIV", DivRecord::Length},
+            {"DORI\\d+\\.OPT", OptRecord::Length},   {"DORI\\d+\\.DEP", DepRecord::Length},
+            {"DORI\\d+\\.PRO", ProRecord::Length},   {"DORI\\d+\\.BNK", BankListRecord::Length},
+            {"DORI\\d+\\.SRN", SrnRecord::Length},   {"PFHEAD\\.JUV", PFHeadRecord::Length},
+            {"ASXCodes\\.lst", AsxRecord::Length},   {"MisCodes\\.DAT", MiscRecord::Length},
+            {"BankList\\.Dat", BankListRecord::Length}, {"Bank\\d+\\.b\\d+", BankTxRecord::Length},
+            {"Bank\\d+\\.Dat", BankTxRecord::Length},
+        };
+        std::vector<Rule> out;
+        for (const auto& [pattern, length] : given)
+            out.push_back({QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(pattern)),
+                                              QRegularExpression::CaseInsensitiveOption),
+                           length});
+        return out;
+    }();
+    for (const Rule& r : rules)
+        if (r.pattern.match(name).hasMatch())
             return r.length;
-    }
     return 0;
 }
 
@@ -212,8 +221,10 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         staged.describe(QStringLiteral("the copy of the files of %1 to %2")
                             .arg(QDir::toNativeSeparators(fromFolder), QDir::toNativeSeparators(toFolder)));
         QStringList copied;
+        // Each folder is read at most once, however many files are copied.
+        files::FolderIndex source(fromFolder), destination(toFolder);
         for (const QString& name : names) {
-            if (!FileHasData(dataFile(fromFolder, name))) {
+            if (!source.hasData(name)) {
                 r.skipped << name;
                 continue;
             }

@@ -6,6 +6,7 @@
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
+#include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/Cp1252.h"
@@ -172,6 +173,8 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
         if (phase)
             phase(QString::fromLatin1(name));
     };
+    // The data folder is read at most once, however many portfolios' files are changed.
+    files::FolderIndex dataFolder(dataPath);
     files::StagedFiles staged(dataPath);
     staged.describe(QStringLiteral("the change of the code %1 to %2").arg(from, to));
     QStringList changed;

@@ -6,6 +6,7 @@
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
+#include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
@@ -103,6 +104,7 @@ QString CombineQuestion(const std::vector<int>& sources, int dest)
 
 bool DestinationHasData(const QString& dataPath, int dest)
 {
+    files::FolderIndex dataFolder(dataPath);
     for (const Kind& k : Kinds)
         if (files::size(dataFile(dataPath, portfolioFileName(dest, QString::fromLatin1(k.ext)))) > 0)
             return true;
@@ -112,6 +114,8 @@ bool DestinationHasData(const QString& dataPath, int dest)
 CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>& sources, int dest)
 {
     CombineFilesResult result;
+    // The data folder is read at most once, however many portfolios are combined.
+    files::FolderIndex dataFolder(dataPath);
     files::StagedFiles staged(dataPath);
     staged.describe(QStringLiteral("the combining of portfolios into portfolio %1").arg(dest));
     for (const Kind& k : Kinds) {

@@ -6,6 +6,7 @@
 #include "print/PageSetup.h"
 #include "print/PrintDevice.h"
 #include "print/PrinterFonts.h"
+#include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/ListMessage.h"
@@ -48,6 +49,8 @@ SearchResult SearchPortfolios(const QString& dataPath, const QString& code,
     SearchResult result;
     result.code = UpperCode(code.trimmed());
 
+    // The data folder is read at most once, however many portfolios are searched.
+    files::FolderIndex dataFolder(dataPath);
     std::vector<QString> names(MaxPortfolios + 1);
     const QString regPath = dataFile(dataPath, PFHeadFile);
     if (files::exists(regPath)) {  // a search never creates the register

@@ -11,6 +11,7 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/FolderIndex.h"
 #include "core/ShellServices.h"
 
 namespace vemo {
@@ -419,7 +420,12 @@ std::optional<ClearanceCounts> ClearEndOfYear(App& app, const ClearancePeriodDia
         app.prompter->message(QStringLiteral("A Portfolio must be selected"), EntryTitle, MsgButtons::Ok, MsgIcon::None);
         return std::nullopt;
     }
-    const auto counts = Clearance(app, periodDialog).run();
+    // The data folder is read at most once for every file the sections ask about, the bank
+    // ledgers among them.
+    const auto counts = [&] {
+        files::FolderIndex dataFolder(app.settings.DataPath);
+        return Clearance(app, periodDialog).run();
+    }();
     if (counts)
         app.prompter->message(ClearanceSummary(app.pf.PFName, *counts), QStringLiteral("End Of Year Clearance"),
                               MsgButtons::Ok, MsgIcon::None);

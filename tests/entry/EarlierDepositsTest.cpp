@@ -4,6 +4,7 @@
 #include "entry/EntrySave.h"
 #include "support/BankFixtures.h"
 #include "support/EntryFixture.h"
+#include "support/FolderReadings.h"
 #include "support/EarlierFiles.h"
 #include "support/IoFaults.h"
 #include "support/QStringPrint.h"
@@ -454,6 +455,29 @@ TEST_F(EarlierDeposits, ToldOnceWhenThePortfolioIsSelectedNamingEach)
     OfferToTurnEarlierDepositPostings(app);  // nothing left to tell
     EXPECT_TRUE(prompter.shown.isEmpty());
 
+}
+
+// The selection looked for each of up to 200 ledgers, and the search read each, reading the
+// data folder again for every one not there as written: each reads it once.
+TEST_F(EarlierDeposits, TheSelectionReadsTheDataFolderOnceWhateverTheAccounts)
+{
+    app.settings.Banks = 200;
+    depositFile({earlier("TD1", "20040115", "1000")});
+    vemo::testing::writeRecords(path("bank3.b1"), std::vector{posting("20040101", "Pay", 0, 5000),
+                                                              posting("20040115", "TD1 Deposit  ", 0, 1000)});
+    for (const int others : {10, 300}) {
+        SCOPED_TRACE(others);
+        for (int i = 1; i <= others; ++i)
+            dir.write(QStringLiteral("Bank4.b%1").arg(i), QByteArray(64, ' '));
+        prompter.clear();
+        app.hand.EarlierDepositsTold.clear();
+        prompter.answers = {MsgAnswer::No};
+        vemo::testing::FolderReadings readings;
+        OfferToTurnEarlierDepositPostings(app);
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_TRUE(prompter.shown[0].text.contains("TD1 placed 1,000.00 on 15/01/2004, bank account 1"));
+        EXPECT_LE(readings.of(dir.path()), 2);  // the files' stamp and the search, each once
+    }
 }
 
 // A deposits file that cannot be read at selection (damaged, told by the version check just

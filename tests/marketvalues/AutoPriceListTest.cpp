@@ -4,6 +4,7 @@
 #include "marketvalues/PriceUpdate.h"
 #include "portfolio/Records.h"
 #include "core/SettingsStore.h"
+#include "support/FolderReadings.h"
 #include "support/RecordFixtures.h"
 #include "support/SettingsEnv.h"
 #include "support/QStringPrint.h"
@@ -93,6 +94,33 @@ TEST_F(AutoList, MondayBuildsFridaysListOnceFromChartsAndFixedValues)
     QFile::remove(root + "pfvals/02Jan04.mv");
     EXPECT_EQ(runOn(QDate(2004, 1, 4)), AutoListOutcome::AlreadyTried);
     EXPECT_EQ(list("02Jan04.mv"), "(none)");
+}
+
+// Every code held read the charting folder again when its file was named in lower case or
+// missing, and the data folder for each portfolio's files (named "DORI<n>.Eqy"): each folder is
+// read once, whatever the codes and portfolios.
+TEST_F(AutoList, EachFolderIsReadOnceWhateverTheCodesAndPortfolios)
+{
+    for (const int portfolios : {5, 60}) {
+        SCOPED_TRACE(portfolios);
+        std::vector<PFHeadRecord> reg(static_cast<size_t>(portfolios));
+        for (int p = 1; p <= portfolios; ++p) {
+            reg[size_t(p - 1)].PortName = QStringLiteral("Portfolio %1").arg(p);
+            const QByteArray code = QStringLiteral("C%1").arg(p).toLatin1();
+            writeRecords<EqyRecord>(root + QStringLiteral("pfdata/DORI%1.EQY").arg(p), {eqy(code.constData(), "20031201", "B", 1)});
+            if (p % 4 != 0)
+                write("data/" + QString::fromLatin1(code).toLower() + ".wdt", wdtBytes({{"20040102", float(p)}}));
+        }
+        writeRecords(root + "pfdata/PFHEAD.JUV", reg);
+        DeleteSetting(MVDateKey);
+        vemo::testing::FolderReadings readings;
+        EXPECT_EQ(runOn(QDate(2004, 1, 5)), AutoListOutcome::Built);
+        EXPECT_EQ(readings.of(root + "data"), 1);
+        EXPECT_EQ(readings.of(root + "pfdata"), 1);
+        EXPECT_EQ(readings.of(root + "pfvals"), 1);
+        EXPECT_TRUE(list("02Jan04.mv").contains(QStringLiteral("C%1,%1\r\n").arg(portfolios - 2).toLatin1()));
+        QFile::remove(root + "pfvals/02Jan04.mv");
+    }
 }
 
 TEST_F(AutoList, AListThereAlreadyStaysAndAnEmptyOneIsReplaced)

@@ -7,6 +7,7 @@
 #include "marketvalues/ServiceFiles.h"
 #include "marketvalues/StaticValues.h"
 #include "core/Sheet.h"
+#include "support/FolderReadings.h"
 #include "support/SettingsEnv.h"
 #include "support/QStringPrint.h"
 #include "support/PipeInPlace.h"
@@ -148,6 +149,38 @@ void expectWritten(const PriceCase& c)
 // A close that the price list shows as 0.00 was once written as "0.00", and then left the code
 // unpriced without a word: it leaves the code unpriced, from a charting file (latest or of a
 // particular day) and from a JD text file alike, and that is told.
+// Codes whose charting files are named in lower case (as copied from another system), and
+// codes held with no charting file, each read the whole folder again: the update reads it once,
+// in either mode, however many codes it prices.
+TEST(PriceFiles, TheChartingFolderIsReadOnceWhateverTheCodes)
+{
+    for (const bool particular : {false, true})
+        for (const int codes : {10, 150}) {
+            SCOPED_TRACE(QStringLiteral("%1 codes, %2").arg(codes).arg(particular ? "a particular date" : "the latest").toStdString());
+            SettingsEnv env;
+            const QString folder = env.dir.path() + "/data/";
+            QDir().mkpath(folder);
+            env.app.settings.ChtDataPath = folder;
+            env.app.hand.PriceUpdate.MVSource = "VM3";
+            env.app.hand.PriceUpdate.ParticularDate = particular;
+            env.app.hand.PriceUpdate.DateFrom = particular ? "20040105" : "";
+            Sheet s;
+            for (int i = 1; i <= codes; ++i) {
+                const QString code = QStringLiteral("C%1").arg(i);
+                s.setText(i, PriceCol::Code, code);
+                if (i % 5 != 0)  // every fifth held with no file
+                    test::writeFile(folder + code.toLower() + ".wdt",
+                                    test::wdtBytes({{"20040102", 1.5f}, {"20040105", float(i)}}));
+            }
+            vemo::testing::FolderReadings readings;
+            const FilePricesOutcome out = PriceRowsFromFiles(env.app, s);
+            EXPECT_EQ(readings.of(folder), 1);
+            EXPECT_FALSE(s.textRC(codes - 1, PriceCol::Price).isEmpty());  // its file in lower case
+            EXPECT_EQ(s.textRC(codes, PriceCol::Price), "");  // no file
+            EXPECT_TRUE(out.unpriced.isEmpty());
+        }
+}
+
 TEST(PriceFiles, ACloseThatShowsAsNothingLeavesTheCodeUnpricedAndIsTold)
 {
     const PriceCase cases[] = {

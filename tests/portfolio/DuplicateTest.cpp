@@ -4,6 +4,7 @@
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include "core/Ini.h"
+#include "support/FolderReadings.h"
 #include "support/IoFaults.h"
 #include "support/Stops.h"
 #include "support/PortfolioFixture.h"
@@ -42,6 +43,28 @@ protected:
 };
 
 } // namespace
+
+// Duplicate read the data folder for every file of the target and the source it asked about
+// (200 ledgers that a portfolio may have, most missing): it reads it once, whatever it holds.
+TEST_F(Duplicate, TheDataFolderIsReadOnceWhateverItHolds)
+{
+    app.settings.BankON = true;
+    app.settings.Banks = 200;
+    dir.write("DORI3.BNK", "banks");
+    dir.write("bank3.b2", "ledger 2");  // named in lower case
+    for (const int others : {20, 400}) {
+        SCOPED_TRACE(others);
+        for (int i = 1; i <= others; ++i)
+            dir.write(QStringLiteral("Bank4.b%1").arg(i), "other");
+        writeRegister({{3, "Growth"}, {4, "Other"}}, 12, {{3, -10}});
+        vemo::testing::FolderReadings readings;
+        ASSERT_TRUE(DuplicatePortfolio(app, "7"));
+        EXPECT_EQ(prompter.lastMessage()->text, "Portfolio Duplicated");
+        EXPECT_EQ(readings.of(dir.path()), 1);
+        EXPECT_EQ(dir.read("Bank7.b2"), "ledger 2");
+        EXPECT_EQ(dir.read("DORI7.OPT"), "source OPT");
+    }
+}
 
 TEST_F(Duplicate, CopiesFilesRegisterHeadingsAndBankFiles)
 {

@@ -3,6 +3,7 @@
 #include "reports/BankReport.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/BankFixtures.h"
+#include "support/FolderReadings.h"
 #include "support/GoldenCsv.h"
 
 using namespace vemo;
@@ -53,6 +54,29 @@ TEST_F(BankReportTest, EachPortfolioShowsItsAccountsAndTotal)
     // Reading made no list for the portfolio without one.
     EXPECT_FALSE(has("DORI1.BNK"));
     EXPECT_TRUE(MatchesGoldenCsv(sheet, "bank-report.csv"));
+}
+
+// Each account of each portfolio read the data folder again to look for its ledger: the report
+// reads it once, however many portfolios and accounts it shows.
+TEST_F(BankReportTest, TheDataFolderIsReadOnceWhateverTheAccounts)
+{
+    app.settings.Banks = 200;
+    for (const int named : {4, 60}) {
+        SCOPED_TRACE(named);
+        std::map<int, QString> names;
+        for (int n = 1; n <= named; ++n) {
+            names[n] = QStringLiteral("P%1").arg(n);
+            std::vector<BankListRecord> accounts(20, slot("1", "A", "Savings"));  // one ledger of 20
+            write<BankListRecord>(QStringLiteral("dori%1.bnk").arg(n), accounts);
+            write<BankTxRecord>(QStringLiteral("bank%1.b3").arg(n), {posting("20030701", "In", 0, 100)});
+        }
+        writeRegister(names);
+        vemo::testing::FolderReadings readings;
+        buildBanks();
+        EXPECT_EQ(readings.of(dir.path()), 1);
+        EXPECT_EQ(rowTexts(named).value(0), QStringLiteral("P%1").arg(named));
+        EXPECT_EQ(rowTexts(named).value(2), "100.00 ");  // its ledger of account 3, in lower case
+    }
 }
 
 TEST_F(BankReportTest, TheSharedListShowsOneRowPerAccountFromRowTwo)

@@ -8,6 +8,7 @@
 #include "core/FileHelpers.h"
 #include "portfolio/Records.h"
 #include "support/FakeShell.h"
+#include "support/FolderReadings.h"
 #include "support/IoFaults.h"
 #include "support/QStringPrint.h"
 #include "support/ScriptedPrompter.h"
@@ -134,6 +135,50 @@ TEST_F(Backup, BackupThenRestoreBringsTheDataBack)
     // files in the backup folder from another's.
     EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 5);
     EXPECT_TRUE(QFile::exists(data + files::FolderMarkName));
+}
+
+// The check of every file read its folder again (and the destination's, for every file not
+// there as written), so that a backup of 99 portfolios grew with the square of its files: each
+// folder is now read at most once, whatever the count; the backup folder's names in another
+// case (copied from another system) are still the ones replaced.
+TEST_F(Backup, EachFolderIsReadAtMostOnceWhateverTheFilesCopied)
+{
+    for (const int portfolios : {10, 60}) {
+        SCOPED_TRACE(portfolios);
+        for (const QString& f : {data, bak})
+            for (const QString& name : QDir(f).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(f + name);
+        for (int p = 1; p <= portfolios; ++p) {
+            put(data + QStringLiteral("DORI%1.EQY").arg(p), QByteArray(EqyRecord::Length, 'e'));
+            put(data + QStringLiteral("Bank%1.b1").arg(p), QByteArray(64, 'b'));
+        }
+        const QStringList names = ListCopyFiles(data);
+        {
+            vemo::testing::FolderReadings readings;
+            const CopyAllResult r = CopyBackupFiles(app, data, bak, names);  // into an empty folder
+            ASSERT_EQ(r.copied.size(), 2 * portfolios);
+            EXPECT_EQ(readings.of(data), 0);
+            EXPECT_EQ(readings.of(bak), 1);
+        }
+        for (const QString& name : names)
+            ASSERT_TRUE(QFile::rename(bak + name, bak + name.toLower()));
+        {
+            vemo::testing::FolderReadings readings;
+            const CopyAllResult r = CopyBackupFiles(app, data, bak, names);  // over it, its names in lower case
+            ASSERT_EQ(r.copied.size(), 2 * portfolios);
+            EXPECT_EQ(readings.of(bak), 1);
+            EXPECT_EQ(readings.count(), 1);
+        }
+        EXPECT_EQ(ListCopyFiles(bak).size(), names.size());  // the same files replaced, none added
+        {
+            vemo::testing::FolderReadings readings;
+            const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));  // restore
+            ASSERT_EQ(r.copied.size(), 2 * portfolios);
+            EXPECT_EQ(readings.of(bak), 0);
+            EXPECT_EQ(readings.of(data), 1);
+        }
+        EXPECT_EQ(ListCopyFiles(data), names);
+    }
 }
 
 TEST_F(Backup, CancelCopiesNothing)

@@ -4,6 +4,7 @@
 #include "yearend/ClearanceBuilders.h"
 #include "reflists/BankLedger.h"
 #include "support/BankFixtures.h"
+#include "support/FolderReadings.h"
 #include "support/IoFaults.h"
 #include "support/PortfolioFixture.h"
 #include "core/CommitRecovery.h"
@@ -196,6 +197,34 @@ TEST_F(ClearEndOfYearTest, TheBankSectionChangesEveryLedgerOrNone)
         EXPECT_TRUE(prompter.lastMessage()->text.endsWith("No file has been changed."))
             << prompter.lastMessage()->text.toStdString();
         EXPECT_FALSE(prompter.messages().join("|").contains("completed"));
+    }
+}
+
+// Each bank account of the list read the data folder again when its ledger was not there as
+// written (200 accounts, few with a ledger): the clearance reads it once, whatever the folder
+// holds.
+TEST_F(ClearEndOfYearTest, EverySectionTogetherReadsTheDataFolderOnce)
+{
+    app.settings.BankON = true;
+    app.settings.Banks = 200;
+    for (const int others : {10, 300}) {
+        SCOPED_TRACE(others);
+        everyFile();
+        std::vector<BankListRecord> accounts;
+        for (int k = 1; k <= 200; ++k)
+            accounts.push_back(slot(QStringLiteral("062-%1").arg(k).toLatin1().constData(), "Cheque", "Account"));
+        writeRecords<BankListRecord>(path("DORI3.BNK"), accounts);
+        writeRecords<BankTxRecord>(path("bank3.b7"), {posting("20030801", "Deposit", 0, 200)});
+        for (int i = 1; i <= others; ++i)
+            dir.write(QStringLiteral("Bank4.b%1").arg(i), QByteArray(64, ' '));
+        prompter.clear();
+        periods = {range("19510101", "20040630"), range("19510101", "20040630"), range("19510101", "20040630"),
+                   range("19510101", "20040630")};
+        vemo::testing::FolderReadings readings;
+        const auto counts = run();
+        ASSERT_TRUE(counts.has_value());
+        EXPECT_EQ(counts->BankRemoved, 3);  // two postings of account 1, one of account 7
+        EXPECT_EQ(readings.of(dir.path()), 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
+#include "core/FolderIndex.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
@@ -167,6 +168,8 @@ void IndexUp::AddIndexToTrans()
     }
     // The sales each portfolio still leaves without their indexed gain: "done" only when none.
     std::vector<PortfolioGaps> left;
+    // The data folder is read at most once, however many portfolios are updated.
+    files::FolderIndex dataFolder(app_.settings.DataPath);
     // The files of every portfolio updated are put in place together: a failure changes none.
     files::StagedFiles staged(app_.settings.DataPath);
     staged.describe(allPF ? QStringLiteral("the index numbers added to the transactions of every portfolio")

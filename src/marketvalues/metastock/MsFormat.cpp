@@ -710,22 +710,6 @@ double MbfToDouble(const unsigned char* b)
 
 QString SymbolKey(const QString& symbol) { return symbol.trimmed().toUpper(); }
 
-FolderNames::FolderNames(QString folder, const QStringList& names) : folder_(std::move(folder))
-{
-    for (const QString& name : names) {
-        exact_.insert(name);
-        folded_.insert(name.toCaseFolded(), name);  // any one of the names that fold alike
-    }
-}
-
-QString FolderNames::find(const QString& name) const
-{
-    if (exact_.contains(name))
-        return dataFile(folder_, name);
-    const auto it = folded_.constFind(name.toCaseFolded());
-    return it == folded_.constEnd() ? QString() : dataFile(folder_, *it);
-}
-
 QString DataFileName(const IndexEntry& e) { return dataFileName(e.fileNumber, e.mwd); }
 
 bool OneDailyBesideLonger(const std::vector<char>& periods)

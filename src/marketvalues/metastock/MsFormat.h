@@ -6,6 +6,7 @@
 // against the file before it is used; a damaged file is refused with a text naming it. Only
 // regular files are opened (files::openRegular), and never so that the open waits (a FIFO in a
 // file's place).
+#include "core/FolderIndex.h"
 #include <QDate>
 #include <QFile>
 #include <QHash>
@@ -28,22 +29,7 @@ QString SymbolKey(const QString& symbol);
 // The entries of one folder, listed once (files::listFolder) and then found by name without
 // regard to letter case (a name as written first), so that a folder of lower-case names is
 // not listed again for every file sought.
-class FolderNames {
-public:
-    FolderNames() = default;
-    // The entries `names` of `folder`.
-    FolderNames(QString folder, const QStringList& names);
-    const QString& folder() const { return folder_; }
-    // Every entry, as listed.
-    const QSet<QString>& all() const { return exact_; }
-    // The path of the entry `name` in any letter case; empty when there is none.
-    QString find(const QString& name) const;
-
-private:
-    QString folder_;
-    QSet<QString> exact_;
-    QHash<QString, QString> folded_;
-};
+using FolderNames = files::FolderNames;
 
 // One security of a folder's index.
 struct IndexEntry {

@@ -9,6 +9,7 @@
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/SheetView.h"
+#include "support/FolderReadings.h"
 #include "support/GridTyping.h"
 #include "support/IoFaults.h"
 #include "support/Keyboard.h"
@@ -365,6 +366,30 @@ TEST_F(AdjustWindowsTest, TheIndexUpdateRunsOverOneOrEveryPortfolio)
     EXPECT_EQ(prompter.lastMessage()->text, "All Files Updated");
     EXPECT_FALSE(files::exists(path("DORI1.EQY")));
     EXPECT_FALSE(w.isVisible());  // it closes itself
+}
+
+// Every portfolio without a share file read the data folder again: the update of every
+// portfolio reads it once, however many there are.
+TEST_F(AdjustWindowsTest, TheUpdateOfEveryPortfolioReadsTheDataFolderOnce)
+{
+    writeIndex({{"31/3/95", 116.0f}, {"30/6/95", 117.6f}});
+    for (const int named : {6, 90}) {
+        SCOPED_TRACE(named);
+        std::map<int, QString> names;
+        for (int n = 1; n <= named; ++n) {
+            names[n] = QStringLiteral("P%1").arg(n);
+            if (n % 3 == 0)  // the rest have none
+                writeRecords(path(QStringLiteral("dori%1.eqy").arg(n)), std::vector{buy("19950510", "1000", "1000", 1.0f, "0")});
+        }
+        writeRegister(names);
+        IndexUp w(app);
+        w.Option2->setChecked(true);
+        vemo::testing::FolderReadings readings;
+        w.Command1_Click();
+        EXPECT_EQ(prompter.lastMessage()->text, "All Files Updated");
+        EXPECT_EQ(readings.of(dir.path()), 1);
+        EXPECT_FLOAT_EQ(readRecords<EqyRecord>(path(QStringLiteral("dori%1.eqy").arg(named))).at(0).CPI, 117.6f);
+    }
 }
 
 // The portfolio list took only the mouse: chosen from the keyboard (arrows, its number typed,

@@ -1,0 +1,373 @@
+// The commands that ask about many files of one folder, each through its own path, over folders
+// of about 150 to 2,400 files (and the chart update over 3,000 and 20,000): backup (over the
+// previous backup and into an empty folder) and restore, Duplicate Portfolio, the update of a
+// price list from charting files (latest and a particular date, the files named in lower case
+// or as the codes, a tenth of the codes held with no file), the automatic price list, Add Index
+// Numbers To Transactions over every portfolio and the year-end clearance of a portfolio with
+// 200 bank accounts. Each reports the readings of a folder it made (readings), which stay one
+// a folder whatever the count, and its time per file (files_per_second, which stays level when
+// the command grows linearly); the commands that copy report the same copies made directly
+// beside them (direct_ms, x_direct: the ratio of the best turns). Data folders as
+// BenchDataFolder.h makes them, on the disk (/tmp).
+#include "CommandBench.h"
+#include "adjust/IndexNumbers.h"
+#include "adjust/ui/IndexUpWindow.h"
+#include "marketvalues/AutoPriceList.h"
+#include "marketvalues/FilePriceUpdate.h"
+#include "marketvalues/PriceListSheet.h"
+#include "marketvalues/PriceUpdate.h"
+#include "portfolio/Duplicate.h"
+#include "utilities/BackupCopy.h"
+#include "yearend/ClearEndOfYear.h"
+#include "core/Sheet.h"
+#include "core/SettingsStore.h"
+#include "support/FolderReadings.h"
+#include "support/SelectedPortfolio.h"
+#include <QRadioButton>
+#include <cstring>
+
+namespace {
+
+using namespace vemo;
+using bench::readFile;
+using bench::removeFiles;
+using bench::tempRoot;
+using bench::writeFile;
+
+// The folders' shapes: about 150, 600, 1,200 and 2,400 files (3 + 6 a portfolio, and with
+// ledgers a bank list and each ledger).
+void folderShapes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"portfolios", "ledgers"});
+    for (const auto& [portfolios, ledgers] : std::vector<std::pair<int, int>>{{24, 0}, {99, 0}, {99, 6}, {99, 17}})
+        b->Args({portfolios, ledgers});
+    b->Unit(benchmark::kMillisecond);
+}
+
+bench::DataFolderShape shapeOf(const benchmark::State& state) { return {int(state.range(0)), int(state.range(1))}; }
+
+void perFile(benchmark::State& state, double files, long readings)
+{
+    state.counters["files"] = files;
+    state.counters["files_per_second"] = benchmark::Counter(files * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["readings"] = double(readings);
+}
+
+// ---- backup and restore
+
+// A backup of a data folder of 150 to 2,400 files over the previous backup (1) or into an empty
+// folder (0), and a restore of it over the data folder (BM_Restore).
+void backupOrRestore(benchmark::State& state, bool restore)
+{
+    const bool previous = restore || state.range(2) != 0;
+    bench::BenchFolders f(shapeOf(state), 11);
+    if (previous)
+        f.previousBackup(shapeOf(state));
+    const QStringList names = ListCopyFiles(f.data);
+    const QString from = restore ? f.bak : f.data, to = restore ? f.data : f.bak;
+    if (restore)
+        CopyBackupFiles(f.app, f.data, f.bak, names);
+    bench::Turns turns;
+    long readings = 0;
+    for (auto _ : state) {
+        if (!previous) {
+            state.PauseTiming();
+            removeFiles(f.bak);
+            removeFiles(f.direct);
+            state.ResumeTiming();
+        }
+        f.prompter.shown.clear();
+        state.SetIterationTime(turns.turn(
+            [&] {
+                vemo::testing::FolderReadings counted;
+                const CopyAllResult r = CopyBackupFiles(f.app, from, to, names);
+                readings = counted.count();
+                if (r.error || r.copied.size() != names.size())
+                    state.SkipWithError("not copied");
+            },
+            [&] { bench::copyDirect(f.copies(names, from, f.direct), f.direct); }));
+    }
+    perFile(state, double(names.size()), readings);
+    turns.report(state);
+}
+
+void BM_Backup(benchmark::State& state) { backupOrRestore(state, false); }
+void BM_Restore(benchmark::State& state) { backupOrRestore(state, true); }
+
+void backupArgs(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"portfolios", "ledgers", "over_previous"});
+    for (const auto& [portfolios, ledgers] : std::vector<std::pair<int, int>>{{24, 0}, {99, 0}, {99, 6}, {99, 17}})
+        for (int previous : {1, 0})
+            b->Args({portfolios, ledgers, previous});
+    b->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_Backup)->Apply(backupArgs);
+BENCHMARK(BM_Restore)->Apply(folderShapes)->Iterations(3)->UseManualTime();
+
+// ---- Duplicate Portfolio
+
+// Portfolio 1 (its six files, its bank list and ledgers, with 10 accounts in use) duplicated
+// into the free slot 99 of a data folder of 150 to 2,400 files: 98 portfolios named.
+void BM_Duplicate(benchmark::State& state)
+{
+    bench::DataFolderShape shape = shapeOf(state);
+    shape.portfolios = std::min(shape.portfolios, 98);
+    bench::BenchFolders f(shape, 5);
+    const QByteArray reg = readFile(f.data + QStringLiteral("PFHEAD.JUV"));
+    f.app.settings.BankON = true;
+    f.app.settings.Banks = 10;
+    testing::selectPortfolio(f.app, 1, QStringLiteral("Portfolio 1"));
+    // What Duplicate copies: the portfolio's files and the ledgers of its 10 accounts in use.
+    bench::Copies copies;
+    for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ", "BNK"})
+        if (f.names.contains(QStringLiteral("DORI1.") + QLatin1String(ext)))
+            copies.emplace_back(f.data + QStringLiteral("DORI1.") + QLatin1String(ext), f.direct + QStringLiteral("DORI99.") + QLatin1String(ext));
+    for (int k = 1; k <= std::min(shape.ledgers, 10); ++k)
+        copies.emplace_back(f.data + QStringLiteral("Bank1.b%1").arg(k), f.direct + QStringLiteral("Bank99.b%1").arg(k));
+    bench::Turns turns;
+    long readings = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeFile(f.data + QStringLiteral("PFHEAD.JUV"), reg);  // slot 99 free again
+        f.prompter.shown.clear();
+        state.ResumeTiming();
+        state.SetIterationTime(turns.turn(
+            [&] {
+                vemo::testing::FolderReadings counted;
+                if (!DuplicatePortfolio(f.app, QStringLiteral("99")) || f.prompter.shown.isEmpty()
+                    || f.prompter.shown.last().text != QLatin1String("Portfolio Duplicated"))
+                    state.SkipWithError("not duplicated");
+                readings = counted.count();
+            },
+            [&] { bench::copyDirect(copies, f.direct); }));
+    }
+    perFile(state, double(QDir(f.data).entryList(QDir::Files).size()), readings);
+    turns.report(state);
+}
+BENCHMARK(BM_Duplicate)->Apply(folderShapes)->Iterations(10)->UseManualTime();
+
+// ---- the charting files: the update of a price list and the automatic list
+
+// A folder of `files` charting files, each of 10 to 120 days (closes varied) up to 05/01/2004,
+// named in lower case or as the codes; the codes sought are every tenth file's, and a tenth as
+// many more that have no file.
+struct ChartFolder {
+    QTemporaryDir root{tempRoot()};
+    QString folder = root.filePath(QStringLiteral("data/"));
+    QStringList codes;
+
+    static QString codeOf(int i) { return QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+    ChartFolder(int files, int sought, bool lowerCase)
+    {
+        QDir().mkpath(folder);
+        bench::VariedTrades v(17);
+        const int every = std::max(1, files / std::max(1, sought));
+        for (int i = 0; i < files; ++i) {
+            const int days = 10 + int(v.pick(111));
+            QByteArray bytes;
+            float close = v.price();
+            for (int d = days; d >= 1; --d) {
+                QByteArray r(50, ' ');
+                const QByteArray date = QDate(2004, 1, 5).addDays(-d + 1).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                r.replace(0, 8, date);
+                close = std::max(0.01f, close * (0.97f + float(v.pick(61)) / 1000.0f));
+                std::memcpy(r.data() + 20, &close, 4);
+                bytes += r;
+            }
+            const QString name = codeOf(i) + QStringLiteral(".wdt");
+            writeFile(folder + (lowerCase ? name.toLower() : name), bytes);
+            if (i % every == 0 && codes.size() < sought)
+                codes << codeOf(i);
+        }
+        for (int i = 0; i < std::max(1, sought / 10); ++i)
+            codes << QStringLiteral("NF%1").arg(i, 4, 10, QLatin1Char('0'));  // held, with no file
+    }
+};
+
+// The update from the charting program's files: the latest close (0) or that of 05/01/2004 (1).
+void BM_ChartUpdate(benchmark::State& state)
+{
+    const int files = int(state.range(0)), sought = int(state.range(1));
+    const bool lower = state.range(2) != 0, particular = state.range(3) != 0;
+    ChartFolder charts(files, sought, lower);
+    ScriptedPrompter prompter;
+    App app;
+    app.prompter = &prompter;
+    app.settings.ChtDataPath = charts.folder;
+    PriceUpdateState& pu = app.hand.PriceUpdate;
+    pu.MVSource = QStringLiteral("VM3");
+    pu.ParticularDate = particular;
+    pu.DateFrom = particular ? QStringLiteral("20040105") : QString();
+    long readings = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Sheet s;
+        for (int r = 0; r < charts.codes.size(); ++r)
+            s.setText(r + 1, PriceCol::Code, charts.codes[r]);
+        state.ResumeTiming();
+        testing::FolderReadings counted;
+        const FilePricesOutcome out = PriceRowsFromFiles(app, s);
+        readings = counted.count();
+        if (!out.written)
+            state.SkipWithError("no price");
+    }
+    perFile(state, double(files), readings);
+    state.counters["codes"] = double(charts.codes.size());
+}
+void chartArgs(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"files", "codes", "lower_case", "particular"});
+    for (int lower : {1, 0})
+        for (const auto& [files, codes] : std::vector<std::pair<int, int>>{{150, 15}, {600, 60}, {2400, 240}, {3000, 299}, {20000, 299}, {20000, 2000}})
+            for (int particular : {0, 1})
+                b->Args({files, codes, lower, particular});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_ChartUpdate)->Apply(chartArgs);
+
+// The automatic list of the previous trading day from the charting files in lower case: the
+// codes held by 99 portfolios (a tenth of the files' codes, and a tenth more with no file).
+void BM_AutoList(benchmark::State& state)
+{
+    const int files = int(state.range(0));
+    ChartFolder charts(files, files / 10, true);
+    QTemporaryDir home{tempRoot()};
+    const QByteArray oldHome = qgetenv("HOME"), oldWin = qgetenv("VEMO_WINDIR");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("VEMO_WINDIR", home.path().toLocal8Bit());
+    const QString sys = home.filePath(QStringLiteral("vemowin/")), data = sys + QStringLiteral("pfdata/"),
+                  values = sys + QStringLiteral("pfvals/");
+    QDir().mkpath(data);
+    QDir().mkpath(values);
+    writeFile(sys + QStringLiteral("vemochart"), {});
+    QByteArray reg;
+    for (int p = 1; p <= 99; ++p) {
+        PFHeadRecord r;
+        r.PortName = QStringLiteral("Portfolio %1").arg(p);
+        reg += r.encode();
+        QByteArray trades;
+        for (int c = p - 1; c < charts.codes.size(); c += 99) {
+            EqyRecord e;
+            e.Code = charts.codes[c];
+            e.TranDate = QStringLiteral("20031201");
+            e.TranType = QStringLiteral("B");
+            e.Units = e.Holding = Money::fromRaw(std::int64_t(100 + c) * 10000);
+            trades += e.encode();
+        }
+        writeFile(data + QStringLiteral("DORI%1.EQY").arg(p), trades);
+    }
+    writeFile(data + QStringLiteral("PFHEAD.JUV"), reg);
+    ScriptedPrompter prompter;
+    App app;
+    app.prompter = &prompter;
+    app.settings.SysPath = sys;
+    app.settings.DataPath = data;
+    app.settings.ValuesPath = values;
+    app.settings.ChtDataPath = charts.folder;
+    app.today = [] { return QDate(2004, 1, 6); };
+    SaveSetting(MarketValuesKey, QStringLiteral("3"));
+    long readings = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DeleteSetting(MVDateKey);
+        removeFiles(values);
+        state.ResumeTiming();
+        testing::FolderReadings counted;
+        if (CreateMarketValueList(app) != AutoListOutcome::Built)
+            state.SkipWithError("no list built");
+        readings = counted.count();
+    }
+    DeleteSetting(MVDateKey);
+    DeleteSetting(MarketValuesKey);
+    qputenv("HOME", oldHome);
+    qputenv("VEMO_WINDIR", oldWin);
+    perFile(state, double(files), readings);
+}
+BENCHMARK(BM_AutoList)->ArgName("files")->Arg(150)->Arg(600)->Arg(2400)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// ---- Add Index Numbers To Transactions over every portfolio
+
+// The update of every portfolio of a data folder of 150 to 2,400 files, a fifth of the
+// portfolios with no share file, from an index list of 1985 to 2009.
+void BM_IndexUpdateEveryPortfolio(benchmark::State& state)
+{
+    const bench::DataFolderShape shape = shapeOf(state);
+    bench::BenchFolders f(shape, 7);
+    for (int p = 5; p <= shape.portfolios; p += 5)
+        QFile::remove(f.data + QStringLiteral("DORI%1.EQY").arg(p));
+    QByteArray index;
+    for (int year = 1985; year <= 2009; ++year)
+        for (int q = 1; q <= 4; ++q) {
+            IndexRecord r;
+            r.QtrEnding = QDate(year, q * 3, 1).addMonths(1).addDays(-1).toString(QStringLiteral("d/M/yy"));
+            r.IndexValue = float(700 + ((year - 1985) * 4 + q) * 9) / 10.0f;
+            index += r.encode();
+        }
+    f.app.settings.SysPath = f.data;
+    writeFile(indexFilePath(f.data), index);
+    long readings = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.prompter.shown.clear();
+        IndexUp w(f.app);
+        w.Option2->setChecked(true);
+        state.ResumeTiming();
+        vemo::testing::FolderReadings counted;
+        w.Command1_Click();
+        readings = counted.count();
+        if (f.prompter.shown.isEmpty() || !f.prompter.shown.last().text.startsWith(QLatin1String("All Files Updated")))
+            state.SkipWithError("not updated");
+    }
+    perFile(state, double(QDir(f.data).entryList(QDir::Files).size()), readings);
+}
+BENCHMARK(BM_IndexUpdateEveryPortfolio)->Apply(folderShapes)->Iterations(3);
+
+// ---- the year-end clearance
+
+// The clearance of portfolio 1, every section, over all its transactions, in a data folder of
+// 150 to 2,400 files; its bank list holds 200 accounts, of which those of its ledgers have one.
+void BM_YearEndClearance(benchmark::State& state)
+{
+    bench::DataFolderShape shape = shapeOf(state);
+    shape.ledgers = std::max(shape.ledgers, 1);
+    bench::BenchFolders f(shape, 9);
+    QByteArray accounts;
+    for (int k = 1; k <= 200; ++k) {
+        BankListRecord a;
+        a.AccountNo = QStringLiteral("062-%1").arg(k);
+        a.AccountName = QStringLiteral("Account %1").arg(k);
+        a.AccountType = QStringLiteral("Cheque");
+        accounts += a.encode();
+    }
+    writeFile(f.data + QStringLiteral("DORI1.BNK"), accounts);
+    // Portfolio 1's files as they stand before each clearance, kept in the direct folder.
+    const QStringList own = QDir(f.data).entryList({QStringLiteral("DORI1.*"), QStringLiteral("Bank1.b*")}, QDir::Files);
+    for (const QString& n : own)
+        QFile::copy(f.data + n, f.direct + n);
+    f.app.settings.BankON = true;
+    f.app.settings.Banks = 200;
+    testing::selectPortfolio(f.app, 1, QStringLiteral("Portfolio 1"));
+    const ClearancePeriodDialog everyDate = [](App& a, const std::optional<OfferedPeriod>&) {
+        a.report.AllTrans = false;
+        a.report.RangeFrom = QStringLiteral("19500101");
+        a.report.RangeTo = QStringLiteral("20091231");
+    };
+    long readings = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString& n : own)
+            writeFile(f.data + n, readFile(f.direct + n));
+        f.prompter.shown.clear();
+        state.ResumeTiming();
+        vemo::testing::FolderReadings counted;
+        if (!ClearEndOfYear(f.app, everyDate))
+            state.SkipWithError("not cleared");
+        readings = counted.count();
+    }
+    perFile(state, double(QDir(f.data).entryList(QDir::Files).size()), readings);
+}
+BENCHMARK(BM_YearEndClearance)->Apply(folderShapes)->Iterations(5);
+
+} // namespace
