@@ -11,16 +11,27 @@
 #include "core/Format.h"
 #include "core/ShellServices.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
 #include <vector>
+#include <sys/stat.h>
 
 namespace vemo {
 
 namespace {
 const QString DupTitle = QStringLiteral("Duplicate Portfolio");
 const QString DupAskTitle = QStringLiteral("Duplicate");
+
+// A file of the target slot, or a link at its name whatever the link names (nothing, a
+// folder): the link is one of the slot's names, and goes with them.
+bool TargetNameTaken(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(files::resolve(path)).constData(), &st) == 0
+        && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+}
 } // namespace
 
 QStringList FreePortfolioSlots(const QString& dataPath)
@@ -68,7 +79,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     QStringList targetsFound;
     for (const QString& e : exts) {
         const QString t = dataFile(dp, portfolioFileName(m, e));
-        if (FileExists(t))
+        if (TargetNameTaken(t))
             targetsFound << t;
     }
     if (!targetsFound.isEmpty()

@@ -339,6 +339,31 @@ TEST_F(Duplicate, TheTargetsLinksGoAndWhatTheyNameStays)
 }
 
 
+// A link in the target slot that names nothing, or a folder, where the source has no such file,
+// was no file of the slot: it raised no question and stayed beside the copy. It is one of the
+// slot's names: asked about, and it goes; what it names stays.
+TEST_F(Duplicate, ATargetsLinkToNothingOrToAFolderGoesWhereTheSourceHasNoSuchFile)
+{
+    TestFolder outside;
+    QDir(outside.path()).mkpath("folder/inside");
+    ASSERT_TRUE(QFile::remove(path("DORI3.OPT")));
+    ASSERT_TRUE(QFile::remove(path("DORI3.PRO")));
+    ASSERT_TRUE(QFile::link(outside.file("none.txt"), path("DORI7.OPT")));
+    ASSERT_TRUE(QFile::link(outside.file("folder"), path("DORI7.PRO")));
+    prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    ASSERT_TRUE(DuplicatePortfolio(app, "7"));
+    EXPECT_EQ(prompter.messages().last(), "Portfolio Duplicated");
+    EXPECT_TRUE(prompter.messages().first().startsWith("There are data files existing for portfolio no  7"));
+    for (const char* name : {"DORI7.OPT", "DORI7.PRO"})
+        EXPECT_FALSE(QFileInfo(path(name)).isSymLink() || QFileInfo::exists(path(name))) << name;
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"folder"});
+    EXPECT_EQ(QDir(outside.file("folder")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"inside"});
+    EXPECT_EQ(dir.read("DORI7.EQY"), "source EQY");
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+
 // Slot 7's trades a link to portfolio 1's: duplicating 3 into 7 wrote portfolio 3's trades into
 // portfolio 1's file and said "Portfolio Duplicated"; a link to a file outside the data folder
 // had it overwritten, one that named nothing made a file outside it, and a link to a folder was
