@@ -9,6 +9,7 @@
 #include "core/Format.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
+#include <algorithm>
 
 namespace vemo {
 
@@ -48,6 +49,20 @@ Money noBankOf(const DepRecord& r, const DepositAnswer& a)
     if (isCarried(r))
         return a.held - a.placed;
     return movesDeposit(r) ? r.DepAmount - a.placed : Money{};
+}
+
+// Of a balance carried forward, what the deposit keeps below what the record carries, beyond
+// the part gone to no bank: it leaves the deposit as interest a bank holds already. Right for
+// the interest; a slip downwards in both answers otherwise.
+Money interestOutOf(const DepRecord& r, const DepositAnswer& a)
+{
+    if (!isCarried(r))
+        return {};
+    const bool below = r.DepAmount < Money{};
+    const auto size = [below](Money m) { return below ? -m : m; };
+    const Money whole = size(r.DepAmount), placed = size(a.placed), held = size(a.held);
+    const Money kept = a.account > 0 && !a.placed.isZero() ? std::max(held, placed) : held;
+    return kept < whole ? whole - kept : Money{};
 }
 
 // What the ledgers hold that could be the entry's posting.
@@ -219,8 +234,8 @@ private:
 
     // What the answers book that the record does not account for, and the column to look at:
     // any part through no bank account, and of a balance carried forward an amount beyond what
-    // it carries (turned, twice what went through the bank comes out of it). Each slip of a
-    // digit shows so, whichever way it went.
+    // it carries (turned, twice what went through the bank comes out of it) or what leaves it
+    // below that. Each slip of a digit shows so, whichever way it went.
     std::optional<std::pair<QString, int>> booked(int i, const DepositAnswer& a) const
     {
         const DepRecord& r = undecided_[size_t(i)].record;
@@ -247,6 +262,9 @@ private:
             said << QStringLiteral("turned, %1 comes %2 bank account %3")
                         .arg(amountText(placed + placed), below ? QStringLiteral("into") : QStringLiteral("out of"))
                         .arg(a.account);
+        if (const Money out = interestOutOf(r, a); !out.isZero())
+            said << QStringLiteral("%1 of the %2 the record carries leaves the deposit, taken as interest a bank holds already")
+                        .arg(amountText(out), amountText(whole));
         if (said.isEmpty())
             return std::nullopt;
         QString what = amountText(held) + QStringLiteral(" held");
@@ -302,8 +320,9 @@ std::vector<BookedApart> BookedThroughNoBank(const std::vector<UndecidedDeposit>
 {
     std::vector<BookedApart> apart;
     for (size_t i = 0; i < undecided.size() && i < answers.size(); ++i)
-        if (const Money m = noBankOf(undecided[i].record, answers[i]); !m.isZero())
-            apart.push_back({undecided[i].record, m});
+        if (const Money m = noBankOf(undecided[i].record, answers[i]), out = interestOutOf(undecided[i].record, answers[i]);
+            !m.isZero() || !out.isZero())
+            apart.push_back({undecided[i].record, m, out});
     return apart;
 }
 

@@ -814,8 +814,14 @@ QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found,
             booked << QStringLiteral("%1 counted in the bank only, no longer in the deposit").arg(amountText(intoBank));
         lines << foundLine(f.record, f.account) + QStringLiteral(": ") + booked.join(QStringLiteral("; "));
     }
-    for (const BookedApart& b : apart)
-        lines << entryLine(b.record) + QStringLiteral(": as answered, ") + noBankText(b.noBank);
+    for (const BookedApart& b : apart) {
+        QStringList said;
+        if (!b.noBank.isZero())
+            said << noBankText(b.noBank);
+        if (!b.interestOut.isZero())
+            said << QStringLiteral("%1 left the deposit as interest a bank holds already").arg(amountText(b.interestOut));
+        lines << entryLine(b.record) + QStringLiteral(": as answered, ") + said.join(QStringLiteral("; "));
+    }
     return lines;
 }
 

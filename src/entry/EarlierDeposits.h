@@ -104,18 +104,20 @@ Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found);
 // nothing of how they were posted).
 std::vector<const EarlierDepositPosting*> TiedBySearchAlone(const std::vector<EarlierDepositPosting>& found);
 
-// What answers just kept booked through no bank account: of an entry answered as posted to an
-// account, the part that came from no bank (below 0: went to none).
+// What answers just kept booked apart from the turning: of an entry answered as posted to an
+// account, the part that came from no bank (below 0: went to none); of a balance carried
+// forward, what the deposit keeps below what it carries beyond that.
 struct BookedApart {
     DepRecord record;  // as asked about
     Money noBank;
+    Money interestOut;  // of a balance carried forward: what leaves the deposit as interest a bank holds
 };
 
 // The entries found, one a line, each with what turning it books ("TD1 placed 1,000.00 on
 // 15/01/2004, bank account 1: its posting turned, 2,000.00 out of the bank"), then what the
-// answers before it booked through no bank ("TD1 B/Fwd 10,250.00 on 30/06/2004: as answered,
-// 9,000.00 withdrawn to no bank account"); those asked about ("TD1 interest 250.00 on
-// 30/06/2004").
+// answers before it booked through no bank or out of a balance carried forward ("TD1 B/Fwd
+// 10,250.00 on 30/06/2004: as answered, 9,000.00 withdrawn to no bank account"); those asked
+// about ("TD1 interest 250.00 on 30/06/2004").
 QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found,
                                 const std::vector<BookedApart>& apart = {});
 QStringList UndecidedDepositLines(const std::vector<UndecidedDeposit>& undecided);
@@ -141,7 +143,7 @@ std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std:
                                                            const QString& lead, const QString& cancelNote);
 
 // Of `answers` to `undecided`, what each books through no bank account (none for an entry
-// answered as posted to no account, which stays as it is).
+// answered as posted to no account, which stays as it is) and out of a balance carried forward.
 std::vector<BookedApart> BookedThroughNoBank(const std::vector<UndecidedDeposit>& undecided,
                                              const std::vector<DepositAnswer>& answers);
 

@@ -670,13 +670,14 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
     EXPECT_EQ(told[3], "TD3 placed 2,000.00 on 01/08/2004:\nType the bank account an earlier version posted it to, "
                        "or 0 if it was not posted to a bank account.");
     EXPECT_EQ(told[4], "TD1 B/Fwd 10,350.00 on 30/06/2004: 10,100.00 held and 10,000.00 through bank account 1; "
-                       "100.00 placed from no bank account.\nOK again keeps these answers as they are; correct any "
-                       "that is a slip.");
+                       "100.00 placed from no bank account; 250.00 of the 10,350.00 the record carries leaves the "
+                       "deposit, taken as interest a bank holds already.\nOK again keeps these answers as they are; "
+                       "correct any that is a slip.");
     // The turning question names what it turns, and what the answers booked through no bank.
     EXPECT_TRUE(told[5].contains("TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance "
                                  "Forward\nTD3 placed 2,000.00 on 01/08/2004, bank account 1: 4,000.00 out of its "
                                  "Balance Forward\nTD1 B/Fwd 10,350.00 on 30/06/2004: as answered, 100.00 placed "
-                                 "from no bank account"))
+                                 "from no bank account; 250.00 left the deposit as interest a bank holds already"))
         << told[5].toStdString();
     // Kept: 10,000 placed from account 1 the earlier way, the 100 kept in a record of its own,
     // the 250 the bank holds no longer in the deposit.

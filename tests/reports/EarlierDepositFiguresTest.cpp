@@ -280,7 +280,8 @@ TEST_F(EarlierDepositFigures, EachStepOfAnUpgradeLeavesEveryFigureAsTheBanksAndD
         ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 3 : 2);
         EXPECT_EQ(prompter.messages()[0],
                   "TD1 B/Fwd 10,350.00 on 30/06/2004: 10,100.00 held and 10,000.00 through bank account 1; 100.00 "
-                  "placed from no bank account.\nTD2 B/Fwd 4,978.00 on 30/06/2004: 5,000.00 held and 5,000.00 through "
+                  "placed from no bank account; 250.00 of the 10,350.00 the record carries leaves the deposit, taken as "
+                  "interest a bank holds already.\nTD2 B/Fwd 4,978.00 on 30/06/2004: 5,000.00 held and 5,000.00 through "
                   "bank account 2, beyond the 4,978.00 the record carries; turned, 10,000.00 comes out of bank account "
                   "2.\nOK again keeps these answers as they are; correct any that is a slip.");
         EXPECT_TRUE(prompter.messages()[1].contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
@@ -628,6 +629,9 @@ TEST_F(EarlierDepositFigures, AMarkedEntryWhoseAmountWasCorrectedWasTurnedByItsN
 TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
 {
     const QString kept = QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
+    const QString truthShown = QStringLiteral(
+        "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 10,000.00 through bank account 1; 250.00 of the "
+        "10,250.00 the record carries leaves the deposit, taken as interest a bank holds already.");
     struct Slip {
         const char* name;
         QStringList typed;
@@ -647,15 +651,17 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
                    earlierLine("20040630", "BALANCE Fwd", "0", "30250"));
         EXPECT_EQ(value(), "43500.00");  // 3,000 + 30,250 + 10,250: TD1 counted twice
 
-        // Shown at OK, seen and put right, then turned.
+        // Shown at OK, seen and put right (the 250 of interest shown leaving the deposit), then
+        // turned.
         selectTyping({ScriptedPrompter::TableAnswers{{0, slip.typed}},
-                      ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}},
+                      ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}, ScriptedPrompter::TableAnswers{}},
                      {MsgAnswer::Yes});
-        ASSERT_EQ(prompter.messages().size(), 3);
+        ASSERT_EQ(prompter.messages().size(), 4);
         EXPECT_EQ(prompter.messages()[0], slip.shown + kept);
-        EXPECT_TRUE(prompter.messages()[1].contains(
+        EXPECT_EQ(prompter.messages()[1], truthShown + kept);
+        EXPECT_TRUE(prompter.messages()[2].contains(
             "TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance Forward"))
-            << prompter.messages()[1].toStdString();
+            << prompter.messages()[2].toStdString();
         // 30,250 - 2 x 10,000, as the bank holds: 20,000 - 10,000 + 250; 3,000 + 10,250 + 10,000.
         expectFigures("10250.00", "10000.00", "23250.00");
         ASSERT_TRUE(clear({}).has_value());
@@ -742,20 +748,34 @@ TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
         // 1,000 = 24,250.
         {"held slipped down", carried, carriedFold, {"1", "10000", "1000"}, {"1", "10000", "10000"},
          "TD1 B/Fwd 10,250.00 on 30/06/2004: 1,000.00 held and 10,000.00 through bank account 1; 9,000.00 withdrawn "
-         "to no bank account.",
+         "to no bank account; 250.00 of the 10,250.00 the record carries leaves the deposit, taken as interest a bank "
+         "holds already.",
          "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
          {"TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance Forward",
-          "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,000.00 withdrawn to no bank account"},
+          "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,000.00 withdrawn to no bank account; 250.00 left the "
+          "deposit as interest a bank holds already"},
          "10250.00", "1000.00", "24250.00"},
         // Kept: 1,000 turned (30,250 - 2,000), 9,000 placed from no bank: TD1 10,000; 3,000 +
         // 28,250 + 10,000 + 10,000 = 51,250.
         {"through the bank slipped down", carried, carriedFold, {"1", "1000", "10000"}, {"1", "10000", "10000"},
          "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 1,000.00 through bank account 1; 9,000.00 placed "
-         "from no bank account.",
+         "from no bank account; 250.00 of the 10,250.00 the record carries leaves the deposit, taken as interest a "
+         "bank holds already.",
          "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
          {"TD1 B/Fwd 1,000.00 on 30/06/2004, bank account 1: 2,000.00 out of its Balance Forward",
-          "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,000.00 placed from no bank account"},
+          "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,000.00 placed from no bank account; 250.00 left the "
+          "deposit as interest a bank holds already"},
          "28250.00", "10000.00", "51250.00"},
+        // The same slip downwards in both: kept, the record 1,000, turned by 2,000: 30,250 -
+        // 2,000 = 28,250; 9,250 gone from the deposit as interest; 3,000 + 28,250 + 10,000 +
+        // 1,000 = 42,250.
+        {"the same slip downwards in both", carried, carriedFold, {"1", "1000", "1000"}, {"1", "10000", "10000"},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 1,000.00 held and 1,000.00 through bank account 1; 9,250.00 of the "
+         "10,250.00 the record carries leaves the deposit, taken as interest a bank holds already.",
+         "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
+         {"TD1 B/Fwd 1,000.00 on 30/06/2004, bank account 1: 2,000.00 out of its Balance Forward",
+          "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,250.00 left the deposit as interest a bank holds already"},
+         "28250.00", "1000.00", "42250.00"},
         // Kept: the record 20,000, turned by 40,000: 30,250 - 40,000 = -9,750; 3,000 - 9,750 +
         // 10,000 + 20,000 = 23,250.
         {"the same slip in both", carried, carriedFold, {"1", "20000", "20000"}, {"1", "10000", "10000"},
@@ -783,11 +803,21 @@ TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
             EXPECT_EQ(bank(1), shape.openBank);
             EXPECT_EQ(value(), shape.openValue);
 
-            selectTyping({ScriptedPrompter::TableAnswers{{0, shape.slip}},
-                          ScriptedPrompter::TableAnswers{{0, putRight ? shape.truth : QStringList()}}},
-                         {MsgAnswer::Yes});
-            ASSERT_EQ(prompter.messages().size(), 3);
+            // Put right on a carried row, the 250 of interest leaving the deposit is shown too.
+            const bool interestShown = putRight && shape.deposits == carried;
+            std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows{
+                ScriptedPrompter::TableAnswers{{0, shape.slip}},
+                ScriptedPrompter::TableAnswers{{0, putRight ? shape.truth : QStringList()}}};
+            if (interestShown)
+                windows.push_back(ScriptedPrompter::TableAnswers{});
+            selectTyping(std::move(windows), {MsgAnswer::Yes});
+            ASSERT_EQ(prompter.messages().size(), interestShown ? 4 : 3);
             EXPECT_EQ(prompter.messages()[0], shape.notice + kept);
+            if (interestShown)
+                EXPECT_EQ(prompter.messages()[1],
+                          "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 10,000.00 through bank account 1; "
+                          "250.00 of the 10,250.00 the record carries leaves the deposit, taken as interest a bank "
+                          "holds already." + kept);
             if (putRight) {
                 clearedAsTurned(shape.bank, shape.held, shape.value);
                 continue;
