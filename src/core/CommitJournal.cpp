@@ -391,12 +391,11 @@ bool noSecondNames(int err) { return err == EPERM || err == EOPNOTSUPP || err ==
 // A symbolic link of the same text as the link `from`, made at `to`; an errno or 0.
 int copyLink(const QString& from, const QString& to)
 {
-    QByteArray text(4096, Qt::Uninitialized);
-    const ssize_t n = ::readlink(native(from).constData(), text.data(), size_t(text.size()));
-    if (n < 0 || n >= text.size())
-        return n < 0 ? errno : ENAMETOOLONG;
-    text.truncate(n);
-    return ::symlink(text.constData(), native(to).constData()) == 0 ? 0 : errno;
+    int err = 0;
+    const std::optional<QByteArray> text = linkText(from, &err);
+    if (!text)
+        return err;
+    return ::symlink(text->constData(), native(to).constData()) == 0 ? 0 : errno;
 }
 
 // Keeps the old content of `target` as `keep` at its turn, just before its new content is renamed

@@ -281,16 +281,27 @@ QByteArray contentCrc(const QString& path, qint64* size)
     return crcHex(crc);
 }
 
+std::optional<QByteArray> linkText(const QString& path, int* err)
+{
+    QByteArray text(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(native(path).constData(), text.data(), size_t(text.size()));
+    if (n < 0 || n >= text.size()) {
+        if (err)
+            *err = n < 0 ? errno : ENAMETOOLONG;
+        return std::nullopt;
+    }
+    text.truncate(n);
+    return text;
+}
+
 QByteArray linkCrc(const QString& path, qint64* size)
 {
     *size = -1;
-    QByteArray text(4096, Qt::Uninitialized);
-    const ssize_t n = ::readlink(native(path).constData(), text.data(), size_t(text.size()));
-    if (n < 0 || n >= text.size())
+    const std::optional<QByteArray> text = linkText(path);
+    if (!text)
         return {};
-    text.truncate(n);
-    *size = n;
-    return crcText(text);
+    *size = text->size();
+    return crcText(*text);
 }
 
 namespace {
