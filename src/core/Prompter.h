@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace vemo {
 
@@ -41,6 +42,9 @@ struct QuestionTable {
     QString text;          // above the rows
     QStringList headings;  // of every column
     int shown = 0;         // the columns that show the item; the rest take answers
+    // The last columns: what a row's answers as typed come to, worked out again as they are
+    // typed (by `live`), never typed themselves.
+    int liveColumns = 0;
     struct Row {
         QStringList cells;        // every column's text: an answer's as proposed, then as typed
         QList<bool> answers;      // per answer column: whether the row takes an answer there
@@ -54,9 +58,29 @@ struct QuestionTable {
         int column = 0;  // from 0, an answer column
         QString reason;
         bool notice = false;
+        // Every cell (row, answer column) the reason is about, `row` and `column` the first:
+        // each marked in the window, so that the user can reach every one.
+        QList<std::pair<int, int>> marked;
     };
     // Checks the answers as typed, all together; nullopt when it takes them.
     std::function<std::optional<Refusal>(const QuestionTable&)> check;
+    // The text of live column `column` (from 0, of every column) of row `row` whose cells are
+    // as typed.
+    std::function<QString(const QStringList& cells, int row, int column)> live;
+    // Every row's live cells worked out from its cells as they stand.
+    void updateLive()
+    {
+        if (!live)
+            return;
+        const int columns = int(headings.size());
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = columns - liveColumns; c < columns; ++c) {
+                QStringList& cells = rows[r].cells;
+                while (cells.size() <= c)
+                    cells.append(QString());
+                cells[c] = live(cells, r, c);
+            }
+    }
 };
 
 class Prompter {

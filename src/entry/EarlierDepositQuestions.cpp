@@ -17,8 +17,9 @@ namespace {
 
 using namespace earlier;
 
-// The window's columns: the entry as shown, then its answers.
-enum Column { EntryCol, DateCol, AmountCol, LedgersCol, AccountCol, ThroughCol, HeldCol, Columns };
+// The window's columns: the entry as shown, then its answers, then what they take out of a
+// balance carried forward as interest a bank holds, worked out as they are typed.
+enum Column { EntryCol, DateCol, AmountCol, LedgersCol, AccountCol, ThroughCol, HeldCol, InterestCol, Columns };
 constexpr int Shown = AccountCol;
 
 QString plain(Money m) { return FormatMoney(m, QStringLiteral("0.00")); }
@@ -41,28 +42,79 @@ QString amountOf(const DepRecord& r)
 }
 
 // What an answer books through no bank account: of an entry answered as posted to an account,
-// the part that came from no bank (below 0: went to none), as the record kept apart holds it.
-Money noBankOf(const DepRecord& r, const DepositAnswer& a)
+// the part that came from no bank (below 0: went to none), as the record kept apart holds it;
+// of a balance carried forward answered as posted to none, what the deposit holds beyond it
+// (below 0: short of it). An entry of another kind answered as posted to none stays as it is.
+Money noBankOf(const UndecidedDeposit& u, const DepositAnswer& a)
 {
+    const DepRecord& r = u.record;
+    if (isCarried(r))
+        return a.account == 0 ? a.held - r.DepAmount : a.held - a.placed;
     if (a.account == 0)
         return {};
-    if (isCarried(r))
-        return a.held - a.placed;
-    return movesDeposit(r) ? r.DepAmount - a.placed : Money{};
+    return u.deposit ? r.DepAmount - a.placed : Money{};
 }
 
-// Of a balance carried forward, what the deposit keeps below what the record carries, beyond
-// the part gone to no bank: it leaves the deposit as interest a bank holds already. Right for
-// the interest; a slip downwards in both answers otherwise.
+// Of a balance carried forward answered as posted to an account, what the deposit keeps below
+// what the record carries, beyond the part gone to no bank: it leaves the deposit as interest
+// the bank holds already. What a true answer books where interest was paid into the bank; no
+// slip in itself, it shows beside the answers as they are typed.
 Money interestOutOf(const DepRecord& r, const DepositAnswer& a)
 {
-    if (!isCarried(r))
+    if (!isCarried(r) || a.account == 0)
         return {};
     const bool below = r.DepAmount < Money{};
     const auto size = [below](Money m) { return below ? -m : m; };
     const Money whole = size(r.DepAmount), placed = size(a.placed), held = size(a.held);
-    const Money kept = a.account > 0 && !a.placed.isZero() ? std::max(held, placed) : held;
+    const Money kept = !a.placed.isZero() ? std::max(held, placed) : held;
     return kept < whole ? whole - kept : Money{};
+}
+
+// "1", "1 and 2", "1, 2 and 3": the first few, and how many more.
+QString numbersText(const std::vector<int>& numbers)
+{
+    QStringList said;
+    for (size_t k = 0; k < numbers.size() && k < size_t(ListNamesShown); ++k)
+        said << QString::number(numbers[k]);
+    if (numbers.size() > size_t(ListNamesShown))
+        return said.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(numbers.size() - ListNamesShown);
+    if (said.size() < 2)
+        return said.join(QString());
+    const QString last = said.takeLast();
+    return said.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+QString accountsText(const std::vector<int>& accounts)
+{
+    return (accounts.size() == 1 ? QStringLiteral("bank account ") : QStringLiteral("bank accounts "))
+        + numbersText(accounts);
+}
+
+// The accounts the row's ledgers name: of a part posted, of the one posting like it, and each
+// Balance Forward that may hold it. Sorted, each once.
+std::vector<int> namedAccounts(const UndecidedDeposit& u)
+{
+    std::vector<int> named;
+    if (u.tied != TiedPart::None)
+        named.push_back(u.tiedTo);
+    if (u.likeCount == 1)
+        named.push_back(u.likeAccount);
+    if (u.foldAccounts)
+        named.insert(named.end(), u.foldAccounts->begin(), u.foldAccounts->end());
+    else if (u.foldAccount > 0)
+        named.push_back(u.foldAccount);
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    return named;
+}
+
+// True when the account answered is none the row's ledgers name, where they name any. Of an
+// entry whose one part's posting was found, 0 says the other part was posted nowhere.
+bool contradicted(const UndecidedDeposit& u, const std::vector<int>& named, int account)
+{
+    if (named.empty() || std::binary_search(named.begin(), named.end(), account))
+        return false;
+    return !(account == 0 && u.tied != TiedPart::None);
 }
 
 // What the ledgers hold that could be the entry's posting.
@@ -82,7 +134,10 @@ QString ledgersOf(const UndecidedDeposit& u)
         said << QStringLiteral("a posting of %1 in account %2").arg(amountText(u.likeAmount)).arg(u.likeAccount);
     else if (u.likeCount > 1)
         said << QStringLiteral("%1 postings like it").arg(u.likeCount);
-    if (u.foldAccount > 0)
+    const std::vector<int> folds = u.foldAccounts ? *u.foldAccounts : std::vector<int>{};
+    if (folds.size() > 1)
+        said << QStringLiteral("the Balance Forwards of accounts %1").arg(numbersText(folds));
+    else if (u.foldAccount > 0)
         said << QStringLiteral("the Balance Forward of account %1").arg(u.foldAccount);
     else if (u.foldAccount < 0)
         said << QStringLiteral("Balance Forwards");
@@ -93,20 +148,17 @@ QString ledgersOf(const UndecidedDeposit& u)
 
 // The answers proposed: the account of the one posting like it, where the ledgers name one;
 // of a placement or withdrawal, the amount that posting moved where it is less than the
-// entry's; of a balance carried forward, its whole amount.
+// entry's, else its own. A balance carried forward proposes no amount: it carries interest
+// and costs as well as what was placed, and a guess would book them unseen.
 QuestionTable::Row rowOf(const UndecidedDeposit& u)
 {
     const DepRecord& r = u.record;
     QuestionTable::Row row;
     const bool oneLike = u.likeCount == 1 && !u.shared && u.tied == TiedPart::None;
     row.cells = QStringList{whatOf(r), DateYmdToDmy(r.TranDate.toString()), amountOf(r), ledgersOf(u),
-                            oneLike ? QString::number(u.likeAccount) : QString(), QString(), QString()};
-    const bool moved = movesDeposit(r);
-    row.answers = {true, moved, isCarried(r)};
-    if (isCarried(r)) {
-        row.cells[ThroughCol] = plain(r.DepAmount);
-        row.cells[HeldCol] = plain(r.DepAmount);
-    } else if (moved) {
+                            oneLike ? QString::number(u.likeAccount) : QString(), QString(), QString(), QString()};
+    row.answers = {true, u.deposit, isCarried(r)};
+    if (!isCarried(r) && u.deposit) {
         const Money whole = magnitude(r.DepAmount);
         row.cells[ThroughCol] = plain(oneLike && u.likeAmount < whole ? u.likeAmount : whole);
     }
@@ -130,22 +182,23 @@ class Answers {
 public:
     Answers(const App& app, const std::vector<UndecidedDeposit>& undecided) : app_(app), undecided_(undecided) {}
 
-    // A refusal of the first row refused; else, where answers book money their records do not
-    // account for, one notice naming each such row.
+    // A refusal of the first row refused; else, where answers may be slips, one notice naming
+    // them, the first few by their entries, the keyboard in the first and every one marked.
     std::optional<QuestionTable::Refusal> check(const QuestionTable& t, std::vector<DepositAnswer>* out) const
     {
         std::optional<QuestionTable::Refusal> notice;
-        int booking = 0;
+        int slips = 0;
         for (int i = 0; i < t.rows.size(); ++i) {
             DepositAnswer a;
             if (auto refused = read(i, t.rows[i].cells, a))
                 return refused;
-            if (const auto said = booked(i, a)) {
+            if (const auto said = slip(i, a)) {
                 if (!notice)
-                    notice = QuestionTable::Refusal{i, said->second - Shown, {}, true};
+                    notice = QuestionTable::Refusal{i, said->second - Shown, {}, true, {}};
+                notice->marked.append({i, said->second - Shown});
                 // The window's line holds the first few; the rest are counted, so that it fits.
-                if (++booking <= ListNamesShown) {
-                    if (booking > 1)
+                if (++slips <= ListNamesShown) {
+                    if (slips > 1)
                         notice->reason += QLatin1Char('\n');
                     notice->reason += entryLine(undecided_[size_t(i)].record) + QStringLiteral(": ") + said->first;
                 }
@@ -155,23 +208,37 @@ public:
         }
         if (!notice)
             return notice;
-        if (booking > ListNamesShown)
-            notice->reason += QStringLiteral("\nand %1 more rows whose answers book money through no bank account or "
-                                             "beyond their records")
-                                  .arg(FormatNumber(booking - ListNamesShown, QStringLiteral("#,##0")));
+        if (slips > ListNamesShown)
+            notice->reason += QStringLiteral("\nand %1 more rows, marked, whose answers book money through no bank "
+                                             "account, beyond their records or against their ledgers")
+                                  .arg(FormatNumber(slips - ListNamesShown, QStringLiteral("#,##0")));
         notice->reason += QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
         return notice;
+    }
+
+    // What a row's answers as typed take out of a balance carried forward as interest a bank
+    // holds; blank where nothing, or where they cannot be read.
+    QString interestShown(const QStringList& cells, int i) const
+    {
+        DepositAnswer a;
+        if (size_t(i) >= undecided_.size() || !isCarried(undecided_[size_t(i)].record) || read(i, cells, a))
+            return {};
+        const Money out = interestOutOf(undecided_[size_t(i)].record, a);
+        return out.isZero() ? QString() : amountText(out);
     }
 
 private:
     std::optional<QuestionTable::Refusal> refuse(int row, int column, const QString& why) const
     {
-        return QuestionTable::Refusal{row, column - Shown, entryLine(undecided_[size_t(row)].record) + QStringLiteral(":\n") + why};
+        return QuestionTable::Refusal{row, column - Shown,
+                                      entryLine(undecided_[size_t(row)].record) + QStringLiteral(":\n") + why, false,
+                                      {{row, column - Shown}}};
     }
 
     std::optional<QuestionTable::Refusal> read(int i, const QStringList& cells, DepositAnswer& a) const
     {
-        const DepRecord& r = undecided_[size_t(i)].record;
+        const UndecidedDeposit& u = undecided_[size_t(i)];
+        const DepRecord& r = u.record;
         const QString typed = cells.value(AccountCol).trimmed();
         const int accounts = BankSlots(app_.settings);
         bool ok = false;
@@ -187,7 +254,7 @@ private:
                 return refuse(i, AccountCol,
                               QStringLiteral("Bank account %1 has no ledger, so nothing was posted to it.").arg(a.account));
         }
-        if (!movesDeposit(r))
+        if (!u.deposit)
             return std::nullopt;
         const auto through = readAmount(cells.value(ThroughCol));
         if (!isCarried(r)) {
@@ -210,9 +277,17 @@ private:
         const auto held = readAmount(cells.value(HeldCol));
         const Money whole = r.DepAmount;
         if (a.account > 0 && !through)
-            return refuse(i, ThroughCol, QStringLiteral("Type an amount, such as %1.").arg(amountText(whole)));
+            return refuse(i, ThroughCol,
+                          QStringLiteral("Type how much of the %1 it carries was placed from bank account %2, less what "
+                                         "was withdrawn to it: interest it carries was paid into a bank, and is not "
+                                         "part of it.")
+                              .arg(amountText(whole))
+                              .arg(a.account));
         if (!held)
-            return refuse(i, HeldCol, QStringLiteral("Type an amount, such as %1.").arg(amountText(whole)));
+            return refuse(i, HeldCol,
+                          QStringLiteral("Type how much of the %1 it carries the deposit holds: interest paid into a bank "
+                                         "is not part of it.")
+                              .arg(amountText(whole)));
         const bool below = whole < Money{};
         const auto beyond = [&](Money m, Money other) {
             const Money x = below ? -m : m, o = below ? -other : other, w = below ? -whole : whole;
@@ -232,49 +307,64 @@ private:
         return std::nullopt;
     }
 
-    // What the answers book that the record does not account for, and the column to look at:
-    // any part through no bank account, and of a balance carried forward an amount beyond what
-    // it carries (turned, twice what went through the bank comes out of it) or what leaves it
-    // below that. Each slip of a digit shows so, whichever way it went.
-    std::optional<std::pair<QString, int>> booked(int i, const DepositAnswer& a) const
+    // Answers that may be a slip, what they book and the column to look at: any part through no
+    // bank account; of a balance carried forward an amount beyond what it carries (turned, twice
+    // what went through the bank comes out of it); an account the row's ledgers contradict.
+    // Each slip of a digit shows so, whichever way it went. What true answers book beside
+    // these (interest a bank holds) is no slip, and shows in its column as typed.
+    std::optional<std::pair<QString, int>> slip(int i, const DepositAnswer& a) const
     {
-        const DepRecord& r = undecided_[size_t(i)].record;
-        const Money noBank = noBankOf(r, a);
+        const UndecidedDeposit& u = undecided_[size_t(i)];
+        const DepRecord& r = u.record;
+        const std::vector<int> named = namedAccounts(u);
+        const bool against = contradicted(u, named, a.account);
+        const QString where = against ? QStringLiteral(", where its ledgers name %1").arg(accountsText(named)) : QString();
         QStringList said;
-        if (!noBank.isZero())
-            said << noBankText(noBank);
         if (!isCarried(r)) {
-            if (said.isEmpty())
+            Money noBank = noBankOf(u, a);
+            if (a.account == 0 && against && u.deposit)
+                noBank = r.DepAmount;  // the whole entry, where a ledger may hold its posting
+            if (!noBank.isZero())
+                said << noBankText(noBank);
+            if (a.account > 0 && against && u.deposit)
+                said << QStringLiteral("turned, %1 comes %2 bank account %3")
+                            .arg(amountText(magnitude(a.placed + a.placed)),
+                                 isPlacement(r) ? QStringLiteral("out of") : QStringLiteral("into"))
+                            .arg(a.account);
+            if (said.isEmpty() && !against)
                 return std::nullopt;
-            return std::pair{QStringLiteral("%1 of it through bank account %2; ")
-                                     .arg(amountText(magnitude(a.placed)))
-                                     .arg(a.account)
-                                 + said.join(QStringLiteral("; ")) + QLatin1Char('.'),
-                             int(ThroughCol)};
+            const QString what = a.account == 0 ? QStringLiteral("posted to no bank account")
+                : u.deposit ? QStringLiteral("%1 of it through bank account %2").arg(amountText(magnitude(a.placed))).arg(a.account)
+                            : QStringLiteral("posted to bank account %1").arg(a.account);
+            if (said.isEmpty())
+                said << (a.account == 0 ? QStringLiteral("%1 kept in the deposit, as paid through no bank account").arg(movedText(r))
+                                        : QStringLiteral("%1 taken as paid through bank account %2").arg(movedText(r)).arg(a.account));
+            return std::pair{what + where + QStringLiteral("; ") + said.join(QStringLiteral("; ")) + QLatin1Char('.'),
+                             int(against ? AccountCol : ThroughCol)};
         }
         const bool below = r.DepAmount < Money{};
         const auto size = [below](Money m) { return below ? -m : m; };
         const Money whole = size(r.DepAmount), placed = size(a.placed), held = size(a.held);
-        const bool beyond = held > whole || placed > whole;
-        if (a.account == 0 && held > whole)
-            said << noBankText(a.held - r.DepAmount);
-        if (a.account > 0 && placed > whole)
+        const bool beyond = held > whole || (a.account > 0 && placed > whole);
+        if (const Money noBank = noBankOf(u, a); !noBank.isZero())
+            said << noBankText(noBank);
+        if (a.account > 0 && (placed > whole || against))
             said << QStringLiteral("turned, %1 comes %2 bank account %3")
                         .arg(amountText(placed + placed), below ? QStringLiteral("into") : QStringLiteral("out of"))
                         .arg(a.account);
-        if (const Money out = interestOutOf(r, a); !out.isZero())
-            said << QStringLiteral("%1 of the %2 the record carries leaves the deposit, taken as interest a bank holds already")
-                        .arg(amountText(out), amountText(whole));
-        if (said.isEmpty())
+        if (said.isEmpty() && !against && !beyond)
             return std::nullopt;
         QString what = amountText(held) + QStringLiteral(" held");
-        if (a.account > 0)
-            what += QStringLiteral(" and %1 through bank account %2").arg(amountText(placed)).arg(a.account);
+        what += a.account > 0 ? QStringLiteral(" and %1 through bank account %2").arg(amountText(placed)).arg(a.account)
+                              : QStringLiteral(", through no bank account");
         if (beyond)
             what += QStringLiteral(", beyond the %1 the record carries").arg(amountText(whole));
+        what += where;
+        if (said.isEmpty())
+            said << QStringLiteral("nothing of it comes out of %1").arg(accountsText(named));
         // The answer furthest from what the record carries is the likelier slip.
         const auto off = [whole](Money m) { return m > whole ? m - whole : whole - m; };
-        const int column = a.account > 0 && off(placed) >= off(held) ? ThroughCol : HeldCol;
+        const int column = against ? AccountCol : a.account > 0 && off(placed) >= off(held) ? ThroughCol : HeldCol;
         return std::pair{what + QStringLiteral("; ") + said.join(QStringLiteral("; ")) + QLatin1Char('.'), column};
     }
 
@@ -296,17 +386,22 @@ std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std:
                          "posting changed since. Type for each the bank account it was posted to, or 0 if none; of a "
                          "placement or withdrawal, how much of it went through that account; of a B/Fwd balance, how "
                          "much of it was placed from that account, less what was withdrawn to it, and how much the "
-                         "deposit holds (the rest is interest paid into a bank less costs paid from one).\n\n"
+                         "deposit holds (the rest is interest paid into a bank less costs paid from one, which the "
+                         "last column shows as you type).\n\n"
                          "OK keeps every answer. ")
         + cancelNote;
     t.headings = QStringList{QStringLiteral("Entry"), QStringLiteral("Date"), QStringLiteral("Amount"),
                              QStringLiteral("In the ledgers"), QStringLiteral("Bank account"),
-                             QStringLiteral("Through the bank"), QStringLiteral("Deposit holds")};
+                             QStringLiteral("Through the bank"), QStringLiteral("Deposit holds"),
+                             QStringLiteral("Interest a bank holds")};
     t.shown = Shown;
+    t.liveColumns = 1;
     for (const UndecidedDeposit& u : undecided)
         t.rows.append(rowOf(u));
     const Answers answers(app, undecided);
     t.check = [&answers](const QuestionTable& typed) { return answers.check(typed, nullptr); };
+    t.live = [&answers](const QStringList& cells, int row, int) { return answers.interestShown(cells, row); };
+    t.updateLive();
     if (!app.prompter->askTable(t, EarlierDepositsTitle))
         return std::nullopt;
     std::vector<DepositAnswer> out;
@@ -320,7 +415,7 @@ std::vector<BookedApart> BookedThroughNoBank(const std::vector<UndecidedDeposit>
 {
     std::vector<BookedApart> apart;
     for (size_t i = 0; i < undecided.size() && i < answers.size(); ++i)
-        if (const Money m = noBankOf(undecided[i].record, answers[i]), out = interestOutOf(undecided[i].record, answers[i]);
+        if (const Money m = noBankOf(undecided[i], answers[i]), out = interestOutOf(undecided[i].record, answers[i]);
             !m.isZero() || !out.isZero())
             apart.push_back({undecided[i].record, m, out});
     return apart;

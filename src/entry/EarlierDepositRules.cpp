@@ -40,6 +40,8 @@ bool isPlacement(const DepRecord& r) { return r.DepAmount >= Money{}; }
 
 bool movesDeposit(const DepRecord& r) { return !r.DepAmount.isZero(); }
 
+bool mayMoveDeposit(const DepRecord& r) { return movesDeposit(r) && !DepositAmountPostedByRule(r); }
+
 Money Posting::amount() const
 {
     const auto magnitude = [](Money m) { return m < Money{} ? -m : m; };
@@ -52,7 +54,7 @@ int earlierPostings(const DepRecord& r, Posting out[MaxPostings])
     if (isCarried(r))
         return 0;
     int n = 0;
-    if (movesDeposit(r)) {
+    if (DepositAmountPostedByRule(r)) {
         const bool placed = isPlacement(r);
         const Money amount = RoundTo3(placed ? r.DepAmount : -r.DepAmount);
         out[n++] = placed ? Posting{Placed, zero, amount} : Posting{Drawn, amount, zero};

@@ -33,8 +33,12 @@ bool isType(const DepRecord& r, char type);
 bool isCarried(const DepRecord& r);
 bool isPlacement(const DepRecord& r);
 // Money in its Deposit column, whatever its type: what a placement's or withdrawal's posting
-// moves, and what turning it changes in a ledger.
+// moves, and what turning it changes in a ledger, where its entry posted it.
 bool movesDeposit(const DepRecord& r);
+// Money in the Deposit column of an interest and costs record, which its entry did not post by
+// the earlier rule (DepositAmountPostedByRule): posted only where the search finds its line, its
+// type having changed since.
+bool mayMoveDeposit(const DepRecord& r);
 
 // The most postings one record makes: its deposit, its interest and its costs.
 constexpr int MaxPostings = 3;
@@ -46,8 +50,9 @@ struct Posting {
     Money amount() const;  // |debit| + |credit|
 };
 // The postings the earlier rule made of a record, read by its columns as the reports count
-// them: its Deposit column, a placement as a credit and a withdrawal as a debit (this version's
-// rule posts them the other way round); unless it is a "C" record (DepositIncomePosted), its
+// them: its Deposit column where the rule posted it (DepositAmountPostedByRule), a placement as
+// a credit and a withdrawal as a debit (this version's rule posts them the other way round);
+// unless it is a "C" record (DepositIncomePosted), its
 // interest on the side its sign names and its costs with their GST when above 0 and as they
 // are when below. None for a balance carried forward or an amount of 0. Returns how many of
 // `out` it filled.

@@ -166,12 +166,17 @@ struct Entry {
     bool mixed = false;           // tied in two accounts
     bool doubtful = false;        // another entry could own its line as well
     bool askAgain = false;        // its account is asked again, whatever ties it
+    bool deposit = false;         // its Deposit column went through the bank with it
 };
 
 // The wants of one key: a posting an entry made, in a chain of its key's.
 struct Want {
     std::uint32_t entry;
     std::uint32_t next = None;
+    // The Deposit column of an interest and costs record, which its rule did not post: it
+    // takes only a line no posting made by rule takes (its type changed since, its posting
+    // found), and is no posting the entry lacks where it takes none.
+    bool optional = false;
 };
 
 // A line whose key some entry wants, in a chain of its key's in the order read (account by
@@ -189,6 +194,7 @@ struct Chain {
     std::uint32_t firstWant = None, lastWant = None;
     std::uint32_t firstLine = None, lastLine = None;
     bool subject = false;  // a searched portfolio's entry wants it
+    bool optional = false;  // an entry wants it optionally (Want::optional)
 };
 
 // A line of a deposit kind, on the side the earlier rule posted it, that no entry owns.
@@ -346,8 +352,15 @@ private:
         e.how = posted.how;
         e.askAgain = posted.askAgain;
         e.postedTo = std::uint16_t(posted.account);
-        Posting made[MaxPostings];
-        const int n = posted.how == DepositPosting::ThisWay ? thisWayIncomePostings(r, made) : earlierPostings(r, made);
+        Posting made[MaxPostings + 1];
+        int n = posted.how == DepositPosting::ThisWay ? thisWayIncomePostings(r, made) : earlierPostings(r, made);
+        e.deposit = posted.how != DepositPosting::ThisWay && DepositAmountPostedByRule(r);
+        const bool optional = posted.how != DepositPosting::ThisWay && mayMoveDeposit(r);
+        if (optional) {
+            const bool placed = isPlacement(r);
+            const Money amount = RoundTo3(placed ? r.DepAmount : -r.DepAmount);
+            made[n++] = placed ? Posting{Placed, Money{}, amount} : Posting{Drawn, amount, Money{}};
+        }
         // Another portfolio's record matters only for the lines it may own.
         if (n == 0 && !e.subject)
             return;
@@ -368,10 +381,13 @@ private:
             Chain& chain = chains_[c];
             chain.subject = chain.subject || e.subject;
             const std::uint32_t w = std::uint32_t(wants_.size());
-            wants_.push_back({index});
+            const bool optionalWant = optional && k == n - 1;
+            chain.optional = chain.optional || optionalWant;
+            wants_.push_back({index, None, optionalWant});
             (chain.lastWant == None ? chain.firstWant : wants_[chain.lastWant].next) = w;
             chain.lastWant = w;
-            ++e.wants;
+            if (!optionalWant)
+                ++e.wants;
         }
         entries_.push_back(e);
     }
@@ -387,11 +403,9 @@ private:
         folds_.assign(size_t(accounts) + 1, {});
         ledgers_.assign(size_t(accounts) + 1, {});
         for (int account = 1; account <= accounts; ++account) {
+            // Only a ledger that exists: one closed since (its file gone) takes no turning.
             const auto path = BankLedgerPath(app_.settings, pf_, account);
-            if (!path)
-                continue;
-            ledgers_[size_t(account)] = *path;
-            if (!files::exists(*path))
+            if (!path || !files::exists(*path))
                 continue;
             const RawRecordFile file(*path, BankTxRecord::Length);
             ledgers_[size_t(account)] = file.resolvedPath();
@@ -454,11 +468,16 @@ private:
 
     // ---- the rule of identity
 
-    void own(std::uint32_t entry, std::uint32_t line)
+    void own(std::uint32_t entry, std::uint32_t line, bool optional = false)
     {
         Entry& e = entries_[entry];
         Line& l = lines_[line];
         l.owner = entry;
+        if (optional) {
+            // Its line found: its Deposit column was posted with it, and is a posting it made.
+            ++e.wants;
+            e.deposit = true;
+        }
         const char kind = kindOf(keys_.key(l.chain));
         e.interestTied = e.interestTied || kind == Interest;
         if (kind == Placed || kind == Drawn)
@@ -475,54 +494,16 @@ private:
     // way) owns a line of that account while there is one. The other entries of the key own
     // the lines left only where those lie in one account and are enough for them all: alike,
     // any line is as much each entry's as another. Otherwise no line is any one's beyond doubt,
-    // and each of those entries is asked about.
+    // and each of those entries is asked about. Optional wants take what the others leave,
+    // by the same rule, and none where it is not enough: they make no entry doubtful.
     void tie()
     {
         std::vector<std::uint32_t> unknown;
         std::vector<std::pair<int, std::uint32_t>> next;  // by account: where its free lines begin
         for (const Chain& chain : chains_) {
-            unknown.clear();
-            next.clear();
-            for (std::uint32_t w = chain.firstWant; w != None; w = wants_[w].next) {
-                const std::uint32_t i = wants_[w].entry;
-                const Entry& e = entries_[i];
-                if (e.how == DepositPosting::Unknown) {
-                    unknown.push_back(i);
-                    continue;
-                }
-                auto at = std::find_if(next.begin(), next.end(), [&](const auto& n) { return n.first == e.postedTo; });
-                if (at == next.end())
-                    at = next.insert(next.end(), {e.postedTo, chain.firstLine});
-                std::uint32_t& l = at->second;
-                while (l != None && (lines_[l].owner != None || lines_[l].account != e.postedTo))
-                    l = lines_[l].next;
-                if (l != None)
-                    own(i, l);
-            }
-            if (unknown.empty())
-                continue;
-            size_t free = 0;
-            int account = 0;
-            bool oneAccount = true;
-            for (std::uint32_t l = chain.firstLine; l != None; l = lines_[l].next)
-                if (lines_[l].owner == None) {
-                    oneAccount = oneAccount && (free == 0 || lines_[l].account == account);
-                    account = lines_[l].account;
-                    ++free;
-                }
-            if (free == 0)
-                continue;
-            if (oneAccount && unknown.size() <= free) {
-                std::uint32_t l = chain.firstLine;
-                for (const std::uint32_t i : unknown) {
-                    while (lines_[l].owner != None)
-                        l = lines_[l].next;
-                    own(i, l);
-                }
-            } else {
-                for (const std::uint32_t i : unknown)
-                    entries_[i].doubtful = true;
-            }
+            tieWants(chain, false, unknown, next);
+            if (chain.optional)
+                tieWants(chain, true, unknown, next);
         }
         // What no entry owns is loose: a line that may be any earlier entry's, edited since.
         for (const Line& l : lines_)
@@ -536,6 +517,55 @@ private:
                 std::memcpy(code, &k.head, 8);
                 addLoose(l.account, Head{kindOf(k), int(qstrnlen(code, 7))}, date, code, debit, credit);
             }
+    }
+
+    void tieWants(const Chain& chain, bool optional, std::vector<std::uint32_t>& unknown,
+                  std::vector<std::pair<int, std::uint32_t>>& next)
+    {
+        unknown.clear();
+        next.clear();
+        for (std::uint32_t w = chain.firstWant; w != None; w = wants_[w].next) {
+            if (wants_[w].optional != optional)
+                continue;
+            const std::uint32_t i = wants_[w].entry;
+            const Entry& e = entries_[i];
+            if (e.how == DepositPosting::Unknown) {
+                unknown.push_back(i);
+                continue;
+            }
+            auto at = std::find_if(next.begin(), next.end(), [&](const auto& n) { return n.first == e.postedTo; });
+            if (at == next.end())
+                at = next.insert(next.end(), {e.postedTo, chain.firstLine});
+            std::uint32_t& l = at->second;
+            while (l != None && (lines_[l].owner != None || lines_[l].account != e.postedTo))
+                l = lines_[l].next;
+            if (l != None)
+                own(i, l, optional);
+        }
+        if (unknown.empty())
+            return;
+        size_t free = 0;
+        int account = 0;
+        bool oneAccount = true;
+        for (std::uint32_t l = chain.firstLine; l != None; l = lines_[l].next)
+            if (lines_[l].owner == None) {
+                oneAccount = oneAccount && (free == 0 || lines_[l].account == account);
+                account = lines_[l].account;
+                ++free;
+            }
+        if (free == 0)
+            return;
+        if (oneAccount && unknown.size() <= free) {
+            std::uint32_t l = chain.firstLine;
+            for (const std::uint32_t i : unknown) {
+                while (lines_[l].owner != None)
+                    l = lines_[l].next;
+                own(i, l, optional);
+            }
+        } else if (!optional) {
+            for (const std::uint32_t i : unknown)
+                entries_[i].doubtful = true;
+        }
     }
 
     // ---- what each subject's entry comes to
@@ -553,9 +583,12 @@ private:
                 earliest = date.toByteArray();
         }
         int foldAccount = 0;
+        auto foldAccounts = std::make_shared<std::vector<int>>();
         for (int k = 1; k < int(folds_.size()); ++k)
-            if (folds_[size_t(k)].no > 0)
+            if (folds_[size_t(k)].no > 0) {
                 foldAccount = foldAccount == 0 ? k : -1;
+                foldAccounts->push_back(k);
+            }
 
         std::vector<std::uint32_t> asked;  // entries, in Search::entries_
         out_.found.reserve(subjectRecords_);
@@ -606,7 +639,9 @@ private:
             u.foldAccount = foldAccount;
             u.shared = e.doubtful;
             u.askedAgain = e.askAgain;
-            if (!movesDeposit(u.record) && !e.mixed && !e.doubtful && e.tied > 0 && e.tied < e.wants) {
+            u.deposit = e.deposit;
+            u.foldAccounts = foldAccounts;
+            if (!e.deposit && !e.mixed && !e.doubtful && e.tied > 0 && e.tied < e.wants) {
                 u.tied = e.interestTied ? TiedPart::Interest : TiedPart::Costs;
                 u.tiedTo = e.account;
             }
@@ -635,9 +670,10 @@ private:
         f.account = account;
         if (account > 0 && account < int(ledgers_.size()))
             f.ledger = ledgers_[size_t(account)];
+        f.deposit = e.deposit;
         // Of an entry that moved money in or out of the deposit, the line that did; of one of
         // interest and costs, the first.
-        const bool moves = movesDeposit(r);
+        const bool moves = e.deposit;
         const std::uint32_t tied = e.tied > 0 && e.account == account ? (moves ? e.depositLine : e.line) : None;
         if (tied != None) {
             const Line& l = lines_[tied];
@@ -728,7 +764,7 @@ private:
     QByteArray lineBytes_;  // of the lines a searched portfolio's entry may own
     std::vector<Loose> loose_;
     std::vector<Fold> folds_;        // by account: the first Balance Forward of its ledger
-    std::vector<QString> ledgers_;   // by account
+    std::vector<QString> ledgers_;   // by account: of those that exist
 };
 
 } // namespace
@@ -773,7 +809,8 @@ Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found)
 {
     Money sum;
     for (const EarlierDepositPosting& f : found)
-        sum += f.record.DepAmount;
+        if (f.deposit)
+            sum += f.record.DepAmount;
     return sum;
 }
 
@@ -791,7 +828,12 @@ QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found,
     QStringList lines;
     for (const EarlierDepositPosting& f : found) {
         QStringList booked;
-        if (movesDeposit(f.record)) {
+        if (f.ledger.isEmpty()) {
+            // The bank's ledger is gone, and with it what the posting put there.
+            booked << QStringLiteral("bank account %1 has no ledger any more: nothing is posted, and the entry counts "
+                                     "as posted to no bank account")
+                          .arg(f.account);
+        } else if (f.deposit) {
             const Money amount = RoundTo3(f.record.DepAmount);
             const Money twice = amount < Money{} ? -(amount + amount) : amount + amount;
             const QString way = isPlacement(f.record) ? QStringLiteral("out of") : QStringLiteral("into");
@@ -810,8 +852,10 @@ QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found,
                 intoBank += made[k].credit - made[k].debit;
                 income = true;
             }
-        if (income)
+        if (income && !f.ledger.isEmpty())
             booked << QStringLiteral("%1 counted in the bank only, no longer in the deposit").arg(amountText(intoBank));
+        if (booked.isEmpty())
+            booked << QStringLiteral("nothing in a bank changes");
         lines << foundLine(f.record, f.account) + QStringLiteral(": ") + booked.join(QStringLiteral("; "));
     }
     for (const BookedApart& b : apart) {

@@ -85,7 +85,7 @@ DepRecord splitOff(DepRecord& r, Money posted, int account)
     rest.IntReceived = rest.DepCosts = rest.GSTPaid = Money{};  // counted once, in `r`
     SetDepositPosting(rest, DepositPosting::NotPosted);
     r.DepAmount = posted;
-    SetDepositPosting(r, DepositPosting::EarlierWay, account);
+    MarkPostedEarlierWay(r, account, true);
     return rest;
 }
 
@@ -111,18 +111,18 @@ FileError answered(QByteArray& bytes, const QString& path, const std::vector<Und
                 if (a.held != a.placed)
                     added.push_back(splitOff(r, a.placed, a.account));
                 else
-                    SetDepositPosting(r, DepositPosting::EarlierWay, a.account);
+                    MarkPostedEarlierWay(r, a.account, true);
             } else {
                 r.DepAmount = a.held;
                 SetDepositPosting(r, DepositPosting::NotPosted);
             }
-        } else if (movesDeposit(r) && a.account > 0) {
+        } else if (u.deposit && a.account > 0) {
             if (a.placed.isZero())
                 SetDepositPosting(r, DepositPosting::NotPosted);
             else if (a.placed != r.DepAmount)
                 added.push_back(splitOff(r, a.placed, a.account));
             else
-                SetDepositPosting(r, DepositPosting::EarlierWay, a.account);
+                MarkPostedEarlierWay(r, a.account, true);
         } else if (u.tied != TiedPart::None && a.account == 0) {
             // The part whose posting was found stays posted the earlier way to its account;
             // the other was not posted and stays in the deposit.
@@ -132,8 +132,10 @@ FileError answered(QByteArray& bytes, const QString& path, const std::vector<Und
             SetDepositPosting(r, DepositPosting::EarlierWay, u.tiedTo);
             SetDepositPosting(rest, DepositPosting::NotPosted);
             added.push_back(rest);
+        } else if (a.account > 0) {
+            MarkPostedEarlierWay(r, a.account, u.deposit);
         } else {
-            SetDepositPosting(r, a.account > 0 ? DepositPosting::EarlierWay : DepositPosting::NotPosted, a.account);
+            SetDepositPosting(r, DepositPosting::NotPosted);
         }
         reccodec::encodeTo(r, bytes.data() + (u.recordNo - 1) * DepRecord::Length);
     }
@@ -186,6 +188,12 @@ FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>
     return staged.commit();
 }
 
+void MarkPostedEarlierWay(DepRecord& r, int account, bool deposit)
+{
+    SetDepositPosting(r, DepositPosting::EarlierWay, account);
+    SetDepositAmountPosted(r, deposit && !r.DepAmount.isZero() && DepositType(r) == 'I');
+}
+
 FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, files::StagedFiles& staged)
 {
     // What each ledger changes: lines tied that change sides, a Balance Forward that changes by
@@ -197,10 +205,10 @@ FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, f
     };
     std::map<QString, LedgerChange> byLedger;
     for (const EarlierDepositPosting& f : found) {
-        if (!movesDeposit(f.record))
-            continue;  // interest and costs went into the bank, and out, the way they go now
-        if (f.ledger.isEmpty())
-            return {FileErr::BadFileName, QStringLiteral("No ledger for bank account %1").arg(f.account), {}};
+        // Interest and costs went into the bank, and out, the way they go now; a ledger gone
+        // took what the posting put there with it, and nothing is posted.
+        if (!f.deposit || f.ledger.isEmpty())
+            continue;
         LedgerChange& change = byLedger[f.ledger];
         if (f.lineNo > 0) {
             change.swaps.push_back(&f);
@@ -219,11 +227,13 @@ FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, f
         }
     }
     for (const auto& [path, change] : byLedger) {
+        // A ledger that went since the search is not made again: the change is refused.
         const RawRecordFile ledger(path, BankTxRecord::Length);
+        if (!files::exists(path))
+            return changedSince(path);
         QByteArray postings;
-        if (files::exists(path))
-            if (FileError e = ledger.readAllRaw(postings))
-                return e;
+        if (FileError e = ledger.readAllRaw(postings))
+            return e;
         for (const EarlierDepositPosting* f : change.swaps) {
             if (!holds(postings, f->lineNo, f->line))
                 return changedSince(ledger.resolvedPath());
@@ -263,9 +273,14 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
         if (!holds(bytes, f.recordNo, f.record))
             return changedSince(deposits.resolvedPath());
         DepRecord r = f.record;
-        if (auto rest = takeUnpostedPart(r))
-            unposted.push_back(*rest);
-        SetDepositPosting(r, DepositPosting::ThisWay, f.account);
+        if (f.ledger.isEmpty()) {
+            // Its bank's ledger is gone: nothing is posted, and the deposit keeps what it holds.
+            SetDepositPosting(r, DepositPosting::NotPosted);
+        } else {
+            if (auto rest = takeUnpostedPart(r))
+                unposted.push_back(*rest);
+            SetDepositPosting(r, DepositPosting::ThisWay, f.account);
+        }
         reccodec::encodeTo(r, bytes.data() + (f.recordNo - 1) * DepRecord::Length);
     }
     if (!unposted.empty()) {
@@ -323,7 +338,7 @@ FileError KeepEarlierWayAccounts(QByteArray& bytes, const QString& path,
         if (!holds(bytes, f->recordNo, f->record))
             return changedSince(path);
         DepRecord r = f->record;
-        SetDepositPosting(r, DepositPosting::EarlierWay, f->account);
+        MarkPostedEarlierWay(r, f->account, f->deposit);
         reccodec::encodeTo(r, bytes.data() + (f->recordNo - 1) * DepRecord::Length);
     }
     return {};

@@ -65,7 +65,7 @@ template <class E>
 void keepDeleted(std::vector<E>& entries, const std::vector<qint64>* deleted)
 {
     std::erase_if(entries, [&](const E& e) {
-        return !earlier::movesDeposit(e.record)
+        return !e.deposit
             || (deleted && !std::binary_search(deleted->begin(), deleted->end(), e.recordNo));
     });
 }
@@ -236,13 +236,23 @@ void OfferToTurnEarlierDepositPostings(App& app)
         return;
     }
     app.hand.EarlierDepositsTold << told;
-    app.prompter->message(search.found.size() == 1
-                              ? QStringLiteral("The bank posting of 1 deposit entry is turned, and its record keeps "
-                                               "the account it was posted to.")
-                              : QStringLiteral("The bank postings of %1 deposit entries are turned, and their "
-                                               "records keep the account they were posted to.")
-                                    .arg(search.found.size()),
-                          EarlierDepositsTitle, MsgButtons::Ok, MsgIcon::Information);
+    const qint64 gone = std::count_if(search.found.begin(), search.found.end(),
+                                      [](const EarlierDepositPosting& f) { return f.ledger.isEmpty(); });
+    const qint64 turned = qint64(search.found.size()) - gone;
+    QString said = turned == 1 ? QStringLiteral("The bank posting of 1 deposit entry is turned, and its record keeps "
+                                                "the account it was posted to.")
+                               : QStringLiteral("The bank postings of %1 deposit entries are turned, and their "
+                                                "records keep the account they were posted to.")
+                                     .arg(turned);
+    if (gone > 0)
+        said = (turned > 0 ? said + QLatin1Char(' ') : QString())
+            + (gone == 1 ? QStringLiteral("1 deposit entry was posted to a bank account that has no ledger any more: "
+                                          "nothing is posted for it, and it counts as posted to no bank account.")
+                         : QStringLiteral("%1 deposit entries were posted to bank accounts that have no ledger any "
+                                          "more: nothing is posted for them, and they count as posted to no bank "
+                                          "account.")
+                               .arg(gone));
+    app.prompter->message(said, EarlierDepositsTitle, MsgButtons::Ok, MsgIcon::Information);
 }
 
 } // namespace vemo

@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,7 +43,10 @@ struct EarlierDepositPosting {
     DepRecord record;        // as stored, so that a change since the search is seen
     qint64 recordNo = 0;     // in the deposits file, from 1
     int account = 0;
-    QString ledger;          // the ledger of `account`
+    QString ledger;          // the ledger of `account`; empty where it has none (closed since)
+    // Its Deposit column went through the bank with it (DepositAmountPostedByRule, or its line
+    // found): turning it changes the bank by twice that.
+    bool deposit = false;
     // Where a placement's or withdrawal's posting stands: its own line, tied; else, where it
     // may have been folded, the account's Balance Forward; else neither, and turning it adds a
     // posting of twice its amount. The postings of interest and costs change nothing when turned.
@@ -78,6 +82,12 @@ struct UndecidedDeposit {
     bool shared = false;
     // Its type changed in the deposits window once its account was known (askAgain).
     bool askedAgain = false;
+    // Its Deposit column went through a bank with it, where it was posted (as for
+    // EarlierDepositPosting::deposit): what the window asks how much of went through.
+    bool deposit = false;
+    // Every account whose ledger holds a Balance Forward (`foldAccount` names the one), shared
+    // by the entries of one search.
+    std::shared_ptr<const std::vector<int>> foldAccounts;
 };
 
 struct EarlierDepositSearch {
@@ -222,6 +232,10 @@ DeletedDepositsSeen SeeDeletedDeposits(const App& app, int portfolio, const std:
 // earlier version made and no one has turned are turned in the deletion's change, so that they
 // do not outlive its entries; the outcome is handed back there.
 void TurnRemovedPortfolioDeposits(App& app);
+
+// Marks a record posted the earlier way to `account`; `deposit` says its Deposit column went
+// through the bank with it (EarlierDepositPosting::deposit), which an "I" record then says too.
+void MarkPostedEarlierWay(DepRecord& r, int account, bool deposit);
 
 // Writes into a deposits file's `bytes` (read from `path`) that each of `found` was posted the
 // earlier way to the account found. Refuses, changing nothing, when the bytes no longer hold

@@ -290,7 +290,7 @@ bool DepositLedger::beforeSave(const std::vector<qsizetype>& order)
     for (const size_t i : edited) {
         const EarlierDepositPosting* f = byNumber.value(read_[i].number);
         if (f && f->lineNo > 0 && f->record.encode() == read_[i].rec.encode())
-            SetDepositPosting(entries_[i].rec, DepositPosting::EarlierWay, f->account);
+            MarkPostedEarlierWay(entries_[i].rec, f->account, f->deposit);
     }
     return true;
 }

@@ -91,6 +91,26 @@ void SetDepositAskAgain(DepRecord& r)
     r.PostMark = QStringLiteral("A");
 }
 
+namespace {
+// Where a record says that its Deposit column was posted whatever its type: the first byte
+// after the mark, blank in every earlier version's record.
+constexpr char AmountPostedFlag = 'D';
+} // namespace
+
+bool DepositAmountPostedByRule(const DepRecord& r)
+{
+    if (r.DepAmount.isZero())
+        return false;
+    if (DepositType(r) != 'I')
+        return true;
+    return DepositPostingOf(r).askAgain || r.Spare.data()[0] == AmountPostedFlag;
+}
+
+void SetDepositAmountPosted(DepRecord& r, bool posted)
+{
+    r.Spare.data()[0] = posted ? AmountPostedFlag : ' ';
+}
+
 bool DepositIncomeInBank(const DepRecord& r)
 {
     return DepositIncomePosted(r) && DepositPostingOf(r).how == DepositPosting::ThisWay;

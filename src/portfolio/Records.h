@@ -294,6 +294,14 @@ DepositPosted DepositPostingOf(const DepRecord& r);
 void SetDepositPosting(DepRecord& r, DepositPosting how, int account = 0);
 // Writes the mark of an Unknown record whose account is to be asked again (askAgain).
 void SetDepositAskAgain(DepRecord& r);
+// True when the money in the Deposit column of an earlier version's record (Unknown or
+// EarlierWay) was posted with it: by the earlier rule, for every type but interest and costs
+// ("I"), whose entry posts its interest and costs alone, an amount in the Deposit column being
+// what the entry typed before it left there; for a record marked askAgain, whose type this
+// version changed; and for an "I" record whose Deposit line the search found (its type changed
+// in an earlier version), which says so beside its mark (SetDepositAmountPosted).
+bool DepositAmountPostedByRule(const DepRecord& r);
+void SetDepositAmountPosted(DepRecord& r, bool posted);
 
 // The premium of `n` contracts closed (sold, bought back, exercised) out of an opening option
 // record, as an amount: the share of its total cost that the contracts closed so far, these

@@ -99,20 +99,27 @@ QuestionTableDialog::QuestionTableDialog(QuestionTable& table, const QString& ti
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(2);
     boxes_.resize(size_t(table.rows.size()));
+    live_.resize(size_t(table.rows.size()));
+    const int firstLive = table.live ? columns - table.liveColumns : columns;
     for (int r = 0; r < table.rows.size(); ++r) {
         const QuestionTable::Row& row = table.rows[r];
         boxes_[size_t(r)].assign(size_t(std::max(columns - table.shown, 0)), nullptr);
         for (int c = 0; c < columns; ++c) {
             const QString text = row.cells.value(c);
             const int a = c - table.shown;
-            if (a >= 0 && row.answers.value(a)) {
+            if (a >= 0 && c < firstLive && row.answers.value(a)) {
                 auto* box = new QLineEdit(text, body);
                 box->setFixedWidth(widths[size_t(c)] - 4);
                 box->setAccessibleName(QStringLiteral("%1, %2").arg(row.cells.value(0), table.headings[c]));
                 grid->addWidget(box, r, c);
                 boxes_[size_t(r)][size_t(a)] = box;
+                if (table.live)
+                    connect(box, &QLineEdit::textChanged, this, [this, r] { updateLive(r); });
             } else {
-                grid->addWidget(cellLabel(text, widths[size_t(c)], body), r, c);
+                QLabel* label = cellLabel(text, widths[size_t(c)], body);
+                grid->addWidget(label, r, c);
+                if (c >= firstLive)
+                    live_[size_t(r)].push_back({c, label});
             }
         }
     }
@@ -159,6 +166,44 @@ QuestionTableDialog::QuestionTableDialog(QuestionTable& table, const QString& ti
     scroll_->setMinimumHeight(std::min(rowsHeight, std::max(most - others, 4 * fontMetrics().lineSpacing())));
     resize(width, std::min(others + rowsHeight, most));
     setMaximumHeight(std::max(most, minimumSizeHint().height()));
+}
+
+void QuestionTableDialog::updateLive(int row)
+{
+    if (!table_.live || row < 0 || size_t(row) >= live_.size() || live_[size_t(row)].empty())
+        return;
+    const QStringList cells = typedRows().value(row).cells;
+    for (const auto& [column, label] : live_[size_t(row)]) {
+        const QString text = table_.live(cells, row, column);
+        const QFontMetrics fm(label->font());
+        const int room = label->width() - 4;
+        const QString shown = fm.horizontalAdvance(text) <= room ? text : fm.elidedText(text, Qt::ElideRight, room);
+        label->setText(shown);
+        label->setToolTip(shown != text ? text : QString());
+    }
+}
+
+QLabel* QuestionTableDialog::liveLabel(int row, int column) const
+{
+    if (row < 0 || size_t(row) >= live_.size())
+        return nullptr;
+    for (const auto& [c, label] : live_[size_t(row)])
+        if (c == column)
+            return label;
+    return nullptr;
+}
+
+void QuestionTableDialog::markCells(const QList<std::pair<int, int>>& cells)
+{
+    for (QLineEdit* box : std::as_const(marked_))
+        if (box)
+            box->setStyleSheet(QString());
+    marked_.clear();
+    for (const auto& [row, column] : cells)
+        if (QLineEdit* box = answerBox(row, column)) {
+            box->setStyleSheet(QStringLiteral("QLineEdit { background: #fff1b8; }"));
+            marked_.append(box);
+        }
 }
 
 QLineEdit* QuestionTableDialog::answerBox(int row, int column) const
@@ -226,6 +271,7 @@ void QuestionTableDialog::accept()
             return cells;
         };
         const bool seen = refused && refused->notice && noticed_ && cellsOf(*noticed_) == cellsOf(typed.rows);
+        markCells(refused && !seen ? refused->marked : QList<std::pair<int, int>>{});
         if (refused && !seen) {
             reason_->setText(refused->reason);
             reason_->setStyleSheet(refused->notice ? QStringLiteral("color: #00008b;") : QStringLiteral("color: #a00000;"));

@@ -9,7 +9,9 @@
 // away answers typed, No keeping the window.
 #include "core/Prompter.h"
 #include <QDialog>
+#include <QList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -25,8 +27,12 @@ public:
 
     // The box of an answer column (from 0) of a row (from 0); nullptr where the row takes none.
     QLineEdit* answerBox(int row, int column) const;
+    // The label of a live column (from 0, of every column) of a row; nullptr where none.
+    QLabel* liveLabel(int row, int column) const;
     // Where a refusal's reason is shown.
     QLabel* reasonLabel() const { return reason_; }
+    // The answer boxes a refusal or notice marked.
+    QList<QLineEdit*> markedBoxes() const { return marked_; }
     QScrollArea* rowsArea() const { return scroll_; }
 
     void accept() override;
@@ -42,6 +48,11 @@ private:
     // above the rows.
     void fitReason();
 
+    // A row's live columns worked out again from its answers as typed.
+    void updateLive(int row);
+    // Marks the answer boxes of `cells` (row, answer column), and only those.
+    void markCells(const QList<std::pair<int, int>>& cells);
+
     // The answers as typed, in `table_`'s rows (every cell), and whether any differs from
     // what was proposed.
     QList<QuestionTable::Row> typedRows() const;
@@ -51,6 +62,8 @@ private:
     Prompter& prompter_;
     std::optional<QList<QuestionTable::Row>> noticed_;  // the answers a notice was shown for
     std::vector<std::vector<QLineEdit*>> boxes_;  // by row, then answer column
+    std::vector<std::vector<std::pair<int, QLabel*>>> live_;  // by row: its live columns' labels
+    QList<QLineEdit*> marked_;
     QLabel* reason_ = nullptr;
     QScrollArea* scroll_ = nullptr;
 };

@@ -72,14 +72,17 @@ std::optional<qint64> ClearDepositRecords(std::vector<DepRecord>& records, const
             continue;
         // Entries posted by an earlier version's rule and not turned are carried apart, each
         // account's in a balance of its own that says so, so that they can still be turned.
+        // The Deposit column of an interest and costs record went through no bank by that rule:
+        // it is carried with the money no posting moved.
         const DepositPosted posted = DepositPostingOf(r);
         const int earlier = posted.how == DepositPosting::EarlierWay ? posted.account : 0;
+        const int carriedTo = earlier > 0 && DepositAmountPostedByRule(r) ? earlier : 0;
         QByteArray key = r.Code.trimmedBytes().toByteArray();
-        if (earlier > 0)
-            key.append('\0').append(QByteArray::number(earlier));
+        if (carriedTo > 0)
+            key.append('\0').append(QByteArray::number(carriedTo));
         DepositEntry& e = table[key];
         e.code = r.Code.trimmedBytes().toByteArray();
-        e.earlierAccount = earlier;
+        e.earlierAccount = carriedTo;
         // The balance carried is what the deposit holds: interest and costs that went through
         // a bank account stay there, whichever rule posted them.
         bool fits = true;

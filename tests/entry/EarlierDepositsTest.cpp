@@ -639,13 +639,13 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].kind, PromptRecord::Table);
     EXPECT_EQ(prompter.shown[0].title, EarlierDepositsTitle);
-    const QStringList rows = {
-        "TD1 B/Fwd | 30/06/2004 | 10,350.00 | the Balance Forward of account 1 |  | 10350.00 | 10350.00",
-        "TD3 placed | 01/08/2004 | 2,000.00 | the Balance Forward of account 1 |  | 2000.00 | "};
+    // A balance carried forward proposes no amount: it carries interest and costs as well.
+    const QStringList rows = {"TD1 B/Fwd | 30/06/2004 | 10,350.00 | the Balance Forward of account 1 |  |  |  | ",
+                              "TD3 placed | 01/08/2004 | 2,000.00 | the Balance Forward of account 1 |  | 2000.00 |  | "};
     EXPECT_EQ(windowShown(), rows.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(prompter.tablesShown[0].headings,
               QStringList({"Entry", "Date", "Amount", "In the ledgers", "Bank account", "Through the bank",
-                           "Deposit holds"}));
+                           "Deposit holds", "Interest a bank holds"}));
     EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), files);
     OfferToTurnEarlierDepositPostings(app);  // not again in this run
     EXPECT_EQ(prompter.shown.size(), 1);
@@ -654,7 +654,9 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
     prompter.clear();
     answerWindow({{0, {"x"}}});
     answerWindow({{0, {"7"}}});
-    answerWindow({{0, {"1", "100,000.00"}}});
+    answerWindow({{0, {"1"}}});
+    answerWindow({{0, {"1", "10,000.00"}}});
+    answerWindow({{0, {"1", "100,000.00", "10350"}}});
     answerWindow({{0, {"1", "10,000.00", "10100"}}});
     answerWindow({{1, {"1"}}});
     answerWindow({});  // OK again once the 100 kept from no bank is shown
@@ -662,23 +664,31 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
     select();
     EXPECT_EQ(prompter.tablesShown.size(), 1);
     const QStringList told = prompter.messages();
-    ASSERT_EQ(told.size(), 6);
+    ASSERT_EQ(told.size(), 8);
     EXPECT_EQ(told[0], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nType the number of a bank account, 1 to 10, or 0.");
     EXPECT_EQ(told[1], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nBank account 7 has no ledger, so nothing was posted to it.");
-    EXPECT_EQ(told[2], "TD1 B/Fwd 10,350.00 on 30/06/2004:\n100,000.00 placed is beyond the record: it carries "
+    EXPECT_EQ(told[2], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nType how much of the 10,350.00 it carries was placed from "
+                       "bank account 1, less what was withdrawn to it: interest it carries was paid into a bank, and "
+                       "is not part of it.");
+    EXPECT_EQ(told[3], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nType how much of the 10,350.00 it carries the deposit "
+                       "holds: interest paid into a bank is not part of it.");
+    EXPECT_EQ(told[4], "TD1 B/Fwd 10,350.00 on 30/06/2004:\n100,000.00 placed is beyond the record: it carries "
                        "10,350.00, and the deposit holds 10,350.00.");
-    EXPECT_EQ(told[3], "TD3 placed 2,000.00 on 01/08/2004:\nType the bank account an earlier version posted it to, "
+    EXPECT_EQ(told[5], "TD3 placed 2,000.00 on 01/08/2004:\nType the bank account an earlier version posted it to, "
                        "or 0 if it was not posted to a bank account.");
-    EXPECT_EQ(told[4], "TD1 B/Fwd 10,350.00 on 30/06/2004: 10,100.00 held and 10,000.00 through bank account 1; "
-                       "100.00 placed from no bank account; 250.00 of the 10,350.00 the record carries leaves the "
-                       "deposit, taken as interest a bank holds already.\nOK again keeps these answers as they are; "
-                       "correct any that is a slip.");
+    // The 100 from no bank is a possible slip; the 250 of interest the bank holds is what a
+    // true answer books, shown beside the answers as they are typed, never as a slip.
+    EXPECT_EQ(told[6], "TD1 B/Fwd 10,350.00 on 30/06/2004: 10,100.00 held and 10,000.00 through bank account 1; "
+                       "100.00 placed from no bank account.\nOK again keeps these answers as they are; correct any "
+                       "that is a slip.");
+    EXPECT_EQ(prompter.tablesTyped.last().rows[0].cells.last(), "250.00");
+    EXPECT_EQ(prompter.tablesTyped.last().rows[1].cells.last(), "");
     // The turning question names what it turns, and what the answers booked through no bank.
-    EXPECT_TRUE(told[5].contains("TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance "
+    EXPECT_TRUE(told[7].contains("TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance "
                                  "Forward\nTD3 placed 2,000.00 on 01/08/2004, bank account 1: 4,000.00 out of its "
                                  "Balance Forward\nTD1 B/Fwd 10,350.00 on 30/06/2004: as answered, 100.00 placed "
                                  "from no bank account; 250.00 left the deposit as interest a bank holds already"))
-        << told[5].toStdString();
+        << told[7].toStdString();
     // Kept: 10,000 placed from account 1 the earlier way, the 100 kept in a record of its own,
     // the 250 the bank holds no longer in the deposit.
     auto recs = deposits();
@@ -736,11 +746,11 @@ TEST_F(EarlierDeposits, AWithdrawalFromADepositCarriedForwardWasPostedAsMoneyIn)
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.shown[0].text.startsWith("The withdrawal from TD1 is posted once these are known."))
         << prompter.shown[0].text.toStdString();
-    EXPECT_EQ(windowShown(), "TD1 B/Fwd | 30/06/2004 | 10,000.00 | the Balance Forward of account 1 |  | 10000.00 | 10000.00");
+    EXPECT_EQ(windowShown(), "TD1 B/Fwd | 30/06/2004 | 10,000.00 | the Balance Forward of account 1 |  |  |  | ");
     EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), before);
 
     prompter.clear();
-    answerWindow({{0, {"1"}}});
+    answerWindow({{0, {"1", "10000", "10000"}}});
     ASSERT_EQ(withdraw("TD1", "-10000"), SaveOutcome::Saved);
     EXPECT_EQ(balance(1), M("20000"));  // 30,000 - the 10,000 back out the way it went in
 
@@ -751,7 +761,7 @@ TEST_F(EarlierDeposits, AWithdrawalFromADepositCarriedForwardWasPostedAsMoneyIn)
     prompter.clear();
     answerWindow({});
     ASSERT_EQ(withdraw("TD9", "-1000"), SaveOutcome::Saved);
-    EXPECT_EQ(windowShown(), "TD9 placed | 15/01/2004 | 1,000.00 | a posting of 1,000.00 in account 1 | 1 | 1000.00 | ");
+    EXPECT_EQ(windowShown(), "TD9 placed | 15/01/2004 | 1,000.00 | a posting of 1,000.00 in account 1 | 1 | 1000.00 |  | ");
     EXPECT_EQ(balance(1), M("5000"));  // 5,000 + 1,000 - 1,000
 }
 
@@ -827,7 +837,7 @@ TEST_F(EarlierDeposits, AnEntryEditedInTwoOfCodeDateAndAmountWasTakenAsNotPosted
     prompter.answers = {MsgAnswer::No};
     select();
     // Its code and amount edited, nothing ties it to the posting of 10,000 it made: none is proposed.
-    EXPECT_EQ(windowShown(), "TD9 placed | 15/01/2004 | 10,500.00 | postings of its kind no entry ties |  | 10500.00 | ");
+    EXPECT_EQ(windowShown(), "TD9 placed | 15/01/2004 | 10,500.00 | postings of its kind no entry ties |  | 10500.00 |  | ");
     EXPECT_EQ(postedAs(deposits()[0]), "N");
     EXPECT_TRUE(undecided().isEmpty());
     // Withdrawn now, the money comes into the bank the way it goes now: 20,000 + 10,000 (the
@@ -871,22 +881,38 @@ TEST_F(EarlierDeposits, TwoHundredFoldedEntriesAreAnsweredInOneWindowAndCancelKe
     ASSERT_EQ(windowsShown().size(), 1);
     const QStringList rows = windowsShown()[0];
     ASSERT_EQ(rows.size(), 200);
-    EXPECT_EQ(rows[0], "F000 placed | 15/01/2004 | 1,000.00 | the Balance Forward of account 1 |  | 1000.00 | ");
+    EXPECT_EQ(rows[0], "F000 placed | 15/01/2004 | 1,000.00 | the Balance Forward of account 1 |  | 1000.00 |  | ");
     EXPECT_TRUE(rows[199].startsWith("F199 placed | 15/01/2004 | 1,199.00 | ")) << rows[199].toStdString();
     EXPECT_EQ(prompter.messages(), QStringList({"F199 placed 1,199.00 on 15/01/2004:\nType the bank account an earlier "
                                                 "version posted it to, or 0 if it was not posted to a bank account."}));
     EXPECT_EQ(folder(), before);
 
-    // A later run: every one answered, OK, and the turning.
+    // A later run: every one answered, OK, and the turning. Each 0 beside the Balance Forward
+    // of account 1 may be a slip: the notice names the first five, counts the rest, and marks
+    // every one, the keyboard in the first; OK again keeps them.
     prompter.clear();
     all[199] = QStringList{"0"};
     answerWindow(all);
+    answerWindow({});
     prompter.answers = {MsgAnswer::Yes};
     app.hand.EarlierDepositsTold.clear();
     OfferToTurnEarlierDepositPostings(app);
-    ASSERT_EQ(prompter.messages().size(), 2);
-    EXPECT_TRUE(prompter.messages()[0].contains("105 more (110 in all, listed in the details)"))
-        << prompter.messages()[0].toStdString();
+    ASSERT_EQ(prompter.messages().size(), 3);
+    const QString notice = prompter.messages()[0];
+    EXPECT_TRUE(notice.startsWith("F001 placed 1,001.00 on 15/01/2004: posted to no bank account, where its ledgers "
+                                  "name bank account 1; 1,001.00 placed from no bank account.\nF003 placed"))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains("\nand 95 more rows, marked, whose answers book money through no bank account, beyond "
+                                "their records or against their ledgers\n"))
+        << notice.toStdString();
+    ASSERT_EQ(prompter.refusals.size(), 1);
+    const QuestionTable::Refusal& slips = prompter.refusals[0];
+    EXPECT_TRUE(slips.notice);
+    EXPECT_EQ(std::pair(slips.row, slips.column), std::pair(1, 0));
+    ASSERT_EQ(slips.marked.size(), 100);
+    EXPECT_EQ(slips.marked.last(), std::pair(199, 0));
+    EXPECT_TRUE(prompter.messages()[1].contains("105 more (110 in all, listed in the details)"))
+        << prompter.messages()[1].toStdString();
     // The Balance Forward less twice the even ones, the T lines turned: 609,900 - 219,800 -
     // 20,045 = 370,055, as the bank holds: 500,000 - 109,900 - 20,045. The deposits hold every
     // one: 219,900 + 20,045; the value 370,055 + 239,945 = 500,000 + the odd ones' 110,000.
@@ -1017,7 +1043,7 @@ TEST_F(EarlierDeposits, TurnedInterestCountedWhatHadNoPostingAsPaidThroughTheBan
         select();
         if (c.account)
             EXPECT_EQ(windowShown(), "TD1 interest and costs | 30/06/2004 | 100.00 and 22.00 | its interest posted to "
-                                     "account 1; its costs none |  |  | ");
+                                     "account 1; its costs none |  |  |  | ");
         else
             EXPECT_TRUE(prompter.tablesShown.isEmpty());
         EXPECT_TRUE(FindEarlierDepositPostings(app).found.empty());

@@ -280,10 +280,11 @@ TEST_F(EarlierDepositFigures, EachStepOfAnUpgradeLeavesEveryFigureAsTheBanksAndD
         ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 3 : 2);
         EXPECT_EQ(prompter.messages()[0],
                   "TD1 B/Fwd 10,350.00 on 30/06/2004: 10,100.00 held and 10,000.00 through bank account 1; 100.00 "
-                  "placed from no bank account; 250.00 of the 10,350.00 the record carries leaves the deposit, taken as "
-                  "interest a bank holds already.\nTD2 B/Fwd 4,978.00 on 30/06/2004: 5,000.00 held and 5,000.00 through "
+                  "placed from no bank account.\nTD2 B/Fwd 4,978.00 on 30/06/2004: 5,000.00 held and 5,000.00 through "
                   "bank account 2, beyond the 4,978.00 the record carries; turned, 10,000.00 comes out of bank account "
                   "2.\nOK again keeps these answers as they are; correct any that is a slip.");
+        // The 250 of interest the bank holds shows beside TD1's answers as typed, as what it is.
+        EXPECT_EQ(prompter.tablesTyped.last().rows[0].cells.last(), "250.00");
         EXPECT_TRUE(prompter.messages()[1].contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
             << prompter.messages()[1].toStdString();
         EXPECT_TRUE(prompter.messages()[1].contains("TD1 B/Fwd 10,350.00 on 30/06/2004: as answered, 100.00 placed "
@@ -394,7 +395,7 @@ TEST_F(EarlierDepositFigures, AnAnsweredEntryWasTurnedByALineOfAnotherEntry)
         select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::No});
         ASSERT_EQ(prompter.tablesShown.size(), 1);
         EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.join(QStringLiteral(" | ")),
-                  "TD1 placed | 15/01/2004 | 10,000.00 | the Balance Forward of account 1 |  | 10000.00 | ");
+                  "TD1 placed | 15/01/2004 | 10,000.00 | the Balance Forward of account 1 |  | 10000.00 |  | ");
         shape.thisVersion();
         expectFigures(shape.bank, shape.held, shape.value);
         // This version's clearance to 30/06/2005, after Yes, moves no figure.
@@ -510,7 +511,7 @@ TEST_F(EarlierDepositFigures, AnEditedAmountIsAskedAboutNamingBothAmounts)
     selectTyping({ScriptedPrompter::TableAnswers{}, ScriptedPrompter::TableAnswers{}}, {MsgAnswer::Yes});
     ASSERT_EQ(prompter.tablesShown.size(), 1);
     EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.join(QStringLiteral(" | ")),
-              "TD1 placed | 15/01/2004 | 12,000.00 | a posting of 10,000.00 in account 1 | 1 | 10000.00 | ");
+              "TD1 placed | 15/01/2004 | 12,000.00 | a posting of 10,000.00 in account 1 | 1 | 10000.00 |  | ");
     ASSERT_EQ(prompter.messages().size(), 3);
     EXPECT_TRUE(prompter.messages()[0].startsWith("TD1 placed 12,000.00 on 15/01/2004: 10,000.00 of it through bank "
                                                   "account 1; 2,000.00 placed from no bank account.\n"))
@@ -629,9 +630,6 @@ TEST_F(EarlierDepositFigures, AMarkedEntryWhoseAmountWasCorrectedWasTurnedByItsN
 TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
 {
     const QString kept = QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
-    const QString truthShown = QStringLiteral(
-        "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 10,000.00 through bank account 1; 250.00 of the "
-        "10,250.00 the record carries leaves the deposit, taken as interest a bank holds already.");
     struct Slip {
         const char* name;
         QStringList typed;
@@ -651,17 +649,17 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
                    earlierLine("20040630", "BALANCE Fwd", "0", "30250"));
         EXPECT_EQ(value(), "43500.00");  // 3,000 + 30,250 + 10,250: TD1 counted twice
 
-        // Shown at OK, seen and put right (the 250 of interest shown leaving the deposit), then
-        // turned.
+        // Shown at OK, seen and put right (the 250 of interest shown leaving the deposit beside
+        // the answers, as what it is: no notice), then turned.
         selectTyping({ScriptedPrompter::TableAnswers{{0, slip.typed}},
-                      ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}, ScriptedPrompter::TableAnswers{}},
+                      ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}},
                      {MsgAnswer::Yes});
-        ASSERT_EQ(prompter.messages().size(), 4);
+        ASSERT_EQ(prompter.messages().size(), 3);
         EXPECT_EQ(prompter.messages()[0], slip.shown + kept);
-        EXPECT_EQ(prompter.messages()[1], truthShown + kept);
-        EXPECT_TRUE(prompter.messages()[2].contains(
+        EXPECT_EQ(prompter.tablesTyped.last().rows[0].cells.last(), "250.00");
+        EXPECT_TRUE(prompter.messages()[1].contains(
             "TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance Forward"))
-            << prompter.messages()[2].toStdString();
+            << prompter.messages()[1].toStdString();
         // 30,250 - 2 x 10,000, as the bank holds: 20,000 - 10,000 + 250; 3,000 + 10,250 + 10,000.
         expectFigures("10250.00", "10000.00", "23250.00");
         ASSERT_TRUE(clear({}).has_value());
@@ -709,9 +707,11 @@ TEST_F(EarlierDepositFigures, ANoticeOfManySlipsNamesTheFirstFewAndCountsTheRest
     const QString notice = prompter.messages()[0];
     EXPECT_EQ(notice.count(QStringLiteral(": 20,000.00 held and 10,000.00 through bank account 1, beyond")), 5)
         << notice.toStdString();
-    EXPECT_TRUE(notice.contains("\nand 2 more rows whose answers book money through no bank account or beyond their "
-                                "records\n"))
+    EXPECT_TRUE(notice.contains("\nand 2 more rows, marked, whose answers book money through no bank account, beyond "
+                                "their records or against their ledgers\n"))
         << notice.toStdString();
+    ASSERT_EQ(prompter.refusals.size(), 1);
+    EXPECT_EQ(prompter.refusals[0].marked.size(), 7);
     EXPECT_EQ(held(), "71750.00");  // cancelled: the seven records as the earlier version carried them
 }
 
@@ -721,8 +721,10 @@ TEST_F(EarlierDepositFigures, ANoticeOfManySlipsNamesTheFirstFewAndCountsTheRest
 // folded into a Balance Forward of 30,250; or TD1's 10,000 placed from account 1 on 15/01/2004
 // and folded into one of 30,000. Account 2 holds 10,000; XYZ is worth 3,000. Each answer that
 // writes a part through no bank, or rewrites the record beyond what it carries, is shown before
-// OK with what it books: put right, every figure is the bank's; kept as told, the turning names
-// every amount it books and the figures are what the answers say. Each worked by hand.
+// OK with what it books; what the answers take out of the deposit as interest a bank holds shows
+// beside them as they are typed (the same slip downwards in both: 9,250.00 of interest). Put
+// right, every figure is the bank's; kept as told, the turning names every amount it books and
+// the figures are what the answers say. Each worked by hand.
 TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
 {
     const QByteArray carried = earlierDep("TD1", "20040630", "C", "B/Fwd", "10250");
@@ -734,7 +736,8 @@ TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
         const char* name;
         QByteArray deposits, ledger;
         QStringList slip, truth;
-        QString notice;
+        QString notice;                         // none: nothing books money through no bank or beyond the record
+        const char* interest;                   // the slip's interest a bank holds, as shown beside it
         const char *openBank, *openValue;       // as the earlier version counts them
         const char *bank, *held, *value;        // put right and turned: as the banks hold
         QStringList turning;                    // kept as typed: what the turning question names
@@ -748,9 +751,8 @@ TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
         // 1,000 = 24,250.
         {"held slipped down", carried, carriedFold, {"1", "10000", "1000"}, {"1", "10000", "10000"},
          "TD1 B/Fwd 10,250.00 on 30/06/2004: 1,000.00 held and 10,000.00 through bank account 1; 9,000.00 withdrawn "
-         "to no bank account; 250.00 of the 10,250.00 the record carries leaves the deposit, taken as interest a bank "
-         "holds already.",
-         "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
+         "to no bank account.",
+         "250.00", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
          {"TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance Forward",
           "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,000.00 withdrawn to no bank account; 250.00 left the "
           "deposit as interest a bank holds already"},
@@ -759,20 +761,17 @@ TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
         // 28,250 + 10,000 + 10,000 = 51,250.
         {"through the bank slipped down", carried, carriedFold, {"1", "1000", "10000"}, {"1", "10000", "10000"},
          "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 1,000.00 through bank account 1; 9,000.00 placed "
-         "from no bank account; 250.00 of the 10,250.00 the record carries leaves the deposit, taken as interest a "
-         "bank holds already.",
-         "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
+         "from no bank account.",
+         "250.00", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
          {"TD1 B/Fwd 1,000.00 on 30/06/2004, bank account 1: 2,000.00 out of its Balance Forward",
           "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,000.00 placed from no bank account; 250.00 left the "
           "deposit as interest a bank holds already"},
          "28250.00", "10000.00", "51250.00"},
-        // The same slip downwards in both: kept, the record 1,000, turned by 2,000: 30,250 -
-        // 2,000 = 28,250; 9,250 gone from the deposit as interest; 3,000 + 28,250 + 10,000 +
-        // 1,000 = 42,250.
+        // The same slip downwards in both: nothing through no bank, nothing beyond the record;
+        // 9,250 shown beside it as interest a bank holds. Kept, the record 1,000, turned by
+        // 2,000: 30,250 - 2,000 = 28,250; 3,000 + 28,250 + 10,000 + 1,000 = 42,250.
         {"the same slip downwards in both", carried, carriedFold, {"1", "1000", "1000"}, {"1", "10000", "10000"},
-         "TD1 B/Fwd 10,250.00 on 30/06/2004: 1,000.00 held and 1,000.00 through bank account 1; 9,250.00 of the "
-         "10,250.00 the record carries leaves the deposit, taken as interest a bank holds already.",
-         "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
+         QString(), "9,250.00", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
          {"TD1 B/Fwd 1,000.00 on 30/06/2004, bank account 1: 2,000.00 out of its Balance Forward",
           "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,250.00 left the deposit as interest a bank holds already"},
          "28250.00", "1000.00", "42250.00"},
@@ -781,7 +780,7 @@ TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
         {"the same slip in both", carried, carriedFold, {"1", "20000", "20000"}, {"1", "10000", "10000"},
          "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 20,000.00 through bank account 1, beyond the "
          "10,250.00 the record carries; turned, 40,000.00 comes out of bank account 1.",
-         "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
+         "", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
          {"TD1 B/Fwd 20,000.00 on 30/06/2004, bank account 1: 40,000.00 out of its Balance Forward"},
          "-9750.00", "20000.00", "23250.00"},
         // A plain placement: open 3,000 + 30,000 + 10,000 + 10,000 = 53,000; put right, 30,000 -
@@ -790,7 +789,7 @@ TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
         {"a placement's through the bank slipped down", placed, placedFold, {"1", "1000"}, {"1", "10000"},
          "TD1 placed 10,000.00 on 15/01/2004: 1,000.00 of it through bank account 1; 9,000.00 placed from no bank "
          "account.",
-         "30000.00", "53000.00", "10000.00", "10000.00", "33000.00",
+         "", "30000.00", "53000.00", "10000.00", "10000.00", "33000.00",
          {"TD1 placed 1,000.00 on 15/01/2004, bank account 1: 2,000.00 out of its Balance Forward",
           "TD1 placed 10,000.00 on 15/01/2004: as answered, 9,000.00 placed from no bank account"},
          "28000.00", "10000.00", "51000.00"},
@@ -803,27 +802,29 @@ TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
             EXPECT_EQ(bank(1), shape.openBank);
             EXPECT_EQ(value(), shape.openValue);
 
-            // Put right on a carried row, the 250 of interest leaving the deposit is shown too.
-            const bool interestShown = putRight && shape.deposits == carried;
+            // A slip with a notice is put right, or kept by OK again; one shown only beside its
+            // answers is put right before OK, or kept by the OK.
+            const bool noticed = !shape.notice.isEmpty();
             std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows{
-                ScriptedPrompter::TableAnswers{{0, shape.slip}},
-                ScriptedPrompter::TableAnswers{{0, putRight ? shape.truth : QStringList()}}};
-            if (interestShown)
-                windows.push_back(ScriptedPrompter::TableAnswers{});
+                ScriptedPrompter::TableAnswers{{0, putRight && !noticed ? shape.truth : shape.slip}}};
+            if (noticed)
+                windows.push_back(ScriptedPrompter::TableAnswers{{0, putRight ? shape.truth : QStringList()}});
             selectTyping(std::move(windows), {MsgAnswer::Yes});
-            ASSERT_EQ(prompter.messages().size(), interestShown ? 4 : 3);
-            EXPECT_EQ(prompter.messages()[0], shape.notice + kept);
-            if (interestShown)
-                EXPECT_EQ(prompter.messages()[1],
-                          "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 10,000.00 through bank account 1; "
-                          "250.00 of the 10,250.00 the record carries leaves the deposit, taken as interest a bank "
-                          "holds already." + kept);
+            ASSERT_EQ(prompter.messages().size(), noticed ? 3 : 2);
+            if (noticed) {
+                EXPECT_EQ(prompter.messages()[0], shape.notice + kept);
+                ASSERT_EQ(prompter.refusals.size(), 1);
+                EXPECT_EQ(prompter.refusals[0].marked.size(), 1);
+            }
+            EXPECT_EQ(prompter.tablesTyped.first().rows[0].cells.last(),
+                      putRight && !noticed ? QStringLiteral("250.00") : QString::fromLatin1(shape.interest));
             if (putRight) {
                 clearedAsTurned(shape.bank, shape.held, shape.value);
                 continue;
             }
+            const QString turning = prompter.messages()[noticed ? 1 : 0];
             for (const QString& line : shape.turning)
-                EXPECT_TRUE(prompter.messages()[1].contains(line)) << prompter.messages()[1].toStdString();
+                EXPECT_TRUE(turning.contains(line)) << turning.toStdString();
             clearedAsTurned(shape.keptBank, shape.keptHeld, shape.keptValue);
         }
     }

@@ -31,6 +31,8 @@ public:
     using TableAnswers = std::map<int, QStringList>;
     std::deque<std::optional<TableAnswers>> tables;
     QList<QuestionTable> tablesShown;  // as each was shown
+    QList<QuestionTable> tablesTyped;  // as each OK found it: the answers typed, the live columns worked out
+    QList<QuestionTable::Refusal> refusals;  // each refusal and notice, as told
 
     MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons,
                       MsgIcon icon) override
@@ -109,12 +111,17 @@ public:
                             cells.append(QString());
                         cells[typed.shown + c] = answers[c];
                     }
+            typed.updateLive();
+            tablesTyped.append(typed);
+            tablesTyped.last().check = nullptr;
+            tablesTyped.last().live = nullptr;
             if (typed.check)
                 if (const auto refused = typed.check(typed)) {
                     // A notice shown for these very answers is taken by the OK after it.
                     const bool seen = refused->notice && noticed == cellsOf(typed);
                     noticed.reset();
                     if (!seen) {
+                        refusals.append(*refused);
                         shown.append({PromptRecord::Message, refused->reason, title, MsgButtons::Ok});
                         if (refused->notice)
                             noticed = cellsOf(typed);
@@ -148,6 +155,8 @@ public:
     {
         shown.clear();
         tablesShown.clear();
+        tablesTyped.clear();
+        refusals.clear();
     }
 
 private:
