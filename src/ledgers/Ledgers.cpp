@@ -189,6 +189,23 @@ std::optional<Ledger::DeleteWarning> DepositLedger::deleteWarning(const std::vec
                          QStringLiteral("\n\nAn entry typed again in its place is posted again. Cancel keeps the rows.")};
 }
 
+FileError DepositLedger::unchangedSinceRead(const QString& path) const
+{
+    const RawRecordFile file(path, DepRecord::Length);
+    QByteArray held;
+    if (FileError e = file.readAllRaw(held))
+        return e;
+    QByteArray asRead;
+    asRead.reserve(qsizetype(filed_.size()) * DepRecord::Length);
+    for (const DepRecord& r : filed_)
+        asRead += r.encode();
+    if (held != asRead)
+        return {FileErr::BadFileFormat,
+                QStringLiteral("%1 has changed since it was read").arg(QDir::toNativeSeparators(file.resolvedPath())),
+                file.resolvedPath()};
+    return {};
+}
+
 std::vector<qint64> DepositLedger::deletedEarlier(const std::vector<qsizetype>& order) const
 {
     std::vector<bool> kept(filed_.size() + 1, false);
@@ -235,6 +252,13 @@ bool DepositLedger::beforeSave(const std::vector<qsizetype>& order)
     const std::vector<qint64> deleted = deletedEarlier(order);
     if (!deleted.empty()) {
         BusyPointer busy(app_.shell);
+        // The deleted rows are named by their numbers in the file as read: a file changed since
+        // would turn another entry's posting, or none.
+        if (FileError e = unchangedSinceRead(dataFile(app_.settings.DataPath, liveFile()))) {
+            splits_.clear();
+            ShowNothingChanged(prompter(), e);
+            return false;
+        }
         DeletedDeposits d = TurningOfDeletedDeposits(
             app_, app_.pf.number(), &deleted,
             QStringLiteral("These deposit entries are deleted. Their postings are turned with the save, once the "
@@ -324,18 +348,11 @@ FileError DepositLedger::writeEntries(const QString& path, const std::vector<qsi
                 reccodec::encodeTo(records[size_t(first - 1 + i)].rec, bytes + i * DepRecord::Length);
         });
     // The records kept and the ledgers whose postings of deleted entries are turned: put in
-    // place together, or none of them; refused when the file no longer holds what was read.
+    // place together, or none of them; refused when the file no longer holds what was read
+    // (changed while the questions were open).
     const RawRecordFile file(path, DepRecord::Length);
-    QByteArray held;
-    if (FileError e = file.readAllRaw(held))
+    if (FileError e = unchangedSinceRead(path))
         return e;
-    QByteArray asRead;
-    for (const DepRecord& r : filed_)
-        asRead += r.encode();
-    if (held != asRead)
-        return {FileErr::BadFileFormat,
-                QStringLiteral("%1 has changed since it was read").arg(QDir::toNativeSeparators(file.resolvedPath())),
-                file.resolvedPath()};
     std::vector<DepRecord> kept;
     kept.reserve(records.size());
     for (const auto& r : records)

@@ -54,6 +54,8 @@ private:
     // The numbers of the records the file holds that `order` no longer writes, and that an
     // earlier version may have posted and no one has turned: live, money in their Deposit column.
     std::vector<qint64> deletedEarlier(const std::vector<qsizetype>& order) const;
+    // Refused when the file at `path` no longer holds the records as last read or written.
+    FileError unchangedSinceRead(const QString& path) const;
 
     // Each record as the file holds it, and its number there, beside the entries.
     std::vector<LedgerEntry<DepRecord>> read_;

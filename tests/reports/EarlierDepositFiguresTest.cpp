@@ -1092,3 +1092,308 @@ TEST_F(EarlierDepositFigures, ADeletedPortfoliosPostingsOnASharedListCountedForE
         EXPECT_EQ(shared(), shape.deleted ? "10000.00" : "30000.00");
     }
 }
+
+namespace {
+// A record of `bytes` as an earlier version wrote it, marked as answered: posted the earlier
+// way to `account`, not yet turned.
+QByteArray answeredAs(const QByteArray& bytes, int account)
+{
+    DepRecord r = DepRecord::decode(bytes);
+    SetDepositPosting(r, DepositPosting::EarlierWay, account);
+    return r.encode();
+}
+} // namespace
+
+// Eight balances an earlier version's clearance carried forward at 1,050 each (1,000 placed
+// from account 1, 50 of interest paid into it), account 1 folded into a Balance Forward of
+// 28,400 (20,000 + 8 x 1,050). Every row answered truly but one, whose "Deposit holds" is typed
+// 100: the notice named the first five true rows (their interest "leaves the deposit") and "3
+// more", never the slip, the keyboard on the first true row; OK, Yes kept it for ever (deposits
+// 7,100.00 for 8,000.00). Now the notice names the slip alone, wherever it stands, the keyboard
+// in it; the true rows' 50.00 of interest shows beside their answers, as what it is.
+TEST_F(EarlierDepositFigures, ASlipAmongTrueAnswersWasDrownedByTheirNotices)
+{
+    QByteArray deps;
+    for (int i = 1; i <= 8; ++i)
+        deps += earlierDep(("TD" + QByteArray::number(i)).constData(), "20040630", "C", "B/Fwd", "1050");
+    for (const int slip : {0, 3, 7}) {
+        SCOPED_TRACE(slip);
+        oneAccount(deps, earlierLine("20040630", "BALANCE Fwd", "0", "28400"));
+        expectFigures("28400.00", "8400.00", "39800.00");  // 3,000 + 28,400 + 8,400: each 1,000 counted twice
+        ScriptedPrompter::TableAnswers typed;
+        for (int i = 0; i < 8; ++i)
+            typed[i] = {"1", "1000", i == slip ? "100" : "1000"};
+        ScriptedPrompter::TableAnswers putRight = {{slip, {"1", "1000", "1000"}}};
+        selectTyping({typed, putRight}, {MsgAnswer::Yes});
+        ASSERT_EQ(prompter.refusals.size(), 1);
+        const QuestionTable::Refusal& notice = prompter.refusals[0];
+        EXPECT_EQ(notice.reason,
+                  QStringLiteral("TD%1 B/Fwd 1,050.00 on 30/06/2004: 100.00 held and 1,000.00 through bank account 1; "
+                                 "900.00 withdrawn to no bank account.\nOK again keeps these answers as they are; "
+                                 "correct any that is a slip.")
+                      .arg(slip + 1));
+        EXPECT_EQ(std::pair(notice.row, notice.column), std::pair(slip, 2));  // its "Deposit holds"
+        EXPECT_EQ(notice.marked, (QList<std::pair<int, int>>{{slip, 2}}));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(prompter.tablesTyped.last().rows[i].cells.last(), "50.00");
+        // Turned: 28,400 - 8 x 2,000 = 12,400, as the bank holds (20,000 - 8,000 + 400); the
+        // deposits 8 x 1,000; 3,000 + 12,400 + 8,000.
+        clearedAsTurned("12400.00", "8000.00", "23400.00");
+    }
+}
+
+// TD1 carried forward at 10,250 (10,000 placed from account 1, 250 of interest paid into it),
+// account 1 folded into a Balance Forward of 30,250. The window proposed 10,250 in both boxes:
+// kept with only the account typed, the interest was booked as placed from the bank, unseen
+// (bank 9,750.00 for 10,250.00, deposit 10,250.00 for 10,000.00). A balance carried forward now
+// proposes no amount; OK with the account alone is refused, naming what to type, and nothing is
+// kept.
+TEST_F(EarlierDepositFigures, TheProposalKeptBookedACarriedBalancesInterestAsPlacedUnseen)
+{
+    twoAccounts(earlierDep("TD1", "20040630", "C", "B/Fwd", "10250"), earlierLine("20040630", "BALANCE Fwd", "0", "30250"),
+                "10000");
+    const QByteArray before = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
+    selectTyping({ScriptedPrompter::TableAnswers{{0, {"1"}}}, std::nullopt});
+    ASSERT_EQ(prompter.tablesShown.size(), 1);
+    EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.mid(4), QStringList({"", "", "", ""}));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0], "TD1 B/Fwd 10,250.00 on 30/06/2004:\nType how much of the 10,250.00 it carries "
+                                      "was placed from bank account 1, less what was withdrawn to it: interest it "
+                                      "carries was paid into a bank, and is not part of it.");
+    EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), before);
+    expectFigures("30250.00", "10250.00", "53500.00");  // 3,000 + 30,250 + 10,000 + 10,250, as before
+
+    // Typed as it stands, with the interest shown leaving the deposit: turned, 30,250 - 20,000.
+    selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10000"}}}}, {MsgAnswer::Yes});
+    EXPECT_TRUE(prompter.refusals.isEmpty());
+    EXPECT_EQ(prompter.tablesTyped.last().rows[0].cells.last(), "250.00");
+    clearedAsTurned("10250.00", "10000.00", "33250.00");  // 3,000 + 10,250 + 10,000 + 10,000
+}
+
+// An account typed that the row's own ledgers contradict was kept without a word: 0 for a row
+// reading "the Balance Forward of account 1" left TD1's posting counting the earlier way for ever,
+// and a carried balance answered 0 with less held called the rest "interest a bank holds", where
+// no bank holds anything. Each is now a possible slip, named before OK with what it books and the
+// keyboard in "Bank account"; put right, every figure is the bank's. Account 2 holds 5,000 (no
+// Balance Forward); XYZ 3,000.
+TEST_F(EarlierDepositFigures, AnAccountTheRowsLedgersContradictWasKeptWithoutAWord)
+{
+    const QString kept = QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
+    const QByteArray placed = earlierDep("TD1", "20040115", "C", "Term", "10000");
+    const QByteArray placedFold = earlierLine("20040630", "BALANCE Fwd", "0", "30000");  // 20,000 + 10,000
+    const QByteArray carried = earlierDep("TD1", "20040630", "C", "B/Fwd", "10250");
+    const QByteArray carriedFold = earlierLine("20040630", "BALANCE Fwd", "0", "30250");  // 20,000 + 10,250
+    const struct {
+        const char* name;
+        QByteArray deposits, ledger;
+        QStringList slip, truth;
+        QString notice;
+        const char *openBank, *openValue, *bank, *held, *value;
+    } shapes[] = {
+        // Open 3,000 + 30,000 + 5,000 + 10,000; turned, 30,000 - 20,000 and 28,000.
+        {"a folded placement answered 0", placed, placedFold, {"0"}, {"1"},
+         "TD1 placed 10,000.00 on 15/01/2004: posted to no bank account, where its ledgers name bank account 1; "
+         "10,000.00 placed from no bank account.",
+         "30000.00", "48000.00", "10000.00", "10000.00", "28000.00"},
+        {"a folded placement answered 2", placed, placedFold, {"2"}, {"1"},
+         "TD1 placed 10,000.00 on 15/01/2004: 10,000.00 of it through bank account 2, where its ledgers name bank "
+         "account 1; turned, 20,000.00 comes out of bank account 2.",
+         "30000.00", "48000.00", "10000.00", "10000.00", "28000.00"},
+        // Open 3,000 + 30,250 + 5,000 + 10,250; turned, 30,250 - 20,000 and 28,250.
+        {"a carried balance answered 0, all held", carried, carriedFold, {"0", "", "10250"}, {"1", "10000", "10000"},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,250.00 held, through no bank account, where its ledgers name bank "
+         "account 1; nothing of it comes out of bank account 1.",
+         "30250.00", "48500.00", "10250.00", "10000.00", "28250.00"},
+        {"a carried balance answered 0, less held", carried, carriedFold, {"0", "", "1000"}, {"1", "10000", "10000"},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 1,000.00 held, through no bank account, where its ledgers name bank "
+         "account 1; 9,250.00 withdrawn to no bank account.",
+         "30250.00", "48500.00", "10250.00", "10000.00", "28250.00"},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        twoAccounts(shape.deposits, shape.ledger, "5000");
+        expectFigures(shape.openBank, shape.deposits == placed ? "10000.00" : "10250.00", shape.openValue);
+        selectTyping({ScriptedPrompter::TableAnswers{{0, shape.slip}}, ScriptedPrompter::TableAnswers{{0, shape.truth}}},
+                     {MsgAnswer::Yes});
+        ASSERT_EQ(prompter.refusals.size(), 1);
+        EXPECT_EQ(prompter.refusals[0].reason, shape.notice + kept);
+        EXPECT_FALSE(prompter.refusals[0].reason.contains("interest"));
+        EXPECT_EQ(std::pair(prompter.refusals[0].row, prompter.refusals[0].column), std::pair(0, 0));
+        clearedAsTurned(shape.bank, shape.held, shape.value);
+    }
+
+    // At the deletion's question: 0 brought back the fault the last change mended (30,000.00
+    // for 10,000.00); named now, and put right, the bank stands as this version's own entry
+    // deleted leaves it: 20,000 - 10,000; 3,000 + 10,000 + 5,000.
+    twoAccounts(placed, placedFold, "5000");
+    prompter.clear();
+    DepositWindow window(app);
+    ASSERT_TRUE(window.loaded);
+    ASSERT_TRUE(window.ledger.deleteRows(window.rowOf(1), window.rowOf(1)));
+    prompter.clear();
+    prompter.tables = {ScriptedPrompter::TableAnswers{{0, {"0"}}}, ScriptedPrompter::TableAnswers{{0, {"1"}}}};
+    ASSERT_TRUE(window.ledger.save());
+    ASSERT_EQ(prompter.refusals.size(), 1);
+    EXPECT_EQ(prompter.refusals[0].reason, shapes[0].notice + kept);
+    expectFigures("10000.00", ".00", "18000.00");
+    turnAndClear("10000.00", ".00", "18000.00");
+}
+
+// A bank closed in the Bank Accounts list (its row blanked, its ledger deleted), then a marked
+// earlier deposit placed from it: its row deleted and saved made that ledger again, holding only
+// the turning's D20,000.00, which the valuation counted and an account later put in that slot
+// started from; the selection's Yes did the same. A turning changes only a ledger that exists:
+// where it is gone nothing is posted, the entry counts as posted to no bank account, and the user
+// is told. TD1's 10,000 placed from account 2 on 15/01/2004 and answered so; account 1 holds
+// 20,000; XYZ 3,000.
+TEST_F(EarlierDepositFigures, ATurningMadeAClosedBanksLedgerAgain)
+{
+    const auto closedBank = [&] {
+        vemo::testing::writeBytes(path("DORI3.DEP"), answeredAs(earlierDep("TD1", "20040115", "C", "Term", "10000"), 2));
+        vemo::testing::writeBytes(path("Bank3.b1"), earlierLine("20030701", "Pay", "0", "20000"));
+        QFile::remove(path("Bank3.b2"));
+        write(QStringLiteral("DORI3.BNK"), std::vector<BankListRecord>{vemo::testing::slot("06 1", "Everyday", "Cheque"),
+                                                                      vemo::testing::slot("", "", "")});
+        expectFigures("20000.00", "10000.00", "33000.00");  // 3,000 + 20,000 + 10,000
+    };
+
+    // Turned at the selection: nothing posted, and said so before Yes and after it.
+    closedBank();
+    select(std::nullopt, {MsgAnswer::Yes});
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[0].contains("TD1 placed 10,000.00 on 15/01/2004, bank account 2: bank account 2 has "
+                                                "no ledger any more: nothing is posted, and the entry counts as posted "
+                                                "to no bank account"))
+        << prompter.messages()[0].toStdString();
+    EXPECT_EQ(prompter.messages()[1], "1 deposit entry was posted to a bank account that has no ledger any more: nothing "
+                                      "is posted for it, and it counts as posted to no bank account.");
+    EXPECT_FALSE(QFile::exists(path("Bank3.b2")));
+    EXPECT_EQ(DepositPostingOf(DepRecord::decode(dir.read("DORI3.DEP"))).how, DepositPosting::NotPosted);
+    clearedAsTurned("20000.00", "10000.00", "33000.00");
+    EXPECT_FALSE(QFile::exists(path("Bank3.b2")));
+
+    // Its row deleted and saved: the save names it, and makes no ledger; 3,000 + 20,000.
+    closedBank();
+    prompter.clear();
+    {
+        DepositWindow window(app);
+        ASSERT_TRUE(window.loaded);
+        ASSERT_TRUE(window.ledger.deleteRows(window.rowOf(1), window.rowOf(1)));
+        ASSERT_TRUE(window.ledger.save());
+    }
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_TRUE(prompter.messages().last().contains("bank account 2 has no ledger any more: nothing is posted"))
+        << prompter.messages().last().toStdString();
+    EXPECT_FALSE(QFile::exists(path("Bank3.b2")));
+    expectFigures("20000.00", ".00", "23000.00");
+    turnAndClear("20000.00", ".00", "23000.00");
+    EXPECT_FALSE(QFile::exists(path("Bank3.b2")));
+}
+
+// An earlier version's interest record that carries in its Deposit column the amount of the
+// placement typed before it (its rule posts an interest entry's interest and costs alone): it was
+// asked about with that amount proposed as through the bank, and answered with the account its
+// interest went to, it took 20,000.00 more out of the bank. It is read by the rule that wrote
+// it: tied by its interest, nothing asked, its Deposit column turns nothing. TD1 placed 20,000
+// from account 1 on 15/01/2004 (40,000 paid in before) and paid 250 of interest into it on
+// 30/06/2004, the interest record carrying the 20,000. The deposits report counts every column,
+// the interest record's 20,000 too, as it always has; XYZ 3,000.
+TEST_F(EarlierDepositFigures, AnInterestRecordsCarriedAmountWasTurnedAsAPlacement)
+{
+    oneAccount(earlierDep("TD1", "20040115", "C", "Term", "20000")
+                   + earlierDep("TD1", "20040630", "I", "Interest", "20000", "250"),
+               earlierLine("20030701", "Pay", "0", "40000") + earlierLine("20040115", "TD1 Deposit  Term", "0", "20000")
+                   + earlierLine("20040630", "TD1 Interest  Interest", "0", "250"));
+    // 40,000 + 20,000 + 250; the deposits 20,000 + 20,000 + 250; 3,000 + 60,250 + 40,250.
+    expectFigures("60250.00", "40250.00", "103500.00");
+    select(std::nullopt, {MsgAnswer::Yes});
+    EXPECT_TRUE(prompter.tablesShown.isEmpty());
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[0].contains("TD1 placed 20,000.00 and interest 250.00 on 30/06/2004, bank account 1: "
+                                                "250.00 counted in the bank only, no longer in the deposit"))
+        << prompter.messages()[0].toStdString();
+    // 60,250 - 2 x 20,000 = 20,250, as the bank holds (40,000 - 20,000 + 250); the interest in
+    // the bank only: 40,000; 3,000 + 20,250 + 40,000.
+    clearedAsTurned("20250.00", "40000.00", "63250.00");
+
+    // Its type changed in an earlier version (a placement retyped as interest), the line its
+    // Deposit column made found beside it: that line is its own, and turned.
+    oneAccount(earlierDep("TD1", "20040115", "I", "Term", "20000"),
+               earlierLine("20030701", "Pay", "0", "40000") + earlierLine("20040115", "TD1 Deposit  Term", "0", "20000"));
+    expectFigures("60000.00", "20000.00", "83000.00");
+    turnAndClear("20000.00", "20000.00", "43000.00");  // 60,000 - 40,000; 3,000 + 20,000 + 20,000
+}
+
+namespace {
+// A prompter that lets another hand change a file as the question `title` is asked.
+struct ChangingPrompter : ScriptedPrompter {
+    QString title;
+    std::function<void()> meanwhile;
+    MsgAnswer message(const QString& text, const QString& asked, MsgButtons buttons, MsgIcon icon) override
+    {
+        if (meanwhile && asked == title)
+            std::exchange(meanwhile, nullptr)();
+        return ScriptedPrompter::message(text, asked, buttons, icon);
+    }
+};
+} // namespace
+
+// The deposits window names a deleted row by its number in the file as it read it. Changed since
+// by another hand (an entry saved, sorted in before it), the number named another record: the
+// deletion turned none, the save wrote the window's rows over the file, and the entry saved
+// meanwhile was lost, the deleted entry's posting counting the earlier way for ever. The save is
+// refused when the file no longer holds what the window read, before the questions and again as
+// it writes, and nothing changes; the window keeps the deletion. TD1 placed 10,000 and TD2 5,000
+// from account 1, their lines kept (20,000 paid in before); account 2 holds 5,000; XYZ 3,000.
+TEST_F(EarlierDepositFigures, ADeletedRowsNumberNamedAnotherRecordOnceTheFileChanged)
+{
+    const QByteArray td0 = [] {
+        DepRecord r = DepRecord::decode(earlierDep("TD0", "20030701", "C", "", "1000"));
+        SetDepositPosting(r, DepositPosting::NotPosted);
+        return r.encode();
+    }();
+    ChangingPrompter changing;
+    changing.title = QStringLiteral("I.B.Deposit Transactions");
+    for (const bool whileAsked : {false, true}) {
+        SCOPED_TRACE(whileAsked ? "changed while the save's question was open" : "changed before the save");
+        twoAccounts(earlierDep("TD1", "20040115", "C", "Term", "10000") + earlierDep("TD2", "20040120", "C", "Term", "5000"),
+                    earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  Term", "0", "10000")
+                        + earlierLine("20040120", "TD2 Deposit  Term", "0", "5000"),
+                    "5000");
+        expectFigures("35000.00", "15000.00", "58000.00");  // 3,000 + 35,000 + 5,000 + 15,000
+        const auto anotherHand = [&] { vemo::testing::writeBytes(path("DORI3.DEP"), td0 + dir.read("DORI3.DEP")); };
+        app.prompter = &changing;
+        {
+            DepositWindow window(app);
+            ASSERT_TRUE(window.loaded);
+            ASSERT_TRUE(window.ledger.deleteRows(window.rowOf(1), window.rowOf(1)));
+            changing.clear();
+            if (whileAsked)
+                changing.meanwhile = anotherHand;
+            else
+                anotherHand();
+            const QByteArray changed = dir.read("DORI3.DEP");
+            EXPECT_FALSE(window.ledger.save());
+            EXPECT_FALSE(changing.meanwhile);
+            const QString told = changing.messages().join(QLatin1Char('\n'));
+            EXPECT_TRUE(told.contains("has changed since it was read")) << told.toStdString();
+            EXPECT_EQ(dir.read("DORI3.DEP"), whileAsked ? td0 + changed : changed);
+            EXPECT_TRUE(window.ledger.changed());
+        }
+        app.prompter = &prompter;
+        // 35,000 as the earlier version counts it; TD0's 1,000 kept.
+        expectFigures("35000.00", "16000.00", "59000.00");
+
+        // Read again and deleted again: TD1's posting turned with the save, 35,000 - 20,000.
+        prompter.clear();
+        {
+            DepositWindow window(app);
+            ASSERT_TRUE(window.loaded);
+            ASSERT_TRUE(window.ledger.deleteRows(window.rowOf(2), window.rowOf(2)));
+            ASSERT_TRUE(window.ledger.save());
+        }
+        expectFigures("15000.00", "6000.00", "29000.00");  // 3,000 + 15,000 + 5,000 + 6,000
+        // TD2 turned too: 15,000 - 10,000, as the bank holds (20,000 - 10,000 - 5,000).
+        turnAndClear("5000.00", "6000.00", "19000.00");
+    }
+}

@@ -181,6 +181,63 @@ TEST(QuestionTableDialog, AnswersThatBookMoneyAreShownBeforeOKKeepsThem)
     EXPECT_EQ(t.rows[0].cells[3], "30000.00");
 }
 
+// Answers that may be slips among many true ones: every one is marked in the window, the
+// keyboard in the first; once one is put right, OK names the others, the keyboard in the next.
+// A live column shows what each row's answers come to as they are typed, never taking an answer.
+TEST(QuestionTableDialog, EverySlipIsMarkedAndALiveColumnFollowsTheTyping)
+{
+    QuestionTable t = table(8);
+    t.headings << QStringLiteral("Left over");
+    t.liveColumns = 1;
+    for (QuestionTable::Row& r : t.rows) {
+        r.cells[2] = QStringLiteral("1");
+        r.cells[3] = QStringLiteral("1000.00");
+        r.answers = {true, true};
+        r.cells << QString();
+    }
+    t.live = [](const QStringList& cells, int, int column) {
+        EXPECT_EQ(column, 4);
+        return QString::number(1050 - cells.value(3).toDouble(), 'f', 2);
+    };
+    t.updateLive();
+    // Any row whose amount is not 1000.00 may be a slip.
+    t.check = [](const QuestionTable& typed) -> std::optional<QuestionTable::Refusal> {
+        std::optional<QuestionTable::Refusal> notice;
+        for (int r = 0; r < typed.rows.size(); ++r)
+            if (typed.rows[r].cells[3] != QLatin1String("1000.00")) {
+                if (!notice)
+                    notice = QuestionTable::Refusal{r, 1, QStringLiteral("Slips."), true, {}};
+                notice->marked.append({r, 1});
+            }
+        return notice;
+    };
+    const bool ok = ask(t, [&](QuestionTableDialog& d) {
+        EXPECT_EQ(d.liveLabel(0, 4)->text(), "50.00");
+        for (const int r : {2, 6}) {
+            d.answerBox(r, 1)->clear();
+            type(d.answerBox(r, 1), QStringLiteral("100.00"));
+        }
+        EXPECT_EQ(d.liveLabel(2, 4)->text(), "950.00");  // as typed
+        EXPECT_EQ(d.liveLabel(3, 4)->text(), "50.00");
+        press(Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.markedBoxes(), (QList<QLineEdit*>{d.answerBox(2, 1), d.answerBox(6, 1)}));
+        EXPECT_FALSE(d.answerBox(6, 1)->styleSheet().isEmpty());
+        EXPECT_TRUE(d.answerBox(3, 1)->styleSheet().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), d.answerBox(2, 1));
+        type(d.answerBox(2, 1), QStringLiteral("1000.00"));  // typed over, the text selected
+        press(Qt::Key_Return);
+        EXPECT_EQ(d.markedBoxes(), QList<QLineEdit*>{d.answerBox(6, 1)});
+        EXPECT_TRUE(d.answerBox(2, 1)->styleSheet().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), d.answerBox(6, 1));
+        type(d.answerBox(6, 1), QStringLiteral("1000.00"));
+        EXPECT_EQ(d.liveLabel(6, 4)->text(), "50.00");
+        press(Qt::Key_Return);
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(t.rows[6].cells[3], "1000.00");
+}
+
 // A notice of several long lines took its room from the text above the rows, which was cut
 // off: the window grows to show both whole, the rows giving way first.
 TEST(QuestionTableDialog, ANoticeOfSeveralLinesLeftTheTextAboveItWhole)
