@@ -402,6 +402,7 @@ private:
         const int accounts = BankSlots(app_.settings);
         folds_.assign(size_t(accounts) + 1, {});
         ledgers_.assign(size_t(accounts) + 1, {});
+        firstDates_.assign(size_t(accounts) + 1, {});
         for (int account = 1; account <= accounts; ++account) {
             // Only a ledger that exists: one closed since (its file gone) takes no turning.
             const auto path = BankLedgerPath(app_.settings, pf_, account);
@@ -409,9 +410,13 @@ private:
                 continue;
             const RawRecordFile file(*path, BankTxRecord::Length);
             ledgers_[size_t(account)] = file.resolvedPath();
+            std::array<char, 8>& firstDate = firstDates_[size_t(account)];
+            firstDate.fill('9');
             const FileError e = file.readBlocks([&](const char* bytes, qint64 first, qsizetype count) {
                 for (qsizetype i = 0; i < count; ++i) {
                     const char* line = bytes + i * BankTxRecord::Length;
+                    if (line[dateAt] != ' ' && std::memcmp(line + dateAt, firstDate.data(), 8) < 0)
+                        std::memcpy(firstDate.data(), line + dateAt, 8);
                     const QByteArrayView particulars(line + particularsAt, particularsWidth);
                     const Head head = quickHeadOf(particulars);
                     if (!head.kind) {
@@ -689,6 +694,12 @@ private:
                 f.fold = fold.line;
             }
         }
+        // Neither its line nor a Balance Forward that may hold it, in a ledger that begins after
+        // it (an account opened since in a closed one's place) or holds nothing: that ledger
+        // holds nothing of its posting, and takes no turning.
+        if (moves && !f.ledger.isEmpty() && f.lineNo == 0 && f.foldNo == 0
+            && QByteArrayView(firstDates_[size_t(account)].data(), 8) > r.TranDate.bytes())
+            f.unheld = true;
         out_.found.push_back(f);
     }
 
@@ -765,6 +776,7 @@ private:
     std::vector<Loose> loose_;
     std::vector<Fold> folds_;        // by account: the first Balance Forward of its ledger
     std::vector<QString> ledgers_;   // by account: of those that exist
+    std::vector<std::array<char, 8>> firstDates_;  // by account: its ledger's earliest date ("99999999": none)
 };
 
 } // namespace
@@ -809,7 +821,7 @@ Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found)
 {
     Money sum;
     for (const EarlierDepositPosting& f : found)
-        if (f.deposit)
+        if (f.deposit && !f.postsNothing())  // a closed bank's share went with its ledger
             sum += f.record.DepAmount;
     return sum;
 }
@@ -833,6 +845,10 @@ QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found,
             booked << QStringLiteral("bank account %1 has no ledger any more: nothing is posted, and the entry counts "
                                      "as posted to no bank account")
                           .arg(f.account);
+        } else if (f.unheld) {
+            booked << QStringLiteral("the ledger of bank account %1 begins after it and holds nothing of its posting: "
+                                     "nothing is posted, and the entry counts as posted to no bank account")
+                          .arg(f.account);
         } else if (f.deposit) {
             const Money amount = RoundTo3(f.record.DepAmount);
             const Money twice = amount < Money{} ? -(amount + amount) : amount + amount;
@@ -852,7 +868,7 @@ QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found,
                 intoBank += made[k].credit - made[k].debit;
                 income = true;
             }
-        if (income && !f.ledger.isEmpty())
+        if (income && !f.ledger.isEmpty() && !f.unheld)
             booked << QStringLiteral("%1 counted in the bank only, no longer in the deposit").arg(amountText(intoBank));
         if (booked.isEmpty())
             booked << QStringLiteral("nothing in a bank changes");

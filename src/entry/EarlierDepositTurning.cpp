@@ -207,7 +207,7 @@ FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, f
     for (const EarlierDepositPosting& f : found) {
         // Interest and costs went into the bank, and out, the way they go now; a ledger gone
         // took what the posting put there with it, and nothing is posted.
-        if (!f.deposit || f.ledger.isEmpty())
+        if (!f.deposit || f.postsNothing())
             continue;
         LedgerChange& change = byLedger[f.ledger];
         if (f.lineNo > 0) {
@@ -273,8 +273,9 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
         if (!holds(bytes, f.recordNo, f.record))
             return changedSince(deposits.resolvedPath());
         DepRecord r = f.record;
-        if (f.ledger.isEmpty()) {
-            // Its bank's ledger is gone: nothing is posted, and the deposit keeps what it holds.
+        if (f.postsNothing()) {
+            // Its bank's ledger is gone, or holds nothing of it: nothing is posted, and the
+            // deposit keeps what it holds.
             SetDepositPosting(r, DepositPosting::NotPosted);
         } else {
             if (auto rest = takeUnpostedPart(r))

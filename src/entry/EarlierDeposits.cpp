@@ -237,7 +237,7 @@ void OfferToTurnEarlierDepositPostings(App& app)
     }
     app.hand.EarlierDepositsTold << told;
     const qint64 gone = std::count_if(search.found.begin(), search.found.end(),
-                                      [](const EarlierDepositPosting& f) { return f.ledger.isEmpty(); });
+                                      [](const EarlierDepositPosting& f) { return f.postsNothing(); });
     const qint64 turned = qint64(search.found.size()) - gone;
     QString said = turned == 1 ? QStringLiteral("The bank posting of 1 deposit entry is turned, and its record keeps "
                                                 "the account it was posted to.")
@@ -246,11 +246,12 @@ void OfferToTurnEarlierDepositPostings(App& app)
                                      .arg(turned);
     if (gone > 0)
         said = (turned > 0 ? said + QLatin1Char(' ') : QString())
-            + (gone == 1 ? QStringLiteral("1 deposit entry was posted to a bank account that has no ledger any more: "
-                                          "nothing is posted for it, and it counts as posted to no bank account.")
-                         : QStringLiteral("%1 deposit entries were posted to bank accounts that have no ledger any "
-                                          "more: nothing is posted for them, and they count as posted to no bank "
-                                          "account.")
+            + (gone == 1 ? QStringLiteral("1 deposit entry was posted to a bank account whose ledger is gone or "
+                                          "holds nothing of it: nothing is posted for it, and it counts as posted to "
+                                          "no bank account.")
+                         : QStringLiteral("%1 deposit entries were posted to bank accounts whose ledgers are gone or "
+                                          "hold nothing of them: nothing is posted for them, and they count as posted "
+                                          "to no bank account.")
                                .arg(gone));
     app.prompter->message(said, EarlierDepositsTitle, MsgButtons::Ok, MsgIcon::Information);
 }

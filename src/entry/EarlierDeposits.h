@@ -47,6 +47,12 @@ struct EarlierDepositPosting {
     // Its Deposit column went through the bank with it (DepositAmountPostedByRule, or its line
     // found): turning it changes the bank by twice that.
     bool deposit = false;
+    // The ledger holds nothing of its posting: neither its line nor a Balance Forward that may
+    // hold it, and nothing dated before it (an account opened since in a closed one's place).
+    // Like a ledger gone, it takes no turning.
+    bool unheld = false;
+    // No turning posts anything for it: its bank's ledger is gone, or holds nothing of it.
+    bool postsNothing() const { return ledger.isEmpty() || unheld; }
     // Where a placement's or withdrawal's posting stands: its own line, tied; else, where it
     // may have been folded, the account's Balance Forward; else neither, and turning it adds a
     // posting of twice its amount. The postings of interest and costs change nothing when turned.
@@ -107,7 +113,8 @@ EntryPosting EarlierWayPosting(const DepRecord& r);
 EarlierDepositSearch FindEarlierDepositPostings(const App& app, const QString& code = {},
                                                 const QByteArray* deposits = nullptr);
 
-// The money the earlier way left in the banks: the placements found less the withdrawals.
+// The money the earlier way left in the banks: the placements found less the withdrawals, of
+// those whose ledgers still hold it.
 Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found);
 
 // Of the entries found, those only the search tied to their postings (their records say

@@ -332,7 +332,7 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
             // records, with the withdrawal.
             std::vector<const EarlierDepositPosting*> tied = TiedBySearchAlone(earlier.found);
             // Of them, those whose money placed or withdrawn the withdrawal takes back.
-            std::erase_if(tied, [](const EarlierDepositPosting* f) { return !f->deposit; });
+            std::erase_if(tied, [](const EarlierDepositPosting* f) { return !f->deposit || f->postsNothing(); });
             if (!ConfirmEarlierWayWithdrawal(app, upperCode(b), tied))
                 return {stoppedAtAQuestion(), 0};
             if (!tied.empty())

@@ -1265,8 +1265,9 @@ TEST_F(EarlierDepositFigures, ATurningMadeAClosedBanksLedgerAgain)
                                                 "no ledger any more: nothing is posted, and the entry counts as posted "
                                                 "to no bank account"))
         << prompter.messages()[0].toStdString();
-    EXPECT_EQ(prompter.messages()[1], "1 deposit entry was posted to a bank account that has no ledger any more: nothing "
-                                      "is posted for it, and it counts as posted to no bank account.");
+    EXPECT_EQ(prompter.messages()[1], "1 deposit entry was posted to a bank account whose ledger is gone or holds "
+                                      "nothing of it: nothing is posted for it, and it counts as posted to no bank "
+                                      "account.");
     EXPECT_FALSE(QFile::exists(path("Bank3.b2")));
     EXPECT_EQ(DepositPostingOf(DepRecord::decode(dir.read("DORI3.DEP"))).how, DepositPosting::NotPosted);
     clearedAsTurned("20000.00", "10000.00", "33000.00");
@@ -1288,6 +1289,20 @@ TEST_F(EarlierDepositFigures, ATurningMadeAClosedBanksLedgerAgain)
     expectFigures("20000.00", ".00", "23000.00");
     turnAndClear("20000.00", ".00", "23000.00");
     EXPECT_FALSE(QFile::exists(path("Bank3.b2")));
+
+    // Another account opened since in the closed one's place, its ledger beginning after the
+    // entry: it holds nothing of TD1's posting, and the turning posts nothing into it. 3,000 +
+    // 20,000 + 500 + 10,000.
+    closedBank();
+    vemo::testing::writeBytes(path("Bank3.b2"), earlierLine("20050301", "Opening", "0", "500"));
+    select(std::nullopt, {MsgAnswer::Yes});
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[0].contains("TD1 placed 10,000.00 on 15/01/2004, bank account 2: the ledger of bank "
+                                                "account 2 begins after it and holds nothing of its posting"))
+        << prompter.messages()[0].toStdString();
+    EXPECT_EQ(bank(2), "500.00");
+    clearedAsTurned("20000.00", "10000.00", "33500.00");
+    EXPECT_EQ(bank(2), "500.00");
 }
 
 // An earlier version's interest record that carries in its Deposit column the amount of the
