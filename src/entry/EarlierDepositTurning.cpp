@@ -332,6 +332,25 @@ std::optional<EarlierWayEdit> SplitEarlierWayEdit(const DepRecord& asRead, const
     return out;
 }
 
+std::optional<RetypedPosting> KeepPostingOfRetyped(const DepRecord& asRead, const DepRecord& edited)
+{
+    if (DepositType(asRead) == DepositType(edited))
+        return std::nullopt;
+    const DepositPosted was = DepositPostingOf(asRead);
+    RetypedPosting out{edited, {}};
+    if (was.how == DepositPosting::Unknown && !was.askAgain) {
+        SetDepositAskAgain(out.record);
+        out.line = entryLine(asRead) + QStringLiteral(": its type changed, so the bank account an earlier version "
+                                                      "posted it to is asked when the portfolio is next selected");
+        return out;
+    }
+    if (was.how == DepositPosting::ThisWay && DepositIncomePosted(asRead) != DepositIncomePosted(edited)) {
+        SetDepositIncomePosted(out.record, DepositIncomePosted(asRead));
+        return out;
+    }
+    return std::nullopt;
+}
+
 FileError KeepEarlierWayAccounts(QByteArray& bytes, const QString& path,
                                  const std::vector<const EarlierDepositPosting*>& found)
 {

@@ -276,6 +276,18 @@ struct EarlierWayEdit {
 // Nullopt when `asRead` is not so marked or none of its money changed.
 std::optional<EarlierWayEdit> SplitEarlierWayEdit(const DepRecord& asRead, const DepRecord& edited);
 
+// A record whose type is changed in the deposits window (`asRead` as the file holds it, `edited`
+// as it is to be saved) and which no split keeps (SplitEarlierWayEdit): what its posting moved
+// stays as it was. An earlier version's record, of which the files say nothing, is marked to be
+// asked again and read by its columns (`line` names it for the question before saving); one
+// posted this version's way keeps whether its interest and costs went through the bank.
+// Nullopt where the type is unchanged or nothing needs keeping.
+struct RetypedPosting {
+    DepRecord record;
+    QString line;
+};
+std::optional<RetypedPosting> KeepPostingOfRetyped(const DepRecord& asRead, const DepRecord& edited);
+
 // ---- At the selection of a portfolio
 
 // When the user has not been told in this run, and the portfolio's files have changed since

@@ -240,6 +240,12 @@ bool DepositLedger::beforeSave(const std::vector<qsizetype>& order)
             told << split->line;
             fits = fits && split->fits;
             asksLater_ = asksLater_ || !split->rest;
+        } else if (const auto retyped = KeepPostingOfRetyped(read_[i].rec, entries_[i].rec)) {
+            entries_[i].rec = retyped->record;
+            if (!retyped->line.isEmpty()) {
+                told << retyped->line;
+                asksLater_ = true;
+            }
         }
     }
     if (!fits) {

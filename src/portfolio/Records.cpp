@@ -83,7 +83,22 @@ char DepositType(const DepRecord& r)
     return t.isEmpty() ? '\0' : char(cp1252::upperBytes()[std::uint8_t(t[0])]);
 }
 
-bool DepositIncomePosted(const DepRecord& r) { return DepositType(r) != 'C'; }
+namespace {
+// Where a record says how its interest and costs went whatever its type: the second byte after
+// the mark, blank in every earlier version's record.
+constexpr char IncomePostedFlag = 'I', IncomeKeptFlag = 'K';
+} // namespace
+
+bool DepositIncomePosted(const DepRecord& r)
+{
+    switch (r.Spare.data()[1]) {
+    case IncomePostedFlag: return true;
+    case IncomeKeptFlag: return false;
+    default: return DepositType(r) != 'C';
+    }
+}
+
+void SetDepositIncomePosted(DepRecord& r, bool posted) { r.Spare.data()[1] = posted ? IncomePostedFlag : IncomeKeptFlag; }
 
 void SetDepositAskAgain(DepRecord& r)
 {

@@ -239,7 +239,9 @@ struct DepRecord {
     FixedText<1> VerMark = CurrentVerMark;
     // How the entry's amounts reached a bank, in what earlier versions left spare (and blank):
     // the account posted to, and the rule it was posted by (see DepositPostingOf). The sorts
-    // keep both.
+    // keep both. The first bytes of Spare say, where the type no longer does, whether the
+    // Deposit column (DepositAmountPostedByRule) and the interest and costs
+    // (DepositIncomePosted) went through the bank.
     FixedText<3> BankAcct;
     FixedText<1> PostMark;
     FixedText<7> Spare;
@@ -327,8 +329,11 @@ bool IsShareOwnCode(const QString& optionCode);
 char DepositType(const DepRecord& r);
 // True when a bank posting of the record, by either rule, moved its interest and costs: every
 // type but a placement or withdrawal ("C"), whose entry posts its amount alone. Interest typed
-// on a "C" record went through no bank.
+// on a "C" record went through no bank. A record of this version whose type changed in the
+// deposits window after its posting was made says how its posting went, whatever its type now
+// (SetDepositIncomePosted).
 bool DepositIncomePosted(const DepRecord& r);
+void SetDepositIncomePosted(DepRecord& r, bool posted);
 // True when the interest and costs of a deposit record went through a bank account by this
 // version's rule: a record posted this way (DepositPostingOf) whose posting moved them
 // (DepositIncomePosted). That money is the bank's (the ledger holds it), not the deposit's;

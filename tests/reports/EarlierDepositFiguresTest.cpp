@@ -1412,3 +1412,75 @@ TEST_F(EarlierDepositFigures, ADeletedRowsNumberNamedAnotherRecordOnceTheFileCha
         turnAndClear("5000.00", "6000.00", "19000.00");
     }
 }
+
+// A record's type changed in the deposits window changed how its money counted, whatever its
+// posting had moved: this version's interest posted into account 1, retyped "C", counted in the
+// deposit as well (250.00 twice); interest typed on this version's placement (never posted),
+// retyped "I", counted in the bank only, where no bank holds it (250.00 gone); an earlier
+// version's placement folded into a Balance Forward, retyped "I", was read as an interest entry
+// and never asked about (counted twice for ever). What its posting moved stays: this version's
+// record keeps whether its interest went through the bank, an earlier one is asked about at the
+// next selection. Account 1 holds 20,000 before; account 2 5,000; XYZ 3,000.
+TEST_F(EarlierDepositFigures, ATypeChangeMovedWhatItsPostingHadMoved)
+{
+    const auto thisWay = [](const char* type, const char* amount, const char* interest) {
+        DepRecord r = DepRecord::decode(earlierDep("TD1", "20040630", type, "", amount, interest));
+        SetDepositPosting(r, DepositPosting::ThisWay, 1);
+        return r.encode();
+    };
+    const struct {
+        const char* name;
+        QByteArray record, ledger;
+        const char* retyped;
+        const char *bank, *held, *value;
+    } shapes[] = {
+        // The 250 in the bank only: 20,000 + 250; the deposit nothing; 3,000 + 20,250 + 5,000.
+        {"interest posted, retyped C", thisWay("I", "0", "250"), earlierLine("20040630", "TD1 Interest  ", "0", "250"),
+         "C", "20250.00", ".00", "28250.00"},
+        // 10,000 out of the bank, the 250 typed on it kept in the deposit: 20,000 - 10,000;
+        // 10,250; 3,000 + 10,000 + 5,000 + 10,250.
+        {"interest on a placement, retyped I", thisWay("C", "10000", "250"),
+         earlierLine("20040630", "TD1 Deposit  ", "10000", "0"), "I", "10000.00", "10250.00", "28250.00"},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        twoAccounts(shape.record, earlierLine("20030701", "Pay", "0", "20000") + shape.ledger, "5000");
+        expectFigures(shape.bank, shape.held, shape.value);
+        prompter.clear();
+        {
+            DepositWindow window(app);
+            ASSERT_TRUE(window.loaded);
+            ASSERT_TRUE(window.type(1, DepCol::Type, QString::fromLatin1(shape.retyped)));
+            ASSERT_TRUE(window.ledger.save());
+        }
+        EXPECT_EQ(DepRecord::decode(dir.read("DORI3.DEP")).TranType, shape.retyped);
+        expectFigures(shape.bank, shape.held, shape.value);
+        ASSERT_TRUE(clear({}).has_value());
+        expectFigures(shape.bank, shape.held, shape.value);
+    }
+
+    // An earlier version's placement, its line folded: retyped, it is asked about at the next
+    // selection, in the same run, and turned: 30,000 - 20,000; 3,000 + 10,000 + 5,000 + 10,000.
+    twoAccounts(earlierDep("TD1", "20040115", "C", "Term", "10000"), earlierLine("20040630", "BALANCE Fwd", "0", "30000"),
+                "5000");
+    select(std::nullopt);  // asked, and Cancel: nothing kept
+    expectFigures("30000.00", "10000.00", "48000.00");
+    prompter.clear();
+    {
+        DepositWindow window(app);
+        ASSERT_TRUE(window.loaded);
+        ASSERT_TRUE(window.type(1, DepCol::Type, QStringLiteral("I")));
+        ASSERT_TRUE(window.ledger.save());
+    }
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("TD1 placed 10,000.00 on 15/01/2004: its type changed, so the bank "
+                                                "account an earlier version posted it to is asked when the portfolio is "
+                                                "next selected"))
+        << prompter.messages()[0].toStdString();
+    prompter.clear();
+    prompter.tables = {ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}}};
+    prompter.answers = {MsgAnswer::Yes};
+    OfferToTurnEarlierDepositPostings(app);
+    ASSERT_EQ(prompter.tablesShown.size(), 1);
+    clearedAsTurned("10000.00", "10000.00", "28000.00");
+}
