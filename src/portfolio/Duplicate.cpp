@@ -42,8 +42,9 @@ bool TargetNameTaken(const QString& path)
 
 // Every name of portfolio m's files that the program reads as that portfolio's and that is
 // taken (TargetNameTaken): its record files and adjustment log, its bank accounts list and
-// ledgers where each portfolio has its own, its holder reference and identification numbers.
-// Full paths, as the names stand; the data folder is read once for them all.
+// ledgers where each portfolio has its own, its holder reference and identification numbers;
+// and any other name of each in another letter case. Full paths, as the names stand; the data
+// folder is read once for them all.
 QStringList SlotNamesTaken(const QString& dp, int m, bool ownBanks)
 {
     QStringList names;
@@ -61,9 +62,12 @@ QStringList SlotNamesTaken(const QString& dp, int m, bool ownBanks)
         if (!out.contains(p, Qt::CaseSensitive))
             out << p;
     };
-    for (const QString& name : std::as_const(names))
+    for (const QString& name : std::as_const(names)) {
         if (TargetNameTaken(dataFile(dp, name)))
             add(dataFile(dp, name));
+        for (const QString& twin : MatchFiles(dataFile(dp, name)))
+            add(twin);
+    }
     // Ledgers of any other number too, as the deletion of the portfolio's files takes them.
     if (ownBanks)
         for (const QString& ledger : PortfolioBankLedgers(dp, m))
@@ -192,9 +196,16 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         // The list and every ledger, whatever the number of accounts now set: the copy is
         // valued as its source is, and stays so when the number is raised.
         add(portfolioFileName(n, QStringLiteral("BNK")), portfolioFileName(m, QStringLiteral("BNK")));
+        // Each ledger once, as the program reads it, whatever other names it has in another
+        // letter case.
+        QStringList ledgers;
         for (const QString& ledger : PortfolioBankLedgers(dp, n)) {
             const QString name = QFileInfo(ledger).fileName();
-            add(name, QStringLiteral("Bank%1").arg(m) + name.mid(name.indexOf(QLatin1Char('.'))));
+            const QString ext = name.mid(name.indexOf(QLatin1Char('.'))).toLower();
+            if (!ledgers.contains(ext)) {
+                ledgers << ext;
+                add(QStringLiteral("Bank%1").arg(n) + ext, QStringLiteral("Bank%1").arg(m) + ext);
+            }
         }
     }
     const QString targetDeposits = dataFile(dp, portfolioFileName(m, QStringLiteral("DEP")));
@@ -235,10 +246,8 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
                         turnError);
     }
     for (const QString& t : targetsFound) {
-        if (std::any_of(plan.begin(), plan.end(), [&t](const Copy& c) {
-                return QFileInfo(c.to).fileName().compare(QFileInfo(t).fileName(), Qt::CaseInsensitive) == 0;
-            }))
-            continue;  // its copy takes its place
+        if (std::any_of(plan.begin(), plan.end(), [&t](const Copy& c) { return files::resolve(c.to) == t; }))
+            continue;  // its copy takes its place (another name of it in another case goes)
         if (FileError e = staged.stageRemoval(t))
             return fail(QStringLiteral("The portfolio was not duplicated: %1, which its source does not have, could not be removed.")
                             .arg(QDir::toNativeSeparators(files::resolve(t))),

@@ -492,8 +492,8 @@ TEST_F(Duplicate, EveryFileOfTheSlotIsNamedAndReplacedOrDeleted)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeRegister({{3, "Growth"}, {4, "Other"}}, 12, {{3, -10}});
-        for (const char* name : {"DORI7.EQY", "DORI7.BNK", "Bank7.b1", "Bank7.b2", "Bank7.B15", "DORI7.SRN", "hin7.DAT",
-                                 "Bank7.Dat", "Bank3.Dat", "BankList.Dat", "Bank17.b1"})
+        for (const char* name : {"DORI7.EQY", "dori7.eqy", "DORI7.BNK", "Bank7.b1", "Bank7.b2", "Bank7.B15", "DORI7.SRN",
+                                 "hin7.DAT", "Bank7.Dat", "Bank3.Dat", "BankList.Dat", "Bank17.b1"})
             dir.write(name, QByteArray("former ") + name);
         QFile::remove(path("Bank7.b3"));
         ASSERT_TRUE(QFile::link(path("nothing"), path("Bank7.b3")));  // a link that names nothing
@@ -510,10 +510,10 @@ TEST_F(Duplicate, EveryFileOfTheSlotIsNamedAndReplacedOrDeleted)
         EXPECT_EQ(prompter.messages().last(), "Portfolio Duplicated");
 
         // Named: the first five in the text, each in the detail.
-        QStringList named{"DORI7.EQY", "DORI7.SRN", "hin7.DAT"};
+        QStringList named{"DORI7.EQY", "dori7.eqy", "DORI7.SRN", "hin7.DAT"};
         if (!c.limitBanks)
-            named = QStringList{"DORI7.EQY", "DORI7.BNK", "Bank7.b1", "Bank7.b2", "Bank7.b3", "Bank7.B15", "DORI7.SRN",
-                                "hin7.DAT"};
+            named = QStringList{"DORI7.EQY", "dori7.eqy", "DORI7.BNK", "Bank7.b1", "Bank7.b2", "Bank7.b3", "Bank7.B15",
+                                "DORI7.SRN", "hin7.DAT"};
         const auto& ask = prompter.shown[0];
         QStringList paths;
         for (const QString& name : named)
@@ -521,16 +521,18 @@ TEST_F(Duplicate, EveryFileOfTheSlotIsNamedAndReplacedOrDeleted)
         EXPECT_EQ(ask.buttons, MsgButtons::YesNoDefaultNo);
         if (c.limitBanks) {
             EXPECT_TRUE(ask.text.endsWith("has no such file:\n" + paths.join("\n"))) << ask.text.toStdString();
+            EXPECT_TRUE(ask.detail.isEmpty());
         } else {
             EXPECT_TRUE(ask.text.endsWith("has no such file:\n" + paths.mid(0, 5).join("\n")
-                                          + "\nand 3 more (8 in all, listed in the details)"))
+                                          + "\nand 4 more (9 in all, listed in the details)"))
                 << ask.text.toStdString();
             EXPECT_EQ(ask.detail, paths.join("\n"));
         }
 
-        // The slot holds the source's files and nothing of the former portfolio's.
+        // The slot holds the source's files and nothing of the former portfolio's, under any
+        // name.
         EXPECT_EQ(dir.read("DORI7.EQY"), "source EQY");
-        for (const char* gone : {"DORI7.SRN", "hin7.DAT"})
+        for (const char* gone : {"dori7.eqy", "DORI7.SRN", "hin7.DAT"})
             EXPECT_FALSE(has(gone)) << gone;
         EXPECT_FALSE(has("HIN7.dat"));  // the holder numbers are not copied
         EXPECT_EQ(QFileInfo(path("Bank7.b3")).isSymLink(), c.limitBanks);
