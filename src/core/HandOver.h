@@ -81,11 +81,13 @@ struct HandOver {
         FileError error;
     };
     FoldedLedgerSave FoldedLedger;
-    // The deletion of a portfolio's data files where one bank list serves every portfolio: the
-    // postings of its deposit entries that an earlier version made, turned in the ledgers staged
-    // with the deletion (`staged`); and how that went.
+    // The deletion of a portfolio's data files where one bank list serves every portfolio (or
+    // their replacement by a duplicate of another portfolio): the postings of its deposit
+    // entries that an earlier version made, turned in the ledgers staged with the deletion
+    // (`staged`); and how that went.
     struct RemovedPortfolioDeposits {
         int portfolio = 0;
+        int replacedBy = 0;  // the portfolio a duplicate copies into it; 0 for a deletion
         files::StagedFiles* staged = nullptr;
         bool handled = false;    // the procedure ran
         bool cancelled = false;  // the user cancelled its question: nothing is to be deleted

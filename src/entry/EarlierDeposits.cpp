@@ -131,14 +131,20 @@ void TurnRemovedPortfolioDeposits(App& app)
     if (!removal.staged || !files::exists(earlier::depositsPathOf(app, removal.portfolio)))
         return;
     BusyPointer busy(app.shell);
+    const bool copy = removal.replacedBy > 0;
     DeletedDeposits d = TurningOfDeletedDeposits(
         app, removal.portfolio, nullptr,
-        QStringLiteral("The data files of portfolio %1 are to be deleted. The bank accounts list is shared by every "
-                       "portfolio, and these deposit entries of it were posted to its accounts the way an earlier "
-                       "version posted them; their postings are turned with the deletion, so that each bank stands as "
-                       "it does for an entry of this version deleted, once the account each was posted to is known.\n\n")
-            .arg(removal.portfolio),
-        QStringLiteral("Cancel deletes nothing."));
+        (copy ? QStringLiteral("The data files of portfolio %1 are to be replaced by a duplicate of portfolio %2. ")
+                    .arg(removal.portfolio)
+                    .arg(removal.replacedBy)
+              : QStringLiteral("The data files of portfolio %1 are to be deleted. ").arg(removal.portfolio))
+            + QStringLiteral("The bank accounts list is shared by every portfolio, and these deposit entries of "
+                             "portfolio %1 were posted to its accounts the way an earlier version posted them; their "
+                             "postings are turned with the %2, so that each bank stands as it does for an entry of "
+                             "this version deleted, once the account each was posted to is known.\n\n")
+                  .arg(removal.portfolio)
+                  .arg(copy ? QStringLiteral("duplicate") : QStringLiteral("deletion")),
+        copy ? QStringLiteral("Cancel duplicates nothing.") : QStringLiteral("Cancel deletes nothing."));
     removal.cancelled = d.cancelled;
     if (!(removal.error = d.error) && !d.cancelled)
         removal.error = StageTurnedPostings(d.found, *removal.staged);

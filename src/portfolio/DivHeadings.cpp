@@ -40,13 +40,15 @@ void LoadDivHeadings(App& app)
 }
 
 std::optional<QByteArray> WithDivHeadings(const QString& dataPath, int n, const std::array<ExtDivHead, 7>& heads,
-                                          FileError* err)
+                                          FileError* err, std::optional<int> extended)
 {
     std::vector<std::pair<QString, QString>> keys;
     for (int i = 0; i <= 5; ++i) {
         const ExtDivHead& h = heads[size_t(i)];
         keys.emplace_back(QStringLiteral("Div%1").arg(i), h.heading + QLatin1Char(',') + QString::number(h.flag));
     }
+    if (extended)
+        keys.emplace_back(QStringLiteral("Extended"), NumText(*extended));
     return ini::withValues(JuvIniFile(dataPath), sectionOf(QString::number(n)), keys, err);
 }
 

@@ -19,10 +19,10 @@ struct App;
 void LoadDivHeadings(App& app);
 
 // JUV.ini as it is with headings 1 to 6 of `heads` written as those of portfolio n (a
-// duplicate's), for a change that puts it in place together with the copy; nullopt (and `err`)
-// when it cannot be read.
+// duplicate's), and its switch `extended` where given, for a change that puts it in place
+// together with the copy; nullopt (and `err`) when it cannot be read.
 std::optional<QByteArray> WithDivHeadings(const QString& dataPath, int n, const std::array<ExtDivHead, 7>& heads,
-                                          FileError* err);
+                                          FileError* err, std::optional<int> extended = std::nullopt);
 
 // The keys whose stored value cannot be read as a heading and a flag of 0 or 1 (a missing
 // key is no fault: it reads as "unnamed", included).

@@ -2,14 +2,18 @@
 #include "portfolio/DivHeadings.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
+#include "portfolio/RecordCodec.h"
 #include "portfolio/RecordFile.h"
+#include "portfolio/Records.h"
 #include "core/CommitJournal.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/Ini.h"
 #include "core/Format.h"
+#include "core/ListMessage.h"
 #include "core/ShellServices.h"
+#include "core/WindowNames.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +28,9 @@ namespace {
 const QString DupTitle = QStringLiteral("Duplicate Portfolio");
 const QString DupAskTitle = QStringLiteral("Duplicate");
 
+// The most accounts a bank accounts list holds: the ledgers a portfolio's number may name.
+constexpr int MostBankAccounts = 200;
+
 // A file of the target slot, or a link at its name whatever the link names (nothing, a
 // folder): the link is one of the slot's names, and goes with them.
 bool TargetNameTaken(const QString& path)
@@ -31,6 +38,64 @@ bool TargetNameTaken(const QString& path)
     struct stat st {};
     return ::lstat(QFile::encodeName(files::resolve(path)).constData(), &st) == 0
         && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+}
+
+// Every name of portfolio m's files that the program reads as that portfolio's and that is
+// taken (TargetNameTaken): its record files and adjustment log, its bank accounts list and
+// ledgers where each portfolio has its own, its holder reference and identification numbers;
+// and any other name of each in another letter case. Full paths, as the names stand; the data
+// folder is read once for them all.
+QStringList SlotNamesTaken(const QString& dp, int m, bool ownBanks)
+{
+    QStringList names;
+    for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ"})
+        names << portfolioFileName(m, QLatin1String(ext));
+    if (ownBanks) {
+        names << portfolioFileName(m, QStringLiteral("BNK"));
+        for (int k = 1; k <= MostBankAccounts; ++k)
+            names << QStringLiteral("Bank%1.b%2").arg(m).arg(k);
+    }
+    names << portfolioFileName(m, QStringLiteral("SRN")) << QStringLiteral("HIN%1.dat").arg(m);
+    QStringList out;
+    auto add = [&out](const QString& path) {
+        const QString p = files::resolve(path);
+        if (!out.contains(p, Qt::CaseSensitive))
+            out << p;
+    };
+    for (const QString& name : std::as_const(names)) {
+        if (TargetNameTaken(dataFile(dp, name)))
+            add(dataFile(dp, name));
+        for (const QString& twin : MatchFiles(dataFile(dp, name)))
+            add(twin);
+    }
+    // Ledgers of any other number too, as the deletion of the portfolio's files takes them.
+    if (ownBanks)
+        for (const QString& ledger : PortfolioBankLedgers(dp, m))
+            add(ledger);
+    return out;
+}
+
+// The copy's deposit entries where one bank list serves every portfolio: the source's entries
+// posted there, or perhaps posted, by an earlier version's rule stay the source's postings, and
+// the copy's are marked as posted to no bank account, so that neither a search nor a turning
+// takes a posting of the source's for the copy's too. Every other byte is the source's.
+QByteArray CopiedDepositsOnASharedList(QByteArray bytes)
+{
+    if (bytes.size() % DepRecord::Length != 0)
+        return bytes;  // not whole records: every reader refuses it, naming it, as the source's
+    constexpr int accountAt = reccodec::offsetOf(&DepRecord::BankAcct);
+    constexpr int markAt = reccodec::offsetOf(&DepRecord::PostMark);
+    static_assert(markAt == accountAt + 3);
+    for (qsizetype at = 0; at < bytes.size(); at += DepRecord::Length) {
+        DepRecord r = DepRecord::decode(QByteArrayView(bytes).sliced(at, DepRecord::Length));
+        const DepositPosting how = DepositPostingOf(r).how;
+        if (how != DepositPosting::Unknown && how != DepositPosting::EarlierWay)
+            continue;
+        SetDepositPosting(r, DepositPosting::NotPosted);
+        const QByteArray encoded = r.encode();
+        bytes.replace(at + accountAt, 4, encoded.constData() + accountAt, 4);
+    }
+    return bytes;
 }
 } // namespace
 
@@ -75,18 +140,28 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
 
     // The data folder is read at most once for all the files asked about below.
     files::FolderIndex dataFolder(dp);
-    const QStringList exts = {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ"};
-    QStringList targetsFound;
-    for (const QString& e : exts) {
-        const QString t = dataFile(dp, portfolioFileName(m, e));
-        if (TargetNameTaken(t))
-            targetsFound << t;
+    const int n = pf.number();
+    // Where each portfolio has its own bank accounts list, its list and ledgers are its files:
+    // the valuation counts them, whether bank accounts are in use or not.
+    const bool ownBanks = !app.settings.LimitBanks;
+    // Every file of the slot goes, replaced by the source's or deleted: none of the portfolio
+    // it held stays to count as the copy's. The question names each.
+    const QStringList targetsFound = SlotNamesTaken(dp, m, ownBanks);
+    if (!targetsFound.isEmpty()) {
+        QStringList shown;
+        for (const QString& t : targetsFound)
+            shown << QDir::toNativeSeparators(t);
+        const ListMessage ask = MakeListMessage(
+            QStringLiteral("There are data files existing for portfolio no ") + NumText(m)
+                + QStringLiteral("\nDo you want to overwrite this data ?\n\nPortfolio %1's files below are replaced by "
+                                 "portfolio %2's, or deleted where portfolio %2 has no such file:\n")
+                      .arg(m)
+                      .arg(n),
+            shown, QString(), ListLayout::Lines);
+        if (ShowListMessage(*app.prompter, ask, DupAskTitle, MsgButtons::YesNoDefaultNo, MsgIcon::Question)
+            != MsgAnswer::Yes)
+            return false;
     }
-    if (!targetsFound.isEmpty()
-        && !app.prompter->askToDiscard(QStringLiteral("There are data files existing for portfolio no ")
-                                           + NumText(m) + QStringLiteral("\nDo you want to overwrite this data ?"),
-                                       DupAskTitle))
-        return false;
 
     if (!app.prompter->askYesNo(pf.PFName + QStringLiteral("  (") + pf.PFNum + QStringLiteral(") \nMake duplicate copy in portfolio ")
                                     + NumText(m) + QStringLiteral("\n\nIs this correct ?"),
@@ -110,20 +185,30 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         if (FileExists(dataFile(dp, from)))
             plan.push_back({dataFile(dp, from), dataFile(dp, to)});
     };
+    const QStringList exts = {"EQY", "DIV", "PRO", "DEP", "OPT"};
     const QStringList sources = {pf.EqyFile.trimmed(), pf.DivFile.trimmed(), pf.ProFile.trimmed(),
                                  pf.DepFile.trimmed(), pf.OptFile.trimmed()};
     for (int i = 0; i < sources.size(); ++i)
         add(sources[i], portfolioFileName(m, exts[i]));
-    add(pf.PFAdjFile.trimmed().isEmpty() ? portfolioFileName(pf.number(), QStringLiteral("ADJ")) : pf.PFAdjFile.trimmed(),
+    add(pf.PFAdjFile.trimmed().isEmpty() ? portfolioFileName(n, QStringLiteral("ADJ")) : pf.PFAdjFile.trimmed(),
         portfolioFileName(m, QStringLiteral("ADJ")));
-    const int n = pf.number();
-    if (app.settings.BankON && !app.settings.LimitBanks) {
+    if (ownBanks) {
+        // The list and every ledger, whatever the number of accounts now set: the copy is
+        // valued as its source is, and stays so when the number is raised.
         add(portfolioFileName(n, QStringLiteral("BNK")), portfolioFileName(m, QStringLiteral("BNK")));
-        const int banks = app.settings.Banks;
-        if (banks > 0 && banks <= 200)
-            for (int k = 1; k <= banks; ++k)
-                add(QStringLiteral("Bank%1.b%2").arg(n).arg(k), QStringLiteral("Bank%1.b%2").arg(m).arg(k));
+        // Each ledger once, as the program reads it, whatever other names it has in another
+        // letter case.
+        QStringList ledgers;
+        for (const QString& ledger : PortfolioBankLedgers(dp, n)) {
+            const QString name = QFileInfo(ledger).fileName();
+            const QString ext = name.mid(name.indexOf(QLatin1Char('.'))).toLower();
+            if (!ledgers.contains(ext)) {
+                ledgers << ext;
+                add(QStringLiteral("Bank%1").arg(n) + ext, QStringLiteral("Bank%1").arg(m) + ext);
+            }
+        }
     }
+    const QString targetDeposits = dataFile(dp, portfolioFileName(m, QStringLiteral("DEP")));
 
     // A failure changes no file.
     auto fail = [&](const QString& what, const FileError& e) {
@@ -136,11 +221,33 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     // between them would leave the copy with a file of the portfolio it replaced.
     files::StagedFiles staged(dp);
     staged.describe(QStringLiteral("the duplicate of portfolio %1 made in portfolio %2").arg(n).arg(m));
+    // Where one bank list serves every portfolio its ledgers stay: the postings an earlier
+    // version made of the target's deposit entries, not yet turned, are turned in the same
+    // change, as the deletion of its files turns them, so that none outlives its entry. Cancel
+    // there duplicates nothing.
+    const QString targetDepositsAsTold = files::resolve(targetDeposits);
+    if (!ownBanks && app.shell && OrdinaryFileAt(targetDeposits)) {
+        app.hand.RemovedDeposits = {};
+        app.hand.RemovedDeposits.portfolio = m;
+        app.hand.RemovedDeposits.replacedBy = n;
+        app.hand.RemovedDeposits.staged = &staged;
+        app.shell->runProcedure(Win::TurnRemovedDeposits);
+        const bool cancelled = app.hand.RemovedDeposits.cancelled;
+        const FileError turnError = app.hand.RemovedDeposits.error;
+        app.hand.RemovedDeposits = {};
+        if (cancelled) {
+            done();
+            return false;  // nothing duplicated; the window stays open, as at No to the first question
+        }
+        if (turnError)
+            return fail(QStringLiteral("The portfolio was not duplicated: the bank postings of portfolio %1's deposit "
+                                       "entries could not be turned.")
+                            .arg(m),
+                        turnError);
+    }
     for (const QString& t : targetsFound) {
-        if (std::any_of(plan.begin(), plan.end(), [&t](const Copy& c) {
-                return QFileInfo(c.to).fileName().compare(QFileInfo(t).fileName(), Qt::CaseInsensitive) == 0;
-            }))
-            continue;  // its copy takes its place
+        if (std::any_of(plan.begin(), plan.end(), [&t](const Copy& c) { return files::resolve(c.to) == t; }))
+            continue;  // its copy takes its place (another name of it in another case goes)
         if (FileError e = staged.stageRemoval(t))
             return fail(QStringLiteral("The portfolio was not duplicated: %1, which its source does not have, could not be removed.")
                             .arg(QDir::toNativeSeparators(files::resolve(t))),
@@ -150,7 +257,9 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     // the like there is refused, named.
     for (const Copy& c : plan) {
         FileError e;
-        const QByteArray bytes = files::readAll(c.from, &e);
+        QByteArray bytes = files::readAll(c.from, &e);
+        if (!e && !ownBanks && c.to == targetDeposits)
+            bytes = CopiedDepositsOnASharedList(std::move(bytes));
         if (!e)
             e = staged.stage(files::resolve(c.to), bytes);
         if (e.number == FileErr::NotAFile) {
@@ -178,10 +287,11 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         regError = staged.stage(RecordFile<PFHeadRecord>(dataFile(dp, PFHeadFile)).resolvedPath(), EncodeRecords(recs));
     if (regError)
         return fail(QStringLiteral("The portfolio was not duplicated: the portfolio register could not be written."), regError);
-    // The copy's dividend headings, in the same change: without them its dividend totals would
-    // add every extended amount.
+    // The copy's dividend headings and their switch, in the same change: without them its
+    // dividend totals would add every extended amount, or none, as the slot's former portfolio
+    // had them.
     FileError juvError;
-    const std::optional<QByteArray> juv = WithDivHeadings(dp, m, pf.ExtDivHeads, &juvError);
+    const std::optional<QByteArray> juv = WithDivHeadings(dp, m, pf.ExtDivHeads, &juvError, pf.ExtDivOn);
     if (juv)
         juvError = staged.stage(files::resolve(JuvIniFile(dp)), *juv);
     if (juvError)
@@ -189,6 +299,12 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     if (FileError e = staged.commit())
         return fail(QStringLiteral("The portfolio was not duplicated."), e);
 
+    // The copy's deposit entries are looked at afresh when it is selected, whatever was told
+    // this run of the entries the slot held.
+    for (const QString& told : {targetDepositsAsTold, files::resolve(targetDeposits)}) {
+        app.hand.EarlierDepositsTold.removeAll(told);
+        app.hand.EarlierDepositsClean.remove(told);
+    }
     done();
     app.prompter->message(QStringLiteral("Portfolio Duplicated"), DupTitle);
     return true;

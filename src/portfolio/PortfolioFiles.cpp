@@ -1,7 +1,10 @@
 #include "portfolio/PortfolioFiles.h"
 #include "core/FileHelpers.h"
+#include "core/FileIO.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 namespace vemo {
 
@@ -34,6 +37,12 @@ QStringList PortfolioBankLedgers(const QString& dataPath, int n)
         if (re.match(QFileInfo(path).fileName()).hasMatch())
             out << path;
     return out;
+}
+
+bool OrdinaryFileAt(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(files::resolve(path)).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 QList<int> PortfoliosWithFile(const QString& dataPath, const QString& ext, int maxNumber)

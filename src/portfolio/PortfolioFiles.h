@@ -19,6 +19,10 @@ PortfolioFileNames PortfolioFiles(int n, bool limitBanks);
 // exist in the data folder; full paths. Never the shared ledgers of one common bank list.
 QStringList PortfolioBankLedgers(const QString& dataPath, int n);
 
+// An ordinary file stands at `path` (its name in any letter case) itself, not a link: what a
+// link there names is the file it names, and stays when the link goes.
+bool OrdinaryFileAt(const QString& path);
+
 // The numbers (1 to `maxNumber`) of the portfolios that have a file DORI<n>.<ext> in the data
 // folder, whatever the letter case of its name.
 QList<int> PortfoliosWithFile(const QString& dataPath, const QString& ext, int maxNumber);

@@ -12,6 +12,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include <QDir>
+#include <optional>
 
 namespace vemo {
 
@@ -185,31 +186,41 @@ void PortfolioList::nameEdited(int row, const QString& text)
         if (!limit)
             paths << dataFile(dp, f.bank);
         paths << dataFile(dp, f.adj);
-        // Every path is shown, shortened in the middle when long, and whole in the detail.
+        const int always = int(paths.size());
+        // The data folder is read at most once for all of them.
+        std::optional<files::FolderIndex> dataFolder;
+        if (first) {
+            dataFolder.emplace(dp);
+            // The portfolio's ledgers and its holder numbers, where it has them: none stays to
+            // count as the next portfolio's of this number, and each is named.
+            if (!limit)
+                paths << PortfolioBankLedgers(dp, row);
+            for (const QString& nm : {portfolioFileName(row, QStringLiteral("SRN")), QStringLiteral("HIN%1.dat").arg(row)})
+                if (FileExists(dataFile(dp, nm)))
+                    paths << files::resolve(dataFile(dp, nm));
+        }
+        // The paths always named are shown, shortened in the middle when long; any more are
+        // counted; every one is whole in the detail.
         QStringList shown;
         for (const QString& p : std::as_const(paths))
             shown << QDir::toNativeSeparators(p);
         if (first
             && ShowListMessage(*app_.prompter,
-                               MakeListMessage(QStringLiteral("Delete \n"), shown, QString(), ListLayout::Lines,
-                                               int(shown.size())),
+                               MakeListMessage(QStringLiteral("Delete \n"), shown, QString(), ListLayout::Lines, always),
                                title, MsgButtons::YesNoDefaultNo, MsgIcon::Question)
                 == MsgAnswer::Yes) {
             // Only this portfolio's own files (a shared bank list and its ledgers stay), all
             // together: a stop or a failure part-way would leave a portfolio of some of its files.
-            // The data folder is read at most once for all of them.
-            files::FolderIndex dataFolder(dp);
-            if (!limit)
-                paths << PortfolioBankLedgers(dp, row);
             files::StagedFiles staged(dp);
             staged.describe(QStringLiteral("the deletion of the data files of portfolio %1").arg(row));
             FileError err;
             // Where one bank list serves every portfolio its ledgers stay: the postings an
             // earlier version made of this portfolio's deposit entries, not yet turned, are
             // turned in the same change, so that none outlives its entry. Cancel there deletes
-            // nothing.
+            // nothing. A link in the deposits file's place goes alone: the entries are those of
+            // the file it names, which stays.
             bool cancelled = false;
-            if (limit && app_.shell) {
+            if (limit && app_.shell && OrdinaryFileAt(dataFile(dp, f.dep))) {
                 app_.hand.RemovedDeposits = {};
                 app_.hand.RemovedDeposits.portfolio = row;
                 app_.hand.RemovedDeposits.staged = &staged;

@@ -74,6 +74,8 @@ TEST_F(Duplicate, CopiesFilesRegisterHeadingsAndBankFiles)
     dir.write("DORI3.BNK", "banks");
     dir.write("Bank3.b2", "ledger 2");
     dir.write("DORI3.SRN", "not copied");
+    // The slot's former portfolio had its extended dividends on; the source has them off.
+    dir.write("JUV.ini", "[DORI7]\r\nExtended=1\r\n");
 
     // Only slots of the register's 12 records are offered.
     const QStringList free = FreePortfolioSlots(app.settings.DataPath);
@@ -106,6 +108,7 @@ TEST_F(Duplicate, CopiesFilesRegisterHeadingsAndBankFiles)
     EXPECT_EQ(ini("DORI7", "Div0"), "Rebate,1");
     EXPECT_EQ(ini("DORI7", "Div1"), "Bonus,0");
     EXPECT_EQ(ini("DORI7", "Div5"), "unnamed,1");
+    EXPECT_EQ(ini("DORI7", "Extended"), "0");
     EXPECT_EQ(app.pf.PFNum, " 3");  // the source stays selected
 }
 
@@ -131,7 +134,11 @@ TEST_F(Duplicate, OverwriteReplacesTheTargetOnlyAfterEveryCopy)
     // No to the overwrite question: nothing happens and the window stays open.
     prompter.answers = {MsgAnswer::No};
     EXPECT_FALSE(DuplicatePortfolio(app, "7"));
-    EXPECT_EQ(prompter.messages()[0], "There are data files existing for portfolio no  7\nDo you want to overwrite this data ?");
+    EXPECT_EQ(prompter.messages()[0], "There are data files existing for portfolio no  7\nDo you want to overwrite this data ?"
+                                      "\n\nPortfolio 7's files below are replaced by portfolio 3's, or deleted where "
+                                      "portfolio 3 has no such file:\n"
+                                          + QDir::toNativeSeparators(path("DORI7.EQY")) + "\n"
+                                          + QDir::toNativeSeparators(path("DORI7.ADJ")));
     EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);  // Enter keeps the data
     EXPECT_EQ(dir.read("DORI7.EQY"), "old target");
 
@@ -464,4 +471,171 @@ TEST_F(Duplicate, AFolderInATargetsPlaceIsRefusedNamedAndNothingChanges)
     EXPECT_EQ(dir.read("PFHEAD.JUV"), reg);
     EXPECT_EQ(dir.read("JUV.ini"), juv);
     EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// A slot whose name was removed with its files kept: Duplicate into it asked about and removed
+// only the six record files and the log, so that its bank accounts list and ledgers, where the
+// source lacked them, counted as the copy's (an account of the former portfolio in the copy's
+// valuation), and its holder numbers stayed the copy's. Every file of the slot that the program
+// reads as that portfolio's is named in the question and goes, replaced by the source's or
+// deleted; where one bank list serves every portfolio, the slot's own list and ledgers are no
+// portfolio's files and stay, as its deletion leaves them. With bank accounts out of use a
+// portfolio's own list still counts in its valuation: it is copied all the same.
+TEST_F(Duplicate, EveryFileOfTheSlotIsNamedAndReplacedOrDeleted)
+{
+    const struct {
+        const char* what;
+        bool bankOn, limitBanks;
+    } cases[] = {{"a list per portfolio", true, false},
+                 {"a list per portfolio, bank accounts out of use", false, false},
+                 {"one shared list", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeRegister({{3, "Growth"}, {4, "Other"}}, 12, {{3, -10}});
+        for (const char* name : {"DORI7.EQY", "dori7.eqy", "DORI7.BNK", "Bank7.b1", "Bank7.b2", "Bank7.B15", "DORI7.SRN",
+                                 "hin7.DAT", "Bank7.Dat", "Bank3.Dat", "BankList.Dat", "Bank17.b1"})
+            dir.write(name, QByteArray("former ") + name);
+        QFile::remove(path("Bank7.b3"));
+        ASSERT_TRUE(QFile::link(path("nothing"), path("Bank7.b3")));  // a link that names nothing
+        dir.write("DORI3.BNK", "source banks");
+        dir.write("Bank3.b1", "source ledger 1");
+        dir.write("Bank3.b40", "source ledger 40");  // beyond the 10 accounts set: counted once raised
+        dir.write("HIN3.dat", "source holders");
+        app.settings.BankON = c.bankOn;
+        app.settings.LimitBanks = c.limitBanks;
+        app.settings.Banks = 10;
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+        ASSERT_TRUE(DuplicatePortfolio(app, "7"));
+        EXPECT_EQ(prompter.messages().last(), "Portfolio Duplicated");
+
+        // Named: the first five in the text, each in the detail.
+        QStringList named{"DORI7.EQY", "dori7.eqy", "DORI7.SRN", "hin7.DAT"};
+        if (!c.limitBanks)
+            named = QStringList{"DORI7.EQY", "dori7.eqy", "DORI7.BNK", "Bank7.b1", "Bank7.b2", "Bank7.b3", "Bank7.B15",
+                                "DORI7.SRN", "hin7.DAT"};
+        const auto& ask = prompter.shown[0];
+        QStringList paths;
+        for (const QString& name : named)
+            paths << QDir::toNativeSeparators(path(name));
+        EXPECT_EQ(ask.buttons, MsgButtons::YesNoDefaultNo);
+        if (c.limitBanks) {
+            EXPECT_TRUE(ask.text.endsWith("has no such file:\n" + paths.join("\n"))) << ask.text.toStdString();
+            EXPECT_TRUE(ask.detail.isEmpty());
+        } else {
+            EXPECT_TRUE(ask.text.endsWith("has no such file:\n" + paths.mid(0, 5).join("\n")
+                                          + "\nand 4 more (9 in all, listed in the details)"))
+                << ask.text.toStdString();
+            EXPECT_EQ(ask.detail, paths.join("\n"));
+        }
+
+        // The slot holds the source's files and nothing of the former portfolio's, under any
+        // name.
+        EXPECT_EQ(dir.read("DORI7.EQY"), "source EQY");
+        for (const char* gone : {"dori7.eqy", "DORI7.SRN", "hin7.DAT"})
+            EXPECT_FALSE(has(gone)) << gone;
+        EXPECT_FALSE(has("HIN7.dat"));  // the holder numbers are not copied
+        EXPECT_EQ(QFileInfo(path("Bank7.b3")).isSymLink(), c.limitBanks);
+        if (c.limitBanks) {
+            for (const char* kept : {"DORI7.BNK", "Bank7.b1", "Bank7.b2", "Bank7.B15"})
+                EXPECT_EQ(dir.read(kept), QByteArray("former ") + kept) << kept;
+            EXPECT_FALSE(has("Bank7.b40"));
+        } else {
+            EXPECT_EQ(dir.read("DORI7.BNK"), "source banks");
+            EXPECT_EQ(dir.read("Bank7.b1"), "source ledger 1");
+            EXPECT_EQ(dir.read("Bank7.b40"), "source ledger 40");
+            for (const char* gone : {"Bank7.b2", "Bank7.B15"})
+                EXPECT_FALSE(has(gone)) << gone;
+        }
+        // The shared list's ledgers and other portfolios' files are none of the slot's.
+        for (const char* kept : {"Bank7.Dat", "Bank3.Dat", "BankList.Dat", "Bank17.b1"})
+            EXPECT_EQ(dir.read(kept), QByteArray("former ") + kept) << kept;
+        EXPECT_TRUE(leftovers().isEmpty());
+
+        for (const QString& name : QDir(dir.path()).entryList({"DORI7.*", "Bank7.*", "HIN7.*"}, QDir::Files | QDir::System))
+            QFile::remove(path(name));
+        QFile::remove(path("Bank7.b3"));
+    }
+}
+
+// Many ledgers in the slot: the question names the first five and counts the rest, every path
+// whole in its detail, so that its box fits the screen.
+TEST_F(Duplicate, TheQuestionOfManyFilesNamesTheFirstFewAndCountsTheRest)
+{
+    for (int k = 1; k <= 200; ++k)
+        dir.write(QStringLiteral("Bank7.b%1").arg(k), "former");
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_FALSE(DuplicatePortfolio(app, "7"));
+    const auto& ask = prompter.shown[0];
+    EXPECT_EQ(ask.text.count('\n') + 1, 10);  // the question's 4 lines (one blank), 5 paths and the count
+    EXPECT_TRUE(ask.text.endsWith("\nand 195 more (200 in all, listed in the details)")) << ask.text.toStdString();
+    EXPECT_EQ(ask.detail.split('\n').size(), 200);
+    EXPECT_TRUE(ask.detail.endsWith(QDir::toNativeSeparators(path("Bank7.b200"))));
+    EXPECT_TRUE(has("Bank7.b200"));
+}
+
+// Stopped or failed at any step of a duplicate into a slot whose bank files and holder numbers
+// were kept: once the next start has run the slot is as it was, or the source's whole with none
+// of the former portfolio's files.
+TEST_F(Duplicate, StoppedOrFailedAtAnyStepTheSlotIsAsItWasOrTheSourcesWhole)
+{
+    app.settings.BankON = true;
+    app.settings.Banks = 10;
+    dir.write("DORI3.BNK", "source banks");
+    dir.write("Bank3.b1", "source ledger 1");
+    const QByteArray juv = dir.read("JUV.ini"), reg = dir.read("PFHEAD.JUV");
+    const QStringList former{"DORI7.EQY", "DORI7.BNK", "Bank7.b1", "Bank7.b2", "DORI7.SRN", "HIN7.dat"};
+    auto formerTarget = [&] {
+        for (const QString& name : QDir(dir.path()).entryList({"DORI7.*", "Bank7.*"}, QDir::Files))
+            QFile::remove(path(name));
+        for (const QString& name : former)
+            dir.write(name, "former " + name.toLatin1());
+        dir.write("JUV.ini", juv);
+        dir.write("PFHEAD.JUV", reg);
+    };
+    auto slotIs = [&](bool made) {
+        if (!made) {
+            EXPECT_EQ(QDir(dir.path()).entryList({"DORI7.*", "Bank7.*", "HIN7.*"}, QDir::Files).size(), former.size());
+            for (const QString& name : former)
+                EXPECT_EQ(dir.read(name), "former " + name.toLatin1()) << name.toStdString();
+            EXPECT_EQ(readRegister()[6].PortName.trimmed(), "");
+            return;
+        }
+        for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT"})
+            EXPECT_EQ(dir.read(QStringLiteral("DORI7.%1").arg(ext)), QByteArray("source ") + ext) << ext;
+        EXPECT_EQ(dir.read("DORI7.BNK"), "source banks");
+        EXPECT_EQ(dir.read("Bank7.b1"), "source ledger 1");
+        for (const char* gone : {"Bank7.b2", "DORI7.SRN", "HIN7.dat"})
+            EXPECT_FALSE(has(gone)) << gone;
+        EXPECT_EQ(readRegister()[6].PortName.trimmed(), "Growth (COPY)");
+    };
+    formerTarget();
+    const QStringList steps = IoSteps::recorded([this] { ASSERT_TRUE(DuplicatePortfolio(app, "7")); });
+    ASSERT_EQ(prompter.messages().last(), "Portfolio Duplicated");
+    slotIs(true);
+    ASSERT_EQ(steps.count("remove"), 3);  // the ledger and the holder numbers the source lacks
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        {
+            SCOPED_TRACE("stop");
+            formerTarget();
+            ASSERT_TRUE(diesAt("", n, [this] { (void)DuplicatePortfolio(app, "7"); }));
+            EXPECT_NE(files::recoverCommit(app.settings.DataPath, {}).outcome, files::CommitRecovery::Outcome::Failed);
+            slotIs(has("DORI7.OPT"));
+        }
+        {
+            SCOPED_TRACE("fault");
+            formerTarget();
+            prompter.clear();
+            {
+                IoSteps fail(n);
+                EXPECT_TRUE(DuplicatePortfolio(app, "7"));
+            }
+            (void)files::recoverCommit(app.settings.DataPath, {});
+            const bool done = prompter.messages().contains("Portfolio Duplicated");
+            EXPECT_EQ(done, IoSteps::changeStands(steps[n - 1]));
+            slotIs(done);
+        }
+        EXPECT_TRUE(leftovers().isEmpty());
+    }
 }

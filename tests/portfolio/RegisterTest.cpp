@@ -152,7 +152,7 @@ TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
     writeRegister({{3, "Three"}, {7, "Growth"}, {17, "Other"}});
     for (const char* f : {"DORI7.EQY", "DORI7.DIV", "DORI7.PRO", "DORI7.DEP", "DORI7.OPT", "DORI7.ADJ",
                           "DORI7.BNK", "Bank7.b1", "Bank7.b12", "Bank7.dat", "Bank17.b1", "DORI17.EQY",
-                          "BankList.Dat"})
+                          "BankList.Dat", "DORI7.SRN", "HIN7.dat", "HIN17.dat"})
         dir.write(f, "x");
     app.settings.LimitBanks = false;
     PortfolioList list(app);
@@ -172,17 +172,21 @@ TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
     list.nameEdited(7, " ");
     const QString dp = app.settings.DataPath;
     ASSERT_EQ(prompter.messages().size(), 2);
-    EXPECT_EQ(prompter.messages()[1], "Delete \n" + dp + "DORI7.EQY\n" + dp + "DORI7.DIV\n" + dp + "DORI7.PRO\n"
-                                          + dp + "DORI7.DEP\n" + dp + "DORI7.OPT\n" + dp + "DORI7.BNK\n" + dp
-                                          + "DORI7.ADJ");
+    // The seven files always named are listed; the ledgers and the holder numbers are counted,
+    // all eleven in the detail.
+    const QString always = dp + "DORI7.EQY\n" + dp + "DORI7.DIV\n" + dp + "DORI7.PRO\n" + dp + "DORI7.DEP\n" + dp
+        + "DORI7.OPT\n" + dp + "DORI7.BNK\n" + dp + "DORI7.ADJ";
+    EXPECT_EQ(prompter.shown[1].text, "Delete \n" + always + "\nand 4 more (11 in all, listed in the details)");
+    EXPECT_EQ(prompter.shown[1].detail,
+              always + "\n" + dp + "Bank7.b1\n" + dp + "Bank7.b12\n" + dp + "DORI7.SRN\n" + dp + "HIN7.dat");
     // Enter keeps the files: each Yes must be pressed.
     EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
     EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::YesNoDefaultNo);
     for (const char* f : {"DORI7.EQY", "DORI7.DIV", "DORI7.PRO", "DORI7.DEP", "DORI7.OPT", "DORI7.ADJ",
-                          "DORI7.BNK", "Bank7.b1", "Bank7.b12"})
+                          "DORI7.BNK", "Bank7.b1", "Bank7.b12", "DORI7.SRN", "HIN7.dat"})
         EXPECT_FALSE(has(f)) << f;
     // The ledger of account 7 of the shared list, and other portfolios' files, stay.
-    for (const char* f : {"Bank7.dat", "Bank17.b1", "DORI17.EQY", "BankList.Dat"})
+    for (const char* f : {"Bank7.dat", "Bank17.b1", "DORI17.EQY", "BankList.Dat", "HIN17.dat"})
         EXPECT_TRUE(has(f)) << f;
     EXPECT_EQ(list.highlighted(), 3);
     EXPECT_FALSE(list.hasEqy(7));
