@@ -118,8 +118,10 @@ QuestionTableDialog::QuestionTableDialog(QuestionTable& table, const QString& ti
             } else {
                 QLabel* label = cellLabel(text, widths[size_t(c)], body);
                 grid->addWidget(label, r, c);
-                if (c >= firstLive)
+                if (c >= firstLive) {
+                    label->setIndent(fontMetrics().horizontalAdvance(QLatin1Char(' ')));  // apart from the box
                     live_[size_t(r)].push_back({c, label});
+                }
             }
         }
     }
