@@ -122,8 +122,10 @@ Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found);
 std::vector<const EarlierDepositPosting*> TiedBySearchAlone(const std::vector<EarlierDepositPosting>& found);
 
 // What answers just kept booked apart from the turning: of an entry answered as posted to an
-// account, the part that came from no bank (below 0: went to none); of a balance carried
-// forward, what the deposit keeps below what it carries beyond that.
+// account, the part that came from no bank (below 0: went to none), and of a balance carried
+// forward, what the deposit keeps below what it carries beyond that (interest a bank holds);
+// of a balance carried forward answered as posted to none, what the deposit holds beyond it
+// (below 0: short of it), through no bank.
 struct BookedApart {
     DepRecord record;  // as asked about
     Money noBank;
