@@ -9,6 +9,7 @@
 #include "support/Stops.h"
 #include "support/PortfolioFixture.h"
 #include <cstring>
+#include <functional>
 
 using namespace vemo;
 
@@ -39,6 +40,39 @@ protected:
     QStringList leftovers() const
     {
         return QDir(dir.path()).entryList({"~*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+    // Duplicate into slot 7 stopped at each of `steps`, then failed there: after the start's
+    // recovery, or the failure told, the slot is as `formerTarget` laid it or the copy whole
+    // (`slotIs`), and `untouched` holds.
+    void eachStepStoppedOrFailed(const QStringList& steps, const std::function<void()>& formerTarget,
+                                 const std::function<void(bool)>& slotIs, const std::function<void()>& untouched)
+    {
+        for (int n = 1; n <= steps.size(); ++n) {
+            SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+            {
+                SCOPED_TRACE("stop");
+                formerTarget();
+                ASSERT_TRUE(diesAt("", n, [this] { (void)DuplicatePortfolio(app, "7"); }));
+                EXPECT_NE(files::recoverCommit(app.settings.DataPath, {}).outcome, files::CommitRecovery::Outcome::Failed);
+                untouched();
+                slotIs(QFile::exists(path("DORI7.OPT")));
+            }
+            {
+                SCOPED_TRACE("fault");
+                formerTarget();
+                prompter.clear();
+                {
+                    IoSteps fail(n);
+                    EXPECT_TRUE(DuplicatePortfolio(app, "7"));
+                }
+                (void)files::recoverCommit(app.settings.DataPath, {});
+                const bool done = prompter.messages().contains("Portfolio Duplicated");
+                EXPECT_EQ(done, IoSteps::changeStands(steps[n - 1]));
+                untouched();
+                slotIs(done);
+            }
+            EXPECT_TRUE(leftovers().isEmpty());
+        }
     }
 };
 
@@ -423,31 +457,7 @@ TEST_F(Duplicate, ALinkInATargetsPlaceIsReplacedByTheCopyAndWhatItNamesStays)
     EXPECT_EQ(dir.read("DORI7.OPT"), "source OPT");
     EXPECT_TRUE(leftovers().isEmpty());
     ASSERT_EQ(steps.count("keep"), 6);  // each link kept by a second name at its turn, the register and JUV.ini
-    for (int n = 1; n <= steps.size(); ++n) {
-        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-        {
-            SCOPED_TRACE("stop");
-            formerTarget();
-            ASSERT_TRUE(diesAt("", n, [this] { (void)DuplicatePortfolio(app, "7"); }));
-            EXPECT_NE(files::recoverCommit(app.settings.DataPath, {}).outcome, files::CommitRecovery::Outcome::Failed);
-            untouched();
-            slotIs(has("DORI7.OPT"));
-        }
-        {
-            SCOPED_TRACE("fault");
-            formerTarget();
-            prompter.clear();
-            {
-                IoSteps fail(n);
-                EXPECT_TRUE(DuplicatePortfolio(app, "7"));
-            }
-            (void)files::recoverCommit(app.settings.DataPath, {});
-            const bool done = prompter.messages().contains("Portfolio Duplicated");
-            EXPECT_EQ(done, IoSteps::changeStands(steps[n - 1]));
-            untouched();
-            slotIs(done);
-        }
-    }
+    eachStepStoppedOrFailed(steps, formerTarget, slotIs, untouched);
 }
 
 // A folder in the place of one of the target's files was told as a device error. The duplicate
@@ -614,28 +624,5 @@ TEST_F(Duplicate, StoppedOrFailedAtAnyStepTheSlotIsAsItWasOrTheSourcesWhole)
     ASSERT_EQ(prompter.messages().last(), "Portfolio Duplicated");
     slotIs(true);
     ASSERT_EQ(steps.count("remove"), 3);  // the ledger and the holder numbers the source lacks
-    for (int n = 1; n <= steps.size(); ++n) {
-        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
-        {
-            SCOPED_TRACE("stop");
-            formerTarget();
-            ASSERT_TRUE(diesAt("", n, [this] { (void)DuplicatePortfolio(app, "7"); }));
-            EXPECT_NE(files::recoverCommit(app.settings.DataPath, {}).outcome, files::CommitRecovery::Outcome::Failed);
-            slotIs(has("DORI7.OPT"));
-        }
-        {
-            SCOPED_TRACE("fault");
-            formerTarget();
-            prompter.clear();
-            {
-                IoSteps fail(n);
-                EXPECT_TRUE(DuplicatePortfolio(app, "7"));
-            }
-            (void)files::recoverCommit(app.settings.DataPath, {});
-            const bool done = prompter.messages().contains("Portfolio Duplicated");
-            EXPECT_EQ(done, IoSteps::changeStands(steps[n - 1]));
-            slotIs(done);
-        }
-        EXPECT_TRUE(leftovers().isEmpty());
-    }
+    eachStepStoppedOrFailed(steps, formerTarget, slotIs, [] {});
 }

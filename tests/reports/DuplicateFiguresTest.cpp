@@ -161,20 +161,7 @@ TEST_F(DuplicateFigures, ACopyOverASlotsEarlierDepositsOnASharedListLeftTheirPos
 {
     app.settings.LimitBanks = true;
     const QByteArray former = earlierDep("TD1", "20040115", "C", "Term", "10000");
-    const struct {
-        const char* name;
-        QByteArray ledger;
-        std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows;
-        bool made;
-    } shapes[] = {
-        {"its line kept", earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"),
-         {}, true},
-        {"its line folded, Cancel at the question", earlierLine("20040630", "BALANCE Fwd", "0", "30000"), {std::nullopt},
-         false},
-        {"its line folded, answered", earlierLine("20040630", "BALANCE Fwd", "0", "30000"),
-         {ScriptedPrompter::TableAnswers{{0, {"1"}}}}, true},
-    };
-    for (const auto& shape : shapes) {
+    for (const auto& shape : vemo::testing::sharedListShapes()) {
         SCOPED_TRACE(shape.name);
         writeRegister({{3, QStringLiteral("Family")}});
         emptySlot();

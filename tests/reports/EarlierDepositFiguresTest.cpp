@@ -1061,20 +1061,7 @@ TEST_F(EarlierDepositFigures, ADeletedPortfoliosPostingsOnASharedListCountedForE
         ReadBankLedger(path("Bank1.Dat"), lines);
         return FormatMoney(LedgerBalance(lines), QStringLiteral("0.00"));
     };
-    const struct {
-        const char* name;
-        QByteArray ledger;
-        std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows;
-        bool deleted;
-    } shapes[] = {
-        {"its line kept", earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"),
-         {}, true},
-        {"its line folded, Cancel at the question", earlierLine("20040630", "BALANCE Fwd", "0", "30000"), {std::nullopt},
-         false},
-        {"its line folded, answered", earlierLine("20040630", "BALANCE Fwd", "0", "30000"),
-         {ScriptedPrompter::TableAnswers{{0, {"1"}}}}, true},
-    };
-    for (const auto& shape : shapes) {
+    for (const auto& shape : vemo::testing::sharedListShapes()) {
         SCOPED_TRACE(shape.name);
         writeRegister({{3, QStringLiteral("Family")}, {5, QStringLiteral("Other")}});
         vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD1", "20040115", "C", "Term", "10000"));
@@ -1087,9 +1074,9 @@ TEST_F(EarlierDepositFigures, ADeletedPortfoliosPostingsOnASharedListCountedForE
         prompter.tables = shape.windows;
         list.nameEdited(5, QString());
         EXPECT_EQ(prompter.tablesShown.size(), shape.windows.size());
-        EXPECT_EQ(QFile::exists(path("DORI5.DEP")), !shape.deleted);
+        EXPECT_EQ(QFile::exists(path("DORI5.DEP")), !shape.made);
         // Deleted: as this version's own entry's portfolio deleted leaves it, 20,000 - 10,000.
-        EXPECT_EQ(shared(), shape.deleted ? "10000.00" : "30000.00");
+        EXPECT_EQ(shared(), shape.made ? "10000.00" : "30000.00");
     }
 }
 

@@ -3,9 +3,13 @@
 // knew, its blanks where this version keeps the account and the posting mark, and a ledger
 // posting as its bank rule made it.
 #include "support/RecordFixtures.h"
+#include "support/ScriptedPrompter.h"
 #include "core/Format.h"
 #include <QByteArray>
 #include <QFile>
+#include <deque>
+#include <optional>
+#include <vector>
 
 namespace vemo::testing {
 
@@ -38,6 +42,27 @@ inline void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
+}
+
+// Portfolio files deleted or replaced where one bank list serves every portfolio: an earlier
+// version's TD1, 10,000 placed from account 1 on 15/01/2004 (20,000 paid in before), its line
+// kept or folded into a Balance Forward of 30,000; the windows of questions each change meets,
+// and whether the change is made.
+struct SharedListShape {
+    const char* name;
+    QByteArray ledger;
+    std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows;
+    bool made;
+};
+inline std::vector<SharedListShape> sharedListShapes()
+{
+    const QByteArray folded = earlierLine("20040630", "BALANCE Fwd", "0", "30000");
+    return {
+        {"its line kept", earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  ", "0", "10000"),
+         {}, true},
+        {"its line folded, Cancel at the question", folded, {std::nullopt}, false},
+        {"its line folded, answered", folded, {ScriptedPrompter::TableAnswers{{0, {"1"}}}}, true},
+    };
 }
 
 } // namespace vemo::testing
