@@ -28,53 +28,6 @@ namespace {
 const QString DupTitle = QStringLiteral("Duplicate Portfolio");
 const QString DupAskTitle = QStringLiteral("Duplicate");
 
-// The most accounts a bank accounts list holds: the ledgers a portfolio's number may name.
-constexpr int MostBankAccounts = 200;
-
-// A file of the target slot, or a link at its name whatever the link names (nothing, a
-// folder): the link is one of the slot's names, and goes with them.
-bool TargetNameTaken(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(files::resolve(path)).constData(), &st) == 0
-        && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
-}
-
-// Every name of portfolio m's files that the program reads as that portfolio's and that is
-// taken (TargetNameTaken): its record files and adjustment log, its bank accounts list and
-// ledgers where each portfolio has its own, its holder reference and identification numbers;
-// and any other name of each in another letter case. Full paths, as the names stand; the data
-// folder is read once for them all.
-QStringList SlotNamesTaken(const QString& dp, int m, bool ownBanks)
-{
-    QStringList names;
-    for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ"})
-        names << portfolioFileName(m, QLatin1String(ext));
-    if (ownBanks) {
-        names << portfolioFileName(m, QStringLiteral("BNK"));
-        for (int k = 1; k <= MostBankAccounts; ++k)
-            names << QStringLiteral("Bank%1.b%2").arg(m).arg(k);
-    }
-    names << portfolioFileName(m, QStringLiteral("SRN")) << QStringLiteral("HIN%1.dat").arg(m);
-    QStringList out;
-    auto add = [&out](const QString& path) {
-        const QString p = files::resolve(path);
-        if (!out.contains(p, Qt::CaseSensitive))
-            out << p;
-    };
-    for (const QString& name : std::as_const(names)) {
-        if (TargetNameTaken(dataFile(dp, name)))
-            add(dataFile(dp, name));
-        for (const QString& twin : MatchFiles(dataFile(dp, name)))
-            add(twin);
-    }
-    // Ledgers of any other number too, as the deletion of the portfolio's files takes them.
-    if (ownBanks)
-        for (const QString& ledger : PortfolioBankLedgers(dp, m))
-            add(ledger);
-    return out;
-}
-
 // The copy's deposit entries where one bank list serves every portfolio: the source's entries
 // posted there, or perhaps posted, by an earlier version's rule stay the source's postings, and
 // the copy's are marked as posted to no bank account, so that neither a search nor a turning
@@ -146,7 +99,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     const bool ownBanks = !app.settings.LimitBanks;
     // Every file of the slot goes, replaced by the source's or deleted: none of the portfolio
     // it held stays to count as the copy's. The question names each.
-    const QStringList targetsFound = SlotNamesTaken(dp, m, ownBanks);
+    const QStringList targetsFound = PortfolioNamesTaken(dp, m, ownBanks);
     if (!targetsFound.isEmpty()) {
         QStringList shown;
         for (const QString& t : targetsFound)

@@ -39,6 +39,57 @@ QStringList PortfolioBankLedgers(const QString& dataPath, int n)
     return out;
 }
 
+namespace {
+
+// The most accounts a bank accounts list holds: the ledgers a portfolio's number may name.
+constexpr int MostBankAccounts = 200;
+
+// A file of the target slot, or a link at its name whatever the link names (nothing, a
+// folder): the link is one of the slot's names, and goes with them.
+bool TargetNameTaken(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(files::resolve(path)).constData(), &st) == 0
+        && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+}
+
+} // namespace
+
+// Every name of portfolio m's files that the program reads as that portfolio's and that is
+// taken (TargetNameTaken): its record files and adjustment log, its bank accounts list and
+// ledgers where each portfolio has its own, its holder reference and identification numbers;
+// and any other name of each in another letter case. Full paths, as the names stand; the data
+// folder is read once for them all.
+QStringList PortfolioNamesTaken(const QString& dp, int m, bool ownBanks)
+{
+    QStringList names;
+    for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ"})
+        names << portfolioFileName(m, QLatin1String(ext));
+    if (ownBanks) {
+        names << portfolioFileName(m, QStringLiteral("BNK"));
+        for (int k = 1; k <= MostBankAccounts; ++k)
+            names << QStringLiteral("Bank%1.b%2").arg(m).arg(k);
+    }
+    names << portfolioFileName(m, QStringLiteral("SRN")) << QStringLiteral("HIN%1.dat").arg(m);
+    QStringList out;
+    auto add = [&out](const QString& path) {
+        const QString p = files::resolve(path);
+        if (!out.contains(p, Qt::CaseSensitive))
+            out << p;
+    };
+    for (const QString& name : std::as_const(names)) {
+        if (TargetNameTaken(dataFile(dp, name)))
+            add(dataFile(dp, name));
+        for (const QString& twin : MatchFiles(dataFile(dp, name)))
+            add(twin);
+    }
+    // Ledgers of any other number too, as the deletion of the portfolio's files takes them.
+    if (ownBanks)
+        for (const QString& ledger : PortfolioBankLedgers(dp, m))
+            add(ledger);
+    return out;
+}
+
 bool OrdinaryFileAt(const QString& path)
 {
     struct stat st {};

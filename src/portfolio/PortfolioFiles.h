@@ -23,6 +23,13 @@ QStringList PortfolioBankLedgers(const QString& dataPath, int n);
 // link there names is the file it names, and stays when the link goes.
 bool OrdinaryFileAt(const QString& path);
 
+// Every name of portfolio `n`'s files that the program reads as that portfolio's and that is
+// taken by a file or a link (whatever the link names): its record files and adjustment log, its
+// bank accounts list and ledgers where each portfolio has its own (`ownBanks`), its holder
+// reference and identification numbers; and any other name of each in another letter case.
+// Full paths, as the names stand.
+QStringList PortfolioNamesTaken(const QString& dataPath, int n, bool ownBanks);
+
 // The numbers (1 to `maxNumber`) of the portfolios that have a file DORI<n>.<ext> in the data
 // folder, whatever the letter case of its name.
 QList<int> PortfoliosWithFile(const QString& dataPath, const QString& ext, int maxNumber);

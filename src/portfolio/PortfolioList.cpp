@@ -191,13 +191,15 @@ void PortfolioList::nameEdited(int row, const QString& text)
         std::optional<files::FolderIndex> dataFolder;
         if (first) {
             dataFolder.emplace(dp);
-            // The portfolio's ledgers and its holder numbers, where it has them: none stays to
-            // count as the next portfolio's of this number, and each is named.
-            if (!limit)
-                paths << PortfolioBankLedgers(dp, row);
-            for (const QString& nm : {portfolioFileName(row, QStringLiteral("SRN")), QStringLiteral("HIN%1.dat").arg(row)})
-                if (FileExists(dataFile(dp, nm)))
-                    paths << files::resolve(dataFile(dp, nm));
+            // The portfolio's ledgers and its holder numbers, where it has them, any name of its
+            // files in another letter case and a link to nothing in a file's place: none stays
+            // to count as the next portfolio's of this number, and each is named.
+            QStringList named;
+            for (const QString& p : std::as_const(paths))
+                named << files::resolve(p);
+            for (const QString& p : PortfolioNamesTaken(dp, row, !limit))
+                if (!named.contains(p, Qt::CaseSensitive))
+                    paths << p;
         }
         // The paths always named are shown, shortened in the middle when long; any more are
         // counted; every one is whole in the detail.

@@ -9,6 +9,7 @@
 #include "support/GoldenCsv.h"
 #include "support/IoFaults.h"
 #include "support/PortfolioFixture.h"
+#include "support/TempDir.h"
 #include "support/Stops.h"
 
 using namespace vemo;
@@ -202,6 +203,30 @@ TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
     list.nameEdited(1, "First");
     list.nameEdited(1, "");
     EXPECT_EQ(list.highlighted(), 3);
+}
+
+// The deletion of a portfolio's files left a second name of one of them in another letter case
+// (a stale BANK7.B1 beside Bank7.b1) and a link to nothing in a file's place: the next portfolio
+// of that number took them for its own. Each is named and goes; a file a link names stays.
+TEST_F(Register, RemovingANameLeftItsFilesUnderOtherNamesAndItsDeadLinks)
+{
+    writeRegister({{3, "Three"}, {7, "Growth"}});
+    for (const char* f : {"DORI7.EQY", "dori7.eqy", "DORI7.DIV", "Bank7.b1", "BANK7.B1", "dori7.opt"})
+        dir.write(f, "x");
+    TestFolder outside;
+    outside.write("kept.txt", "kept");
+    ASSERT_TRUE(QFile::link(outside.file("kept.txt"), path("DORI7.SRN")));
+    ASSERT_TRUE(QFile::link(outside.file("gone.txt"), path("HIN7.dat")));
+    app.settings.LimitBanks = false;
+    PortfolioList list(app);
+    list.load();
+    prompter.clear();
+    list.nameEdited(7, "");
+    ASSERT_EQ(prompter.messages().size(), 2);
+    for (const char* f : {"dori7.eqy", "Bank7.b1", "BANK7.B1", "DORI7.SRN", "HIN7.dat"})
+        EXPECT_TRUE(prompter.shown[1].detail.contains(QString::fromLatin1(f))) << f;
+    EXPECT_EQ(QDir(dir.path()).entryList({"*7.*"}, QDir::AllEntries | QDir::System | QDir::Hidden), QStringList());
+    EXPECT_EQ(outside.read("kept.txt"), "kept");
 }
 
 // Removing a portfolio's name and answering Yes deleted its files one by one, failures ignored:
