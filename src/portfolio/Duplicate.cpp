@@ -8,6 +8,7 @@
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/Ini.h"
+#include "core/ListMessage.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
 #include <QDir>
@@ -82,25 +83,6 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         if (TargetNameTaken(t))
             targetsFound << t;
     }
-    if (!targetsFound.isEmpty()
-        && !app.prompter->askToDiscard(QStringLiteral("There are data files existing for portfolio no ")
-                                           + NumText(m) + QStringLiteral("\nDo you want to overwrite this data ?"),
-                                       DupAskTitle))
-        return false;
-
-    if (!app.prompter->askYesNo(pf.PFName + QStringLiteral("  (") + pf.PFNum + QStringLiteral(") \nMake duplicate copy in portfolio ")
-                                    + NumText(m) + QStringLiteral("\n\nIs this correct ?"),
-                                DupAskTitle))
-        return true;
-
-    if (app.shell)
-        app.shell->setBusy(true);
-    auto done = [&] {
-        if (app.shell)
-            app.shell->setBusy(false);
-        return true;
-    };
-
     // What is copied: the source files that exist, onto the target's names.
     struct Copy {
         QString from, to;
@@ -124,6 +106,36 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
             for (int k = 1; k <= banks; ++k)
                 add(QStringLiteral("Bank%1.b%2").arg(n).arg(k), QStringLiteral("Bank%1.b%2").arg(m).arg(k));
     }
+
+    // The slot is filled from the source's files: a link in a target's place is replaced by
+    // name, never written through (it may name another portfolio's file), and the question names it.
+    QStringList places = targetsFound;
+    for (const Copy& c : plan)
+        if (!places.contains(c.to, Qt::CaseInsensitive))
+            places << c.to;
+    const QStringList links = LinksInPlaces(places);
+    if (!targetsFound.isEmpty() || !links.isEmpty()) {
+        const ListMessage note = LinksReplacedNote(links);
+        const QString question = QStringLiteral("There are data files existing for portfolio no ") + NumText(m)
+            + QStringLiteral("\nDo you want to overwrite this data ?") + note.text;
+        if (app.prompter->detailedMessage(question, note.detail, DupAskTitle, MsgButtons::YesNoDefaultNo,
+                                          MsgIcon::Question)
+            != MsgAnswer::Yes)
+            return false;
+    }
+
+    if (!app.prompter->askYesNo(pf.PFName + QStringLiteral("  (") + pf.PFNum + QStringLiteral(") \nMake duplicate copy in portfolio ")
+                                    + NumText(m) + QStringLiteral("\n\nIs this correct ?"),
+                                DupAskTitle))
+        return true;
+
+    if (app.shell)
+        app.shell->setBusy(true);
+    auto done = [&] {
+        if (app.shell)
+            app.shell->setBusy(false);
+        return true;
+    };
 
     // A failure changes no file.
     auto fail = [&](const QString& what, const FileError& e) {
@@ -152,7 +164,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         FileError e;
         const QByteArray bytes = files::readAll(c.from, &e);
         if (!e)
-            e = staged.stage(files::resolve(c.to), bytes);
+            e = staged.stage(files::resolve(c.to), bytes, files::AtLink::Replace);
         if (e.number == FileErr::NotAFile) {
             ShowChangeFailed(*app.prompter,
                              QStringLiteral("The portfolio was not duplicated: %1 is not a file (a folder or something else "
