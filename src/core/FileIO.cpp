@@ -693,6 +693,22 @@ FileError replace(const QString& tmp, const QString& target)
 
 } // namespace
 
+namespace {
+// Where a save of `path` writes, with the refusals of every whole-file writer: a file of a change
+// this process left unfinished (by the name given or by what a kept link names), and a place
+// savePlace refuses.
+QString placeToSave(const QString& path, AtLink atLink, FileError* err)
+{
+    const QString given = resolve(path);
+    if ((*err = pendingRefusal(given)))
+        return {};
+    const QString place = savePlace(given, atLink, err);
+    if (!*err && place != given)
+        *err = pendingRefusal(place);
+    return *err ? QString() : place;
+}
+} // namespace
+
 AtomicFile::AtomicFile(const QString& path, AtLink atLink) : target_(resolve(path)), atLink_(atLink) {}
 
 AtomicFile::~AtomicFile()
@@ -706,10 +722,8 @@ AtomicFile::~AtomicFile()
 
 FileError AtomicFile::open()
 {
-    if ((error_ = pendingRefusal(target_)))
-        return error_;
-    const QString place = savePlace(target_, atLink_, &error_);
-    if (error_ || (place != target_ && (error_ = pendingRefusal(place))))
+    const QString place = placeToSave(target_, atLink_, &error_);
+    if (error_)
         return error_;
     target_ = place;
     fd_ = openTemp(target_, &tmp_, &error_);
@@ -748,21 +762,6 @@ FileError writeAtomic(const QString& path, const QByteArray& data, AtLink atLink
     return f.commit();
 }
 
-namespace {
-// Where a save of `path` writes, with the refusals of every whole-file writer: a file of a change
-// this process left unfinished (by the name given or by what a kept link names), and a place
-// savePlace refuses.
-QString placeToSave(const QString& path, AtLink atLink, FileError* err)
-{
-    const QString given = resolve(path);
-    if ((*err = pendingRefusal(given)))
-        return {};
-    const QString place = savePlace(given, atLink, err);
-    if (!*err && place != given)
-        *err = pendingRefusal(place);
-    return *err ? QString() : place;
-}
-} // namespace
 
 QString makeTemp(const QString& path, FileError* err, AtLink atLink)
 {
@@ -1011,17 +1010,16 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     const QString given = resolve(to);
     if (!QFileInfo::exists(src))
         return errorFor(QFileDevice::OpenError, src, QStringLiteral("rename"));
-    for (const QString& end : {src, given})
-        if (FileError refused = pendingRefusal(end))
-            return refused;
+    if (FileError refused = pendingRefusal(src))
+        return refused;
     FileError refused;
-    const QString dst = savePlace(given, atLink, &refused);
-    if (refused || (dst != given && (refused = pendingRefusal(dst))))
+    const QString dst = placeToSave(given, atLink, &refused);
+    if (refused)
         return refused;
     if (dst != given) {
         // Through the user's link: the file it names is replaced in its own folder, by a copy made
         // there (it may lie on another file system), and the finished file's own name goes.
-        QString tmp = workFileName(dst, QLatin1StringView(".tmp"));
+        const QString tmp = workFileName(dst, QLatin1StringView(".tmp"));
         QByteArray crc;
         qint64 size = 0;
         int e = injected("write");
