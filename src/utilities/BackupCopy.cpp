@@ -323,9 +323,11 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     QHash<QString, QStringList> sameButCase;
     for (const QString& name : names)
         sameButCase[name.toCaseFolded()] << name;
+    // The destinations the copies are to fill, for the question to name the links among them.
     QStringList places;
     for (const QString& name : names)
-        if (sameButCaseRefusal(fromFolder, name, sameButCase.value(name.toCaseFolded())).isEmpty())
+        if (const QString src = source.path(name); sameButCaseRefusal(fromFolder, name, sameButCase.value(name.toCaseFolded())).isEmpty()
+            && brokenLinkRefusal(src).isEmpty() && QFileInfo(src).size() > 0)
             places << dataFile(toFolder, name);
     const ListMessage links = LinksReplacedNote(LinksInPlaces(places));
     const QString question = QStringLiteral("From: \n") + folderForm(fromFolder) + QStringLiteral("\nTo  : \n")
