@@ -79,9 +79,13 @@ function(vemo_test name dir)
   cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+  # FolderListings.cpp counts every listing of a folder the executable makes, by any means; it
+  # stands in for C library functions, so it is compiled alone.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/FolderListings.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/FolderListings.cpp)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${CMAKE_DL_LIBS})
   target_compile_definitions(${name} PRIVATE VEMO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   if(ARG_WIDGETS)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)

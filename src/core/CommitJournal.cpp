@@ -33,8 +33,9 @@ std::mutex pendingMutex;
 std::vector<PendingChange> pendingChanges;
 
 // The forms of the name `path` (as written, and through any link of its folder); with
-// `followLink` those of what a link there names too, which a write in place reaches. A change
-// replaces and removes by name, so its files are named by name alone.
+// `followLink` those of what a link there names too, which a write in place or a save that keeps
+// the link reaches. A change names each of its files as it replaces or removes it: a link
+// replaced by name, or the file a kept link names.
 QStringList fileForms(const QString& path, bool followLink)
 {
     QStringList forms;
@@ -46,10 +47,8 @@ QStringList fileForms(const QString& path, bool followLink)
     add(QDir::cleanPath(fi.absoluteFilePath()));
     if (const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath(); !folder.isEmpty())
         add(dataFile(folder, fi.fileName()));
-    if (followLink && fi.isSymLink()) {
-        add(QDir::cleanPath(QFileInfo(finalTarget(fi.absoluteFilePath())).absoluteFilePath()));
-        add(fi.canonicalFilePath());
-    }
+    if (followLink && fi.isSymLink())
+        add(linkedFile(fi.absoluteFilePath()));
     return forms;
 }
 
@@ -234,8 +233,8 @@ int writeJournalFile(const QString& path, const QByteArray& data)
     return writeFlushed(path, data);
 }
 
-// A journal of an earlier version may name the file a link in one of the folders named (a
-// change then wrote through a link): such a file is allowed too. This version's never does.
+// A journal may name the file a link in one of the folders named leads to (a save that kept the
+// user's link wrote there, through a chain of links too): such a file is allowed too.
 AllowedPlaces::AllowedPlaces(const QStringList& given)
 {
     for (const QString& f : given) {
@@ -243,10 +242,12 @@ AllowedPlaces::AllowedPlaces(const QStringList& given)
         for (const QString& form : {cleanFolder(f), cleanFolder(resolved), QFileInfo(resolved).canonicalFilePath()})
             if (!form.isEmpty() && !folders.contains(form))
                 folders << form;
-        const QFileInfoList links = QDir(resolved).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QFileInfo& fi : links)
-            if (fi.isSymLink())
-                linkedFiles << QDir::cleanPath(QFileInfo(finalTarget(fi.absoluteFilePath())).absoluteFilePath());
+        for (const QString& name : folderEntries(resolved)) {
+            const QString entry = dataFile(cleanFolder(resolved), name);
+            if (QFileInfo(entry).isSymLink())
+                if (const QString named = linkedFile(entry); !named.isEmpty() && !linkedFiles.contains(named))
+                    linkedFiles << named;
+        }
     }
 }
 
@@ -255,7 +256,7 @@ bool AllowedPlaces::holds(const JournalEntry& e) const
     if (folders.contains(e.folder) || linkedFiles.contains(e.targetPath()))
         return true;
     const QString canonical = QFileInfo(e.folder).canonicalFilePath();
-    return !canonical.isEmpty() && folders.contains(canonical);
+    return !canonical.isEmpty() && (folders.contains(canonical) || linkedFiles.contains(dataFile(canonical, e.target)));
 }
 
 std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces& allowed, QString* why)
@@ -446,25 +447,31 @@ FileError StagedFiles::begin(const QString& target)
     return {};
 }
 
-FileError StagedFiles::stage(const QString& path, const QByteArray& data)
+FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink atLink)
 {
-    // Replaced by name: a link there goes with the old content, and what it names is never
-    // written (nor made, for one that names nothing). A folder or the like there is refused.
+    // A link there is kept (the file it names is the change's) or goes with the old content by
+    // name, as `atLink` says. A folder or the like there is refused.
     Entry e;
-    e.target = resolve(path);
-    if (FileError err = notAFileRefusal(e.target))
+    e.via = resolve(path);
+    if (FileError refused = pendingRefusal(e.via))
+        return refused;
+    FileError err;
+    e.target = savePlace(e.via, atLink, &err);
+    if (err)
         return err;
-    if (FileError err = begin(e.target))
+    if ((err = begin(e.target)))
         return err;
     e.existed = standing(e.target);
     e.link = QFileInfo(e.target).isSymLink();
     e.hash = crcText(data);
     e.size = data.size();
-    const auto old = std::find_if(entries_.begin(), entries_.end(), [&e](const Entry& o) { return o.target == e.target; });
+    // The same file staged before, or the same name: a link staged to go, or replaced, is kept
+    // now and what it names written (or the other way round).
+    const auto old = std::find_if(entries_.begin(), entries_.end(),
+                                  [&e](const Entry& o) { return o.target == e.target || o.via == e.via; });
     // A second staging of one file is written beside the first and then takes its name.
-    const bool second = old != entries_.end() && !old->tmp.isEmpty();
+    const bool second = old != entries_.end() && !old->tmp.isEmpty() && old->target == e.target;
     const QString digits = second ? digits_.left(TagDigits) : digits_;
-    FileError err;
     const int fd = openTemp(e.target, &e.tmp, &err, digits);
     if (fd < 0)
         return err;
@@ -481,8 +488,12 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data)
         return err;
     }
     if (old != entries_.end()) {
-        if (!second) {  // a removal staged before: the file is written instead
+        if (!second) {  // a removal staged before, or another file of the same name: this one instead
+            if (!old->tmp.isEmpty())
+                ::unlink(native(old->tmp).constData());
             old->tmp = e.tmp;
+            old->target = e.target;
+            old->via = e.via;
             old->existed = e.existed;
             old->link = e.link;
         }
@@ -502,7 +513,9 @@ FileError StagedFiles::stageRemoval(const QString& path)
     const QString target = resolve(path);
     if (FileError err = notAFileRefusal(target))
         return err;
-    const auto old = std::find_if(entries_.begin(), entries_.end(), [&target](const Entry& o) { return o.target == target; });
+    // The same name staged before: written, or through a link kept there, what it names.
+    const auto old = std::find_if(entries_.begin(), entries_.end(),
+                                  [&target](const Entry& o) { return o.target == target || o.via == target; });
     if (!standing(target)) {
         // Nothing to remove; a file this change was to make is not made.
         if (old != entries_.end()) {
@@ -517,6 +530,7 @@ FileError StagedFiles::stageRemoval(const QString& path)
     const bool link = QFileInfo(target).isSymLink();
     if (old == entries_.end()) {
         Entry e;
+        e.via = target;
         e.target = target;
         e.existed = true;
         e.removal = true;
@@ -527,6 +541,8 @@ FileError StagedFiles::stageRemoval(const QString& path)
     if (!old->tmp.isEmpty())
         ::unlink(native(old->tmp).constData());
     old->tmp.clear();
+    old->via = target;
+    old->target = target;
     old->existed = true;
     old->link = link;
     old->removal = true;

@@ -37,12 +37,16 @@ public:
     StagedFiles& operator=(const StagedFiles&) = delete;
 
     // `path` is matched without regard to letter case; a missing file is created by commit().
-    // The file is replaced by name: a symbolic link at `path` is replaced itself (kept as a link
-    // till the change is finished, put back as one should it be undone), and what it names is
-    // never written, nor made for one that names nothing. A folder, a pipe or a device at `path`
-    // is refused (NotAFile), as is a file of a change this process left unfinished, as every
-    // writer refuses it. A later staging of a file takes the place of an earlier one.
-    FileError stage(const QString& path, const QByteArray& data);
+    // A symbolic link at `path` is kept or replaced as `atLink` says: kept, the file it names is
+    // the file of the change (its old content kept beside it and put back there should the change
+    // be undone, and made there for a link that names nothing), the link untouched throughout;
+    // replaced, the link itself goes with the old content (kept as a link till the change is
+    // finished, put back as one should it be undone), and what it names is never written, nor
+    // made. A folder, a pipe or a device at `path` (or at the end of a kept link) is refused
+    // (NotAFile), as is a file of a change this process left unfinished, as every writer refuses
+    // it. A later staging of a file (by the same name, or of the file a kept link names) takes
+    // the place of an earlier one.
+    FileError stage(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Keep);
     // The file at `path` is removed by commit(), its old content kept till the change is
     // finished, and put back should the change be undone. A file that is not there is nothing.
     // A symbolic link is removed itself, never the file it names, and put back as a link. A
@@ -58,6 +62,7 @@ public:
 
 private:
     struct Entry {
+        QString via;  // the name staged, letter case resolved
         QString target, tmp, keep;
         QByteArray hash;  // the checksum of the new content
         qint64 size = 0;

@@ -128,14 +128,23 @@ bool sameFolder(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-bool emptyFolder(const QString& folder)
-{
-    return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
+// A folder that holds nothing, or cannot be read.
+bool emptyFolder(const QString& folder) { return folderEntries(folder).isEmpty(); }
 
-QStringList hiddenFiles(const QString& folder)
+// The entries of `folder` named as the program's work files or a change's marks, not folders, by
+// name: all a start removes or sets aside there.
+QStringList workEntries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList out;
+    for (const QString& name : folderEntries(folder)) {
+        if (workFileTarget(name).isEmpty() && changeMarkDigits(name).isEmpty())
+            continue;
+        struct stat st {};
+        if (::lstat(native(dataFile(folder, name)).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+            out << name;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // The most a journal or a list of copies left in place holds: a larger one is no file this
@@ -232,16 +241,25 @@ struct Places {
         for (const QString& f : otherFolders)
             if (!f.trimmed().isEmpty() && !folders.contains(cleanFolder(resolve(f))))
                 folders << cleanFolder(resolve(f));
+        // The folders of the files that links in these lead to, which a save that keeps the link
+        // writes beside: its copies there carry this data folder's mark.
+        for (const QString& linked : std::as_const(allowed.linkedFiles))
+            if (const QString f = folderOf(linked); !folders.contains(f))
+                folders << f;
         // Each set-aside's list is kept hidden beside the journal (whatever stands in its place is
         // read as one), and in the set-aside's folder, where the user finds it: that one is read
         // only for a set-aside of an earlier version, which has no hidden record.
-        const QStringList records = QDir(home).entryList({QLatin1Char('.') + KeptPrefix + QLatin1Char('*') + LeftRecordTail},
-                                                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString& record : records)
-            readList(dataFile(home, record), {});
-        for (const QString& kept : QDir(home).entryList({KeptPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot))
+        QStringList entries = folderEntries(home);
+        std::sort(entries.begin(), entries.end());
+        for (const QString& record : std::as_const(entries))
+            if (record.startsWith(QLatin1Char('.') + KeptPrefix) && record.endsWith(LeftRecordTail))
+                readList(dataFile(home, record), {});
+        for (const QString& kept : std::as_const(entries)) {
+            if (!kept.startsWith(KeptPrefix) || !QFileInfo(dataFile(home, kept)).isDir())
+                continue;
             if (const QString list = dataFile(dataFile(home, kept), LeftInPlaceName); !standing(leftRecord(kept)) && standing(list))
                 readList(list, kept);
+        }
     }
 
     QString leftRecord(const QString& kept) const { return dataFile(home, leftRecordName(kept)); }
@@ -310,7 +328,7 @@ int removeWorkFiles(const Places& p)
 {
     int removed = 0;
     for (const QString& folder : p.folders) {
-        const QStringList names = hiddenFiles(folder);
+        const QStringList names = workEntries(folder);
         QSet<QString> staying;  // the digits of the copies left here
         for (const QString& name : names) {
             if (workFileTarget(name).isEmpty())
@@ -921,7 +939,7 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
     for (const QString& folder : p.folders) {
         if (r.unreachable.contains(folder) || !QFileInfo(folder).isDir())
             continue;
-        const QStringList names = hiddenFiles(folder);
+        const QStringList names = workEntries(folder);
         QSet<QString> staying;  // the digits of the copies left here
         for (const QString& n : names) {
             if (!Places::isWorkFile(n, folder))

@@ -3,6 +3,7 @@
 #include "core/ListMessage.h"
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace vemo {
 
@@ -168,6 +169,57 @@ void ShowFileError(Prompter& prompter, const FileError& err)
         ShowListMessage(prompter, {FileErrorMessage(err.number, err.description), err.detail}, QStringLiteral("Error"));
     else
         ShowFileError(prompter, err.number, err.description);
+}
+
+QStringList FolderFileNames(const QString& folder)
+{
+    QStringList out;
+    for (const QString& name : files::listFolder(folder).names)
+        if (!name.startsWith(QLatin1Char('.')) && QFileInfo(dataFile(folder, name)).isFile())
+            out << name;
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return out;
+}
+
+QStringList FolderSubfolderNames(const QString& folder)
+{
+    QStringList out;
+    for (const QString& name : files::listFolder(folder).names) {
+        const QFileInfo fi(dataFile(folder, name));
+        if (!name.startsWith(QLatin1Char('.')) && fi.isDir() && !fi.isSymLink())
+            out << name;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QStringList LinksInPlaces(const QStringList& places)
+{
+    QStringList out;
+    for (const QString& place : places) {
+        const QFileInfo fi(files::resolve(place));
+        if (fi.isSymLink())
+            out << QStringLiteral("%1 (a link to %2)").arg(fi.fileName(), QDir::toNativeSeparators(fi.symLinkTarget()));
+    }
+    return out;
+}
+
+ListMessage LinksReplacedNote(const QStringList& links, bool done)
+{
+    if (links.isEmpty())
+        return {};
+    if (links.size() == 1)
+        return MakeListMessage(done ? QStringLiteral("\n\nA link stood in the place of ") : QStringLiteral("\n\nA link stands in the place of "),
+                               links,
+                               done ? QStringLiteral(": the link itself was replaced, and the file it names is left as it was.")
+                                    : QStringLiteral(": the link itself is replaced, and the file it names is left as it is."));
+    return MakeListMessage(done ? QStringLiteral("\n\nLinks stood in the places of ") : QStringLiteral("\n\nLinks stand in the places of "),
+                           links,
+                           done ? QStringLiteral(": each link itself was replaced, and the file it names is left as it was.")
+                                : QStringLiteral(": each link itself is replaced, and the file it names is left as it is."));
 }
 
 } // namespace vemo

@@ -29,6 +29,12 @@ QString FindFile(const QString& path);
 // PathNotFound in it.
 int CountFiles(const QString& pattern, FileError* err = nullptr);
 
+// From one listing of `folder` (files::listFolder): the names of its ordinary files (or links to
+// ones), not hidden, by name without regard to case; of its folders, not hidden and not links, by
+// name. None for a folder that cannot be listed.
+QStringList FolderFileNames(const QString& folder);
+QStringList FolderSubfolderNames(const QString& folder);
+
 // The message of a change or write refused while an earlier change of several files is not
 // finished (UnfinishedChange).
 inline const QString UnfinishedChangeText =
@@ -61,5 +67,14 @@ void ShowNothingChanged(Prompter& prompter, const FileError& err);
 // change is not finished names its file and ends with NothingChangedNote, as ShowNothingChanged
 // shows it; any other failure as ShowFileError shows it.
 void ShowStepRefusedOrFailed(Prompter& prompter, const FileError& err);
+
+// Of `places` that a command fills from other files (a duplicate's target, a backup's or a
+// restore's destination), those where a symbolic link stands, which the command replaces by name
+// (AtLink::Replace), each as "NAME (a link to WHAT IT NAMES)", the name without its folder.
+QStringList LinksInPlaces(const QStringList& places);
+// What a question about filling those places adds to its text to name them (`done`: what the
+// message of a command that filled them adds): empty when `links` (from LinksInPlaces) is; else
+// "\n\n" and the list, in the form that fits the screen.
+ListMessage LinksReplacedNote(const QStringList& links, bool done = false);
 
 } // namespace vemo

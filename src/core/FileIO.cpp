@@ -32,7 +32,6 @@ namespace vemo::files {
 
 FaultHook faultHook = nullptr;
 FolderIdentityHook folderIdentityHook = nullptr;
-ListingHook listingHook = nullptr;
 
 QString resolve(const QString& path)
 {
@@ -223,10 +222,70 @@ int injected(const char* step)
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-QString finalTarget(const QString& path)
+namespace {
+// The links a chain may pass through, as the system's own limit: a longer one is taken for a
+// circle.
+constexpr int MaxLinkHops = 40;
+
+FileError linkRefusal(int number, const QString& what, const QString& named, const QString& link)
 {
-    const QFileInfo fi(path);
-    return fi.isSymLink() ? fi.symLinkTarget() : path;
+    return FileError{number,
+                     QStringLiteral("%1: %2 (named by the link %3)")
+                         .arg(what, QDir::toNativeSeparators(named), QDir::toNativeSeparators(link)),
+                     named};
+}
+} // namespace
+
+QString linkedFile(const QString& path, FileError* err)
+{
+    if (err)
+        *err = {};
+    QString at = path;
+    for (int hops = 0;; ++hops) {
+        const std::optional<QByteArray> text = linkText(at);  // none for anything but a link
+        if (!text)
+            break;
+        if (hops == MaxLinkHops || text->isEmpty()) {
+            if (err)
+                *err = FileError{FileErr::PathFileAccess,
+                                 QStringLiteral("Path/File access error (links that lead round in a circle): %1")
+                                     .arg(QDir::toNativeSeparators(path)),
+                                 path};
+            return {};
+        }
+        // Joined, not cleaned: the system takes ".." after a linked folder from where it leads.
+        const QString named = QFile::decodeName(*text);
+        at = QDir::isAbsolutePath(named) ? named : dataFile(QFileInfo(at).path(), named);
+    }
+    if (at == path)
+        return path;
+    struct stat st {};
+    const bool there = ::lstat(native(at).constData(), &st) == 0;
+    if (there && !S_ISREG(st.st_mode)) {
+        if (err)
+            *err = linkRefusal(FileErr::NotAFile, QStringLiteral("Not a file"), at, path);
+        return {};
+    }
+    const QFileInfo end(at);
+    const QString folder = QFileInfo(end.path()).canonicalFilePath();
+    const QString name = end.fileName();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || name.isEmpty() || name == QLatin1String(".")
+        || name == QLatin1String("..")) {
+        if (err)
+            *err = linkRefusal(FileErr::PathNotFound, QStringLiteral("Path not found"), at, path);
+        return {};
+    }
+    return dataFile(folder, name);
+}
+
+QString savePlace(const QString& path, AtLink atLink, FileError* err)
+{
+    *err = notAFileRefusal(path);
+    if (*err)
+        return {};
+    if (atLink == AtLink::Replace)
+        return path;
+    return linkedFile(path, err);
 }
 
 FileError notAFileRefusal(const QString& path)
@@ -634,9 +693,23 @@ FileError replace(const QString& tmp, const QString& target)
 
 } // namespace
 
-// A link where the file is replaced goes with the old content, by name: what it names is never
-// written (nor made, for a link that names nothing).
-AtomicFile::AtomicFile(const QString& path) : target_(resolve(path)) {}
+namespace {
+// Where a save of `path` writes, with the refusals of every whole-file writer: a file of a change
+// this process left unfinished (by the name given or by what a kept link names), and a place
+// savePlace refuses.
+QString placeToSave(const QString& path, AtLink atLink, FileError* err)
+{
+    const QString given = resolve(path);
+    if ((*err = pendingRefusal(given)))
+        return {};
+    const QString place = savePlace(given, atLink, err);
+    if (!*err && place != given)
+        *err = pendingRefusal(place);
+    return *err ? QString() : place;
+}
+} // namespace
+
+AtomicFile::AtomicFile(const QString& path, AtLink atLink) : target_(resolve(path)), atLink_(atLink) {}
 
 AtomicFile::~AtomicFile()
 {
@@ -649,8 +722,10 @@ AtomicFile::~AtomicFile()
 
 FileError AtomicFile::open()
 {
-    if ((error_ = pendingRefusal(target_)) || (error_ = notAFileRefusal(target_)))
+    const QString place = placeToSave(target_, atLink_, &error_);
+    if (error_)
         return error_;
+    target_ = place;
     fd_ = openTemp(target_, &tmp_, &error_);
     if (fd_ < 0)
         tmp_.clear();
@@ -678,22 +753,21 @@ FileError AtomicFile::commit()
     return error_;
 }
 
-FileError writeAtomic(const QString& path, const QByteArray& data)
+FileError writeAtomic(const QString& path, const QByteArray& data, AtLink atLink)
 {
-    AtomicFile f(path);
+    AtomicFile f(path, atLink);
     if (FileError e = f.open())
         return e;
     f.write(data.constData(), data.size());
     return f.commit();
 }
 
-QString makeTemp(const QString& path, FileError* err)
+
+QString makeTemp(const QString& path, FileError* err, AtLink atLink)
 {
     QString tmp;
-    const QString target = resolve(path);
-    FileError e = pendingRefusal(target);
-    if (!e)
-        e = notAFileRefusal(target);
+    FileError e;
+    const QString target = placeToSave(path, atLink, &e);
     const int fd = e ? -1 : openTemp(target, &tmp, &e);
     if (err)
         *err = e;
@@ -703,12 +777,10 @@ QString makeTemp(const QString& path, FileError* err)
     return tmp;
 }
 
-FileError commitTemp(const QString& tmp, const QString& path)
+FileError commitTemp(const QString& tmp, const QString& path, AtLink atLink)
 {
-    const QString target = resolve(path);
-    FileError refused = pendingRefusal(target);
-    if (!refused)
-        refused = notAFileRefusal(target);
+    FileError refused;
+    const QString target = placeToSave(path, atLink, &refused);
     if (refused) {
         ::unlink(native(tmp).constData());
         return refused;
@@ -900,20 +972,22 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
     return w.error();
 }
 
-FileError copy(const QString& from, const QString& to)
+FileError copy(const QString& from, const QString& to, AtLink atLink)
 {
     FileError err;
     const QByteArray data = readAll(from, &err);
     if (err)
         return err;
-    return writeAtomic(to, data);
+    return writeAtomic(to, data, atLink);
 }
 
 FileError copyBeforeRewrite(const QString& live, const QString& backup)
 {
     if (FileError refused = pendingRefusal(live))
         return refused;
-    return exists(live) ? copy(live, backup) : FileError{};
+    // The copy is the program's, filled from the live file: a link in its place is no file of
+    // the user's to write through.
+    return exists(live) ? copy(live, backup, AtLink::Replace) : FileError{};
 }
 
 FileError remove(const QString& path)
@@ -930,15 +1004,41 @@ FileError remove(const QString& path)
     return {};
 }
 
-FileError rename(const QString& from, const QString& to)
+FileError rename(const QString& from, const QString& to, AtLink atLink)
 {
     const QString src = resolve(from);
-    const QString dst = resolve(to);
+    const QString given = resolve(to);
     if (!QFileInfo::exists(src))
         return errorFor(QFileDevice::OpenError, src, QStringLiteral("rename"));
-    for (const QString& end : {src, dst})
-        if (FileError refused = pendingRefusal(end))
-            return refused;
+    if (FileError refused = pendingRefusal(src))
+        return refused;
+    FileError refused;
+    const QString dst = placeToSave(given, atLink, &refused);
+    if (refused)
+        return refused;
+    if (dst != given) {
+        // Through the user's link: the file it names is replaced in its own folder, by a copy made
+        // there (it may lie on another file system), and the finished file's own name goes.
+        const QString tmp = workFileName(dst, QLatin1StringView(".tmp"));
+        QByteArray crc;
+        qint64 size = 0;
+        int e = injected("write");
+        if (!e)
+            e = copyFlushed(src, tmp, &crc, &size);
+        if (e)
+            return errorForErrno(e, dst, QStringLiteral("write"));
+        if (const int fd = ::open(native(tmp).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+            keepMode(fd, dst);
+            ::close(fd);
+        }
+        if (FileError err = replace(tmp, dst))
+            return err;
+        if (::unlink(native(src).constData()) == 0) {
+            noteGone(src);
+            (void)flushFolder(folderOf(src));
+        }
+        return {};
+    }
     // rename(2) replaces the target atomically.
     int e = injected("rename");
     if (!e && ::rename(native(src).constData(), native(dst).constData()) != 0)
@@ -954,12 +1054,10 @@ FileError rename(const QString& from, const QString& to)
 }
 
 namespace {
-// One reading of `folder`, counted for the listing hook; the fault hook's steps only for
+// The one reading of a folder the program makes, whoever asks; the fault hook's steps only for
 // listFolder's own readings.
 FolderListing readFolder(const QString& folder, bool faultSteps)
 {
-    if (listingHook)
-        listingHook(folder);
     FolderListing out;
     int err = faultSteps ? injected("list folder") : 0;
     DIR* dir = err ? nullptr : ::opendir(native(folder).constData());

@@ -87,19 +87,35 @@ FileError openForReading(const QString& path, QFile& f);
 // on. On failure `err` is set and an empty array returned.
 QByteArray readAll(const QString& path, FileError* err);
 
+// What a whole-file write does where a symbolic link stands in the file's place.
+enum class AtLink {
+    // The user's own file saved as its next version: the file the link names is written (at the
+    // end of a chain of links, each relative one taken from its own folder), atomically, beside
+    // itself, and the link stays as it is, as Qt's own save and the common editors do. A link
+    // that names nothing: the file it names is made where its folder stands, else the save is
+    // refused (PathNotFound); one that ends in a folder, a pipe or a device is refused
+    // (NotAFile), and a chain that leads round in a circle too (PathFileAccess); each refusal
+    // names the link and what it names, and changes nothing.
+    Keep,
+    // A place the program fills from another file (a duplicate's target, a backup's or a
+    // restore's destination, the copy a save keeps of the file it rewrites): the link is
+    // replaced by name, and what it names is neither written nor made: it may be a file the
+    // program holds under another name (another portfolio's, a backup's copy).
+    Replace,
+};
+
 // Writes `data` to a temporary file in the same folder, flushes it to the disk, renames it
 // over `path` and flushes the folder. A failure before the rename leaves the old file as it
-// was; a failure of the last flush leaves the new file in place; both are reported. The file is
-// replaced by name: a symbolic link at `path` is replaced itself, and what it names is neither
-// written nor made. A folder, a pipe or a device at `path` is refused (NotAFile), untouched;
-// so it is by AtomicFile, makeTemp and commitTemp.
-FileError writeAtomic(const QString& path, const QByteArray& data);
+// was; a failure of the last flush leaves the new file in place; both are reported. A symbolic
+// link at `path` is kept or replaced as `atLink` says. A folder, a pipe or a device at `path`
+// is refused (NotAFile), untouched; so it is by AtomicFile, makeTemp and commitTemp.
+FileError writeAtomic(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Keep);
 
 // The same, written in parts: open(), any number of write() calls, commit(). Without a
 // successful commit() the old file stays and the temporary file is removed.
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString& path);
+    explicit AtomicFile(const QString& path, AtLink atLink = AtLink::Keep);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -111,18 +127,20 @@ public:
 
 private:
     QString target_;
+    AtLink atLink_;
     QString tmp_;
     int fd_ = -1;
     FileError error_;
 };
 
 // For a writer that must make its own file (a library, QSettings): an empty temporary file
-// beside `path`, to be handed to commitTemp or removed. Empty name and `err` on failure.
-QString makeTemp(const QString& path, FileError* err);
-// Flushes the finished temporary file `tmp` to the disk, renames it over `path` (keeping the
-// old file's permissions) and flushes the folder. On a failure before the rename `tmp` is
-// removed and `path` is untouched.
-FileError commitTemp(const QString& tmp, const QString& path);
+// beside the file a save of `path` writes (see AtLink), to be handed to commitTemp with the
+// same `path` and `atLink`, or removed. Empty name and `err` on failure.
+QString makeTemp(const QString& path, FileError* err, AtLink atLink = AtLink::Keep);
+// Flushes the finished temporary file `tmp` to the disk, renames it over the file a save of
+// `path` writes (keeping the old file's permissions) and flushes the folder. On a failure
+// before the rename `tmp` is removed and `path` is untouched.
+FileError commitTemp(const QString& tmp, const QString& path, AtLink atLink = AtLink::Keep);
 
 // Appends bytes at the end of the file (created when missing) and flushes them to the disk.
 // All or nothing: on any failure the file is cut back to its old length, and the failure is
@@ -156,13 +174,19 @@ using FolderIdentityHook = bool (*)(const QString& folder, quint64* inode, quint
 extern FolderIdentityHook folderIdentityHook;
 
 // Copy, remove, rename with case-insensitive lookup of the source.
-FileError copy(const QString& from, const QString& to);  // atomic at the target
-FileError remove(const QString& path);                   // missing file is not an error
-FileError rename(const QString& from, const QString& to); // replaces `to`; flushes the folder
+// The content of `from` written at `to` as writeAtomic writes it; a copy fills a place from
+// another file, so `atLink` is said each time.
+FileError copy(const QString& from, const QString& to, AtLink atLink);
+FileError remove(const QString& path);  // missing file is not an error; a link goes itself
+// The finished file `from` takes the place of `to` and flushes the folder: renamed over it, or,
+// where a link at `to` is kept (AtLink), over the file the link names (copied beside that file
+// first where it lies on another file system), `from` going.
+FileError rename(const QString& from, const QString& to, AtLink atLink = AtLink::Keep);
 
-// The copy a save keeps of `live` as it was (a ".bak" file) before it rewrites it, at `backup`:
-// refused, with nothing written, while `live` itself may not be written, so that a refused save
-// leaves no copy behind either; nothing is copied when `live` does not exist.
+// The copy a save keeps of `live` as it was (a ".bak" file) before it rewrites it, at `backup`
+// (a link there replaced by name): refused, with nothing written, while `live` itself may not be
+// written, so that a refused save leaves no copy behind either; nothing is copied when `live`
+// does not exist.
 FileError copyBeforeRewrite(const QString& live, const QString& backup);
 
 // Size in bytes of an existing file, -1 when it does not exist.
@@ -185,13 +209,11 @@ struct FolderListing {
 // Lists `folder` once, for a reader that then finds many names in it (a lookup per name would
 // read the folder again each time). A folder that may be read but not searched gives names
 // that cannot be opened, so that is a failure too. The fault hook can fail it at "list
-// folder" and at "search folder".
+// folder" and at "search folder". Every listing of a folder the program makes, by any command,
+// goes through the one routine under this (the layer's own look-ups and indexes too, without
+// the fault steps): the tests count the listings a command makes at the system's door, and a
+// guard keeps every other way of listing out of the program's sources.
 FolderListing listFolder(const QString& folder);
-// A test seam: when set, called with the folder each time the layer reads one: listFolder, and
-// every look-up of a name in any letter case that reads its folder (alone, or once for a
-// FolderIndex), so that a test can count the readings a command makes.
-using ListingHook = void (*)(const QString& folder);
-extern ListingHook listingHook;
 
 } // namespace files
 } // namespace vemo

@@ -20,10 +20,18 @@ namespace vemo::files::detail {
 // The errno a test wants the step `step` to fail with; 0 to go on.
 int injected(const char* step);
 QByteArray native(const QString& path);
-// The file a symbolic link at `path` names (`path` itself for anything else): what a write in
-// place or a read reaches through it. No whole-file rewrite writes there: a file replaced is
-// replaced by name, a link in its place going with the old content.
-QString finalTarget(const QString& path);
+// The file at the end of the chain of symbolic links at `path` (`path` itself for anything but a
+// link): what a read, a write in place, or a save that keeps the user's link reaches through it.
+// Each relative link is taken from its own folder, and the file is named in its folder's real
+// path (no link, no "..", whatever the chain went through). Empty, with `err` naming the link and
+// what it names, for a chain that leads round in a circle (PathFileAccess), one that ends in a
+// folder, a pipe or a device (NotAFile) or in nothing whose folder is not there (PathNotFound).
+QString linkedFile(const QString& path, FileError* err = nullptr);
+// Where a whole-file save of `path` (letter case resolved) puts its new content, as `atLink`
+// says: `path` itself, or through a link there, the file it names (linkedFile). Empty, with
+// `err`, where nothing may be written: a folder, a pipe or a device in the place (NotAFile), or
+// a link whose chain cannot be followed to a file.
+QString savePlace(const QString& path, AtLink atLink, FileError* err);
 // Why nothing may be written in place of `path`: a folder, a pipe or a device stands there
 // (NotAFile, naming it); an ordinary file, a symbolic link (of whatever it names) or nothing may be.
 FileError notAFileRefusal(const QString& path);
@@ -182,8 +190,8 @@ QStringList foldersNamedIn(const QByteArray& text);
 QString digitsNamedIn(const QByteArray& text);
 
 // ---- folders indexed for a command (FolderIndex) ----
-// Every entry of `folder` but "." and "..", as spelt, read once (as listFolder reads, counted
-// by the listing hook, but no step of the fault hook); none when it cannot be read.
+// Every entry of `folder` but "." and "..", as spelt, read once (by listFolder's routine, but no
+// step of the fault hook); none when it cannot be read.
 QStringList folderEntries(const QString& folder);
 // The reading of `folder` that a FolderIndex living on this thread holds (read now if it was not
 // yet); null when none holds one.

@@ -178,12 +178,10 @@ QStringList walkFolders(const QString& root, int depth)
     for (int d = 0; d < depth && !level.isEmpty(); ++d) {
         QStringList next;
         for (const QString& folder : std::as_const(level)) {
-            const QFileInfoList subs = QDir(folder).entryInfoList(
-                QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-            for (const QFileInfo& fi : subs) {
-                if (fi.fileName().contains(QLatin1Char('\n')) || fi.fileName().contains(QLatin1Char('\r')))
+            for (const QString& name : FolderSubfolderNames(folder)) {
+                if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
                     continue;
-                next << folder + fi.fileName() + QLatin1Char('/');
+                next << folder + name + QLatin1Char('/');
             }
         }
         all << next;

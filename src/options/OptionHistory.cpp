@@ -41,9 +41,11 @@ FileError SortOptsByDate(App& app)
     if (FileError e = file.count(n))
         return e;
     if (n < 2) {
+        // The sorted copy is the program's, filled from the options file: a link in its place
+        // is replaced, never written through.
         if (!files::exists(file.path()))
-            return RecordFile<OptRecord>(copy).rewrite({});
-        return files::copy(file.path(), copy);
+            return RecordFile<OptRecord>(copy).rewrite({}, files::AtLink::Replace);
+        return files::copy(file.path(), copy, files::AtLink::Replace);
     }
     std::vector<OptRecord> records;
     if (FileError e = file.readAll(records))
@@ -63,7 +65,7 @@ FileError SortOptsByDate(App& app)
         r.VerMark = CurrentVerMark;
         sorted.push_back(r);
     }
-    return RecordFile<OptRecord>(copy).rewrite(sorted);
+    return RecordFile<OptRecord>(copy).rewrite(sorted, files::AtLink::Replace);
 }
 
 OptHistoryKind OptHistoryKindOf(const QString& kind)

@@ -10,6 +10,7 @@
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/Ini.h"
+#include "core/ListMessage.h"
 #include "core/Format.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
@@ -100,35 +101,6 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     // Every file of the slot goes, replaced by the source's or deleted: none of the portfolio
     // it held stays to count as the copy's. The question names each.
     const QStringList targetsFound = PortfolioNamesTaken(dp, m, ownBanks);
-    if (!targetsFound.isEmpty()) {
-        QStringList shown;
-        for (const QString& t : targetsFound)
-            shown << QDir::toNativeSeparators(t);
-        const ListMessage ask = MakeListMessage(
-            QStringLiteral("There are data files existing for portfolio no ") + NumText(m)
-                + QStringLiteral("\nDo you want to overwrite this data ?\n\nPortfolio %1's files below are replaced by "
-                                 "portfolio %2's, or deleted where portfolio %2 has no such file:\n")
-                      .arg(m)
-                      .arg(n),
-            shown, QString(), ListLayout::Lines);
-        if (ShowListMessage(*app.prompter, ask, DupAskTitle, MsgButtons::YesNoDefaultNo, MsgIcon::Question)
-            != MsgAnswer::Yes)
-            return false;
-    }
-
-    if (!app.prompter->askYesNo(pf.PFName + QStringLiteral("  (") + pf.PFNum + QStringLiteral(") \nMake duplicate copy in portfolio ")
-                                    + NumText(m) + QStringLiteral("\n\nIs this correct ?"),
-                                DupAskTitle))
-        return true;
-
-    if (app.shell)
-        app.shell->setBusy(true);
-    auto done = [&] {
-        if (app.shell)
-            app.shell->setBusy(false);
-        return true;
-    };
-
     // What is copied: the source files that exist, onto the target's names.
     struct Copy {
         QString from, to;
@@ -162,6 +134,48 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         }
     }
     const QString targetDeposits = dataFile(dp, portfolioFileName(m, QStringLiteral("DEP")));
+
+    // The slot is filled from the source's files: a link in a target's place is replaced by
+    // name, never written through (it may name another portfolio's file), and the question names it.
+    QStringList places = targetsFound;
+    for (const Copy& c : plan)
+        if (!places.contains(c.to, Qt::CaseInsensitive))
+            places << c.to;
+    const QStringList links = LinksInPlaces(places);
+    if (!targetsFound.isEmpty() || !links.isEmpty()) {
+        QStringList shown;
+        for (const QString& t : targetsFound)
+            shown << QDir::toNativeSeparators(t);
+        const QString question = QStringLiteral("There are data files existing for portfolio no ") + NumText(m)
+            + QStringLiteral("\nDo you want to overwrite this data ?");
+        const ListMessage files =
+            targetsFound.isEmpty()
+            ? ListMessage{question, {}}
+            : MakeListMessage(question
+                                  + QStringLiteral("\n\nPortfolio %1's files below are replaced by portfolio %2's, or "
+                                                   "deleted where portfolio %2 has no such file:\n")
+                                        .arg(m)
+                                        .arg(n),
+                              shown, QString(), ListLayout::Lines);
+        const ListMessage note = LinksReplacedNote(links);
+        const ListMessage ask = note.text.isEmpty() ? files : JoinListMessages(files, note);
+        if (ShowListMessage(*app.prompter, ask, DupAskTitle, MsgButtons::YesNoDefaultNo, MsgIcon::Question)
+            != MsgAnswer::Yes)
+            return false;
+    }
+
+    if (!app.prompter->askYesNo(pf.PFName + QStringLiteral("  (") + pf.PFNum + QStringLiteral(") \nMake duplicate copy in portfolio ")
+                                    + NumText(m) + QStringLiteral("\n\nIs this correct ?"),
+                                DupAskTitle))
+        return true;
+
+    if (app.shell)
+        app.shell->setBusy(true);
+    auto done = [&] {
+        if (app.shell)
+            app.shell->setBusy(false);
+        return true;
+    };
 
     // A failure changes no file.
     auto fail = [&](const QString& what, const FileError& e) {
@@ -214,7 +228,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         if (!e && !ownBanks && c.to == targetDeposits)
             bytes = CopiedDepositsOnASharedList(std::move(bytes));
         if (!e)
-            e = staged.stage(files::resolve(c.to), bytes);
+            e = staged.stage(files::resolve(c.to), bytes, files::AtLink::Replace);
         if (e.number == FileErr::NotAFile) {
             ShowChangeFailed(*app.prompter,
                              QStringLiteral("The portfolio was not duplicated: %1 is not a file (a folder or something else "

@@ -207,12 +207,12 @@ FileError RawRecordFile::rewriteRaw(const QByteArray& records) const
     return files::writeAtomic(p, records);
 }
 
-FileError RawRecordFile::rewriteBlocks(qint64 count, const FillFn& fill) const
+FileError RawRecordFile::rewriteBlocks(qint64 count, const FillFn& fill, files::AtLink atLink) const
 {
     const QString p = resolvedPath();
     if (!folderExists(p))
         return folderMissing(p);
-    files::AtomicFile out(p);
+    files::AtomicFile out(p, atLink);
     if (FileError e = out.open())
         return e;
     QByteArray buf(std::min<qint64>(count, recordsPerBlock()) * length_, Qt::Uninitialized);

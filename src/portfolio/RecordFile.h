@@ -51,9 +51,10 @@ public:
     // Replaces the whole file atomically with `records` (a multiple of the length).
     FileError rewriteRaw(const QByteArray& records) const;
     // The same with `count` records written in runs, without holding them all: `fill` writes
-    // the records numbered first .. first + n - 1 (from 1) to `bytes`.
+    // the records numbered first .. first + n - 1 (from 1) to `bytes`. A link in the file's place
+    // is kept, the file it names written, unless `atLink` says the place is filled from another file.
     using FillFn = std::function<void(char* bytes, qint64 first, qsizetype n)>;
-    FileError rewriteBlocks(qint64 count, const FillFn& fill) const;
+    FileError rewriteBlocks(qint64 count, const FillFn& fill, files::AtLink atLink = files::AtLink::Keep) const;
 
 private:
     qsizetype recordsPerBlock() const;
@@ -126,12 +127,12 @@ public:
         return e;
     }
 
-    FileError rewrite(const std::vector<R>& records) const
+    FileError rewrite(const std::vector<R>& records, files::AtLink atLink = files::AtLink::Keep) const
     {
         return rewriteBlocks(qint64(records.size()), [&](char* bytes, qint64 first, qsizetype n) {
             for (qsizetype i = 0; i < n; ++i)
                 reccodec::encodeTo(records[size_t(first - 1 + i)], bytes + i * R::Length);
-        });
+        }, atLink);
     }
 };
 

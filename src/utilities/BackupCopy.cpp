@@ -1,5 +1,13 @@
 #include "utilities/BackupCopy.h"
+#include "marketvalues/StaticValues.h"
+#include "portfolio/AsxCodeList.h"
+#include "portfolio/PortfolioRegister.h"
 #include "portfolio/Records.h"
+#include "portfolio/Sorts.h"
+#include "reflists/Brokers.h"
+#include "reflists/IndClasses.h"
+#include "reflists/MasterList.h"
+#include "reflists/ReportGroups.h"
 #include "reflists/BankLedger.h"
 #include "reflists/SrnList.h"
 #include "core/App.h"
@@ -9,8 +17,12 @@
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -71,6 +83,13 @@ bool foldersReady(App& app, const QString& from, const QString& to)
     return true;
 }
 
+// What the list of files to copy shows: an ordinary file, or a link whatever it names.
+bool copyListed(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+}
+
 } // namespace
 
 QStringList ListCopyFiles(const QString& folder, FileError* err)
@@ -84,12 +103,72 @@ QStringList ListCopyFiles(const QString& folder, FileError* err)
             *err = folderNotMade(folderForm(folder));
         return out;
     }
-    const QFileInfoList entries = QDir(f).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
-                                                        QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& fi : entries)
-        if (!IsProgramWorkFile(fi.fileName()))
-            out << fi.fileName();
+    const files::FolderListing listing = files::listFolder(f);
+    if (listing.error) {
+        if (err)
+            *err = files::errorForErrno(listing.error, f, QStringLiteral("list"));
+        return out;
+    }
+    // Ordinary files, and links whatever they name: a data file kept as a link is copied as the
+    // file it names, or named as not copied; never left out unseen.
+    for (const QString& name : listing.names) {
+        if (IsProgramWorkFile(name))
+            continue;
+        if (copyListed(dataFile(f, name)))
+            out << name;
+    }
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
     return out;
+}
+
+QString ProgramSpelling(const QString& name)
+{
+    struct Form {
+        QRegularExpression pattern;
+        QString spelling;  // with %1 and %2 for the pattern's numbers or extension
+    };
+    // Made once: a backup asks for every file it copies.
+    static const std::vector<Form> forms = [] {
+        const std::pair<const char*, const char*> given[] = {
+            {"DORI(\\d+)\\.(EQY|DIV|OPT|DEP|PRO|BNK|SRN|ADJ)", "DORI%1.%2"},
+            {"Bank(\\d+)\\.b(\\d+)", "Bank%1.b%2"},
+            {"Bank(\\d+)\\.Dat", "Bank%1.Dat"},
+            {"HIN(\\d+)\\.dat", "HIN%1.dat"},
+        };
+        std::vector<Form> out;
+        for (const auto& [pattern, spelling] : given)
+            out.push_back({QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(pattern)),
+                                              QRegularExpression::CaseInsensitiveOption),
+                           QLatin1String(spelling)});
+        return out;
+    }();
+    static const QStringList fixed = {PFHeadFile, QStringLiteral("JUV.ini"), AsxCodesFile, QStringLiteral("ASXCodes.dat"),
+                                      MiscCodesFile, QStringLiteral("BankList.Dat"), IndClassFile, RepGroupFile,
+                                      BrokersFileName, QStringLiteral("Indexnos.dat"), MasterListFile, MasterIndexFile,
+                                      StaticValuesFile, QStringLiteral("ASXCodes.bak"), QStringLiteral("Miscodes.bak"),
+                                      QStringLiteral("brokers.bak"), QStringLiteral("Indexnos.bak"),
+                                      QStringLiteral("PFHead.BAK")};
+    for (const Form& f : forms)
+        if (const QRegularExpressionMatch m = f.pattern.match(name); m.hasMatch())
+            return f.spelling.arg(m.captured(1), f.spelling.contains(QLatin1String("DORI")) ? m.captured(2).toUpper() : m.captured(2));
+    for (const QString& f : fixed)
+        if (f.compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return {};
+}
+
+QString NameTheProgramReads(const QStringList& sameButCase)
+{
+    if (sameButCase.isEmpty())
+        return {};
+    // As files::resolve finds the program's own spelling: itself where it stands, else the first
+    // of the others in the order of their characters' codes (capitals first).
+    if (const QString own = ProgramSpelling(sameButCase.front()); !own.isEmpty() && sameButCase.contains(own))
+        return own;
+    return *std::min_element(sameButCase.begin(), sameButCase.end());
 }
 
 bool IsProgramWorkFile(const QString& name)
@@ -149,6 +228,18 @@ int RecordLengthOfFile(const QString& name)
 namespace {
 
 // Why `name` may not be copied (empty when it may), with its source and destination paths.
+// A link is copied as the file it names: why the link at `src` cannot be (it names nothing, or
+// no ordinary file); empty for anything else.
+QString brokenLinkRefusal(const QString& src)
+{
+    const QFileInfo s(src);
+    if (!s.isSymLink() || s.isFile())
+        return {};
+    return src + QStringLiteral(" is a link to ") + s.symLinkTarget()
+        + (s.exists() ? QStringLiteral(", which is not an ordinary file; it was not copied.")
+                      : QStringLiteral(", which is not there; it was not copied."));
+}
+
 FileError backupCopyCheck(const QString& fromFolder, const QString& toFolder, const QString& name,
                           QString* refusal, QString* src, QString* dst)
 {
@@ -159,11 +250,15 @@ FileError backupCopyCheck(const QString& fromFolder, const QString& toFolder, co
     const QFileInfo d(*dst);
     if (!s.exists() && !s.isSymLink())
         return FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + *src, *src};
-    if (s.isSymLink() || !s.isFile()) {
+    if ((*refusal = brokenLinkRefusal(*src)); !refusal->isEmpty())
+        return {};
+    if (!s.isFile()) {
         *refusal = *src + QStringLiteral(" is not an ordinary file; it was not copied.");
         return {};
     }
-    if ((d.exists() || d.isSymLink()) && (d.isSymLink() || !d.isFile())) {
+    // A link in the destination's place is replaced by name (the question names it); anything
+    // else that is not a file is left as it is.
+    if (d.exists() && !d.isSymLink() && !d.isFile()) {
         *refusal = *dst + QStringLiteral(" is not an ordinary file; it was not replaced.");
         return {};
     }
@@ -180,6 +275,19 @@ FileError backupCopyCheck(const QString& fromFolder, const QString& toFolder, co
     return {};
 }
 
+// Why `name` of `fromFolder` is passed over for another of its names in any letter case (`names`,
+// itself among them): empty when it is the one the program reads.
+QString sameButCaseRefusal(const QString& fromFolder, const QString& name, const QStringList& names)
+{
+    if (names.size() < 2)
+        return {};
+    const QString read = NameTheProgramReads(names);
+    if (read == name)
+        return {};
+    return dataFile(fromFolder, name) + QStringLiteral(" differs only in letter case from ") + read
+        + QStringLiteral(", the name the program reads; it was not copied.");
+}
+
 } // namespace
 
 FileError CopyDataFile(const QString& fromFolder, const QString& toFolder, const QString& name,
@@ -188,7 +296,7 @@ FileError CopyDataFile(const QString& fromFolder, const QString& toFolder, const
     QString src, dst;
     if (FileError e = backupCopyCheck(fromFolder, toFolder, name, refusal, &src, &dst); e || !refusal->isEmpty())
         return e;
-    return files::copy(src, dst);
+    return files::copy(src, dst, files::AtLink::Replace);
 }
 
 QString CopyFailureText(const FileError& err)
@@ -208,10 +316,25 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     if (!foldersReady(app, fromFolder, toFolder))
         return r;
     Prompter& ask = *app.prompter;
+    // Each folder is read at most once, however many files are copied.
+    files::FolderIndex source(fromFolder), destination(toFolder);
+    // Of names that differ only in case, one file is copied, the one the program reads: the
+    // others would go onto the same destination, the last one listed winning.
+    QHash<QString, QStringList> sameButCase;
+    for (const QString& name : names)
+        sameButCase[name.toCaseFolded()] << name;
+    // The destinations the copies are to fill, for the question to name the links among them.
+    QStringList places;
+    for (const QString& name : names)
+        if (const QString src = source.path(name); sameButCaseRefusal(fromFolder, name, sameButCase.value(name.toCaseFolded())).isEmpty()
+            && brokenLinkRefusal(src).isEmpty() && QFileInfo(src).size() > 0)
+            places << dataFile(toFolder, name);
+    const ListMessage links = LinksReplacedNote(LinksInPlaces(places));
     const QString question = QStringLiteral("From: \n") + folderForm(fromFolder) + QStringLiteral("\nTo  : \n")
-        + folderForm(toFolder);
+        + folderForm(toFolder) + links.text;
     // OK replaces the destination's files of the same names (in a restore, the data itself).
-    if (ask.message(question, QStringLiteral("Copy all Files"), MsgButtons::OkCancelDefaultCancel) != MsgAnswer::Ok)
+    if (ask.detailedMessage(question, links.detail, QStringLiteral("Copy all Files"), MsgButtons::OkCancelDefaultCancel)
+        != MsgAnswer::Ok)
         return r;
     r.asked = true;
     {
@@ -221,22 +344,30 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         staged.describe(QStringLiteral("the copy of the files of %1 to %2")
                             .arg(QDir::toNativeSeparators(fromFolder), QDir::toNativeSeparators(toFolder)));
         QStringList copied;
-        // Each folder is read at most once, however many files are copied.
-        files::FolderIndex source(fromFolder), destination(toFolder);
         for (const QString& name : names) {
+            // A file passed over is named: another name of it, or a link that names no file.
+            QString refusal = sameButCaseRefusal(fromFolder, name, sameButCase.value(name.toCaseFolded()));
+            if (refusal.isEmpty())
+                refusal = brokenLinkRefusal(source.path(name));
+            if (!refusal.isEmpty()) {
+                r.refused << refusal;
+                continue;
+            }
             if (!source.hasData(name)) {
                 r.skipped << name;
                 continue;
             }
-            QString refusal, src, dst;
+            QString src, dst;
             if ((r.error = backupCopyCheck(fromFolder, toFolder, name, &refusal, &src, &dst)))
                 break;
             if (!refusal.isEmpty()) {
                 r.refused << refusal;
                 continue;
             }
+            // The destination is filled from the source: a link there is replaced by name, never
+            // written through (it may name a data file, or a backup's copy).
             const QByteArray bytes = files::readAll(src, &r.error);
-            if (r.error || (r.error = staged.stage(dst, bytes)))
+            if (r.error || (r.error = staged.stage(dst, bytes, files::AtLink::Replace)))
                 break;
             copied << name;
         }
@@ -250,7 +381,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     if (r.refused.isEmpty())
         ask.message(BackupRestoreDone, BackupRestoreTitle);
     else
-        // Done only when every file was copied: a refusal is told instead.
+        // Done only when every file was copied: the files passed over are told instead.
         ShowListMessage(ask, MakeListMessage(BackupRestoreNotDone(r.copied.size()) + QStringLiteral("\n\nNot copied:\n"),
                                              r.refused, {}, ListLayout::Lines),
                         BackupRestoreTitle, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -268,9 +399,20 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         return false;
     QString refusal;
     FileError err;
+    QStringList links;
     {
         BusyPointer busy(app.shell);
-        err = CopyDataFile(fromFolder, toFolder, name, &refusal);
+        // Another name of the file in another letter case: only the one the program reads is copied.
+        QStringList sameButCase;
+        const QString folder = files::resolve(folderForm(fromFolder));
+        for (const QString& other : files::listFolder(folder).names)
+            if (other.compare(name, Qt::CaseInsensitive) == 0 && !IsProgramWorkFile(other) && copyListed(dataFile(folder, other)))
+                sameButCase << other;
+        refusal = sameButCaseRefusal(fromFolder, name, sameButCase);
+        if (refusal.isEmpty()) {
+            links = LinksInPlaces({dataFile(toFolder, name)});
+            err = CopyDataFile(fromFolder, toFolder, name, &refusal);
+        }
     }
     if (err.number == FileErr::FileNotFound) {
         ask.message(QStringLiteral("File not found"), CopyFilesTitle);
@@ -286,7 +428,9 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         ask.message(refusal, CopyFilesTitle);
         return false;
     }
-    ask.message(QStringLiteral("File ") + dataFile(fromFolder, name) + QStringLiteral(" copied"), CopyFilesTitle);
+    const ListMessage note = LinksReplacedNote(links, true);
+    ask.detailedMessage(QStringLiteral("File ") + dataFile(fromFolder, name) + QStringLiteral(" copied") + note.text, note.detail,
+                        CopyFilesTitle);
     return true;
 }
 

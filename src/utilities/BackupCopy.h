@@ -17,9 +17,17 @@ inline const QString BackupRestoreDone = QStringLiteral(" File Backup/Restore co
 // were copied ("File Backup/Restore not completed: no file was copied.").
 QString BackupRestoreNotDone(qsizetype copied);
 
-// The files of `folder` that can be copied: ordinary files, not hidden, not links, not the
-// program's own work files, by name. A folder that cannot be read gives none and `err`.
+// The files of `folder` to copy: ordinary files and links (whatever they name: a link is copied
+// as the file it names, or named as not copied), not hidden, not the program's own work files,
+// by name without regard to case, listed once. A folder that cannot be read gives none and `err`.
 QStringList ListCopyFiles(const QString& folder, FileError* err = nullptr);
+
+// The program's own spelling of the data file `name` in any letter case ("dori7.eqy" ->
+// "DORI7.EQY", "BANK3.B1" -> "Bank3.b1"); empty for a file the program does not name itself.
+QString ProgramSpelling(const QString& name);
+// Of names of one folder that differ only in letter case, the one the program reads: its own
+// spelling where that is among them, else the one files::resolve finds for any other spelling.
+QString NameTheProgramReads(const QStringList& sameButCase);
 
 // A file the program makes for its own work, never a data file to back up or restore: the
 // lock of a running copy, the commit journal, a staged or kept copy (hidden names) and the
@@ -54,14 +62,18 @@ struct CopyAllResult {
 
 // "Copy all files": the folders checked (the pair refused as FolderPairRefusal says, a missing
 // source named, a missing destination created after saying so), the question "From: ... To  :
-// ...", then every file of the list that is not empty copied in list order, and the completion
-// message, or, when a file was refused, how many were copied and the refusals named. The copies
-// are staged and put in place together: a failure names its file and changes no file.
+// ...", naming the links in the destination's places that the copies replace by name, then
+// every file of the list that is not empty copied in list order, and the completion message, or,
+// when a file was passed over, how many were copied and the files passed over named: another
+// name of a file in another letter case (only the one the program reads is copied), a link that
+// names no file, a file refused. The copies are staged and put in place together: a failure names
+// its file and changes no file. Each folder is read at most once.
 CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString& toFolder,
                               const QStringList& names);
 
 // "Copy selected file": the same checks, then the one file copied (an empty one too, unless
-// the destination holds data) and "File ... copied". True when it was copied.
+// the destination holds data; not another name of a file in another letter case than the one the
+// program reads) and "File ... copied", naming a link it replaced. True when it was copied.
 bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFolder, const QString& name);
 
 // The message of a restore whose backup folder holds no files.

@@ -10,6 +10,7 @@
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
+#include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include <algorithm>
 
@@ -111,6 +112,15 @@ bool DestinationHasData(const QString& dataPath, int dest)
     return false;
 }
 
+QStringList DestinationLinks(const QString& dataPath, int dest)
+{
+    files::FolderIndex dataFolder(dataPath);
+    QStringList places;
+    for (const Kind& k : Kinds)
+        places << dataFile(dataPath, portfolioFileName(dest, QString::fromLatin1(k.ext)));
+    return LinksInPlaces(places);
+}
+
 CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>& sources, int dest)
 {
     CombineFilesResult result;
@@ -124,7 +134,9 @@ CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>&
         if ((result.error = k.gather(dataPath, sources, ext, bytes)))
             return result;
         SortRecordBytes(k.sort, bytes);
-        if ((result.error = staged.stage(dataFile(dataPath, portfolioFileName(dest, ext)), bytes)))
+        // The destination is filled from the sources: a link in its place is replaced by name,
+        // never written through (it may name a source's file).
+        if ((result.error = staged.stage(dataFile(dataPath, portfolioFileName(dest, ext)), bytes, files::AtLink::Replace)))
             return result;
     }
     if ((result.error = staged.commit()))
@@ -156,11 +168,15 @@ bool CombineAsSelected(App& app, const std::vector<int>& sources, int dest)
         ask.message(QStringLiteral("Portfolio must have a name to be selected "), CombineTitle);
         return false;
     }
-    if (DestinationHasData(dp, dest)
-        && ask.message(name + QStringLiteral("  contains data\nTHIS DATA WILL BE OVERWRITTEN\nContinue ?"),
-                       CombineTitle, MsgButtons::OkCancelDefaultCancel)
-               != MsgAnswer::Ok)
-        return false;
+    // A link in a destination file's place is named: the combination replaces it by name.
+    const QStringList links = DestinationLinks(dp, dest);
+    if (DestinationHasData(dp, dest) || !links.isEmpty()) {
+        const ListMessage note = LinksReplacedNote(links);
+        if (ask.detailedMessage(name + QStringLiteral("  contains data\nTHIS DATA WILL BE OVERWRITTEN\nContinue ?") + note.text,
+                                note.detail, CombineTitle, MsgButtons::OkCancelDefaultCancel)
+            != MsgAnswer::Ok)
+            return false;
+    }
 
     const QString panel = app.shell ? app.shell->statusPanel() : QString();
     CombineFilesResult r;

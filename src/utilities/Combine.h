@@ -32,6 +32,10 @@ QString CombineQuestion(const std::vector<int>& sources, int dest);
 
 // True when any of the destination's five transaction files holds a byte.
 bool DestinationHasData(const QString& dataPath, int dest);
+// The destination's five files where a symbolic link stands, as LinksInPlaces names them: the
+// combination replaces each link by name (what it names may be a source's file) and the question
+// names them.
+QStringList DestinationLinks(const QString& dataPath, int dest);
 
 struct CombineFilesResult {
     FileError error;         // what stopped it; then no file was changed
@@ -40,7 +44,7 @@ struct CombineFilesResult {
 // Builds the destination's .EQY, .DIV, .OPT, .PRO and .DEP from the live records of the
 // sources' files of each kind, in the order of `sources` (a missing file gives nothing),
 // renumbers the share parcels so that no two sources share a parcel number, sorts each file
-// as its sort does, and puts the five in place together.
+// as its sort does, and puts the five in place together, each replacing a link in its place by name.
 CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>& sources, int dest);
 
 // "Combine as selected": the checks (at least two portfolios and a destination that is not

@@ -1,14 +1,18 @@
 #include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
+#include "core/CommitRecovery.h"
 #include "support/FileSizeLimit.h"
 #include "support/IoFaults.h"
 #include "support/LinkKinds.h"
 #include "support/PipeInPlace.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Stops.h"
 #include "support/TempDir.h"
 #include <QFileInfo>
 #include <QMap>
+#include <cstring>
+#include <tuple>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -244,54 +248,227 @@ QMap<QString, QByteArray> entriesOf(const QString& folder)
     return out;
 }
 
+// Each whole-file writer, told how to treat a link in the file's place.
+using Writer = std::function<FileError(const QString&, const QByteArray&, files::AtLink)>;
+const std::pair<const char*, Writer> WholeFileWriters[] = {
+    {"writeAtomic", [](const QString& p, const QByteArray& b, files::AtLink l) { return files::writeAtomic(p, b, l); }},
+    {"AtomicFile", [](const QString& p, const QByteArray& b, files::AtLink l) {
+         files::AtomicFile f(p, l);
+         if (FileError e = f.open())
+             return e;
+         f.write(b.constData(), b.size());
+         return f.commit();
+     }},
+    {"makeTemp and commitTemp", [](const QString& p, const QByteArray& b, files::AtLink l) {
+         FileError e;
+         const QString tmp = files::makeTemp(p, &e, l);
+         if (e)
+             return e;
+         QFile f(tmp);
+         if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size())
+             return FileError{FileErr::DeviceIO, "the test could not write " + tmp};
+         f.close();
+         return files::commitTemp(tmp, p, l);
+     }},
+    {"copy", [](const QString& p, const QByteArray& b, files::AtLink l) {
+         TestFolder from;
+         from.write("from.dat", b);
+         return files::copy(from.file("from.dat"), p, l);
+     }},
+    {"rename", [](const QString& p, const QByteArray& b, files::AtLink l) {
+         // A finished file taking the place of the live one, as the register's save does.
+         const QString done = QFileInfo(p).absolutePath() + "/finished.tmp";
+         QFile f(done);
+         if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size())
+             return FileError{FileErr::DeviceIO, "the test could not write " + done};
+         f.close();
+         FileError e = files::rename(done, p, l);
+         QFile::remove(done);
+         return e;
+     }},
+    {"staged", [](const QString& p, const QByteArray& b, files::AtLink l) {
+         files::StagedFiles set(QFileInfo(p).absolutePath());
+         if (FileError e = set.stage(p, b, l))
+             return e;
+         return set.commit();
+     }},
+};
+
+// The text of the link at `path` ("-> text"), or its content.
+QByteArray shown(const QString& path)
+{
+    char text[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+    if (n >= 0)
+        return "-> " + QByteArray(text, n);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
 } // namespace
 
 // A save wrote through a link in the file's place: a portfolio's file linked to another's took
 // the other's place, one linked outside the data folder wrote there, and a dangling one made a
-// file outside. A file is replaced by name, by each whole-file writer: the link goes, a plain
-// file takes its place, and what it named stays as it was (or is not made).
-TEST(FileIO, ASaveReplacesALinkInTheFilesPlaceAndNeverWritesWhatItNames)
+// file outside. Where the program fills a place from another file, each whole-file writer
+// replaces a link by name: the link goes, a plain file takes its place, and what it named stays
+// as it was (or is not made).
+TEST(FileIO, AFillReplacesALinkInTheFilesPlaceAndNeverWritesWhatItNames)
 {
-    const std::pair<const char*, std::function<FileError(const QString&, const QByteArray&)>> writers[] = {
-        {"writeAtomic", [](const QString& p, const QByteArray& b) { return files::writeAtomic(p, b); }},
-        {"AtomicFile", [](const QString& p, const QByteArray& b) {
-             files::AtomicFile f(p);
-             if (FileError e = f.open())
-                 return e;
-             f.write(b.constData(), b.size());
-             return f.commit();
-         }},
-        {"makeTemp and commitTemp", [](const QString& p, const QByteArray& b) {
-             FileError e;
-             const QString tmp = files::makeTemp(p, &e);
-             if (e)
-                 return e;
-             QFile f(tmp);
-             if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size())
-                 return FileError{FileErr::DeviceIO, "the test could not write " + tmp};
-             f.close();
-             return files::commitTemp(tmp, p);
-         }},
-        {"copy", [](const QString& p, const QByteArray& b) {
-             TestFolder from;
-             from.write("from.dat", b);
-             return files::copy(from.file("from.dat"), p);
-         }},
-    };
-    for (const auto& [how, write] : writers) {
+    for (const auto& [how, write] : WholeFileWriters) {
         SCOPED_TRACE(how);
         TestFolder data, outside;
         data.write("DORI1.EQY", "portfolio 1's trades");
         linkEachKind(data, outside, "DORI1.EQY", {"DORI7.EQY", "DORI7.OPT", "DORI7.DIV", "DORI7.DEP"});
         const auto outsideBefore = entriesOf(outside.path());
         for (const char* name : {"dori7.eqy", "DORI7.OPT", "DORI7.DIV", "DORI7.DEP"})
-            EXPECT_FALSE(write(data.file(name), QByteArray("copy of ") + name)) << name;
+            EXPECT_FALSE(write(data.file(name), QByteArray("copy of ") + name, files::AtLink::Replace)) << name;
         EXPECT_EQ(entriesOf(data.path()),
                   (QMap<QString, QByteArray>{{"DORI1.EQY", "portfolio 1's trades"}, {"DORI7.EQY", "copy of dori7.eqy"},
                                              {"DORI7.OPT", "copy of DORI7.OPT"}, {"DORI7.DIV", "copy of DORI7.DIV"},
                                              {"DORI7.DEP", "copy of DORI7.DEP"}}));
         EXPECT_EQ(entriesOf(outside.path()), outsideBefore);
         EXPECT_FALSE(QFileInfo(data.file("DORI7.DEP")).permission(QFileDevice::ExeOwner));  // no folder's mode
+    }
+}
+
+namespace {
+
+// A data folder whose files users keep as links, as dotfiles and synced copies are kept: JUV.ini
+// linked to a synced folder, a portfolio's trades by a relative link through a chain of two
+// (a link in the synced folder to the file beside it), the register by a link that names a file
+// not there yet (in a folder that is), a folder of its own linked to the synced folder and a
+// price file reached through it. And the links that cannot be followed to a file: to a file of a
+// folder not there, to a folder, and two that name each other.
+struct UsersLinks {
+    TestFolder data, synced;
+    UsersLinks()
+    {
+        synced.write("JUV.ini", "old headings");
+        synced.write("trades.dat", "old trades");
+        synced.write("prices.mv", "old prices");
+        QFile(synced.file("trades.dat")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        data.write("a.dat", "old a");
+        EXPECT_TRUE(QFile::link(synced.file("JUV.ini"), data.file("JUV.ini")));
+        EXPECT_EQ(::symlink("trades.dat", QFile::encodeName(synced.file("chain.lnk")).constData()), 0);
+        EXPECT_EQ(::symlink(QFile::encodeName("../" + QFileInfo(synced.path()).fileName() + "/chain.lnk").constData(),
+                            QFile::encodeName(data.file("DORI3.EQY")).constData()),
+                  0);
+        EXPECT_TRUE(QFile::link(synced.file("register.juv"), data.file("PFHEAD.JUV")));
+        EXPECT_TRUE(QFile::link(synced.path(), data.file("values")));
+        // Refused.
+        EXPECT_TRUE(QFile::link(synced.file("gone/x.dat"), data.file("NOFOLDER.DAT")));
+        EXPECT_TRUE(QFile::link(synced.path(), data.file("FOLDER.DAT")));
+        EXPECT_TRUE(QFile::link(data.file("LOOP2.DAT"), data.file("LOOP1.DAT")));
+        EXPECT_TRUE(QFile::link(data.file("LOOP1.DAT"), data.file("LOOP2.DAT")));
+    }
+    // The saves that keep a link, each by the name the program gives it.
+    static QStringList saved() { return {"juv.ini", "DORI3.EQY", "PFHEAD.JUV", "values/prices.mv", "a.dat"}; }
+    QMap<QString, QByteArray> both() const
+    {
+        QMap<QString, QByteArray> out;
+        for (const TestFolder* t : {&data, &synced})
+            for (const QString& name : QDir(t->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                if (name != files::FolderMarkName)
+                    out[(t == &synced ? "synced/" : "") + name] = shown(t->file(name));
+        return out;
+    }
+    // What the saves of saved() make: the files the links name, the links as they were.
+    QMap<QString, QByteArray> after(const QMap<QString, QByteArray>& was) const
+    {
+        QMap<QString, QByteArray> out = was;
+        out["synced/JUV.ini"] = "new juv.ini";
+        out["synced/trades.dat"] = "new DORI3.EQY";
+        out["synced/register.juv"] = "new PFHEAD.JUV";
+        out["synced/prices.mv"] = "new values/prices.mv";
+        out["a.dat"] = "new a.dat";
+        return out;
+    }
+};
+
+} // namespace
+
+// The user's own file kept as a link (a dotfile, a synced copy) became a plain file at its next
+// save, and the file it named kept its old content, without a word. Each whole-file writer writes
+// the file the link names, atomically (a temporary file beside it, flushed, renamed over it), with
+// its permissions, and keeps the link as it was: through a relative link, a chain of links and a
+// linked folder; a link that names nothing makes the file where its folder stands. A link whose
+// chain ends in no file (its folder not there, a folder, a circle) is refused, naming the link and
+// what it names, and nothing changes.
+TEST(FileIO, ASaveOfTheUsersFileWritesWhatItsLinkNamesAndKeepsTheLink)
+{
+    for (const auto& [how, write] : WholeFileWriters) {
+        if (std::strcmp(how, "copy") == 0)
+            continue;  // a copy fills a place from another file: the caller says how, each time
+        SCOPED_TRACE(how);
+        UsersLinks f;
+        const auto was = f.both();
+        for (const QString& name : UsersLinks::saved())
+            EXPECT_FALSE(write(f.data.file(name), "new " + name.toLatin1(), files::AtLink::Keep)) << name.toStdString();
+        EXPECT_EQ(f.both(), f.after(was));
+        EXPECT_EQ(QFile(f.synced.file("trades.dat")).permissions(),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+        const auto now = f.both();
+        const std::tuple<const char*, int, QString> refused[] = {
+            {"NOFOLDER.DAT", FileErr::PathNotFound,
+             "Path not found: " + f.synced.file("gone/x.dat") + " (named by the link " + f.data.file("NOFOLDER.DAT") + ")"},
+            {"FOLDER.DAT", FileErr::NotAFile,
+             "Not a file: " + f.synced.path() + " (named by the link " + f.data.file("FOLDER.DAT") + ")"},
+            {"loop1.dat", FileErr::PathFileAccess,
+             "Path/File access error (links that lead round in a circle): " + f.data.file("LOOP1.DAT")},
+        };
+        for (const auto& [name, number, text] : refused) {
+            SCOPED_TRACE(name);
+            const FileError e = write(f.data.file(name), "new", files::AtLink::Keep);
+            EXPECT_EQ(e.number, number);
+            EXPECT_EQ(e.description, text);
+            EXPECT_EQ(f.both(), now);
+        }
+    }
+}
+
+// A fault at any step of a save through the user's link leaves the file it names as it was and
+// the link a link; a stop at any step leaves it old or new, the link a link, and nothing but the
+// save's own temporary file beside it.
+TEST(FileIO, AFaultOrAStopAtAnyStepOfASaveThroughALinkKeepsTheLinkAndTheNamedFileWhole)
+{
+    for (const auto& [how, write] : WholeFileWriters) {
+        if (std::strcmp(how, "copy") == 0)
+            continue;
+        SCOPED_TRACE(how);
+        QStringList steps;
+        {
+            UsersLinks f;
+            steps = IoSteps::recorded([&] { ASSERT_FALSE(write(f.data.file("JUV.ini"), "new", files::AtLink::Keep)); });
+        }
+        ASSERT_FALSE(steps.isEmpty());
+        for (int n = 1; n <= steps.size(); ++n) {
+            SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+            {
+                UsersLinks f;
+                FileError e;
+                {
+                    IoSteps fail(n);
+                    e = write(f.data.file("JUV.ini"), "new", files::AtLink::Keep);
+                }
+                (void)files::recoverCommit(f.data.path(), {});
+                EXPECT_EQ(shown(f.data.file("JUV.ini")), "-> " + QFile::encodeName(f.synced.file("JUV.ini")));
+                // A failure of the last flush leaves the new content in place, and says so.
+                const QByteArray content = f.synced.read("JUV.ini");
+                EXPECT_TRUE(content == "old headings" || (e && content == "new" && steps[n - 1] == "sync folder")
+                            || (!e && content == "new"))
+                    << content.toStdString();
+                EXPECT_EQ(QDir(f.synced.path()).entryList(QDir::Hidden | QDir::Files).filter(".vemo-"), QStringList());
+            }
+            {
+                UsersLinks f;
+                ASSERT_TRUE(diesAt("", n, [&] { (void)write(f.data.file("JUV.ini"), "new", files::AtLink::Keep); }));
+                (void)files::recoverCommit(f.data.path(), {});
+                EXPECT_EQ(shown(f.data.file("JUV.ini")), "-> " + QFile::encodeName(f.synced.file("JUV.ini")));
+                const QByteArray content = f.synced.read("JUV.ini");
+                EXPECT_TRUE(content == "old headings" || content == "new") << content.toStdString();
+            }
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/Ini.h"
 #include "support/TempDir.h"
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -42,6 +44,21 @@ TEST(Ini, WriteCreatesFileAndSectionAndKeepsOtherLines)
               "; kept comment\n[Portfolio]\nLastPF=7\nOther=x\n\n[DORI7]\nDiv0=Franking, 1\nodd line\n"
               "Extended=1\n\n[JUVBank]\nLastBank7=3\n");
     EXPECT_EQ(ini::read(f, "DORI7", "Div0"), "Franking, 1");
+}
+
+// JUV.ini linked into a synced folder became a plain file at its next write, and the synced copy
+// kept its old values. The file the link names takes the write; the link stays.
+TEST(Ini, AFileKeptAsALinkStaysALinkAndTheFileItNamesIsWritten)
+{
+    TestFolder data, synced;
+    synced.write("JUV.ini", "[Portfolio]\nLastPF=3\n");
+    ASSERT_TRUE(QFile::link(synced.file("JUV.ini"), data.file("JUV.ini")));
+    ASSERT_TRUE(ini::write(data.file("juv.ini"), "Portfolio", "LastPF", "7"));
+    EXPECT_EQ(QFile::symLinkTarget(data.file("JUV.ini")), synced.file("JUV.ini"));
+    EXPECT_EQ(synced.read("JUV.ini"), "[Portfolio]\nLastPF=7\n");
+    EXPECT_EQ(ini::read(data.file("JUV.ini"), "Portfolio", "LastPF"), "7");
+    EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"JUV.ini"});
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"JUV.ini"});
 }
 
 TEST(Ini, EmptyWriteReadsUnknownAndLongValuesStayWhole)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -152,6 +153,60 @@ TEST(SettingsStore, EachFailedStepOfASaveKeepsTheOldStoreOrTheWholeNewOne)
     }
     EXPECT_GT(failed, 3);
     EXPECT_GT(saved, 0);
+}
+
+// The store kept as a link into a dotfiles folder became a plain file at the first change (the
+// main window resized), and the dotfiles copy kept its old keys. A change writes the file the
+// link names and keeps the link; failed at any step it leaves both as they were, with nothing
+// beside either.
+TEST(SettingsStore, AStoreKeptAsALinkStaysALinkAndTheFileItNamesTakesTheChange)
+{
+    OwnStore store;
+    QTemporaryDir dots;
+    fill();
+    const QString conf = store.folder() + "/" + RegApp + ".conf";
+    ASSERT_TRUE(QFile::rename(conf, dots.path() + "/vemo.conf"));
+    // A relative link, through a link to the dotfiles folder beside the store's folder.
+    ASSERT_TRUE(QFile::link(dots.path(), store.dir.path() + "/dots-link"));
+    ASSERT_EQ(::symlink("../dots-link/vemo.conf", QFile::encodeName(conf).constData()), 0);
+    auto linkText = [&] {
+        char text[256];
+        const ssize_t n = ::readlink(QFile::encodeName(conf).constData(), text, sizeof text);
+        return QByteArray(text, std::max<ssize_t>(n, 0));
+    };
+    auto dotsFiles = [&] { return QDir(dots.path()).entryList(QDir::Files | QDir::Hidden); };
+    const QByteArray before = store.bytes();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_FALSE(SaveSetting("AAHeight", "7000"));
+    EXPECT_EQ(linkText(), "../dots-link/vemo.conf");
+    EXPECT_EQ(GetSetting("AAHeight"), "7000");
+    EXPECT_TRUE(store.bytes().contains("AAHeight=7000"));
+    EXPECT_EQ(dotsFiles(), QStringList{"vemo.conf"});
+    EXPECT_EQ(store.files(), QStringList{RegApp + ".conf"});
+    ASSERT_FALSE(DeleteSetting("AAHeight"));
+    ASSERT_EQ(store.bytes(), before);
+
+    int count = 0;
+    {
+        IoSteps all;
+        ASSERT_FALSE(SaveSetting("AAHeight", "7000"));
+        count = int(all.steps.size());
+    }
+    ASSERT_FALSE(DeleteSetting("AAHeight"));
+    for (int n = 1; n <= count; ++n) {
+        FileError e;
+        std::string what;
+        {
+            IoSteps fail(n);
+            e = SaveSetting("AAHeight", "7000");
+            what = IoSteps::name(n);
+        }
+        EXPECT_EQ(linkText(), "../dots-link/vemo.conf") << what;
+        EXPECT_TRUE(store.bytes() == before ? bool(e) : store.bytes().contains("AAHeight=7000")) << what;
+        EXPECT_EQ(dotsFiles(), QStringList{"vemo.conf"}) << what;
+        EXPECT_EQ(store.files(), QStringList{RegApp + ".conf"}) << what;
+        ASSERT_FALSE(DeleteSetting("AAHeight"));
+    }
 }
 
 TEST(SettingsStore, DeletingASectionRemovesItsKeysOnly)

@@ -363,22 +363,25 @@ TEST(CommitRecovery, AnUnusableJournalWhoseCopiesCannotBeSetAsideStays)
 }
 
 // A journal may name a file of the program's folders as the writers reach it: a data file that
-// is a link into another folder (replaced by name now; an earlier version wrote through it), a
-// folder whose stored name differs from the disk's in letter case.
+// is a link into another folder (the user's link kept, the file it names written), a folder whose
+// stored name differs from the disk's in letter case.
 TEST(CommitRecovery, AFileReachedThroughALinkOrAnotherLetterCaseIsRecovered)
 {
-    {
-        SCOPED_TRACE("link");
+    for (const bool undone : {false, true}) {
+        SCOPED_TRACE(undone ? "link, undone" : "link, completed");
         TwoFolders f;
         TestFolder elsewhere;
         elsewhere.write("real.dat", "old a");
         QFile::remove(f.data.file("a.dat"));
         ASSERT_TRUE(QFile::link(elsewhere.file("real.dat"), f.data.file("a.dat")));
         crashAtRename(f, 3);
-        EXPECT_EQ(f.recover().outcome, files::CommitRecovery::Outcome::Completed);
-        EXPECT_EQ(elsewhere.read("real.dat"), "old a");
-        EXPECT_FALSE(QFileInfo(f.data.file("a.dat")).isSymLink());
-        EXPECT_EQ(f.both(), NewTwo);
+        if (undone)
+            cutStagedCopy(f);
+        EXPECT_EQ(f.recover().outcome,
+                  undone ? files::CommitRecovery::Outcome::Undone : files::CommitRecovery::Outcome::Completed);
+        EXPECT_EQ(elsewhere.read("real.dat"), undone ? "old a" : "new a");
+        EXPECT_EQ(QFileInfo(f.data.file("a.dat")).symLinkTarget(), elsewhere.file("real.dat"));
+        EXPECT_EQ(f.both(), undone ? OldTwo : NewTwo);
         EXPECT_TRUE(hidden(elsewhere).isEmpty()) << hidden(elsewhere).join(' ').toStdString();
     }
     {
@@ -968,7 +971,7 @@ TEST(StagedFiles, NoWriterChangesAFileOfAChangeWhoseUndoFailedUntilTheNextStart)
         {"in parts", [&] { files::AtomicFile w(f.data.file("A.DAT")); return w.open(); }},
         {"append", [&] { return files::append(f.data.file("a.dat"), "mine"); }},
         {"in place", [&] { return files::writeAt(f.data.file("B.DAT"), 0, "mine"); }},
-        {"copy", [&] { return files::copy(f.data.file("B.DAT"), f.values.file("c.mv")); }},
+        {"copy", [&] { return files::copy(f.data.file("B.DAT"), f.values.file("c.mv"), files::AtLink::Replace); }},
         {"remove", [&] { return files::remove(f.values.file("c.mv")); }},
         {"rename onto", [&] { f.data.write("x.dat", "x"); return files::rename(f.data.file("x.dat"), f.data.file("a.dat")); }},
         {"for a library", [&] { FileError e; files::makeTemp(f.data.file("a.dat"), &e); return e; }},
@@ -2346,13 +2349,18 @@ TEST(StagedFiles, ARemovalTakesALinkItselfAndPutsItBackAsALink)
                                                LinkedFiles::after(), "remove", 3);
     // A link written and then removed goes; one removed and then written gives its place to a
     // plain file: what each named stays as it was.
+    // A link written (through it, the link kept) and then removed goes, what it names untouched;
+    // one removed and then filled from another file gives its place to a plain file; one removed
+    // and then saved stays, and what it names (nothing yet) is written.
     LinkedFiles f;
     {
         files::StagedFiles set(f.data.path());
         ASSERT_FALSE(set.stage(f.data.file("DORI2.ADJ"), "in the link's place"));
         ASSERT_FALSE(set.stageRemoval(f.data.file("DORI2.ADJ")));
         ASSERT_FALSE(set.stageRemoval(f.data.file("DORI7.OPT")));
-        ASSERT_FALSE(set.stage(f.data.file("DORI7.OPT"), "in the link's place"));
+        ASSERT_FALSE(set.stage(f.data.file("DORI7.OPT"), "in the link's place", files::AtLink::Replace));
+        ASSERT_FALSE(set.stageRemoval(f.data.file("DORI8.OPT")));
+        ASSERT_FALSE(set.stage(f.data.file("DORI8.OPT"), "saved through the link"));
         ASSERT_FALSE(set.commit());
     }
     EXPECT_EQ(f.data.read("DORI1.ADJ"), "portfolio 1's trail");
@@ -2360,6 +2368,8 @@ TEST(StagedFiles, ARemovalTakesALinkItselfAndPutsItBackAsALink)
     EXPECT_FALSE(QFileInfo(f.data.file("DORI7.OPT")).isSymLink());
     EXPECT_EQ(f.data.read("DORI7.OPT"), "in the link's place");
     EXPECT_EQ(f.outside.read("options.txt"), "not the program's");
+    EXPECT_EQ(QFileInfo(f.data.file("DORI8.OPT")).symLinkTarget(), f.data.file("gone.txt"));
+    EXPECT_EQ(f.data.read("gone.txt"), "saved through the link");
     EXPECT_TRUE(hidden(f.data).isEmpty()) << hidden(f.data).join(' ').toStdString();
 }
 
@@ -2382,7 +2392,7 @@ struct ReplacedLinks {
     {
         files::StagedFiles set(data.path());
         for (const QString& name : names())
-            if (FileError e = set.stage(data.file(name), "new " + name.toLatin1()))
+            if (FileError e = set.stage(data.file(name), "new " + name.toLatin1(), files::AtLink::Replace))
                 return e;
         return set.commit();
     }
@@ -2424,12 +2434,13 @@ struct ReplacedLinks {
 
 } // namespace
 
-// A change wrote its new content through a link in a file's place: portfolio 2's trail into
-// portfolio 1's, a file outside the data folder overwritten, a file made outside by a link that
-// named nothing, and a link to a folder failed as a device error. A file is replaced by name:
-// the link is kept under the change's name till the change is done and put back as a link when
-// it is undone, and what it names is never written; failed or stopped at any step, once a start
-// has run every link is there as it was or replaced, and nothing outside is touched or made.
+// A change that fills places from other files (a duplicate's target, a backup's destination)
+// wrote its new content through a link in a file's place: portfolio 2's trail into portfolio 1's,
+// a file outside the data folder overwritten, a file made outside by a link that named nothing,
+// and a link to a folder failed as a device error. Such a place is replaced by name: the link is
+// kept under the change's name till the change is done and put back as a link when it is undone,
+// and what it names is never written; failed or stopped at any step, once a start has run every
+// link is there as it was or replaced, and nothing outside is touched or made.
 TEST(StagedFiles, AChangeReplacesALinkInAFilesPlaceAndPutsItBackAsALink)
 {
     eachStepLeavesAllOldOrAllNew<ReplacedLinks>([](const ReplacedLinks& f) { return f.run(); }, ReplacedLinks::before(),
@@ -2447,6 +2458,82 @@ TEST(StagedFiles, AChangeReplacesALinkInAFilesPlaceAndPutsItBackAsALink)
     files::faultHook = nullptr;
     EXPECT_TRUE(e);
     EXPECT_EQ(f.both(), ReplacedLinks::before());
+}
+
+namespace {
+
+// A data folder whose files the user keeps as links: JUV.ini linked to a file of a synced folder,
+// the trades through a chain of two (a relative link to a link beside it, and that one to a file
+// outside), the dividends by a link that names a file not there yet. A change saves all of them
+// and a plain file beside them.
+struct KeptLinks {
+    TestFolder data, outside;
+    KeptLinks()
+    {
+        data.write("a.dat", "old a");
+        outside.write("options.txt", "old options");
+        outside.write("trades.dat", "old trades");
+        EXPECT_TRUE(QFile::link(outside.file("options.txt"), data.file("JUV.ini")));
+        EXPECT_EQ(::symlink("chain.lnk", QFile::encodeName(data.file("DORI3.EQY")).constData()), 0);
+        EXPECT_TRUE(QFile::link(outside.file("trades.dat"), data.file("chain.lnk")));
+        EXPECT_TRUE(QFile::link(outside.file("none.txt"), data.file("DORI7.DIV")));
+    }
+    static QStringList names() { return {"a.dat", "juv.ini", "DORI3.EQY", "DORI7.DIV"}; }
+    FileError run() const
+    {
+        files::StagedFiles set(data.path());
+        for (const QString& name : names())
+            if (FileError e = set.stage(data.file(name), "new " + name.toLatin1()))
+                return e;
+        return set.commit();
+    }
+    // Every entry, hidden ones too (not a data folder's mark): a link as "-> " and its text, the
+    // folders' paths as <data> and <outside>.
+    QMap<QString, QByteArray> both() const
+    {
+        QMap<QString, QByteArray> out;
+        for (const TestFolder* t : {&data, &outside})
+            for (const QString& name : QDir(t->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+                if (name == FolderMarkName)
+                    continue;
+                char text[4096];
+                const ssize_t n = ::readlink(QFile::encodeName(t->file(name)).constData(), text, sizeof text);
+                out[(t == &outside ? "outside/" : "") + name] = n >= 0
+                    ? "-> " + QByteArray(text, n).replace(QFile::encodeName(outside.path()), "<outside>")
+                    : t->read(name);
+            }
+        return out;
+    }
+    files::CommitRecovery recover() const { return files::recoverCommit(data.path(), {}); }
+    static QMap<QString, QByteArray> before()
+    {
+        return {{"a.dat", "old a"}, {"JUV.ini", "-> <outside>/options.txt"}, {"DORI3.EQY", "-> chain.lnk"},
+                {"chain.lnk", "-> <outside>/trades.dat"}, {"DORI7.DIV", "-> <outside>/none.txt"},
+                {"outside/options.txt", "old options"}, {"outside/trades.dat", "old trades"}};
+    }
+    static QMap<QString, QByteArray> after()
+    {
+        QMap<QString, QByteArray> out = before();
+        out["a.dat"] = "new a.dat";
+        out["outside/options.txt"] = "new juv.ini";
+        out["outside/trades.dat"] = "new DORI3.EQY";
+        out["outside/none.txt"] = "new DORI7.DIV";
+        return out;
+    }
+};
+
+} // namespace
+
+// The user's own files kept as links became plain files at their next save, and the files the
+// links named kept their old content, unseen. A change writes the files the links name, each
+// kept old beside itself and put back there should the change be undone (a file a link named
+// before it was there goes again), and never touches a link: failed or stopped at any step, once
+// a start has run every link is there as it was and every file it names all old or all new, with
+// no copy left beside them.
+TEST(StagedFiles, AChangeWritesWhatTheUsersLinksNameAndKeepsTheLinks)
+{
+    eachStepLeavesAllOldOrAllNew<KeptLinks>([](const KeptLinks& f) { return f.run(); }, KeptLinks::before(),
+                                            KeptLinks::after(), "rename", 4);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "entry/EntrySave.h"
 #include "support/EntryFixture.h"
 #include "support/IoFaults.h"
+#include "support/Stops.h"
 #include "core/CommitRecovery.h"
 #include <QDir>
 #include <cstring>
@@ -270,6 +271,78 @@ TEST_F(EntrySave, ARecordItsSortAndItsPostingAreWrittenTogetherOrNotAtAll)
         EXPECT_TRUE(prompter.messages()[0].startsWith("There is a device problem. Check and retry"));
         EXPECT_TRUE(prompter.messages()[0].endsWith("\nNo file has been changed."));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no work file left
+    }
+}
+
+// The share file kept as a link to a synced folder, and the ledger by a relative link into a
+// folder of its own beside the data: SAVE made both plain files and left the synced file and the
+// ledger's file as they were, without a word. SAVE writes the files the links name and keeps the
+// links; failed at any step it leaves them as they were, and stopped at any step, once a start
+// has run, all old or all new, the links links throughout.
+TEST_F(EntrySave, ASaveThroughTheUsersLinksWritesTheFilesTheyNameAndKeepsTheLinks)
+{
+    TestFolder synced;
+    QDir(dir.path()).mkpath("ledgers");
+    auto lay = [&] {
+        vemo::testing::writeRecords(synced.file("trades.eqy"), std::vector<EqyRecord>{PortfolioFixture::buy("ZZZ", "20020301", 10)});
+        vemo::testing::writeRecords(path("ledgers/b2.dat"), std::vector<BankTxRecord>{});
+        for (const char* name : {"DORI3.EQY", "Bank3.b2"})
+            QFile::remove(path(name));
+        ASSERT_TRUE(QFile::link(synced.file("trades.eqy"), path("DORI3.EQY")));
+        ASSERT_EQ(::symlink("ledgers/b2.dat", QFile::encodeName(path("Bank3.b2")).constData()), 0);
+    };
+    auto linksKept = [&] {
+        EXPECT_EQ(QFile::symLinkTarget(path("DORI3.EQY")), synced.file("trades.eqy"));
+        char text[256];
+        const ssize_t n = ::readlink(QFile::encodeName(path("Bank3.b2")).constData(), text, sizeof text);
+        EXPECT_EQ(QByteArray(text, std::max<ssize_t>(n, 0)), "ledgers/b2.dat");
+    };
+    auto files = [&] { return std::pair{synced.read("trades.eqy"), dir.read("ledgers/b2.dat")}; };
+    lay();
+    const auto before = files();
+    QStringList steps;
+    {
+        IoSteps record;
+        buy();
+        ASSERT_EQ(SaveEntry(app, form("ABC", "15/3/24")).outcome, SaveOutcome::Saved);
+        steps = IoSteps::steps;
+    }
+    linksKept();
+    ASSERT_EQ(equities().size(), 2u);
+    EXPECT_EQ(vemo::testing::readRecords<EqyRecord>(synced.file("trades.eqy"))[0].Code.trimmed(), "ABC");
+    ASSERT_EQ(ledger("ledgers/b2.dat").size(), 1u);
+    EXPECT_EQ(ledger("ledgers/b2.dat")[0].Debit, M("1250"));
+    EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"trades.eqy"});
+    const auto after = files();
+    ASSERT_EQ(steps.count("rename"), 2);
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        {
+            SCOPED_TRACE("fault");
+            lay();
+            prompter.clear();
+            buy();
+            SaveResult r;
+            {
+                IoSteps fail(n);
+                r = SaveEntry(app, form("ABC", "15/3/24"));
+            }
+            (void)files::recoverCommit(dir.path(), {});
+            linksKept();
+            EXPECT_EQ(files(), r.outcome == SaveOutcome::Saved ? after : before);
+            EXPECT_EQ(r.outcome == SaveOutcome::Saved, IoSteps::changeStands(steps[n - 1]));
+        }
+        {
+            SCOPED_TRACE("stop");
+            lay();
+            buy();
+            ASSERT_TRUE(diesAt("", n, [&] { (void)SaveEntry(app, form("ABC", "15/3/24")); }));
+            EXPECT_NE(files::recoverCommit(dir.path(), {}).outcome, files::CommitRecovery::Outcome::Failed);
+            linksKept();
+            const auto now = files();
+            EXPECT_TRUE(now == before || now == after);
+            EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"trades.eqy"});
+        }
     }
 }
 

@@ -460,6 +460,51 @@ TEST_F(Duplicate, ALinkInATargetsPlaceIsReplacedByTheCopyAndWhatItNamesStays)
     eachStepStoppedOrFailed(steps, formerTarget, slotIs, untouched);
 }
 
+// The register and the dividend headings kept as links to a synced folder became plain files,
+// and the synced copies missed the duplicate. They are the user's own files, saved: written where
+// the links point, the links kept. The target slot is filled from the source: a link there is
+// replaced by name, and the question names it first, a bank ledger's among them.
+TEST_F(Duplicate, TheUsersLinkedRegisterAndHeadingsStayLinksAndTheSlotsLinksAreNamedInTheQuestion)
+{
+    app.settings.BankON = true;
+    app.settings.Banks = 2;
+    dir.write("Bank3.b1", "ledger 1");
+    dir.write("DORI1.EQY", "portfolio 1's trades");
+    TestFolder synced;
+    if (!has("JUV.ini"))
+        dir.write("JUV.ini", "[Portfolio]\r\nLastPF=3\r\n");
+    for (const char* name : {"PFHEAD.JUV", "JUV.ini"}) {
+        ASSERT_TRUE(QFile::rename(path(name), synced.file(name)));
+        ASSERT_TRUE(QFile::link(synced.file(name), path(name)));
+    }
+    ASSERT_TRUE(QFile::link(path("DORI1.EQY"), path("DORI7.EQY")));
+    ASSERT_TRUE(QFile::link(path("DORI1.EQY"), path("Bank7.b1")));
+    prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    ASSERT_TRUE(DuplicatePortfolio(app, "7"));
+    EXPECT_EQ(prompter.messages().last(), "Portfolio Duplicated");
+    const PromptRecord& asked = prompter.shown[0];
+    EXPECT_TRUE(asked.text.startsWith("There are data files existing for portfolio no  7\nDo you want to overwrite this data ?"
+                                      "\n\nPortfolio 7's files below are replaced by portfolio 3's"))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("\n\nLinks stand in the places of DORI7.EQY (a link to ")) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("Bank7.b1 (a link to ")) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.endsWith(": each link itself is replaced, and the file it names is left as it is."));
+    EXPECT_EQ(asked.buttons, MsgButtons::YesNoDefaultNo);
+    // The slot's links replaced, what they named untouched.
+    for (const char* name : {"DORI7.EQY", "Bank7.b1"})
+        EXPECT_FALSE(QFileInfo(path(name)).isSymLink()) << name;
+    EXPECT_EQ(dir.read("DORI7.EQY"), "source EQY");
+    EXPECT_EQ(dir.read("Bank7.b1"), "ledger 1");
+    EXPECT_EQ(dir.read("DORI1.EQY"), "portfolio 1's trades");
+    // The user's links kept, the files they name written.
+    for (const char* name : {"PFHEAD.JUV", "JUV.ini"})
+        EXPECT_EQ(QFile::symLinkTarget(path(name)), synced.file(name)) << name;
+    EXPECT_EQ(vemo::testing::readRecords<PFHeadRecord>(synced.file("PFHEAD.JUV"))[6].PortName.trimmed(), "Growth (COPY)");
+    EXPECT_EQ(ReadJuvIni(app.settings.DataPath, "DORI7", "Div0"), "Rebate,1");
+    EXPECT_TRUE(synced.read("JUV.ini").contains("[DORI7]"));
+    EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"JUV.ini", "PFHEAD.JUV"}));
+}
+
 // A folder in the place of one of the target's files was told as a device error. The duplicate
 // is refused, naming it, and no file is changed: the folder keeps what it holds.
 TEST_F(Duplicate, AFolderInATargetsPlaceIsRefusedNamedAndNothingChanges)
@@ -533,8 +578,10 @@ TEST_F(Duplicate, EveryFileOfTheSlotIsNamedAndReplacedOrDeleted)
             EXPECT_TRUE(ask.text.endsWith("has no such file:\n" + paths.join("\n"))) << ask.text.toStdString();
             EXPECT_TRUE(ask.detail.isEmpty());
         } else {
-            EXPECT_TRUE(ask.text.endsWith("has no such file:\n" + paths.mid(0, 5).join("\n")
-                                          + "\nand 4 more (9 in all, listed in the details)"))
+            // The files counted, then the link among them named as replaced by name.
+            EXPECT_TRUE(ask.text.contains("has no such file:\n" + paths.mid(0, 5).join("\n")
+                                          + "\nand 4 more (9 in all, listed in the details)\n\nA link stands in the "
+                                            "place of Bank7.b3 (a link to "))
                 << ask.text.toStdString();
             EXPECT_EQ(ask.detail, paths.join("\n"));
         }

@@ -439,6 +439,49 @@ TEST_F(Register, FailedSaveLeavesTheRegisterAsItWas)
     EXPECT_TRUE(list.listChanged());
 }
 
+// The register kept as a link to a synced folder became a plain file at the list's Save (its new
+// content took the link's name), and the synced copy kept the old names. The new register takes
+// the place of the file the link names, the link kept; a failure at any step leaves both as they
+// were, and nothing beside either.
+TEST_F(Register, ARegisterKeptAsALinkStaysALinkAndTheFileItNamesIsSaved)
+{
+    TestFolder synced;
+    writeRegister({{7, "Growth"}});
+    ASSERT_TRUE(QFile::rename(path("PFHEAD.JUV"), synced.file("register.juv")));
+    ASSERT_TRUE(QFile::link(synced.file("register.juv"), path("PFHEAD.JUV")));
+    const QByteArray before = synced.read("register.juv");
+    // Each save from the same files: the portfolios' own files made anew.
+    auto save = [&] {
+        for (const char* name : {"DORI7.EQY", "DORI7.DIV", "DORI8.EQY", "DORI8.DIV", "PFHead.BAK", "PFHead.TMP"})
+            QFile::remove(path(name));
+        PortfolioList list(app);
+        list.load();
+        list.nameEdited(8, "New");
+        return list.save();
+    };
+    const QStringList steps = IoSteps::recorded([&] { ASSERT_TRUE(save()); });
+    EXPECT_EQ(QFile::symLinkTarget(path("PFHEAD.JUV")), synced.file("register.juv"));
+    EXPECT_EQ(readRegister()[7].PortName.trimmed(), "New");
+    EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"register.juv"});
+    EXPECT_FALSE(has("PFHead.TMP"));
+    const QByteArray after = synced.read("register.juv");
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        synced.write("register.juv", before);
+        prompter.clear();
+        bool saved = false;
+        {
+            IoSteps fail(n);
+            saved = save();
+        }
+        EXPECT_EQ(QFile::symLinkTarget(path("PFHEAD.JUV")), synced.file("register.juv"));
+        // A failure of the last flush leaves the new register in place, and says so.
+        EXPECT_TRUE(synced.read("register.juv") == (saved ? after : before)
+                    || (steps[n - 1] == "sync folder" && synced.read("register.juv") == after));
+        EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"register.juv"});
+    }
+}
+
 // A save refused because an unfinished change names the register had already made the empty
 // files of a portfolio it names and PFHead.BAK. A save that is refused, or that fails, makes no
 // file; the portfolios' files come once the register that names them is in place. The refusal

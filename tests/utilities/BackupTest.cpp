@@ -7,6 +7,7 @@
 #include "core/CommitRecovery.h"
 #include "core/FileHelpers.h"
 #include "portfolio/Records.h"
+#include "reflists/BankLedger.h"
 #include "support/FakeShell.h"
 #include "support/FolderReadings.h"
 #include "support/IoFaults.h"
@@ -15,6 +16,7 @@
 #include "support/TempDir.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -65,7 +67,7 @@ protected:
 
 } // namespace
 
-TEST_F(Backup, OnlyOrdinaryVisibleDataFilesAreListedInNameOrder)
+TEST_F(Backup, OnlyVisibleDataFilesAndLinksAreListedInNameOrder)
 {
     dataFiles();
     put(data + ".hidden", "h");
@@ -76,8 +78,12 @@ TEST_F(Backup, OnlyOrdinaryVisibleDataFilesAreListedInNameOrder)
                                 QStringLiteral("PFCodes.tmp"), QStringLiteral("PFHead.TMP"), QStringLiteral("TempEQY.tmp")})
         put(data + work, "w");
     QDir(data).mkpath("sub");
+    // A link is listed whatever it names: it is copied as the file it names, or named as not copied.
     QFile::link(data + "JUV.ini", data + "link.ini");
-    EXPECT_EQ(ListCopyFiles(data), QStringList({"DORI1.DIV", "DORI1.EQY", "JUV.ini", "PFHEAD.JUV"}));
+    QFile::link(data + "gone.txt", data + "gone.lnk");
+    QFile::link(data + "sub", data + "sub.lnk");
+    EXPECT_EQ(ListCopyFiles(data),
+              QStringList({"DORI1.DIV", "DORI1.EQY", "gone.lnk", "JUV.ini", "link.ini", "PFHEAD.JUV", "sub.lnk"}));
     FileError err;
     EXPECT_TRUE(ListCopyFiles(root.path() + "/none/", &err).isEmpty());
     EXPECT_EQ(err.number, FileErr::PathNotFound);
@@ -171,8 +177,9 @@ TEST_F(Backup, EachFolderIsReadAtMostOnceWhateverTheFilesCopied)
         }
         EXPECT_EQ(ListCopyFiles(bak).size(), names.size());  // the same files replaced, none added
         {
+            const QStringList listed = ListCopyFiles(bak);  // the window's list
             vemo::testing::FolderReadings readings;
-            const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));  // restore
+            const CopyAllResult r = CopyBackupFiles(app, bak, data, listed);  // restore
             ASSERT_EQ(r.copied.size(), 2 * portfolios);
             EXPECT_EQ(readings.of(bak), 0);
             EXPECT_EQ(readings.of(data), 1);
@@ -210,11 +217,13 @@ TEST_F(Backup, ARestoreThatFailsAtAnyStepChangesNoFileAndSaysSo)
         return out;
     };
     current();
+    // The window's list, made as it opens.
+    const QStringList listed = ListCopyFiles(bak);
     QStringList steps;
     {
         IoSteps record;
         prompter.answers = {MsgAnswer::Ok};
-        CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+        CopyBackupFiles(app, bak, data, listed);
         steps = IoSteps::steps;
     }
     ASSERT_GE(steps.count("rename"), 4);
@@ -227,7 +236,7 @@ TEST_F(Backup, ARestoreThatFailsAtAnyStepChangesNoFileAndSaysSo)
         prompter.clear();
         prompter.answers = {MsgAnswer::Ok};
         IoSteps fail(n, ENOSPC);
-        const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+        const CopyAllResult r = CopyBackupFiles(app, bak, data, listed);
         if (IoSteps::changeStands(steps[n - 1])) {
             EXPECT_FALSE(r.error);
             EXPECT_EQ(r.copied.size(), 4);
@@ -342,6 +351,156 @@ TEST_F(Backup, NoCopyIsMadeOverAFileOfABackupWhoseUndoFailedUntilTheNextStart)
     EXPECT_EQ(get(bak + "DORI1.EQY"), older);
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI1.EQY"));
     EXPECT_EQ(get(bak + "DORI1.EQY"), get(data + "DORI1.EQY"));
+}
+
+TEST(BackupNames, OfNamesThatDifferOnlyInCaseTheOneTheProgramReadsIsKnown)
+{
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"BANK3.B1", "Bank3.b1", "bank3.b1"}, "Bank3.b1"},    // the program's own spelling
+        {{"dori1.eqy", "DORI1.EQY"}, "DORI1.EQY"},
+        {{"Dori1.Eqy", "dori1.eqy"}, "Dori1.Eqy"},             // neither: the first in code order
+        {{"pfhead.juv", "PFHEAD.JUV", "PFHead.JUV"}, "PFHEAD.JUV"},
+        {{"notes.txt", "NOTES.TXT"}, "NOTES.TXT"},             // no name of the program's
+    };
+    for (const auto& [names, read] : cases)
+        EXPECT_EQ(NameTheProgramReads(names), read) << names.join(' ').toStdString();
+    EXPECT_EQ(ProgramSpelling("bank12.B3"), "Bank12.b3");
+    EXPECT_EQ(ProgramSpelling("dori7.adj"), "DORI7.ADJ");
+    EXPECT_EQ(ProgramSpelling("juv.INI"), "JUV.ini");
+    EXPECT_EQ(ProgramSpelling("05Jan04.mv"), "");
+}
+
+// A stale copy of a ledger brought back from a stick beside the one the program reads (Bank3.b1
+// and bank3.b1, BANK3.B1): both were staged onto the one destination, the last listed won, and
+// the backup stored the stale one and said "completed"; a later restore put it over the current
+// ledger. Each file is copied once, the one the program reads, and the others are named as not
+// copied, by a backup and by a restore alike.
+TEST_F(Backup, OfNamesThatDifferOnlyInCaseTheOneTheProgramReadsIsCopiedAndTheOthersNamed)
+{
+    const QByteArray current(BankTxRecord::Length, 'c'), stale(BankTxRecord::Length, 's');
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restore" : "backup");
+        for (const QString& folder : {data, bak})
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(folder + name);
+        const QString from = restore ? bak : data;
+        const QString to = restore ? data : bak;
+        put(from + "Bank3.b1", current);
+        put(from + "BANK3.B1", stale);
+        put(from + "bank3.b1", stale);
+        put(from + "DORI1.EQY", QByteArray(EqyRecord::Length, 'c'));
+        put(from + "dori1.eqy", QByteArray(EqyRecord::Length, 's'));
+        put(to + "bank3.B1", QByteArray(BankTxRecord::Length, 'o'));  // the destination's, in its own case
+        prompter.clear();
+        const CopyAllResult r = CopyBackupFiles(app, from, to, ListCopyFiles(from));
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(r.copied, QStringList({"Bank3.b1", "DORI1.EQY"}));
+        EXPECT_EQ(r.refused,
+                  QStringList({from + "BANK3.B1 differs only in letter case from Bank3.b1, the name the program reads; "
+                                      "it was not copied.",
+                               from + "bank3.b1 differs only in letter case from Bank3.b1, the name the program reads; "
+                                      "it was not copied.",
+                               from + "dori1.eqy differs only in letter case from DORI1.EQY, the name the program reads; "
+                                      "it was not copied."}));
+        EXPECT_EQ(get(to + "bank3.B1"), current);  // replaced under the name it has there
+        EXPECT_EQ(get(to + "DORI1.EQY"), QByteArray(EqyRecord::Length, 'c'));
+        EXPECT_EQ(QDir(to).entryList(QDir::Files), QStringList({"bank3.B1", "DORI1.EQY"}));
+        const PromptRecord& told = *prompter.lastMessage();
+        EXPECT_TRUE(told.text.startsWith("File Backup/Restore not completed: 2 files were copied.\n\nNot copied:\n"))
+            << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains("dori1.eqy differs only in letter case")) << told.text.toStdString();
+        EXPECT_EQ(told.title, "Backup/Restore");
+    }
+    // The one selected is copied only where it is the one the program reads.
+    prompter.clear();
+    EXPECT_FALSE(CopySelectedFile(app, bak, data, "BANK3.B1"));
+    EXPECT_EQ(prompter.lastMessage()->text, bak + "BANK3.B1 differs only in letter case from Bank3.b1, the name the "
+                                                  "program reads; it was not copied.");
+    EXPECT_EQ(get(data + "bank3.B1"), current);
+    EXPECT_TRUE(CopySelectedFile(app, bak, data, "Bank3.b1"));
+    EXPECT_EQ(prompter.lastMessage()->text, "File " + bak + "Bank3.b1 copied");
+}
+
+// A data file kept as a link was left out of "Backup all files" (and a backup file kept as a link
+// out of "Restore all files") and the copy said "completed", the backup holding an older copy. A
+// link is copied as the file it names; one that names nothing or a folder is named as not copied.
+TEST_F(Backup, ADataFileKeptAsALinkIsCopiedAsTheFileItNamesOrNamed)
+{
+    TestFolder outside;
+    outside.write("trades.dat", QByteArray(2 * EqyRecord::Length, 't'));
+    QDir(outside.path()).mkpath("folder");
+    dataFiles();
+    ASSERT_TRUE(QFile::link(outside.file("trades.dat"), data + "DORI2.EQY"));
+    ASSERT_TRUE(QFile::link(outside.file("none.dat"), data + "DORI5.EQY"));
+    ASSERT_TRUE(QFile::link(outside.file("folder"), data + "DORI6.EQY"));
+    put(bak + "DORI2.EQY", QByteArray(EqyRecord::Length, 'o'));  // the older copy
+    const CopyAllResult b = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+    EXPECT_FALSE(b.error);
+    EXPECT_EQ(b.copied, QStringList({"DORI1.EQY", "DORI2.EQY", "JUV.ini", "PFHEAD.JUV"}));
+    EXPECT_EQ(b.refused, QStringList({data + "DORI5.EQY is a link to " + outside.file("none.dat")
+                                          + ", which is not there; it was not copied.",
+                                      data + "DORI6.EQY is a link to " + outside.file("folder")
+                                          + ", which is not an ordinary file; it was not copied."}));
+    EXPECT_FALSE(QFileInfo(bak + "DORI2.EQY").isSymLink());
+    EXPECT_EQ(get(bak + "DORI2.EQY"), QByteArray(2 * EqyRecord::Length, 't'));
+    EXPECT_FALSE(QFileInfo(bak + "DORI5.EQY").exists() || QFileInfo(bak + "DORI5.EQY").isSymLink());
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File Backup/Restore not completed: 4 files were copied."))
+        << prompter.lastMessage()->text.toStdString();
+
+    // A backup file kept as a link is restored as the file it names.
+    QFile::remove(bak + "JUV.ini");
+    outside.write("juv.ini", "[Portfolio]\r\nLastPF=2\r\n");
+    ASSERT_TRUE(QFile::link(outside.file("juv.ini"), bak + "JUV.ini"));
+    prompter.clear();
+    const CopyAllResult r = CopyBackupFiles(app, bak, data, {"JUV.ini"});
+    EXPECT_EQ(r.copied, QStringList{"JUV.ini"});
+    EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+    EXPECT_EQ(get(data + "JUV.ini"), "[Portfolio]\r\nLastPF=2\r\n");
+    EXPECT_EQ(outside.read("juv.ini"), "[Portfolio]\r\nLastPF=2\r\n");
+
+    prompter.clear();
+    EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI5.EQY"));
+    EXPECT_EQ(prompter.lastMessage()->text,
+              data + "DORI5.EQY is a link to " + outside.file("none.dat") + ", which is not there; it was not copied.");
+}
+
+// A link in a destination's place (a data file linked to a backup's copy under another name, a
+// backup's copy linked to a data file) is replaced by name, never written through: the question
+// names it before anything is copied, and what it names is left as it is.
+TEST_F(Backup, ALinkInADestinationsPlaceIsReplacedByNameAndNamedInTheQuestion)
+{
+    dataFiles();
+    put(bak + "DORI1.EQY", QByteArray(EqyRecord::Length, 'b'));
+    put(bak + "OLD.EQY", QByteArray(EqyRecord::Length, 'o'));
+    QFile::remove(data + "DORI1.EQY");
+    ASSERT_TRUE(QFile::link(bak + "OLD.EQY", data + "DORI1.EQY"));
+    prompter.clear();
+    const CopyAllResult r = CopyBackupFiles(app, bak, data, {"DORI1.EQY"});
+    EXPECT_EQ(r.copied, QStringList{"DORI1.EQY"});
+    const QString question = prompter.shown[0].text;
+    EXPECT_TRUE(question.startsWith("From: \n" + root.path() + "/pfbak\nTo  : \n" + root.path()
+                                    + "/pfdata\n\nA link stands in the place of DORI1.EQY (a link to "))
+        << question.toStdString();
+    EXPECT_TRUE(question.endsWith("): the link itself is replaced, and the file it names is left as it is."));
+    EXPECT_TRUE((question + prompter.shown[0].detail).contains(bak + "OLD.EQY"));
+    EXPECT_FALSE(QFileInfo(data + "DORI1.EQY").isSymLink());
+    EXPECT_EQ(get(data + "DORI1.EQY"), QByteArray(EqyRecord::Length, 'b'));
+    EXPECT_EQ(get(bak + "OLD.EQY"), QByteArray(EqyRecord::Length, 'o'));
+    EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+
+    // The one file selected: no question, the message says what became of the link.
+    QFile::remove(bak + "JUV.ini");
+    ASSERT_TRUE(QFile::link(data + "JUV.ini", bak + "JUV.ini"));
+    put(data + "JUV.ini", "current");
+    prompter.clear();
+    EXPECT_TRUE(CopySelectedFile(app, data, bak, "JUV.ini"));
+    const PromptRecord& told = *prompter.lastMessage();
+    EXPECT_TRUE(told.text.startsWith("File " + data + "JUV.ini copied\n\nA link stood in the place of JUV.ini (a link to "))
+        << told.text.toStdString();
+    EXPECT_TRUE(told.text.endsWith("): the link itself was replaced, and the file it names is left as it was."));
+    EXPECT_TRUE((told.text + told.detail).contains(data + "JUV.ini)"));
+    EXPECT_FALSE(QFileInfo(bak + "JUV.ini").isSymLink());
+    EXPECT_EQ(get(bak + "JUV.ini"), "current");
 }
 
 TEST_F(Backup, FoldersAreCheckedBeforeAnyCopy)

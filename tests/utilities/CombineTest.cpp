@@ -172,6 +172,30 @@ TEST_F(Combine, ADestinationWithDataIsOverwrittenOnlyAfterItsQuestion)
     EXPECT_TRUE(shell.menusEnabled);
 }
 
+// The destination's trades a link to a source's: the combination would be written into the
+// source's file. The destination is filled from the sources, so a link in its place is replaced
+// by name, named in the question first, and what it names is left as it is.
+TEST_F(Combine, ALinkInTheDestinationsPlaceIsNamedAndReplacedAndWhatItNamesStays)
+{
+    portfolios();
+    selectState(1, "Growth");
+    QFile::remove(path("DORI5.EQY"));
+    QFile::remove(path("DORI5.DIV"));
+    ASSERT_TRUE(QFile::link(path("DORI1.EQY"), path("DORI5.EQY")));
+    const QByteArray source = dir.read("DORI1.EQY");
+    EXPECT_TRUE(CombineAsSelected(app, {1, 2}, 5));
+    ASSERT_EQ(prompter.messages().size(), 3);
+    const QString asked = prompter.messages()[1];
+    EXPECT_TRUE(asked.startsWith("Together  contains data\nTHIS DATA WILL BE OVERWRITTEN\nContinue ?\n\nA link stands in the "
+                                 "place of DORI5.EQY (a link to "))
+        << asked.toStdString();
+    EXPECT_TRUE((asked + prompter.shown[1].detail).contains(path("DORI1.EQY")));
+    EXPECT_EQ(prompter.lastMessage()->text, "Files have been combined");
+    EXPECT_FALSE(QFileInfo(path("DORI5.EQY")).isSymLink());
+    EXPECT_EQ(readRecords<EqyRecord>(path("DORI5.EQY")).size(), 4u);
+    EXPECT_EQ(dir.read("DORI1.EQY"), source);
+}
+
 TEST_F(Combine, TheDestinationMayNotBeCombinedAndTwoPortfoliosAreNeeded)
 {
     portfolios();

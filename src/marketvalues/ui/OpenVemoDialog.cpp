@@ -6,7 +6,6 @@
 #include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
 #include "widgets/FolderTree.h"
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +59,7 @@ void OpenVemo::Dir1_Change()
     File1->clear();
     const QString folder = dialogFolder();
     if (!folder.isEmpty())
-        File1->addItems(QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+        File1->addItems(FolderFileNames(folder));
     if (File1->count() > 0)
         File1->setCurrentRow(0);
     Text1->setText(File1->currentItem() ? File1->currentItem()->text() : QString());

@@ -73,8 +73,10 @@ PFBak::PFBak(App& app, QWidget* parent) : QDialog(parent), app_(app)
 
     FileError err;
     const QStringList names = ListCopyFiles(from_, &err);
-    if (err)
+    if (err.number == FileErr::PathNotFound || err.number == FileErr::PathFileAccess || err.number == FileErr::FileNotFound)
         app_.prompter->message(QStringLiteral("Path not found"), QString());
+    else if (err)
+        app_.prompter->message(CopyFailureText(err), CopyFilesTitle);
     File1->addItems(names);
     if (File1->count() > 0)
         File1->setCurrentRow(0);
