@@ -278,6 +278,37 @@ QString linkedFile(const QString& path, FileError* err)
     return dataFile(folder, name);
 }
 
+namespace {
+// The program's folders (data, backups, prices, charts), as the settings name them.
+QStringList& heldFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+QStringList& linksReplaced()
+{
+    static QStringList links;
+    return links;
+}
+// True when `named`, the file a link at `path` names, is one the program holds under another
+// name: a file there beside the link in its own folder (another portfolio's file, another
+// slot's), or in one of the program's folders (a backup's copy), never in a folder below them,
+// which the program does not read. A file not made yet is none.
+bool heldUnderAnotherName(const QString& path, const QString& named)
+{
+    struct stat st {};
+    if (::stat(native(named).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const QString folder = folderOf(named);  // its real path, as linkedFile names it
+    if (folder == QFileInfo(folderOf(path)).canonicalFilePath())
+        return true;
+    for (const QString& held : std::as_const(heldFolders()))
+        if (const QString real = QFileInfo(held).canonicalFilePath(); !real.isEmpty() && folder == real)
+            return true;
+    return false;
+}
+} // namespace
+
 QString savePlace(const QString& path, AtLink atLink, FileError* err)
 {
     *err = notAFileRefusal(path);
@@ -285,7 +316,15 @@ QString savePlace(const QString& path, AtLink atLink, FileError* err)
         return {};
     if (atLink == AtLink::Replace)
         return path;
-    return linkedFile(path, err);
+    const QString named = linkedFile(path, err);
+    if (*err || named == path || !heldUnderAnotherName(path, named))
+        return named;
+    // Written through, the link would change that file: it is replaced by name, and told.
+    const QString told = QStringLiteral("%1 (a link to %2)")
+                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(named));
+    if (!linksReplaced().contains(told))
+        linksReplaced() << told;
+    return path;
 }
 
 FileError notAFileRefusal(const QString& path)
@@ -1094,5 +1133,10 @@ FolderListing readFolder(const QString& folder, bool faultSteps)
 FolderListing listFolder(const QString& folder) { return readFolder(folder, true); }
 
 QStringList detail::folderEntries(const QString& folder) { return readFolder(folder, false).names; }
+
+
+void setProgramFolders(const QStringList& folders) { detail::heldFolders() = folders; }
+
+QStringList takeLinksReplaced() { return std::exchange(detail::linksReplaced(), {}); }
 
 } // namespace vemo::files

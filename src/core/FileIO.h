@@ -95,7 +95,8 @@ enum class AtLink {
     // that names nothing: the file it names is made where its folder stands, else the save is
     // refused (PathNotFound); one that ends in a folder, a pipe or a device is refused
     // (NotAFile), and a chain that leads round in a circle too (PathFileAccess); each refusal
-    // names the link and what it names, and changes nothing.
+    // names the link and what it names, and changes nothing. A link that names a file the
+    // program holds under another name (setProgramFolders) is replaced by name instead, and told.
     Keep,
     // A place the program fills from another file (a duplicate's target, a backup's or a
     // restore's destination, the copy a save keeps of the file it rewrites): the link is
@@ -103,6 +104,14 @@ enum class AtLink {
     // program holds under another name (another portfolio's, a backup's copy).
     Replace,
 };
+
+// The program's folders (the data folder, backups, price lists, chart data): a save that keeps
+// the user's link (AtLink::Keep) replaces it by name instead where the file it names lies in one
+// of them, or beside the link in its own folder: a file the program holds under another name
+// (another portfolio's, a backup's copy) is never written through a link. Each link so replaced
+// is kept to be told (takeLinksReplaced: "<link> (a link to <file>)", and cleared).
+void setProgramFolders(const QStringList& folders);
+QStringList takeLinksReplaced();
 
 // Writes `data` to a temporary file in the same folder, flushes it to the disk, renames it
 // over `path` and flushes the folder. A failure before the rename leaves the old file as it

@@ -10,6 +10,7 @@
 #include "widgets/CenterFormWidget.h"
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
+#include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
@@ -479,6 +480,17 @@ void Main::showSaved(bool modal)
         notice->setWindowModality(Qt::ApplicationModal);
     notice->show();
     notice->raise();
+    // A link in a saved file's place that named another of the program's files was replaced by
+    // the file saved, and that file left as it was: told here, once the save stands.
+    if (const QStringList links = files::takeLinksReplaced(); !links.isEmpty() && app_.prompter)
+        ShowListMessage(*app_.prompter,
+                        MakeListMessage(links.size() == 1 ? QStringLiteral("A link stood in the place of the file saved: ")
+                                                          : QStringLiteral("Links stood in the places of the files saved: "),
+                                        links,
+                                        QStringLiteral(". It named a file the program keeps under another name, which is "
+                                                       "left as it was; the file saved took the link's place."),
+                                        ListLayout::Lines),
+                        QStringLiteral("Saved"), MsgButtons::Ok, MsgIcon::Information);
     if (!modal)
         return;
     // The caller waits until the notice has closed itself.

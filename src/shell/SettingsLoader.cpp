@@ -1,5 +1,6 @@
 #include "shell/SettingsLoader.h"
 #include "core/FileHelpers.h"
+#include "core/FileIO.h"
 #include "print/PrinterFonts.h"
 #include "print/ui/Printer.h"
 #include "core/App.h"
@@ -265,6 +266,7 @@ void ReadFolderPaths(App& app)
     s.PFBakPath = FolderOrDefault(app, bak, QStringLiteral("pfbak/"));
     s.ValuesPath = FolderOrDefault(app, values, QStringLiteral("pfvals/"));
     s.DLPath = FolderOrDefault(app, dlPath, QStringLiteral("download/out/"));
+    NoteProgramFolders(s);
     if (!search)
         return;
     auto saveMissing = [](const QString& section, const QString& key, const QString& stored,
@@ -282,8 +284,18 @@ void ReadFolderPaths(App& app)
     WriteVemoIni(QStringLiteral("VemoDisk"), QStringLiteral("VemoDrv"), s.SysDrive.trimmed());
 }
 
+void NoteProgramFolders(const SettingsState& s)
+{
+    QStringList folders;
+    for (const QString* f : {&s.DataPath, &s.PFBakPath, &s.ValuesPath, &s.ChtDataPath, &s.ChtBakPath})
+        if (!f->trimmed().isEmpty())
+            folders << *f;
+    files::setProgramFolders(folders);
+}
+
 void SaveFolderPaths(App& app)
 {
+    NoteProgramFolders(app.settings);
     SettingsState& s = app.settings;
     const QString paths = QStringLiteral("VemoPaths");
     WriteVemoIni(paths, QStringLiteral("System"), s.SysPath.trimmed());

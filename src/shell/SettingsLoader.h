@@ -54,6 +54,9 @@ void LocateSystemDrive(App& app);
 void ReadFolderPaths(App& app);
 // Writes the program, data, backup, market-values, charting and download folders and the drive.
 void SaveFolderPaths(App& app);
+// Tells the file layer the program's folders, where a save replaces a link by name rather than
+// write another of the program's files through it.
+void NoteProgramFolders(const SettingsState& s);
 // Creates a folder that does not exist; false (after a message naming it) when it cannot be.
 bool MakeFolder(Prompter* prompter, const QString& path);
 

@@ -427,6 +427,47 @@ TEST(FileIO, ASaveOfTheUsersFileWritesWhatItsLinkNamesAndKeepsTheLink)
     }
 }
 
+// A save that keeps the user's link wrote through it into a file the program holds under another
+// name: portfolio 2's adjustments trail linked to portfolio 1's took portfolio 2's content, and a
+// file linked to a backup's copy changed that copy. There the link is replaced by name, what it
+// names left as it was, and each link so replaced is told once; a link to a file outside the
+// program's folders, or to one not made yet, is still written through and kept.
+TEST(FileIO, ASaveThroughALinkToAnotherOfTheProgramsFilesReplacesTheLink)
+{
+    for (const auto& [how, write] : WholeFileWriters) {
+        if (std::strcmp(how, "copy") == 0)
+            continue;
+        SCOPED_TRACE(how);
+        TestFolder data, backups, synced;
+        data.write("DORI1.ADJ", "portfolio 1's trail");
+        backups.write("DORI3.EQY", "the backup's copy");
+        synced.write("JUV.ini", "old headings");
+        ASSERT_TRUE(QFile::link(data.file("DORI1.ADJ"), data.file("DORI2.ADJ")));
+        ASSERT_TRUE(QFile::link(backups.file("DORI3.EQY"), data.file("DORI3.EQY")));
+        ASSERT_TRUE(QFile::link(synced.file("JUV.ini"), data.file("JUV.ini")));
+        ASSERT_TRUE(QFile::link(data.file("later.dat"), data.file("DORI4.ADJ")));
+        files::setProgramFolders({data.path(), backups.path()});
+        (void)files::takeLinksReplaced();
+        for (const char* name : {"DORI2.ADJ", "DORI3.EQY", "JUV.ini", "DORI4.ADJ"})
+            EXPECT_FALSE(write(data.file(name), QByteArray("new ") + name, files::AtLink::Keep)) << name;
+        files::setProgramFolders({});
+        for (const char* name : {"DORI2.ADJ", "DORI3.EQY"}) {
+            EXPECT_FALSE(QFileInfo(data.file(name)).isSymLink()) << name;
+            EXPECT_EQ(data.read(name), QByteArray("new ") + name);
+        }
+        EXPECT_EQ(data.read("DORI1.ADJ"), "portfolio 1's trail");
+        EXPECT_EQ(backups.read("DORI3.EQY"), "the backup's copy");
+        EXPECT_EQ(QFileInfo(data.file("JUV.ini")).symLinkTarget(), synced.file("JUV.ini"));
+        EXPECT_EQ(synced.read("JUV.ini"), "new JUV.ini");
+        EXPECT_EQ(QFileInfo(data.file("DORI4.ADJ")).symLinkTarget(), data.file("later.dat"));
+        EXPECT_EQ(data.read("later.dat"), "new DORI4.ADJ");
+        EXPECT_EQ(files::takeLinksReplaced(),
+                  QStringList({data.file("DORI2.ADJ") + " (a link to " + data.file("DORI1.ADJ") + ")",
+                               data.file("DORI3.EQY") + " (a link to " + backups.file("DORI3.EQY") + ")"}));
+        EXPECT_TRUE(files::takeLinksReplaced().isEmpty());
+    }
+}
+
 // A fault at any step of a save through the user's link leaves the file it names as it was and
 // the link a link; a stop at any step leaves it old or new, the link a link, and nothing but the
 // save's own temporary file beside it.

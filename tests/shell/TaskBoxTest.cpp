@@ -7,6 +7,10 @@
 #include "widgets/TaskBox.h"
 #include "widgets/WindowRegistry.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+#include "core/FileIO.h"
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -101,6 +105,27 @@ TEST_F(SavedNoticeTest, ModelessNoticeReturnsAtOnceAndGoesByItself)
     while (main->savedNotice() && t2.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(main->savedNotice(), nullptr);
+}
+
+// A save that replaced a link by name, because it named another of the program's files, is told
+// once the save stands, naming the link and what it names.
+TEST_F(SavedNoticeTest, ALinkASaveReplacedByNameIsToldWithTheNotice)
+{
+    TestFolder data;
+    data.write("DORI1.ADJ", "portfolio 1's trail");
+    ASSERT_TRUE(QFile::link(data.file("DORI1.ADJ"), data.file("DORI2.ADJ")));
+    ASSERT_FALSE(files::writeAtomic(data.file("DORI2.ADJ"), "portfolio 2's trail"));
+    main->setSavedNoticeInterval(20);
+    main->showSaved(false);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0],
+              "A link stood in the place of the file saved: " + QDir::toNativeSeparators(data.file("DORI2.ADJ"))
+                  + " (a link to " + QDir::toNativeSeparators(data.file("DORI1.ADJ"))
+                  + "). It named a file the program keeps under another name, which is left as it was; the file "
+                    "saved took the link's place.");
+    EXPECT_EQ(data.read("DORI1.ADJ"), "portfolio 1's trail");
+    main->showSaved(false);  // told once
+    EXPECT_EQ(prompter.messages().size(), 1);
 }
 
 TEST_F(SavedNoticeTest, ClosingTheAboutBoxGivesHelpBackToTheMainWindow)
