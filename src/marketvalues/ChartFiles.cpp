@@ -92,6 +92,7 @@ FileError WdtFile::open(const QString& path)
     noDay_ = 0;
     noDayZeroed_ = false;
     noDayDate_.clear();
+    newest_.reset();
     file_.close();  // a file opened again reads the one now named
     if (FileError err = files::openForReading(path, file_))
         return err;
@@ -116,8 +117,10 @@ void WdtFile::setAsideNoDayRecords()
         for (qint64 i = n - 1; i >= 0; --i) {
             const char* at = b.constData() + i * WdtRecordLength;
             const WdtRecord rec = recordFrom(at);
-            if (rec.date())
+            if (rec.date()) {
+                newest_ = rec;  // read once: the searches begin with it
                 return;
+            }
             if (noDay_ == 0) {
                 noDayZeroed_ = allZero(at);
                 if (!noDayZeroed_)
@@ -175,6 +178,10 @@ QString ChartDamagedEndText(const QString& file, const WdtFile& f, const QString
 
 std::optional<WdtRecord> WdtFile::read(qint64 r)
 {
+    if (r == count_ && newest_) {
+        ++reads_;
+        return newest_;
+    }
     if (r < 1 || r > count_ || !file_.seek((r - 1) * WdtRecordLength))
         return std::nullopt;
     const QByteArray b = file_.read(WdtRecordLength);

@@ -54,7 +54,7 @@ public:
     const QString& noDayDate() const { return noDayDate_; }
     // Record r (1..count); nothing outside the file or when the read fails.
     std::optional<WdtRecord> read(qint64 r);
-    // The records the searches read (the look at the newest records as the file opens apart).
+    // The records the searches read (the newest of them read once, as the file opens).
     int recordsRead() const { return reads_; }
 
 private:
@@ -66,6 +66,7 @@ private:
     qint64 noDay_ = 0;
     bool noDayZeroed_ = false;
     QString noDayDate_;
+    std::optional<WdtRecord> newest_;  // record count_, as the look at the end read it
     int reads_ = 0;
 };
 
