@@ -542,6 +542,29 @@ TEST_F(Sources, TheChooserBuildsThePreviousTradingDaysListOncePerRun)
     EXPECT_FALSE(QFile::exists(root + "pfvals/05Jan04.mv"));
 }
 
+// The chooser's own list of the previous trading day, from a charting file whose newest record
+// was zeroed in place: Monday's close was once lost in silence. Monday's record before it is
+// taken, and the file is named in the one box as the chooser opens.
+TEST_F(Sources, TheChoosersListNamesANewestChartRecordZeroedInPlace)
+{
+    portfolios();
+    write("vemochart", "");
+    SaveSetting(MarketValuesKey, "3");
+    write("data/BHP.wdt", vemo::test::wdtBytes({{"20040102", 41}, {"20040105", 42}}) + QByteArray(50, '\0'));
+    app().settings.AutoMV = true;
+    app().today = [] { return QDate(2004, 1, 6); };  // a Tuesday: Monday's list
+    start();
+    MVSel chooser(app());
+    EXPECT_EQ(read("pfvals/05Jan04.mv"), "TLS,\r\nBHP,42\r\nAMP,\r\nNAB,\r\n");
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text,
+              "The price list of 05/01/2004 was made from the charting files.\n\nThe newest record of the charting file "
+                  + root
+                  + "data/BHP.wdt is all zero bytes (zeroed in place), which is no day: the close of BHP of 05/01/2004 was "
+                    "looked for in the records before it.");
+    EXPECT_EQ(chooser.List2->count(), 1);
+}
+
 TEST_F(Sources, TheMetaStockListCommandIsThereWithItsReader)
 {
     start();
