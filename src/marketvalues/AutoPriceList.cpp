@@ -92,8 +92,8 @@ AutoListOutcome CreateMarketValueList(App& app)
     const QString wantedYmd = YmdFromDate(day);
     const int wanted = wantedYmd.toInt();
     bool chartPriceFound = false;
-    // The list asks nothing, but a charting file cut short is told, never passed over.
-    QStringList cutShort;
+    // The list asks nothing, but a charting file whose end is damaged is told, never passed over.
+    QStringList damaged;
     std::vector<std::pair<QString, QString>> lines;
     for (const CodeHeld& c : codes.codes) {
         const QString code = c.code.trimmed();
@@ -111,18 +111,18 @@ AutoListOutcome CreateMarketValueList(App& app)
                     price = Money::fromDouble(p->close).value_or(Money{});
                     chartPriceFound = chartPriceFound || !price.isZero();
                 }
-                if (f.partBytes())
-                    cutShort << ChartCutShortText(QDir::toNativeSeparators(path), f.partBytes(), code,
-                                                  p ? CutShortRead::DaysBefore : CutShortRead::DayMissing, wantedYmd);
+                if (f.damagedEnd())
+                    damaged << ChartDamagedEndText(QDir::toNativeSeparators(path), f, code,
+                                                   p ? DamagedEndRead::DaysBefore : DamagedEndRead::DayMissing, wantedYmd);
             }
         }
         lines.emplace_back(code, price.isZero() ? QString() : GeneralNumber(price));
     }
     const QString shownDay = day.toString(QStringLiteral("dd/MM/yyyy"));
-    // Told only where a file was cut short; otherwise the list is made, or not, without a word.
+    // Told only where a file's end was damaged; otherwise the list is made, or not, without a word.
     auto tell = [&](const QString& headline) {
-        if (!cutShort.isEmpty())
-            ShowUpdateLines(*app.prompter, headline.arg(shownDay), cutShort, {});
+        if (!damaged.isEmpty())
+            ShowUpdateLines(*app.prompter, headline.arg(shownDay), damaged, {});
     };
     if (!chartPriceFound) {
         tell(QStringLiteral("No price list of %1 was made from the charting files."));

@@ -8,6 +8,7 @@
 #include "core/Numbers.h"
 #include "core/SettingsState.h"
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -49,51 +50,145 @@ std::optional<double> WdtRecord::close() const
     return SingleValue(ClosePrice);
 }
 
+namespace {
+
+// A record from its 50 bytes.
+WdtRecord recordFrom(const char* b)
+{
+    WdtRecord rec;
+    rec.PriceDate = QString::fromLatin1(b, 8).trimmed();
+    std::uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i)
+        bits = (bits << 8) | static_cast<unsigned char>(b[ClosePriceAt + i]);
+    std::memcpy(&rec.ClosePrice, &bits, sizeof bits);
+    return rec;
+}
+
+bool allZero(const char* b)
+{
+    for (int i = 0; i < WdtRecordLength; ++i)
+        if (b[i] != 0)
+            return false;
+    return true;
+}
+
+// A date as a message shows it: what cannot be shown as a character stands as one sign.
+QString shownDate(const QString& date)
+{
+    QString out = date;
+    for (QChar& c : out)
+        if (!c.isPrint())
+            c = QChar::ReplacementCharacter;
+    return out;
+}
+
+} // namespace
+
 FileError WdtFile::open(const QString& path)
 {
     reads_ = 0;
     count_ = 0;
     part_ = 0;
+    noDay_ = 0;
+    noDayZeroed_ = false;
+    noDayDate_.clear();
+    newest_.reset();
+    file_.close();  // a file opened again reads the one now named
     if (FileError err = files::openForReading(path, file_))
         return err;
     count_ = file_.size() / WdtRecordLength;
     part_ = file_.size() % WdtRecordLength;
+    setAsideNoDayRecords();
     return {};
 }
 
-QString ChartCutShortText(const QString& file, qint64 partBytes, const QString& code, CutShortRead read,
-                          const QString& ymd)
+void WdtFile::setAsideNoDayRecords()
 {
-    const QString cut = QStringLiteral("The charting file %1 is cut short: its last record holds %2 of its %3 bytes")
-                            .arg(file, QString::number(partBytes), QString::number(WdtRecordLength));
+    // The newest record alone, in the common case; then ever larger blocks back from the end,
+    // so that a file zeroed throughout is read once, a block at a time.
+    qint64 block = 1;
+    while (count_ > 0) {
+        const qint64 n = std::min(block, count_);
+        if (!file_.seek((count_ - n) * WdtRecordLength))
+            return;  // left to the searches, whose every read is checked
+        const QByteArray b = file_.read(n * WdtRecordLength);
+        if (b.size() != n * WdtRecordLength)
+            return;
+        for (qint64 i = n - 1; i >= 0; --i) {
+            const char* at = b.constData() + i * WdtRecordLength;
+            const WdtRecord rec = recordFrom(at);
+            if (rec.date()) {
+                newest_ = rec;  // read once: the searches begin with it
+                return;
+            }
+            if (noDay_ == 0) {
+                noDayZeroed_ = allZero(at);
+                if (!noDayZeroed_)
+                    noDayDate_ = rec.PriceDate;
+            }
+            ++noDay_;
+            --count_;
+        }
+        block = std::min<qint64>(block * 16, 4096);
+    }
+}
+
+QString ChartDamagedEndText(const QString& file, const WdtFile& f, const QString& code, DamagedEndRead read,
+                            const QString& ymd)
+{
+    const qint64 part = f.partBytes(), n = f.noDayRecords(), before = f.count();
+    const QString desc = f.noDayZeroed()          ? QStringLiteral("all zero bytes (zeroed in place)")
+                         : f.noDayDate().isEmpty() ? QStringLiteral("undated")
+                                                   : QStringLiteral("dated \"%1\"").arg(shownDate(f.noDayDate()));
+    QString text;
+    if (part)
+        text = QStringLiteral("The charting file %1 is cut short: its last record holds %2 of its %3 bytes")
+                   .arg(file, QString::number(part), QString::number(WdtRecordLength));
+    if (n) {
+        // Of the file itself, or after its cut record, of the records before it.
+        const QString of = part ? QStringLiteral("before it") : QStringLiteral("of the charting file ") + file;
+        QString noDay;
+        if (n == 1)
+            noDay = QStringLiteral("%1 %2 is %3, which is no day")
+                        .arg(before ? (part ? QStringLiteral("the record") : QStringLiteral("the newest record"))
+                                    : QStringLiteral("the one record"),
+                             of, desc);
+        else if (before)
+            noDay = QStringLiteral("the %1%2 records %3 are no day, the newest %4")
+                        .arg(part ? QString() : QStringLiteral("newest "), QString::number(n), of, desc);
+        else
+            noDay = QStringLiteral("none of the %1 records %2 is a day, the newest %3").arg(QString::number(n), of, desc);
+        text = part ? text + QStringLiteral(", and ") + noDay : noDay.at(0).toUpper() + noDay.mid(1);
+    }
+    const QString records = QStringLiteral("the %1records before %2")
+                                .arg(part && !n ? QStringLiteral("whole ") : QString(),
+                                     n > 1 || (part && n) ? QStringLiteral("them") : QStringLiteral("it"));
     switch (read) {
-    case CutShortRead::Newest:
-        return cut + QStringLiteral(", so the newest close of %1 cannot be read").arg(code) + UnpricedEnd(code);
-    case CutShortRead::DayMissing:
-        return cut + QStringLiteral(", and the whole records before it give no close of %1").arg(YmdToDisplay(ymd))
-            + UnpricedEnd(code);
-    case CutShortRead::DaysBefore:
+    case DamagedEndRead::Newest:
+        return text + QStringLiteral(", so the newest close of %1 cannot be read").arg(code) + UnpricedEnd(code);
+    case DamagedEndRead::DayMissing:
+        if (!before)
+            return text + QStringLiteral(", so no close of %1 can be read").arg(YmdToDisplay(ymd)) + UnpricedEnd(code);
+        return text + QStringLiteral(", and %1 give no close of %2").arg(records, YmdToDisplay(ymd)) + UnpricedEnd(code);
+    case DamagedEndRead::DaysBefore:
         break;
     }
-    return cut + QStringLiteral(": the close of %1 of %2 was looked for in the whole records before it.")
-                     .arg(code, YmdToDisplay(ymd));
+    return text + QStringLiteral(": the close of %1 of %2 was looked for in %3.").arg(code, YmdToDisplay(ymd), records);
 }
 
 std::optional<WdtRecord> WdtFile::read(qint64 r)
 {
+    if (r == count_ && newest_) {
+        ++reads_;
+        return newest_;
+    }
     if (r < 1 || r > count_ || !file_.seek((r - 1) * WdtRecordLength))
         return std::nullopt;
     const QByteArray b = file_.read(WdtRecordLength);
     ++reads_;
     if (b.size() != WdtRecordLength)
         return std::nullopt;
-    WdtRecord rec;
-    rec.PriceDate = QString::fromLatin1(b.constData(), 8).trimmed();
-    std::uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i)
-        bits = (bits << 8) | static_cast<unsigned char>(b[ClosePriceAt + i]);
-    std::memcpy(&rec.ClosePrice, &bits, sizeof bits);
-    return rec;
+    return recordFrom(b.constData());
 }
 
 std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd)

@@ -33,36 +33,54 @@ struct WdtRecord {
 };
 
 // A charting file opened for reading single records. Only whole records count; every read is
-// checked against the file's length. A file that ends in part of a record (a copy interrupted)
-// says so, for its reader to tell.
+// checked against the file's length. A file whose end is damaged says so, for its reader to
+// tell: one that ends in part of a record (a copy interrupted), and one whose newest whole
+// records are no day (zeroed in place where a crash kept an appended record's length and lost
+// its data). Those newest records are set aside as the file opens: the searches see only the
+// records before them.
 class WdtFile {
 public:
     // Opens `path`; an error when it cannot be opened or is not a file (NotAFile).
     FileError open(const QString& path);
+    // The whole records before any newest ones that are no day.
     qint64 count() const { return count_; }
     // The bytes of a last record begun but not ended; 0 for a file of whole records.
     qint64 partBytes() const { return part_; }
+    // The newest whole records whose date is no day, set aside; 0 when the newest is a day.
+    qint64 noDayRecords() const { return noDay_; }
+    bool damagedEnd() const { return part_ != 0 || noDay_ != 0; }
+    // The newest of the records set aside: all zero bytes, or else the date it holds.
+    bool noDayZeroed() const { return noDayZeroed_; }
+    const QString& noDayDate() const { return noDayDate_; }
     // Record r (1..count); nothing outside the file or when the read fails.
     std::optional<WdtRecord> read(qint64 r);
+    // The records the searches read (the newest of them read once, as the file opens).
     int recordsRead() const { return reads_; }
 
 private:
+    void setAsideNoDayRecords();
+
     QFile file_;
     qint64 count_ = 0;
     qint64 part_ = 0;
+    qint64 noDay_ = 0;
+    bool noDayZeroed_ = false;
+    QString noDayDate_;
+    std::optional<WdtRecord> newest_;  // record count_, as the look at the end read it
     int reads_ = 0;
 };
 
-// What became of a code whose charting file is cut short (WdtFile::partBytes).
-enum class CutShortRead {
-    Newest,      // its newest close is the day cut short: left without a price
-    DayMissing,  // the whole records before it give no close of the day asked for: no price
-    DaysBefore,  // the day asked for was looked for in the whole records before it
+// What became of a code whose charting file has a damaged end (WdtFile::damagedEnd).
+enum class DamagedEndRead {
+    Newest,      // its newest close is the damaged day: left without a price
+    DayMissing,  // the records before the damage give no close of the day asked for: no price
+    DaysBefore,  // the day asked for was looked for in the records before the damage
 };
-// The line that tells it, naming the file (`file` as shown), the code and, but for Newest, the
-// day asked for (yyyymmdd): a file cut short is never passed over, however the code fares.
-QString ChartCutShortText(const QString& file, qint64 partBytes, const QString& code, CutShortRead read,
-                          const QString& ymd = {});
+// The line that tells it, naming the file (`file` as shown), the damage, the code and, but for
+// Newest, the day asked for (yyyymmdd): a damaged end is never passed over, however the code
+// fares.
+QString ChartDamagedEndText(const QString& file, const WdtFile& f, const QString& code, DamagedEndRead read,
+                            const QString& ymd = {});
 
 // A close found in a charting file (WdtRecord::close), with the date of the record it came from.
 struct ChartPrice {

@@ -104,22 +104,22 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
             chartFileFailed(app, err);
             break;
         }
-        // A last record cut short (a copy interrupted) holds the newest day: the day before's
-        // close never stands in for it. A day asked for is looked for in the whole records,
-        // and the file is told either way.
-        if (f.partBytes() && !particular) {
-            out.unpriced << ChartCutShortText(file, f.partBytes(), code, CutShortRead::Newest);
+        // A damaged end (a last record cut short, newest records that are no day) holds the
+        // newest day: the day before's close never stands in for it. A day asked for is looked
+        // for in the records before it, and the file is told either way.
+        if (f.damagedEnd() && !particular) {
+            out.unpriced << ChartDamagedEndText(file, f, code, DamagedEndRead::Newest);
             continue;
         }
         bool dayMissing = false;
         const std::optional<WdtRecord> rec = particular ? ChartRecordAsAt(f, YmdFromDate(*particular).toInt(), &dayMissing)
                                                         : ChartLatestRecord(f);
-        if (f.partBytes())
-            out.unpriced << ChartCutShortText(file, f.partBytes(), code, rec ? CutShortRead::DaysBefore : CutShortRead::DayMissing,
-                                              pu.DateFrom);
+        if (f.damagedEnd())
+            out.unpriced << ChartDamagedEndText(file, f, code, rec ? DamagedEndRead::DaysBefore : DamagedEndRead::DayMissing,
+                                                pu.DateFrom);
         if (!rec) {
             // A file without the day asked for is no file of that day; one without a close is told.
-            if (!dayMissing && !f.partBytes())
+            if (!dayMissing && !f.damagedEnd())
                 out.unpriced << QStringLiteral("The charting file %1 gives no close%2")
                                         .arg(file, particular ? QStringLiteral(" of %1 or before").arg(YmdToDisplay(pu.DateFrom))
                                                               : QString())

@@ -2,11 +2,14 @@
 #include "core/App.h"
 #include "core/ShellServices.h"
 #include "core/Twips.h"
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -120,6 +123,70 @@ bool closeWindow(QWidget* window)
 {
     QWidget* frame = windowFrame(window);
     return frame ? frame->close() : true;
+}
+
+namespace {
+
+// The program's main window, when it is shown.
+QWidget* shownMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The windows shown on their own now, but for tooltips and menus.
+QList<QPointer<QWidget>> shownWindows()
+{
+    QList<QPointer<QWidget>> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !(w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup))
+            out << w;
+    return out;
+}
+
+} // namespace
+
+void KeyboardBackWhenClosed(QWidget* window)
+{
+    if (!window)
+        return;
+    // The window it was opened over, as things stand now: the first shown one above its frame.
+    QPointer<QWidget> under;
+    for (QWidget* p = windowFrame(window)->parentWidget(); p && !under; p = p->window()->parentWidget())
+        if (p->window()->isVisible())
+            under = p->window();
+    // Posted to the program, for the window may be gone by then.
+    QTimer::singleShot(0, qApp, [closing = QPointer<QWidget>(windowFrame(window)), under, before = shownWindows()] {
+        if (closing && closing->isVisible())
+            return;  // it stayed open after all
+        // A window opened in its place keeps the keyboard, whether or not it is counted active yet.
+        for (const QPointer<QWidget>& w : shownWindows())
+            if (w != closing && !before.contains(w))
+                return;
+        QWidget* to = QApplication::activeModalWidget();
+        if (!to)
+            to = under && under->isVisible() ? under.data() : shownMainWindow();
+        QWidget* active = QApplication::activeWindow();
+        if (!to || (active && active->isVisible() && active != to))
+            return;  // another window has it
+        // Asked for even where the program counts it active already: its own count may not
+        // have heard yet that the window manager put the keyboard nowhere.
+        to->activateWindow();
+    });
+}
+
+bool closeWindowAfterTelling(QWidget* window)
+{
+    KeyboardBackWhenClosed(window);
+    return closeWindow(window);
+}
+
+void closeWindowLaterAfterTelling(QWidget* window)
+{
+    if (window)
+        QMetaObject::invokeMethod(window, [window] { closeWindowAfterTelling(window); }, Qt::QueuedConnection);
 }
 
 bool unloadUnlessKept(ShellServices* shell, const QString& name)

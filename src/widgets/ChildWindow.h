@@ -50,6 +50,18 @@ bool closeWindow(QWidget* window);
 // The same once the event under way has run to its end: a window closed inside its own mouse
 // handler can leave the program without the keyboard focus.
 void closeWindowLater(QWidget* window);
+// For a window that closes itself once it has told why (a message answered as it opens, its
+// opening cancelled), called as it closes: once the closing has run its course, the window
+// under it (the one it was opened over, else the main window; a dialog still open above them
+// first) is made the active window again, unless another window has it by then (one opened in
+// its place). A window manager is free to leave the keyboard nowhere when a window goes as
+// soon as its message has been answered.
+void KeyboardBackWhenClosed(QWidget* window);
+// closeWindow, for a window that closes itself once it has told why: the keyboard given back
+// as KeyboardBackWhenClosed gives it.
+bool closeWindowAfterTelling(QWidget* window);
+// The same once the event under way (the window's own opening) has run to its end.
+void closeWindowLaterAfterTelling(QWidget* window);
 // Unloads the window loaded under `name` as the shell does, unless it refuses its close (its
 // changes kept by the answer to its question, or a save that failed): the window then stays
 // as it is, and false. True when nothing was loaded under the name.

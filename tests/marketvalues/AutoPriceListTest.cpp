@@ -221,3 +221,51 @@ TEST_F(AutoList, AChartingFileCutShortIsToldNotPassedOver)
         EXPECT_FALSE(env.shell.box.open);
     }
 }
+
+// A newest chart record zeroed in place (a crash kept an appended record's length and lost its
+// data) left ABC without a price and the list unmade, without a word, even where the day asked
+// for stood whole before it. The zeroed records are set aside and named; the day is looked for
+// in the records before them.
+TEST_F(AutoList, ANewestChartRecordZeroedInPlaceIsToldNotPassedOver)
+{
+    const QByteArray zero(50, '\0');
+    const QByteArray whole = wdtBytes({{"20040101", 2}, {"20040102", 2.5f}});
+    const QString file = QDir::toNativeSeparators(root + "data/ABC.wdt");
+    const QString made = "The price list of 02/01/2004 was made from the charting files.\n\n";
+    const QString notMade = "No price list of 02/01/2004 was made from the charting files.\n\n";
+    const struct {
+        const char* what;
+        QByteArray abc;
+        AutoListOutcome outcome;
+        QByteArray list;
+        QString told;
+    } cases[] = {
+        {"Monday 05/01/2004 zeroed after Friday: Friday's list is made", whole + zero, AutoListOutcome::Built,
+         "ABC,2.5\r\nFIX,1.235\r\nNOF,\r\n",
+         made + "The newest record of the charting file " + file
+             + " is all zero bytes (zeroed in place), which is no day: the close of ABC of 02/01/2004 was looked for in the "
+               "records before it."},
+        {"Friday 02/01/2004 zeroed: no price of ABC, so no list", whole.left(50) + zero, AutoListOutcome::NoChartPrice,
+         "(none)",
+         notMade + "The newest record of the charting file " + file
+             + " is all zero bytes (zeroed in place), which is no day, and the records before it give no close of "
+               "02/01/2004: ABC is left without a price."},
+        {"zeroed throughout", zero + zero, AutoListOutcome::NoChartPrice, "(none)",
+         notMade + "None of the 2 records of the charting file " + file
+             + " is a day, the newest all zero bytes (zeroed in place), so no close of 02/01/2004 can be read: ABC is left "
+               "without a price."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteSetting(MVDateKey);
+        env.prompter.clear();
+        write("data/ABC.wdt", c.abc);
+        EXPECT_EQ(runOn(QDate(2004, 1, 5)), c.outcome);
+        EXPECT_EQ(list("02Jan04.mv"), c.list);
+        ASSERT_EQ(env.prompter.shown.size(), 1);
+        EXPECT_EQ(env.prompter.shown[0].text, c.told);
+        EXPECT_EQ(env.prompter.shown[0].title, "Error");
+        EXPECT_FALSE(env.shell.box.open);
+        QFile::remove(root + "pfvals/02Jan04.mv");
+    }
+}

@@ -114,6 +114,46 @@ TEST_F(Chart, ACloseThatIsNoPriceWasPassedOverForTheDayBefores)
     EXPECT_EQ(price(ChartRecordAsAt(file, 20240315)), "-1 on 20240314");
 }
 
+// The newest whole records whose date is no day (zeroed in place by a crash, or dated wrong)
+// are set aside as the file opens, whatever their close: the searches see the records before
+// them, and the file tells what it set aside. A record that is no day with a day after it stays.
+TEST_F(Chart, TheNewestRecordsThatAreNoDayAreSetAside)
+{
+    const QByteArray zero(50, '\0');
+    const struct {
+        const char* what;
+        std::vector<WdtDay> days;
+        QByteArray tail;
+        qint64 count, noDay;
+        bool zeroed;
+        const char* date;
+        const char* latest;
+    } cases[] = {
+        {"one zeroed", {{"20040101", 1}, {"20040102", 2}}, zero, 2, 1, true, "", "2 on 20040102"},
+        {"no day with a close, then zeroed", {{"20040101", 1}, {"20040102", 2}, {"2004013x", 3}}, zero, 2, 2, true, "",
+         "2 on 20040102"},
+        {"no day with a close", {{"20040101", 1}, {"20040102", 2}, {"2004013x", 3}}, {}, 2, 1, false, "2004013x",
+         "2 on 20040102"},
+        {"zeroed, then a day", {}, zero + wdtBytes({{"20040101", 1}, {"20040102", 2}}), 3, 0, false, "", "2 on 20040102"},
+        {"zeroed throughout, in many blocks", {}, QByteArray(50 * 5000, '\0'), 0, 5000, true, "", "none"},
+        {"a day without a close", {{"20040101", 1}, {"20040102", 2}, {"20040105", 0}}, {}, 3, 0, false, "", "2 on 20040102"},
+    };
+    for (const auto& c : cases) {
+        make(c.days, c.tail);
+        EXPECT_EQ(file.count(), c.count) << c.what;
+        EXPECT_EQ(file.noDayRecords(), c.noDay) << c.what;
+        EXPECT_EQ(file.damagedEnd(), c.noDay != 0) << c.what;
+        EXPECT_EQ(file.noDayZeroed(), c.zeroed) << c.what;
+        EXPECT_EQ(file.noDayDate(), c.date) << c.what;
+        EXPECT_EQ(price(ChartLatestRecord(file)), c.latest) << c.what;
+    }
+    // The automatic list's search reads no more of the records before them than of a whole file.
+    make(nineDays(), zero + zero);
+    EXPECT_EQ(price(ChartCloseOnDay(file, 20040107)), "6 on 20040107");
+    EXPECT_LE(file.recordsRead(), 6);
+    EXPECT_EQ(price(ChartRecordAsAt(file, 20040110)), "9 on 20040110");
+}
+
 TEST_F(Chart, AParticularDateTakesItsCloseOrTheNearestEarlierOne)
 {
     make({{"20040101", 1}, {"20040102", 2}, {"20040105", 5}, {"20040106", 6}});

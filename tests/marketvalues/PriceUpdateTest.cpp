@@ -374,6 +374,68 @@ TEST(PriceFiles, AChartingFileCutShortWasReadInSilence)
                    "", only.constData()});
 }
 
+// A chart file whose newest record is all zero bytes (a crash kept an appended record's
+// length and lost its data): the latest prices took the day before's close (2.94) without a
+// word, and a particular day left ABC unpriced, or priced it, without a word. A newest record
+// that is no day is damage whatever it holds: named in each mode, the newest close never the
+// day before's, a day asked for looked for in the records before it. A day with a close of 0
+// at the end, or a zeroed record with a day after it, is no damaged end: read as ever.
+TEST(PriceFiles, ANewestChartRecordZeroedInPlaceWasPassedOverInSilence)
+{
+    const QByteArray zero(50, '\0');
+    const QByteArray whole = test::wdtBytes({{"20040101", 2.94f}, {"20040102", 2.94f}});
+    // ABC's file as `bytes`, read for the latest close or for the day `day`.
+    auto file = [](const QByteArray& bytes, bool particular, const char* day = "20040105") -> PriceSource {
+        return [=](SettingsEnv& env) {
+            chart(3, particular, 2.94f, day)(env);
+            test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt", bytes);
+        };
+    };
+    const QString f = "the charting file |D/data/ABC.wdt";
+    const QString newest = "The newest record of " + f + " is all zero bytes (zeroed in place), which is no day";
+    const QString unread = ", so the newest close of ABC cannot be read: ABC is left without a price.";
+    const QString noClose = ", and the records before it give no close of 05/01/2004: ABC is left without a price.";
+    const QString looked = ": the close of ABC of 02/01/2004 was looked for in the records before it.";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool particular;
+        const char* day;
+        const char* written;
+        QString told;
+    } cases[] = {
+        {"latest", whole + zero, false, "", "", newest + unread},
+        {"of the day zeroed", whole + zero, true, "20040105", "", newest + noClose},
+        {"of the day before it", whole + zero, true, "20040102", "2.94", newest + looked},
+        {"latest, two zeroed", whole + zero + zero, false, "", "",
+         "The newest 2 records of " + f + " are no day, the newest all zero bytes (zeroed in place)" + unread},
+        {"of the day before two zeroed", whole + zero + zero, true, "20040102", "2.94",
+         "The newest 2 records of " + f + " are no day, the newest all zero bytes (zeroed in place): the close of ABC of "
+                                          "02/01/2004 was looked for in the records before them."},
+        {"latest, zeroed throughout", zero + zero + zero, false, "", "",
+         "None of the 3 records of " + f + " is a day, the newest all zero bytes (zeroed in place)" + unread},
+        {"of a day, zeroed throughout", zero + zero + zero, true, "20040105", "",
+         "None of the 3 records of " + f + " is a day, the newest all zero bytes (zeroed in place), so no close of "
+                                          "05/01/2004 can be read: ABC is left without a price."},
+        {"latest, one record zeroed", zero, false, "", "",
+         "The one record of " + f + " is all zero bytes (zeroed in place), which is no day" + unread},
+        {"of the day before a newest record of no real date", whole + test::wdtBytes({{"2004013x", 3}}), true, "20040102",
+         "2.94", "The newest record of " + f + " is dated \"2004013x\", which is no day" + looked},
+        {"latest, a newest record undated", whole + test::wdtBytes({{"", 3}}), false, "", "",
+         "The newest record of " + f + " is undated, which is no day" + unread},
+        {"latest, zeroed and then cut short", whole + zero + test::wdtBytes({{"20040106", 3}}).left(30), false, "", "",
+         "The charting file |D/data/ABC.wdt is cut short: its last record holds 30 of its 50 bytes, and the record before "
+         "it is all zero bytes (zeroed in place), which is no day" + unread},
+        {"latest, a day without a close at the end", whole + test::wdtBytes({{"20040105", 0}}), false, "", "2.94", ""},
+        {"latest, a zeroed record with a day after it", whole + zero + test::wdtBytes({{"20040106", 3}}), false, "", "3.00",
+         ""},
+    };
+    for (const auto& c : cases) {
+        const QByteArray told = c.told.toUtf8();
+        expectWritten({c.what, file(c.bytes, c.particular, c.day), c.written, told.constData()});
+    }
+}
+
 // A newest close of no real date once gave way to the day before's: it cannot date the list,
 // and is told. Of a particular day, a close found by stepping back is taken whatever its date.
 TEST(PriceFiles, ANewestCloseOfNoRealDateIsTold)
@@ -384,8 +446,8 @@ TEST(PriceFiles, ANewestCloseOfNoRealDateIsTold)
              test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt",
                              test::wdtBytes({{"20040102", 2}, {"20040105", 2}, {"2004013x", 3}}));
          },
-         "", "The newest close of ABC in the charting file |D/data/ABC.wdt is dated \"2004013x\", which is no date: ABC "
-             "is left without a price."},
+         "", "The newest record of the charting file |D/data/ABC.wdt is dated \"2004013x\", which is no day, so the newest "
+             "close of ABC cannot be read: ABC is left without a price."},
         {"of a day, stepping back", [](SettingsEnv& env) {
              chart(3, true)(env);
              test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt",

@@ -94,9 +94,10 @@ MPrice::MPrice(App& app, QWidget* parent) : QWidget(parent), app_(app), SS1(new 
     const float w = app_.hand.ChildWidth > 0 ? app_.hand.ChildWidth / 2 : 4500;
     resize(std::max(200, twipsToPixels(w)), 300);
 
-    // A list asked for as the window opens and not chosen: no empty window is left behind.
+    // A list asked for as the window opens and not chosen: no empty window is left behind,
+    // and the keyboard goes back under it.
     if (app_.hand.ModeCode != 64 && !OpnMVFile())
-        closeWindowLater(this);
+        closeWindowLaterAfterTelling(this);
     app_.hand.ModeCode = 0;
     if (app_.hand.SubMode == 999)
         gridChanged_ = true;

@@ -4,6 +4,7 @@
 #include "core/FileHelpers.h"
 #include "core/WindowNames.h"
 #include "widgets/CenterFormWidget.h"
+#include "widgets/ChildWindow.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -99,6 +100,7 @@ MsgAnswer OrxPath::askForMissing()
         Text2->setText(d[1]);
         Text3->setText(d[2]);
     } else if (a == MsgAnswer::Cancel) {
+        KeyboardBackWhenClosed(this);
         reject();
     }
     return a;

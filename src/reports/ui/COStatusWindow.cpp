@@ -369,8 +369,8 @@ void COStatus::showEvent(QShowEvent* e)
         return;
     placed_ = true;
     if (cancelled_) {
-        // Form_Activate after a cancelled load: the window goes at once.
-        QTimer::singleShot(0, this, [this] { closeWindow(this); });
+        // Form_Activate after a cancelled load: the window goes at once, the keyboard back under it.
+        QTimer::singleShot(0, this, [this] { closeWindowAfterTelling(this); });
         return;
     }
     PlaceAtTopLeft(this, app_, app_.hand.ChildWidth);
@@ -593,7 +593,7 @@ void COStatus::csFmtRep_Click()
         // As after a cancelled load: nothing stands in the grid, and the window goes.
         report_.BuildDone = 0;
         cancelled_ = true;
-        QTimer::singleShot(0, this, [this] { closeWindow(this); });
+        QTimer::singleShot(0, this, [this] { closeWindowAfterTelling(this); });
     }
 }
 

@@ -133,6 +133,7 @@ void Status::Form_Load()
     report_.Opening = true;
     if ((app_.report.RepReval || app_.report.RepPerform) && !askPriceLists()) {
         closePending_ = true;
+        keyboardBack_ = true;  // nothing opens in its place
         report_.Opening = false;
         return;
     }
@@ -208,7 +209,7 @@ void Status::SSetUpReport()
         setWindowTitle(r.caption);
     report_.ReportCaption = windowTitle();
     if (r.fontsMissing) {
-        closePending_ = true;
+        closePending_ = true;  // the fonts window opened in its place keeps the keyboard
         return;
     }
     if (report_.build.HeadingFont)
@@ -229,7 +230,7 @@ void Status::showEvent(QShowEvent* e)
     shownOnce_ = true;
     PlaceAtTopLeft(this, app_, app_.hand.ChildWidth);
     if (closePending_)
-        QTimer::singleShot(0, this, [this] { closeWindow(this); });
+        QTimer::singleShot(0, this, [this] { keyboardBack_ ? closeWindowAfterTelling(this) : closeWindow(this); });
 }
 
 // ---- closing ----

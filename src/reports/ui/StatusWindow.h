@@ -97,6 +97,7 @@ private:
     QChartView* Graph1[2] {};
     GraphState graphs_[2];
     bool closePending_ = false;
+    bool keyboardBack_ = false;  // closing with nothing in its place: the keyboard goes back under it
     bool shownOnce_ = false;
 };
 

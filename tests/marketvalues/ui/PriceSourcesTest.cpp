@@ -77,8 +77,9 @@ struct Sources : InMain {
             out << s.textRC(r, 1) + "|" + s.textRC(r, 2);
         return out;
     }
-    // Chooses a source in the update dialog and presses Update.
-    void update(int source)
+    // Chooses a source in the update dialog, and the particular date `day` when given, and
+    // presses Update.
+    void update(int source, const QString& day = {})
     {
         MVUpdat1* u = openUpdate();
         ASSERT_NE(u, nullptr);
@@ -86,19 +87,25 @@ struct Sources : InMain {
         u->sourceOption(source)->click();  // the source chosen already stays chosen
         settle();
         ASSERT_EQ(u->selectedSource(), source);
+        if (!day.isEmpty()) {
+            u->Option7->click();
+            u->Text1->setText(day);
+        }
         u->Command1->click();
         settle();
     }
     // The update from the maker's charting files (BHP's file as `bhp`, AMP's closing at 3 on
-    // 15/03/2024) leaves BHP unpriced and tells `told` in its one box, and is incomplete.
-    void chartUpdateIncomplete(const QByteArray& bhp, const QString& told)
+    // 15/03/2024), of the latest prices or of the day `day`, leaves BHP unpriced and tells
+    // `told` in its one box, and is incomplete.
+    void chartUpdateIncomplete(const QByteArray& bhp, const QString& told, const QString& day = {})
     {
         portfolios();
         write("vemochart", "");
         write("data/BHP.wdt", bhp);
         write("data/AMP.wdt", vemo::test::wdtBytes({{"20240315", 3}}));
-        start();
-        update(3);
+        if (!main)
+            start();
+        update(3, day);
         EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|"}));
         ASSERT_EQ(env.prompter.shown.size(), 1);
         EXPECT_EQ(env.prompter.shown[0].text, told);
@@ -197,6 +204,22 @@ TEST_F(Sources, AChartingFileCutShortGaveTheDayBeforesCloseInSilence)
                           "The charting file " + root
                               + "data/BHP.wdt is cut short: its last record holds 30 of its 50 bytes, so the newest close "
                                 "of BHP cannot be read: BHP is left without a price.");
+}
+
+// A charting file whose newest record was zeroed in place (a crash kept its length and lost
+// its data) gave the day before's close (2.94) into the list of 15/3 in silence, and left BHP
+// unpriced without a word when that day was asked for: each is named in the update's one box,
+// BHP unpriced, the update incomplete.
+TEST_F(Sources, ANewestChartRecordZeroedInPlaceGaveTheDayBeforesCloseInSilence)
+{
+    const QByteArray bhp = vemo::test::wdtBytes({{"20240313", 2.9f}, {"20240314", 2.94f}}) + QByteArray(50, '\0');
+    const QString newest = "The newest record of the charting file " + root
+        + "data/BHP.wdt is all zero bytes (zeroed in place), which is no day";
+    chartUpdateIncomplete(bhp, newest + ", so the newest close of BHP cannot be read: BHP is left without a price.");
+    env.prompter.clear();
+    chartUpdateIncomplete(bhp,
+                          newest + ", and the records before it give no close of 15/03/2024: BHP is left without a price.",
+                          "15/3/2024");
 }
 
 // A fixed value that is no number once dropped out of the update without a word: it is told as
@@ -517,6 +540,29 @@ TEST_F(Sources, TheChooserBuildsThePreviousTradingDaysListOncePerRun)
     DeleteSetting(MVDateKey);
     MVSel second(app());
     EXPECT_FALSE(QFile::exists(root + "pfvals/05Jan04.mv"));
+}
+
+// The chooser's own list of the previous trading day, from a charting file whose newest record
+// was zeroed in place: Monday's close was once lost in silence. Monday's record before it is
+// taken, and the file is named in the one box as the chooser opens.
+TEST_F(Sources, TheChoosersListNamesANewestChartRecordZeroedInPlace)
+{
+    portfolios();
+    write("vemochart", "");
+    SaveSetting(MarketValuesKey, "3");
+    write("data/BHP.wdt", vemo::test::wdtBytes({{"20040102", 41}, {"20040105", 42}}) + QByteArray(50, '\0'));
+    app().settings.AutoMV = true;
+    app().today = [] { return QDate(2004, 1, 6); };  // a Tuesday: Monday's list
+    start();
+    MVSel chooser(app());
+    EXPECT_EQ(read("pfvals/05Jan04.mv"), "TLS,\r\nBHP,42\r\nAMP,\r\nNAB,\r\n");
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text,
+              "The price list of 05/01/2004 was made from the charting files.\n\nThe newest record of the charting file "
+                  + root
+                  + "data/BHP.wdt is all zero bytes (zeroed in place), which is no day: the close of BHP of 05/01/2004 was "
+                    "looked for in the records before it.");
+    EXPECT_EQ(chooser.List2->count(), 1);
 }
 
 TEST_F(Sources, TheMetaStockListCommandIsThereWithItsReader)

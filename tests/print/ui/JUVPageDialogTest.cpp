@@ -3,8 +3,10 @@
 #include "print/PrintDevice.h"
 #include "core/Ini.h"
 #include "support/SettingsEnv.h"
+#include "support/ShownWindow.h"
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPageSize>
 #include <gtest/gtest.h>
@@ -125,21 +127,25 @@ TEST(JUVPage, DraggingTheLeftLineMovesTheLeftMargin)
     EXPECT_EQ(env.app.print.PPTop, 3000);
 }
 
+// Closed once its message is answered, it gives the keyboard back to the window under it.
 TEST(JUVPage, NoPrinterSaysSoAndCloses)
 {
     PageEnv env;
     env.app.print.OpenDevice = [] { return std::unique_ptr<PrintDevice>(); };
-    JUVPageDialog d(env.app);
+    QMainWindow under;
+    ASSERT_TRUE(vemo::test::showActive(&under));
+    JUVPageDialog d(env.app, &under);
     EXPECT_EQ(env.prompter.messages(), QStringList{"There is no default printer."});
     EXPECT_EQ(env.prompter.lastMessage()->title, "Printer Page");
     EXPECT_TRUE(env.app.print.NoPrinter);
     d.show();
-    QApplication::processEvents();
+    vemo::test::settle();
     EXPECT_EQ(env.prompter.messages().value(1),
               "There is no default printer and therefore cannot show Page setup");
     EXPECT_EQ(env.prompter.lastMessage()->title, "Page");
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(QFile::exists(env.vemoIni()));
+    EXPECT_EQ(QApplication::activeWindow(), &under);
 }
 
 TEST(JUVPage, MarginReductionIsAskedAndWrittenToVemoPtDat)

@@ -177,7 +177,9 @@ TEST_F(InMain, NoToTryAgainClosesTheReport)
     plugIn("Reval", vemo::test::RevaluationBuilder);
     plugIn("Holdings", vemo::test::RevaluationBuilder);
     start();
-    // No price list at all: the chooser says so twice, then the question; No ends the report.
+    ASSERT_TRUE(vemo::test::showActive(main.get()));
+    // No price list at all: the chooser says so twice, then the question; No ends the report,
+    // and the keyboard is back in the main window (it once went nowhere as the choosers closed).
     env.prompter.answers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::No};
     command("mnuReval");
     settle();
@@ -185,6 +187,7 @@ TEST_F(InMain, NoToTryAgainClosesTheReport)
     EXPECT_FALSE(main->isWindowLoaded(Win::Status));
     EXPECT_TRUE(main->mainMenusEnabled());
     EXPECT_FALSE(env.app.report.RepReval);
+    EXPECT_EQ(QApplication::activeWindow(), main.get());
 }
 
 TEST_F(InMain, TheTransactionReportOpensThroughTheChooser)

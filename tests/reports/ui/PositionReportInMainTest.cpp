@@ -198,3 +198,26 @@ TEST_F(PositionInMain, TabFromTheGraphWentIntoTheGridUnderIt)
     EXPECT_FALSE(main->isWindowLoaded(Win::COStatus));
     EXPECT_TRUE(main->mainMenusEnabled());
 }
+
+// Portfolio Valuation with no price list: the chooser told "There are no Market Prices to use
+// for this report" and closed itself, the report window with it, and nothing had the keyboard
+// (Alt+R, the next command, went nowhere). The main window is the active one again once the
+// message is answered, the keyboard where it was before the command.
+TEST_F(PositionInMain, TheKeyboardWasLostAfterTheChooserToldThereAreNoPrices)
+{
+    addBuilder();
+    QFile::remove(root + "pfvals/05JUL04.mv");
+    start();
+    ASSERT_TRUE(vemo::test::showActive(main.get()));
+    const QWidget* keys = QApplication::focusWidget();
+    MenuCommands(env.app, registry, *main).run("mnuCurrStat");
+    vemo::test::settle();
+    vemo::test::settle();
+    ASSERT_NE(env.prompter.lastMessage(), nullptr);
+    EXPECT_EQ(env.prompter.lastMessage()->text,
+              "There are no Market Prices to use for this report. Update market prices and retry.");
+    EXPECT_FALSE(main->isWindowLoaded(Win::COStatus));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), main.get());
+    EXPECT_EQ(QApplication::focusWidget(), keys);  // where it was before the command
+}
