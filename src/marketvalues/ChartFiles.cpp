@@ -219,16 +219,20 @@ std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd)
     return std::nullopt;
 }
 
-std::optional<WdtRecord> ChartLatestRecord(WdtFile& f)
+std::optional<WdtRecord> ChartLatestRecord(WdtFile& f, bool* newest)
 {
     qint64 k = f.count();
     auto rec = f.read(k);
+    if (newest)
+        *newest = true;
     // A day without a close gives way to the one before; a close that is no price does not,
     // or an earlier day's would stand in for it without a word.
     while (rec && rec->noClose()) {
         if (--k <= 1)
             return std::nullopt;
         rec = f.read(k);
+        if (newest)
+            *newest = false;
     }
     return rec;
 }

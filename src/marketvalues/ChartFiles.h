@@ -94,8 +94,9 @@ struct ChartPrice {
 std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd);
 // The update, latest date: the newest record with a close, stepping back only over records
 // whose close is 0 (record 1 is not reached in a file of several records). The record is
-// given whatever its close and date hold, for the caller to take or to tell.
-std::optional<WdtRecord> ChartLatestRecord(WdtFile& f);
+// given whatever its close and date hold, for the caller to take or to tell; `newest`, when
+// given, says whether it is the file's newest record (an earlier day's close dates no list).
+std::optional<WdtRecord> ChartLatestRecord(WdtFile& f, bool* newest = nullptr);
 // The update, particular date: the record of that day, or when its close is 0 the nearest
 // earlier record whose close is not, whatever that holds; nothing when the file skips the day
 // (`dayMissing`, when given, is then set: the file holds no record of it) or holds no close

@@ -84,6 +84,7 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
     if (particular)
         out.date = particular;
     ChartFileFinder charts(folders);
+    std::optional<QDate> steppedBack;  // the newest day of a close taken from before a file's newest
     const int rows = s.maxRow();
     for (int r = 1; r <= rows; ++r) {
         progress(app, rows, r);
@@ -111,9 +112,9 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
             out.unpriced << ChartDamagedEndText(file, f, code, DamagedEndRead::Newest);
             continue;
         }
-        bool dayMissing = false;
+        bool dayMissing = false, newest = false;
         const std::optional<WdtRecord> rec = particular ? ChartRecordAsAt(f, YmdFromDate(*particular).toInt(), &dayMissing)
-                                                        : ChartLatestRecord(f);
+                                                        : ChartLatestRecord(f, &newest);
         if (f.damagedEnd())
             out.unpriced << ChartDamagedEndText(file, f, code, rec ? DamagedEndRead::DaysBefore : DamagedEndRead::DayMissing,
                                                 pu.DateFrom);
@@ -155,12 +156,17 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
         }
         SetUpdatePrice(s, r, *price);
         out.written = true;
+        // Only a file's newest close dates the list: one taken from an earlier day, its newest
+        // without a close, does not, unless no file's newest close was taken.
         if (!particular) {
             const std::optional<QDate> d = DateFromYmd(rec->PriceDate);
-            if (d && (!out.date || *d > *out.date))
-                out.date = d;
+            std::optional<QDate>& dating = newest ? out.date : steppedBack;
+            if (d && (!dating || *d > *dating))
+                dating = d;
         }
     }
+    if (!out.date)
+        out.date = steppedBack;
     return out;
 }
 

@@ -436,6 +436,32 @@ TEST(PriceFiles, ANewestChartRecordZeroedInPlaceWasPassedOverInSilence)
     }
 }
 
+// A code whose newest close is 0 takes the day before's close, as the file's latest; that day
+// dated the list when it was the latest of any taken, though another file's newest day was
+// earlier: only a file's newest close dates the list, and an earlier day's only where no file's
+// newest close was taken.
+TEST(PriceFiles, AnEarlierDaysCloseTakenForANewestOfNoneDatedTheList)
+{
+    SettingsEnv env;
+    const QString folder = env.dir.path() + "/data/";
+    QDir().mkpath(folder);
+    env.app.settings.ChtDataPath = folder;
+    env.app.hand.PriceUpdate.MVSource = "VM3";
+    test::writeFile(folder + "ABC.wdt", test::wdtBytes({{"20040102", 1}, {"20040106", 2.5f}, {"20040107", 0}}));
+    test::writeFile(folder + "XYZ.wdt", test::wdtBytes({{"20040102", 1}, {"20040105", 4}}));
+    for (const bool alone : {true, false}) {
+        SCOPED_TRACE(alone ? "ABC alone" : "with XYZ");
+        Sheet s;
+        s.setText(1, PriceCol::Code, "ABC");
+        if (!alone)
+            s.setText(2, PriceCol::Code, "XYZ");
+        const FilePricesOutcome out = PriceRowsFromFiles(env.app, s);
+        EXPECT_EQ(s.textRC(1, PriceCol::Price), "2.50");
+        // XYZ's newest day, 05/01/2004; ABC's day alone, 06/01/2004.
+        EXPECT_EQ(out.date, alone ? QDate(2004, 1, 6) : QDate(2004, 1, 5));
+    }
+}
+
 // A newest close of no real date once gave way to the day before's: it cannot date the list,
 // and is told. Of a particular day, a close found by stepping back is taken whatever its date.
 TEST(PriceFiles, ANewestCloseOfNoRealDateIsTold)
