@@ -67,6 +67,21 @@ struct AutoList : ::testing::Test {
         env.app.today = [day] { return day; };
         return CreateMarketValueList(env.app);
     }
+    // The list of Monday 05/01/2004 made with ABC's charting file `abc`: its outcome, Friday's
+    // list as written, and the one box that tells what was made and why, as "Error".
+    void expectMadeAndTold(const QByteArray& abc, AutoListOutcome outcome, const QByteArray& made, const QString& told)
+    {
+        DeleteSetting(MVDateKey);
+        env.prompter.clear();
+        write("data/ABC.wdt", abc);
+        EXPECT_EQ(runOn(QDate(2004, 1, 5)), outcome);
+        EXPECT_EQ(list("02Jan04.mv"), made);
+        ASSERT_EQ(env.prompter.shown.size(), 1);
+        EXPECT_EQ(env.prompter.shown[0].text, told);
+        EXPECT_EQ(env.prompter.shown[0].title, "Error");
+        EXPECT_FALSE(env.shell.box.open);
+        QFile::remove(root + "pfvals/02Jan04.mv");
+    }
 };
 
 } // namespace
@@ -210,15 +225,7 @@ TEST_F(AutoList, AChartingFileCutShortIsToldNotPassedOver)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DeleteSetting(MVDateKey);
-        env.prompter.clear();
-        write("data/ABC.wdt", c.abc);
-        EXPECT_EQ(runOn(QDate(2004, 1, 5)), c.outcome);
-        EXPECT_EQ(list("02Jan04.mv"), c.list);
-        ASSERT_EQ(env.prompter.shown.size(), 1);
-        EXPECT_EQ(env.prompter.shown[0].text, c.told);
-        EXPECT_EQ(env.prompter.shown[0].title, "Error");
-        EXPECT_FALSE(env.shell.box.open);
+        expectMadeAndTold(c.abc, c.outcome, c.list, c.told);
     }
 }
 
@@ -257,15 +264,6 @@ TEST_F(AutoList, ANewestChartRecordZeroedInPlaceIsToldNotPassedOver)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DeleteSetting(MVDateKey);
-        env.prompter.clear();
-        write("data/ABC.wdt", c.abc);
-        EXPECT_EQ(runOn(QDate(2004, 1, 5)), c.outcome);
-        EXPECT_EQ(list("02Jan04.mv"), c.list);
-        ASSERT_EQ(env.prompter.shown.size(), 1);
-        EXPECT_EQ(env.prompter.shown[0].text, c.told);
-        EXPECT_EQ(env.prompter.shown[0].title, "Error");
-        EXPECT_FALSE(env.shell.box.open);
-        QFile::remove(root + "pfvals/02Jan04.mv");
+        expectMadeAndTold(c.abc, c.outcome, c.list, c.told);
     }
 }
