@@ -484,8 +484,8 @@ void Main::showSaved(bool modal)
     // the file saved, and that file left as it was: told here, once the save stands.
     if (const QStringList links = files::takeLinksReplaced(); !links.isEmpty() && app_.prompter)
         ShowListMessage(*app_.prompter,
-                        MakeListMessage(links.size() == 1 ? QStringLiteral("A link stood in the place of the file saved: ")
-                                                          : QStringLiteral("Links stood in the places of the files saved: "),
+                        MakeListMessage(links.size() == 1 ? QStringLiteral("A link stood in the place of a file saved: ")
+                                                          : QStringLiteral("Links stood in the places of files saved: "),
                                         links,
                                         QStringLiteral(". It named a file the program keeps under another name, which is "
                                                        "left as it was; the file saved took the link's place."),

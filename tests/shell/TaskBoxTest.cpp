@@ -119,7 +119,7 @@ TEST_F(SavedNoticeTest, ALinkASaveReplacedByNameIsToldWithTheNotice)
     main->showSaved(false);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0],
-              "A link stood in the place of the file saved: " + QDir::toNativeSeparators(data.file("DORI2.ADJ"))
+              "A link stood in the place of a file saved: " + QDir::toNativeSeparators(data.file("DORI2.ADJ"))
                   + " (a link to " + QDir::toNativeSeparators(data.file("DORI1.ADJ"))
                   + "). It named a file the program keeps under another name, which is left as it was; the file "
                     "saved took the link's place.");
