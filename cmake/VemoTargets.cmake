@@ -80,10 +80,15 @@ function(vemo_test name dir)
   file(GLOB srcs CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   # FolderListings.cpp counts every listing of a folder the executable makes, by any means; it
-  # stands in for C library functions, so it is compiled alone.
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/FolderListings.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # stands in for C library functions, so it is compiled alone, once for every executable.
+  if(NOT TARGET vemo_test_listings)
+    add_library(vemo_test_listings OBJECT ${CMAKE_SOURCE_DIR}/tests/support/FolderListings.cpp)
+    target_include_directories(vemo_test_listings PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(vemo_test_listings PRIVATE Qt6::Core)
+    set_target_properties(vemo_test_listings PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+  endif()
   add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/FolderListings.cpp)
+    $<TARGET_OBJECTS:vemo_test_listings>)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${CMAKE_DL_LIBS})
   target_compile_definitions(${name} PRIVATE VEMO_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
