@@ -801,7 +801,6 @@ FileError writeAtomic(const QString& path, const QByteArray& data, AtLink atLink
     return f.commit();
 }
 
-
 QString makeTemp(const QString& path, FileError* err, AtLink atLink)
 {
     QString tmp;
@@ -1133,7 +1132,6 @@ FolderListing readFolder(const QString& folder, bool faultSteps)
 FolderListing listFolder(const QString& folder) { return readFolder(folder, true); }
 
 QStringList detail::folderEntries(const QString& folder) { return readFolder(folder, false).names; }
-
 
 void setProgramFolders(const QStringList& folders) { detail::heldFolders() = folders; }
 

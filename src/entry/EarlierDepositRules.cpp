@@ -48,17 +48,21 @@ Money Posting::amount() const
     return magnitude(debit) + magnitude(credit);
 }
 
+Posting depositPosting(const DepRecord& r)
+{
+    const bool placed = isPlacement(r);
+    const Money amount = RoundTo3(placed ? r.DepAmount : -r.DepAmount);
+    return placed ? Posting{Placed, Money{}, amount} : Posting{Drawn, amount, Money{}};
+}
+
 int earlierPostings(const DepRecord& r, Posting out[MaxPostings])
 {
     const Money zero;
     if (isCarried(r))
         return 0;
     int n = 0;
-    if (DepositAmountPostedByRule(r)) {
-        const bool placed = isPlacement(r);
-        const Money amount = RoundTo3(placed ? r.DepAmount : -r.DepAmount);
-        out[n++] = placed ? Posting{Placed, zero, amount} : Posting{Drawn, amount, zero};
-    }
+    if (DepositAmountPostedByRule(r))
+        out[n++] = depositPosting(r);
     if (!DepositIncomePosted(r))
         return n;
     if (!r.IntReceived.isZero()) {

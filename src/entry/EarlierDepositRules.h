@@ -49,6 +49,9 @@ struct Posting {
     Money debit, credit;
     Money amount() const;  // |debit| + |credit|
 };
+// The posting of a record's Deposit column by the earlier rule: a placement as a credit, a
+// withdrawal as a debit.
+Posting depositPosting(const DepRecord& r);
 // The postings the earlier rule made of a record, read by its columns as the reports count
 // them: its Deposit column where the rule posted it (DepositAmountPostedByRule), a placement as
 // a credit and a withdrawal as a debit (this version's rule posts them the other way round);

@@ -356,11 +356,8 @@ private:
         int n = posted.how == DepositPosting::ThisWay ? thisWayIncomePostings(r, made) : earlierPostings(r, made);
         e.deposit = posted.how != DepositPosting::ThisWay && DepositAmountPostedByRule(r);
         const bool optional = posted.how != DepositPosting::ThisWay && mayMoveDeposit(r);
-        if (optional) {
-            const bool placed = isPlacement(r);
-            const Money amount = RoundTo3(placed ? r.DepAmount : -r.DepAmount);
-            made[n++] = placed ? Posting{Placed, Money{}, amount} : Posting{Drawn, amount, Money{}};
-        }
+        if (optional)
+            made[n++] = depositPosting(r);
         // Another portfolio's record matters only for the lines it may own.
         if (n == 0 && !e.subject)
             return;

@@ -12,7 +12,6 @@
 #include "core/Ini.h"
 #include "core/ListMessage.h"
 #include "core/Format.h"
-#include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include <QDir>
