@@ -6,6 +6,7 @@
 #include "core/Ini.h"
 #include "core/Sheet.h"
 #include "core/WindowNames.h"
+#include "support/FolderReadings.h"
 #include "support/GoldenCsv.h"
 #include "support/IoFaults.h"
 #include "support/PortfolioFixture.h"
@@ -170,7 +171,12 @@ TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
     // Yes and Yes.
     list.nameEdited(7, "Growth");
     prompter.clear();
-    list.nameEdited(7, " ");
+    {
+        // The data folder is read once for the 200 ledgers a portfolio may have, and every name.
+        vemo::testing::FolderReadings readings;
+        list.nameEdited(7, " ");
+        EXPECT_EQ(readings.of(dir.path()), 1);
+    }
     const QString dp = app.settings.DataPath;
     ASSERT_EQ(prompter.messages().size(), 2);
     // The seven files always named are listed; the ledgers and the holder numbers are counted,
