@@ -240,6 +240,12 @@ QString brokenLinkRefusal(const QString& src)
                       : QStringLiteral(", which is not there; it was not copied."));
 }
 
+// An empty file is never copied over one that holds data.
+QString emptyOverDataRefusal(const QString& src, const QString& dst)
+{
+    return src + QStringLiteral(" is empty; it was not copied over ") + dst + QStringLiteral(", which holds data.");
+}
+
 FileError backupCopyCheck(const QString& fromFolder, const QString& toFolder, const QString& name,
                           QString* refusal, QString* src, QString* dst)
 {
@@ -269,7 +275,7 @@ FileError backupCopyCheck(const QString& fromFolder, const QString& toFolder, co
         return {};
     }
     if (s.size() == 0 && d.exists() && d.size() > 0) {
-        *refusal = *src + QStringLiteral(" is empty; it was not copied over ") + *dst + QStringLiteral(", which holds data.");
+        *refusal = emptyOverDataRefusal(*src, *dst);
         return {};
     }
     return {};
@@ -353,8 +359,13 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
                 r.refused << refusal;
                 continue;
             }
+            // An empty file is not copied: where the destination's holds data, it stays, named,
+            // for the copy is then not what the source holds.
             if (!source.hasData(name)) {
-                r.skipped << name;
+                if (destination.hasData(name))
+                    r.refused << emptyOverDataRefusal(source.path(name), destination.path(name));
+                else
+                    r.skipped << name;
                 continue;
             }
             QString src, dst;

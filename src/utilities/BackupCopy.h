@@ -55,7 +55,7 @@ QString CopyFailureText(const FileError& err);
 struct CopyAllResult {
     bool asked = false;        // the question was answered OK
     QStringList copied;        // names (none after a failure)
-    QStringList skipped;       // empty files, not copied
+    QStringList skipped;       // empty files, not copied, the destination's holding no data
     QStringList refused;       // "name: why"
     FileError error;           // the failure that stopped the copying
 };
@@ -66,8 +66,9 @@ struct CopyAllResult {
 // every file of the list that is not empty copied in list order, and the completion message, or,
 // when a file was passed over, how many were copied and the files passed over named: another
 // name of a file in another letter case (only the one the program reads is copied), a link that
-// names no file, a file refused. The copies are staged and put in place together: a failure names
-// its file and changes no file. Each folder is read at most once.
+// names no file, an empty file where the destination's holds data, a file refused. The copies
+// are staged and put in place together: a failure names its file and changes no file. Each
+// folder is read at most once.
 CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString& toFolder,
                               const QStringList& names);
 

@@ -143,6 +143,33 @@ TEST_F(Backup, BackupThenRestoreBringsTheDataBack)
     EXPECT_TRUE(QFile::exists(data + files::FolderMarkName));
 }
 
+// A dividends file emptied since the last backup was passed over by the next, the backup's old
+// copy left holding the dividends, and "completed" said: a restore then brought them back. An
+// empty file is still not copied, but over a file that holds data it is named, and the copy is
+// not said to be complete; beside nothing, or an empty file, it is passed over as before.
+TEST_F(Backup, AnEmptyFilePassedOverWhereTheDestinationHoldsDataIsNamed)
+{
+    dataFiles();
+    put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));  // the last backup's dividends
+    const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.copied, QStringList({"DORI1.EQY", "JUV.ini", "PFHEAD.JUV"}));
+    EXPECT_EQ(r.skipped, QStringList());
+    EXPECT_EQ(r.refused, QStringList({data + "DORI1.DIV is empty; it was not copied over " + bak
+                                      + "DORI1.DIV, which holds data."}));
+    EXPECT_EQ(get(bak + "DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
+    EXPECT_EQ(prompter.lastMessage()->title, "Backup/Restore");
+    EXPECT_TRUE(prompter.lastMessage()->text.contains("DORI1.DIV is empty")) << prompter.lastMessage()->text.toStdString();
+    EXPECT_NE(prompter.lastMessage()->text, BackupRestoreDone);
+
+    // Emptied in the backup too: nothing differs, and the copy is complete.
+    put(bak + "DORI1.DIV", "");
+    prompter.clear();
+    const CopyAllResult again = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+    EXPECT_EQ(again.skipped, QStringList({"DORI1.DIV"}));
+    EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+}
+
 // The check of every file read its folder again (and the destination's, for every file not
 // there as written), so that a backup of 99 portfolios grew with the square of its files: each
 // folder is now read at most once, whatever the count; the backup folder's names in another
