@@ -31,6 +31,7 @@
 #include "widgets/WindowRegistry.h"
 #include "widgets/QtPrompter.h"
 #include "widgets/CenterFormWidget.h"
+#include "widgets/ChildWindow.h"
 #include <QApplication>
 #include <memory>
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vemo Investor Software"));
     vemo::FitDialogCaptions(&qapp);
+    vemo::FocusedButtonsTakeEnter(&qapp);
 
     vemo::App app;
     vemo::QtPrompter prompter;

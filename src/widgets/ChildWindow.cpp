@@ -3,6 +3,7 @@
 #include "core/ShellServices.h"
 #include "core/Twips.h"
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -223,6 +224,41 @@ void installWindowKeys(QWidget* window)
 {
     if (window)
         window->installEventFilter(new WindowKeys(window));
+}
+
+namespace {
+
+// Enter on a dialog's button that has the focus but is no default of its own: the button is
+// pressed, not the dialog's default one.
+class FocusedButtonEnter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* b = qobject_cast<QPushButton*>(o);
+        if (!b || b->autoDefault() || b->isDefault() || !qobject_cast<QDialog*>(b->window())
+            || !canTakeFocus(b->window(), b))
+            return false;
+        b->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void FocusedButtonsTakeEnter(QCoreApplication* app)
+{
+    static const QString name = QStringLiteral("vemo_focusedButtonEnter");
+    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new FocusedButtonEnter(app);
+    filter->setObjectName(name);
+    app->installEventFilter(filter);
 }
 
 namespace {

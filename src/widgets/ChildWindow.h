@@ -3,6 +3,7 @@
 // and the keys a dialog has (focus on the first control, Enter, Escape, Ctrl+F4).
 #include <functional>
 
+class QCoreApplication;
 class QString;
 class QWidget;
 
@@ -75,5 +76,10 @@ void focusFirstControl(QWidget* window);
 // has the focus, else the window's default button; Escape and Ctrl+F4 close the window as
 // its close box does.
 void installWindowKeys(QWidget* window);
+// In every dialog, Enter on a button that has the focus presses that button, as in a window
+// given installWindowKeys: a button that is not made a default of its own (so that Enter in a
+// list or box keeps to the dialog's default) would leave Enter to the default button, and Enter
+// on a focused Cancel would press OK.
+void FocusedButtonsTakeEnter(QCoreApplication* app);
 
 } // namespace vemo

@@ -2,12 +2,16 @@
 // copies it makes, and a restore from an empty backup folder.
 #include "utilities/ui/PFBakWindow.h"
 #include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
 #include "UtilityWindowsFixture.h"
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QApplication>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace vemo;
 
@@ -99,4 +103,48 @@ TEST_F(PFBakTest, RestoreBringsBackTheBackupAndTheSameFolderIsRefused)
     same.Command3->click();
     EXPECT_EQ(prompter.lastMessage()->title, "Backup/Restore");
     EXPECT_TRUE(prompter.lastMessage()->text.contains("the two folders must be different folders"));
+}
+
+// Tab to "Backup all files" and Enter did nothing: the window's buttons are no defaults of their
+// own (Enter in the list presses none of them), so Enter was left to a default there is none of.
+// Enter on a focused button presses it, in this window and in every dialog; where a dialog has a
+// default, Enter on a focused Cancel pressed OK. Enter elsewhere still goes to the default alone.
+TEST_F(PFBakTest, EnterOnAFocusedButtonPressesThatButton)
+{
+    FocusedButtonsTakeEnter(qApp);
+    app.hand.CallerTag = data;
+    app.hand.CopyToPath = bak;
+    PFBak w(app);
+    w.setDirection("Backup", "BACKUP", 0xFFFFFF);
+    showActive(&w);
+    prompter.answers = {MsgAnswer::Cancel};
+    w.Command3->setFocus();
+    QTest::keyClick(w.Command3, Qt::Key_Return);
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.back().title, "Copy all Files");
+    prompter.clear();
+    w.File1->setFocus();
+    QTest::keyClick(w.File1, Qt::Key_Return);  // no button's
+    EXPECT_TRUE(prompter.shown.isEmpty());
+
+    // A dialog whose OK is its default: Enter on the focused Cancel is Cancel, in its box OK.
+    QDialog d;
+    auto* box = new QLineEdit(&d);
+    auto* ok = new QPushButton("OK", &d);
+    auto* cancel = new QPushButton("Cancel", &d);
+    auto* lay = new QVBoxLayout(&d);
+    for (QWidget* c : {static_cast<QWidget*>(box), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
+        lay->addWidget(c);
+    for (QPushButton* b : {ok, cancel})
+        b->setAutoDefault(false);
+    ok->setDefault(true);
+    QStringList pressed;
+    QObject::connect(ok, &QPushButton::clicked, [&] { pressed << "OK"; });
+    QObject::connect(cancel, &QPushButton::clicked, [&] { pressed << "Cancel"; });
+    showActive(&d);
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(pressed, QStringList({"Cancel", "OK"}));
 }
