@@ -10,6 +10,7 @@
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include <algorithm>
+#include <map>
 
 namespace vemo {
 
@@ -57,8 +58,10 @@ Money noBankOf(const UndecidedDeposit& u, const DepositAnswer& a)
 
 // Of a balance carried forward answered as posted to an account, what the deposit keeps below
 // what the record carries, beyond the part gone to no bank: it leaves the deposit as interest
-// the bank holds already. What a true answer books where interest was paid into the bank; no
-// slip in itself, it shows beside the answers as they are typed.
+// the bank holds already; below 0, what it keeps beyond it, costs a bank paid already, which
+// the record took out of the deposit as well. What a true answer books where interest was
+// paid into a bank or costs paid from one; no slip in itself, it shows beside the answers as
+// they are typed.
 Money interestOutOf(const DepRecord& r, const DepositAnswer& a)
 {
     if (!isCarried(r) || a.account == 0)
@@ -67,7 +70,7 @@ Money interestOutOf(const DepRecord& r, const DepositAnswer& a)
     const auto size = [below](Money m) { return below ? -m : m; };
     const Money whole = size(r.DepAmount), placed = size(a.placed), held = size(a.held);
     const Money kept = !a.placed.isZero() ? std::max(held, placed) : held;
-    return kept < whole ? whole - kept : Money{};
+    return whole - kept;
 }
 
 // "1", "1 and 2", "1, 2 and 3": the first few, and how many more.
@@ -90,19 +93,31 @@ QString accountsText(const std::vector<int>& accounts)
         + numbersText(accounts);
 }
 
+// The accounts of the Balance Forwards that may hold the row's posting by their dates, or
+// (`mayHold` false) of those dated before it, which cannot.
+std::vector<int> foldAccountsOf(const UndecidedDeposit& u, bool mayHold)
+{
+    std::vector<int> accounts;
+    if (!u.folds) {
+        if (u.foldAccount > 0 && mayHold)
+            accounts.push_back(u.foldAccount);
+        return accounts;
+    }
+    for (const FoldSeen& f : *u.folds)
+        if (foldMayHold(u.record, f.date) == mayHold)
+            accounts.push_back(f.account);
+    return accounts;
+}
+
 // The accounts the row's ledgers name: of a part posted, of the one posting like it, and each
 // Balance Forward that may hold it. Sorted, each once.
 std::vector<int> namedAccounts(const UndecidedDeposit& u)
 {
-    std::vector<int> named;
+    std::vector<int> named = foldAccountsOf(u, true);
     if (u.tied != TiedPart::None)
         named.push_back(u.tiedTo);
     if (u.likeCount == 1)
         named.push_back(u.likeAccount);
-    if (u.foldAccounts)
-        named.insert(named.end(), u.foldAccounts->begin(), u.foldAccounts->end());
-    else if (u.foldAccount > 0)
-        named.push_back(u.foldAccount);
     std::sort(named.begin(), named.end());
     named.erase(std::unique(named.begin(), named.end()), named.end());
     return named;
@@ -134,13 +149,19 @@ QString ledgersOf(const UndecidedDeposit& u)
         said << QStringLiteral("a posting of %1 in account %2").arg(amountText(u.likeAmount)).arg(u.likeAccount);
     else if (u.likeCount > 1)
         said << QStringLiteral("%1 postings like it").arg(u.likeCount);
-    const std::vector<int> folds = u.foldAccounts ? *u.foldAccounts : std::vector<int>{};
+    const std::vector<int> folds = foldAccountsOf(u, true), before = foldAccountsOf(u, false);
     if (folds.size() > 1)
         said << QStringLiteral("the Balance Forwards of accounts %1").arg(numbersText(folds));
-    else if (u.foldAccount > 0)
-        said << QStringLiteral("the Balance Forward of account %1").arg(u.foldAccount);
+    else if (folds.size() == 1)
+        said << QStringLiteral("the Balance Forward of account %1").arg(folds[0]);
     else if (u.foldAccount < 0)
         said << QStringLiteral("Balance Forwards");
+    // Dated before the entry, a Balance Forward holds its posting only where its ledger was not
+    // in date order when folded: said as what it is, and naming no account.
+    if (before.size() > 1)
+        said << QStringLiteral("the Balance Forwards of accounts %1, dated before it").arg(numbersText(before));
+    else if (before.size() == 1)
+        said << QStringLiteral("the Balance Forward of account %1, dated before it").arg(before[0]);
     if (said.isEmpty())
         said << QStringLiteral("postings of its kind no entry ties");
     return said.join(QStringLiteral("; "));
@@ -176,8 +197,12 @@ std::optional<Money> readAmount(const QString& typed)
     return m;
 }
 
-// The answers as typed, checked: each row's account one that has a ledger (or 0), and its
-// amounts ones its record can hold.
+// The answers as typed, checked by one rule. Refused: what no entry can have been (an account
+// beyond the list, an amount below 0 or beyond the record and the other amount together). A
+// possible slip, named before OK keeps it: money booked through no bank account, an account
+// the row's ledgers contradict, an account with no ledger. Every other shape is true (of a
+// balance carried forward, interest a bank holds and costs a bank paid), and what it books
+// shows beside it as it is typed.
 class Answers {
 public:
     Answers(const App& app, const std::vector<UndecidedDeposit>& undecided) : app_(app), undecided_(undecided) {}
@@ -186,6 +211,7 @@ public:
     // them, the first few by their entries, the keyboard in the first and every one marked.
     std::optional<QuestionTable::Refusal> check(const QuestionTable& t, std::vector<DepositAnswer>* out) const
     {
+        ledgers_.clear();
         std::optional<QuestionTable::Refusal> notice;
         int slips = 0;
         for (int i = 0; i < t.rows.size(); ++i) {
@@ -210,7 +236,7 @@ public:
             return notice;
         if (slips > ListNamesShown)
             notice->reason += QStringLiteral("\nand %1 more rows, marked, whose answers book money through no bank "
-                                             "account, beyond their records or against their ledgers")
+                                             "account, against their ledgers or to an account with no ledger")
                                   .arg(FormatNumber(slips - ListNamesShown, QStringLiteral("#,##0")));
         notice->reason += QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
         return notice;
@@ -248,12 +274,8 @@ private:
                                                         "it was not posted to a bank account."));
         if (!ok || a.account < 0 || a.account > accounts)
             return refuse(i, AccountCol, QStringLiteral("Type the number of a bank account, 1 to %1, or 0.").arg(accounts));
-        if (a.account > 0) {
-            const auto ledger = BankLedgerPath(app_.settings, app_.pf, a.account);
-            if (!ledger || !files::exists(*ledger))
-                return refuse(i, AccountCol,
-                              QStringLiteral("Bank account %1 has no ledger, so nothing was posted to it.").arg(a.account));
-        }
+        // An account whose ledger is gone (closed since) may have been posted to: taken, and
+        // named before OK with what it books.
         if (!u.deposit)
             return std::nullopt;
         const auto through = readAmount(cells.value(ThroughCol));
@@ -308,17 +330,21 @@ private:
     }
 
     // Answers that may be a slip, what they book and the column to look at: any part through no
-    // bank account; of a balance carried forward an amount beyond what it carries (turned, twice
-    // what went through the bank comes out of it); an account the row's ledgers contradict.
-    // Each slip of a digit shows so, whichever way it went. What true answers book beside
-    // these (interest a bank holds) is no slip, and shows in its column as typed.
+    // bank account; an account the row's ledgers contradict; an account with no ledger. A slip
+    // of a digit in one amount books money through no bank, whichever way it went. What true
+    // answers book beside these (interest a bank holds, costs a bank paid) is no slip, and shows
+    // in its column as typed.
     std::optional<std::pair<QString, int>> slip(int i, const DepositAnswer& a) const
     {
         const UndecidedDeposit& u = undecided_[size_t(i)];
         const DepRecord& r = u.record;
         const std::vector<int> named = namedAccounts(u);
         const bool against = contradicted(u, named, a.account);
+        const bool noLedger = a.account > 0 && !hasLedger(a.account);
         const QString where = against ? QStringLiteral(", where its ledgers name %1").arg(accountsText(named)) : QString();
+        const QString gone = QStringLiteral("bank account %1 has no ledger: nothing of its posting is turned, and the "
+                                            "entry counts as posted to no bank account")
+                                 .arg(a.account);
         QStringList said;
         if (!isCarried(r)) {
             Money noBank = noBankOf(u, a);
@@ -326,7 +352,9 @@ private:
                 noBank = r.DepAmount;  // the whole entry, where a ledger may hold its posting
             if (!noBank.isZero())
                 said << noBankText(noBank);
-            if (a.account > 0 && against && u.deposit)
+            if (noLedger)
+                said << gone;
+            else if (a.account > 0 && against && u.deposit)
                 said << QStringLiteral("turned, %1 comes %2 bank account %3")
                             .arg(amountText(magnitude(a.placed + a.placed)),
                                  isPlacement(r) ? QStringLiteral("out of") : QStringLiteral("into"))
@@ -340,36 +368,50 @@ private:
                 said << (a.account == 0 ? QStringLiteral("%1 kept in the deposit, as paid through no bank account").arg(movedText(r))
                                         : QStringLiteral("%1 taken as paid through bank account %2").arg(movedText(r)).arg(a.account));
             return std::pair{what + where + QStringLiteral("; ") + said.join(QStringLiteral("; ")) + QLatin1Char('.'),
-                             int(against ? AccountCol : ThroughCol)};
+                             int(against || noLedger ? AccountCol : ThroughCol)};
         }
+        // Beyond what the record carries is no slip in itself: the deposit holds more where
+        // costs were paid from a bank, and more was placed where some was withdrawn to no bank.
         const bool below = r.DepAmount < Money{};
         const auto size = [below](Money m) { return below ? -m : m; };
         const Money whole = size(r.DepAmount), placed = size(a.placed), held = size(a.held);
-        const bool beyond = held > whole || (a.account > 0 && placed > whole);
-        if (const Money noBank = noBankOf(u, a); !noBank.isZero())
+        const Money noBank = noBankOf(u, a);
+        if (noBank.isZero() && !against && !noLedger)
+            return std::nullopt;
+        if (!noBank.isZero())
             said << noBankText(noBank);
-        if (a.account > 0 && (placed > whole || against))
+        if (noLedger)
+            said << gone;
+        else if (a.account > 0 && (placed > whole || against))
             said << QStringLiteral("turned, %1 comes %2 bank account %3")
                         .arg(amountText(placed + placed), below ? QStringLiteral("into") : QStringLiteral("out of"))
                         .arg(a.account);
-        if (said.isEmpty() && !against && !beyond)
-            return std::nullopt;
         QString what = amountText(held) + QStringLiteral(" held");
         what += a.account > 0 ? QStringLiteral(" and %1 through bank account %2").arg(amountText(placed)).arg(a.account)
                               : QStringLiteral(", through no bank account");
-        if (beyond)
-            what += QStringLiteral(", beyond the %1 the record carries").arg(amountText(whole));
         what += where;
         if (said.isEmpty())
             said << QStringLiteral("nothing of it comes out of %1").arg(accountsText(named));
         // The answer furthest from what the record carries is the likelier slip.
         const auto off = [whole](Money m) { return m > whole ? m - whole : whole - m; };
-        const int column = against ? AccountCol : a.account > 0 && off(placed) >= off(held) ? ThroughCol : HeldCol;
+        const int column = against || noLedger ? AccountCol
+            : a.account > 0 && off(placed) >= off(held) ? ThroughCol
+                                                         : HeldCol;
         return std::pair{what + QStringLiteral("; ") + said.join(QStringLiteral("; ")) + QLatin1Char('.'), column};
+    }
+
+    // True when the ledger of `account` exists; each looked at once a check.
+    bool hasLedger(int account) const
+    {
+        if (const auto known = ledgers_.find(account); known != ledgers_.end())
+            return known->second;
+        const auto ledger = BankLedgerPath(app_.settings, app_.pf, account);
+        return ledgers_[account] = ledger && files::exists(*ledger);
     }
 
     const App& app_;
     const std::vector<UndecidedDeposit>& undecided_;
+    mutable std::map<int, bool> ledgers_;
 };
 
 } // namespace

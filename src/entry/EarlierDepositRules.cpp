@@ -36,6 +36,11 @@ bool isType(const DepRecord& r, char type) { return DepositType(r) == type; }
 
 bool isCarried(const DepRecord& r) { return isType(r, 'C') && r.Details.trimmedBytes() == QByteArrayView("B/Fwd"); }
 
+bool foldMayHold(const DepRecord& r, const FixedText<8>& date)
+{
+    return isCarried(r) || date.isBlank() || date.bytes() >= r.TranDate.bytes();
+}
+
 bool isPlacement(const DepRecord& r) { return r.DepAmount >= Money{}; }
 
 bool movesDeposit(const DepRecord& r) { return !r.DepAmount.isZero(); }

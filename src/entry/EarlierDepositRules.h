@@ -40,6 +40,10 @@ bool movesDeposit(const DepRecord& r);
 // type having changed since.
 bool mayMoveDeposit(const DepRecord& r);
 
+// True when a Balance Forward dated `date` may hold the posting of `r`: one dated on or after
+// it, or undated; of a balance carried forward, any (the entries it carries are older).
+bool foldMayHold(const DepRecord& r, const FixedText<8>& date);
+
 // The most postings one record makes: its deposit, its interest and its costs.
 constexpr int MaxPostings = 3;
 

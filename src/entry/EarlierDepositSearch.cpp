@@ -15,6 +15,7 @@
 #include <array>
 #include <cstring>
 #include <memory_resource>
+#include <optional>
 
 namespace vemo {
 
@@ -66,6 +67,18 @@ std::uint64_t hashOf(const TieKey& k)
 }
 
 char kindOf(const TieKey& k) { return char(k.head >> 56); }
+
+// The keys of a posting that share two of its code, date and amount with another of its kind;
+// with `account`, of that account's lines alone.
+std::array<TieKey, 3> likeKeys(char kind, const char* code, int codeLength, const char* date, Money amount,
+                               int account = 0)
+{
+    const std::uint64_t head = headKey(code, std::min(codeLength, 7), kind);
+    const std::uint64_t kindOnly = std::uint64_t(std::uint8_t(kind)) << 56;
+    const std::int64_t in = std::int64_t(account) << 2;
+    return {TieKey{dateKey(date), head, 0, in | 1}, TieKey{0, head, amount.raw(), in | 2},
+            TieKey{dateKey(date), kindOnly, amount.raw(), in | 3}};
+}
 
 // The kind of a posting's particulars, as headOf tells it, looking at no more than it must:
 // most postings are no deposit entry's.
@@ -574,8 +587,10 @@ private:
 
     void decide()
     {
-        // A balance carried forward holds entries of its date or before; a Balance Forward of
-        // any date may hold any entry's posting (To Balance Fwd dates it at the row picked).
+        // A balance carried forward holds entries of its date or before. A Balance Forward is
+        // asked about whatever its date (To Balance Fwd dates it at the row picked, and a ledger
+        // not in date order folds later rows too), but it names its account only where it may
+        // hold the entry's posting by its date (foldMayHold).
         std::array<bool, 256> looseKind{};
         QByteArray earliest;
         for (const Loose& l : loose_) {
@@ -584,12 +599,12 @@ private:
             if (earliest.isEmpty() || date < QByteArrayView(earliest))
                 earliest = date.toByteArray();
         }
-        int foldAccount = 0;
-        auto foldAccounts = std::make_shared<std::vector<int>>();
+        bool anyFold = false;
+        auto foldsSeen = std::make_shared<std::vector<FoldSeen>>();
         for (int k = 1; k < int(folds_.size()); ++k)
             if (folds_[size_t(k)].no > 0) {
-                foldAccount = foldAccount == 0 ? k : -1;
-                foldAccounts->push_back(k);
+                anyFold = true;
+                foldsSeen->push_back({k, folds_[size_t(k)].line.TranDate});
             }
 
         std::vector<std::uint32_t> asked;  // entries, in Search::entries_
@@ -616,15 +631,19 @@ private:
                 found(e, r, e.account);
                 continue;
             }
-            // Where no ledger could hold its posting, it was not posted.
+            // Where no ledger could hold its posting, it was not posted. An interest and costs
+            // record with nothing but an amount in its Deposit column is a placement or
+            // withdrawal retyped in an earlier version: that amount is the posting it may have made.
             bool couldBe = false;
             if (isCarried(r)) {
-                couldBe = foldAccount != 0 || (!earliest.isEmpty() && QByteArrayView(earliest) <= r.TranDate.bytes());
+                couldBe = anyFold || (!earliest.isEmpty() && QByteArrayView(earliest) <= r.TranDate.bytes());
             } else {
                 Posting made[MaxPostings];
-                const int n = earlierPostings(r, made);
+                int n = earlierPostings(r, made);
+                if (retypedPlacement(e, r))
+                    made[n++] = depositPosting(r);
                 for (int k = 0; k < n; ++k)
-                    couldBe = couldBe || foldAccount != 0 || looseKind[std::uint8_t(made[k].kind)];
+                    couldBe = couldBe || anyFold || looseKind[std::uint8_t(made[k].kind)];
             }
             if (couldBe)
                 asked.push_back(i);
@@ -638,11 +657,13 @@ private:
             u.record = records_[e.record];
             u.recordNo = e.recordNo;
             u.portfolio = e.portfolio;
-            u.foldAccount = foldAccount;
             u.shared = e.doubtful;
             u.askedAgain = e.askAgain;
-            u.deposit = e.deposit;
-            u.foldAccounts = foldAccounts;
+            u.deposit = e.deposit || retypedPlacement(e, u.record);
+            u.folds = foldsSeen;
+            for (const FoldSeen& f : *foldsSeen)
+                if (foldMayHold(u.record, f.date))
+                    u.foldAccount = u.foldAccount == 0 ? f.account : -1;
             if (!e.deposit && !e.mixed && !e.doubtful && e.tied > 0 && e.tied < e.wants) {
                 u.tied = e.interestTied ? TiedPart::Interest : TiedPart::Costs;
                 u.tiedTo = e.account;
@@ -686,18 +707,56 @@ private:
             // Its line may be folded into the account's Balance Forward; one dated before it
             // holds it only where the entry is a balance carried forward (its entries are older).
             const Fold& fold = folds_[size_t(account)];
-            if (isCarried(r) || fold.line.TranDate.isBlank() || fold.line.TranDate.bytes() >= r.TranDate.bytes()) {
+            if (foldMayHold(r, fold.line.TranDate)) {
                 f.foldNo = fold.no;
                 f.fold = fold.line;
             }
         }
-        // Neither its line nor a Balance Forward that may hold it, in a ledger that begins after
-        // it (an account opened since in a closed one's place) or holds nothing: that ledger
-        // holds nothing of its posting, and takes no turning.
+        // Neither its line nor a Balance Forward that may hold it, nor a line like it (its
+        // date corrected since: the line the questions named), in a ledger that begins after it
+        // (an account opened since in a closed one's place) or holds nothing: that ledger holds
+        // nothing of its posting, and takes no turning.
         if (moves && !f.ledger.isEmpty() && f.lineNo == 0 && f.foldNo == 0
-            && QByteArrayView(firstDates_[size_t(account)].data(), 8) > r.TranDate.bytes())
+            && QByteArrayView(firstDates_[size_t(account)].data(), 8) > r.TranDate.bytes()
+            && !holdsLineLike(account, r))
             f.unheld = true;
         out_.found.push_back(f);
+    }
+
+    // An earlier interest and costs record with nothing in it but an amount in its Deposit
+    // column, which its rule did not post and no line ties: retyped in an earlier version.
+    static bool retypedPlacement(const Entry& e, const DepRecord& r)
+    {
+        return e.how == DepositPosting::Unknown && e.wants == 0 && e.tied == 0 && mayMoveDeposit(r);
+    }
+
+    // The postings an entry asked about may have made: its rule's, and its Deposit column's
+    // where the question asks about it.
+    static int askedPostings(const UndecidedDeposit& u, Posting out[MaxPostings])
+    {
+        int n = earlierPostings(u.record, out);
+        if (u.deposit && !DepositAmountPostedByRule(u.record) && n < MaxPostings)
+            out[n++] = depositPosting(u.record);
+        return n;
+    }
+
+    // True when `account`'s ledger holds a line no entry ties that shares two of the code, date
+    // and amount of `r`'s deposit posting, as the questions name a line like it.
+    bool holdsLineLike(int account, const DepRecord& r)
+    {
+        if (!looseIndex_) {
+            looseIndex_.emplace(std::pmr::get_default_resource());
+            looseIndex_->reserve(3 * loose_.size() + 3);
+            for (const Loose& l : loose_)
+                for (const TieKey& key : likeKeys(l.kind, l.code.data(), l.codeLength, l.date.data(), l.amount, l.account))
+                    looseIndex_->add(key);
+        }
+        const Posting p = depositPosting(r);
+        const Code code = codeOf(r);
+        for (const TieKey& key : likeKeys(p.kind, code.bytes.data(), code.length, r.TranDate.data(), p.amount(), account))
+            if (looseIndex_->find(key) != None)
+                return true;
+        return false;
     }
 
     // For each entry asked about, the lines no entry owns that could be its own: of its kind,
@@ -713,14 +772,11 @@ private:
         };
         std::vector<Seen> seen;
         const auto keysOf = [](char kind, const char* code, int codeLength, const char* date, Money amount) {
-            const std::uint64_t head = headKey(code, std::min(codeLength, 7), kind);
-            const std::uint64_t kindOnly = std::uint64_t(std::uint8_t(kind)) << 56;
-            return std::array<TieKey, 3>{TieKey{dateKey(date), head, 0, 1}, TieKey{0, head, amount.raw(), 2},
-                                         TieKey{dateKey(date), kindOnly, amount.raw(), 3}};
+            return likeKeys(kind, code, codeLength, date, amount);
         };
         for (const UndecidedDeposit& u : out_.undecided) {
             Posting made[MaxPostings];
-            const int n = earlierPostings(u.record, made);
+            const int n = askedPostings(u, made);
             const Code code = codeOf(u.record);
             for (int k = 0; k < n; ++k)
                 for (const TieKey& key : keysOf(made[k].kind, code.bytes.data(), code.length, u.record.TranDate.data(),
@@ -738,7 +794,7 @@ private:
         }
         for (UndecidedDeposit& u : out_.undecided) {
             Posting made[MaxPostings];
-            const int n = earlierPostings(u.record, made);
+            const int n = askedPostings(u, made);
             const Code code = codeOf(u.record);
             for (int k = 0; k < n && u.likeCount == 0; ++k)
                 for (const TieKey& key : keysOf(made[k].kind, code.bytes.data(), code.length, u.record.TranDate.data(),
@@ -771,6 +827,7 @@ private:
     std::pmr::vector<Line> lines_{&arena_};
     QByteArray lineBytes_;  // of the lines a searched portfolio's entry may own
     std::vector<Loose> loose_;
+    std::optional<KeyIndex> looseIndex_;  // of loose_, by account (holdsLineLike)
     std::vector<Fold> folds_;        // by account: the first Balance Forward of its ledger
     std::vector<QString> ledgers_;   // by account: of those that exist
     std::vector<std::array<char, 8>> firstDates_;  // by account: its ledger's earliest date ("99999999": none)
@@ -875,8 +932,10 @@ QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found,
         QStringList said;
         if (!b.noBank.isZero())
             said << noBankText(b.noBank);
-        if (!b.interestOut.isZero())
+        if (b.interestOut > Money{})
             said << QStringLiteral("%1 left the deposit as interest a bank holds already").arg(amountText(b.interestOut));
+        else if (b.interestOut < Money{})
+            said << QStringLiteral("%1 came back into the deposit as costs a bank paid already").arg(amountText(-b.interestOut));
         lines << entryLine(b.record) + QStringLiteral(": as answered, ") + said.join(QStringLiteral("; "));
     }
     return lines;

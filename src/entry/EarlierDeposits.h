@@ -65,6 +65,12 @@ struct EarlierDepositPosting {
 // Of an entry of interest and costs, the one whose posting was found when the other's was not.
 enum class TiedPart { None, Interest, Costs };
 
+// A ledger's Balance Forward, by its account and date.
+struct FoldSeen {
+    int account = 0;
+    FixedText<8> date;
+};
+
 // An entry of an earlier version of which the files cannot tell whether it was posted, nor
 // where; with what the ledgers hold that could be its posting.
 struct UndecidedDeposit {
@@ -81,19 +87,19 @@ struct UndecidedDeposit {
     int likeCount = 0;
     int likeAccount = 0;
     Money likeAmount;
-    // The ledgers holding a Balance Forward that a posting of it may be folded into: the one
-    // account, 0 for none, -1 for several.
+    // The ledgers holding a Balance Forward that a posting of it may be folded into, by its date
+    // (earlier::foldMayHold): the one account, 0 for none, -1 for several.
     int foldAccount = 0;
     // Another entry ties the same line exactly (of this portfolio or another on the list).
     bool shared = false;
     // Its type changed in the deposits window once its account was known (askAgain).
     bool askedAgain = false;
     // Its Deposit column went through a bank with it, where it was posted (as for
-    // EarlierDepositPosting::deposit): what the window asks how much of went through.
+    // EarlierDepositPosting::deposit), or may have (an interest and costs record holding nothing
+    // else, retyped in an earlier version): what the window asks how much of went through.
     bool deposit = false;
-    // Every account whose ledger holds a Balance Forward (`foldAccount` names the one), shared
-    // by the entries of one search.
-    std::shared_ptr<const std::vector<int>> foldAccounts;
+    // Every ledger's Balance Forward, of any date, shared by the entries of one search.
+    std::shared_ptr<const std::vector<FoldSeen>> folds;
 };
 
 struct EarlierDepositSearch {
@@ -130,6 +136,7 @@ struct BookedApart {
     DepRecord record;  // as asked about
     Money noBank;
     Money interestOut;  // of a balance carried forward: what leaves the deposit as interest a bank holds
+                        // (below 0: what comes back into it as costs a bank paid)
 };
 
 // The entries found, one a line, each with what turning it books ("TD1 placed 1,000.00 on

@@ -666,7 +666,11 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
     const QStringList told = prompter.messages();
     ASSERT_EQ(told.size(), 8);
     EXPECT_EQ(told[0], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nType the number of a bank account, 1 to 10, or 0.");
-    EXPECT_EQ(told[1], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nBank account 7 has no ledger, so nothing was posted to it.");
+    // Account 7 has no ledger: a closed account may have been posted to, so it is taken, and
+    // asked how much went through it.
+    EXPECT_EQ(told[1], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nType how much of the 10,350.00 it carries was placed from "
+                       "bank account 7, less what was withdrawn to it: interest it carries was paid into a bank, and "
+                       "is not part of it.");
     EXPECT_EQ(told[2], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nType how much of the 10,350.00 it carries was placed from "
                        "bank account 1, less what was withdrawn to it: interest it carries was paid into a bank, and "
                        "is not part of it.");
@@ -902,8 +906,8 @@ TEST_F(EarlierDeposits, TwoHundredFoldedEntriesAreAnsweredInOneWindowAndCancelKe
     EXPECT_TRUE(notice.startsWith("F001 placed 1,001.00 on 15/01/2004: posted to no bank account, where its ledgers "
                                   "name bank account 1; 1,001.00 placed from no bank account.\nF003 placed"))
         << notice.toStdString();
-    EXPECT_TRUE(notice.contains("\nand 95 more rows, marked, whose answers book money through no bank account, beyond "
-                                "their records or against their ledgers\n"))
+    EXPECT_TRUE(notice.contains("\nand 95 more rows, marked, whose answers book money through no bank account, against "
+                                "their ledgers or to an account with no ledger\n"))
         << notice.toStdString();
     ASSERT_EQ(prompter.refusals.size(), 1);
     const QuestionTable::Refusal& slips = prompter.refusals[0];

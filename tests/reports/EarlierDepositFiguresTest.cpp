@@ -270,8 +270,9 @@ TEST_F(EarlierDepositFigures, EachStepOfAnUpgradeLeavesEveryFigureAsTheBanksAndD
 
         // Selected again: TD1 held 10,100 of which 10,000 was placed from account 1; TD2 held
         // 5,000, all placed from account 2 (its 22 of costs went out of the bank); TD3 was
-        // placed from account 1. Kept once seen (the 100 from no bank, TD2's 22 beyond the
-        // record), the deposits hold what they hold; the banks as before.
+        // placed from account 1. Kept once seen (the 100 from no bank; TD2's 22 of costs paid
+        // from account 2 is a true shape, no slip), the deposits hold what they hold; the banks
+        // as before.
         selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10100"}}, {1, {"2", "5000", "5000"}}, {2, {"1"}}},
                       ScriptedPrompter::TableAnswers{}},
                      {turn});
@@ -280,11 +281,16 @@ TEST_F(EarlierDepositFigures, EachStepOfAnUpgradeLeavesEveryFigureAsTheBanksAndD
         ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 3 : 2);
         EXPECT_EQ(prompter.messages()[0],
                   "TD1 B/Fwd 10,350.00 on 30/06/2004: 10,100.00 held and 10,000.00 through bank account 1; 100.00 "
-                  "placed from no bank account.\nTD2 B/Fwd 4,978.00 on 30/06/2004: 5,000.00 held and 5,000.00 through "
-                  "bank account 2, beyond the 4,978.00 the record carries; turned, 10,000.00 comes out of bank account "
-                  "2.\nOK again keeps these answers as they are; correct any that is a slip.");
-        // The 250 of interest the bank holds shows beside TD1's answers as typed, as what it is.
+                  "placed from no bank account.\nOK again keeps these answers as they are; correct any that is a "
+                  "slip.");
+        // The 250 of interest the bank holds shows beside TD1's answers as typed, as what it is;
+        // so do the 22 of costs account 2 paid beside TD2's.
         EXPECT_EQ(prompter.tablesTyped.last().rows[0].cells.last(), "250.00");
+        EXPECT_EQ(prompter.tablesTyped.last().rows[1].cells.last(), "-22.00");
+        const QString turning = prompter.shown[2].detail;  // the turning question's sixth line, in its details
+        EXPECT_TRUE(turning.contains("TD2 B/Fwd 4,978.00 on 30/06/2004: as answered, 22.00 came back into the deposit as "
+                                     "costs a bank paid already"))
+            << turning.toStdString();
         EXPECT_TRUE(prompter.messages()[1].contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
             << prompter.messages()[1].toStdString();
         EXPECT_TRUE(prompter.messages()[1].contains("TD1 B/Fwd 10,350.00 on 30/06/2004: as answered, 100.00 placed "
@@ -637,11 +643,11 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
     };
     const Slip slips[] = {
         {"held", {"1", "10000", "20000"},
-         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 10,000.00 through bank account 1, beyond the 10,250.00 "
-         "the record carries; 10,000.00 placed from no bank account."},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 10,000.00 through bank account 1; 10,000.00 placed "
+         "from no bank account."},
         {"through the bank", {"1", "20000", "10000"},
-         "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 20,000.00 through bank account 1, beyond the 10,250.00 "
-         "the record carries; 10,000.00 withdrawn to no bank account; turned, 40,000.00 comes out of bank account 1."},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 20,000.00 through bank account 1; 10,000.00 withdrawn "
+         "to no bank account; turned, 40,000.00 comes out of bank account 1."},
     };
     for (const Slip& slip : slips) {
         SCOPED_TRACE(slip.name);
@@ -705,10 +711,10 @@ TEST_F(EarlierDepositFigures, ANoticeOfManySlipsNamesTheFirstFewAndCountsTheRest
     OfferToTurnEarlierDepositPostings(app);
     ASSERT_FALSE(prompter.messages().isEmpty());
     const QString notice = prompter.messages()[0];
-    EXPECT_EQ(notice.count(QStringLiteral(": 20,000.00 held and 10,000.00 through bank account 1, beyond")), 5)
+    EXPECT_EQ(notice.count(QStringLiteral(": 20,000.00 held and 10,000.00 through bank account 1; 10,000.00 placed")), 5)
         << notice.toStdString();
-    EXPECT_TRUE(notice.contains("\nand 2 more rows, marked, whose answers book money through no bank account, beyond "
-                                "their records or against their ledgers\n"))
+    EXPECT_TRUE(notice.contains("\nand 2 more rows, marked, whose answers book money through no bank account, against "
+                                "their ledgers or to an account with no ledger\n"))
         << notice.toStdString();
     ASSERT_EQ(prompter.refusals.size(), 1);
     EXPECT_EQ(prompter.refusals[0].marked.size(), 7);
@@ -720,9 +726,10 @@ TEST_F(EarlierDepositFigures, ANoticeOfManySlipsNamesTheFirstFewAndCountsTheRest
 // clearance at 10,250 (10,000 placed from account 1, 250 of interest paid into it), account 1
 // folded into a Balance Forward of 30,250; or TD1's 10,000 placed from account 1 on 15/01/2004
 // and folded into one of 30,000. Account 2 holds 10,000; XYZ is worth 3,000. Each answer that
-// writes a part through no bank, or rewrites the record beyond what it carries, is shown before
-// OK with what it books; what the answers take out of the deposit as interest a bank holds shows
-// beside them as they are typed (the same slip downwards in both: 9,250.00 of interest). Put
+// writes a part through no bank is shown before OK with what it books; what the answers take out
+// of the deposit as interest a bank holds, or keep in it as costs a bank paid, shows beside them
+// as they are typed (the same slip downwards in both: 9,250.00 of interest; upwards: -9,750.00,
+// costs). Put
 // right, every figure is the bank's; kept as told, the turning names every amount it books and
 // the figures are what the answers say. Each worked by hand.
 TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
@@ -775,13 +782,14 @@ TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
          {"TD1 B/Fwd 1,000.00 on 30/06/2004, bank account 1: 2,000.00 out of its Balance Forward",
           "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,250.00 left the deposit as interest a bank holds already"},
          "28250.00", "1000.00", "42250.00"},
-        // Kept: the record 20,000, turned by 40,000: 30,250 - 40,000 = -9,750; 3,000 - 9,750 +
-        // 10,000 + 20,000 = 23,250.
+        // The same slip upwards in both: the shape of costs paid from a bank (9,750 of them), no
+        // slip; shown beside it as typed, below 0. Kept: the record 20,000, turned by 40,000:
+        // 30,250 - 40,000 = -9,750; 3,000 - 9,750 + 10,000 + 20,000 = 23,250.
         {"the same slip in both", carried, carriedFold, {"1", "20000", "20000"}, {"1", "10000", "10000"},
-         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 20,000.00 through bank account 1, beyond the "
-         "10,250.00 the record carries; turned, 40,000.00 comes out of bank account 1.",
-         "", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
-         {"TD1 B/Fwd 20,000.00 on 30/06/2004, bank account 1: 40,000.00 out of its Balance Forward"},
+         QString(), "-9,750.00", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
+         {"TD1 B/Fwd 20,000.00 on 30/06/2004, bank account 1: 40,000.00 out of its Balance Forward",
+          "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,750.00 came back into the deposit as costs a bank paid "
+          "already"},
          "-9750.00", "20000.00", "23250.00"},
         // A plain placement: open 3,000 + 30,000 + 10,000 + 10,000 = 53,000; put right, 30,000 -
         // 2 x 10,000 = 10,000, as the bank holds; 33,000. Kept: 1,000 turned (30,000 - 2,000),
