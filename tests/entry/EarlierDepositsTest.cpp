@@ -604,6 +604,15 @@ TEST_F(EarlierDeposits, PostingsTheFilesCannotTieWereTakenAsNotPosted)
         {"the code changed since", {earlierDep("TD9", "20040115", "C", "Term", "10000")},
          {pay, earlierLine("20040115", "TD1 Deposit  Term", "0", "10000")}, {"TD9 placed 10,000.00 on 15/01/2004"}},
         {"interest kept, nothing folded", {earlierDep("TD1", "20040630", "I", "", "0", "100")}, {pay}, {}},
+        // An interest record holding nothing but a Deposit amount: a placement retyped in an
+        // earlier version, whose posting may be folded.
+        {"a placement retyped as interest, folded", {earlierDep("TD1", "20040115", "I", "Term", "10000")},
+         {earlierLine("20040630", "Balance Forward", "0", "30000")}, {"TD1 placed 10,000.00 on 15/01/2004"}},
+        {"a placement retyped as interest, nothing folded", {earlierDep("TD1", "20040115", "I", "Term", "10000")},
+         {pay}, {}},
+        {"interest beside the amount of the placement before it, folded",
+         {earlierDep("TD1", "20040630", "I", "", "10000", "100")},
+         {earlierLine("20040630", "Balance Forward", "0", "30000")}, {"TD1 placed 10,000.00 and interest 100.00 on 30/06/2004"}},
         {"interest and costs before a fold", {earlierDep("TD1", "20040331", "I", "", "0", "100", "20", "2")},
          {earlierLine("20040630", "Balance Forward", "0", "30000")},
          {"TD1 interest 100.00 and costs 22.00 on 31/03/2004"}},

@@ -1479,3 +1479,170 @@ TEST_F(EarlierDepositFigures, ATypeChangeMovedWhatItsPostingHadMoved)
     ASSERT_EQ(prompter.tablesShown.size(), 1);
     clearedAsTurned("10000.00", "10000.00", "28000.00");
 }
+
+// Seven deposits carried forward by the earlier version's clearance at 1,990 each: 2,000 placed
+// from account 1 the earlier way and 10 of costs paid from it, so that each record carries less
+// than its deposit holds. Account 1 took 25,000 in first; its Balance Forward 25,000 + 14,000 -
+// 70 = 38,930. The true answer 1 / 2,000 / 2,000 was named as "beyond the 1,990.00 the record
+// carries", though the window's own check takes that shape: with the sixth row's "Deposit holds"
+// slipped to 200, the notice named five true rows, the keyboard in the first, and the slip
+// unnamed; OK again kept it (deposits 12,200.00 for 14,000.00). Costs a bank paid are now what
+// a true answer books, shown beside it as typed; the notice names the slip alone, the keyboard
+// in its "Deposit holds". XYZ 3,000.
+TEST_F(EarlierDepositFigures, TrueAnswersOfCarriedRowsWhoseCostsABankPaidWereNamedAsSlips)
+{
+    QByteArray deps;
+    for (int i = 1; i <= 7; ++i)
+        deps += earlierDep(("TD" + QByteArray::number(i)).constData(), "20040630", "C", "B/Fwd", "1990");
+    oneAccount(deps, earlierLine("20040630", "BALANCE Fwd", "0", "38930"));
+    expectFigures("38930.00", "13930.00", "55860.00");  // 3,000 + 38,930 + 7 x 1,990: each 2,000 counted twice
+
+    ScriptedPrompter::TableAnswers typed;
+    for (int i = 0; i < 7; ++i)
+        typed[i] = {"1", "2000", i == 5 ? "200" : "2000"};
+    selectTyping({typed, ScriptedPrompter::TableAnswers{{5, {"1", "2000", "2000"}}}}, {MsgAnswer::Yes});
+    ASSERT_EQ(prompter.refusals.size(), 1);
+    const QuestionTable::Refusal& notice = prompter.refusals[0];
+    EXPECT_EQ(notice.reason, "TD6 B/Fwd 1,990.00 on 30/06/2004: 200.00 held and 2,000.00 through bank account 1; "
+                             "1,800.00 withdrawn to no bank account; turned, 4,000.00 comes out of bank account 1.\n"
+                             "OK again keeps these answers as they are; correct any that is a slip.");
+    EXPECT_EQ(std::pair(notice.row, notice.column), std::pair(5, 2));  // its "Deposit holds"
+    EXPECT_EQ(notice.marked, (QList<std::pair<int, int>>{{5, 2}}));
+    // The 10 of costs the bank paid shows beside each true row as typed.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(prompter.tablesTyped.last().rows[i].cells.last(), "-10.00") << i;
+    // Turned: 38,930 - 7 x 4,000 = 10,930, as the bank holds (25,000 - 14,000 - 70); the
+    // deposits 7 x 2,000; 3,000 + 10,930 + 14,000. The same after the clearance.
+    clearedAsTurned("10930.00", "14000.00", "27930.00");
+
+    // One such row answered truly at once: nothing named, and the turning question says where
+    // the 10 went. 25,000 + 2,000 - 10; turned 27,000 - 4,000 - 10 = 22,990, as the bank holds.
+    oneAccount(earlierDep("TD1", "20040630", "C", "B/Fwd", "1990"), earlierLine("20040630", "BALANCE Fwd", "0", "26990"));
+    expectFigures("26990.00", "1990.00", "31980.00");
+    select(ScriptedPrompter::TableAnswers{{0, {"1", "2000", "2000"}}}, {MsgAnswer::Yes});
+    EXPECT_TRUE(prompter.refusals.isEmpty());
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[0].contains("TD1 B/Fwd 1,990.00 on 30/06/2004: as answered, 10.00 came back into the "
+                                                "deposit as costs a bank paid already"))
+        << prompter.messages()[0].toStdString();
+    clearedAsTurned("22990.00", "2000.00", "27990.00");  // 3,000 + 22,990 + 2,000
+}
+
+// A row's "In the ledgers" named every account whose ledger holds a Balance Forward, one dated
+// before the entry too, which cannot hold its posting by its date: 0 for such a row was named
+// as a slip "where its ledgers name bank account 1". TD1's 10,000 placed on 01/08/2004 from no
+// bank account; account 1's Balance Forward of 20,000 dated 30/06/2004, account 2's of 5,000
+// dated 31/08/2004 (after it: it may hold its posting) or a plain payment. XYZ 3,000; 3,000 +
+// 20,000 + 5,000 + 10,000 = 38,000 before and after, whatever is answered truly.
+TEST_F(EarlierDepositFigures, ABalanceForwardDatedBeforeAnEntryWasNamedAsHoldingItsPosting)
+{
+    const QByteArray placed = earlierDep("TD1", "20040801", "C", "Term", "10000");
+    const QByteArray foldBefore = earlierLine("20040630", "Balance Forward", "0", "20000");
+    const struct {
+        const char* name;
+        QByteArray account2;
+        const char* ledgers;  // the row's "In the ledgers"
+        QString notice;       // at 0, none where no ledger may hold its posting
+    } shapes[] = {
+        {"only a Balance Forward before it", earlierLine("20030701", "Pay", "0", "5000"),
+         "the Balance Forward of account 1, dated before it", QString()},
+        {"another after it", earlierLine("20040831", "BALANCE Fwd", "0", "5000"),
+         "the Balance Forward of account 2; the Balance Forward of account 1, dated before it",
+         "TD1 placed 10,000.00 on 01/08/2004: posted to no bank account, where its ledgers name bank account 2; "
+         "10,000.00 placed from no bank account.\nOK again keeps these answers as they are; correct any that is a "
+         "slip."},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        oneAccount(placed, foldBefore);
+        vemo::testing::writeBytes(path("Bank3.b2"), shape.account2);
+        expectFigures("20000.00", "10000.00", "38000.00");
+        std::deque<std::optional<ScriptedPrompter::TableAnswers>> windows{ScriptedPrompter::TableAnswers{{0, {"0"}}}};
+        if (!shape.notice.isEmpty())
+            windows.push_back(ScriptedPrompter::TableAnswers{});  // OK again: 0 is true
+        selectTyping(std::move(windows), {MsgAnswer::Yes});
+        ASSERT_EQ(prompter.tablesShown.size(), 1);
+        EXPECT_EQ(prompter.tablesShown[0].rows[0].cells[3], shape.ledgers);
+        if (shape.notice.isEmpty()) {
+            EXPECT_TRUE(prompter.refusals.isEmpty());
+        } else {
+            ASSERT_EQ(prompter.refusals.size(), 1);
+            EXPECT_EQ(prompter.refusals[0].reason, shape.notice);
+        }
+        expectFigures("20000.00", "10000.00", "38000.00");
+        clearedAsTurned("20000.00", "10000.00", "38000.00");
+    }
+}
+
+// Two regressions against the build before. A record whose date was corrected since to before
+// the first line of its bank's ledger: the window named its line (a posting of 10,000.00 in
+// account 2) and proposed 2 / 10,000, and the turning then took that ledger for one that holds
+// nothing of its posting and posted nothing: bank 2 25,000.00 for 5,000.00. An interest record
+// retyped from a placement in an earlier version, its line folded into a Balance Forward: taken
+// as never posted, nothing asked: bank 1 20,000.00 for 0.00. Both are asked and turned as the
+// bank holds. XYZ 3,000.
+TEST_F(EarlierDepositFigures, ARowsLineNamedByTheQuestionsOrFoldedWasTakenAsNeverPosted)
+{
+    // TD1's 10,000 placed from account 2 on 15/02/2004, its date corrected since to 15/01/2004;
+    // account 2 took 15,000 in on 01/02/2004; account 1 holds 20,000.
+    twoAccounts(earlierDep("TD1", "20040115", "C", "Term", "10000"), earlierLine("20030701", "Pay", "0", "20000"), "0");
+    vemo::testing::writeBytes(path("Bank3.b2"), earlierLine("20040201", "Pay", "0", "15000")
+                                                    + earlierLine("20040215", "TD1 Deposit  Term", "0", "10000"));
+    EXPECT_EQ(bank(2), "25000.00");
+    expectFigures("20000.00", "10000.00", "58000.00");  // 3,000 + 20,000 + 25,000 + 10,000
+    select(ScriptedPrompter::TableAnswers{}, {MsgAnswer::Yes});  // the proposal taken
+    ASSERT_EQ(prompter.tablesShown.size(), 1);
+    EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.join(" | "),
+              "TD1 placed | 15/01/2004 | 10,000.00 | a posting of 10,000.00 in account 2 | 2 | 10000.00 |  | ");
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[0].contains("TD1 placed 10,000.00 on 15/01/2004, bank account 2: a posting of "
+                                                "20,000.00 out of the bank added"))
+        << prompter.messages()[0].toStdString();
+    // 25,000 - 20,000, as the bank holds: 15,000 - 10,000; 3,000 + 20,000 + 5,000 + 10,000.
+    EXPECT_EQ(bank(2), "5000.00");
+    clearedAsTurned("20000.00", "10000.00", "38000.00");
+    EXPECT_EQ(bank(2), "5000.00");
+
+    // TD1's 10,000 placed from account 1 on 15/01/2004 (10,000 paid in before), retyped "I" in
+    // the earlier version, its line folded into a Balance Forward of 20,000.
+    oneAccount(earlierDep("TD1", "20040115", "I", "Term", "10000"), earlierLine("20040630", "BALANCE Fwd", "0", "20000"));
+    EXPECT_EQ(bank(1), "20000.00");
+    select(ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}}, {MsgAnswer::Yes});
+    ASSERT_EQ(prompter.tablesShown.size(), 1);
+    EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.join(" | "),
+              "TD1 placed | 15/01/2004 | 10,000.00 | the Balance Forward of account 1 |  | 10000.00 |  | ");
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[0].contains("TD1 placed 10,000.00 on 15/01/2004, bank account 1: 20,000.00 out of "
+                                                "its Balance Forward"))
+        << prompter.messages()[0].toStdString();
+    // 20,000 - 2 x 10,000, as the bank holds: 10,000 - 10,000; 3,000 + 0 + 10,000.
+    clearedAsTurned("0.00", "10000.00", "13000.00");
+}
+
+// An account whose ledger is gone was refused with "Bank account 2 has no ledger, so nothing was
+// posted to it.", untrue of an account closed since. It is taken, and named before OK with what
+// it books: nothing of its posting is turned, and the entry counts as posted to no bank account;
+// no ledger is made again. TD1's 10,000 placed from account 2 on 15/01/2004, account 2 closed
+// since (its ledger deleted); account 1's Balance Forward of 20,000 dated 30/06/2004 names
+// account 1. XYZ 3,000; 3,000 + 20,000 + 10,000 = 33,000 before and after.
+TEST_F(EarlierDepositFigures, AnAccountWhoseLedgerIsGoneWasRefusedAsNeverPostedTo)
+{
+    oneAccount(earlierDep("TD1", "20040115", "C", "Term", "10000"), earlierLine("20040630", "BALANCE Fwd", "0", "20000"));
+    expectFigures("20000.00", "10000.00", "33000.00");
+    selectTyping({ScriptedPrompter::TableAnswers{{0, {"2", "10000"}}}, ScriptedPrompter::TableAnswers{}}, {MsgAnswer::Yes});
+    ASSERT_EQ(prompter.refusals.size(), 1);
+    EXPECT_EQ(prompter.refusals[0].reason,
+              "TD1 placed 10,000.00 on 15/01/2004: 10,000.00 of it through bank account 2, where its ledgers name bank "
+              "account 1; bank account 2 has no ledger: nothing of its posting is turned, and the entry counts as posted "
+              "to no bank account.\nOK again keeps these answers as they are; correct any that is a slip.");
+    EXPECT_EQ(std::pair(prompter.refusals[0].row, prompter.refusals[0].column), std::pair(0, 0));
+    for (const QString& m : prompter.messages())
+        EXPECT_FALSE(m.contains("nothing was posted to it")) << m.toStdString();
+    ASSERT_GE(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[1].contains("TD1 placed 10,000.00 on 15/01/2004, bank account 2: bank account 2 has "
+                                                "no ledger any more: nothing is posted"))
+        << prompter.messages()[1].toStdString();
+    EXPECT_FALSE(QFile::exists(path("Bank3.b2")));
+    clearedAsTurned("20000.00", "10000.00", "33000.00");
+    EXPECT_FALSE(QFile::exists(path("Bank3.b2")));
+}
