@@ -1512,8 +1512,12 @@ TEST_F(EarlierDepositFigures, TrueAnswersOfCarriedRowsWhoseCostsABankPaidWereNam
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(prompter.tablesTyped.last().rows[i].cells.last(), "-10.00") << i;
     // Turned: 38,930 - 7 x 4,000 = 10,930, as the bank holds (25,000 - 14,000 - 70); the
-    // deposits 7 x 2,000; 3,000 + 10,930 + 14,000. The same after the clearance.
-    clearedAsTurned("10930.00", "14000.00", "27930.00");
+    // deposits 7 x 2,000; 3,000 + 10,930 + 14,000. The same after an unrelated placement of
+    // 1,000 from account 1 saved (the deposits file sorted with it; the money moves) and after
+    // the clearance.
+    expectFigures("10930.00", "14000.00", "27930.00");
+    ASSERT_EQ(save("TD9", 1000, "1/10/04", "1"), SaveOutcome::Saved);
+    clearedAsTurned("9930.00", "15000.00", "27930.00");
 
     // One such row answered truly at once: nothing named, and the turning question says where
     // the 10 went. 25,000 + 2,000 - 10; turned 27,000 - 4,000 - 10 = 22,990, as the bank holds.
@@ -1616,7 +1620,11 @@ TEST_F(EarlierDepositFigures, ARowsLineNamedByTheQuestionsOrFoldedWasTakenAsNeve
                                                 "its Balance Forward"))
         << prompter.messages()[0].toStdString();
     // 20,000 - 2 x 10,000, as the bank holds: 10,000 - 10,000; 3,000 + 0 + 10,000.
-    clearedAsTurned("0.00", "10000.00", "13000.00");
+    expectFigures("0.00", "10000.00", "13000.00");
+    // An unrelated placement of 1,000 from account 1 saved (the deposits file sorted with it):
+    // the money moves, the value stays; the same after the clearance.
+    ASSERT_EQ(save("TD9", 1000, "1/10/04", "1"), SaveOutcome::Saved);
+    clearedAsTurned("-1000.00", "11000.00", "13000.00");
 }
 
 // An account whose ledger is gone was refused with "Bank account 2 has no ledger, so nothing was
