@@ -15,6 +15,7 @@ struct FilePricesOutcome {
     bool written = false;         // at least one price went into the grid
     std::optional<QDate> date;    // the list's date: the newest price date used, or the date asked for
     QStringList unpriced;         // each code the source holds but could not price, and why
+    bool failed = false;          // the update ended part-way (told): its list is not to be made
 };
 
 // Reads the source named in app.hand.PriceUpdate (MVSource "VM3", "TRV", "TXT" or "ORV"; for
@@ -31,7 +32,8 @@ struct FilePricesOutcome {
 FilePricesOutcome PriceRowsFromFiles(App& app, Sheet& s);
 // The end of a file update: `out.unpriced` told in one box, with "No data found " before them
 // when nothing was written (that alone, as before, when there is nothing to tell); the update
-// then ends as incomplete when a code was named.
+// then ends as incomplete when a code was named. An update that failed part-way told its end
+// as it failed: only `out.unpriced` is told after it.
 void ShowFilePricesOutcome(App& app, const FilePricesOutcome& out);
 
 inline constexpr int NoDataModeCode = 666;

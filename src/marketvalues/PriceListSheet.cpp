@@ -151,6 +151,33 @@ ListMessage NoPriceQuestion(const std::vector<std::pair<QString, QString>>& line
     return MakeListMessage(QStringLiteral("No price for "), codes, QStringLiteral(". Save anyway?"));
 }
 
+QStringList CodesLosingTheirPrice(const std::vector<PriceLine>& existing,
+                                  const std::vector<std::pair<QString, QString>>& lines)
+{
+    std::vector<PriceLine> saved;
+    saved.reserve(lines.size());
+    for (const auto& [code, price] : lines)
+        saved.push_back({code.trimmed(), price.trimmed(), true});
+    // Read as every reader of a list reads it: the first line of a code, a price of 0 none.
+    const CodeValues before = CodeValues::fromLines(existing);
+    const CodeValues after = CodeValues::fromLines(saved);
+    QStringList lost;
+    for (const PriceLine& l : existing) {
+        const QString code = l.code.trimmed().toUpper();
+        if (code.isEmpty() || lost.contains(code))
+            continue;
+        if (before.price(code) && !after.price(code))
+            lost << code;
+    }
+    return lost;
+}
+
+ListMessage ReplaceListQuestion(const QString& listName, const QStringList& codes)
+{
+    return MakeListMessage(QStringLiteral("The price list %1 already holds a price for ").arg(listName), codes,
+                           QStringLiteral(", which this list leaves without one. Replace it?"));
+}
+
 bool FillUpdateRows(Sheet& s, QList<CodeHeld> codes)
 {
     std::stable_sort(codes.begin(), codes.end(), [](const CodeHeld& a, const CodeHeld& b) {
