@@ -28,7 +28,9 @@ struct FilePricesOutcome {
 // to the day, whose newest close has no real date, or that is not a file) is named in
 // `unpriced`, saying why and whether it keeps its fixed value; a code that its source does not
 // hold (no charting file, no line of the text file) or whose charting file holds no record of
-// the day asked for is not.
+// the day asked for is not. A charting file with a record that is no day where a search meets
+// it (its end, or a record the step back or the search for a day comes to) is named too. The
+// list's date: the day asked for, else the newest day of any close taken.
 FilePricesOutcome PriceRowsFromFiles(App& app, Sheet& s);
 // The end of a file update: `out.unpriced` told in one box, with "No data found " before them
 // when nothing was written (that alone, as before, when there is nothing to tell); the update

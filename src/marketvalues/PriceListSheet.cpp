@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Sheet.h"
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -162,10 +163,12 @@ QStringList CodesLosingTheirPrice(const std::vector<PriceLine>& existing,
     const CodeValues before = CodeValues::fromLines(existing);
     const CodeValues after = CodeValues::fromLines(saved);
     QStringList lost;
+    QSet<QString> seen;
     for (const PriceLine& l : existing) {
         const QString code = l.code.trimmed().toUpper();
-        if (code.isEmpty() || lost.contains(code))
+        if (code.isEmpty() || seen.contains(code))
             continue;
+        seen.insert(code);
         if (before.price(code) && !after.price(code))
             lost << code;
     }

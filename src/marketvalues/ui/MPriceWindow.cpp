@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSet>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QToolTip>
@@ -257,9 +258,10 @@ bool MPrice::MValSave(const QString& path)
         return false;
     // A code saved without a price has no value in the reports: said before it is saved (the
     // codes the question above named are not asked about again).
+    const QSet<QString> named(lost->cbegin(), lost->cend());
     std::vector<std::pair<QString, QString>> unnamed;
     for (const auto& line : out.lines)
-        if (!lost->contains(line.first.trimmed().toUpper()))
+        if (!named.contains(line.first.trimmed().toUpper()))
             unnamed.push_back(line);
     if (const ListMessage ask = NoPriceQuestion(unnamed); !ask.text.isEmpty()
         && ShowListMessage(*app_.prompter, ask, Title, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
