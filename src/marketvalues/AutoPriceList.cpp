@@ -92,7 +92,8 @@ AutoListOutcome CreateMarketValueList(App& app)
     const QString wantedYmd = YmdFromDate(day);
     const int wanted = wantedYmd.toInt();
     bool chartPriceFound = false;
-    // The list asks nothing, but a charting file whose end is damaged is told, never passed over.
+    // The list asks nothing, but a charting file with a record that is no day (at its end or
+    // among the records read) or cut short is told, never passed over.
     QStringList damaged;
     std::vector<std::pair<QString, QString>> lines;
     for (const CodeHeld& c : codes.codes) {
@@ -106,14 +107,18 @@ AutoListOutcome CreateMarketValueList(App& app)
             WdtFile f;
             if (!f.open(path)) {
                 // The list keeps four decimals: the close is rounded once to them.
-                const auto p = ChartCloseOnDay(f, wanted);
+                ChartNoDay noDay;
+                const auto p = ChartCloseOnDay(f, wanted, &noDay);
                 if (p) {
                     price = Money::fromDouble(p->close).value_or(Money{});
                     chartPriceFound = chartPriceFound || !price.isZero();
                 }
+                const QString file = QDir::toNativeSeparators(path);
                 if (f.damagedEnd())
-                    damaged << ChartDamagedEndText(QDir::toNativeSeparators(path), f, code,
-                                                   p ? DamagedEndRead::DaysBefore : DamagedEndRead::DayMissing, wantedYmd);
+                    damaged << ChartDamagedEndText(file, f, code, p ? DamagedEndRead::DaysBefore : DamagedEndRead::DayMissing,
+                                                   wantedYmd);
+                if (noDay)
+                    damaged << ChartNoDayText(file, noDay, code, p.has_value(), wantedYmd);
             }
         }
         lines.emplace_back(code, price.isZero() ? QString() : GeneralNumber(price));

@@ -61,15 +61,10 @@ WdtRecord recordFrom(const char* b)
     for (int i = 3; i >= 0; --i)
         bits = (bits << 8) | static_cast<unsigned char>(b[ClosePriceAt + i]);
     std::memcpy(&rec.ClosePrice, &bits, sizeof bits);
+    rec.allZero = true;
+    for (int i = 0; i < WdtRecordLength && rec.allZero; ++i)
+        rec.allZero = b[i] == 0;
     return rec;
-}
-
-bool allZero(const char* b)
-{
-    for (int i = 0; i < WdtRecordLength; ++i)
-        if (b[i] != 0)
-            return false;
-    return true;
 }
 
 // A date as a message shows it: what cannot be shown as a character stands as one sign.
@@ -122,7 +117,7 @@ void WdtFile::setAsideNoDayRecords()
                 return;
             }
             if (noDay_ == 0) {
-                noDayZeroed_ = allZero(at);
+                noDayZeroed_ = rec.allZero;
                 if (!noDayZeroed_)
                     noDayDate_ = rec.PriceDate;
             }
@@ -133,13 +128,31 @@ void WdtFile::setAsideNoDayRecords()
     }
 }
 
+namespace {
+
+// What a record that is no day holds, as a message says it.
+QString noDayDescription(bool zeroed, const QString& date)
+{
+    return zeroed           ? QStringLiteral("all zero bytes (zeroed in place)")
+           : date.isEmpty() ? QStringLiteral("undated")
+                            : QStringLiteral("dated \"%1\"").arg(shownDate(date));
+}
+
+// Notes the record `r`, which is no day, unless one was noted before.
+void noteNoDay(ChartNoDay* noDay, qint64 r, const WdtRecord& rec, bool stopped)
+{
+    if (!noDay || (*noDay && !stopped))
+        return;
+    *noDay = ChartNoDay{r, rec.allZero, rec.allZero ? QString() : rec.PriceDate, stopped};
+}
+
+} // namespace
+
 QString ChartDamagedEndText(const QString& file, const WdtFile& f, const QString& code, DamagedEndRead read,
                             const QString& ymd)
 {
     const qint64 part = f.partBytes(), n = f.noDayRecords(), before = f.count();
-    const QString desc = f.noDayZeroed()          ? QStringLiteral("all zero bytes (zeroed in place)")
-                         : f.noDayDate().isEmpty() ? QStringLiteral("undated")
-                                                   : QStringLiteral("dated \"%1\"").arg(shownDate(f.noDayDate()));
+    const QString desc = noDayDescription(f.noDayZeroed(), f.noDayDate());
     QString text;
     if (part)
         text = QStringLiteral("The charting file %1 is cut short: its last record holds %2 of its %3 bytes")
@@ -176,6 +189,24 @@ QString ChartDamagedEndText(const QString& file, const WdtFile& f, const QString
     return text + QStringLiteral(": the close of %1 of %2 was looked for in %3.").arg(code, YmdToDisplay(ymd), records);
 }
 
+QString ChartNoDayText(const QString& file, const ChartNoDay& noDay, const QString& code, bool priced,
+                       const QString& ymd)
+{
+    const QString text = QStringLiteral("Record %1 of the charting file %2 is %3, which is no day")
+                             .arg(QString::number(noDay.record), file, noDayDescription(noDay.zeroed, noDay.date));
+    if (noDay.stopped) {
+        // A day without a close stands after it: the close to take is the one it may hold.
+        const QString close = ymd.isEmpty() ? QStringLiteral("the newest close of %1").arg(code)
+                                            : QStringLiteral("the close of %1 as at %2").arg(code, YmdToDisplay(ymd));
+        return text + QStringLiteral(", so %1 cannot be read").arg(close) + UnpricedEnd(code);
+    }
+    if (priced)
+        return text + QStringLiteral(": the close of %1 of %2 was looked for in the records before it.")
+                          .arg(code, YmdToDisplay(ymd));
+    return text + QStringLiteral(", and the records before it give no close of %1").arg(YmdToDisplay(ymd))
+        + UnpricedEnd(code);
+}
+
 std::optional<WdtRecord> WdtFile::read(qint64 r)
 {
     if (r == count_ && newest_) {
@@ -191,7 +222,7 @@ std::optional<WdtRecord> WdtFile::read(qint64 r)
     return recordFrom(b.constData());
 }
 
-std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd)
+std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd, ChartNoDay* noDay)
 {
     const qint64 n = f.count();
     const auto last = f.read(n);
@@ -207,8 +238,15 @@ std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd)
         return std::nullopt;
     for (qint64 k = n - 1; k >= n - 5; --k) {
         const auto rec = f.read(k);
-        const auto date = rec ? rec->date() : std::nullopt;
-        if (!date || *date < wantedYmd)
+        if (!rec)
+            return std::nullopt;
+        const auto date = rec->date();
+        if (!date) {
+            // Damage: told, and the day looked for before it.
+            noteNoDay(noDay, k, *rec, false);
+            continue;
+        }
+        if (*date < wantedYmd)
             return std::nullopt;  // that day is missing from the file
         if (*date == wantedYmd) {
             if (const auto c = rec->close())
@@ -219,32 +257,36 @@ std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd)
     return std::nullopt;
 }
 
-std::optional<WdtRecord> ChartLatestRecord(WdtFile& f, bool* newest)
+std::optional<WdtRecord> ChartLatestRecord(WdtFile& f, ChartNoDay* noDay)
 {
     qint64 k = f.count();
     auto rec = f.read(k);
-    if (newest)
-        *newest = true;
     // A day without a close gives way to the one before; a close that is no price does not,
-    // or an earlier day's would stand in for it without a word.
+    // or an earlier day's would stand in for it without a word, nor does a record that is no
+    // day, whose close would be the newest.
     while (rec && rec->noClose()) {
         if (--k <= 1)
             return std::nullopt;
         rec = f.read(k);
-        if (newest)
-            *newest = false;
+        if (rec && !rec->date()) {
+            noteNoDay(noDay, k, *rec, true);
+            return std::nullopt;
+        }
     }
     return rec;
 }
 
-std::optional<WdtRecord> ChartRecordAsAt(WdtFile& f, int ymd, bool* dayMissing)
+std::optional<WdtRecord> ChartRecordAsAt(WdtFile& f, int ymd, bool* dayMissing, ChartNoDay* noDay)
 {
     if (dayMissing)
         *dayMissing = false;
     qint64 k = f.count();
     auto rec = f.read(k);
-    // Back past the days after the one asked for (and records without a real date).
+    // Back past the days after the one asked for; a record that is no day among them is
+    // damage, told, and the day is looked for before it.
     while (rec && (!rec->date() || *rec->date() > ymd)) {
+        if (!rec->date())
+            noteNoDay(noDay, k, *rec, false);
         if (--k <= 1) {
             if (dayMissing)
                 *dayMissing = true;  // the file begins after that day
@@ -259,11 +301,16 @@ std::optional<WdtRecord> ChartRecordAsAt(WdtFile& f, int ymd, bool* dayMissing)
             *dayMissing = true;  // the file skips that day
         return std::nullopt;
     }
-    // That day without a close: the nearest earlier day with one.
+    // That day without a close: the nearest earlier day with one, never past a record that is
+    // no day, which may hold it.
     while (rec && rec->noClose()) {
         if (--k <= 1)
             return std::nullopt;
         rec = f.read(k);
+        if (rec && !rec->date()) {
+            noteNoDay(noDay, k, *rec, true);
+            return std::nullopt;
+        }
     }
     return rec;
 }

@@ -22,6 +22,7 @@ inline const QString ChartFileExtension = QStringLiteral(".wdt");
 struct WdtRecord {
     QString PriceDate;
     float ClosePrice = 0;
+    bool allZero = false;  // all 50 bytes zero: zeroed in place
     // The date as yyyymmdd when it is eight digits and a real date.
     std::optional<int> date() const;
     // The close as the decimal number it was written from (SingleValue), when it is a positive
@@ -88,20 +89,39 @@ struct ChartPrice {
     int ymd = 0;
 };
 
+// A record that is no day met by a search before the file's newest day (a record zeroed in
+// place in the middle of the file, or dated wrong): damage wherever it stands. `stopped`: it
+// stood where the close was to come from (a day without a close before it), so no close
+// could be taken; otherwise the search looked past it for the day asked for.
+struct ChartNoDay {
+    qint64 record = 0;  // its number (1..), 0 when none was met
+    bool zeroed = false;
+    QString date;       // the date as written, when it is not zeroed
+    bool stopped = false;
+    explicit operator bool() const { return record != 0; }
+};
+// The line that tells it, naming the record, the file (`file` as shown) and the code: for
+// the latest close (`ymd` empty) or the day `ymd` (yyyymmdd), and whether the code was
+// `priced` from the records before it.
+QString ChartNoDayText(const QString& file, const ChartNoDay& noDay, const QString& code, bool priced,
+                       const QString& ymd = {});
+
 // The automatic list: the close of exactly the day `wantedYmd`, reading at most six records
 // (the newest, and the five before it when the file ends after that day and holds more than
-// eight records).
-std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd);
+// eight records). A record that is no day among them is looked past and given in `noDay`.
+std::optional<ChartPrice> ChartCloseOnDay(WdtFile& f, int wantedYmd, ChartNoDay* noDay = nullptr);
 // The update, latest date: the newest record with a close, stepping back only over records
 // whose close is 0 (record 1 is not reached in a file of several records). The record is
-// given whatever its close and date hold, for the caller to take or to tell; `newest`, when
-// given, says whether it is the file's newest record (an earlier day's close dates no list).
-std::optional<WdtRecord> ChartLatestRecord(WdtFile& f, bool* newest = nullptr);
+// given whatever its close and date hold, for the caller to take or to tell. A record that
+// is no day where the step back comes to it ends the search without a record: its close, if
+// it had one, would be the newest (`noDay`).
+std::optional<WdtRecord> ChartLatestRecord(WdtFile& f, ChartNoDay* noDay = nullptr);
 // The update, particular date: the record of that day, or when its close is 0 the nearest
 // earlier record whose close is not, whatever that holds; nothing when the file skips the day
 // (`dayMissing`, when given, is then set: the file holds no record of it) or holds no close
-// up to it.
-std::optional<WdtRecord> ChartRecordAsAt(WdtFile& f, int ymd, bool* dayMissing = nullptr);
+// up to it. A record that is no day after that day is looked past; one met stepping back from
+// a day without a close ends the search without a record (`noDay`).
+std::optional<WdtRecord> ChartRecordAsAt(WdtFile& f, int ymd, bool* dayMissing = nullptr, ChartNoDay* noDay = nullptr);
 
 // The folders searched for charting files: the code folder, and for an option code the
 // option folder first and a third folder last. Empty folders are not searched.

@@ -84,7 +84,6 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
     if (particular)
         out.date = particular;
     ChartFileFinder charts(folders);
-    std::optional<QDate> steppedBack;  // the newest day of a close taken from before a file's newest
     const int rows = s.maxRow();
     for (int r = 1; r <= rows; ++r) {
         progress(app, rows, r);
@@ -103,6 +102,7 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
                 continue;
             }
             chartFileFailed(app, err);
+            out.failed = true;
             break;
         }
         // A damaged end (a last record cut short, newest records that are no day) holds the
@@ -112,15 +112,20 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
             out.unpriced << ChartDamagedEndText(file, f, code, DamagedEndRead::Newest);
             continue;
         }
-        bool dayMissing = false, newest = false;
-        const std::optional<WdtRecord> rec = particular ? ChartRecordAsAt(f, YmdFromDate(*particular).toInt(), &dayMissing)
-                                                        : ChartLatestRecord(f, &newest);
+        bool dayMissing = false;
+        ChartNoDay noDay;
+        const std::optional<WdtRecord> rec = particular
+            ? ChartRecordAsAt(f, YmdFromDate(*particular).toInt(), &dayMissing, &noDay)
+            : ChartLatestRecord(f, &noDay);
         if (f.damagedEnd())
             out.unpriced << ChartDamagedEndText(file, f, code, rec ? DamagedEndRead::DaysBefore : DamagedEndRead::DayMissing,
                                                 pu.DateFrom);
+        // A record that is no day met on the way is damage too, told wherever it stands.
+        if (noDay)
+            out.unpriced << ChartNoDayText(file, noDay, code, rec.has_value(), particular ? pu.DateFrom : QString());
         if (!rec) {
             // A file without the day asked for is no file of that day; one without a close is told.
-            if (!dayMissing && !f.damagedEnd())
+            if (!dayMissing && !f.damagedEnd() && !noDay)
                 out.unpriced << QStringLiteral("The charting file %1 gives no close%2")
                                         .arg(file, particular ? QStringLiteral(" of %1 or before").arg(YmdToDisplay(pu.DateFrom))
                                                               : QString())
@@ -156,17 +161,13 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
         }
         SetUpdatePrice(s, r, *price);
         out.written = true;
-        // Only a file's newest close dates the list: one taken from an earlier day, its newest
-        // without a close, does not, unless no file's newest close was taken.
+        // The list is dated by the newest day of any close it holds, never before one of them.
         if (!particular) {
             const std::optional<QDate> d = DateFromYmd(rec->PriceDate);
-            std::optional<QDate>& dating = newest ? out.date : steppedBack;
-            if (d && (!dating || *d > *dating))
-                dating = d;
+            if (d && (!out.date || *d > *out.date))
+                out.date = d;
         }
     }
-    if (!out.date)
-        out.date = steppedBack;
     return out;
 }
 
@@ -265,6 +266,11 @@ FilePricesOutcome PriceRowsFromFiles(App& app, Sheet& s)
 
 void ShowFilePricesOutcome(App& app, const FilePricesOutcome& out)
 {
+    if (out.failed) {
+        // Its end was told as it failed; what it met before that is told after.
+        ShowUpdateLines(*app.prompter, {}, out.unpriced, {});
+        return;
+    }
     ShowUpdateLines(*app.prompter, out.written ? QString() : QStringLiteral("No data found "), out.unpriced, QString());
     if (!out.unpriced.isEmpty())
         ShowUpdateIncomplete(app);

@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "core/Sheet.h"
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -149,6 +150,35 @@ ListMessage NoPriceQuestion(const std::vector<std::pair<QString, QString>>& line
     if (codes.isEmpty())
         return {};
     return MakeListMessage(QStringLiteral("No price for "), codes, QStringLiteral(". Save anyway?"));
+}
+
+QStringList CodesLosingTheirPrice(const std::vector<PriceLine>& existing,
+                                  const std::vector<std::pair<QString, QString>>& lines)
+{
+    std::vector<PriceLine> saved;
+    saved.reserve(lines.size());
+    for (const auto& [code, price] : lines)
+        saved.push_back({code.trimmed(), price.trimmed(), true});
+    // Read as every reader of a list reads it: the first line of a code, a price of 0 none.
+    const CodeValues before = CodeValues::fromLines(existing);
+    const CodeValues after = CodeValues::fromLines(saved);
+    QStringList lost;
+    QSet<QString> seen;
+    for (const PriceLine& l : existing) {
+        const QString code = l.code.trimmed().toUpper();
+        if (code.isEmpty() || seen.contains(code))
+            continue;
+        seen.insert(code);
+        if (before.price(code) && !after.price(code))
+            lost << code;
+    }
+    return lost;
+}
+
+ListMessage ReplaceListQuestion(const QString& listName, const QStringList& codes)
+{
+    return MakeListMessage(QStringLiteral("The price list %1 already holds a price for ").arg(listName), codes,
+                           QStringLiteral(", which this list leaves without one. Replace it?"));
 }
 
 bool FillUpdateRows(Sheet& s, QList<CodeHeld> codes)

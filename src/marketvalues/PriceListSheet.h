@@ -59,6 +59,16 @@ bool PriceSheetIsBlank(const Sheet& s);
 // NAB. Save anyway?", as a list message (the first few codes and the count of the rest, every
 // code in its detail); an empty text when every code has one.
 ListMessage NoPriceQuestion(const std::vector<std::pair<QString, QString>>& lines);
+// The codes that the list of `existing` lines prices and `lines` (as a save writes them)
+// leave without a price, not listing them or listing them without one, in the order of the
+// list; each code once, in capitals. A changed price is no price lost.
+QStringList CodesLosingTheirPrice(const std::vector<PriceLine>& existing,
+                                  const std::vector<std::pair<QString, QString>>& lines);
+// The question before a save replaces the list `listName` that the window did not open, where
+// it holds a price for `codes` that the list saved leaves without one: "The price list
+// 14Dec26.mv already holds a price for BHP, CBA, which this list leaves without one. Replace
+// it?", as a list message. No is its answer by default.
+ListMessage ReplaceListQuestion(const QString& listName, const QStringList& codes);
 
 // The codes of the portfolios as the update lists them: ordered by code and kind letter
 // without regard to case, one row each (code in column 1, kind in column 3). True when one

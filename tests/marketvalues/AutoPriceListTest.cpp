@@ -267,3 +267,24 @@ TEST_F(AutoList, ANewestChartRecordZeroedInPlaceIsToldNotPassedOver)
         expectMadeAndTold(c.abc, c.outcome, c.list, c.told);
     }
 }
+
+// A record zeroed in place among the days after Friday was passed over as no day at all: the
+// list was made, or left unmade, without a word. It is named; Friday is looked for before it.
+TEST_F(AutoList, AChartRecordZeroedInTheMiddleIsToldNotPassedOver)
+{
+    const QByteArray zero(50, '\0');
+    const QByteArray older = wdtBytes({{"20031224", 1}, {"20031229", 1}, {"20031230", 1}, {"20031231", 2}});
+    const QByteArray later = wdtBytes({{"20040106", 3}, {"20040107", 3}, {"20040108", 3}});
+    const QString record = "Record 6 of the charting file " + QDir::toNativeSeparators(root + "data/ABC.wdt")
+        + " is all zero bytes (zeroed in place), which is no day";
+    // Friday's close, then Monday's record zeroed: Friday's list, the record named.
+    expectMadeAndTold(older + wdtBytes({{"20040102", 2.5f}}) + zero + later, AutoListOutcome::Built,
+                      "ABC,2.5\r\nFIX,1.235\r\nNOF,\r\n",
+                      "The price list of 02/01/2004 was made from the charting files.\n\n" + record
+                          + ": the close of ABC of 02/01/2004 was looked for in the records before it.");
+    // Friday's own record zeroed: no close of Friday, no list, and it is said why.
+    expectMadeAndTold(older + wdtBytes({{"20040101", 2}}) + zero + wdtBytes({{"20040105", 3}}) + later,
+                      AutoListOutcome::NoChartPrice, "(none)",
+                      "No price list of 02/01/2004 was made from the charting files.\n\n" + record
+                          + ", and the records before it give no close of 02/01/2004: ABC is left without a price.");
+}

@@ -154,6 +154,52 @@ TEST_F(Chart, TheNewestRecordsThatAreNoDayAreSetAside)
     EXPECT_EQ(price(ChartRecordAsAt(file, 20040110)), "9 on 20040110");
 }
 
+// A record that is no day before the newest day was passed by each search as if it were
+// none: the step back over days without a close went past it, and the searches for a day
+// looked past it in silence. Each search gives the first it meets, and whether it stopped there.
+TEST_F(Chart, ARecordThatIsNoDayBeforeTheNewestIsGivenBySearchesThatMeetIt)
+{
+    const QByteArray zero(50, '\0');
+    auto noDayOf = [](const ChartNoDay& d) {
+        return d ? QStringLiteral("record %1%2%3").arg(d.record).arg(d.zeroed ? " zeroed" : " \"" + d.date + "\"")
+                       .arg(d.stopped ? ", stopped" : "")
+                 : QStringLiteral("none met");
+    };
+    // 2 to 10 January, the 8th zeroed (record 7), the 9th and 10th without a close.
+    std::vector<WdtDay> days = nineDays();
+    days[7].close = days[8].close = 0;
+    const QByteArray bytes = wdtBytes(std::vector<WdtDay>(days.begin(), days.begin() + 6)) + zero
+        + wdtBytes(std::vector<WdtDay>(days.begin() + 7, days.end()));
+    dir.write("ABC.wdt", bytes);
+    ASSERT_FALSE(file.open(dir.file("ABC.wdt")));
+    ChartNoDay d;
+    EXPECT_EQ(price(ChartLatestRecord(file, &d)), "none");
+    EXPECT_EQ(noDayOf(d), "record 7 zeroed, stopped");
+    d = {};
+    bool missing = false;
+    EXPECT_EQ(price(ChartRecordAsAt(file, 20040110, &missing, &d)), "none");
+    EXPECT_EQ(noDayOf(d), "record 7 zeroed, stopped");
+    d = {};
+    EXPECT_EQ(price(ChartRecordAsAt(file, 20040107, &missing, &d)), "6 on 20040107");
+    EXPECT_EQ(noDayOf(d), "record 7 zeroed");
+    d = {};
+    EXPECT_EQ(price(ChartRecordAsAt(file, 20040108, &missing, &d)), "none");
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(noDayOf(d), "record 7 zeroed");
+    // The automatic list: the day looked for past it, within its six records.
+    days[8].close = 9;
+    dir.write("ABC.wdt", wdtBytes(std::vector<WdtDay>(days.begin(), days.begin() + 6)) + wdtBytes({{"2004010x", 8}})
+                             + wdtBytes(std::vector<WdtDay>(days.begin() + 7, days.end())));
+    ASSERT_FALSE(file.open(dir.file("ABC.wdt")));
+    d = {};
+    EXPECT_EQ(price(ChartCloseOnDay(file, 20040107, &d)), "6 on 20040107");
+    EXPECT_EQ(noDayOf(d), "record 7 \"2004010x\"");
+    EXPECT_LE(file.recordsRead(), 6);
+    d = {};
+    EXPECT_EQ(price(ChartCloseOnDay(file, 20040110, &d)), "9 on 20040110");
+    EXPECT_EQ(noDayOf(d), "none met");  // not among the records read
+}
+
 TEST_F(Chart, AParticularDateTakesItsCloseOrTheNearestEarlierOne)
 {
     make({{"20040101", 1}, {"20040102", 2}, {"20040105", 5}, {"20040106", 6}});

@@ -436,34 +436,94 @@ TEST(PriceFiles, ANewestChartRecordZeroedInPlaceWasPassedOverInSilence)
     }
 }
 
-// A code whose newest close is 0 takes the day before's close, as the file's latest; that day
-// dated the list when it was the latest of any taken, though another file's newest day was
-// earlier: only a file's newest close dates the list, and an earlier day's only where no file's
-// newest close was taken.
-TEST(PriceFiles, AnEarlierDaysCloseTakenForANewestOfNoneDatedTheList)
+// A code whose newest close is 0 takes the day before's close, as the file's latest. Beside a
+// suspended code whose file ends a day before that close, the list was dated by the suspended
+// code's day, before a close it held (13/3 holding 14/3's, saved as 13Mar12.mv). A list is
+// dated by the newest day of any close it holds.
+TEST(PriceFiles, AListWasDatedBeforeACloseItHeld)
 {
     SettingsEnv env;
     const QString folder = env.dir.path() + "/data/";
     QDir().mkpath(folder);
     env.app.settings.ChtDataPath = folder;
     env.app.hand.PriceUpdate.MVSource = "VM3";
-    test::writeFile(folder + "ABC.wdt", test::wdtBytes({{"20040102", 1}, {"20040106", 2.5f}, {"20040107", 0}}));
-    test::writeFile(folder + "XYZ.wdt", test::wdtBytes({{"20040102", 1}, {"20040105", 4}}));
-    for (const bool alone : {true, false}) {
-        SCOPED_TRACE(alone ? "ABC alone" : "with XYZ");
+    // SUS suspended after 13/3; ABC's newest day, 15/3, without a close.
+    test::writeFile(folder + "SUS.wdt", test::wdtBytes({{"20120312", 4}, {"20120313", 4.5f}}));
+    test::writeFile(folder + "ABC.wdt", test::wdtBytes({{"20120313", 1}, {"20120314", 2.5f}, {"20120315", 0}}));
+    test::writeFile(folder + "XYZ.wdt", test::wdtBytes({{"20120312", 1}, {"20120314", 6}}));
+    const struct {
+        QStringList codes;
+        QStringList written;
+        QDate date;
+    } cases[] = {
+        {{"SUS", "ABC"}, {"4.50", "2.50"}, QDate(2012, 3, 14)},  // once 13/3
+        {{"ABC", "SUS"}, {"2.50", "4.50"}, QDate(2012, 3, 14)},
+        {{"ABC"}, {"2.50"}, QDate(2012, 3, 14)},
+        {{"SUS"}, {"4.50"}, QDate(2012, 3, 13)},
+        {{"SUS", "XYZ"}, {"4.50", "6.00"}, QDate(2012, 3, 14)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codes.join(", ").toStdString());
         Sheet s;
-        s.setText(1, PriceCol::Code, "ABC");
-        if (!alone)
-            s.setText(2, PriceCol::Code, "XYZ");
+        for (int i = 0; i < c.codes.size(); ++i)
+            s.setText(i + 1, PriceCol::Code, c.codes[i]);
         const FilePricesOutcome out = PriceRowsFromFiles(env.app, s);
-        EXPECT_EQ(s.textRC(1, PriceCol::Price), "2.50");
-        // XYZ's newest day, 05/01/2004; ABC's day alone, 06/01/2004.
-        EXPECT_EQ(out.date, alone ? QDate(2004, 1, 6) : QDate(2004, 1, 5));
+        for (int i = 0; i < c.codes.size(); ++i)
+            EXPECT_EQ(s.textRC(i + 1, PriceCol::Price), c.written[i]);
+        EXPECT_EQ(out.date, c.date);
+        EXPECT_TRUE(out.unpriced.isEmpty());
+    }
+}
+
+// A record that is no day in the middle of a charting file (zeroed in place, or dated wrong)
+// was passed by the step back over days without a close: a zeroed 14/3 before a 15/3 of close
+// 0 gave 13/3's close in silence, as the latest and as the close of 15/3. Met where the close
+// is to come from it leaves the code unpriced; met after the day asked for, the day is looked
+// for before it; named either way.
+TEST(PriceFiles, ARecordThatIsNoDayInTheMiddleOfAChartFileWasPassedInSilence)
+{
+    const QByteArray zero(50, '\0');
+    const QByteArray before = test::wdtBytes({{"20120312", 2.8f}, {"20120313", 2.9f}});
+    const QByteArray after0 = test::wdtBytes({{"20120315", 0}});
+    auto file = [](const QByteArray& bytes, bool particular, const char* day = "") -> PriceSource {
+        return [=](SettingsEnv& env) {
+            chart(3, particular, 2, day)(env);
+            test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt", bytes);
+        };
+    };
+    const QString record = "Record 3 of the charting file |D/data/ABC.wdt is ";
+    const QString zeroed = record + "all zero bytes (zeroed in place), which is no day";
+    const QString unpriced = ": ABC is left without a price.";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool particular;
+        const char* day;
+        const char* written;
+        QString told;
+    } cases[] = {
+        {"latest, a zeroed 14/3 before a 15/3 of close 0", before + zero + after0, false, "", "",
+         zeroed + ", so the newest close of ABC cannot be read" + unpriced},
+        {"latest, a 14/3 dated wrong before a 15/3 of close 0", before + test::wdtBytes({{"2012031x", 3}}) + after0, false, "",
+         "", record + "dated \"2012031x\", which is no day, so the newest close of ABC cannot be read" + unpriced},
+        {"of 15/3, a zeroed 14/3 before its close of 0", before + zero + after0, true, "20120315", "",
+         zeroed + ", so the close of ABC as at 15/03/2012 cannot be read" + unpriced},
+        {"of 13/3, a zeroed 14/3 after it", before + zero + after0, true, "20120313", "2.90",
+         zeroed + ": the close of ABC of 13/03/2012 was looked for in the records before it."},
+        {"of 14/3, the zeroed day itself", before + zero + after0, true, "20120314", "",
+         zeroed + ", and the records before it give no close of 14/03/2012" + unpriced},
+        // A zeroed record the search never comes to is read as ever.
+        {"latest, a zeroed 14/3 before a 15/3 with a close", before + zero + test::wdtBytes({{"20120315", 3}}), false, "",
+         "3.00", ""},
+    };
+    for (const auto& c : cases) {
+        const QByteArray told = c.told.toUtf8();
+        expectWritten({c.what, file(c.bytes, c.particular, c.day), c.written, told.constData()});
     }
 }
 
 // A newest close of no real date once gave way to the day before's: it cannot date the list,
-// and is told. Of a particular day, a close found by stepping back is taken whatever its date.
+// and is told. Of a particular day, the step back stops at a record that is no day.
 TEST(PriceFiles, ANewestCloseOfNoRealDateIsTold)
 {
     const PriceCase cases[] = {
@@ -479,8 +539,8 @@ TEST(PriceFiles, ANewestCloseOfNoRealDateIsTold)
              test::writeFile(env.app.settings.ChtDataPath + "ABC.wdt",
                              test::wdtBytes({{"20040101", 2}, {"2004010x", -1}, {"20040105", 0}}));
          },
-         "", "The close of ABC dated \"2004010x\" in the charting file |D/data/ABC.wdt is -1, which is no price: ABC is "
-             "left without a price."},
+         "", "Record 2 of the charting file |D/data/ABC.wdt is dated \"2004010x\", which is no day, so the close of ABC "
+             "as at 05/01/2004 cannot be read: ABC is left without a price."},
     };
     for (const PriceCase& c : cases)
         expectWritten(c);

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSet>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QToolTip>
@@ -250,8 +251,19 @@ bool MPrice::MValSave(const QString& path)
         selectCell(out.badCodeRow, PriceCol::Code);
         return false;
     }
-    // A code saved without a price has no value in the reports: said before it is saved.
-    if (const ListMessage ask = NoPriceQuestion(out.lines); !ask.text.isEmpty()
+    // A list of that name that this window did not open is the user's too: replaced only when
+    // the user says so, where it holds a price the list saved leaves a code without.
+    std::optional<QStringList> lost = replacedPrices(path, out.lines);
+    if (!lost)
+        return false;
+    // A code saved without a price has no value in the reports: said before it is saved (the
+    // codes the question above named are not asked about again).
+    const QSet<QString> named(lost->cbegin(), lost->cend());
+    std::vector<std::pair<QString, QString>> unnamed;
+    for (const auto& line : out.lines)
+        if (!named.contains(line.first.trimmed().toUpper()))
+            unnamed.push_back(line);
+    if (const ListMessage ask = NoPriceQuestion(unnamed); !ask.text.isEmpty()
         && ShowListMessage(*app_.prompter, ask, Title, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes)
         return false;
     FileError err;
@@ -266,6 +278,52 @@ bool MPrice::MValSave(const QString& path)
     listPath_ = files::resolve(path);
     gridChanged_ = false;
     return true;
+}
+
+// The codes whose price in the list at `path` the save of `lines` would lose, once the user
+// agreed to replace that list; none when the window opened or saved that list itself, or
+// there is none; nothing when the user keeps it.
+std::optional<QStringList> MPrice::replacedPrices(const QString& path,
+                                                  const std::vector<std::pair<QString, QString>>& lines)
+{
+    const QString target = files::resolve(path);
+    if (!files::exists(target) || isListShown(target))
+        return QStringList();
+    const QFileInfo info(target);
+    const QString values = files::resolve(app_.settings.ValuesPath.trimmed());
+    const QString name = !values.isEmpty() && QDir::cleanPath(QFileInfo(values).absoluteFilePath()) == info.absolutePath()
+        ? info.fileName()
+        : ElideMiddle(QDir::toNativeSeparators(target));
+    std::vector<PriceLine> existing;
+    if (const FileError err = ReadPriceLines(target, existing)) {
+        // What it holds cannot be seen: asked as a list that may hold prices.
+        const bool replace =
+            app_.prompter->message(QStringLiteral("The price list %1 is there already and could not be read (%2). Replace it?")
+                                       .arg(name, err.description),
+                                   Title, MsgButtons::YesNoDefaultNo, MsgIcon::Exclamation)
+            == MsgAnswer::Yes;
+        return replace ? std::optional<QStringList>(QStringList()) : std::nullopt;
+    }
+    const QStringList lost = CodesLosingTheirPrice(existing, lines);
+    if (lost.isEmpty())
+        return lost;
+    if (ShowListMessage(*app_.prompter, ReplaceListQuestion(name, lost), Title, MsgButtons::YesNoDefaultNo,
+                        MsgIcon::Exclamation)
+        != MsgAnswer::Yes)
+        return std::nullopt;
+    return lost;
+}
+
+// True when `path` is the list this window opened or last saved.
+bool MPrice::isListShown(const QString& path) const
+{
+    if (listPath_.isEmpty())
+        return false;
+    const QString shown = files::resolve(listPath_);
+    if (shown == path)
+        return true;
+    const QString a = QFileInfo(shown).canonicalFilePath();
+    return !a.isEmpty() && a == QFileInfo(path).canonicalFilePath();
 }
 
 // ---- editing

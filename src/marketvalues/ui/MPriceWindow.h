@@ -6,7 +6,10 @@
 #include "widgets/SheetView.h"
 #include <QDate>
 #include <QWidget>
+#include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QMenuBar;
@@ -56,6 +59,8 @@ protected:
 private:
     void buildMenus();
     bool MValSave(const QString& path);
+    std::optional<QStringList> replacedPrices(const QString& path, const std::vector<std::pair<QString, QString>>& lines);
+    bool isListShown(const QString& path) const;
     bool showList(const QString& path);  // false when the list could not be read
     void setColumnWidths();
     void selectCell(int row, int col);

@@ -3,6 +3,7 @@
 #include "marketvalues/ui/MVMsgWindow.h"
 #include "marketvalues/ui/GetDateDialog.h"
 #include "marketvalues/ui/MPriceWindow.h"
+#include "marketvalues/ui/PriceSourceUpdates.h"
 #include "marketvalues/PriceListSheet.h"
 #include "marketvalues/PriceUpdate.h"
 #include "marketvalues/StaticValues.h"
@@ -326,9 +327,11 @@ void MVUpdat1::MarketValues(MPrice* editor, int number)
         codes = BuildPortfolioCodeList(app, keyboard ? 0 : -1, 0, currentOnly ? -1 : 0);
     }
     if (codes.error) {
+        // The update cannot run: its list goes, unsaved.
         ShowFileError(*app.prompter, codes.error);
         shell->enableMainMenus();
         endEarly();
+        CloseUpdateListUnsaved(app);
         return;
     }
     Sheet& s = editor->sheet();
@@ -376,8 +379,13 @@ void ShowKeyboardEntry(App& app, MPrice& editor, QWidget* updateDialog, const QS
     const std::optional<QDate> date = AskPriceDate(app, app.today().addDays(-1), list ? list->window() : nullptr);
     if (!list)
         return;
-    if (date)
-        list->setPriceDate(*date);
+    if (!date) {
+        // The price date left unanswered cancels the update: nothing was typed yet, and a list
+        // without a date would be saved under a name asked for as it closes.
+        CloseUpdateListUnsaved(app);
+        return;
+    }
+    list->setPriceDate(*date);
     if (app.shell)
         app.shell->openWindow(Win::MPrice);  // the price list is the active window again
     list->grid()->setActiveCell(1, PriceCol::Price);

@@ -35,17 +35,10 @@ void closeUpdateDialog(ShellServices& shell)
             closeWindow(w);
 }
 
-// The price list window closes without a save question.
-void dropEditor(App& app)
-{
-    app.hand.ModeCode = NoDataModeCode;
-    app.shell->unloadWindow(Win::MPrice);
-    app.hand.ModeCode = 0;
-}
-
 // The end of an update: the prices shown, the list's date in the caption and the first
 // price cell selected, and the codes it could not price told in one box; without a price, or
-// without a date for the prices, the window goes.
+// without a date for the prices, or when the update failed part-way, the window goes and
+// nothing is saved.
 void finish(App& app, QPointer<MPrice> editor, const QString& keptPanel, const FilePricesOutcome& out)
 {
     ShellServices& shell = *app.shell;
@@ -58,8 +51,8 @@ void finish(App& app, QPointer<MPrice> editor, const QString& keptPanel, const F
     ShowFilePricesOutcome(app, out);
     if (!editor)
         return;
-    if (!out.written) {
-        dropEditor(app);
+    if (!out.written || out.failed) {
+        CloseUpdateListUnsaved(app);
         return;
     }
     const std::optional<QDate>& date = out.date;
@@ -67,7 +60,7 @@ void finish(App& app, QPointer<MPrice> editor, const QString& keptPanel, const F
         app.prompter->message(QStringLiteral("The prices found carry no valid price date, so no price list can be "
                                              "made from them."),
                               QStringLiteral("M/V Update"));
-        dropEditor(app);
+        CloseUpdateListUnsaved(app);
         return;
     }
     editor->setPriceDate(*date);
@@ -76,6 +69,15 @@ void finish(App& app, QPointer<MPrice> editor, const QString& keptPanel, const F
 }
 
 } // namespace
+
+void CloseUpdateListUnsaved(App& app)
+{
+    if (!app.shell)
+        return;
+    app.hand.ModeCode = NoDataModeCode;
+    app.shell->unloadWindow(Win::MPrice);
+    app.hand.ModeCode = 0;
+}
 
 void UpdatePricesFromFiles(App& app)
 {
@@ -114,7 +116,7 @@ void UpdateMvFromMetastock(App& app, MetaStockState& state)
         return;
     if (!date) {
         // Cancelled: no prices are read and the list goes.
-        dropEditor(app);
+        CloseUpdateListUnsaved(app);
         shell->setStatusPanel(app.pf.PFName);
         return;
     }
@@ -124,11 +126,18 @@ void UpdateMvFromMetastock(App& app, MetaStockState& state)
     const QString kept = shell->statusPanel();
     shell->setStatusPanel(UpdatingPanel);
     shell->processEvents();
-    PriceRowsFromMetaStock(state, app, editor->sheet(), *date);
+    const std::optional<int> written = PriceRowsFromMetaStock(state, app, editor->sheet(), *date);
     shell->setStatusPanel(kept);
     shell->hideMainProgress();
     if (!editor)
         return;
+    if (!written || *written == 0) {
+        // An update that could not run, or found no price, makes no list: told, and the
+        // window goes without a save, as a cancelled one does.
+        CloseUpdateListUnsaved(app);
+        shell->setStatusPanel(app.pf.PFName);
+        return;
+    }
     editor->refreshGrid();
     editor->grid()->setActiveCell(1, PriceCol::Price);
     shell->setStatusPanel(app.pf.PFName);

@@ -10,6 +10,9 @@ struct App;
 struct MetaStockState;
 
 void UpdatePricesFromFiles(App& app);
+// The price list window of an update that failed or was cancelled closes without saving:
+// it was made for the update and holds nothing the user typed.
+void CloseUpdateListUnsaved(App& app);
 // `state` is the MetaStock reader of the run.
 void UpdateMvFromMetastock(App& app, MetaStockState& state);
 

@@ -167,6 +167,54 @@ TEST_F(MPriceTest, AListOpenedFromAFileSavesBackToIt)
     EXPECT_EQ(w->windowTitle(), "Market Prices 05Jan04");
 }
 
+// A list made for a date whose list exists replaced it without a question, its prices and
+// all. Where the save would leave a code without the price that list holds, it asks first,
+// naming those codes, No the default; the list the window opened or saved asks nothing.
+TEST_F(MPriceTest, ASaveOverAListTheWindowDidNotOpenAsksBeforeAPriceIsLost)
+{
+    const QByteArray before = "BHP,48.00\r\nCBA,160.00\r\nNAB,0\r\nWES,3.10\r\n";
+    writeValues("05Jan04.mv", before);
+    auto w = forUpdate();
+    w->setPriceDate(QDate(2004, 1, 5));
+    Sheet& s = w->grid()->sheet();
+    s.setMaxRow(4);
+    for (int r = 1; r <= 4; ++r)
+        s.setText(r, 1, QStringList{"BHP", "CBA", "NAB", "ZZZ"}[r - 1]);
+    w->refreshGrid();
+    type(w->grid(), 2, 2, "161");  // a price changed is no price lost
+
+    const QString asked = "The price list 05Jan04.mv already holds a price for BHP, WES, which this list leaves "
+                          "without one. Replace it?";
+    prompter.answers = {MsgAnswer::No};
+    EXPECT_FALSE(w->SaveMV());
+    EXPECT_EQ(prompter.messages(), QStringList{asked});
+    EXPECT_EQ(prompter.lastMessage()->buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(prompter.lastMessage()->title, "Market Prices");
+    EXPECT_EQ(readValues("05Jan04.mv"), before);
+    EXPECT_TRUE(w->gridChanged());
+
+    // Yes replaces it; the codes it named are not asked about again.
+    prompter.clear();
+    ASSERT_TRUE(w->SaveMV());
+    EXPECT_EQ(prompter.messages(), QStringList({asked, "No price for NAB, ZZZ. Save anyway?"}));
+    EXPECT_EQ(readValues("05Jan04.mv"), "BHP,\r\nCBA,161.00\r\nNAB,\r\nZZZ,\r\n");
+
+    // Saved by the window, the list is its own.
+    prompter.clear();
+    type(w->grid(), 2, 2, "");
+    ASSERT_TRUE(w->SaveMV());
+    EXPECT_EQ(prompter.messages(), QStringList{"No price for BHP, CBA, NAB, ZZZ. Save anyway?"});
+
+    // So is a list it opened.
+    writeValues("05Jan04.mv", before);
+    auto opened = this->opened("05JAN04.mv");
+    prompter.clear();
+    type(opened->grid(), 1, 2, "");
+    ASSERT_TRUE(opened->SaveMV());
+    EXPECT_EQ(prompter.messages(), QStringList{"No price for BHP, NAB. Save anyway?"});
+    EXPECT_EQ(readValues("05Jan04.mv"), "BHP,\r\nCBA,160.00\r\nNAB,\r\nWES,3.10\r\n");
+}
+
 TEST_F(MPriceTest, SortAndDeleteRows)
 {
     auto w = forUpdate();

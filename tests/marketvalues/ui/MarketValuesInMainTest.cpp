@@ -140,6 +140,69 @@ TEST_F(InMain, TheCurrentPortfolioAloneNeedsOne)
     EXPECT_TRUE(main->mainMenusEnabled());
 }
 
+// A keyboard list made for a date whose list exists starts empty and, closed, replaced that
+// list with its own, the prices typed before gone, asking only about the codes without a
+// price, Yes the default. A save that would leave a code without the price that list holds
+// asks first, naming it, No the default; a date left with Escape ends the update.
+TEST_F(InMain, AKeyboardListForADayThatHasOneReplacedItUnasked)
+{
+    portfolios();
+    QFile typed(root + "pfvals/05Jan04.mv");
+    ASSERT_TRUE(typed.open(QIODevice::WriteOnly));
+    typed.write("BHP,48.00\r\nTLS,160.00\r\n");
+    typed.close();
+    auto content = [this] {
+        QFile f(root + "pfvals/05Jan04.mv");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    start();
+
+    // The date left with Escape: no list, nothing written.
+    MVUpdat1* u = openUpdate();
+    ASSERT_NE(u, nullptr);
+    env.prompter.answers = {MsgAnswer::No};  // all portfolios
+    vemo::test::onNextDialog<GetDate>([](GetDate& d) { QTest::keyClick(d.Text1, Qt::Key_Escape); });
+    u->Command1->click();
+    settle();
+    EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
+    EXPECT_FALSE(main->isWindowLoaded(Win::MVMsg));
+    EXPECT_FALSE(main->isWindowLoaded(Win::MVUpdat1));
+    EXPECT_TRUE(main->mainMenusEnabled());
+    EXPECT_EQ(content(), "BHP,48.00\r\nTLS,160.00\r\n");
+
+    // The day proposed, 5/1/04, whose list holds BHP and TLS.
+    u = openUpdate();
+    ASSERT_NE(u, nullptr);
+    env.prompter.clear();
+    env.prompter.answers = {MsgAnswer::No};
+    vemo::test::onNextDialog<GetDate>([](GetDate& d) { d.Command1->click(); });
+    u->Command1->click();
+    settle();
+    auto* list = loaded<MPrice>(Win::MPrice);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), "Market Prices 05Jan04");
+    vemo::test::type(list->grid(), 1, 2, "49");
+
+    const QString asked = "The price list 05Jan04.mv already holds a price for TLS, which this list leaves without one. "
+                          "Replace it?";
+    env.prompter.clear();
+    env.prompter.answers = {MsgAnswer::No, MsgAnswer::No};
+    closeWindow(list);
+    settle();
+    EXPECT_EQ(env.prompter.messages(),
+              QStringList({asked, "The price list has not been saved. Close it without saving?"}));
+    EXPECT_EQ(env.prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    ASSERT_TRUE(main->isWindowLoaded(Win::MPrice));
+    EXPECT_EQ(content(), "BHP,48.00\r\nTLS,160.00\r\n");
+
+    env.prompter.clear();
+    closeWindow(list);
+    settle();
+    EXPECT_EQ(env.prompter.messages(), QStringList({asked, "No price for NAB. Save anyway?"}));
+    EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
+    EXPECT_EQ(content(), "BHP,49.00\r\nNAB,\r\nTLS,\r\n");
+}
+
 TEST_F(InMain, AChartingSourceWaitsForItsProgramAndAHiddenDateIsTheLatest)
 {
     PriceUpdateState seen;

@@ -222,6 +222,126 @@ TEST_F(Sources, ANewestChartRecordZeroedInPlaceGaveTheDayBeforesCloseInSilence)
                           "15/3/2024");
 }
 
+// A record zeroed in place in the middle of a charting file was passed by the step back over
+// days without a close: a zeroed 14/3 before a 15/3 of close 0 gave 13/3's close (2.9) in
+// silence, as the latest and as the close of 15/3. It is named in the update's one box, BHP
+// unpriced, the update incomplete.
+TEST_F(Sources, AChartRecordZeroedInTheMiddleGaveAnEarlierCloseInSilence)
+{
+    const QByteArray bhp = vemo::test::wdtBytes({{"20240312", 2.8f}, {"20240313", 2.9f}}) + QByteArray(50, '\0')
+        + vemo::test::wdtBytes({{"20240315", 0}});
+    const QString record = "Record 3 of the charting file " + root
+        + "data/BHP.wdt is all zero bytes (zeroed in place), which is no day, so ";
+    chartUpdateIncomplete(bhp, record + "the newest close of BHP cannot be read: BHP is left without a price.");
+    env.prompter.clear();
+    chartUpdateIncomplete(bhp, record + "the close of BHP as at 15/03/2024 cannot be read: BHP is left without a price.",
+                          "15/3/2024");
+}
+
+// The latest prices from a suspended code's file ending 13/3 beside one whose newest close, of
+// 15/3, is 0 (so 14/3's close is taken) made 13Mar12.mv holding a close of 14/3, over the list
+// of that date, in silence. The list is dated by the newest close it holds, and a save over a
+// list of that date that leaves a code without the price it holds asks first, No the default.
+TEST_F(Sources, AChartListWasDatedBeforeACloseItHeldAndReplacedThatDaysListUnasked)
+{
+    portfolios();
+    write("vemochart", "");
+    write("data/AMP.wdt", vemo::test::wdtBytes({{"20120312", 4}, {"20120313", 4.5f}}));
+    write("data/BHP.wdt", vemo::test::wdtBytes({{"20120313", 1}, {"20120314", 2.5f}, {"20120315", 0}}));
+    const QByteArray thirteenth = "AMP,4.40\r\nBHP,0.90\r\nNAB,30.00\r\n";
+    const QByteArray fourteenth = "AMP,4.50\r\nBHP,2.40\r\nNAB,30.00\r\nTLS,\r\n";
+    write("pfvals/13Mar12.mv", thirteenth);
+    write("pfvals/14Mar12.mv", fourteenth);
+    start();
+    update(3);
+    auto* list = loaded<MPrice>(Win::MPrice);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), "Market Prices 14Mar12");  // once 13Mar12
+    EXPECT_EQ(rows(), QStringList({"AMP|4.50", "BHP|2.50", "NAB|", "TLS|"}));
+
+    // Closed: asked, No the default, and No keeps the window and both lists.
+    const QString asked = "The price list 14Mar12.mv already holds a price for NAB, which this list leaves without one. "
+                          "Replace it?";
+    env.prompter.clear();
+    env.prompter.answers = {MsgAnswer::No, MsgAnswer::No};
+    closeWindow(list);
+    settle();
+    ASSERT_EQ(env.prompter.shown.size(), 2);
+    EXPECT_EQ(env.prompter.shown[0].text, asked);
+    EXPECT_EQ(env.prompter.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(env.prompter.shown[1].text, "The price list has not been saved. Close it without saving?");
+    ASSERT_TRUE(main->isWindowLoaded(Win::MPrice));
+    EXPECT_EQ(read("pfvals/14Mar12.mv"), fourteenth);
+    EXPECT_EQ(read("pfvals/13Mar12.mv"), thirteenth);
+
+    // Yes replaces the list of 14/3; TLS, without a price in either, is asked about as before.
+    env.prompter.clear();
+    closeWindow(list);
+    settle();
+    EXPECT_EQ(env.prompter.messages(), QStringList({asked, "No price for TLS. Save anyway?"}));
+    EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
+    EXPECT_EQ(read("pfvals/14Mar12.mv"), "AMP,4.50\r\nBHP,2.50\r\nNAB,\r\nTLS,\r\n");
+    EXPECT_EQ(read("pfvals/13Mar12.mv"), thirteenth);
+}
+
+// An update whose MetaStock set-up was left with Escape said "Market Values Update incomplete"
+// and left its list open on the date it proposed; closing it asked only "No price for ...
+// Save anyway?", Yes the default, and Enter replaced that day's list with one of no prices.
+// A failed update closes its list and saves nothing: the set-up cancelled, a list of no
+// security, no price found.
+TEST_F(Sources, AFailedMetaStockUpdateLeftItsListOpenToReplaceThatDaysList)
+{
+    portfolios();
+    const QByteArray typed = "BHP,48.00\r\nTLS,160.00\r\n";
+    write("pfvals/05Jan04.mv", typed);
+    start();
+    auto calendarOk = [] {
+        vemo::test::onNextDialog<SelectDate>([](SelectDate& cal) { cal.Command1[0]->click(); });  // 5/1/2004 proposed
+    };
+    auto failed = [&](const QString& told) {
+        EXPECT_TRUE(env.prompter.messages().join('\n').contains(told)) << env.prompter.messages().join('\n').toStdString();
+        EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
+        EXPECT_FALSE(main->isWindowLoaded(Win::MVUpdat1));
+        EXPECT_TRUE(main->mainMenusEnabled());
+        EXPECT_EQ(read("pfvals/05Jan04.mv"), typed);
+        EXPECT_EQ(QDir(root + "pfvals").entryList(QDir::Files), QStringList{"05Jan04.mv"});
+    };
+
+    // The set-up left with Escape.
+    calendarOk();
+    bool setUp = false;
+    vemo::test::onNextDialog<SMPath>([&](SMPath& sm) {
+        setUp = true;
+        QTest::keyClick(&sm, Qt::Key_Escape);
+    });
+    update(8);
+    EXPECT_TRUE(setUp);
+    TaskBox* box = main->taskBoxController().window();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
+    box->command1()->click();
+    failed("ms2000.txt is not in");
+
+    // A list that names no security.
+    env.prompter.clear();
+    write("ms2000.txt", "");
+    calendarOk();
+    update(8);
+    if (TaskBox* b = main->taskBoxController().window())
+        b->command1()->click();
+    failed("lists no security");
+
+    // No price of that day in the folders the list names.
+    env.prompter.clear();
+    const QString d = root + "metastock/";
+    vemo::test::writeMsFolder(d + "asx", {{"BHP", 1, 7, {{20040102, 1000}}}});
+    write("ms2000.txt", ("BHP," + d + "asx/\r\n").toUtf8());
+    app().settings.MetPath = d;
+    calendarOk();
+    update(8);
+    failed("No MetaStock price of 05/01/2004 was found for the codes of the list.");
+}
+
 // A fixed value that is no number once dropped out of the update without a word: it is told as
 // the fixed values are read, and the update goes on without it.
 TEST_F(Sources, AFixedValueThatIsNoNumberIsToldAndTheUpdateGoesOn)
@@ -563,6 +683,30 @@ TEST_F(Sources, TheChoosersListNamesANewestChartRecordZeroedInPlace)
                   + "data/BHP.wdt is all zero bytes (zeroed in place), which is no day: the close of BHP of 05/01/2004 was "
                     "looked for in the records before it.");
     EXPECT_EQ(chooser.List2->count(), 1);
+}
+
+// The chooser's own list from a charting file whose record after the day asked for was zeroed
+// in place: passed over in silence. It is named in the one box as the chooser opens; the day is
+// looked for before it.
+TEST_F(Sources, TheChoosersListNamesAChartRecordZeroedInTheMiddle)
+{
+    portfolios();
+    write("vemochart", "");
+    SaveSetting(MarketValuesKey, "3");
+    write("data/BHP.wdt", vemo::test::wdtBytes({{"20031223", 40}, {"20031224", 40}, {"20031229", 40}, {"20031230", 40},
+                                                {"20031231", 40}, {"20040102", 41}, {"20040105", 41}, {"20040106", 41},
+                                                {"20040107", 42}})
+                              + QByteArray(50, '\0') + vemo::test::wdtBytes({{"20040109", 43}}));
+    app().settings.AutoMV = true;
+    app().today = [] { return QDate(2004, 1, 8); };  // a Thursday: Wednesday's list
+    start();
+    MVSel chooser(app());
+    EXPECT_EQ(read("pfvals/07Jan04.mv"), "TLS,\r\nBHP,42\r\nAMP,\r\nNAB,\r\n");
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text,
+              "The price list of 07/01/2004 was made from the charting files.\n\nRecord 10 of the charting file " + root
+                  + "data/BHP.wdt is all zero bytes (zeroed in place), which is no day: the close of BHP of 07/01/2004 was "
+                    "looked for in the records before it.");
 }
 
 TEST_F(Sources, TheMetaStockListCommandIsThereWithItsReader)
