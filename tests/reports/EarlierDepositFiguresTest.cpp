@@ -1420,6 +1420,21 @@ TEST_F(EarlierDepositFigures, HowARecordsMoneyWentSurvivesEverySortAndIsReadAlik
              + earlierLine("20040630", "TD1 Interest  Interest", "0", "250"),
          false, [this] { select(std::nullopt, {MsgAnswer::Yes}); }, {"30250.00", "20250.00", "58500.00"},
          {"10250.00", "10000.00", "28250.00"}, {"9250.00", "11000.00", "28250.00"}, {"9250.00", "11000.00", "28250.00"}},
+        // The same, both lines folded into a Balance Forward: asked, the placement answered
+        // 1 / 10,000 and the interest 1, and turned; the window says what the carried amount is.
+        {"an interest record carrying the placement's amount, its lines folded",
+         earlierDep("TD1", "20040115", "C", "Term", "10000") + earlierDep("TD1", "20040630", "I", "Interest", "10000", "250"),
+         earlierLine("20040630", "BALANCE Fwd", "0", "30250"), false,
+         [this] {
+             select(ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}, {1, {"1"}}}, {MsgAnswer::Yes});
+             ASSERT_EQ(prompter.tablesShown.size(), 1);
+             EXPECT_TRUE(prompter.tablesShown[0].text.contains(
+                 "An amount an interest entry carries in its Deposit column, where no amount is asked for, was never "
+                 "placed: it counts neither in a bank nor in the deposit."))
+                 << prompter.tablesShown[0].text.toStdString();
+         },
+         {"30250.00", "20250.00", "58500.00"}, {"10250.00", "10000.00", "28250.00"},
+         {"9250.00", "11000.00", "28250.00"}, {"9250.00", "11000.00", "28250.00"}},
         // TD1 placed 10,000 from account 2 and paid 250 of interest into it, both answered as
         // account 2, closed since (what it held went with it): as the earlier version counted,
         // 10,000 + 250 held; 3,000 + 20,000 + 10,250. Turned as posted to no bank account: the
