@@ -127,8 +127,7 @@ bool DepositAmountPostedByRule(const DepRecord& r)
 
 void SetDepositAmountPosted(DepRecord& r, bool posted)
 {
-    const bool open = !r.DepAmount.isZero() && DepositType(r) == 'I';
-    r.AmountMark.data()[0] = !open ? ' ' : posted ? AmountPostedFlag : AmountNeverPlacedFlag;
+    r.AmountMark.data()[0] = r.DepAmount.isZero() ? ' ' : posted ? AmountPostedFlag : AmountNeverPlacedFlag;
 }
 
 void SetDepositAmountAsTyped(DepRecord& r) { r.AmountMark.clear(); }

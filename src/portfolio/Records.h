@@ -308,9 +308,9 @@ void SetDepositAskAgain(DepRecord& r);
 // whatever its type since: an "I" record whose Deposit line the search found (its type changed
 // in an earlier version), or one the upgrade read as never placed.
 bool DepositAmountPostedByRule(const DepRecord& r);
-// Writes, of a record whose type leaves it open (an "I" record with an amount in its Deposit
-// column), whether that amount went through the bank with its posting; of any other, clears
-// the mark (its type says it). Kept whatever its posting mark becomes.
+// Writes, of a record with an amount in its Deposit column, whether that amount went through
+// the bank with its posting, so that it stays so whatever its type and posting mark become; of
+// one without, clears the mark.
 void SetDepositAmountPosted(DepRecord& r, bool posted);
 // Clears that mark: of a record of money typed since a posting (a part through no bank
 // account), its type and posting mark say how its Deposit column counts.

@@ -253,6 +253,7 @@ TEST_F(SortFixture, ADepositsMarksOfHowItsMoneyWentAreKeptAndOnlySpareBlanked)
     never.TranDate = "20040102"; never.TranType = "I";
     SetDepositAmountPosted(never, false);
     SetDepositPosting(never, DepositPosting::ThisWay, 2);
+    never.TranType = "C";  // retyped since: what its posting moved stays
     placed.TranDate = "20040101"; placed.TranType = "I";
     SetDepositPosting(placed, DepositPosting::EarlierWay, 1);
     SetDepositAmountPosted(placed, true);  // its line found, its type changed since
@@ -274,6 +275,7 @@ TEST_F(SortFixture, ADepositsMarksOfHowItsMoneyWentAreKeptAndOnlySpareBlanked)
         }
         EXPECT_TRUE(DepositAmountPostedByRule(out[0]));
         EXPECT_TRUE(DepositAmountNeverPlaced(out[1]));
+        EXPECT_FALSE(DepositAmountPostedByRule(out[1]));
         EXPECT_EQ(DepositHeldChange(out[1]), Money{});
         EXPECT_FALSE(DepositIncomePosted(out[2]));
         EXPECT_TRUE(DepositIncomeInBank(out[3]));
