@@ -13,7 +13,9 @@
 #include "support/BankFixtures.h"
 #include "support/EarlierFiles.h"
 #include "support/LedgerFixtures.h"
+#include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <deque>
 #include <functional>
 
@@ -1365,6 +1367,14 @@ TEST_F(EarlierDepositFigures, HowARecordsMoneyWentSurvivesEverySortAndIsReadAlik
         };
     };
     const QByteArray pay = earlierLine("20030701", "Pay", "0", "20000");
+    // A hundred such placements of 100 each, on days of their own, answered 1 / 100 each.
+    QByteArray hundred;
+    ScriptedPrompter::TableAnswers hundredAnswers;
+    for (int i = 0; i < 100; ++i) {
+        const QByteArray day = QDate(2004, 1, 1).addDays(i).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        hundred += askedAgain(earlierDep("TD1", day.constData(), "I", "Term", "100"));
+        hundredAnswers[i] = {"1", "100"};
+    }
     const struct {
         const char* name;
         QByteArray deposits, ledger;
@@ -1391,6 +1401,16 @@ TEST_F(EarlierDepositFigures, HowARecordsMoneyWentSurvivesEverySortAndIsReadAlik
          askedAgain(earlierDep("TD1", "20040115", "I", "Term", "10000")),
          earlierLine("20040630", "BALANCE Fwd", "0", "30000"), false,
          [this] { select(ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}}, {MsgAnswer::No}); },
+         {"30000.00", "10000.00", "48000.00"}, {"30000.00", "10000.00", "48000.00"},
+         {"29000.00", "11000.00", "48000.00"}, {"9000.00", "11000.00", "28000.00"}},
+        // The same a hundred times over, in parts of 100: the same figures.
+        {"a hundred earlier placements retyped I, answered, turned later", hundred,
+         earlierLine("20040630", "BALANCE Fwd", "0", "30000"), false,
+         [this, &hundredAnswers] {
+             select(hundredAnswers, {MsgAnswer::No});
+             ASSERT_EQ(prompter.tablesShown.size(), 1);
+             EXPECT_EQ(prompter.tablesShown[0].rows.size(), 100);
+         },
          {"30000.00", "10000.00", "48000.00"}, {"30000.00", "10000.00", "48000.00"},
          {"29000.00", "11000.00", "48000.00"}, {"9000.00", "11000.00", "28000.00"}},
         // The same beside TD2's B/Fwd of 10,350 (10,000 placed from account 1, 250 of interest
@@ -1473,7 +1493,8 @@ TEST_F(EarlierDepositFigures, HowARecordsMoneyWentSurvivesEverySortAndIsReadAlik
         EXPECT_TRUE(prompter.tablesShown.isEmpty());
         expect(shape.turned, "at the next selection");
         if (QByteArray(shape.turned.bank) != shape.saved.bank)
-            EXPECT_TRUE(prompter.messages().join('\n').contains("The bank posting of 1 deposit entry is turned"))
+            EXPECT_TRUE(prompter.messages().join('\n').contains(QRegularExpression(
+                "The bank postings? of \\d+ deposit entr(y is|ies are) turned")))
                 << prompter.messages().join('\n').toStdString();
         clearedAsTurned(shape.turned.bank, shape.turned.held, shape.turned.value);
         if (!shape.closed)
