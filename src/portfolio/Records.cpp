@@ -85,8 +85,8 @@ char DepositType(const DepRecord& r)
 
 namespace {
 // How the record's interest and costs went whatever its type (IncomeMark), and whether its
-// Deposit column went through the bank where its type leaves that open (AmountMark): blank in
-// every earlier version's record, and then read by its type and posting mark.
+// Deposit column went through the bank once that is known (AmountMark): blank in every earlier
+// version's record, and then read by its type and posting mark.
 constexpr char IncomePostedFlag = 'I', IncomeKeptFlag = 'K';
 constexpr char AmountPostedFlag = 'D', AmountNeverPlacedFlag = 'U';
 

@@ -376,8 +376,8 @@ Money DepositCostsPaid(const DepRecord& r, bool* fits = nullptr);
 // Interest received less the costs as paid: the record's income, wherever it was paid.
 Money DepositIncome(const DepRecord& r, bool* fits = nullptr);
 // What the record changes of the money in the deposit: the amount placed (less a withdrawal,
-// DepositPlaced) and, unless it was paid into a bank (DepositIncomeInBank), its income. A deposit's balance
-// is the sum of these over its records.
+// DepositPlaced) and, unless it was paid into a bank (DepositIncomeInBank), its income. A
+// deposit's balance is the sum of these over its records.
 Money DepositHeldChange(const DepRecord& r, bool* fits = nullptr);
 
 // One property transaction (DORI<n>.PRO).
