@@ -414,6 +414,17 @@ private:
     mutable std::map<int, bool> ledgers_;
 };
 
+// What the window says of an interest entry's Deposit column its posting did not move, where
+// a row has one: the upgrade reads it as never placed, whatever is answered.
+QString neverPlacedNote(const std::vector<UndecidedDeposit>& undecided)
+{
+    for (const UndecidedDeposit& u : undecided)
+        if (!u.deposit && movesDeposit(u.record) && !isCarried(u.record))
+            return QStringLiteral("An amount an interest entry carries in its Deposit column, where no amount is asked "
+                                  "for, was never placed: it counts neither in a bank nor in the deposit.\n\n");
+    return {};
+}
+
 } // namespace
 
 std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std::vector<UndecidedDeposit>& undecided,
@@ -429,9 +440,8 @@ std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std:
                          "placement or withdrawal, how much of it went through that account; of a B/Fwd balance, how "
                          "much of it was placed from that account, less what was withdrawn to it, and how much the "
                          "deposit holds (the rest is interest paid into a bank less costs paid from one, which the "
-                         "last column shows as you type).\n\n"
-                         "OK keeps every answer. ")
-        + cancelNote;
+                         "last column shows as you type).\n\n")
+        + neverPlacedNote(undecided) + QStringLiteral("OK keeps every answer. ") + cancelNote;
     t.headings = QStringList{QStringLiteral("Entry"), QStringLiteral("Date"), QStringLiteral("Amount"),
                              QStringLiteral("In the ledgers"), QStringLiteral("Bank account"),
                              QStringLiteral("Through the bank"), QStringLiteral("Deposit holds"),

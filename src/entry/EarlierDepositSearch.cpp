@@ -922,8 +922,17 @@ QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found,
                 intoBank += made[k].credit - made[k].debit;
                 income = true;
             }
-        if (income && !f.ledger.isEmpty() && !f.unheld)
+        if (income && !f.postsNothing())
             booked << QStringLiteral("%1 counted in the bank only, no longer in the deposit").arg(amountText(intoBank));
+        else if (income)
+            booked << QStringLiteral("%1 counted as paid through bank account %2, no longer in the deposit")
+                          .arg(amountText(intoBank))
+                          .arg(f.account);
+        // An amount its posting did not move: never placed, whatever the record carries.
+        if (!f.deposit && movesDeposit(f.record))
+            booked << QStringLiteral("the %1 in its Deposit column never placed: counted neither in a bank nor in the "
+                                     "deposit")
+                          .arg(amountText(f.record.DepAmount));
         if (booked.isEmpty())
             booked << QStringLiteral("nothing in a bank changes");
         lines << foundLine(f.record, f.account) + QStringLiteral(": ") + booked.join(QStringLiteral("; "));

@@ -102,6 +102,9 @@ FileError answered(QByteArray& bytes, const QString& path, const std::vector<Und
         if (!holds(bytes, u.recordNo, u.record))
             return changedSince(path);
         DepRecord r = u.record;
+        // Whether its Deposit column went through the bank, as the search read it, stays with
+        // the record whatever mark the answer gives it.
+        SetDepositAmountPosted(r, u.deposit);
         if (isCarried(r)) {
             // What was placed from the account stays in this record, posted the earlier way;
             // what else the deposit holds goes into one not posted; interest the bank holds
@@ -191,7 +194,7 @@ FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>
 void MarkPostedEarlierWay(DepRecord& r, int account, bool deposit)
 {
     SetDepositPosting(r, DepositPosting::EarlierWay, account);
-    SetDepositAmountPosted(r, deposit && !r.DepAmount.isZero() && DepositType(r) == 'I');
+    SetDepositAmountPosted(r, deposit);
 }
 
 FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, files::StagedFiles& staged)
@@ -273,10 +276,14 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
         if (!holds(bytes, f.recordNo, f.record))
             return changedSince(deposits.resolvedPath());
         DepRecord r = f.record;
+        // Turned, it says what its posting moved, whatever its type: a Deposit column never
+        // placed counts neither in a bank nor in the deposit.
+        SetDepositAmountPosted(r, f.deposit);
         if (f.postsNothing()) {
             // Its bank's ledger is gone, or holds nothing of it: nothing is posted, and the
-            // deposit keeps what it holds.
-            SetDepositPosting(r, DepositPosting::NotPosted);
+            // deposit keeps what it holds; interest and costs that went through that bank stay
+            // out of it.
+            MarkPostedToGoneBank(r);
         } else {
             if (auto rest = takeUnpostedPart(r))
                 unposted.push_back(*rest);
@@ -324,6 +331,7 @@ std::optional<EarlierWayEdit> SplitEarlierWayEdit(const DepRecord& asRead, const
     if (!changed)
         return std::nullopt;
     SetDepositPosting(rest, DepositPosting::NotPosted);
+    SetDepositAmountAsTyped(rest);  // typed since, through no bank account
     out.line = QStringLiteral("%1: %2 as posted to bank account %3, and %4 through no bank account")
                    .arg(entryLine(edited), movedText(out.posted))
                    .arg(was.account)

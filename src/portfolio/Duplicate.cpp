@@ -37,16 +37,21 @@ QByteArray CopiedDepositsOnASharedList(QByteArray bytes)
     if (bytes.size() % DepRecord::Length != 0)
         return bytes;  // not whole records: every reader refuses it, naming it, as the source's
     constexpr int accountAt = reccodec::offsetOf(&DepRecord::BankAcct);
-    constexpr int markAt = reccodec::offsetOf(&DepRecord::PostMark);
-    static_assert(markAt == accountAt + 3);
+    static_assert(reccodec::offsetOf(&DepRecord::PostMark) == accountAt + 3
+                  && reccodec::offsetOf(&DepRecord::AmountMark) == accountAt + 4
+                  && reccodec::offsetOf(&DepRecord::IncomeMark) == accountAt + 5);
+    constexpr int marks = 6;  // the account, the posting mark and how its amounts went
     for (qsizetype at = 0; at < bytes.size(); at += DepRecord::Length) {
         DepRecord r = DepRecord::decode(QByteArrayView(bytes).sliced(at, DepRecord::Length));
         const DepositPosting how = DepositPostingOf(r).how;
         if (how != DepositPosting::Unknown && how != DepositPosting::EarlierWay)
             continue;
+        // A Deposit column the source reads as never placed is read so in the copy too.
+        if (DepositAmountNeverPlaced(r))
+            SetDepositAmountPosted(r, false);
         SetDepositPosting(r, DepositPosting::NotPosted);
         const QByteArray encoded = r.encode();
-        bytes.replace(at + accountAt, 4, encoded.constData() + accountAt, 4);
+        bytes.replace(at + accountAt, marks, encoded.constData() + accountAt, marks);
     }
     return bytes;
 }

@@ -84,21 +84,28 @@ char DepositType(const DepRecord& r)
 }
 
 namespace {
-// Where a record says how its interest and costs went whatever its type: the second byte after
-// the mark, blank in every earlier version's record.
+// How the record's interest and costs went whatever its type (IncomeMark), and whether its
+// Deposit column went through the bank once that is known (AmountMark): blank in every earlier
+// version's record, and then read by its type and posting mark.
 constexpr char IncomePostedFlag = 'I', IncomeKeptFlag = 'K';
+constexpr char AmountPostedFlag = 'D', AmountNeverPlacedFlag = 'U';
+
+char amountMark(const DepRecord& r) { return r.AmountMark.data()[0]; }
 } // namespace
 
 bool DepositIncomePosted(const DepRecord& r)
 {
-    switch (r.Spare.data()[1]) {
+    switch (r.IncomeMark.data()[0]) {
     case IncomePostedFlag: return true;
     case IncomeKeptFlag: return false;
     default: return DepositType(r) != 'C';
     }
 }
 
-void SetDepositIncomePosted(DepRecord& r, bool posted) { r.Spare.data()[1] = posted ? IncomePostedFlag : IncomeKeptFlag; }
+void SetDepositIncomePosted(DepRecord& r, bool posted)
+{
+    r.IncomeMark.data()[0] = posted ? IncomePostedFlag : IncomeKeptFlag;
+}
 
 void SetDepositAskAgain(DepRecord& r)
 {
@@ -106,29 +113,54 @@ void SetDepositAskAgain(DepRecord& r)
     r.PostMark = QStringLiteral("A");
 }
 
-namespace {
-// Where a record says that its Deposit column was posted whatever its type: the first byte
-// after the mark, blank in every earlier version's record.
-constexpr char AmountPostedFlag = 'D';
-} // namespace
-
 bool DepositAmountPostedByRule(const DepRecord& r)
 {
     if (r.DepAmount.isZero())
         return false;
-    if (DepositType(r) != 'I')
-        return true;
-    return DepositPostingOf(r).askAgain || r.Spare.data()[0] == AmountPostedFlag;
+    switch (amountMark(r)) {
+    case AmountPostedFlag: return true;
+    case AmountNeverPlacedFlag: return false;
+    default: break;
+    }
+    return DepositType(r) != 'I' || DepositPostingOf(r).askAgain;
 }
 
 void SetDepositAmountPosted(DepRecord& r, bool posted)
 {
-    r.Spare.data()[0] = posted ? AmountPostedFlag : ' ';
+    r.AmountMark.data()[0] = r.DepAmount.isZero() ? ' ' : posted ? AmountPostedFlag : AmountNeverPlacedFlag;
 }
+
+void SetDepositAmountAsTyped(DepRecord& r) { r.AmountMark.clear(); }
+
+bool DepositAmountNeverPlaced(const DepRecord& r)
+{
+    if (r.DepAmount.isZero())
+        return false;
+    switch (amountMark(r)) {
+    case AmountPostedFlag: return false;
+    case AmountNeverPlacedFlag: return true;
+    default: break;
+    }
+    return DepositPostingOf(r).how == DepositPosting::EarlierWay && !DepositAmountPostedByRule(r);
+}
+
+Money DepositPlaced(const DepRecord& r) { return DepositAmountNeverPlaced(r) ? Money{} : r.DepAmount; }
 
 bool DepositIncomeInBank(const DepRecord& r)
 {
-    return DepositIncomePosted(r) && DepositPostingOf(r).how == DepositPosting::ThisWay;
+    switch (DepositPostingOf(r).how) {
+    case DepositPosting::ThisWay: return DepositIncomePosted(r);
+    case DepositPosting::NotPosted: return r.IncomeMark.data()[0] == IncomePostedFlag;
+    default: return false;
+    }
+}
+
+void MarkPostedToGoneBank(DepRecord& r)
+{
+    const bool income = DepositIncomePosted(r);
+    SetDepositPosting(r, DepositPosting::NotPosted);
+    if (income)
+        SetDepositIncomePosted(r, true);
 }
 
 namespace {
@@ -160,9 +192,10 @@ Money DepositIncome(const DepRecord& r, bool* fits)
 
 Money DepositHeldChange(const DepRecord& r, bool* fits)
 {
+    const Money placed = DepositPlaced(r);
     if (DepositIncomeInBank(r))
-        return r.DepAmount;
-    return sumOf(r.DepAmount, DepositIncome(r, fits), fits);
+        return placed;
+    return sumOf(placed, DepositIncome(r, fits), fits);
 }
 
 QString ShareCodeOf(const QString& optionCode) { return UpperCode(optionCode.trimmed().left(3)); }

@@ -238,13 +238,15 @@ struct DepRecord {
     Money GSTPaid;
     FixedText<1> VerMark = CurrentVerMark;
     // How the entry's amounts reached a bank, in what earlier versions left spare (and blank):
-    // the account posted to, and the rule it was posted by (see DepositPostingOf). The sorts
-    // keep both. The first bytes of Spare say, where the type no longer does, whether the
-    // Deposit column (DepositAmountPostedByRule) and the interest and costs
-    // (DepositIncomePosted) went through the bank.
+    // the account posted to, and the rule it was posted by (see DepositPostingOf); where the
+    // type no longer says it, how its Deposit column (DepositAmountPostedByRule) and its
+    // interest and costs (DepositIncomePosted) went. Every writer keeps all four; only Spare is
+    // blanked by the sorts.
     FixedText<3> BankAcct;
     FixedText<1> PostMark;
-    FixedText<7> Spare;
+    FixedText<1> AmountMark;
+    FixedText<1> IncomeMark;
+    FixedText<5> Spare;
 
     static DepRecord cleared() { return {}; }
     QByteArray encode() const;
@@ -267,6 +269,8 @@ struct DepRecord {
         v.text(&R::VerMark);
         v.text(&R::BankAcct);
         v.text(&R::PostMark);
+        v.text(&R::AmountMark);
+        v.text(&R::IncomeMark);
         v.text(&R::Spare);
     }
 };
@@ -300,10 +304,25 @@ void SetDepositAskAgain(DepRecord& r);
 // EarlierWay) was posted with it: by the earlier rule, for every type but interest and costs
 // ("I"), whose entry posts its interest and costs alone, an amount in the Deposit column being
 // what the entry typed before it left there; for a record marked askAgain, whose type this
-// version changed; and for an "I" record whose Deposit line the search found (its type changed
-// in an earlier version), which says so beside its mark (SetDepositAmountPosted).
+// version changed; and for a record whose AmountMark says how it went (SetDepositAmountPosted),
+// whatever its type since: an "I" record whose Deposit line the search found (its type changed
+// in an earlier version), or one the upgrade read as never placed.
 bool DepositAmountPostedByRule(const DepRecord& r);
+// Writes, of a record with an amount in its Deposit column, whether that amount went through
+// the bank with its posting, so that it stays so whatever its type and posting mark become; of
+// one without, clears the mark.
 void SetDepositAmountPosted(DepRecord& r, bool posted);
+// Clears that mark: of a record of money typed since a posting (a part through no bank
+// account), its type and posting mark say how its Deposit column counts.
+void SetDepositAmountAsTyped(DepRecord& r);
+// True when the upgrade reads the Deposit column as money never placed: neither taken from a
+// bank nor held in the deposit. An "I" record answered or turned with its Deposit column not
+// posted (its AmountMark, or EarlierWay without it); an earlier version's record not yet read
+// by the upgrade (Unknown) counts as that version counted it, and this version's as typed.
+bool DepositAmountNeverPlaced(const DepRecord& r);
+// The Deposit column as money placed in the deposit (below 0 withdrawn): 0 where it was never
+// placed (DepositAmountNeverPlaced).
+Money DepositPlaced(const DepRecord& r);
 
 // The premium of `n` contracts closed (sold, bought back, exercised) out of an opening option
 // record, as an amount: the share of its total cost that the contracts closed so far, these
@@ -336,10 +355,16 @@ bool DepositIncomePosted(const DepRecord& r);
 void SetDepositIncomePosted(DepRecord& r, bool posted);
 // True when the interest and costs of a deposit record went through a bank account by this
 // version's rule: a record posted this way (DepositPostingOf) whose posting moved them
-// (DepositIncomePosted). That money is the bank's (the ledger holds it), not the deposit's;
-// interest without a posting stays in the deposit, and an earlier version's counts where its
-// rule counted it until it is turned.
+// (DepositIncomePosted), or one turned as posted to no bank account because its bank's ledger
+// is gone or holds nothing of it, whose IncomeMark says they went through that bank
+// (MarkPostedToGoneBank). That money is the bank's, not the deposit's; interest without a
+// posting stays in the deposit, and an earlier version's counts where its rule counted it until
+// it is turned.
 bool DepositIncomeInBank(const DepRecord& r);
+// Marks a record posted by an earlier version's rule to a bank whose ledger is gone, or holds
+// nothing of it, as posted to no bank account, its interest and costs (where that rule posted
+// them) still counted as gone through that bank.
+void MarkPostedToGoneBank(DepRecord& r);
 
 // The one rule for a deposit's figures, which every report, the year-end clearance and the
 // bank posting take. Each sum saturates as Money does; where `fits` is given, it is cleared
@@ -350,9 +375,9 @@ Money DepositCostsPaid(Money costs, Money gst, bool* fits = nullptr);
 Money DepositCostsPaid(const DepRecord& r, bool* fits = nullptr);
 // Interest received less the costs as paid: the record's income, wherever it was paid.
 Money DepositIncome(const DepRecord& r, bool* fits = nullptr);
-// What the record changes of the money in the deposit: the amount placed (less a withdrawal)
-// and, unless it was paid into a bank (DepositIncomeInBank), its income. A deposit's balance
-// is the sum of these over its records.
+// What the record changes of the money in the deposit: the amount placed (less a withdrawal,
+// DepositPlaced) and, unless it was paid into a bank (DepositIncomeInBank), its income. A
+// deposit's balance is the sum of these over its records.
 Money DepositHeldChange(const DepRecord& r, bool* fits = nullptr);
 
 // One property transaction (DORI<n>.PRO).

@@ -99,7 +99,8 @@ char single(const char* field)
 // builds a key (KeyWidth bytes) and which fields it changes.
 
 // The transaction files drop the records marked "X" and write the code in capitals, the
-// version mark "7" and a blank Spare.
+// version mark "7" and a blank Spare (a deposit's marks of how its money went are fields of
+// their own, kept).
 template <class Rec>
 struct TransactionSort {
     using R = Rec;

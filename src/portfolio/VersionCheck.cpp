@@ -101,12 +101,14 @@ auto stampCurrent(Money low)
 {
     return [low](R& r) {
         r.Code = UpperCode(r.Code.toString());
-        // A deposit's bank account and posting mark were never written by an older layout:
-        // those bytes were spare.
+        // A deposit's bank account, posting mark and how its amounts went were never written
+        // by an older layout: those bytes were spare. The current layout's are kept.
         if constexpr (std::is_same_v<R, DepRecord>)
             if (!isCurrentMark(r.VerMark)) {
                 r.BankAcct.clear();
                 r.PostMark.clear();
+                r.AmountMark.clear();
+                r.IncomeMark.clear();
             }
         clampOldGst(r.GSTPaid, !isCurrentMark(r.VerMark), low);
         r.VerMark = CurrentVerMark;

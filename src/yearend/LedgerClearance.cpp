@@ -86,7 +86,7 @@ std::optional<qint64> ClearDepositRecords(std::vector<DepRecord>& records, const
         // The balance carried is what the deposit holds: interest and costs that went through
         // a bank account stay there, whichever rule posted them.
         bool fits = true;
-        const Money net = earlier > 0 && DepositIncomePosted(r) ? r.DepAmount : DepositHeldChange(r, &fits);
+        const Money net = earlier > 0 && DepositIncomePosted(r) ? DepositPlaced(r) : DepositHeldChange(r, &fits);
         if (!fits || !add(e.balance, net))
             return std::nullopt;
         if (r.IntRate != 0)

@@ -170,7 +170,7 @@ TEST_F(EntrySave, DepositRecordsCarryTheAccountTheirAmountsWentTo)
         EXPECT_EQ(recs[0].BankAcct.trimmed(), QString::fromLatin1(c.stored));
         EXPECT_EQ(DepositIncomeInBank(recs[0]), c.incomeInBank);
         EXPECT_EQ(recs[0].PostMark.toString(), QString::fromLatin1(c.mark));
-        EXPECT_EQ(recs[0].Spare.toString(), QString(7, QLatin1Char(' ')));
+        EXPECT_EQ(recs[0].AmountMark.toString() + recs[0].IncomeMark.toString() + recs[0].Spare.toString(), QString(7, QLatin1Char(' ')));
     }
     // 10,000 out of account 2, then 250 into it.
     const auto l = ledger(QStringLiteral("Bank3.b2"));

@@ -673,3 +673,41 @@ TEST_F(Duplicate, StoppedOrFailedAtAnyStepTheSlotIsAsItWasOrTheSourcesWhole)
     ASSERT_EQ(steps.count("remove"), 3);  // the ledger and the holder numbers the source lacks
     eachStepStoppedOrFailed(steps, formerTarget, slotIs, [] {});
 }
+
+// Where one bank list serves every portfolio, the copy's earlier entries are marked as posted to
+// no bank account. An interest record's Deposit column its posting never moved, which the source
+// counts neither in a bank nor in the deposit, was counted as held in the copy: the copy's
+// deposit figures are its source's, whatever its marks say of its postings.
+TEST_F(Duplicate, OnASharedListTheCopysDepositsCountAsItsSourcesDo)
+{
+    app.settings.BankON = true;
+    app.settings.LimitBanks = true;
+    app.settings.Banks = 10;
+    DepRecord placed, interest;
+    for (DepRecord* r : {&placed, &interest}) {
+        r->Code = "TD1";
+        r->TranDate = "20040115";
+        r->DepAmount = Money::fromInt(10000);
+    }
+    placed.TranType = "C";
+    SetDepositPosting(placed, DepositPosting::EarlierWay, 1);
+    interest.TranType = "I";
+    interest.TranDate = "20040630";
+    interest.IntReceived = Money::fromInt(250);
+    // Answered by the build before, which left its mark blank: read as never placed.
+    SetDepositPosting(interest, DepositPosting::EarlierWay, 1);
+    vemo::testing::writeRecords<DepRecord>(path("DORI3.DEP"), {placed, interest});
+    prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    ASSERT_TRUE(DuplicatePortfolio(app, "7"));
+    ASSERT_EQ(prompter.messages().last(), "Portfolio Duplicated");
+    const auto copy = vemo::testing::readRecords<DepRecord>(path("DORI7.DEP"));
+    ASSERT_EQ(copy.size(), 2u);
+    // The source: 10,000 placed, the interest counted in the deposit until turned, the
+    // interest record's 10,000 never placed: 10,000 + 250.
+    EXPECT_EQ(DepositHeldChange(placed) + DepositHeldChange(interest), Money::fromInt(10250));
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(DepositPostingOf(copy[i]).how, DepositPosting::NotPosted);
+        EXPECT_EQ(DepositHeldChange(copy[i]), DepositHeldChange(i == 0 ? placed : interest));
+    }
+}

@@ -234,6 +234,54 @@ TEST_F(SortFixture, DividendDepositAndPropertyKeys)
     EXPECT_EQ(prop, (QStringList{"A20000101", "E20040401", "E20040101", "E20040301", "R20040201", "R20040301"}));
 }
 
+// How a deposit record's money went is kept in fields of their own, beside its posting mark:
+// the sort of the file, by any road, keeps each of them and blanks only what is spare.
+TEST_F(SortFixture, ADepositsMarksOfHowItsMoneyWentAreKeptAndOnlySpareBlanked)
+{
+    DepRecord interest, retyped, never, placed;
+    for (DepRecord* r : {&interest, &retyped, &never, &placed}) {
+        r->Code = "TD1";
+        r->DepAmount = Money::fromInt(10000);
+        r->Spare = "junk";
+    }
+    interest.TranDate = "20040104"; interest.TranType = "C";
+    SetDepositPosting(interest, DepositPosting::ThisWay, 1);
+    SetDepositIncomePosted(interest, true);  // an interest entry retyped "C"
+    retyped.TranDate = "20040103"; retyped.TranType = "I";
+    SetDepositPosting(retyped, DepositPosting::ThisWay, 1);
+    SetDepositIncomePosted(retyped, false);  // a placement retyped "I"
+    never.TranDate = "20040102"; never.TranType = "I";
+    SetDepositAmountPosted(never, false);
+    SetDepositPosting(never, DepositPosting::ThisWay, 2);
+    never.TranType = "C";  // retyped since: what its posting moved stays
+    placed.TranDate = "20040101"; placed.TranType = "I";
+    SetDepositPosting(placed, DepositPosting::EarlierWay, 1);
+    SetDepositAmountPosted(placed, true);  // its line found, its type changed since
+    const std::vector<DepRecord> written{interest, retyped, never, placed};
+    writeRecords<DepRecord>(file("DORI7.DEP"), written);
+    QByteArray bytes = EncodeRecords(written);
+    ASSERT_EQ(SortRecordBytes(SortKind::Deposits, bytes), 0);
+    ASSERT_FALSE(SortDeposits(app));
+    std::vector<DepRecord> inMemory;
+    for (qsizetype at = 0; at < bytes.size(); at += DepRecord::Length)
+        inMemory.push_back(DepRecord::decode(QByteArrayView(bytes).sliced(at, DepRecord::Length)));
+    for (const auto& out : {readRecords<DepRecord>(file("DORI7.DEP")), inMemory}) {
+        ASSERT_EQ(out.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            DepRecord expected = written[3 - i];
+            expected.Spare.clear();
+            EXPECT_EQ(out[i].encode().toHex(), expected.encode().toHex());
+        }
+        EXPECT_TRUE(DepositAmountPostedByRule(out[0]));
+        EXPECT_TRUE(DepositAmountNeverPlaced(out[1]));
+        EXPECT_FALSE(DepositAmountPostedByRule(out[1]));
+        EXPECT_EQ(DepositHeldChange(out[1]), Money{});
+        EXPECT_FALSE(DepositIncomePosted(out[2]));
+        EXPECT_TRUE(DepositIncomeInBank(out[3]));
+    }
+}
+
 TEST_F(SortFixture, ProgressBoxRules)
 {
     writeRecords<EqyRecord>(file("DORI7.EQY"), {eqy("B", "20040101", "B", 1), eqy("A", "20040101", "B", 1)});

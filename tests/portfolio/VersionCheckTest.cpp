@@ -246,6 +246,34 @@ TEST_F(VersionCheck, GstIsClearedOnlyInRecordsOfTheOldLayout)
     EXPECT_EQ(p[0].Code.trimmed(), "FLAT1");  // property codes come out in upper case
 }
 
+// A deposits file converted for its older records keeps, in this version's records, how their
+// money went; an older layout's bytes there were spare, and are cleared.
+TEST_F(VersionCheck, ADepositsMarksAreKeptInCurrentRecordsAndClearedInOldOnes)
+{
+    DepRecord old, current;
+    for (DepRecord* r : {&old, &current}) {
+        r->Code = "td1";
+        r->TranType = "I";
+        r->DepAmount = Money::fromInt(10000);
+        r->IntReceived = Money::fromInt(250);
+        SetDepositPosting(*r, DepositPosting::ThisWay, 1);
+        SetDepositAmountPosted(*r, false);
+        SetDepositIncomePosted(*r, false);
+    }
+    old.VerMark = " ";
+    writeRecords<DepRecord>(path("DORI3.DEP"), {old, current});
+    ASSERT_TRUE(CheckPortfolioFiles(app));
+    const auto d = readRecords<DepRecord>(path("DORI3.DEP"));
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].BankAcct.toString() + d[0].PostMark.toString() + d[0].AmountMark.toString()
+                  + d[0].IncomeMark.toString() + d[0].Spare.toString(),
+              QString(11, QLatin1Char(' ')));
+    EXPECT_EQ(DepositHeldChange(d[0]), Money::fromInt(10250));  // an earlier version's: every column
+    EXPECT_EQ(d[1].AmountMark, "U");
+    EXPECT_EQ(d[1].IncomeMark, "K");
+    EXPECT_EQ(DepositHeldChange(d[1]), Money::fromInt(250));  // never placed; the interest kept
+}
+
 TEST_F(VersionCheck, InstalmentFlagAndCodeCase)
 {
     EqyRecord sale = eqyRec("abc", "S");

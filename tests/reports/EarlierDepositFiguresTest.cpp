@@ -13,7 +13,9 @@
 #include "support/BankFixtures.h"
 #include "support/EarlierFiles.h"
 #include "support/LedgerFixtures.h"
+#include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <deque>
 #include <functional>
 
@@ -1304,10 +1306,11 @@ TEST_F(EarlierDepositFigures, ATurningMadeAClosedBanksLedgerAgain)
 // placement typed before it (its rule posts an interest entry's interest and costs alone): it was
 // asked about with that amount proposed as through the bank, and answered with the account its
 // interest went to, it took 20,000.00 more out of the bank. It is read by the rule that wrote
-// it: tied by its interest, nothing asked, its Deposit column turns nothing. TD1 placed 20,000
+// it: tied by its interest, nothing asked, its Deposit column turns nothing and, never placed,
+// counts neither in the bank nor in the deposit once the upgrade has read it. TD1 placed 20,000
 // from account 1 on 15/01/2004 (40,000 paid in before) and paid 250 of interest into it on
-// 30/06/2004, the interest record carrying the 20,000. The deposits report counts every column,
-// the interest record's 20,000 too, as it always has; XYZ 3,000.
+// 30/06/2004, the interest record carrying the 20,000. Until then the deposits report counts
+// every column, the interest record's 20,000 too, as the earlier version did; XYZ 3,000.
 TEST_F(EarlierDepositFigures, AnInterestRecordsCarriedAmountWasTurnedAsAPlacement)
 {
     oneAccount(earlierDep("TD1", "20040115", "C", "Term", "20000")
@@ -1320,11 +1323,13 @@ TEST_F(EarlierDepositFigures, AnInterestRecordsCarriedAmountWasTurnedAsAPlacemen
     EXPECT_TRUE(prompter.tablesShown.isEmpty());
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_TRUE(prompter.messages()[0].contains("TD1 placed 20,000.00 and interest 250.00 on 30/06/2004, bank account 1: "
-                                                "250.00 counted in the bank only, no longer in the deposit"))
+                                                "250.00 counted in the bank only, no longer in the deposit; the "
+                                                "20,000.00 in its Deposit column never placed: counted neither in a "
+                                                "bank nor in the deposit"))
         << prompter.messages()[0].toStdString();
     // 60,250 - 2 x 20,000 = 20,250, as the bank holds (40,000 - 20,000 + 250); the interest in
-    // the bank only: 40,000; 3,000 + 20,250 + 40,000.
-    clearedAsTurned("20250.00", "40000.00", "63250.00");
+    // the bank only, the carried 20,000 nowhere: 20,000; 3,000 + 20,250 + 20,000.
+    clearedAsTurned("20250.00", "20000.00", "43250.00");
 
     // Its type changed in an earlier version (a placement retyped as interest), the line its
     // Deposit column made found beside it: that line is its own, and turned.
@@ -1332,6 +1337,177 @@ TEST_F(EarlierDepositFigures, AnInterestRecordsCarriedAmountWasTurnedAsAPlacemen
                earlierLine("20030701", "Pay", "0", "40000") + earlierLine("20040115", "TD1 Deposit  Term", "0", "20000"));
     expectFigures("60000.00", "20000.00", "83000.00");
     turnAndClear("20000.00", "20000.00", "43000.00");  // 60,000 - 40,000; 3,000 + 20,000 + 20,000
+}
+
+// What a record says of how its money went, kept beside its posting mark, was erased by the
+// next sort of the deposits file (an entry's SAVE, Sort Deposits, the answers' own write where
+// a row is split): this version's interest retyped "C" counted in the deposit as well, interest
+// typed on a placement retyped "I" in no bank at all, an earlier placement retyped "I" and
+// answered was never turned. And the bank and the deposits read one record two ways: an
+// earlier interest record's Deposit column that its posting never moved was taken from no bank
+// but still counted as held; the interest of an entry whose bank is closed since, turned as
+// posted to no bank account, counted in the deposit as well. Each shape, each figure worked by
+// hand: as the files stand, after the shape's step, after an unrelated placement of 1,000 from
+// account 1 saved (TD9, 01/03/2005) and again after Sort Deposits, after the next selection's
+// Yes, and after this version's clearance. Account 2 holds 5,000 (unless closed); XYZ 3,000.
+TEST_F(EarlierDepositFigures, HowARecordsMoneyWentSurvivesEverySortAndIsReadAlikeByBankAndDeposit)
+{
+    struct Figures {
+        const char *bank, *held, *value;
+    };
+    const auto thisWay = [](const char* type, const char* amount, const char* interest) {
+        DepRecord r = DepRecord::decode(earlierDep("TD1", "20040630", type, "", amount, interest));
+        SetDepositPosting(r, DepositPosting::ThisWay, 1);
+        return r.encode();
+    };
+    // An earlier placement retyped "I" in this version's deposits window: asked again.
+    const auto askedAgain = [](const QByteArray& bytes) {
+        DepRecord r = DepRecord::decode(bytes);
+        SetDepositAskAgain(r);
+        return r.encode();
+    };
+    const auto retype = [&](const char* type) {
+        return [this, type] {
+            DepositWindow window(app);
+            ASSERT_TRUE(window.loaded);
+            ASSERT_TRUE(window.type(1, DepCol::Type, QString::fromLatin1(type)));
+            ASSERT_TRUE(window.ledger.save());
+        };
+    };
+    const QByteArray pay = earlierLine("20030701", "Pay", "0", "20000");
+    // A hundred such placements of 100 each, on days of their own, answered 1 / 100 each.
+    QByteArray hundred;
+    ScriptedPrompter::TableAnswers hundredAnswers;
+    for (int i = 0; i < 100; ++i) {
+        const QByteArray day = QDate(2004, 1, 1).addDays(i).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        hundred += askedAgain(earlierDep("TD1", day.constData(), "I", "Term", "100"));
+        hundredAnswers[i] = {"1", "100"};
+    }
+    const struct {
+        const char* name;
+        QByteArray deposits, ledger;
+        bool closed;  // account 2 closed since: no ledger, its slot blank
+        std::function<void()> step;
+        Figures before, stepped, saved, turned;
+    } shapes[] = {
+        // The 250 in the bank only: 20,000 + 250; 3,000 + 20,250 + 5,000. Saved: 19,250;
+        // the deposits 1,000; 3,000 + 19,250 + 5,000 + 1,000.
+        {"interest posted to account 1, retyped C", thisWay("I", "0", "250"),
+         pay + earlierLine("20040630", "TD1 Interest  ", "0", "250"), false, retype("C"),
+         {"20250.00", ".00", "28250.00"}, {"20250.00", ".00", "28250.00"}, {"19250.00", "1000.00", "28250.00"},
+         {"19250.00", "1000.00", "28250.00"}},
+        // 10,000 out of the bank, the 250 typed on it in the deposit: 3,000 + 10,000 + 5,000 +
+        // 10,250. Saved: 9,000; 11,250; 3,000 + 9,000 + 5,000 + 11,250.
+        {"interest typed on a placement, retyped I", thisWay("C", "10000", "250"),
+         pay + earlierLine("20040630", "TD1 Deposit  ", "10000", "0"), false, retype("I"),
+         {"10000.00", "10250.00", "28250.00"}, {"10000.00", "10250.00", "28250.00"},
+         {"9000.00", "11250.00", "28250.00"}, {"9000.00", "11250.00", "28250.00"}},
+        // Placed from account 1 and folded (20,000 + 10,000), retyped "I", answered 1 / 10,000,
+        // the turning put off: 3,000 + 30,000 + 5,000 + 10,000. Saved: 29,000; 11,000. Turned
+        // at the next selection: 29,000 - 2 x 10,000; 3,000 + 9,000 + 5,000 + 11,000.
+        {"an earlier placement retyped I, answered, turned later",
+         askedAgain(earlierDep("TD1", "20040115", "I", "Term", "10000")),
+         earlierLine("20040630", "BALANCE Fwd", "0", "30000"), false,
+         [this] { select(ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}}, {MsgAnswer::No}); },
+         {"30000.00", "10000.00", "48000.00"}, {"30000.00", "10000.00", "48000.00"},
+         {"29000.00", "11000.00", "48000.00"}, {"9000.00", "11000.00", "28000.00"}},
+        // The same a hundred times over, in parts of 100: the same figures.
+        {"a hundred earlier placements retyped I, answered, turned later", hundred,
+         earlierLine("20040630", "BALANCE Fwd", "0", "30000"), false,
+         [this, &hundredAnswers] {
+             select(hundredAnswers, {MsgAnswer::No});
+             ASSERT_EQ(prompter.tablesShown.size(), 1);
+             EXPECT_EQ(prompter.tablesShown[0].rows.size(), 100);
+         },
+         {"30000.00", "10000.00", "48000.00"}, {"30000.00", "10000.00", "48000.00"},
+         {"29000.00", "11000.00", "48000.00"}, {"9000.00", "11000.00", "28000.00"}},
+        // The same beside TD2's B/Fwd of 10,350 (10,000 placed from account 1, 250 of interest
+        // paid into it, 100 from no bank), answered 1 / 10,000 / 10,100, which splits it as the
+        // answers are written; turned at once. Folded: 20,000 + 10,000 + 10,000 + 250; the
+        // deposits 10,000 + 10,350; 3,000 + 40,250 + 5,000 + 20,350. Turned: 40,250 - 2 x 10,000
+        // - 2 x 10,000 = 250 (20,000 - 10,000 - 10,000 + 250); 10,000 + 10,100; 3,000 + 250 +
+        // 5,000 + 20,100. Saved: -750; 21,100.
+        {"an earlier placement retyped I beside a B/Fwd split by its answer",
+         askedAgain(earlierDep("TD1", "20040115", "I", "Term", "10000")) + earlierDep("TD2", "20040630", "C", "B/Fwd", "10350"),
+         earlierLine("20040630", "BALANCE Fwd", "0", "40250"), false,
+         [this] {
+             selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}, {1, {"1", "10000", "10100"}}},
+                           ScriptedPrompter::TableAnswers{}},
+                          {MsgAnswer::Yes});
+         },
+         {"40250.00", "20350.00", "68600.00"}, {"250.00", "20100.00", "28350.00"}, {"-750.00", "21100.00", "28350.00"},
+         {"-750.00", "21100.00", "28350.00"}},
+        // TD1 placed 10,000 from account 1 and paid 250 of interest into it, the interest
+        // record carrying the 10,000 typed before it (never posted): 20,000 + 10,000 + 250; as
+        // the earlier version counted, 10,000 + 10,000 + 250 held; 3,000 + 30,250 + 5,000 +
+        // 20,250. Turned: 30,250 - 2 x 10,000; the deposit 10,000, the interest in the bank, the
+        // carried 10,000 never placed; 3,000 + 10,250 + 5,000 + 10,000. Saved: 9,250; 11,000.
+        {"an interest record carrying the placement's amount",
+         earlierDep("TD1", "20040115", "C", "Term", "10000") + earlierDep("TD1", "20040630", "I", "Interest", "10000", "250"),
+         pay + earlierLine("20040115", "TD1 Deposit  Term", "0", "10000")
+             + earlierLine("20040630", "TD1 Interest  Interest", "0", "250"),
+         false, [this] { select(std::nullopt, {MsgAnswer::Yes}); }, {"30250.00", "20250.00", "58500.00"},
+         {"10250.00", "10000.00", "28250.00"}, {"9250.00", "11000.00", "28250.00"}, {"9250.00", "11000.00", "28250.00"}},
+        // The same, both lines folded into a Balance Forward: asked, the placement answered
+        // 1 / 10,000 and the interest 1, and turned; the window says what the carried amount is.
+        {"an interest record carrying the placement's amount, its lines folded",
+         earlierDep("TD1", "20040115", "C", "Term", "10000") + earlierDep("TD1", "20040630", "I", "Interest", "10000", "250"),
+         earlierLine("20040630", "BALANCE Fwd", "0", "30250"), false,
+         [this] {
+             select(ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}, {1, {"1"}}}, {MsgAnswer::Yes});
+             ASSERT_EQ(prompter.tablesShown.size(), 1);
+             EXPECT_TRUE(prompter.tablesShown[0].text.contains(
+                 "An amount an interest entry carries in its Deposit column, where no amount is asked for, was never "
+                 "placed: it counts neither in a bank nor in the deposit."))
+                 << prompter.tablesShown[0].text.toStdString();
+         },
+         {"30250.00", "20250.00", "58500.00"}, {"10250.00", "10000.00", "28250.00"},
+         {"9250.00", "11000.00", "28250.00"}, {"9250.00", "11000.00", "28250.00"}},
+        // TD1 placed 10,000 from account 2 and paid 250 of interest into it, both answered as
+        // account 2, closed since (what it held went with it): as the earlier version counted,
+        // 10,000 + 250 held; 3,000 + 20,000 + 10,250. Turned as posted to no bank account: the
+        // deposit 10,000, the interest gone through account 2; 3,000 + 20,000 + 10,000. Saved:
+        // 19,000; 11,000.
+        {"the interest of a closed bank turned as posted to no bank",
+         answeredAs(earlierDep("TD1", "20040115", "C", "Term", "10000"), 2)
+             + answeredAs(earlierDep("TD1", "20040630", "I", "Interest", "0", "250"), 2),
+         pay, true, [this] { select(std::nullopt, {MsgAnswer::Yes}); }, {"20000.00", "10250.00", "33250.00"},
+         {"20000.00", "10000.00", "33000.00"}, {"19000.00", "11000.00", "33000.00"}, {"19000.00", "11000.00", "33000.00"}},
+    };
+    const auto expect = [&](const Figures& f, const char* when) {
+        SCOPED_TRACE(when);
+        expectFigures(f.bank, f.held, f.value);
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        if (shape.closed) {
+            oneAccount(shape.deposits, shape.ledger);
+            write(QStringLiteral("DORI3.BNK"), std::vector<BankListRecord>{vemo::testing::slot("06 1", "Everyday", "Cheque"),
+                                                                          vemo::testing::slot("", "", "")});
+        } else {
+            twoAccounts(shape.deposits, shape.ledger, "5000");
+            write(QStringLiteral("DORI3.BNK"), std::vector<BankListRecord>{vemo::testing::slot("06 1", "Everyday", "Cheque"),
+                                                                          vemo::testing::slot("06 2", "Saver", "Savings")});
+        }
+        expect(shape.before, "as the files stand");
+        prompter.clear();
+        shape.step();
+        expect(shape.stepped, "after the shape's step");
+        ASSERT_EQ(save("TD9", 1000, "1/3/05", "1"), SaveOutcome::Saved);
+        expect(shape.saved, "after an unrelated entry saved");
+        ASSERT_FALSE(SortDeposits(app));
+        expect(shape.saved, "after Sort Deposits");
+        select(std::nullopt, {MsgAnswer::Yes});
+        EXPECT_TRUE(prompter.tablesShown.isEmpty());
+        expect(shape.turned, "at the next selection");
+        if (QByteArray(shape.turned.bank) != shape.saved.bank)
+            EXPECT_TRUE(prompter.messages().join('\n').contains(QRegularExpression(
+                "The bank postings? of \\d+ deposit entr(y is|ies are) turned")))
+                << prompter.messages().join('\n').toStdString();
+        clearedAsTurned(shape.turned.bank, shape.turned.held, shape.turned.value);
+        if (!shape.closed)
+            EXPECT_EQ(bank(2), "5000.00");
+    }
 }
 
 namespace {

@@ -351,6 +351,49 @@ TEST_F(HoldingsTest, ADepositHoldsWhatItsRecordsLeftInIt)
     EXPECT_EQ(rowTexts(9), (QStringList{"Total", "Term Deposits", "", "", "", "", "", "8089.00 "}));
 }
 
+// The holdings read a record's columns as the bank does: an interest record's Deposit column
+// that the upgrade read as never placed (turned, or answered and not yet turned) is held
+// nowhere; interest paid into a bank closed since stays out of the deposit; an earlier
+// version's record not yet read by the upgrade counts as that version counted it.
+TEST_F(HoldingsTest, ADepositColumnNeverPlacedIsNotHeldAndAClosedBanksInterestIsNot)
+{
+    const auto interest = [](const char* code, const char* amount, const char* received) {
+        DepRecord r = deposit(code, "20030630", amount);
+        r.TranType = QStringLiteral("I");
+        r.IntReceived = m(received);
+        return r;
+    };
+    const auto marked = [](DepRecord r, DepositPosting how, bool placed) {
+        SetDepositAmountPosted(r, placed);
+        SetDepositPosting(r, how, 1);
+        return r;
+    };
+    DepRecord closed = interest("TD3", "0", "100");
+    SetDepositPosting(closed, DepositPosting::EarlierWay, 2);
+    MarkPostedToGoneBank(closed);
+    DepRecord answered = interest("TD2", "5000", "50");
+    SetDepositPosting(answered, DepositPosting::EarlierWay, 1);  // by the build before: no mark
+    write<DepRecord>("DORI3.DEP", {
+        marked(deposit("TD1", "20030101", "10000"), DepositPosting::ThisWay, true),
+        marked(interest("TD1", "10000", "250"), DepositPosting::ThisWay, false),
+        marked(deposit("TD2", "20030101", "5000"), DepositPosting::EarlierWay, true), answered,
+        marked(deposit("TD3", "20030101", "2000"), DepositPosting::NotPosted, true), closed,
+        deposit("TD4", "20030101", "1000"), interest("TD4", "1000", "20"),
+    });
+    build();
+    ASSERT_EQ(rowTexts(5), QStringList{"Deposits"});
+    // 10,000 placed; the interest record's 10,000 never placed, its 250 in account 1.
+    EXPECT_EQ(rowTexts(6), (QStringList{"TD1", "", "30/6/03", "", "", "", "", "10000.00"}));
+    // Not turned yet: 5,000 placed and the 50 of interest, as the earlier rule counts it.
+    EXPECT_EQ(rowTexts(7), (QStringList{"TD2", "", "30/6/03", "", "", "", "", "5050.00"}));
+    // The 100 of interest went through account 2, closed since.
+    EXPECT_EQ(rowTexts(8), (QStringList{"TD3", "", "30/6/03", "", "", "", "", "2000.00"}));
+    // Never read by the upgrade: every column, 1,000 + 1,000 + 20.
+    EXPECT_EQ(rowTexts(9), (QStringList{"TD4", "", "30/6/03", "", "", "", "", "2020.00"}));
+    // 10,000 + 5,050 + 2,000 + 2,020
+    EXPECT_EQ(rowTexts(11), (QStringList{"Total", "Term Deposits", "", "", "", "", "", "19070.00 "}));
+}
+
 TEST_F(HoldingsTest, ANegativeDepositTotalShowsInRedAndClosedOptionsLeaveAnEmptySubtotal)
 {
     write<OptRecord>("DORI3.OPT", {option("XYZKC", "CX", "4", "0", "0", "0", "0", 0)});
