@@ -299,11 +299,14 @@ AllowedPlaces::AllowedPlaces(const QStringList& given)
                 continue;
             FileError err;
             if (const QString named = linkedFile(entry, &err); !named.isEmpty()) {
+                links.emplace_back(entry, named);
                 if (!linkedFiles.contains(named))
                     linkedFiles << named;
             } else if (err.number == FileErr::PathNotFound) {
-                if (const QString away = awayEnd(entry); !away.isEmpty() && !awayFiles.contains(away)) {
-                    awayFiles << away;
+                if (const QString away = awayEnd(entry); !away.isEmpty()) {
+                    links.emplace_back(entry, away);
+                    if (!awayFiles.contains(away))
+                        awayFiles << away;
                     if (!awayFolders.contains(folderOf(away)))
                         awayFolders << folderOf(away);
                 }

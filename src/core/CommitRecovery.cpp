@@ -993,6 +993,14 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
     return r;
 }
 
+// The links that lead into the folders `r` cannot reach.
+void noteAwayLinks(const Places& p, CommitRecovery& r)
+{
+    for (const auto& [link, file] : p.allowed.links)
+        if (r.unreachable.contains(folderOf(file)) && !r.awayLinks.contains(link))
+            r.awayLinks << link;
+}
+
 // A journal, whole, that names a file where no link of the program's folders leads now, read as
 // this data folder's own change all the same where each such file's folder is not there (a
 // share not mounted under the path the link named) or holds the change's mark, the copy of its
@@ -1059,10 +1067,14 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
         bool elsewhere = false;
         if (!j && !text.isEmpty() && (j = ownChangeElsewhere(p, text)))
             elsewhere = true;
-        if (!j)
-            return setAsideUnusable(p, text, why, setAside);
+        if (!j) {
+            r = setAsideUnusable(p, text, why, setAside);
+            noteAwayLinks(p, r);
+            return r;
+        }
         const bool aside = setAside || !j->keptFolder.isEmpty();
         r = aside ? setAsideJournal(p, *j, text) : elsewhere ? waitElsewhere(p, *j) : finishJournal(p, *j);
+        noteAwayLinks(p, r);
         if (r.outcome == CommitRecovery::Outcome::Failed || r.journalLeft)
             partShared(*j);
         // No work file goes while a journal stands.

@@ -30,6 +30,9 @@ struct CommitRecovery {
     // the old (a file the change was making and that is not there is in neither), and the
     // folders that cannot be reached.
     QStringList newFiles, oldFiles, unreachable;
+    // The links of the program's folders that lead into a folder that cannot be reached (the
+    // user's files kept in a share, on a stick): what the user is to connect.
+    QStringList awayLinks;
     // After one of those: the targets the change removes that are gone (in none of the above).
     QStringList removedFiles;
     // The targets whose old content the change had kept and that is gone, its kept name removed
