@@ -2940,3 +2940,36 @@ TEST(CommitRecovery, NoStartDeletesACopyOfAChangeAnEarlierVersionSetAside)
     EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
     EXPECT_EQ(f.shareNow(), shared);
 }
+
+// Set Aside chosen at the wait, the share away (its link as it was, or named elsewhere since):
+// the files stay as they are, and the copies in the share, which the start could not reach, are
+// kept by every later start once the share is back.
+TEST(CommitRecovery, SetAsideWhileTheShareIsAwayKeepsItsCopiesForWhenItIsBack)
+{
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "the link named elsewhere" : "the link as it was");
+        LinkedShare f;
+        ASSERT_TRUE(diesAt("rename", 2, [&f] { (void)f.run(); }));
+        const Away share{f, "not there"};
+        share.unplug();
+        if (elsewhere) {
+            f.root.write("copy.eqy", "a copy of the user's");
+            ASSERT_TRUE(QFile::remove(f.data.file("DORI3.EQY")));
+            ASSERT_TRUE(QFile::link(f.root.file("copy.eqy"), f.data.file("DORI3.EQY")));
+        }
+        files::CommitRecovery r = f.recover();
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_EQ(r.unreachable, QStringList{f.share()});
+        r = files::setAsideCommit(f.data.path(), {});
+        EXPECT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(r.leftInPlace.size(), 2);  // the equity file's kept old content and staged copy, as the journal names them
+        const auto shared = LinkedShare::entries(share.away());
+        EXPECT_EQ(shared.size(), 3);  // the file, its kept old content and the change's mark
+        share.plugIn();
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+            EXPECT_EQ(f.shareNow(), shared);
+        }
+        EXPECT_EQ(f.state(), "new eqy | old bank");
+    }
+}
