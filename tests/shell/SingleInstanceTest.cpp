@@ -634,6 +634,17 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
          }(),
          {"This folder cannot be reached: /media/backup/xx", "vemo.", "/DORI1.EQY\n(in full in the details)"},
          {QString(200, 'x')}},
+        // Every portfolio's files kept in a share by links: the first few links in the text, all
+        // in the detail.
+        {"many links into a folder away", [&] {
+             files::CommitRecovery r = recovery(Outcome::Failed, false, {}, {"/d/Bank1.b2"}, {"/mnt/share"});
+             for (int n = 1; n <= 200; ++n)
+                 r.awayLinks << QStringLiteral("/d/DORI%1.EQY").arg(n);
+             return r;
+         }(),
+         {"this folder cannot be reached: /mnt/share (where the links /d/DORI1.EQY, ",
+          "and 195 more (200 in all, listed in the details) lead).\n"},
+         {"/d/DORI6.EQY"}},
         // A change settled whose record could not be removed: nothing said cleared that is not.
         {"complete, its record left", [&] {
              files::CommitRecovery r = recovery(Outcome::AlreadyComplete, false, {}, {}, {});
@@ -766,7 +777,7 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
             EXPECT_TRUE(m.text.contains(said)) << said.toStdString() << "\n" << m.text.toStdString();
         for (const QString& notSaid : c.notSaid)
             EXPECT_FALSE(m.text.contains(notSaid)) << notSaid.toStdString() << "\n" << m.text.toStdString();
-        for (const QString& away : c.r.unreachable + c.r.changed + c.r.removedFiles + c.r.lostOld)
+        for (const QString& away : c.r.unreachable + c.r.changed + c.r.removedFiles + c.r.lostOld + c.r.awayLinks)
             EXPECT_TRUE(m.detail.contains(away)) << away.toStdString();
         if (c.r.problems.size() > 1 || m.text.size() < c.r.problems.value(0).size())
             EXPECT_TRUE(m.detail.contains(c.r.problems.last()));
