@@ -317,7 +317,8 @@ AllowedPlaces::AllowedPlaces(const QStringList& given)
 
 bool AllowedPlaces::holds(const JournalEntry& e) const
 {
-    if (anywhere || folders.contains(e.folder) || linkedFiles.contains(e.targetPath()) || awayFiles.contains(e.targetPath()))
+    if (anywhere || folders.contains(e.folder) || linkedFiles.contains(e.targetPath())
+        || awayFiles.contains(e.targetPath()))
         return true;
     const QString canonical = QFileInfo(e.folder).canonicalFilePath();
     return !canonical.isEmpty() && (folders.contains(canonical) || linkedFiles.contains(dataFile(canonical, e.target)));
