@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -233,8 +235,57 @@ int writeJournalFile(const QString& path, const QByteArray& data)
     return writeFlushed(path, data);
 }
 
+namespace {
+
+// Where the chain of links at `path` leads when a folder on its way is not there (a share not
+// mounted, a stick not plugged in, a linked folder whose own folder is gone) or cannot be looked
+// into: the file it names, each link on the way followed (a relative one from its own folder),
+// in the real path of what is there and the rest as written, as a save that kept the link named
+// it while the folder was there. Empty where the way can be followed to its last folder (a link
+// to a file not made yet is no link away), or leads round in a circle.
+QString awayEnd(const QString& path)
+{
+    constexpr int MaxHops = 40;  // as the system's own limit
+    QStringList rest = QFileInfo(path).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString at = QStringLiteral("/");
+    for (int hops = 0; !rest.isEmpty();) {
+        const QString part = rest.takeFirst();
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {  // `at` holds no link: its parent is its folder
+            at = QFileInfo(at).path();
+            continue;
+        }
+        const QString next = dataFile(at, part);
+        struct stat st {};
+        if (::lstat(native(next).constData(), &st) != 0) {
+            const int err = errno;
+            if (rest.isEmpty() || (err != ENOENT && err != EACCES))
+                return {};
+            return QDir::cleanPath(dataFile(next, rest.join(QLatin1Char('/'))));
+        }
+        if (S_ISLNK(st.st_mode)) {
+            const std::optional<QByteArray> text = linkText(next);
+            if (++hops > MaxHops || !text || text->isEmpty())
+                return {};
+            const QString named = QFile::decodeName(*text);
+            if (named.startsWith(QLatin1Char('/')))
+                at = QStringLiteral("/");
+            rest = named.split(QLatin1Char('/'), Qt::SkipEmptyParts) + rest;
+            continue;
+        }
+        if (!rest.isEmpty() && !S_ISDIR(st.st_mode))
+            return {};
+        at = next;
+    }
+    return {};
+}
+
+} // namespace
+
 // A journal may name the file a link in one of the folders named leads to (a save that kept the
-// user's link wrote there, through a chain of links too): such a file is allowed too.
+// user's link wrote there, through a chain of links too): such a file is allowed too, and so is
+// the file such a link leads to through a folder that is not there now, which a start waits for.
 AllowedPlaces::AllowedPlaces(const QStringList& given)
 {
     for (const QString& f : given) {
@@ -244,16 +295,30 @@ AllowedPlaces::AllowedPlaces(const QStringList& given)
                 folders << form;
         for (const QString& name : folderEntries(resolved)) {
             const QString entry = dataFile(cleanFolder(resolved), name);
-            if (QFileInfo(entry).isSymLink())
-                if (const QString named = linkedFile(entry); !named.isEmpty() && !linkedFiles.contains(named))
+            if (!QFileInfo(entry).isSymLink())
+                continue;
+            FileError err;
+            if (const QString named = linkedFile(entry, &err); !named.isEmpty()) {
+                links.emplace_back(entry, named);
+                if (!linkedFiles.contains(named))
                     linkedFiles << named;
+            } else if (err.number == FileErr::PathNotFound) {
+                if (const QString away = awayEnd(entry); !away.isEmpty()) {
+                    links.emplace_back(entry, away);
+                    if (!awayFiles.contains(away))
+                        awayFiles << away;
+                    if (!awayFolders.contains(folderOf(away)))
+                        awayFolders << folderOf(away);
+                }
+            }
         }
     }
 }
 
 bool AllowedPlaces::holds(const JournalEntry& e) const
 {
-    if (folders.contains(e.folder) || linkedFiles.contains(e.targetPath()))
+    if (anywhere || folders.contains(e.folder) || linkedFiles.contains(e.targetPath())
+        || awayFiles.contains(e.targetPath()))
         return true;
     const QString canonical = QFileInfo(e.folder).canonicalFilePath();
     return !canonical.isEmpty() && (folders.contains(canonical) || linkedFiles.contains(dataFile(canonical, e.target)));

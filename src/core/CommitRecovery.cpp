@@ -246,6 +246,10 @@ struct Places {
         for (const QString& linked : std::as_const(allowed.linkedFiles))
             if (const QString f = folderOf(linked); !folders.contains(f))
                 folders << f;
+        // And those they lead to that are not there now, which a journal naming them waits for.
+        for (const QString& f : std::as_const(allowed.awayFolders))
+            if (!folders.contains(f))
+                folders << f;
         // Each set-aside's list is kept hidden beside the journal (whatever stands in its place is
         // read as one), and in the set-aside's folder, where the user finds it: that one is read
         // only for a set-aside of an earlier version, which has no hidden record.
@@ -257,6 +261,11 @@ struct Places {
         for (const QString& kept : std::as_const(entries)) {
             if (!kept.startsWith(KeptPrefix) || !QFileInfo(dataFile(home, kept)).isDir())
                 continue;
+            // A change set aside is neither finished nor undone: no copy of it goes, wherever it
+            // is found (one an earlier version left unlisted, in a folder it did not know).
+            if (const std::optional<QByteArray> journal = readLeftList(dataFile(dataFile(home, kept), KeptJournalName)))
+                if (const QString digits = digitsNamedIn(*journal); !digits.isEmpty())
+                    leftChanges << digits;
             if (const QString list = dataFile(dataFile(home, kept), LeftInPlaceName); !standing(leftRecord(kept)) && standing(list))
                 readList(list, kept);
         }
@@ -922,7 +931,13 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
     CommitRecovery r;
     r.problems << QStringLiteral("The record of an interrupted change cannot be used: ") + why;
     const QStringList named = foldersNamedIn(text);
-    for (const QString& f : p.folders) {
+    // The folders it names that none of the program's is (where a link led before it was named
+    // elsewhere): its copies there are its own too, and such a folder not there is waited for.
+    QStringList folders = p.folders;
+    for (const QString& n : named)
+        if (std::none_of(folders.begin(), folders.end(), [&n](const QString& f) { return sameFolder(n, f); }))
+            folders << n;
+    for (const QString& f : std::as_const(folders)) {
         const bool isNamed = std::any_of(named.begin(), named.end(), [&f](const QString& n) { return sameFolder(n, f); });
         if (!QFileInfo(f).isDir() ? (isNamed || named.isEmpty()) : (isNamed && f != p.home && emptyFolder(f)))
             r.unreachable << f;
@@ -936,7 +951,7 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
         return own.isEmpty() ? ofThisFolder && !p.listed(digits, folder) : digits == own;
     };
     std::vector<AsideCopy> copies;
-    for (const QString& folder : p.folders) {
+    for (const QString& folder : std::as_const(folders)) {
         if (r.unreachable.contains(folder) || !QFileInfo(folder).isDir())
             continue;
         const QStringList names = workEntries(folder);
@@ -968,7 +983,7 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
     QStringList listed;
     for (const QString& f : std::as_const(r.unreachable))
         listed << (own.isEmpty() ? f + QLatin1Char('/') : dataFile(f, changeMarkName(own)));
-    const QString name = freshKeptName(p.folders);
+    const QString name = freshKeptName(folders);
     if (chosen)
         r.keptFolder = name;
     const bool newMark = own.isEmpty() && !listed.isEmpty() && !p.mark.isEmpty();
@@ -976,6 +991,56 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
     using Outcome = CommitRecovery::Outcome;
     r.outcome = !done ? Outcome::Failed : chosen ? Outcome::SetAside : Outcome::Damaged;
     return r;
+}
+
+// The links that lead into the folders `r` cannot reach.
+void noteAwayLinks(const Places& p, CommitRecovery& r)
+{
+    for (const auto& [link, file] : p.allowed.links)
+        if (r.unreachable.contains(folderOf(file)) && !r.awayLinks.contains(link))
+            r.awayLinks << link;
+}
+
+// A journal, whole, that names a file where no link of the program's folders leads now, read as
+// this data folder's own change all the same where each such file's folder is not there (a
+// share not mounted under the path the link named) or holds the change's mark, the copy of its
+// journal that its commit left there before it replaced anything: a link named elsewhere since.
+// Nothing there is finished or undone by a start that cannot tell it for the user's file.
+std::optional<Journal> ownChangeElsewhere(const Places& p, const QByteArray& text)
+{
+    AllowedPlaces anywhere = p.allowed;
+    anywhere.anywhere = true;
+    QString why;
+    std::optional<Journal> j = parseJournal(text, anywhere, &why);
+    if (!j)
+        return std::nullopt;
+    const QString digits = j->digits();
+    if (digits.isEmpty())
+        return std::nullopt;
+    const QByteArray body = text.left(text.lastIndexOf("END "));
+    for (const JournalEntry& e : j->entries) {
+        if (p.allowed.holds(e) || !QFileInfo(e.folder).isDir())
+            continue;
+        const std::optional<QByteArray> mark = readLeftList(dataFile(e.folder, changeMarkName(digits)));
+        const qsizetype end = mark ? mark->lastIndexOf("END ") : -1;
+        if (end <= 0 || !body.startsWith(mark->left(end)))
+            return std::nullopt;
+    }
+    return j;
+}
+
+// That change waits: its folders not there are waited for, as any folder of a change, and a file
+// no link names now is told; nothing is touched, and Retry finishes it once the link names it
+// again or its folder is back.
+CommitRecovery waitElsewhere(const Places& p, const Journal& j)
+{
+    CommitRecovery r = described(j);
+    r.unreachable = unreachableFolders(p, j.entries);
+    for (const JournalEntry& e : j.entries)
+        if (!p.allowed.holds(e) && !r.unreachable.contains(e.folder))
+            r.problems << QStringLiteral("No link in the program's folders names %1 now, the file the change was writing")
+                              .arg(QDir::toNativeSeparators(e.targetPath()));
+    return notSettled(r, j.entries);
 }
 
 CommitRecovery settle(const QString& journalFolder, const QStringList& otherFolders, bool setAside)
@@ -999,10 +1064,17 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
             else
                 j = parseJournal(text, p.allowed, &why);
         }
-        if (!j)
-            return setAsideUnusable(p, text, why, setAside);
+        bool elsewhere = false;
+        if (!j && !text.isEmpty() && (j = ownChangeElsewhere(p, text)))
+            elsewhere = true;
+        if (!j) {
+            r = setAsideUnusable(p, text, why, setAside);
+            noteAwayLinks(p, r);
+            return r;
+        }
         const bool aside = setAside || !j->keptFolder.isEmpty();
-        r = aside ? setAsideJournal(p, *j, text) : finishJournal(p, *j);
+        r = aside ? setAsideJournal(p, *j, text) : elsewhere ? waitElsewhere(p, *j) : finishJournal(p, *j);
+        noteAwayLinks(p, r);
         if (r.outcome == CommitRecovery::Outcome::Failed || r.journalLeft)
             partShared(*j);
         // No work file goes while a journal stands.

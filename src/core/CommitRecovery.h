@@ -30,6 +30,9 @@ struct CommitRecovery {
     // the old (a file the change was making and that is not there is in neither), and the
     // folders that cannot be reached.
     QStringList newFiles, oldFiles, unreachable;
+    // The links of the program's folders that lead into a folder that cannot be reached (the
+    // user's files kept in a share, on a stick): what the user is to connect.
+    QStringList awayLinks;
     // After one of those: the targets the change removes that are gone (in none of the above).
     QStringList removedFiles;
     // The targets whose old content the change had kept and that is gone, its kept name removed
@@ -56,21 +59,23 @@ struct CommitRecovery {
 // Run at start-up before any data file is read, with the one-copy lock held. An interrupted
 // commit's journal in `journalFolder` is rolled forward or back, unless a file it names holds
 // neither its old content nor its new (`changed`: nothing is touched); a journal may name files of
-// `journalFolder` and of `otherFolders` only (as the writers reach them: letter case resolved,
-// a file's link followed). A journal that names a folder not there now, or one that shows no
-// trace of its files (an empty mount point, a folder made again), or one that cannot be written,
-// is kept, untouched, for the next start. The staged and kept copies of a journal that cannot be
-// used are moved into a folder of their own beside them, never deleted, the journal last (it
-// stays while a folder it may name cannot be reached). A finished change's copies are removed,
+// `journalFolder` and of `otherFolders` only (as the writers reach them: letter case resolved, a
+// file's link followed, through a folder not there now too). A journal that names a folder not
+// there now, or one that shows no trace of its files (an empty mount point, a folder made again),
+// or one that cannot be written, is kept, untouched, for the next start; so is one whose file no
+// link names now where its folder is not there or holds the change's mark (a link named elsewhere
+// since), never taken for one that cannot be used. The staged and kept copies of a journal that
+// cannot be used are moved into a folder of their own beside them, never deleted, the journal last
+// (it stays while a folder it may name cannot be reached). A finished change's copies are removed,
 // and then the leftover work files of this data folder: any in the journal's folder, and in the
-// others those carrying the mark kept in the data folder (made at random, not from its path), of
-// a change that finished or never began, for no journal stands; except the copies of a change
-// that a set-aside's list keeps, by whatever path their folder is reached. Any other work file is
-// kept without a word: another data folder's, or one an earlier version marked with the path of
-// its data folder, which another data folder reached by the same path could have made. While a
-// set-aside's list stands that cannot be read as it was written (not an ordinary file, too long,
-// unreadable, empty, lines not as written), no work file goes: it may name any. A journal whose
-// set-aside was chosen and stopped part-way is set aside (see below), into the folders it was
+// others those carrying the mark kept in the data folder (made at random, not from its path), of a
+// change that finished or never began, for no journal stands; except the copies of a change that a
+// set-aside's list or kept journal keeps, by whatever path their folder is reached. Any other work
+// file is kept without a word: another data folder's, or one an earlier version marked with the
+// path of its data folder, which another data folder reached by the same path could have made.
+// While a set-aside's list stands that cannot be read as it was written (not an ordinary file, too
+// long, unreadable, empty, lines not as written), no work file goes: it may name any. A journal
+// whose set-aside was chosen and stopped part-way is set aside (see below), into the folders it was
 // going to.
 CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders);
 

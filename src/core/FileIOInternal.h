@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vemo::files {
@@ -176,6 +177,15 @@ int writeJournalFile(const QString& path, const QByteArray& data);
 struct AllowedPlaces {
     QStringList folders;
     QStringList linkedFiles;
+    // The files that links in them lead to through a folder that is not there now (a share not
+    // mounted, a stick not plugged in), each named as the link's way leads, as far as it can be
+    // followed; and the folders those files would be in.
+    QStringList awayFiles, awayFolders;
+    // Each link of them that leads elsewhere, with the file it leads to (followed, or as far as
+    // its way goes): what a start names for a folder it waits for.
+    std::vector<std::pair<QString, QString>> links;
+    // Any place at all: to read what a journal says whose files lie outside.
+    bool anywhere = false;
     explicit AllowedPlaces(const QStringList& given);
     bool holds(const JournalEntry& e) const;
 };

@@ -89,10 +89,22 @@ QString mixText(const files::CommitRecovery& r)
                                  names, QString())
                      .text;
     }
-    if (!r.unreachable.isEmpty())
+    if (!r.unreachable.isEmpty()) {
         parts << (r.unreachable.size() == 1 ? QStringLiteral("this folder cannot be reached: ")
                                             : QStringLiteral("these folders cannot be reached: "))
                 + folderNames(r.unreachable);
+        // The user's own links into it: what is to be connected again (a share, a stick).
+        if (!r.awayLinks.isEmpty()) {
+            QStringList links;
+            for (const QString& l : r.awayLinks)
+                links << QDir::toNativeSeparators(l);
+            parts.last() += MakeListMessage(r.awayLinks.size() == 1 ? QStringLiteral(" (where the link ")
+                                                                    : QStringLiteral(" (where the links "),
+                                            links,
+                                            r.awayLinks.size() == 1 ? QStringLiteral(" leads)") : QStringLiteral(" lead)"))
+                                .text;
+        }
+    }
     if (!r.unwritable.isEmpty())
         parts << (r.unwritable.size() == 1 ? QStringLiteral("this folder could not be written: ")
                                            : QStringLiteral("these folders could not be written: "))
@@ -129,6 +141,7 @@ void addMixLists(QString& detail, const files::CommitRecovery& r)
     addList(detail, QStringLiteral("These files, which the change removes, are gone:"), r.removedFiles);
     addList(detail, QStringLiteral("These files hold neither their old content nor their new (changed since):"), r.changed);
     addList(detail, QStringLiteral("These folders cannot be reached:"), r.unreachable);
+    addList(detail, QStringLiteral("These links lead into them:"), r.awayLinks);
     addList(detail, QStringLiteral("These folders could not be written:"), r.unwritable);
 }
 

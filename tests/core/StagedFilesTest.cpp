@@ -12,6 +12,7 @@
 #include "support/Stops.h"
 #include "support/TempDir.h"
 #include <QDir>
+#include <QDirIterator>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -2747,3 +2748,228 @@ TEST(StagedFiles, WithoutSecondNamesTheOldContentIsKeptByACopy)
     }
 }
 
+
+// ---- a change behind the user's link into a folder that is away at a start ----
+
+namespace {
+
+// A trade saved with its bank posting: the equity file a link of the data folder into a shared
+// folder (a share, a stick, a synced folder), reached as `kind` says, the ledger a plain file.
+struct LinkedShare {
+    TestFolder data, root;
+    QString share() const { return QDir::cleanPath(root.file("share")); }
+    explicit LinkedShare(const QString& kind = "absolute")
+    {
+        EXPECT_TRUE(QDir(root.path()).mkpath("share"));
+        root.write("share/DORI3.EQY", "old eqy");
+        data.write("Bank3.b1", "old bank");
+        QString to = root.file("share/DORI3.EQY");
+        if (kind == "through a linked folder") {
+            EXPECT_TRUE(QFile::link(share(), root.file("synced")));
+            to = root.file("synced/DORI3.EQY");
+        } else if (kind == "relative") {
+            to = QDir(data.path()).relativeFilePath(to);
+        }
+        EXPECT_EQ(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(data.file("DORI3.EQY")).constData()), 0);
+    }
+    FileError run() const
+    {
+        files::StagedFiles set(data.path());
+        set.describe("the purchase of 1000 DORI saved");
+        if (FileError e = set.stage(data.file("DORI3.EQY"), "new eqy"))
+            return e;
+        if (FileError e = set.stage(data.file("Bank3.b1"), "new bank"))
+            return e;
+        return set.commit();
+    }
+    files::CommitRecovery recover() const { return files::recoverCommit(data.path(), {}); }
+    // Every entry of both folders, hidden ones too (a link as "-> " and its text), the share's
+    // within its set-aside folders too.
+    static QMap<QString, QByteArray> entries(const QString& folder)
+    {
+        QMap<QString, QByteArray> out;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QFileInfo fi(path);
+            if (fi.fileName() == FolderMarkName || (fi.isDir() && !fi.isSymLink()))
+                continue;
+            QFile file(path);
+            out[QDir(folder).relativeFilePath(path)] =
+                fi.isSymLink() ? "-> " + QFile::encodeName(fi.symLinkTarget()) : (file.open(QIODevice::ReadOnly), file.readAll());
+        }
+        return out;
+    }
+    QMap<QString, QByteArray> shareNow() const { return entries(share()); }
+    QMap<QString, QByteArray> dataNow() const { return entries(data.path()); }
+    // The equity file and the ledger: both old or both new.
+    QByteArray state() const { return root.read("share/DORI3.EQY") + " | " + data.read("Bank3.b1"); }
+};
+
+const QByteArray AllOld = "old eqy | old bank";
+const QByteArray AllNew = "new eqy | new bank";
+
+// The share unplugged as `how` says, and plugged in again.
+struct Away {
+    const LinkedShare& f;
+    QString how;
+    QString away() const { return f.share() + "-unplugged"; }
+    void unplug() const
+    {
+        ASSERT_TRUE(QDir().rename(f.share(), away()));
+        if (how == "an empty mount point")
+            ASSERT_TRUE(QDir().mkdir(f.share()));
+    }
+    void plugIn() const
+    {
+        if (how == "an empty mount point")
+            ASSERT_TRUE(QDir().rmdir(f.share()));
+        ASSERT_TRUE(QDir().rename(away(), f.share()));
+    }
+};
+
+} // namespace
+
+// A save through the user's link into a shared folder, stopped at any step, and starts while
+// the share is away: once, the first called the journal unusable and set it aside with a plain
+// OK, and the next, the share back, deleted the equity file's kept old content there, leaving
+// the trade without its posting. Each start while it is away keeps the journal and every copy
+// and waits for that folder; with it back the change is finished or undone whole.
+TEST(CommitRecovery, AChangeBehindALinkIntoAFolderAwayAtAStartWaitsForItAndIsSettledWholeWhenItIsBack)
+{
+    for (const QString kind : {"absolute", "relative", "through a linked folder"})
+        for (const QString how : {"not there", "an empty mount point"})
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE((kind + ", " + how + QStringLiteral(", stopped before step %1").arg(n)).toStdString());
+                LinkedShare f(kind);
+                const Away share{f, how};
+                if (!diesAt("", n, [&f] { (void)f.run(); })) {
+                    EXPECT_EQ(f.state(), AllNew);
+                    EXPECT_GT(n, 10);
+                    break;
+                }
+                const auto data = f.dataNow();
+                const auto shared = f.shareNow();
+                const bool journal = data.contains(files::CommitJournalName);
+                share.unplug();
+                for (int start = 0; start < 2; ++start) {
+                    const files::CommitRecovery r = f.recover();
+                    if (!journal) {
+                        EXPECT_EQ(r.outcome, Outcome::Nothing);
+                        break;
+                    }
+                    EXPECT_EQ(r.outcome, Outcome::Failed) << r.problems.join('\n').toStdString();
+                    EXPECT_EQ(r.unreachable, QStringList{f.share()});
+                    EXPECT_EQ(r.change, "the purchase of 1000 DORI saved");
+                    EXPECT_EQ(f.dataNow(), data);  // the journal, every copy and the link
+                    EXPECT_EQ(LinkedShare::entries(share.away()), shared);
+                }
+                share.plugIn();
+                const files::CommitRecovery r = f.recover();
+                EXPECT_NE(r.outcome, Outcome::Failed) << r.problems.join('\n').toStdString();
+                EXPECT_TRUE(f.state() == AllOld || f.state() == AllNew) << f.state().toStdString();
+                EXPECT_EQ(f.shareNow(), (QMap<QString, QByteArray>{{"DORI3.EQY", f.root.read("share/DORI3.EQY")}}));
+                EXPECT_EQ(f.dataNow().keys(), QStringList({"Bank3.b1", "DORI3.EQY"}));
+                EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+            }
+}
+
+// The link named elsewhere since the stop (the share moved, the link made again to a copy): the
+// start cannot tell the file the change was writing for the user's, so it waits, naming it; the
+// link put back, Retry finishes the change. Set aside instead, every copy of it is kept, in the
+// share too, by this start and every later one.
+TEST(CommitRecovery, AChangeWhoseLinkNamesElsewhereNowWaitsAndASetAsideKeepsEveryCopy)
+{
+    for (const bool setAside : {false, true}) {
+        SCOPED_TRACE(setAside ? "set aside" : "the link put back");
+        LinkedShare f;
+        ASSERT_TRUE(diesAt("rename", 2, [&f] { (void)f.run(); }));  // the equity file replaced, the ledger not yet
+        const QString link = f.data.file("DORI3.EQY");
+        f.root.write("copy.eqy", "a copy of the user's");
+        ASSERT_TRUE(QFile::remove(link));
+        ASSERT_TRUE(QFile::link(f.root.file("copy.eqy"), link));
+        const auto data = f.dataNow();
+        const auto shared = f.shareNow();
+        files::CommitRecovery r = f.recover();
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_TRUE(r.problems.join('\n').contains("No link in the program's folders names " + f.share() + "/DORI3.EQY now"))
+            << r.problems.join('\n').toStdString();
+        EXPECT_EQ(r.newFiles, QStringList{f.share() + "/DORI3.EQY"});
+        EXPECT_EQ(r.oldFiles, QStringList{f.data.file("Bank3.b1")});
+        EXPECT_EQ(f.dataNow(), data);
+        EXPECT_EQ(f.shareNow(), shared);
+        EXPECT_EQ(f.root.read("copy.eqy"), "a copy of the user's");
+        if (!setAside) {
+            ASSERT_TRUE(QFile::remove(link));
+            ASSERT_TRUE(QFile::link(f.root.file("share/DORI3.EQY"), link));
+            EXPECT_EQ(f.recover().outcome, Outcome::Completed);
+            EXPECT_EQ(f.state(), AllNew);
+            EXPECT_EQ(f.shareNow().keys(), QStringList{"DORI3.EQY"});
+            continue;
+        }
+        r = files::setAsideCommit(f.data.path(), {});
+        EXPECT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(f.state(), "new eqy | old bank");  // as they are, told
+        ASSERT_TRUE(QFile::remove(link));
+        ASSERT_TRUE(QFile::link(f.root.file("share/DORI3.EQY"), link));
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+            QMap<QString, QByteArray> kept;
+            for (auto [name, bytes] : f.shareNow().asKeyValueRange())
+                if (name.startsWith("vemo-kept-"))
+                    kept[name.section('/', 1).section('-', 0, 0)] = bytes;
+            EXPECT_EQ(kept.value("DORI3.EQY.before"), "old eqy");  // the old content, kept
+        }
+    }
+}
+
+// A start of an earlier version set the change aside as unusable while the share was away,
+// knowing nothing of the copies there, and the next start, the share back, deleted the equity
+// file's kept old content. A change set aside is neither finished nor undone: no start deletes
+// a copy of it, wherever it is found.
+TEST(CommitRecovery, NoStartDeletesACopyOfAChangeAnEarlierVersionSetAside)
+{
+    LinkedShare f;
+    ASSERT_TRUE(diesAt("rename", 2, [&f] { (void)f.run(); }));
+    const QString kept = f.data.file("vemo-kept-20260101-120000");
+    ASSERT_TRUE(QDir().mkdir(kept));
+    ASSERT_TRUE(QFile::rename(f.data.file(files::CommitJournalName), kept + "/commit.journal"));
+    const auto shared = f.shareNow();
+    ASSERT_EQ(shared.size(), 3);  // the file, its kept old content and the change's mark
+    EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+    EXPECT_EQ(f.shareNow(), shared);
+}
+
+// Set Aside chosen at the wait, the share away (its link as it was, or named elsewhere since):
+// the files stay as they are, and the copies in the share, which the start could not reach, are
+// kept by every later start once the share is back.
+TEST(CommitRecovery, SetAsideWhileTheShareIsAwayKeepsItsCopiesForWhenItIsBack)
+{
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "the link named elsewhere" : "the link as it was");
+        LinkedShare f;
+        ASSERT_TRUE(diesAt("rename", 2, [&f] { (void)f.run(); }));
+        const Away share{f, "not there"};
+        share.unplug();
+        if (elsewhere) {
+            f.root.write("copy.eqy", "a copy of the user's");
+            ASSERT_TRUE(QFile::remove(f.data.file("DORI3.EQY")));
+            ASSERT_TRUE(QFile::link(f.root.file("copy.eqy"), f.data.file("DORI3.EQY")));
+        }
+        files::CommitRecovery r = f.recover();
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_EQ(r.unreachable, QStringList{f.share()});
+        r = files::setAsideCommit(f.data.path(), {});
+        EXPECT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(r.leftInPlace.size(), 2);  // the equity file's kept old content and staged copy, as the journal names them
+        const auto shared = LinkedShare::entries(share.away());
+        EXPECT_EQ(shared.size(), 3);  // the file, its kept old content and the change's mark
+        share.plugIn();
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+            EXPECT_EQ(f.shareNow(), shared);
+        }
+        EXPECT_EQ(f.state(), "new eqy | old bank");
+    }
+}

@@ -488,3 +488,70 @@ TEST_F(EntrySave, SaleIsHandedOverAfterItsChecks)
     EXPECT_EQ(SaveEntry(app, form("ABC", "15/3/24")).outcome, SaveOutcome::NothingToDo);
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
+
+// A purchase saved through the user's link into a share (a stick, a synced folder), stopped at
+// any step, and starts before the share is back: once, the first set the change's record aside
+// as unusable with a plain OK, and the next, the share back, deleted the share file's kept old
+// content, leaving the trade without its posting. Each start while the share is away leaves the
+// record and every copy as they are; with the share back the trade and its posting are both
+// there or neither.
+TEST_F(EntrySave, ASaveThroughALinkIntoAShareAwayAtTheNextStartIsSettledWholeWhenItIsBack)
+{
+    TestFolder mounts;
+    const QString share = QDir::cleanPath(mounts.file("stick"));
+    const QString away = share + "-unplugged";
+    auto lay = [&] {
+        QDir(away).removeRecursively();
+        QDir(share).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(share));
+        vemo::testing::writeRecords(share + "/DORI3.EQY", std::vector<EqyRecord>{PortfolioFixture::buy("ZZZ", "20020301", 10)});
+        vemo::testing::writeRecords(path("Bank3.b2"), std::vector<BankTxRecord>{});
+        QFile::remove(path("DORI3.EQY"));
+        ASSERT_TRUE(QFile::link(share + "/DORI3.EQY", path("DORI3.EQY")));
+        for (const QString& name : QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden))
+            QFile::remove(path(name));
+    };
+    auto files = [&] { return std::pair{mounts.read("stick/DORI3.EQY"), dir.read("Bank3.b2")}; };
+    auto hidden = [](const QString& folder) {
+        QStringList out = QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden);
+        out.removeOne(files::FolderMarkName);
+        return out;
+    };
+    lay();
+    const auto before = files();
+    QStringList steps;
+    {
+        IoSteps record;
+        buy();
+        ASSERT_EQ(SaveEntry(app, form("ABC", "15/3/24")).outcome, SaveOutcome::Saved);
+        steps = IoSteps::steps;
+    }
+    const auto after = files();
+    ASSERT_EQ(equities().size(), 2u);
+    ASSERT_EQ(ledger("Bank3.b2").size(), 1u);
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("stopped before step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        lay();
+        buy();
+        ASSERT_TRUE(diesAt("", n, [&] { (void)SaveEntry(app, form("ABC", "15/3/24")); }));
+        const QStringList data = hidden(dir.path()), shared = hidden(share);
+        const bool journal = data.contains(files::CommitJournalName);
+        ASSERT_TRUE(QDir().rename(share, away));
+        for (int start = 0; start < 2; ++start) {
+            const files::CommitRecovery r = files::recoverCommit(dir.path(), {});
+            EXPECT_EQ(r.outcome, journal ? files::CommitRecovery::Outcome::Failed : files::CommitRecovery::Outcome::Nothing);
+            if (journal) {
+                EXPECT_EQ(r.unreachable, QStringList{share});
+                EXPECT_EQ(hidden(dir.path()), data);
+            }
+            EXPECT_EQ(hidden(away), shared);  // the share's kept old content among them
+        }
+        ASSERT_TRUE(QDir().rename(away, share));
+        EXPECT_NE(files::recoverCommit(dir.path(), {}).outcome, files::CommitRecovery::Outcome::Failed);
+        const auto now = files();
+        EXPECT_TRUE(now == before || now == after);
+        EXPECT_EQ(hidden(share), QStringList{});
+        EXPECT_EQ(hidden(dir.path()), QStringList{});
+        EXPECT_EQ(QFile::symLinkTarget(path("DORI3.EQY")), share + "/DORI3.EQY");
+    }
+}

@@ -634,6 +634,17 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
          }(),
          {"This folder cannot be reached: /media/backup/xx", "vemo.", "/DORI1.EQY\n(in full in the details)"},
          {QString(200, 'x')}},
+        // Every portfolio's files kept in a share by links: the first few links in the text, all
+        // in the detail.
+        {"many links into a folder away", [&] {
+             files::CommitRecovery r = recovery(Outcome::Failed, false, {}, {"/d/Bank1.b2"}, {"/mnt/share"});
+             for (int n = 1; n <= 200; ++n)
+                 r.awayLinks << QStringLiteral("/d/DORI%1.EQY").arg(n);
+             return r;
+         }(),
+         {"this folder cannot be reached: /mnt/share (where the links /d/DORI1.EQY, ",
+          "and 195 more (200 in all, listed in the details) lead).\n"},
+         {"/d/DORI6.EQY"}},
         // A change settled whose record could not be removed: nothing said cleared that is not.
         {"complete, its record left", [&] {
              files::CommitRecovery r = recovery(Outcome::AlreadyComplete, false, {}, {}, {});
@@ -766,7 +777,7 @@ TEST(StartRecoveryText, SaysOnlyWhatIsTrue)
             EXPECT_TRUE(m.text.contains(said)) << said.toStdString() << "\n" << m.text.toStdString();
         for (const QString& notSaid : c.notSaid)
             EXPECT_FALSE(m.text.contains(notSaid)) << notSaid.toStdString() << "\n" << m.text.toStdString();
-        for (const QString& away : c.r.unreachable + c.r.changed + c.r.removedFiles + c.r.lostOld)
+        for (const QString& away : c.r.unreachable + c.r.changed + c.r.removedFiles + c.r.lostOld + c.r.awayLinks)
             EXPECT_TRUE(m.detail.contains(away)) << away.toStdString();
         if (c.r.problems.size() > 1 || m.text.size() < c.r.problems.value(0).size())
             EXPECT_TRUE(m.detail.contains(c.r.problems.last()));
@@ -922,4 +933,71 @@ TEST(SingleInstanceTest, AnEnterAtOnceAfterAMessageOfTheStartWasLost)
             logo->Timer2_Timer();
         s.main.reset();
     }
+}
+
+// A trade saved through the user's link into a share, stopped after the equity file was replaced,
+// and a start before the share is back: once, the start called the change's record unusable
+// with only OK, and the next deleted the equity file's kept old content there. The start waits
+// for the share, naming it and the link: Cancel stops before any data is read, losing nothing;
+// plugged in, Retry finishes the change.
+TEST(SingleInstanceTest, AStartWaitsForAFolderTheUsersLinkLeadsIntoAndCancelLosesNothing)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    env.settleFolders(root);
+    const QString data = root + "pfdata/";
+    const QString share = env.dir.path() + "/share";
+    ASSERT_TRUE(QDir().mkpath(share));
+    env.dir.write("share/DORI3.EQY", "old eqy");
+    env.dir.write("prog/pfdata/Bank3.b1", "old bank");
+    ASSERT_TRUE(QFile::link(share + "/DORI3.EQY", data + "DORI3.EQY"));
+    ASSERT_TRUE(diesAt("rename", 2, [&] {
+        files::StagedFiles set(data);
+        set.describe("the purchase of 1000 DORI saved");
+        (void)set.stage(data + "DORI3.EQY", "new eqy");
+        (void)set.stage(data + "Bank3.b1", "new bank");
+        (void)set.commit();
+    }));
+    const QString away = share + "-unplugged";
+    ASSERT_TRUE(QDir().rename(share, away));
+    auto everything = [&] {
+        QStringList out;
+        for (const QString& folder : {data, away})
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                if (name != "vemo.lock")
+                    out << name + "=" + QString::fromUtf8(env.dir.read(QDir(env.dir.path()).relativeFilePath(folder + "/" + name)));
+        return out;
+    };
+    const QStringList before = everything();
+
+    bool started = false;
+    for (int start = 0; start < 2; ++start) {
+        env.prompter.clear();
+        env.prompter.answers = {MsgAnswer::Cancel};
+        EXPECT_FALSE(startOnce(env, [&](bool) { started = true; }));
+        EXPECT_FALSE(started);
+        ASSERT_EQ(env.prompter.shown.size(), 1);
+        const PromptRecord& asked = env.prompter.shown[0];
+        EXPECT_EQ(asked.buttons, MsgButtons::RetrySetAsideCancel);
+        EXPECT_TRUE(asked.text.contains("(the purchase of 1000 DORI saved)")) << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.contains("this folder cannot be reached: " + share + " (where the link " + data + "DORI3.EQY leads)"))
+            << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.contains("1 file holds the old content")) << asked.text.toStdString();
+        EXPECT_TRUE(asked.detail.contains("These links lead into them:\n" + data + "DORI3.EQY")) << asked.detail.toStdString();
+        EXPECT_EQ(everything(), before);  // the journal and every copy, here and in the share
+    }
+
+    PlugInAndRetry prompter;
+    prompter.away = away;
+    prompter.folder = share;
+    env.app.prompter = &prompter;
+    EXPECT_TRUE(startOnce(env, [&](bool) { started = true; }));
+    env.app.prompter = &env.prompter;
+    EXPECT_TRUE(started);
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[1].contains("has now been completed: 2 files changed")) << prompter.messages()[1].toStdString();
+    EXPECT_EQ(env.dir.read("share/DORI3.EQY"), "new eqy");
+    EXPECT_EQ(env.dir.read("prog/pfdata/Bank3.b1"), "new bank");
+    EXPECT_EQ(QDir(share).entryList(QDir::Files | QDir::Hidden), QStringList{"DORI3.EQY"});
+    EXPECT_TRUE(QFileInfo(data + "DORI3.EQY").isSymLink());
 }
