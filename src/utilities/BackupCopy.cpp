@@ -328,7 +328,7 @@ Pairing pairNames(const QStringList& sources, const QStringList& destinations, b
 }
 
 struct CopyContext {
-    QString from, to;   // the folders as given
+    QString from;       // the source folder as given
     QString toFound;    // the destination as found, letter case resolved
     bool intoData = false;  // the destination is the data folder: the user's links there are kept
     QStringList held;   // the real paths of the program's folders and of the two of the copy
@@ -336,7 +336,7 @@ struct CopyContext {
 
 CopyContext copyContext(const App& app, const QString& from, const QString& to, const QString& toFound)
 {
-    CopyContext c{from, to, toFound, false, {}};
+    CopyContext c{from, toFound, false, {}};
     const SettingsState& s = app.settings;
     for (const QString& f : {from, to, s.DataPath, s.PFBakPath, s.ValuesPath, s.ChtDataPath, s.ChtBakPath})
         if (!folderForm(f).isEmpty())
