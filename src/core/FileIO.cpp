@@ -1137,4 +1137,6 @@ void setProgramFolders(const QStringList& folders) { detail::heldFolders() = fol
 
 QStringList takeLinksReplaced() { return std::exchange(detail::linksReplaced(), {}); }
 
+QString linkedFileOf(const QString& path, FileError* err) { return detail::linkedFile(path, err); }
+
 } // namespace vemo::files

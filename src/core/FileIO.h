@@ -112,6 +112,10 @@ enum class AtLink {
 // is kept to be told (takeLinksReplaced: "<link> (a link to <file>)", and cleared).
 void setProgramFolders(const QStringList& folders);
 QStringList takeLinksReplaced();
+// What a save that keeps the user's link at `path` reaches through it: the file at the end of its
+// chain of links (`path` itself for anything but a link), or where it would be made; empty, with
+// `err` naming the link, where nothing may be written through it (as AtLink::Keep refuses).
+QString linkedFileOf(const QString& path, FileError* err = nullptr);
 
 // Writes `data` to a temporary file in the same folder, flushes it to the disk, renames it
 // over `path` and flushes the folder. A failure before the rename leaves the old file as it

@@ -63,6 +63,8 @@ public:
     // * and ?) without regard to letter case: full paths, by name (a pattern without wildcards
     // gives the name as written first).
     QStringList match(const QString& pattern);
+    // Every entry of the folder, from its one reading (made now if it was not yet).
+    const FolderNames& names();
 
     struct State;
 

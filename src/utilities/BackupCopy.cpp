@@ -20,9 +20,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -227,83 +231,223 @@ int RecordLengthOfFile(const QString& name)
 
 namespace {
 
-// Why `name` may not be copied (empty when it may), with its source and destination paths.
+// One look at a name of a folder: what lstat found there and, for a link, what stat found at
+// the end of it. Every check of a copy is made from it.
+struct Look {
+    bool there = false;  // anything stands under the name, a link that names nothing too
+    bool link = false;
+    bool file = false;  // an ordinary file, or a link to one
+    qint64 size = 0;    // of that file
+};
+
+Look lookAt(const QString& path)
+{
+    Look l;
+    const QByteArray n = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(n.constData(), &st) != 0)
+        return l;
+    l.there = true;
+    l.link = S_ISLNK(st.st_mode);
+    if (l.link && ::stat(n.constData(), &st) != 0)
+        return l;
+    l.file = S_ISREG(st.st_mode);
+    l.size = l.file ? qint64(st.st_size) : 0;
+    return l;
+}
+
+// The content of a source file already looked at: opened without waiting and checked on the
+// open file (still an ordinary file), not looked up by its name again.
+QByteArray readLooked(const QString& path, FileError* err)
+{
+    *err = {};
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *err = files::errorForErrno(errno, path, QStringLiteral("read"));
+        return {};
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *err = FileError{FileErr::NotAFile, QStringLiteral("Not a file: ") + QDir::toNativeSeparators(path), path};
+        return {};
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *err = files::errorFor(f.error(), path, QStringLiteral("read"));
+        return {};
+    }
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        *err = files::errorFor(f.error(), path, QStringLiteral("read"));
+        return {};
+    }
+    return data;
+}
+
 // A link is copied as the file it names: why the link at `src` cannot be (it names nothing, or
-// no ordinary file); empty for anything else.
+// no ordinary file).
 QString brokenLinkRefusal(const QString& src)
 {
     const QFileInfo s(src);
-    if (!s.isSymLink() || s.isFile())
-        return {};
     return src + QStringLiteral(" is a link to ") + s.symLinkTarget()
         + (s.exists() ? QStringLiteral(", which is not an ordinary file; it was not copied.")
                       : QStringLiteral(", which is not there; it was not copied."));
 }
 
-// An empty file is never copied over one that holds data.
-QString emptyOverDataRefusal(const QString& src, const QString& dst)
+QString sameButCaseText(const QString& path, const QString& read, const QString& fate)
 {
-    return src + QStringLiteral(" is empty; it was not copied over ") + dst + QStringLiteral(", which holds data.");
+    return path + QStringLiteral(" differs only in letter case from ") + read + QStringLiteral(", the name the program reads; ")
+        + fate;
 }
 
-FileError backupCopyCheck(const QString& fromFolder, const QString& toFolder, const QString& name,
-                          QString* refusal, QString* src, QString* dst)
+// Of the names of one file in any letter case on the two sides of a copy, which is copied onto
+// which: on the data folder's side the name the program reads there; on the other side that
+// same name where it stands (an earlier backup's copy of it), else the one the program would read
+// there. A backup and a restore so pair the same two files, whichever side has more names.
+struct Pairing {
+    QString source, destination;
+};
+
+QString counterpart(const QString& dataName, const QStringList& names)
 {
-    refusal->clear();
-    *src = files::resolve(dataFile(fromFolder, name));
-    *dst = files::resolve(dataFile(toFolder, name));
-    const QFileInfo s(*src);
-    const QFileInfo d(*dst);
-    if (!s.exists() && !s.isSymLink())
-        return FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + *src, *src};
-    if ((*refusal = brokenLinkRefusal(*src)); !refusal->isEmpty())
-        return {};
-    if (!s.isFile()) {
-        *refusal = *src + QStringLiteral(" is not an ordinary file; it was not copied.");
-        return {};
-    }
-    // A link in the destination's place is replaced by name (the question names it); anything
-    // else that is not a file is left as it is.
-    if (d.exists() && !d.isSymLink() && !d.isFile()) {
-        *refusal = *dst + QStringLiteral(" is not an ordinary file; it was not replaced.");
-        return {};
-    }
-    const int length = RecordLengthOfFile(name);
-    if (length > 0 && s.size() % length != 0) {
-        *refusal = QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records; it was not copied.")
-                       .arg(*src, QString::number(s.size()), QString::number(length));
-        return {};
-    }
-    if (s.size() == 0 && d.exists() && d.size() > 0) {
-        *refusal = emptyOverDataRefusal(*src, *dst);
-        return {};
-    }
-    return {};
+    if (names.isEmpty() || names.contains(dataName))
+        return dataName;
+    return NameTheProgramReads(names);
 }
 
-// Why `name` of `fromFolder` is passed over for another of its names in any letter case (`names`,
-// itself among them): empty when it is the one the program reads.
-QString sameButCaseRefusal(const QString& fromFolder, const QString& name, const QStringList& names)
+Pairing pairNames(const QStringList& sources, const QStringList& destinations, bool intoData)
 {
-    if (names.size() < 2)
+    if (intoData) {
+        const QString read = NameTheProgramReads(destinations.isEmpty() ? sources : destinations);
+        return {counterpart(read, sources), read};
+    }
+    const QString read = NameTheProgramReads(sources);
+    return {read, counterpart(read, destinations)};
+}
+
+struct CopyContext {
+    QString from;       // the source folder as given
+    QString toFound;    // the destination as found, letter case resolved
+    bool intoData = false;  // the destination is the data folder: the user's links there are kept
+    QStringList held;   // the real paths of the program's folders and of the two of the copy
+};
+
+CopyContext copyContext(const App& app, const QString& from, const QString& to, const QString& toFound)
+{
+    CopyContext c{from, toFound, false, {}};
+    const SettingsState& s = app.settings;
+    for (const QString& f : {from, to, s.DataPath, s.PFBakPath, s.ValuesPath, s.ChtDataPath, s.ChtBakPath})
+        if (!folderForm(f).isEmpty())
+            c.held << realFolder(f);
+    c.intoData = !folderForm(s.DataPath).isEmpty() && realFolder(to) == realFolder(s.DataPath);
+    return c;
+}
+
+// The destination's names of `name` in any letter case, not the program's work files.
+QStringList destinationNames(files::FolderIndex& destination, const QString& name)
+{
+    QStringList out;
+    for (const QString& n : destination.names().matching(name))
+        if (!IsProgramWorkFile(n))
+            out << n;
+    return out;
+}
+
+// What becomes of one file of a copy, worked out from one look at each side.
+struct CopyPlan {
+    QString src, dst;   // paths
+    QString refusal;    // why it is not copied
+    bool missing = false;      // the source is no longer there
+    bool skipped = false;      // empty, the destination holding no data
+    bool emptiesData = false;  // empty, over a destination file that holds data
+    files::AtLink atLink = files::AtLink::Replace;
+    QString linkReplaced;  // "NAME (a link to WHAT IT NAMES)": a link in the destination's place, replaced by name
+};
+
+QString describeLink(const QString& path)
+{
+    const QFileInfo fi(path);
+    return QStringLiteral("%1 (a link to %2)").arg(fi.fileName(), QDir::toNativeSeparators(fi.symLinkTarget()));
+}
+
+CopyPlan planCopy(const CopyContext& c, const QString& sourceName, const QString& destinationName)
+{
+    CopyPlan p;
+    p.src = dataFile(c.from, sourceName);
+    p.dst = dataFile(c.toFound, destinationName);
+    const Look s = lookAt(p.src);
+    if (!s.there) {
+        p.missing = true;
+        p.refusal = p.src + QStringLiteral(" is no longer there; it was not copied.");
+        return p;
+    }
+    if (s.link && !s.file) {
+        p.refusal = brokenLinkRefusal(p.src);
+        return p;
+    }
+    if (!s.file) {
+        p.refusal = p.src + QStringLiteral(" is not an ordinary file; it was not copied.");
+        return p;
+    }
+    const int length = RecordLengthOfFile(sourceName);
+    if (length > 0 && s.size % length != 0) {
+        p.refusal = QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records; it was not copied.")
+                        .arg(p.src, QString::number(s.size), QString::number(length));
+        return p;
+    }
+    const Look d = lookAt(p.dst);
+    // Anything in the destination's place that is not a file or a link is left as it is.
+    if (d.there && !d.link && !d.file) {
+        p.refusal = p.dst + QStringLiteral(" is not an ordinary file; it was not replaced.");
+        return p;
+    }
+    // An empty file (a dividend file a clearance emptied) is copied as it is over one that holds
+    // data, for the copy is to hold what the source holds; beside nothing or an empty file it is
+    // passed over.
+    if (s.size == 0) {
+        p.emptiesData = d.file && d.size > 0;
+        p.skipped = !p.emptiesData;
+    }
+    if (!d.link)
+        return p;
+    // A backup's copy is the program's: a link in its place is replaced by name. In the data
+    // folder the file is the user's: written where the user's link points, as a save writes it,
+    // unless that is a file the program holds under another name.
+    if (!c.intoData) {
+        p.linkReplaced = describeLink(p.dst);
+        return p;
+    }
+    FileError err;
+    const QString end = files::linkedFileOf(p.dst, &err);
+    if (err) {
+        if (!p.skipped)
+            p.refusal = p.dst + QStringLiteral(" is a link that cannot be written through (") + err.description
+                + QStringLiteral("); it was not replaced.");
+        return p;
+    }
+    const QString endFolder = QFileInfo(end).absolutePath();
+    if (endFolder == realFolder(QFileInfo(p.dst).absolutePath()) || c.held.contains(endFolder))
+        p.linkReplaced = describeLink(p.dst);
+    else
+        p.atLink = files::AtLink::Keep;
+    return p;
+}
+
+ListMessage emptiedNote(const QStringList& names)
+{
+    if (names.isEmpty())
         return {};
-    const QString read = NameTheProgramReads(names);
-    if (read == name)
-        return {};
-    return dataFile(fromFolder, name) + QStringLiteral(" differs only in letter case from ") + read
-        + QStringLiteral(", the name the program reads; it was not copied.");
+    if (names.size() == 1)
+        return MakeListMessage(QStringLiteral("\n\n"), names,
+                               QStringLiteral(" is empty: the destination's file of that name, which holds data, is "
+                                              "emptied too."));
+    return MakeListMessage(QStringLiteral("\n\nThese files are empty: "), names,
+                           QStringLiteral(". The destination's files of those names, which hold data, are emptied too."));
 }
 
 } // namespace
-
-FileError CopyDataFile(const QString& fromFolder, const QString& toFolder, const QString& name,
-                       QString* refusal)
-{
-    QString src, dst;
-    if (FileError e = backupCopyCheck(fromFolder, toFolder, name, refusal, &src, &dst); e || !refusal->isEmpty())
-        return e;
-    return files::copy(src, dst, files::AtLink::Replace);
-}
 
 QString CopyFailureText(const FileError& err)
 {
@@ -322,24 +466,61 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     if (!foldersReady(app, fromFolder, toFolder))
         return r;
     Prompter& ask = *app.prompter;
-    // Each folder is read at most once, however many files are copied.
-    files::FolderIndex source(fromFolder), destination(toFolder);
-    // Of names that differ only in case, one file is copied, the one the program reads: the
-    // others would go onto the same destination, the last one listed winning.
+    // The destination is read once, whatever the count; each file on either side is looked at
+    // once, and every check made from that look.
+    files::FolderIndex destination(toFolder);
+    const CopyContext c = copyContext(app, fromFolder, toFolder, destination.folder());
     QHash<QString, QStringList> sameButCase;
     for (const QString& name : names)
         sameButCase[name.toCaseFolded()] << name;
-    // The destinations the copies are to fill, for the question to name the links among them.
-    QStringList places;
-    for (const QString& name : names)
-        if (const QString src = source.path(name); sameButCaseRefusal(fromFolder, name, sameButCase.value(name.toCaseFolded())).isEmpty()
-            && brokenLinkRefusal(src).isEmpty() && QFileInfo(src).size() > 0)
-            places << dataFile(toFolder, name);
-    const ListMessage links = LinksReplacedNote(LinksInPlaces(places));
+    struct Item {
+        QString name;
+        CopyPlan plan;
+    };
+    std::vector<Item> items;
+    items.reserve(names.size());
+    QSet<QString> paired;
+    QStringList links, emptied;
+    for (const QString& name : names) {
+        const QString key = name.toCaseFolded();
+        const QStringList& sources = sameButCase[key];
+        const QStringList destinations = destinationNames(destination, name);
+        const Pairing pair = pairNames(sources, destinations, c.intoData);
+        // Of names that differ only in case, one file is copied onto one: the others would go onto
+        // the same destination, or be passed over unseen.
+        if (!paired.contains(key)) {
+            paired.insert(key);
+            for (const QString& other : destinations)
+                if (other != pair.destination)
+                    r.leftAsIs << sameButCaseText(dataFile(c.toFound, other), pair.destination,
+                                                  QStringLiteral("it was left as it is."));
+        }
+        if (name != pair.source) {
+            r.refused << sameButCaseText(dataFile(fromFolder, name), pair.source, QStringLiteral("it was not copied."));
+            continue;
+        }
+        const CopyPlan plan = planCopy(c, name, pair.destination);
+        if (!plan.refusal.isEmpty()) {
+            r.refused << plan.refusal;
+            continue;
+        }
+        if (plan.skipped) {
+            r.skipped << name;
+            continue;
+        }
+        if (!plan.linkReplaced.isEmpty())
+            links << plan.linkReplaced;
+        if (plan.emptiesData)
+            emptied << pair.destination;
+        items.push_back({name, plan});
+    }
+    // The question names what the copies replace beyond the files themselves: the links in their
+    // places replaced by name, and the files that hold data an empty file empties.
+    const ListMessage note = JoinListMessages(LinksReplacedNote(links), emptiedNote(emptied));
     const QString question = QStringLiteral("From: \n") + folderForm(fromFolder) + QStringLiteral("\nTo  : \n")
-        + folderForm(toFolder) + links.text;
+        + folderForm(toFolder) + note.text;
     // OK replaces the destination's files of the same names (in a restore, the data itself).
-    if (ask.detailedMessage(question, links.detail, QStringLiteral("Copy all Files"), MsgButtons::OkCancelDefaultCancel)
+    if (ask.detailedMessage(question, note.detail, QStringLiteral("Copy all Files"), MsgButtons::OkCancelDefaultCancel)
         != MsgAnswer::Ok)
         return r;
     r.asked = true;
@@ -349,53 +530,36 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         files::StagedFiles staged(app.settings.DataPath.trimmed());
         staged.describe(QStringLiteral("the copy of the files of %1 to %2")
                             .arg(QDir::toNativeSeparators(fromFolder), QDir::toNativeSeparators(toFolder)));
-        QStringList copied;
-        for (const QString& name : names) {
-            // A file passed over is named: another name of it, or a link that names no file.
-            QString refusal = sameButCaseRefusal(fromFolder, name, sameButCase.value(name.toCaseFolded()));
-            if (refusal.isEmpty())
-                refusal = brokenLinkRefusal(source.path(name));
-            if (!refusal.isEmpty()) {
-                r.refused << refusal;
-                continue;
-            }
-            // An empty file is not copied: where the destination's holds data, it stays, named,
-            // for the copy is then not what the source holds.
-            if (!source.hasData(name)) {
-                if (destination.hasData(name))
-                    r.refused << emptyOverDataRefusal(source.path(name), destination.path(name));
-                else
-                    r.skipped << name;
-                continue;
-            }
-            QString src, dst;
-            if ((r.error = backupCopyCheck(fromFolder, toFolder, name, &refusal, &src, &dst)))
+        QStringList copied, emptiedNames;
+        for (const Item& item : items) {
+            const QByteArray bytes = readLooked(item.plan.src, &r.error);
+            if (r.error || (r.error = staged.stage(item.plan.dst, bytes, item.plan.atLink)))
                 break;
-            if (!refusal.isEmpty()) {
-                r.refused << refusal;
-                continue;
-            }
-            // The destination is filled from the source: a link there is replaced by name, never
-            // written through (it may name a data file, or a backup's copy).
-            const QByteArray bytes = files::readAll(src, &r.error);
-            if (r.error || (r.error = staged.stage(dst, bytes, files::AtLink::Replace)))
-                break;
-            copied << name;
+            copied << item.name;
+            if (item.plan.emptiesData)
+                emptiedNames << item.name;
         }
-        if (!r.error && (r.error = staged.commit()).ok())
+        if (!r.error && (r.error = staged.commit()).ok()) {
             r.copied = copied;
+            r.emptied = emptiedNames;
+        }
     }
     if (r.error) {
         ShowChangeFailed(ask, CopyFailureText(r.error), r.error, CopyFilesTitle);
         return r;
     }
-    if (r.refused.isEmpty())
+    if (r.refused.isEmpty() && r.leftAsIs.isEmpty()) {
         ask.message(BackupRestoreDone, BackupRestoreTitle);
-    else
-        // Done only when every file was copied: the files passed over are told instead.
-        ShowListMessage(ask, MakeListMessage(BackupRestoreNotDone(r.copied.size()) + QStringLiteral("\n\nNot copied:\n"),
-                                             r.refused, {}, ListLayout::Lines),
-                        BackupRestoreTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        return r;
+    }
+    // Done only when the two folders hold the same: the files passed over are told instead.
+    ListMessage told{BackupRestoreNotDone(r.copied.size()), {}};
+    if (!r.refused.isEmpty())
+        told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nNot copied:\n"), r.refused, {}, ListLayout::Lines));
+    if (!r.leftAsIs.isEmpty())
+        told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nLeft as they are:\n"), r.leftAsIs, {},
+                                                      ListLayout::Lines));
+    ShowListMessage(ask, told, BackupRestoreTitle, MsgButtons::Ok, MsgIcon::Exclamation);
     return r;
 }
 
@@ -408,26 +572,54 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     }
     if (!foldersReady(app, fromFolder, toFolder))
         return false;
-    QString refusal;
-    FileError err;
-    QStringList links;
+    files::FolderIndex destination(toFolder);
+    const CopyContext c = copyContext(app, fromFolder, toFolder, destination.folder());
+    CopyPlan plan;
+    QString source;
+    QStringList leftAsIs;
     {
         BusyPointer busy(app.shell);
-        // Another name of the file in another letter case: only the one the program reads is copied.
-        QStringList sameButCase;
+        // The file's names in other letter cases: only the one paired with the destination's is copied.
         const QString folder = files::resolve(folderForm(fromFolder));
-        for (const QString& other : files::listFolder(folder).names)
-            if (other.compare(name, Qt::CaseInsensitive) == 0 && !IsProgramWorkFile(other) && copyListed(dataFile(folder, other)))
-                sameButCase << other;
-        refusal = sameButCaseRefusal(fromFolder, name, sameButCase);
-        if (refusal.isEmpty()) {
-            links = LinksInPlaces({dataFile(toFolder, name)});
-            err = CopyDataFile(fromFolder, toFolder, name, &refusal);
+        QStringList sources;
+        for (const QString& other : files::FolderNames(folder, files::listFolder(folder).names).matching(name))
+            if (!IsProgramWorkFile(other))
+                sources << other;
+        if (!sources.contains(name))
+            sources << name;
+        const QStringList destinations = destinationNames(destination, name);
+        const Pairing pair = pairNames(sources, destinations, c.intoData);
+        source = pair.source;
+        if (name != pair.source) {
+            plan.refusal = sameButCaseText(dataFile(fromFolder, name), pair.source, QStringLiteral("it was not copied."));
+        } else {
+            plan = planCopy(c, name, pair.destination);
+            for (const QString& other : destinations)
+                if (other != pair.destination)
+                    leftAsIs << sameButCaseText(dataFile(c.toFound, other), pair.destination,
+                                                QStringLiteral("it was left as it is."));
         }
     }
-    if (err.number == FileErr::FileNotFound) {
+    if (plan.missing) {
         ask.message(QStringLiteral("File not found"), CopyFilesTitle);
         return false;
+    }
+    if (!plan.refusal.isEmpty()) {
+        ask.message(plan.refusal, CopyFilesTitle);
+        return false;
+    }
+    // The one file selected is copied whether empty or not; over a file that holds data, only when
+    // the user says so.
+    if (plan.emptiesData
+        && ask.message(plan.src + QStringLiteral(" is empty: ") + plan.dst
+                           + QStringLiteral(", which holds data, is emptied too.\n\nCopy it?"),
+                       CopyFilesTitle, MsgButtons::OkCancelDefaultCancel)
+            != MsgAnswer::Ok)
+        return false;
+    FileError err;
+    {
+        BusyPointer busy(app.shell);
+        err = files::copy(plan.src, plan.dst, plan.atLink);
     }
     if (err) {
         // A copy is written beside its destination first: a failure leaves it as it was.
@@ -435,11 +627,9 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                     CopyFilesTitle);
         return false;
     }
-    if (!refusal.isEmpty()) {
-        ask.message(refusal, CopyFilesTitle);
-        return false;
-    }
-    const ListMessage note = LinksReplacedNote(links, true);
+    ListMessage note = LinksReplacedNote(plan.linkReplaced.isEmpty() ? QStringList() : QStringList{plan.linkReplaced}, true);
+    if (!leftAsIs.isEmpty())
+        note = JoinListMessages(note, MakeListMessage(QStringLiteral("\n\n"), leftAsIs, {}, ListLayout::Lines));
     ask.detailedMessage(QStringLiteral("File ") + dataFile(fromFolder, name) + QStringLiteral(" copied") + note.text, note.detail,
                         CopyFilesTitle);
     return true;

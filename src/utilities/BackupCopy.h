@@ -42,13 +42,6 @@ QString FolderPairRefusal(const QString& from, const QString& to);
 // file that is not a record file.
 int RecordLengthOfFile(const QString& name);
 
-// One file copied from `fromFolder` to `toFolder` under its name. `refusal` receives why the
-// file was not copied, nothing written: it is not an ordinary file, it is a record file that
-// is not a whole number of records, or it is empty and the destination is not. The error is
-// that of a copy that failed (the destination file is as it was).
-FileError CopyDataFile(const QString& fromFolder, const QString& toFolder, const QString& name,
-                       QString* refusal);
-
 // The message of a copy that failed, naming its file.
 QString CopyFailureText(const FileError& err);
 
@@ -56,25 +49,31 @@ struct CopyAllResult {
     bool asked = false;        // the question was answered OK
     QStringList copied;        // names (none after a failure)
     QStringList skipped;       // empty files, not copied, the destination's holding no data
-    QStringList refused;       // "name: why"
+    QStringList emptied;       // empty files copied over the destination's that held data
+    QStringList refused;       // "path ... why": the source's files passed over
+    QStringList leftAsIs;      // the destination's other names of a file in another letter case
     FileError error;           // the failure that stopped the copying
 };
 
 // "Copy all files": the folders checked (the pair refused as FolderPairRefusal says, a missing
-// source named, a missing destination created after saying so), the question "From: ... To  :
-// ...", naming the links in the destination's places that the copies replace by name, then
-// every file of the list that is not empty copied in list order, and the completion message, or,
-// when a file was passed over, how many were copied and the files passed over named: another
-// name of a file in another letter case (only the one the program reads is copied), a link that
-// names no file, an empty file where the destination's holds data, a file refused. The copies
-// are staged and put in place together: a failure names its file and changes no file. Each
-// folder is read at most once.
+// source named, a missing destination created after saying so), then each file's copy worked out
+// from one look at its source and at its destination: of names that differ only in letter case,
+// the one the program reads in the data folder is paired with the same name on the other side
+// where it stands, else with the one the program would read there, and the others on either side
+// are named; an empty file is passed over, except over a file that holds data, which it empties
+// (a dividend file a clearance emptied). In the data folder a link of the user's is written
+// through, as a save writes it, unless it names a file the program holds under another name; in
+// the backup folder a link is the program's copy, replaced by name. The question "From: ... To  :
+// ..." names the links replaced and the files emptied; then the copies are staged and put in
+// place together (a failure names its file and changes no file), and the completion message is
+// shown only when the two folders then hold the same: else how many were copied and the files
+// passed over, or left in another letter case, named. The destination is read once.
 CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString& toFolder,
                               const QStringList& names);
 
-// "Copy selected file": the same checks, then the one file copied (an empty one too, unless
-// the destination holds data; not another name of a file in another letter case than the one the
-// program reads) and "File ... copied", naming a link it replaced. True when it was copied.
+// "Copy selected file": the same checks and pairing, then the one file copied (an empty one too;
+// over a file that holds data only after asking, Cancel the default) and "File ... copied",
+// naming a link it replaced and the destination's names of it in another letter case.
 bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFolder, const QString& name);
 
 // The message of a restore whose backup folder holds no files.

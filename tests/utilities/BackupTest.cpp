@@ -9,6 +9,7 @@
 #include "portfolio/Records.h"
 #include "reflists/BankLedger.h"
 #include "support/FakeShell.h"
+#include "support/FileLooks.h"
 #include "support/FolderReadings.h"
 #include "support/IoFaults.h"
 #include "support/QStringPrint.h"
@@ -49,6 +50,8 @@ protected:
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(bytes);
     }
+    // A folder as the question names it.
+    static QString folderOf(const QString& folder) { return folder.chopped(1); }
     static QByteArray get(const QString& path)
     {
         QFile f(path);
@@ -143,31 +146,62 @@ TEST_F(Backup, BackupThenRestoreBringsTheDataBack)
     EXPECT_TRUE(QFile::exists(data + files::FolderMarkName));
 }
 
-// A dividends file emptied since the last backup was passed over by the next, the backup's old
-// copy left holding the dividends, and "completed" said: a restore then brought them back. An
-// empty file is still not copied, but over a file that holds data it is named, and the copy is
-// not said to be complete; beside nothing, or an empty file, it is passed over as before.
-TEST_F(Backup, AnEmptyFilePassedOverWhereTheDestinationHoldsDataIsNamed)
+// A dividends file a year-end clearance emptied was passed over by every later backup, each saying
+// "not completed", and the backup's copy kept the cleared dividends, which a restore brought back.
+// A file emptied since the last copy is copied as it is, named in the question first; one never
+// copied and empty is still passed over; "completed" is said when the two folders hold the same.
+TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyAndNamedInTheQuestion)
 {
-    dataFiles();
-    put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));  // the last backup's dividends
-    const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
-    EXPECT_FALSE(r.error);
-    EXPECT_EQ(r.copied, QStringList({"DORI1.EQY", "JUV.ini", "PFHEAD.JUV"}));
-    EXPECT_EQ(r.skipped, QStringList());
-    EXPECT_EQ(r.refused, QStringList({data + "DORI1.DIV is empty; it was not copied over " + bak
-                                      + "DORI1.DIV, which holds data."}));
-    EXPECT_EQ(get(bak + "DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
-    EXPECT_EQ(prompter.lastMessage()->title, "Backup/Restore");
-    EXPECT_TRUE(prompter.lastMessage()->text.contains("DORI1.DIV is empty")) << prompter.lastMessage()->text.toStdString();
-    EXPECT_NE(prompter.lastMessage()->text, BackupRestoreDone);
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restore" : "backup");
+        for (const QString& f : {data, bak})
+            for (const QString& name : QDir(f).entryList(QDir::Files))
+                QFile::remove(f + name);
+        const QString from = restore ? bak : data, to = restore ? data : bak;
+        put(from + "DORI1.EQY", QByteArray(EqyRecord::Length, 'e'));
+        put(from + "DORI1.DIV", "");  // cleared
+        put(from + "DORI2.DIV", "");  // never copied
+        put(to + "DORI1.DIV", QByteArray(3 * DivRecord::Length, 'd'));  // the dividends before
+        const QMap<QString, QByteArray> before{{"DORI1.DIV", get(to + "DORI1.DIV")}};
 
-    // Emptied in the backup too: nothing differs, and the copy is complete.
-    put(bak + "DORI1.DIV", "");
+        // Cancel at the question: nothing changes.
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Cancel};
+        EXPECT_FALSE(CopyBackupFiles(app, from, to, ListCopyFiles(from)).asked);
+        EXPECT_EQ(prompter.shown[0].text, "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to)
+                                              + "\n\nDORI1.DIV is empty: the destination's file of that name, which "
+                                                "holds data, is emptied too.");
+        EXPECT_EQ(get(to + "DORI1.DIV"), before["DORI1.DIV"]);
+
+        prompter.clear();
+        const CopyAllResult r = CopyBackupFiles(app, from, to, ListCopyFiles(from));
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(r.copied, QStringList({"DORI1.DIV", "DORI1.EQY"}));
+        EXPECT_EQ(r.emptied, QStringList({"DORI1.DIV"}));
+        EXPECT_EQ(r.skipped, QStringList({"DORI2.DIV"}));
+        EXPECT_TRUE(r.refused.isEmpty());
+        EXPECT_EQ(get(to + "DORI1.DIV"), "");
+        EXPECT_FALSE(QFile::exists(to + "DORI2.DIV"));
+        EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+
+        // The next copy finds both empty: passed over, and complete.
+        prompter.clear();
+        const CopyAllResult again = CopyBackupFiles(app, from, to, ListCopyFiles(from));
+        EXPECT_EQ(again.skipped, QStringList({"DORI1.DIV", "DORI2.DIV"}));
+        EXPECT_EQ(prompter.shown[0].text, "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to));
+        EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+    }
+    // Several are named in one sentence.
+    put(data + "DORI1.DIV", "");
+    put(data + "DORI3.DIV", "");
+    put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
+    put(bak + "DORI3.DIV", QByteArray(DivRecord::Length, 'd'));
     prompter.clear();
-    const CopyAllResult again = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
-    EXPECT_EQ(again.skipped, QStringList({"DORI1.DIV"}));
-    EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+    CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+    EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nThese files are empty: DORI1.DIV, DORI3.DIV. The destination's "
+                                                "files of those names, which hold data, are emptied too."))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(get(bak + "DORI3.DIV"), "");
 }
 
 // The check of every file read its folder again (and the destination's, for every file not
@@ -290,7 +324,7 @@ TEST_F(Backup, ARestoreThatFailsAtAnyStepChangesNoFileAndSaysSo)
                                                     {"JUV.ini", "backed up"}}));
 }
 
-TEST_F(Backup, AFileOfPartialRecordsOrAnEmptyOneOverDataIsRefusedAndNamed)
+TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAskedFirst)
 {
     dataFiles();
     put(data + "DORI2.EQY", QByteArray(EqyRecord::Length + 5, 'p'));
@@ -303,13 +337,19 @@ TEST_F(Backup, AFileOfPartialRecordsOrAnEmptyOneOverDataIsRefusedAndNamed)
         << prompter.lastMessage()->text.toStdString();
     EXPECT_TRUE(prompter.lastMessage()->text.contains("DORI2.EQY"));
 
-    // The selected empty file: copied where there is nothing, refused over data.
+    // The selected empty file: copied where there is nothing; over data, only when the user says so.
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
     EXPECT_EQ(prompter.lastMessage()->text, "File " + data + "DORI1.DIV copied");
     put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
-    EXPECT_TRUE(prompter.lastMessage()->text.contains("is empty"));
+    EXPECT_EQ(prompter.shown[0].text, data + "DORI1.DIV is empty: " + bak
+                                          + "DORI1.DIV, which holds data, is emptied too.\n\nCopy it?");
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);
     EXPECT_EQ(get(bak + "DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
+    EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
+    EXPECT_EQ(get(bak + "DORI1.DIV"), "");
 }
 
 // A restore whose every file was refused said " File Backup/Restore completed " above the list of
@@ -555,4 +595,188 @@ TEST(BackupText, NothingToRestoreNamesTheBackupFolder)
     EXPECT_EQ(NothingToRestoreText("/home/jo/vemowin/pfbak/"),
               "There are no files in the backup directory/diskette to restore. Make sure the directory path "
               "/home/jo/vemowin/pfbak/ for Portfolio Data Backup is correct. ");
+}
+
+
+// A restore wrote the backup's BANK3.B1 into the data folder's stale BANK3.B1 beside Bank3.b1, the
+// ledger the program reads, and said "completed"; from a backup holding the current BANK3.B1 and
+// an old Bank3.b1 it put the old one over the live ledger. The data folder's side of a copy is the
+// name the program reads there, the backup's the same name where it stands (else the one the
+// program would read there), backup and restore alike; every other name on either side is named.
+TEST_F(Backup, ARestoreWritesTheNameTheProgramReadsAndNamesEveryOtherCase)
+{
+    const QByteArray read(BankTxRecord::Length, 'r'), stale(BankTxRecord::Length, 's'),
+        backedUp(2 * BankTxRecord::Length, 'b'), old(BankTxRecord::Length, 'o');
+    struct Case {
+        const char* what;
+        QMap<QString, QByteArray> data, bak;
+        QMap<QString, QByteArray> dataAfter;
+        QStringList refused, leftAsIs;  // names in the backup folder, in the data folder
+    };
+    const Case cases[] = {
+        {"a stale twin in the data folder", {{"Bank3.b1", read}, {"BANK3.B1", stale}}, {{"BANK3.B1", backedUp}},
+         {{"Bank3.b1", backedUp}, {"BANK3.B1", stale}}, {}, {"BANK3.B1"}},
+        {"an old twin in the backup folder", {{"BANK3.B1", read}}, {{"BANK3.B1", backedUp}, {"Bank3.b1", old}},
+         {{"BANK3.B1", backedUp}}, {"Bank3.b1"}, {}},
+        {"twins on both sides", {{"Bank3.b1", read}, {"bank3.b1", stale}}, {{"Bank3.b1", backedUp}, {"BANK3.B1", old}},
+         {{"Bank3.b1", backedUp}, {"bank3.b1", stale}}, {"BANK3.B1"}, {"bank3.b1"}},
+        {"the data folder's name in another case", {{"bank3.B1", read}}, {{"Bank3.b1", backedUp}},
+         {{"bank3.B1", backedUp}}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : {data, bak})
+            for (const QString& name : QDir(f).entryList(QDir::Files))
+                QFile::remove(f + name);
+        for (auto it = c.data.begin(); it != c.data.end(); ++it)
+            put(data + it.key(), it.value());
+        for (auto it = c.bak.begin(); it != c.bak.end(); ++it)
+            put(bak + it.key(), it.value());
+        prompter.clear();
+        const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+        EXPECT_FALSE(r.error);
+        QMap<QString, QByteArray> after;
+        for (const QString& name : QDir(data).entryList(QDir::Files))
+            after[name] = get(data + name);
+        EXPECT_EQ(after, c.dataAfter);
+        EXPECT_EQ(r.refused.size(), c.refused.size());
+        for (int i = 0; i < c.refused.size() && i < r.refused.size(); ++i)
+            EXPECT_TRUE(r.refused[i].startsWith(bak + c.refused[i] + " differs only in letter case from "))
+                << r.refused[i].toStdString();
+        EXPECT_EQ(r.leftAsIs.size(), c.leftAsIs.size());
+        for (int i = 0; i < c.leftAsIs.size() && i < r.leftAsIs.size(); ++i)
+            EXPECT_TRUE(r.leftAsIs[i].startsWith(data + c.leftAsIs[i] + " differs only in letter case from "))
+                << r.leftAsIs[i].toStdString();
+        const QString told = prompter.lastMessage()->text;
+        if (c.refused.isEmpty() && c.leftAsIs.isEmpty())
+            EXPECT_EQ(told, BackupRestoreDone);
+        else
+            EXPECT_TRUE(told.startsWith("File Backup/Restore not completed: 1 file was copied.")) << told.toStdString();
+        if (!c.leftAsIs.isEmpty())
+            EXPECT_TRUE(told.contains("\n\nLeft as they are:\n" + data + c.leftAsIs[0] + " differs only in letter case from "
+                                      + NameTheProgramReads(QStringList(c.data.keys()))
+                                      + ", the name the program reads; it was left as it is."))
+                << told.toStdString();
+
+        // A backup of the same folder pairs the same two files: the data folder's read ledger goes
+        // to the backup's copy that the restore took.
+        const QString readName = NameTheProgramReads(QStringList(c.data.keys()));
+        put(data + readName, QByteArray(3 * BankTxRecord::Length, 'n'));
+        const CopyAllResult b = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+        EXPECT_FALSE(b.error);
+        EXPECT_EQ(b.copied, QStringList{readName});
+        const CopyAllResult back = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+        EXPECT_EQ(get(data + readName), QByteArray(3 * BankTxRecord::Length, 'n'));
+    }
+}
+
+// A restore made plain files of the user's links (a share file and a ledger kept in a synced
+// folder), so that the synced copies kept the entries made since the backup and every later save
+// went into the data folder. It writes where the user's link points, as a save does, the link
+// kept; a link that names a file the program holds under another name (another portfolio's, a
+// backup's copy) is replaced by name, named in the question; one that cannot be written through
+// is named, not copied. A backup's copy is the program's own: a link there is replaced by name.
+TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
+{
+    TestFolder synced;
+    dataFiles();
+    synced.write("DORI1.EQY", QByteArray(3 * EqyRecord::Length, 'n'));  // entries made since the backup
+    synced.write("Bank1.b1", QByteArray(3 * BankTxRecord::Length, 'n'));
+    QFile::remove(data + "DORI1.EQY");
+    ASSERT_TRUE(QFile::link(synced.file("DORI1.EQY"), data + "DORI1.EQY"));
+    ASSERT_TRUE(QFile::link(QDir(data).relativeFilePath(synced.file("Bank1.b1")), data + "Bank1.b1"));
+    put(data + "DORI6.EQY", QByteArray(EqyRecord::Length, '6'));  // portfolio 6's
+    ASSERT_TRUE(QFile::link("DORI6.EQY", data + "DORI5.EQY"));
+    ASSERT_TRUE(QFile::link(synced.file("gone/DORI7.EQY"), data + "DORI7.EQY"));  // its folder is away
+    ASSERT_TRUE(QFile::link(synced.file("DORI8.EQY"), data + "DORI8.EQY"));      // names nothing yet
+    for (const char* name : {"DORI1.EQY", "DORI5.EQY", "DORI7.EQY", "DORI8.EQY"})
+        put(bak + name, QByteArray(EqyRecord::Length, 'b'));
+    put(bak + "Bank1.b1", QByteArray(BankTxRecord::Length, 'b'));
+
+    const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.copied, QStringList({"Bank1.b1", "DORI1.EQY", "DORI5.EQY", "DORI8.EQY"}));
+    for (const char* name : {"DORI1.EQY", "Bank1.b1", "DORI8.EQY"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(QFileInfo(data + name).isSymLink());
+        EXPECT_EQ(synced.read(name), get(bak + name));
+    }
+    EXPECT_EQ(QFileInfo(data + "Bank1.b1").symLinkTarget(), synced.file("Bank1.b1"));
+    // Portfolio 6's file is left as it was; DORI5.EQY is a file of its own now.
+    EXPECT_FALSE(QFileInfo(data + "DORI5.EQY").isSymLink());
+    EXPECT_EQ(get(data + "DORI5.EQY"), QByteArray(EqyRecord::Length, 'b'));
+    EXPECT_EQ(get(data + "DORI6.EQY"), QByteArray(EqyRecord::Length, '6'));
+    const QString question = prompter.shown[0].text;
+    EXPECT_TRUE(question.endsWith("\n\nA link stands in the place of DORI5.EQY (a link to " + data
+                                  + "DORI6.EQY): the link itself is replaced, and the file it names is left as it is."))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains("DORI1.EQY") || question.contains("Bank1.b1")) << question.toStdString();
+    // The link whose folder is away: named, nothing made.
+    ASSERT_EQ(r.refused.size(), 1);
+    EXPECT_TRUE(r.refused[0].startsWith(data + "DORI7.EQY is a link that cannot be written through (")) << r.refused[0].toStdString();
+    EXPECT_TRUE(QFileInfo(data + "DORI7.EQY").isSymLink());
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File Backup/Restore not completed: 4 files were copied."));
+
+    // The one file selected likewise.
+    synced.write("DORI1.EQY", QByteArray(2 * EqyRecord::Length, 'm'));
+    EXPECT_TRUE(CopySelectedFile(app, bak, data, "DORI1.EQY"));
+    EXPECT_EQ(prompter.lastMessage()->text, "File " + bak + "DORI1.EQY copied");
+    EXPECT_TRUE(QFileInfo(data + "DORI1.EQY").isSymLink());
+    EXPECT_EQ(synced.read("DORI1.EQY"), get(bak + "DORI1.EQY"));
+
+    // A backup reads through the user's link and replaces a link in the backup folder by name.
+    QFile::remove(bak + "DORI1.EQY");
+    ASSERT_TRUE(QFile::link(synced.file("DORI1.EQY"), bak + "DORI1.EQY"));
+    synced.write("DORI1.EQY", QByteArray(EqyRecord::Length, 'c'));
+    prompter.clear();
+    CopyBackupFiles(app, data, bak, {"DORI1.EQY"});
+    EXPECT_TRUE(prompter.shown[0].text.contains("A link stands in the place of DORI1.EQY")) << prompter.shown[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo(bak + "DORI1.EQY").isSymLink());
+    EXPECT_EQ(get(bak + "DORI1.EQY"), QByteArray(EqyRecord::Length, 'c'));
+    EXPECT_EQ(synced.read("DORI1.EQY"), QByteArray(EqyRecord::Length, 'c'));
+}
+
+// A backup made about 1.5 times the looks at files of the build before it, several at each file
+// where its one listing holds it. A backup and a restore look at each source file once, and at
+// each destination once beyond what the staging of its new content looks at.
+TEST_F(Backup, EachFileIsLookedAtOnceByABackupAndARestore)
+{
+    const int portfolios = 40;
+    for (int p = 1; p <= portfolios; ++p) {
+        put(data + QStringLiteral("DORI%1.EQY").arg(p), QByteArray(EqyRecord::Length, 'e'));
+        put(data + QStringLiteral("Bank%1.b1").arg(p), QByteArray(BankTxRecord::Length, 'b'));
+        put(bak + QStringLiteral("DORI%1.EQY").arg(p), QByteArray(EqyRecord::Length, 'o'));
+        put(bak + QStringLiteral("Bank%1.b1").arg(p), QByteArray(BankTxRecord::Length, 'o'));
+    }
+    TestFolder yard;
+    for (const QString& name : QDir(data).entryList(QDir::Files))
+        yard.write(name, "old");
+    const QStringList names = ListCopyFiles(data);
+    ASSERT_EQ(names.size(), 2 * portfolios);
+    // The yardstick: the same contents staged and put in place directly.
+    long staging = 0;
+    {
+        vemo::testing::FileLooks looks;
+        files::StagedFiles staged(yard.path());
+        for (const QString& name : names)
+            ASSERT_FALSE(staged.stage(yard.file(name), QByteArray(EqyRecord::Length, 'e'), files::AtLink::Replace));
+        ASSERT_FALSE(staged.commit());
+        for (const QString& name : names)
+            staging += looks.at(yard.file(name));
+    }
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restore" : "backup");
+        const QString from = restore ? bak : data, to = restore ? data : bak;
+        vemo::testing::FileLooks looks;
+        const CopyAllResult r = CopyBackupFiles(app, from, to, names);
+        ASSERT_EQ(r.copied.size(), names.size());
+        int most = 0;
+        for (const QString& name : names)
+            most = std::max(most, looks.at(from + name));
+        EXPECT_EQ(most, 1);
+        long atDestinations = 0;
+        for (const QString& name : names)
+            atDestinations += looks.at(to + name);
+        EXPECT_LE(atDestinations, staging + names.size());
+    }
 }

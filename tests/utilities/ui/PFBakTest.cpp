@@ -1,6 +1,8 @@
 // The backup and restore window: its captions for each direction, its list and boxes, the
 // copies it makes, and a restore from an empty backup folder.
 #include "utilities/ui/PFBakWindow.h"
+#include "yearend/ClearEndOfYear.h"
+#include "yearend/ClearanceBuilders.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include "UtilityWindowsFixture.h"
@@ -103,6 +105,51 @@ TEST_F(PFBakTest, RestoreBringsBackTheBackupAndTheSameFolderIsRefused)
     same.Command3->click();
     EXPECT_EQ(prompter.lastMessage()->title, "Backup/Restore");
     EXPECT_TRUE(prompter.lastMessage()->text.contains("the two folders must be different folders"));
+}
+
+// Every backup after a year-end clearance that removed all the dividends said "not completed",
+// the backup's copy keeping the dividends cleared, and a restore brought them back. The clearance,
+// a backup and a restore, each through its own command: the dividends stay cleared.
+TEST_F(PFBakTest, AClearanceFollowedByABackupAndARestoreLeavesTheDividendsCleared)
+{
+    using vemo::testing::buy;
+    using vemo::testing::dividend;
+    vemo::testing::writeRecords<EqyRecord>(path("DORI1.EQY"), {buy("BHP", "20020301", 1000, 1000, 5.25f, 5.00f)});
+    vemo::testing::writeRecords<DivRecord>(path("DORI1.DIV"), {dividend("BHP", "20030301", 50), dividend("BHP", "20030901", 60),
+                                                               dividend("BHP", "20040301", 70)});
+    selectState(1, "Growth");
+    auto copyAll = [&](const QString& from, const QString& to, const char* verb, const char* heading) {
+        app.hand.CallerTag = from;
+        app.hand.CopyToPath = to;
+        PFBak w(app);
+        w.setDirection(verb, heading, 0xFFFFFF);
+        showActive(&w);
+        prompter.clear();
+        w.Command3->click();
+        return prompter.shown;
+    };
+    copyAll(data, bak, "Backup", "BACKUP");  // the backup the clearance suggests
+    ASSERT_EQ(QFile(bak + "DORI1.DIV").size(), 3 * DivRecord::Length);
+
+    const auto cleared = ClearEndOfYear(app, [](App& a, const std::optional<OfferedPeriod>&) { a.report.AllTrans = true; });
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->DivRemoved, 3);
+    ASSERT_EQ(dir.read("DORI1.DIV"), "");
+    const QByteArray equities = dir.read("DORI1.EQY");
+
+    const auto backup = copyAll(data, bak, "Backup", "BACKUP");
+    EXPECT_TRUE(backup.front().text.endsWith("\n\nDORI1.DIV is empty: the destination's file of that name, which holds "
+                                             "data, is emptied too."))
+        << backup.front().text.toStdString();
+    EXPECT_EQ(backup.back().text, " File Backup/Restore completed ");
+    EXPECT_EQ(QFile(bak + "DORI1.DIV").size(), 0);
+
+    const auto restore = copyAll(bak, data, "Restore", "RESTORE");
+    EXPECT_EQ(restore.back().text, " File Backup/Restore completed ");
+    EXPECT_EQ(dir.read("DORI1.DIV"), "");
+    EXPECT_EQ(dir.read("DORI1.EQY"), equities);
+    // And the next backup has nothing to say but done.
+    EXPECT_EQ(copyAll(data, bak, "Backup", "BACKUP").back().text, " File Backup/Restore completed ");
 }
 
 // Tab to "Backup all files" and Enter did nothing: the window's buttons are no defaults of their
