@@ -1,6 +1,7 @@
 #include "core/FileIO.h"
 #include "core/CommitJournal.h"
 #include "core/FileIOInternal.h"
+#include "core/FolderIndex.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +39,22 @@ QString resolve(const QString& path)
     if (path.isEmpty() || detail::standing(path))
         return path;
     const QString clean = QDir::cleanPath(path);
+    // A name in a folder that stands, or that a FolderIndex on this thread holds: found in that
+    // folder's one reading, without a look at each part of the path before it.
+    if (const qsizetype slash = clean.lastIndexOf(QLatin1Char('/')); slash > 0) {
+        const QString folder = clean.left(slash);
+        const QString name = clean.mid(slash + 1);
+        if (name != QLatin1String(".") && name != QLatin1String("..")) {
+            if (const FolderNames* names = detail::indexedNames(folder)) {
+                const QString found = names->name(name);
+                return dataFile(QDir::cleanPath(names->folder()), found.isEmpty() ? name : found);
+            }
+            if (detail::standing(folder)) {
+                const QString found = detail::entryNamed(folder, name);
+                return dataFile(folder, found.isEmpty() ? name : found);
+            }
+        }
+    }
     const bool absolute = clean.startsWith(QLatin1Char('/'));
     const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString cur = absolute ? QStringLiteral("/") : QString();

@@ -204,6 +204,8 @@ QStringList FolderIndex::match(const QString& pattern)
     return out;
 }
 
+const FolderNames& FolderIndex::names() { return state_->read(); }
+
 namespace detail {
 
 const FolderNames* indexedNames(const QString& folder)

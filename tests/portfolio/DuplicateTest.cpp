@@ -5,6 +5,7 @@
 #include "core/CommitRecovery.h"
 #include "core/Ini.h"
 #include "support/FolderReadings.h"
+#include "support/StatCalls.h"
 #include "support/IoFaults.h"
 #include "support/Stops.h"
 #include "support/PortfolioFixture.h"
@@ -98,6 +99,41 @@ TEST_F(Duplicate, TheDataFolderIsReadOnceWhateverItHolds)
         EXPECT_EQ(dir.read("Bank7.b2"), "ledger 2");
         EXPECT_EQ(dir.read("DORI7.OPT"), "source OPT");
     }
+}
+
+// Duplicate in a folder of 98 portfolios looked at each name it asked about (the 200 ledgers a
+// portfolio may have, each in any letter case) several times by its own look, some 1,700 looks
+// for 15 copies. It looks at the files it copies and removes, and the few others it reads, each
+// a bounded number of times, whatever the folder holds.
+TEST_F(Duplicate, LooksAtEachFileItTakesOnceWhateverTheFolderHolds)
+{
+    app.settings.BankON = true;
+    app.settings.Banks = 10;
+    std::map<int, QString> names;
+    for (int n = 1; n <= 98; ++n) {
+        names[n] = QStringLiteral("Portfolio %1").arg(n);
+        for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ", "BNK"})
+            dir.write(QStringLiteral("DORI%1.%2").arg(n).arg(ext), "data");
+        for (int k = 1; k <= 6; ++k)
+            dir.write(QStringLiteral("Bank%1.b%2").arg(n).arg(k), "ledger");
+    }
+    writeRegister(names, 99);
+    selectState(1, "Portfolio 1");
+    // A former portfolio's leftovers in the slot: a file, a twin in another case, a ledger.
+    dir.write("DORI99.EQY", "former");
+    dir.write("dori99.eqy", "former twin");
+    dir.write("Bank99.b40", "former ledger");
+    vemo::testing::StatCalls looks;
+    ASSERT_TRUE(DuplicatePortfolio(app, "99"));
+    const long seen = looks.count();
+    EXPECT_EQ(prompter.lastMessage()->text, "Portfolio Duplicated");
+    EXPECT_EQ(dir.read("DORI99.EQY"), "data");
+    EXPECT_EQ(dir.read("Bank99.b6"), "ledger");
+    EXPECT_FALSE(has("dori99.eqy"));
+    EXPECT_FALSE(has("Bank99.b40"));
+    // 13 copies, 2 removals, the register and the headings, and the source's 13 files read: a
+    // few looks each, where there were some 1,700.
+    EXPECT_LE(seen, 15 * 18) << seen;
 }
 
 TEST_F(Duplicate, CopiesFilesRegisterHeadingsAndBankFiles)
