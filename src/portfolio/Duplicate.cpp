@@ -277,7 +277,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         app.hand.EarlierDepositsClean.remove(told);
     }
     done();
-    app.prompter->message(QStringLiteral("Portfolio Duplicated"), DupTitle);
+    ShowClosingMessage(*app.prompter, QStringLiteral("Portfolio Duplicated"), DupTitle);
     return true;
 }
 
