@@ -227,15 +227,15 @@ ListMessage LinksReplacedByCommand()
     const QStringList links = files::takeLinksReplaced();
     if (links.isEmpty())
         return {};
-    return MakeListMessage(links.size() == 1 ? QStringLiteral("\n\nA link stood in the place of a file written: ")
-                                             : QStringLiteral("\n\nLinks stood in the places of files written: "),
-                           links,
-                           links.size() == 1
-                               ? QStringLiteral(". It named a file the program keeps under another name, which is left "
-                                                "as it was; the file written took the link's place.")
-                               : QStringLiteral(". Each named a file the program keeps under another name, which is left "
-                                                "as it was; the file written took the link's place."),
-                           ListLayout::Lines);
+    if (links.size() == 1)
+        return MakeListMessage(QStringLiteral("\n\nA link stood in the place of a file written: "), links,
+                               QStringLiteral(". It named a file the program keeps under another name, which is left "
+                                              "as it was; the file written took the link's place."),
+                               ListLayout::Lines);
+    return MakeListMessage(QStringLiteral("\n\nLinks stood in the places of files written, each naming a file the "
+                                          "program keeps under another name, which is left as it was; the file written "
+                                          "took the link's place:\n"),
+                           links, QString(), ListLayout::Lines);
 }
 
 MsgAnswer ShowClosingMessage(Prompter& prompter, const QString& text, const QString& title, MsgButtons buttons,

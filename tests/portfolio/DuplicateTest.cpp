@@ -7,6 +7,7 @@
 #include "support/FolderReadings.h"
 #include "support/StatCalls.h"
 #include "support/IoFaults.h"
+#include "support/LinkKinds.h"
 #include "support/Stops.h"
 #include "support/PortfolioFixture.h"
 #include <cstring>
@@ -708,4 +709,36 @@ TEST_F(Duplicate, StoppedOrFailedAtAnyStepTheSlotIsAsItWasOrTheSourcesWhole)
     slotIs(true);
     ASSERT_EQ(steps.count("remove"), 3);  // the ledger and the holder numbers the source lacks
     eachStepStoppedOrFailed(steps, formerTarget, slotIs, [] {});
+}
+
+// The data folder's headings and register kept as links into the backup's copies: Duplicate
+// replaced each by name (it names a file the program keeps under another name) and said only
+// "Portfolio Duplicated"; the replacement was told at some later SAVED notice, or never. Its own
+// closing message tells it, and the backup's copies stay as they were.
+TEST_F(Duplicate, ALinkReplacedByNameIsToldWithPortfolioDuplicated)
+{
+    TestFolder backup;
+    const ProgramFoldersSet folders({app.settings.DataPath, backup.path()});
+    backup.write("JUV.ini", "[Portfolio]\r\nLastPF=3\r\n");
+    backup.write("PFHEAD.JUV", dir.read("PFHEAD.JUV"));
+    for (const char* name : {"JUV.ini", "PFHEAD.JUV"}) {
+        QFile::remove(path(name));
+        ASSERT_TRUE(QFile::link(backup.file(name), path(name)));
+    }
+    const QByteArray juv = backup.read("JUV.ini"), reg = backup.read("PFHEAD.JUV");
+    ASSERT_TRUE(DuplicatePortfolio(app, "7"));
+    EXPECT_EQ(backup.read("JUV.ini"), juv);
+    EXPECT_EQ(backup.read("PFHEAD.JUV"), reg);
+    EXPECT_FALSE(QFileInfo(path("JUV.ini")).isSymLink() || QFileInfo(path("PFHEAD.JUV")).isSymLink());
+    EXPECT_EQ(readRegister()[6].PortName.trimmed(), "Growth (COPY)");
+    EXPECT_EQ(ini("DORI7", "Div0"), "Rebate,1");
+    const PromptRecord* done = prompter.lastMessage();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->title, "Duplicate Portfolio");
+    EXPECT_EQ(done->text, "Portfolio Duplicated\n\nLinks stood in the places of files written, each naming a file the "
+                          "program keeps under another name, which is left as it was; the file written took the "
+                          "link's place:\n"
+                              + path("PFHEAD.JUV") + " (a link to " + backup.file("PFHEAD.JUV") + ")\n" + path("JUV.ini")
+                              + " (a link to " + backup.file("JUV.ini") + ")");
+    EXPECT_TRUE(files::takeLinksReplaced().isEmpty());  // told once, not again at a later SAVED notice
 }
