@@ -457,6 +457,14 @@ TEST(FileIO, ASaveThroughALinkToAnotherOfTheProgramsFilesReplacesTheLink)
         ASSERT_NE(backupsAsSet, backups.path());
         files::setProgramFolders({data.path(), backupsAsSet});
         (void)files::takeLinksReplaced();
+        {
+            // A save that fails replaces nothing, and tells nothing.
+            files::faultHook = [](const char* step) { return std::strcmp(step, "rename") == 0 ? EIO : 0; };
+            EXPECT_TRUE(write(data.file("DORI2.ADJ"), "failed", files::AtLink::Keep));
+            files::faultHook = nullptr;
+            EXPECT_TRUE(QFileInfo(data.file("DORI2.ADJ")).isSymLink());
+            EXPECT_TRUE(files::takeLinksReplaced().isEmpty());
+        }
         for (const char* name : {"DORI2.ADJ", "DORI3.EQY", "JUV.ini", "DORI4.ADJ", "DORI5.EQY", "ASXCodes.dat", "DORI8.EQY"})
             EXPECT_FALSE(write(data.file(name), QByteArray("new ") + name, files::AtLink::Keep)) << name;
         files::setProgramFolders({});
