@@ -107,10 +107,11 @@ enum class AtLink {
 
 // The program's folders (the data folder, backups, price lists, chart data), found in any letter
 // case: a save that keeps the user's link (AtLink::Keep) replaces it by name instead where the
-// file it names, whether it stands or not, lies in one of them, or beside the link in its own
-// folder (but for the link's own name in another case): a file the program holds under another
-// name (another portfolio's, one a save would make for another portfolio, a backup's copy) is
-// never written or made through a link. So does a write in place (append, writeAt): the link
+// file it names lies in one of them, or beside the link in its own folder (but for the link's
+// own name in another case), and stands there in any letter case or, not made yet, has a name
+// the program gives its files (DORI6.EQY, Bank6.b2, HIN6.dat, 14Dec26.mv): a file the program
+// holds under another name (another portfolio's, one a save would make for another portfolio,
+// a backup's copy) is never written or made through a link. So does a write in place (append, writeAt): the link
 // is replaced by the whole file as the write leaves it. Each link so replaced is kept to be told
 // once its save stands (takeLinksReplaced: "<link> (a link to <file>)", and cleared), by the
 // command that did it.
