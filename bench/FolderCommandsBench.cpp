@@ -7,7 +7,8 @@
 // 200 bank accounts. Each reports the readings of a folder it made (readings), which stay one
 // a folder whatever the count, and its time per file (files_per_second, which stays level when
 // the command grows linearly); the commands that copy report the same copies made directly
-// beside them (direct_ms, x_direct: the ratio of the best turns). Data folders as
+// beside them (direct_ms, x_direct: the ratio of the best turns), and Duplicate the looks at files
+// by name it made (stat_calls). Data folders as
 // BenchDataFolder.h makes them, on the disk (/tmp).
 #include "CommandBench.h"
 #include "adjust/IndexNumbers.h"
@@ -22,6 +23,7 @@
 #include "core/Sheet.h"
 #include "core/SettingsStore.h"
 #include "support/FolderReadings.h"
+#include "support/FileLooks.h"
 #include "support/SelectedPortfolio.h"
 #include <QRadioButton>
 #include <cstring>
@@ -126,7 +128,7 @@ void BM_Duplicate(benchmark::State& state)
     for (int k = 1; k <= std::min(shape.ledgers, 10); ++k)
         copies.emplace_back(f.data + QStringLiteral("Bank1.b%1").arg(k), f.direct + QStringLiteral("Bank99.b%1").arg(k));
     bench::Turns turns;
-    long readings = 0;
+    long readings = 0, looks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         writeFile(f.data + QStringLiteral("PFHEAD.JUV"), reg);  // slot 99 free again
@@ -142,7 +144,16 @@ void BM_Duplicate(benchmark::State& state)
             },
             [&] { bench::copyDirect(copies, f.direct); }));
     }
+    // The looks at files, counted on one more run outside the timed turns: counting them costs
+    // more than the looks themselves.
+    writeFile(f.data + QStringLiteral("PFHEAD.JUV"), reg);
+    {
+        vemo::testing::FileLooks looked;
+        DuplicatePortfolio(f.app, QStringLiteral("99"));
+        looks = looked.count();
+    }
     perFile(state, double(QDir(f.data).entryList(QDir::Files).size()), readings);
+    state.counters["stat_calls"] = double(looks);
     turns.report(state);
 }
 BENCHMARK(BM_Duplicate)->Apply(folderShapes)->Iterations(10)->UseManualTime();

@@ -521,7 +521,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     if (FileError refused = pendingRefusal(e.via))
         return refused;
     FileError err;
-    e.target = savePlace(e.via, atLink, &err);
+    e.target = savePlace(e.via, atLink, &err, &e.told);
     if (err)
         return err;
     if ((err = begin(e.target)))
@@ -561,6 +561,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
             old->via = e.via;
             old->existed = e.existed;
             old->link = e.link;
+            old->told = e.told;
         }
         old->removal = false;
         old->hash = e.hash;
@@ -805,6 +806,8 @@ FileError StagedFiles::commit()
     for (Entry& e : entries_) {
         e.replaced = false;
         e.removal ? noteGone(e.target) : noteNamed(e.target);
+        if (!e.removal)
+            noteLinkReplaced(e.told);
     }
     // Every file is in place: from here on the change stands, whatever fails. The kept old files
     // go, then the marks, and the journal last: a stop before it leaves a journal that the next

@@ -72,6 +72,7 @@ private:
         bool removal = false;  // the file goes: no staged copy
         bool link = false;     // what goes, or what is replaced, is a symbolic link, kept as one
         bool replaced = false;
+        QString told;  // a kept link replaced by name, told once the change stands
     };
     // Where a staging of `target` goes: the change's marks made on its first file, the data
     // folder's kept from its first file outside it, and a file of an unfinished change refused.

@@ -222,4 +222,38 @@ ListMessage LinksReplacedNote(const QStringList& links, bool done)
                                 : QStringLiteral(": each link itself is replaced, and the file it names is left as it is."));
 }
 
+ListMessage LinksReplacedByCommand()
+{
+    const QStringList links = files::takeLinksReplaced();
+    if (links.isEmpty())
+        return {};
+    if (links.size() == 1)
+        return MakeListMessage(QStringLiteral("\n\nA link stood in the place of a file written: "), links,
+                               QStringLiteral(". It named a file the program keeps under another name, which is left "
+                                              "as it was; the file written took the link's place."),
+                               ListLayout::Lines);
+    return MakeListMessage(QStringLiteral("\n\nLinks stood in the places of files written, each naming a file the "
+                                          "program keeps under another name, which is left as it was; the file written "
+                                          "took the link's place:\n"),
+                           links, QString(), ListLayout::Lines);
+}
+
+MsgAnswer ShowClosingMessage(Prompter& prompter, const QString& text, const QString& title, MsgButtons buttons,
+                             MsgIcon icon)
+{
+    const ListMessage links = LinksReplacedByCommand();
+    if (links.text.isEmpty())
+        return prompter.message(text, title, buttons, icon);
+    return ShowListMessage(prompter, JoinListMessages(ListMessage{text, {}}, links), title, buttons, icon);
+}
+
+void ShowLinksReplaced(Prompter& prompter, const QString& title)
+{
+    ListMessage links = LinksReplacedByCommand();
+    if (links.text.isEmpty())
+        return;
+    links.text = links.text.mid(2);  // no blank line above it
+    ShowListMessage(prompter, links, title, MsgButtons::Ok, MsgIcon::Information);
+}
+
 } // namespace vemo

@@ -77,4 +77,17 @@ QStringList LinksInPlaces(const QStringList& places);
 // "\n\n" and the list, in the form that fits the screen.
 ListMessage LinksReplacedNote(const QStringList& links, bool done = false);
 
+// What the closing message of a command that saved files adds for the links in the places of
+// files it wrote that it replaced by name, each naming a file the program keeps under another
+// name (files::takeLinksReplaced, which this clears): empty when there were none; else "\n\n"
+// and the list, in the form that fits the screen.
+ListMessage LinksReplacedByCommand();
+// `text` shown as a command's closing message, with LinksReplacedByCommand after it.
+MsgAnswer ShowClosingMessage(Prompter& prompter, const QString& text, const QString& title,
+                             MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+// LinksReplacedByCommand alone, as a notice titled `title`, for a command that ends without a
+// closing message of its own (a write of a list in passing, a run stopped after some of its
+// changes stood); nothing when there were none.
+void ShowLinksReplaced(Prompter& prompter, const QString& title);
+
 } // namespace vemo

@@ -1,11 +1,14 @@
 #include "core/FileIO.h"
 #include "core/CommitJournal.h"
 #include "core/FileIOInternal.h"
+#include "core/FolderIndex.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +41,22 @@ QString resolve(const QString& path)
     if (path.isEmpty() || detail::standing(path))
         return path;
     const QString clean = QDir::cleanPath(path);
+    // A name in a folder that stands, or that a FolderIndex on this thread holds: found in that
+    // folder's one reading, without a look at each part of the path before it.
+    if (const qsizetype slash = clean.lastIndexOf(QLatin1Char('/')); slash > 0) {
+        const QString folder = clean.left(slash);
+        const QString name = clean.mid(slash + 1);
+        if (name != QLatin1String(".") && name != QLatin1String("..")) {
+            if (const FolderNames* names = detail::indexedNames(folder)) {
+                const QString found = names->name(name);
+                return dataFile(QDir::cleanPath(names->folder()), found.isEmpty() ? name : found);
+            }
+            if (detail::standing(folder)) {
+                const QString found = detail::entryNamed(folder, name);
+                return dataFile(folder, found.isEmpty() ? name : found);
+            }
+        }
+    }
     const bool absolute = clean.startsWith(QLatin1Char('/'));
     const QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString cur = absolute ? QStringLiteral("/") : QString();
@@ -290,27 +309,52 @@ QStringList& linksReplaced()
     static QStringList links;
     return links;
 }
+// A name the program gives a file of one portfolio, one bank account or one day (DORI6.EQY,
+// Bank6.b2, HIN6.dat, 14Dec26.mv), in any letter case: one a save may make later for another
+// portfolio or day, which a file of that name, made now through a link, would be taken for.
+bool programFileName(const QString& name)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(DORI\\d+\\.[A-Z0-9]{1,3}|BANK\\d+\\.(B\\d+|DAT)|HIN\\d+\\.DAT|\\d{1,2}[A-Z]{3}\\d{2}\\.MV)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return form.match(name).hasMatch();
+}
+
 // True when `named`, the file a link at `path` names, is one the program holds under another
-// name: a file there beside the link in its own folder (another portfolio's file, another
-// slot's), or in one of the program's folders (a backup's copy), never in a folder below them,
-// which the program does not read. A file not made yet is none.
+// name, whether it stands or not: in the link's own folder (another portfolio's file, another
+// slot's) or in one of the program's folders (a backup's copy), each folder found in any letter
+// case, a file that stands there in any letter case, or one of a name the program gives its
+// files (a link DORI5.EQY naming DORI6.EQY, not made yet, would make portfolio 6's). Never one
+// in a folder below them, which the program does not read, nor the link's own name in another
+// case beside it, which the program reads through the link.
 bool heldUnderAnotherName(const QString& path, const QString& named)
 {
-    struct stat st {};
-    if (::stat(native(named).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
     const QString folder = folderOf(named);  // its real path, as linkedFile names it
-    if (folder == QFileInfo(folderOf(path)).canonicalFilePath())
-        return true;
-    for (const QString& held : std::as_const(heldFolders()))
-        if (const QString real = QFileInfo(held).canonicalFilePath(); !real.isEmpty() && folder == real)
-            return true;
-    return false;
+    const QString name = QFileInfo(named).fileName();
+    bool held = false;
+    if (folder == QFileInfo(folderOf(path)).canonicalFilePath()) {
+        if (name.compare(QFileInfo(path).fileName(), Qt::CaseInsensitive) == 0)
+            return false;
+        held = true;
+    }
+    for (const QString& program : std::as_const(heldFolders()))
+        if (!held)
+            if (const QString real = QFileInfo(resolve(program)).canonicalFilePath(); !real.isEmpty() && folder == real)
+                held = true;
+    return held && (programFileName(name) || standing(resolve(named)));
 }
 } // namespace
 
-QString savePlace(const QString& path, AtLink atLink, FileError* err)
+void noteLinkReplaced(const QString& told)
 {
+    if (!told.isEmpty() && !linksReplaced().contains(told))
+        linksReplaced() << told;
+}
+
+QString savePlace(const QString& path, AtLink atLink, FileError* err, QString* told)
+{
+    if (told)
+        told->clear();
     *err = notAFileRefusal(path);
     if (*err)
         return {};
@@ -319,11 +363,14 @@ QString savePlace(const QString& path, AtLink atLink, FileError* err)
     const QString named = linkedFile(path, err);
     if (*err || named == path || !heldUnderAnotherName(path, named))
         return named;
-    // Written through, the link would change that file: it is replaced by name, and told.
-    const QString told = QStringLiteral("%1 (a link to %2)")
+    // Written through, the link would change or make that file: it is replaced by name, and
+    // told once the save stands (at once where the caller keeps no note of its own).
+    const QString note = QStringLiteral("%1 (a link to %2)")
                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(named));
-    if (!linksReplaced().contains(told))
-        linksReplaced() << told;
+    if (told)
+        *told = note;
+    else
+        noteLinkReplaced(note);
     return path;
 }
 
@@ -735,13 +782,13 @@ FileError replace(const QString& tmp, const QString& target)
 namespace {
 // Where a save of `path` writes, with the refusals of every whole-file writer: a file of a change
 // this process left unfinished (by the name given or by what a kept link names), and a place
-// savePlace refuses.
-QString placeToSave(const QString& path, AtLink atLink, FileError* err)
+// savePlace refuses. A kept link replaced by name instead gives its note to `told`.
+QString placeToSave(const QString& path, AtLink atLink, FileError* err, QString* told)
 {
     const QString given = resolve(path);
     if ((*err = pendingRefusal(given)))
         return {};
-    const QString place = savePlace(given, atLink, err);
+    const QString place = savePlace(given, atLink, err, told);
     if (!*err && place != given)
         *err = pendingRefusal(place);
     return *err ? QString() : place;
@@ -761,7 +808,7 @@ AtomicFile::~AtomicFile()
 
 FileError AtomicFile::open()
 {
-    const QString place = placeToSave(target_, atLink_, &error_);
+    const QString place = placeToSave(target_, atLink_, &error_, &told_);
     if (error_)
         return error_;
     target_ = place;
@@ -789,6 +836,8 @@ FileError AtomicFile::commit()
     error_ = syncAndClose(std::exchange(fd_, -1), target_);
     if (!error_)
         error_ = replace(std::exchange(tmp_, QString()), target_);  // removes tmp on failure
+    if (!error_)
+        noteLinkReplaced(told_);
     return error_;
 }
 
@@ -805,7 +854,8 @@ QString makeTemp(const QString& path, FileError* err, AtLink atLink)
 {
     QString tmp;
     FileError e;
-    const QString target = placeToSave(path, atLink, &e);
+    QString told;  // told by commitTemp, once the file stands
+    const QString target = placeToSave(path, atLink, &e, &told);
     const int fd = e ? -1 : openTemp(target, &tmp, &e);
     if (err)
         *err = e;
@@ -818,7 +868,8 @@ QString makeTemp(const QString& path, FileError* err, AtLink atLink)
 FileError commitTemp(const QString& tmp, const QString& path, AtLink atLink)
 {
     FileError refused;
-    const QString target = placeToSave(path, atLink, &refused);
+    QString told;
+    const QString target = placeToSave(path, atLink, &refused, &told);
     if (refused) {
         ::unlink(native(tmp).constData());
         return refused;
@@ -835,7 +886,10 @@ FileError commitTemp(const QString& tmp, const QString& path, AtLink atLink)
         ::unlink(native(tmp).constData());
         return err;
     }
-    return replace(tmp, target);
+    const FileError err = replace(tmp, target);
+    if (!err)
+        noteLinkReplaced(told);
+    return err;
 }
 
 namespace {
@@ -969,11 +1023,48 @@ private:
 
 } // namespace
 
+namespace {
+// A write in place at `path` (resolved) where a link stands that names a file the program holds
+// under another name: written through, it would change or make that file, so the link is
+// replaced by name with the file's content as the write leaves it, whole (`change` makes it
+// from what the link names now, nothing where it names nothing), and told. False, with `err`
+// untouched, where the write goes in place: no link there, or one kept; `*place` is then where.
+bool linkReplacedInPlace(const QString& path, QString* place, FileError* err,
+                         const std::function<FileError(QByteArray&)>& change)
+{
+    QString told;
+    FileError refused;
+    *place = placeToSave(path, AtLink::Keep, &refused, &told);
+    if (refused) {
+        *err = refused;
+        return true;
+    }
+    if (told.isEmpty())
+        return false;
+    QByteArray content;
+    if (standing(linkedFile(path))) {
+        content = readAll(path, err);
+        if (*err)
+            return true;
+    }
+    if ((*err = change(content)))
+        return true;
+    if (!(*err = writeAtomic(path, content, AtLink::Replace)))
+        noteLinkReplaced(told);
+    return true;
+}
+} // namespace
+
 FileError append(const QString& path, const QByteArray& data)
 {
-    const QString p = resolve(path);
-    if (FileError refused = pendingRefusal(p))
-        return refused;
+    const QString given = resolve(path);
+    QString p;
+    FileError replaced;
+    if (linkReplacedInPlace(given, &p, &replaced, [&data](QByteArray& content) {
+            content += data;
+            return FileError{};
+        }))
+        return replaced;
     const bool existed = QFileInfo::exists(p);
     RecordWrite w(p);
     if (!w.open(O_WRONLY | O_CREAT) || !w.write(w.oldSize(), data) || !w.sync() || !w.close()) {
@@ -986,23 +1077,36 @@ FileError append(const QString& path, const QByteArray& data)
     return w.error();
 }
 
+namespace {
+FileError badRecordNumber(const QString& p)
+{
+    FileError e;
+    e.number = FileErr::BadRecordNumber;
+    e.path = p;
+    e.description = QStringLiteral("Bad record number: %1").arg(QDir::toNativeSeparators(p));
+    return e;
+}
+} // namespace
+
 FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
 {
-    const QString p = resolve(path);
-    if (!QFileInfo(p).isFile())
-        return errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
-    if (FileError refused = pendingRefusal(p))
-        return refused;
+    const QString given = resolve(path);
+    if (!QFileInfo(given).isFile())
+        return errorFor(QFileDevice::OpenError, given, QStringLiteral("open"));
+    QString p;
+    FileError replaced;
+    if (linkReplacedInPlace(given, &p, &replaced, [&](QByteArray& content) {
+            if (pos < 0 || pos > content.size())
+                return badRecordNumber(given);
+            content.replace(pos, std::min<qint64>(data.size(), content.size() - pos), data);
+            return FileError{};
+        }))
+        return replaced;
     RecordWrite w(p);
     if (!w.open(O_RDWR))
         return w.error();
-    if (pos < 0 || pos > w.oldSize()) {
-        FileError e;
-        e.number = FileErr::BadRecordNumber;
-        e.path = p;
-        e.description = QStringLiteral("Bad record number: %1").arg(QDir::toNativeSeparators(p));
-        return e;
-    }
+    if (pos < 0 || pos > w.oldSize())
+        return badRecordNumber(p);
     if (!w.save(pos, data.size()))
         return w.error();
     if (!w.write(pos, data) || !w.sync() || !w.close())
@@ -1051,7 +1155,8 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     if (FileError refused = pendingRefusal(src))
         return refused;
     FileError refused;
-    const QString dst = placeToSave(given, atLink, &refused);
+    QString told;
+    const QString dst = placeToSave(given, atLink, &refused, &told);
     if (refused)
         return refused;
     if (dst != given) {
@@ -1085,6 +1190,7 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
         return errorForErrno(e, src, QStringLiteral("rename"));
     noteGone(src);
     noteNamed(dst);
+    noteLinkReplaced(told);  // the file stands in the link's place, whatever the flush says
     if (folderOf(src) != folderOf(dst))
         if (FileError err = syncFolder(folderOf(src), dst))
             return err;

@@ -105,11 +105,16 @@ enum class AtLink {
     Replace,
 };
 
-// The program's folders (the data folder, backups, price lists, chart data): a save that keeps
-// the user's link (AtLink::Keep) replaces it by name instead where the file it names lies in one
-// of them, or beside the link in its own folder: a file the program holds under another name
-// (another portfolio's, a backup's copy) is never written through a link. Each link so replaced
-// is kept to be told (takeLinksReplaced: "<link> (a link to <file>)", and cleared).
+// The program's folders (the data folder, backups, price lists, chart data), found in any letter
+// case: a save that keeps the user's link (AtLink::Keep) replaces it by name instead where the
+// file it names lies in one of them, or beside the link in its own folder (but for the link's
+// own name in another case), and stands there in any letter case or, not made yet, has a name
+// the program gives its files (DORI6.EQY, Bank6.b2, HIN6.dat, 14Dec26.mv): a file the program
+// holds under another name (another portfolio's, one a save would make for another portfolio,
+// a backup's copy) is never written or made through a link. So does a write in place (append, writeAt): the link
+// is replaced by the whole file as the write leaves it. Each link so replaced is kept to be told
+// once its save stands (takeLinksReplaced: "<link> (a link to <file>)", and cleared), by the
+// command that did it.
 void setProgramFolders(const QStringList& folders);
 QStringList takeLinksReplaced();
 // What a save that keeps the user's link at `path` reaches through it: the file at the end of its
@@ -142,6 +147,7 @@ private:
     QString target_;
     AtLink atLink_;
     QString tmp_;
+    QString told_;  // a kept link replaced by name, told once the commit stands
     int fd_ = -1;
     FileError error_;
 };
@@ -155,7 +161,8 @@ QString makeTemp(const QString& path, FileError* err, AtLink atLink = AtLink::Ke
 // before the rename `tmp` is removed and `path` is untouched.
 FileError commitTemp(const QString& tmp, const QString& path, AtLink atLink = AtLink::Keep);
 
-// Appends bytes at the end of the file (created when missing) and flushes them to the disk.
+// Appends bytes at the end of the file (created when missing) and flushes them to the disk; a
+// link there is written through or replaced as setProgramFolders says.
 // All or nothing: on any failure the file is cut back to its old length, and the failure is
 // returned once (nothing is left buffered to be retried, or reported, later).
 FileError append(const QString& path, const QByteArray& data);

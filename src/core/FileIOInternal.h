@@ -31,8 +31,13 @@ QString linkedFile(const QString& path, FileError* err = nullptr);
 // Where a whole-file save of `path` (letter case resolved) puts its new content, as `atLink`
 // says: `path` itself, or through a link there, the file it names (linkedFile). Empty, with
 // `err`, where nothing may be written: a folder, a pipe or a device in the place (NotAFile), or
-// a link whose chain cannot be followed to a file.
-QString savePlace(const QString& path, AtLink atLink, FileError* err);
+// a link whose chain cannot be followed to a file. Where a kept link is replaced by name
+// instead (it names a file the program holds under another name), `path` itself, and the note
+// that tells it ("<link> (a link to <file>)") goes to `told`, for the caller to keep with
+// noteLinkReplaced once the save stands; without `told` it is kept at once.
+QString savePlace(const QString& path, AtLink atLink, FileError* err, QString* told = nullptr);
+// Keeps a note of savePlace's to be told (takeLinksReplaced); an empty one is nothing.
+void noteLinkReplaced(const QString& told);
 // Why nothing may be written in place of `path`: a folder, a pipe or a device stands there
 // (NotAFile, naming it); an ordinary file, a symbolic link (of whatever it names) or nothing may be.
 FileError notAFileRefusal(const QString& path);

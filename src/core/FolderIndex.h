@@ -63,7 +63,8 @@ public:
     // * and ?) without regard to letter case: full paths, by name (a pattern without wildcards
     // gives the name as written first).
     QStringList match(const QString& pattern);
-    // Every entry of the folder, from its one reading (made now if it was not yet).
+    // The folder's one reading (made now if not yet), for a command that takes many names of it
+    // in any letter case and looks at only those that stand.
     const FolderNames& names();
 
     struct State;

@@ -55,7 +55,8 @@ void KeepSrnList(App& app, const QString& code, const QString& srn)
                                    SrnTitle)) {
             SrnRecord r = m->record;
             r.SrnNo = number.toUpper();
-            report(app, file.write(m->recNo, r));
+            if (report(app, file.write(m->recNo, r)))
+                ShowLinksReplaced(*app.prompter, SrnTitle);
         }
         return;
     }
@@ -66,7 +67,8 @@ void KeepSrnList(App& app, const QString& code, const QString& srn)
         SrnRecord r;
         r.Code = c;
         r.SrnNo = number.toUpper();
-        report(app, file.append(r));
+        if (report(app, file.append(r)))
+            ShowLinksReplaced(*app.prompter, SrnTitle);
     }
 }
 

@@ -216,8 +216,12 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
                             .arg(m),
                         turnError);
     }
+    // Each copy's place as the program reads it, looked at once.
+    QStringList copyPlaces;
+    for (const Copy& c : plan)
+        copyPlaces << files::resolve(c.to);
     for (const QString& t : targetsFound) {
-        if (std::any_of(plan.begin(), plan.end(), [&t](const Copy& c) { return files::resolve(c.to) == t; }))
+        if (copyPlaces.contains(t, Qt::CaseSensitive))
             continue;  // its copy takes its place (another name of it in another case goes)
         if (FileError e = staged.stageRemoval(t))
             return fail(QStringLiteral("The portfolio was not duplicated: %1, which its source does not have, could not be removed.")
@@ -226,13 +230,14 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     }
     // A link at a target's name is replaced by name, what it names left as it is; a folder or
     // the like there is refused, named.
-    for (const Copy& c : plan) {
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const Copy& c = plan[i];
         FileError e;
         QByteArray bytes = files::readAll(c.from, &e);
         if (!e && !ownBanks && c.to == targetDeposits)
             bytes = CopiedDepositsOnASharedList(std::move(bytes));
         if (!e)
-            e = staged.stage(files::resolve(c.to), bytes, files::AtLink::Replace);
+            e = staged.stage(copyPlaces[qsizetype(i)], bytes, files::AtLink::Replace);
         if (e.number == FileErr::NotAFile) {
             ShowChangeFailed(*app.prompter,
                              QStringLiteral("The portfolio was not duplicated: %1 is not a file (a folder or something else "
@@ -277,7 +282,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         app.hand.EarlierDepositsClean.remove(told);
     }
     done();
-    app.prompter->message(QStringLiteral("Portfolio Duplicated"), DupTitle);
+    ShowClosingMessage(*app.prompter, QStringLiteral("Portfolio Duplicated"), DupTitle);
     return true;
 }
 

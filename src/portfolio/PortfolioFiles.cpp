@@ -1,6 +1,8 @@
 #include "portfolio/PortfolioFiles.h"
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
+#include "core/FolderIndex.h"
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -49,8 +51,7 @@ constexpr int MostBankAccounts = 200;
 bool TargetNameTaken(const QString& path)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(files::resolve(path)).constData(), &st) == 0
-        && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
 }
 
 } // namespace
@@ -58,35 +59,44 @@ bool TargetNameTaken(const QString& path)
 // Every name of portfolio m's files that the program reads as that portfolio's and that is
 // taken (TargetNameTaken): its record files and adjustment log, its bank accounts list and
 // ledgers where each portfolio has its own, its holder reference and identification numbers;
-// and any other name of each in another letter case. Full paths, as the names stand; the data
-// folder is read once for them all.
+// and any other name of each in another letter case. Full paths, as the names stand. The names
+// are found in the one reading of the data folder, and only an entry that stands is looked at,
+// once: a portfolio may have 200 ledgers, most of them missing.
 QStringList PortfolioNamesTaken(const QString& dp, int m, bool ownBanks)
 {
-    QStringList names;
-    for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ"})
-        names << portfolioFileName(m, QLatin1String(ext));
-    if (ownBanks) {
-        names << portfolioFileName(m, QStringLiteral("BNK"));
-        for (int k = 1; k <= MostBankAccounts; ++k)
-            names << QStringLiteral("Bank%1.b%2").arg(m).arg(k);
-    }
-    names << portfolioFileName(m, QStringLiteral("SRN")) << QStringLiteral("HIN%1.dat").arg(m);
+    files::FolderIndex index(dp);
+    const files::FolderNames& entries = index.names();
     QStringList out;
-    auto add = [&out](const QString& path) {
-        const QString p = files::resolve(path);
-        if (!out.contains(p, Qt::CaseSensitive))
+    auto add = [&](const QString& entry) {
+        const QString p = dataFile(index.folder(), entry);
+        if (!out.contains(p, Qt::CaseSensitive) && TargetNameTaken(p))
             out << p;
     };
-    for (const QString& name : std::as_const(names)) {
-        if (TargetNameTaken(dataFile(dp, name)))
-            add(dataFile(dp, name));
-        for (const QString& twin : MatchFiles(dataFile(dp, name)))
-            add(twin);
+    // Each name as the program reads it first, then its other names in another case.
+    auto addNamed = [&](const QString& name) {
+        for (const QString& entry : entries.matching(name))
+            add(entry);
+    };
+    for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ"})
+        addNamed(portfolioFileName(m, QLatin1String(ext)));
+    if (ownBanks) {
+        addNamed(portfolioFileName(m, QStringLiteral("BNK")));
+        for (int k = 1; k <= MostBankAccounts; ++k)
+            addNamed(QStringLiteral("Bank%1.b%2").arg(m).arg(k));
     }
-    // Ledgers of any other number too, as the deletion of the portfolio's files takes them.
-    if (ownBanks)
-        for (const QString& ledger : PortfolioBankLedgers(dp, m))
-            add(ledger);
+    addNamed(portfolioFileName(m, QStringLiteral("SRN")));
+    addNamed(QStringLiteral("HIN%1.dat").arg(m));
+    if (ownBanks) {
+        // Ledgers of any other number too, as the deletion of the portfolio's files takes them.
+        const QRegularExpression ledger(QStringLiteral("^Bank%1\\.b\\d+$").arg(m), QRegularExpression::CaseInsensitiveOption);
+        QStringList others;
+        for (const QString& entry : entries.all())
+            if (ledger.match(entry).hasMatch())
+                others << entry;
+        std::sort(others.begin(), others.end());
+        for (const QString& entry : std::as_const(others))
+            add(entry);
+    }
     return out;
 }
 

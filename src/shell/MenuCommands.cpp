@@ -431,9 +431,12 @@ void MenuCommands::mnuTransSort_Click()
     }
     app_.hand.NoSortBox = false;
     box.close();
-    // Each sort that failed or was refused has told so; only a sort of every file is done.
+    // Each sort that failed or was refused has told so; only a sort of every file is done. A link
+    // a sort replaced by name is told either way.
     if (all)
-        app_.prompter->info(QStringLiteral("SORTING COMPLETED "), QStringLiteral("SORT"));
+        ShowClosingMessage(*app_.prompter, QStringLiteral("SORTING COMPLETED "), QStringLiteral("SORT"));
+    else
+        ShowLinksReplaced(*app_.prompter, QStringLiteral("SORT"));
 }
 
 void MenuCommands::mnuAdj_Click()

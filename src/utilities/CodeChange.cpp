@@ -260,15 +260,16 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
     const QString head = unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted, !r.changedFiles.isEmpty());
     const MsgIcon icon = unsorted.isEmpty() ? MsgIcon::None : MsgIcon::Exclamation;
     if (r.changedFiles.isEmpty()) {
-        app.prompter->message(head + QStringLiteral("\n\nNo file held the code ") + UpperCode(oldCode.trimmed()),
-                              CodeChangedTitle, MsgButtons::Ok, icon);
+        ShowClosingMessage(*app.prompter, head + QStringLiteral("\n\nNo file held the code ") + UpperCode(oldCode.trimmed()),
+                           CodeChangedTitle, MsgButtons::Ok, icon);
     } else {
         QStringList names;
         for (const QString& f : std::as_const(r.changedFiles))
             names << QFileInfo(f).fileName();
         ShowListMessage(*app.prompter,
-                        MakeListMessage(head + QStringLiteral("\n\nFiles changed:\n"), names, QString(),
-                                        ListLayout::Lines, FilesListed),
+                        JoinListMessages(MakeListMessage(head + QStringLiteral("\n\nFiles changed:\n"), names, QString(),
+                                                         ListLayout::Lines, FilesListed),
+                                         LinksReplacedByCommand()),
                         CodeChangedTitle, MsgButtons::Ok, icon);
     }
     if (app.shell)

@@ -194,7 +194,7 @@ bool CombineAsSelected(App& app, const std::vector<int>& sources, int dest)
     }
     // The reports read the destination as the selected portfolio, whole.
     MakePortfolioCurrent(app, dest, name, reg.stopPcts[size_t(dest)]);
-    ask.message(QStringLiteral("Files have been combined"), QStringLiteral("Combine Files"));
+    ShowClosingMessage(ask, QStringLiteral("Files have been combined"), QStringLiteral("Combine Files"));
     if (app.shell)
         app.shell->enableMainMenus();
     app.hand.ModeCode = 0;

@@ -426,9 +426,12 @@ std::optional<ClearanceCounts> ClearEndOfYear(App& app, const ClearancePeriodDia
         files::FolderIndex dataFolder(app.settings.DataPath);
         return Clearance(app, periodDialog).run();
     }();
+    // A link replaced by name in a section that stood is told here, however the run ended.
     if (counts)
-        app.prompter->message(ClearanceSummary(app.pf.PFName, *counts), QStringLiteral("End Of Year Clearance"),
-                              MsgButtons::Ok, MsgIcon::None);
+        ShowClosingMessage(*app.prompter, ClearanceSummary(app.pf.PFName, *counts), QStringLiteral("End Of Year Clearance"),
+                           MsgButtons::Ok, MsgIcon::None);
+    else
+        ShowLinksReplaced(*app.prompter, QStringLiteral("End Of Year Clearance"));
     return counts;
 }
 

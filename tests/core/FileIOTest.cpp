@@ -429,9 +429,12 @@ TEST(FileIO, ASaveOfTheUsersFileWritesWhatItsLinkNamesAndKeepsTheLink)
 
 // A save that keeps the user's link wrote through it into a file the program holds under another
 // name: portfolio 2's adjustments trail linked to portfolio 1's took portfolio 2's content, and a
-// file linked to a backup's copy changed that copy. There the link is replaced by name, what it
-// names left as it was, and each link so replaced is told once; a link to a file outside the
-// program's folders, or to one not made yet, is still written through and kept.
+// file linked to a backup's copy changed that copy; a link to nothing at DORI5.EQY naming
+// DORI6.EQY made portfolio 6's file, and one naming a backup's copy in another letter case made
+// a second copy there. There the link is replaced by name, what it names left as it was (or not
+// made), the program's folders found in any letter case, and each link so replaced is told once;
+// a link to a file outside the program's folders, made or not, or to one not made yet of a name
+// the program gives none of its files, is still written through and kept.
 TEST(FileIO, ASaveThroughALinkToAnotherOfTheProgramsFilesReplacesTheLink)
 {
     for (const auto& [how, write] : WholeFileWriters) {
@@ -441,30 +444,99 @@ TEST(FileIO, ASaveThroughALinkToAnotherOfTheProgramsFilesReplacesTheLink)
         TestFolder data, backups, synced;
         data.write("DORI1.ADJ", "portfolio 1's trail");
         backups.write("DORI3.EQY", "the backup's copy");
+        backups.write("ASXCodes.dat", "the backup's codes");
         synced.write("JUV.ini", "old headings");
         ASSERT_TRUE(QFile::link(data.file("DORI1.ADJ"), data.file("DORI2.ADJ")));
         ASSERT_TRUE(QFile::link(backups.file("DORI3.EQY"), data.file("DORI3.EQY")));
         ASSERT_TRUE(QFile::link(synced.file("JUV.ini"), data.file("JUV.ini")));
         ASSERT_TRUE(QFile::link(data.file("later.dat"), data.file("DORI4.ADJ")));
-        files::setProgramFolders({data.path(), backups.path()});
+        ASSERT_TRUE(QFile::link(data.file("DORI6.EQY"), data.file("DORI5.EQY")));
+        ASSERT_TRUE(QFile::link(backups.file("asxcodes.DAT"), data.file("ASXCodes.dat")));
+        ASSERT_TRUE(QFile::link(synced.file("DORI8.EQY"), data.file("DORI8.EQY")));
+        const QString backupsAsSet = QFileInfo(backups.path()).path() + "/" + QFileInfo(backups.path()).fileName().toUpper();
+        ASSERT_NE(backupsAsSet, backups.path());
+        files::setProgramFolders({data.path(), backupsAsSet});
         (void)files::takeLinksReplaced();
-        for (const char* name : {"DORI2.ADJ", "DORI3.EQY", "JUV.ini", "DORI4.ADJ"})
+        {
+            // A save that fails replaces nothing, and tells nothing.
+            files::faultHook = [](const char* step) { return std::strcmp(step, "rename") == 0 ? EIO : 0; };
+            EXPECT_TRUE(write(data.file("DORI2.ADJ"), "failed", files::AtLink::Keep));
+            files::faultHook = nullptr;
+            EXPECT_TRUE(QFileInfo(data.file("DORI2.ADJ")).isSymLink());
+            EXPECT_TRUE(files::takeLinksReplaced().isEmpty());
+        }
+        for (const char* name : {"DORI2.ADJ", "DORI3.EQY", "JUV.ini", "DORI4.ADJ", "DORI5.EQY", "ASXCodes.dat", "DORI8.EQY"})
             EXPECT_FALSE(write(data.file(name), QByteArray("new ") + name, files::AtLink::Keep)) << name;
         files::setProgramFolders({});
-        for (const char* name : {"DORI2.ADJ", "DORI3.EQY"}) {
+        for (const char* name : {"DORI2.ADJ", "DORI3.EQY", "DORI5.EQY", "ASXCodes.dat"}) {
             EXPECT_FALSE(QFileInfo(data.file(name)).isSymLink()) << name;
             EXPECT_EQ(data.read(name), QByteArray("new ") + name);
         }
         EXPECT_EQ(data.read("DORI1.ADJ"), "portfolio 1's trail");
-        EXPECT_EQ(backups.read("DORI3.EQY"), "the backup's copy");
+        EXPECT_FALSE(QFileInfo::exists(data.file("DORI6.EQY")));
+        EXPECT_EQ(entriesOf(backups.path()),
+                  (QMap<QString, QByteArray>{{"DORI3.EQY", "the backup's copy"}, {"ASXCodes.dat", "the backup's codes"}}));
         EXPECT_EQ(QFileInfo(data.file("JUV.ini")).symLinkTarget(), synced.file("JUV.ini"));
         EXPECT_EQ(synced.read("JUV.ini"), "new JUV.ini");
+        EXPECT_EQ(QFileInfo(data.file("DORI8.EQY")).symLinkTarget(), synced.file("DORI8.EQY"));
+        EXPECT_EQ(synced.read("DORI8.EQY"), "new DORI8.EQY");
         EXPECT_EQ(QFileInfo(data.file("DORI4.ADJ")).symLinkTarget(), data.file("later.dat"));
         EXPECT_EQ(data.read("later.dat"), "new DORI4.ADJ");
         EXPECT_EQ(files::takeLinksReplaced(),
                   QStringList({data.file("DORI2.ADJ") + " (a link to " + data.file("DORI1.ADJ") + ")",
-                               data.file("DORI3.EQY") + " (a link to " + backups.file("DORI3.EQY") + ")"}));
+                               data.file("DORI3.EQY") + " (a link to " + backups.file("DORI3.EQY") + ")",
+                               data.file("DORI5.EQY") + " (a link to " + data.file("DORI6.EQY") + ")",
+                               data.file("ASXCodes.dat") + " (a link to " + backups.file("asxcodes.DAT") + ")"}));
         EXPECT_TRUE(files::takeLinksReplaced().isEmpty());
+    }
+}
+
+// A record written in place (the holder numbers' list, a record file's append) went through a
+// link into a backup's copy, or made another portfolio's file through a link to nothing. A write
+// in place replaces such a link by name with the whole file as the write leaves it (what the
+// link named, changed), what the link names left as it was, and tells it once it stands; a link
+// to the user's own file outside is written through, in place, and kept.
+TEST(FileIO, AWriteInPlaceThroughALinkToAnotherOfTheProgramsFilesReplacesTheLink)
+{
+    const std::pair<const char*, std::function<FileError(const QString&)>> writers[] = {
+        {"append", [](const QString& p) { return files::append(p, "+NEW"); }},
+        {"writeAt", [](const QString& p) { return files::writeAt(p, 2, "XY"); }},
+    };
+    for (const auto& [how, write] : writers) {
+        SCOPED_TRACE(how);
+        const bool append = std::strcmp(how, "append") == 0;
+        TestFolder data, backups, synced;
+        backups.write("DORI3.SRN", "abcd");
+        synced.write("DORI4.SRN", "abcd");
+        ASSERT_TRUE(QFile::link(backups.file("DORI3.SRN"), data.file("DORI3.SRN")));
+        ASSERT_TRUE(QFile::link(synced.file("DORI4.SRN"), data.file("DORI4.SRN")));
+        ASSERT_TRUE(QFile::link(data.file("DORI6.SRN"), data.file("DORI5.SRN")));
+        files::setProgramFolders({data.path(), backups.path()});
+        (void)files::takeLinksReplaced();
+        EXPECT_FALSE(write(data.file("DORI3.SRN")));
+        EXPECT_FALSE(write(data.file("dori4.srn")));
+        const FileError toNothing = write(data.file("DORI5.SRN"));
+        files::setProgramFolders({});
+        const QByteArray changed = append ? "abcd+NEW" : "abXY";
+        EXPECT_FALSE(QFileInfo(data.file("DORI3.SRN")).isSymLink());
+        EXPECT_EQ(data.read("DORI3.SRN"), changed);
+        EXPECT_EQ(backups.read("DORI3.SRN"), "abcd");
+        EXPECT_EQ(QFileInfo(data.file("DORI4.SRN")).symLinkTarget(), synced.file("DORI4.SRN"));
+        EXPECT_EQ(synced.read("DORI4.SRN"), changed);
+        EXPECT_FALSE(QFileInfo::exists(data.file("DORI6.SRN")));
+        QStringList told = {data.file("DORI3.SRN") + " (a link to " + backups.file("DORI3.SRN") + ")"};
+        if (append) {
+            // Appended to nothing: the link's place takes the new record alone.
+            EXPECT_FALSE(toNothing);
+            EXPECT_FALSE(QFileInfo(data.file("DORI5.SRN")).isSymLink());
+            EXPECT_EQ(data.read("DORI5.SRN"), "+NEW");
+            told << data.file("DORI5.SRN") + " (a link to " + data.file("DORI6.SRN") + ")";
+        } else {
+            // No record to write in place: refused, the link left as it is.
+            EXPECT_TRUE(toNothing);
+            EXPECT_EQ(QFileInfo(data.file("DORI5.SRN")).symLinkTarget(), data.file("DORI6.SRN"));
+        }
+        EXPECT_EQ(files::takeLinksReplaced(), told);
     }
 }
 

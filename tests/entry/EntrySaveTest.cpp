@@ -1,9 +1,11 @@
 #include "entry/EntrySave.h"
 #include "support/EntryFixture.h"
 #include "support/IoFaults.h"
+#include "support/LinkKinds.h"
 #include "support/Stops.h"
 #include "core/CommitRecovery.h"
 #include <QDir>
+#include <QFileInfo>
 #include <cstring>
 #include <filesystem>
 #include <sys/wait.h>
@@ -279,6 +281,23 @@ TEST_F(EntrySave, ARecordItsSortAndItsPostingAreWrittenTogetherOrNotAtAll)
 // ledger's file as they were, without a word. SAVE writes the files the links name and keeps the
 // links; failed at any step it leaves them as they were, and stopped at any step, once a start
 // has run, all old or all new, the links links throughout.
+// Portfolio 3's trades a link to nothing naming DORI6.EQY: the save made portfolio 6's trades
+// file, holding portfolio 3's buy. The link is replaced by name, DORI6.EQY is not made, and the
+// replacement is kept to be told by the SAVED notice.
+TEST_F(EntrySave, ALinkToNothingNamingAnotherPortfoliosFileIsReplacedAndThatFileNotMade)
+{
+    const ProgramFoldersSet folders({app.settings.DataPath});
+    QFile::remove(path("DORI3.EQY"));
+    ASSERT_TRUE(QFile::link(path("DORI6.EQY"), path("DORI3.EQY")));
+    buy();
+    ASSERT_EQ(SaveEntry(app, form("ABC", "15/3/24")).outcome, SaveOutcome::Saved);
+    EXPECT_FALSE(QFileInfo::exists(path("DORI6.EQY")) || QFileInfo(path("DORI6.EQY")).isSymLink());
+    EXPECT_FALSE(QFileInfo(path("DORI3.EQY")).isSymLink());
+    ASSERT_EQ(equities().size(), 1u);
+    EXPECT_EQ(equities()[0].Code.trimmed(), "ABC");
+    EXPECT_EQ(files::takeLinksReplaced(), QStringList{path("DORI3.EQY") + " (a link to " + path("DORI6.EQY") + ")"});
+}
+
 TEST_F(EntrySave, ASaveThroughTheUsersLinksWritesTheFilesTheyNameAndKeepsTheLinks)
 {
     TestFolder synced;

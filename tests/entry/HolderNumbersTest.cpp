@@ -1,6 +1,9 @@
 #include "entry/HolderNumbers.h"
 #include "reflists/SrnList.h"
 #include "support/EntryFixture.h"
+#include "support/LinkKinds.h"
+#include <QFile>
+#include <QFileInfo>
 
 using namespace vemo;
 
@@ -81,4 +84,39 @@ TEST_F(HolderNumbers, PartialFileIsReportedAndNotWritten)
     KeepSrnList(app, QStringLiteral("ABC"), QStringLiteral("I00123456"));
     EXPECT_EQ(prompter.messages().size(), 1);  // the error, no question
     EXPECT_EQ(sizeOf(QStringLiteral("DORI3.SRN")), 50);
+}
+
+// The list kept as a link into the backup's copy: a number typed at an entry was written in place
+// through it, and the backup's copy changed, untold. The link is replaced by the list as the
+// write leaves it, the backup's copy stays as it was, and the list's own notice says so.
+TEST_F(HolderNumbers, ANumberKeptThroughALinkIntoTheBackupReplacesTheLinkAndSaysSo)
+{
+    TestFolder backup;
+    const ProgramFoldersSet folders({app.settings.DataPath, backup.path()});
+    const QByteArray kept = srn("ABC", "I00123456").encode();
+    backup.write("DORI3.SRN", kept);
+    struct Case {
+        const char* code;
+        const char* number;
+        QByteArray after;
+    } cases[] = {{"ABC", "I99999999", srn("ABC", "I99999999").encode()},               // written in place
+                 {"XYZ", "X00123456", kept + srn("XYZ", "X00123456").encode()}};  // appended
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        QFile::remove(path("DORI3.SRN"));
+        ASSERT_TRUE(QFile::link(backup.file("DORI3.SRN"), path("DORI3.SRN")));
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Yes};
+        KeepSrnList(app, QString::fromLatin1(c.code), QString::fromLatin1(c.number));
+        EXPECT_FALSE(QFileInfo(path("DORI3.SRN")).isSymLink());
+        EXPECT_EQ(dir.read("DORI3.SRN"), c.after);
+        EXPECT_EQ(backup.read("DORI3.SRN"), kept);
+        ASSERT_EQ(prompter.messages().size(), 2);
+        EXPECT_EQ(prompter.lastMessage()->title, "S.R.N list");
+        EXPECT_EQ(prompter.lastMessage()->text,
+                  "A link stood in the place of a file written: " + path("DORI3.SRN") + " (a link to "
+                      + backup.file("DORI3.SRN")
+                      + "). It named a file the program keeps under another name, which is left as it was; the file "
+                        "written took the link's place.");
+    }
 }

@@ -5,7 +5,9 @@
 #include "core/CommitRecovery.h"
 #include "core/Ini.h"
 #include "support/FolderReadings.h"
+#include "support/FileLooks.h"
 #include "support/IoFaults.h"
+#include "support/LinkKinds.h"
 #include "support/Stops.h"
 #include "support/PortfolioFixture.h"
 #include <cstring>
@@ -98,6 +100,41 @@ TEST_F(Duplicate, TheDataFolderIsReadOnceWhateverItHolds)
         EXPECT_EQ(dir.read("Bank7.b2"), "ledger 2");
         EXPECT_EQ(dir.read("DORI7.OPT"), "source OPT");
     }
+}
+
+// Duplicate in a folder of 98 portfolios looked at each name it asked about (the 200 ledgers a
+// portfolio may have, each in any letter case) several times by its own look, some 1,700 looks
+// for 15 copies. It looks at the files it copies and removes, and the few others it reads, each
+// a bounded number of times, whatever the folder holds.
+TEST_F(Duplicate, LooksAtEachFileItTakesOnceWhateverTheFolderHolds)
+{
+    app.settings.BankON = true;
+    app.settings.Banks = 10;
+    std::map<int, QString> names;
+    for (int n = 1; n <= 98; ++n) {
+        names[n] = QStringLiteral("Portfolio %1").arg(n);
+        for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ", "BNK"})
+            dir.write(QStringLiteral("DORI%1.%2").arg(n).arg(ext), "data");
+        for (int k = 1; k <= 6; ++k)
+            dir.write(QStringLiteral("Bank%1.b%2").arg(n).arg(k), "ledger");
+    }
+    writeRegister(names, 99);
+    selectState(1, "Portfolio 1");
+    // A former portfolio's leftovers in the slot: a file, a twin in another case, a ledger.
+    dir.write("DORI99.EQY", "former");
+    dir.write("dori99.eqy", "former twin");
+    dir.write("Bank99.b40", "former ledger");
+    vemo::testing::FileLooks looks;
+    ASSERT_TRUE(DuplicatePortfolio(app, "99"));
+    const long seen = looks.count();
+    EXPECT_EQ(prompter.lastMessage()->text, "Portfolio Duplicated");
+    EXPECT_EQ(dir.read("DORI99.EQY"), "data");
+    EXPECT_EQ(dir.read("Bank99.b6"), "ledger");
+    EXPECT_FALSE(has("dori99.eqy"));
+    EXPECT_FALSE(has("Bank99.b40"));
+    // 13 copies, 2 removals, the register and the headings, and the source's 13 files read: a
+    // few looks each, where there were some 1,700.
+    EXPECT_LE(seen, 15 * 18) << seen;
 }
 
 TEST_F(Duplicate, CopiesFilesRegisterHeadingsAndBankFiles)
@@ -710,4 +747,36 @@ TEST_F(Duplicate, OnASharedListTheCopysDepositsCountAsItsSourcesDo)
         EXPECT_EQ(DepositPostingOf(copy[i]).how, DepositPosting::NotPosted);
         EXPECT_EQ(DepositHeldChange(copy[i]), DepositHeldChange(i == 0 ? placed : interest));
     }
+}
+
+// The data folder's headings and register kept as links into the backup's copies: Duplicate
+// replaced each by name (it names a file the program keeps under another name) and said only
+// "Portfolio Duplicated"; the replacement was told at some later SAVED notice, or never. Its own
+// closing message tells it, and the backup's copies stay as they were.
+TEST_F(Duplicate, ALinkReplacedByNameIsToldWithPortfolioDuplicated)
+{
+    TestFolder backup;
+    const ProgramFoldersSet folders({app.settings.DataPath, backup.path()});
+    backup.write("JUV.ini", "[Portfolio]\r\nLastPF=3\r\n");
+    backup.write("PFHEAD.JUV", dir.read("PFHEAD.JUV"));
+    for (const char* name : {"JUV.ini", "PFHEAD.JUV"}) {
+        QFile::remove(path(name));
+        ASSERT_TRUE(QFile::link(backup.file(name), path(name)));
+    }
+    const QByteArray juv = backup.read("JUV.ini"), reg = backup.read("PFHEAD.JUV");
+    ASSERT_TRUE(DuplicatePortfolio(app, "7"));
+    EXPECT_EQ(backup.read("JUV.ini"), juv);
+    EXPECT_EQ(backup.read("PFHEAD.JUV"), reg);
+    EXPECT_FALSE(QFileInfo(path("JUV.ini")).isSymLink() || QFileInfo(path("PFHEAD.JUV")).isSymLink());
+    EXPECT_EQ(readRegister()[6].PortName.trimmed(), "Growth (COPY)");
+    EXPECT_EQ(ini("DORI7", "Div0"), "Rebate,1");
+    const PromptRecord* done = prompter.lastMessage();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->title, "Duplicate Portfolio");
+    EXPECT_EQ(done->text, "Portfolio Duplicated\n\nLinks stood in the places of files written, each naming a file the "
+                          "program keeps under another name, which is left as it was; the file written took the "
+                          "link's place:\n"
+                              + path("PFHEAD.JUV") + " (a link to " + backup.file("PFHEAD.JUV") + ")\n" + path("JUV.ini")
+                              + " (a link to " + backup.file("JUV.ini") + ")");
+    EXPECT_TRUE(files::takeLinksReplaced().isEmpty());  // told once, not again at a later SAVED notice
 }

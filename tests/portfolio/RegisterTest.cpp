@@ -7,6 +7,7 @@
 #include "core/Sheet.h"
 #include "core/WindowNames.h"
 #include "support/FolderReadings.h"
+#include "support/FileLooks.h"
 #include "support/GoldenCsv.h"
 #include "support/IoFaults.h"
 #include "support/PortfolioFixture.h"
@@ -209,6 +210,36 @@ TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
     list.nameEdited(1, "First");
     list.nameEdited(1, "");
     EXPECT_EQ(list.highlighted(), 3);
+}
+
+// The deletion of a portfolio's files in a folder of 98 portfolios looked at each name it asked
+// about (the 200 ledgers a portfolio may have, each in any letter case) several times, some 1,300
+// looks for 14 files. It looks at each file it takes a bounded number of times, whatever the
+// folder holds.
+TEST_F(Register, RemovingANameLooksAtEachFileItTakesOnceWhateverTheFolderHolds)
+{
+    std::map<int, QString> names;
+    for (int n = 1; n <= 98; ++n) {
+        names[n] = QStringLiteral("Portfolio %1").arg(n);
+        for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ", "BNK"})
+            dir.write(QStringLiteral("DORI%1.%2").arg(n).arg(ext), "data");
+        for (int k = 1; k <= 6; ++k)
+            dir.write(QStringLiteral("Bank%1.b%2").arg(n).arg(k), "ledger");
+    }
+    dir.write("dori50.eqy", "a twin");
+    writeRegister(names, 99);
+    app.settings.LimitBanks = false;
+    PortfolioList list(app);
+    list.load();
+    vemo::testing::FileLooks looks;
+    list.nameEdited(50, "");
+    const long seen = looks.count();
+    ASSERT_EQ(prompter.messages().size(), 2);
+    for (const char* f : {"DORI50.EQY", "dori50.eqy", "DORI50.BNK", "Bank50.b6"})
+        EXPECT_FALSE(has(f)) << f;
+    EXPECT_TRUE(has("DORI51.EQY"));
+    // 14 files removed: a few looks each, where there were some 1,300.
+    EXPECT_LE(seen, 15 * 14) << seen;
 }
 
 // The deletion of a portfolio's files left a second name of one of them in another letter case

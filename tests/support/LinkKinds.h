@@ -1,6 +1,8 @@
 #pragma once
 // Links of each kind in the places of a data folder's files: to another file of the folder, to
-// a file outside it, to nothing outside it, and to a folder outside it.
+// a file outside it, to nothing outside it, and to a folder outside it; and the program's
+// folders as the settings name them, which decide what a save through a link may write.
+#include "core/FileIO.h"
 #include "support/TempDir.h"
 #include <QDir>
 #include <QFile>
@@ -18,3 +20,20 @@ inline void linkEachKind(const TestFolder& data, const TestFolder& outside, cons
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(QFile::link(named[i], data.file(names.value(i)))) << names.value(i).toStdString();
 }
+
+// The program's folders (files::setProgramFolders) while it lives, as a start with those settings
+// leaves them; no link replaced is left to be told before or after it.
+struct ProgramFoldersSet {
+    explicit ProgramFoldersSet(const QStringList& folders)
+    {
+        vemo::files::setProgramFolders(folders);
+        (void)vemo::files::takeLinksReplaced();
+    }
+    ~ProgramFoldersSet()
+    {
+        vemo::files::setProgramFolders({});
+        (void)vemo::files::takeLinksReplaced();
+    }
+    ProgramFoldersSet(const ProgramFoldersSet&) = delete;
+    ProgramFoldersSet& operator=(const ProgramFoldersSet&) = delete;
+};

@@ -3,6 +3,7 @@
 // that a failure anywhere leaves every file as it was.
 #include "utilities/CodeChange.h"
 #include "portfolio/AsxCodeList.h"
+#include "support/LinkKinds.h"
 #include "support/IoFaults.h"
 #include "support/QStringPrint.h"
 #include <cstring>
@@ -309,6 +310,34 @@ TEST_F(CodeChange, MakeChangesSortsTheSelectedPortfolioAndListsTheFilesChanged)
     EXPECT_TRUE(done->text.contains("05Jan04.mv"));
     EXPECT_EQ(codes<DepRecord>("DORI3.DEP"), QStringList({"AA    ", "ZZ    "}));
     EXPECT_TRUE(shell.menusEnabled);
+}
+
+// Portfolio 1's dividends kept as a link into the backup's copy: the change replaced the link by
+// name and said only which files it changed. Its closing message tells the link too, and the
+// backup's copy stays as it was.
+TEST_F(CodeChange, ALinkReplacedByNameIsToldInTheClosingMessage)
+{
+    portfolios();
+    selectIncomeWithUnsortedDeposits();
+    TestFolder backup;
+    const ProgramFoldersSet folders({app.settings.DataPath, backup.path()});
+    backup.write("DORI1.DIV", dir.read("DORI1.DIV"));
+    ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
+    ASSERT_TRUE(QFile::link(backup.file("DORI1.DIV"), path("DORI1.DIV")));
+    const QByteArray kept = backup.read("DORI1.DIV");
+    ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
+    EXPECT_EQ(backup.read("DORI1.DIV"), kept);
+    EXPECT_FALSE(QFileInfo(path("DORI1.DIV")).isSymLink());
+    EXPECT_EQ(codes<DivRecord>("DORI1.DIV"), QStringList({"AB    ", "ABCX  "}));
+    const PromptRecord* done = prompter.lastMessage();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->title, "Code Changed");
+    EXPECT_TRUE(done->text.startsWith("FILES CHECKED AND CHANGES MADE\n\nFiles changed:\n")) << done->text.toStdString();
+    EXPECT_TRUE(done->text.endsWith("\n\nA link stood in the place of a file written: " + path("DORI1.DIV") + " (a link to "
+                                    + backup.file("DORI1.DIV")
+                                    + "). It named a file the program keeps under another name, which is left as it "
+                                      "was; the file written took the link's place."))
+        << done->text.toStdString();
 }
 
 // A sort of the selected portfolio that failed after the change told its error, and then

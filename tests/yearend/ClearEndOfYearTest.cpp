@@ -6,6 +6,7 @@
 #include "support/BankFixtures.h"
 #include "support/FolderReadings.h"
 #include "support/IoFaults.h"
+#include "support/LinkKinds.h"
 #include "support/PortfolioFixture.h"
 #include "core/CommitRecovery.h"
 #include <cerrno>
@@ -98,6 +99,36 @@ protected:
         return out;
     }
 };
+
+// The dividends kept as a link into the backup's copy: the clearance replaced the link by name
+// and its summary said nothing of it; it was told at some later SAVED notice, or never. The
+// summary tells it, and the backup's copy stays as it was.
+TEST_F(ClearEndOfYearTest, ALinkReplacedByNameIsToldInTheSummary)
+{
+    everyFile();
+    TestFolder backup;
+    const ProgramFoldersSet folders({app.settings.DataPath, backup.path()});
+    backup.write("DORI3.DIV", dir.read("DORI3.DIV"));
+    ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
+    ASSERT_TRUE(QFile::link(backup.file("DORI3.DIV"), path("DORI3.DIV")));
+    const QByteArray kept = backup.read("DORI3.DIV");
+    prompter.answers = {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::No, MsgAnswer::No, MsgAnswer::No};
+    periods = {range("20030701", "20040630")};
+    const auto counts = run();
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_EQ(counts->DivRemoved, 1);
+    EXPECT_EQ(backup.read("DORI3.DIV"), kept);
+    EXPECT_FALSE(QFileInfo(path("DORI3.DIV")).isSymLink());
+    EXPECT_EQ(readRecords<DivRecord>(path("DORI3.DIV")).size(), 1u);
+    const PromptRecord* summary = prompter.lastMessage();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->title, "End Of Year Clearance");
+    EXPECT_EQ(summary->text, ClearanceSummary("Family", *counts) + "\n\nA link stood in the place of a file written: "
+                                 + path("DORI3.DIV") + " (a link to " + backup.file("DORI3.DIV")
+                                 + "). It named a file the program keeps under another name, which is left as it "
+                                   "was; the file written took the link's place.");
+    EXPECT_TRUE(files::takeLinksReplaced().isEmpty());
+}
 
 TEST_F(ClearEndOfYearTest, WithoutAPortfolioItBeepsAndChangesNothing)
 {

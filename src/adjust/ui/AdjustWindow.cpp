@@ -669,7 +669,7 @@ void Adjust::Command1_Click()
                                Adjustments);
         return;
     }
-    app_.prompter->message(QStringLiteral("Adjustments made"), Adjustments);
+    ShowClosingMessage(*app_.prompter, QStringLiteral("Adjustments made"), Adjustments);
 }
 
 void Adjust::Command2_Click()

@@ -219,7 +219,8 @@ void IndexUp::AddIndexToTrans()
     }
     ResetTranTotals(app_.tran);
     busy.reset();
-    ShowListMessage(*app_.prompter, IndexUpdateClosing(done, left), QStringLiteral("Index Update"));
+    ShowListMessage(*app_.prompter, JoinListMessages(IndexUpdateClosing(done, left), LinksReplacedByCommand()),
+                    QStringLiteral("Index Update"));
     if (allPF)
         Command2_Click();
 }
