@@ -904,6 +904,19 @@ TEST_F(Backup, ABackupRemovesOnlyTheBackupsOwnStaleNames)
     EXPECT_EQ(get(data + "DORI3.EQY"), QByteArray(EqyRecord::Length, 'b'));
     EXPECT_EQ(get(data + "Dori3.eqy"), QByteArray(EqyRecord::Length, 'x'));
     EXPECT_FALSE(prompter.shown.front().text.contains("it is removed"));
+
+    // The selected file's copy never removes the backup of a name the data folder holds, the data
+    // folder's listing failing too.
+    const QStringList steps = IoSteps::recorded([&] { CopySelectedFile(app, data, bak, "Bank3.b1"); });
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        prompter.clear();
+        {
+            IoSteps fail(n);
+            CopySelectedFile(app, data, bak, "Bank3.b1");
+        }
+        EXPECT_EQ(get(bak + "BANK3.B1"), stale);
+    }
 }
 
 // A backup with a twin to remove, stopped or failing at any step of its change, leaves the backup
