@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
@@ -447,6 +446,46 @@ ListMessage emptiedNote(const QStringList& names)
                            QStringLiteral(". The destination's files of those names, which hold data, are emptied too."));
 }
 
+// The destination's other names of a file in another letter case. The backup folder is the
+// program's copy of the data folder: in a backup, a name there that the data folder does not hold
+// (an old copy under an earlier spelling, a stale twin) goes with the copy, so that the backup
+// holds what the data folder holds and a restore finds one name. The rest, every one in the data
+// folder (the user's), and any that is not a file or a link, are left as they are.
+struct OtherNames {
+    QStringList stale;      // paths, to remove
+    QStringList staleText;  // each named for the question
+    QStringList leftAsIs;
+};
+
+OtherNames otherNames(const CopyContext& c, const QStringList& sources, const QStringList& destinations,
+                      const QString& kept, bool copied)
+{
+    OtherNames out;
+    for (const QString& other : destinations) {
+        if (other == kept)
+            continue;
+        const QString path = dataFile(c.toFound, other);
+        if (!c.intoData && copied && !sources.contains(other)) {
+            const Look l = lookAt(path);
+            if (l.link || l.file) {
+                out.stale << path;
+                out.staleText << sameButCaseText(path, kept, QStringLiteral("it is removed."));
+                continue;
+            }
+        }
+        out.leftAsIs << sameButCaseText(path, kept, QStringLiteral("it was left as it is."));
+    }
+    return out;
+}
+
+ListMessage staleNote(const QStringList& staleText)
+{
+    if (staleText.isEmpty())
+        return {};
+    return MakeListMessage(QStringLiteral("\n\nThe data folder holds no file of these names:\n"), staleText, {},
+                           ListLayout::Lines);
+}
+
 } // namespace
 
 QString CopyFailureText(const FileError& err)
@@ -479,27 +518,22 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     };
     std::vector<Item> items;
     items.reserve(names.size());
-    QSet<QString> paired;
-    QStringList links, emptied;
+    QStringList links, emptied, stale, staleText;
     for (const QString& name : names) {
-        const QString key = name.toCaseFolded();
-        const QStringList& sources = sameButCase[key];
+        const QStringList& sources = sameButCase[name.toCaseFolded()];
         const QStringList destinations = destinationNames(destination, name);
         const Pairing pair = pairNames(sources, destinations, c.intoData);
         // Of names that differ only in case, one file is copied onto one: the others would go onto
         // the same destination, or be passed over unseen.
-        if (!paired.contains(key)) {
-            paired.insert(key);
-            for (const QString& other : destinations)
-                if (other != pair.destination)
-                    r.leftAsIs << sameButCaseText(dataFile(c.toFound, other), pair.destination,
-                                                  QStringLiteral("it was left as it is."));
-        }
         if (name != pair.source) {
             r.refused << sameButCaseText(dataFile(fromFolder, name), pair.source, QStringLiteral("it was not copied."));
             continue;
         }
         const CopyPlan plan = planCopy(c, name, pair.destination);
+        const OtherNames others = otherNames(c, sources, destinations, pair.destination, plan.refusal.isEmpty());
+        r.leftAsIs << others.leftAsIs;
+        stale << others.stale;
+        staleText << others.staleText;
         if (!plan.refusal.isEmpty()) {
             r.refused << plan.refusal;
             continue;
@@ -515,8 +549,10 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         items.push_back({name, plan});
     }
     // The question names what the copies replace beyond the files themselves: the links in their
-    // places replaced by name, and the files that hold data an empty file empties.
-    const ListMessage note = JoinListMessages(LinksReplacedNote(links), emptiedNote(emptied));
+    // places replaced by name, the files that hold data an empty file empties, and the backup's
+    // other names of a file that go.
+    const ListMessage note
+        = JoinListMessages(JoinListMessages(LinksReplacedNote(links), emptiedNote(emptied)), staleNote(staleText));
     const QString question = QStringLiteral("From: \n") + folderForm(fromFolder) + QStringLiteral("\nTo  : \n")
         + folderForm(toFolder) + note.text;
     // OK replaces the destination's files of the same names (in a restore, the data itself).
@@ -539,9 +575,13 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
             if (item.plan.emptiesData)
                 emptiedNames << item.name;
         }
+        for (const QString& path : stale)
+            if (!r.error)
+                r.error = staged.stageRemoval(path);
         if (!r.error && (r.error = staged.commit()).ok()) {
             r.copied = copied;
             r.emptied = emptiedNames;
+            r.removed = stale;
         }
     }
     if (r.error) {
@@ -577,12 +617,14 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     CopyPlan plan;
     QString source;
     QStringList leftAsIs;
+    OtherNames others;
     {
         BusyPointer busy(app.shell);
         // The file's names in other letter cases: only the one paired with the destination's is copied.
         const QString folder = files::resolve(folderForm(fromFolder));
         QStringList sources;
-        for (const QString& other : files::FolderNames(folder, files::listFolder(folder).names).matching(name))
+        const files::FolderListing listing = files::listFolder(folder);
+        for (const QString& other : files::FolderNames(folder, listing.names).matching(name))
             if (!IsProgramWorkFile(other))
                 sources << other;
         if (!sources.contains(name))
@@ -594,10 +636,9 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
             plan.refusal = sameButCaseText(dataFile(fromFolder, name), pair.source, QStringLiteral("it was not copied."));
         } else {
             plan = planCopy(c, name, pair.destination);
-            for (const QString& other : destinations)
-                if (other != pair.destination)
-                    leftAsIs << sameButCaseText(dataFile(c.toFound, other), pair.destination,
-                                                QStringLiteral("it was left as it is."));
+            // Without the source's names known, none of the destination's can be told stale.
+            others = otherNames(c, sources, destinations, pair.destination, plan.refusal.isEmpty() && !listing.error);
+            leftAsIs = others.leftAsIs;
         }
     }
     if (plan.missing) {
@@ -608,18 +649,41 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         ask.message(plan.refusal, CopyFilesTitle);
         return false;
     }
-    // The one file selected is copied whether empty or not; over a file that holds data, only when
-    // the user says so.
-    if (plan.emptiesData
-        && ask.message(plan.src + QStringLiteral(" is empty: ") + plan.dst
-                           + QStringLiteral(", which holds data, is emptied too.\n\nCopy it?"),
-                       CopyFilesTitle, MsgButtons::OkCancelDefaultCancel)
-            != MsgAnswer::Ok)
-        return false;
+    // The one file selected is copied whether empty or not; over a file that holds data, or with
+    // the backup's other names of it removed, only when the user says so.
+    if (plan.emptiesData || !others.stale.isEmpty()) {
+        ListMessage q{plan.emptiesData
+                          ? plan.src + QStringLiteral(" is empty: ") + plan.dst + QStringLiteral(", which holds data, is emptied too.")
+                          : plan.src + QStringLiteral(" is copied to ") + plan.dst + QLatin1Char('.'),
+                      {}};
+        q = JoinListMessages(q, staleNote(others.staleText));
+        q.text += QStringLiteral("\n\nCopy it?");
+        if (ask.detailedMessage(q.text, q.detail, CopyFilesTitle, MsgButtons::OkCancelDefaultCancel) != MsgAnswer::Ok)
+            return false;
+    }
     FileError err;
     {
         BusyPointer busy(app.shell);
-        err = files::copy(plan.src, plan.dst, plan.atLink);
+        if (others.stale.isEmpty()) {
+            err = files::copy(plan.src, plan.dst, plan.atLink);
+        } else {
+            // The copy and the removals are put in place together: a stop leaves all or none.
+            files::StagedFiles staged(app.settings.DataPath.trimmed());
+            staged.describe(QStringLiteral("the copy of %1 to %2")
+                                .arg(QDir::toNativeSeparators(plan.src), QDir::toNativeSeparators(plan.dst)));
+            const QByteArray bytes = readLooked(plan.src, &err);
+            if (!err)
+                err = staged.stage(plan.dst, bytes, plan.atLink);
+            for (const QString& path : others.stale)
+                if (!err)
+                    err = staged.stageRemoval(path);
+            if (!err)
+                err = staged.commit();
+        }
+    }
+    if (err && !others.stale.isEmpty()) {
+        ShowChangeFailed(ask, CopyFailureText(err), err, CopyFilesTitle);
+        return false;
     }
     if (err) {
         // A copy is written beside its destination first: a failure leaves it as it was.
@@ -628,6 +692,8 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         return false;
     }
     ListMessage note = LinksReplacedNote(plan.linkReplaced.isEmpty() ? QStringList() : QStringList{plan.linkReplaced}, true);
+    if (!others.stale.isEmpty())
+        note = JoinListMessages(note, MakeListMessage(QStringLiteral("\n\nRemoved:\n"), others.stale, {}, ListLayout::Lines));
     if (!leftAsIs.isEmpty())
         note = JoinListMessages(note, MakeListMessage(QStringLiteral("\n\n"), leftAsIs, {}, ListLayout::Lines));
     ask.detailedMessage(QStringLiteral("File ") + dataFile(fromFolder, name) + QStringLiteral(" copied") + note.text, note.detail,

@@ -52,6 +52,7 @@ struct CopyAllResult {
     QStringList emptied;       // empty files copied over the destination's that held data
     QStringList refused;       // "path ... why": the source's files passed over
     QStringList leftAsIs;      // the destination's other names of a file in another letter case
+    QStringList removed;       // the backup folder's stale names of a file copied, in another letter case
     FileError error;           // the failure that stopped the copying
 };
 
@@ -60,12 +61,13 @@ struct CopyAllResult {
 // from one look at its source and at its destination: of names that differ only in letter case,
 // the one the program reads in the data folder is paired with the same name on the other side
 // where it stands, else with the one the program would read there, and the others on either side
-// are named; an empty file is passed over, except over a file that holds data, which it empties
+// are named, except that a backup removes, with its copies, the backup folder's other names of a
+// file it copies or passes over that the data folder does not hold; an empty file is passed over, except over a file that holds data, which it empties
 // (a dividend file a clearance emptied). In the data folder a link of the user's is written
 // through, as a save writes it, unless it names a file the program holds under another name; in
 // the backup folder a link is the program's copy, replaced by name. The question "From: ... To  :
 // ..." names the links replaced and the files emptied; then the copies are staged and put in
-// place together (a failure names its file and changes no file), and the completion message is
+// place together, the removals with them (a failure names its file and changes no file), and the completion message is
 // shown only when the two folders then hold the same: else how many were copied and the files
 // passed over, or left in another letter case, named. The destination is read once.
 CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString& toFolder,
@@ -73,7 +75,8 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
 
 // "Copy selected file": the same checks and pairing, then the one file copied (an empty one too;
 // over a file that holds data only after asking, Cancel the default) and "File ... copied",
-// naming a link it replaced and the destination's names of it in another letter case.
+// naming a link it replaced and the destination's names of it in another letter case; in a
+// backup those the data folder does not hold are removed with the copy, after asking.
 bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFolder, const QString& name);
 
 // The message of a restore whose backup folder holds no files.

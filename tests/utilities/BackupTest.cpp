@@ -14,6 +14,7 @@
 #include "support/IoFaults.h"
 #include "support/QStringPrint.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Stops.h"
 #include "support/TempDir.h"
 #include <QDir>
 #include <QFile>
@@ -778,5 +779,262 @@ TEST_F(Backup, EachFileIsLookedAtOnceByABackupAndARestore)
         for (const QString& name : names)
             atDestinations += looks.at(to + name);
         EXPECT_LE(atDestinations, staging + names.size());
+    }
+}
+
+// The backup folder held the current BANK3.B1 and an old Bank3.b1 (a copy from an earlier version
+// or another machine): every later "Backup all files" said "not completed", naming the old name as
+// left as it is, for ever. The backup is the program's copy of the data folder: its other names
+// of a file the data folder does not hold are named in the question and removed with the copy.
+TEST_F(Backup, ABackupRemovesTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHold)
+{
+    const QByteArray current(BankTxRecord::Length, 'c'), old(BankTxRecord::Length, 'o'), older(BankTxRecord::Length, 's');
+    const QByteArray div(DivRecord::Length, 'd');
+    const struct Case {
+        const char* what;
+        QMap<QString, QByteArray> data, bak;  // before
+        QMap<QString, QByteArray> after;      // the backup folder after OK
+        QStringList removed;                  // named in the question: "NAME differs ... from KEPT"
+    } cases[] = {
+        {"the data folder's name and an old twin",
+         {{"BANK3.B1", current}},
+         {{"BANK3.B1", old}, {"Bank3.b1", older}},
+         {{"BANK3.B1", current}},
+         {"Bank3.b1 differs only in letter case from BANK3.B1"}},
+        {"two twins, neither the data folder's name",
+         {{"Bank3.b1", current}},
+         {{"BANK3.B1", old}, {"bank3.b1", older}},
+         {{"BANK3.B1", current}},
+         {"bank3.b1 differs only in letter case from BANK3.B1"}},
+        {"a file a clearance emptied, with a twin",
+         {{"DORI3.DIV", ""}},
+         {{"DORI3.DIV", div}, {"dori3.div", div}},
+         {{"DORI3.DIV", ""}},
+         {"dori3.div differs only in letter case from DORI3.DIV"}},
+        {"an empty file never backed up, with a twin that is empty too",
+         {{"DORI3.DIV", ""}},
+         {{"Dori3.Div", ""}, {"dori3.div", ""}},
+         {{"Dori3.Div", ""}},
+         {"dori3.div differs only in letter case from Dori3.Div"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& folder : {data, bak})
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(folder + name);
+        for (auto it = c.data.begin(); it != c.data.end(); ++it)
+            put(data + it.key(), it.value());
+        for (auto it = c.bak.begin(); it != c.bak.end(); ++it)
+            put(bak + it.key(), it.value());
+        auto backupFolder = [&] {
+            QMap<QString, QByteArray> out;
+            for (const QString& name : QDir(bak).entryList(QDir::Files | QDir::Hidden))
+                out[name] = get(bak + name);
+            return out;
+        };
+        // Cancel changes nothing; the question names what would go.
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Cancel};
+        EXPECT_FALSE(CopyBackupFiles(app, data, bak, ListCopyFiles(data)).asked);
+        EXPECT_EQ(backupFolder(), c.bak);
+        const PromptRecord question = prompter.shown.front();
+        EXPECT_EQ(question.title, "Copy all Files");
+        EXPECT_TRUE(question.text.contains("\n\nThe data folder holds no file of these names:\n"));
+        for (const QString& r : c.removed)
+            EXPECT_TRUE(question.text.contains(bak + r + ", the name the program reads; it is removed."))
+                << question.text.toStdString();
+        // OK leaves one name holding the data folder's content, and says completed.
+        prompter.clear();
+        const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(r.removed.size(), c.removed.size());
+        EXPECT_TRUE(r.leftAsIs.isEmpty());
+        EXPECT_EQ(backupFolder(), c.after);
+        EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+        // The next backup asks nothing beyond its folders and says completed; a restore too.
+        for (const bool restore : {false, true}) {
+            prompter.clear();
+            const QString from = restore ? bak : data, to = restore ? data : bak;
+            EXPECT_FALSE(CopyBackupFiles(app, from, to, ListCopyFiles(from)).error);
+            EXPECT_EQ(prompter.shown.front().text, "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to));
+            EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+        }
+        EXPECT_EQ(backupFolder(), c.after);
+    }
+}
+
+// What the backup removes is only the backup folder's: a name the data folder holds too (its own
+// twin, named as not copied), anything that is not a file, and every name in the data folder on a
+// restore are left as they are; a link in the backup folder goes itself, never what it names.
+TEST_F(Backup, ABackupRemovesOnlyTheBackupsOwnStaleNames)
+{
+    const QByteArray current(BankTxRecord::Length, 'c'), stale(BankTxRecord::Length, 's');
+    put(data + "Bank3.b1", current);
+    put(data + "BANK3.B1", stale);
+    put(bak + "Bank3.b1", stale);
+    put(bak + "BANK3.B1", stale);
+    put(data + "DORI1.EQY", QByteArray(EqyRecord::Length, 'e'));
+    put(bak + "DORI1.EQY", QByteArray(EqyRecord::Length, 'b'));
+    QDir(bak).mkdir("dori1.eqy");
+    put(data + "DORI2.EQY", QByteArray(EqyRecord::Length, 'f'));
+    put(bak + "DORI2.EQY", QByteArray(EqyRecord::Length, 'b'));
+    put(root.path() + "/elsewhere", "kept");
+    QFile::link(root.path() + "/elsewhere", bak + "dori2.eqy");
+    CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.removed, QStringList({bak + "dori2.eqy"}));
+    EXPECT_EQ(get(bak + "Bank3.b1"), current);
+    EXPECT_EQ(get(bak + "BANK3.B1"), stale);  // the backup of the data folder's own twin
+    EXPECT_TRUE(QFileInfo(bak + "dori1.eqy").isDir());
+    EXPECT_FALSE(QFileInfo(bak + "dori2.eqy").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(bak + "dori2.eqy"));
+    EXPECT_EQ(get(bak + "DORI2.EQY"), QByteArray(EqyRecord::Length, 'f'));
+    EXPECT_EQ(get(root.path() + "/elsewhere"), "kept");
+    EXPECT_EQ(r.leftAsIs.size(), 2);
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(3)));
+
+    // A restore names the data folder's twins and removes none.
+    put(bak + "dori3.eqy", QByteArray(EqyRecord::Length, 'b'));
+    put(data + "DORI3.EQY", QByteArray(EqyRecord::Length, 'd'));
+    put(data + "Dori3.eqy", QByteArray(EqyRecord::Length, 'x'));
+    prompter.clear();
+    r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+    EXPECT_FALSE(r.error);
+    EXPECT_TRUE(r.removed.isEmpty());
+    EXPECT_EQ(get(data + "DORI3.EQY"), QByteArray(EqyRecord::Length, 'b'));
+    EXPECT_EQ(get(data + "Dori3.eqy"), QByteArray(EqyRecord::Length, 'x'));
+    EXPECT_FALSE(prompter.shown.front().text.contains("it is removed"));
+
+    // The selected file's copy never removes the backup of a name the data folder holds, the data
+    // folder's listing failing too.
+    const QStringList steps = IoSteps::recorded([&] { CopySelectedFile(app, data, bak, "Bank3.b1"); });
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        prompter.clear();
+        {
+            IoSteps fail(n);
+            CopySelectedFile(app, data, bak, "Bank3.b1");
+        }
+        EXPECT_EQ(get(bak + "BANK3.B1"), stale);
+    }
+}
+
+// A backup with a twin to remove, stopped or failing at any step of its change, leaves the backup
+// folder all as it was or all as the data folder holds it.
+TEST_F(Backup, ABackupThatRemovesATwinStoppedOrFailingAtAnyStepLeavesAllOldOrAllNew)
+{
+    const QByteArray current(BankTxRecord::Length, 'c'), old(BankTxRecord::Length, 'o'), older(BankTxRecord::Length, 's');
+    put(data + "BANK3.B1", current);
+    put(data + "DORI1.EQY", QByteArray(EqyRecord::Length, 'e'));
+    const QMap<QString, QByteArray> before{{"BANK3.B1", old}, {"Bank3.b1", older}, {"DORI1.EQY", QByteArray(EqyRecord::Length, 'b')}};
+    const QMap<QString, QByteArray> after{{"BANK3.B1", current}, {"DORI1.EQY", QByteArray(EqyRecord::Length, 'e')}};
+    auto former = [&] {
+        for (const QString& name : QDir(bak).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(bak + name);
+        for (auto it = before.begin(); it != before.end(); ++it)
+            put(bak + it.key(), it.value());
+    };
+    auto backupFolder = [&] {
+        QMap<QString, QByteArray> out;
+        for (const QString& name : QDir(bak).entryList(QDir::Files | QDir::Hidden))
+            out[name] = get(bak + name);
+        return out;
+    };
+    const QStringList listed = ListCopyFiles(data);
+    former();
+    const QStringList steps = IoSteps::recorded([&] { CopyBackupFiles(app, data, bak, listed); });
+    ASSERT_TRUE(steps.contains("journal"));
+    ASSERT_EQ(backupFolder(), after);
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        {
+            SCOPED_TRACE("stop");
+            former();
+            ASSERT_TRUE(diesAt("", n, [&] { (void)CopyBackupFiles(app, data, bak, listed); }));
+            EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
+            const auto now = backupFolder();
+            EXPECT_TRUE(now == before || now == after);
+        }
+        {
+            SCOPED_TRACE("fault");
+            former();
+            prompter.clear();
+            CopyAllResult r;
+            {
+                IoSteps fail(n);
+                r = CopyBackupFiles(app, data, bak, listed);
+            }
+            (void)files::recoverCommit(data, {bak});
+            EXPECT_EQ(backupFolder(), IoSteps::changeStands(steps[n - 1]) ? after : before);
+            EXPECT_EQ(r.error.ok(), IoSteps::changeStands(steps[n - 1]));
+        }
+        QStringList left = QDir(data).entryList(QDir::Files | QDir::Hidden);
+        left.removeOne(".vemo-folder.mark");
+        EXPECT_EQ(left, QStringList({"BANK3.B1", "DORI1.EQY"}));  // nothing of the change left over
+    }
+}
+
+// "Copy selected file" in a backup asks before it removes the backup's other names of the file,
+// Cancel the default, and puts the copy and the removal in place together.
+TEST_F(Backup, ABackupOfTheSelectedFileRemovesTheBackupsOtherNamesOfItAfterAsking)
+{
+    const QByteArray current(BankTxRecord::Length, 'c'), old(BankTxRecord::Length, 'o');
+    put(data + "BANK3.B1", current);
+    put(bak + "BANK3.B1", old);
+    put(bak + "Bank3.b1", old);
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(CopySelectedFile(app, data, bak, "BANK3.B1"));
+    const PromptRecord asked = prompter.shown.front();
+    EXPECT_EQ(asked.text, data + "BANK3.B1 is copied to " + bak + "BANK3.B1.\n\nThe data folder holds no file of these names:\n"
+                              + bak + "Bank3.b1 differs only in letter case from BANK3.B1, the name the program reads; it is removed."
+                                      "\n\nCopy it?");
+    EXPECT_EQ(asked.buttons, MsgButtons::OkCancelDefaultCancel);
+    EXPECT_EQ(get(bak + "BANK3.B1"), old);
+    EXPECT_EQ(get(bak + "Bank3.b1"), old);
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Ok};
+    EXPECT_TRUE(CopySelectedFile(app, data, bak, "BANK3.B1"));
+    EXPECT_EQ(QDir(bak).entryList(QDir::Files | QDir::Hidden), QStringList({"BANK3.B1"}));
+    EXPECT_EQ(get(bak + "BANK3.B1"), current);
+    EXPECT_EQ(prompter.lastMessage()->text, "File " + data + "BANK3.B1 copied\n\nRemoved:\n" + bak + "Bank3.b1");
+    // Then the copy asks nothing.
+    prompter.clear();
+    EXPECT_TRUE(CopySelectedFile(app, data, bak, "BANK3.B1"));
+    EXPECT_EQ(prompter.shown.size(), 1);
+    // A fault at any step leaves both names as they were, or the one copy, as it says.
+    const QStringList steps = IoSteps::recorded([&] {
+        put(bak + "Bank3.b1", old);
+        put(bak + "BANK3.B1", old);
+        prompter.answers = {MsgAnswer::Ok};
+        CopySelectedFile(app, data, bak, "BANK3.B1");
+    });
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        put(bak + "Bank3.b1", old);
+        put(bak + "BANK3.B1", old);
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Ok};
+        bool copied = false;
+        {
+            IoSteps fail(n);
+            copied = CopySelectedFile(app, data, bak, "BANK3.B1");
+        }
+        (void)files::recoverCommit(data, {bak});
+        QStringList now = QDir(bak).entryList(QDir::Files | QDir::Hidden);
+        now.sort();
+        if (copied && now.size() == 2) {
+            // The data folder not read: the other name is kept, and said so.
+            EXPECT_EQ(get(bak + "BANK3.B1"), current);
+            EXPECT_EQ(get(bak + "Bank3.b1"), old);
+            EXPECT_TRUE(prompter.lastMessage()->text.endsWith("Bank3.b1 differs only in letter case from BANK3.B1, the name "
+                                                              "the program reads; it was left as it is."));
+        } else if (copied) {
+            EXPECT_EQ(now, QStringList({"BANK3.B1"}));
+            EXPECT_EQ(get(bak + "BANK3.B1"), current);
+        } else {
+            EXPECT_EQ(now, QStringList({"BANK3.B1", "Bank3.b1"}));
+            EXPECT_EQ(get(bak + "BANK3.B1"), old);
+            EXPECT_EQ(get(bak + "Bank3.b1"), old);
+        }
     }
 }
