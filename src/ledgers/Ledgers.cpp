@@ -153,6 +153,7 @@ bool onlyNameOrDateChanged(const DepRecord& a, const DepRecord& b)
     return !money && (a.Code != b.Code || a.TranDate != b.TranDate);
 }
 
+
 // A record an earlier version may have posted and no one has turned, whose posting moved money
 // in or out of the deposit.
 bool mayHoldEarlierPosting(const DepRecord& r)
@@ -237,16 +238,24 @@ bool DepositLedger::beforeSave(const std::vector<qsizetype>& order)
             edited.push_back(i);
         if (const auto split = SplitEarlierWayEdit(read_[i].rec, entries_[i].rec)) {
             splits_[qsizetype(i)] = {split->posted, split->rest};
-            told << split->line;
+            if (!split->line.isEmpty())
+                told << split->line;
             fits = fits && split->fits;
-            asksLater_ = asksLater_ || !split->rest;
-        } else if (const auto retyped = KeepPostingOfRetyped(read_[i].rec, entries_[i].rec)) {
+            asksLater_ = asksLater_ || DepositPostingOf(split->posted).askAgain;
+            continue;
+        }
+        if (const auto retyped = KeepPostingOfRetyped(read_[i].rec, entries_[i].rec)) {
             entries_[i].rec = retyped->record;
             if (!retyped->line.isEmpty()) {
                 told << retyped->line;
                 asksLater_ = true;
             }
         }
+        // The window posts nothing: an amount typed into the Deposit column is money the deposit
+        // holds, whatever was known of how the amount before it went. A type changed alone moves
+        // nothing, and keeps it.
+        if (read_[i].rec.DepAmount != entries_[i].rec.DepAmount)
+            SetDepositAmountAsTyped(entries_[i].rec);
     }
     if (!fits) {
         splits_.clear();
