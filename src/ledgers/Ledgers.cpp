@@ -96,6 +96,10 @@ void DepositLedger::setField(qsizetype index, int col, const LedgerValue& v)
     DepRecord& r = entries_[size_t(index)].rec;
     if (setTextField(r, col, v))
         return;
+    // The report shows a Deposit column never placed as nothing: nothing typed back there is
+    // no edit of what the record holds.
+    if (col == DepCol::Deposit && mode() == LedgerMode::Report && v.amount == DepositPlaced(r))
+        return;
     if (Money* m = depAmount(r, col))
         *m = v.amount;
     else if (col == DepCol::Rate)
@@ -114,7 +118,8 @@ void DepositLedger::showField(int row, int col, qsizetype index, const LedgerVal
         return;
     }
     if (Money* m = depAmount(r, col)) {
-        showAmount(row, col, *m, FormatMoney(*m, LedgerAmountFormat), LedgerAmountFormat);
+        const Money shown = col == DepCol::Deposit && mode() == LedgerMode::Report ? DepositPlaced(r) : *m;
+        showAmount(row, col, shown, FormatMoney(shown, LedgerAmountFormat), LedgerAmountFormat);
     } else if (col == DepCol::Rate) {
         const QString f = QStringLiteral("#########.###");
         grid_.putNumber(row, col, double(r.IntRate), f);

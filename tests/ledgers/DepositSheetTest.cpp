@@ -148,6 +148,30 @@ TEST_F(DepositSheet, TheReportsDepositColumnAgreesWithItsBalance)
     ASSERT_TRUE(ledger.load());
     EXPECT_EQ(at(4, DepCol::Deposit), QString("10000.00 "));
     EXPECT_EQ(at(6, DepCol::Details), QString("Totals TD1       10040.00"));
+
+    // The report of every transaction is edited and saved: what it shows typed back into the
+    // cell keeps what the record holds; an amount typed is the amount held.
+    const auto typeAndSave = [&](const QString& text) {
+        show("R");
+        ASSERT_TRUE(ledger.load());
+        ASSERT_TRUE(ledger.startEdit(4, DepCol::Deposit));
+        ASSERT_TRUE(ledger.checkEdit(4, DepCol::Deposit, text));
+        grid.setText(4, DepCol::Deposit, text);
+        ledger.editEnded(4, DepCol::Deposit);
+        ASSERT_TRUE(ledger.save());
+    };
+    const auto second = [&] {
+        std::vector<DepRecord> recs;
+        EXPECT_FALSE(RecordFile<DepRecord>(path("DORI3.DEP")).readAll(recs));
+        return recs.size() == 3 ? recs[1] : DepRecord{};
+    };
+    for (const char* nothing : {"", "0"}) {
+        typeAndSave(QString::fromLatin1(nothing));
+        EXPECT_EQ(second().encode(), carried.encode()) << nothing;
+    }
+    typeAndSave(QStringLiteral("4000"));
+    EXPECT_EQ(second().DepAmount, Money::fromInt(4000));
+    EXPECT_EQ(DepositPlaced(second()), Money::fromInt(4000));
 }
 
 TEST_F(DepositSheet, PeriodReportAgainstItsGoldenFile)
