@@ -1922,6 +1922,29 @@ TEST_F(EarlierDepositFigures, AnAmountTypedOverANeverPlacedDepositColumnCountedA
         clearedAsTurned(shape.turned.bank, shape.turned.held, shape.turned.value);
         EXPECT_EQ(bank(2), "5000.00");
     }
+
+    // Retyped "C" while still posted the earlier way: what its posting moved no longer says what
+    // it is, so it is asked about again, its columns read as typed until then (the 10,000 and
+    // the 250 held: 3,000 + 20,250 + 5,000 + 10,250), and the question asks how much of the
+    // 10,000 went through the bank.
+    twoAccounts(earlierWay.encode(), earlierLedger, "5000");
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Ok};
+    {
+        DepositWindow window(app);
+        ASSERT_TRUE(window.loaded);
+        ASSERT_TRUE(window.type(1, DepCol::Type, QStringLiteral("C")));
+        ASSERT_TRUE(window.ledger.save());
+    }
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("TD1 never placed 10,000.00 and interest 250.00 on 30/06/2004: its type "
+                                                "changed, so the account it was posted to is asked again"))
+        << prompter.messages()[0].toStdString();
+    expectFigures("20250.00", "10250.00", "38500.00");
+    select(std::nullopt);
+    ASSERT_EQ(prompter.tablesShown.size(), 1);
+    EXPECT_EQ(prompter.tablesShown[0].rows[0].cells[0], "TD1 placed and interest");
+    EXPECT_EQ(prompter.tablesShown[0].rows[0].cells[5], "10000.00");
 }
 
 // The question window named an interest entry's Deposit column, which the upgrade reads as
