@@ -26,18 +26,18 @@ constexpr int Shown = AccountCol;
 QString plain(Money m) { return FormatMoney(m, QStringLiteral("0.00")); }
 Money magnitude(Money m) { return m < Money{} ? -m : m; }
 
-QString whatOf(const DepRecord& r)
+QString whatOf(const DepRecord& r, bool depositMoved)
 {
     QStringList words;
-    for (const MovedPart& p : movedParts(r))
+    for (const MovedPart& p : movedParts(r, depositMoved))
         words << p.what;
     return r.Code.trimmed() + QLatin1Char(' ') + words.join(QStringLiteral(" and "));
 }
 
-QString amountOf(const DepRecord& r)
+QString amountOf(const DepRecord& r, bool depositMoved)
 {
     QStringList amounts;
-    for (const MovedPart& p : movedParts(r))
+    for (const MovedPart& p : movedParts(r, depositMoved))
         amounts << amountText(p.amount);
     return amounts.join(QStringLiteral(" and "));
 }
@@ -176,7 +176,7 @@ QuestionTable::Row rowOf(const UndecidedDeposit& u)
     const DepRecord& r = u.record;
     QuestionTable::Row row;
     const bool oneLike = u.likeCount == 1 && !u.shared && u.tied == TiedPart::None;
-    row.cells = QStringList{whatOf(r), DateYmdToDmy(r.TranDate.toString()), amountOf(r), ledgersOf(u),
+    row.cells = QStringList{whatOf(r, u.deposit), DateYmdToDmy(r.TranDate.toString()), amountOf(r, u.deposit), ledgersOf(u),
                             oneLike ? QString::number(u.likeAccount) : QString(), QString(), QString(), QString()};
     row.answers = {true, u.deposit, isCarried(r)};
     if (!isCarried(r) && u.deposit) {
@@ -226,7 +226,7 @@ public:
                 if (++slips <= ListNamesShown) {
                     if (slips > 1)
                         notice->reason += QLatin1Char('\n');
-                    notice->reason += entryLine(undecided_[size_t(i)].record) + QStringLiteral(": ") + said->first;
+                    notice->reason += entryLine(undecided_[size_t(i)].record, undecided_[size_t(i)].deposit) + QStringLiteral(": ") + said->first;
                 }
             }
             if (out)
@@ -257,7 +257,7 @@ private:
     std::optional<QuestionTable::Refusal> refuse(int row, int column, const QString& why) const
     {
         return QuestionTable::Refusal{row, column - Shown,
-                                      entryLine(undecided_[size_t(row)].record) + QStringLiteral(":\n") + why, false,
+                                      entryLine(undecided_[size_t(row)].record, undecided_[size_t(row)].deposit) + QStringLiteral(":\n") + why, false,
                                       {{row, column - Shown}}};
     }
 
@@ -364,9 +364,21 @@ private:
             const QString what = a.account == 0 ? QStringLiteral("posted to no bank account")
                 : u.deposit ? QStringLiteral("%1 of it through bank account %2").arg(amountText(magnitude(a.placed))).arg(a.account)
                             : QStringLiteral("posted to bank account %1").arg(a.account);
-            if (said.isEmpty())
-                said << (a.account == 0 ? QStringLiteral("%1 kept in the deposit, as paid through no bank account").arg(movedText(r))
-                                        : QStringLiteral("%1 taken as paid through bank account %2").arg(movedText(r)).arg(a.account));
+            if (said.isEmpty()) {
+                // A Deposit column its posting never moved is no money paid, through a bank or none.
+                const bool neverPlaced = !u.deposit && movesDeposit(r);
+                DepRecord paid = r;
+                if (neverPlaced)
+                    paid.DepAmount = Money{};
+                if (!neverPlaced || !paid.IntReceived.isZero() || !paid.DepCosts.isZero() || !paid.GSTPaid.isZero())
+                    said << (a.account == 0
+                                 ? QStringLiteral("%1 kept in the deposit, as paid through no bank account").arg(movedText(paid))
+                                 : QStringLiteral("%1 taken as paid through bank account %2").arg(movedText(paid)).arg(a.account));
+                if (neverPlaced)
+                    said << QStringLiteral("the %1 in its Deposit column never placed: counted neither in a bank nor in "
+                                           "the deposit")
+                                .arg(amountText(r.DepAmount));
+            }
             return std::pair{what + where + QStringLiteral("; ") + said.join(QStringLiteral("; ")) + QLatin1Char('.'),
                              int(against || noLedger ? AccountCol : ThroughCol)};
         }

@@ -106,13 +106,16 @@ bool onEarlierSide(char kind, Money debit, Money credit)
 
 QString amountText(Money m) { return FormatMoney(m, QStringLiteral("#,##0.00;-#,##0.00")); }
 
-std::vector<MovedPart> movedParts(const DepRecord& r)
+std::vector<MovedPart> movedParts(const DepRecord& r, bool depositMoved)
 {
     if (isCarried(r))
         return {{QStringLiteral("B/Fwd"), r.DepAmount}};
     std::vector<MovedPart> parts;
     const bool income = !r.IntReceived.isZero() || !r.DepCosts.isZero() || !r.GSTPaid.isZero();
-    if (movesDeposit(r) || !income)
+    if (!depositMoved && movesDeposit(r))
+        parts.push_back(isPlacement(r) ? MovedPart{QStringLiteral("never placed"), r.DepAmount}
+                                       : MovedPart{QStringLiteral("never withdrawn"), -r.DepAmount});
+    else if (movesDeposit(r) || !income)
         parts.push_back(isPlacement(r) ? MovedPart{QStringLiteral("placed"), r.DepAmount}
                                        : MovedPart{QStringLiteral("withdrawn"), -r.DepAmount});
     if (!r.IntReceived.isZero())
@@ -122,10 +125,10 @@ std::vector<MovedPart> movedParts(const DepRecord& r)
     return parts;
 }
 
-QString movedText(const DepRecord& r)
+QString movedText(const DepRecord& r, bool depositMoved)
 {
     QStringList said;
-    for (const MovedPart& p : movedParts(r))
+    for (const MovedPart& p : movedParts(r, depositMoved))
         said << p.what + QLatin1Char(' ') + amountText(p.amount);
     return said.join(QStringLiteral(" and "));
 }
@@ -136,14 +139,15 @@ QString noBankText(Money m)
                        : QStringLiteral("%1 placed from no bank account").arg(amountText(m));
 }
 
-QString entryLine(const DepRecord& r)
+QString entryLine(const DepRecord& r, bool depositMoved)
 {
-    return QStringLiteral("%1 %2 on %3").arg(r.Code.trimmed(), movedText(r), DateYmdToDmy(r.TranDate.toString()));
+    return QStringLiteral("%1 %2 on %3")
+        .arg(r.Code.trimmed(), movedText(r, depositMoved), DateYmdToDmy(r.TranDate.toString()));
 }
 
-QString foundLine(const DepRecord& r, int account)
+QString foundLine(const DepRecord& r, int account, bool depositMoved)
 {
-    return entryLine(r) + QStringLiteral(", bank account %1").arg(account);
+    return entryLine(r, depositMoved) + QStringLiteral(", bank account %1").arg(account);
 }
 
 QString depositsPath(const App& app)

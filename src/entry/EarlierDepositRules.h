@@ -71,22 +71,23 @@ bool onEarlierSide(char kind, Money debit, Money credit);
 
 QString amountText(Money m);
 // What an entry moves, column by column, as the reports count it: each part's word ("placed",
-// "withdrawn", "interest", "costs", "B/Fwd") and amount.
+// "withdrawn", "interest", "costs", "B/Fwd") and amount. Where `depositMoved` is false, a
+// Deposit column its posting never moved is named "never placed" ("never withdrawn").
 struct MovedPart {
     QString what;
     Money amount;
 };
-std::vector<MovedPart> movedParts(const DepRecord& r);
+std::vector<MovedPart> movedParts(const DepRecord& r, bool depositMoved = true);
 // As the messages name it ("placed 1,000.00", "interest 250.00 and costs 11.00", "B/Fwd
-// 10,250.00").
-QString movedText(const DepRecord& r);
+// 10,250.00", "never placed 10,000.00 and interest 250.00").
+QString movedText(const DepRecord& r, bool depositMoved = true);
 // Money booked through no bank account, by its sign ("9,000.00 placed from no bank account",
 // "withdrawn to" below 0).
 QString noBankText(Money m);
 // An entry as the messages name it ("TD1 placed 1,000.00 on 15/01/2004").
-QString entryLine(const DepRecord& r);
+QString entryLine(const DepRecord& r, bool depositMoved = true);
 // An entry found, with the account it was posted to ("..., bank account 1").
-QString foundLine(const DepRecord& r, int account);
+QString foundLine(const DepRecord& r, int account, bool depositMoved = true);
 
 QString depositsPath(const App& app);
 FileError changedSince(const QString& path);

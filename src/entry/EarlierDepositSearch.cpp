@@ -935,7 +935,7 @@ QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found,
                           .arg(amountText(f.record.DepAmount));
         if (booked.isEmpty())
             booked << QStringLiteral("nothing in a bank changes");
-        lines << foundLine(f.record, f.account) + QStringLiteral(": ") + booked.join(QStringLiteral("; "));
+        lines << foundLine(f.record, f.account, f.deposit || !movesDeposit(f.record)) + QStringLiteral(": ") + booked.join(QStringLiteral("; "));
     }
     for (const BookedApart& b : apart) {
         QStringList said;
@@ -954,7 +954,7 @@ QStringList UndecidedDepositLines(const std::vector<UndecidedDeposit>& undecided
 {
     QStringList lines;
     for (const UndecidedDeposit& u : undecided)
-        lines << entryLine(u.record);
+        lines << entryLine(u.record, u.deposit);
     return lines;
 }
 

@@ -310,32 +310,53 @@ std::optional<EarlierWayEdit> SplitEarlierWayEdit(const DepRecord& asRead, const
     EarlierWayEdit out;
     out.posted = edited;
     if (DepositType(asRead) != DepositType(edited)) {
-        // What the posting moved no longer says what the record is: the user is asked again.
+        // What the posting moved no longer says what the record is: the user is asked again,
+        // and until then its columns count as typed.
         SetDepositAskAgain(out.posted);
-        out.line = entryLine(asRead) + QStringLiteral(": its type changed, so the account it was posted to is asked "
+        SetDepositAmountAsTyped(out.posted);
+        out.line = entryLine(asRead, !DepositAmountNeverPlaced(asRead)) + QStringLiteral(": its type changed, so the account it was posted to is asked "
                                                       "again when the portfolio is next selected");
         return out;
     }
     Money* const to[] = {&out.posted.DepAmount, &out.posted.IntReceived, &out.posted.DepCosts, &out.posted.GSTPaid};
     const Money from[] = {asRead.DepAmount, asRead.IntReceived, asRead.DepCosts, asRead.GSTPaid};
+    // A Deposit column the posting never moved was never placed: what is typed there now is
+    // placed through no bank account, whole; typed away, it is gone from the record.
+    const bool neverPlaced = DepositAmountNeverPlaced(asRead);
+    const Money counted[] = {DepositPlaced(asRead), asRead.IntReceived, asRead.DepCosts, asRead.GSTPaid};
     DepRecord rest = edited;
     Money* const apart[] = {&rest.DepAmount, &rest.IntReceived, &rest.DepCosts, &rest.GSTPaid};
     bool changed = false;
     for (size_t k = 0; k < 4; ++k) {
         changed = changed || *to[k] != from[k];
-        const auto difference = (*to[k]).plus(-from[k]);
-        out.fits = out.fits && difference.has_value() && from[k] != Money::fromRaw(std::numeric_limits<std::int64_t>::min());
+        const auto difference = (*to[k]).plus(-counted[k]);
+        out.fits = out.fits && difference.has_value() && counted[k] != Money::fromRaw(std::numeric_limits<std::int64_t>::min());
         *apart[k] = difference.value_or(Money{});
         *to[k] = from[k];
     }
     if (!changed)
         return std::nullopt;
+    if (neverPlaced && edited.DepAmount.isZero()) {
+        out.posted.DepAmount = Money{};
+        SetDepositAmountAsTyped(out.posted);
+    }
     SetDepositPosting(rest, DepositPosting::NotPosted);
     SetDepositAmountAsTyped(rest);  // typed since, through no bank account
-    out.line = QStringLiteral("%1: %2 as posted to bank account %3, and %4 through no bank account")
-                   .arg(entryLine(edited), movedText(out.posted))
-                   .arg(was.account)
-                   .arg(movedText(rest));
+    const bool restHolds = !rest.DepAmount.isZero() || !rest.IntReceived.isZero() || !rest.DepCosts.isZero()
+        || !rest.GSTPaid.isZero();
+    if (!restHolds)
+        return out;  // a never placed amount typed away: nothing else changed, nothing to tell
+    QString posted = movedText(out.posted) + QStringLiteral(" as posted to bank account %1").arg(was.account);
+    if (DepositAmountNeverPlaced(out.posted)) {
+        DepRecord paid = out.posted;
+        paid.DepAmount = Money{};
+        const bool income = !paid.IntReceived.isZero() || !paid.DepCosts.isZero() || !paid.GSTPaid.isZero();
+        posted = (income ? movedText(paid) + QStringLiteral(" as posted to bank account %1")
+                         : QStringLiteral("nothing as posted to bank account %1"))
+                     .arg(was.account)
+            + QStringLiteral(" (the %1 in its Deposit column never placed)").arg(amountText(out.posted.DepAmount));
+    }
+    out.line = QStringLiteral("%1: %2, and %3 through no bank account").arg(entryLine(edited), posted, movedText(rest));
     out.rest = rest;
     return out;
 }

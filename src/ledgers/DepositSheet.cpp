@@ -31,9 +31,11 @@ struct DepAmounts {
     }
 };
 
-DepAmounts amountsOf(const DepRecord& r)
+// The report reads the Deposit column as the balance does (money never placed counts as none),
+// so that its totals and its balances agree; the list shows what the record holds, to be edited.
+DepAmounts amountsOf(const DepRecord& r, bool report)
 {
-    return {r.DepAmount, r.IntReceived, r.DepCosts, r.GSTPaid, DepositIncome(r), DepositHeldChange(r)};
+    return {report ? DepositPlaced(r) : r.DepAmount, r.IntReceived, r.DepCosts, r.GSTPaid, DepositIncome(r), DepositHeldChange(r)};
 }
 
 class DepositBuilder {
@@ -133,7 +135,7 @@ private:
         PutLedgerDate(s_, r, DepCol::Date, rec.TranDate.toString());
         s_.setText(r, DepCol::Type, rec.TranType.trimmed());
         s_.setText(r, DepCol::Details, rec.Details.trimmed());
-        const DepAmounts a = amountsOf(rec);
+        const DepAmounts a = amountsOf(rec, report_);
         for (int i = 0; i < 5; ++i)
             PutLedgerAmountIfAny(s_, look_, r, DepCol::Deposit + i, a.at(i), El::BodyText);
         if (rec.IntRate != 0)

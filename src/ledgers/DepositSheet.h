@@ -3,7 +3,8 @@
 // in a report of a period a "Brought Forward" row, the transactions, a "Totals " row and a
 // blank row), then one "OVERALL" row. Amounts are copied from the records; the derived ones,
 // a record's total income and the balance a total's text shows, follow the deposit rules of
-// the records (DepositIncome, DepositHeldChange).
+// the records (DepositIncome, DepositHeldChange), and a report's Deposit column is the money
+// placed (DepositPlaced).
 #include "ledgers/LedgerRows.h"
 #include "portfolio/Records.h"
 

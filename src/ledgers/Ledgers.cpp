@@ -96,6 +96,10 @@ void DepositLedger::setField(qsizetype index, int col, const LedgerValue& v)
     DepRecord& r = entries_[size_t(index)].rec;
     if (setTextField(r, col, v))
         return;
+    // The report shows a Deposit column never placed as nothing: nothing typed back there is
+    // no edit of what the record holds.
+    if (col == DepCol::Deposit && mode() == LedgerMode::Report && v.amount == DepositPlaced(r))
+        return;
     if (Money* m = depAmount(r, col))
         *m = v.amount;
     else if (col == DepCol::Rate)
@@ -114,7 +118,8 @@ void DepositLedger::showField(int row, int col, qsizetype index, const LedgerVal
         return;
     }
     if (Money* m = depAmount(r, col)) {
-        showAmount(row, col, *m, FormatMoney(*m, LedgerAmountFormat), LedgerAmountFormat);
+        const Money shown = col == DepCol::Deposit && mode() == LedgerMode::Report ? DepositPlaced(r) : *m;
+        showAmount(row, col, shown, FormatMoney(shown, LedgerAmountFormat), LedgerAmountFormat);
     } else if (col == DepCol::Rate) {
         const QString f = QStringLiteral("#########.###");
         grid_.putNumber(row, col, double(r.IntRate), f);
@@ -152,6 +157,7 @@ bool onlyNameOrDateChanged(const DepRecord& a, const DepRecord& b)
         || a.IntReceived != b.IntReceived || a.DepCosts != b.DepCosts || a.GSTPaid != b.GSTPaid;
     return !money && (a.Code != b.Code || a.TranDate != b.TranDate);
 }
+
 
 // A record an earlier version may have posted and no one has turned, whose posting moved money
 // in or out of the deposit.
@@ -237,16 +243,24 @@ bool DepositLedger::beforeSave(const std::vector<qsizetype>& order)
             edited.push_back(i);
         if (const auto split = SplitEarlierWayEdit(read_[i].rec, entries_[i].rec)) {
             splits_[qsizetype(i)] = {split->posted, split->rest};
-            told << split->line;
+            if (!split->line.isEmpty())
+                told << split->line;
             fits = fits && split->fits;
-            asksLater_ = asksLater_ || !split->rest;
-        } else if (const auto retyped = KeepPostingOfRetyped(read_[i].rec, entries_[i].rec)) {
+            asksLater_ = asksLater_ || DepositPostingOf(split->posted).askAgain;
+            continue;
+        }
+        if (const auto retyped = KeepPostingOfRetyped(read_[i].rec, entries_[i].rec)) {
             entries_[i].rec = retyped->record;
             if (!retyped->line.isEmpty()) {
                 told << retyped->line;
                 asksLater_ = true;
             }
         }
+        // The window posts nothing: an amount typed into the Deposit column is money the deposit
+        // holds, whatever was known of how the amount before it went. A type changed alone moves
+        // nothing, and keeps it.
+        if (read_[i].rec.DepAmount != entries_[i].rec.DepAmount)
+            SetDepositAmountAsTyped(entries_[i].rec);
     }
     if (!fits) {
         splits_.clear();

@@ -612,7 +612,7 @@ TEST_F(EarlierDeposits, PostingsTheFilesCannotTieWereTakenAsNotPosted)
          {pay}, {}},
         {"interest beside the amount of the placement before it, folded",
          {earlierDep("TD1", "20040630", "I", "", "10000", "100")},
-         {earlierLine("20040630", "Balance Forward", "0", "30000")}, {"TD1 placed 10,000.00 and interest 100.00 on 30/06/2004"}},
+         {earlierLine("20040630", "Balance Forward", "0", "30000")}, {"TD1 never placed 10,000.00 and interest 100.00 on 30/06/2004"}},
         {"interest and costs before a fold", {earlierDep("TD1", "20040331", "I", "", "0", "100", "20", "2")},
          {earlierLine("20040630", "Balance Forward", "0", "30000")},
          {"TD1 interest 100.00 and costs 22.00 on 31/03/2004"}},

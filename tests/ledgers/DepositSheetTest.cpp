@@ -124,6 +124,56 @@ TEST_F(DepositSheet, InterestPaidIntoABankIsIncomeButNotInTheDepositsBalance)
     EXPECT_EQ(at(6, DepCol::Details), QString("Totals TD1       6040.00"));
 }
 
+// An interest record carrying in its Deposit column the 10,000 typed before it, read by the
+// upgrade as never placed: the report showed and totalled 20,000.00 under Deposit beside a
+// balance of 10,040.00. The report reads the column as the balance does; the list, which is
+// edited and saved, shows what the record holds.
+TEST_F(DepositSheet, TheReportsDepositColumnAgreesWithItsBalance)
+{
+    DepRecord placed = dep("TD1", "20030101", "C", "Open", 10000);
+    SetDepositPosting(placed, DepositPosting::ThisWay, 1);
+    DepRecord carried = dep("TD1", "20030630", "I", "Interest", 10000, 250);
+    SetDepositPosting(carried, DepositPosting::ThisWay, 1);
+    SetDepositAmountPosted(carried, false);
+    ASSERT_EQ(DepositPlaced(carried), Money{});
+    deposits({placed, carried, dep("TD1", "20040301", "I", "Interest", 0, 40)});
+    show("R");
+    ASSERT_TRUE(ledger.load());
+    // 10,000 placed; 250 + 40 of income, the 250 in the bank: 10,000 + 40 held.
+    EXPECT_EQ(amounts(4), QStringList({"Interest", "", "250.00 ", "", "", "250.00 "}));
+    EXPECT_EQ(amounts(6), QStringList({"Totals TD1       10040.00", "10000.00 ", "290.00 ", ".00 ", ".00 ", "290.00 "}));
+    EXPECT_EQ(amounts(8), QStringList({"OVERALL         10040.00", "10000.00 ", "290.00 ", ".00 ", ".00 ", "290.00 "}));
+
+    show("T");
+    ASSERT_TRUE(ledger.load());
+    EXPECT_EQ(at(4, DepCol::Deposit), QString("10000.00 "));
+    EXPECT_EQ(at(6, DepCol::Details), QString("Totals TD1       10040.00"));
+
+    // The report of every transaction is edited and saved: what it shows typed back into the
+    // cell keeps what the record holds; an amount typed is the amount held.
+    const auto typeAndSave = [&](const QString& text) {
+        show("R");
+        ASSERT_TRUE(ledger.load());
+        ASSERT_TRUE(ledger.startEdit(4, DepCol::Deposit));
+        ASSERT_TRUE(ledger.checkEdit(4, DepCol::Deposit, text));
+        grid.setText(4, DepCol::Deposit, text);
+        ledger.editEnded(4, DepCol::Deposit);
+        ASSERT_TRUE(ledger.save());
+    };
+    const auto second = [&] {
+        std::vector<DepRecord> recs;
+        EXPECT_FALSE(RecordFile<DepRecord>(path("DORI3.DEP")).readAll(recs));
+        return recs.size() == 3 ? recs[1] : DepRecord{};
+    };
+    for (const char* nothing : {"", "0"}) {
+        typeAndSave(QString::fromLatin1(nothing));
+        EXPECT_EQ(second().encode(), carried.encode()) << nothing;
+    }
+    typeAndSave(QStringLiteral("4000"));
+    EXPECT_EQ(second().DepAmount, Money::fromInt(4000));
+    EXPECT_EQ(DepositPlaced(second()), Money::fromInt(4000));
+}
+
 TEST_F(DepositSheet, PeriodReportAgainstItsGoldenFile)
 {
     // TD1: opened before the period, interest inside, a withdrawal after its end (left out).

@@ -1322,7 +1322,7 @@ TEST_F(EarlierDepositFigures, AnInterestRecordsCarriedAmountWasTurnedAsAPlacemen
     select(std::nullopt, {MsgAnswer::Yes});
     EXPECT_TRUE(prompter.tablesShown.isEmpty());
     ASSERT_EQ(prompter.messages().size(), 2);
-    EXPECT_TRUE(prompter.messages()[0].contains("TD1 placed 20,000.00 and interest 250.00 on 30/06/2004, bank account 1: "
+    EXPECT_TRUE(prompter.messages()[0].contains("TD1 never placed 20,000.00 and interest 250.00 on 30/06/2004, bank account 1: "
                                                 "250.00 counted in the bank only, no longer in the deposit; the "
                                                 "20,000.00 in its Deposit column never placed: counted neither in a "
                                                 "bank nor in the deposit"))
@@ -1829,4 +1829,175 @@ TEST_F(EarlierDepositFigures, AnAccountWhoseLedgerIsGoneWasRefusedAsNeverPostedT
     EXPECT_FALSE(QFile::exists(path("Bank3.b2")));
     clearedAsTurned("20000.00", "10000.00", "33000.00");
     EXPECT_FALSE(QFile::exists(path("Bank3.b2")));
+}
+
+// An amount typed into the Deposit column of a record whose column the upgrade read as never
+// placed still counted as never placed, for ever: the window posts nothing, so what is typed
+// there is money the deposit holds. TD1 placed 10,000 from account 1 (20,000 paid in before)
+// and paid 250 of interest into it, the interest record carrying the 10,000; turned at the
+// selection, 4,000 typed over the carried 10,000 is 4,000 held and no bank changes. Of an
+// interest record still posted the earlier way (its 250 in the bank and, by that rule, in the
+// deposit), what is typed is kept apart, through no bank account, whole; typed away, it is
+// gone. A type changed alone moves nothing. Each figure worked by hand after the window's
+// save, an unrelated placement of 1,000 from account 1 saved (TD9, 01/03/2005) and Sort
+// Deposits, the next selection's Yes and this version's clearance. Account 2 holds 5,000;
+// XYZ 3,000.
+TEST_F(EarlierDepositFigures, AnAmountTypedOverANeverPlacedDepositColumnCountedAsNeverPlaced)
+{
+    struct Figures {
+        const char *bank, *held, *value;
+    };
+    const QByteArray turnedFiles = earlierDep("TD1", "20040115", "C", "Term", "10000")
+        + earlierDep("TD1", "20040630", "I", "Interest", "10000", "250");
+    const QByteArray turnedLedger = earlierLine("20030701", "Pay", "0", "20000")
+        + earlierLine("20040115", "TD1 Deposit  Term", "0", "10000") + earlierLine("20040630", "TD1 Interest  Interest", "0", "250");
+    DepRecord earlierWay = DepRecord::decode(earlierDep("TD1", "20040630", "I", "Interest", "10000", "250"));
+    SetDepositPosting(earlierWay, DepositPosting::EarlierWay, 1);
+    SetDepositAmountPosted(earlierWay, false);
+    const QByteArray earlierLedger = earlierLine("20030701", "Pay", "0", "20000")
+        + earlierLine("20040630", "TD1 Interest  Interest", "0", "250");
+    const struct {
+        const char* name;
+        QByteArray deposits, ledger;
+        bool turnFirst;
+        int record, col;
+        const char* typed;
+        QString told;  // the question before saving, where one comes
+        Figures before, edited, saved, turned;
+    } shapes[] = {
+        // Turned: 20,000 + 10,000 - 2 x 10,000 + 250; the deposit 10,000; 3,000 + 10,250 + 5,000
+        // + 10,000. Typed 4,000: 14,000 held. Saved: 9,250; 15,000.
+        {"turned, 4,000 typed", turnedFiles, turnedLedger, true, 2, DepCol::Deposit, "4000", {},
+         {"10250.00", "10000.00", "28250.00"}, {"10250.00", "14000.00", "32250.00"},
+         {"9250.00", "15000.00", "32250.00"}, {"9250.00", "15000.00", "32250.00"}},
+        {"turned, retyped C", turnedFiles, turnedLedger, true, 2, DepCol::Type, "C", {},
+         {"10250.00", "10000.00", "28250.00"}, {"10250.00", "10000.00", "28250.00"},
+         {"9250.00", "11000.00", "28250.00"}, {"9250.00", "11000.00", "28250.00"}},
+        // The earlier way: 20,000 + 250; the 250 held as well; 3,000 + 20,250 + 5,000 + 250.
+        // Typed 4,000: 4,250 held. Saved: 19,250; 5,250. Turned: the 250 in the bank only.
+        {"posted the earlier way, 4,000 typed", earlierWay.encode(), earlierLedger, false, 1, DepCol::Deposit, "4000",
+         QStringLiteral("TD1 placed 4,000.00 and interest 250.00 on 30/06/2004: interest 250.00 as posted to bank "
+                        "account 1 (the 10,000.00 in its Deposit column never placed), and placed 4,000.00 through no "
+                        "bank account"),
+         {"20250.00", "250.00", "28500.00"}, {"20250.00", "4250.00", "32500.00"},
+         {"19250.00", "5250.00", "32500.00"}, {"19250.00", "5000.00", "32250.00"}},
+        {"posted the earlier way, typed away", earlierWay.encode(), earlierLedger, false, 1, DepCol::Deposit, "0", {},
+         {"20250.00", "250.00", "28500.00"}, {"20250.00", "250.00", "28500.00"},
+         {"19250.00", "1250.00", "28500.00"}, {"19250.00", "1000.00", "28250.00"}},
+    };
+    const auto expect = [&](const Figures& f, const char* when) {
+        SCOPED_TRACE(when);
+        expectFigures(f.bank, f.held, f.value);
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        twoAccounts(shape.deposits, shape.ledger, "5000");
+        if (shape.turnFirst) {
+            select(std::nullopt, {MsgAnswer::Yes});
+            EXPECT_TRUE(prompter.tablesShown.isEmpty());
+        }
+        expect(shape.before, "before the window");
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Ok};
+        {
+            DepositWindow window(app);
+            ASSERT_TRUE(window.loaded);
+            ASSERT_TRUE(window.type(shape.record, shape.col, QString::fromLatin1(shape.typed)));
+            ASSERT_TRUE(window.ledger.save());
+        }
+        if (shape.told.isEmpty()) {
+            EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('\n').toStdString();
+        } else {
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_TRUE(prompter.messages()[0].contains(shape.told)) << prompter.messages()[0].toStdString();
+        }
+        expect(shape.edited, "after the window's save");
+        ASSERT_EQ(save("TD9", 1000, "1/3/05", "1"), SaveOutcome::Saved);
+        expect(shape.saved, "after an unrelated entry saved");
+        ASSERT_FALSE(SortDeposits(app));
+        expect(shape.saved, "after Sort Deposits");
+        select(std::nullopt, {MsgAnswer::Yes});
+        EXPECT_TRUE(prompter.tablesShown.isEmpty());
+        expect(shape.turned, "at the next selection");
+        clearedAsTurned(shape.turned.bank, shape.turned.held, shape.turned.value);
+        EXPECT_EQ(bank(2), "5000.00");
+    }
+
+    // Retyped "C" while still posted the earlier way: what its posting moved no longer says what
+    // it is, so it is asked about again, its columns read as typed until then (the 10,000 and
+    // the 250 held: 3,000 + 20,250 + 5,000 + 10,250), and the question asks how much of the
+    // 10,000 went through the bank.
+    twoAccounts(earlierWay.encode(), earlierLedger, "5000");
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Ok};
+    {
+        DepositWindow window(app);
+        ASSERT_TRUE(window.loaded);
+        ASSERT_TRUE(window.type(1, DepCol::Type, QStringLiteral("C")));
+        ASSERT_TRUE(window.ledger.save());
+    }
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].contains("TD1 never placed 10,000.00 and interest 250.00 on 30/06/2004: its type "
+                                                "changed, so the account it was posted to is asked again"))
+        << prompter.messages()[0].toStdString();
+    expectFigures("20250.00", "10250.00", "38500.00");
+    select(std::nullopt);
+    ASSERT_EQ(prompter.tablesShown.size(), 1);
+    EXPECT_EQ(prompter.tablesShown[0].rows[0].cells[0], "TD1 placed and interest");
+    EXPECT_EQ(prompter.tablesShown[0].rows[0].cells[5], "10000.00");
+}
+
+// The question window named an interest entry's Deposit column, which the upgrade reads as
+// never placed, as "placed" (its row, and a slip's notice: "placed 10,000.00 and interest
+// 250.00 kept in the deposit, as paid through no bank account"); so did the turning's line.
+// Both lines folded into a Balance Forward of account 1 (20,000 + 10,000 + 250), the interest
+// row answered 0 or 2 against it, then 1. Account 2 holds 5,000; XYZ 3,000.
+TEST_F(EarlierDepositFigures, TheQuestionsNamedANeverPlacedAmountAsPlaced)
+{
+    const QString kept = QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
+    const QString never = QStringLiteral("the 10,000.00 in its Deposit column never placed: counted neither in a bank "
+                                         "nor in the deposit.");
+    const struct {
+        const char* name;
+        QStringList slip;
+        QString notice;
+    } shapes[] = {
+        {"answered 0", {"0"},
+         "TD1 never placed 10,000.00 and interest 250.00 on 30/06/2004: posted to no bank account, where its ledgers "
+         "name bank account 1; interest 250.00 kept in the deposit, as paid through no bank account; "
+             + never},
+        {"answered 2", {"2"},
+         "TD1 never placed 10,000.00 and interest 250.00 on 30/06/2004: posted to bank account 2, where its ledgers "
+         "name bank account 1; interest 250.00 taken as paid through bank account 2; "
+             + never},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        twoAccounts(earlierDep("TD1", "20040115", "C", "Term", "10000")
+                        + earlierDep("TD1", "20040630", "I", "Interest", "10000", "250"),
+                    earlierLine("20040630", "BALANCE Fwd", "0", "30250"), "5000");
+        selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}, {1, shape.slip}},
+                      ScriptedPrompter::TableAnswers{{1, {"1"}}}},
+                     {MsgAnswer::Yes});
+        ASSERT_FALSE(prompter.tablesShown.isEmpty());
+        const auto& row = prompter.tablesShown[0].rows[1];
+        EXPECT_EQ(row.cells[0], "TD1 never placed and interest");
+        EXPECT_EQ(row.cells[2], "10,000.00 and 250.00");
+        ASSERT_EQ(prompter.refusals.size(), 1);
+        EXPECT_EQ(prompter.refusals[0].reason, shape.notice + kept);
+        // 30,250 - 2 x 10,000; the deposit 10,000; 3,000 + 10,250 + 5,000 + 10,000.
+        clearedAsTurned("10250.00", "10000.00", "28250.00");
+    }
+
+    // The turning names the entry by what its posting moved.
+    twoAccounts(earlierDep("TD1", "20040115", "C", "Term", "10000")
+                    + earlierDep("TD1", "20040630", "I", "Interest", "10000", "250"),
+                earlierLine("20030701", "Pay", "0", "20000") + earlierLine("20040115", "TD1 Deposit  Term", "0", "10000")
+                    + earlierLine("20040630", "TD1 Interest  Interest", "0", "250"),
+                "5000");
+    select(std::nullopt, {MsgAnswer::Yes});
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_TRUE(prompter.messages()[0].contains("TD1 never placed 10,000.00 and interest 250.00 on 30/06/2004, bank "
+                                                "account 1: 250.00 counted in the bank only"))
+        << prompter.messages()[0].toStdString();
 }
