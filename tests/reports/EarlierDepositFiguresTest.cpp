@@ -166,6 +166,33 @@ protected:
         EXPECT_TRUE(prompter.tablesShown.isEmpty());
         clearedAsTurned(bankOne, deposits, portfolio);
     }
+    // Account 1, the deposits and the Portfolio Value at one step of a shape.
+    struct Figures {
+        const char *bank, *held, *value;
+    };
+    void expectFigures(const Figures& f, const char* when)
+    {
+        SCOPED_TRACE(when);
+        expectFigures(f.bank, f.held, f.value);
+    }
+    // The ordinary steps after a shape: an unrelated placement of 1,000 from account 1 saved and
+    // Sort Deposits (`saved` after each), the next selection's Yes and this version's clearance
+    // (`turned` after each), a turning told where it moved the bank.
+    void laterStepsKeep(const Figures& saved, const Figures& turned)
+    {
+        ASSERT_EQ(save("TD9", 1000, "1/3/05", "1"), SaveOutcome::Saved);
+        expectFigures(saved, "after an unrelated entry saved");
+        ASSERT_FALSE(SortDeposits(app));
+        expectFigures(saved, "after Sort Deposits");
+        select(std::nullopt, {MsgAnswer::Yes});
+        EXPECT_TRUE(prompter.tablesShown.isEmpty());
+        expectFigures(turned, "at the next selection");
+        if (QByteArray(turned.bank) != saved.bank)
+            EXPECT_TRUE(prompter.messages().join('\n').contains(QRegularExpression(
+                "The bank postings? of \\d+ deposit entr(y is|ies are) turned")))
+                << prompter.messages().join('\n').toStdString();
+        clearedAsTurned(turned.bank, turned.held, turned.value);
+    }
     // Turned already: the same figures after this version's clearance, and nothing left to ask.
     void clearedAsTurned(const char* bankOne, const char* deposits, const char* portfolio)
     {
@@ -1352,9 +1379,6 @@ TEST_F(EarlierDepositFigures, AnInterestRecordsCarriedAmountWasTurnedAsAPlacemen
 // Yes, and after this version's clearance. Account 2 holds 5,000 (unless closed); XYZ 3,000.
 TEST_F(EarlierDepositFigures, HowARecordsMoneyWentSurvivesEverySortAndIsReadAlikeByBankAndDeposit)
 {
-    struct Figures {
-        const char *bank, *held, *value;
-    };
     const auto thisWay = [](const char* type, const char* amount, const char* interest) {
         DepRecord r = DepRecord::decode(earlierDep("TD1", "20040630", type, "", amount, interest));
         SetDepositPosting(r, DepositPosting::ThisWay, 1);
@@ -1474,10 +1498,6 @@ TEST_F(EarlierDepositFigures, HowARecordsMoneyWentSurvivesEverySortAndIsReadAlik
          pay, true, [this] { select(std::nullopt, {MsgAnswer::Yes}); }, {"20000.00", "10250.00", "33250.00"},
          {"20000.00", "10000.00", "33000.00"}, {"19000.00", "11000.00", "33000.00"}, {"19000.00", "11000.00", "33000.00"}},
     };
-    const auto expect = [&](const Figures& f, const char* when) {
-        SCOPED_TRACE(when);
-        expectFigures(f.bank, f.held, f.value);
-    };
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.name);
         if (shape.closed) {
@@ -1489,22 +1509,11 @@ TEST_F(EarlierDepositFigures, HowARecordsMoneyWentSurvivesEverySortAndIsReadAlik
             write(QStringLiteral("DORI3.BNK"), std::vector<BankListRecord>{vemo::testing::slot("06 1", "Everyday", "Cheque"),
                                                                           vemo::testing::slot("06 2", "Saver", "Savings")});
         }
-        expect(shape.before, "as the files stand");
+        expectFigures(shape.before, "as the files stand");
         prompter.clear();
         shape.step();
-        expect(shape.stepped, "after the shape's step");
-        ASSERT_EQ(save("TD9", 1000, "1/3/05", "1"), SaveOutcome::Saved);
-        expect(shape.saved, "after an unrelated entry saved");
-        ASSERT_FALSE(SortDeposits(app));
-        expect(shape.saved, "after Sort Deposits");
-        select(std::nullopt, {MsgAnswer::Yes});
-        EXPECT_TRUE(prompter.tablesShown.isEmpty());
-        expect(shape.turned, "at the next selection");
-        if (QByteArray(shape.turned.bank) != shape.saved.bank)
-            EXPECT_TRUE(prompter.messages().join('\n').contains(QRegularExpression(
-                "The bank postings? of \\d+ deposit entr(y is|ies are) turned")))
-                << prompter.messages().join('\n').toStdString();
-        clearedAsTurned(shape.turned.bank, shape.turned.held, shape.turned.value);
+        expectFigures(shape.stepped, "after the shape's step");
+        laterStepsKeep(shape.saved, shape.turned);
         if (!shape.closed)
             EXPECT_EQ(bank(2), "5000.00");
     }
@@ -1844,9 +1853,6 @@ TEST_F(EarlierDepositFigures, AnAccountWhoseLedgerIsGoneWasRefusedAsNeverPostedT
 // XYZ 3,000.
 TEST_F(EarlierDepositFigures, AnAmountTypedOverANeverPlacedDepositColumnCountedAsNeverPlaced)
 {
-    struct Figures {
-        const char *bank, *held, *value;
-    };
     const QByteArray turnedFiles = earlierDep("TD1", "20040115", "C", "Term", "10000")
         + earlierDep("TD1", "20040630", "I", "Interest", "10000", "250");
     const QByteArray turnedLedger = earlierLine("20030701", "Pay", "0", "20000")
@@ -1885,10 +1891,6 @@ TEST_F(EarlierDepositFigures, AnAmountTypedOverANeverPlacedDepositColumnCountedA
          {"20250.00", "250.00", "28500.00"}, {"20250.00", "250.00", "28500.00"},
          {"19250.00", "1250.00", "28500.00"}, {"19250.00", "1000.00", "28250.00"}},
     };
-    const auto expect = [&](const Figures& f, const char* when) {
-        SCOPED_TRACE(when);
-        expectFigures(f.bank, f.held, f.value);
-    };
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.name);
         twoAccounts(shape.deposits, shape.ledger, "5000");
@@ -1896,7 +1898,7 @@ TEST_F(EarlierDepositFigures, AnAmountTypedOverANeverPlacedDepositColumnCountedA
             select(std::nullopt, {MsgAnswer::Yes});
             EXPECT_TRUE(prompter.tablesShown.isEmpty());
         }
-        expect(shape.before, "before the window");
+        expectFigures(shape.before, "before the window");
         prompter.clear();
         prompter.answers = {MsgAnswer::Ok};
         {
@@ -1911,15 +1913,8 @@ TEST_F(EarlierDepositFigures, AnAmountTypedOverANeverPlacedDepositColumnCountedA
             ASSERT_EQ(prompter.messages().size(), 1);
             EXPECT_TRUE(prompter.messages()[0].contains(shape.told)) << prompter.messages()[0].toStdString();
         }
-        expect(shape.edited, "after the window's save");
-        ASSERT_EQ(save("TD9", 1000, "1/3/05", "1"), SaveOutcome::Saved);
-        expect(shape.saved, "after an unrelated entry saved");
-        ASSERT_FALSE(SortDeposits(app));
-        expect(shape.saved, "after Sort Deposits");
-        select(std::nullopt, {MsgAnswer::Yes});
-        EXPECT_TRUE(prompter.tablesShown.isEmpty());
-        expect(shape.turned, "at the next selection");
-        clearedAsTurned(shape.turned.bank, shape.turned.held, shape.turned.value);
+        expectFigures(shape.edited, "after the window's save");
+        laterStepsKeep(shape.saved, shape.turned);
         EXPECT_EQ(bank(2), "5000.00");
     }
 
