@@ -110,14 +110,7 @@ TEST_F(Duplicate, LooksAtEachFileItTakesOnceWhateverTheFolderHolds)
 {
     app.settings.BankON = true;
     app.settings.Banks = 10;
-    std::map<int, QString> names;
-    for (int n = 1; n <= 98; ++n) {
-        names[n] = QStringLiteral("Portfolio %1").arg(n);
-        for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ", "BNK"})
-            dir.write(QStringLiteral("DORI%1.%2").arg(n).arg(ext), "data");
-        for (int k = 1; k <= 6; ++k)
-            dir.write(QStringLiteral("Bank%1.b%2").arg(n).arg(k), "ledger");
-    }
+    std::map<int, QString> names = layPortfolios(98);
     writeRegister(names, 99);
     selectState(1, "Portfolio 1");
     // A former portfolio's leftovers in the slot: a file, a twin in another case, a ledger.

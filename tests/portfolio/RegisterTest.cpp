@@ -218,14 +218,7 @@ TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
 // folder holds.
 TEST_F(Register, RemovingANameLooksAtEachFileItTakesOnceWhateverTheFolderHolds)
 {
-    std::map<int, QString> names;
-    for (int n = 1; n <= 98; ++n) {
-        names[n] = QStringLiteral("Portfolio %1").arg(n);
-        for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ", "BNK"})
-            dir.write(QStringLiteral("DORI%1.%2").arg(n).arg(ext), "data");
-        for (int k = 1; k <= 6; ++k)
-            dir.write(QStringLiteral("Bank%1.b%2").arg(n).arg(k), "ledger");
-    }
+    std::map<int, QString> names = layPortfolios(98);
     dir.write("dori50.eqy", "a twin");
     writeRegister(names, 99);
     app.settings.LimitBanks = false;

@@ -46,6 +46,20 @@ protected:
             recs[size_t(n - 1)].StopPct = s;
         vemo::testing::writeRecords(path("PFHEAD.JUV"), recs);
     }
+    // A data folder of portfolios 1 to `count`, each with its record files and six ledgers (a few
+    // bytes each), named "Portfolio n"; the names for writeRegister.
+    std::map<int, QString> layPortfolios(int count)
+    {
+        std::map<int, QString> names;
+        for (int n = 1; n <= count; ++n) {
+            names[n] = QStringLiteral("Portfolio %1").arg(n);
+            for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ", "BNK"})
+                dir.write(QStringLiteral("DORI%1.%2").arg(n).arg(ext), "data");
+            for (int k = 1; k <= 6; ++k)
+                dir.write(QStringLiteral("Bank%1.b%2").arg(n).arg(k), "ledger");
+        }
+        return names;
+    }
     std::vector<vemo::PFHeadRecord> readRegister() const
     {
         return vemo::testing::readRecords<vemo::PFHeadRecord>(path("PFHEAD.JUV"));
