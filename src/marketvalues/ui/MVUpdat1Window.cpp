@@ -376,16 +376,13 @@ void ShowKeyboardEntry(App& app, MPrice& editor, QWidget* updateDialog, const QS
         if (auto* msg = qobject_cast<MVMsg*>(app.shell->openWindow(Win::MVMsg)))
             msg->setGuidance(KeyboardGuidance);
     }
-    const std::optional<QDate> date = AskPriceDate(app, app.today().addDays(-1), list ? list->window() : nullptr);
+    const QDate proposed = app.today().addDays(-1);
+    const std::optional<QDate> date = AskPriceDate(app, proposed, list ? list->window() : nullptr);
     if (!list)
         return;
-    if (!date) {
-        // The price date left unanswered cancels the update: nothing was typed yet, and a list
-        // without a date would be saved under a name asked for as it closes.
-        CloseUpdateListUnsaved(app);
-        return;
-    }
-    list->setPriceDate(*date);
+    // The date box closed unanswered keeps the day it proposed; a save over that day's list asks
+    // before it takes a price away.
+    list->setPriceDate(date.value_or(proposed));
     if (app.shell)
         app.shell->openWindow(Win::MPrice);  // the price list is the active window again
     list->grid()->setActiveCell(1, PriceCol::Price);
