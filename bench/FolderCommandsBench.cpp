@@ -120,18 +120,26 @@ void BM_Duplicate(benchmark::State& state)
     f.app.settings.BankON = true;
     f.app.settings.Banks = 10;
     testing::selectPortfolio(f.app, 1, QStringLiteral("Portfolio 1"));
-    // What Duplicate copies: the portfolio's files and the ledgers of its 10 accounts in use.
+    // What Duplicate copies: the portfolio's files and every ledger of it (the copy is valued as
+    // its source is, whatever the number of accounts in use).
     bench::Copies copies;
     for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ", "BNK"})
         if (f.names.contains(QStringLiteral("DORI1.") + QLatin1String(ext)))
             copies.emplace_back(f.data + QStringLiteral("DORI1.") + QLatin1String(ext), f.direct + QStringLiteral("DORI99.") + QLatin1String(ext));
-    for (int k = 1; k <= std::min(shape.ledgers, 10); ++k)
+    for (int k = 1; k <= shape.ledgers; ++k)
         copies.emplace_back(f.data + QStringLiteral("Bank1.b%1").arg(k), f.direct + QStringLiteral("Bank99.b%1").arg(k));
+    // Slot 99 free again, its files of the last turn gone: each turn makes the copy afresh, as
+    // the direct copy writes each file afresh (content a file holds already is not written).
+    auto freeSlot = [&] {
+        writeFile(f.data + QStringLiteral("PFHEAD.JUV"), reg);
+        for (const QString& name : QDir(f.data).entryList({QStringLiteral("DORI99.*"), QStringLiteral("Bank99.*")}, QDir::Files))
+            QFile::remove(f.data + name);
+    };
     bench::Turns turns;
     long readings = 0, looks = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        writeFile(f.data + QStringLiteral("PFHEAD.JUV"), reg);  // slot 99 free again
+        freeSlot();
         f.prompter.shown.clear();
         state.ResumeTiming();
         state.SetIterationTime(turns.turn(
@@ -146,7 +154,7 @@ void BM_Duplicate(benchmark::State& state)
     }
     // The looks at files, counted on one more run outside the timed turns: counting them costs
     // more than the looks themselves.
-    writeFile(f.data + QStringLiteral("PFHEAD.JUV"), reg);
+    freeSlot();
     {
         vemo::testing::FileLooks looked;
         DuplicatePortfolio(f.app, QStringLiteral("99"));

@@ -524,6 +524,20 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     e.target = savePlace(e.via, atLink, &err, &e.told);
     if (err)
         return err;
+    // The file holds this content already: nothing of it changes, so nothing is written, kept or
+    // flushed for it, and an earlier staging of it is dropped.
+    if (e.told.isEmpty() && holdsExactly(e.target, data)) {
+        if (FileError refused = pendingRefusal(e.target))
+            return refused;
+        const auto old = std::find_if(entries_.begin(), entries_.end(),
+                                      [&e](const Entry& o) { return o.target == e.target || o.via == e.via; });
+        if (old != entries_.end()) {
+            if (!old->tmp.isEmpty())
+                ::unlink(native(old->tmp).constData());
+            entries_.erase(old);
+        }
+        return {};
+    }
     if ((err = begin(e.target)))
         return err;
     e.existed = standing(e.target);

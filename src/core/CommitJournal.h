@@ -44,8 +44,9 @@ public:
     // finished, put back as one should it be undone), and what it names is never written, nor
     // made. A folder, a pipe or a device at `path` (or at the end of a kept link) is refused
     // (NotAFile), as is a file of a change this process left unfinished, as every writer refuses
-    // it. A later staging of a file (by the same name, or of the file a kept link names) takes
-    // the place of an earlier one.
+    // it. Content that the file holds already is no change: nothing is staged for it, and an
+    // earlier staging of it is dropped. A later staging of a file (by the same name, or of the
+    // file a kept link names) takes the place of an earlier one.
     FileError stage(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Keep);
     // The file at `path` is removed by commit(), its old content kept till the change is
     // finished, and put back should the change be undone. A file that is not there is nothing.

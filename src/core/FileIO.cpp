@@ -404,8 +404,11 @@ QByteArray contentCrc(const QString& path, qint64* size)
     const int fd = isPlainFile(path) ? ::open(native(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
     if (fd < 0)
         return {};
-    // A part at a time: a file of any length is checked in a fixed amount of memory.
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    // A part at a time: a file of any length is checked in a fixed amount of memory, a small
+    // one in no more than it needs.
+    struct stat st {};
+    const qint64 part = ::fstat(fd, &st) == 0 ? std::clamp<qint64>(qint64(st.st_size) + 1, 4096, 1 << 20) : 1 << 20;
+    QByteArray buffer(part, Qt::Uninitialized);
     uLong crc = crc32_z(0L, Z_NULL, 0);
     qint64 total = 0;
     for (;;) {
@@ -424,6 +427,29 @@ QByteArray contentCrc(const QString& path, qint64* size)
     ::close(fd);
     *size = total;
     return crcHex(crc);
+}
+
+bool holdsExactly(const QString& path, QByteArrayView data)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && qint64(st.st_size) == data.size();
+    QByteArray buffer(std::clamp<qint64>(data.size() + 1, 4096, 1 << 20), Qt::Uninitialized);
+    for (qsizetype at = 0; same;) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            same = n == 0 && at == data.size();
+            break;
+        }
+        same = at + n <= data.size() && std::memcmp(buffer.constData(), data.data() + at, size_t(n)) == 0;
+        at += n;
+    }
+    ::close(fd);
+    return same;
 }
 
 std::optional<QByteArray> linkText(const QString& path, int* err)
@@ -677,7 +703,7 @@ int copyFlushed(const QString& from, const QString& to, QByteArray* crc, qint64*
         return e;
     }
     (void)::fchmod(out, st.st_mode & 07777);
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    QByteArray buffer(std::clamp<qint64>(qint64(st.st_size) + 1, 4096, 1 << 20), Qt::Uninitialized);
     uLong sum = crc32_z(0L, Z_NULL, 0);
     qint64 total = 0;
     int e = 0;

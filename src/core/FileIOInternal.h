@@ -48,6 +48,9 @@ QByteArray crcText(QByteArrayView data);
 // The same checksum of an ordinary file's content, read a part at a time, with its length in
 // `size`; empty (and `size` -1) for a link, a file that is not ordinary or one that cannot be read.
 QByteArray contentCrc(const QString& path, qint64* size);
+// `path` is an ordinary file, not a link, that holds exactly `data`: read only as far as the
+// first difference, and not at all when the lengths differ.
+bool holdsExactly(const QString& path, QByteArrayView data);
 // The text of the symbolic link at `path`; none (the errno in `err`) for anything else.
 std::optional<QByteArray> linkText(const QString& path, int* err = nullptr);
 // The same checksum of a symbolic link's own text, not of what it names; empty and -1 for

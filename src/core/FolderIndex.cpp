@@ -190,8 +190,14 @@ QStringList FolderIndex::match(const QString& pattern)
                 .prepend(QLatin1Char('^'))
                 .append(QLatin1Char('$')),
             QRegularExpression::CaseInsensitiveOption);
+        // The names that begin otherwise than the pattern's letters before its first wildcard are
+        // passed over without the pattern's longer test.
+        qsizetype letters = 0;
+        while (letters < pattern.size() && !QStringView(u"*?[").contains(pattern[letters]))
+            ++letters;
+        const QStringView lead = QStringView(pattern).left(letters);
         for (const QString& n : state_->read().all())
-            if (!hiddenName(n) && re.match(n).hasMatch())
+            if (n.startsWith(lead, Qt::CaseInsensitive) && !hiddenName(n) && re.match(n).hasMatch())
                 names << n;
         std::sort(names.begin(), names.end());
     } else {

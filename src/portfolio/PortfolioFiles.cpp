@@ -89,9 +89,10 @@ QStringList PortfolioNamesTaken(const QString& dp, int m, bool ownBanks)
     if (ownBanks) {
         // Ledgers of any other number too, as the deletion of the portfolio's files takes them.
         const QRegularExpression ledger(QStringLiteral("^Bank%1\\.b\\d+$").arg(m), QRegularExpression::CaseInsensitiveOption);
+        const QString lead = QStringLiteral("Bank%1.b").arg(m);
         QStringList others;
         for (const QString& entry : entries.all())
-            if (ledger.match(entry).hasMatch())
+            if (entry.startsWith(lead, Qt::CaseInsensitive) && ledger.match(entry).hasMatch())
                 others << entry;
         std::sort(others.begin(), others.end());
         for (const QString& entry : std::as_const(others))

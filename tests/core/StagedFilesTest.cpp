@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <tuple>
 #include <zlib.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -87,6 +88,47 @@ TEST(StagedFiles, NothingChangesUntilTheCommitAndADroppedSetLeavesNoTrace)
     EXPECT_EQ(contents(f.t), before);
 }
 
+// A file staged with the content it holds already (a register or headings written back as they
+// were) is no change: it is not written, kept, renamed or flushed, and an earlier staging of it in
+// the same set is dropped; a change of nothing else but such files writes no journal.
+TEST(StagedFiles, ContentAFileHoldsAlreadyIsNoChange)
+{
+    TestFolder t;
+    t.write("same.dat", "same");
+    t.write("b.dat", "old b");
+    t.write("gone.dat", "gone");
+    struct stat before {};
+    ASSERT_EQ(::lstat(QFile::encodeName(t.file("same.dat")).constData(), &before), 0);
+    {
+        IoSteps record;
+        files::StagedFiles set(t.path());
+        ASSERT_FALSE(set.stage(t.file("same.dat"), "other"));
+        ASSERT_FALSE(set.stageRemoval(t.file("gone.dat")));
+        ASSERT_FALSE(set.stage(t.file("SAME.DAT"), "same"));  // in another case too
+        ASSERT_FALSE(set.stage(t.file("gone.dat"), "gone"));   // kept as it is after all
+        ASSERT_FALSE(set.stage(t.file("b.dat"), "new b"));
+        ASSERT_FALSE(set.stage(t.file("empty.dat"), ""));  // a file made empty is a change
+        EXPECT_EQ(set.targets(), (QStringList{t.file("b.dat"), t.file("empty.dat")}));
+        ASSERT_FALSE(set.commit());
+        EXPECT_EQ(IoSteps::steps.count("rename"), 2);
+    }
+    EXPECT_EQ(contents(t), (QMap<QString, QByteArray>{{"same.dat", "same"}, {"b.dat", "new b"}, {"gone.dat", "gone"},
+                                                      {"empty.dat", ""}}));
+    struct stat after {};
+    ASSERT_EQ(::lstat(QFile::encodeName(t.file("same.dat")).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    const auto stood = contents(t);  // no work file among them
+    {
+        IoSteps record;
+        files::StagedFiles set(t.path());
+        ASSERT_FALSE(set.stage(t.file("b.dat"), "new b"));
+        EXPECT_TRUE(set.isEmpty());
+        ASSERT_FALSE(set.commit());
+        EXPECT_FALSE(IoSteps::steps.contains("journal")) << IoSteps::steps.join(' ').toStdString();
+    }
+    EXPECT_EQ(contents(t), stood);
+}
+
 // Each step that can fail, at the first, a middle and the last file: staging ("open", "write",
 // "sync", "close") or committing ("keep", "rename", "sync folder").
 TEST(StagedFiles, AFailureAtAnyStepLeavesEveryFileAsItWas)
@@ -129,13 +171,18 @@ struct TwoFolders {
         data.write("B.DAT", "old b");
         values.write("c.mv", "old c");
     }
+    // The same change each time; a file that holds its new content already gets it again, told
+    // apart, as content that a file holds already is no change.
     FileError run() const
     {
         files::StagedFiles set(data.path());
-        for (auto [file, bytes] : {std::pair{data.file("a.dat"), "new a"}, {data.file("b.dat"), "new b"},
-                                   {values.file("c.mv"), "new c"}})
-            if (FileError e = set.stage(file, bytes))
+        for (auto [folder, staged, stands, bytes] : {std::tuple{&data, "a.dat", "a.dat", "new a"},
+                                                     {&data, "b.dat", "B.DAT", "new b"},
+                                                     {&values, "c.mv", "c.mv", "new c"}}) {
+            const QByteArray content = folder->read(stands) == bytes ? QByteArray(bytes) + " again" : QByteArray(bytes);
+            if (FileError e = set.stage(folder->file(staged), content))
                 return e;
+        }
         return set.commit();
     }
     QMap<QString, QByteArray> both() const
@@ -2011,9 +2058,9 @@ TEST(StagedFiles, StopsAtRandomStepsOverManyChangesInARowLeaveNothingBehindAndLo
                                          {"B.DAT", QByteArray("b ") + QByteArray::number(i)},
                                          {"values/c.mv", QByteArray("c ") + QByteArray::number(i)}};
     };
-    f.data.write("a.dat", "a 0");
-    f.data.write("B.DAT", "b 0");
-    f.values.write("c.mv", "c 0");
+    f.data.write("a.dat", "a");
+    f.data.write("B.DAT", "b");
+    f.values.write("c.mv", "c");
     int commitSteps = 0;
     {
         IoSteps record;

@@ -189,7 +189,9 @@ TEST_F(ListSave, AFailureAtAnyStepOfTheSaveChangesNeitherFile)
     writeBoth();
     const QByteArray eqy = dir.read("DORI3.EQY"), div = dir.read("DORI3.DIV");
     open();
+    // Both files changed: a file saved with the content it holds already is not written.
     ASSERT_TRUE(editTrade(2, Holding, "5"));
+    ASSERT_TRUE(editDiv(2, DivCol::Bank, "2"));
     const QStringList steps = IoSteps::recorded([&] { ASSERT_TRUE(lists->save()); });
     ASSERT_EQ(steps.count("rename"), 2);
     for (int n = 1; n <= steps.size(); ++n) {
@@ -200,6 +202,7 @@ TEST_F(ListSave, AFailureAtAnyStepOfTheSaveChangesNeitherFile)
         dir.write("DORI3.DIV", div);
         open();
         ASSERT_TRUE(editTrade(2, Holding, "5"));
+        ASSERT_TRUE(editDiv(2, DivCol::Bank, "2"));
         prompter.clear();
         const int saved = shell.savedCount;
         {

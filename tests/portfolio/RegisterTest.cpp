@@ -529,7 +529,7 @@ TEST_F(Register, ARefusedOrFailedSaveMakesNoFile)
          [this] {
              UndoFails undo(2);
              files::StagedFiles set(app.settings.DataPath);
-             ASSERT_FALSE(set.stage(path("PFHEAD.JUV"), dir.read("PFHEAD.JUV")));
+             ASSERT_FALSE(set.stage(path("PFHEAD.JUV"), dir.read("PFHEAD.JUV").replace("Four", "Fouz")));  // a change of it
              ASSERT_FALSE(set.stage(path("other.dat"), "other"));
              ASSERT_TRUE(set.commit().leftNew.contains(path("PFHEAD.JUV")));
          },
@@ -543,8 +543,8 @@ TEST_F(Register, ARefusedOrFailedSaveMakesNoFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeRegister({{4, "Four"}});  // named, its files not there
-        const QByteArray before = dir.read("PFHEAD.JUV");
         c.block();
+        const QByteArray before = dir.read("PFHEAD.JUV");  // as the block left it
         prompter.clear();
         PortfolioList list(app);
         list.load();

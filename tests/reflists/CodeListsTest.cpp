@@ -64,7 +64,7 @@ TEST_F(CodeLists, ASaveRefusedForAnUnfinishedChangeLeavesTheBackupAsItWas)
     {
         UndoFails undo(2);
         files::StagedFiles set(app.settings.DataPath);
-        ASSERT_FALSE(set.stage(path(AsxCodesFile), dir.read(AsxCodesFile)));
+        ASSERT_FALSE(set.stage(path(AsxCodesFile), dir.read(AsxCodesFile) + "new"));  // a change of it
         ASSERT_FALSE(set.stage(path("other.dat"), "other"));
         ASSERT_FALSE(set.commit().leftNew.isEmpty());
     }
