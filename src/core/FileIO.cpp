@@ -1106,11 +1106,7 @@ FileError append(const QString& path, const QByteArray& data)
 namespace {
 FileError badRecordNumber(const QString& p)
 {
-    FileError e;
-    e.number = FileErr::BadRecordNumber;
-    e.path = p;
-    e.description = QStringLiteral("Bad record number: %1").arg(QDir::toNativeSeparators(p));
-    return e;
+    return {FileErr::BadRecordNumber, QStringLiteral("Bad record number: %1").arg(QDir::toNativeSeparators(p)), p};
 }
 } // namespace
 
