@@ -28,12 +28,18 @@ PortfolioFileNames PortfolioFiles(int n, bool limitBanks)
     return f;
 }
 
+namespace {
+// A portfolio's own ledgers are Bank<n>.b<k>; Bank<n>.dat is the ledger of account n of the one
+// shared bank list and belongs to no portfolio.
+QRegularExpression PortfolioLedgerName(int n)
+{
+    return QRegularExpression(QStringLiteral("^Bank%1\\.b\\d+$").arg(n), QRegularExpression::CaseInsensitiveOption);
+}
+} // namespace
+
 QStringList PortfolioBankLedgers(const QString& dataPath, int n)
 {
-    // A portfolio's own ledgers are Bank<n>.b<k>; Bank<n>.dat is the ledger of account n of
-    // the one shared bank list and belongs to no portfolio.
-    const QRegularExpression re(QStringLiteral("^Bank%1\\.b\\d+$").arg(n),
-                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression re = PortfolioLedgerName(n);
     QStringList out;
     for (const QString& path : MatchFiles(dataFile(dataPath, QStringLiteral("Bank%1.*").arg(n))))
         if (re.match(QFileInfo(path).fileName()).hasMatch())
@@ -88,7 +94,7 @@ QStringList PortfolioNamesTaken(const QString& dp, int m, bool ownBanks)
     addNamed(QStringLiteral("HIN%1.dat").arg(m));
     if (ownBanks) {
         // Ledgers of any other number too, as the deletion of the portfolio's files takes them.
-        const QRegularExpression ledger(QStringLiteral("^Bank%1\\.b\\d+$").arg(m), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression ledger = PortfolioLedgerName(m);
         const QString lead = QStringLiteral("Bank%1.b").arg(m);
         QStringList others;
         for (const QString& entry : entries.all())
