@@ -21,6 +21,16 @@ inline void linkEachKind(const TestFolder& data, const TestFolder& outside, cons
         EXPECT_TRUE(QFile::link(named[i], data.file(names.value(i)))) << names.value(i).toStdString();
 }
 
+// `name` of `data` moved into `copies` (a backup's copy) and kept in `data` as a link to it: a
+// link a save is to replace by name, the copy left as it is. What the copy holds.
+inline QByteArray linkIntoCopy(const TestFolder& data, const TestFolder& copies, const QString& name)
+{
+    copies.write(name, data.read(name));
+    EXPECT_TRUE(QFile::remove(data.file(name)));
+    EXPECT_TRUE(QFile::link(copies.file(name), data.file(name)));
+    return copies.read(name);
+}
+
 // The program's folders (files::setProgramFolders) while it lives, as a start with those settings
 // leaves them; no link replaced is left to be told before or after it.
 struct ProgramFoldersSet {

@@ -321,10 +321,7 @@ TEST_F(CodeChange, ALinkReplacedByNameIsToldInTheClosingMessage)
     selectIncomeWithUnsortedDeposits();
     TestFolder backup;
     const ProgramFoldersSet folders({app.settings.DataPath, backup.path()});
-    backup.write("DORI1.DIV", dir.read("DORI1.DIV"));
-    ASSERT_TRUE(QFile::remove(path("DORI1.DIV")));
-    ASSERT_TRUE(QFile::link(backup.file("DORI1.DIV"), path("DORI1.DIV")));
-    const QByteArray kept = backup.read("DORI1.DIV");
+    const QByteArray kept = linkIntoCopy(dir, backup, "DORI1.DIV");
     ASSERT_TRUE(MakeChanges(app, "ABC", "ABCX"));
     EXPECT_EQ(backup.read("DORI1.DIV"), kept);
     EXPECT_FALSE(QFileInfo(path("DORI1.DIV")).isSymLink());

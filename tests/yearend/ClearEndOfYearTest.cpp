@@ -108,10 +108,7 @@ TEST_F(ClearEndOfYearTest, ALinkReplacedByNameIsToldInTheSummary)
     everyFile();
     TestFolder backup;
     const ProgramFoldersSet folders({app.settings.DataPath, backup.path()});
-    backup.write("DORI3.DIV", dir.read("DORI3.DIV"));
-    ASSERT_TRUE(QFile::remove(path("DORI3.DIV")));
-    ASSERT_TRUE(QFile::link(backup.file("DORI3.DIV"), path("DORI3.DIV")));
-    const QByteArray kept = backup.read("DORI3.DIV");
+    const QByteArray kept = linkIntoCopy(dir, backup, "DORI3.DIV");
     prompter.answers = {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::No, MsgAnswer::No, MsgAnswer::No};
     periods = {range("20030701", "20040630")};
     const auto counts = run();
