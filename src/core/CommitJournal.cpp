@@ -532,6 +532,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
         const auto old = std::find_if(entries_.begin(), entries_.end(),
                                       [&e](const Entry& o) { return o.target == e.target || o.via == e.via; });
         if (old != entries_.end()) {
+            dropOpen(*old);
             if (!old->tmp.isEmpty())
                 ::unlink(native(old->tmp).constData());
             entries_.erase(old);
@@ -555,18 +556,22 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     if (fd < 0)
         return err;
     keepMode(fd, e.target);
+    // The copy is flushed before the journal is written, not here: the copies of a change are
+    // written to the disk side by side, and the flushes mostly wait for writes already done.
     err = writeAll(fd, data, e.target);
-    if (err)
-        ::close(fd);
-    else
-        err = syncAndClose(fd, e.target);
+    if (!err)
+        startWriting(fd);
     if (!err && second && ::rename(native(e.tmp).constData(), native(old->tmp).constData()) != 0)
         err = errorForErrno(errno, e.target, QStringLiteral("write"));
     if (err) {
+        ::close(fd);
         ::unlink(native(e.tmp).constData());
         return err;
     }
+    e.fd = fd;
     if (old != entries_.end()) {
+        dropOpen(*old);  // its copy is replaced by this one, or goes
+        old->fd = std::exchange(e.fd, -1);
         if (!second) {  // a removal staged before, or another file of the same name: this one instead
             if (!old->tmp.isEmpty())
                 ::unlink(native(old->tmp).constData());
@@ -580,9 +585,34 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
         old->removal = false;
         old->hash = e.hash;
         old->size = e.size;
-        return {};
+        return flushStaged(false);
     }
     entries_.push_back(e);
+    return flushStaged(false);
+}
+
+void StagedFiles::dropOpen(Entry& e)
+{
+    if (e.fd >= 0)
+        ::close(std::exchange(e.fd, -1));
+}
+
+FileError StagedFiles::flushStaged(bool all)
+{
+    // Few enough stay open that a change of thousands of files never runs out of descriptors.
+    constexpr int MostOpen = 32;
+    int open = 0;
+    for (const Entry& e : entries_)
+        open += e.fd >= 0 ? 1 : 0;
+    for (Entry& e : entries_) {
+        if (!all && open <= MostOpen)
+            break;
+        if (e.fd < 0)
+            continue;
+        --open;
+        if (FileError err = syncAndClose(std::exchange(e.fd, -1), e.target))
+            return err;
+    }
     return {};
 }
 
@@ -599,6 +629,7 @@ FileError StagedFiles::stageRemoval(const QString& path)
     if (!standing(target)) {
         // Nothing to remove; a file this change was to make is not made.
         if (old != entries_.end()) {
+            dropOpen(*old);
             if (!old->tmp.isEmpty())
                 ::unlink(native(old->tmp).constData());
             entries_.erase(old);
@@ -618,6 +649,7 @@ FileError StagedFiles::stageRemoval(const QString& path)
         entries_.push_back(e);
         return {};
     }
+    dropOpen(*old);
     if (!old->tmp.isEmpty())
         ::unlink(native(old->tmp).constData());
     old->tmp.clear();
@@ -642,6 +674,7 @@ QStringList StagedFiles::targets() const
 void StagedFiles::discard()
 {
     for (Entry& e : entries_) {
+        dropOpen(e);
         if (!e.tmp.isEmpty())
             ::unlink(native(e.tmp).constData());
         if (!e.keep.isEmpty())
@@ -721,6 +754,11 @@ FileError StagedFiles::commit()
 {
     if (entries_.empty())
         return {};
+    // Every copy is on the disk before the journal names it.
+    if (FileError err = flushStaged(true)) {
+        discard();
+        return err;
+    }
     const QString folder = home_;
     const QString path = dataFile(folder, CommitJournalName);
     // An earlier change still waits for its recovery: its journal and kept files are all that

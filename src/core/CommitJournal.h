@@ -74,11 +74,16 @@ private:
         bool link = false;     // what goes, or what is replaced, is a symbolic link, kept as one
         bool replaced = false;
         QString told;  // a kept link replaced by name, told once the change stands
+        int fd = -1;   // the staged copy, still open: written, its flush not yet waited for
     };
     // Where a staging of `target` goes: the change's marks made on its first file, the data
     // folder's kept from its first file outside it, and a file of an unfinished change refused.
     FileError begin(const QString& target);
     void discard();
+    // Waits for the flush of staged copies still open: all of them, or the oldest while more
+    // than a few are open.
+    FileError flushStaged(bool all);
+    static void dropOpen(Entry& e);
     // The file to go of entry `i`, gone at its turn by another hand, written into the journal.
     void noteGoneAtTurn(size_t i);
     // Puts back every file replaced or removed; what cannot be goes to `fail`'s lists.

@@ -629,6 +629,15 @@ int syncData(int fd)
 }
 } // namespace
 
+void startWriting(int fd)
+{
+#if defined(Q_OS_LINUX)
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // advisory: the flush tells any failure
+#else
+    (void)fd;
+#endif
+}
+
 FileError syncAndClose(int fd, const QString& target)
 {
     int syncErr = injected("sync");

@@ -81,6 +81,9 @@ int openTemp(const QString& target, QString* name, FileError* err, const QString
 void keepMode(int fd, const QString& target);
 FileError writeAll(int fd, QByteArrayView data, const QString& target);
 FileError syncAndClose(int fd, const QString& target);
+// Starts writing what `fd` holds to the disk without waiting for it, where the system can; the
+// flush that follows (syncAndClose) then mostly waits for writes already under way.
+void startWriting(int fd);
 int flushFolder(const QString& folder);  // an errno or 0
 FileError syncFolder(const QString& folder, const QString& target);
 // Writes `data` whole under a temporary name beside `path` (of the digits given), flushes it

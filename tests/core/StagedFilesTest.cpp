@@ -129,6 +129,65 @@ TEST(StagedFiles, ContentAFileHoldsAlreadyIsNoChange)
     EXPECT_EQ(contents(t), stood);
 }
 
+namespace {
+int openDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size()); }
+} // namespace
+
+// The copies are flushed together before the journal names them: a change of more files than
+// are kept open flushes each copy once, all before the journal, holds few descriptors while
+// staged and none after, whether it stands or fails at a flush; a file staged twice keeps the
+// later content.
+TEST(StagedFiles, EveryCopyOfALargeChangeIsFlushedBeforeTheJournalWithFewDescriptorsOpen)
+{
+    constexpr int Files = 150;
+    for (const int failAtSync : {0, 1, 75, Files}) {
+        SCOPED_TRACE(failAtSync);
+        TestFolder t;
+        for (int i = 0; i < Files; i += 2)
+            t.write(QStringLiteral("f%1.dat").arg(i), "old");
+        const auto before = contents(t);
+        const int fds = openDescriptors();
+        static int syncs, failing;
+        syncs = 0;
+        failing = failAtSync;
+        IoSteps record;
+        files::faultHook = [](const char* step) {
+            IoSteps::steps << QString::fromLatin1(step);
+            return std::strcmp(step, "sync") == 0 && ++syncs == failing ? EIO : 0;
+        };
+        FileError e;
+        {
+            // A flush that fails while later copies are staged fails that staging.
+            files::StagedFiles set(t.path());
+            e = set.stage(t.file("f4.dat"), "first");
+            for (int i = 0; i < Files && !e; ++i)
+                e = set.stage(t.file(QStringLiteral("f%1.dat").arg(i)), QByteArray::number(i) + " new");
+            if (!e)
+                e = set.stage(t.file("F4.DAT"), "second");  // the same file again: this instead
+            EXPECT_LE(openDescriptors(), fds + 40);
+            if (!e)
+                e = set.commit();
+        }
+        EXPECT_EQ(openDescriptors(), fds);
+        const QStringList steps = IoSteps::steps;
+        if (failAtSync) {
+            EXPECT_TRUE(e);
+            EXPECT_FALSE(steps.contains("journal"));
+            EXPECT_EQ(contents(t), before);
+            continue;
+        }
+        ASSERT_FALSE(e) << e.description.toStdString();
+        // f4.dat's twice: its copy staged first was flushed as one of the oldest open, and
+        // the one staged again at the end is another.
+        EXPECT_EQ(steps.count("sync"), Files + 1);
+        EXPECT_LT(steps.lastIndexOf("sync"), steps.indexOf("journal"));
+        const auto after = contents(t);
+        EXPECT_EQ(after.size(), Files);  // no work file left
+        for (int i = 0; i < Files; ++i)
+            EXPECT_EQ(after.value(QStringLiteral("f%1.dat").arg(i)), i == 4 ? "second" : QByteArray::number(i) + " new");
+    }
+}
+
 // Each step that can fail, at the first, a middle and the last file: staging ("open", "write",
 // "sync", "close") or committing ("keep", "rename", "sync folder").
 TEST(StagedFiles, AFailureAtAnyStepLeavesEveryFileAsItWas)
