@@ -585,10 +585,12 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
         old->removal = false;
         old->hash = e.hash;
         old->size = e.size;
-        return flushStaged(false);
+    } else {
+        entries_.push_back(e);
     }
-    entries_.push_back(e);
-    return flushStaged(false);
+    // Few enough stay open that a change of thousands of files never runs out of descriptors.
+    flushStaged(32);
+    return {};
 }
 
 void StagedFiles::dropOpen(Entry& e)
@@ -597,23 +599,22 @@ void StagedFiles::dropOpen(Entry& e)
         ::close(std::exchange(e.fd, -1));
 }
 
-FileError StagedFiles::flushStaged(bool all)
+void StagedFiles::flushStaged(int mostOpen)
 {
-    // Few enough stay open that a change of thousands of files never runs out of descriptors.
-    constexpr int MostOpen = 32;
+    // A flush that fails on the way is the commit's failure, named: the staging of another
+    // file is not refused for it.
     int open = 0;
     for (const Entry& e : entries_)
         open += e.fd >= 0 ? 1 : 0;
     for (Entry& e : entries_) {
-        if (!all && open <= MostOpen)
+        if (open <= mostOpen)
             break;
         if (e.fd < 0)
             continue;
         --open;
-        if (FileError err = syncAndClose(std::exchange(e.fd, -1), e.target))
-            return err;
+        if (FileError err = syncAndClose(std::exchange(e.fd, -1), e.target); err && !flushFailed_)
+            flushFailed_ = err;
     }
-    return {};
 }
 
 FileError StagedFiles::stageRemoval(const QString& path)
@@ -681,6 +682,7 @@ void StagedFiles::discard()
             ::unlink(native(e.keep).constData());
     }
     entries_.clear();
+    flushFailed_ = {};
     // The marks go last: while one stands, no start removes the copies beside it.
     for (const QString& m : std::as_const(marks_))
         ::unlink(native(m).constData());
@@ -755,7 +757,8 @@ FileError StagedFiles::commit()
     if (entries_.empty())
         return {};
     // Every copy is on the disk before the journal names it.
-    if (FileError err = flushStaged(true)) {
+    flushStaged(0);
+    if (FileError err = flushFailed_) {
         discard();
         return err;
     }

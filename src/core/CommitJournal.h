@@ -80,9 +80,9 @@ private:
     // folder's kept from its first file outside it, and a file of an unfinished change refused.
     FileError begin(const QString& target);
     void discard();
-    // Waits for the flush of staged copies still open: all of them, or the oldest while more
-    // than a few are open.
-    FileError flushStaged(bool all);
+    // Waits for the flush of the oldest staged copies still open till no more than `mostOpen`
+    // are; the first failure goes to flushFailed_.
+    void flushStaged(int mostOpen);
     static void dropOpen(Entry& e);
     // The file to go of entry `i`, gone at its turn by another hand, written into the journal.
     void noteGoneAtTurn(size_t i);
@@ -97,6 +97,7 @@ private:
     bool markKept_ = false;  // the journal folder keeps the mark the work files carry
     QStringList marks_;  // the change's marks written in its other folders
     std::vector<Entry> entries_;
+    FileError flushFailed_;  // the first flush of a staged copy that failed
 };
 
 // The commit journal's name in its folder.

@@ -157,21 +157,22 @@ TEST(StagedFiles, EveryCopyOfALargeChangeIsFlushedBeforeTheJournalWithFewDescrip
         };
         FileError e;
         {
-            // A flush that fails while later copies are staged fails that staging.
+            // A flush that fails while later copies are staged is the commit's failure, named;
+            // the staging of another file goes on.
             files::StagedFiles set(t.path());
-            e = set.stage(t.file("f4.dat"), "first");
-            for (int i = 0; i < Files && !e; ++i)
-                e = set.stage(t.file(QStringLiteral("f%1.dat").arg(i)), QByteArray::number(i) + " new");
-            if (!e)
-                e = set.stage(t.file("F4.DAT"), "second");  // the same file again: this instead
+            ASSERT_FALSE(set.stage(t.file("f4.dat"), "first"));
+            for (int i = 0; i < Files; ++i)
+                ASSERT_FALSE(set.stage(t.file(QStringLiteral("f%1.dat").arg(i)), QByteArray::number(i) + " new"));
+            ASSERT_FALSE(set.stage(t.file("F4.DAT"), "second"));  // the same file again: this instead
             EXPECT_LE(openDescriptors(), fds + 40);
-            if (!e)
-                e = set.commit();
+            e = set.commit();
         }
         EXPECT_EQ(openDescriptors(), fds);
         const QStringList steps = IoSteps::steps;
         if (failAtSync) {
-            EXPECT_TRUE(e);
+            EXPECT_EQ(e.number, FileErr::DeviceIO);
+            if (failAtSync == 1)
+                EXPECT_EQ(e.path, t.file("f4.dat"));  // the oldest copy, flushed first
             EXPECT_FALSE(steps.contains("journal"));
             EXPECT_EQ(contents(t), before);
             continue;
