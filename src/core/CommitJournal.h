@@ -8,8 +8,10 @@
 
 namespace vemo::files {
 
-// stage() writes each new content to a flushed temporary file beside its target, and
-// stageRemoval() names a file that goes; nothing is changed until commit(), which writes the
+// stage() writes each new content to a temporary file beside its target (its writing to the
+// disk started at once, so that the copies of a change reach it side by side), and
+// stageRemoval() names a file that goes; nothing is changed until commit(), which waits till
+// every staged copy is flushed (a failure there fails the commit, naming the copy), writes the
 // commit journal (the targets, their staged copies, the names their old contents are to be kept
 // by and the old contents' checksums, flushed), leaves a copy of it as the change's mark in each
 // other folder of the change, then takes each file in turn: an old file is kept by a second name
