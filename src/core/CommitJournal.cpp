@@ -532,9 +532,7 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
         const auto old = std::find_if(entries_.begin(), entries_.end(),
                                       [&e](const Entry& o) { return o.target == e.target || o.via == e.via; });
         if (old != entries_.end()) {
-            dropOpen(*old);
-            if (!old->tmp.isEmpty())
-                ::unlink(native(old->tmp).constData());
+            dropCopy(*old);
             entries_.erase(old);
         }
         return {};
@@ -570,11 +568,13 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     }
     e.fd = fd;
     if (old != entries_.end()) {
-        dropOpen(*old);  // its copy is replaced by this one, or goes
+        // Its copy is replaced by this one, renamed over it, or goes.
+        if (second)
+            dropOpen(*old);
+        else
+            dropCopy(*old);
         old->fd = std::exchange(e.fd, -1);
         if (!second) {  // a removal staged before, or another file of the same name: this one instead
-            if (!old->tmp.isEmpty())
-                ::unlink(native(old->tmp).constData());
             old->tmp = e.tmp;
             old->target = e.target;
             old->via = e.via;
@@ -597,6 +597,13 @@ void StagedFiles::dropOpen(Entry& e)
 {
     if (e.fd >= 0)
         ::close(std::exchange(e.fd, -1));
+}
+
+void StagedFiles::dropCopy(Entry& e)
+{
+    dropOpen(e);
+    if (!e.tmp.isEmpty())
+        ::unlink(native(std::exchange(e.tmp, QString())).constData());
 }
 
 void StagedFiles::flushStaged(int mostOpen)
@@ -630,9 +637,7 @@ FileError StagedFiles::stageRemoval(const QString& path)
     if (!standing(target)) {
         // Nothing to remove; a file this change was to make is not made.
         if (old != entries_.end()) {
-            dropOpen(*old);
-            if (!old->tmp.isEmpty())
-                ::unlink(native(old->tmp).constData());
+            dropCopy(*old);
             entries_.erase(old);
         }
         return {};
@@ -650,10 +655,7 @@ FileError StagedFiles::stageRemoval(const QString& path)
         entries_.push_back(e);
         return {};
     }
-    dropOpen(*old);
-    if (!old->tmp.isEmpty())
-        ::unlink(native(old->tmp).constData());
-    old->tmp.clear();
+    dropCopy(*old);
     old->via = target;
     old->target = target;
     old->existed = true;
@@ -675,9 +677,7 @@ QStringList StagedFiles::targets() const
 void StagedFiles::discard()
 {
     for (Entry& e : entries_) {
-        dropOpen(e);
-        if (!e.tmp.isEmpty())
-            ::unlink(native(e.tmp).constData());
+        dropCopy(e);
         if (!e.keep.isEmpty())
             ::unlink(native(e.keep).constData());
     }
@@ -722,8 +722,7 @@ void StagedFiles::rollBack(FileError& fail)
         // The journal, the kept files and the marks stay, so that the next start puts the rest
         // back; the journal says so, and no writer of this process touches its files meanwhile.
         for (Entry& e : entries_)
-            if (!e.tmp.isEmpty())
-                ::unlink(native(e.tmp).constData());
+            dropCopy(e);
         if (!journal_.isEmpty()) {
             if (writeJournalFile(journal_, marked(journalText_, UndoFailedLine)) == 0)
                 (void)flushFolder(folderOf(journal_));

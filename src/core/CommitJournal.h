@@ -85,7 +85,9 @@ private:
     // Waits for the flush of the oldest staged copies still open till no more than `mostOpen`
     // are; the first failure goes to flushFailed_.
     void flushStaged(int mostOpen);
+    // The staged copy's descriptor closed without a flush; with dropCopy, the copy removed too.
     static void dropOpen(Entry& e);
+    static void dropCopy(Entry& e);
     // The file to go of entry `i`, gone at its turn by another hand, written into the journal.
     void noteGoneAtTurn(size_t i);
     // Puts back every file replaced or removed; what cannot be goes to `fail`'s lists.
