@@ -58,6 +58,21 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
+    // Every file of `folder`, hidden ones too, with its bytes.
+    static QMap<QString, QByteArray> contents(const QString& folder)
+    {
+        QMap<QString, QByteArray> out;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            out[name] = get(folder + name);
+        return out;
+    }
+    // The data and backup folders emptied of files.
+    void emptyFolders() const
+    {
+        for (const QString& folder : {data, bak})
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(folder + name);
+    }
     // The data folder of a portfolio: the register, a share file, a price-free text file and an
     // empty file.
     void dataFiles()
@@ -213,9 +228,7 @@ TEST_F(Backup, EachFolderIsReadAtMostOnceWhateverTheFilesCopied)
 {
     for (const int portfolios : {10, 60}) {
         SCOPED_TRACE(portfolios);
-        for (const QString& f : {data, bak})
-            for (const QString& name : QDir(f).entryList(QDir::Files | QDir::Hidden))
-                QFile::remove(f + name);
+        emptyFolders();
         for (int p = 1; p <= portfolios; ++p) {
             put(data + QStringLiteral("DORI%1.EQY").arg(p), QByteArray(EqyRecord::Length, 'e'));
             put(data + QStringLiteral("Bank%1.b1").arg(p), QByteArray(64, 'b'));
@@ -272,12 +285,7 @@ TEST_F(Backup, ARestoreThatFailsAtAnyStepChangesNoFileAndSaysSo)
     put(bak + "DORI1.EQY", QByteArray(2 * EqyRecord::Length, 'b'));
     put(bak + "DORI1.OPT", QByteArray(OptRecord::Length, 'b'));  // not in the data folder yet
     put(bak + "JUV.ini", "backed up");
-    auto folder = [&] {
-        QMap<QString, QByteArray> out;
-        for (const QString& name : QDir(data).entryList(QDir::Files | QDir::Hidden))
-            out[name] = get(data + name);
-        return out;
-    };
+    auto folder = [&] { return contents(data); };
     current();
     // The window's list, made as it opens.
     const QStringList listed = ListCopyFiles(bak);
@@ -448,9 +456,7 @@ TEST_F(Backup, OfNamesThatDifferOnlyInCaseTheOneTheProgramReadsIsCopiedAndTheOth
     const QByteArray current(BankTxRecord::Length, 'c'), stale(BankTxRecord::Length, 's');
     for (const bool restore : {false, true}) {
         SCOPED_TRACE(restore ? "restore" : "backup");
-        for (const QString& folder : {data, bak})
-            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-                QFile::remove(folder + name);
+        emptyFolders();
         const QString from = restore ? bak : data;
         const QString to = restore ? data : bak;
         put(from + "Bank3.b1", current);
@@ -819,19 +825,12 @@ TEST_F(Backup, ABackupRemovesTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString& folder : {data, bak})
-            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-                QFile::remove(folder + name);
+        emptyFolders();
         for (auto it = c.data.begin(); it != c.data.end(); ++it)
             put(data + it.key(), it.value());
         for (auto it = c.bak.begin(); it != c.bak.end(); ++it)
             put(bak + it.key(), it.value());
-        auto backupFolder = [&] {
-            QMap<QString, QByteArray> out;
-            for (const QString& name : QDir(bak).entryList(QDir::Files | QDir::Hidden))
-                out[name] = get(bak + name);
-            return out;
-        };
+        auto backupFolder = [&] { return contents(bak); };
         // Cancel changes nothing; the question names what would go.
         prompter.clear();
         prompter.answers = {MsgAnswer::Cancel};
@@ -934,12 +933,7 @@ TEST_F(Backup, ABackupThatRemovesATwinStoppedOrFailingAtAnyStepLeavesAllOldOrAll
         for (auto it = before.begin(); it != before.end(); ++it)
             put(bak + it.key(), it.value());
     };
-    auto backupFolder = [&] {
-        QMap<QString, QByteArray> out;
-        for (const QString& name : QDir(bak).entryList(QDir::Files | QDir::Hidden))
-            out[name] = get(bak + name);
-        return out;
-    };
+    auto backupFolder = [&] { return contents(bak); };
     const QStringList listed = ListCopyFiles(data);
     former();
     const QStringList steps = IoSteps::recorded([&] { CopyBackupFiles(app, data, bak, listed); });
