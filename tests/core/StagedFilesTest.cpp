@@ -139,6 +139,8 @@ int openDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryLi
 // later content.
 TEST(StagedFiles, EveryCopyOfALargeChangeIsFlushedBeforeTheJournalWithFewDescriptorsOpen)
 {
+    if (!QDir(QStringLiteral("/proc/self/fd")).exists())
+        GTEST_SKIP() << "no /proc/self/fd here: the descriptors open cannot be counted";
     constexpr int Files = 150;
     for (const int failAtSync : {0, 1, 75, Files}) {
         SCOPED_TRACE(failAtSync);
