@@ -34,6 +34,7 @@ QString dataFile(const QString& folder, const QString& name)
 namespace vemo::files {
 
 FaultHook faultHook = nullptr;
+ReadFaultHook readFaultHook = nullptr;
 FolderIdentityHook folderIdentityHook = nullptr;
 
 QString resolve(const QString& path)
@@ -135,7 +136,20 @@ FileError errorFor(int qtFileError, const QString& path, const QString& what)
     }
 }
 
+namespace {
+FileError errnoError(int err, const QString& path, const QString& what);
+}
+
 FileError errorForErrno(int err, const QString& path, const QString& what)
+{
+    FileError e = errnoError(err, path, what);
+    if (err != 0)
+        e.reason = QString::fromLocal8Bit(std::strerror(err));
+    return e;
+}
+
+namespace {
+FileError errnoError(int err, const QString& path, const QString& what)
 {
     switch (err) {
     case 0: return {};
@@ -163,36 +177,43 @@ FileError errorForErrno(int err, const QString& path, const QString& what)
     }
     }
 }
+} // namespace
 
 FileError shortWrite(const QString& path) { return errorForErrno(ENOSPC, path, QStringLiteral("write")); }
 
-OpenedAs openRegular(const QString& path, QFile& f, QString& why)
+OpenedAs openRegular(const QString& path, QFile& f, QString& why, int* errnum, bool unbuffered)
 {
+    int ignored = 0;
+    int& failure = errnum ? *errnum : ignored;
+    failure = 0;
+    auto failed = [&](int err) {
+        failure = err;
+        why = QString::fromLocal8Bit(std::strerror(err));
+        return OpenedAs::Failed;
+    };
     const QByteArray native = QFile::encodeName(path);
     struct stat st;
-    if (::stat(native.constData(), &st) != 0) {
-        why = QString::fromLocal8Bit(std::strerror(errno));
-        return OpenedAs::Failed;
-    }
+    if (::stat(native.constData(), &st) != 0)
+        return failed(errno);
     if (!S_ISREG(st.st_mode))
         return OpenedAs::NotAFile;
+    if (const int e = readFaultHook ? readFaultHook(path) : 0)
+        return failed(e);
     // Opened without waiting, and checked again, in case something else took its place.
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        why = QString::fromLocal8Bit(std::strerror(errno));
-        return OpenedAs::Failed;
-    }
+    if (fd < 0)
+        return failed(errno);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int err = errno;
         const bool regular = S_ISREG(st.st_mode);
         ::close(fd);
         if (!regular)
             return OpenedAs::NotAFile;
-        why = QString::fromLocal8Bit(std::strerror(err));
-        return OpenedAs::Failed;
+        return failed(err);
     }
     f.setFileName(path);
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    const QIODevice::OpenMode mode = unbuffered ? QIODevice::ReadOnly | QIODevice::Unbuffered : QIODevice::ReadOnly;
+    if (!f.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         why = f.errorString();
         ::close(fd);
         return OpenedAs::Failed;
@@ -200,16 +221,23 @@ OpenedAs openRegular(const QString& path, QFile& f, QString& why)
     return OpenedAs::File;
 }
 
-FileError openForReading(const QString& path, QFile& f)
+FileError openForReading(const QString& path, QFile& f, bool unbuffered)
 {
     QString why;
-    switch (openRegular(path, f, why)) {
+    int err = 0;
+    switch (openRegular(path, f, why, &err, unbuffered)) {
     case OpenedAs::File: return {};
     case OpenedAs::NotAFile:
         return FileError{FileErr::NotAFile, QStringLiteral("Not a file: %1").arg(QDir::toNativeSeparators(path)), path};
     case OpenedAs::Failed: break;
     }
-    return errorFor(QFileDevice::OpenError, path, QStringLiteral("open"));
+    // Told by the system's own reason: a failing disk is no lack of permission.
+    if (err != 0)
+        return errorForErrno(err, path, QStringLiteral("open"));
+    FileError e{FileErr::DeviceIO,
+                QStringLiteral("Device I/O error (open): %1: %2").arg(QDir::toNativeSeparators(path), why), path};
+    e.reason = why;
+    return e;
 }
 
 QByteArray readAll(const QString& path, FileError* err)
@@ -223,8 +251,11 @@ QByteArray readAll(const QString& path, FileError* err)
     }
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        if (err)
+        if (err) {
             *err = errorFor(f.error(), p, QStringLiteral("read"));
+            err->reason = f.errorString();
+            err->description += QStringLiteral(": ") + err->reason;
+        }
         return {};
     }
     if (err)

@@ -50,6 +50,7 @@ struct FileError {
     QString description;  // a readable description, with the file name
     QString detail;       // when the description names the first few of a list, the whole list
     QString path;
+    QString reason;       // the system's own words for the failure, where it gave them
     bool ok() const { return number == FileErr::None; }
     explicit operator bool() const { return !ok(); }  // true when there is an error
     // A change of several files that failed and could not be put back whole: the files that
@@ -77,11 +78,14 @@ bool exists(const QString& path);  // an ordinary file, any case
 enum class OpenedAs { File, NotAFile, Failed };
 // Opens `path` for reading in `f` when it is an ordinary file (or a link to one); anything else
 // (a folder, a FIFO, a device) is not opened, and the open never waits. `why` gets the
-// system's reason when it fails.
-OpenedAs openRegular(const QString& path, QFile& f, QString& why);
+// system's reason when it fails, and `errnum`, when given, its errno (0 where Qt failed it).
+// `unbuffered` opens it for reads of single records.
+OpenedAs openRegular(const QString& path, QFile& f, QString& why, int* errnum = nullptr, bool unbuffered = false);
 // openRegular with its failure as a file error: one that is not an ordinary file refused with
-// NotAFile ("Not a file: <path>"), or the error of an open that failed.
-FileError openForReading(const QString& path, QFile& f);
+// NotAFile ("Not a file: <path>"), or the error of the open that failed, by the system's own
+// reason (a file that may not be read is PermissionDenied, an input/output error DeviceIO), the
+// reason kept in `reason`.
+FileError openForReading(const QString& path, QFile& f, bool unbuffered = false);
 
 // Reads a whole file; one that is not an ordinary file is refused (NotAFile) and never waited
 // on. On failure `err` is set and an empty array returned.
@@ -186,6 +190,12 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data);
 // its bytes. A crash test may end the process from it.
 using FaultHook = int (*)(const char* step);
 extern FaultHook faultHook;
+
+// A test seam: when set, called with the path of each ordinary file as openRegular (and all that
+// reads through it) is about to open it; a non-zero result fails that open with that errno, as
+// the system fails a file that may not be read, or one on a failing disk.
+using ReadFaultHook = int (*)(const QString& path);
+extern ReadFaultHook readFaultHook;
 
 // A test seam: when set and it returns true, it gives the inode of `folder` and the id of its
 // file system in place of the system's, which a data folder's mark is made of (two folders at

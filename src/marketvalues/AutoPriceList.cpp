@@ -93,7 +93,7 @@ AutoListOutcome CreateMarketValueList(App& app)
     const int wanted = wantedYmd.toInt();
     bool chartPriceFound = false;
     // The list asks nothing, but a charting file with a record that is no day (at its end or
-    // among the records read) or cut short is told, never passed over.
+    // among the records read) or cut short, or one that cannot be read, is told, never passed over.
     QStringList damaged;
     std::vector<std::pair<QString, QString>> lines;
     for (const CodeHeld& c : codes.codes) {
@@ -105,26 +105,33 @@ AutoListOutcome CreateMarketValueList(App& app)
             price = v.roundedTo(3, Rounding::HalfAwayFromZero).value_or(v);
         } else if (const QString path = charts.find(code, c.kind == QLatin1Char('O')); !path.isEmpty()) {
             WdtFile f;
-            if (!f.open(path)) {
+            const QString file = QDir::toNativeSeparators(path);
+            if (const FileError err = f.open(path)) {
+                damaged << ChartUnreadableText(file, err, code);
+            } else {
                 // The list keeps four decimals: the close is rounded once to them.
                 ChartNoDay noDay;
                 const auto p = ChartCloseOnDay(f, wanted, &noDay);
-                if (p) {
-                    price = Money::fromDouble(p->close).value_or(Money{});
-                    chartPriceFound = chartPriceFound || !price.isZero();
+                if (f.readError()) {
+                    damaged << ChartUnreadableText(file, f.readError(), code);
+                } else {
+                    if (p) {
+                        price = Money::fromDouble(p->close).value_or(Money{});
+                        chartPriceFound = chartPriceFound || !price.isZero();
+                    }
+                    if (f.damagedEnd())
+                        damaged << ChartDamagedEndText(file, f, code,
+                                                       p ? DamagedEndRead::DaysBefore : DamagedEndRead::DayMissing, wantedYmd);
+                    if (noDay)
+                        damaged << ChartNoDayText(file, noDay, code, p.has_value(), wantedYmd);
                 }
-                const QString file = QDir::toNativeSeparators(path);
-                if (f.damagedEnd())
-                    damaged << ChartDamagedEndText(file, f, code, p ? DamagedEndRead::DaysBefore : DamagedEndRead::DayMissing,
-                                                   wantedYmd);
-                if (noDay)
-                    damaged << ChartNoDayText(file, noDay, code, p.has_value(), wantedYmd);
             }
         }
         lines.emplace_back(code, price.isZero() ? QString() : GeneralNumber(price));
     }
     const QString shownDay = day.toString(QStringLiteral("dd/MM/yyyy"));
-    // Told only where a file's end was damaged; otherwise the list is made, or not, without a word.
+    // Told only where a file was damaged or could not be read; otherwise the list is made, or
+    // not, without a word.
     auto tell = [&](const QString& headline) {
         if (!damaged.isEmpty())
             ShowUpdateLines(*app.prompter, headline.arg(shownDay), damaged, {});

@@ -7,6 +7,7 @@
 #include "core/Ini.h"
 #include "core/Numbers.h"
 #include "core/SettingsState.h"
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -88,13 +89,48 @@ FileError WdtFile::open(const QString& path)
     noDayZeroed_ = false;
     noDayDate_.clear();
     newest_.reset();
+    readError_ = {};
+    path_ = path;
     file_.close();  // a file opened again reads the one now named
     if (FileError err = files::openForReading(path, file_))
         return err;
     count_ = file_.size() / WdtRecordLength;
     part_ = file_.size() % WdtRecordLength;
     setAsideNoDayRecords();
+    if (readError_) {
+        count_ = part_ = noDay_ = 0;  // nothing read from it can be trusted
+        newest_.reset();
+        return readError_;
+    }
     return {};
+}
+
+bool WdtFile::readAt(qint64 at, qint64 n, QByteArray& out)
+{
+    out.clear();
+    if (file_.seek(at))
+        out = file_.read(n);
+    if (out.size() == n)
+        return true;
+    // A file shorter than it was as it opened was cut short under the read.
+    const QString why = file_.error() != QFileDevice::NoError ? file_.errorString()
+                                                               : QStringLiteral("the file became shorter as it was read");
+    if (!readError_) {
+        readError_ = FileError{FileErr::DeviceIO,
+                               QStringLiteral("Device I/O error (read): %1: %2").arg(QDir::toNativeSeparators(path_), why),
+                               path_};
+        readError_.reason = why;
+    }
+    return false;
+}
+
+QString ChartUnreadableText(const QString& file, const FileError& err, const QString& code)
+{
+    if (err.number == FileErr::NotAFile)
+        return QStringLiteral("The charting file %1 is not a file").arg(file) + UnpricedEnd(code);
+    return QStringLiteral("The charting file %1 could not be read (%2)")
+               .arg(file, err.reason.isEmpty() ? err.description : err.reason)
+        + UnpricedEnd(code);
 }
 
 void WdtFile::setAsideNoDayRecords()
@@ -104,11 +140,9 @@ void WdtFile::setAsideNoDayRecords()
     qint64 block = 1;
     while (count_ > 0) {
         const qint64 n = std::min(block, count_);
-        if (!file_.seek((count_ - n) * WdtRecordLength))
-            return;  // left to the searches, whose every read is checked
-        const QByteArray b = file_.read(n * WdtRecordLength);
-        if (b.size() != n * WdtRecordLength)
-            return;
+        QByteArray b;
+        if (!readAt((count_ - n) * WdtRecordLength, n * WdtRecordLength, b))
+            return;  // told by open
         for (qint64 i = n - 1; i >= 0; --i) {
             const char* at = b.constData() + i * WdtRecordLength;
             const WdtRecord rec = recordFrom(at);
@@ -213,11 +247,12 @@ std::optional<WdtRecord> WdtFile::read(qint64 r)
         ++reads_;
         return newest_;
     }
-    if (r < 1 || r > count_ || !file_.seek((r - 1) * WdtRecordLength))
+    if (r < 1 || r > count_)
         return std::nullopt;
-    const QByteArray b = file_.read(WdtRecordLength);
+    QByteArray b;
+    const bool read = readAt((r - 1) * WdtRecordLength, WdtRecordLength, b);
     ++reads_;
-    if (b.size() != WdtRecordLength)
+    if (!read)
         return std::nullopt;
     return recordFrom(b.constData());
 }

@@ -41,8 +41,12 @@ struct WdtRecord {
 // records before them.
 class WdtFile {
 public:
-    // Opens `path`; an error when it cannot be opened or is not a file (NotAFile).
+    // Opens `path`; an error when it cannot be opened or read, by the system's own reason
+    // (FileError::reason), or is not a file (NotAFile).
     FileError open(const QString& path);
+    // A read after the open that failed (the file cut short under it, a failing disk), with the
+    // system's reason: the searches then give no record.
+    const FileError& readError() const { return readError_; }
     // The whole records before any newest ones that are no day.
     qint64 count() const { return count_; }
     // The bytes of a last record begun but not ended; 0 for a file of whole records.
@@ -60,6 +64,8 @@ public:
 
 private:
     void setAsideNoDayRecords();
+    // `n` bytes from byte `at`; false, with readError_ set, when they cannot all be read.
+    bool readAt(qint64 at, qint64 n, QByteArray& out);
 
     QFile file_;
     qint64 count_ = 0;
@@ -69,7 +75,14 @@ private:
     QString noDayDate_;
     std::optional<WdtRecord> newest_;  // record count_, as the look at the end read it
     int reads_ = 0;
+    QString path_;
+    FileError readError_;
 };
+
+// The line that tells a charting file that could not be read (WdtFile::open's error or its
+// readError, `file` as shown): not a file, or the system's own reason for it; the code is left
+// without a price and the update goes on.
+QString ChartUnreadableText(const QString& file, const FileError& err, const QString& code);
 
 // What became of a code whose charting file has a damaged end (WdtFile::damagedEnd).
 enum class DamagedEndRead {

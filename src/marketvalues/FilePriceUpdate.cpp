@@ -19,8 +19,6 @@ namespace vemo {
 
 namespace {
 
-const QString UpdateTitle = QStringLiteral("M/V Update");
-
 void progress(App& app, int rows, int row)
 {
     if (app.shell)
@@ -61,15 +59,6 @@ QString noPriceCloseText(const QString& what, float close, const QString& code)
     return what + CloseText(SingleValue(close)) + QStringLiteral(", which is no price") + UnpricedEnd(code);
 }
 
-// A charting file that is there but cannot be read ends the update.
-void chartFileFailed(App& app, const FileError& err)
-{
-    app.prompter->message(QStringLiteral("Unexpected Error No. ") + QString::number(err.number) + QStringLiteral("\n")
-                              + err.description,
-                          UpdateTitle);
-    ShowUpdateIncomplete(app);
-}
-
 FilePricesOutcome fromChartFiles(App& app, Sheet& s)
 {
     PriceUpdateState& pu = app.hand.PriceUpdate;
@@ -95,15 +84,11 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
             continue;
         const QString file = QDir::toNativeSeparators(path);
         WdtFile f;
+        // A file that cannot be read (not a file, may not be read, a failing disk) leaves that
+        // code alone unpriced, named with the system's reason; the other codes are still read.
         if (const FileError err = f.open(path)) {
-            // Something in the file's place that is not a file leaves that code alone unpriced.
-            if (err.number == FileErr::NotAFile) {
-                out.unpriced << QStringLiteral("The charting file %1 is not a file").arg(file) + UnpricedEnd(code);
-                continue;
-            }
-            chartFileFailed(app, err);
-            out.failed = true;
-            break;
+            out.unpriced << ChartUnreadableText(file, err, code);
+            continue;
         }
         // A damaged end (a last record cut short, newest records that are no day) holds the
         // newest day: the day before's close never stands in for it. A day asked for is looked
@@ -117,6 +102,11 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
         const std::optional<WdtRecord> rec = particular
             ? ChartRecordAsAt(f, YmdFromDate(*particular).toInt(), &dayMissing, &noDay)
             : ChartLatestRecord(f, &noDay);
+        // A read that failed on the way: what the search gave cannot be trusted.
+        if (f.readError()) {
+            out.unpriced << ChartUnreadableText(file, f.readError(), code);
+            continue;
+        }
         if (f.damagedEnd())
             out.unpriced << ChartDamagedEndText(file, f, code, rec ? DamagedEndRead::DaysBefore : DamagedEndRead::DayMissing,
                                                 pu.DateFrom);
@@ -266,11 +256,6 @@ FilePricesOutcome PriceRowsFromFiles(App& app, Sheet& s)
 
 void ShowFilePricesOutcome(App& app, const FilePricesOutcome& out)
 {
-    if (out.failed) {
-        // Its end was told as it failed; what it met before that is told after.
-        ShowUpdateLines(*app.prompter, {}, out.unpriced, {});
-        return;
-    }
     ShowUpdateLines(*app.prompter, out.written ? QString() : QStringLiteral("No data found "), out.unpriced, QString());
     if (!out.unpriced.isEmpty())
         ShowUpdateIncomplete(app);

@@ -15,7 +15,6 @@ struct FilePricesOutcome {
     bool written = false;         // at least one price went into the grid
     std::optional<QDate> date;    // the list's date: the newest price date used, or the date asked for
     QStringList unpriced;         // each code the source holds but could not price, and why
-    bool failed = false;          // the update ended part-way (told): its list is not to be made
 };
 
 // Reads the source named in app.hand.PriceUpdate (MVSource "VM3", "TRV", "TXT" or "ORV"; for
@@ -25,7 +24,8 @@ struct FilePricesOutcome {
 // is read once. Shows its messages; the main window's progress bar follows the rows. A code
 // whose file gives it no price it can take (a close or price that rounds to nothing or is too
 // large, a price or close that is no number or below zero, a charting file without a close up
-// to the day, whose newest close has no real date, or that is not a file) is named in
+// to the day, whose newest close has no real date, that is not a file, or that cannot be read,
+// with the system's reason, the update going on to the next code) is named in
 // `unpriced`, saying why and whether it keeps its fixed value; a code that its source does not
 // hold (no charting file, no line of the text file) or whose charting file holds no record of
 // the day asked for is not. A charting file with a record that is no day where a search meets
@@ -34,8 +34,7 @@ struct FilePricesOutcome {
 FilePricesOutcome PriceRowsFromFiles(App& app, Sheet& s);
 // The end of a file update: `out.unpriced` told in one box, with "No data found " before them
 // when nothing was written (that alone, as before, when there is nothing to tell); the update
-// then ends as incomplete when a code was named. An update that failed part-way told its end
-// as it failed: only `out.unpriced` is told after it.
+// then ends as incomplete when a code was named.
 void ShowFilePricesOutcome(App& app, const FilePricesOutcome& out);
 
 inline constexpr int NoDataModeCode = 666;

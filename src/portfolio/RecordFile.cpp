@@ -82,9 +82,9 @@ FileError RawRecordFile::readRaw(qint64 r, QByteArray& out) const
     if (r < 1 || r > n)
         return badRecord(r);
     const QString p = resolvedPath();
-    QFile f(p);
-    if (!f.open(QIODevice::ReadOnly))
-        return files::errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
+    QFile f;
+    if (FileError e = files::openForReading(p, f, true))
+        return e;
     if (!f.seek((r - 1) * length_))
         return files::errorFor(QFileDevice::ReadError, p, QStringLiteral("read"));
     out = f.read(length_);
@@ -129,10 +129,8 @@ FileError RawRecordFile::openForReading(QFile& f, qint64& n) const
         return e;
     if (n == 0)
         return {};
-    f.setFileName(resolvedPath());
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return files::errorFor(QFileDevice::OpenError, f.fileName(), QStringLiteral("open"));
-    return {};
+    // By the system's own reason: a failing disk is no lack of permission.
+    return files::openForReading(resolvedPath(), f, true);
 }
 
 FileError RawRecordFile::readFailed(const QFile& f) const

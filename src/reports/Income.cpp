@@ -10,6 +10,8 @@
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include <QHash>
+#include <algorithm>
+#include <vector>
 
 namespace vemo {
 
@@ -30,19 +32,26 @@ public:
         s_.setMaxCol(Columns);
         s_.setMaxRow(1);
         b_.report.IncomeTotalRow = 0;
-        bool empty = false;
-        FileError e = dividends(empty);
-        if (!e && !empty)
-            e = deposits();
+        FileError e = build();
         if (e && app_.prompter)
             ShowFileError(*app_.prompter, e);
     }
 
 private:
-    FileError dividends(bool& empty);
+    // One row of the deposits: a code's records in the period, as they follow one another.
+    struct DepositLine {
+        QString code, date;
+        Money income, expenses;
+        // A code with interest or expenses in the period; deposits and withdrawals alone show nothing.
+        bool shown() const { return !(income - expenses).isZero() || !expenses.isZero(); }
+    };
+
+    FileError build();
+    FileError dividends(const std::vector<DivRecord>& records);
     void closeGroup(const QString& code);
-    FileError deposits();
-    void depositRow();
+    std::vector<DepositLine> depositLines(const std::vector<DepRecord>& records) const;
+    FileError deposits(const std::vector<DepRecord>& records);
+    void depositRow(const DepositLine& line, const QHash<QString, QString>& names);
 
     int appendRow(int element, int gap = 1)
     {
@@ -95,24 +104,39 @@ private:
     Money otherTotal_;  // the groups' extended amounts, included or not
     Money depositNet_;  // the net of every deposit code
 
-    // The deposit code in hand.
-    QString depCode_, depName_, depDate_;
-    Money depIncome_, depExpenses_, incomeTotal_, expensesTotal_;
+    Money incomeTotal_, expensesTotal_;
 };
 
-FileError IncomeBuilder::dividends(bool& empty)
+FileError IncomeBuilder::build()
 {
     const QString name = app_.pf.DivFile.trimmed();
-    std::vector<DivRecord> records;
-    if (FileError e = RecordFile<DivRecord>(dataFile(app_.settings.DataPath, name)).readAll(records))
+    std::vector<DivRecord> divs;
+    if (FileError e = RecordFile<DivRecord>(dataFile(app_.settings.DataPath, name)).readAll(divs))
         return e;
-    if (records.empty()) {
-        empty = true;
-        app_.prompter->message(QStringLiteral("No Dividend data in file ") + app_.settings.DataPath + name,
-                               QStringLiteral("Dividends"));
-        return {};
+    std::vector<DepRecord> deps;
+    FileError depError;
+    if (!app_.pf.DepFile.trimmed().isEmpty())
+        depError = RecordFile<DepRecord>(dataFile(app_.settings.DataPath, app_.pf.DepFile.trimmed())).readAll(deps);
+    // An empty dividend file (every year-end clearance leaves one until the first dividend)
+    // hides nothing: only where the deposits show nothing either is there no report.
+    if (divs.empty() && !depError) {
+        const std::vector<DepositLine> lines = depositLines(deps);
+        if (std::none_of(lines.begin(), lines.end(), [](const DepositLine& l) { return l.shown(); })) {
+            if (app_.prompter)
+                app_.prompter->message(QStringLiteral("No Dividend data in file ") + app_.settings.DataPath + name,
+                                       QStringLiteral("Dividends"));
+            return {};
+        }
     }
+    if (FileError e = dividends(divs))
+        return e;
+    if (depError)
+        return depError;
+    return deposits(deps);
+}
 
+FileError IncomeBuilder::dividends(const std::vector<DivRecord>& records)
+{
     ApplyReportFonts(s_, app_.repStyle, 1, ReportElement::SubHeadings);
     s_.setActiveCell(1, 1);
     texts(1, {{1, "Dividends"}});
@@ -124,8 +148,9 @@ FileError IncomeBuilder::dividends(bool& empty)
     s_.setMaxRow(s_.maxRow() + 1);
 
     CodeNameMap names;
-    if (FileError e = names.read(app_.settings.DataPath))
-        return e;
+    if (!records.empty())
+        if (FileError e = names.read(app_.settings.DataPath))
+            return e;
     bool first = true;
     QString previous;
     for (const DivRecord& r : records) {
@@ -150,7 +175,9 @@ FileError IncomeBuilder::dividends(bool& empty)
         previous = code;
         first = false;
     }
-    closeGroup(previous);
+    // An empty file has no group to close: its section is the headings and a total of nothing.
+    if (!records.empty())
+        closeGroup(previous);
 
     const int row = appendRow(ReportElement::OverallTotals);
     doubleHeight(row);
@@ -176,13 +203,34 @@ void IncomeBuilder::closeGroup(const QString& code)
     appendRow(ReportElement::BodyText);
 }
 
-FileError IncomeBuilder::deposits()
+std::vector<IncomeBuilder::DepositLine> IncomeBuilder::depositLines(const std::vector<DepRecord>& records) const
 {
-    std::vector<DepRecord> records;
-    const QString path = dataFile(app_.settings.DataPath, app_.pf.DepFile.trimmed());
-    if (!app_.pf.DepFile.trimmed().isEmpty())
-        if (FileError e = RecordFile<DepRecord>(path).readAll(records))
-            return e;
+    std::vector<DepositLine> lines;
+    DepositLine line;
+    bool newCode = true;
+    QByteArray previous;  // the stored code of the last record counted
+    for (const DepRecord& r : records) {
+        if (isMarkedDeleted(r.RecStatus) || !inPeriod(r.TranDate))
+            continue;
+        const QByteArray code = r.Code.bytes().toByteArray();
+        if (!newCode && code != previous) {
+            lines.push_back(line);
+            line = DepositLine{};
+        }
+        line.code = r.Code.trimmed();
+        line.date = YmdToShortDisplay(r.TranDate.toString());
+        line.income += r.IntReceived;
+        line.expenses += DepositCostsPaid(r);
+        previous = code;
+        newCode = false;
+    }
+    if (!newCode)
+        lines.push_back(line);
+    return lines;
+}
+
+FileError IncomeBuilder::deposits(const std::vector<DepRecord>& records)
+{
     if (!records.empty()) {
         QHash<QString, QString> names;
         if (FileError e = ReadMiscNames(app_.settings.DataPath, names))
@@ -197,26 +245,8 @@ FileError IncomeBuilder::deposits()
         texts(appendRow(ReportElement::ColumnHeadings), {{1, ""}, {10, "Total"}});
         s_.setMaxRow(s_.maxRow() + 1);
 
-        bool newCode = true;
-        QByteArray previous;  // the stored code of the last record counted
-        for (const DepRecord& r : records) {
-            if (isMarkedDeleted(r.RecStatus) || !inPeriod(r.TranDate))
-                continue;
-            const QByteArray code = r.Code.bytes().toByteArray();
-            if (!newCode && code != previous) {
-                newCode = true;
-                depositRow();
-            }
-            depCode_ = r.Code.trimmed();
-            depDate_ = YmdToShortDisplay(r.TranDate.toString());
-            if (newCode)
-                depName_ = names.value(depCode_);
-            depIncome_ += r.IntReceived;
-            depExpenses_ += DepositCostsPaid(r);
-            previous = code;
-            newCode = false;
-        }
-        depositRow();
+        for (const DepositLine& line : depositLines(records))
+            depositRow(line, names);
 
         const int row = appendRow(ReportElement::OverallTotals, 2);
         texts(row, {{1, "Total"}, {2, "Term Deposits"}});
@@ -234,26 +264,24 @@ FileError IncomeBuilder::deposits()
     return {};
 }
 
-void IncomeBuilder::depositRow()
+void IncomeBuilder::depositRow(const DepositLine& line, const QHash<QString, QString>& names)
 {
-    const Money net = depIncome_ - depExpenses_;
-    incomeTotal_ += depIncome_;
-    expensesTotal_ += depExpenses_;
+    const Money net = line.income - line.expenses;
+    incomeTotal_ += line.income;
+    expensesTotal_ += line.expenses;
     depositNet_ += net;
-    if (!net.isZero() || !depExpenses_.isZero()) {
-        const int row = appendRow(ReportElement::BodyText);
-        s_.setText(row, 1, depCode_);
-        s_.setText(row, 2, depName_);
-        s_.setText(row, 3, depDate_);
-        amount(row, 5, depExpenses_);
-        amount(row, 6, depIncome_);
-        amount(row, 10, net);
-        if (net.raw() < 0)
-            red(row, 10, ReportElement::BodyText);
-        graphItem(depCode_, net);
-    }
-    depIncome_ = Money{};
-    depExpenses_ = Money{};
+    if (!line.shown())
+        return;
+    const int row = appendRow(ReportElement::BodyText);
+    s_.setText(row, 1, line.code);
+    s_.setText(row, 2, names.value(line.code));
+    s_.setText(row, 3, line.date);
+    amount(row, 5, line.expenses);
+    amount(row, 6, line.income);
+    amount(row, 10, net);
+    if (net.raw() < 0)
+        red(row, 10, ReportElement::BodyText);
+    graphItem(line.code, net);
 }
 
 } // namespace

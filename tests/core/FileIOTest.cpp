@@ -86,6 +86,40 @@ TEST(FileIO, AReadRefusesWhatIsNotAFileWithoutWaitingOnIt)
     EXPECT_TRUE(e.ok());
 }
 
+// A file on a failing disk was told as "Permission denied": the open's failure lost the
+// system's reason. Each failure is told by it, kept beside the description for a reader that
+// names the file in words of its own.
+TEST(FileIO, AnOpenForReadingThatFailsIsToldByTheSystemsOwnReason)
+{
+    TestFolder t;
+    t.write("locked.dat", "a");
+    t.write("failing.dat", "b");
+    const ReadFaults faults({{"locked.dat", EACCES}, {"failing.dat", EIO}});
+    const struct {
+        const char* name;
+        int number;
+        QString description;
+        QString reason;
+    } cases[] = {
+        {"locked.dat", FileErr::PermissionDenied, "Permission denied: " + t.file("locked.dat"),
+         QString::fromLocal8Bit(std::strerror(EACCES))},
+        {"failing.dat", FileErr::DeviceIO,
+         "Device I/O error (open): " + t.file("failing.dat") + ": " + QString::fromLocal8Bit(std::strerror(EIO)),
+         QString::fromLocal8Bit(std::strerror(EIO))},
+    };
+    for (const auto& c : cases) {
+        QFile f;
+        const FileError opened = files::openForReading(t.file(c.name), f);
+        FileError read;
+        EXPECT_TRUE(files::readAll(t.file(c.name), &read).isEmpty()) << c.name;
+        for (const FileError& e : {opened, read}) {
+            EXPECT_EQ(e.number, c.number) << c.name;
+            EXPECT_EQ(e.description, c.description) << c.name;
+            EXPECT_EQ(e.reason, c.reason) << c.name;
+        }
+    }
+}
+
 namespace {
 QStringList allFiles(const TestFolder& t)
 {

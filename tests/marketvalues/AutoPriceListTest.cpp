@@ -5,11 +5,13 @@
 #include "portfolio/Records.h"
 #include "core/SettingsStore.h"
 #include "support/FolderReadings.h"
+#include "support/IoFaults.h"
 #include "support/RecordFixtures.h"
 #include "support/SettingsEnv.h"
 #include "support/QStringPrint.h"
 #include "ChartFixture.h"
 #include <gtest/gtest.h>
+#include <cstring>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -287,4 +289,28 @@ TEST_F(AutoList, AChartRecordZeroedInTheMiddleIsToldNotPassedOver)
                       AutoListOutcome::NoChartPrice, "(none)",
                       "No price list of 02/01/2004 was made from the charting files.\n\n" + record
                           + ", and the records before it give no close of 02/01/2004: ABC is left without a price.");
+}
+
+// A charting file that could not be read, or that is no file, left its code without a price
+// and the list made, or unmade, without a word. Each is named with the system's reason; the
+// other codes are still read.
+TEST_F(AutoList, AChartingFileThatCannotBeReadIsToldNotPassedOver)
+{
+    const QString abc = QDir::toNativeSeparators(root + "data/ABC.wdt");
+    const QString nof = QDir::toNativeSeparators(root + "data/NOF.wdt");
+    const QString locked = QString::fromLocal8Bit(std::strerror(EACCES));
+    {
+        const ReadFaults faults({{"NOF.wdt", EACCES}});
+        expectMadeAndTold(wdtBytes({{"20040101", 2}, {"20040102", 2.5f}}), AutoListOutcome::Built,
+                          "ABC,2.5\r\nFIX,1.235\r\nNOF,\r\n",
+                          "The price list of 02/01/2004 was made from the charting files.\n\nThe charting file " + nof
+                              + " could not be read (" + locked + "): NOF is left without a price.");
+    }
+    QFile::remove(root + "data/NOF.wdt");
+    QDir().mkpath(root + "data/NOF.wdt");
+    const ReadFaults faults({{"ABC.wdt", EIO}});
+    expectMadeAndTold(wdtBytes({{"20040101", 2}, {"20040102", 2.5f}}), AutoListOutcome::NoChartPrice, "(none)",
+                      "No price list of 02/01/2004 was made from the charting files.\n\nThe charting file " + abc
+                          + " could not be read (" + QString::fromLocal8Bit(std::strerror(EIO)) + "): ABC is left without "
+                            "a price.\nThe charting file " + nof + " is not a file: NOF is left without a price.");
 }

@@ -84,6 +84,25 @@ TEST_F(Chart, TheLatestCloseStepsBackOverDaysWithoutOne)
     EXPECT_EQ(price(ChartLatestRecord(file)), "3 on 20040105");
 }
 
+// A read that failed after the open (the charting program cutting the file under the update)
+// gave the search no record, and the update said the file held no close. The failure is kept,
+// with its reason, for the update to tell, and the file is read afresh when opened again.
+TEST_F(Chart, AReadThatFailsAfterTheOpenIsKeptWithItsReason)
+{
+    make({{"20040101", 9}, {"20040102", 1.1f}, {"20040105", 0}});
+    EXPECT_FALSE(file.readError());
+    ASSERT_TRUE(QFile::resize(dir.file("ABC.wdt"), 50));
+    EXPECT_EQ(price(ChartLatestRecord(file)), "none");
+    EXPECT_EQ(file.readError().number, FileErr::DeviceIO);
+    EXPECT_EQ(file.readError().reason, "the file became shorter as it was read");
+    EXPECT_EQ(ChartUnreadableText("ABC.wdt", file.readError(), "ABC"),
+              "The charting file ABC.wdt could not be read (the file became shorter as it was read): ABC is left "
+              "without a price.");
+    ASSERT_FALSE(file.open(dir.file("ABC.wdt")));
+    EXPECT_FALSE(file.readError());
+    EXPECT_EQ(price(ChartLatestRecord(file)), "9 on 20040101");
+}
+
 // A newest close below zero or not a number stood aside for the day before's, which was taken
 // under the list's date without a word: only a close of 0 is passed over; the record of any
 // other close is given, for the update to tell.

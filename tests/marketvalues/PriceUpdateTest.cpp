@@ -8,6 +8,7 @@
 #include "marketvalues/StaticValues.h"
 #include "core/Sheet.h"
 #include "support/FolderReadings.h"
+#include "support/IoFaults.h"
 #include "support/SettingsEnv.h"
 #include "support/QStringPrint.h"
 #include "support/PipeInPlace.h"
@@ -15,6 +16,7 @@
 #include "ChartFixture.h"
 #include "MetaStockFixture.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <limits>
 #include <functional>
 
@@ -622,6 +624,54 @@ TEST(PriceFiles, APipeInAPriceFilesPlaceIsRefusedNamingIt)
         if (!chart && env.prompter.lastMessage())
             EXPECT_EQ(env.prompter.lastMessage()->title, "M/V Data") << c.what;
     }
+}
+
+// One charting file that could not be read (BBB may not be read; CCC lies on a failing disk)
+// ended the whole update: AAA priced, then "Unexpected Error No. 70 // Permission denied", CCC
+// and DDD never read, the list closed unsaved, and an input/output error told as "Permission
+// denied". Each leaves its own code unpriced, named with the system's reason, and the update
+// goes on, for the latest prices and a particular day alike. A text file on a failing disk is
+// told by its reason too.
+TEST(PriceFiles, AChartFileThatCannotBeReadLeavesItsCodeAloneUnpricedAndTheUpdateGoesOn)
+{
+    for (const bool particular : {false, true}) {
+        SCOPED_TRACE(particular ? "a particular day" : "the latest");
+        SettingsEnv env;
+        chart(3, particular)(env);
+        const QString d = env.dir.path() + "/data/";
+        for (const char* code : {"AAA", "BBB", "CCC", "DDD"})
+            test::writeFile(d + code + ".wdt", test::wdtBytes({{"20040102", 2}, {"20040105", 4}}));
+        Sheet s;
+        const QStringList codes = {"AAA", "BBB", "CCC", "DDD"};
+        for (int r = 1; r <= codes.size(); ++r)
+            s.setText(r, PriceCol::Code, codes[r - 1]);
+        FilePricesOutcome out;
+        {
+            const ReadFaults faults({{"BBB.wdt", EACCES}, {"CCC.wdt", EIO}});
+            out = PriceRowsFromFiles(env.app, s);
+        }
+        for (int r = 1; r <= codes.size(); ++r)
+            EXPECT_EQ(s.textRC(r, PriceCol::Price), r == 2 || r == 3 ? "" : "4.00") << codes[r - 1].toStdString();
+        EXPECT_TRUE(out.written);
+        EXPECT_EQ(out.date, QDate(2004, 1, 5));
+        EXPECT_EQ(out.unpriced,
+                  QStringList({"The charting file " + d + "BBB.wdt could not be read ("
+                                   + QString::fromLocal8Bit(std::strerror(EACCES)) + "): BBB is left without a price.",
+                               "The charting file " + d + "CCC.wdt could not be read ("
+                                   + QString::fromLocal8Bit(std::strerror(EIO)) + "): CCC is left without a price."}));
+        EXPECT_TRUE(env.prompter.shown.isEmpty());  // told by the window, in its one box
+    }
+
+    SettingsEnv env;
+    text(TextLayout::Comma, "ABC,1", 2, 2, 0)(env);
+    Sheet s;
+    s.setText(1, PriceCol::Code, "ABC");
+    {
+        const ReadFaults faults({{"prices.txt", EIO}});
+        PriceRowsFromFiles(env.app, s);
+    }
+    EXPECT_EQ(env.prompter.messages(), QStringList{"Unexpected error. Device I/O error (open): " + env.dir.path()
+                                                   + "/prices.txt: " + QString::fromLocal8Bit(std::strerror(EIO))});
 }
 
 // The other reads of price files and lists, each with a pipe in the file's place: the text

@@ -128,6 +128,16 @@ TEST_F(Duplicate, LooksAtEachFileItTakesOnceWhateverTheFolderHolds)
     // 13 copies, 2 removals, the register and the headings, and the source's 13 files read: a
     // few looks each, where there were some 1,700.
     EXPECT_LE(seen, 15 * 18) << seen;
+    // Each file it takes is looked at (a count that counted nothing passed the bound above),
+    // and no name of another portfolio, nor one the folder does not hold.
+    QStringList taken = {"dori99.eqy", "Bank99.b40"};
+    for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ", "BNK"})
+        taken << QStringLiteral("DORI1.%1").arg(ext) << QStringLiteral("DORI99.%1").arg(ext);
+    for (int k = 1; k <= 6; ++k)
+        taken << QStringLiteral("Bank1.b%1").arg(k) << QStringLiteral("Bank99.b%1").arg(k);
+    for (const QString& f : taken)
+        EXPECT_GE(looks.at(path(f)), 1) << f.toStdString();
+    EXPECT_EQ(vemo::testing::namesOfOtherPortfolios(looks, dir.path(), {1, 99}), QStringList());
 }
 
 TEST_F(Duplicate, CopiesFilesRegisterHeadingsAndBankFiles)

@@ -11,6 +11,7 @@
 #include "core/CommitRecovery.h"
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace vemo;
@@ -134,6 +135,27 @@ TEST(RecordFile, MissingFolderIsAnError)
     EXPECT_EQ(f.rewrite({misc("A")}).number, FileErr::PathNotFound);
     EXPECT_EQ(f.ensureExists().number, FileErr::PathNotFound);
     EXPECT_FALSE(QFileInfo::exists(t.file("nofolder")));
+}
+
+// A record file on a failing disk was told as one that may not be read: each read says the
+// system's own reason.
+TEST(RecordFile, AFileThatCannotBeOpenedIsToldByTheSystemsReason)
+{
+    TestFolder t;
+    RecordFile<MiscRecord> locked(t.file("MisCodes.DAT")), failing(t.file("DORI1.EQY"));
+    ASSERT_FALSE(locked.append(misc("A")));
+    ASSERT_FALSE(RecordFile<MiscRecord>(t.file("DORI1.EQY")).append(misc("B")));
+    const ReadFaults faults({{"MisCodes.DAT", EACCES}, {"DORI1.EQY", EIO}});
+    std::vector<MiscRecord> all;
+    MiscRecord one;
+    for (const FileError& e : {locked.readAll(all), locked.read(1, one)}) {
+        EXPECT_EQ(e.number, FileErr::PermissionDenied);
+        EXPECT_EQ(e.description, "Permission denied: " + t.file("MisCodes.DAT"));
+    }
+    for (const FileError& e : {failing.readAll(all), failing.read(1, one)}) {
+        EXPECT_EQ(e.number, FileErr::DeviceIO);
+        EXPECT_EQ(e.reason, QString::fromLocal8Bit(std::strerror(EIO)));
+    }
 }
 
 TEST(RecordFile, CountsAreNotLimitedTo16Bits)

@@ -233,6 +233,16 @@ TEST_F(Register, RemovingANameLooksAtEachFileItTakesOnceWhateverTheFolderHolds)
     EXPECT_TRUE(has("DORI51.EQY"));
     // 14 files removed: a few looks each, where there were some 1,300.
     EXPECT_LE(seen, 15 * 14) << seen;
+    // Each file it removes is looked at (a count that counted nothing passed the bound above),
+    // and no name of another portfolio, nor one the folder does not hold.
+    QStringList taken = {"dori50.eqy"};
+    for (const char* ext : {"EQY", "DIV", "PRO", "DEP", "OPT", "ADJ", "BNK"})
+        taken << QStringLiteral("DORI50.%1").arg(ext);
+    for (int k = 1; k <= 6; ++k)
+        taken << QStringLiteral("Bank50.b%1").arg(k);
+    for (const QString& f : taken)
+        EXPECT_GE(looks.at(path(f)), 1) << f.toStdString();
+    EXPECT_EQ(vemo::testing::namesOfOtherPortfolios(looks, dir.path(), {50}), QStringList());
 }
 
 // The deletion of a portfolio's files left a second name of one of them in another letter case

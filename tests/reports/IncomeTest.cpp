@@ -150,17 +150,71 @@ TEST_F(Income, WithoutDepositsTheIncomeFollowsTheDividends)
     EXPECT_EQ(rep.IncomeTotalRow, 0);
 }
 
-TEST_F(Income, AnEmptyDividendFileShowsItsMessageAndNothingElse)
+// After every year-end clearance the dividend file is empty until the first dividend, and the
+// report then said "No Dividend data in file ...DORI12.DIV" over an empty grid: the interest a
+// deposit received since was missing. The deposits and the income in all are shown whatever
+// the dividend file holds, the dividends a total of nothing, without a message; only where the
+// deposits show nothing either is there the message and no report.
+TEST_F(Income, AfterAClearanceTheDepositInterestWasHiddenByTheEmptyDividendFile)
 {
-    dividends({});
-    deposits({deposit("TD1", "20030901", 250)});
-    build();
-    ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages()[0], "No Dividend data in file " + app.settings.DataPath + "DORI12.DIV");
-    EXPECT_EQ(prompter.lastMessage()->title, "Dividends");
-    EXPECT_EQ(SS1.maxRow(), 1);
-    EXPECT_EQ(SS1.maxCol(), 10);
-    EXPECT_EQ(row(1), QStringList(10, QString()));
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "no dividend file" : "a dividend file emptied");
+        prompter.clear();
+        SS1.clearContents();
+        QFile::remove(app.settings.DataPath + "DORI12.DIV");
+        if (!missing)
+            dividends({});
+        period("20040701", "20050630");
+        // The clearance's balance carried forward, then the year's interest.
+        deposits({vemo::testing::dep("TD1", "20040630", "C", "B/Fwd", 10239),
+                  deposit("TD1", "20040930", 150)});
+        build();
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join('\n').toStdString();
+        EXPECT_EQ(row(1), QStringList({"Dividends", "", "", "", "", "", "", "", "", ""}));
+        EXPECT_EQ(SS1.textRC(2, 10), "Net Cash");
+        // No group of an empty file: the headings, an empty row and the total of nothing.
+        EXPECT_EQ(row(5), QStringList({"Total", "Dividends", "", ".00 ", ".00 ", ".00 ", ".00 ", ".00 ", ".00 ", ".00 "}));
+        EXPECT_EQ(SS1.textRC(7, 1), "Term Deposits");
+        EXPECT_EQ(row(11), QStringList({"TD1", "Bank Term Deposit", "30/9/04", "", ".00 ", "150.00 ", "", "", "",
+                                        "150.00 "}));
+        EXPECT_EQ(row(13), QStringList({"Total", "Term Deposits", "", "", ".00 ", "150.00 ", "", "", "", "150.00 "}));
+        EXPECT_EQ(row(15), QStringList({"Total", "Income", "", "", "", "", "", "", "", "150.00 "}));
+        EXPECT_EQ(SS1.maxRow(), 15);
+        ASSERT_EQ(rep.build.DivGraphCount, 1);
+        EXPECT_EQ(rep.build.DivGraphItems[0].Code, "TD1     ");
+        EXPECT_FALSE(missing && QFile::exists(app.settings.DataPath + "DORI12.DIV"));  // reading creates nothing
+    }
+}
+
+// Where the dividend file is empty and no deposit has interest or costs in the period (none at
+// all, one outside it, deposits and withdrawals alone), there is nothing to report: the message
+// names the file, and the grid stays empty.
+TEST_F(Income, NoDividendsAndNoDepositIncomeShowTheMessageAndNothingElse)
+{
+    const struct {
+        const char* what;
+        std::vector<DepRecord> deposits;
+    } cases[] = {
+        {"no deposits", {}},
+        {"interest before the period", {deposit("TD1", "20040630", 250)}},
+        {"deposits and withdrawals only",
+         {vemo::testing::dep("TD1", "20040701", "C", "", 500), vemo::testing::dep("TD1", "20040801", "W", "", -500)}},
+    };
+    period("20040701", "20050630");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        dividends({});
+        deposits(c.deposits);
+        build();
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0], "No Dividend data in file " + app.settings.DataPath + "DORI12.DIV");
+        EXPECT_EQ(prompter.lastMessage()->title, "Dividends");
+        EXPECT_EQ(SS1.maxRow(), 1);
+        EXPECT_EQ(SS1.maxCol(), 10);
+        EXPECT_EQ(row(1), QStringList(10, QString()));
+        EXPECT_EQ(rep.build.DivGraphCount, 0);
+    }
 }
 
 TEST_F(Income, ARebuildGivesTheSameTotalsAtTheFirstBuildsHeight)

@@ -3,9 +3,13 @@
 // "sync", "close", "rename", "sync folder", ...), or fails the n-th of them as the system would
 // (ENOSPC unless told otherwise). The hook is cleared afterwards.
 #include "core/FileIO.h"
+#include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 struct IoSteps {
     static inline QStringList steps;
@@ -64,4 +68,26 @@ struct UndoFails {
     ~UndoFails() { vemo::files::faultHook = nullptr; }
     UndoFails(const UndoFails&) = delete;
     UndoFails& operator=(const UndoFails&) = delete;
+};
+
+// Files that cannot be opened for reading, as the system fails them: EACCES for one that may not
+// be read (which root reads anyway), EIO for one on a failing disk; each named by its file name
+// in any letter case. The hook is cleared afterwards.
+struct ReadFaults {
+    static inline QHash<QString, int> byName;
+
+    explicit ReadFaults(std::initializer_list<std::pair<const char*, int>> faults)
+    {
+        byName.clear();
+        for (const auto& [name, err] : faults)
+            byName.insert(QString::fromLatin1(name).toUpper(), err);
+        vemo::files::readFaultHook = [](const QString& path) { return byName.value(QFileInfo(path).fileName().toUpper()); };
+    }
+    ~ReadFaults()
+    {
+        vemo::files::readFaultHook = nullptr;
+        byName.clear();
+    }
+    ReadFaults(const ReadFaults&) = delete;
+    ReadFaults& operator=(const ReadFaults&) = delete;
 };

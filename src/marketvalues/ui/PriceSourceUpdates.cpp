@@ -37,8 +37,7 @@ void closeUpdateDialog(ShellServices& shell)
 
 // The end of an update: the prices shown, the list's date in the caption and the first
 // price cell selected, and the codes it could not price told in one box; without a price, or
-// without a date for the prices, or when the update failed part-way, the window goes and
-// nothing is saved.
+// without a date for the prices, the window goes and nothing is saved.
 void finish(App& app, QPointer<MPrice> editor, const QString& keptPanel, const FilePricesOutcome& out)
 {
     ShellServices& shell = *app.shell;
@@ -51,7 +50,7 @@ void finish(App& app, QPointer<MPrice> editor, const QString& keptPanel, const F
     ShowFilePricesOutcome(app, out);
     if (!editor)
         return;
-    if (!out.written || out.failed) {
+    if (!out.written) {
         CloseUpdateListUnsaved(app);
         return;
     }

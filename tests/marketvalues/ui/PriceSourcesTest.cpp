@@ -18,6 +18,7 @@
 #include "widgets/FolderTree.h"
 #include "widgets/SheetView.h"
 #include "widgets/TaskBox.h"
+#include "support/IoFaults.h"
 #include "support/Keyboard.h"
 #include "../ChartFixture.h"
 #include "../MetaStockFixture.h"
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cstring>
 
 using namespace vemo;
 using vemo::test::InMain;
@@ -236,6 +238,47 @@ TEST_F(Sources, AChartRecordZeroedInTheMiddleGaveAnEarlierCloseInSilence)
     env.prompter.clear();
     chartUpdateIncomplete(bhp, record + "the close of BHP as at 15/03/2024 cannot be read: BHP is left without a price.",
                           "15/3/2024");
+}
+
+// A charting file that could not be read ended the update: AMP priced, then "Unexpected Error
+// No. 70 // Permission denied: ...BHP.wdt", NAB never read, and the list closed unsaved, so no
+// list could be made from that folder. Each file that cannot be read (BHP may not be read, TLS
+// lies on a failing disk) leaves its own code unpriced, named with the system's reason in the
+// update's one box; the other codes are priced, the list stays open and is saved as it closes.
+TEST_F(Sources, AChartFileThatCannotBeReadEndedTheUpdateAndItsListUnsaved)
+{
+    portfolios();
+    write("vemochart", "");
+    for (const char* code : {"AMP", "BHP", "NAB", "TLS"})
+        write(QStringLiteral("data/%1.wdt").arg(code), vemo::test::wdtBytes({{"20240314", 2.5f}, {"20240315", 3}}));
+    start();
+    {
+        const ReadFaults faults({{"BHP.wdt", EACCES}, {"TLS.wdt", EIO}});
+        update(3);
+    }
+    auto* list = loaded<MPrice>(Win::MPrice);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), "Market Prices 15Mar24");
+    EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|3.00", "TLS|"}));
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].text, "The charting file " + root + "data/BHP.wdt could not be read ("
+                                              + QString::fromLocal8Bit(std::strerror(EACCES))
+                                              + "): BHP is left without a price.\nThe charting file " + root
+                                              + "data/TLS.wdt could not be read ("
+                                              + QString::fromLocal8Bit(std::strerror(EIO))
+                                              + "): TLS is left without a price.");
+    EXPECT_EQ(env.prompter.shown[0].title, "Error");
+    TaskBox* box = main->taskBoxController().window();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
+    box->command1()->click();
+    settle();
+    env.prompter.clear();
+    closeWindow(list);
+    settle();
+    EXPECT_EQ(env.prompter.messages(), QStringList{"No price for BHP, TLS. Save anyway?"});
+    EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
+    EXPECT_EQ(read("pfvals/15Mar24.mv"), "AMP,3.00\r\nBHP,\r\nNAB,3.00\r\nTLS,\r\n");
 }
 
 // The latest prices from a suspended code's file ending 13/3 beside one whose newest close, of
