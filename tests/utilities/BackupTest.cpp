@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
+#include "core/EmptiedFiles.h"
 #include "core/FileHelpers.h"
 #include "portfolio/Records.h"
 #include "reflists/BankLedger.h"
@@ -16,6 +17,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,13 +60,32 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-    // Every file of `folder`, hidden ones too, with its bytes.
+    // Every file of `folder`, hidden ones too, with its bytes (but the record of the files the
+    // program emptied, which the tests of empty files look at themselves).
     static QMap<QString, QByteArray> contents(const QString& folder)
     {
         QMap<QString, QByteArray> out;
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-            out[name] = get(folder + name);
+            if (name != files::EmptiedRecordName)
+                out[name] = get(folder + name);
         return out;
+    }
+    // A path or a list may stand in a message's text shortened (a long folder): whole, it is in
+    // the text or in the detail.
+    static bool namedWhole(const PromptRecord& shown, const QString& part)
+    {
+        return shown.text.contains(part) || shown.detail.contains(part);
+    }
+    // A file's date as a message gives it beside its size.
+    static QString dated(const QString& path)
+    {
+        return QFileInfo(path).lastModified().toString("dd/MM/yyyy hh:mm");
+    }
+    // A file the program emptied (the dividends a clearance removed): empty, and so recorded.
+    static void emptiedByProgram(const QString& path)
+    {
+        put(path, "");
+        ASSERT_TRUE(files::NoteEmptied({path}));
     }
     // The data and backup folders emptied of files.
     void emptyFolders() const
@@ -175,7 +196,7 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyAndNamedInTheQuestion)
                 QFile::remove(f + name);
         const QString from = restore ? bak : data, to = restore ? data : bak;
         put(from + "DORI1.EQY", QByteArray(EqyRecord::Length, 'e'));
-        put(from + "DORI1.DIV", "");  // cleared
+        emptiedByProgram(from + "DORI1.DIV");  // cleared
         put(from + "DORI2.DIV", "");  // never copied
         put(to + "DORI1.DIV", QByteArray(3 * DivRecord::Length, 'd'));  // the dividends before
         const QMap<QString, QByteArray> before{{"DORI1.DIV", get(to + "DORI1.DIV")}};
@@ -208,8 +229,8 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyAndNamedInTheQuestion)
         EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
     }
     // Several are named in one sentence.
-    put(data + "DORI1.DIV", "");
-    put(data + "DORI3.DIV", "");
+    emptiedByProgram(data + "DORI1.DIV");
+    emptiedByProgram(data + "DORI3.DIV");
     put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
     put(bak + "DORI3.DIV", QByteArray(DivRecord::Length, 'd'));
     prompter.clear();
@@ -351,11 +372,17 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAsked
     EXPECT_EQ(prompter.lastMessage()->text, "File " + data + "DORI1.DIV copied");
     put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
     prompter.clear();
-    prompter.answers = {MsgAnswer::Cancel};
+    prompter.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
+    // An empty file the program did not empty is named as possibly damaged; one it emptied is not.
     EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
-    EXPECT_EQ(prompter.shown[0].text, data + "DORI1.DIV is empty: " + bak
+    EXPECT_EQ(prompter.shown[0].text, data + "DORI1.DIV is empty, though the program did not empty it: it may be damaged. "
+                                          + bak + "DORI1.DIV, which holds data, is emptied too if it is copied.\n\nCopy it?");
+    emptiedByProgram(data + "DORI1.DIV");
+    EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
+    EXPECT_EQ(prompter.shown[1].text, data + "DORI1.DIV is empty: " + bak
                                           + "DORI1.DIV, which holds data, is emptied too.\n\nCopy it?");
-    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);
+    for (const PromptRecord& asked : prompter.shown)
+        EXPECT_EQ(asked.buttons, MsgButtons::OkCancelDefaultCancel);
     EXPECT_EQ(get(bak + "DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
     EXPECT_EQ(get(bak + "DORI1.DIV"), "");
@@ -659,11 +686,13 @@ TEST_F(Backup, ARestoreWritesTheNameTheProgramReadsAndNamesEveryOtherCase)
             EXPECT_EQ(told, BackupRestoreDone);
         else
             EXPECT_TRUE(told.startsWith("File Backup/Restore not completed: 1 file was copied.")) << told.toStdString();
-        if (!c.leftAsIs.isEmpty())
-            EXPECT_TRUE(told.contains("\n\nLeft as they are:\n" + data + c.leftAsIs[0] + " differs only in letter case from "
-                                      + NameTheProgramReads(QStringList(c.data.keys()))
-                                      + ", the name the program reads; it was left as it is."))
+        if (!c.leftAsIs.isEmpty()) {
+            EXPECT_TRUE(told.contains("\n\nLeft as they are:\n")) << told.toStdString();
+            EXPECT_TRUE(namedWhole(*prompter.lastMessage(), data + c.leftAsIs[0] + " differs only in letter case from "
+                                                                + NameTheProgramReads(QStringList(c.data.keys()))
+                                                                + ", the name the program reads; it was left as it is."))
                 << told.toStdString();
+        }
 
         // A backup of the same folder pairs the same two files: the data folder's read ledger goes
         // to the backup's copy that the restore took.
@@ -714,9 +743,13 @@ TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
     EXPECT_EQ(get(data + "DORI5.EQY"), QByteArray(EqyRecord::Length, 'b'));
     EXPECT_EQ(get(data + "DORI6.EQY"), QByteArray(EqyRecord::Length, '6'));
     const QString question = prompter.shown[0].text;
-    EXPECT_TRUE(question.endsWith("\n\nA link stands in the place of DORI5.EQY (a link to " + data
-                                  + "DORI6.EQY): the link itself is replaced, and the file it names is left as it is."))
-        << question.toStdString();
+    EXPECT_TRUE(question.contains("\n\nA link stands in the place of DORI5.EQY (a link to ")) << question.toStdString();
+    EXPECT_TRUE(question.contains("): the link itself is replaced, and the file it names is left as it is.\n\n"));
+    EXPECT_TRUE(namedWhole(prompter.shown[0], "DORI5.EQY (a link to " + data + "DORI6.EQY)"));
+    // The link it cannot write through is named before anything is copied.
+    EXPECT_TRUE(question.contains("\n\nNot copied:\n")) << question.toStdString();
+    EXPECT_TRUE(namedWhole(prompter.shown[0], data + "DORI7.EQY is a link that cannot be written through ("));
+    EXPECT_TRUE(question.contains("; it is not replaced.")) << question.toStdString();
     EXPECT_FALSE(question.contains("DORI1.EQY") || question.contains("Bank1.b1")) << question.toStdString();
     // The link whose folder is away: named, nothing made.
     ASSERT_EQ(r.refused.size(), 1);
@@ -791,47 +824,37 @@ TEST_F(Backup, EachFileIsLookedAtOnceByABackupAndARestore)
 // The backup folder held the current BANK3.B1 and an old Bank3.b1 (a copy from an earlier version
 // or another machine): every later "Backup all files" said "not completed", naming the old name as
 // left as it is, for ever. The backup is the program's copy of the data folder: its other names
-// of a file the data folder does not hold are named in the question and removed with the copy.
-TEST_F(Backup, ABackupRemovesTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHold)
+// of a file the data folder does not hold are named in the question, with their size and date and
+// the file copied's, and set aside with the copy into a folder of their own in the backup folder,
+// never deleted.
+TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHold)
 {
     const QByteArray current(BankTxRecord::Length, 'c'), old(BankTxRecord::Length, 'o'), older(BankTxRecord::Length, 's');
     const QByteArray div(DivRecord::Length, 'd');
     const struct Case {
         const char* what;
-        QMap<QString, QByteArray> data, bak;  // before
+        QMap<QString, QByteArray> data, bak;  // before; an empty data file is one the program emptied
         QMap<QString, QByteArray> after;      // the backup folder after OK
-        QStringList removed;                  // named in the question: "NAME differs ... from KEPT"
+        QString twin, kept;                   // named in the question: "TWIN (...) differs ... from KEPT (...)"
     } cases[] = {
-        {"the data folder's name and an old twin",
-         {{"BANK3.B1", current}},
-         {{"BANK3.B1", old}, {"Bank3.b1", older}},
-         {{"BANK3.B1", current}},
-         {"Bank3.b1 differs only in letter case from BANK3.B1"}},
-        {"two twins, neither the data folder's name",
-         {{"Bank3.b1", current}},
-         {{"BANK3.B1", old}, {"bank3.b1", older}},
-         {{"BANK3.B1", current}},
-         {"bank3.b1 differs only in letter case from BANK3.B1"}},
-        {"a file a clearance emptied, with a twin",
-         {{"DORI3.DIV", ""}},
-         {{"DORI3.DIV", div}, {"dori3.div", div}},
-         {{"DORI3.DIV", ""}},
-         {"dori3.div differs only in letter case from DORI3.DIV"}},
-        {"an empty file never backed up, with a twin that is empty too",
-         {{"DORI3.DIV", ""}},
-         {{"Dori3.Div", ""}, {"dori3.div", ""}},
-         {{"Dori3.Div", ""}},
-         {"dori3.div differs only in letter case from Dori3.Div"}},
+        {"the data folder's name and an old twin", {{"BANK3.B1", current}}, {{"BANK3.B1", old}, {"Bank3.b1", older}},
+         {{"BANK3.B1", current}}, "Bank3.b1", "BANK3.B1"},
+        {"two twins, neither the data folder's name", {{"Bank3.b1", current}}, {{"BANK3.B1", old}, {"bank3.b1", older}},
+         {{"BANK3.B1", current}}, "bank3.b1", "BANK3.B1"},
+        {"a file a clearance emptied, with a twin", {{"DORI3.DIV", ""}}, {{"DORI3.DIV", div}, {"dori3.div", div}},
+         {{"DORI3.DIV", ""}}, "dori3.div", "DORI3.DIV"},
+        {"an empty file never backed up, with a twin that is empty too", {{"DORI3.DIV", ""}},
+         {{"Dori3.Div", ""}, {"dori3.div", ""}}, {{"Dori3.Div", ""}}, "dori3.div", "Dori3.Div"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         emptyFolders();
         for (auto it = c.data.begin(); it != c.data.end(); ++it)
-            put(data + it.key(), it.value());
+            it.value().isEmpty() ? emptiedByProgram(data + it.key()) : put(data + it.key(), it.value());
         for (auto it = c.bak.begin(); it != c.bak.end(); ++it)
             put(bak + it.key(), it.value());
         auto backupFolder = [&] { return contents(bak); };
-        // Cancel changes nothing; the question names what would go.
+        // Cancel changes nothing; the question names what would go, with its size and date.
         prompter.clear();
         prompter.answers = {MsgAnswer::Cancel};
         EXPECT_FALSE(CopyBackupFiles(app, data, bak, ListCopyFiles(data)).asked);
@@ -839,17 +862,24 @@ TEST_F(Backup, ABackupRemovesTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHold
         const PromptRecord question = prompter.shown.front();
         EXPECT_EQ(question.title, "Copy all Files");
         EXPECT_TRUE(question.text.contains("\n\nThe data folder holds no file of these names:\n"));
-        for (const QString& r : c.removed)
-            EXPECT_TRUE(question.text.contains(bak + r + ", the name the program reads; it is removed."))
-                << question.text.toStdString();
-        // OK leaves one name holding the data folder's content, and says completed.
+        const qint64 twinSize = c.bak[c.twin].size(), keptSize = c.data.first().size();
+        const QString line = QStringLiteral("%1 (%2 bytes, %3) differs only in letter case from %4 (%5 bytes, %6), the name "
+                                            "the program reads; it is set aside in the folder vemo-set-aside-")
+                                 .arg(bak + c.twin).arg(twinSize).arg(dated(bak + c.twin), c.kept).arg(keptSize)
+                                 .arg(dated(data + c.data.firstKey()));
+        EXPECT_TRUE(namedWhole(question, line)) << question.text.toStdString() << "\n" << line.toStdString();
+        // OK leaves one name holding the data folder's content, the other kept apart, and says completed.
         prompter.clear();
         const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
         EXPECT_FALSE(r.error);
-        EXPECT_EQ(r.removed.size(), c.removed.size());
+        EXPECT_EQ(r.setAside, QStringList{bak + c.twin});
         EXPECT_TRUE(r.leftAsIs.isEmpty());
         EXPECT_EQ(backupFolder(), c.after);
-        EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+        ASSERT_TRUE(r.keptFolder.startsWith(bak + "vemo-set-aside-")) << r.keptFolder.toStdString();
+        EXPECT_EQ(contents(r.keptFolder + "/"), (QMap<QString, QByteArray>{{c.twin, c.bak[c.twin]}}));
+        const PromptRecord done = *prompter.lastMessage();
+        EXPECT_TRUE(done.text.startsWith(BackupRestoreDone + "\n\nSet aside in a folder of their own:\n")) << done.text.toStdString();
+        EXPECT_TRUE(namedWhole(done, r.keptFolder + "/" + c.twin));
         // The next backup asks nothing beyond its folders and says completed; a restore too.
         for (const bool restore : {false, true}) {
             prompter.clear();
@@ -859,13 +889,15 @@ TEST_F(Backup, ABackupRemovesTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHold
             EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
         }
         EXPECT_EQ(backupFolder(), c.after);
+        QDir(r.keptFolder).removeRecursively();
     }
 }
 
-// What the backup removes is only the backup folder's: a name the data folder holds too (its own
+// What the backup sets aside is only the backup folder's: a name the data folder holds too (its own
 // twin, named as not copied), anything that is not a file, and every name in the data folder on a
-// restore are left as they are; a link in the backup folder goes itself, never what it names.
-TEST_F(Backup, ABackupRemovesOnlyTheBackupsOwnStaleNames)
+// restore are left as they are; a link in the backup folder goes itself, kept apart as a link to
+// what it named, and what it names stays where it is.
+TEST_F(Backup, ABackupSetsAsideOnlyTheBackupsOwnOtherNames)
 {
     const QByteArray current(BankTxRecord::Length, 'c'), stale(BankTxRecord::Length, 's');
     put(data + "Bank3.b1", current);
@@ -881,12 +913,13 @@ TEST_F(Backup, ABackupRemovesOnlyTheBackupsOwnStaleNames)
     QFile::link(root.path() + "/elsewhere", bak + "dori2.eqy");
     CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
     EXPECT_FALSE(r.error);
-    EXPECT_EQ(r.removed, QStringList({bak + "dori2.eqy"}));
+    EXPECT_EQ(r.setAside, QStringList({bak + "dori2.eqy"}));
     EXPECT_EQ(get(bak + "Bank3.b1"), current);
     EXPECT_EQ(get(bak + "BANK3.B1"), stale);  // the backup of the data folder's own twin
     EXPECT_TRUE(QFileInfo(bak + "dori1.eqy").isDir());
     EXPECT_FALSE(QFileInfo(bak + "dori2.eqy").isSymLink());
     EXPECT_FALSE(QFileInfo::exists(bak + "dori2.eqy"));
+    EXPECT_EQ(QFileInfo(r.keptFolder + "/dori2.eqy").symLinkTarget(), root.path() + "/elsewhere");
     EXPECT_EQ(get(bak + "DORI2.EQY"), QByteArray(EqyRecord::Length, 'f'));
     EXPECT_EQ(get(root.path() + "/elsewhere"), "kept");
     EXPECT_EQ(r.leftAsIs.size(), 2);
@@ -899,10 +932,10 @@ TEST_F(Backup, ABackupRemovesOnlyTheBackupsOwnStaleNames)
     prompter.clear();
     r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
     EXPECT_FALSE(r.error);
-    EXPECT_TRUE(r.removed.isEmpty());
+    EXPECT_TRUE(r.setAside.isEmpty());
     EXPECT_EQ(get(data + "DORI3.EQY"), QByteArray(EqyRecord::Length, 'b'));
     EXPECT_EQ(get(data + "Dori3.eqy"), QByteArray(EqyRecord::Length, 'x'));
-    EXPECT_FALSE(prompter.shown.front().text.contains("it is removed"));
+    EXPECT_FALSE(prompter.shown.front().text.contains("set aside"));
 
     // The selected file's copy never removes the backup of a name the data folder holds, the data
     // folder's listing failing too.
@@ -918,9 +951,10 @@ TEST_F(Backup, ABackupRemovesOnlyTheBackupsOwnStaleNames)
     }
 }
 
-// A backup with a twin to remove, stopped or failing at any step of its change, leaves the backup
-// folder all as it was or all as the data folder holds it.
-TEST_F(Backup, ABackupThatRemovesATwinStoppedOrFailingAtAnyStepLeavesAllOldOrAllNew)
+// A backup with a twin to set aside, stopped or failing at any step of its change (the second name
+// kept apart too), leaves the backup folder all as it was or all as the data folder holds it, and
+// the twin's content under one name or the other: never gone.
+TEST_F(Backup, ABackupThatSetsATwinAsideStoppedOrFailingAtAnyStepLeavesAllOldOrAllNew)
 {
     const QByteArray current(BankTxRecord::Length, 'c'), old(BankTxRecord::Length, 'o'), older(BankTxRecord::Length, 's');
     put(data + "BANK3.B1", current);
@@ -930,15 +964,27 @@ TEST_F(Backup, ABackupThatRemovesATwinStoppedOrFailingAtAnyStepLeavesAllOldOrAll
     auto former = [&] {
         for (const QString& name : QDir(bak).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(bak + name);
+        for (const QString& kept : QDir(bak).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(bak + kept).removeRecursively();
         for (auto it = before.begin(); it != before.end(); ++it)
             put(bak + it.key(), it.value());
     };
     auto backupFolder = [&] { return contents(bak); };
+    // The twin as the folders kept apart hold it.
+    auto keptApart = [&] {
+        QList<QMap<QString, QByteArray>> out;
+        for (const QString& kept : QDir(bak).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            out << contents(bak + kept + "/");
+        return out;
+    };
+    const QList<QMap<QString, QByteArray>> twinKept{{{"Bank3.b1", older}}};
     const QStringList listed = ListCopyFiles(data);
     former();
     const QStringList steps = IoSteps::recorded([&] { CopyBackupFiles(app, data, bak, listed); });
     ASSERT_TRUE(steps.contains("journal"));
+    ASSERT_TRUE(steps.contains("set aside"));
     ASSERT_EQ(backupFolder(), after);
+    ASSERT_EQ(keptApart(), twinKept);
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         {
@@ -948,6 +994,8 @@ TEST_F(Backup, ABackupThatRemovesATwinStoppedOrFailingAtAnyStepLeavesAllOldOrAll
             EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
             const auto now = backupFolder();
             EXPECT_TRUE(now == before || now == after);
+            if (now == after)
+                EXPECT_EQ(keptApart(), twinKept);
         }
         {
             SCOPED_TRACE("fault");
@@ -959,8 +1007,13 @@ TEST_F(Backup, ABackupThatRemovesATwinStoppedOrFailingAtAnyStepLeavesAllOldOrAll
                 r = CopyBackupFiles(app, data, bak, listed);
             }
             (void)files::recoverCommit(data, {bak});
-            EXPECT_EQ(backupFolder(), IoSteps::changeStands(steps[n - 1]) ? after : before);
-            EXPECT_EQ(r.error.ok(), IoSteps::changeStands(steps[n - 1]));
+            const bool stands = IoSteps::changeStands(steps[n - 1]);
+            EXPECT_EQ(backupFolder(), stands ? after : before);
+            EXPECT_EQ(r.error.ok(), stands);
+            // A failure leaves no folder kept apart behind it.
+            EXPECT_EQ(keptApart().size(), stands ? 1 : 0);
+            if (stands)
+                EXPECT_EQ(keptApart(), twinKept);
         }
         QStringList left = QDir(data).entryList(QDir::Files | QDir::Hidden);
         left.removeOne(".vemo-folder.mark");
@@ -968,9 +1021,9 @@ TEST_F(Backup, ABackupThatRemovesATwinStoppedOrFailingAtAnyStepLeavesAllOldOrAll
     }
 }
 
-// "Copy selected file" in a backup asks before it removes the backup's other names of the file,
-// Cancel the default, and puts the copy and the removal in place together.
-TEST_F(Backup, ABackupOfTheSelectedFileRemovesTheBackupsOtherNamesOfItAfterAsking)
+// "Copy selected file" in a backup asks before it sets aside the backup's other names of the file,
+// Cancel the default, and puts the copy and the set-aside in place together.
+TEST_F(Backup, ABackupOfTheSelectedFileSetsAsideTheBackupsOtherNamesOfItAfterAsking)
 {
     const QByteArray current(BankTxRecord::Length, 'c'), old(BankTxRecord::Length, 'o');
     put(data + "BANK3.B1", current);
@@ -979,9 +1032,15 @@ TEST_F(Backup, ABackupOfTheSelectedFileRemovesTheBackupsOtherNamesOfItAfterAskin
     prompter.answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(CopySelectedFile(app, data, bak, "BANK3.B1"));
     const PromptRecord asked = prompter.shown.front();
-    EXPECT_EQ(asked.text, data + "BANK3.B1 is copied to " + bak + "BANK3.B1.\n\nThe data folder holds no file of these names:\n"
-                              + bak + "Bank3.b1 differs only in letter case from BANK3.B1, the name the program reads; it is removed."
-                                      "\n\nCopy it?");
+    EXPECT_TRUE(asked.text.startsWith(data + "BANK3.B1 is copied to " + bak
+                                      + "BANK3.B1.\n\nThe data folder holds no file of these names:\n"))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.endsWith("\n\nCopy it?")) << asked.text.toStdString();
+    // The whole line, in the text or (a long folder's path shortened there) in the detail.
+    EXPECT_TRUE(namedWhole(asked, QStringLiteral("%1Bank3.b1 (64 bytes, %2) differs only in letter case from BANK3.B1 (64 bytes, "
+                                                 "%3), the name the program reads; it is set aside in the folder vemo-set-aside-")
+                                      .arg(bak, dated(bak + "Bank3.b1"), dated(data + "BANK3.B1"))))
+        << asked.text.toStdString() << asked.detail.toStdString();
     EXPECT_EQ(asked.buttons, MsgButtons::OkCancelDefaultCancel);
     EXPECT_EQ(get(bak + "BANK3.B1"), old);
     EXPECT_EQ(get(bak + "Bank3.b1"), old);
@@ -990,7 +1049,12 @@ TEST_F(Backup, ABackupOfTheSelectedFileRemovesTheBackupsOtherNamesOfItAfterAskin
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "BANK3.B1"));
     EXPECT_EQ(QDir(bak).entryList(QDir::Files | QDir::Hidden), QStringList({"BANK3.B1"}));
     EXPECT_EQ(get(bak + "BANK3.B1"), current);
-    EXPECT_EQ(prompter.lastMessage()->text, "File " + data + "BANK3.B1 copied\n\nRemoved:\n" + bak + "Bank3.b1");
+    const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(contents(bak + kept[0] + "/"), (QMap<QString, QByteArray>{{"Bank3.b1", old}}));
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "BANK3.B1 copied\n\nSet aside in a folder of their own:\n"));
+    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0] + "/Bank3.b1"));
+    QDir(bak + kept[0]).removeRecursively();
     // Then the copy asks nothing.
     prompter.clear();
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "BANK3.B1"));
@@ -1006,6 +1070,8 @@ TEST_F(Backup, ABackupOfTheSelectedFileRemovesTheBackupsOtherNamesOfItAfterAskin
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         put(bak + "Bank3.b1", old);
         put(bak + "BANK3.B1", old);
+        for (const QString& kept : QDir(bak).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(bak + kept).removeRecursively();
         prompter.clear();
         prompter.answers = {MsgAnswer::Ok};
         bool copied = false;
@@ -1020,12 +1086,16 @@ TEST_F(Backup, ABackupOfTheSelectedFileRemovesTheBackupsOtherNamesOfItAfterAskin
             // The data folder not read: the other name is kept, and said so.
             EXPECT_EQ(get(bak + "BANK3.B1"), current);
             EXPECT_EQ(get(bak + "Bank3.b1"), old);
-            EXPECT_TRUE(prompter.lastMessage()->text.endsWith("Bank3.b1 differs only in letter case from BANK3.B1, the name "
-                                                              "the program reads; it was left as it is."));
+            EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + "Bank3.b1 differs only in letter case from BANK3.B1, the name "
+                                                                  "the program reads; it was left as it is."));
         } else if (copied) {
             EXPECT_EQ(now, QStringList({"BANK3.B1"}));
             EXPECT_EQ(get(bak + "BANK3.B1"), current);
+            const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(contents(bak + kept[0] + "/"), (QMap<QString, QByteArray>{{"Bank3.b1", old}}));
         } else {
+            EXPECT_TRUE(QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs).isEmpty());
             EXPECT_EQ(now, QStringList({"BANK3.B1", "Bank3.b1"}));
             EXPECT_EQ(get(bak + "BANK3.B1"), old);
             EXPECT_EQ(get(bak + "Bank3.b1"), old);
