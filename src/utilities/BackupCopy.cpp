@@ -418,6 +418,22 @@ QStringList destinationNames(files::FolderIndex& destination, const QString& nam
     return out;
 }
 
+// A name the program does not give its files, which the destination holds only in another letter
+// case: the file layer, which finds names in any case, would write that other file (another
+// program's NOTES.TXT beside the data folder's notes.txt), so the copy is refused, named.
+Refusal otherFileInAnotherCase(files::FolderIndex& destination, const QString& fromFolder, const QString& name)
+{
+    if (programName(name) || destination.names().all().contains(name))
+        return {};
+    for (const QString& other : destination.names().matching(name))
+        if (!IsProgramWorkFile(other))
+            return notCopied(QStringLiteral("%1 would replace %2, another file whose name differs only in letter case (the "
+                                            "program gives no file that name)")
+                                 .arg(dataFile(fromFolder, name), dataFile(destination.folder(), other)),
+                             false);
+    return {};
+}
+
 // What becomes of one file of a copy, worked out from one look at each side.
 struct CopyPlan {
     QString src, dst;   // paths
@@ -707,6 +723,8 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         // the same destination, or be passed over unseen.
         if (name != pair.source) {
             item.plan.refusal = notCopied(sameButCaseReason(dataFile(fromFolder, name), pair.source), false);
+        } else if (const Refusal other = otherFileInAnotherCase(destination, fromFolder, name); !other.isEmpty()) {
+            item.plan.refusal = other;
         } else {
             looks[size_t(i)] = lookAt(dataFile(fromFolder, name));
             item.plan = planCopy(c, looks[size_t(i)], name, pair.destination);
@@ -902,6 +920,8 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         const Pairing pair = programName(name) ? pairNames(sources, destinations, c.intoData) : Pairing{name, name};
         if (name != pair.source) {
             plan.refusal = notCopied(sameButCaseReason(dataFile(fromFolder, name), pair.source), false);
+        } else if (const Refusal other = otherFileInAnotherCase(destination, fromFolder, name); !other.isEmpty()) {
+            plan.refusal = other;
         } else {
             plan = planCopy(c, lookAt(dataFile(fromFolder, name)), name, pair.destination);
             // Without the source's names known, none of the destination's can be told to go.

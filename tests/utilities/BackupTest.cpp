@@ -1102,3 +1102,311 @@ TEST_F(Backup, ABackupOfTheSelectedFileSetsAsideTheBackupsOtherNamesOfItAfterAsk
         }
     }
 }
+
+// DORI3.EQY kept as a link into a stick that was not plugged in: "Restore all files" asked only
+// about its two folders, then brought back portfolio 3's ledger and passed over its share file, the
+// trade standing without its posting once the stick was back. Each portfolio is restored whole or
+// left as it is, the question naming, before anything is copied, the file passed over and the
+// portfolio's files left with it; a stop or a failure at any step leaves each portfolio all old or
+// all new too.
+TEST_F(Backup, ARestoreWithALinkedFolderAwayLeavesEachPortfolioAllOldOrAllNew)
+{
+    TestFolder usb;
+    const QByteArray oldEqy(EqyRecord::Length, 'b'), newEqy(2 * EqyRecord::Length, 'n');
+    const QByteArray oldBank(BankTxRecord::Length, 'b'), newBank(2 * BankTxRecord::Length, 'n');
+    auto current = [&] {
+        emptyFolders();
+        usb.write("DORI3.EQY", newEqy);  // a buy saved, posted to bank 1
+        QFile::remove(data + "DORI3.EQY");
+        ASSERT_TRUE(QFile::link(usb.file("DORI3.EQY"), data + "DORI3.EQY"));
+        put(data + "Bank3.b1", newBank);
+        put(data + "DORI1.EQY", newEqy);
+        put(data + "Bank1.b1", newBank);
+        put(data + "PFHEAD.JUV", QByteArray(PFHeadRecord::Length, 'n'));
+        for (const char* name : {"DORI1.EQY", "DORI3.EQY"})
+            put(bak + name, oldEqy);
+        for (const char* name : {"Bank1.b1", "Bank3.b1"})
+            put(bak + name, oldBank);
+        put(bak + "PFHEAD.JUV", QByteArray(PFHeadRecord::Length, 'b'));
+    };
+    const QString away = usb.path() + "-away";
+    auto unplug = [&] { ASSERT_TRUE(QDir().rename(usb.path(), away)); };
+    auto plugIn = [&] { ASSERT_TRUE(QDir().rename(away, usb.path())); };
+    // Each portfolio's files as the program reads them, the stick plugged in.
+    auto portfolio = [&](int n) {
+        return QList<QByteArray>{get(data + QStringLiteral("DORI%1.EQY").arg(n)), get(data + QStringLiteral("Bank%1.b1").arg(n))};
+    };
+    const QList<QByteArray> allOld{oldEqy, oldBank}, allNew{newEqy, newBank};
+    current();
+    const QStringList listed = ListCopyFiles(bak);
+    unplug();
+
+    // Cancel: the question has named the share file passed over and the ledger left with it.
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(CopyBackupFiles(app, bak, data, listed).asked);
+    const PromptRecord question = prompter.shown.front();
+    EXPECT_TRUE(question.text.contains("\n\nNot copied:\n")) << question.text.toStdString();
+    EXPECT_TRUE(namedWhole(question, data + "DORI3.EQY is a link that cannot be written through ("));
+    EXPECT_TRUE(question.text.endsWith("\n\nThese are not copied either, so that each portfolio is copied whole or not at "
+                                       "all:\nportfolio 3: Bank3.b1"))
+        << question.text.toStdString();
+    EXPECT_EQ(get(data + "Bank3.b1"), newBank);
+
+    prompter.clear();
+    const CopyAllResult r = CopyBackupFiles(app, bak, data, listed);
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.copied, QStringList({"Bank1.b1", "DORI1.EQY", "PFHEAD.JUV"}));
+    EXPECT_EQ(r.heldBack, QStringList{"Bank3.b1"});
+    const QString told = prompter.lastMessage()->text;
+    EXPECT_TRUE(told.startsWith(BackupRestoreNotDone(3) + "\n\nNot copied:\n")) << told.toStdString();
+    EXPECT_TRUE(told.endsWith("\n\nThese were not copied either, so that each portfolio is copied whole or not at all:\n"
+                              "portfolio 3: Bank3.b1"))
+        << told.toStdString();
+    plugIn();
+    EXPECT_EQ(portfolio(1), allOld);
+    EXPECT_EQ(portfolio(3), allNew);
+    EXPECT_TRUE(QFileInfo(data + "DORI3.EQY").isSymLink());
+
+    // Stopped or failing at any step: each portfolio all old or all new, portfolio 3 all new.
+    current();
+    unplug();
+    const QStringList steps = IoSteps::recorded([&] { (void)CopyBackupFiles(app, bak, data, listed); });
+    ASSERT_TRUE(steps.contains("journal"));
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        for (const bool stop : {true, false}) {
+            SCOPED_TRACE(stop ? "stop" : "fault");
+            plugIn();
+            current();
+            unplug();
+            if (stop) {
+                ASSERT_TRUE(diesAt("", n, [&] { (void)CopyBackupFiles(app, bak, data, listed); }));
+            } else {
+                IoSteps fail(n);
+                (void)CopyBackupFiles(app, bak, data, listed);
+            }
+            plugIn();
+            EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
+            EXPECT_TRUE(portfolio(1) == allOld || portfolio(1) == allNew);
+            EXPECT_EQ(portfolio(3), allNew);
+            unplug();
+        }
+    }
+    plugIn();
+}
+
+// Where every portfolio posts to one shared list of bank accounts, a portfolio left as it is keeps
+// the shared ledgers and every other portfolio with it; and a restore leaves as it is a portfolio
+// whose file the data folder holds with data and the backup does not (a ledger opened since), which
+// would else stay beside the rest brought back. The register and the lists go on their own.
+TEST_F(Backup, ARestoreLeavesTogetherWhatOnePortfolioOrOneSharedBankListTies)
+{
+    const QByteArray oldEqy(EqyRecord::Length, 'b'), newEqy(2 * EqyRecord::Length, 'n');
+    const QByteArray oldBank(BankTxRecord::Length, 'b'), newBank(2 * BankTxRecord::Length, 'n');
+    const struct Case {
+        const char* what;
+        bool sharedBanks;
+        QMap<QString, QByteArray> dataOnly;  // beside the files both folders hold
+        QStringList restored, held;
+    } cases[] = {
+        {"a shared list, one portfolio's file passed over", true, {{"DORI3.OPT", QByteArray(OptRecord::Length + 3, 'p')}},
+         {"PFHEAD.JUV"}, {"Bank1.Dat", "DORI1.EQY", "DORI3.EQY"}},
+        {"a ledger opened since the backup", false, {{"Bank3.b2", newBank}}, {"DORI1.EQY", "PFHEAD.JUV"}, {"DORI3.EQY"}},
+        {"an empty file the backup does not hold", false, {{"DORI3.DIV", ""}}, {"DORI1.EQY", "DORI3.EQY", "PFHEAD.JUV"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyFolders();
+        app.settings.LimitBanks = c.sharedBanks;
+        for (const char* name : {"DORI1.EQY", "DORI3.EQY"}) {
+            put(data + name, newEqy);
+            put(bak + name, oldEqy);
+        }
+        put(data + "PFHEAD.JUV", QByteArray(PFHeadRecord::Length, 'n'));
+        put(bak + "PFHEAD.JUV", QByteArray(PFHeadRecord::Length, 'b'));
+        if (c.sharedBanks) {
+            put(data + "Bank1.Dat", newBank);
+            put(bak + "Bank1.Dat", oldBank);
+            // The backup's copy is of partial records: passed over, with every portfolio.
+            put(bak + "DORI3.OPT", QByteArray(OptRecord::Length + 3, 'p'));
+        }
+        for (auto it = c.dataOnly.begin(); it != c.dataOnly.end(); ++it)
+            if (!c.sharedBanks)
+                put(data + it.key(), it.value());
+        const QMap<QString, QByteArray> before = contents(data);
+        prompter.clear();
+        const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(r.copied, c.restored);
+        EXPECT_EQ(r.heldBack, c.held);
+        for (const QString& name : c.held)
+            EXPECT_EQ(get(data + name), before[name]) << name.toStdString();
+        for (const QString& name : c.restored)
+            EXPECT_EQ(get(data + name), get(bak + name)) << name.toStdString();
+        const PromptRecord question = prompter.shown.front();
+        if (c.held.isEmpty()) {
+            EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+            continue;
+        }
+        EXPECT_TRUE(question.text.contains(c.sharedBanks ? "\nthe portfolios and the bank accounts they share: Bank1.Dat, "
+                                                           "DORI1.EQY, DORI3.EQY"
+                                                         : "\nportfolio 3: DORI3.EQY"))
+            << question.text.toStdString();
+        if (!c.sharedBanks)
+            EXPECT_TRUE(namedWhole(question, data + "Bank3.b2 holds data, and the backup holds no copy of it; it is left as it is."))
+                << question.text.toStdString();
+    }
+}
+
+// The data folder's DORI3.EQY was a link to the backup folder's dori3.eqy, where the user kept the
+// live file: a backup removed it as a stale twin of its copy DORI3.EQY, and the next SAVE began the
+// share file anew. A twin with more records than the file copied was removed after a question that
+// gave only its path, and another program's NOTES.TXT in a shared backup folder as a twin of the
+// data folder's notes.txt. A backup sets aside only names the program gives its files, never one a
+// link of the data folder names, into a folder of its own, naming each with its size and date beside
+// the file copied's: through a SAVE, a backup and a restore, nothing is lost.
+TEST_F(Backup, ABackupSetsAsideOnlyItsOwnOtherNamesAndAFollowingSaveBackupAndRestoreLoseNothing)
+{
+    const QByteArray live(5 * EqyRecord::Length, 'L'), oldCopy(EqyRecord::Length, 'o');
+    const QByteArray ledger(BankTxRecord::Length, 'c'), moreRecords(3 * BankTxRecord::Length, 'm');
+    put(bak + "dori3.eqy", live);  // the user's own file, kept there
+    put(bak + "DORI3.EQY", oldCopy);
+    ASSERT_TRUE(QFile::link(bak + "dori3.eqy", data + "DORI3.EQY"));
+    put(data + "Bank3.b1", ledger);
+    put(bak + "Bank3.b1", QByteArray(BankTxRecord::Length, 'o'));
+    put(bak + "bank3.b1", moreRecords);  // copied there from another machine
+    put(data + "notes.txt", "mine");
+    put(bak + "NOTES.TXT", "theirs");
+
+    const QStringList listed = ListCopyFiles(data);
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(CopyBackupFiles(app, data, bak, listed).asked);
+    const PromptRecord question = prompter.shown.front();
+    EXPECT_TRUE(namedWhole(question, QStringLiteral("%1bank3.b1 (192 bytes, %2) differs only in letter case from Bank3.b1 (64 "
+                                                    "bytes, %3), the name the program reads; it is set aside in the folder "
+                                                    "vemo-set-aside-")
+                                         .arg(bak, dated(bak + "bank3.b1"), dated(data + "Bank3.b1"))))
+        << question.text.toStdString();
+    EXPECT_FALSE(question.text.contains("dori3.eqy")) << question.text.toStdString();
+    EXPECT_TRUE(namedWhole(question, data + "notes.txt would replace " + bak + "NOTES.TXT, another file whose name differs "
+                                         "only in letter case (the program gives no file that name); it is not copied."))
+        << question.text.toStdString();
+
+    prompter.clear();
+    CopyAllResult r = CopyBackupFiles(app, data, bak, listed);
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.setAside, QStringList{bak + "bank3.b1"});
+    EXPECT_EQ(get(r.keptFolder + "/bank3.b1"), moreRecords);
+    EXPECT_EQ(get(bak + "dori3.eqy"), live);
+    EXPECT_EQ(get(bak + "DORI3.EQY"), live);
+    // Another program's file is no twin: left alone, and the data folder's file of its name in
+    // another case is not copied over it, named.
+    EXPECT_EQ(get(bak + "NOTES.TXT"), "theirs");
+    EXPECT_FALSE(QFile::exists(bak + "notes.txt"));
+    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), data + "notes.txt would replace " + bak + "NOTES.TXT, another file whose "
+                                                    "name differs only in letter case (the program gives no file that name); "
+                                                    "it was not copied."));
+    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + "dori3.eqy differs only in letter case from DORI3.EQY, the name the "
+                                                          "program reads; a link of the data folder names it, so it was left as "
+                                                          "it is."));
+
+    // The next SAVE goes on from the five trades, through the user's link; the next backup and a
+    // restore keep all six.
+    const QByteArray trade(EqyRecord::Length, 'n');
+    ASSERT_FALSE(files::append(data + "DORI3.EQY", trade));
+    ASSERT_EQ(get(bak + "dori3.eqy"), live + trade);
+    prompter.clear();
+    r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+    EXPECT_FALSE(r.error);
+    EXPECT_TRUE(r.setAside.isEmpty());
+    EXPECT_EQ(get(bak + "DORI3.EQY"), live + trade);
+    prompter.clear();
+    r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(get(data + "DORI3.EQY"), live + trade);
+    EXPECT_EQ(get(bak + "dori3.eqy"), live + trade);
+    EXPECT_EQ(get(data + "Bank3.b1"), ledger);
+    EXPECT_EQ(get(data + "notes.txt"), "mine");
+    EXPECT_EQ(QDir(data).entryList({"notes.txt"}, QDir::Files), QStringList{"notes.txt"});
+    const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(get(bak + kept[0] + "/bank3.b1"), moreRecords);
+}
+
+// A DORI3.EQY cut to nothing by outside damage was copied over the backup's good copy after the
+// same words as the dividends a clearance removed. An empty file goes over a copy that holds data
+// only where the program emptied it, as the record the program keeps of such files says; any other
+// is named as possibly damaged, the good copy kept, and its portfolio with it. Stopped or failing
+// at any step, the backup folder holds all the old files or all the new.
+TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataOnlyWhereTheProgramEmptiedIt)
+{
+    const QByteArray eqy(EqyRecord::Length, 'e'), div(DivRecord::Length, 'd'), bank(BankTxRecord::Length, 'c');
+    const QByteArray oldEqy(EqyRecord::Length, 'o'), oldDiv(2 * DivRecord::Length, 'o'), oldBank(BankTxRecord::Length, 'o');
+    auto current = [&] {
+        emptyFolders();
+        put(data + "DORI1.EQY", eqy);
+        emptiedByProgram(data + "DORI1.DIV");  // a clearance removed every dividend
+        put(data + "DORI3.EQY", "");           // cut short by another hand
+        emptiedByProgram(data + "DORI3.DIV");
+        put(data + "Bank3.b1", bank);
+        for (const char* name : {"DORI1.EQY", "DORI3.EQY"})
+            put(bak + name, oldEqy);
+        for (const char* name : {"DORI1.DIV", "DORI3.DIV"})
+            put(bak + name, oldDiv);
+        put(bak + "Bank3.b1", oldBank);
+    };
+    current();
+    const QMap<QString, QByteArray> before = contents(bak);
+    QMap<QString, QByteArray> after = before;
+    after["DORI1.EQY"] = eqy;
+    after["DORI1.DIV"] = "";
+    const QStringList listed = ListCopyFiles(data);
+
+    const CopyAllResult r = CopyBackupFiles(app, data, bak, listed);
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.emptied, QStringList{"DORI1.DIV"});
+    EXPECT_EQ(r.heldBack, QStringList({"Bank3.b1", "DORI3.DIV"}));
+    EXPECT_EQ(contents(bak), after);
+    const PromptRecord question = prompter.shown.front();
+    EXPECT_TRUE(question.text.contains("\n\nDORI1.DIV is empty: the destination's file of that name, which holds data, is "
+                                       "emptied too.\n\nNot copied:\n"))
+        << question.text.toStdString();
+    EXPECT_TRUE(namedWhole(question, data + "DORI3.EQY is empty, though the program did not empty it: it may be damaged; " + bak
+                                         + "DORI3.EQY, which holds data, is kept."))
+        << question.text.toStdString();
+    EXPECT_TRUE(question.text.endsWith("\nportfolio 3: Bank3.b1, DORI3.DIV")) << question.text.toStdString();
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(2)));
+
+    // The backup's empty copy stands for the file the program emptied: a restore empties the
+    // dividends entered since, and brings portfolio 3's good copies back whole.
+    put(data + "DORI1.DIV", div);
+    prompter.clear();
+    const CopyAllResult back = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+    EXPECT_FALSE(back.error);
+    EXPECT_TRUE(prompter.shown.front().text.endsWith("\n\nDORI1.DIV is empty: the destination's file of that name, which "
+                                                     "holds data, is emptied too."))
+        << prompter.shown.front().text.toStdString();
+    EXPECT_EQ(get(data + "DORI1.DIV"), "");
+    EXPECT_EQ(get(data + "DORI3.EQY"), oldEqy);
+    EXPECT_EQ(get(data + "Bank3.b1"), oldBank);
+    EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+
+    current();
+    const QStringList steps = IoSteps::recorded([&] { (void)CopyBackupFiles(app, data, bak, listed); });
+    ASSERT_TRUE(steps.contains("journal"));
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        current();
+        ASSERT_TRUE(diesAt("", n, [&] { (void)CopyBackupFiles(app, data, bak, listed); }));
+        EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
+        const auto now = contents(bak);
+        EXPECT_TRUE(now == before || now == after);
+        current();
+        {
+            IoSteps fail(n);
+            (void)CopyBackupFiles(app, data, bak, listed);
+        }
+        (void)files::recoverCommit(data, {bak});
+        EXPECT_EQ(contents(bak), IoSteps::changeStands(steps[n - 1]) ? after : before);
+    }
+}
