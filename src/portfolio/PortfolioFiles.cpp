@@ -37,6 +37,26 @@ QRegularExpression PortfolioLedgerName(int n)
 }
 } // namespace
 
+int PortfolioOfFile(const QString& name)
+{
+    static const QRegularExpression own(QStringLiteral("^(?:DORI(\\d+)\\.(?:EQY|DIV|OPT|DEP|PRO|BNK|SRN|ADJ)|HIN(\\d+)\\.dat|"
+                                                       "Bank(\\d+)\\.b\\d+)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = own.match(name);
+    if (!m.hasMatch())
+        return 0;
+    for (int i = 1; i <= 3; ++i)
+        if (m.capturedLength(i) > 0)
+            return m.captured(i).toInt();
+    return 0;
+}
+
+bool SharedBankFile(const QString& name)
+{
+    static const QRegularExpression shared(QStringLiteral("^(?:BankList|Bank\\d+)\\.Dat$"), QRegularExpression::CaseInsensitiveOption);
+    return shared.match(name).hasMatch();
+}
+
 QStringList PortfolioBankLedgers(const QString& dataPath, int n)
 {
     const QRegularExpression re = PortfolioLedgerName(n);

@@ -30,6 +30,13 @@ bool OrdinaryFileAt(const QString& path);
 // Full paths, as the names stand.
 QStringList PortfolioNamesTaken(const QString& dataPath, int n, bool ownBanks);
 
+// The portfolio whose own file `name` is, in any letter case: a file DORI<n>.<ext> of its record
+// files, bank list, holder numbers and adjustments, HIN<n>.dat, or a ledger Bank<n>.b<k> of its
+// own bank list: n. 0 for any other name.
+int PortfolioOfFile(const QString& name);
+// A file of the one bank list every portfolio shares: BankList.Dat, or a ledger Bank<k>.Dat.
+bool SharedBankFile(const QString& name);
+
 // The numbers (1 to `maxNumber`) of the portfolios that have a file DORI<n>.<ext> in the data
 // folder, whatever the letter case of its name.
 QList<int> PortfoliosWithFile(const QString& dataPath, const QString& ext, int maxNumber);

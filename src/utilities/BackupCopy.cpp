@@ -1,6 +1,7 @@
 #include "utilities/BackupCopy.h"
 #include "marketvalues/StaticValues.h"
 #include "portfolio/AsxCodeList.h"
+#include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/Records.h"
 #include "portfolio/Sorts.h"
@@ -12,14 +13,18 @@
 #include "reflists/SrnList.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
+#include "core/EmptiedFiles.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
@@ -237,6 +242,8 @@ struct Look {
     bool link = false;
     bool file = false;  // an ordinary file, or a link to one
     qint64 size = 0;    // of that file
+    files::FileIdentity id;  // of what the name leads to
+    qint64 modified = 0;     // its content's last change, in seconds since 1970
 };
 
 Look lookAt(const QString& path)
@@ -252,7 +259,20 @@ Look lookAt(const QString& path)
         return l;
     l.file = S_ISREG(st.st_mode);
     l.size = l.file ? qint64(st.st_size) : 0;
+    l.id = {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    l.modified = qint64(st.st_mtim.tv_sec);
     return l;
+}
+
+// "1,152 bytes, 14/12/2026 10:31": what tells two files of one name apart at a glance.
+QString sizeAndDate(const Look& l)
+{
+    QString digits = QString::number(l.size);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return QStringLiteral("%1 %2, %3")
+        .arg(digits, l.size == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
+             QDateTime::fromSecsSinceEpoch(l.modified).toString(QStringLiteral("dd/MM/yyyy hh:mm")));
 }
 
 // The content of a source file already looked at: opened without waiting and checked on the
@@ -285,20 +305,51 @@ QByteArray readLooked(const QString& path, FileError* err)
     return data;
 }
 
+// Why a file is passed over, and what becomes of it: said in the question before anything is
+// copied, and again after.
+struct Refusal {
+    QString reason;
+    QString now, then;  // "it is not copied." and "it was not copied."
+    // Its portfolio's other files are left as they are with it (every refusal but that of a name
+    // the program does not read, whose file is copied under the name it reads).
+    bool holdsPortfolio = true;
+    bool isEmpty() const { return reason.isEmpty(); }
+    QString before() const { return reason + QStringLiteral("; ") + now; }
+    QString after() const { return reason + QStringLiteral("; ") + then; }
+};
+
+Refusal notCopied(const QString& reason, bool holdsPortfolio = true)
+{
+    return {reason, QStringLiteral("it is not copied."), QStringLiteral("it was not copied."), holdsPortfolio};
+}
+
+Refusal notReplaced(const QString& reason)
+{
+    return {reason, QStringLiteral("it is not replaced."), QStringLiteral("it was not replaced."), true};
+}
+
+Refusal leftAsItIs(const QString& reason)
+{
+    return {reason, QStringLiteral("it is left as it is."), QStringLiteral("it was left as it is."), true};
+}
+
 // A link is copied as the file it names: why the link at `src` cannot be (it names nothing, or
 // no ordinary file).
-QString brokenLinkRefusal(const QString& src)
+QString brokenLinkReason(const QString& src)
 {
     const QFileInfo s(src);
     return src + QStringLiteral(" is a link to ") + s.symLinkTarget()
-        + (s.exists() ? QStringLiteral(", which is not an ordinary file; it was not copied.")
-                      : QStringLiteral(", which is not there; it was not copied."));
+        + (s.exists() ? QStringLiteral(", which is not an ordinary file") : QStringLiteral(", which is not there"));
+}
+
+QString sameButCaseReason(const QString& path, const QString& read)
+{
+    return path + QStringLiteral(" differs only in letter case from ") + read + QStringLiteral(", the name the program reads");
 }
 
 QString sameButCaseText(const QString& path, const QString& read, const QString& fate)
 {
-    return path + QStringLiteral(" differs only in letter case from ") + read + QStringLiteral(", the name the program reads; ")
-        + fate;
+    return sameButCaseReason(path, read) + QStringLiteral("; ") + fate;
 }
 
 // Of the names of one file in any letter case on the two sides of a copy, which is copied onto
@@ -326,16 +377,23 @@ Pairing pairNames(const QStringList& sources, const QStringList& destinations, b
     return {read, counterpart(read, destinations)};
 }
 
+// Names the program gives its own files are read in any letter case, so that names of one file
+// that differ only in case are one file; any other name (another program's NOTES.TXT in a shared
+// backup folder) is a file of its own, copied onto its own name only.
+bool programName(const QString& name) { return !ProgramSpelling(name).isEmpty(); }
+
 struct CopyContext {
     QString from;       // the source folder as given
     QString toFound;    // the destination as found, letter case resolved
+    QString toReal;     // its own path, links followed
     bool intoData = false;  // the destination is the data folder: the user's links there are kept
     QStringList held;   // the real paths of the program's folders and of the two of the copy
+    files::EmptiedFiles emptied;  // the source folder's record of the files the program emptied
 };
 
 CopyContext copyContext(const App& app, const QString& from, const QString& to, const QString& toFound)
 {
-    CopyContext c{from, toFound, false, {}};
+    CopyContext c{from, toFound, realFolder(to), false, {}, files::EmptiedFiles(files::resolve(folderForm(from)))};
     const SettingsState& s = app.settings;
     for (const QString& f : {from, to, s.DataPath, s.PFBakPath, s.ValuesPath, s.ChtDataPath, s.ChtBakPath})
         if (!folderForm(f).isEmpty())
@@ -344,25 +402,50 @@ CopyContext copyContext(const App& app, const QString& from, const QString& to, 
     return c;
 }
 
-// The destination's names of `name` in any letter case, not the program's work files.
+// The destination's names of `name`: in any letter case for a name the program gives its files,
+// else the name itself where it stands; never the program's work files.
 QStringList destinationNames(files::FolderIndex& destination, const QString& name)
 {
     QStringList out;
+    if (!programName(name)) {
+        if (destination.names().all().contains(name))
+            out << name;
+        return out;
+    }
     for (const QString& n : destination.names().matching(name))
         if (!IsProgramWorkFile(n))
             out << n;
     return out;
 }
 
+// A name the program does not give its files, which the destination holds only in another letter
+// case: the file layer, which finds names in any case, would write that other file (another
+// program's NOTES.TXT beside the data folder's notes.txt), so the copy is refused, named.
+Refusal otherFileInAnotherCase(files::FolderIndex& destination, const QString& fromFolder, const QString& name)
+{
+    if (programName(name) || destination.names().all().contains(name))
+        return {};
+    for (const QString& other : destination.names().matching(name))
+        if (!IsProgramWorkFile(other))
+            return notCopied(QStringLiteral("%1 would replace %2, another file whose name differs only in letter case (the "
+                                            "program gives no file that name)")
+                                 .arg(dataFile(fromFolder, name), dataFile(destination.folder(), other)),
+                             false);
+    return {};
+}
+
 // What becomes of one file of a copy, worked out from one look at each side.
 struct CopyPlan {
     QString src, dst;   // paths
-    QString refusal;    // why it is not copied
+    Refusal refusal;    // why it is not copied
     bool missing = false;      // the source is no longer there
     bool skipped = false;      // empty, the destination holding no data
-    bool emptiesData = false;  // empty, over a destination file that holds data
+    bool emptiesData = false;  // empty as the program emptied it, over a destination file that holds data
+    bool damagedEmpty = false; // empty though the program did not empty it, over a file that holds data
+    bool emptiedByProgram = false;  // the source is empty as the program emptied it: so is its copy
     files::AtLink atLink = files::AtLink::Replace;
     QString linkReplaced;  // "NAME (a link to WHAT IT NAMES)": a link in the destination's place, replaced by name
+    Look source;
 };
 
 QString describeLink(const QString& path)
@@ -371,66 +454,76 @@ QString describeLink(const QString& path)
     return QStringLiteral("%1 (a link to %2)").arg(fi.fileName(), QDir::toNativeSeparators(fi.symLinkTarget()));
 }
 
-CopyPlan planCopy(const CopyContext& c, const QString& sourceName, const QString& destinationName)
+CopyPlan planCopy(const CopyContext& c, const Look& s, const QString& sourceName, const QString& destinationName)
 {
     CopyPlan p;
     p.src = dataFile(c.from, sourceName);
     p.dst = dataFile(c.toFound, destinationName);
-    const Look s = lookAt(p.src);
+    p.source = s;
     if (!s.there) {
         p.missing = true;
-        p.refusal = p.src + QStringLiteral(" is no longer there; it was not copied.");
+        p.refusal = notCopied(p.src + QStringLiteral(" is no longer there"));
         return p;
     }
     if (s.link && !s.file) {
-        p.refusal = brokenLinkRefusal(p.src);
+        p.refusal = notCopied(brokenLinkReason(p.src));
         return p;
     }
     if (!s.file) {
-        p.refusal = p.src + QStringLiteral(" is not an ordinary file; it was not copied.");
+        p.refusal = notCopied(p.src + QStringLiteral(" is not an ordinary file"));
         return p;
     }
     const int length = RecordLengthOfFile(sourceName);
     if (length > 0 && s.size % length != 0) {
-        p.refusal = QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records; it was not copied.")
-                        .arg(p.src, QString::number(s.size), QString::number(length));
+        p.refusal = notCopied(QStringLiteral("%1 is %2 bytes long, which is not a whole number of %3-byte records")
+                                  .arg(p.src, QString::number(s.size), QString::number(length)));
         return p;
     }
     const Look d = lookAt(p.dst);
     // Anything in the destination's place that is not a file or a link is left as it is.
     if (d.there && !d.link && !d.file) {
-        p.refusal = p.dst + QStringLiteral(" is not an ordinary file; it was not replaced.");
+        p.refusal = notReplaced(p.dst + QStringLiteral(" is not an ordinary file"));
         return p;
     }
-    // An empty file (a dividend file a clearance emptied) is copied as it is over one that holds
-    // data, for the copy is to hold what the source holds; beside nothing or an empty file it is
-    // passed over.
+    if (d.link) {
+        // A backup's copy is the program's: a link in its place is replaced by name. In the data
+        // folder the file is the user's: written where the user's link points, as a save writes
+        // it, unless that is a file the program holds under another name. One that cannot be
+        // written through (its folder away) may hold anything: it is no place to pass over.
+        if (!c.intoData) {
+            p.linkReplaced = describeLink(p.dst);
+        } else {
+            FileError err;
+            const QString end = files::linkedFileOf(p.dst, &err);
+            if (err) {
+                p.refusal = notReplaced(p.dst + QStringLiteral(" is a link that cannot be written through (") + err.description
+                                        + QLatin1Char(')'));
+                return p;
+            }
+            const QString endFolder = QFileInfo(end).absolutePath();
+            if (endFolder == realFolder(QFileInfo(p.dst).absolutePath()) || c.held.contains(endFolder))
+                p.linkReplaced = describeLink(p.dst);
+            else
+                p.atLink = files::AtLink::Keep;
+        }
+    }
+    // An empty file goes over a copy that holds data only where the program emptied it (the
+    // dividends a clearance removed), as its record says; any other empty file may be damaged
+    // (cut short by another hand), and the copy that holds data is kept. Beside nothing or an
+    // empty file it is passed over.
     if (s.size == 0) {
-        p.emptiesData = d.file && d.size > 0;
-        p.skipped = !p.emptiesData;
+        p.emptiedByProgram = c.emptied.emptiedByProgram(sourceName, s.id);
+        if (!(d.file && d.size > 0)) {
+            p.skipped = true;
+        } else if (p.emptiedByProgram) {
+            p.emptiesData = true;
+        } else {
+            p.damagedEmpty = true;
+            p.refusal = {p.src + QStringLiteral(" is empty, though the program did not empty it: it may be damaged"),
+                         p.dst + QStringLiteral(", which holds data, is kept."),
+                         p.dst + QStringLiteral(", which holds data, was kept."), true};
+        }
     }
-    if (!d.link)
-        return p;
-    // A backup's copy is the program's: a link in its place is replaced by name. In the data
-    // folder the file is the user's: written where the user's link points, as a save writes it,
-    // unless that is a file the program holds under another name.
-    if (!c.intoData) {
-        p.linkReplaced = describeLink(p.dst);
-        return p;
-    }
-    FileError err;
-    const QString end = files::linkedFileOf(p.dst, &err);
-    if (err) {
-        if (!p.skipped)
-            p.refusal = p.dst + QStringLiteral(" is a link that cannot be written through (") + err.description
-                + QStringLiteral("); it was not replaced.");
-        return p;
-    }
-    const QString endFolder = QFileInfo(end).absolutePath();
-    if (endFolder == realFolder(QFileInfo(p.dst).absolutePath()) || c.held.contains(endFolder))
-        p.linkReplaced = describeLink(p.dst);
-    else
-        p.atLink = files::AtLink::Keep;
     return p;
 }
 
@@ -448,28 +541,37 @@ ListMessage emptiedNote(const QStringList& names)
 
 // The destination's other names of a file in another letter case. The backup folder is the
 // program's copy of the data folder: in a backup, a name there that the data folder does not hold
-// (an old copy under an earlier spelling, a stale twin) goes with the copy, so that the backup
-// holds what the data folder holds and a restore finds one name. The rest, every one in the data
-// folder (the user's), and any that is not a file or a link, are left as they are.
+// (an old copy under an earlier spelling, a twin copied there by hand) goes with the copy, so that
+// the backup holds what the data folder holds and a restore finds one name; it is set aside,
+// never deleted, for it may hold what nothing else does. The rest are left as they are: every one
+// in the data folder (the user's), any that is not a file or a link, and any file that a link of
+// the data folder names (the user's own file, kept there).
 struct OtherNames {
-    QStringList stale;      // paths, to remove
-    QStringList staleText;  // each named for the question
+    QStringList aside;      // paths, to set aside
+    QStringList asideText;  // each named for the question, with its size and date
     QStringList leftAsIs;
 };
 
-OtherNames otherNames(const CopyContext& c, const QStringList& sources, const QStringList& destinations,
-                      const QString& kept, bool copied)
+OtherNames otherNames(const CopyContext& c, const QStringList& sources, const QStringList& destinations, const QString& kept,
+                      const Look& copied, bool copying, const QStringList& linkedFromData, const QString& keptFolder)
 {
     OtherNames out;
     for (const QString& other : destinations) {
         if (other == kept)
             continue;
         const QString path = dataFile(c.toFound, other);
-        if (!c.intoData && copied && !sources.contains(other)) {
+        if (!c.intoData && copying && !sources.contains(other)) {
+            if (linkedFromData.contains(dataFile(c.toReal, other))) {
+                out.leftAsIs << sameButCaseText(path, kept, QStringLiteral("a link of the data folder names it, so it was left as it is."));
+                continue;
+            }
             const Look l = lookAt(path);
             if (l.link || l.file) {
-                out.stale << path;
-                out.staleText << sameButCaseText(path, kept, QStringLiteral("it is removed."));
+                out.aside << path;
+                out.asideText << QStringLiteral("%1 (%2) differs only in letter case from %3 (%4), the name the program "
+                                                "reads; it is set aside in the folder %5 beside it.")
+                                     .arg(path, l.link && !l.file ? QStringLiteral("a link") : sizeAndDate(l), kept,
+                                          sizeAndDate(copied), keptFolder);
                 continue;
             }
         }
@@ -478,12 +580,102 @@ OtherNames otherNames(const CopyContext& c, const QStringList& sources, const QS
     return out;
 }
 
-ListMessage staleNote(const QStringList& staleText)
+ListMessage asideNote(const QStringList& asideText)
 {
-    if (staleText.isEmpty())
+    if (asideText.isEmpty())
         return {};
-    return MakeListMessage(QStringLiteral("\n\nThe data folder holds no file of these names:\n"), staleText, {},
+    return MakeListMessage(QStringLiteral("\n\nThe data folder holds no file of these names:\n"), asideText, {},
                            ListLayout::Lines);
+}
+
+ListMessage asideDone(const QStringList& aside, const QString& keptFolder)
+{
+    if (aside.isEmpty())
+        return {};
+    QStringList kept;
+    for (const QString& path : aside)
+        kept << dataFile(keptFolder, QFileInfo(path).fileName());
+    return MakeListMessage(QStringLiteral("\n\nSet aside in a folder of their own:\n"), kept, {}, ListLayout::Lines);
+}
+
+// A name for the folder a copy sets files aside in that the folder does not hold yet.
+QString freshAsideName(files::FolderIndex& folder)
+{
+    const QString stamp = QStringLiteral("vemo-set-aside-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = stamp;
+    for (int n = 2; !folder.names().matching(name).isEmpty(); ++n)
+        name = QStringLiteral("%1-%2").arg(stamp).arg(n);
+    return name;
+}
+
+// Each of `aside` is given a second name in the folder `keptFolder` before the change removes it;
+// after a change that failed, those second names go again where the file stands again (nothing
+// else is ever removed: a file the failed change could not put back keeps its second name).
+FileError keepAside(const QStringList& aside, const QString& keptFolder, QStringList* kept)
+{
+    for (const QString& path : aside) {
+        if (const FileError e = files::keepApart(path, keptFolder))
+            return e;
+        *kept << path;
+    }
+    return {};
+}
+
+void dropKept(const QStringList& kept, const QString& keptFolder)
+{
+    for (const QString& path : kept) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            ::unlink(QFile::encodeName(dataFile(keptFolder, QFileInfo(path).fileName())).constData());
+    }
+    ::rmdir(QFile::encodeName(keptFolder).constData());  // only when nothing is left in it
+}
+
+// The files the data folder's links name (in `names`, looked at in `looks`): the user's own,
+// wherever they lie, and never taken out of a folder by a copy.
+QStringList linkedFiles(const QString& folder, const QStringList& names, const std::vector<Look>& looks)
+{
+    QStringList out;
+    for (size_t i = 0; i < looks.size(); ++i)
+        if (looks[i].link && looks[i].file)
+            if (const QString end = files::linkedFileOf(dataFile(folder, names[qsizetype(i)])); !end.isEmpty())
+                out << end;
+    return out;
+}
+
+// The files of one portfolio are copied together or not at all: the key of the files that go
+// together with `name` ("3" for portfolio 3's), empty for a file that stands alone. Where every
+// portfolio posts to one shared list of bank accounts, those ledgers tie every portfolio to it.
+QString groupOf(const QString& name, bool sharedBanks)
+{
+    if (const int n = PortfolioOfFile(name))
+        return sharedBanks ? QStringLiteral("*") : QString::number(n);
+    return sharedBanks && SharedBankFile(name) ? QStringLiteral("*") : QString();
+}
+
+QString groupText(const QString& group, const QStringList& names)
+{
+    return (group == QLatin1String("*") ? QStringLiteral("the portfolios and the bank accounts they share: ")
+                                        : QStringLiteral("portfolio %1: ").arg(group))
+        + names.join(QStringLiteral(", "));
+}
+
+ListMessage heldNote(const QStringList& lines, bool done)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(done ? QStringLiteral("\n\nThese were not copied either, so that each portfolio is copied whole "
+                                                 "or not at all:\n")
+                                : QStringLiteral("\n\nThese are not copied either, so that each portfolio is copied whole "
+                                                 "or not at all:\n"),
+                           lines, {}, ListLayout::Lines);
+}
+
+ListMessage notCopiedNote(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return {};
+    return MakeListMessage(QStringLiteral("\n\nNot copied:\n"), lines, {}, ListLayout::Lines);
 }
 
 } // namespace
@@ -509,50 +701,130 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     // once, and every check made from that look.
     files::FolderIndex destination(toFolder);
     const CopyContext c = copyContext(app, fromFolder, toFolder, destination.folder());
+    const bool sharedBanks = app.settings.LimitBanks;
+    auto caseKey = [](const QString& name) { return programName(name) ? name.toCaseFolded() : QLatin1Char('=') + name; };
     QHash<QString, QStringList> sameButCase;
     for (const QString& name : names)
-        sameButCase[name.toCaseFolded()] << name;
+        sameButCase[caseKey(name)] << name;
     struct Item {
-        QString name;
+        QString name, group, destination;
+        QStringList sources, destinations;
         CopyPlan plan;
     };
     std::vector<Item> items;
     items.reserve(names.size());
-    QStringList links, emptied, stale, staleText;
-    for (const QString& name : names) {
-        const QStringList& sources = sameButCase[name.toCaseFolded()];
-        const QStringList destinations = destinationNames(destination, name);
-        const Pairing pair = pairNames(sources, destinations, c.intoData);
+    std::vector<Look> looks(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        Item item{name, groupOf(name, sharedBanks), {}, sameButCase[caseKey(name)], destinationNames(destination, name), {}};
+        const Pairing pair = programName(name) ? pairNames(item.sources, item.destinations, c.intoData) : Pairing{name, name};
+        item.destination = pair.destination;
         // Of names that differ only in case, one file is copied onto one: the others would go onto
         // the same destination, or be passed over unseen.
         if (name != pair.source) {
-            r.refused << sameButCaseText(dataFile(fromFolder, name), pair.source, QStringLiteral("it was not copied."));
+            item.plan.refusal = notCopied(sameButCaseReason(dataFile(fromFolder, name), pair.source), false);
+        } else if (const Refusal other = otherFileInAnotherCase(destination, fromFolder, name); !other.isEmpty()) {
+            item.plan.refusal = other;
+        } else {
+            looks[size_t(i)] = lookAt(dataFile(fromFolder, name));
+            item.plan = planCopy(c, looks[size_t(i)], name, pair.destination);
+        }
+        items.push_back(std::move(item));
+    }
+    const QStringList linkedFromData = c.intoData ? QStringList() : linkedFiles(fromFolder, names, looks);
+
+    // A portfolio is copied whole or not at all: a file of it passed over leaves the others too.
+    QSet<QString> held;
+    QSet<QString> changed;  // the groups the copy changes a file of
+    for (const Item& item : items) {
+        if (item.group.isEmpty())
+            continue;
+        if (!item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio)
+            held << item.group;
+        else if (item.plan.refusal.isEmpty() && !item.plan.skipped)
+            changed << item.group;
+    }
+    // In a restore, a file of a portfolio that the data folder holds and the backup does not (a
+    // ledger opened since) would be left beside the rest brought back: that portfolio stays as it is.
+    std::vector<Refusal> extras;
+    if (c.intoData && !(changed - held).isEmpty()) {
+        QSet<QString> fromNames;
+        for (const QString& name : names)
+            fromNames << name.toCaseFolded();
+        QStringList all(destination.names().all().begin(), destination.names().all().end());
+        std::sort(all.begin(), all.end());
+        for (const QString& other : std::as_const(all)) {
+            const QString group = groupOf(other, sharedBanks);
+            if (group.isEmpty() || held.contains(group) || !changed.contains(group) || IsProgramWorkFile(other)
+                || fromNames.contains(other.toCaseFolded()))
+                continue;
+            const QString path = dataFile(c.toFound, other);
+            const Look l = lookAt(path);
+            if (l.file && l.size == 0)
+                continue;  // no records, as no file
+            if (!l.file && !l.link)
+                continue;
+            const Refusal why = leftAsItIs(path + (l.file ? QStringLiteral(" holds data, and the backup holds no copy of it")
+                                                          : QStringLiteral(" is a link to a file that cannot be reached")));
+            extras.push_back(why);
+            held << group;
+        }
+    }
+
+    const QString keptFolder = freshAsideName(destination);
+    QStringList refusedNow, links, emptied, aside, asideText, noteEmpty;
+    QMap<QString, QStringList> heldNames;
+    std::vector<const Item*> copies;
+    for (const Item& item : items) {
+        const CopyPlan& plan = item.plan;
+        const bool passed = !plan.refusal.isEmpty() || held.contains(item.group);
+        // A name the program does not read is no file's other name: it has none of its own.
+        const bool paired = plan.refusal.isEmpty() || plan.refusal.holdsPortfolio;
+        const OtherNames others = paired
+            ? otherNames(c, item.sources, item.destinations, item.destination, plan.source, !passed, linkedFromData, keptFolder)
+            : OtherNames{};
+        r.leftAsIs << others.leftAsIs;
+        aside << others.aside;
+        asideText << others.asideText;
+        if (!plan.refusal.isEmpty()) {
+            refusedNow << plan.refusal.before();
+            r.refused << plan.refusal.after();
             continue;
         }
-        const CopyPlan plan = planCopy(c, name, pair.destination);
-        const OtherNames others = otherNames(c, sources, destinations, pair.destination, plan.refusal.isEmpty());
-        r.leftAsIs << others.leftAsIs;
-        stale << others.stale;
-        staleText << others.staleText;
-        if (!plan.refusal.isEmpty()) {
-            r.refused << plan.refusal;
+        if (passed) {
+            if (!plan.skipped)
+                heldNames[item.group] << item.name;
             continue;
         }
         if (plan.skipped) {
-            r.skipped << name;
+            r.skipped << item.name;
+            if (plan.emptiedByProgram)
+                noteEmpty << plan.dst;
             continue;
         }
         if (!plan.linkReplaced.isEmpty())
             links << plan.linkReplaced;
-        if (plan.emptiesData)
-            emptied << pair.destination;
-        items.push_back({name, plan});
+        if (plan.emptiesData) {
+            emptied << item.destination;
+            noteEmpty << plan.dst;
+        }
+        copies.push_back(&item);
     }
-    // The question names what the copies replace beyond the files themselves: the links in their
-    // places replaced by name, the files that hold data an empty file empties, and the backup's
-    // other names of a file that go.
-    const ListMessage note
-        = JoinListMessages(JoinListMessages(LinksReplacedNote(links), emptiedNote(emptied)), staleNote(staleText));
+    for (const Refusal& why : extras) {
+        refusedNow << why.before();
+        r.refused << why.after();
+    }
+    QStringList heldLines;
+    for (auto it = heldNames.begin(); it != heldNames.end(); ++it) {
+        heldLines << groupText(it.key(), *it);
+        r.heldBack << *it;
+    }
+    // The question names what the copies replace beyond the files themselves (the links in their
+    // places replaced by name, the files that hold data an empty file empties, the backup's other
+    // names of a file that are set aside) and every file it passes over.
+    const ListMessage note = JoinListMessages(
+        JoinListMessages(JoinListMessages(LinksReplacedNote(links), emptiedNote(emptied)), asideNote(asideText)),
+        JoinListMessages(notCopiedNote(refusedNow), heldNote(heldLines, false)));
     const QString question = QStringLiteral("From: \n") + folderForm(fromFolder) + QStringLiteral("\nTo  : \n")
         + folderForm(toFolder) + note.text;
     // OK replaces the destination's files of the same names (in a restore, the data itself).
@@ -560,45 +832,59 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         != MsgAnswer::Ok)
         return r;
     r.asked = true;
+    const QString keptPath = dataFile(c.toFound, keptFolder);
     {
         // Every copy is staged first and all are put in place together: a failure changes nothing.
         BusyPointer busy(app.shell);
         files::StagedFiles staged(app.settings.DataPath.trimmed());
         staged.describe(QStringLiteral("the copy of the files of %1 to %2")
                             .arg(QDir::toNativeSeparators(fromFolder), QDir::toNativeSeparators(toFolder)));
-        QStringList copied, emptiedNames;
-        for (const Item& item : items) {
-            const QByteArray bytes = readLooked(item.plan.src, &r.error);
-            if (r.error || (r.error = staged.stage(item.plan.dst, bytes, item.plan.atLink)))
+        QStringList copied, emptiedNames, kept;
+        for (const Item* item : copies) {
+            const QByteArray bytes = readLooked(item->plan.src, &r.error);
+            if (r.error || (r.error = staged.stage(item->plan.dst, bytes, item->plan.atLink)))
                 break;
-            copied << item.name;
-            if (item.plan.emptiesData)
-                emptiedNames << item.name;
+            copied << item->name;
+            if (item->plan.emptiesData)
+                emptiedNames << item->name;
         }
-        for (const QString& path : stale)
+        // What the copy takes out of the backup folder keeps a name in its own folder there.
+        if (!r.error && !aside.isEmpty())
+            r.error = keepAside(aside, keptPath, &kept);
+        for (const QString& path : aside)
             if (!r.error)
                 r.error = staged.stageRemoval(path);
         if (!r.error && (r.error = staged.commit()).ok()) {
             r.copied = copied;
             r.emptied = emptiedNames;
-            r.removed = stale;
+            r.setAside = aside;
+            if (!aside.isEmpty())
+                r.keptFolder = keptPath;
+        } else if (!aside.isEmpty()) {
+            dropKept(kept, keptPath);
         }
     }
     if (r.error) {
         ShowChangeFailed(ask, CopyFailureText(r.error), r.error, CopyFilesTitle);
         return r;
     }
-    if (r.refused.isEmpty() && r.leftAsIs.isEmpty()) {
-        ask.message(BackupRestoreDone, BackupRestoreTitle);
+    // The empty copies stand for files the program emptied: so the next copy knows them.
+    if (!noteEmpty.isEmpty())
+        files::NoteEmptied(noteEmpty);
+    const ListMessage asideTold = asideDone(r.setAside, keptPath);
+    if (r.refused.isEmpty() && r.leftAsIs.isEmpty() && r.heldBack.isEmpty()) {
+        ShowListMessage(ask, JoinListMessages(ListMessage{BackupRestoreDone, {}}, asideTold), BackupRestoreTitle);
         return r;
     }
     // Done only when the two folders hold the same: the files passed over are told instead.
     ListMessage told{BackupRestoreNotDone(r.copied.size()), {}};
     if (!r.refused.isEmpty())
         told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nNot copied:\n"), r.refused, {}, ListLayout::Lines));
+    told = JoinListMessages(told, heldNote(heldLines, true));
     if (!r.leftAsIs.isEmpty())
         told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nLeft as they are:\n"), r.leftAsIs, {},
                                                       ListLayout::Lines));
+    told = JoinListMessages(told, asideTold);
     ShowListMessage(ask, told, BackupRestoreTitle, MsgButtons::Ok, MsgIcon::Exclamation);
     return r;
 }
@@ -614,8 +900,8 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         return false;
     files::FolderIndex destination(toFolder);
     const CopyContext c = copyContext(app, fromFolder, toFolder, destination.folder());
+    const QString keptFolder = freshAsideName(destination);
     CopyPlan plan;
-    QString source;
     QStringList leftAsIs;
     OtherNames others;
     {
@@ -624,20 +910,34 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         const QString folder = files::resolve(folderForm(fromFolder));
         QStringList sources;
         const files::FolderListing listing = files::listFolder(folder);
-        for (const QString& other : files::FolderNames(folder, listing.names).matching(name))
-            if (!IsProgramWorkFile(other))
-                sources << other;
+        if (programName(name))
+            for (const QString& other : files::FolderNames(folder, listing.names).matching(name))
+                if (!IsProgramWorkFile(other))
+                    sources << other;
         if (!sources.contains(name))
             sources << name;
         const QStringList destinations = destinationNames(destination, name);
-        const Pairing pair = pairNames(sources, destinations, c.intoData);
-        source = pair.source;
+        const Pairing pair = programName(name) ? pairNames(sources, destinations, c.intoData) : Pairing{name, name};
         if (name != pair.source) {
-            plan.refusal = sameButCaseText(dataFile(fromFolder, name), pair.source, QStringLiteral("it was not copied."));
+            plan.refusal = notCopied(sameButCaseReason(dataFile(fromFolder, name), pair.source), false);
+        } else if (const Refusal other = otherFileInAnotherCase(destination, fromFolder, name); !other.isEmpty()) {
+            plan.refusal = other;
         } else {
-            plan = planCopy(c, name, pair.destination);
-            // Without the source's names known, none of the destination's can be told stale.
-            others = otherNames(c, sources, destinations, pair.destination, plan.refusal.isEmpty() && !listing.error);
+            plan = planCopy(c, lookAt(dataFile(fromFolder, name)), name, pair.destination);
+            // Without the source's names known, none of the destination's can be told to go.
+            const bool copying = (plan.refusal.isEmpty() || plan.damagedEmpty) && !listing.error;
+            QStringList linked;
+            if (!c.intoData && copying && destinations.size() > 1) {
+                std::vector<Look> looks;
+                QStringList entries;
+                for (const QString& entry : listing.names)
+                    if (!IsProgramWorkFile(entry)) {
+                        entries << entry;
+                        looks.push_back(lookAt(dataFile(folder, entry)));
+                    }
+                linked = linkedFiles(folder, entries, looks);
+            }
+            others = otherNames(c, sources, destinations, pair.destination, plan.source, copying, linked, keptFolder);
             leftAsIs = others.leftAsIs;
         }
     }
@@ -645,43 +945,53 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         ask.message(QStringLiteral("File not found"), CopyFilesTitle);
         return false;
     }
-    if (!plan.refusal.isEmpty()) {
-        ask.message(plan.refusal, CopyFilesTitle);
+    if (!plan.refusal.isEmpty() && !plan.damagedEmpty) {
+        ask.message(plan.refusal.after(), CopyFilesTitle);
         return false;
     }
     // The one file selected is copied whether empty or not; over a file that holds data, or with
-    // the backup's other names of it removed, only when the user says so.
-    if (plan.emptiesData || !others.stale.isEmpty()) {
-        ListMessage q{plan.emptiesData
-                          ? plan.src + QStringLiteral(" is empty: ") + plan.dst + QStringLiteral(", which holds data, is emptied too.")
-                          : plan.src + QStringLiteral(" is copied to ") + plan.dst + QLatin1Char('.'),
+    // the backup's other names of it set aside, only when the user says so.
+    if (plan.emptiesData || plan.damagedEmpty || !others.aside.isEmpty()) {
+        ListMessage q{plan.emptiesData ? plan.src + QStringLiteral(" is empty: ") + plan.dst
+                              + QStringLiteral(", which holds data, is emptied too.")
+                          : plan.damagedEmpty ? plan.src + QStringLiteral(" is empty, though the program did not empty it: it may be "
+                                                                         "damaged. ")
+                              + plan.dst + QStringLiteral(", which holds data, is emptied too if it is copied.")
+                                              : plan.src + QStringLiteral(" is copied to ") + plan.dst + QLatin1Char('.'),
                       {}};
-        q = JoinListMessages(q, staleNote(others.staleText));
+        q = JoinListMessages(q, asideNote(others.asideText));
         q.text += QStringLiteral("\n\nCopy it?");
         if (ask.detailedMessage(q.text, q.detail, CopyFilesTitle, MsgButtons::OkCancelDefaultCancel) != MsgAnswer::Ok)
             return false;
     }
     FileError err;
+    const QString keptPath = dataFile(c.toFound, keptFolder);
     {
         BusyPointer busy(app.shell);
-        if (others.stale.isEmpty()) {
+        if (others.aside.isEmpty()) {
             err = files::copy(plan.src, plan.dst, plan.atLink);
         } else {
-            // The copy and the removals are put in place together: a stop leaves all or none.
+            // The copy and the removals are put in place together: a stop leaves all or none; what
+            // goes keeps a name in its own folder.
             files::StagedFiles staged(app.settings.DataPath.trimmed());
             staged.describe(QStringLiteral("the copy of %1 to %2")
                                 .arg(QDir::toNativeSeparators(plan.src), QDir::toNativeSeparators(plan.dst)));
+            QStringList kept;
             const QByteArray bytes = readLooked(plan.src, &err);
             if (!err)
                 err = staged.stage(plan.dst, bytes, plan.atLink);
-            for (const QString& path : others.stale)
+            if (!err)
+                err = keepAside(others.aside, keptPath, &kept);
+            for (const QString& path : others.aside)
                 if (!err)
                     err = staged.stageRemoval(path);
             if (!err)
                 err = staged.commit();
+            if (err)
+                dropKept(kept, keptPath);
         }
     }
-    if (err && !others.stale.isEmpty()) {
+    if (err && !others.aside.isEmpty()) {
         ShowChangeFailed(ask, CopyFailureText(err), err, CopyFilesTitle);
         return false;
     }
@@ -691,9 +1001,10 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                     CopyFilesTitle);
         return false;
     }
+    if (plan.emptiedByProgram)
+        files::NoteEmptied({plan.dst});
     ListMessage note = LinksReplacedNote(plan.linkReplaced.isEmpty() ? QStringList() : QStringList{plan.linkReplaced}, true);
-    if (!others.stale.isEmpty())
-        note = JoinListMessages(note, MakeListMessage(QStringLiteral("\n\nRemoved:\n"), others.stale, {}, ListLayout::Lines));
+    note = JoinListMessages(note, asideDone(others.aside, keptPath));
     if (!leftAsIs.isEmpty())
         note = JoinListMessages(note, MakeListMessage(QStringLiteral("\n\n"), leftAsIs, {}, ListLayout::Lines));
     ask.detailedMessage(QStringLiteral("File ") + dataFile(fromFolder, name) + QStringLiteral(" copied") + note.text, note.detail,

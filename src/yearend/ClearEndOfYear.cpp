@@ -1,5 +1,6 @@
 #include "yearend/ClearEndOfYear.h"
 #include "core/CommitJournal.h"
+#include "core/EmptiedFiles.h"
 #include "core/Prompter.h"
 #include "yearend/BankClearance.h"
 #include "yearend/EquityClearance.h"
@@ -13,6 +14,7 @@
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/ShellServices.h"
+#include <utility>
 
 namespace vemo {
 
@@ -187,10 +189,16 @@ private:
                 e.description = QStringLiteral("Overflow");
             } else if (staged) {
                 const RecordFile<R> file(path(fileName));
-                if (!(e = staged->stage(file.resolvedPath(), EncodeRecords(records))))
+                if (!(e = staged->stage(file.resolvedPath(), EncodeRecords(records)))) {
                     count = *removed;
-            } else if (!(e = RecordFile<R>(path(fileName)).rewrite(records))) {
+                    if (records.empty())
+                        emptied_ << file.resolvedPath();
+                }
+            } else if (const RecordFile<R> file(path(fileName)); !(e = file.rewrite(records))) {
                 count = *removed;
+                // A file the clearance empties is its own doing: a backup copies it over the data.
+                if (records.empty())
+                    files::NoteEmptied({file.resolvedPath()});
             }
         }
         if (e)
@@ -214,6 +222,7 @@ private:
         // The trades and the dividends are put in place together, or neither.
         files::StagedFiles staged(app_.settings.DataPath);
         staged.describe(QStringLiteral("the end-of-year clearance of the equities"));
+        emptied_.clear();
         qint64 eqyRemoved = 0;
         qint64 divRemoved = 0;
         if (exists(app_.pf.EqyFile)) {
@@ -239,6 +248,7 @@ private:
         }
         if (FileError e = staged.commit())
             return failUnchanged(e);
+        files::NoteEmptied(std::exchange(emptied_, {}));
         counts_.EqyRemoved = eqyRemoved;
         counts_.DivRemoved = divRemoved;
         return true;
@@ -374,6 +384,7 @@ private:
     App& app_;
     const ClearancePeriodDialog& periodDialog_;
     ClearanceCounts counts_;
+    QStringList emptied_;  // the files a staged section empties, noted once it stands
     bool keepsDeposits_ = false;  // the deposits and bank sections are left out
 };
 

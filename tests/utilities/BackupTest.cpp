@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
+#include "core/EmptiedFiles.h"
 #include "core/FileHelpers.h"
 #include "portfolio/Records.h"
 #include "reflists/BankLedger.h"
@@ -16,6 +17,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,13 +60,32 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-    // Every file of `folder`, hidden ones too, with its bytes.
+    // Every file of `folder`, hidden ones too, with its bytes (but the record of the files the
+    // program emptied, which the tests of empty files look at themselves).
     static QMap<QString, QByteArray> contents(const QString& folder)
     {
         QMap<QString, QByteArray> out;
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-            out[name] = get(folder + name);
+            if (name != files::EmptiedRecordName)
+                out[name] = get(folder + name);
         return out;
+    }
+    // A path or a list may stand in a message's text shortened (a long folder): whole, it is in
+    // the text or in the detail.
+    static bool namedWhole(const PromptRecord& shown, const QString& part)
+    {
+        return shown.text.contains(part) || shown.detail.contains(part);
+    }
+    // A file's date as a message gives it beside its size.
+    static QString dated(const QString& path)
+    {
+        return QFileInfo(path).lastModified().toString("dd/MM/yyyy hh:mm");
+    }
+    // A file the program emptied (the dividends a clearance removed): empty, and so recorded.
+    static void emptiedByProgram(const QString& path)
+    {
+        put(path, "");
+        ASSERT_TRUE(files::NoteEmptied({path}));
     }
     // The data and backup folders emptied of files.
     void emptyFolders() const
@@ -175,7 +196,7 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyAndNamedInTheQuestion)
                 QFile::remove(f + name);
         const QString from = restore ? bak : data, to = restore ? data : bak;
         put(from + "DORI1.EQY", QByteArray(EqyRecord::Length, 'e'));
-        put(from + "DORI1.DIV", "");  // cleared
+        emptiedByProgram(from + "DORI1.DIV");  // cleared
         put(from + "DORI2.DIV", "");  // never copied
         put(to + "DORI1.DIV", QByteArray(3 * DivRecord::Length, 'd'));  // the dividends before
         const QMap<QString, QByteArray> before{{"DORI1.DIV", get(to + "DORI1.DIV")}};
@@ -208,8 +229,8 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyAndNamedInTheQuestion)
         EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
     }
     // Several are named in one sentence.
-    put(data + "DORI1.DIV", "");
-    put(data + "DORI3.DIV", "");
+    emptiedByProgram(data + "DORI1.DIV");
+    emptiedByProgram(data + "DORI3.DIV");
     put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
     put(bak + "DORI3.DIV", QByteArray(DivRecord::Length, 'd'));
     prompter.clear();
@@ -351,11 +372,17 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAsked
     EXPECT_EQ(prompter.lastMessage()->text, "File " + data + "DORI1.DIV copied");
     put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
     prompter.clear();
-    prompter.answers = {MsgAnswer::Cancel};
+    prompter.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
+    // An empty file the program did not empty is named as possibly damaged; one it emptied is not.
     EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
-    EXPECT_EQ(prompter.shown[0].text, data + "DORI1.DIV is empty: " + bak
+    EXPECT_EQ(prompter.shown[0].text, data + "DORI1.DIV is empty, though the program did not empty it: it may be damaged. "
+                                          + bak + "DORI1.DIV, which holds data, is emptied too if it is copied.\n\nCopy it?");
+    emptiedByProgram(data + "DORI1.DIV");
+    EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
+    EXPECT_EQ(prompter.shown[1].text, data + "DORI1.DIV is empty: " + bak
                                           + "DORI1.DIV, which holds data, is emptied too.\n\nCopy it?");
-    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);
+    for (const PromptRecord& asked : prompter.shown)
+        EXPECT_EQ(asked.buttons, MsgButtons::OkCancelDefaultCancel);
     EXPECT_EQ(get(bak + "DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
     EXPECT_EQ(get(bak + "DORI1.DIV"), "");
@@ -659,11 +686,13 @@ TEST_F(Backup, ARestoreWritesTheNameTheProgramReadsAndNamesEveryOtherCase)
             EXPECT_EQ(told, BackupRestoreDone);
         else
             EXPECT_TRUE(told.startsWith("File Backup/Restore not completed: 1 file was copied.")) << told.toStdString();
-        if (!c.leftAsIs.isEmpty())
-            EXPECT_TRUE(told.contains("\n\nLeft as they are:\n" + data + c.leftAsIs[0] + " differs only in letter case from "
-                                      + NameTheProgramReads(QStringList(c.data.keys()))
-                                      + ", the name the program reads; it was left as it is."))
+        if (!c.leftAsIs.isEmpty()) {
+            EXPECT_TRUE(told.contains("\n\nLeft as they are:\n")) << told.toStdString();
+            EXPECT_TRUE(namedWhole(*prompter.lastMessage(), data + c.leftAsIs[0] + " differs only in letter case from "
+                                                                + NameTheProgramReads(QStringList(c.data.keys()))
+                                                                + ", the name the program reads; it was left as it is."))
                 << told.toStdString();
+        }
 
         // A backup of the same folder pairs the same two files: the data folder's read ledger goes
         // to the backup's copy that the restore took.
@@ -714,9 +743,13 @@ TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
     EXPECT_EQ(get(data + "DORI5.EQY"), QByteArray(EqyRecord::Length, 'b'));
     EXPECT_EQ(get(data + "DORI6.EQY"), QByteArray(EqyRecord::Length, '6'));
     const QString question = prompter.shown[0].text;
-    EXPECT_TRUE(question.endsWith("\n\nA link stands in the place of DORI5.EQY (a link to " + data
-                                  + "DORI6.EQY): the link itself is replaced, and the file it names is left as it is."))
-        << question.toStdString();
+    EXPECT_TRUE(question.contains("\n\nA link stands in the place of DORI5.EQY (a link to ")) << question.toStdString();
+    EXPECT_TRUE(question.contains("): the link itself is replaced, and the file it names is left as it is.\n\n"));
+    EXPECT_TRUE(namedWhole(prompter.shown[0], "DORI5.EQY (a link to " + data + "DORI6.EQY)"));
+    // The link it cannot write through is named before anything is copied.
+    EXPECT_TRUE(question.contains("\n\nNot copied:\n")) << question.toStdString();
+    EXPECT_TRUE(namedWhole(prompter.shown[0], data + "DORI7.EQY is a link that cannot be written through ("));
+    EXPECT_TRUE(question.contains("; it is not replaced.")) << question.toStdString();
     EXPECT_FALSE(question.contains("DORI1.EQY") || question.contains("Bank1.b1")) << question.toStdString();
     // The link whose folder is away: named, nothing made.
     ASSERT_EQ(r.refused.size(), 1);
@@ -791,47 +824,37 @@ TEST_F(Backup, EachFileIsLookedAtOnceByABackupAndARestore)
 // The backup folder held the current BANK3.B1 and an old Bank3.b1 (a copy from an earlier version
 // or another machine): every later "Backup all files" said "not completed", naming the old name as
 // left as it is, for ever. The backup is the program's copy of the data folder: its other names
-// of a file the data folder does not hold are named in the question and removed with the copy.
-TEST_F(Backup, ABackupRemovesTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHold)
+// of a file the data folder does not hold are named in the question, with their size and date and
+// the file copied's, and set aside with the copy into a folder of their own in the backup folder,
+// never deleted.
+TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHold)
 {
     const QByteArray current(BankTxRecord::Length, 'c'), old(BankTxRecord::Length, 'o'), older(BankTxRecord::Length, 's');
     const QByteArray div(DivRecord::Length, 'd');
     const struct Case {
         const char* what;
-        QMap<QString, QByteArray> data, bak;  // before
+        QMap<QString, QByteArray> data, bak;  // before; an empty data file is one the program emptied
         QMap<QString, QByteArray> after;      // the backup folder after OK
-        QStringList removed;                  // named in the question: "NAME differs ... from KEPT"
+        QString twin, kept;                   // named in the question: "TWIN (...) differs ... from KEPT (...)"
     } cases[] = {
-        {"the data folder's name and an old twin",
-         {{"BANK3.B1", current}},
-         {{"BANK3.B1", old}, {"Bank3.b1", older}},
-         {{"BANK3.B1", current}},
-         {"Bank3.b1 differs only in letter case from BANK3.B1"}},
-        {"two twins, neither the data folder's name",
-         {{"Bank3.b1", current}},
-         {{"BANK3.B1", old}, {"bank3.b1", older}},
-         {{"BANK3.B1", current}},
-         {"bank3.b1 differs only in letter case from BANK3.B1"}},
-        {"a file a clearance emptied, with a twin",
-         {{"DORI3.DIV", ""}},
-         {{"DORI3.DIV", div}, {"dori3.div", div}},
-         {{"DORI3.DIV", ""}},
-         {"dori3.div differs only in letter case from DORI3.DIV"}},
-        {"an empty file never backed up, with a twin that is empty too",
-         {{"DORI3.DIV", ""}},
-         {{"Dori3.Div", ""}, {"dori3.div", ""}},
-         {{"Dori3.Div", ""}},
-         {"dori3.div differs only in letter case from Dori3.Div"}},
+        {"the data folder's name and an old twin", {{"BANK3.B1", current}}, {{"BANK3.B1", old}, {"Bank3.b1", older}},
+         {{"BANK3.B1", current}}, "Bank3.b1", "BANK3.B1"},
+        {"two twins, neither the data folder's name", {{"Bank3.b1", current}}, {{"BANK3.B1", old}, {"bank3.b1", older}},
+         {{"BANK3.B1", current}}, "bank3.b1", "BANK3.B1"},
+        {"a file a clearance emptied, with a twin", {{"DORI3.DIV", ""}}, {{"DORI3.DIV", div}, {"dori3.div", div}},
+         {{"DORI3.DIV", ""}}, "dori3.div", "DORI3.DIV"},
+        {"an empty file never backed up, with a twin that is empty too", {{"DORI3.DIV", ""}},
+         {{"Dori3.Div", ""}, {"dori3.div", ""}}, {{"Dori3.Div", ""}}, "dori3.div", "Dori3.Div"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         emptyFolders();
         for (auto it = c.data.begin(); it != c.data.end(); ++it)
-            put(data + it.key(), it.value());
+            it.value().isEmpty() ? emptiedByProgram(data + it.key()) : put(data + it.key(), it.value());
         for (auto it = c.bak.begin(); it != c.bak.end(); ++it)
             put(bak + it.key(), it.value());
         auto backupFolder = [&] { return contents(bak); };
-        // Cancel changes nothing; the question names what would go.
+        // Cancel changes nothing; the question names what would go, with its size and date.
         prompter.clear();
         prompter.answers = {MsgAnswer::Cancel};
         EXPECT_FALSE(CopyBackupFiles(app, data, bak, ListCopyFiles(data)).asked);
@@ -839,17 +862,24 @@ TEST_F(Backup, ABackupRemovesTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHold
         const PromptRecord question = prompter.shown.front();
         EXPECT_EQ(question.title, "Copy all Files");
         EXPECT_TRUE(question.text.contains("\n\nThe data folder holds no file of these names:\n"));
-        for (const QString& r : c.removed)
-            EXPECT_TRUE(question.text.contains(bak + r + ", the name the program reads; it is removed."))
-                << question.text.toStdString();
-        // OK leaves one name holding the data folder's content, and says completed.
+        const qint64 twinSize = c.bak[c.twin].size(), keptSize = c.data.first().size();
+        const QString line = QStringLiteral("%1 (%2 bytes, %3) differs only in letter case from %4 (%5 bytes, %6), the name "
+                                            "the program reads; it is set aside in the folder vemo-set-aside-")
+                                 .arg(bak + c.twin).arg(twinSize).arg(dated(bak + c.twin), c.kept).arg(keptSize)
+                                 .arg(dated(data + c.data.firstKey()));
+        EXPECT_TRUE(namedWhole(question, line)) << question.text.toStdString() << "\n" << line.toStdString();
+        // OK leaves one name holding the data folder's content, the other kept apart, and says completed.
         prompter.clear();
         const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
         EXPECT_FALSE(r.error);
-        EXPECT_EQ(r.removed.size(), c.removed.size());
+        EXPECT_EQ(r.setAside, QStringList{bak + c.twin});
         EXPECT_TRUE(r.leftAsIs.isEmpty());
         EXPECT_EQ(backupFolder(), c.after);
-        EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+        ASSERT_TRUE(r.keptFolder.startsWith(bak + "vemo-set-aside-")) << r.keptFolder.toStdString();
+        EXPECT_EQ(contents(r.keptFolder + "/"), (QMap<QString, QByteArray>{{c.twin, c.bak[c.twin]}}));
+        const PromptRecord done = *prompter.lastMessage();
+        EXPECT_TRUE(done.text.startsWith(BackupRestoreDone + "\n\nSet aside in a folder of their own:\n")) << done.text.toStdString();
+        EXPECT_TRUE(namedWhole(done, r.keptFolder + "/" + c.twin));
         // The next backup asks nothing beyond its folders and says completed; a restore too.
         for (const bool restore : {false, true}) {
             prompter.clear();
@@ -859,13 +889,15 @@ TEST_F(Backup, ABackupRemovesTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHold
             EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
         }
         EXPECT_EQ(backupFolder(), c.after);
+        QDir(r.keptFolder).removeRecursively();
     }
 }
 
-// What the backup removes is only the backup folder's: a name the data folder holds too (its own
+// What the backup sets aside is only the backup folder's: a name the data folder holds too (its own
 // twin, named as not copied), anything that is not a file, and every name in the data folder on a
-// restore are left as they are; a link in the backup folder goes itself, never what it names.
-TEST_F(Backup, ABackupRemovesOnlyTheBackupsOwnStaleNames)
+// restore are left as they are; a link in the backup folder goes itself, kept apart as a link to
+// what it named, and what it names stays where it is.
+TEST_F(Backup, ABackupSetsAsideOnlyTheBackupsOwnOtherNames)
 {
     const QByteArray current(BankTxRecord::Length, 'c'), stale(BankTxRecord::Length, 's');
     put(data + "Bank3.b1", current);
@@ -881,12 +913,13 @@ TEST_F(Backup, ABackupRemovesOnlyTheBackupsOwnStaleNames)
     QFile::link(root.path() + "/elsewhere", bak + "dori2.eqy");
     CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
     EXPECT_FALSE(r.error);
-    EXPECT_EQ(r.removed, QStringList({bak + "dori2.eqy"}));
+    EXPECT_EQ(r.setAside, QStringList({bak + "dori2.eqy"}));
     EXPECT_EQ(get(bak + "Bank3.b1"), current);
     EXPECT_EQ(get(bak + "BANK3.B1"), stale);  // the backup of the data folder's own twin
     EXPECT_TRUE(QFileInfo(bak + "dori1.eqy").isDir());
     EXPECT_FALSE(QFileInfo(bak + "dori2.eqy").isSymLink());
     EXPECT_FALSE(QFileInfo::exists(bak + "dori2.eqy"));
+    EXPECT_EQ(QFileInfo(r.keptFolder + "/dori2.eqy").symLinkTarget(), root.path() + "/elsewhere");
     EXPECT_EQ(get(bak + "DORI2.EQY"), QByteArray(EqyRecord::Length, 'f'));
     EXPECT_EQ(get(root.path() + "/elsewhere"), "kept");
     EXPECT_EQ(r.leftAsIs.size(), 2);
@@ -899,10 +932,10 @@ TEST_F(Backup, ABackupRemovesOnlyTheBackupsOwnStaleNames)
     prompter.clear();
     r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
     EXPECT_FALSE(r.error);
-    EXPECT_TRUE(r.removed.isEmpty());
+    EXPECT_TRUE(r.setAside.isEmpty());
     EXPECT_EQ(get(data + "DORI3.EQY"), QByteArray(EqyRecord::Length, 'b'));
     EXPECT_EQ(get(data + "Dori3.eqy"), QByteArray(EqyRecord::Length, 'x'));
-    EXPECT_FALSE(prompter.shown.front().text.contains("it is removed"));
+    EXPECT_FALSE(prompter.shown.front().text.contains("set aside"));
 
     // The selected file's copy never removes the backup of a name the data folder holds, the data
     // folder's listing failing too.
@@ -918,9 +951,10 @@ TEST_F(Backup, ABackupRemovesOnlyTheBackupsOwnStaleNames)
     }
 }
 
-// A backup with a twin to remove, stopped or failing at any step of its change, leaves the backup
-// folder all as it was or all as the data folder holds it.
-TEST_F(Backup, ABackupThatRemovesATwinStoppedOrFailingAtAnyStepLeavesAllOldOrAllNew)
+// A backup with a twin to set aside, stopped or failing at any step of its change (the second name
+// kept apart too), leaves the backup folder all as it was or all as the data folder holds it, and
+// the twin's content under one name or the other: never gone.
+TEST_F(Backup, ABackupThatSetsATwinAsideStoppedOrFailingAtAnyStepLeavesAllOldOrAllNew)
 {
     const QByteArray current(BankTxRecord::Length, 'c'), old(BankTxRecord::Length, 'o'), older(BankTxRecord::Length, 's');
     put(data + "BANK3.B1", current);
@@ -930,15 +964,27 @@ TEST_F(Backup, ABackupThatRemovesATwinStoppedOrFailingAtAnyStepLeavesAllOldOrAll
     auto former = [&] {
         for (const QString& name : QDir(bak).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(bak + name);
+        for (const QString& kept : QDir(bak).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(bak + kept).removeRecursively();
         for (auto it = before.begin(); it != before.end(); ++it)
             put(bak + it.key(), it.value());
     };
     auto backupFolder = [&] { return contents(bak); };
+    // The twin as the folders kept apart hold it.
+    auto keptApart = [&] {
+        QList<QMap<QString, QByteArray>> out;
+        for (const QString& kept : QDir(bak).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            out << contents(bak + kept + "/");
+        return out;
+    };
+    const QList<QMap<QString, QByteArray>> twinKept{{{"Bank3.b1", older}}};
     const QStringList listed = ListCopyFiles(data);
     former();
     const QStringList steps = IoSteps::recorded([&] { CopyBackupFiles(app, data, bak, listed); });
     ASSERT_TRUE(steps.contains("journal"));
+    ASSERT_TRUE(steps.contains("set aside"));
     ASSERT_EQ(backupFolder(), after);
+    ASSERT_EQ(keptApart(), twinKept);
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         {
@@ -948,6 +994,8 @@ TEST_F(Backup, ABackupThatRemovesATwinStoppedOrFailingAtAnyStepLeavesAllOldOrAll
             EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
             const auto now = backupFolder();
             EXPECT_TRUE(now == before || now == after);
+            if (now == after)
+                EXPECT_EQ(keptApart(), twinKept);
         }
         {
             SCOPED_TRACE("fault");
@@ -959,8 +1007,13 @@ TEST_F(Backup, ABackupThatRemovesATwinStoppedOrFailingAtAnyStepLeavesAllOldOrAll
                 r = CopyBackupFiles(app, data, bak, listed);
             }
             (void)files::recoverCommit(data, {bak});
-            EXPECT_EQ(backupFolder(), IoSteps::changeStands(steps[n - 1]) ? after : before);
-            EXPECT_EQ(r.error.ok(), IoSteps::changeStands(steps[n - 1]));
+            const bool stands = IoSteps::changeStands(steps[n - 1]);
+            EXPECT_EQ(backupFolder(), stands ? after : before);
+            EXPECT_EQ(r.error.ok(), stands);
+            // A failure leaves no folder kept apart behind it.
+            EXPECT_EQ(keptApart().size(), stands ? 1 : 0);
+            if (stands)
+                EXPECT_EQ(keptApart(), twinKept);
         }
         QStringList left = QDir(data).entryList(QDir::Files | QDir::Hidden);
         left.removeOne(".vemo-folder.mark");
@@ -968,9 +1021,9 @@ TEST_F(Backup, ABackupThatRemovesATwinStoppedOrFailingAtAnyStepLeavesAllOldOrAll
     }
 }
 
-// "Copy selected file" in a backup asks before it removes the backup's other names of the file,
-// Cancel the default, and puts the copy and the removal in place together.
-TEST_F(Backup, ABackupOfTheSelectedFileRemovesTheBackupsOtherNamesOfItAfterAsking)
+// "Copy selected file" in a backup asks before it sets aside the backup's other names of the file,
+// Cancel the default, and puts the copy and the set-aside in place together.
+TEST_F(Backup, ABackupOfTheSelectedFileSetsAsideTheBackupsOtherNamesOfItAfterAsking)
 {
     const QByteArray current(BankTxRecord::Length, 'c'), old(BankTxRecord::Length, 'o');
     put(data + "BANK3.B1", current);
@@ -979,9 +1032,15 @@ TEST_F(Backup, ABackupOfTheSelectedFileRemovesTheBackupsOtherNamesOfItAfterAskin
     prompter.answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(CopySelectedFile(app, data, bak, "BANK3.B1"));
     const PromptRecord asked = prompter.shown.front();
-    EXPECT_EQ(asked.text, data + "BANK3.B1 is copied to " + bak + "BANK3.B1.\n\nThe data folder holds no file of these names:\n"
-                              + bak + "Bank3.b1 differs only in letter case from BANK3.B1, the name the program reads; it is removed."
-                                      "\n\nCopy it?");
+    EXPECT_TRUE(asked.text.startsWith(data + "BANK3.B1 is copied to " + bak
+                                      + "BANK3.B1.\n\nThe data folder holds no file of these names:\n"))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.endsWith("\n\nCopy it?")) << asked.text.toStdString();
+    // The whole line, in the text or (a long folder's path shortened there) in the detail.
+    EXPECT_TRUE(namedWhole(asked, QStringLiteral("%1Bank3.b1 (64 bytes, %2) differs only in letter case from BANK3.B1 (64 bytes, "
+                                                 "%3), the name the program reads; it is set aside in the folder vemo-set-aside-")
+                                      .arg(bak, dated(bak + "Bank3.b1"), dated(data + "BANK3.B1"))))
+        << asked.text.toStdString() << asked.detail.toStdString();
     EXPECT_EQ(asked.buttons, MsgButtons::OkCancelDefaultCancel);
     EXPECT_EQ(get(bak + "BANK3.B1"), old);
     EXPECT_EQ(get(bak + "Bank3.b1"), old);
@@ -990,7 +1049,12 @@ TEST_F(Backup, ABackupOfTheSelectedFileRemovesTheBackupsOtherNamesOfItAfterAskin
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "BANK3.B1"));
     EXPECT_EQ(QDir(bak).entryList(QDir::Files | QDir::Hidden), QStringList({"BANK3.B1"}));
     EXPECT_EQ(get(bak + "BANK3.B1"), current);
-    EXPECT_EQ(prompter.lastMessage()->text, "File " + data + "BANK3.B1 copied\n\nRemoved:\n" + bak + "Bank3.b1");
+    const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(contents(bak + kept[0] + "/"), (QMap<QString, QByteArray>{{"Bank3.b1", old}}));
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "BANK3.B1 copied\n\nSet aside in a folder of their own:\n"));
+    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0] + "/Bank3.b1"));
+    QDir(bak + kept[0]).removeRecursively();
     // Then the copy asks nothing.
     prompter.clear();
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "BANK3.B1"));
@@ -1006,6 +1070,8 @@ TEST_F(Backup, ABackupOfTheSelectedFileRemovesTheBackupsOtherNamesOfItAfterAskin
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         put(bak + "Bank3.b1", old);
         put(bak + "BANK3.B1", old);
+        for (const QString& kept : QDir(bak).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(bak + kept).removeRecursively();
         prompter.clear();
         prompter.answers = {MsgAnswer::Ok};
         bool copied = false;
@@ -1020,15 +1086,327 @@ TEST_F(Backup, ABackupOfTheSelectedFileRemovesTheBackupsOtherNamesOfItAfterAskin
             // The data folder not read: the other name is kept, and said so.
             EXPECT_EQ(get(bak + "BANK3.B1"), current);
             EXPECT_EQ(get(bak + "Bank3.b1"), old);
-            EXPECT_TRUE(prompter.lastMessage()->text.endsWith("Bank3.b1 differs only in letter case from BANK3.B1, the name "
-                                                              "the program reads; it was left as it is."));
+            EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + "Bank3.b1 differs only in letter case from BANK3.B1, the name "
+                                                                  "the program reads; it was left as it is."));
         } else if (copied) {
             EXPECT_EQ(now, QStringList({"BANK3.B1"}));
             EXPECT_EQ(get(bak + "BANK3.B1"), current);
+            const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(contents(bak + kept[0] + "/"), (QMap<QString, QByteArray>{{"Bank3.b1", old}}));
         } else {
+            EXPECT_TRUE(QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs).isEmpty());
             EXPECT_EQ(now, QStringList({"BANK3.B1", "Bank3.b1"}));
             EXPECT_EQ(get(bak + "BANK3.B1"), old);
             EXPECT_EQ(get(bak + "Bank3.b1"), old);
         }
+    }
+}
+
+// DORI3.EQY kept as a link into a stick that was not plugged in: "Restore all files" asked only
+// about its two folders, then brought back portfolio 3's ledger and passed over its share file, the
+// trade standing without its posting once the stick was back. Each portfolio is restored whole or
+// left as it is, the question naming, before anything is copied, the file passed over and the
+// portfolio's files left with it; a stop or a failure at any step leaves each portfolio all old or
+// all new too.
+TEST_F(Backup, ARestoreWithALinkedFolderAwayLeavesEachPortfolioAllOldOrAllNew)
+{
+    TestFolder usb;
+    const QByteArray oldEqy(EqyRecord::Length, 'b'), newEqy(2 * EqyRecord::Length, 'n');
+    const QByteArray oldBank(BankTxRecord::Length, 'b'), newBank(2 * BankTxRecord::Length, 'n');
+    auto current = [&] {
+        emptyFolders();
+        usb.write("DORI3.EQY", newEqy);  // a buy saved, posted to bank 1
+        QFile::remove(data + "DORI3.EQY");
+        ASSERT_TRUE(QFile::link(usb.file("DORI3.EQY"), data + "DORI3.EQY"));
+        put(data + "Bank3.b1", newBank);
+        put(data + "DORI1.EQY", newEqy);
+        put(data + "Bank1.b1", newBank);
+        put(data + "PFHEAD.JUV", QByteArray(PFHeadRecord::Length, 'n'));
+        for (const char* name : {"DORI1.EQY", "DORI3.EQY"})
+            put(bak + name, oldEqy);
+        for (const char* name : {"Bank1.b1", "Bank3.b1"})
+            put(bak + name, oldBank);
+        put(bak + "PFHEAD.JUV", QByteArray(PFHeadRecord::Length, 'b'));
+    };
+    const QString away = usb.path() + "-away";
+    auto unplug = [&] { ASSERT_TRUE(QDir().rename(usb.path(), away)); };
+    auto plugIn = [&] { ASSERT_TRUE(QDir().rename(away, usb.path())); };
+    // Each portfolio's files as the program reads them, the stick plugged in.
+    auto portfolio = [&](int n) {
+        return QList<QByteArray>{get(data + QStringLiteral("DORI%1.EQY").arg(n)), get(data + QStringLiteral("Bank%1.b1").arg(n))};
+    };
+    const QList<QByteArray> allOld{oldEqy, oldBank}, allNew{newEqy, newBank};
+    current();
+    const QStringList listed = ListCopyFiles(bak);
+    unplug();
+
+    // Cancel: the question has named the share file passed over and the ledger left with it.
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(CopyBackupFiles(app, bak, data, listed).asked);
+    const PromptRecord question = prompter.shown.front();
+    EXPECT_TRUE(question.text.contains("\n\nNot copied:\n")) << question.text.toStdString();
+    EXPECT_TRUE(namedWhole(question, data + "DORI3.EQY is a link that cannot be written through ("));
+    EXPECT_TRUE(question.text.endsWith("\n\nThese are not copied either, so that each portfolio is copied whole or not at "
+                                       "all:\nportfolio 3: Bank3.b1"))
+        << question.text.toStdString();
+    EXPECT_EQ(get(data + "Bank3.b1"), newBank);
+
+    prompter.clear();
+    const CopyAllResult r = CopyBackupFiles(app, bak, data, listed);
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.copied, QStringList({"Bank1.b1", "DORI1.EQY", "PFHEAD.JUV"}));
+    EXPECT_EQ(r.heldBack, QStringList{"Bank3.b1"});
+    const QString told = prompter.lastMessage()->text;
+    EXPECT_TRUE(told.startsWith(BackupRestoreNotDone(3) + "\n\nNot copied:\n")) << told.toStdString();
+    EXPECT_TRUE(told.endsWith("\n\nThese were not copied either, so that each portfolio is copied whole or not at all:\n"
+                              "portfolio 3: Bank3.b1"))
+        << told.toStdString();
+    plugIn();
+    EXPECT_EQ(portfolio(1), allOld);
+    EXPECT_EQ(portfolio(3), allNew);
+    EXPECT_TRUE(QFileInfo(data + "DORI3.EQY").isSymLink());
+
+    // Stopped or failing at any step: each portfolio all old or all new, portfolio 3 all new.
+    current();
+    unplug();
+    const QStringList steps = IoSteps::recorded([&] { (void)CopyBackupFiles(app, bak, data, listed); });
+    ASSERT_TRUE(steps.contains("journal"));
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        for (const bool stop : {true, false}) {
+            SCOPED_TRACE(stop ? "stop" : "fault");
+            plugIn();
+            current();
+            unplug();
+            if (stop) {
+                ASSERT_TRUE(diesAt("", n, [&] { (void)CopyBackupFiles(app, bak, data, listed); }));
+            } else {
+                IoSteps fail(n);
+                (void)CopyBackupFiles(app, bak, data, listed);
+            }
+            plugIn();
+            EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
+            EXPECT_TRUE(portfolio(1) == allOld || portfolio(1) == allNew);
+            EXPECT_EQ(portfolio(3), allNew);
+            unplug();
+        }
+    }
+    plugIn();
+}
+
+// Where every portfolio posts to one shared list of bank accounts, a portfolio left as it is keeps
+// the shared ledgers and every other portfolio with it; and a restore leaves as it is a portfolio
+// whose file the data folder holds with data and the backup does not (a ledger opened since), which
+// would else stay beside the rest brought back. The register and the lists go on their own.
+TEST_F(Backup, ARestoreLeavesTogetherWhatOnePortfolioOrOneSharedBankListTies)
+{
+    const QByteArray oldEqy(EqyRecord::Length, 'b'), newEqy(2 * EqyRecord::Length, 'n');
+    const QByteArray oldBank(BankTxRecord::Length, 'b'), newBank(2 * BankTxRecord::Length, 'n');
+    const struct Case {
+        const char* what;
+        bool sharedBanks;
+        QMap<QString, QByteArray> dataOnly;  // beside the files both folders hold
+        QStringList restored, held;
+    } cases[] = {
+        {"a shared list, one portfolio's file passed over", true, {{"DORI3.OPT", QByteArray(OptRecord::Length + 3, 'p')}},
+         {"PFHEAD.JUV"}, {"Bank1.Dat", "DORI1.EQY", "DORI3.EQY"}},
+        {"a ledger opened since the backup", false, {{"Bank3.b2", newBank}}, {"DORI1.EQY", "PFHEAD.JUV"}, {"DORI3.EQY"}},
+        {"an empty file the backup does not hold", false, {{"DORI3.DIV", ""}}, {"DORI1.EQY", "DORI3.EQY", "PFHEAD.JUV"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyFolders();
+        app.settings.LimitBanks = c.sharedBanks;
+        for (const char* name : {"DORI1.EQY", "DORI3.EQY"}) {
+            put(data + name, newEqy);
+            put(bak + name, oldEqy);
+        }
+        put(data + "PFHEAD.JUV", QByteArray(PFHeadRecord::Length, 'n'));
+        put(bak + "PFHEAD.JUV", QByteArray(PFHeadRecord::Length, 'b'));
+        if (c.sharedBanks) {
+            put(data + "Bank1.Dat", newBank);
+            put(bak + "Bank1.Dat", oldBank);
+            // The backup's copy is of partial records: passed over, with every portfolio.
+            put(bak + "DORI3.OPT", QByteArray(OptRecord::Length + 3, 'p'));
+        }
+        for (auto it = c.dataOnly.begin(); it != c.dataOnly.end(); ++it)
+            if (!c.sharedBanks)
+                put(data + it.key(), it.value());
+        const QMap<QString, QByteArray> before = contents(data);
+        prompter.clear();
+        const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(r.copied, c.restored);
+        EXPECT_EQ(r.heldBack, c.held);
+        for (const QString& name : c.held)
+            EXPECT_EQ(get(data + name), before[name]) << name.toStdString();
+        for (const QString& name : c.restored)
+            EXPECT_EQ(get(data + name), get(bak + name)) << name.toStdString();
+        const PromptRecord question = prompter.shown.front();
+        if (c.held.isEmpty()) {
+            EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+            continue;
+        }
+        EXPECT_TRUE(question.text.contains(c.sharedBanks ? "\nthe portfolios and the bank accounts they share: Bank1.Dat, "
+                                                           "DORI1.EQY, DORI3.EQY"
+                                                         : "\nportfolio 3: DORI3.EQY"))
+            << question.text.toStdString();
+        if (!c.sharedBanks)
+            EXPECT_TRUE(namedWhole(question, data + "Bank3.b2 holds data, and the backup holds no copy of it; it is left as it is."))
+                << question.text.toStdString();
+    }
+}
+
+// The data folder's DORI3.EQY was a link to the backup folder's dori3.eqy, where the user kept the
+// live file: a backup removed it as a stale twin of its copy DORI3.EQY, and the next SAVE began the
+// share file anew. A twin with more records than the file copied was removed after a question that
+// gave only its path, and another program's NOTES.TXT in a shared backup folder as a twin of the
+// data folder's notes.txt. A backup sets aside only names the program gives its files, never one a
+// link of the data folder names, into a folder of its own, naming each with its size and date beside
+// the file copied's: through a SAVE, a backup and a restore, nothing is lost.
+TEST_F(Backup, ABackupSetsAsideOnlyItsOwnOtherNamesAndAFollowingSaveBackupAndRestoreLoseNothing)
+{
+    const QByteArray live(5 * EqyRecord::Length, 'L'), oldCopy(EqyRecord::Length, 'o');
+    const QByteArray ledger(BankTxRecord::Length, 'c'), moreRecords(3 * BankTxRecord::Length, 'm');
+    put(bak + "dori3.eqy", live);  // the user's own file, kept there
+    put(bak + "DORI3.EQY", oldCopy);
+    ASSERT_TRUE(QFile::link(bak + "dori3.eqy", data + "DORI3.EQY"));
+    put(data + "Bank3.b1", ledger);
+    put(bak + "Bank3.b1", QByteArray(BankTxRecord::Length, 'o'));
+    put(bak + "bank3.b1", moreRecords);  // copied there from another machine
+    put(data + "notes.txt", "mine");
+    put(bak + "NOTES.TXT", "theirs");
+
+    const QStringList listed = ListCopyFiles(data);
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(CopyBackupFiles(app, data, bak, listed).asked);
+    const PromptRecord question = prompter.shown.front();
+    EXPECT_TRUE(namedWhole(question, QStringLiteral("%1bank3.b1 (192 bytes, %2) differs only in letter case from Bank3.b1 (64 "
+                                                    "bytes, %3), the name the program reads; it is set aside in the folder "
+                                                    "vemo-set-aside-")
+                                         .arg(bak, dated(bak + "bank3.b1"), dated(data + "Bank3.b1"))))
+        << question.text.toStdString();
+    EXPECT_FALSE(question.text.contains("dori3.eqy")) << question.text.toStdString();
+    EXPECT_TRUE(namedWhole(question, data + "notes.txt would replace " + bak + "NOTES.TXT, another file whose name differs "
+                                         "only in letter case (the program gives no file that name); it is not copied."))
+        << question.text.toStdString();
+
+    prompter.clear();
+    CopyAllResult r = CopyBackupFiles(app, data, bak, listed);
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.setAside, QStringList{bak + "bank3.b1"});
+    EXPECT_EQ(get(r.keptFolder + "/bank3.b1"), moreRecords);
+    EXPECT_EQ(get(bak + "dori3.eqy"), live);
+    EXPECT_EQ(get(bak + "DORI3.EQY"), live);
+    // Another program's file is no twin: left alone, and the data folder's file of its name in
+    // another case is not copied over it, named.
+    EXPECT_EQ(get(bak + "NOTES.TXT"), "theirs");
+    EXPECT_FALSE(QFile::exists(bak + "notes.txt"));
+    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), data + "notes.txt would replace " + bak + "NOTES.TXT, another file whose "
+                                                    "name differs only in letter case (the program gives no file that name); "
+                                                    "it was not copied."));
+    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + "dori3.eqy differs only in letter case from DORI3.EQY, the name the "
+                                                          "program reads; a link of the data folder names it, so it was left as "
+                                                          "it is."));
+
+    // The next SAVE goes on from the five trades, through the user's link; the next backup and a
+    // restore keep all six.
+    const QByteArray trade(EqyRecord::Length, 'n');
+    ASSERT_FALSE(files::append(data + "DORI3.EQY", trade));
+    ASSERT_EQ(get(bak + "dori3.eqy"), live + trade);
+    prompter.clear();
+    r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+    EXPECT_FALSE(r.error);
+    EXPECT_TRUE(r.setAside.isEmpty());
+    EXPECT_EQ(get(bak + "DORI3.EQY"), live + trade);
+    prompter.clear();
+    r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(get(data + "DORI3.EQY"), live + trade);
+    EXPECT_EQ(get(bak + "dori3.eqy"), live + trade);
+    EXPECT_EQ(get(data + "Bank3.b1"), ledger);
+    EXPECT_EQ(get(data + "notes.txt"), "mine");
+    EXPECT_EQ(QDir(data).entryList({"notes.txt"}, QDir::Files), QStringList{"notes.txt"});
+    const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(get(bak + kept[0] + "/bank3.b1"), moreRecords);
+}
+
+// A DORI3.EQY cut to nothing by outside damage was copied over the backup's good copy after the
+// same words as the dividends a clearance removed. An empty file goes over a copy that holds data
+// only where the program emptied it, as the record the program keeps of such files says; any other
+// is named as possibly damaged, the good copy kept, and its portfolio with it. Stopped or failing
+// at any step, the backup folder holds all the old files or all the new.
+TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataOnlyWhereTheProgramEmptiedIt)
+{
+    const QByteArray eqy(EqyRecord::Length, 'e'), div(DivRecord::Length, 'd'), bank(BankTxRecord::Length, 'c');
+    const QByteArray oldEqy(EqyRecord::Length, 'o'), oldDiv(2 * DivRecord::Length, 'o'), oldBank(BankTxRecord::Length, 'o');
+    auto current = [&] {
+        emptyFolders();
+        put(data + "DORI1.EQY", eqy);
+        emptiedByProgram(data + "DORI1.DIV");  // a clearance removed every dividend
+        put(data + "DORI3.EQY", "");           // cut short by another hand
+        emptiedByProgram(data + "DORI3.DIV");
+        put(data + "Bank3.b1", bank);
+        for (const char* name : {"DORI1.EQY", "DORI3.EQY"})
+            put(bak + name, oldEqy);
+        for (const char* name : {"DORI1.DIV", "DORI3.DIV"})
+            put(bak + name, oldDiv);
+        put(bak + "Bank3.b1", oldBank);
+    };
+    current();
+    const QMap<QString, QByteArray> before = contents(bak);
+    QMap<QString, QByteArray> after = before;
+    after["DORI1.EQY"] = eqy;
+    after["DORI1.DIV"] = "";
+    const QStringList listed = ListCopyFiles(data);
+
+    const CopyAllResult r = CopyBackupFiles(app, data, bak, listed);
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(r.emptied, QStringList{"DORI1.DIV"});
+    EXPECT_EQ(r.heldBack, QStringList({"Bank3.b1", "DORI3.DIV"}));
+    EXPECT_EQ(contents(bak), after);
+    const PromptRecord question = prompter.shown.front();
+    EXPECT_TRUE(question.text.contains("\n\nDORI1.DIV is empty: the destination's file of that name, which holds data, is "
+                                       "emptied too.\n\nNot copied:\n"))
+        << question.text.toStdString();
+    EXPECT_TRUE(namedWhole(question, data + "DORI3.EQY is empty, though the program did not empty it: it may be damaged; " + bak
+                                         + "DORI3.EQY, which holds data, is kept."))
+        << question.text.toStdString();
+    EXPECT_TRUE(question.text.endsWith("\nportfolio 3: Bank3.b1, DORI3.DIV")) << question.text.toStdString();
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(2)));
+
+    // The backup's empty copy stands for the file the program emptied: a restore empties the
+    // dividends entered since, and brings portfolio 3's good copies back whole.
+    put(data + "DORI1.DIV", div);
+    prompter.clear();
+    const CopyAllResult back = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+    EXPECT_FALSE(back.error);
+    EXPECT_TRUE(prompter.shown.front().text.endsWith("\n\nDORI1.DIV is empty: the destination's file of that name, which "
+                                                     "holds data, is emptied too."))
+        << prompter.shown.front().text.toStdString();
+    EXPECT_EQ(get(data + "DORI1.DIV"), "");
+    EXPECT_EQ(get(data + "DORI3.EQY"), oldEqy);
+    EXPECT_EQ(get(data + "Bank3.b1"), oldBank);
+    EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+
+    current();
+    const QStringList steps = IoSteps::recorded([&] { (void)CopyBackupFiles(app, data, bak, listed); });
+    ASSERT_TRUE(steps.contains("journal"));
+    for (int n = 1; n <= steps.size(); ++n) {
+        SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+        current();
+        ASSERT_TRUE(diesAt("", n, [&] { (void)CopyBackupFiles(app, data, bak, listed); }));
+        EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
+        const auto now = contents(bak);
+        EXPECT_TRUE(now == before || now == after);
+        current();
+        {
+            IoSteps fail(n);
+            (void)CopyBackupFiles(app, data, bak, listed);
+        }
+        (void)files::recoverCommit(data, {bak});
+        EXPECT_EQ(contents(bak), IoSteps::changeStands(steps[n - 1]) ? after : before);
     }
 }

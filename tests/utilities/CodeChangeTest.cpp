@@ -330,11 +330,13 @@ TEST_F(CodeChange, ALinkReplacedByNameIsToldInTheClosingMessage)
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->title, "Code Changed");
     EXPECT_TRUE(done->text.startsWith("FILES CHECKED AND CHANGES MADE\n\nFiles changed:\n")) << done->text.toStdString();
-    EXPECT_TRUE(done->text.endsWith("\n\nA link stood in the place of a file written: " + path("DORI1.DIV") + " (a link to "
-                                    + backup.file("DORI1.DIV")
-                                    + "). It named a file the program keeps under another name, which is left as it "
-                                      "was; the file written took the link's place."))
+    EXPECT_TRUE(done->text.contains("\n\nA link stood in the place of a file written: ")) << done->text.toStdString();
+    EXPECT_TRUE(done->text.contains(". It named a file the program keeps under another name, which is left as it was; the "
+                                    "file written took the link's place."))
         << done->text.toStdString();
+    // The link and what it named whole, in the text or (a long folder's path shortened there) in the detail.
+    const QString link = path("DORI1.DIV") + " (a link to " + backup.file("DORI1.DIV") + ")";
+    EXPECT_TRUE(done->text.contains(link) || done->detail.contains(link)) << done->text.toStdString();
 }
 
 // A sort of the selected portfolio that failed after the change told its error, and then

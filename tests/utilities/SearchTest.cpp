@@ -161,7 +161,11 @@ TEST_F(Search, UnreadableFilesAreListedAlikeEachWithItsErrorText)
         rows("ABC");
         ASSERT_EQ(prompter.shown.size(), 1) << damaged;
         QStringList lines = prompter.shown[0].text.split('\n');
-        EXPECT_EQ(lines.takeFirst(), damaged == 1 ? "1 file could not be read; the search went on without it:"
+        const QString heading = lines.takeFirst();
+        // Each line whole: in the text, or (a long folder's path shortened there) in the detail.
+        if (!prompter.shown[0].detail.isEmpty())
+            lines = prompter.shown[0].detail.split('\n');
+        EXPECT_EQ(heading, damaged == 1 ? "1 file could not be read; the search went on without it:"
                                                   : QString("%1 files could not be read; the search went on without them:").arg(damaged));
         ASSERT_EQ(lines.size(), damaged) << prompter.shown[0].text.toStdString();
         for (int n = 1; n <= damaged; ++n) {
