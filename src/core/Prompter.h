@@ -50,6 +50,8 @@ struct QuestionTable {
         QList<bool> answers;      // per answer column: whether the row takes an answer there
     };
     QList<Row> rows;
+    // The answer box (row, answer column, from 0) the keyboard starts in; the first where none.
+    std::optional<std::pair<int, int>> start;
     // A cell refused, and why: the window keeps the answers and shows the reason there. A
     // notice refuses nothing: it is what answers typed would book, shown before they are kept,
     // and OK again on the same answers keeps them.

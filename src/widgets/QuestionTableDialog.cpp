@@ -220,7 +220,12 @@ void QuestionTableDialog::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    // The keyboard in the first answer box, where typing goes.
+    // The keyboard in the answer box asked for, else in the first, where typing goes.
+    if (table_.start)
+        if (QLineEdit* box = answerBox(table_.start->first, table_.start->second)) {
+            keyboardTo(box);
+            return;
+        }
     for (const auto& row : boxes_)
         for (QLineEdit* box : row)
             if (box) {
