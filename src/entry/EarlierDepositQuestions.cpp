@@ -435,13 +435,16 @@ private:
         if (!noBank.isZero())
             said << noBankText(noBank);
         if (outSlip || keptSlip) {
-            const QString beyond = placed.isZero()
-                ? QStringLiteral(", where nothing was placed from the bank")
-                : QStringLiteral(", more than a quarter of the %1 placed").arg(amountText(placed));
+            QStringList parts;
             if (outSlip)
-                said << interestOutText(out) + beyond;
+                parts << interestOutText(out);
             if (keptSlip)
-                said << keptText(kept) + beyond;
+                parts << keptText(kept);
+            said << parts.join(QStringLiteral(", and "))
+                    + (placed.isZero() ? QStringLiteral(", where nothing was placed from the bank")
+                                       : QStringLiteral("%1 more than a quarter of the %2 placed")
+                                             .arg(parts.size() > 1 ? QStringLiteral(": each") : QStringLiteral(","),
+                                                  amountText(placed)));
         }
         if (noLedger)
             said << gone;
