@@ -1176,6 +1176,34 @@ TEST_F(EarlierDeposits, AWithdrawalThatFailedKeptTheAnswersItAskedFor)
     EXPECT_TRUE(undecided().isEmpty());
 }
 
+// A withdrawal asked about the entries the files cannot tell about, and where it took nothing
+// back the earlier way (TD1 answered as posted to no bank account) it kept the answers with it
+// unseen. It now asks before it saves them, naming them; Cancel keeps nothing.
+TEST_F(EarlierDeposits, AWithdrawalKeptTheAnswersItAskedForUnseenWhereItTookNothingBack)
+{
+    // TD1 carried forward and folded: 20,000 + 10,000.
+    earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10000")});
+    earlierLedger(1, {earlierLine("20040630", "Balance Forward", "0", "30000")});
+    const QByteArray before = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
+    for (const MsgAnswer answer : {MsgAnswer::Cancel, MsgAnswer::Ok}) {
+        prompter.clear();
+        answerWindow({{0, {"0", "", "10000"}}});
+        answerWindow({});  // OK again on the notice: its ledger names account 1
+        prompter.answers = {answer};
+        EXPECT_EQ(withdraw("TD1", "-1000"), answer == MsgAnswer::Ok ? SaveOutcome::Saved : SaveOutcome::NotWritten);
+        ASSERT_EQ(prompter.messages().size(), 2);
+        EXPECT_EQ(prompter.messages()[1],
+                  "The withdrawal from TD1 is saved with the answers typed.\n\nSave the withdrawal so, and keep the "
+                  "answers? The entries keep the bank account, and count as an earlier version counted them until "
+                  "they are turned. Cancel keeps nothing and leaves the withdrawal unsaved.");
+        if (answer == MsgAnswer::Cancel)
+            EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), before);
+    }
+    // Saved: TD1 posted to no bank account; the 1,000 into the bank this version's way.
+    EXPECT_EQ(postedAs(deposits()[0]), "N");
+    EXPECT_EQ(balance(1), M("31000"));
+}
+
 // A portfolio with nothing to ask or turn was searched again at every selection (2,500 such
 // placements on a shared list: over 200 ms each time). Found clean, it is kept so with a stamp
 // of the files the search read, and searched again only once one of them changes: its

@@ -2041,3 +2041,214 @@ TEST_F(EarlierDepositFigures, TheQuestionsNamedANeverPlacedAmountAsPlaced)
                                                 "account 1: 250.00 counted in the bank only"))
         << prompter.messages()[0].toStdString();
 }
+
+// A digit slipped in both amounts of a "B/Fwd" row was booked unasked: costs a bank paid, or
+// interest a bank holds, out of all proportion to what was placed showed only as a figure beside
+// the answers (TDW 10,250 typed 1 / 20,000 / 20,000: bank 1 0.00 for 20,000.00, Portfolio Value
+// 28,000.00 for 38,250.00). And OK wrote the answers before the turning question, so No there kept
+// the slip for good. Each slip is named before OK; the turning question's shown lines lead with
+// each bank and the deposits now and after, and what the answers book that no ledger line shows;
+// No leaves every file as read and brings the window back with the answers as typed, the keyboard
+// in the row; put right, every figure is the bank's, after an unrelated entry SAVE, Sort Deposits
+// and this version's clearance too. Account 2 holds 5,000; XYZ 3,000.
+TEST_F(EarlierDepositFigures, ASlipInBothAmountsOfACarriedRowWasBookedUnaskedAndNoKeptIt)
+{
+    const QString kept = QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
+    // TDW: 10,000 placed from account 1, 250 of interest kept in the deposit; the ledger folded
+    // at 20,000 + 2 x 10,000 (the placement counted as money in).
+    const QByteArray rollover = earlierDep("TDW", "20040630", "C", "B/Fwd", "10250");
+    const QByteArray rolloverFold = earlierLine("20040630", "BALANCE Fwd", "0", "40000");
+    struct Slip {
+        const char* name;
+        QByteArray deposits, ledger;
+        QStringList slip, truth;
+        const char* interest;  // beside the slip as typed
+        QString notice;
+        QStringList lines;     // the turning question's first lines, the slip as typed
+        Figures open, saved, turned;
+    };
+    const Slip slips[] = {
+        // Open: 3,000 + 40,000 + 5,000 + 10,250. Put right: 40,000 - 2 x 10,000, as the bank
+        // holds; 3,000 + 20,000 + 5,000 + 10,250.
+        {"10,250 typed 1 / 20,000 / 20,000", rollover, rolloverFold, {"1", "20000", "20000"}, {"1", "10000", "10250"},
+         "-9,750.00",
+         "TDW B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 20,000.00 through bank account 1; 9,750.00 came back "
+         "into the deposit as costs a bank paid already, more than a quarter of the 20,000.00 placed; turned, "
+         "40,000.00 comes out of bank account 1.",
+         {"Bank account 1: 40,000.00 now, 0.00 after", "Deposits: 10,250.00 now, 20,000.00 after",
+          "TDW B/Fwd 10,250.00 on 30/06/2004: as answered, 9,750.00 came back into the deposit as costs a bank paid "
+          "already"},
+         {"40000.00", "10250.00", "58250.00"}, {"19000.00", "11250.00", "38250.00"},
+         {"20000.00", "10250.00", "38250.00"}},
+        // TD1: 200 placed from account 1; folded at 20,000 + 2 x 200. Put right: 20,400 - 400;
+        // 3,000 + 20,000 + 5,000 + 200.
+        {"200 typed 1 / 2,000 / 2,000", earlierDep("TD1", "20040630", "C", "B/Fwd", "200"),
+         earlierLine("20040630", "BALANCE Fwd", "0", "20400"), {"1", "2000", "2000"}, {"1", "200", "200"}, "-1,800.00",
+         "TD1 B/Fwd 200.00 on 30/06/2004: 2,000.00 held and 2,000.00 through bank account 1; 1,800.00 came back into "
+         "the deposit as costs a bank paid already, more than a quarter of the 2,000.00 placed; turned, 4,000.00 "
+         "comes out of bank account 1.",
+         {"Bank account 1: 20,400.00 now, 16,400.00 after", "Deposits: 200.00 now, 2,000.00 after",
+          "TD1 B/Fwd 200.00 on 30/06/2004: as answered, 1,800.00 came back into the deposit as costs a bank paid "
+          "already"},
+         {"20400.00", "200.00", "28600.00"}, {"19000.00", "1200.00", "28200.00"}, {"20000.00", "200.00", "28200.00"}},
+        // TD1: 2,000 placed from account 1, 10 of costs paid from it; folded at 16,190 + 2,000 -
+        // 10. Put right: 18,180 - 4,000, as the bank holds (16,190 - 2,000 - 10); 3,000 + 14,180
+        // + 5,000 + 2,000.
+        {"1,990 typed 1 / 20,000 / 20,000", earlierDep("TD1", "20040630", "C", "B/Fwd", "1990"),
+         earlierLine("20040630", "BALANCE Fwd", "0", "18180"), {"1", "20000", "20000"}, {"1", "2000", "2000"},
+         "-18,010.00",
+         "TD1 B/Fwd 1,990.00 on 30/06/2004: 20,000.00 held and 20,000.00 through bank account 1; 18,010.00 came back "
+         "into the deposit as costs a bank paid already, more than a quarter of the 20,000.00 placed; turned, "
+         "40,000.00 comes out of bank account 1.",
+         {"Bank account 1: 18,180.00 now, -21,820.00 after", "Deposits: 1,990.00 now, 20,000.00 after",
+          "TD1 B/Fwd 1,990.00 on 30/06/2004: as answered, 18,010.00 came back into the deposit as costs a bank paid "
+          "already"},
+         {"18180.00", "1990.00", "28170.00"}, {"13180.00", "3000.00", "24180.00"}, {"14180.00", "2000.00", "24180.00"}},
+        // Downwards: 9,250 of interest a bank holds on a placement of 1,000.
+        {"10,250 typed 1 / 1,000 / 1,000", rollover, rolloverFold, {"1", "1000", "1000"}, {"1", "10000", "10250"},
+         "9,250.00",
+         "TDW B/Fwd 10,250.00 on 30/06/2004: 1,000.00 held and 1,000.00 through bank account 1; 9,250.00 left the "
+         "deposit as interest a bank holds already, more than a quarter of the 1,000.00 placed; turned, 2,000.00 "
+         "comes out of bank account 1.",
+         {"Bank account 1: 40,000.00 now, 38,000.00 after", "Deposits: 10,250.00 now, 1,000.00 after",
+          "TDW B/Fwd 10,250.00 on 30/06/2004: as answered, 9,250.00 left the deposit as interest a bank holds already"},
+         {"40000.00", "10250.00", "58250.00"}, {"19000.00", "11250.00", "38250.00"},
+         {"20000.00", "10250.00", "38250.00"}},
+    };
+    for (const Slip& slip : slips) {
+        SCOPED_TRACE(slip.name);
+        twoAccounts(slip.deposits, slip.ledger, "5000");
+        expectFigures(slip.open, "as an earlier version left them");
+        const QByteArray asRead = dir.read("DORI3.DEP") + dir.read("Bank3.b1") + dir.read("Bank3.b2");
+
+        // Named before OK, the keyboard in it; OK again, and the turning question shows what it
+        // does in its lines; No there: nothing kept, the window back with the slip as typed
+        // (Cancel there).
+        selectTyping({ScriptedPrompter::TableAnswers{{0, slip.slip}}, ScriptedPrompter::TableAnswers{}},
+                     {MsgAnswer::No});
+        ASSERT_EQ(prompter.refusals.size(), 1);
+        EXPECT_TRUE(prompter.refusals[0].notice);
+        EXPECT_EQ(prompter.refusals[0].reason, slip.notice + kept);
+        EXPECT_EQ(prompter.refusals[0].row, 0);
+        EXPECT_EQ(prompter.tablesTyped.first().rows[0].cells.last(), QString::fromLatin1(slip.interest));
+        ASSERT_EQ(prompter.messages().size(), 2);
+        const QString question = prompter.messages()[1];
+        EXPECT_TRUE(question.startsWith(QStringLiteral("Family\n\n%1\n%2\n\nWhat the answers book that no ledger line "
+                                                       "shows, the largest first:\n%3\n\n")
+                                            .arg(slip.lines[0], slip.lines[1], slip.lines[2])))
+            << question.toStdString();
+        ASSERT_EQ(prompter.tablesShown.size(), 2);
+        EXPECT_EQ(prompter.tablesShown[1].rows[0].cells.mid(4, 3), slip.slip);
+        EXPECT_EQ(prompter.tablesShown[1].start, std::optional(std::pair(0, 0)));
+        EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1") + dir.read("Bank3.b2"), asRead);
+        expectFigures(slip.open, "after No");
+
+        // The same, put right in the window come back, and Yes.
+        selectTyping({ScriptedPrompter::TableAnswers{{0, slip.slip}}, ScriptedPrompter::TableAnswers{},
+                      ScriptedPrompter::TableAnswers{{0, slip.truth}}},
+                     {MsgAnswer::No, MsgAnswer::Yes});
+        EXPECT_EQ(prompter.tablesShown.size(), 2);
+        EXPECT_EQ(prompter.refusals.size(), 1);
+        expectFigures(slip.turned, "put right and turned");
+        laterStepsKeep(slip.saved, slip.saved);  // the money of the unrelated placement moves
+    }
+}
+
+// Seven balances an earlier version's clearance carried forward at 10,250 each (10,000 placed
+// from account 1, 250 of interest kept in the deposit: a rollover), account 1 folded at 20,000 +
+// 7 x 2 x 10,000, account 2 holding 5,000. Answered truly 1 / 10,000 / 10,250, each was named
+// "250.00 placed from no bank account", one more OK needed; the sixth's account slipped to 3 (no
+// row of the bank list holds it) or to 2 was named only among "and 2 more rows", and kept: bank 1
+// 40,000.00 for 20,000.00. The true rows are quiet, their capitalised interest said as what it is
+// in the turning question; account 3 is refused as no such account; account 2 is the one row
+// named, the keyboard in it. Each figure worked by hand; XYZ 3,000.
+TEST_F(EarlierDepositFigures, TrueRolloversWereNamedAndASlippedAccountAmongThemWasNot)
+{
+    QByteArray deps;
+    ScriptedPrompter::TableAnswers truth;
+    for (int i = 0; i < 7; ++i) {
+        deps += earlierDep(("TD" + QByteArray::number(i + 1)).constData(), "20040630", "C", "B/Fwd", "10250");
+        truth[i] = {"1", "10000", "10250"};
+    }
+    // Open: 3,000 + 160,000 + 5,000 + 7 x 10,250. Turned: 160,000 - 7 x 20,000, as the bank
+    // holds (90,000 paid in, 70,000 placed); 3,000 + 20,000 + 5,000 + 71,750.
+    const Figures open{"160000.00", "71750.00", "239750.00"}, turned{"20000.00", "71750.00", "99750.00"};
+
+    twoAccounts(deps, earlierLine("20040630", "BALANCE Fwd", "0", "160000"), "5000");
+    expectFigures(open, "as an earlier version left them");
+    selectTyping({truth}, {MsgAnswer::Yes});
+    EXPECT_TRUE(prompter.refusals.isEmpty());
+    ASSERT_EQ(prompter.messages().size(), 2);
+    const QString question = prompter.messages()[0];
+    EXPECT_TRUE(question.startsWith("Family\n\nBank account 1: 160,000.00 now, 20,000.00 after\nDeposits: 71,750.00 now, "
+                                    "71,750.00 after\n\nWhat the answers book that no ledger line shows, the largest "
+                                    "first:\nTD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 250.00 kept in the deposit "
+                                    "through no bank account, as interest it earned\n"))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains("placed from no bank account")) << question.toStdString();
+    expectFigures(turned, "turned");
+
+    const struct {
+        const char* account;
+        bool notice;
+        QString reason;
+    } slipped[] = {
+        {"3", false,
+         "TD6 B/Fwd 10,250.00 on 30/06/2004:\nThere is no bank account 3: no row of the bank accounts list holds it (it "
+         "holds bank accounts 1 and 2). Type the bank account an earlier version posted it to, or 0 if it was not "
+         "posted to a bank account."},
+        {"2", true,
+         "TD6 B/Fwd 10,250.00 on 30/06/2004: 10,250.00 held and 10,000.00 through bank account 2, where its ledgers "
+         "name bank account 1; turned, 20,000.00 comes out of bank account 2.\nOK again keeps these answers as they "
+         "are; correct any that is a slip."},
+    };
+    for (const auto& s : slipped) {
+        SCOPED_TRACE(s.account);
+        twoAccounts(deps, earlierLine("20040630", "BALANCE Fwd", "0", "160000"), "5000");
+        ScriptedPrompter::TableAnswers typed = truth;
+        typed[5] = {s.account, "10000", "10250"};
+        selectTyping({typed, ScriptedPrompter::TableAnswers{{5, {"1"}}}}, {MsgAnswer::Yes});
+        ASSERT_EQ(prompter.refusals.size(), 1);
+        EXPECT_EQ(prompter.refusals[0].notice, s.notice);
+        EXPECT_EQ(prompter.refusals[0].reason, s.reason);
+        EXPECT_EQ(std::pair(prompter.refusals[0].row, prompter.refusals[0].column), std::pair(5, 0));
+        EXPECT_EQ(prompter.refusals[0].marked, (QList<std::pair<int, int>>{{5, 0}}));
+        expectFigures(turned, "put right and turned");
+        EXPECT_EQ(bank(2), "5000.00");
+    }
+    const Figures saved{"19000.00", "72750.00", "99750.00"};  // 1,000 from account 1 into TD9
+    laterStepsKeep(saved, saved);
+}
+
+// The clearance wrote the answers of its window before its own question, so No there (the
+// deposits and the banks left out) or Cancel (the clearance ended) kept them all the same. Nothing
+// is written before its Yes: No brings the window back with the answers as typed, and Cancel
+// there leaves the deposits and the banks out, every deposit and bank file as read. TD1's 10,000
+// placed from account 1, carried forward and folded at 28/06/2004 (20,000 + 10,000); XYZ 3,000.
+TEST_F(EarlierDepositFigures, TheClearanceKeptAnswersItsQuestionWasDeclinedFor)
+{
+    carriedAndFoldedBefore();
+    const QByteArray asRead = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
+    const QStringList typed{"1", "10000", "10000"};
+    for (const MsgAnswer declined : {MsgAnswer::No, MsgAnswer::Cancel}) {
+        SCOPED_TRACE(declined == MsgAnswer::No ? "No" : "Cancel");
+        prompter.tables = {ScriptedPrompter::TableAnswers{{0, typed}}};
+        const auto cleared = clear({declined});
+        EXPECT_EQ(cleared.has_value(), declined == MsgAnswer::No);
+        ASSERT_EQ(prompter.tablesShown.size(), declined == MsgAnswer::No ? 2 : 1);
+        ASSERT_FALSE(prompter.messages().isEmpty());
+        EXPECT_TRUE(prompter.messages()[0].contains("Bank account 1: 30,000.00 now, 10,000.00 after\nDeposits: "
+                                                    "10,000.00 now, 10,000.00 after"))
+            << prompter.messages()[0].toStdString();
+        if (declined == MsgAnswer::No)
+            EXPECT_EQ(prompter.tablesShown[1].rows[0].cells.mid(4, 3), typed);
+        EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), asRead);
+        expectFigures("30000.00", "10000.00", "43000.00");  // 3,000 + 30,000 + 10,000: TD1 counted twice
+    }
+    // Yes: turned, then cleared: 30,000 - 2 x 10,000; 3,000 + 10,000 + 10,000.
+    prompter.tables = {ScriptedPrompter::TableAnswers{{0, typed}}};
+    ASSERT_TRUE(clear({MsgAnswer::Yes}).has_value());
+    expectFigures("10000.00", "10000.00", "23000.00");
+    select(std::nullopt);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
