@@ -207,6 +207,20 @@ TEST_F(DuplicateFigures, ACopyOverASlotsEarlierDepositsOnASharedListLeftTheirPos
             EXPECT_EQ(shared(), "10000.00");
         }
     }
+
+    // Answered, the answers were kept with the copy unseen. The question after the window shows
+    // what they turn; Cancel there duplicates nothing.
+    writeRegister({{3, QStringLiteral("Family")}});
+    emptySlot();
+    vemo::testing::writeBytes(path("DORI7.DEP"), former);
+    vemo::testing::writeBytes(path("Bank1.Dat"), earlierLine("20040630", "BALANCE Fwd", "0", "30000"));
+    EXPECT_FALSE(duplicate({MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Cancel},
+                           {ScriptedPrompter::TableAnswers{{0, {"1"}}}}));
+    ASSERT_EQ(prompter.messages().size(), 3);
+    EXPECT_TRUE(prompter.messages()[2].contains("Bank account 1: 30,000.00 now, 10,000.00 after\n"))
+        << prompter.messages()[2].toStdString();
+    EXPECT_EQ(dir.read("DORI7.DEP"), former);
+    EXPECT_EQ(shared(), "30000.00");
 }
 
 // Stopped or failed at any step of that duplicate (the line kept): once the next start has run,
