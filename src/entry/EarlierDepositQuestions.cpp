@@ -545,8 +545,7 @@ std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std:
                          "deposit holds (the rest is interest paid into a bank less costs paid from one, which the "
                          "last column shows as you type).\n\n")
         + neverPlacedNote(undecided)
-        + QStringLiteral("OK shows what the answers do to each bank account and the deposits before anything is "
-                         "kept. ")
+        + QStringLiteral("OK shows what the answers do before anything is kept. ")
         + cancelNote;
     t.headings = QStringList{QStringLiteral("Entry"), QStringLiteral("Date"), QStringLiteral("Amount"),
                              QStringLiteral("In the ledgers"), QStringLiteral("Bank account"),

@@ -315,6 +315,27 @@ Money heldBy(const QByteArray& bytes)
 
 } // namespace
 
+FileError TurnedLedgerFiles(const std::vector<EarlierDepositPosting>& found, std::vector<EarlierDepositChange::File>& out)
+{
+    return turnedLedgers(found, out);
+}
+
+QStringList BankFigureLines(const std::vector<EarlierDepositChange::File>& ledgers)
+{
+    const auto balance = [](const QByteArray& bytes) {
+        std::vector<BankTxRecord> lines;
+        for (qsizetype at = 0; at + BankTxRecord::Length <= bytes.size(); at += BankTxRecord::Length)
+            lines.push_back(BankTxRecord::decode(QByteArrayView(bytes).sliced(at, BankTxRecord::Length)));
+        return LedgerBalance(lines);
+    };
+    QStringList out;
+    for (const EarlierDepositChange::File& f : ledgers)
+        out << QStringLiteral("Bank account %1: %2 now, %3 after")
+                   .arg(f.account)
+                   .arg(amountText(balance(f.asRead)), amountText(balance(f.after)));
+    return out;
+}
+
 FileError PlanEarlierDepositChange(const App& app, const EarlierDepositSearch& search,
                                    const std::vector<DepositAnswer>& answers, EarlierDepositChange& out)
 {

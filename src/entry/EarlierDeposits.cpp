@@ -114,6 +114,7 @@ DeletedDeposits TurningOfDeletedDeposits(App& app, int portfolio, const std::vec
         out.cancelled = true;
         return out;
     }
+    out.asked = true;
     AnsweredDeposits a;
     if ((out.error = AnswerDepositFile(earlier::depositsPathOf(app, portfolio), seen.undecided, *answers, a, false)))
         return out;
@@ -147,8 +148,35 @@ void TurnRemovedPortfolioDeposits(App& app)
                   .arg(copy ? QStringLiteral("duplicate") : QStringLiteral("deletion")),
         copy ? QStringLiteral("Cancel duplicates nothing.") : QStringLiteral("Cancel deletes nothing."));
     removal.cancelled = d.cancelled;
-    if (!(removal.error = d.error) && !d.cancelled)
-        removal.error = StageTurnedPostings(d.found, *removal.staged);
+    if ((removal.error = d.error) || d.cancelled)
+        return;
+    std::vector<EarlierDepositChange::File> ledgers;
+    if ((removal.error = TurnedLedgerFiles(d.found, ledgers)))
+        return;
+    if (d.asked) {
+        // The answers are kept only with the change, once what they do has been shown.
+        QStringList shown = BankFigureLines(ledgers);
+        if (shown.isEmpty())
+            shown << QStringLiteral("No bank account's balance changes.");
+        const ListMessage m = JoinListMessages(
+            MakeListMessage(QStringLiteral("With the answers typed, the %1 of portfolio %2's files turns what an "
+                                           "earlier version posted of its deposit entries:\n")
+                                .arg(copy ? QStringLiteral("duplicate over") : QStringLiteral("deletion"))
+                                .arg(removal.portfolio),
+                            shown, QString(), ListLayout::Lines),
+            MakeListMessage(QStringLiteral("\n\n"), EarlierDepositLines(d.found),
+                            copy ? QStringLiteral("\n\nMake the duplicate so? Cancel duplicates nothing.")
+                                 : QStringLiteral("\n\nDelete the files so? Cancel deletes nothing."),
+                            ListLayout::Lines));
+        if (ShowListMessage(*app.prompter, m, EarlierDepositsTitle, MsgButtons::OkCancel, MsgIcon::Question)
+            != MsgAnswer::Ok) {
+            removal.cancelled = true;
+            return;
+        }
+    }
+    for (const EarlierDepositChange::File& f : ledgers)
+        if ((removal.error = removal.staged->stage(f.path, f.after)))
+            return;
     removal.turned = qint64(d.found.size());
 }
 
@@ -171,18 +199,7 @@ void AskAgainAtNextSelection(App& app)
 
 ListMessage EarlierDepositChangeMessage(const EarlierDepositChange& change, const QString& before, const QString& after)
 {
-    QStringList banks;
-    for (const EarlierDepositChange::File& f : change.ledgers) {
-        const auto balance = [](const QByteArray& bytes) {
-            std::vector<BankTxRecord> lines;
-            for (qsizetype at = 0; at + BankTxRecord::Length <= bytes.size(); at += BankTxRecord::Length)
-                lines.push_back(BankTxRecord::decode(QByteArrayView(bytes).sliced(at, BankTxRecord::Length)));
-            return LedgerBalance(lines);
-        };
-        banks << QStringLiteral("Bank account %1: %2 now, %3 after")
-                     .arg(f.account)
-                     .arg(earlier::amountText(balance(f.asRead)), earlier::amountText(balance(f.after)));
-    }
+    const QStringList banks = BankFigureLines(change.ledgers);
     const QString held = QStringLiteral("Deposits: %1 now, %2 after")
                              .arg(earlier::amountText(change.heldNow), earlier::amountText(change.heldAfter));
     ListMessage m = banks.isEmpty()

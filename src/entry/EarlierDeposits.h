@@ -16,10 +16,12 @@
 //   could still hold its posting (a line of its kind no entry ties, a Balance Forward of any
 //   date), and taken as not posted without a word only where none could.
 // - The questions ask (EarlierDepositQuestions.cpp): every undecided entry in one window, each
-//   answer proposed from what the ledgers hold and editable; OK keeps them all, Cancel none.
+//   answer proposed from what the ledgers hold and editable; OK takes them all, Cancel none.
 // - The turning applies (EarlierDepositTurning.cpp): a tied line changes sides; whatever else
 //   was answered is turned by a correction of its own (the Balance Forward of the account
-//   answered, or a posting added), so that no answer moves another entry's money.
+//   answered, or a posting added), so that no answer moves another entry's money. The answers
+//   and the turning are worked out whole first, shown in the figures they change, and written
+//   together on Yes, or not at all.
 #include "entry/BankPostings.h"
 #include "portfolio/Records.h"
 #include "reflists/BankLedger.h"
@@ -239,6 +241,11 @@ struct EarlierDepositChange {
 // entries, in their order. Refused when a file no longer holds what was found.
 FileError PlanEarlierDepositChange(const App& app, const EarlierDepositSearch& search,
                                    const std::vector<DepositAnswer>& answers, EarlierDepositChange& out);
+// The ledgers the turning of `found` changes, as read and as they are to be.
+FileError TurnedLedgerFiles(const std::vector<EarlierDepositPosting>& found, std::vector<EarlierDepositChange::File>& out);
+// Each of those ledgers' balance now and after, a line each ("Bank account 1: 30,000.00 now,
+// 10,000.00 after").
+QStringList BankFigureLines(const std::vector<EarlierDepositChange::File>& ledgers);
 // Stages it in `staged`; refused, staging nothing more, when a file no longer holds what was read.
 FileError StageEarlierDepositChange(const EarlierDepositChange& change, files::StagedFiles& staged);
 // Puts it in place, every file together or none.
@@ -298,6 +305,7 @@ struct DeletedDeposits {
     std::vector<EarlierDepositPosting> found;
     FileError error;  // a file that could not be read
     bool cancelled = false;
+    bool asked = false;  // the window of questions was answered
 };
 DeletedDeposits TurningOfDeletedDeposits(App& app, int portfolio, const std::vector<qint64>* deleted,
                                          const QString& lead, const QString& cancelNote);
