@@ -983,6 +983,7 @@ TEST_F(EarlierDepositFigures, ADeletedRowLeftItsPostingCountingTheEarlierWayForE
         EXPECT_EQ(prompter.tablesShown.size(), shape.asked ? 1 : 0);
         ASSERT_FALSE(prompter.messages().isEmpty());
         const QString saved = prompter.messages().last();
+        EXPECT_TRUE(saved.startsWith("Bank account 1: 30,000.00 now, 10,000.00 after\n\n")) << saved.toStdString();
         EXPECT_TRUE(saved.contains(shape.asked ? foldedTurn : shape.named)) << saved.toStdString();
         EXPECT_FALSE(saved.contains("saved as an entry of its own")) << saved.toStdString();
 
