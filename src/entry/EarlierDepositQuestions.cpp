@@ -556,10 +556,12 @@ std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std:
     for (const UndecidedDeposit& u : undecided)
         t.rows.append(rowOf(u));
     // The answers as typed before, where the window comes back to them.
-    if (typed && typed->size() == t.rows.size())
+    if (typed && typed->size() == t.rows.size()) {
         for (int i = 0; i < t.rows.size(); ++i)
             for (int c = AccountCol; c < InterestCol; ++c)
                 t.rows[i].cells[c] = (*typed)[i].value(c);
+        t.typedBefore = true;
+    }
     if (startRow >= 0 && startRow < t.rows.size())
         t.start = std::pair{startRow, 0};
     const Answers answers(app, undecided);

@@ -319,7 +319,7 @@ void QuestionTableDialog::fitReason()
 // A reflex Escape, or the close box, never throws away answers typed without asking.
 void QuestionTableDialog::reject()
 {
-    if (anyTyped()
+    if ((table_.typedBefore || anyTyped())
         && !prompter_.askToDiscard(QStringLiteral("The answers typed have not been kept.\nClose the window and lose them?"),
                                    windowTitle()))
         return;
