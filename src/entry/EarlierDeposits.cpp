@@ -250,8 +250,9 @@ EarlierDepositOutcome AskAndTurnEarlierDeposits(App& app, const EarlierDepositSe
                 return EarlierDepositOutcome::Failed;
             }
         }
-        const ListMessage m = EarlierDepositChangeMessage(change, asking.questionLead,
-                                                          window ? asking.askAfterWindow : asking.askAlone);
+        const ListMessage m = EarlierDepositChangeMessage(
+            change, asking.questionLead,
+            !window ? asking.askAlone : change.found.empty() ? asking.askAnswersOnly : asking.askAfterWindow);
         switch (ShowListMessage(*app.prompter, m, EarlierDepositsTitle, asking.buttons, MsgIcon::Question)) {
         case MsgAnswer::Yes: {
             BusyPointer busy(app.shell);
@@ -307,6 +308,8 @@ void TurnSourceDepositsBeforeCopy(App& app)
     asking.askAfterWindow = QStringLiteral("\n\nTurn them now, keep the answers and make the duplicate? No keeps "
                                            "nothing and brings back the answers as typed, to correct; Cancel there "
                                            "duplicates nothing.");
+    asking.askAnswersOnly = QStringLiteral("\n\nKeep the answers and make the duplicate? No keeps nothing and brings "
+                                           "back the answers as typed, to correct; Cancel there duplicates nothing.");
     asking.askAlone = QStringLiteral("\n\nTurn them now and make the duplicate? No duplicates nothing.");
     const EarlierDepositOutcome outcome = AskAndTurnEarlierDeposits(app, search, asking);
     h.proceed = outcome == EarlierDepositOutcome::Nothing || outcome == EarlierDepositOutcome::Done;
@@ -358,6 +361,8 @@ void OfferToTurnEarlierDepositPostings(App& app)
     asking.askAfterWindow = QStringLiteral("\n\nTurn them now, all together, and keep the answers, so that money "
                                            "placed comes out of the bank and interest is counted in the bank only? "
                                            "No keeps nothing and brings back the answers as typed, to correct.");
+    asking.askAnswersOnly = QStringLiteral("\n\nNothing is turned. Keep the answers? No keeps nothing and brings back "
+                                           "the answers as typed, to correct.");
     asking.askAlone = QStringLiteral("\n\nTurn them now, all together, so that money placed comes out of the bank, a "
                                      "withdrawal goes back into it and interest is counted in the bank only? Until "
                                      "they are turned, a withdrawal from these deposits takes their money back out "

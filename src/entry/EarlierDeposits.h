@@ -258,11 +258,12 @@ ListMessage EarlierDepositChangeMessage(const EarlierDepositChange& change, cons
 
 // How the upgrade of the current portfolio's earlier deposit entries asks: the window's lead and
 // what its Cancel leaves; the question's lead, and its end where the window was shown (No there
-// brings the window back with the answers as typed) and where it was not.
+// brings the window back with the answers as typed), where the answers turn nothing, and where
+// the window was not shown.
 struct EarlierDepositAsking {
     QString windowLead, cancelNote;
     QString questionLead;
-    QString askAfterWindow, askAlone;
+    QString askAfterWindow, askAnswersOnly, askAlone;
     MsgButtons buttons = MsgButtons::YesNo;
 };
 enum class EarlierDepositOutcome {

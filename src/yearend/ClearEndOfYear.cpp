@@ -106,6 +106,10 @@ private:
                                                "keeps nothing and brings back the answers as typed, to correct "
                                                "(Cancel there leaves the DEPOSITS and the BANK ACCOUNTS out of this "
                                                "clearance); Cancel ends the clearance.");
+        asking.askAnswersOnly = QStringLiteral("\n\nKeep the answers and go on with the clearance? No keeps nothing and "
+                                               "brings back the answers as typed, to correct (Cancel there leaves the "
+                                               "DEPOSITS and the BANK ACCOUNTS out of this clearance); Cancel ends the "
+                                               "clearance.");
         asking.askAlone = QStringLiteral("\n\nTurn them now and go on with the clearance? No leaves the DEPOSITS and "
                                          "the BANK ACCOUNTS out of this clearance; Cancel ends it.");
         asking.buttons = MsgButtons::YesNoCancel;

@@ -1176,6 +1176,38 @@ TEST_F(EarlierDeposits, AWithdrawalThatFailedKeptTheAnswersItAskedFor)
     EXPECT_TRUE(undecided().isEmpty());
 }
 
+// Answers that turn nothing (TD1's balance answered as posted to no bank account, the deposit
+// holding 250 less than it carries) were kept at OK without a question, whatever they booked.
+// One question now shows the same figures as a turning's: no bank changes, the deposits now and
+// after, and what the answers book; No keeps nothing and brings the window back.
+TEST_F(EarlierDeposits, AnswersThatTurnNothingWereKeptWithoutAQuestion)
+{
+    earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10250")});
+    earlierLedger(1, {earlierLine("20040630", "Balance Forward", "0", "30250")});
+    const QByteArray before = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        prompter.clear();
+        answerWindow({{0, {"0", "", "10000"}}});
+        answerWindow({});  // OK again on the notice: its ledger names account 1
+        prompter.answers = {answer};
+        select();
+        ASSERT_EQ(prompter.messages().size(), 2);
+        EXPECT_EQ(prompter.messages()[1],
+                  "Growth\n\nNo bank account's balance changes.\nDeposits: 10,250.00 now, 10,000.00 after\n\nWhat the "
+                  "answers book that no ledger line shows, the largest first:\nTD1 B/Fwd 10,250.00 on 30/06/2004: as "
+                  "answered, 250.00 withdrawn to no bank account\n\nNothing is turned. Keep the answers? No keeps "
+                  "nothing and brings back the answers as typed, to correct.");
+        if (answer == MsgAnswer::No) {
+            EXPECT_EQ(prompter.tablesShown.size(), 2);
+            EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), before);
+        }
+    }
+    EXPECT_EQ(postedAs(deposits()[0]), "N");
+    EXPECT_EQ(held("TD1"), M("10000"));
+    EXPECT_EQ(balance(1), M("30250"));
+    EXPECT_TRUE(undecided().isEmpty());
+}
+
 // A withdrawal asked about the entries the files cannot tell about, and where it took nothing
 // back the earlier way (TD1 answered as posted to no bank account) it kept the answers with it
 // unseen. It now asks before it saves them, naming them; Cancel keeps nothing.
