@@ -95,6 +95,15 @@ struct HandOver {
         FileError error;
     };
     RemovedPortfolioDeposits RemovedDeposits;
+    // A duplicate made where one bank list serves every portfolio: the source's deposit entries
+    // an earlier version posted, asked about and turned before the copy is made, so that the
+    // copy counts them as its source does. `proceed` is false where they were not (the user
+    // said no, or a file failed, told): nothing is to be duplicated.
+    struct SourceDepositsTurning {
+        bool handled = false;  // the procedure ran
+        bool proceed = true;
+    };
+    SourceDepositsTurning SourceDeposits;
     bool Closing = false;      // the main window has begun to close
 
     // Source and destination folders of backup and restore; CallerTag also tells the

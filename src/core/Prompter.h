@@ -50,6 +50,11 @@ struct QuestionTable {
         QList<bool> answers;      // per answer column: whether the row takes an answer there
     };
     QList<Row> rows;
+    // The answer box (row, answer column, from 0) the keyboard starts in; the first where none.
+    std::optional<std::pair<int, int>> start;
+    // The answers shown were typed in an earlier showing of the window: closing it throws them
+    // away, as it does answers typed in this one.
+    bool typedBefore = false;
     // A cell refused, and why: the window keeps the answers and shows the reason there. A
     // notice refuses nothing: it is what answers typed would book, shown before they are kept,
     // and OK again on the same answers keeps them.

@@ -144,6 +144,9 @@ inline const QString KeepEarlierDepositTies = QStringLiteral("KeepEarlierDeposit
 // serves every portfolio: the postings an earlier version made of its deposit entries are
 // turned in the same change.
 inline const QString TurnRemovedDeposits = QStringLiteral("TurnRemovedDeposits");
+// Run by Duplicate before it copies a portfolio where one bank list serves every portfolio: the
+// source's deposit entries an earlier version posted are asked about and turned first.
+inline const QString TurnSourceDeposits = QStringLiteral("TurnSourceDeposits");
 inline const QString ClearEndOfYear = QStringLiteral("ClearEndOfYear");
 inline const QString BuildMsFileList = QStringLiteral("BuildMsFileList");
 // The readers of the market-value update; a source stays disabled until its reader is

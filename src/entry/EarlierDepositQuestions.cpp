@@ -9,6 +9,7 @@
 #include "core/Format.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
+#include "portfolio/RecordFile.h"
 #include <algorithm>
 #include <map>
 
@@ -46,31 +47,63 @@ QString amountOf(const DepRecord& r, bool depositMoved)
 // the part that came from no bank (below 0: went to none), as the record kept apart holds it;
 // of a balance carried forward answered as posted to none, what the deposit holds beyond it
 // (below 0: short of it). An entry of another kind answered as posted to none stays as it is.
+// Of a balance carried forward answered as posted to an account, what the deposit holds beside
+// what was placed is its own income (keptOf), not money through no bank.
 Money noBankOf(const UndecidedDeposit& u, const DepositAnswer& a)
 {
     const DepRecord& r = u.record;
     if (isCarried(r))
-        return a.account == 0 ? a.held - r.DepAmount : a.held - a.placed;
+        return a.account == 0 ? a.held - r.DepAmount : Money{};
     if (a.account == 0)
         return {};
     return u.deposit ? r.DepAmount - a.placed : Money{};
 }
 
-// Of a balance carried forward answered as posted to an account, what the deposit keeps below
-// what the record carries, beyond the part gone to no bank: it leaves the deposit as interest
-// the bank holds already; below 0, what it keeps beyond it, costs a bank paid already, which
-// the record took out of the deposit as well. What a true answer books where interest was
-// paid into a bank or costs paid from one; no slip in itself, it shows beside the answers as
-// they are typed.
+// A balance carried forward answered as posted to an account is what was placed from it, what
+// the deposit earned and kept less what it paid out through no bank, and what a bank holds of
+// it (interest paid into a bank less costs paid from one), which the earlier rule counted in
+// the deposit as well: the record carries all three, the deposit holds the first two.
+// What the deposit holds beyond what was placed: interest it earned and kept (below 0: costs
+// it paid, or money withdrawn to no bank account).
+Money keptOf(const DepRecord& r, const DepositAnswer& a)
+{
+    if (!isCarried(r) || a.account == 0)
+        return {};
+    return a.held - a.placed;
+}
+// What the record carries beyond what the deposit holds: it leaves the deposit as interest a
+// bank holds already; below 0, costs a bank paid already, which the record took out of the
+// deposit as well. Both are what true answers book where interest was paid into a bank or
+// costs paid from one, shown beside the answers as they are typed.
 Money interestOutOf(const DepRecord& r, const DepositAnswer& a)
 {
     if (!isCarried(r) || a.account == 0)
         return {};
-    const bool below = r.DepAmount < Money{};
-    const auto size = [below](Money m) { return below ? -m : m; };
-    const Money whole = size(r.DepAmount), placed = size(a.placed), held = size(a.held);
-    const Money kept = !a.placed.isZero() ? std::max(held, placed) : held;
-    return whole - kept;
+    return r.DepAmount - a.held;
+}
+
+// The bound past which what a carried row's answers book beside what was placed (interest a
+// bank holds, costs a bank paid, interest kept or costs paid in the deposit) is out of all
+// proportion to it, as a slipped digit makes it: more than a quarter of the amount placed.
+// Interest and costs of an ordinary deposit over its years stay well within it.
+bool outOfProportion(Money amount, Money placed)
+{
+    const Money size = magnitude(amount);
+    const Money quarter = Money::fromRaw(magnitude(placed).raw() / 4);
+    return size > quarter;
+}
+
+QString interestOutText(Money out)
+{
+    return out > Money{}
+        ? QStringLiteral("%1 left the deposit as interest a bank holds already").arg(amountText(out))
+        : QStringLiteral("%1 came back into the deposit as costs a bank paid already").arg(amountText(-out));
+}
+QString keptText(Money kept)
+{
+    return kept > Money{}
+        ? QStringLiteral("%1 kept in the deposit through no bank account, as interest it earned").arg(amountText(kept))
+        : QStringLiteral("%1 paid out of the deposit through no bank account, as costs").arg(amountText(-kept));
 }
 
 // "1", "1 and 2", "1, 2 and 3": the first few, and how many more.
@@ -236,7 +269,8 @@ public:
             return notice;
         if (slips > ListNamesShown)
             notice->reason += QStringLiteral("\nand %1 more rows, marked, whose answers book money through no bank "
-                                             "account, against their ledgers or to an account with no ledger")
+                                             "account, out of all proportion to what was placed, against their "
+                                             "ledgers or to an account with no ledger")
                                   .arg(FormatNumber(slips - ListNamesShown, QStringLiteral("#,##0")));
         notice->reason += QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
         return notice;
@@ -274,6 +308,8 @@ private:
                                                         "it was not posted to a bank account."));
         if (!ok || a.account < 0 || a.account > accounts)
             return refuse(i, AccountCol, QStringLiteral("Type the number of a bank account, 1 to %1, or 0.").arg(accounts));
+        if (a.account > 0 && !isAccount(a.account))
+            return refuse(i, AccountCol, noSuchAccount(a.account));
         // An account whose ledger is gone (closed since) may have been posted to: taken, and
         // named before OK with what it books.
         if (!u.deposit)
@@ -384,17 +420,35 @@ private:
         }
         // Beyond what the record carries is no slip in itself: the deposit holds more where
         // costs were paid from a bank, and more was placed where some was withdrawn to no bank.
+        // What the answers book beside what was placed (interest a bank holds, costs a bank
+        // paid, what the deposit kept or paid through no bank) is what true answers book, and a
+        // slip only where it is out of all proportion to what was placed.
         const bool below = r.DepAmount < Money{};
         const auto size = [below](Money m) { return below ? -m : m; };
         const Money whole = size(r.DepAmount), placed = size(a.placed), held = size(a.held);
         const Money noBank = noBankOf(u, a);
-        if (noBank.isZero() && !against && !noLedger)
+        const Money out = size(interestOutOf(r, a)), kept = size(keptOf(r, a));
+        const bool outSlip = a.account > 0 && !out.isZero() && outOfProportion(out, placed);
+        const bool keptSlip = a.account > 0 && !kept.isZero() && outOfProportion(kept, placed);
+        if (noBank.isZero() && !against && !noLedger && !outSlip && !keptSlip)
             return std::nullopt;
         if (!noBank.isZero())
             said << noBankText(noBank);
+        if (outSlip || keptSlip) {
+            QStringList parts;
+            if (outSlip)
+                parts << interestOutText(out);
+            if (keptSlip)
+                parts << keptText(kept);
+            said << parts.join(QStringLiteral(", and "))
+                    + (placed.isZero() ? QStringLiteral(", where nothing was placed from the bank")
+                                       : QStringLiteral("%1 more than a quarter of the %2 placed")
+                                             .arg(parts.size() > 1 ? QStringLiteral(": each") : QStringLiteral(","),
+                                                  amountText(placed)));
+        }
         if (noLedger)
             said << gone;
-        else if (a.account > 0 && (placed > whole || against))
+        else if (a.account > 0 && (placed > whole || against || outSlip || keptSlip))
             said << QStringLiteral("turned, %1 comes %2 bank account %3")
                         .arg(amountText(placed + placed), below ? QStringLiteral("into") : QStringLiteral("out of"))
                         .arg(a.account);
@@ -412,6 +466,40 @@ private:
         return std::pair{what + QStringLiteral("; ") + said.join(QStringLiteral("; ")) + QLatin1Char('.'), column};
     }
 
+    // True when a row of the bank accounts list holds `account`, or its ledger is there (an
+    // account closed since keeps its row, or its ledger): one no row holds was never an
+    // account the earlier version could post to.
+    bool isAccount(int account) const
+    {
+        if (!list_) {
+            list_.emplace();
+            if (const auto path = BankListPath(app_.settings, app_.pf)) {
+                std::vector<BankListRecord> rows;
+                const FileError e = files::exists(*path) ? RecordFile<BankListRecord>(*path).readAll(rows) : FileError{};
+                listRead_ = !e;
+                for (size_t k = 0; k < rows.size(); ++k)
+                    if (!rows[k].isEmptySlot())
+                        list_->push_back(int(k) + 1);
+            }
+        }
+        // A list that cannot be read tells nothing: every account in range is taken.
+        return !listRead_ || std::find(list_->begin(), list_->end(), account) != list_->end() || hasLedger(account);
+    }
+    QString noSuchAccount(int account) const
+    {
+        std::vector<int> known = *list_;
+        const int inUse = BankSlots(app_.settings);
+        std::erase_if(known, [inUse](int k) { return k > inUse; });
+        const QString which = known.empty()
+            ? QStringLiteral("it holds none")
+            : QStringLiteral("it holds %1").arg(accountsText(known));
+        return QStringLiteral("There is no bank account %1: no row of the bank accounts list holds it (%2). Type the "
+                              "bank account an earlier version posted it to, or 0 if it was not posted to a bank "
+                              "account.")
+            .arg(account)
+            .arg(which);
+    }
+
     // True when the ledger of `account` exists; each looked at once a check.
     bool hasLedger(int account) const
     {
@@ -424,6 +512,8 @@ private:
     const App& app_;
     const std::vector<UndecidedDeposit>& undecided_;
     mutable std::map<int, bool> ledgers_;
+    mutable std::optional<std::vector<int>> list_;  // the accounts the bank accounts list holds, read once
+    mutable bool listRead_ = false;
 };
 
 // What the window says of an interest entry's Deposit column its posting did not move, where
@@ -440,7 +530,8 @@ QString neverPlacedNote(const std::vector<UndecidedDeposit>& undecided)
 } // namespace
 
 std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std::vector<UndecidedDeposit>& undecided,
-                                                           const QString& lead, const QString& cancelNote)
+                                                           const QString& lead, const QString& cancelNote,
+                                                           QList<QStringList>* typed, int startRow)
 {
     if (undecided.empty())
         return std::vector<DepositAnswer>{};
@@ -453,7 +544,9 @@ std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std:
                          "much of it was placed from that account, less what was withdrawn to it, and how much the "
                          "deposit holds (the rest is interest paid into a bank less costs paid from one, which the "
                          "last column shows as you type).\n\n")
-        + neverPlacedNote(undecided) + QStringLiteral("OK keeps every answer. ") + cancelNote;
+        + neverPlacedNote(undecided)
+        + QStringLiteral("OK shows what the answers do before anything is kept. ")
+        + cancelNote;
     t.headings = QStringList{QStringLiteral("Entry"), QStringLiteral("Date"), QStringLiteral("Amount"),
                              QStringLiteral("In the ledgers"), QStringLiteral("Bank account"),
                              QStringLiteral("Through the bank"), QStringLiteral("Deposit holds"),
@@ -462,8 +555,17 @@ std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std:
     t.liveColumns = 1;
     for (const UndecidedDeposit& u : undecided)
         t.rows.append(rowOf(u));
+    // The answers as typed before, where the window comes back to them.
+    if (typed && typed->size() == t.rows.size()) {
+        for (int i = 0; i < t.rows.size(); ++i)
+            for (int c = AccountCol; c < InterestCol; ++c)
+                t.rows[i].cells[c] = (*typed)[i].value(c);
+        t.typedBefore = true;
+    }
+    if (startRow >= 0 && startRow < t.rows.size())
+        t.start = std::pair{startRow, 0};
     const Answers answers(app, undecided);
-    t.check = [&answers](const QuestionTable& typed) { return answers.check(typed, nullptr); };
+    t.check = [&answers](const QuestionTable& table) { return answers.check(table, nullptr); };
     t.live = [&answers](const QStringList& cells, int row, int) { return answers.interestShown(cells, row); };
     t.updateLive();
     if (!app.prompter->askTable(t, EarlierDepositsTitle))
@@ -471,6 +573,11 @@ std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std:
     std::vector<DepositAnswer> out;
     if (const auto refused = answers.check(t, &out); refused && !refused->notice)
         return std::nullopt;  // the window takes only answers its check takes
+    if (typed) {
+        typed->clear();
+        for (const QuestionTable::Row& row : t.rows)
+            typed->append(row.cells);
+    }
     return out;
 }
 
@@ -478,46 +585,63 @@ std::vector<BookedApart> BookedThroughNoBank(const std::vector<UndecidedDeposit>
                                              const std::vector<DepositAnswer>& answers)
 {
     std::vector<BookedApart> apart;
-    for (size_t i = 0; i < undecided.size() && i < answers.size(); ++i)
-        if (const Money m = noBankOf(undecided[i], answers[i]), out = interestOutOf(undecided[i].record, answers[i]);
-            !m.isZero() || !out.isZero())
-            apart.push_back({undecided[i].record, m, out});
+    for (size_t i = 0; i < undecided.size() && i < answers.size(); ++i) {
+        const DepRecord& r = undecided[i].record;
+        const BookedApart b{r, undecided[i].deposit, i, noBankOf(undecided[i], answers[i]),
+                            interestOutOf(r, answers[i]), keptOf(r, answers[i])};
+        if (!b.noBank.isZero() || !b.interestOut.isZero() || !b.kept.isZero())
+            apart.push_back(b);
+    }
+    // The largest first.
+    const auto largest = [](const BookedApart& b) {
+        return std::max({magnitude(b.noBank), magnitude(b.interestOut), magnitude(b.kept)});
+    };
+    std::stable_sort(apart.begin(), apart.end(),
+                     [&](const BookedApart& x, const BookedApart& y) { return largest(x) > largest(y); });
     return apart;
 }
 
-AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposit>& undecided, const QString& lead,
-                                     const QString& cancelNote, std::vector<BookedApart>* apart)
+QString BookedApartLine(const BookedApart& b)
 {
-    if (undecided.empty())
-        return AskOutcome::Answered;
-    const auto answers = AskDepositAnswers(app, undecided, lead, cancelNote);
-    if (!answers)
-        return AskOutcome::Cancelled;
-    BusyPointer busy(app.shell);
-    if (FileError e = KeepDepositAnswers(app, undecided, *answers)) {
-        ShowNothingChanged(*app.prompter, e);
-        return AskOutcome::Failed;
-    }
-    if (apart)
-        *apart = BookedThroughNoBank(undecided, *answers);
-    return AskOutcome::Answered;
+    QStringList said;
+    if (!b.noBank.isZero())
+        said << noBankText(b.noBank);
+    const bool below = b.record.DepAmount < Money{};
+    if (!b.interestOut.isZero())
+        said << interestOutText(below ? -b.interestOut : b.interestOut);
+    if (!b.kept.isZero())
+        said << keptText(below ? -b.kept : b.kept);
+    return entryLine(b.record, b.deposit) + QStringLiteral(": as answered, ") + said.join(QStringLiteral("; "));
 }
 
-bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vector<const EarlierDepositPosting*>& tied)
+bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vector<const EarlierDepositPosting*>& tied,
+                                 const std::vector<BookedApart>* answered)
 {
-    if (tied.empty() || !app.prompter)
+    if ((tied.empty() && !answered) || !app.prompter)
         return true;
     QStringList named;
     for (const EarlierDepositPosting* f : tied)
         named << foundLine(f->record, f->account);
-    const ListMessage m = MakeListMessage(
-        QStringLiteral("The withdrawal from %1 takes what these entries put into the bank by an earlier version's "
-                       "rule back out of it, the way it went in:\n")
-            .arg(code),
-        named,
-        QStringLiteral("\n\nSave the withdrawal so? The entries keep the bank account, and count as an earlier "
-                       "version counted them until they are turned. Cancel leaves the withdrawal unsaved."),
-        ListLayout::Lines);
+    ListMessage m = tied.empty()
+        ? ListMessage{QStringLiteral("The withdrawal from %1 is saved with the answers typed.").arg(code), {}}
+        : MakeListMessage(QStringLiteral("The withdrawal from %1 takes what these entries put into the bank by an "
+                                         "earlier version's rule back out of it, the way it went in:\n")
+                              .arg(code),
+                          named, QString(), ListLayout::Lines);
+    if (answered && !answered->empty()) {
+        QStringList booked;
+        for (const BookedApart& b : *answered)
+            booked << BookedApartLine(b);
+        m = JoinListMessages(m, MakeListMessage(QStringLiteral("\n\nWhat the answers book that no ledger line shows, "
+                                                               "the largest first:\n"),
+                                                booked, QString(), ListLayout::Lines));
+    }
+    m.text += answered ? QStringLiteral("\n\nSave the withdrawal so, and keep the answers? The entries keep the bank "
+                                        "account, and count as an earlier version counted them until they are "
+                                        "turned. Cancel keeps nothing and leaves the withdrawal unsaved.")
+                       : QStringLiteral("\n\nSave the withdrawal so? The entries keep the bank account, and count as "
+                                        "an earlier version counted them until they are turned. Cancel leaves the "
+                                        "withdrawal unsaved.");
     return ShowListMessage(*app.prompter, m, EarlierDepositsTitle, MsgButtons::OkCancel, MsgIcon::Question) == MsgAnswer::Ok;
 }
 

@@ -937,16 +937,8 @@ QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found,
             booked << QStringLiteral("nothing in a bank changes");
         lines << foundLine(f.record, f.account, f.deposit || !movesDeposit(f.record)) + QStringLiteral(": ") + booked.join(QStringLiteral("; "));
     }
-    for (const BookedApart& b : apart) {
-        QStringList said;
-        if (!b.noBank.isZero())
-            said << noBankText(b.noBank);
-        if (b.interestOut > Money{})
-            said << QStringLiteral("%1 left the deposit as interest a bank holds already").arg(amountText(b.interestOut));
-        else if (b.interestOut < Money{})
-            said << QStringLiteral("%1 came back into the deposit as costs a bank paid already").arg(amountText(-b.interestOut));
-        lines << entryLine(b.record) + QStringLiteral(": as answered, ") + said.join(QStringLiteral("; "));
-    }
+    for (const BookedApart& b : apart)
+        lines << BookedApartLine(b);
     return lines;
 }
 

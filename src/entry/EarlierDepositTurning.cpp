@@ -197,11 +197,15 @@ void MarkPostedEarlierWay(DepRecord& r, int account, bool deposit)
     SetDepositAmountPosted(r, deposit);
 }
 
-FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, files::StagedFiles& staged)
+namespace {
+
+// Each ledger's content once the postings of `found` are turned, as read and as it is to be:
+// lines tied change sides, a Balance Forward changes by twice what it may hold of the earlier
+// way, postings are added. Refused when a ledger no longer holds what was found.
+FileError turnedLedgers(const std::vector<EarlierDepositPosting>& found, std::vector<EarlierDepositChange::File>& out)
 {
-    // What each ledger changes: lines tied that change sides, a Balance Forward that changes by
-    // twice what it may hold of the earlier way, postings added.
     struct LedgerChange {
+        int account = 0;
         std::vector<const EarlierDepositPosting*> swaps;
         std::map<qint64, std::pair<BankTxRecord, Money>> folds;
         std::vector<BankTxRecord> added;
@@ -213,6 +217,7 @@ FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, f
         if (!f.deposit || f.postsNothing())
             continue;
         LedgerChange& change = byLedger[f.ledger];
+        change.account = f.account;
         if (f.lineNo > 0) {
             change.swaps.push_back(&f);
             continue;
@@ -234,47 +239,45 @@ FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, f
         const RawRecordFile ledger(path, BankTxRecord::Length);
         if (!files::exists(path))
             return changedSince(path);
-        QByteArray postings;
-        if (FileError e = ledger.readAllRaw(postings))
+        EarlierDepositChange::File file;
+        file.account = change.account;
+        file.path = ledger.resolvedPath();
+        if (FileError e = ledger.readAllRaw(file.asRead))
             return e;
+        QByteArray postings = file.asRead;
         for (const EarlierDepositPosting* f : change.swaps) {
             if (!holds(postings, f->lineNo, f->line))
-                return changedSince(ledger.resolvedPath());
+                return changedSince(file.path);
             swapSides(postings, (f->lineNo - 1) * BankTxRecord::Length);
         }
         for (const auto& [no, fold] : change.folds) {
             if (!holds(postings, no, fold.first))
-                return changedSince(ledger.resolvedPath());
+                return changedSince(file.path);
             BankTxRecord head = fold.first;
             const auto net = (head.Credit - head.Debit).plus(fold.second);
             if (!net)
-                return {FileErr::Overflow, QStringLiteral("Overflow"), ledger.resolvedPath()};
+                return {FileErr::Overflow, QStringLiteral("Overflow"), file.path};
             head.Debit = *net < Money{} ? -*net : Money{};
             head.Credit = *net < Money{} ? Money{} : *net;
             reccodec::encodeTo(head, postings.data() + (no - 1) * BankTxRecord::Length);
         }
         postings += EncodeRecords(change.added);
-        if (FileError e = staged.stage(ledger.resolvedPath(), postings))
-            return e;
+        file.after = std::move(postings);
+        out.push_back(std::move(file));
     }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.account < b.account; });
     return {};
 }
 
-FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found)
+// The records of `bytes` (the deposits file `path`) with every one of `found` turned: each says
+// it is posted this version's way, or, where its bank's ledger is gone or holds nothing of it,
+// to no bank account.
+FileError turnedDeposits(QByteArray& bytes, const QString& path, const std::vector<EarlierDepositPosting>& found)
 {
-    if (found.empty())
-        return {};
-    files::StagedFiles staged(app.settings.DataPath);
-    staged.describe(QStringLiteral("the deposit postings of an earlier version turned"));
-
-    const RawRecordFile deposits(depositsPath(app), DepRecord::Length);
-    QByteArray bytes;
-    if (FileError e = deposits.readAllRaw(bytes))
-        return e;
     std::vector<DepRecord> unposted;
     for (const EarlierDepositPosting& f : found) {
         if (!holds(bytes, f.recordNo, f.record))
-            return changedSince(deposits.resolvedPath());
+            return changedSince(path);
         DepRecord r = f.record;
         // Turned, it says what its posting moved, whatever its type: a Deposit column never
         // placed counts neither in a bank nor in the deposit.
@@ -295,11 +298,130 @@ FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDe
         bytes += EncodeRecords(unposted);
         SortRecordBytes(SortKind::Deposits, bytes);
     }
-    if (FileError e = staged.stage(deposits.resolvedPath(), bytes))
+    return {};
+}
+
+// What the deposits hold by the records of `bytes`, as every report counts it.
+Money heldBy(const QByteArray& bytes)
+{
+    Money sum;
+    for (qsizetype at = 0; at + DepRecord::Length <= bytes.size(); at += DepRecord::Length) {
+        const DepRecord r = DepRecord::decode(QByteArrayView(bytes).sliced(at, DepRecord::Length));
+        if (!isMarkedDeleted(r.RecStatus))
+            sum = sum.plus(DepositHeldChange(r)).value_or(sum);
+    }
+    return sum;
+}
+
+} // namespace
+
+FileError TurnedLedgerFiles(const std::vector<EarlierDepositPosting>& found, std::vector<EarlierDepositChange::File>& out)
+{
+    return turnedLedgers(found, out);
+}
+
+QStringList BankFigureLines(const std::vector<EarlierDepositChange::File>& ledgers)
+{
+    const auto balance = [](const QByteArray& bytes) {
+        std::vector<BankTxRecord> lines;
+        for (qsizetype at = 0; at + BankTxRecord::Length <= bytes.size(); at += BankTxRecord::Length)
+            lines.push_back(BankTxRecord::decode(QByteArrayView(bytes).sliced(at, BankTxRecord::Length)));
+        return LedgerBalance(lines);
+    };
+    QStringList out;
+    for (const EarlierDepositChange::File& f : ledgers)
+        out << QStringLiteral("Bank account %1: %2 now, %3 after")
+                   .arg(f.account)
+                   .arg(amountText(balance(f.asRead)), amountText(balance(f.after)));
+    return out;
+}
+
+FileError PlanEarlierDepositChange(const App& app, const EarlierDepositSearch& search,
+                                   const std::vector<DepositAnswer>& answers, EarlierDepositChange& out)
+{
+    out = {};
+    const QString path = depositsPath(app);
+    const RawRecordFile deposits(path, DepRecord::Length);
+    out.deposits.path = files::exists(path) ? deposits.resolvedPath() : path;
+    if (files::exists(path))
+        if (FileError e = deposits.readAllRaw(out.deposits.asRead))
+            return e;
+    QByteArray bytes = out.deposits.asRead;
+    if (!search.undecided.empty()) {
+        // The answers written into the records as read, and the entries found again in them: an
+        // entry answered takes a line of the account answered first.
+        if (FileError e = answered(bytes, out.deposits.path, search.undecided, answers, true))
+            return e;
+        EarlierDepositSearch again = FindEarlierDepositPostings(app, {}, &bytes);
+        if (again.error)
+            return again.error;
+        out.found = std::move(again.found);
+        out.apart = BookedThroughNoBank(search.undecided, answers);
+    } else {
+        out.found = search.found;
+    }
+    if (FileError e = turnedDeposits(bytes, out.deposits.path, out.found))
         return e;
-    if (FileError e = StageTurnedPostings(found, staged))
+    out.deposits.after = std::move(bytes);
+    if (FileError e = turnedLedgers(out.found, out.ledgers))
+        return e;
+    out.heldNow = heldBy(out.deposits.asRead);
+    out.heldAfter = heldBy(out.deposits.after);
+    return {};
+}
+
+FileError StageEarlierDepositChange(const EarlierDepositChange& change, files::StagedFiles& staged)
+{
+    std::vector<const EarlierDepositChange::File*> all{&change.deposits};
+    for (const EarlierDepositChange::File& f : change.ledgers)
+        all.push_back(&f);
+    for (const EarlierDepositChange::File* f : all) {
+        if (f->after == f->asRead)
+            continue;
+        // Each file as it was read when the change was shown, or the change is refused.
+        QByteArray now;
+        if (files::exists(f->path) || !f->asRead.isEmpty())
+            if (FileError e = RawRecordFile(f->path, f == all.front() ? DepRecord::Length : BankTxRecord::Length)
+                                  .readAllRaw(now))
+                return e;
+        if (now != f->asRead)
+            return changedSince(f->path);
+        if (FileError e = staged.stage(f->path, f->after))
+            return e;
+    }
+    return {};
+}
+
+FileError PutEarlierDepositChange(const App& app, const EarlierDepositChange& change)
+{
+    files::StagedFiles staged(app.settings.DataPath);
+    staged.describe(QStringLiteral("the deposit postings of an earlier version turned"));
+    if (FileError e = StageEarlierDepositChange(change, staged))
         return e;
     return staged.commit();
+}
+
+FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, files::StagedFiles& staged)
+{
+    std::vector<EarlierDepositChange::File> ledgers;
+    if (FileError e = turnedLedgers(found, ledgers))
+        return e;
+    for (const EarlierDepositChange::File& f : ledgers)
+        if (FileError e = staged.stage(f.path, f.after))
+            return e;
+    return {};
+}
+
+FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found)
+{
+    if (found.empty())
+        return {};
+    EarlierDepositSearch search;
+    search.found = found;
+    EarlierDepositChange change;
+    if (FileError e = PlanEarlierDepositChange(app, search, {}, change))
+        return e;
+    return PutEarlierDepositChange(app, change);
 }
 
 std::optional<EarlierWayEdit> SplitEarlierWayEdit(const DepRecord& asRead, const DepRecord& edited)

@@ -9,6 +9,7 @@
 #include "core/FileHelpers.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
+#include "reflists/BankLedger.h"
 #include <QFile>
 #include <algorithm>
 #include <optional>
@@ -113,6 +114,7 @@ DeletedDeposits TurningOfDeletedDeposits(App& app, int portfolio, const std::vec
         out.cancelled = true;
         return out;
     }
+    out.asked = true;
     AnsweredDeposits a;
     if ((out.error = AnswerDepositFile(earlier::depositsPathOf(app, portfolio), seen.undecided, *answers, a, false)))
         return out;
@@ -146,8 +148,35 @@ void TurnRemovedPortfolioDeposits(App& app)
                   .arg(copy ? QStringLiteral("duplicate") : QStringLiteral("deletion")),
         copy ? QStringLiteral("Cancel duplicates nothing.") : QStringLiteral("Cancel deletes nothing."));
     removal.cancelled = d.cancelled;
-    if (!(removal.error = d.error) && !d.cancelled)
-        removal.error = StageTurnedPostings(d.found, *removal.staged);
+    if ((removal.error = d.error) || d.cancelled)
+        return;
+    std::vector<EarlierDepositChange::File> ledgers;
+    if ((removal.error = TurnedLedgerFiles(d.found, ledgers)))
+        return;
+    if (d.asked) {
+        // The answers are kept only with the change, once what they do has been shown.
+        QStringList shown = BankFigureLines(ledgers);
+        if (shown.isEmpty())
+            shown << QStringLiteral("No bank account's balance changes.");
+        const ListMessage m = JoinListMessages(
+            MakeListMessage(QStringLiteral("With the answers typed, the %1 of portfolio %2's files turns what an "
+                                           "earlier version posted of its deposit entries:\n")
+                                .arg(copy ? QStringLiteral("duplicate over") : QStringLiteral("deletion"))
+                                .arg(removal.portfolio),
+                            shown, QString(), ListLayout::Lines),
+            MakeListMessage(QStringLiteral("\n\n"), EarlierDepositLines(d.found),
+                            copy ? QStringLiteral("\n\nMake the duplicate so? Cancel duplicates nothing.")
+                                 : QStringLiteral("\n\nDelete the files so? Cancel deletes nothing."),
+                            ListLayout::Lines));
+        if (ShowListMessage(*app.prompter, m, EarlierDepositsTitle, MsgButtons::OkCancel, MsgIcon::Question)
+            != MsgAnswer::Ok) {
+            removal.cancelled = true;
+            return;
+        }
+    }
+    for (const EarlierDepositChange::File& f : ledgers)
+        if ((removal.error = removal.staged->stage(f.path, f.after)))
+            return;
     removal.turned = qint64(d.found.size());
 }
 
@@ -168,6 +197,124 @@ void AskAgainAtNextSelection(App& app)
     app.hand.EarlierDepositsClean.remove(told);
 }
 
+ListMessage EarlierDepositChangeMessage(const EarlierDepositChange& change, const QString& before, const QString& after)
+{
+    const QStringList banks = BankFigureLines(change.ledgers);
+    const QString held = QStringLiteral("Deposits: %1 now, %2 after")
+                             .arg(earlier::amountText(change.heldNow), earlier::amountText(change.heldAfter));
+    ListMessage m = banks.isEmpty()
+        ? ListMessage{before + QStringLiteral("No bank account's balance changes.\n") + held, {}}
+        : MakeListMessage(before, banks, QStringLiteral("\n") + held, ListLayout::Lines);
+    if (!change.apart.empty()) {
+        QStringList booked;
+        for (const BookedApart& b : change.apart)
+            booked << BookedApartLine(b);
+        m = JoinListMessages(m, MakeListMessage(QStringLiteral("\n\nWhat the answers book that no ledger line shows, the "
+                                                               "largest first:\n"),
+                                                booked, QString(), ListLayout::Lines));
+    }
+    if (!change.found.empty())
+        m = JoinListMessages(
+            m, MakeListMessage(QStringLiteral("\n\nPosted to the bank the way an earlier version posted them (money "
+                                              "placed as money into the bank, a withdrawal as money out of it, "
+                                              "interest paid into a bank counted in the deposit as well), and "
+                                              "turned:\n"),
+                               EarlierDepositLines(change.found), QString(), ListLayout::Lines));
+    m.text += after;
+    return m;
+}
+
+EarlierDepositOutcome AskAndTurnEarlierDeposits(App& app, const EarlierDepositSearch& search,
+                                                const EarlierDepositAsking& asking, EarlierDepositChange* done)
+{
+    if (search.found.empty() && search.undecided.empty())
+        return EarlierDepositOutcome::Nothing;
+    const bool window = !search.undecided.empty();
+    // The answers as typed, shown again when the question is answered No; nothing is written
+    // before its Yes.
+    QList<QStringList> typed;
+    int startRow = -1;
+    for (;;) {
+        std::vector<DepositAnswer> answers;
+        if (window) {
+            auto a = AskDepositAnswers(app, search.undecided, asking.windowLead, asking.cancelNote, &typed, startRow);
+            if (!a)
+                return EarlierDepositOutcome::Cancelled;
+            answers = std::move(*a);
+        }
+        EarlierDepositChange change;
+        {
+            BusyPointer busy(app.shell);
+            if (FileError e = PlanEarlierDepositChange(app, search, answers, change)) {
+                ShowNothingChanged(*app.prompter, e);
+                return EarlierDepositOutcome::Failed;
+            }
+        }
+        const ListMessage m = EarlierDepositChangeMessage(
+            change, asking.questionLead,
+            !window ? asking.askAlone : change.found.empty() ? asking.askAnswersOnly : asking.askAfterWindow);
+        switch (ShowListMessage(*app.prompter, m, EarlierDepositsTitle, asking.buttons, MsgIcon::Question)) {
+        case MsgAnswer::Yes: {
+            BusyPointer busy(app.shell);
+            if (FileError e = PutEarlierDepositChange(app, change)) {
+                ShowNothingChanged(*app.prompter, e);
+                return EarlierDepositOutcome::Failed;
+            }
+            if (done)
+                *done = std::move(change);
+            return EarlierDepositOutcome::Done;
+        }
+        case MsgAnswer::No:
+            if (!window)
+                return EarlierDepositOutcome::Declined;
+            // Back to the answers, the keyboard in the row that books the most.
+            startRow = change.apart.empty() ? -1 : int(change.apart.front().row);
+            break;
+        default:
+            return EarlierDepositOutcome::Stopped;
+        }
+    }
+}
+
+void TurnSourceDepositsBeforeCopy(App& app)
+{
+    HandOver::SourceDepositsTurning& h = app.hand.SourceDeposits;
+    h.handled = true;
+    h.proceed = true;
+    const QString path = earlier::depositsPath(app);
+    if (!app.prompter || path.isEmpty() || !files::exists(path))
+        return;
+    EarlierDepositSearch search;
+    {
+        BusyPointer busy(app.shell);
+        search = FindEarlierDepositPostings(app);
+    }
+    const QString name = app.pf.PFName.trimmed();
+    if (search.error) {
+        h.proceed = false;
+        ShowNothingChanged(*app.prompter, search.error);
+        return;
+    }
+    EarlierDepositAsking asking;
+    asking.windowLead = QStringLiteral("%1 is to be duplicated. One bank accounts list serves every portfolio, and "
+                                       "the copy counts these deposit entries as its source does once they are "
+                                       "turned: they are asked about and turned first.\n\n")
+                            .arg(name);
+    asking.cancelNote = QStringLiteral("Cancel duplicates nothing.");
+    asking.questionLead = QStringLiteral("%1 is to be duplicated. One bank accounts list serves every portfolio: "
+                                         "its deposit entries below are turned first, so that the copy counts them "
+                                         "as its source does.\n\n")
+                              .arg(name);
+    asking.askAfterWindow = QStringLiteral("\n\nTurn them now, keep the answers and make the duplicate? No keeps "
+                                           "nothing and brings back the answers as typed, to correct; Cancel there "
+                                           "duplicates nothing.");
+    asking.askAnswersOnly = QStringLiteral("\n\nKeep the answers and make the duplicate? No keeps nothing and brings "
+                                           "back the answers as typed, to correct; Cancel there duplicates nothing.");
+    asking.askAlone = QStringLiteral("\n\nTurn them now and make the duplicate? No duplicates nothing.");
+    const EarlierDepositOutcome outcome = AskAndTurnEarlierDeposits(app, search, asking);
+    h.proceed = outcome == EarlierDepositOutcome::Nothing || outcome == EarlierDepositOutcome::Done;
+}
+
 void OfferToTurnEarlierDepositPostings(App& app)
 {
     if (!app.prompter || !app.pf.isSelected())
@@ -183,21 +330,7 @@ void OfferToTurnEarlierDepositPostings(App& app)
     if (app.hand.EarlierDepositsClean.value(told) == stamp)
         return;
 
-    // Find; ask about what the files cannot tell, keep the answers and find again.
-    EarlierDepositSearch search = FindEarlierDepositPostings(app);
-    std::vector<BookedApart> apart;
-    if (!search.error && !search.undecided.empty()) {
-        const AskOutcome asked = AskAboutUndecidedDeposits(
-            app, search.undecided, app.pf.PFName.trimmed() + QStringLiteral("\n\n"),
-            QStringLiteral("Cancel asks again when the portfolio is next selected in a later run; until then they "
-                           "count as an earlier version counted them."),
-            &apart);
-        if (asked != AskOutcome::Answered) {
-            app.hand.EarlierDepositsTold << told;
-            return;
-        }
-        search = FindEarlierDepositPostings(app);
-    }
+    const EarlierDepositSearch search = FindEarlierDepositPostings(app);
     if (search.error) {
         // Not an unexpected error: the check at selection could not read a file (often one the
         // version check has just named as damaged). Say which check, and that nothing changed.
@@ -212,39 +345,44 @@ void OfferToTurnEarlierDepositPostings(App& app)
             EarlierDepositsTitle, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    if (search.found.empty()) {
-        if (search.undecided.empty())
-            app.hand.EarlierDepositsClean.insert(told, stamp);
+    if (search.found.empty() && search.undecided.empty()) {
+        app.hand.EarlierDepositsClean.insert(told, stamp);
         return;
     }
 
-    // Offer the turning of what was found, all together, and turn.
-    const ListMessage m = MakeListMessage(
-        QStringLiteral("These deposit entries of %1 are posted to the bank the way an earlier version posted "
-                       "them, money placed in a deposit as money into the bank, a withdrawal as money out of "
-                       "it and interest paid into the bank counted in the deposit as well, so that the money is "
-                       "counted twice:\n")
-            .arg(app.pf.PFName.trimmed()),
-        EarlierDepositLines(search.found, apart),
-        QStringLiteral("\n\nTurn these postings now, all together, so that money placed comes out of the bank, a "
-                       "withdrawal goes back into it and interest is counted in the bank only? Until they are "
-                       "turned, a withdrawal from these deposits takes their money back out of the bank the way "
-                       "it went in."),
-        ListLayout::Lines);
-    const MsgAnswer a = ShowListMessage(*app.prompter, m, EarlierDepositsTitle, MsgButtons::YesNo, MsgIcon::Question);
-    if (a != MsgAnswer::Yes) {
+    // Ask about what the files cannot tell, show what the answers and the turning do, and put
+    // them in place together on Yes.
+    const QString name = app.pf.PFName.trimmed();
+    EarlierDepositAsking asking;
+    asking.windowLead = name + QStringLiteral("\n\n");
+    asking.cancelNote = QStringLiteral("Cancel asks again when the portfolio is next selected in a later run; until "
+                                       "then they count as an earlier version counted them.");
+    asking.questionLead = name + QStringLiteral("\n\n");
+    asking.askAfterWindow = QStringLiteral("\n\nTurn them now, all together, and keep the answers, so that money "
+                                           "placed comes out of the bank and interest is counted in the bank only? "
+                                           "No keeps nothing and brings back the answers as typed, to correct.");
+    asking.askAnswersOnly = QStringLiteral("\n\nNothing is turned. Keep the answers? No keeps nothing and brings back "
+                                           "the answers as typed, to correct.");
+    asking.askAlone = QStringLiteral("\n\nTurn them now, all together, so that money placed comes out of the bank, a "
+                                     "withdrawal goes back into it and interest is counted in the bank only? Until "
+                                     "they are turned, a withdrawal from these deposits takes their money back out "
+                                     "of the bank the way it went in.");
+    EarlierDepositChange change;
+    switch (AskAndTurnEarlierDeposits(app, search, asking, &change)) {
+    case EarlierDepositOutcome::Done:
+        break;
+    case EarlierDepositOutcome::Failed:
+        return;  // nothing changed: asked again at the next selection
+    default:
         app.hand.EarlierDepositsTold << told;
         return;
     }
-    BusyPointer busy(app.shell);
-    if (FileError e = TurnEarlierDepositPostings(app, search.found)) {
-        ShowNothingChanged(*app.prompter, e);
-        return;
-    }
     app.hand.EarlierDepositsTold << told;
-    const qint64 gone = std::count_if(search.found.begin(), search.found.end(),
+    if (change.found.empty())
+        return;  // the answers kept, as the question showed: nothing was turned
+    const qint64 gone = std::count_if(change.found.begin(), change.found.end(),
                                       [](const EarlierDepositPosting& f) { return f.postsNothing(); });
-    const qint64 turned = qint64(search.found.size()) - gone;
+    const qint64 turned = qint64(change.found.size()) - gone;
     QString said = turned == 1 ? QStringLiteral("The bank posting of 1 deposit entry is turned, and its record keeps "
                                                 "the account it was posted to.")
                                : QStringLiteral("The bank postings of %1 deposit entries are turned, and their "

@@ -16,14 +16,17 @@
 //   could still hold its posting (a line of its kind no entry ties, a Balance Forward of any
 //   date), and taken as not posted without a word only where none could.
 // - The questions ask (EarlierDepositQuestions.cpp): every undecided entry in one window, each
-//   answer proposed from what the ledgers hold and editable; OK keeps them all, Cancel none.
+//   answer proposed from what the ledgers hold and editable; OK takes them all, Cancel none.
 // - The turning applies (EarlierDepositTurning.cpp): a tied line changes sides; whatever else
 //   was answered is turned by a correction of its own (the Balance Forward of the account
-//   answered, or a posting added), so that no answer moves another entry's money.
+//   answered, or a posting added), so that no answer moves another entry's money. The answers
+//   and the turning are worked out whole first, shown in the figures they change, and written
+//   together on Yes, or not at all.
 #include "entry/BankPostings.h"
 #include "portfolio/Records.h"
 #include "reflists/BankLedger.h"
 #include "core/FileIO.h"
+#include "core/ListMessage.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -127,23 +130,29 @@ Money EarlierPostedBalance(const std::vector<EarlierDepositPosting>& found);
 // nothing of how they were posted).
 std::vector<const EarlierDepositPosting*> TiedBySearchAlone(const std::vector<EarlierDepositPosting>& found);
 
-// What answers just kept booked apart from the turning: of an entry answered as posted to an
-// account, the part that came from no bank (below 0: went to none), and of a balance carried
-// forward, what the deposit keeps below what it carries beyond that (interest a bank holds);
-// of a balance carried forward answered as posted to none, what the deposit holds beyond it
-// (below 0: short of it), through no bank.
+// What answers book that no ledger line shows: of an entry answered as posted to an account, the
+// part that came from no bank (below 0: went to none); of a balance carried forward answered as
+// posted to an account, what the deposit holds beside what was placed (interest it earned and
+// kept; below 0, costs it paid) and what it carries beyond what the deposit holds (interest a
+// bank holds; below 0, costs a bank paid); of a balance carried forward answered as posted to
+// none, what the deposit holds beyond it (below 0: short of it), through no bank.
 struct BookedApart {
     DepRecord record;  // as asked about
+    bool deposit = false;  // its Deposit column went through the bank (UndecidedDeposit::deposit)
+    size_t row = 0;     // among those asked about
     Money noBank;
     Money interestOut;  // of a balance carried forward: what leaves the deposit as interest a bank holds
                         // (below 0: what comes back into it as costs a bank paid)
+    Money kept;         // of a balance carried forward: what the deposit kept beside what was placed
 };
+// "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 250.00 kept in the deposit through no bank
+// account, as interest it earned".
+QString BookedApartLine(const BookedApart& b);
 
 // The entries found, one a line, each with what turning it books ("TD1 placed 1,000.00 on
 // 15/01/2004, bank account 1: its posting turned, 2,000.00 out of the bank"), then what the
-// answers before it booked through no bank or out of a balance carried forward ("TD1 B/Fwd
-// 10,250.00 on 30/06/2004: as answered, 9,000.00 withdrawn to no bank account"); those asked
-// about ("TD1 interest 250.00 on 30/06/2004").
+// answers before it booked that no ledger line shows (BookedApartLine); those asked about ("TD1
+// interest 250.00 on 30/06/2004").
 QStringList EarlierDepositLines(const std::vector<EarlierDepositPosting>& found,
                                 const std::vector<BookedApart>& apart = {});
 QStringList UndecidedDepositLines(const std::vector<UndecidedDeposit>& undecided);
@@ -163,27 +172,27 @@ struct DepositAnswer {
 };
 
 // The one window of every undecided entry: the entry, its date and amount, what the ledgers
-// hold that could be its posting, and the answers proposed; OK keeps every answer, once each
-// is one the entry can take. The answers in the order of `undecided`; nothing on Cancel.
+// hold that could be its posting, and the answers proposed; OK takes every answer, once each
+// is one the entry can take, and keeps nothing: the caller shows what they do before it writes
+// them. The answers in the order of `undecided`; nothing on Cancel. Where `typed` holds a row's
+// cells for each entry (as a window before took them), they are shown in place of the
+// proposals; it takes the cells as typed at OK. The keyboard starts in row `startRow`, where
+// one is given.
 std::optional<std::vector<DepositAnswer>> AskDepositAnswers(App& app, const std::vector<UndecidedDeposit>& undecided,
-                                                           const QString& lead, const QString& cancelNote);
+                                                           const QString& lead, const QString& cancelNote,
+                                                           QList<QStringList>* typed = nullptr, int startRow = -1);
 
-// Of `answers` to `undecided`, what each books through no bank account (none for an entry
-// answered as posted to no account, which stays as it is) and out of a balance carried forward.
+// Of `answers` to `undecided`, what each books that no ledger line shows (none for an entry
+// answered as posted to no account, which stays as it is), the largest first.
 std::vector<BookedApart> BookedThroughNoBank(const std::vector<UndecidedDeposit>& undecided,
                                              const std::vector<DepositAnswer>& answers);
 
-enum class AskOutcome { Answered, Cancelled, Failed };
-// Asks about the undecided entries (after `lead`, a line of its own) and keeps the answers.
-// `cancelNote` says what Cancel leaves. Cancelled: nothing was kept. Failed: told. Where
-// `apart` is given, it takes what the answers kept book through no bank account.
-AskOutcome AskAboutUndecidedDeposits(App& app, const std::vector<UndecidedDeposit>& undecided,
-                                     const QString& lead, const QString& cancelNote,
-                                     std::vector<BookedApart>* apart = nullptr);
-
 // Before a withdrawal from `code` takes back the earlier way what entries only the search tied
-// put into the bank (`tied`), names them and asks; false on Cancel.
-bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vector<const EarlierDepositPosting*>& tied);
+// put into the bank (`tied`), names them and asks; where the withdrawal asked about entries the
+// files cannot tell about (`answered`: what their answers book that no ledger line shows), it
+// asks whatever it takes back, naming what the answers book. False on Cancel.
+bool ConfirmEarlierWayWithdrawal(App& app, const QString& code, const std::vector<const EarlierDepositPosting*>& tied,
+                                 const std::vector<BookedApart>* answered = nullptr);
 
 // ---- What is applied
 
@@ -212,6 +221,72 @@ FileError PutAnswered(QByteArray& bytes, const QString& path, const AnsweredDepo
 FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>& undecided,
                              const std::vector<DepositAnswer>& answers);
 
+// The change that the answers to what the files cannot tell and the turning of every entry then
+// found make together, worked out whole before any file is written: each file it writes as read
+// and as it is to be, what it turns, what the answers book that no ledger line shows, and the
+// figures a user knows (each bank account's balance, the deposits' total) now and after.
+struct EarlierDepositChange {
+    struct File {
+        QString path;  // as the program reads it
+        QByteArray asRead, after;
+        int account = 0;  // of a ledger
+    };
+    File deposits;
+    std::vector<File> ledgers;  // those it changes, by account
+    std::vector<EarlierDepositPosting> found;  // turned, in the records as answered
+    std::vector<BookedApart> apart;            // the largest first
+    Money heldNow, heldAfter;
+};
+// Of `search` (of the current portfolio, as the files stand) and `answers` to its undecided
+// entries, in their order. Refused when a file no longer holds what was found.
+FileError PlanEarlierDepositChange(const App& app, const EarlierDepositSearch& search,
+                                   const std::vector<DepositAnswer>& answers, EarlierDepositChange& out);
+// The ledgers the turning of `found` changes, as read and as they are to be.
+FileError TurnedLedgerFiles(const std::vector<EarlierDepositPosting>& found, std::vector<EarlierDepositChange::File>& out);
+// Each of those ledgers' balance now and after, a line each ("Bank account 1: 30,000.00 now,
+// 10,000.00 after").
+QStringList BankFigureLines(const std::vector<EarlierDepositChange::File>& ledgers);
+// Stages it in `staged`; refused, staging nothing more, when a file no longer holds what was read.
+FileError StageEarlierDepositChange(const EarlierDepositChange& change, files::StagedFiles& staged);
+// Puts it in place, every file together or none.
+FileError PutEarlierDepositChange(const App& app, const EarlierDepositChange& change);
+// What it does, as the question before it shows it: each bank account's balance now and after,
+// the deposits' now and after, and what the answers book that no ledger line shows, the largest
+// first; then the entries turned, each with what turning it books.
+ListMessage EarlierDepositChangeMessage(const EarlierDepositChange& change, const QString& before,
+                                        const QString& after);
+
+// How the upgrade of the current portfolio's earlier deposit entries asks: the window's lead and
+// what its Cancel leaves; the question's lead, and its end where the window was shown (No there
+// brings the window back with the answers as typed), where the answers turn nothing, and where
+// the window was not shown.
+struct EarlierDepositAsking {
+    QString windowLead, cancelNote;
+    QString questionLead;
+    QString askAfterWindow, askAnswersOnly, askAlone;
+    MsgButtons buttons = MsgButtons::YesNo;
+};
+enum class EarlierDepositOutcome {
+    Nothing,    // nothing to ask or turn
+    Done,       // confirmed and put in place
+    Declined,   // No at the question, nothing having been asked
+    Cancelled,  // Cancel in the window
+    Stopped,    // Cancel at the question (where it offers one)
+    Failed,     // a file could not be read or written: told, nothing changed
+};
+// Asks about the undecided entries of `search`, shows what the answers and the turning of what
+// is then found do, and puts them in place on Yes; nothing is written before. No after the
+// window brings it back with the answers as typed, to correct, the keyboard in the row that
+// books the most. `done` takes the change put in place.
+EarlierDepositOutcome AskAndTurnEarlierDeposits(App& app, const EarlierDepositSearch& search,
+                                                const EarlierDepositAsking& asking,
+                                                EarlierDepositChange* done = nullptr);
+
+// Duplicate onto one bank list shared by every portfolio (`app.hand.SourceDeposits`): the
+// current portfolio's earlier deposit entries are asked about and turned first, so that the
+// copy counts them as its source does; the outcome is handed back there.
+void TurnSourceDepositsBeforeCopy(App& app);
+
 // Turns every one found: a tied posting changes sides, a Balance Forward that may hold one
 // changes by twice its amount (or a posting of that is added where neither is found), and
 // each record says it is posted this version's way; the deposits file and every ledger put in
@@ -231,6 +306,7 @@ struct DeletedDeposits {
     std::vector<EarlierDepositPosting> found;
     FileError error;  // a file that could not be read
     bool cancelled = false;
+    bool asked = false;  // the window of questions was answered
 };
 DeletedDeposits TurningOfDeletedDeposits(App& app, int portfolio, const std::vector<qint64>* deleted,
                                          const QString& lead, const QString& cancelNote);

@@ -301,6 +301,7 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
     RecordsEdit told;
     EarlierDepositSearch earlier;  // what `told` keeps
     std::optional<AnsweredDeposits> answered;
+    std::vector<BookedApart> booked;  // what the answers book that no ledger line shows
     if (account > 0 && NormType(b.TrType) == QLatin1String("C") && b.DpAmount < Money{}) {
         // What this deposit's entries posted by an earlier version's rule left in the banks
         // comes out the way it went in, as a withdrawal of its own to the account named, posted
@@ -316,6 +317,7 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
             if (!answers)
                 return {stoppedAtAQuestion(), 0};
             answered.emplace();
+            booked = BookedThroughNoBank(earlier.undecided, *answers);
             earlier.error = AnswerDeposits(app, earlier.undecided, *answers, *answered);
             if (!earlier.error)
                 earlier = FindEarlierDepositPostings(app, b.TrCode, &answered->answered);
@@ -327,13 +329,16 @@ EntryWrite SaveDepositTrans(App& app, const QString& ymd, int account)
         }
         const Money drawn = -b.DpAmount;
         const Money back = std::min(drawn, EarlierPostedBalance(earlier.found));
+        // The answers are kept only with the withdrawal, once what they book has been shown.
+        if (back <= Money{} && answered && !ConfirmEarlierWayWithdrawal(app, upperCode(b), {}, &booked))
+            return {stoppedAtAQuestion(), 0};
         if (back > Money{}) {
             // Entries that only the search tied are named first; the answer is kept in their
             // records, with the withdrawal.
             std::vector<const EarlierDepositPosting*> tied = TiedBySearchAlone(earlier.found);
             // Of them, those whose money placed or withdrawn the withdrawal takes back.
             std::erase_if(tied, [](const EarlierDepositPosting* f) { return !f->deposit || f->postsNothing(); });
-            if (!ConfirmEarlierWayWithdrawal(app, upperCode(b), tied))
+            if (!ConfirmEarlierWayWithdrawal(app, upperCode(b), tied, answered ? &booked : nullptr))
                 return {stoppedAtAQuestion(), 0};
             if (!tied.empty())
                 told = [tied](QByteArray& bytes, const QString& path) { return KeepEarlierWayAccounts(bytes, path, tied); };

@@ -307,7 +307,13 @@ bool DepositLedger::beforeSave(const std::vector<qsizetype>& order)
                                "with it; what is changed is saved as an entry of its own:\n"),
                 told, after, ListLayout::Lines);
         };
-        const auto gone = [&] { return MakeListMessage(DeletedLead, EarlierDepositLines(turned_), ask, ListLayout::Lines); };
+        // What the turning does to each bank, before the entries it turns.
+        std::vector<EarlierDepositChange::File> ledgers;
+        const QStringList banks = TurnedLedgerFiles(turned_, ledgers) ? QStringList() : BankFigureLines(ledgers);
+        const auto gone = [&] {
+            const QString figures = banks.isEmpty() ? QString() : banks.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+            return MakeListMessage(figures + DeletedLead, EarlierDepositLines(turned_), ask, ListLayout::Lines);
+        };
         const ListMessage m = turned_.empty() ? split(ask)
             : told.isEmpty()                  ? gone()
                                               : JoinListMessages(split(QStringLiteral("\n\n")), gone());

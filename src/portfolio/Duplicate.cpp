@@ -173,6 +173,18 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
                                 DupAskTitle))
         return true;
 
+    // Where one bank list serves every portfolio the copy shares its source's ledgers: what an
+    // earlier version posted of the source's deposit entries, not yet turned, is asked about
+    // and turned first, so that the copy counts each entry as its source then does.
+    if (!ownBanks && app.shell) {
+        app.hand.SourceDeposits = {};
+        app.shell->runProcedure(Win::TurnSourceDeposits);
+        const bool proceed = app.hand.SourceDeposits.proceed;
+        app.hand.SourceDeposits = {};
+        if (!proceed)
+            return false;  // nothing duplicated; the window stays open
+    }
+
     if (app.shell)
         app.shell->setBusy(true);
     auto done = [&] {

@@ -220,7 +220,12 @@ void QuestionTableDialog::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    // The keyboard in the first answer box, where typing goes.
+    // The keyboard in the answer box asked for, else in the first, where typing goes.
+    if (table_.start)
+        if (QLineEdit* box = answerBox(table_.start->first, table_.start->second)) {
+            keyboardTo(box);
+            return;
+        }
     for (const auto& row : boxes_)
         for (QLineEdit* box : row)
             if (box) {
@@ -314,7 +319,7 @@ void QuestionTableDialog::fitReason()
 // A reflex Escape, or the close box, never throws away answers typed without asking.
 void QuestionTableDialog::reject()
 {
-    if (anyTyped()
+    if ((table_.typedBefore || anyTyped())
         && !prompter_.askToDiscard(QStringLiteral("The answers typed have not been kept.\nClose the window and lose them?"),
                                    windowTitle()))
         return;

@@ -89,56 +89,45 @@ private:
 
     // Deposit entries posted by an earlier version's rule are told apart by their records and
     // their ledger postings, which the deposits and bank sections clear: once cleared, nothing
-    // could tell them apart. What the files cannot tell is asked first, then they are turned,
-    // or those two sections are left out of this clearance. False on Cancel or a failure.
+    // could tell them apart. What the files cannot tell is asked first, what the answers and
+    // the turning do is shown, and on Yes they are put in place together; or those two
+    // sections are left out of this clearance, nothing written. False on Cancel or a failure.
     bool earlierDeposits()
     {
         const QString heading = QStringLiteral("END OF FINANCIAL YEAR CLEARANCE for ") + app_.pf.PFName + NL + NL;
-        EarlierDepositSearch search = FindEarlierDepositPostings(app_);
+        const EarlierDepositSearch search = FindEarlierDepositPostings(app_);
         if (search.error)
             return fail(search.error);
-        std::vector<BookedApart> apart;
-        if (!search.undecided.empty()) {
-            switch (AskAboutUndecidedDeposits(app_, search.undecided, heading,
-                                              QStringLiteral("Cancel leaves the DEPOSITS and the BANK ACCOUNTS out of "
-                                                             "this clearance."),
-                                              &apart)) {
-            case AskOutcome::Answered:
-                break;
-            case AskOutcome::Cancelled:
-                keepsDeposits_ = true;
-                return true;
-            case AskOutcome::Failed:
-                return false;
-            }
-            search = FindEarlierDepositPostings(app_);
-            if (search.error)
-                return fail(search.error);
-        }
-        if (search.found.empty())
+        EarlierDepositAsking asking;
+        asking.windowLead = heading;
+        asking.cancelNote = QStringLiteral("Cancel leaves the DEPOSITS and the BANK ACCOUNTS out of this clearance.");
+        asking.questionLead = heading
+            + QStringLiteral("The clearance removes what tells the deposit entries an earlier version posted apart, so "
+                             "they are turned first.\n\n");
+        asking.askAfterWindow = QStringLiteral("\n\nTurn them now, keep the answers and go on with the clearance? No "
+                                               "keeps nothing and brings back the answers as typed, to correct "
+                                               "(Cancel there leaves the DEPOSITS and the BANK ACCOUNTS out of this "
+                                               "clearance); Cancel ends the clearance.");
+        asking.askAnswersOnly = QStringLiteral("\n\nKeep the answers and go on with the clearance? No keeps nothing and "
+                                               "brings back the answers as typed, to correct (Cancel there leaves the "
+                                               "DEPOSITS and the BANK ACCOUNTS out of this clearance); Cancel ends the "
+                                               "clearance.");
+        asking.askAlone = QStringLiteral("\n\nTurn them now and go on with the clearance? No leaves the DEPOSITS and "
+                                         "the BANK ACCOUNTS out of this clearance; Cancel ends it.");
+        asking.buttons = MsgButtons::YesNoCancel;
+        switch (AskAndTurnEarlierDeposits(app_, search, asking)) {
+        case EarlierDepositOutcome::Nothing:
+        case EarlierDepositOutcome::Done:
             return true;
-        const ListMessage m = MakeListMessage(
-            heading
-                + QStringLiteral("These deposit entries are posted to the bank the way an earlier version posted them, "
-                                 "money placed in a deposit as money into the bank and interest paid into the bank "
-                                 "counted in the deposit as well. The clearance removes what tells them apart:\n"),
-            EarlierDepositLines(search.found, apart),
-            QStringLiteral("\n\nTurn them now and go on with the clearance? No leaves the DEPOSITS and the BANK "
-                           "ACCOUNTS out of this clearance; Cancel ends it."),
-            ListLayout::Lines);
-        switch (ShowListMessage(*app_.prompter, m, EarlierDepositsTitle, MsgButtons::YesNoCancel, MsgIcon::Question)) {
-        case MsgAnswer::Yes:
-            break;
-        case MsgAnswer::No:
+        case EarlierDepositOutcome::Declined:
+        case EarlierDepositOutcome::Cancelled:
             keepsDeposits_ = true;
             return true;
-        default:
-            return false;
+        case EarlierDepositOutcome::Stopped:
+        case EarlierDepositOutcome::Failed:
+            break;
         }
-        BusyPointer busy(app_.shell);
-        if (FileError e = TurnEarlierDepositPostings(app_, search.found))
-            return failUnchanged(e);
-        return true;
+        return false;
     }
 
     bool fail(const FileError& e)

@@ -551,9 +551,18 @@ TEST_F(EarlierDeposits, PortfoliosSharingOneBankListClaimedOnePostingTwice)
 
     selectPortfolio(3);
     EXPECT_EQ(undecided(), QStringList({"TD1 placed 2,000.00 on 15/01/2004"}));
+    // Answered, and No at the turning: nothing is kept, and the window comes back with the
+    // answer as typed (Cancel there).
+    const QByteArray asRead = dir.read("DORI3.DEP") + dir.read("Bank1.Dat");
     answerWindow({{0, {"1"}}});
-    prompter.answers = {MsgAnswer::No};  // keep the earlier way
+    prompter.answers = {MsgAnswer::No};
     select();
+    ASSERT_EQ(prompter.tablesShown.size(), 2);
+    EXPECT_EQ(prompter.tablesShown[1].rows[0].cells.value(4), "1");
+    EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank1.Dat"), asRead);
+    // Kept the earlier way, as a withdrawal keeps its answer.
+    const EarlierDepositSearch asked = FindEarlierDepositPostings(app);
+    ASSERT_FALSE(KeepDepositAnswers(app, asked.undecided, {DepositAnswer{1, M("2000"), Money{}}}));
     EXPECT_EQ(postedAs(deposits()[0]), "E1");
 
     // Portfolio 5's record: the posting is portfolio 3's now, so it was never posted.
@@ -668,18 +677,18 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
     answerWindow({{0, {"1", "100,000.00", "10350"}}});
     answerWindow({{0, {"1", "10,000.00", "10100"}}});
     answerWindow({{1, {"1"}}});
-    answerWindow({});  // OK again once the 100 kept from no bank is shown
-    prompter.answers = {MsgAnswer::No};
+    answerWindow({});  // back after No: OK on the answers as typed
+    prompter.answers = {MsgAnswer::No, MsgAnswer::Yes};
     select();
-    EXPECT_EQ(prompter.tablesShown.size(), 1);
+    ASSERT_EQ(prompter.tablesShown.size(), 2);
     const QStringList told = prompter.messages();
-    ASSERT_EQ(told.size(), 8);
+    ASSERT_EQ(told.size(), 9);
     EXPECT_EQ(told[0], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nType the number of a bank account, 1 to 10, or 0.");
-    // Account 7 has no ledger: a closed account may have been posted to, so it is taken, and
-    // asked how much went through it.
-    EXPECT_EQ(told[1], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nType how much of the 10,350.00 it carries was placed from "
-                       "bank account 7, less what was withdrawn to it: interest it carries was paid into a bank, and "
-                       "is not part of it.");
+    // No row of the bank accounts list holds account 7, nor is there a ledger of it: no such
+    // account.
+    EXPECT_EQ(told[1], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nThere is no bank account 7: no row of the bank accounts "
+                       "list holds it (it holds none). Type the bank account an earlier version posted it to, or 0 if "
+                       "it was not posted to a bank account.");
     EXPECT_EQ(told[2], "TD1 B/Fwd 10,350.00 on 30/06/2004:\nType how much of the 10,350.00 it carries was placed from "
                        "bank account 1, less what was withdrawn to it: interest it carries was paid into a bank, and "
                        "is not part of it.");
@@ -689,41 +698,44 @@ TEST_F(EarlierDeposits, WhatTheFilesCannotTellIsAskedOnceAndTheAnswerKept)
                        "10,350.00, and the deposit holds 10,350.00.");
     EXPECT_EQ(told[5], "TD3 placed 2,000.00 on 01/08/2004:\nType the bank account an earlier version posted it to, "
                        "or 0 if it was not posted to a bank account.");
-    // The 100 from no bank is a possible slip; the 250 of interest the bank holds is what a
-    // true answer books, shown beside the answers as they are typed, never as a slip.
-    EXPECT_EQ(told[6], "TD1 B/Fwd 10,350.00 on 30/06/2004: 10,100.00 held and 10,000.00 through bank account 1; "
-                       "100.00 placed from no bank account.\nOK again keeps these answers as they are; correct any "
-                       "that is a slip.");
-    EXPECT_EQ(prompter.tablesTyped.last().rows[0].cells.last(), "250.00");
-    EXPECT_EQ(prompter.tablesTyped.last().rows[1].cells.last(), "");
-    // The turning question names what it turns, and what the answers booked through no bank.
-    EXPECT_TRUE(told[7].contains("TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance "
+    // The 100 the deposit kept and the 250 of interest the bank holds are what true answers
+    // book: no notice; the 250 shows beside the answers as they are typed.
+    EXPECT_EQ(prompter.tablesTyped[6].rows[0].cells.last(), "250.00");
+    EXPECT_EQ(prompter.tablesTyped[6].rows[1].cells.last(), "");
+    // The turning question leads with each bank and the deposits now and after, and what the
+    // answers book that no ledger line shows; then what it turns. 32,250 - 2 x 10,000 - 2 x
+    // 2,000 = 8,250; 10,350 + 2,000 = 12,350 held now, 10,000 + 100 + 2,000 after.
+    EXPECT_TRUE(told[6].startsWith("Growth\n\nBank account 1: 32,250.00 now, 8,250.00 after\nDeposits: 12,350.00 "
+                                   "now, 12,100.00 after\n\nWhat the answers book that no ledger line shows, the "
+                                   "largest first:\nTD1 B/Fwd 10,350.00 on 30/06/2004: as answered, 250.00 left the "
+                                   "deposit as interest a bank holds already; 100.00 kept in the deposit through no "
+                                   "bank account, as interest it earned\n\n"))
+        << told[6].toStdString();
+    EXPECT_TRUE(told[6].contains("TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance "
                                  "Forward\nTD3 placed 2,000.00 on 01/08/2004, bank account 1: 4,000.00 out of its "
-                                 "Balance Forward\nTD1 B/Fwd 10,350.00 on 30/06/2004: as answered, 100.00 placed "
-                                 "from no bank account; 250.00 left the deposit as interest a bank holds already"))
-        << told[7].toStdString();
-    // Kept: 10,000 placed from account 1 the earlier way, the 100 kept in a record of its own,
-    // the 250 the bank holds no longer in the deposit.
+                                 "Balance Forward\n"))
+        << told[6].toStdString();
+    // No keeps nothing: the window comes back with the answers as typed.
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(prompter.tablesShown[1].rows[row].cells.mid(4, 3), prompter.tablesTyped[6].rows[row].cells.mid(4, 3));
+    EXPECT_EQ(told[7], told[6]);
+    // Yes: 10,000 placed from account 1 turned, the 100 kept in a record of its own, the 250 the
+    // bank holds no longer in the deposit; the Balance Forward less twice the 10,000 and the
+    // 2,000 is what the bank's statement shows: 20,000 - 10,000 + 250 - 2,000.
     auto recs = deposits();
     ASSERT_EQ(recs.size(), 3u);
     EXPECT_EQ(recs[0].DepAmount, M("10000"));
-    EXPECT_EQ(postedAs(recs[0]), "E1");
+    EXPECT_EQ(postedAs(recs[0]), "P1");
     EXPECT_EQ(recs[1].DepAmount, M("100"));
     EXPECT_EQ(postedAs(recs[1]), "N");
     EXPECT_EQ(recs[1].IntRate, 5.5f);
-    EXPECT_EQ(postedAs(recs[2]), "E1");
-    EXPECT_EQ(dir.read("Bank3.b1"), files.mid(2 * 96));
-
-    // The next run asks nothing, and offers to turn them: the Balance Forward less twice the
-    // 10,000 and the 2,000 is what the bank's statement shows: 20,000 - 10,000 + 250 - 2,000.
-    prompter.clear();
-    prompter.answers = {MsgAnswer::Yes};
-    select();
-    EXPECT_TRUE(prompter.tablesShown.isEmpty());
-    EXPECT_EQ(balance(1), M("8250"));
-    recs = deposits();
-    EXPECT_EQ(postedAs(recs[0]), "P1");
     EXPECT_EQ(postedAs(recs[2]), "P1");
+    EXPECT_EQ(balance(1), M("8250"));
+
+    // The next run asks nothing.
+    prompter.clear();
+    select();
+    EXPECT_TRUE(prompter.shown.isEmpty());
 }
 
 // Cancel at the selection said the questions came again when the portfolio was next selected,
@@ -843,22 +855,23 @@ TEST_F(EarlierDeposits, AnEntryEditedInTwoOfCodeDateAndAmountWasTakenAsNotPosted
     };
     expectAsked(cases);
 
-    // Asked once: the answer is kept, and the entry, not posted, is not asked about again.
+    // Asked once: the answer is kept with the turning of TD5, and the entry, not posted, is not
+    // asked about again.
     earlierDeposits({earlierDep("TD9", "20040115", "C", "", "10500"), tied});
     earlierLedger(1, {pay, placed, tiedLine});
     answerWindow({{0, {"0"}}});
-    prompter.answers = {MsgAnswer::No};
+    prompter.answers = {MsgAnswer::Yes};
     select();
     // Its code and amount edited, nothing ties it to the posting of 10,000 it made: none is proposed.
     EXPECT_EQ(windowShown(), "TD9 placed | 15/01/2004 | 10,500.00 | postings of its kind no entry ties |  | 10500.00 |  | ");
     EXPECT_EQ(postedAs(deposits()[0]), "N");
     EXPECT_TRUE(undecided().isEmpty());
     // Withdrawn now, the money comes into the bank the way it goes now: 20,000 + 10,000 (the
-    // posting of no entry) + 3,000 (TD5's, the earlier way) + 10,500.
+    // posting of no entry) + 3,000 - 2 x 3,000 (TD5's, turned) + 10,500.
     prompter.clear();
     ASSERT_EQ(withdraw("TD9", "-10500"), SaveOutcome::Saved);
     EXPECT_TRUE(prompter.shown.isEmpty());
-    EXPECT_EQ(balance(1), M("43500"));
+    EXPECT_EQ(balance(1), M("37500"));
 }
 
 // 200 entries whose postings To Balance Fwd folded were asked about in 200 input boxes, and
@@ -915,8 +928,9 @@ TEST_F(EarlierDeposits, TwoHundredFoldedEntriesAreAnsweredInOneWindowAndCancelKe
     EXPECT_TRUE(notice.startsWith("F001 placed 1,001.00 on 15/01/2004: posted to no bank account, where its ledgers "
                                   "name bank account 1; 1,001.00 placed from no bank account.\nF003 placed"))
         << notice.toStdString();
-    EXPECT_TRUE(notice.contains("\nand 95 more rows, marked, whose answers book money through no bank account, against "
-                                "their ledgers or to an account with no ledger\n"))
+    EXPECT_TRUE(notice.contains("\nand 95 more rows, marked, whose answers book money through no bank account, out of "
+                                "all proportion to what was placed, against their ledgers or to an account with no "
+                                "ledger\n"))
         << notice.toStdString();
     ASSERT_EQ(prompter.refusals.size(), 1);
     const QuestionTable::Refusal& slips = prompter.refusals[0];
@@ -938,29 +952,28 @@ TEST_F(EarlierDeposits, TwoHundredFoldedEntriesAreAnsweredInOneWindowAndCancelKe
     EXPECT_TRUE(undecided().isEmpty());
 }
 
-// The answers are kept in one change: a failure at any step of it leaves the deposits file as
-// it was, says that nothing changed, leaves no work file behind, and the questions come again.
+// The answers are kept only with the turning they lead to, in one change: a failure at any step
+// of it leaves every file as it was, says that nothing changed, leaves no work file behind, and
+// the questions come again.
 TEST_F(EarlierDeposits, KeepingTheAnswersChangesTheFileWholeOrNotAtAll)
 {
     // TD1 carried forward, 10,000 of it placed from account 1 and 100 of interest kept (a
     // second record); TD3 folded by To Balance Fwd.
     earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10350"), earlierDep("TD3", "20040801", "C", "Term", "2000")});
     earlierLedger(1, {earlierLine("20040801", "BALANCE Fwd", "0", "32250")});
-    const EarlierDepositSearch s = FindEarlierDepositPostings(app);
-    ASSERT_EQ(s.undecided.size(), 2u);
-    AskOutcome outcome = AskOutcome::Cancelled;
+    ASSERT_EQ(undecided().size(), 2);
     failEachStep(
         [&] {
             prompter.clear();
             answerWindow({{0, {"1", "10000", "10100"}}, {1, {"1"}}});
-            answerWindow({});  // the 100 kept from no bank, seen
-            outcome = AskAboutUndecidedDeposits(app, s.undecided, {}, {});
-            EXPECT_NE(outcome, AskOutcome::Cancelled);
-            return outcome == AskOutcome::Answered;
+            prompter.answers = {MsgAnswer::Yes};
+            select();
+            EXPECT_EQ(prompter.tablesShown.size(), 1);
+            return undecided().isEmpty() && FindEarlierDepositPostings(app).found.empty();
         },
-        1);
+        2);  // the deposits file and the ledger
     ASSERT_EQ(deposits().size(), 3u);
-    EXPECT_TRUE(undecided().isEmpty());
+    EXPECT_EQ(balance(1), M("8250"));  // 32,250 - 2 x 10,000 - 2 x 2,000
 }
 
 // The bank window's To Balance Fwd on one bank list for every portfolio: the entries of each
@@ -1161,6 +1174,66 @@ TEST_F(EarlierDeposits, AWithdrawalThatFailedKeptTheAnswersItAskedFor)
         how << FormatMoney(r.DepAmount, QStringLiteral("0.00")) + QLatin1Char(' ') + postedAs(r);
     EXPECT_EQ(how, QStringList({"10000.00 E1", "-10000.00 E1"}));
     EXPECT_TRUE(undecided().isEmpty());
+}
+
+// Answers that turn nothing (TD1's balance answered as posted to no bank account, the deposit
+// holding 250 less than it carries) were kept at OK without a question, whatever they booked.
+// One question now shows the same figures as a turning's: no bank changes, the deposits now and
+// after, and what the answers book; No keeps nothing and brings the window back.
+TEST_F(EarlierDeposits, AnswersThatTurnNothingWereKeptWithoutAQuestion)
+{
+    earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10250")});
+    earlierLedger(1, {earlierLine("20040630", "Balance Forward", "0", "30250")});
+    const QByteArray before = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        prompter.clear();
+        answerWindow({{0, {"0", "", "10000"}}});
+        answerWindow({});  // OK again on the notice: its ledger names account 1
+        prompter.answers = {answer};
+        select();
+        ASSERT_EQ(prompter.messages().size(), 2);
+        EXPECT_EQ(prompter.messages()[1],
+                  "Growth\n\nNo bank account's balance changes.\nDeposits: 10,250.00 now, 10,000.00 after\n\nWhat the "
+                  "answers book that no ledger line shows, the largest first:\nTD1 B/Fwd 10,250.00 on 30/06/2004: as "
+                  "answered, 250.00 withdrawn to no bank account\n\nNothing is turned. Keep the answers? No keeps "
+                  "nothing and brings back the answers as typed, to correct.");
+        if (answer == MsgAnswer::No) {
+            EXPECT_EQ(prompter.tablesShown.size(), 2);
+            EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), before);
+        }
+    }
+    EXPECT_EQ(postedAs(deposits()[0]), "N");
+    EXPECT_EQ(held("TD1"), M("10000"));
+    EXPECT_EQ(balance(1), M("30250"));
+    EXPECT_TRUE(undecided().isEmpty());
+}
+
+// A withdrawal asked about the entries the files cannot tell about, and where it took nothing
+// back the earlier way (TD1 answered as posted to no bank account) it kept the answers with it
+// unseen. It now asks before it saves them, naming them; Cancel keeps nothing.
+TEST_F(EarlierDeposits, AWithdrawalKeptTheAnswersItAskedForUnseenWhereItTookNothingBack)
+{
+    // TD1 carried forward and folded: 20,000 + 10,000.
+    earlierDeposits({earlierDep("TD1", "20040630", "C", "B/Fwd", "10000")});
+    earlierLedger(1, {earlierLine("20040630", "Balance Forward", "0", "30000")});
+    const QByteArray before = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
+    for (const MsgAnswer answer : {MsgAnswer::Cancel, MsgAnswer::Ok}) {
+        prompter.clear();
+        answerWindow({{0, {"0", "", "10000"}}});
+        answerWindow({});  // OK again on the notice: its ledger names account 1
+        prompter.answers = {answer};
+        EXPECT_EQ(withdraw("TD1", "-1000"), answer == MsgAnswer::Ok ? SaveOutcome::Saved : SaveOutcome::NotWritten);
+        ASSERT_EQ(prompter.messages().size(), 2);
+        EXPECT_EQ(prompter.messages()[1],
+                  "The withdrawal from TD1 is saved with the answers typed.\n\nSave the withdrawal so, and keep the "
+                  "answers? The entries keep the bank account, and count as an earlier version counted them until "
+                  "they are turned. Cancel keeps nothing and leaves the withdrawal unsaved.");
+        if (answer == MsgAnswer::Cancel)
+            EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), before);
+    }
+    // Saved: TD1 posted to no bank account; the 1,000 into the bank this version's way.
+    EXPECT_EQ(postedAs(deposits()[0]), "N");
+    EXPECT_EQ(balance(1), M("31000"));
 }
 
 // A portfolio with nothing to ask or turn was searched again at every selection (2,500 such

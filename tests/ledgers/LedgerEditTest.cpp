@@ -110,7 +110,9 @@ TEST_F(LedgerEdit, AnEarlierEntryEditedHereLostThePostingThatTiedIt)
     // TD1: 10,000 of its 10,500 through account 1, as its posting says; TD3 not posted.
     // The 500 from no bank is shown before OK keeps it.
     prompter.tables = {ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}, {1, {"0"}}}, ScriptedPrompter::TableAnswers{}};
-    ASSERT_EQ(AskAboutUndecidedDeposits(app, s.undecided, {}, {}), AskOutcome::Answered);
+    const auto typed = AskDepositAnswers(app, s.undecided, {}, {});
+    ASSERT_TRUE(typed.has_value());
+    ASSERT_FALSE(KeepDepositAnswers(app, s.undecided, *typed));
     EXPECT_EQ(prompter.messages().value(0), "TD1 placed 10,500.00 on 15/01/2004: 10,000.00 of it through bank account "
                                             "1; 500.00 placed from no bank account.\nOK again keeps these answers as "
                                             "they are; correct any that is a slip.");

@@ -7,6 +7,7 @@
 #include "portfolio/Duplicate.h"
 #include "portfolio/PortfolioList.h"
 #include "reflists/BankLedger.h"
+#include "yearend/ClearEndOfYear.h"
 #include "core/CommitRecovery.h"
 #include "core/WindowNames.h"
 #include "reports/PositionBuilderFixture.h"
@@ -37,9 +38,12 @@ protected:
               std::vector<EqyRecord>{vemo::testing::eqyRow("XYZ", "20030701", "B", 1000, 1000, 2500, 2.5f)});
         writeValues(QStringLiteral("05JUL04.mv"), "XYZ,3.00\r\n");
         shell.procedure = [this](const QString& name) {
-            if (name != Win::TurnRemovedDeposits)
+            if (name == Win::TurnRemovedDeposits)
+                TurnRemovedPortfolioDeposits(app);
+            else if (name == Win::TurnSourceDeposits)
+                TurnSourceDepositsBeforeCopy(app);
+            else
                 return false;
-            TurnRemovedPortfolioDeposits(app);
             return true;
         };
     }
@@ -72,6 +76,22 @@ protected:
     {
         for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("DORI7.*")}, QDir::Files | QDir::System))
             QFile::remove(path(name));
+    }
+
+    // This version's clearance of the selected portfolio: the equities left out, the deposits
+    // and the bank accounts to 30 June 2005.
+    bool clear()
+    {
+        prompter.clear();
+        prompter.answers = {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::Yes};
+        std::deque<std::pair<QString, QString>> periods = {{"20030701", "20050630"}, {"19510101", "20050630"}};
+        return ClearEndOfYear(app, [&](App& a, const std::optional<OfferedPeriod>&) {
+                   a.report.AllTrans = false;
+                   a.report.RangeFrom = periods.front().first;
+                   a.report.RangeTo = periods.front().second;
+                   periods.pop_front();
+               })
+            .has_value();
     }
 
     QString balance(const QString& ledger) const
@@ -187,6 +207,20 @@ TEST_F(DuplicateFigures, ACopyOverASlotsEarlierDepositsOnASharedListLeftTheirPos
             EXPECT_EQ(shared(), "10000.00");
         }
     }
+
+    // Answered, the answers were kept with the copy unseen. The question after the window shows
+    // what they turn; Cancel there duplicates nothing.
+    writeRegister({{3, QStringLiteral("Family")}});
+    emptySlot();
+    vemo::testing::writeBytes(path("DORI7.DEP"), former);
+    vemo::testing::writeBytes(path("Bank1.Dat"), earlierLine("20040630", "BALANCE Fwd", "0", "30000"));
+    EXPECT_FALSE(duplicate({MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Cancel},
+                           {ScriptedPrompter::TableAnswers{{0, {"1"}}}}));
+    ASSERT_EQ(prompter.messages().size(), 3);
+    EXPECT_TRUE(prompter.messages()[2].contains("Bank account 1: 30,000.00 now, 10,000.00 after\n"))
+        << prompter.messages()[2].toStdString();
+    EXPECT_EQ(dir.read("DORI7.DEP"), former);
+    EXPECT_EQ(shared(), "30000.00");
 }
 
 // Stopped or failed at any step of that duplicate (the line kept): once the next start has run,
@@ -242,8 +276,8 @@ TEST_F(DuplicateFigures, StoppedOrFailedAtAnyStepTheBankIsTurnedWithTheCopyOrNot
 // The copy of an earlier version's entries on a shared list carried them as they stand, and took
 // the source's postings for its own as well: portfolio 3's TD1 (10,000 placed from account 1,
 // posted as money in: 30,000.00 where 10,000.00 is held) was no longer its own beyond doubt and
-// was asked about, and one answered for the copy too was turned twice (-10,000.00). The copy's
-// entries posted nothing: they are marked so, and 3's is turned once, as before the copy.
+// was asked about, and one answered for the copy too was turned twice (-10,000.00). The source's
+// is turned once, with the copy, and the copy's entry is the turned one: nothing to ask or turn.
 TEST_F(DuplicateFigures, ACopyOnASharedListTookItsSourcesEarlierPostingsForItsOwn)
 {
     app.settings.LimitBanks = true;
@@ -265,13 +299,14 @@ TEST_F(DuplicateFigures, ACopyOnASharedListTookItsSourcesEarlierPostingsForItsOw
         vemo::testing::writeBytes(path("Bank1.Dat"), shape.ledger);
         EXPECT_EQ(shared(), "30000.00");  // 20,000 + 10,000
 
-        ASSERT_TRUE(duplicate({MsgAnswer::Yes}));
-        EXPECT_EQ(dir.read("DORI7.DEP").size(), 96);
-
-        // The source's entry is its own beyond doubt: named, and turned on Yes.
-        select(3, {MsgAnswer::Yes});
+        // The source's entry is its own beyond doubt: named, and turned with the copy, on Yes.
+        ASSERT_TRUE(duplicate({MsgAnswer::Yes, MsgAnswer::Yes}));
         EXPECT_TRUE(prompter.tablesShown.isEmpty());
+        EXPECT_EQ(dir.read("DORI7.DEP").size(), 96);
         EXPECT_EQ(shared(), "10000.00");  // 30,000 - 2 x 10,000
+        select(3, {MsgAnswer::Yes});
+        EXPECT_TRUE(prompter.shown.isEmpty());
+        EXPECT_EQ(shared(), "10000.00");
         // The copy's posted nothing: nothing to ask or turn, whatever the answers.
         select(7, {MsgAnswer::Yes, MsgAnswer::Yes});
         EXPECT_TRUE(prompter.shown.isEmpty());
@@ -281,7 +316,7 @@ TEST_F(DuplicateFigures, ACopyOnASharedListTookItsSourcesEarlierPostingsForItsOw
         ASSERT_FALSE(RecordFile<DepRecord>(path("DORI7.DEP")).readAll(copy));
         ASSERT_EQ(copy.size(), 1u);
         EXPECT_EQ(DepositHeldChange(copy[0]), Money::fromInt(10000));
-        EXPECT_EQ(DepositPostingOf(copy[0]).how, DepositPosting::NotPosted);
+        EXPECT_EQ(dir.read("DORI7.DEP"), dir.read("DORI3.DEP"));  // turned this version's way, as its source
     }
 }
 
@@ -325,5 +360,62 @@ TEST_F(DuplicateFigures, ALinkInTheSlotsDepositsPlaceHoldsAnotherPortfoliosEntri
         select(5, {MsgAnswer::Yes});
         EXPECT_TRUE(prompter.tablesShown.isEmpty());
         EXPECT_EQ(shared(), "10000.00");
+    }
+}
+
+// Portfolio 3 on one bank list for every portfolio: TD1's 10,000 placed from account 1 and 250 of
+// interest paid into it by an earlier version, the interest record carrying the 10,000 typed
+// before it (never placed), both lines kept (20,000 paid in before); nothing to ask while the
+// lines stand, the turning put off (No), then Duplicate. The copy, marked as posted to no bank,
+// counted the 10,000 as placed and the 250 the shared bank holds in the deposit as well: deposits
+// 20,250.00, Portfolio Value 23,250.00 where its source, turned, holds 10,000.00 / 13,000.00,
+// never asked, the same after its clearance. Duplicate now turns the source's earlier entries
+// first, asked with it, so that the copy counts each as its source then does; No there
+// duplicates nothing. XYZ 3,000.
+TEST_F(DuplicateFigures, ACopyOnASharedListCountedItsSourcesUnturnedEntriesAsTheEarlierVersionDid)
+{
+    app.settings.LimitBanks = true;
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned with the copy" : "No at the source's turning");
+        writeRegister({{3, QStringLiteral("Family")}});
+        emptySlot();
+        vemo::testing::writeBytes(path("DORI3.DEP"),
+                                  earlierDep("TD1", "20040115", "C", "Term", "10000")
+                                      + earlierDep("TD1", "20040630", "I", "Interest", "10000", "250"));
+        vemo::testing::writeBytes(path("Bank1.Dat"), earlierLine("20030701", "Pay", "0", "20000")
+                                                         + earlierLine("20040115", "TD1 Deposit  Term", "0", "10000")
+                                                         + earlierLine("20040630", "TD1 Interest  Interest", "0", "250"));
+        select(3, {MsgAnswer::No});  // the turning put off
+        EXPECT_TRUE(prompter.tablesShown.isEmpty());
+        EXPECT_EQ(shared(), "30250.00");  // 20,000 + 10,000 + 250
+        EXPECT_EQ(value(), "23250.00");   // 3,000 + 10,000 + 10,000 + 250, as the earlier version counted
+        const QByteArray asRead = dir.read("DORI3.DEP") + dir.read("Bank1.Dat");
+
+        EXPECT_EQ(duplicate({MsgAnswer::Yes, turned ? MsgAnswer::Yes : MsgAnswer::No}), turned);
+        ASSERT_GE(prompter.messages().size(), 2);
+        const QString asked = prompter.messages()[1];
+        EXPECT_TRUE(asked.startsWith("Family is to be duplicated.")) << asked.toStdString();
+        EXPECT_TRUE(asked.contains("Bank account 1: 30,250.00 now, 10,250.00 after\nDeposits: 20,250.00 now, 10,000.00 "
+                                   "after"))
+            << asked.toStdString();
+        if (!turned) {
+            EXPECT_FALSE(QFile::exists(path("DORI7.DEP")));
+            EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank1.Dat"), asRead);
+            continue;
+        }
+        // The source turned, as the bank holds: 30,250 - 2 x 10,000; 3,000 + 10,000.
+        EXPECT_EQ(shared(), "10250.00");
+        select(3);
+        EXPECT_TRUE(prompter.shown.isEmpty());
+        EXPECT_EQ(value(), "13000.00");
+        // The copy counts each entry as its source does, and asks nothing.
+        select(7);
+        EXPECT_TRUE(prompter.shown.isEmpty());
+        EXPECT_EQ(value(), "13000.00");
+        ASSERT_TRUE(clear());
+        EXPECT_EQ(value(), "13000.00");
+        EXPECT_EQ(shared(), "10250.00");
+        select(3);
+        EXPECT_EQ(value(), "13000.00");
     }
 }

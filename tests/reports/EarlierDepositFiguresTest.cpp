@@ -83,6 +83,14 @@ protected:
                    earlierLine("20040628", "BALANCE Fwd", "0", "30000"));
     }
 
+    // An earlier version's record with the answer the build before kept at OK, before its
+    // turning: posted to `account` (1 to 9) the earlier way.
+    static QByteArray answeredEarlier(QByteArray record, int account)
+    {
+        record.replace(85, 4, QByteArray::number(account) + "  E");
+        return record;
+    }
+
     QString bank(int account) const
     {
         std::vector<BankTxRecord> lines;
@@ -299,54 +307,59 @@ TEST_F(EarlierDepositFigures, EachStepOfAnUpgradeLeavesEveryFigureAsTheBanksAndD
 
         // Selected again: TD1 held 10,100 of which 10,000 was placed from account 1; TD2 held
         // 5,000, all placed from account 2 (its 22 of costs went out of the bank); TD3 was
-        // placed from account 1. Kept once seen (the 100 from no bank; TD2's 22 of costs paid
-        // from account 2 is a true shape, no slip), the deposits hold what they hold; the banks
-        // as before.
-        selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000", "10100"}}, {1, {"2", "5000", "5000"}}, {2, {"1"}}},
-                      ScriptedPrompter::TableAnswers{}},
-                     {turn});
-        ASSERT_EQ(prompter.tablesShown.size(), 1);
+        // placed from account 1. True shapes, no notice: the 100 TD1 kept, the 250 of interest
+        // account 1 holds and the 22 of costs account 2 paid. The question shows what the
+        // answers and the turning do before anything is kept.
+        const QByteArray asRead = dir.read("DORI3.DEP") + dir.read("Bank3.b1") + dir.read("Bank3.b2");
+        const QStringList typed[] = {{"1", "10000", "10100"}, {"2", "5000", "5000"}, {"1"}};
+        selectTyping({ScriptedPrompter::TableAnswers{{0, typed[0]}, {1, typed[1]}, {2, typed[2]}}}, {turn});
         EXPECT_EQ(prompter.tablesShown[0].rows.size(), 3);  // TD3's interest and costs tie their lines
-        ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 3 : 2);
-        EXPECT_EQ(prompter.messages()[0],
-                  "TD1 B/Fwd 10,350.00 on 30/06/2004: 10,100.00 held and 10,000.00 through bank account 1; 100.00 "
-                  "placed from no bank account.\nOK again keeps these answers as they are; correct any that is a "
-                  "slip.");
+        ASSERT_EQ(prompter.messages().size(), turn == MsgAnswer::Yes ? 2 : 1);
+        EXPECT_TRUE(prompter.refusals.isEmpty());
         // The 250 of interest the bank holds shows beside TD1's answers as typed, as what it is;
         // so do the 22 of costs account 2 paid beside TD2's.
-        EXPECT_EQ(prompter.tablesTyped.last().rows[0].cells.last(), "250.00");
-        EXPECT_EQ(prompter.tablesTyped.last().rows[1].cells.last(), "-22.00");
-        const QString turning = prompter.shown[2].detail;  // the turning question's sixth line, in its details
-        EXPECT_TRUE(turning.contains("TD2 B/Fwd 4,978.00 on 30/06/2004: as answered, 22.00 came back into the deposit as "
-                                     "costs a bank paid already"))
+        EXPECT_EQ(prompter.tablesTyped.first().rows[0].cells.last(), "250.00");
+        EXPECT_EQ(prompter.tablesTyped.first().rows[1].cells.last(), "-22.00");
+        // Its lines shown, not only its details: each bank and the deposits now and after, and
+        // what the answers book that no ledger line shows, the largest first.
+        const QString turning = prompter.messages()[0];
+        EXPECT_TRUE(turning.startsWith(
+            "Family\n\nBank account 1: 32,268.00 now, 8,268.00 after\nBank account 2: 12,978.00 now, 2,978.00 "
+            "after\nDeposits: 17,346.00 now, 17,100.00 after\n\nWhat the answers book that no ledger line shows, the "
+            "largest first:\nTD1 B/Fwd 10,350.00 on 30/06/2004: as answered, 250.00 left the deposit as interest a "
+            "bank holds already; 100.00 kept in the deposit through no bank account, as interest it earned\nTD2 B/Fwd "
+            "4,978.00 on 30/06/2004: as answered, 22.00 came back into the deposit as costs a bank paid already\n\n"))
             << turning.toStdString();
-        EXPECT_TRUE(prompter.messages()[1].contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
-            << prompter.messages()[1].toStdString();
-        EXPECT_TRUE(prompter.messages()[1].contains("TD1 B/Fwd 10,350.00 on 30/06/2004: as answered, 100.00 placed "
-                                                    "from no bank account"))
-            << prompter.messages()[1].toStdString();
+        EXPECT_TRUE(turning.contains("TD3 interest 40.00 and costs 22.00 on 01/09/2004, bank account 1"))
+            << turning.toStdString();
         if (turn == MsgAnswer::No) {
-            EXPECT_EQ(bank(1), "32268.00");
-            EXPECT_EQ(bank(2), "12978.00");
-            EXPECT_EQ(deposits(), QStringList({"Totals TD1 10100.00", "Totals TD2 5000.00", "Totals TD3 2018.00",
-                                               "OVERALL 17118.00"}));
-            EXPECT_EQ(value(), "65364.00");  // 3,000 + 32,268 + 12,978 + 17,118
+            // No keeps nothing: every file as read, and the window back with the answers as
+            // typed (Cancel there).
+            ASSERT_EQ(prompter.tablesShown.size(), 2);
+            for (int row = 0; row < 3; ++row)
+                EXPECT_EQ(prompter.tablesShown[1].rows[row].cells.mid(4, typed[row].size()), typed[row]);
+            EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1") + dir.read("Bank3.b2"), asRead);
+            EXPECT_EQ(value(), "65592.00");
 
-            // Withdrawn by the earlier rule, each to the account typed: TD2 whole into account
-            // 1, 4,000 of TD1 into account 2.
+            // Withdrawn by the earlier rule, each to the account typed, the entry asked about
+            // with its withdrawal: TD2 whole into account 1, 4,000 of TD1 into account 2.
+            prompter.tables = {ScriptedPrompter::TableAnswers{{0, typed[1]}}};
             ASSERT_EQ(withdraw("TD2", 5000, "1"), SaveOutcome::Saved);
             EXPECT_EQ(bank(1), "27268.00");  // 32,268 - 5,000
-            EXPECT_EQ(value(), "55364.00");  // 3,000 + 27,268 + 12,978 + 10,100 + 0 + 2,018
+            prompter.tables = {ScriptedPrompter::TableAnswers{{0, typed[0]}}};
             ASSERT_EQ(withdraw("TD1", 4000, "2"), SaveOutcome::Saved);
             EXPECT_EQ(bank(2), "8978.00");  // 12,978 - 4,000
             EXPECT_EQ(deposits(), QStringList({"Totals TD1 6100.00", "Totals TD2 .00", "Totals TD3 2018.00",
                                                "OVERALL 8118.00"}));
             EXPECT_EQ(value(), "47364.00");  // 3,000 + 27,268 + 8,978 + 8,118
 
-            // The clearance turns them first, or leaves the deposits and banks alone.
+            // The clearance asks about TD3 and turns them first, or leaves the deposits and
+            // banks alone.
+            prompter.tables = {ScriptedPrompter::TableAnswers{{0, typed[2]}}};
             ASSERT_TRUE(clear({MsgAnswer::Yes}).has_value());
-            EXPECT_TRUE(prompter.shown[0].text.contains("TD2 withdrawn 5,000.00 on 01/10/2004, bank account 1"))
-                << prompter.shown[0].text.toStdString();
+            ASSERT_FALSE(prompter.messages().isEmpty());
+            EXPECT_TRUE(prompter.messages()[0].contains("TD2 withdrawn 5,000.00 on 01/10/2004, bank account 1"))
+                << prompter.messages()[0].toStdString();
         } else {
             // Turned: each bank as its statement; each deposit once.
             EXPECT_EQ(bank(1), "8268.00");  // 32,250 - 2 x 10,000 - 2 x 2,000 + 40 - 22
@@ -427,10 +440,16 @@ TEST_F(EarlierDepositFigures, AnAnsweredEntryWasTurnedByALineOfAnotherEntry)
         EXPECT_EQ(bank(1), "30000.00");
         EXPECT_EQ(value(), "43000.00");  // 3,000 + 30,000 + 10,000: TD1 counted twice
 
+        // Answered as posted to account 1, No at the turning: nothing is kept, and the window
+        // comes back with the answer as typed (Cancel there).
         select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::No});
-        ASSERT_EQ(prompter.tablesShown.size(), 1);
+        ASSERT_EQ(prompter.tablesShown.size(), 2);
         EXPECT_EQ(prompter.tablesShown[0].rows[0].cells.join(QStringLiteral(" | ")),
                   "TD1 placed | 15/01/2004 | 10,000.00 | the Balance Forward of account 1 |  | 10000.00 |  | ");
+        EXPECT_EQ(prompter.tablesShown[1].rows[0].cells.value(4), "1");
+        EXPECT_EQ(value(), "43000.00");
+        // The answer kept without its turning, as the build before kept it at OK.
+        vemo::testing::writeBytes(path("DORI3.DEP"), answeredEarlier(earlierDep("TD1", "20040115", "C", "Term", "10000"), 1));
         shape.thisVersion();
         expectFigures(shape.bank, shape.held, shape.value);
         // This version's clearance to 30/06/2005, after Yes, moves no figure.
@@ -593,12 +612,16 @@ TEST_F(EarlierDepositFigures, AMarkedEntryWhoseAmountWasCorrectedWasTurnedByItsN
              EXPECT_EQ(bank(1), "29000.00");
          },
          [] {}, "29000.00", "11000.00", "43000.00", "11000.00", "11000.00", "25000.00"},
-        // Folded by To Balance Fwd into 30,000; answered 1 in the window, No. Turned: the
+        // Folded by To Balance Fwd into 30,000; answered 1 in the window and kept without its
+        // turning, as the build before kept answers at OK. Turned: the
         // Balance Forward less 2 x 10,000 = 10,000, as the bank holds: 20,000 - 10,000 (it was
         // 6,000.00: 24,000 out).
         {"its line folded into a Balance Forward",
          earlierLine("20040630", "BALANCE Fwd", "0", "30000"),
-         [&] { select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::No}); },
+         [&] {
+             vemo::testing::writeBytes(path("DORI3.DEP"),
+                                       answeredEarlier(earlierDep("TD1", "20040115", "C", "Term", "10000"), 1));
+         },
          [] {}, "30000.00", "12000.00", "45000.00", "10000.00", "12000.00", "25000.00"},
         // Its line kept; its date put right in the window and saved, which marks it by its
         // line, then its amount in the same window. 11,000 withdrawn to account 1 before Yes:
@@ -672,11 +695,14 @@ TEST_F(EarlierDepositFigures, ASlipOfADigitInACarriedRowBookedMoneyUnseen)
     };
     const Slip slips[] = {
         {"held", {"1", "10000", "20000"},
-         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 10,000.00 through bank account 1; 10,000.00 placed "
-         "from no bank account."},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 10,000.00 through bank account 1; 9,750.00 came back "
+         "into the deposit as costs a bank paid already, and 10,000.00 kept in the deposit through no bank account, as "
+         "interest it earned: each more than a quarter of the 10,000.00 placed; turned, 20,000.00 comes out of bank "
+         "account 1."},
         {"through the bank", {"1", "20000", "10000"},
-         "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 20,000.00 through bank account 1; 10,000.00 withdrawn "
-         "to no bank account; turned, 40,000.00 comes out of bank account 1."},
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 20,000.00 through bank account 1; 10,000.00 paid out "
+         "of the deposit through no bank account, as costs, more than a quarter of the 20,000.00 placed; turned, "
+         "40,000.00 comes out of bank account 1."},
     };
     for (const Slip& slip : slips) {
         SCOPED_TRACE(slip.name);
@@ -740,10 +766,11 @@ TEST_F(EarlierDepositFigures, ANoticeOfManySlipsNamesTheFirstFewAndCountsTheRest
     OfferToTurnEarlierDepositPostings(app);
     ASSERT_FALSE(prompter.messages().isEmpty());
     const QString notice = prompter.messages()[0];
-    EXPECT_EQ(notice.count(QStringLiteral(": 20,000.00 held and 10,000.00 through bank account 1; 10,000.00 placed")), 5)
+    EXPECT_EQ(notice.count(QStringLiteral(": 20,000.00 held and 10,000.00 through bank account 1; 9,750.00 came back")), 5)
         << notice.toStdString();
-    EXPECT_TRUE(notice.contains("\nand 2 more rows, marked, whose answers book money through no bank account, against "
-                                "their ledgers or to an account with no ledger\n"))
+    EXPECT_TRUE(notice.contains("\nand 2 more rows, marked, whose answers book money through no bank account, out of "
+                                "all proportion to what was placed, against their ledgers or to an account with no "
+                                "ledger\n"))
         << notice.toStdString();
     ASSERT_EQ(prompter.refusals.size(), 1);
     EXPECT_EQ(prompter.refusals[0].marked.size(), 7);
@@ -755,12 +782,11 @@ TEST_F(EarlierDepositFigures, ANoticeOfManySlipsNamesTheFirstFewAndCountsTheRest
 // clearance at 10,250 (10,000 placed from account 1, 250 of interest paid into it), account 1
 // folded into a Balance Forward of 30,250; or TD1's 10,000 placed from account 1 on 15/01/2004
 // and folded into one of 30,000. Account 2 holds 10,000; XYZ is worth 3,000. Each answer that
-// writes a part through no bank is shown before OK with what it books; what the answers take out
-// of the deposit as interest a bank holds, or keep in it as costs a bank paid, shows beside them
-// as they are typed (the same slip downwards in both: 9,250.00 of interest; upwards: -9,750.00,
-// costs). Put
-// right, every figure is the bank's; kept as told, the turning names every amount it books and
-// the figures are what the answers say. Each worked by hand.
+// writes a part through no bank, or books interest or costs out of all proportion to what was
+// placed, is shown before OK with what it books; what the answers take out of the deposit as
+// interest a bank holds, or keep in it as costs a bank paid, shows beside them as they are
+// typed. Put right, every figure is the bank's; kept as told, the turning names every amount it
+// books and the figures are what the answers say. Each worked by hand.
 TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
 {
     const QByteArray carried = earlierDep("TD1", "20040630", "C", "B/Fwd", "10250");
@@ -783,39 +809,49 @@ TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
     // 30,250 - 2 x 10,000 = 10,250, as the bank holds (20,000 - 10,000 + 250); 3,000 + 10,250 +
     // 10,000 + 10,000 = 33,250.
     const Shape shapes[] = {
-        // Kept: 10,000 turned, 9,000 withdrawn to no bank: TD1 1,000; 3,000 + 10,250 + 10,000 +
-        // 1,000 = 24,250.
+        // The record carries 9,250 beyond the 1,000 held (interest a bank holds) and the deposit
+        // holds 9,000 less than was placed: each out of all proportion to the 10,000 placed.
+        // Kept: 10,000 turned, TD1 1,000; 3,000 + 10,250 + 10,000 + 1,000 = 24,250.
         {"held slipped down", carried, carriedFold, {"1", "10000", "1000"}, {"1", "10000", "10000"},
-         "TD1 B/Fwd 10,250.00 on 30/06/2004: 1,000.00 held and 10,000.00 through bank account 1; 9,000.00 withdrawn "
-         "to no bank account.",
-         "250.00", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 1,000.00 held and 10,000.00 through bank account 1; 9,250.00 left the "
+         "deposit as interest a bank holds already, and 9,000.00 paid out of the deposit through no bank account, as "
+         "costs: each more than a quarter of the 10,000.00 placed; turned, 20,000.00 comes out of bank account 1.",
+         "9,250.00", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
          {"TD1 B/Fwd 10,000.00 on 30/06/2004, bank account 1: 20,000.00 out of its Balance Forward",
-          "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,000.00 withdrawn to no bank account; 250.00 left the "
-          "deposit as interest a bank holds already"},
+          "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,250.00 left the deposit as interest a bank holds "
+          "already; 9,000.00 paid out of the deposit through no bank account, as costs"},
          "10250.00", "1000.00", "24250.00"},
-        // Kept: 1,000 turned (30,250 - 2,000), 9,000 placed from no bank: TD1 10,000; 3,000 +
+        // 9,000 kept beside the 1,000 placed, out of all proportion to it (the 250 a bank holds
+        // is a quarter of it, no more). Kept: 1,000 turned (30,250 - 2,000), TD1 10,000; 3,000 +
         // 28,250 + 10,000 + 10,000 = 51,250.
         {"through the bank slipped down", carried, carriedFold, {"1", "1000", "10000"}, {"1", "10000", "10000"},
-         "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 1,000.00 through bank account 1; 9,000.00 placed "
-         "from no bank account.",
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 10,000.00 held and 1,000.00 through bank account 1; 9,000.00 kept in the "
+         "deposit through no bank account, as interest it earned, more than a quarter of the 1,000.00 placed; "
+         "turned, 2,000.00 comes out of bank account 1.",
          "250.00", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
          {"TD1 B/Fwd 1,000.00 on 30/06/2004, bank account 1: 2,000.00 out of its Balance Forward",
-          "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,000.00 placed from no bank account; 250.00 left the "
-          "deposit as interest a bank holds already"},
+          "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 250.00 left the deposit as interest a bank holds already; "
+          "9,000.00 kept in the deposit through no bank account, as interest it earned"},
          "28250.00", "10000.00", "51250.00"},
-        // The same slip downwards in both: nothing through no bank, nothing beyond the record;
-        // 9,250 shown beside it as interest a bank holds. Kept, the record 1,000, turned by
-        // 2,000: 30,250 - 2,000 = 28,250; 3,000 + 28,250 + 10,000 + 1,000 = 42,250.
+        // The same slip downwards in both: nothing through no bank, nothing beyond the record,
+        // but 9,250 of interest a bank holds on 1,000 placed: named. Kept, the record 1,000,
+        // turned by 2,000: 30,250 - 2,000 = 28,250; 3,000 + 28,250 + 10,000 + 1,000 = 42,250.
         {"the same slip downwards in both", carried, carriedFold, {"1", "1000", "1000"}, {"1", "10000", "10000"},
-         QString(), "9,250.00", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 1,000.00 held and 1,000.00 through bank account 1; 9,250.00 left the "
+         "deposit as interest a bank holds already, more than a quarter of the 1,000.00 placed; turned, 2,000.00 "
+         "comes out of bank account 1.",
+         "9,250.00", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
          {"TD1 B/Fwd 1,000.00 on 30/06/2004, bank account 1: 2,000.00 out of its Balance Forward",
           "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,250.00 left the deposit as interest a bank holds already"},
          "28250.00", "1000.00", "42250.00"},
-        // The same slip upwards in both: the shape of costs paid from a bank (9,750 of them), no
-        // slip; shown beside it as typed, below 0. Kept: the record 20,000, turned by 40,000:
-        // 30,250 - 40,000 = -9,750; 3,000 - 9,750 + 10,000 + 20,000 = 23,250.
+        // The same slip upwards in both: the shape of costs paid from a bank, but 9,750 of them
+        // on 20,000 placed: named. Kept: the record 20,000, turned by 40,000: 30,250 - 40,000 =
+        // -9,750; 3,000 - 9,750 + 10,000 + 20,000 = 23,250.
         {"the same slip in both", carried, carriedFold, {"1", "20000", "20000"}, {"1", "10000", "10000"},
-         QString(), "-9,750.00", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
+         "TD1 B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 20,000.00 through bank account 1; 9,750.00 came back "
+         "into the deposit as costs a bank paid already, more than a quarter of the 20,000.00 placed; turned, "
+         "40,000.00 comes out of bank account 1.",
+         "-9,750.00", "30250.00", "53500.00", "10250.00", "10000.00", "33250.00",
          {"TD1 B/Fwd 20,000.00 on 30/06/2004, bank account 1: 40,000.00 out of its Balance Forward",
           "TD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 9,750.00 came back into the deposit as costs a bank paid "
           "already"},
@@ -867,8 +903,9 @@ TEST_F(EarlierDepositFigures, ASlipDownwardsOrInBothAmountsWasKeptUnseen)
     }
 }
 
-// An earlier version's entry whose posting is not yet turned (answered and then No, marked by
-// To Balance Fwd or by a withdrawal, or never answered) had its row deleted in the deposits
+// An earlier version's entry whose posting is not yet turned (answered and kept by the build
+// before without its turning, marked by To Balance Fwd or by a withdrawal, or never answered)
+// had its row deleted in the deposits
 // window: the save looked only at the rows kept, and its posting went on counting the earlier
 // way for ever (bank 30,000.00, Portfolio Value 38,000.00). Deleting the row now names the
 // posting, and the save turns it in the same change, asking the account first where the files
@@ -891,8 +928,8 @@ TEST_F(EarlierDepositFigures, ADeletedRowLeftItsPostingCountingTheEarlierWayForE
         QString named;                                 // by the deletion's question and the save's
     };
     const Shape shapes[] = {
-        {"answered, then No", folded, [&] { select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::No}); },
-         std::nullopt, foldedTurn},
+        {"answered, not turned", folded,
+         [&] { vemo::testing::writeBytes(path("DORI3.DEP"), answeredEarlier(td1, 1)); }, std::nullopt, foldedTurn},
         {"marked by To Balance Fwd",
          lineKept,
          [&] {
@@ -946,6 +983,7 @@ TEST_F(EarlierDepositFigures, ADeletedRowLeftItsPostingCountingTheEarlierWayForE
         EXPECT_EQ(prompter.tablesShown.size(), shape.asked ? 1 : 0);
         ASSERT_FALSE(prompter.messages().isEmpty());
         const QString saved = prompter.messages().last();
+        EXPECT_TRUE(saved.startsWith("Bank account 1: 30,000.00 now, 10,000.00 after\n\n")) << saved.toStdString();
         EXPECT_TRUE(saved.contains(shape.asked ? foldedTurn : shape.named)) << saved.toStdString();
         EXPECT_FALSE(saved.contains("saved as an entry of its own")) << saved.toStdString();
 
@@ -962,8 +1000,7 @@ TEST_F(EarlierDepositFigures, ADeletedRowLeftItsPostingCountingTheEarlierWayForE
         SCOPED_TRACE(*account ? "typed again through bank account 1" : "typed again through no bank account");
         for (const bool earlierOne : {true, false}) {
             if (earlierOne) {
-                twoAccounts(td1, folded, "5000");
-                select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::No});
+                twoAccounts(answeredEarlier(td1, 1), folded, "5000");  // answered, not turned
             } else if (*account) {
                 twoAccounts({}, earlierLine("20030701", "Pay", "0", "20000"), "5000");
                 ASSERT_EQ(save("TD1", 10000, "15/1/04", "1"), SaveOutcome::Saved);
@@ -1024,8 +1061,11 @@ TEST_F(EarlierDepositFigures, ATypeChangePromisedAQuestionThatNeverCame)
     const QByteArray folded = earlierLine("20040630", "BALANCE Fwd", "0", "30000");
     for (const char* typed : {"c", "W", "I"}) {
         SCOPED_TRACE(typed);
-        twoAccounts(earlierDep("TD1", "20040115", "C", "Term", "10000"), folded, "5000");
-        select(ScriptedPrompter::TableAnswers{{0, {"1"}}}, {MsgAnswer::No});  // answered: marked, not turned
+        // Answered and kept by the build before: marked, not turned; selected in this run, the
+        // turning put off.
+        twoAccounts(answeredEarlier(earlierDep("TD1", "20040115", "C", "Term", "10000"), 1), folded, "5000");
+        select(std::nullopt, {MsgAnswer::No});
+        EXPECT_TRUE(prompter.tablesShown.isEmpty());
         expectFigures("30000.00", "10000.00", "48000.00");  // 3,000 + 30,000 + 5,000 + 10,000
 
         prompter.clear();
@@ -1153,8 +1193,10 @@ TEST_F(EarlierDepositFigures, ASlipAmongTrueAnswersWasDrownedByTheirNotices)
         const QuestionTable::Refusal& notice = prompter.refusals[0];
         EXPECT_EQ(notice.reason,
                   QStringLiteral("TD%1 B/Fwd 1,050.00 on 30/06/2004: 100.00 held and 1,000.00 through bank account 1; "
-                                 "900.00 withdrawn to no bank account.\nOK again keeps these answers as they are; "
-                                 "correct any that is a slip.")
+                                 "950.00 left the deposit as interest a bank holds already, and 900.00 paid out of the "
+                                 "deposit through no bank account, as costs: each more than a quarter of the 1,000.00 "
+                                 "placed; turned, 2,000.00 comes out of bank account 1.\nOK again keeps these answers "
+                                 "as they are; correct any that is a slip.")
                       .arg(slip + 1));
         EXPECT_EQ(std::pair(notice.row, notice.column), std::pair(slip, 2));  // its "Deposit holds"
         EXPECT_EQ(notice.marked, (QList<std::pair<int, int>>{{slip, 2}}));
@@ -1398,14 +1440,23 @@ TEST_F(EarlierDepositFigures, HowARecordsMoneyWentSurvivesEverySortAndIsReadAlik
             ASSERT_TRUE(window.ledger.save());
         };
     };
+    // Answers kept without their turning, as the build before kept them at OK (this one keeps
+    // them only with it).
+    const auto keptBefore = [this](std::vector<DepositAnswer> answers) {
+        return [this, answers] {
+            const EarlierDepositSearch s = FindEarlierDepositPostings(app);
+            ASSERT_EQ(s.undecided.size(), answers.size());
+            ASSERT_FALSE(KeepDepositAnswers(app, s.undecided, answers));
+        };
+    };
     const QByteArray pay = earlierLine("20030701", "Pay", "0", "20000");
     // A hundred such placements of 100 each, on days of their own, answered 1 / 100 each.
     QByteArray hundred;
-    ScriptedPrompter::TableAnswers hundredAnswers;
+    std::vector<DepositAnswer> hundredAnswers;
     for (int i = 0; i < 100; ++i) {
         const QByteArray day = QDate(2004, 1, 1).addDays(i).toString(QStringLiteral("yyyyMMdd")).toLatin1();
         hundred += askedAgain(earlierDep("TD1", day.constData(), "I", "Term", "100"));
-        hundredAnswers[i] = {"1", "100"};
+        hundredAnswers.push_back({1, Money::fromInt(100), {}});
     }
     const struct {
         const char* name;
@@ -1431,18 +1482,12 @@ TEST_F(EarlierDepositFigures, HowARecordsMoneyWentSurvivesEverySortAndIsReadAlik
         // at the next selection: 29,000 - 2 x 10,000; 3,000 + 9,000 + 5,000 + 11,000.
         {"an earlier placement retyped I, answered, turned later",
          askedAgain(earlierDep("TD1", "20040115", "I", "Term", "10000")),
-         earlierLine("20040630", "BALANCE Fwd", "0", "30000"), false,
-         [this] { select(ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}}, {MsgAnswer::No}); },
+         earlierLine("20040630", "BALANCE Fwd", "0", "30000"), false, keptBefore({{1, Money::fromInt(10000), {}}}),
          {"30000.00", "10000.00", "48000.00"}, {"30000.00", "10000.00", "48000.00"},
          {"29000.00", "11000.00", "48000.00"}, {"9000.00", "11000.00", "28000.00"}},
         // The same a hundred times over, in parts of 100: the same figures.
         {"a hundred earlier placements retyped I, answered, turned later", hundred,
-         earlierLine("20040630", "BALANCE Fwd", "0", "30000"), false,
-         [this, &hundredAnswers] {
-             select(hundredAnswers, {MsgAnswer::No});
-             ASSERT_EQ(prompter.tablesShown.size(), 1);
-             EXPECT_EQ(prompter.tablesShown[0].rows.size(), 100);
-         },
+         earlierLine("20040630", "BALANCE Fwd", "0", "30000"), false, keptBefore(hundredAnswers),
          {"30000.00", "10000.00", "48000.00"}, {"30000.00", "10000.00", "48000.00"},
          {"29000.00", "11000.00", "48000.00"}, {"9000.00", "11000.00", "28000.00"}},
         // The same beside TD2's B/Fwd of 10,350 (10,000 placed from account 1, 250 of interest
@@ -1455,8 +1500,7 @@ TEST_F(EarlierDepositFigures, HowARecordsMoneyWentSurvivesEverySortAndIsReadAlik
          askedAgain(earlierDep("TD1", "20040115", "I", "Term", "10000")) + earlierDep("TD2", "20040630", "C", "B/Fwd", "10350"),
          earlierLine("20040630", "BALANCE Fwd", "0", "40250"), false,
          [this] {
-             selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}, {1, {"1", "10000", "10100"}}},
-                           ScriptedPrompter::TableAnswers{}},
+             selectTyping({ScriptedPrompter::TableAnswers{{0, {"1", "10000"}}, {1, {"1", "10000", "10100"}}}},
                           {MsgAnswer::Yes});
          },
          {"40250.00", "20350.00", "68600.00"}, {"250.00", "20100.00", "28350.00"}, {"-750.00", "21100.00", "28350.00"},
@@ -1689,8 +1733,10 @@ TEST_F(EarlierDepositFigures, TrueAnswersOfCarriedRowsWhoseCostsABankPaidWereNam
     ASSERT_EQ(prompter.refusals.size(), 1);
     const QuestionTable::Refusal& notice = prompter.refusals[0];
     EXPECT_EQ(notice.reason, "TD6 B/Fwd 1,990.00 on 30/06/2004: 200.00 held and 2,000.00 through bank account 1; "
-                             "1,800.00 withdrawn to no bank account; turned, 4,000.00 comes out of bank account 1.\n"
-                             "OK again keeps these answers as they are; correct any that is a slip.");
+                             "1,790.00 left the deposit as interest a bank holds already, and 1,800.00 paid out of "
+                             "the deposit through no bank account, as costs: each more than a quarter of the 2,000.00 "
+                             "placed; turned, 4,000.00 comes out of bank account 1.\nOK again keeps these answers as "
+                             "they are; correct any that is a slip.");
     EXPECT_EQ(std::pair(notice.row, notice.column), std::pair(5, 2));  // its "Deposit holds"
     EXPECT_EQ(notice.marked, (QList<std::pair<int, int>>{{5, 2}}));
     // The 10 of costs the bank paid shows beside each true row as typed.
@@ -1995,4 +2041,215 @@ TEST_F(EarlierDepositFigures, TheQuestionsNamedANeverPlacedAmountAsPlaced)
     EXPECT_TRUE(prompter.messages()[0].contains("TD1 never placed 10,000.00 and interest 250.00 on 30/06/2004, bank "
                                                 "account 1: 250.00 counted in the bank only"))
         << prompter.messages()[0].toStdString();
+}
+
+// A digit slipped in both amounts of a "B/Fwd" row was booked unasked: costs a bank paid, or
+// interest a bank holds, out of all proportion to what was placed showed only as a figure beside
+// the answers (TDW 10,250 typed 1 / 20,000 / 20,000: bank 1 0.00 for 20,000.00, Portfolio Value
+// 28,000.00 for 38,250.00). And OK wrote the answers before the turning question, so No there kept
+// the slip for good. Each slip is named before OK; the turning question's shown lines lead with
+// each bank and the deposits now and after, and what the answers book that no ledger line shows;
+// No leaves every file as read and brings the window back with the answers as typed, the keyboard
+// in the row; put right, every figure is the bank's, after an unrelated entry SAVE, Sort Deposits
+// and this version's clearance too. Account 2 holds 5,000; XYZ 3,000.
+TEST_F(EarlierDepositFigures, ASlipInBothAmountsOfACarriedRowWasBookedUnaskedAndNoKeptIt)
+{
+    const QString kept = QStringLiteral("\nOK again keeps these answers as they are; correct any that is a slip.");
+    // TDW: 10,000 placed from account 1, 250 of interest kept in the deposit; the ledger folded
+    // at 20,000 + 2 x 10,000 (the placement counted as money in).
+    const QByteArray rollover = earlierDep("TDW", "20040630", "C", "B/Fwd", "10250");
+    const QByteArray rolloverFold = earlierLine("20040630", "BALANCE Fwd", "0", "40000");
+    struct Slip {
+        const char* name;
+        QByteArray deposits, ledger;
+        QStringList slip, truth;
+        const char* interest;  // beside the slip as typed
+        QString notice;
+        QStringList lines;     // the turning question's first lines, the slip as typed
+        Figures open, saved, turned;
+    };
+    const Slip slips[] = {
+        // Open: 3,000 + 40,000 + 5,000 + 10,250. Put right: 40,000 - 2 x 10,000, as the bank
+        // holds; 3,000 + 20,000 + 5,000 + 10,250.
+        {"10,250 typed 1 / 20,000 / 20,000", rollover, rolloverFold, {"1", "20000", "20000"}, {"1", "10000", "10250"},
+         "-9,750.00",
+         "TDW B/Fwd 10,250.00 on 30/06/2004: 20,000.00 held and 20,000.00 through bank account 1; 9,750.00 came back "
+         "into the deposit as costs a bank paid already, more than a quarter of the 20,000.00 placed; turned, "
+         "40,000.00 comes out of bank account 1.",
+         {"Bank account 1: 40,000.00 now, 0.00 after", "Deposits: 10,250.00 now, 20,000.00 after",
+          "TDW B/Fwd 10,250.00 on 30/06/2004: as answered, 9,750.00 came back into the deposit as costs a bank paid "
+          "already"},
+         {"40000.00", "10250.00", "58250.00"}, {"19000.00", "11250.00", "38250.00"},
+         {"20000.00", "10250.00", "38250.00"}},
+        // TD1: 200 placed from account 1; folded at 20,000 + 2 x 200. Put right: 20,400 - 400;
+        // 3,000 + 20,000 + 5,000 + 200.
+        {"200 typed 1 / 2,000 / 2,000", earlierDep("TD1", "20040630", "C", "B/Fwd", "200"),
+         earlierLine("20040630", "BALANCE Fwd", "0", "20400"), {"1", "2000", "2000"}, {"1", "200", "200"}, "-1,800.00",
+         "TD1 B/Fwd 200.00 on 30/06/2004: 2,000.00 held and 2,000.00 through bank account 1; 1,800.00 came back into "
+         "the deposit as costs a bank paid already, more than a quarter of the 2,000.00 placed; turned, 4,000.00 "
+         "comes out of bank account 1.",
+         {"Bank account 1: 20,400.00 now, 16,400.00 after", "Deposits: 200.00 now, 2,000.00 after",
+          "TD1 B/Fwd 200.00 on 30/06/2004: as answered, 1,800.00 came back into the deposit as costs a bank paid "
+          "already"},
+         {"20400.00", "200.00", "28600.00"}, {"19000.00", "1200.00", "28200.00"}, {"20000.00", "200.00", "28200.00"}},
+        // TD1: 2,000 placed from account 1, 10 of costs paid from it; folded at 16,190 + 2,000 -
+        // 10. Put right: 18,180 - 4,000, as the bank holds (16,190 - 2,000 - 10); 3,000 + 14,180
+        // + 5,000 + 2,000.
+        {"1,990 typed 1 / 20,000 / 20,000", earlierDep("TD1", "20040630", "C", "B/Fwd", "1990"),
+         earlierLine("20040630", "BALANCE Fwd", "0", "18180"), {"1", "20000", "20000"}, {"1", "2000", "2000"},
+         "-18,010.00",
+         "TD1 B/Fwd 1,990.00 on 30/06/2004: 20,000.00 held and 20,000.00 through bank account 1; 18,010.00 came back "
+         "into the deposit as costs a bank paid already, more than a quarter of the 20,000.00 placed; turned, "
+         "40,000.00 comes out of bank account 1.",
+         {"Bank account 1: 18,180.00 now, -21,820.00 after", "Deposits: 1,990.00 now, 20,000.00 after",
+          "TD1 B/Fwd 1,990.00 on 30/06/2004: as answered, 18,010.00 came back into the deposit as costs a bank paid "
+          "already"},
+         {"18180.00", "1990.00", "28170.00"}, {"13180.00", "3000.00", "24180.00"}, {"14180.00", "2000.00", "24180.00"}},
+        // Downwards: 9,250 of interest a bank holds on a placement of 1,000.
+        {"10,250 typed 1 / 1,000 / 1,000", rollover, rolloverFold, {"1", "1000", "1000"}, {"1", "10000", "10250"},
+         "9,250.00",
+         "TDW B/Fwd 10,250.00 on 30/06/2004: 1,000.00 held and 1,000.00 through bank account 1; 9,250.00 left the "
+         "deposit as interest a bank holds already, more than a quarter of the 1,000.00 placed; turned, 2,000.00 "
+         "comes out of bank account 1.",
+         {"Bank account 1: 40,000.00 now, 38,000.00 after", "Deposits: 10,250.00 now, 1,000.00 after",
+          "TDW B/Fwd 10,250.00 on 30/06/2004: as answered, 9,250.00 left the deposit as interest a bank holds already"},
+         {"40000.00", "10250.00", "58250.00"}, {"19000.00", "11250.00", "38250.00"},
+         {"20000.00", "10250.00", "38250.00"}},
+    };
+    for (const Slip& slip : slips) {
+        SCOPED_TRACE(slip.name);
+        twoAccounts(slip.deposits, slip.ledger, "5000");
+        expectFigures(slip.open, "as an earlier version left them");
+        const QByteArray asRead = dir.read("DORI3.DEP") + dir.read("Bank3.b1") + dir.read("Bank3.b2");
+
+        // Named before OK, the keyboard in it; OK again, and the turning question shows what it
+        // does in its lines; No there: nothing kept, the window back with the slip as typed
+        // (Cancel there).
+        selectTyping({ScriptedPrompter::TableAnswers{{0, slip.slip}}, ScriptedPrompter::TableAnswers{}},
+                     {MsgAnswer::No});
+        ASSERT_EQ(prompter.refusals.size(), 1);
+        EXPECT_TRUE(prompter.refusals[0].notice);
+        EXPECT_EQ(prompter.refusals[0].reason, slip.notice + kept);
+        EXPECT_EQ(prompter.refusals[0].row, 0);
+        EXPECT_EQ(prompter.tablesTyped.first().rows[0].cells.last(), QString::fromLatin1(slip.interest));
+        ASSERT_EQ(prompter.messages().size(), 2);
+        const QString question = prompter.messages()[1];
+        EXPECT_TRUE(question.startsWith(QStringLiteral("Family\n\n%1\n%2\n\nWhat the answers book that no ledger line "
+                                                       "shows, the largest first:\n%3\n\n")
+                                            .arg(slip.lines[0], slip.lines[1], slip.lines[2])))
+            << question.toStdString();
+        ASSERT_EQ(prompter.tablesShown.size(), 2);
+        EXPECT_EQ(prompter.tablesShown[1].rows[0].cells.mid(4, 3), slip.slip);
+        EXPECT_EQ(prompter.tablesShown[1].start, std::optional(std::pair(0, 0)));
+        EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1") + dir.read("Bank3.b2"), asRead);
+        expectFigures(slip.open, "after No");
+
+        // The same, put right in the window come back, and Yes.
+        selectTyping({ScriptedPrompter::TableAnswers{{0, slip.slip}}, ScriptedPrompter::TableAnswers{},
+                      ScriptedPrompter::TableAnswers{{0, slip.truth}}},
+                     {MsgAnswer::No, MsgAnswer::Yes});
+        EXPECT_EQ(prompter.tablesShown.size(), 2);
+        EXPECT_EQ(prompter.refusals.size(), 1);
+        expectFigures(slip.turned, "put right and turned");
+        laterStepsKeep(slip.saved, slip.saved);  // the money of the unrelated placement moves
+    }
+}
+
+// Seven balances an earlier version's clearance carried forward at 10,250 each (10,000 placed
+// from account 1, 250 of interest kept in the deposit: a rollover), account 1 folded at 20,000 +
+// 7 x 2 x 10,000, account 2 holding 5,000. Answered truly 1 / 10,000 / 10,250, each was named
+// "250.00 placed from no bank account", one more OK needed; the sixth's account slipped to 3 (no
+// row of the bank list holds it) or to 2 was named only among "and 2 more rows", and kept: bank 1
+// 40,000.00 for 20,000.00. The true rows are quiet, their capitalised interest said as what it is
+// in the turning question; account 3 is refused as no such account; account 2 is the one row
+// named, the keyboard in it. Each figure worked by hand; XYZ 3,000.
+TEST_F(EarlierDepositFigures, TrueRolloversWereNamedAndASlippedAccountAmongThemWasNot)
+{
+    QByteArray deps;
+    ScriptedPrompter::TableAnswers truth;
+    for (int i = 0; i < 7; ++i) {
+        deps += earlierDep(("TD" + QByteArray::number(i + 1)).constData(), "20040630", "C", "B/Fwd", "10250");
+        truth[i] = {"1", "10000", "10250"};
+    }
+    // Open: 3,000 + 160,000 + 5,000 + 7 x 10,250. Turned: 160,000 - 7 x 20,000, as the bank
+    // holds (90,000 paid in, 70,000 placed); 3,000 + 20,000 + 5,000 + 71,750.
+    const Figures open{"160000.00", "71750.00", "239750.00"}, turned{"20000.00", "71750.00", "99750.00"};
+
+    twoAccounts(deps, earlierLine("20040630", "BALANCE Fwd", "0", "160000"), "5000");
+    expectFigures(open, "as an earlier version left them");
+    selectTyping({truth}, {MsgAnswer::Yes});
+    EXPECT_TRUE(prompter.refusals.isEmpty());
+    ASSERT_EQ(prompter.messages().size(), 2);
+    const QString question = prompter.messages()[0];
+    EXPECT_TRUE(question.startsWith("Family\n\nBank account 1: 160,000.00 now, 20,000.00 after\nDeposits: 71,750.00 now, "
+                                    "71,750.00 after\n\nWhat the answers book that no ledger line shows, the largest "
+                                    "first:\nTD1 B/Fwd 10,250.00 on 30/06/2004: as answered, 250.00 kept in the deposit "
+                                    "through no bank account, as interest it earned\n"))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains("placed from no bank account")) << question.toStdString();
+    expectFigures(turned, "turned");
+
+    const struct {
+        const char* account;
+        bool notice;
+        QString reason;
+    } slipped[] = {
+        {"3", false,
+         "TD6 B/Fwd 10,250.00 on 30/06/2004:\nThere is no bank account 3: no row of the bank accounts list holds it (it "
+         "holds bank accounts 1 and 2). Type the bank account an earlier version posted it to, or 0 if it was not "
+         "posted to a bank account."},
+        {"2", true,
+         "TD6 B/Fwd 10,250.00 on 30/06/2004: 10,250.00 held and 10,000.00 through bank account 2, where its ledgers "
+         "name bank account 1; turned, 20,000.00 comes out of bank account 2.\nOK again keeps these answers as they "
+         "are; correct any that is a slip."},
+    };
+    for (const auto& s : slipped) {
+        SCOPED_TRACE(s.account);
+        twoAccounts(deps, earlierLine("20040630", "BALANCE Fwd", "0", "160000"), "5000");
+        ScriptedPrompter::TableAnswers typed = truth;
+        typed[5] = {s.account, "10000", "10250"};
+        selectTyping({typed, ScriptedPrompter::TableAnswers{{5, {"1"}}}}, {MsgAnswer::Yes});
+        ASSERT_EQ(prompter.refusals.size(), 1);
+        EXPECT_EQ(prompter.refusals[0].notice, s.notice);
+        EXPECT_EQ(prompter.refusals[0].reason, s.reason);
+        EXPECT_EQ(std::pair(prompter.refusals[0].row, prompter.refusals[0].column), std::pair(5, 0));
+        EXPECT_EQ(prompter.refusals[0].marked, (QList<std::pair<int, int>>{{5, 0}}));
+        expectFigures(turned, "put right and turned");
+        EXPECT_EQ(bank(2), "5000.00");
+    }
+    const Figures saved{"19000.00", "72750.00", "99750.00"};  // 1,000 from account 1 into TD9
+    laterStepsKeep(saved, saved);
+}
+
+// The clearance wrote the answers of its window before its own question, so No there (the
+// deposits and the banks left out) or Cancel (the clearance ended) kept them all the same. Nothing
+// is written before its Yes: No brings the window back with the answers as typed, and Cancel
+// there leaves the deposits and the banks out, every deposit and bank file as read. TD1's 10,000
+// placed from account 1, carried forward and folded at 28/06/2004 (20,000 + 10,000); XYZ 3,000.
+TEST_F(EarlierDepositFigures, TheClearanceKeptAnswersItsQuestionWasDeclinedFor)
+{
+    carriedAndFoldedBefore();
+    const QByteArray asRead = dir.read("DORI3.DEP") + dir.read("Bank3.b1");
+    const QStringList typed{"1", "10000", "10000"};
+    for (const MsgAnswer declined : {MsgAnswer::No, MsgAnswer::Cancel}) {
+        SCOPED_TRACE(declined == MsgAnswer::No ? "No" : "Cancel");
+        prompter.tables = {ScriptedPrompter::TableAnswers{{0, typed}}};
+        const auto cleared = clear({declined});
+        EXPECT_EQ(cleared.has_value(), declined == MsgAnswer::No);
+        ASSERT_EQ(prompter.tablesShown.size(), declined == MsgAnswer::No ? 2 : 1);
+        ASSERT_FALSE(prompter.messages().isEmpty());
+        EXPECT_TRUE(prompter.messages()[0].contains("Bank account 1: 30,000.00 now, 10,000.00 after\nDeposits: "
+                                                    "10,000.00 now, 10,000.00 after"))
+            << prompter.messages()[0].toStdString();
+        if (declined == MsgAnswer::No)
+            EXPECT_EQ(prompter.tablesShown[1].rows[0].cells.mid(4, 3), typed);
+        EXPECT_EQ(dir.read("DORI3.DEP") + dir.read("Bank3.b1"), asRead);
+        expectFigures("30000.00", "10000.00", "43000.00");  // 3,000 + 30,000 + 10,000: TD1 counted twice
+    }
+    // Yes: turned, then cleared: 30,000 - 2 x 10,000; 3,000 + 10,000 + 10,000.
+    prompter.tables = {ScriptedPrompter::TableAnswers{{0, typed}}};
+    ASSERT_TRUE(clear({MsgAnswer::Yes}).has_value());
+    expectFigures("10000.00", "10000.00", "23000.00");
+    select(std::nullopt);
+    EXPECT_TRUE(prompter.shown.isEmpty());
 }

@@ -146,6 +146,30 @@ TEST(QuestionTableDialog, EnterKeepsEveryAnswerOnceTheCheckTakesThem)
     EXPECT_EQ(t.rows[2].cells[2], "0");
 }
 
+// The window come back after its answers were declined opens with the keyboard in the row the
+// caller names, far down and scrolled into view, its text selected for typing over. What it
+// shows was typed before: Escape asks before it throws that away, as it does for answers typed
+// in it.
+TEST(QuestionTableDialog, TheKeyboardStartsInTheRowAskedFor)
+{
+    QuestionTable t = table(60);
+    t.rows[45].cells[2] = QStringLiteral("3");
+    t.start = std::pair{45, 0};
+    t.typedBefore = true;
+    QString question;
+    const bool ok = ask(t, [&](QuestionTableDialog& d) {
+        QLineEdit* box = d.answerBox(45, 0);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), "3");
+        const QRect shown(d.rowsArea()->viewport()->mapToGlobal(QPoint(0, 0)), d.rowsArea()->viewport()->size());
+        EXPECT_TRUE(shown.contains(box->mapToGlobal(box->rect().center())));
+        onQuestion(question, [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+        press(Qt::Key_Escape);
+        EXPECT_EQ(question, "The answers typed have not been kept.\nClose the window and lose them?");
+    });
+    EXPECT_FALSE(ok);
+}
+
 // A slip of a digit in an amount that books money was kept at the first OK without a word.
 // What such answers book is shown in the window first, the keyboard in the box; OK again on
 // the same answers keeps them, and answers changed since are looked at again.

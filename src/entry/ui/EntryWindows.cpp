@@ -24,6 +24,7 @@ void registerEntryWindows(WindowRegistry& registry)
     registry.registerProcedure(Win::CheckEarlierDeposits, [](App& app) { OfferToTurnEarlierDepositPostings(app); });
     registry.registerProcedure(Win::KeepEarlierDepositTies, [](App& app) { SaveFoldedLedger(app); });
     registry.registerProcedure(Win::TurnRemovedDeposits, [](App& app) { TurnRemovedPortfolioDeposits(app); });
+    registry.registerProcedure(Win::TurnSourceDeposits, [](App& app) { TurnSourceDepositsBeforeCopy(app); });
 }
 
 } // namespace vemo
