@@ -79,13 +79,19 @@ QString resolve(const QString& path)
 
 bool exists(const QString& path)
 {
-    QFileInfo fi(resolve(path));
+    const QString p = resolve(path);
+    QFileInfo fi(p);
+    if (!fi.exists())
+        AwayReads::noteMissing(p);
     return fi.exists() && fi.isFile();
 }
 
 qint64 size(const QString& path)
 {
-    QFileInfo fi(resolve(path));
+    const QString p = resolve(path);
+    QFileInfo fi(p);
+    if (!fi.exists())
+        AwayReads::noteMissing(p);
     return fi.exists() && fi.isFile() ? fi.size() : -1;
 }
 
@@ -171,7 +177,10 @@ OpenedAs openRegular(const QString& path, QFile& f, QString& why)
     const QByteArray native = QFile::encodeName(path);
     struct stat st;
     if (::stat(native.constData(), &st) != 0) {
-        why = QString::fromLocal8Bit(std::strerror(errno));
+        const int err = errno;
+        why = QString::fromLocal8Bit(std::strerror(err));
+        if (err == ENOENT)
+            AwayReads::noteMissing(path);
         return OpenedAs::Failed;
     }
     if (!S_ISREG(st.st_mode))

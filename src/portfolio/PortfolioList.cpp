@@ -7,6 +7,7 @@
 #include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/ShellServices.h"
@@ -139,7 +140,16 @@ bool PortfolioList::select()
                                QStringLiteral("Select Portfolio"));
         return false;
     }
-    MakePortfolioCurrent(app_, n, nm, data_.stopPcts[size_t(n)]);
+    // A file of the program's folders behind a link into a folder that is away is named before
+    // the portfolio's files are read, never read as empty in silence.
+    if (AskAboutLinksAway(app_, false, QStringLiteral("Select Portfolio"), n) == AwayAnswer::Cancel)
+        return false;
+    {
+        // What the question named, or the start's, is not told again by the selection's reads.
+        files::AwayReads named;
+        MakePortfolioCurrent(app_, n, nm, data_.stopPcts[size_t(n)]);
+        (void)named.take();
+    }
 
     if (changed_ && askSaveChanges())
         save();

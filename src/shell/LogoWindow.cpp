@@ -124,8 +124,10 @@ bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, St
         const SingleInstance::Lock lock = single.tryLock(folder);
         if (lock == SingleInstance::Lock::Held) {
             // Nothing has read the data yet: an interrupted change is finished first, and a
-            // change that can be neither finished nor undone stops the start.
-            if (!FinishInterruptedChange(a))
+            // change that can be neither finished nor undone stops the start; a change set aside
+            // whose folders are back is offered to be made whole, and links into folders that are
+            // away are named.
+            if (!CheckDataAtStart(a))
                 return false;
             RemoveRegisterLeftover(folder);
             return true;

@@ -32,4 +32,22 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r);
 // the journal kept as they are).
 bool FinishInterruptedChange(App& app);
 
+// What a start tells of a change set aside while a folder of it was away, its folders back: which
+// files hold the new content, which the old (and which neither), and what Finish, Undo and Later
+// do; or, where the kept copies can make it whole neither way, that it stays set aside, told once.
+RecoveryMessage SetAsideReviewText(const files::SetAsideReview& rv);
+// And once the user's Finish or Undo made it whole, or (`wasWhole`) once the copies of one whose
+// every file held its new content already were cleared.
+RecoveryMessage SetAsideSettledText(const files::CommitRecovery& r, bool wasWhole);
+// Asks about each such change (files::reviewSetAsides) in turn, titled with the program's name, and
+// does what the user chooses; one answered Later (added to `later`) is not asked about again by
+// this start.
+void ReviewSetAsideChanges(App& app, QStringList& later);
+
+// The start's look at the data before anything reads it, once the data folder is locked: an
+// interrupted change finished or undone (FinishInterruptedChange), the changes set aside whose
+// folders are back offered to be made whole, and the user's links into folders that are away named
+// (Retry looks at both again, Go On goes on without them). False when the user chose not to go on.
+bool CheckDataAtStart(App& app);
+
 } // namespace vemo
