@@ -145,7 +145,7 @@ QStringList awayFolders(const std::vector<LinkAway>& links);
 // a FolderIndex's file, a record file's count) that finds a file missing because the link in
 // its place leads into a folder that is away notes it in the innermost of these living on this
 // thread, each link once; what one has not taken goes to the one around it as it ends. The
-// command that tells (a window as it opens, a procedure) names them, so that a file behind such
+// command that tells (a window as it opens, the sort) names them, so that a file behind such
 // a link is never read as empty in silence.
 class AwayReads {
 public:

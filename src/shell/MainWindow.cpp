@@ -546,14 +546,7 @@ void Main::setStatusPanel(const QString& text)
 
 void Main::processEvents() { QCoreApplication::processEvents(); }
 
-bool Main::runProcedure(const QString& name)
-{
-    files::AwayReads reads;
-    const bool ran = registry_.run(name, app_);
-    if (!reads.nested())
-        TellLeftOut(app_, ProgramName, reads.take());
-    return ran;
-}
+bool Main::runProcedure(const QString& name) { return registry_.run(name, app_); }
 
 void Main::showMainProgress(int minimum, int maximum, int value)
 {

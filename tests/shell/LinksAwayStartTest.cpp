@@ -2,7 +2,17 @@
 // yet mounted, a stick, a share): it names the folder and the links, with Retry, Go On and
 // Cancel, before anything reads them; and a change set aside while such a folder was away is
 // offered to be finished or undone once a start can reach it again.
+#include "entry/ui/EntryWindows.h"
+#include "portfolio/PortfolioFiles.h"
+#include "portfolio/ui/PFSelWindow.h"
+#include "portfolio/ui/PortfolioWindows.h"
+#include "print/ui/PrintWindows.h"
 #include "shell/LogoWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellWindows.h"
+#include "core/WindowNames.h"
+#include "widgets/WindowRegistry.h"
+#include "support/RecordFixtures.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartRecovery.h"
 #include "core/CommitJournal.h"
@@ -15,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <memory>
 #include <utility>
 
 using namespace vemo;
@@ -227,4 +238,43 @@ TEST(LinksAwayStart, AStartThatReachesAChangeSetAsideWhileItsShareWasAwayOffersT
         EXPECT_TRUE(f.start());
         EXPECT_TRUE(f.env.prompter.shown.isEmpty());
     }
+}
+
+// Gone on without the folder at the start, the user opens the list and selects the portfolio
+// whose ledger and deposits are behind links into it: neither the list nor the selection's own
+// reads (the look at its deposits) tell again what the start's question named.
+TEST(LinksAwayStart, WhatTheStartNamedIsNotToldAgainByTheListOrTheSelection)
+{
+    SyncedData f;
+    ASSERT_TRUE(QFile::link(f.sync + "/DORI1.DEP", f.data + "DORI1.DEP"));
+    std::vector<PFHeadRecord> reg(99);
+    reg[0].PortName = QStringLiteral("Synced");
+    reg[0].EqyFileName = portfolioFileName(1, "EQY");
+    reg[0].DivFileName = portfolioFileName(1, "DIV");
+    vemo::testing::writeRecords(f.data + "PFHEAD.JUV", reg);
+    WindowRegistry registry;
+    registerShellWindows(registry);
+    registerPrintWindows(registry);
+    registerPortfolioWindows(registry);
+    registerEntryWindows(registry);  // the look at earlier deposits, which reads DORI1.DEP
+    f.env.app.shell = nullptr;
+    std::unique_ptr<Main> main;
+    f.env.prompter.answers = {MsgAnswer::GoOn};
+    const QString before = QDir::currentPath();
+    SingleInstance single;
+    ASSERT_TRUE(RunStartup(f.env.app, single, {}, [&](bool) {
+        main = std::make_unique<Main>(f.env.app, registry);
+        main->show();
+        main->openWindow(Win::PFSel);
+    }));
+    QDir::setCurrent(before);
+    ASSERT_NE(main, nullptr);
+    auto* list = qobject_cast<PFSel*>(main->loadedWindow(Win::PFSel));
+    ASSERT_NE(list, nullptr);
+    list->list().highlight(1);
+    list->Command1_Click();
+    EXPECT_EQ(f.env.app.pf.PFName, "Synced");
+    ASSERT_EQ(f.env.prompter.messages().size(), 1) << f.env.prompter.messages().join("\n---\n").toStdString();
+    EXPECT_EQ(f.env.prompter.shown[0].buttons, MsgButtons::RetryGoOnCancel);
+    main.reset();
 }
