@@ -3250,3 +3250,20 @@ TEST(CommitRecovery, ASetAsideWhoseFileWasChangedSinceIsToldOnceAndTouchesNothin
     EXPECT_EQ(f.shareNow(), shared);
     EXPECT_EQ(f.state(), "new eqy | old bank + a later posting");
 }
+
+// Finish stopped between the ledger's old content kept by a second name and the rename over it:
+// the next start makes the kept name a copy of its own, so a posting then written into the ledger
+// in place leaves the kept old content as it was.
+TEST(CommitRecovery, AKeptContentLeftASecondNameByAStopStaysAsItWasWhateverIsWrittenInPlace)
+{
+    LinkedShare f;
+    ASSERT_TRUE(setAsideWhileAway(f, "rename", 2));
+    const QString kept = reviewed(f).kept;
+    ASSERT_TRUE(diesAt("rename", 1, [&] { (void)files::settleSetAside(f.data.path(), {}, kept, files::SettleWay::Finish); }));
+    (void)files::reviewSetAsides(f.data.path(), {});  // the next start
+    ASSERT_FALSE(files::append(f.data.file("Bank3.b1"), " + a later posting"));
+    QStringList copies = QDir(f.data.file(kept)).entryList({"Bank3.b1.before-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(f.data.read(kept + "/" + copies[0]), "old bank");
+    EXPECT_EQ(f.data.read("Bank3.b1"), "old bank + a later posting");
+}
