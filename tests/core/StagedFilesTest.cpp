@@ -3251,19 +3251,26 @@ TEST(CommitRecovery, ASetAsideWhoseFileWasChangedSinceIsToldOnceAndTouchesNothin
     EXPECT_EQ(f.state(), "new eqy | old bank + a later posting");
 }
 
-// Finish stopped between the ledger's old content kept by a second name and the rename over it:
-// the next start makes the kept name a copy of its own, so a posting then written into the ledger
-// in place leaves the kept old content as it was.
+// Undo stopped between the equity file's new content kept by a second name and the rename of its
+// old content over it: the next start makes the kept name a copy of its own, so a trade then
+// written into the file in place (through the user's link) leaves the kept new content as it was.
 TEST(CommitRecovery, AKeptContentLeftASecondNameByAStopStaysAsItWasWhateverIsWrittenInPlace)
 {
     LinkedShare f;
     ASSERT_TRUE(setAsideWhileAway(f, "rename", 2));
     const QString kept = reviewed(f).kept;
-    ASSERT_TRUE(diesAt("rename", 1, [&] { (void)files::settleSetAside(f.data.path(), {}, kept, files::SettleWay::Finish); }));
-    (void)files::reviewSetAsides(f.data.path(), {});  // the next start
-    ASSERT_FALSE(files::append(f.data.file("Bank3.b1"), " + a later posting"));
-    QStringList copies = QDir(f.data.file(kept)).entryList({"Bank3.b1.before-*"}, QDir::Files);
+    ASSERT_TRUE(diesAt("rename", 1, [&] { (void)files::settleSetAside(f.data.path(), {}, kept, files::SettleWay::Undo); }));
+    const QStringList copies = QDir(f.share() + "/" + kept).entryList({"DORI3.EQY.after-*"}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(f.data.read(kept + "/" + copies[0]), "old bank");
-    EXPECT_EQ(f.data.read("Bank3.b1"), "old bank + a later posting");
+    const QString after = f.share() + "/" + kept + "/" + copies[0];
+    struct stat a {}, live {};
+    ASSERT_EQ(::stat(QFile::encodeName(after).constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(f.share() + "/DORI3.EQY").constData(), &live), 0);
+    EXPECT_EQ(a.st_ino, live.st_ino);  // one storage, two names
+    (void)files::reviewSetAsides(f.data.path(), {});  // the next start
+    ASSERT_FALSE(files::append(f.data.file("DORI3.EQY"), " + a later trade"));
+    QFile copy(after);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "new eqy");
+    EXPECT_EQ(f.root.read("share/DORI3.EQY"), "new eqy + a later trade");
 }
