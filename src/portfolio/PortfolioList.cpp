@@ -144,12 +144,7 @@ bool PortfolioList::select()
     // the portfolio's files are read, never read as empty in silence.
     if (AskAboutLinksAway(app_, false, QStringLiteral("Select Portfolio"), n) == AwayAnswer::Cancel)
         return false;
-    {
-        // What the question named, or the start's, is not told again by the selection's reads.
-        files::AwayReads named;
-        MakePortfolioCurrent(app_, n, nm, data_.stopPcts[size_t(n)]);
-        (void)named.take();
-    }
+    MakePortfolioCurrent(app_, n, nm, data_.stopPcts[size_t(n)]);
 
     if (changed_ && askSaveChanges())
         save();
