@@ -128,9 +128,6 @@ bool sameFolder(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// A folder that holds nothing, or cannot be read.
-bool emptyFolder(const QString& folder) { return folderEntries(folder).isEmpty(); }
-
 // The entries of `folder` named as the program's work files or a change's marks, not folders, by
 // name: all a start removes or sets aside there.
 QStringList workEntries(const QString& folder)
@@ -429,7 +426,7 @@ QStringList unreachableFolders(const Places& p, const std::vector<JournalEntry>&
                     && !standing(e.keepPath()))))
             out << e.folder;
     for (const JournalEntry& e : entries)
-        if (!out.contains(e.folder) && !sameFolder(e.folder, p.home) && emptyFolder(e.folder))
+        if (!out.contains(e.folder) && !sameFolder(e.folder, p.home) && holdsNothing(e.folder))
             out << e.folder;
     return out;
 }
@@ -939,7 +936,7 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
             folders << n;
     for (const QString& f : std::as_const(folders)) {
         const bool isNamed = std::any_of(named.begin(), named.end(), [&f](const QString& n) { return sameFolder(n, f); });
-        if (!QFileInfo(f).isDir() ? (isNamed || named.isEmpty()) : (isNamed && f != p.home && emptyFolder(f)))
+        if (!QFileInfo(f).isDir() ? (isNamed || named.isEmpty()) : (isNamed && f != p.home && holdsNothing(f)))
             r.unreachable << f;
     }
     if (!r.unreachable.isEmpty() && !chosen) {
@@ -1197,7 +1194,7 @@ std::optional<SetAsideReview> reviewOf(const Places& p, const LeftAside& a, Jour
     const std::vector<JournalEntry>& entries = j->entries;
     QStringList folders;
     for (const JournalEntry& e : entries) {
-        if (!QFileInfo(e.folder).isDir() || (!sameFolder(e.folder, p.home) && emptyFolder(e.folder)))
+        if (!QFileInfo(e.folder).isDir() || (!sameFolder(e.folder, p.home) && holdsNothing(e.folder)))
             return std::nullopt;
         if (!folders.contains(e.folder))
             folders << e.folder;

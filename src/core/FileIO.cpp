@@ -303,6 +303,20 @@ QString linkedFile(const QString& path, FileError* err)
             *err = linkRefusal(FileErr::PathNotFound, QStringLiteral("Path not found"), at, path);
         return {};
     }
+    // Not there, in a folder that holds nothing at all: a mount point with nothing mounted, taken
+    // for a folder away (holdsNothing), never a place for the user's file, which the disk, once
+    // mounted over it, would hide.
+    if (!there && holdsNothing(folder)) {
+        if (err)
+            *err = FileError{FileErr::PathNotFound,
+                             QStringLiteral("Path not found: %1 (named by the link %2): the folder %3 holds nothing (a "
+                                            "disk or share not mounted), so nothing is written there; if it is a new "
+                                            "folder, put any file in it first")
+                                 .arg(QDir::toNativeSeparators(at), QDir::toNativeSeparators(path),
+                                      QDir::toNativeSeparators(folder)),
+                             at};
+        return {};
+    }
     return dataFile(folder, name);
 }
 
@@ -1278,6 +1292,22 @@ FolderListing readFolder(const QString& folder, bool faultSteps)
 FolderListing listFolder(const QString& folder) { return readFolder(folder, true); }
 
 QStringList detail::folderEntries(const QString& folder) { return readFolder(folder, false).names; }
+
+bool detail::holdsNothing(const QString& folder)
+{
+    // Only as far as the first entry: a synced folder of any size costs one look.
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir)
+        return true;
+    bool none = true;
+    while (const dirent* d = ::readdir(dir))
+        if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0) {
+            none = false;
+            break;
+        }
+    ::closedir(dir);
+    return none;
+}
 
 void setProgramFolders(const QStringList& folders) { detail::heldFolders() = folders; }
 

@@ -125,15 +125,19 @@ QString linkedFileOf(const QString& path, FileError* err = nullptr);
 // ---- links into folders that are away ----
 
 // A symbolic link whose way leads through a folder that is not there now, or cannot be looked
-// into (a synced folder not yet mounted, a stick not plugged in, a share not connected): the
-// link, the file it leads to (each link on the way followed, the rest as written, as a save
-// that kept the link named it while the folder was there), and that file's folder, which is
-// what the user is to bring back.
+// into (a synced folder not yet mounted, a stick not plugged in, a share not connected), or
+// into a folder that is there but holds nothing at all, the file not in it (a mount point with
+// nothing mounted shows as an empty folder): the link, the file it leads to (each link on the
+// way followed, the rest as written, as a save that kept the link named it while the folder was
+// there), and that file's folder, which is what the user is to bring back; `empty` for the
+// folder that is there but holds nothing.
 struct LinkAway {
     QString link, file, folder;
+    bool empty = false;
 };
 // `path` (letter case resolved) as such a link; nullopt for anything else: a file, a link whose
-// way can be followed to its last folder (a link to a file not made yet too), a circle.
+// way can be followed to a file, or to its last folder which holds other entries (a link to a
+// file not made yet), a circle.
 std::optional<LinkAway> linkAway(const QString& path);
 // The links of that kind among the entries of `folders` (each folder listed once, a folder
 // given twice taken once), by folder and name.

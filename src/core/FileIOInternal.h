@@ -26,16 +26,19 @@ QByteArray native(const QString& path);
 // Each relative link is taken from its own folder, and the file is named in its folder's real
 // path (no link, no "..", whatever the chain went through). Empty, with `err` naming the link and
 // what it names, for a chain that leads round in a circle (PathFileAccess), one that ends in a
-// folder, a pipe or a device (NotAFile) or in nothing whose folder is not there (PathNotFound).
+// folder, a pipe or a device (NotAFile) or in nothing whose folder is not there or holds nothing
+// at all (PathNotFound: a mount point with nothing mounted is no place for the user's file).
 QString linkedFile(const QString& path, FileError* err = nullptr);
 // Where the way of `path` leads when a folder on it is not there now, or cannot be looked into
-// (a share not mounted, a stick not plugged in, a linked folder whose own folder is gone): the
-// file it names, each link on the way followed (a relative one from its own folder), in the real
-// path of what is there and the rest as written, as a save that kept a link named it while the
-// folder was there; `throughLink` says whether a link was followed before that folder. Empty
-// where the way can be followed to its last folder (a link to a file not made yet is no link
-// away), or leads round in a circle.
-QString awayEnd(const QString& path, bool* throughLink = nullptr);
+// (a share not mounted, a stick not plugged in, a linked folder whose own folder is gone), or
+// when its last folder is there but holds nothing (holdsNothing: a mount point with nothing
+// mounted) and the file is not in it: the file it names, each link on the way followed (a
+// relative one from its own folder), in the real path of what is there and the rest as written,
+// as a save that kept a link named it while the folder was there; `throughLink` says whether a
+// link was followed before that folder, `empty` whether that folder stands and holds nothing.
+// Empty where the way can be followed to a file, or to its last folder which holds other
+// entries (a link to a file not made yet is no link away), or leads round in a circle.
+QString awayEnd(const QString& path, bool* throughLink = nullptr, bool* empty = nullptr);
 // Where a whole-file save of `path` (letter case resolved) puts its new content, as `atLink`
 // says: `path` itself, or through a link there, the file it names (linkedFile). Empty, with
 // `err`, where nothing may be written: a folder, a pipe or a device in the place (NotAFile), or
@@ -236,6 +239,11 @@ QString digitsNamedIn(const QByteArray& text);
 // Every entry of `folder` but "." and "..", as spelt, read once (by listFolder's routine, but no
 // step of the fault hook); none when it cannot be read.
 QStringList folderEntries(const QString& folder);
+// Whether `folder` holds no entry at all, or cannot be read: what a mount point with nothing
+// mounted shows (a share, a stick, a synced folder not yet there). Read only to its first entry.
+// The one rule by which a start's recovery and the look at the user's links take a folder that
+// stands but shows no trace of its files for one that cannot be reached.
+bool holdsNothing(const QString& folder);
 // The reading of `folder` that a FolderIndex living on this thread holds (read now if it was not
 // yet); null when none holds one.
 const FolderNames* indexedNames(const QString& folder);

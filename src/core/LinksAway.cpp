@@ -16,11 +16,13 @@ using namespace detail;
 
 namespace detail {
 
-QString awayEnd(const QString& path, bool* throughLink)
+QString awayEnd(const QString& path, bool* throughLink, bool* empty)
 {
     constexpr int MaxHops = 40;  // as the system's own limit
     if (throughLink)
         *throughLink = false;
+    if (empty)
+        *empty = false;
     QStringList rest = QFileInfo(path).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString at = QStringLiteral("/");
     bool linked = false;
@@ -36,11 +38,16 @@ QString awayEnd(const QString& path, bool* throughLink)
         struct stat st {};
         if (::lstat(native(next).constData(), &st) != 0) {
             const int err = errno;
-            if (rest.isEmpty() || (err != ENOENT && err != EACCES))
+            // The file itself not there: one not made yet, unless its folder holds nothing at all
+            // (a mount point with nothing mounted), which is no place where a file was kept.
+            const bool last = rest.isEmpty();
+            if (last ? err != ENOENT || !holdsNothing(at) : err != ENOENT && err != EACCES)
                 return {};
             if (throughLink)
                 *throughLink = linked;
-            return QDir::cleanPath(dataFile(next, rest.join(QLatin1Char('/'))));
+            if (empty)
+                *empty = last;
+            return QDir::cleanPath(last ? next : dataFile(next, rest.join(QLatin1Char('/'))));
         }
         if (S_ISLNK(st.st_mode)) {
             const std::optional<QByteArray> text = linkText(next);
@@ -66,13 +73,19 @@ namespace {
 // `p` as named, its letter case resolved already.
 std::optional<LinkAway> awayAsNamed(const QString& p)
 {
-    bool throughLink = false;
-    const QString file = awayEnd(p, &throughLink);
+    bool throughLink = false, empty = false;
+    const QString file = awayEnd(p, &throughLink, &empty);
     // A folder of the program's own that is not there is no link of the user's: its own
     // message tells it.
     if (file.isEmpty() || !throughLink)
         return std::nullopt;
-    return LinkAway{p, file, folderOf(file)};
+    // A folder that holds nothing is taken for one away only behind the user's link in the
+    // file's own place: a data folder that is itself a link to a new, empty folder fills as
+    // any other.
+    struct stat st {};
+    if (empty && (::lstat(native(p).constData(), &st) != 0 || !S_ISLNK(st.st_mode)))
+        return std::nullopt;
+    return LinkAway{p, file, folderOf(file), empty};
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace vemo {
 
@@ -32,6 +33,13 @@ void addAwayList(QString& detail, const QString& heading, const QStringList& pat
     if (!detail.isEmpty())
         detail += QStringLiteral("\n\n");
     detail += heading + QLatin1Char('\n') + paths.join(QLatin1Char('\n'));
+}
+
+// Whether one of `links` leads into a folder that is there but holds nothing (a mount point with
+// nothing mounted): the words then say so, as "cannot be reached" alone would not be true of it.
+bool anyHoldsNothing(const std::vector<files::LinkAway>& links)
+{
+    return std::any_of(links.begin(), links.end(), [](const files::LinkAway& l) { return l.empty; });
 }
 
 // The number of the portfolio whose own file `name` is (DORI7.EQY, Bank7.b2, HIN7.dat), else 0.
@@ -64,10 +72,14 @@ ListMessage LinksAwayQuestion(const std::vector<files::LinkAway>& links, bool at
     const QStringList folders = nativePaths(files::awayFolders(links));
     const bool oneFolder = folders.size() == 1;
     const bool oneLink = links.size() == 1;
-    // The words of the start's wait for a folder of a change.
-    ListMessage m = MakeListMessage(oneFolder ? QStringLiteral("This folder cannot be reached: ")
-                                              : QStringLiteral("These folders cannot be reached: "),
-                                    folders, QString());
+    const bool empty = anyHoldsNothing(links);
+    // The words of the start's wait for a folder of a change; a folder that is there but holds
+    // nothing said as such.
+    ListMessage m = MakeListMessage(
+        empty ? (oneFolder ? QStringLiteral("This folder cannot be reached or holds nothing (a disk or share not mounted): ")
+                           : QStringLiteral("These folders cannot be reached or hold nothing (a disk or share not mounted): "))
+              : (oneFolder ? QStringLiteral("This folder cannot be reached: ") : QStringLiteral("These folders cannot be reached: ")),
+        folders, QString());
     m.text += MakeListMessage(oneLink ? QStringLiteral(" (where the link ") : QStringLiteral(" (where the links "),
                               linksOf(links),
                               oneLink ? QStringLiteral(" leads), so the file behind it cannot be read now.")
@@ -81,7 +93,10 @@ ListMessage LinksAwayQuestion(const std::vector<files::LinkAway>& links, bool at
                        oneLink ? QStringLiteral("it") : QStringLiteral("one"),
                        atStart ? QStringLiteral("stop the program") : QStringLiteral("leave the selection as it was"));
     m.detail.clear();
-    addAwayList(m.detail, QStringLiteral("These folders cannot be reached:"), folders);
+    addAwayList(m.detail,
+                empty ? QStringLiteral("These folders cannot be reached or hold nothing:")
+                      : QStringLiteral("These folders cannot be reached:"),
+                folders);
     addAwayList(m.detail, QStringLiteral("These links lead into them:"), linksOf(links));
     return m;
 }
@@ -129,20 +144,24 @@ ListMessage LeftOutNotice(const std::vector<files::LinkAway>& left)
     const QStringList folders = nativePaths(files::awayFolders(left));
     const bool oneFolder = folders.size() == 1;
     const bool one = left.size() == 1;
+    const bool empty = anyHoldsNothing(left);
     ListMessage m;
     if (one) {
         m = MakeListMessage(QStringLiteral("Left out, as it cannot be read now: "), linksOf(left),
                             QStringLiteral(", behind a link into "));
-        m.text += ElideMiddle(folders.first()) + QStringLiteral(", a folder that cannot be reached.");
+        m.text += ElideMiddle(folders.first())
+            + (empty ? QStringLiteral(", a folder that cannot be reached or holds nothing (a disk or share not mounted).")
+                     : QStringLiteral(", a folder that cannot be reached."));
     } else {
         QStringList shown;
         for (const QString& f : folders)
             shown << ElideMiddle(f);
+        const QString into = oneFolder ? (empty ? QStringLiteral("a folder that cannot be reached or holds nothing")
+                                                : QStringLiteral("a folder that cannot be reached"))
+                                       : (empty ? QStringLiteral("folders that cannot be reached or hold nothing")
+                                                : QStringLiteral("folders that cannot be reached"));
         m = MakeListMessage(QStringLiteral("Left out, as they cannot be read now: %1 files behind links into %2 (%3): ")
-                                .arg(QString::number(left.size()),
-                                     oneFolder ? QStringLiteral("a folder that cannot be reached")
-                                               : QStringLiteral("folders that cannot be reached"),
-                                     shown.join(QStringLiteral(", "))),
+                                .arg(QString::number(left.size()), into, shown.join(QStringLiteral(", "))),
                             linksOf(left), QStringLiteral("."));
     }
     m.text += QStringLiteral("\nWhat %1 neither shown nor counted here; once %2 back, open this again.")
@@ -150,7 +169,10 @@ ListMessage LeftOutNotice(const std::vector<files::LinkAway>& left)
                        oneFolder ? QStringLiteral("the folder is") : QStringLiteral("the folders are"));
     m.detail.clear();
     addAwayList(m.detail, QStringLiteral("Files left out:"), linksOf(left));
-    addAwayList(m.detail, QStringLiteral("Folders that cannot be reached:"), folders);
+    addAwayList(m.detail,
+                empty ? QStringLiteral("Folders that cannot be reached or hold nothing:")
+                      : QStringLiteral("Folders that cannot be reached:"),
+                folders);
     return m;
 }
 

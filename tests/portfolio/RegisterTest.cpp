@@ -687,11 +687,12 @@ TEST_F(Register, ASelectionNamesTheFolderThePortfoliosLinksLeadIntoBeforeReading
     ASSERT_TRUE(list.select());
     EXPECT_TRUE(prompter.shown.isEmpty());
 
-    ASSERT_TRUE(QDir().mkpath(sync));  // mounted
+    ASSERT_TRUE(QDir().mkpath(sync));  // mounted, holding the user's other files
+    root.write("Sync/vemo/notes.txt", "the user's");
     ASSERT_TRUE(list.select());
     EXPECT_TRUE(prompter.shown.isEmpty());
     EXPECT_TRUE(app.foldersGoneOnWithout.isEmpty());
-    ASSERT_TRUE(QDir().rmdir(sync));  // and away again
+    ASSERT_TRUE(QDir(sync).removeRecursively());  // and away again
     prompter.answers = {MsgAnswer::GoOn};
     ASSERT_TRUE(list.select());
     EXPECT_EQ(prompter.shown.size(), 1);

@@ -18,6 +18,7 @@
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include "core/FileIO.h"
+#include "core/LinksAwayQuestion.h"
 #include "support/SettingsEnv.h"
 #include "support/QStringPrint.h"
 #include "support/Stops.h"
@@ -128,6 +129,45 @@ TEST(LinksAwayStart, AStartNamesTheFolderTheUsersLinksLeadIntoWithRetryGoOnAndCa
     f.env.app.prompter = &f.env.prompter;
     EXPECT_TRUE(started);
     EXPECT_EQ(prompter.shown.size(), 1);  // asked once, then found
+}
+
+// The synced folder there but holding nothing, as a mount point with nothing mounted shows: the
+// start took the links for files not made yet, said nothing, and the files read as empty. It asks
+// in words true of both shapes, and the notice of what a window leaves out says the same.
+TEST(LinksAwayStart, AStartNamesAFolderThatHoldsNothingAsOneThatCannotBeReachedOrHoldsNothing)
+{
+    SyncedData f;
+    ASSERT_TRUE(QDir().mkpath(f.sync));
+    f.env.prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(f.start());
+    ASSERT_EQ(f.env.prompter.shown.size(), 1);
+    const PromptRecord asked = f.env.prompter.shown[0];
+    EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
+    EXPECT_EQ(asked.text,
+              "This folder cannot be reached or holds nothing (a disk or share not mounted): " + f.sync
+                  + " (where the links " + f.data + "Bank1.b1, " + f.data
+                  + "DORI1.EQY lead), so the files behind them cannot be read now.\nChoose Retry once it is back (a "
+                    "synced folder mounted, a stick plugged in, a share connected); Go On to go on without them: each "
+                    "report and list that would read one names it as left out, and nothing is saved there; or Cancel "
+                    "to stop the program.");
+    EXPECT_EQ(asked.detail, "These folders cannot be reached or hold nothing:\n" + f.sync
+                                + "\n\nThese links lead into them:\n" + f.data + "Bank1.b1\n" + f.data + "DORI1.EQY");
+    EXPECT_TRUE(QDir(f.sync).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+
+    const std::optional<files::LinkAway> eqy = files::linkAway(f.data + "DORI1.EQY");
+    const std::optional<files::LinkAway> bank = files::linkAway(f.data + "Bank1.b1");
+    ASSERT_TRUE(eqy && bank);
+    ListMessage m = LeftOutNotice({*eqy});
+    EXPECT_EQ(m.text, "Left out, as it cannot be read now: " + f.data + "DORI1.EQY, behind a link into " + f.sync
+                          + ", a folder that cannot be reached or holds nothing (a disk or share not mounted).\nWhat it "
+                            "holds is neither shown nor counted here; once the folder is back, open this again.");
+    m = LeftOutNotice({*eqy, *bank});
+    EXPECT_TRUE(m.text.startsWith("Left out, as they cannot be read now: 2 files behind links into a folder that cannot "
+                                  "be reached or holds nothing ("
+                                  + f.sync + "): "))
+        << m.text.toStdString();
+    EXPECT_EQ(m.detail, "Files left out:\n" + f.data + "DORI1.EQY\n" + f.data
+                            + "Bank1.b1\n\nFolders that cannot be reached or hold nothing:\n" + f.sync);
 }
 
 // With the folder there, nothing is asked.
