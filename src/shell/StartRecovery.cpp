@@ -419,9 +419,9 @@ void ReviewSetAsideChanges(App& app, QStringList& later)
     }
 }
 
-bool CheckDataAtStart(App& app)
+bool AskAboutDataAtStart(App& app, const files::CommitRecovery& recovered)
 {
-    if (!FinishInterruptedChange(app))
+    if (!AskAboutInterruptedChange(app, recovered))
         return false;
     QStringList later;
     for (;;) {
@@ -434,22 +434,29 @@ bool CheckDataAtStart(App& app)
     }
 }
 
-bool FinishInterruptedChange(App& app)
+files::CommitRecovery RecoverInterruptedChange(App& app)
 {
+    const SettingsState& s = app.settings;
+    const files::CommitRecovery r = files::recoverCommit(s.DataPath.trimmed(), recoveryFolders(s));
+    if (r.outcome != files::CommitRecovery::Outcome::Failed)
+        if (const RecoveryMessage m = StartRecoveryText(r); !m.text.isEmpty() && app.prompter)
+            app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::Ok);
+    return r;
+}
+
+bool AskAboutInterruptedChange(App& app, files::CommitRecovery r)
+{
+    using Outcome = files::CommitRecovery::Outcome;
+    if (r.outcome != Outcome::Failed)
+        return true;  // told as it was done
     const SettingsState& s = app.settings;
     const QString data = s.DataPath.trimmed();
     const QStringList others = recoveryFolders(s);
-    files::CommitRecovery r = files::recoverCommit(data, others);
-    for (;;) {
-        const RecoveryMessage m = StartRecoveryText(r);
-        if (r.outcome != files::CommitRecovery::Outcome::Failed) {
-            if (!m.text.isEmpty() && app.prompter)
-                app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::Ok);
-            return true;
-        }
+    while (r.outcome == Outcome::Failed) {
         // Without an answer the data is not used.
         if (!app.prompter)
             return false;
+        const RecoveryMessage m = StartRecoveryText(r);
         switch (app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::RetrySetAsideCancel,
                                               MsgIcon::Exclamation)) {
         case MsgAnswer::Retry: r = files::recoverCommit(data, others); break;
@@ -457,6 +464,14 @@ bool FinishInterruptedChange(App& app)
         default: return false;
         }
     }
+    if (const RecoveryMessage m = StartRecoveryText(r); !m.text.isEmpty())
+        app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::Ok);
+    return true;
+}
+
+bool FinishInterruptedChange(App& app)
+{
+    return AskAboutInterruptedChange(app, RecoverInterruptedChange(app));
 }
 
 } // namespace vemo

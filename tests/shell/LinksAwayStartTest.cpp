@@ -9,6 +9,8 @@
 #include "print/ui/PrintWindows.h"
 #include "shell/LogoWindow.h"
 #include "shell/MainWindow.h"
+#include "shell/Password.h"
+#include "shell/PasswordDialog.h"
 #include "shell/ShellWindows.h"
 #include "core/WindowNames.h"
 #include "widgets/WindowRegistry.h"
@@ -18,13 +20,20 @@
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include "core/FileIO.h"
+#include "core/Ini.h"
 #include "core/LinksAwayQuestion.h"
 #include "support/SettingsEnv.h"
 #include "support/QStringPrint.h"
 #include "support/Stops.h"
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
@@ -317,4 +326,138 @@ TEST(LinksAwayStart, WhatTheStartNamedIsNotToldAgainByTheListOrTheSelection)
     ASSERT_EQ(f.env.prompter.messages().size(), 1) << f.env.prompter.messages().join("\n---\n").toStdString();
     EXPECT_EQ(f.env.prompter.shown[0].buttons, MsgButtons::RetryGoOnCancel);
     main.reset();
+}
+
+namespace {
+
+// Every file and link under the test's folders but the settings and home folders and the lock:
+// the data and program folders, the share and the synced folder, hidden work files, journals and
+// kept copies too, each with its content (a link with its text), by name.
+QStringList everything(const SettingsEnv& env)
+{
+    QStringList out;
+    const QDir top(env.dir.path());
+    QDirIterator it(env.dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = top.relativeFilePath(path);
+        const QFileInfo fi(path);
+        if (name.startsWith("win/") || name.startsWith("home/") || fi.fileName() == "vemo.lock")
+            continue;
+        out << name + (fi.isSymLink() ? " -> " + fi.symLinkTarget() : " = " + QString::fromLatin1(env.dir.read(name)));
+    }
+    out.sort();
+    return out;
+}
+
+// One start with a password stored, the login window answered with `word` once it is up: whether
+// the start went on. `shownBefore` is how many prompts the start had shown when the login window
+// came; `lockHeld` whether the data folder was locked against a second copy while it was up.
+bool startWithLogin(SettingsEnv& env, const QString& word, qsizetype* shownBefore, bool* lockHeld)
+{
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget());
+        if (!d || answered)
+            return;
+        answered = true;
+        *shownBefore = env.prompter.shown.size();
+        SingleInstance second;
+        *lockHeld = second.tryLock(env.app.settings.DataPath.trimmed()) == SingleInstance::Lock::Running;
+        d->Text1->setText(word);
+        d->Command2->click();
+    });
+    poll.start(0);
+    const QString before = QDir::currentPath();
+    SingleInstance single;
+    const bool ok = RunStartup(env.app, single, {}, [](bool) {});
+    poll.stop();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
+            logo->Timer2_Timer();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(answered) << "the login window did not come";
+    return ok;
+}
+
+} // namespace
+
+// The start asked its questions about the data before the login: a person without the password
+// could Set Aside a user's unfinished change, Finish or Undo a change set aside, or Go On without
+// a folder. A wrong password at such a start asks nothing of the data and leaves every file,
+// journal and copy as it was; the right one is asked for first, the data folder locked all the
+// while, and then the question comes, before anything reads the data.
+TEST(LinksAwayStart, NoQuestionThatChoosesWhatHappensToTheDataIsAskedBeforeTheLogin)
+{
+    struct Case {
+        const char* what;
+        MsgButtons asked;
+        MsgAnswer intruders;  // what one without the password would have chosen
+        std::function<SettingsEnv&()> make;  // the case's folders, kept by the fixture that made them
+    };
+    std::unique_ptr<SyncedData> synced;
+    std::unique_ptr<SetAsideShare> setAside;
+    std::unique_ptr<SettingsEnv> pending;
+    const Case cases[] = {
+        {"an unfinished change whose share is away", MsgButtons::RetrySetAsideCancel, MsgAnswer::SetAside, [&] {
+             pending = std::make_unique<SettingsEnv>();
+             SettingsEnv& env = *pending;
+             const QString root = env.dir.path() + "/prog/";
+             env.settleFolders(root);
+             const QString data = root + "pfdata/";
+             const QString share = env.dir.path() + "/share";
+             EXPECT_TRUE(QDir().mkpath(share));
+             env.dir.write("share/DORI3.EQY", "old eqy");
+             env.dir.write("prog/pfdata/Bank3.b1", "old bank");
+             EXPECT_TRUE(QFile::link(share + "/DORI3.EQY", data + "DORI3.EQY"));
+             EXPECT_TRUE(diesAt("rename", 2, [&] {
+                 files::StagedFiles set(data);
+                 (void)set.stage(data + "DORI3.EQY", "new eqy");
+                 (void)set.stage(data + "Bank3.b1", "new bank");
+                 (void)set.commit();
+             }));
+             EXPECT_TRUE(QDir().rename(share, share + "-unplugged"));
+             return std::ref(env);
+         }},
+        {"a change set aside, its share back", MsgButtons::FinishUndoLater, MsgAnswer::Finish, [&] {
+             setAside = std::make_unique<SetAsideShare>();
+             return std::ref(setAside->env);
+         }},
+        {"links into a folder away", MsgButtons::RetryGoOnCancel, MsgAnswer::GoOn, [&] {
+             synced = std::make_unique<SyncedData>();
+             return std::ref(synced->env);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsEnv& env = c.make();
+        QString hash;
+        ASSERT_TRUE(HashPassword("Tiger", hash, HashCost::Minimum()));
+        ASSERT_TRUE(WriteVemoIni("JUVDefault", "JUVTop", hash));
+        const auto before = everything(env);
+        ASSERT_FALSE(before.filter("prog/pfdata/").isEmpty());
+
+        env.prompter.clear();
+        env.prompter.answers = {c.intruders, c.intruders};
+        qsizetype shownBefore = -1;
+        bool lockHeld = false;
+        EXPECT_FALSE(startWithLogin(env, "tiger", &shownBefore, &lockHeld));
+        EXPECT_EQ(shownBefore, 0);
+        EXPECT_TRUE(lockHeld);
+        EXPECT_EQ(env.prompter.messages(), QStringList{"ACCESS DENIED"});
+        EXPECT_EQ(everything(env), before);
+
+        // The user keeps every file as it is: Cancel, or Later.
+        env.prompter.clear();
+        env.prompter.answers = {MsgAnswer::Cancel};
+        shownBefore = -1;
+        lockHeld = false;
+        EXPECT_EQ(startWithLogin(env, "Tiger", &shownBefore, &lockHeld), c.asked == MsgButtons::FinishUndoLater);
+        EXPECT_EQ(shownBefore, 0);
+        EXPECT_TRUE(lockHeld);
+        EXPECT_EQ(env.prompter.shown.size(), 1);
+        EXPECT_EQ(env.prompter.shown.value(0).buttons, c.asked);
+        EXPECT_EQ(everything(env), before);
+    }
 }
