@@ -30,8 +30,9 @@ void ApplyCommandLine(SettingsState& s, const QString& commandLine);
 // Fills every setting, in this order: screen scale, command-line switch, folder locations,
 // (`check`, when given), print-margin file, display scale, page margins, printer fonts,
 // spreadsheet folder, login, (`afterLogin`, when given), financial year, bank options,
-// preferences, MetaStock divisor, printer check, price formats. Nothing before `afterLogin` reads
-// a data file: the settings folder's files and the program folder's print-margin file only.
+// preferences, MetaStock divisor, printer check, price formats. Of its own, nothing before
+// `afterLogin` reads a data file: the settings folder's files and the program folder's
+// print-margin file only.
 // Damaged values take their defaults. Returns false when the program must end: `check` or
 // `afterLogin` said so, the login was refused or closed (a stored password is always asked for;
 // with no `login` given the start is refused), or the settings folder cannot be used. Stored

@@ -469,9 +469,4 @@ bool AskAboutInterruptedChange(App& app, files::CommitRecovery r)
     return true;
 }
 
-bool FinishInterruptedChange(App& app)
-{
-    return AskAboutInterruptedChange(app, RecoverInterruptedChange(app));
-}
-
 } // namespace vemo

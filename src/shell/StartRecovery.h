@@ -35,8 +35,6 @@ files::CommitRecovery RecoverInterruptedChange(App& app);
 // chose not to go on (the program then stops before reading any data, every file and the journal
 // kept as they are).
 bool AskAboutInterruptedChange(App& app, files::CommitRecovery r);
-// Both, one after the other.
-bool FinishInterruptedChange(App& app);
 
 // What a start tells of a change set aside while a folder of it was away, its folders back: which
 // files hold the new content, which the old (and which neither), and what Finish, Undo and Later
