@@ -9,6 +9,7 @@
 #include "core/TranBuffer.h"
 #include "core/Prompter.h"
 #include <QDate>
+#include <QStringList>
 #include <functional>
 
 namespace vemo {
@@ -25,6 +26,10 @@ struct App {
     ReportStyleState repStyle;
     // The transaction being entered.
     TranBuffer tran;
+
+    // The folders that the user's links lead into and that were away when the user chose to go
+    // on without them (at the start or a selection): not asked about again while they stay away.
+    QStringList foldersGoneOnWithout;
 
     Prompter* prompter = nullptr;
     ShellServices* shell = nullptr;

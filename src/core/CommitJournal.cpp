@@ -235,54 +235,6 @@ int writeJournalFile(const QString& path, const QByteArray& data)
     return writeFlushed(path, data);
 }
 
-namespace {
-
-// Where the chain of links at `path` leads when a folder on its way is not there (a share not
-// mounted, a stick not plugged in, a linked folder whose own folder is gone) or cannot be looked
-// into: the file it names, each link on the way followed (a relative one from its own folder),
-// in the real path of what is there and the rest as written, as a save that kept the link named
-// it while the folder was there. Empty where the way can be followed to its last folder (a link
-// to a file not made yet is no link away), or leads round in a circle.
-QString awayEnd(const QString& path)
-{
-    constexpr int MaxHops = 40;  // as the system's own limit
-    QStringList rest = QFileInfo(path).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString at = QStringLiteral("/");
-    for (int hops = 0; !rest.isEmpty();) {
-        const QString part = rest.takeFirst();
-        if (part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {  // `at` holds no link: its parent is its folder
-            at = QFileInfo(at).path();
-            continue;
-        }
-        const QString next = dataFile(at, part);
-        struct stat st {};
-        if (::lstat(native(next).constData(), &st) != 0) {
-            const int err = errno;
-            if (rest.isEmpty() || (err != ENOENT && err != EACCES))
-                return {};
-            return QDir::cleanPath(dataFile(next, rest.join(QLatin1Char('/'))));
-        }
-        if (S_ISLNK(st.st_mode)) {
-            const std::optional<QByteArray> text = linkText(next);
-            if (++hops > MaxHops || !text || text->isEmpty())
-                return {};
-            const QString named = QFile::decodeName(*text);
-            if (named.startsWith(QLatin1Char('/')))
-                at = QStringLiteral("/");
-            rest = named.split(QLatin1Char('/'), Qt::SkipEmptyParts) + rest;
-            continue;
-        }
-        if (!rest.isEmpty() && !S_ISDIR(st.st_mode))
-            return {};
-        at = next;
-    }
-    return {};
-}
-
-} // namespace
-
 // A journal may name the file a link in one of the folders named leads to (a save that kept the
 // user's link wrote there, through a chain of links too): such a file is allowed too, and so is
 // the file such a link leads to through a folder that is not there now, which a start waits for.
@@ -303,12 +255,12 @@ AllowedPlaces::AllowedPlaces(const QStringList& given)
                 if (!linkedFiles.contains(named))
                     linkedFiles << named;
             } else if (err.number == FileErr::PathNotFound) {
-                if (const QString away = awayEnd(entry); !away.isEmpty()) {
-                    links.emplace_back(entry, away);
-                    if (!awayFiles.contains(away))
-                        awayFiles << away;
-                    if (!awayFolders.contains(folderOf(away)))
-                        awayFolders << folderOf(away);
+                if (const std::optional<LinkAway> away = linkAway(entry)) {
+                    links.emplace_back(entry, away->file);
+                    if (!awayFiles.contains(away->file))
+                        awayFiles << away->file;
+                    if (!awayFolders.contains(away->folder))
+                        awayFolders << away->folder;
                 }
             }
         }
@@ -347,6 +299,8 @@ std::optional<Journal> parseJournal(const QByteArray& text, const AllowedPlaces&
         const qsizetype goneAt = state.startsWith(GoneLine) ? state.mid(qsizetype(sizeof(GoneLine)) - 1).toLongLong(&number) : 0;
         if (state == UndoFailedLine)
             j.undoFailed = true;
+        else if (state == SettledLine)
+            j.settled = true;
         else if (state.startsWith(SetAsideLine) && plainFileName(kept) && kept.startsWith(KeptPrefix))
             j.keptFolder = kept;
         else if (number && goneAt >= 1)
@@ -464,13 +418,15 @@ int copyLink(const QString& from, const QString& to)
     return ::symlink(text->constData(), native(to).constData()) == 0 ? 0 : errno;
 }
 
+} // namespace
+
 // Keeps the old content of `target` as `keep` at its turn, just before its new content is renamed
 // over it: a second name of the file's own storage (of the link itself, for a `link`, never of
 // what it names), which once the rename is done has no other name, so that nothing written later
 // reaches it and nothing is written twice. Where the file system has no second names, a flushed
 // copy does (what a start finds of one cut short is told by the checksum the journal carries),
 // or for a link a link of the same text. An errno or 0.
-int keepAtTurn(const QString& target, const QString& keep, bool link)
+int detail::keepAtTurn(const QString& target, const QString& keep, bool link)
 {
     int err = injected("keep");
     if (!err && ::linkat(AT_FDCWD, native(target).constData(), AT_FDCWD, native(keep).constData(), 0) == 0)
@@ -485,8 +441,6 @@ int keepAtTurn(const QString& target, const QString& keep, bool link)
     qint64 size = 0;
     return copyFlushed(target, keep, &crc, &size);
 }
-
-} // namespace
 
 StagedFiles::StagedFiles(QString journalFolder) : journalFolder_(std::move(journalFolder)) {}
 

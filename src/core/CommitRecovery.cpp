@@ -128,9 +128,6 @@ bool sameFolder(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// A folder that holds nothing, or cannot be read.
-bool emptyFolder(const QString& folder) { return folderEntries(folder).isEmpty(); }
-
 // The entries of `folder` named as the program's work files or a change's marks, not folders, by
 // name: all a start removes or sets aside there.
 QStringList workEntries(const QString& folder)
@@ -429,7 +426,7 @@ QStringList unreachableFolders(const Places& p, const std::vector<JournalEntry>&
                     && !standing(e.keepPath()))))
             out << e.folder;
     for (const JournalEntry& e : entries)
-        if (!out.contains(e.folder) && !sameFolder(e.folder, p.home) && emptyFolder(e.folder))
+        if (!out.contains(e.folder) && !sameFolder(e.folder, p.home) && holdsNothing(e.folder))
             out << e.folder;
     return out;
 }
@@ -939,7 +936,7 @@ CommitRecovery setAsideUnusable(const Places& p, const QByteArray& text, const Q
             folders << n;
     for (const QString& f : std::as_const(folders)) {
         const bool isNamed = std::any_of(named.begin(), named.end(), [&f](const QString& n) { return sameFolder(n, f); });
-        if (!QFileInfo(f).isDir() ? (isNamed || named.isEmpty()) : (isNamed && f != p.home && emptyFolder(f)))
+        if (!QFileInfo(f).isDir() ? (isNamed || named.isEmpty()) : (isNamed && f != p.home && holdsNothing(f)))
             r.unreachable << f;
     }
     if (!r.unreachable.isEmpty() && !chosen) {
@@ -1089,6 +1086,304 @@ CommitRecovery settle(const QString& journalFolder, const QStringList& otherFold
     return r;
 }
 
+// ---- a change set aside while a folder of it was away, its folders back ----
+
+// A set-aside of the journal folder whose copies were left where they were, in folders that
+// could not be reached or written: its folders' name and its journal.
+struct LeftAside {
+    QString kept, journalPath;
+    QByteArray text;
+};
+
+QString reviewedRecord(const Places& p, const QString& kept)
+{
+    return dataFile(p.home, QLatin1Char('.') + kept + ReviewedTail);
+}
+
+// Those not told yet that they cannot be made whole, and those made whole whose copies are
+// still to go, by name.
+std::vector<LeftAside> leftAsides(const Places& p)
+{
+    std::vector<LeftAside> out;
+    QStringList entries = folderEntries(p.home);
+    std::sort(entries.begin(), entries.end());
+    for (const QString& kept : std::as_const(entries)) {
+        const QString dir = dataFile(p.home, kept);
+        if (!kept.startsWith(KeptPrefix) || QFileInfo(dir).isSymLink() || !QFileInfo(dir).isDir())
+            continue;
+        const QString journal = dataFile(dir, KeptJournalName);
+        const std::optional<QByteArray> text = readLeftList(journal);
+        if (!text)
+            continue;
+        const bool settledAlready = text->contains(QByteArray("\n") + SettledLine + '\n');
+        const bool left = standing(p.leftRecord(kept)) || standing(dataFile(dir, LeftInPlaceName));
+        if (settledAlready || (left && !standing(reviewedRecord(p, kept))))
+            out.push_back({kept, journal, *text});
+    }
+    return out;
+}
+
+// Where a set-aside named `kept` keeps `copy` of the file of `e` once it could move it.
+QString movedCopy(const JournalEntry& e, const QString& copy, const QString& kept)
+{
+    return dataFile(dataFile(e.folder, kept), keptName(e.target, copy));
+}
+
+// Where `copy` (a staged or kept name of `e`) is now: where the change made it, or moved into the
+// set-aside's folder beside it; empty when it is in neither.
+QString copyNow(const JournalEntry& e, const QString& copy, const QString& kept)
+{
+    if (copy.isEmpty())
+        return {};
+    if (const QString at = dataFile(e.folder, copy); keptThere(at))
+        return at;
+    if (const QString moved = movedCopy(e, copy, kept); keptThere(moved))
+        return moved;
+    return {};
+}
+
+bool holdsOldContent(const QString& path, const JournalEntry& e)
+{
+    if (path.isEmpty())
+        return false;
+    if (e.link)
+        return holdsOldLink(path, e);
+    return e.oldHash.isEmpty() ? isPlainFile(path) : holdsContent(path, e.oldSize, e.oldHash);
+}
+
+// What the file of `e` holds now, its old content told by its kept copy wherever that is where
+// the journal (of an earlier version) tells none.
+Holding holdingAside(const JournalEntry& e, const QString& kept)
+{
+    if (!e.existed || e.removal || e.link || !e.oldHash.isEmpty())
+        return holding(e);
+    JournalEntry told = e;
+    if (const QString old = copyNow(e, e.keep, kept); isPlainFile(old))
+        told.oldHash = contentCrc(old, &told.oldSize);
+    return holding(told);
+}
+
+// A copy that is a second name of its file's own storage (a stop between a kept name and the
+// rename over it), which a write in place would change as well: made a copy of its own.
+void partFromFile(const QString& copy, const QString& file)
+{
+    struct stat c {}, f {};
+    if (copy.isEmpty() || ::lstat(native(copy).constData(), &c) != 0 || !S_ISREG(c.st_mode)
+        || ::lstat(native(file).constData(), &f) != 0 || c.st_dev != f.st_dev || c.st_ino != f.st_ino || injected("part"))
+        return;
+    const QString apart = workFileName(copy, QLatin1StringView(".tmp"));
+    QByteArray crc;
+    qint64 size = 0;
+    if (copyFlushed(copy, apart, &crc, &size) != 0)
+        return;
+    if (::rename(native(apart).constData(), native(copy).constData()) != 0)
+        ::unlink(native(apart).constData());
+    else
+        (void)flushFolder(folderOf(copy));
+}
+
+// A set-aside's journal as the files stand: which hold the new content, which the old, which
+// neither; and whether its kept copies can make every file new, or every file old. Nothing is
+// looked at further where a folder of it cannot be reached or written (nullopt).
+std::optional<SetAsideReview> reviewOf(const Places& p, const LeftAside& a, Journal* out)
+{
+    QString why;
+    std::optional<Journal> j = parseJournal(a.text, p.allowed, &why);
+    if (!j || j->settled)
+        return std::nullopt;
+    const std::vector<JournalEntry>& entries = j->entries;
+    QStringList folders;
+    for (const JournalEntry& e : entries) {
+        if (!QFileInfo(e.folder).isDir() || (!sameFolder(e.folder, p.home) && holdsNothing(e.folder)))
+            return std::nullopt;
+        if (!folders.contains(e.folder))
+            folders << e.folder;
+    }
+    if (!unwritableFolders(p, folders, {}).isEmpty())
+        return std::nullopt;
+    SetAsideReview rv;
+    rv.kept = a.kept;
+    rv.state = described(*j);
+    rv.canFinish = rv.canUndo = true;
+    for (const JournalEntry& e : entries) {
+        const QString target = e.targetPath();
+        partFromFile(copyNow(e, e.keep, a.kept), target);
+        partFromFile(copyNow(e, e.tmp, a.kept), target);
+        const Holding h = holdingAside(e, a.kept);
+        const QString file = QDir::toNativeSeparators(target);
+        if (h.neither()) {
+            for (const auto& [copy, of] : {std::pair{copyNow(e, e.keep, a.kept), QStringLiteral(": the old content of ")},
+                                           std::pair{copyNow(e, e.tmp, a.kept), QStringLiteral(": the new content of ")}})
+                if (!copy.isEmpty())
+                    rv.state.setAside << QDir::toNativeSeparators(copy) + of + file;
+            rv.state.changed << target;
+            rv.canFinish = rv.canUndo = false;
+            continue;
+        }
+        if (h.news)
+            (e.removal ? rv.state.removedFiles : rv.state.newFiles) << target;
+        else if (e.existed)
+            rv.state.oldFiles << target;
+        const QString newCopy = copyNow(e, e.tmp, a.kept);
+        const QString oldCopy = copyNow(e, e.keep, a.kept);
+        if (!oldCopy.isEmpty())
+            rv.state.setAside << QDir::toNativeSeparators(oldCopy) + QStringLiteral(": the old content of ") + file;
+        if (!newCopy.isEmpty())
+            rv.state.setAside << QDir::toNativeSeparators(newCopy) + QStringLiteral(": the new content of ") + file;
+        if (!h.news && !e.removal && !holdsNewContent(newCopy, e)) {
+            rv.canFinish = false;
+            rv.state.problems << QStringLiteral("No whole copy of the new content of %1 is kept").arg(file);
+        }
+        if (!h.old && e.existed && !holdsOldContent(oldCopy, e)) {
+            rv.canUndo = false;
+            rv.state.problems << QStringLiteral("No whole copy of the old content of %1 is kept").arg(file);
+        }
+    }
+    rv.whole = rv.state.changed.isEmpty() && rv.state.oldFiles.isEmpty()
+        && rv.state.newFiles.size() + rv.state.removedFiles.size() == qsizetype(entries.size());
+    if (out)
+        *out = *j;
+    return rv;
+}
+
+// Removes what a set-aside made whole leaves: its copies and marks wherever they are, the lists of
+// those left in place, its folders, and its journal last. False while anything is left, for the
+// next start to remove.
+bool clearAside(const Places& p, const Journal& j, const QString& kept, CommitRecovery& r)
+{
+    bool all = true;
+    auto removeOne = [&](const QString& path, const char* step) {
+        if (!standing(path))
+            return;
+        if (!removeWorkFile(path, step)) {
+            all = false;
+            r.problems << errorForErrno(errno ? errno : EIO, path, QStringLiteral("delete")).description;
+        }
+    };
+    QStringList folders;
+    for (const JournalEntry& e : j.entries) {
+        for (const QString& copy : {e.keep, e.tmp}) {
+            if (copy.isEmpty())
+                continue;
+            removeOne(dataFile(e.folder, copy), "remove copy");
+            removeOne(movedCopy(e, copy, kept), "remove copy");
+        }
+        if (!folders.contains(e.folder))
+            folders << e.folder;
+    }
+    const QString digits = j.digits();
+    for (const QString& f : std::as_const(folders)) {
+        if (sameFolder(f, p.home))
+            continue;
+        if (!digits.isEmpty()) {
+            removeOne(dataFile(f, changeMarkName(digits)), "remove mark");
+            removeOne(dataFile(dataFile(f, kept), markOf(f, digits).keptAs), "remove mark");
+        }
+        ::rmdir(native(dataFile(f, kept)).constData());  // only once empty
+        (void)flushFolder(f);
+    }
+    if (!all)
+        return false;
+    const QString dir = dataFile(p.home, kept);
+    removeOne(dataFile(dir, LeftInPlaceName), "remove mark");
+    removeOne(p.leftRecord(kept), "remove mark");
+    removeOne(reviewedRecord(p, kept), "remove mark");
+    if (!all)
+        return false;
+    removeOne(dataFile(dir, KeptJournalName), "remove mark");
+    ::rmdir(native(dir).constData());
+    (void)flushFolder(p.home);
+    return all;
+}
+
+// Makes every file of the set-aside's change hold its new content (`finish`) or its old, from
+// the kept copies. Each file's content as it stands is kept first where no copy of it is (a second
+// name given just before the rename over it), so that a stop at any step leaves both ways open
+// to the next start. Then the journal is marked settled and what it leaves is removed.
+CommitRecovery makeWhole(const Places& p, const Journal& j, const QString& kept, bool finish)
+{
+    CommitRecovery r = described(j);
+    QStringList touched;
+    auto failed = [&](int err, const JournalEntry& e, const QString& what) {
+        renameFailed(r, err, e, what);
+        return false;
+    };
+    // The set-aside's folder beside `e`, made when first needed.
+    auto keptDir = [&](const JournalEntry& e) {
+        const QString dir = dataFile(e.folder, kept);
+        int err = 0;
+        if (!QFileInfo(dir).isDir()) {
+            err = injected("make folder");
+            if (!err && ::mkdir(native(dir).constData(), 0777) != 0 && !(errno == EEXIST && QFileInfo(dir).isDir()))
+                err = errno;
+        }
+        return err ? failed(err, e, QStringLiteral("create")) : true;
+    };
+    auto step = [&](const JournalEntry& e) {
+        const Holding h = holdingAside(e, kept);
+        if (finish ? h.news : h.old)
+            return true;
+        const QString target = e.targetPath();
+        if (!touched.contains(e.folder))
+            touched << e.folder;
+        // The way asked leaves no file here: one the change removes, or one it made.
+        const bool goes = finish ? e.removal : !e.existed;
+        // What it holds now, which the other way needs: kept where no copy of it is.
+        const QString nowCopy = finish ? e.keep : e.tmp;
+        int err = 0;
+        if (standing(target) && copyNow(e, nowCopy, kept).isEmpty()) {
+            if (!keptDir(e))
+                return false;
+            const QString keep = movedCopy(e, nowCopy, kept);
+            if (goes) {
+                err = injected("rename");
+                if (!err && ::rename(native(target).constData(), native(keep).constData()) != 0)
+                    err = errno;
+                return err ? failed(err, e, QStringLiteral("set aside")) : true;
+            }
+            if ((err = keepAtTurn(target, keep, finish && e.link)))
+                return failed(err, e, QStringLiteral("keep"));
+            (void)flushFolder(dataFile(e.folder, kept));
+        } else if (goes) {
+            err = injected("remove");
+            if (!err && ::unlink(native(target).constData()) != 0 && errno != ENOENT)
+                err = errno;
+            return err ? failed(err, e, QStringLiteral("delete")) : true;
+        }
+        const QString from = copyNow(e, finish ? e.tmp : e.keep, kept);
+        err = injected("rename");
+        if (!err && ::rename(native(from).constData(), native(target).constData()) != 0)
+            err = errno;
+        return err ? failed(err, e, finish ? QStringLiteral("replace") : QStringLiteral("put back")) : true;
+    };
+    bool done = true;
+    for (const JournalEntry& e : j.entries)
+        if (!step(e)) {
+            done = false;
+            break;
+        }
+    for (const QString& f : std::as_const(touched))
+        (void)flushFolder(f);
+    if (!done) {
+        r.outcome = CommitRecovery::Outcome::Failed;
+        sortOut(r, j.entries);
+        return r;
+    }
+    r.outcome = finish ? CommitRecovery::Outcome::Completed : CommitRecovery::Outcome::Undone;
+    const QString journal = dataFile(dataFile(p.home, kept), KeptJournalName);
+    FileError err;
+    const QByteArray text = readAll(journal, &err);
+    if (const int e = err ? EIO : writeJournalFile(journal, marked(text, SettledLine))) {
+        // Whole, but its copies stay till a later start clears them; the next start asks again.
+        r.problems << errorForErrno(e, journal, QStringLiteral("write")).description;
+        r.journalLeft = true;
+        return r;
+    }
+    (void)flushFolder(dataFile(p.home, kept));
+    r.journalLeft = !clearAside(p, j, kept, r);
+    return r;
+}
+
 } // namespace
 
 CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& otherFolders)
@@ -1099,6 +1394,68 @@ CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& ot
 CommitRecovery setAsideCommit(const QString& journalFolder, const QStringList& otherFolders)
 {
     return settle(journalFolder, otherFolders, true);
+}
+
+std::vector<SetAsideReview> reviewSetAsides(const QString& journalFolder, const QStringList& otherFolders)
+{
+    std::vector<SetAsideReview> out;
+    if (journalFolder.trimmed().isEmpty())
+        return out;
+    const Places p(journalFolder, otherFolders);
+    // A change still under its journal is the recovery's.
+    if (standing(p.journal))
+        return out;
+    for (const LeftAside& a : leftAsides(p)) {
+        Journal j;
+        if (std::optional<SetAsideReview> rv = reviewOf(p, a, &j)) {
+            out.push_back(std::move(*rv));
+            continue;
+        }
+        // One made whole whose copies a stop left: they go now, without a word.
+        QString why;
+        AllowedPlaces anywhere = p.allowed;
+        anywhere.anywhere = true;
+        if (const std::optional<Journal> done = parseJournal(a.text, anywhere, &why); done && done->settled) {
+            CommitRecovery r;
+            (void)clearAside(p, *done, a.kept, r);
+        }
+    }
+    return out;
+}
+
+CommitRecovery settleSetAside(const QString& journalFolder, const QStringList& otherFolders, const QString& kept,
+                              SettleWay way)
+{
+    CommitRecovery r;
+    const Places p(journalFolder, otherFolders);
+    if (standing(p.journal))
+        return r;
+    for (const LeftAside& a : leftAsides(p)) {
+        if (a.kept != kept)
+            continue;
+        Journal j;
+        const std::optional<SetAsideReview> rv = reviewOf(p, a, &j);
+        if (!rv)
+            return r;
+        if (way == SettleWay::Leave) {
+            // Told once: it stays set aside as any other, its copies kept.
+            r = rv->state;
+            if (const int e = injected("set aside") ? EIO : writeFlushed(reviewedRecord(p, kept), QByteArray("told\n")))
+                r.problems << errorForErrno(e, reviewedRecord(p, kept), QStringLiteral("write")).description;
+            else
+                (void)flushFolder(p.home);
+            r.outcome = CommitRecovery::Outcome::SetAside;
+            return r;
+        }
+        const bool finish = way == SettleWay::Finish;
+        if (finish ? !rv->canFinish : !rv->canUndo) {
+            r = rv->state;
+            r.outcome = CommitRecovery::Outcome::Failed;
+            return r;
+        }
+        return makeWhole(p, j, kept, finish);
+    }
+    return r;
 }
 
 } // namespace vemo::files

@@ -3,6 +3,7 @@
 // unfinished, and the user's way forward from one that cannot finish.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace vemo::files {
 
@@ -87,5 +88,42 @@ CommitRecovery recoverCommit(const QString& journalFolder, const QStringList& ot
 // is reached), and the journal goes last into the journal folder's own. Outcome SetAside, or Failed when a step failed (the journal then stays, and a retry or
 // the next start carries the set-aside on).
 CommitRecovery setAsideCommit(const QString& journalFolder, const QStringList& otherFolders);
+
+// A change set aside while a folder of it could not be reached or written (its copies there left
+// where they were), whose every folder a start can reach and write again: what each file holds
+// now (`state`: the change, its files, which hold the new content, the old, or neither, changed
+// since by someone else), and whether the kept copies can make every file hold the new content,
+// or every file the old.
+struct SetAsideReview {
+    QString kept;  // the name of the set-aside's folders
+    CommitRecovery state;
+    bool canFinish = false, canUndo = false;
+    // Every file holds its new content already: the change is complete, and Finish only removes
+    // its copies, as a start does for a journal it finds complete.
+    bool whole = false;
+};
+
+// The set-asides of `journalFolder` (with the folders a change may reach, as recoverCommit) that
+// a start can look at whole again and that no start told cannot be made whole: each to be
+// finished or undone by the user's choice (settleSetAside). Changes nothing, but that a kept copy
+// still a second name of its file (a stop part-way through settleSetAside) is made a copy of its
+// own, and what a set-aside made whole left (its copies, its journal) goes. None while a journal
+// stands.
+std::vector<SetAsideReview> reviewSetAsides(const QString& journalFolder, const QStringList& otherFolders);
+
+enum class SettleWay {
+    Finish,  // every file to hold its new content
+    Undo,    // every file to hold its old content
+    Leave,   // one that cannot be made whole: told once, it stays set aside and is reviewed no more
+};
+// Finish or Undo: each file not yet as asked is made so from its kept copy, its content as it
+// stands kept first where no copy of it is (a second name given just before the rename over
+// it), so that a stop at any step loses nothing and leaves both ways open; then the journal is
+// marked settled, and its copies, marks, lists and folders go, the journal last (a stop there
+// leaves them for the next start's review to remove). Outcome Completed or Undone (journalLeft
+// where something could not be removed yet), or Failed (nothing more done, `problems` says why,
+// which files hold what); Nothing when the set-aside is not one reviewSetAsides gives.
+CommitRecovery settleSetAside(const QString& journalFolder, const QStringList& otherFolders, const QString& kept,
+                              SettleWay way);
 
 } // namespace vemo::files

@@ -80,13 +80,19 @@ QString resolve(const QString& path)
 
 bool exists(const QString& path)
 {
-    QFileInfo fi(resolve(path));
+    const QString p = resolve(path);
+    QFileInfo fi(p);
+    if (!fi.exists())
+        AwayReads::noteMissing(p);
     return fi.exists() && fi.isFile();
 }
 
 qint64 size(const QString& path)
 {
-    QFileInfo fi(resolve(path));
+    const QString p = resolve(path);
+    QFileInfo fi(p);
+    if (!fi.exists())
+        AwayReads::noteMissing(p);
     return fi.exists() && fi.isFile() ? fi.size() : -1;
 }
 
@@ -193,8 +199,12 @@ OpenedAs openRegular(const QString& path, QFile& f, QString& why, int* errnum, b
     };
     const QByteArray native = QFile::encodeName(path);
     struct stat st;
-    if (::stat(native.constData(), &st) != 0)
-        return failed(errno);
+    if (::stat(native.constData(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT)
+            AwayReads::noteMissing(path);
+        return failed(err);
+    }
     if (!S_ISREG(st.st_mode))
         return OpenedAs::NotAFile;
     if (const int e = readFaultHook ? readFaultHook(path) : 0)
@@ -323,6 +333,20 @@ QString linkedFile(const QString& path, FileError* err)
         || name == QLatin1String("..")) {
         if (err)
             *err = linkRefusal(FileErr::PathNotFound, QStringLiteral("Path not found"), at, path);
+        return {};
+    }
+    // Not there, in a folder that holds nothing at all: a mount point with nothing mounted, taken
+    // for a folder away (holdsNothing), never a place for the user's file, which the disk, once
+    // mounted over it, would hide.
+    if (!there && holdsNothing(folder)) {
+        if (err)
+            *err = FileError{FileErr::PathNotFound,
+                             QStringLiteral("Path not found: %1 (named by the link %2): the folder %3 holds nothing (a "
+                                            "disk or share not mounted), so nothing is written there; if it is a new "
+                                            "folder, put any file in it first")
+                                 .arg(QDir::toNativeSeparators(at), QDir::toNativeSeparators(path),
+                                      QDir::toNativeSeparators(folder)),
+                             at};
         return {};
     }
     return dataFile(folder, name);
@@ -1300,6 +1324,22 @@ FolderListing readFolder(const QString& folder, bool faultSteps)
 FolderListing listFolder(const QString& folder) { return readFolder(folder, true); }
 
 QStringList detail::folderEntries(const QString& folder) { return readFolder(folder, false).names; }
+
+bool detail::holdsNothing(const QString& folder)
+{
+    // Only as far as the first entry: a synced folder of any size costs one look.
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir)
+        return true;
+    bool none = true;
+    while (const dirent* d = ::readdir(dir))
+        if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0) {
+            none = false;
+            break;
+        }
+    ::closedir(dir);
+    return none;
+}
 
 void setProgramFolders(const QStringList& folders) { detail::heldFolders() = folders; }
 

@@ -126,6 +126,54 @@ QStringList takeLinksReplaced();
 // `err` naming the link, where nothing may be written through it (as AtLink::Keep refuses).
 QString linkedFileOf(const QString& path, FileError* err = nullptr);
 
+// ---- links into folders that are away ----
+
+// A symbolic link whose way leads through a folder that is not there now, or cannot be looked
+// into (a synced folder not yet mounted, a stick not plugged in, a share not connected), or
+// into a folder that is there but holds nothing at all, the file not in it (a mount point with
+// nothing mounted shows as an empty folder): the link, the file it leads to (each link on the
+// way followed, the rest as written, as a save that kept the link named it while the folder was
+// there), and that file's folder, which is what the user is to bring back; `empty` for the
+// folder that is there but holds nothing.
+struct LinkAway {
+    QString link, file, folder;
+    bool empty = false;
+};
+// `path` (letter case resolved) as such a link; nullopt for anything else: a file, a link whose
+// way can be followed to a file, or to its last folder which holds other entries (a link to a
+// file not made yet), a circle.
+std::optional<LinkAway> linkAway(const QString& path);
+// The links of that kind among the entries of `folders` (each folder listed once, a folder
+// given twice taken once), by folder and name.
+std::vector<LinkAway> linksAway(const QStringList& folders);
+// The folders `links` lead into, each once, in the order first met.
+QStringList awayFolders(const std::vector<LinkAway>& links);
+
+// What a command's reads left out. A reader of this layer (exists, size, readAll, openRegular,
+// a FolderIndex's file, a record file's count) that finds a file missing because the link in
+// its place leads into a folder that is away notes it in the innermost of these living on this
+// thread, each link once; what one has not taken goes to the one around it as it ends. The
+// command that tells (a window as it opens, the sort) names them, so that a file behind such
+// a link is never read as empty in silence.
+class AwayReads {
+public:
+    AwayReads();
+    ~AwayReads();
+    AwayReads(const AwayReads&) = delete;
+    AwayReads& operator=(const AwayReads&) = delete;
+    // What was noted since this began or was last taken, in the order met.
+    std::vector<LinkAway> take();
+    // Whether another lives around this one: the outermost tells what the inner ones left.
+    bool nested() const { return outer_ != nullptr; }
+    // A reader's note: `path` is missing; kept where one of these lives and `path` is a link away.
+    static void noteMissing(const QString& path);
+
+private:
+    void note(const LinkAway& l);
+    AwayReads* outer_;
+    std::vector<LinkAway> noted_;
+};
+
 // Writes `data` to a temporary file in the same folder, flushes it to the disk, renames it
 // over `path` and flushes the folder. A failure before the rename leaves the old file as it
 // was; a failure of the last flush leaves the new file in place; both are reported. A symbolic

@@ -26,8 +26,19 @@ QByteArray native(const QString& path);
 // Each relative link is taken from its own folder, and the file is named in its folder's real
 // path (no link, no "..", whatever the chain went through). Empty, with `err` naming the link and
 // what it names, for a chain that leads round in a circle (PathFileAccess), one that ends in a
-// folder, a pipe or a device (NotAFile) or in nothing whose folder is not there (PathNotFound).
+// folder, a pipe or a device (NotAFile) or in nothing whose folder is not there or holds nothing
+// at all (PathNotFound: a mount point with nothing mounted is no place for the user's file).
 QString linkedFile(const QString& path, FileError* err = nullptr);
+// Where the way of `path` leads when a folder on it is not there now, or cannot be looked into
+// (a share not mounted, a stick not plugged in, a linked folder whose own folder is gone), or
+// when its last folder is there but holds nothing (holdsNothing: a mount point with nothing
+// mounted) and the file is not in it: the file it names, each link on the way followed (a
+// relative one from its own folder), in the real path of what is there and the rest as written,
+// as a save that kept a link named it while the folder was there; `throughLink` says whether a
+// link was followed before that folder, `empty` whether that folder stands and holds nothing.
+// Empty where the way can be followed to a file, or to its last folder which holds other
+// entries (a link to a file not made yet is no link away), or leads round in a circle.
+QString awayEnd(const QString& path, bool* throughLink = nullptr, bool* empty = nullptr);
 // Where a whole-file save of `path` (letter case resolved) puts its new content, as `atLink`
 // says: `path` itself, or through a link there, the file it names (linkedFile). Empty, with
 // `err`, where nothing may be written: a folder, a pipe or a device in the place (NotAFile), or
@@ -59,6 +70,12 @@ QByteArray linkCrc(const QString& path, qint64* size);
 bool standing(const QString& path);    // a file, folder or link (even a dangling one) is there
 bool isPlainFile(const QString& path);  // an ordinary file, not a link
 bool writeRefused(int err);             // an errno that says the place may be read but not written
+
+// Keeps the content of `target` (of the link itself, for a `link`) under the new name `keep`, just
+// before something else is renamed over it: a second name of its own storage, or, where the file
+// system gives none, a flushed copy (a link of the same text); the fault step "keep". An errno
+// or 0.
+int keepAtTurn(const QString& target, const QString& keep, bool link);
 
 // ---- work files ----
 // The program's work files are named ".<name>" + WorkMark + 16 hex digits + ".tmp" (a staged or
@@ -137,6 +154,8 @@ inline constexpr char SetAsideLine[] = "STATE set-aside ";
 // of its line among the files, from 1. Without it, a file to go that is gone with its kept name
 // is taken for one whose turn came, and whose old content is lost.
 inline constexpr char GoneLine[] = "STATE gone ";
+// And, in a set-aside's journal, once its change was made whole since (SetAsideReview).
+inline constexpr char SettledLine[] = "STATE settled";
 // In a set-aside's folder: the journal, and, in the data folder's, the list of the copies (or,
 // for a journal that could not be read, the folders) left where they were.
 inline const QString KeptPrefix = QStringLiteral("vemo-kept-");
@@ -145,6 +164,9 @@ inline const QString LeftInPlaceName = QStringLiteral("left-in-place.txt");
 // The same list kept hidden in the journal folder itself, "." + the set-aside's folder's name +
 // this: it still names the copies left in place should the user remove that folder.
 inline const QString LeftRecordTail = QStringLiteral(".left");
+// Beside it, once a start told the user that the change of a set-aside whose copies were left in
+// place cannot be made whole from them: it is not reviewed again.
+inline const QString ReviewedTail = QStringLiteral(".seen");
 
 struct JournalEntry {
     QString folder, target, tmp, keep;
@@ -173,6 +195,9 @@ struct Journal {
     std::vector<JournalEntry> entries;
     bool undoFailed = false;  // left by a commit whose undo failed, not by a stop
     QString keptFolder;       // being set aside, by the user's choice, into folders of this name
+    // Of a set-aside's journal: its change was made whole since (finished or undone by the
+    // user's choice at a start), and only its copies are left to go.
+    bool settled = false;
     // The change's digits, when every copy carries the same (no older journal does).
     QString digits() const;
 };
@@ -214,6 +239,11 @@ QString digitsNamedIn(const QByteArray& text);
 // Every entry of `folder` but "." and "..", as spelt, read once (by listFolder's routine, but no
 // step of the fault hook); none when it cannot be read.
 QStringList folderEntries(const QString& folder);
+// Whether `folder` holds no entry at all, or cannot be read: what a mount point with nothing
+// mounted shows (a share, a stick, a synced folder not yet there). Read only to its first entry.
+// The one rule by which a start's recovery and the look at the user's links take a folder that
+// stands but shows no trace of its files for one that cannot be reached.
+bool holdsNothing(const QString& folder);
 // The reading of `folder` that a FolderIndex living on this thread holds (read now if it was not
 // yet); null when none holds one.
 const FolderNames* indexedNames(const QString& folder);

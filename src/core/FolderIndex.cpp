@@ -164,9 +164,13 @@ QString FolderIndex::file(const QString& name)
         return {};
     if (const QString written = dataFile(state_->folder, name); regularFile(written))
         return written;
-    for (const QString& n : state_->read().matching(name))
+    const QStringList matching = state_->read().matching(name);
+    for (const QString& n : matching)
         if (n != name && regularFile(dataFile(state_->folder, n)))
             return dataFile(state_->folder, n);
+    // None: the one the program reads (as written, else the first) may be a link into a folder
+    // that is away, noted for the command to name.
+    AwayReads::noteMissing(dataFile(state_->folder, matching.contains(name) || matching.isEmpty() ? name : matching.first()));
     return {};
 }
 

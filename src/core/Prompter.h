@@ -15,6 +15,10 @@ inline const QString NL = QStringLiteral("\r\n");
 
 // RetrySetAsideCancel: a recovery that cannot finish; "Set Aside" is the deliberate way on
 // that leaves its files as they are. Never the default, and Esc is Cancel.
+// RetryGoOnCancel: a folder that cannot be reached; "Go On" goes on without what is there.
+// Never the default, and Esc is Cancel.
+// FinishUndoLater: a change set aside that can be settled now; "Finish" and "Undo" each change
+// files, so "Later", which leaves them as they are, is the default and Esc's (answered Cancel).
 // YesNoDefaultNo, OkCancelDefaultCancel and YesNoCancelDefaultCancel: a question whose Yes (OK)
 // throws work away (unsaved edits, a file or data that is overwritten or deleted): the button
 // that keeps it is the default, so that a stray Enter loses nothing.
@@ -23,10 +27,11 @@ inline const QString NL = QStringLiteral("\r\n");
 // the work (the window stays open with its changes).
 enum class MsgButtons {
     Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, RetrySetAsideCancel,
-    YesNoDefaultNo, OkCancelDefaultCancel, YesNoCancelDefaultCancel, YesNoEscapeKeeps
+    YesNoDefaultNo, OkCancelDefaultCancel, YesNoCancelDefaultCancel, YesNoEscapeKeeps,
+    RetryGoOnCancel, FinishUndoLater
 };
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
-enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore, SetAside };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore, SetAside, GoOn, Finish, Undo };
 
 // The answer to a window's "SAVE Changes?" as it closes.
 enum class SaveAnswer {

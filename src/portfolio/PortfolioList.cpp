@@ -7,6 +7,7 @@
 #include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/ShellServices.h"
@@ -139,6 +140,10 @@ bool PortfolioList::select()
                                QStringLiteral("Select Portfolio"));
         return false;
     }
+    // A file of the program's folders behind a link into a folder that is away is named before
+    // the portfolio's files are read, never read as empty in silence.
+    if (AskAboutLinksAway(app_, false, QStringLiteral("Select Portfolio"), n) == AwayAnswer::Cancel)
+        return false;
     MakePortfolioCurrent(app_, n, nm, data_.stopPcts[size_t(n)]);
 
     if (changed_ && askSaveChanges())

@@ -50,8 +50,12 @@ FileError RawRecordFile::count(qint64& n) const
     n = 0;
     const QString p = resolvedPath();
     QFileInfo fi(p);
-    if (!fi.exists())
+    if (!fi.exists()) {
+        // Read as no records, unless its link leads into a folder that is away: then noted,
+        // for the command to name it as left out.
+        files::AwayReads::noteMissing(p);
         return folderExists(p) ? FileError{} : folderMissing(p);
+    }
     if (!fi.isFile())
         return files::errorFor(QFileDevice::OpenError, p, QStringLiteral("open"));
     const qint64 size = fi.size();

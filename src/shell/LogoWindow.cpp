@@ -118,16 +118,17 @@ void LogoWindow::Timer2_Timer()
 
 bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, StartMain start)
 {
-    // The copy is checked as soon as the data folder is known, before the login.
-    auto onlyCopy = [&single](App& a) {
+    // The copy is checked as soon as the data folder is known, before the login, and the lock is
+    // held from then on.
+    files::CommitRecovery recovered;
+    auto onlyCopy = [&single, &recovered](App& a) {
         const QString folder = a.settings.DataPath.trimmed();
         const SingleInstance::Lock lock = single.tryLock(folder);
         if (lock == SingleInstance::Lock::Held) {
-            // Nothing has read the data yet: an interrupted change is finished first, and a
-            // change that can be neither finished nor undone stops the start.
-            if (!FinishInterruptedChange(a))
-                return false;
-            RemoveRegisterLeftover(folder);
+            // Nothing has read the data yet: an interrupted change is finished or undone at once
+            // where that asks nothing. One that cannot be waits, every file and the journal as
+            // they are, for the login.
+            recovered = RecoverInterruptedChange(a);
             return true;
         }
         NormalPointer();
@@ -145,7 +146,18 @@ bool RunStartup(App& app, SingleInstance& single, const QString& commandLine, St
     std::optional<NotingPrompter> noting;
     if (prompter)
         app.prompter = &noting.emplace(*prompter);
-    const bool loaded = InitSystem(app, commandLine, [](App& a) { return RunLoginDialog(a); }, onlyCopy);
+    // Only one who passed the login chooses what happens to the data (Set Aside, Finish or Undo,
+    // Go On), and still before anything reads it: a change that cannot finish stops the start,
+    // a change set aside whose folders are back is offered to be made whole, and links into
+    // folders that are away are named.
+    auto dataQuestions = [&recovered](App& a) {
+        if (!AskAboutDataAtStart(a, recovered))
+            return false;
+        RemoveRegisterLeftover(a.settings.DataPath.trimmed());
+        return true;
+    };
+    const bool loaded =
+        InitSystem(app, commandLine, [](App& a) { return RunLoginDialog(a); }, onlyCopy, dataQuestions);
     app.prompter = prompter;
     if (!loaded) {
         NormalPointer();

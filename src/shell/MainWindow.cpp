@@ -10,6 +10,7 @@
 #include "widgets/CenterFormWidget.h"
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/WindowNames.h"
@@ -29,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -304,9 +306,15 @@ QWidget* Main::loadWindow(const QString& name)
         return w;
     if (!registry_.hasWindow(name))
         return nullptr;
+    // A file its load would have read behind a link into a folder that is away is named as it
+    // opens, never read as empty in silence (by the window opening it, when one is).
+    files::AwayReads reads;
     QWidget* w = registry_.create(name, app_, this);
-    if (!w)
+    const std::vector<files::LinkAway> left = reads.nested() ? std::vector<files::LinkAway>{} : reads.take();
+    if (!w) {
+        TellLeftOut(app_, ProgramName, left);
         return nullptr;
+    }
     if (w->objectName().isEmpty())
         w->setObjectName(name);
     QWidget* frame = w;
@@ -323,7 +331,13 @@ QWidget* Main::loadWindow(const QString& name)
         installWindowKeys(w);
     }
     track(name, w, frame, false);
-    return w;
+    if (left.empty())
+        return w;
+    // The window may close itself while the notice waits for its answer (a load it cancelled).
+    const QPointer<QWidget> loaded = w;
+    const QString title = w->windowTitle().trimmed();
+    TellLeftOut(app_, title.isEmpty() ? ProgramName : title, left);
+    return loaded.data();
 }
 
 void Main::adoptWindow(const QString& name, QWidget* window)

@@ -11,6 +11,7 @@
 #include "core/FileIO.h"
 #include "core/Format.h"
 #include "core/Launch.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/SettingsStore.h"
 #include <QDir>
 #include <QFileInfo>
@@ -423,6 +424,8 @@ void MenuCommands::mnuTransSort_Click()
     ProgressBox& box = app_.shell->taskBox();
     box.start(QStringLiteral("SORT"), QStringLiteral("Sorting  -  WAIT"));
     bool all = true;
+    // A file behind a link into a folder that is away reads as none to sort: it was not sorted.
+    files::AwayReads reads;
     for (const QString& sort : {Win::SortEquities, Win::SortDividends, Win::SortOptions,
                                 Win::SortDeposits, Win::SortProperty}) {
         bool done = true;
@@ -431,6 +434,9 @@ void MenuCommands::mnuTransSort_Click()
     }
     app_.hand.NoSortBox = false;
     box.close();
+    const std::vector<files::LinkAway> left = reads.take();
+    TellLeftOut(app_, QStringLiteral("SORT"), left);
+    all = all && left.empty();
     // Each sort that failed or was refused has told so; only a sort of every file is done. A link
     // a sort replaced by name is told either way.
     if (all)

@@ -309,7 +309,7 @@ void SaveFolderPaths(App& app)
 }
 
 bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login,
-                const StartCheck& check)
+                const StartCheck& check, const StartCheck& afterLogin)
 {
     SettingsState& s = app.settings;
     app.hand.NoSortBox = false;
@@ -346,6 +346,9 @@ bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login,
     s.XLPath = IsUnknown(xl) ? WithSlash(DefaultExportFolder()) : WithSlash(AbsoluteFolderIn(s.SysPath.trimmed(), xl));
 
     if (LoginNeeded() && !(login && login(app)))
+        return false;
+    // What lets the user choose what happens to the data is asked only of one who passed.
+    if (afterLogin && !afterLogin(app))
         return false;
 
     s.FYStartMonth = IniInt(ReadVemoIni(QStringLiteral("JUVDefault"), QStringLiteral("FinYear")), 0, 0, 11);

@@ -18,7 +18,8 @@ QString DefaultExportFolder();
 
 // Runs the login window; true when the right password was given.
 using LoginRunner = std::function<bool(App&)>;
-// Runs once the folders are known and before the login; false ends the start.
+// Runs once the folders are known and before the login (`check`), or once the login has passed
+// (`afterLogin`); false ends the start.
 using StartCheck = std::function<bool(App&)>;
 
 // The whole command line, as the program was started with (arguments after the program).
@@ -28,13 +29,16 @@ void ApplyCommandLine(SettingsState& s, const QString& commandLine);
 
 // Fills every setting, in this order: screen scale, command-line switch, folder locations,
 // (`check`, when given), print-margin file, display scale, page margins, printer fonts,
-// spreadsheet folder, login, financial year, bank options, preferences, MetaStock divisor,
-// printer check, price formats. Damaged values take their defaults. Returns false when the
-// program must end: `check` said so, the login was refused or closed (a stored password is
-// always asked for; with no `login` given the start is refused), or the settings folder
-// cannot be used. Stored folders that can be read are never written back.
+// spreadsheet folder, login, (`afterLogin`, when given), financial year, bank options,
+// preferences, MetaStock divisor, printer check, price formats. Of its own, nothing before
+// `afterLogin` reads a data file: the settings folder's files and the program folder's
+// print-margin file only.
+// Damaged values take their defaults. Returns false when the program must end: `check` or
+// `afterLogin` said so, the login was refused or closed (a stored password is always asked for;
+// with no `login` given the start is refused), or the settings folder cannot be used. Stored
+// folders that can be read are never written back.
 bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login,
-                const StartCheck& check = {});
+                const StartCheck& check = {}, const StartCheck& afterLogin = {});
 
 // The default program folder, $HOME/vemowin/.
 QString DefaultSystemFolder();

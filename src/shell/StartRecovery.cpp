@@ -1,9 +1,12 @@
 #include "shell/StartRecovery.h"
 #include "core/App.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/Prompter.h"
 #include <QDir>
+#include <QMap>
+#include <algorithm>
 #include <csignal>
 
 namespace vemo {
@@ -285,22 +288,175 @@ RecoveryMessage StartRecoveryText(const files::CommitRecovery& r)
     return {};
 }
 
-bool FinishInterruptedChange(App& app)
+RecoveryMessage SetAsideReviewText(const files::SetAsideReview& rv)
+{
+    const files::CommitRecovery& r = rv.state;
+    const QString what = r.change.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.change);
+    RecoveryMessage m;
+    m.text = QStringLiteral("A change of %1%2 was set aside while a folder of it could not be reached or written, and "
+                            "every folder of it can be reached again")
+                 .arg(changeOf(r), what);
+    const QString mix = mixText(r);
+    if (!rv.canFinish && !rv.canUndo) {
+        m.text += QStringLiteral(", but it can be neither completed nor undone from its kept copies");
+        if (!mix.isEmpty())
+            m.text += QStringLiteral(": ") + mix;
+        m.text += QStringLiteral(".");
+        addProblems(m, r);
+        m.text += QStringLiteral("\nNo file has been changed, and its copies stay kept, listed in the details, for the "
+                                 "files to be put right by hand. This is not told again.");
+    } else {
+        if (!mix.isEmpty())
+            m.text += QStringLiteral(": ") + mix;
+        m.text += QStringLiteral(".");
+        addProblems(m, r);
+        QStringList ways;
+        if (rv.canFinish)
+            ways << QStringLiteral("Finish to complete the change from its kept copies, every file then holding its new "
+                                   "content");
+        if (rv.canUndo)
+            ways << QStringLiteral("Undo to put every file back as it was before the change, from its kept copies");
+        ways << QStringLiteral("or Later to leave the files as they are, its copies kept, and be asked again at the next "
+                               "start.");
+        m.text += QStringLiteral("\nChoose ") + ways.join(QStringLiteral("; "));
+    }
+    addMixLists(m.detail, r);
+    addList(m.detail, QStringLiteral("Copies kept:"), r.setAside);
+    return m;
+}
+
+RecoveryMessage SetAsideSettledText(const files::CommitRecovery& r, bool wasWhole)
+{
+    using Outcome = files::CommitRecovery::Outcome;
+    const QString what = r.change.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(r.change);
+    RecoveryMessage m;
+    if (r.outcome != Outcome::Completed && r.outcome != Outcome::Undone) {
+        m.text = QStringLiteral("The change of %1%2 set aside earlier could not be cleared now; a later start tries "
+                                "again. No file has been changed.")
+                     .arg(changeOf(r), what);
+        addProblems(m, r);
+        return m;
+    }
+    if (wasWhole)
+        m.text = QStringLiteral("The change of %1%2 set aside earlier was complete: %3 its new content")
+                     .arg(changeOf(r), what,
+                          oneFile(r) ? QStringLiteral("its file holds") : QStringLiteral("every file holds"));
+    else if (r.outcome == Outcome::Completed)
+        m.text = QStringLiteral("The change of %1%2 set aside earlier has now been completed: %3 its new content")
+                     .arg(changeOf(r), what,
+                          oneFile(r) ? QStringLiteral("its file holds") : QStringLiteral("every file holds"));
+    else
+        m.text = QStringLiteral("The change of %1%2 set aside earlier has now been undone: %3 before it")
+                     .arg(changeOf(r), what,
+                          oneFile(r) ? QStringLiteral("its file is as it was") : QStringLiteral("every file is as it was"));
+    m.text += r.journalLeft ? QStringLiteral(". Some of its copies could not be removed now; a later start removes them.")
+                            : QStringLiteral(", and its kept copies have been removed.");
+    addList(m.detail, QStringLiteral("Files:"), r.files);
+    addProblems(m, r);
+    return m;
+}
+
+namespace {
+
+QStringList recoveryFolders(const SettingsState& s) { return {s.ValuesPath.trimmed(), s.PFBakPath.trimmed()}; }
+
+} // namespace
+
+void ReviewSetAsideChanges(App& app, QStringList& later)
+{
+    const QString data = app.settings.DataPath.trimmed();
+    const QStringList others = recoveryFolders(app.settings);
+    if (data.isEmpty() || !app.prompter)
+        return;
+    QMap<QString, QStringList> failures;  // what the last try of a set-aside could not do
+    for (;;) {
+        const std::vector<files::SetAsideReview> reviews = files::reviewSetAsides(data, others);
+        const auto next = std::find_if(reviews.begin(), reviews.end(),
+                                       [&later](const files::SetAsideReview& rv) { return !later.contains(rv.kept); });
+        if (next == reviews.end())
+            return;
+        files::SetAsideReview rv = *next;
+        rv.state.problems = failures.value(rv.kept) + rv.state.problems;
+        if (rv.whole) {
+            // Complete already: its copies go, as a start clears a journal it finds complete.
+            const files::CommitRecovery r = files::settleSetAside(data, others, rv.kept, files::SettleWay::Finish);
+            const RecoveryMessage done = SetAsideSettledText(r, true);
+            app.prompter->detailedMessage(done.text, done.detail, ProgramName, MsgButtons::Ok);
+            if (r.outcome != files::CommitRecovery::Outcome::Completed || r.journalLeft)
+                later << rv.kept;
+            continue;
+        }
+        const RecoveryMessage m = SetAsideReviewText(rv);
+        if (!rv.canFinish && !rv.canUndo) {
+            app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::Ok, MsgIcon::Exclamation);
+            const files::CommitRecovery left = files::settleSetAside(data, others, rv.kept, files::SettleWay::Leave);
+            if (!left.problems.isEmpty() || left.outcome != files::CommitRecovery::Outcome::SetAside)
+                later << rv.kept;  // told now; the next start tells it again
+            continue;
+        }
+        const MsgAnswer a =
+            app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::FinishUndoLater, MsgIcon::Exclamation);
+        if (a != MsgAnswer::Finish && a != MsgAnswer::Undo) {
+            later << rv.kept;
+            continue;
+        }
+        const files::CommitRecovery r = files::settleSetAside(
+            data, others, rv.kept, a == MsgAnswer::Finish ? files::SettleWay::Finish : files::SettleWay::Undo);
+        using Outcome = files::CommitRecovery::Outcome;
+        if (r.outcome == Outcome::Completed || r.outcome == Outcome::Undone) {
+            const RecoveryMessage done = SetAsideSettledText(r, false);
+            app.prompter->detailedMessage(done.text, done.detail, ProgramName, MsgButtons::Ok);
+            if (r.journalLeft)
+                later << rv.kept;
+            continue;
+        }
+        if (r.outcome == Outcome::Nothing) {
+            later << rv.kept;
+            continue;
+        }
+        // Asked again, with what could not be done: every file's content is still kept.
+        failures[rv.kept] = r.problems;
+    }
+}
+
+bool AskAboutDataAtStart(App& app, const files::CommitRecovery& recovered)
+{
+    if (!AskAboutInterruptedChange(app, recovered))
+        return false;
+    QStringList later;
+    for (;;) {
+        ReviewSetAsideChanges(app, later);
+        switch (AskAboutLinksAwayOnce(app, true, ProgramName)) {
+        case AwayAnswer::Retry: continue;
+        case AwayAnswer::Cancel: return false;
+        default: return true;
+        }
+    }
+}
+
+files::CommitRecovery RecoverInterruptedChange(App& app)
 {
     const SettingsState& s = app.settings;
+    const files::CommitRecovery r = files::recoverCommit(s.DataPath.trimmed(), recoveryFolders(s));
+    if (r.outcome != files::CommitRecovery::Outcome::Failed)
+        if (const RecoveryMessage m = StartRecoveryText(r); !m.text.isEmpty() && app.prompter)
+            app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::Ok);
+    return r;
+}
+
+bool AskAboutInterruptedChange(App& app, files::CommitRecovery r)
+{
+    using Outcome = files::CommitRecovery::Outcome;
+    if (r.outcome != Outcome::Failed)
+        return true;  // told as it was done
+    const SettingsState& s = app.settings;
     const QString data = s.DataPath.trimmed();
-    const QStringList others{s.ValuesPath.trimmed(), s.PFBakPath.trimmed()};
-    files::CommitRecovery r = files::recoverCommit(data, others);
-    for (;;) {
-        const RecoveryMessage m = StartRecoveryText(r);
-        if (r.outcome != files::CommitRecovery::Outcome::Failed) {
-            if (!m.text.isEmpty() && app.prompter)
-                app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::Ok);
-            return true;
-        }
+    const QStringList others = recoveryFolders(s);
+    while (r.outcome == Outcome::Failed) {
         // Without an answer the data is not used.
         if (!app.prompter)
             return false;
+        const RecoveryMessage m = StartRecoveryText(r);
         switch (app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::RetrySetAsideCancel,
                                               MsgIcon::Exclamation)) {
         case MsgAnswer::Retry: r = files::recoverCommit(data, others); break;
@@ -308,6 +464,9 @@ bool FinishInterruptedChange(App& app)
         default: return false;
         }
     }
+    if (const RecoveryMessage m = StartRecoveryText(r); !m.text.isEmpty())
+        app.prompter->detailedMessage(m.text, m.detail, ProgramName, MsgButtons::Ok);
+    return true;
 }
 
 } // namespace vemo

@@ -129,6 +129,13 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     }
     QMessageBox::StandardButtons sb;
     QAbstractButton* setAside = nullptr;
+    // The answers of buttons of the program's own words, by button.
+    QList<std::pair<QAbstractButton*, MsgAnswer>> own;
+    auto ownButton = [&](const QString& caption, MsgAnswer answer) {
+        QPushButton* b = box.addButton(caption, QMessageBox::ActionRole);
+        own.append({b, answer});
+        return b;
+    };
     switch (buttons) {
     case MsgButtons::Ok: sb = QMessageBox::Ok; break;
     case MsgButtons::OkCancel:
@@ -141,6 +148,8 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     case MsgButtons::RetryCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
     case MsgButtons::AbortRetryIgnore: sb = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     case MsgButtons::RetrySetAsideCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
+    case MsgButtons::RetryGoOnCancel: sb = QMessageBox::Retry | QMessageBox::Cancel; break;
+    case MsgButtons::FinishUndoLater: sb = QMessageBox::NoButton; break;
     }
     box.setStandardButtons(sb);
     // Enter answers the first button and Escape the cancelling one, never the details button; a
@@ -172,11 +181,27 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
         setAside = box.addButton(QStringLiteral("Set Aside"), QMessageBox::ActionRole);
         box.setDefaultButton(QMessageBox::Retry), box.setEscapeButton(QMessageBox::Cancel);
         break;
+    case MsgButtons::RetryGoOnCancel:
+        // The deliberate choice: beside Retry, never the default.
+        ownButton(QStringLiteral("Go On"), MsgAnswer::GoOn);
+        box.setDefaultButton(QMessageBox::Retry), box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    case MsgButtons::FinishUndoLater: {
+        // Either way files change: Enter and Escape leave them as they are.
+        ownButton(QStringLiteral("Finish"), MsgAnswer::Finish);
+        ownButton(QStringLiteral("Undo"), MsgAnswer::Undo);
+        QPushButton* later = box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+        own.append({later, MsgAnswer::Cancel});
+        box.setDefaultButton(later), box.setEscapeButton(later);
+        break;
+    }
     }
     // The details button opens and closes the detail with a click or Space; a click leaves the
     // keyboard where it was, and Enter stays the first button's.
     for (QAbstractButton* b : box.buttons())
-        if (auto* details = qobject_cast<QPushButton*>(b); details && b != setAside && box.buttonRole(b) == QMessageBox::ActionRole) {
+        if (auto* details = qobject_cast<QPushButton*>(b);
+            details && b != setAside && box.buttonRole(b) == QMessageBox::ActionRole
+            && std::none_of(own.begin(), own.end(), [b](const auto& o) { return o.first == b; })) {
             details->setAutoDefault(false);
             details->setFocusPolicy(Qt::TabFocus);
         }
@@ -194,6 +219,9 @@ MsgAnswer QtPrompter::showBox(const QString& givenText, const QString& givenDeta
     const int pressed = box.exec();
     if (setAside && box.clickedButton() == setAside)
         return MsgAnswer::SetAside;
+    for (const auto& [b, answer] : own)
+        if (box.clickedButton() == b)
+            return answer;
     switch (pressed) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
     case QMessageBox::Yes: return MsgAnswer::Yes;

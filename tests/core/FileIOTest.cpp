@@ -372,9 +372,10 @@ namespace {
 // (a link in the synced folder to the file beside it), the register by a link that names a file
 // not there yet (in a folder that is), a folder of its own linked to the synced folder and a
 // price file reached through it. And the links that cannot be followed to a file: to a file of a
-// folder not there, to a folder, and two that name each other.
+// folder not there, to a file not there in a folder that holds nothing (a mount point with
+// nothing mounted), to a folder, and two that name each other.
 struct UsersLinks {
-    TestFolder data, synced;
+    TestFolder data, synced, unmounted;
     UsersLinks()
     {
         synced.write("JUV.ini", "old headings");
@@ -391,6 +392,7 @@ struct UsersLinks {
         EXPECT_TRUE(QFile::link(synced.path(), data.file("values")));
         // Refused.
         EXPECT_TRUE(QFile::link(synced.file("gone/x.dat"), data.file("NOFOLDER.DAT")));
+        EXPECT_TRUE(QFile::link(unmounted.file("x.dat"), data.file("UNMOUNTED.DAT")));
         EXPECT_TRUE(QFile::link(synced.path(), data.file("FOLDER.DAT")));
         EXPECT_TRUE(QFile::link(data.file("LOOP2.DAT"), data.file("LOOP1.DAT")));
         EXPECT_TRUE(QFile::link(data.file("LOOP1.DAT"), data.file("LOOP2.DAT")));
@@ -446,6 +448,11 @@ TEST(FileIO, ASaveOfTheUsersFileWritesWhatItsLinkNamesAndKeepsTheLink)
         const std::tuple<const char*, int, QString> refused[] = {
             {"NOFOLDER.DAT", FileErr::PathNotFound,
              "Path not found: " + f.synced.file("gone/x.dat") + " (named by the link " + f.data.file("NOFOLDER.DAT") + ")"},
+            {"UNMOUNTED.DAT", FileErr::PathNotFound,
+             "Path not found: " + f.unmounted.file("x.dat") + " (named by the link " + f.data.file("UNMOUNTED.DAT")
+                 + "): the folder " + f.unmounted.path()
+                 + " holds nothing (a disk or share not mounted), so nothing is written there; if it is a new folder, "
+                   "put any file in it first"},
             {"FOLDER.DAT", FileErr::NotAFile,
              "Not a file: " + f.synced.path() + " (named by the link " + f.data.file("FOLDER.DAT") + ")"},
             {"loop1.dat", FileErr::PathFileAccess,
@@ -457,6 +464,7 @@ TEST(FileIO, ASaveOfTheUsersFileWritesWhatItsLinkNamesAndKeepsTheLink)
             EXPECT_EQ(e.number, number);
             EXPECT_EQ(e.description, text);
             EXPECT_EQ(f.both(), now);
+            EXPECT_TRUE(QDir(f.unmounted.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
         }
     }
 }

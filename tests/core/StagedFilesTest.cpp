@@ -7,6 +7,7 @@
 #include "core/ListMessage.h"
 #include "support/FileSizeLimit.h"
 #include "support/IoFaults.h"
+#include "support/QStringPrint.h"
 #include "support/LinkKinds.h"
 #include "support/OwnFileSystems.h"
 #include "support/Stops.h"
@@ -3081,4 +3082,195 @@ TEST(CommitRecovery, SetAsideWhileTheShareIsAwayKeepsItsCopiesForWhenItIsBack)
         }
         EXPECT_EQ(f.state(), "new eqy | old bank");
     }
+}
+
+// ---- a change set aside while its linked share was away, the share back ----
+
+namespace {
+
+// The purchase of LinkedShare stopped before its step number `at` named `step` (any step when
+// empty), the share away at the
+// start, the change set aside there, and the share plugged in again: false when the stop left
+// nothing for a start (no journal).
+bool setAsideWhileAway(const LinkedShare& f, const char* step, int at, bool* stopped = nullptr)
+{
+    const bool died = diesAt(step, at, [&f] { (void)f.run(); });
+    if (stopped)
+        *stopped = died;
+    if (!died || !QFileInfo::exists(f.data.file(files::CommitJournalName)))
+        return false;
+    const Away share{f, "not there"};
+    share.unplug();
+    EXPECT_EQ(f.recover().outcome, Outcome::Failed);
+    const files::CommitRecovery r = files::setAsideCommit(f.data.path(), {});
+    EXPECT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();
+    EXPECT_TRUE(files::reviewSetAsides(f.data.path(), {}).empty());  // nothing looked at while it is away
+    share.plugIn();
+    return true;
+}
+
+// What a start finds of the change: one review, its files as they stand.
+files::SetAsideReview reviewed(const LinkedShare& f)
+{
+    const std::vector<files::SetAsideReview> reviews = files::reviewSetAsides(f.data.path(), {});
+    EXPECT_EQ(reviews.size(), 1u);
+    return reviews.empty() ? files::SetAsideReview{} : reviews.front();
+}
+
+// Nothing of the change is left: the two files, the link, and no copy, mark, list or folder of it.
+void nothingLeftOf(const LinkedShare& f)
+{
+    EXPECT_EQ(f.shareNow().keys(), QStringList{"DORI3.EQY"});
+    EXPECT_EQ(f.dataNow().keys(), QStringList({"Bank3.b1", "DORI3.EQY"}));
+    EXPECT_TRUE(QDir(f.data.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(f.share()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(files::reviewSetAsides(f.data.path(), {}).empty());
+    EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+    EXPECT_TRUE(QFileInfo(f.data.file("DORI3.EQY")).isSymLink());
+}
+
+const files::SettleWay Ways[] = {files::SettleWay::Finish, files::SettleWay::Undo};
+const char* wayName(files::SettleWay w) { return w == files::SettleWay::Finish ? "finish" : "undo"; }
+
+} // namespace
+
+// Set Aside at the wait for the share, chosen while it was away, left the trade without its
+// posting for good: no start looked at the change again, and its copies were never offered. A
+// start that reaches every file again says which hold the new content and which the old, and
+// Finish or Undo makes them all new or all old from the kept copies, whatever step the save was
+// stopped at; nothing of the change is left after.
+TEST(CommitRecovery, AChangeSetAsideWhileItsShareWasAwayIsMadeWholeByChoiceOnceItIsBack)
+{
+    for (const files::SettleWay way : Ways)
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(QStringLiteral("%1, the save stopped before step %2").arg(wayName(way)).arg(n).toStdString());
+            LinkedShare f;
+            bool stopped = false;
+            if (!setAsideWhileAway(f, "", n, &stopped)) {
+                if (stopped)
+                    continue;
+                EXPECT_GT(n, 10);
+                break;
+            }
+            const files::SetAsideReview rv = reviewed(f);
+            EXPECT_EQ(rv.state.change, "the purchase of 1000 DORI saved");
+            // Every file new: the change was complete (its old contents possibly gone already), and
+            // Finish only clears what is left of it.
+            EXPECT_EQ(rv.whole, f.state() == AllNew);
+            EXPECT_TRUE(rv.canFinish) << rv.state.problems.join('\n').toStdString();
+            EXPECT_TRUE(rv.canUndo || rv.whole) << rv.state.problems.join('\n').toStdString();
+            EXPECT_TRUE(rv.state.changed.isEmpty());
+            // Which hold the new content and which the old, as they do.
+            const QString eqy = f.share() + "/DORI3.EQY";
+            const QString bank = f.data.file("Bank3.b1");
+            EXPECT_EQ(rv.state.newFiles.contains(eqy), f.root.read("share/DORI3.EQY") == "new eqy");
+            EXPECT_EQ(rv.state.oldFiles.contains(eqy), f.root.read("share/DORI3.EQY") == "old eqy");
+            EXPECT_EQ(rv.state.newFiles.contains(bank), f.data.read("Bank3.b1") == "new bank");
+            EXPECT_EQ(rv.state.oldFiles.contains(bank), f.data.read("Bank3.b1") == "old bank");
+            // Looked at again, nothing changes: the same review.
+            EXPECT_EQ(reviewed(f).state.newFiles, rv.state.newFiles);
+            const files::SettleWay taken = rv.whole ? files::SettleWay::Finish : way;
+            const files::CommitRecovery r = files::settleSetAside(f.data.path(), {}, rv.kept, taken);
+            EXPECT_EQ(r.outcome, taken == files::SettleWay::Finish ? Outcome::Completed : Outcome::Undone)
+                << r.problems.join('\n').toStdString();
+            EXPECT_FALSE(r.journalLeft);
+            EXPECT_EQ(f.state(), taken == files::SettleWay::Finish ? AllNew : AllOld);
+            nothingLeftOf(f);
+        }
+}
+
+// The making whole stopped at every step where it writes, or failed there: every file's old and
+// new content is kept till it is whole, so the next start offers both ways again (or, once it is
+// whole, only clears what is left), and either way then leads to all new or all old.
+TEST(CommitRecovery, AStopOrAFaultAtAnyStepOfMakingASetAsideWholeLosesNothing)
+{
+    for (const files::SettleWay way : Ways)
+        for (const bool fault : {false, true})
+            for (int m = 1;; ++m) {
+                SCOPED_TRACE(QStringLiteral("%1, %2 at step %3").arg(wayName(way), fault ? "a fault" : "a stop").arg(m).toStdString());
+                LinkedShare f;
+                // The save stopped with the equity file new and the ledger old.
+                ASSERT_TRUE(setAsideWhileAway(f, "rename", 2));
+                const QString kept = reviewed(f).kept;
+                bool hit = false;
+                if (fault) {
+                    const IoSteps failing(m, EIO);
+                    (void)files::settleSetAside(f.data.path(), {}, kept, way);
+                    hit = IoSteps::steps.size() >= m;
+                } else {
+                    hit = diesAt("", m, [&] { (void)files::settleSetAside(f.data.path(), {}, kept, way); });
+                }
+                if (!hit) {
+                    EXPECT_GT(m, 6);
+                    EXPECT_EQ(f.state(), way == files::SettleWay::Finish ? AllNew : AllOld);
+                    nothingLeftOf(f);
+                    break;
+                }
+                // The next start: both ways still open, or whole already and only cleared.
+                const std::vector<files::SetAsideReview> reviews = files::reviewSetAsides(f.data.path(), {});
+                if (reviews.empty()) {
+                    EXPECT_EQ(f.state(), way == files::SettleWay::Finish ? AllNew : AllOld);
+                    nothingLeftOf(f);
+                    continue;
+                }
+                ASSERT_EQ(reviews.size(), 1u);
+                EXPECT_TRUE(reviews[0].canFinish && reviews[0].canUndo) << reviews[0].state.problems.join('\n').toStdString();
+                EXPECT_TRUE(reviews[0].state.changed.isEmpty());
+                // Taken the other way now: nothing the first way did stands in its way.
+                const files::SettleWay other = way == files::SettleWay::Finish ? files::SettleWay::Undo : files::SettleWay::Finish;
+                const files::CommitRecovery r = files::settleSetAside(f.data.path(), {}, kept, other);
+                EXPECT_NE(r.outcome, Outcome::Failed) << r.problems.join('\n').toStdString();
+                EXPECT_EQ(f.state(), other == files::SettleWay::Finish ? AllNew : AllOld);
+                nothingLeftOf(f);
+            }
+}
+
+// After Set Aside the user went on: a posting saved to the ledger since. The change can be made
+// whole from its copies neither way without losing it: the start says so, changes no file, keeps
+// every copy, and does not tell it again.
+TEST(CommitRecovery, ASetAsideWhoseFileWasChangedSinceIsToldOnceAndTouchesNothing)
+{
+    LinkedShare f;
+    ASSERT_TRUE(setAsideWhileAway(f, "rename", 2));
+    f.data.write("Bank3.b1", "old bank + a later posting");
+    const auto data = f.dataNow();
+    const auto shared = f.shareNow();
+    const files::SetAsideReview rv = reviewed(f);
+    EXPECT_FALSE(rv.canFinish || rv.canUndo);
+    EXPECT_EQ(rv.state.changed, QStringList{f.data.file("Bank3.b1")});
+    EXPECT_EQ(rv.state.newFiles, QStringList{f.share() + "/DORI3.EQY"});
+    for (const files::SettleWay way : Ways)
+        EXPECT_EQ(files::settleSetAside(f.data.path(), {}, rv.kept, way).outcome, Outcome::Failed);
+    EXPECT_EQ(f.dataNow(), data);
+    EXPECT_EQ(f.shareNow(), shared);
+    EXPECT_EQ(files::settleSetAside(f.data.path(), {}, rv.kept, files::SettleWay::Leave).outcome, Outcome::SetAside);
+    EXPECT_TRUE(files::reviewSetAsides(f.data.path(), {}).empty());
+    EXPECT_EQ(f.shareNow(), shared);  // every copy kept, by every later start too
+    EXPECT_EQ(f.recover().outcome, Outcome::Nothing);
+    EXPECT_EQ(f.shareNow(), shared);
+    EXPECT_EQ(f.state(), "new eqy | old bank + a later posting");
+}
+
+// Undo stopped between the equity file's new content kept by a second name and the rename of its
+// old content over it: the next start makes the kept name a copy of its own, so a trade then
+// written into the file in place (through the user's link) leaves the kept new content as it was.
+TEST(CommitRecovery, AKeptContentLeftASecondNameByAStopStaysAsItWasWhateverIsWrittenInPlace)
+{
+    LinkedShare f;
+    ASSERT_TRUE(setAsideWhileAway(f, "rename", 2));
+    const QString kept = reviewed(f).kept;
+    ASSERT_TRUE(diesAt("rename", 1, [&] { (void)files::settleSetAside(f.data.path(), {}, kept, files::SettleWay::Undo); }));
+    const QStringList copies = QDir(f.share() + "/" + kept).entryList({"DORI3.EQY.after-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString after = f.share() + "/" + kept + "/" + copies[0];
+    struct stat a {}, live {};
+    ASSERT_EQ(::stat(QFile::encodeName(after).constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(f.share() + "/DORI3.EQY").constData(), &live), 0);
+    EXPECT_EQ(a.st_ino, live.st_ino);  // one storage, two names
+    (void)files::reviewSetAsides(f.data.path(), {});  // the next start
+    ASSERT_FALSE(files::append(f.data.file("DORI3.EQY"), " + a later trade"));
+    QFile copy(after);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "new eqy");
+    EXPECT_EQ(f.root.read("share/DORI3.EQY"), "new eqy + a later trade");
 }

@@ -654,3 +654,56 @@ TEST_F(Register, ARemovedPortfoliosLinksGoAndWhatTheyNameStays)
     }
 }
 
+
+// DORI1.EQY and Bank1.b1 kept as the user's links into a synced folder not yet mounted: SELECT
+// said nothing and the portfolio's files read as empty. The selection names the folder and the
+// portfolio's links into it (not another portfolio's) before anything reads them; Cancel leaves
+// the selection as it was, Go On selects without a word more, and the folder is asked about
+// again only once it was back and went away again.
+TEST_F(Register, ASelectionNamesTheFolderThePortfoliosLinksLeadIntoBeforeReadingThem)
+{
+    TestFolder root;
+    const QString sync = root.path() + "/Sync/vemo";
+    writeRegister({{1, "Synced"}, {2, "Other"}});
+    for (const char* name : {"DORI1.EQY", "Bank1.b1", "DORI2.EQY"})
+        ASSERT_TRUE(QFile::link(sync + "/" + name, path(name)));
+    PortfolioList list(app);
+    list.load();
+    list.highlight(1);
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(list.select());
+    ASSERT_EQ(prompter.shown.size(), 1);
+    const PromptRecord asked = prompter.shown[0];
+    EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
+    EXPECT_EQ(asked.title, "Select Portfolio");
+    EXPECT_EQ(asked.text, "This folder cannot be reached: " + sync + " (where the links " + path("Bank1.b1") + ", "
+                              + path("DORI1.EQY")
+                              + " lead), so the files behind them cannot be read now.\nChoose Retry once it is back (a "
+                                "synced folder mounted, a stick plugged in, a share connected); Go On to go on without "
+                                "them: each report and list that would read one names it as left out, and nothing is "
+                                "saved there; or Cancel to leave the selection as it was.");
+    EXPECT_EQ(app.pf.PFName, "");
+    EXPECT_EQ(lastPF(), "unknown");
+    EXPECT_TRUE(QFileInfo(path("DORI1.EQY")).isSymLink());
+
+    prompter.clear();
+    prompter.answers = {MsgAnswer::GoOn};
+    ASSERT_TRUE(list.select());
+    EXPECT_EQ(prompter.shown.size(), 1);  // the question only: its reads are not told again
+    EXPECT_EQ(app.pf.PFName, "Synced");
+    EXPECT_EQ(app.foldersGoneOnWithout, QStringList{sync});
+    prompter.clear();
+    ASSERT_TRUE(list.select());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+
+    ASSERT_TRUE(QDir().mkpath(sync));  // mounted, holding the user's other files
+    root.write("Sync/vemo/notes.txt", "the user's");
+    ASSERT_TRUE(list.select());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_TRUE(app.foldersGoneOnWithout.isEmpty());
+    ASSERT_TRUE(QDir(sync).removeRecursively());  // and away again
+    prompter.answers = {MsgAnswer::GoOn};
+    ASSERT_TRUE(list.select());
+    EXPECT_EQ(prompter.shown.size(), 1);
+}

@@ -290,6 +290,27 @@ TEST_F(MenuCommandsTest, SortAfterARefusalIsNotToldCompleted)
     EXPECT_EQ(prompter.messages(), QStringList{"SORTING COMPLETED "});
 }
 
+// The equity file kept as the user's link into a synced folder not yet mounted read as no records
+// to sort, and the sort said it had completed. It names the file it left out, and is not told
+// completed.
+TEST_F(MenuCommandsTest, SortLeavingOutAFileBehindALinkIntoAFolderAwaySaysSoNotCompleted)
+{
+    selectPortfolio();
+    registerPortfolioWindows(registry);  // the real sorts
+    TestFolder root;
+    const QString sync = root.path() + "/Sync/vemo";
+    ASSERT_TRUE(QFile::link(sync + "/DORI7.EQY", dataFile("DORI7.EQY")));
+    commands.run(QStringLiteral("mnuTransSort"));
+    const QStringList told = prompter.messages();
+    EXPECT_FALSE(told.contains(QStringLiteral("SORTING COMPLETED "))) << told.join("\n---\n").toStdString();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith("Left out, as it cannot be read now: " + dataFile("DORI7.EQY") + ", behind a link into "
+                                   + sync + ", a folder that cannot be reached."))
+        << told[0].toStdString();
+    EXPECT_EQ(prompter.lastMessage()->title, QStringLiteral("SORT"));
+    EXPECT_TRUE(QFileInfo(dataFile("DORI7.EQY")).isSymLink());
+}
+
 TEST_F(MenuCommandsTest, QuestionsRunTheirProcedureOnlyOnYes)
 {
     prompter.answers = {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Yes};

@@ -17,6 +17,7 @@
 #include "support/SettingsEnv.h"
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QFile>
 #include <QPointer>
 #include <QRect>

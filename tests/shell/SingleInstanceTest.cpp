@@ -487,10 +487,14 @@ TEST(SingleInstanceTest, ABackupFolderThatComesBackElsewhereOrReadOnlyKeepsItsCo
     EXPECT_TRUE(aside.detail.contains("Copies left where they are, in folders that could not be written:"))
         << aside.detail.toStdString();
     EXPECT_FALSE(QFileInfo::exists(data + files::CommitJournalName));
-    // Written again: a start says nothing, and neither backup's copies are removed.
+    // Written again: a start offers to make the second backup whole (the first names a folder
+    // that is no longer the backup folder, and is left alone); Later removes neither backup's copies.
     env.prompter.clear();
     ASSERT_TRUE(start());
-    EXPECT_TRUE(env.prompter.shown.isEmpty());
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].buttons, MsgButtons::FinishUndoLater);
+    EXPECT_TRUE(env.prompter.shown[0].text.contains("2 files hold the new content; 1 file holds the old content"))
+        << env.prompter.shown[0].text.toStdString();
     EXPECT_EQ(QDir(media).entryList({".*.old"}, QDir::Files | QDir::Hidden).size(), 6);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A prompter for tests: records every prompt and answers from a script.
-// An unscripted message box answers with its first button (OK or Yes); an unscripted
+// An unscripted message box answers with its first button (OK or Yes), a folder away Go On
+// and a change set aside Later; an unscripted
 // input box, question table or chooser answers as if cancelled.
 #include "core/Prompter.h"
 #include <QList>
@@ -51,6 +52,10 @@ public:
         case MsgButtons::YesNoEscapeKeeps: return MsgAnswer::Yes;
         case MsgButtons::RetryCancel:
         case MsgButtons::RetrySetAsideCancel: return MsgAnswer::Retry;
+        // Answers that go on as the program went before it asked: a script that means another
+        // says so.
+        case MsgButtons::RetryGoOnCancel: return MsgAnswer::GoOn;
+        case MsgButtons::FinishUndoLater: return MsgAnswer::Cancel;
         case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
         default: return MsgAnswer::Ok;
         }

@@ -191,6 +191,58 @@ TEST(QtPrompter, RetrySetAsideCancelAnswersEachByItsOwnKeyOrButton)
     }
 }
 
+// The question of a folder away: Enter retries, Escape cancels, Go On is a deliberate press. A
+// change set aside that can be made whole: Finish and Undo each change files, so Enter, Escape
+// and the close button leave them (Later, answered Cancel); each way is reached by Tab and Space.
+TEST(QtPrompter, GoOnFinishAndUndoAreDeliberatePressesNeverEnterOrEscape)
+{
+    struct Case {
+        MsgButtons buttons;
+        QString press;  // a button's caption, pressed by Tab and Space; else a key
+        Qt::Key key;
+        MsgAnswer answer;
+    } cases[] = {
+        {MsgButtons::RetryGoOnCancel, {}, Qt::Key_Return, MsgAnswer::Retry},
+        {MsgButtons::RetryGoOnCancel, {}, Qt::Key_Escape, MsgAnswer::Cancel},
+        {MsgButtons::RetryGoOnCancel, "Go On", Qt::Key_Space, MsgAnswer::GoOn},
+        {MsgButtons::FinishUndoLater, {}, Qt::Key_Return, MsgAnswer::Cancel},
+        {MsgButtons::FinishUndoLater, {}, Qt::Key_Escape, MsgAnswer::Cancel},
+        {MsgButtons::FinishUndoLater, "Finish", Qt::Key_Space, MsgAnswer::Finish},
+        {MsgButtons::FinishUndoLater, "Undo", Qt::Key_Space, MsgAnswer::Undo},
+        {MsgButtons::FinishUndoLater, "Later", Qt::Key_Space, MsgAnswer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.press.isEmpty() ? QString::number(c.key) : c.press).toStdString());
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(b, nullptr);
+            for (QAbstractButton* button : b->buttons())
+                if (button->isVisible())
+                    captions << button->text();
+            if (c.press.isEmpty()) {
+                QTest::keyClick(b, c.key);
+            } else {
+                for (QAbstractButton* button : b->buttons())
+                    if (button->text() == c.press) {
+                        EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);
+                        EXPECT_NE(b->defaultButton(), c.press == "Later" ? nullptr : button);
+                        button->setFocus(Qt::TabFocusReason);
+                        QTest::keyClick(button, Qt::Key_Space);
+                    }
+            }
+            if (b->isVisible())
+                b->done(QMessageBox::Ok);
+        });
+        QtPrompter prompter;
+        EXPECT_EQ(prompter.message(QStringLiteral("A question."), QStringLiteral("Vemo"), c.buttons, MsgIcon::Exclamation),
+                  c.answer);
+        captions.sort();
+        EXPECT_EQ(captions, c.buttons == MsgButtons::RetryGoOnCancel ? QStringList({"Cancel", "Go On", "Retry"})
+                                                                     : QStringList({"Finish", "Later", "Undo"}));
+    }
+}
+
 // "Close it without saving?" once answered a second Enter with Yes and threw the typed prices
 // away: a question whose Yes (OK) throws work away gives Enter, Escape and the close button
 // the answer that keeps it; its Yes (OK) must be pressed.

@@ -16,6 +16,9 @@
 #include "core/SettingsStore.h"
 #include "core/WindowNames.h"
 #include "widgets/WindowRegistry.h"
+#include "portfolio/RecordFile.h"
+#include "reflists/BankLedger.h"
+#include "support/BankFixtures.h"
 #include "support/Keyboard.h"
 #include "support/SettingsEnv.h"
 #include <QApplication>
@@ -220,4 +223,50 @@ TEST_F(PositionInMain, TheKeyboardWasLostAfterTheChooserToldThereAreNoPrices)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::activeWindow(), main.get());
     EXPECT_EQ(QApplication::focusWidget(), keys);  // where it was before the command
+}
+
+// DORI1.EQY and Bank1.b1 kept as the user's links into a synced folder not yet mounted, no change
+// pending: the valuation showed "Bank Accounts .00" and "Portfolio Value .00", the shares and the
+// bank simply absent, and said nothing. It names the files it leaves out and the folder, as it
+// opens; with the folder mounted it says nothing.
+TEST_F(PositionInMain, TheValuationNamesTheFilesItLeavesOutBehindLinksIntoAFolderAway)
+{
+    registerValuationReports(registry, builders);
+    start();
+    const QString data = env.app.settings.DataPath;
+    const QString sync = env.dir.path() + "/Sync/vemo";
+    ASSERT_FALSE(RecordFile<BankListRecord>(data + "DORI1.BNK").rewrite({vemo::testing::slot("123", "Cheque", "Cheque")}));
+    for (const char* name : {"DORI1.EQY", "Bank1.b1"})
+        ASSERT_TRUE(QFile::link(sync + "/" + name, data + name));
+    for (const bool mounted : {false, true}) {
+        SCOPED_TRACE(mounted ? "mounted" : "not mounted");
+        if (mounted) {
+            ASSERT_TRUE(QDir().mkpath(sync));
+            ASSERT_FALSE(RecordFile<BankTxRecord>(sync + "/Bank1.b1").rewrite({vemo::testing::posting("20040701", "Opening", 0, 150)}));
+        }
+        env.prompter.clear();
+        vemo::test::onNextDialog<MVSel>([](MVSel& d) { d.Command1->click(); });
+        MenuCommands commands(env.app, registry, *main);
+        commands.run("mnuPFVal");
+        vemo::test::settle();
+        auto* w = qobject_cast<COStatus*>(main->loadedWindow(Win::COStatus));
+        ASSERT_NE(w, nullptr);
+        const PromptRecord* told = env.prompter.lastMessage();
+        ASSERT_NE(told, nullptr);
+        if (mounted) {
+            EXPECT_FALSE(told->text.startsWith("Left out")) << told->text.toStdString();
+        } else {
+            EXPECT_EQ(told->title, w->windowTitle());
+            EXPECT_EQ(told->text, "Left out, as they cannot be read now: 2 files behind links into a folder that cannot "
+                                  "be reached ("
+                                      + sync + "): " + data + "DORI1.EQY, " + data
+                                      + "Bank1.b1.\nWhat they hold is neither shown nor counted here; once the folder "
+                                        "is back, open this again.");
+            EXPECT_EQ(told->detail, "Files left out:\n" + data + "DORI1.EQY\n" + data + "Bank1.b1\n\nFolders that cannot "
+                                                                                        "be reached:\n"
+                                        + sync);
+        }
+        w->csExit_Click();
+        vemo::test::settle();
+    }
 }

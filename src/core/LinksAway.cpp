@@ -1,0 +1,166 @@
+// Links that lead into a folder that is away, and the notes of what a command's reads left out
+// behind them.
+#include "core/FileIO.h"
+#include "core/FileIOInternal.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <utility>
+
+namespace vemo::files {
+
+using namespace detail;
+
+namespace detail {
+
+QString awayEnd(const QString& path, bool* throughLink, bool* empty)
+{
+    constexpr int MaxHops = 40;  // as the system's own limit
+    if (throughLink)
+        *throughLink = false;
+    if (empty)
+        *empty = false;
+    QStringList rest = QFileInfo(path).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString at = QStringLiteral("/");
+    bool linked = false;
+    for (int hops = 0; !rest.isEmpty();) {
+        const QString part = rest.takeFirst();
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {  // `at` holds no link: its parent is its folder
+            at = QFileInfo(at).path();
+            continue;
+        }
+        const QString next = dataFile(at, part);
+        struct stat st {};
+        if (::lstat(native(next).constData(), &st) != 0) {
+            const int err = errno;
+            // The file itself not there: one not made yet, unless its folder holds nothing at all
+            // (a mount point with nothing mounted), which is no place where a file was kept.
+            const bool last = rest.isEmpty();
+            if (last ? err != ENOENT || !holdsNothing(at) : err != ENOENT && err != EACCES)
+                return {};
+            if (throughLink)
+                *throughLink = linked;
+            if (empty)
+                *empty = last;
+            return QDir::cleanPath(last ? next : dataFile(next, rest.join(QLatin1Char('/'))));
+        }
+        if (S_ISLNK(st.st_mode)) {
+            const std::optional<QByteArray> text = linkText(next);
+            if (++hops > MaxHops || !text || text->isEmpty())
+                return {};
+            linked = true;
+            const QString named = QFile::decodeName(*text);
+            if (named.startsWith(QLatin1Char('/')))
+                at = QStringLiteral("/");
+            rest = named.split(QLatin1Char('/'), Qt::SkipEmptyParts) + rest;
+            continue;
+        }
+        if (!rest.isEmpty() && !S_ISDIR(st.st_mode))
+            return {};
+        at = next;
+    }
+    return {};
+}
+
+} // namespace detail
+
+namespace {
+// `p` as named, its letter case resolved already.
+std::optional<LinkAway> awayAsNamed(const QString& p)
+{
+    bool throughLink = false, empty = false;
+    const QString file = awayEnd(p, &throughLink, &empty);
+    // A folder of the program's own that is not there is no link of the user's: its own
+    // message tells it.
+    if (file.isEmpty() || !throughLink)
+        return std::nullopt;
+    // A folder that holds nothing is taken for one away only behind the user's link in the
+    // file's own place: a data folder that is itself a link to a new, empty folder fills as
+    // any other.
+    struct stat st {};
+    if (empty && (::lstat(native(p).constData(), &st) != 0 || !S_ISLNK(st.st_mode)))
+        return std::nullopt;
+    return LinkAway{p, file, folderOf(file), empty};
+}
+} // namespace
+
+std::optional<LinkAway> linkAway(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return awayAsNamed(resolve(path));
+}
+
+std::vector<LinkAway> linksAway(const QStringList& folders)
+{
+    std::vector<LinkAway> out;
+    QStringList seen;
+    for (const QString& given : folders) {
+        if (given.trimmed().isEmpty())
+            continue;
+        const QString folder = cleanFolder(resolve(given.trimmed()));
+        if (seen.contains(folder))
+            continue;
+        seen << folder;
+        QStringList names = folderEntries(folder);
+        std::sort(names.begin(), names.end());
+        for (const QString& name : std::as_const(names)) {
+            const QString entry = dataFile(folder, name);
+            struct stat st {};
+            // Only a link can lead away; a folder of links is not gone into.
+            if (::lstat(native(entry).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+                continue;
+            if (std::optional<LinkAway> l = linkAway(entry))
+                out.push_back(std::move(*l));
+        }
+    }
+    return out;
+}
+
+QStringList awayFolders(const std::vector<LinkAway>& links)
+{
+    QStringList out;
+    for (const LinkAway& l : links)
+        if (!out.contains(l.folder))
+            out << l.folder;
+    return out;
+}
+
+namespace {
+thread_local AwayReads* innermostAwayReads = nullptr;
+} // namespace
+
+AwayReads::AwayReads() : outer_(innermostAwayReads) { innermostAwayReads = this; }
+
+AwayReads::~AwayReads()
+{
+    innermostAwayReads = outer_;
+    if (outer_)
+        for (const LinkAway& l : noted_)
+            outer_->note(l);
+}
+
+std::vector<LinkAway> AwayReads::take() { return std::exchange(noted_, {}); }
+
+void AwayReads::note(const LinkAway& l)
+{
+    if (std::none_of(noted_.begin(), noted_.end(), [&l](const LinkAway& n) { return n.link == l.link; }))
+        noted_.push_back(l);
+}
+
+void AwayReads::noteMissing(const QString& path)
+{
+    // Nothing is looked at while no command asks: a missing file costs readers nothing more.
+    if (!innermostAwayReads || path.isEmpty())
+        return;
+    // Taken as the reader named it (its letter case resolved already): no folder is read again.
+    if (std::optional<LinkAway> l = awayAsNamed(path))
+        innermostAwayReads->note(*l);
+}
+
+} // namespace vemo::files

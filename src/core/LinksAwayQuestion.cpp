@@ -1,0 +1,187 @@
+#include "core/LinksAwayQuestion.h"
+#include "core/App.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace vemo {
+
+namespace {
+
+QStringList nativePaths(const QStringList& paths)
+{
+    QStringList out;
+    for (const QString& p : paths)
+        out << QDir::toNativeSeparators(p);
+    return out;
+}
+
+QStringList linksOf(const std::vector<files::LinkAway>& links)
+{
+    QStringList out;
+    for (const files::LinkAway& l : links)
+        out << QDir::toNativeSeparators(l.link);
+    return out;
+}
+
+// A list under its heading in a detail, each path whole.
+void addAwayList(QString& detail, const QString& heading, const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    if (!detail.isEmpty())
+        detail += QStringLiteral("\n\n");
+    detail += heading + QLatin1Char('\n') + paths.join(QLatin1Char('\n'));
+}
+
+// Whether one of `links` leads into a folder that is there but holds nothing (a mount point with
+// nothing mounted): the words then say so, as "cannot be reached" alone would not be true of it.
+bool anyHoldsNothing(const std::vector<files::LinkAway>& links)
+{
+    return std::any_of(links.begin(), links.end(), [](const files::LinkAway& l) { return l.empty; });
+}
+
+// The number of the portfolio whose own file `name` is (DORI7.EQY, Bank7.b2, HIN7.dat), else 0.
+int portfolioOfFile(const QString& name)
+{
+    static const QRegularExpression own(QStringLiteral("^(?:DORI(\\d+)\\.[A-Z0-9]{1,3}|BANK(\\d+)\\.B\\d+|HIN(\\d+)\\.DAT)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = own.match(name);
+    if (!m.hasMatch())
+        return 0;
+    for (int i = 1; i <= 3; ++i)
+        if (!m.captured(i).isEmpty())
+            return m.captured(i).toInt();
+    return 0;
+}
+
+} // namespace
+
+QStringList FoldersReadFrom(const SettingsState& s)
+{
+    QStringList out;
+    for (const QString& f : {s.DataPath, s.ValuesPath, s.SysPath})
+        if (!f.trimmed().isEmpty())
+            out << f.trimmed();
+    return out;
+}
+
+ListMessage LinksAwayQuestion(const std::vector<files::LinkAway>& links, bool atStart)
+{
+    const QStringList folders = nativePaths(files::awayFolders(links));
+    const bool oneFolder = folders.size() == 1;
+    const bool oneLink = links.size() == 1;
+    const bool empty = anyHoldsNothing(links);
+    // The words of the start's wait for a folder of a change; a folder that is there but holds
+    // nothing said as such.
+    ListMessage m = MakeListMessage(
+        empty ? (oneFolder ? QStringLiteral("This folder cannot be reached or holds nothing (a disk or share not mounted): ")
+                           : QStringLiteral("These folders cannot be reached or hold nothing (a disk or share not mounted): "))
+              : (oneFolder ? QStringLiteral("This folder cannot be reached: ") : QStringLiteral("These folders cannot be reached: ")),
+        folders, QString());
+    m.text += MakeListMessage(oneLink ? QStringLiteral(" (where the link ") : QStringLiteral(" (where the links "),
+                              linksOf(links),
+                              oneLink ? QStringLiteral(" leads), so the file behind it cannot be read now.")
+                                      : QStringLiteral(" lead), so the files behind them cannot be read now."))
+                  .text;
+    m.text += QStringLiteral("\nChoose Retry once %1 back (a synced folder mounted, a stick plugged in, a share "
+                             "connected); Go On to go on without %2: each report and list that would read %3 names "
+                             "it as left out, and nothing is saved there; or Cancel to %4.")
+                  .arg(oneFolder ? QStringLiteral("it is") : QStringLiteral("they are"),
+                       oneLink ? QStringLiteral("it") : QStringLiteral("them"),
+                       oneLink ? QStringLiteral("it") : QStringLiteral("one"),
+                       atStart ? QStringLiteral("stop the program") : QStringLiteral("leave the selection as it was"));
+    m.detail.clear();
+    addAwayList(m.detail,
+                empty ? QStringLiteral("These folders cannot be reached or hold nothing:")
+                      : QStringLiteral("These folders cannot be reached:"),
+                folders);
+    addAwayList(m.detail, QStringLiteral("These links lead into them:"), linksOf(links));
+    return m;
+}
+
+AwayAnswer AskAboutLinksAwayOnce(App& app, bool atStart, const QString& title, int portfolio)
+{
+    std::vector<files::LinkAway> links = files::linksAway(FoldersReadFrom(app.settings));
+    if (portfolio > 0)
+        std::erase_if(links, [portfolio](const files::LinkAway& l) {
+            const int of = portfolioOfFile(QFileInfo(l.link).fileName());
+            return of != 0 && of != portfolio;
+        });
+    const QStringList away = files::awayFolders(links);
+    // A folder gone on without and back since is asked about again should it go away again.
+    QStringList& goneOn = app.foldersGoneOnWithout;
+    for (qsizetype i = goneOn.size() - 1; i >= 0; --i)
+        if (!away.contains(goneOn[i]))
+            goneOn.removeAt(i);
+    std::erase_if(links, [&goneOn](const files::LinkAway& l) { return goneOn.contains(l.folder); });
+    if (links.empty() || !app.prompter)
+        return AwayAnswer::NoneAway;
+    const ListMessage m = LinksAwayQuestion(links, atStart);
+    switch (app.prompter->detailedMessage(m.text, m.detail, title, MsgButtons::RetryGoOnCancel, MsgIcon::Exclamation)) {
+    case MsgAnswer::Retry: return AwayAnswer::Retry;
+    case MsgAnswer::GoOn:
+        for (const QString& f : files::awayFolders(links))
+            if (!goneOn.contains(f))
+                goneOn << f;
+        return AwayAnswer::GoOn;
+    default: return AwayAnswer::Cancel;
+    }
+}
+
+AwayAnswer AskAboutLinksAway(App& app, bool atStart, const QString& title, int portfolio)
+{
+    for (;;)
+        if (const AwayAnswer a = AskAboutLinksAwayOnce(app, atStart, title, portfolio); a != AwayAnswer::Retry)
+            return a;
+}
+
+ListMessage LeftOutNotice(const std::vector<files::LinkAway>& left)
+{
+    if (left.empty())
+        return {};
+    const QStringList folders = nativePaths(files::awayFolders(left));
+    const bool oneFolder = folders.size() == 1;
+    const bool one = left.size() == 1;
+    const bool empty = anyHoldsNothing(left);
+    ListMessage m;
+    if (one) {
+        m = MakeListMessage(QStringLiteral("Left out, as it cannot be read now: "), linksOf(left),
+                            QStringLiteral(", behind a link into "));
+        m.text += ElideMiddle(folders.first())
+            + (empty ? QStringLiteral(", a folder that cannot be reached or holds nothing (a disk or share not mounted).")
+                     : QStringLiteral(", a folder that cannot be reached."));
+    } else {
+        QStringList shown;
+        for (const QString& f : folders)
+            shown << ElideMiddle(f);
+        const QString into = oneFolder ? (empty ? QStringLiteral("a folder that cannot be reached or holds nothing")
+                                                : QStringLiteral("a folder that cannot be reached"))
+                                       : (empty ? QStringLiteral("folders that cannot be reached or hold nothing")
+                                                : QStringLiteral("folders that cannot be reached"));
+        m = MakeListMessage(QStringLiteral("Left out, as they cannot be read now: %1 files behind links into %2 (%3): ")
+                                .arg(QString::number(left.size()), into, shown.join(QStringLiteral(", "))),
+                            linksOf(left), QStringLiteral("."));
+    }
+    m.text += QStringLiteral("\nWhat %1 neither shown nor counted here; once %2 back, open this again.")
+                  .arg(one ? QStringLiteral("it holds is") : QStringLiteral("they hold is"),
+                       oneFolder ? QStringLiteral("the folder is") : QStringLiteral("the folders are"));
+    m.detail.clear();
+    addAwayList(m.detail, QStringLiteral("Files left out:"), linksOf(left));
+    addAwayList(m.detail,
+                empty ? QStringLiteral("Folders that cannot be reached or hold nothing:")
+                      : QStringLiteral("Folders that cannot be reached:"),
+                folders);
+    return m;
+}
+
+void TellLeftOut(App& app, const QString& title, const std::vector<files::LinkAway>& left)
+{
+    if (left.empty() || !app.prompter)
+        return;
+    const ListMessage m = LeftOutNotice(left);
+    app.prompter->detailedMessage(m.text, m.detail, title, MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+} // namespace vemo

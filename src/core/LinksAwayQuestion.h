@@ -1,0 +1,42 @@
+#pragma once
+// Files behind the user's links into a folder that is away (a synced folder not yet mounted, a
+// stick, a share): the question of a start or a selection that finds such links, and the notice
+// of a command whose reads left such files out. Never read as empty in silence.
+#include "core/FileIO.h"
+#include "core/ListMessage.h"
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace vemo {
+
+struct App;
+struct SettingsState;
+
+// The folders whose links a start and a selection look at: the data, market-values and
+// program folders, where the program reads its files.
+QStringList FoldersReadFrom(const SettingsState& s);
+
+// The question over `links`: the folders that cannot be reached and the links that lead into
+// them, a few in the text and all in the detail, with what Retry, Go On and Cancel do; Cancel
+// stops the program at the start, and leaves the selection as it was at a selection.
+ListMessage LinksAwayQuestion(const std::vector<files::LinkAway>& links, bool atStart);
+
+enum class AwayAnswer { NoneAway, Retry, GoOn, Cancel };
+// Looks once at the links of FoldersReadFrom and asks about those leading into folders that are
+// away, titled `title`, except those into folders the user went on without already
+// (App::foldersGoneOnWithout) while they stay away; a folder seen back is forgotten there, and Go
+// On adds the folders asked about. NoneAway when nothing was asked.
+// With `portfolio` (a selection's), the links of another portfolio's own files (its record files,
+// ledgers, holder numbers) are left to that portfolio's selection.
+AwayAnswer AskAboutLinksAwayOnce(App& app, bool atStart, const QString& title, int portfolio = 0);
+// The same, asked again after each Retry: GoOn, Cancel or NoneAway.
+AwayAnswer AskAboutLinksAway(App& app, bool atStart, const QString& title, int portfolio = 0);
+
+// The notice of what a command's reads left out: each file behind a link into a folder that is
+// away, and those folders, a few in the text and all in the detail. Empty for none.
+ListMessage LeftOutNotice(const std::vector<files::LinkAway>& left);
+// Shows it, titled `title`, when there is anything to tell.
+void TellLeftOut(App& app, const QString& title, const std::vector<files::LinkAway>& left);
+
+} // namespace vemo

@@ -1,0 +1,223 @@
+// A data file kept as the user's link into a folder that is away (a synced folder not yet
+// mounted, a stick, a share): told apart from a file not made yet, and noted by every reader of
+// the file layer while a command asks, so that the command names what it leaves out.
+#include "core/CommitJournal.h"
+#include "core/FileHelpers.h"
+#include "core/FileIO.h"
+#include "core/FolderIndex.h"
+#include "core/Ini.h"
+#include "support/TempDir.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+using namespace vemo;
+using files::AwayReads;
+using files::LinkAway;
+
+namespace {
+
+// A data folder whose DORI1.EQY is a link into a synced folder; `mounted` says whether that
+// folder is there.
+struct SyncedLink {
+    TestFolder data, root;
+    QString synced() const { return QDir::cleanPath(root.file("Sync/vemo")); }
+    explicit SyncedLink(bool mounted = false)
+    {
+        if (mounted) {
+            EXPECT_TRUE(QDir().mkpath(synced()));
+            root.write("Sync/vemo/DORI1.EQY", QByteArray(192, 'x'));
+        }
+        EXPECT_TRUE(QFile::link(synced() + "/DORI1.EQY", data.file("DORI1.EQY")));
+    }
+    QString link() const { return data.file("DORI1.EQY"); }
+};
+
+QStringList linksOf(const std::vector<LinkAway>& l)
+{
+    QStringList out;
+    for (const LinkAway& a : l)
+        out << a.link + " -> " + a.folder;
+    return out;
+}
+
+} // namespace
+
+// Each kind of link that leads into a folder that is not there is one; a link to a file not made
+// yet in a folder that is there, a missing file and a circle are not.
+TEST(LinksAway, ALinkIntoAFolderThatIsNotThereIsToldFromAFileNotMadeYet)
+{
+    TestFolder data, root;
+    const QString away = QDir::cleanPath(root.file("Sync"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("there"));
+    root.write("there/another.dat", "the user's other files");
+    ASSERT_TRUE(QFile::link(away + "/DORI1.EQY", data.file("absolute")));
+    ASSERT_TRUE(QFile::link(QDir(data.path()).relativeFilePath(away + "/DORI1.EQY"), data.file("relative")));
+    ASSERT_TRUE(QFile::link(away, root.file("synced")));  // a linked folder whose folder is gone
+    ASSERT_TRUE(QFile::link(root.file("synced/DORI1.EQY"), data.file("through a linked folder")));
+    ASSERT_TRUE(QFile::link(away + "/deeper/DORI1.EQY", data.file("deeper")));
+    ASSERT_TRUE(QFile::link(root.file("there/DORI1.EQY"), data.file("not made yet")));
+    ASSERT_TRUE(QFile::link(data.file("circle"), data.file("circle")));
+    data.write("plain", "a file");
+    struct Case {
+        const char* name;
+        QString folder;  // empty: no link away
+    } cases[] = {
+        {"absolute", away},
+        {"relative", away},
+        {"through a linked folder", away},
+        {"deeper", away + "/deeper"},
+        {"not made yet", {}},
+        {"circle", {}},
+        {"plain", {}},
+        {"missing", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<LinkAway> l = files::linkAway(data.file(c.name));
+        ASSERT_EQ(l.has_value(), !c.folder.isEmpty());
+        if (l) {
+            EXPECT_EQ(l->link, data.file(c.name));
+            EXPECT_EQ(l->folder, c.folder);
+            EXPECT_EQ(l->file, c.folder + "/DORI1.EQY");
+        }
+    }
+    // Found by name in any letter case, as the program names its files.
+    ASSERT_TRUE(files::linkAway(data.file("ABSOLUTE")).has_value());
+    // One listing of the folder finds them all, in order of name.
+    EXPECT_EQ(linksOf(files::linksAway({data.path(), data.path() + "/"})),
+              QStringList({data.file("absolute") + " -> " + away, data.file("deeper") + " -> " + away + "/deeper",
+                           data.file("relative") + " -> " + away, data.file("through a linked folder") + " -> " + away}));
+    EXPECT_EQ(files::awayFolders(files::linksAway({data.path()})), QStringList({away, away + "/deeper"}));
+}
+
+// Every reader that finds the file missing notes the link while a command asks (once, however
+// often it is read), and none without one: the mounted folder is no note.
+TEST(LinksAway, EveryReaderThatFindsAFileBehindALinkAwayMissingNotesItForTheCommand)
+{
+    struct Reader {
+        const char* name;
+        std::function<void(const QString&)> read;
+    } readers[] = {
+        {"exists", [](const QString& p) { (void)files::exists(p); }},
+        {"size", [](const QString& p) { (void)files::size(p); }},
+        {"readAll", [](const QString& p) {
+             FileError e;
+             (void)files::readAll(p, &e);
+         }},
+        {"FileExists", [](const QString& p) { (void)FileExists(p); }},
+        {"FileHasData", [](const QString& p) { (void)FileHasData(p); }},
+        {"an indexed folder's file", [](const QString& p) {
+             files::FolderIndex folder(QFileInfo(p).path());
+             (void)folder.file(QFileInfo(p).fileName());
+         }},
+        {"an INI file", [](const QString& p) { (void)ini::read(p, "Portfolio", "LastPF"); }},
+    };
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(r.name);
+        {
+            SyncedLink f;
+            r.read(f.link());  // no command asks: nothing looked at, nothing kept
+            AwayReads reads;
+            r.read(f.link());
+            r.read(f.data.file("dori1.eqy"));  // another letter case of the same
+            r.read(f.data.file("DORI2.EQY"));  // not made yet: nothing to tell
+            EXPECT_EQ(linksOf(reads.take()), QStringList{f.link() + " -> " + f.synced()});
+            EXPECT_TRUE(reads.take().empty());
+        }
+        SyncedLink mounted(true);
+        AwayReads reads;
+        r.read(mounted.link());
+        EXPECT_TRUE(reads.take().empty());
+    }
+}
+
+// What an inner command did not take goes to the one around it; what it took, it told itself.
+TEST(LinksAway, WhatAnInnerCommandLeavesGoesToTheOneAroundIt)
+{
+    SyncedLink f;
+    AwayReads outer;
+    EXPECT_FALSE(outer.nested());
+    {
+        AwayReads told;
+        EXPECT_TRUE(told.nested());
+        (void)files::exists(f.link());
+        EXPECT_EQ(told.take().size(), 1u);
+    }
+    EXPECT_TRUE(outer.take().empty());
+    {
+        AwayReads untold;
+        (void)files::exists(f.link());
+    }
+    EXPECT_EQ(linksOf(outer.take()), QStringList{f.link() + " -> " + f.synced()});
+}
+
+// The commonest shape of a folder away: a mount point with nothing mounted (a cloud folder, a
+// stick, a share not yet there) shows as an empty folder. A link into it whose file is not there
+// was taken for a file not made yet: read as empty in silence, and a save wrote the file into the
+// bare mount point, where the disk would hide it once mounted. It is a link into a folder away,
+// noted by the readers, and every save through it is refused, naming the folder. A link into a
+// folder that holds other files (checked above), or a file of a data folder that is itself a link
+// to a new, empty folder, is not; once the folder holds a file the link is written through.
+TEST(LinksAway, ALinkIntoAFolderThatHoldsNothingIsAFolderAwayAndNothingIsWrittenThere)
+{
+    TestFolder data, root;
+    const QString mount = QDir::cleanPath(root.file("cloud"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("cloud"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("new"));
+    ASSERT_TRUE(QFile::link(mount + "/DORI1.EQY", data.file("DORI1.EQY")));
+    ASSERT_TRUE(QFile::link(mount, root.file("linked")));
+    ASSERT_TRUE(QFile::link(root.file("linked/Bank1.b1"), data.file("Bank1.b1")));  // through a linked folder
+    ASSERT_TRUE(QFile::link(root.file("new"), data.file("pfdata")));
+    for (const char* name : {"DORI1.EQY", "Bank1.b1"}) {
+        SCOPED_TRACE(name);
+        const std::optional<LinkAway> l = files::linkAway(data.file(name));
+        ASSERT_TRUE(l.has_value());
+        EXPECT_EQ(l->folder, mount);
+        EXPECT_EQ(l->file, mount + "/" + name);
+        EXPECT_TRUE(l->empty);
+    }
+    EXPECT_FALSE(files::linkAway(data.file("pfdata/DORI1.EQY")).has_value());
+    EXPECT_EQ(linksOf(files::linksAway({data.path()})),
+              QStringList({data.file("Bank1.b1") + " -> " + mount, data.file("DORI1.EQY") + " -> " + mount}));
+    {
+        AwayReads reads;
+        (void)files::exists(data.file("DORI1.EQY"));
+        (void)files::exists(data.file("pfdata/DORI1.EQY"));
+        EXPECT_EQ(linksOf(reads.take()), QStringList{data.file("DORI1.EQY") + " -> " + mount});
+    }
+
+    const QString refusal = "Path not found: " + mount + "/DORI1.EQY (named by the link " + data.file("DORI1.EQY")
+        + "): the folder " + mount + " holds nothing (a disk or share not mounted), so nothing is written there; if it "
+                                     "is a new folder, put any file in it first";
+    const std::pair<const char*, std::function<FileError()>> saves[] = {
+        {"writeAtomic", [&] { return files::writeAtomic(data.file("DORI1.EQY"), "new", files::AtLink::Keep); }},
+        {"append", [&] { return files::append(data.file("DORI1.EQY"), "a record"); }},
+        {"staged", [&] {
+             files::StagedFiles set(data.path());
+             if (FileError e = set.stage(data.file("DORI1.EQY"), "new"))
+                 return e;
+             return set.commit();
+         }},
+    };
+    for (const auto& [how, save] : saves) {
+        SCOPED_TRACE(how);
+        const FileError e = save();
+        EXPECT_EQ(e.number, FileErr::PathNotFound);
+        EXPECT_EQ(e.description, refusal);
+        EXPECT_TRUE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_TRUE(QFileInfo(data.file("DORI1.EQY")).isSymLink());
+    }
+    // A new portfolio in a data folder that is itself a link to a new, empty folder is made.
+    EXPECT_FALSE(files::writeAtomic(data.file("pfdata/DORI1.EQY"), "first", files::AtLink::Keep));
+    EXPECT_EQ(root.read("new/DORI1.EQY"), "first");
+
+    root.write("cloud/other.dat", "mounted");
+    EXPECT_FALSE(files::linkAway(data.file("DORI1.EQY")).has_value());  // a file not made yet
+    EXPECT_FALSE(files::writeAtomic(data.file("DORI1.EQY"), "new", files::AtLink::Keep));
+    EXPECT_EQ(root.read("cloud/DORI1.EQY"), "new");
+    EXPECT_TRUE(QFileInfo(data.file("DORI1.EQY")).isSymLink());
+}

@@ -1,0 +1,463 @@
+// A start whose data files are the user's links into a folder that is away (a synced folder not
+// yet mounted, a stick, a share): it names the folder and the links, with Retry, Go On and
+// Cancel, before anything reads them; and a change set aside while such a folder was away is
+// offered to be finished or undone once a start can reach it again.
+#include "entry/ui/EntryWindows.h"
+#include "portfolio/PortfolioFiles.h"
+#include "portfolio/ui/PFSelWindow.h"
+#include "portfolio/ui/PortfolioWindows.h"
+#include "print/ui/PrintWindows.h"
+#include "shell/LogoWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/Password.h"
+#include "shell/PasswordDialog.h"
+#include "shell/ShellWindows.h"
+#include "core/WindowNames.h"
+#include "widgets/WindowRegistry.h"
+#include "support/RecordFixtures.h"
+#include "shell/SingleInstance.h"
+#include "shell/StartRecovery.h"
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
+#include "core/FileIO.h"
+#include "core/Ini.h"
+#include "core/LinksAwayQuestion.h"
+#include "support/SettingsEnv.h"
+#include "support/QStringPrint.h"
+#include "support/Stops.h"
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+
+using namespace vemo;
+
+namespace {
+
+// The program's folders under prog/, with DORI1.EQY and Bank1.b1 of the data folder kept as
+// links into Sync/vemo, a synced folder; `mounted` says whether it is there.
+struct SyncedData {
+    SettingsEnv env;
+    QString root, data, sync;
+    explicit SyncedData(bool mounted = false)
+    {
+        root = env.dir.path() + "/prog/";
+        env.settleFolders(root);
+        data = root + "pfdata/";
+        sync = env.dir.path() + "/Sync/vemo";
+        if (mounted)
+            mount();
+        for (const char* name : {"DORI1.EQY", "Bank1.b1"})
+            EXPECT_TRUE(QFile::link(sync + "/" + name, data + name));
+    }
+    void mount() const
+    {
+        EXPECT_TRUE(QDir().mkpath(sync));
+        env.dir.write("Sync/vemo/DORI1.EQY", QByteArray(192, ' '));
+        env.dir.write("Sync/vemo/Bank1.b1", QByteArray(64, ' '));
+    }
+    // One start, on to the main window: whether it went on; `started` whether the main window came.
+    bool start(bool* started = nullptr)
+    {
+        bool came = false;
+        const QString before = QDir::currentPath();
+        SingleInstance single;
+        const bool ok = RunStartup(env.app, single, {}, [&came](bool) { came = true; });
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
+                logo->Timer2_Timer();
+        QDir::setCurrent(before);
+        if (started)
+            *started = came;
+        return ok;
+    }
+};
+
+// On its first Retry-or-Go-On question, mounts the folder and answers Retry.
+class MountAndRetry : public ScriptedPrompter {
+public:
+    const SyncedData* f = nullptr;
+    MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon) override
+    {
+        const MsgAnswer a = ScriptedPrompter::message(text, title, buttons, icon);
+        if (buttons == MsgButtons::RetryGoOnCancel && f) {
+            std::exchange(f, nullptr)->mount();
+            return MsgAnswer::Retry;
+        }
+        return a;
+    }
+};
+
+} // namespace
+
+// The files read as empty in silence: the start said nothing. It asks, naming the folder and
+// both links; Cancel stops the program before anything is read, Go On goes on (and the folder is
+// not asked about again while it stays away), and Retry once it is mounted goes on without more.
+TEST(LinksAwayStart, AStartNamesTheFolderTheUsersLinksLeadIntoWithRetryGoOnAndCancel)
+{
+    SyncedData f;
+    bool started = false;
+    f.env.prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(f.start(&started));
+    EXPECT_FALSE(started);
+    ASSERT_EQ(f.env.prompter.shown.size(), 1);
+    const PromptRecord asked = f.env.prompter.shown[0];
+    EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
+    EXPECT_EQ(asked.title, "Vemo Portfolio Manager");
+    EXPECT_EQ(asked.text,
+              "This folder cannot be reached: " + f.sync + " (where the links " + f.data + "Bank1.b1, " + f.data
+                  + "DORI1.EQY lead), so the files behind them cannot be read now.\nChoose Retry once it is back (a "
+                    "synced folder mounted, a stick plugged in, a share connected); Go On to go on without them: each "
+                    "report and list that would read one names it as left out, and nothing is saved there; or Cancel "
+                    "to stop the program.");
+    EXPECT_EQ(asked.detail, "These folders cannot be reached:\n" + f.sync + "\n\nThese links lead into them:\n" + f.data
+                                + "Bank1.b1\n" + f.data + "DORI1.EQY");
+    EXPECT_TRUE(QFileInfo(f.data + "DORI1.EQY").isSymLink());  // nothing made in their places
+
+    f.env.prompter.clear();
+    f.env.prompter.answers = {MsgAnswer::GoOn};
+    EXPECT_TRUE(f.start(&started));
+    EXPECT_TRUE(started);
+    EXPECT_EQ(f.env.prompter.shown.size(), 1);
+    EXPECT_EQ(f.env.app.foldersGoneOnWithout, QStringList{f.sync});
+
+    MountAndRetry prompter;
+    prompter.f = &f;
+    f.env.app.foldersGoneOnWithout.clear();
+    f.env.app.prompter = &prompter;
+    started = false;
+    EXPECT_TRUE(f.start(&started));
+    f.env.app.prompter = &f.env.prompter;
+    EXPECT_TRUE(started);
+    EXPECT_EQ(prompter.shown.size(), 1);  // asked once, then found
+}
+
+// The synced folder there but holding nothing, as a mount point with nothing mounted shows: the
+// start took the links for files not made yet, said nothing, and the files read as empty. It asks
+// in words true of both shapes, and the notice of what a window leaves out says the same.
+TEST(LinksAwayStart, AStartNamesAFolderThatHoldsNothingAsOneThatCannotBeReachedOrHoldsNothing)
+{
+    SyncedData f;
+    ASSERT_TRUE(QDir().mkpath(f.sync));
+    f.env.prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(f.start());
+    ASSERT_EQ(f.env.prompter.shown.size(), 1);
+    const PromptRecord asked = f.env.prompter.shown[0];
+    EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
+    EXPECT_EQ(asked.text,
+              "This folder cannot be reached or holds nothing (a disk or share not mounted): " + f.sync
+                  + " (where the links " + f.data + "Bank1.b1, " + f.data
+                  + "DORI1.EQY lead), so the files behind them cannot be read now.\nChoose Retry once it is back (a "
+                    "synced folder mounted, a stick plugged in, a share connected); Go On to go on without them: each "
+                    "report and list that would read one names it as left out, and nothing is saved there; or Cancel "
+                    "to stop the program.");
+    EXPECT_EQ(asked.detail, "These folders cannot be reached or hold nothing:\n" + f.sync
+                                + "\n\nThese links lead into them:\n" + f.data + "Bank1.b1\n" + f.data + "DORI1.EQY");
+    EXPECT_TRUE(QDir(f.sync).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+
+    const std::optional<files::LinkAway> eqy = files::linkAway(f.data + "DORI1.EQY");
+    const std::optional<files::LinkAway> bank = files::linkAway(f.data + "Bank1.b1");
+    ASSERT_TRUE(eqy && bank);
+    ListMessage m = LeftOutNotice({*eqy});
+    EXPECT_EQ(m.text, "Left out, as it cannot be read now: " + f.data + "DORI1.EQY, behind a link into " + f.sync
+                          + ", a folder that cannot be reached or holds nothing (a disk or share not mounted).\nWhat it "
+                            "holds is neither shown nor counted here; once the folder is back, open this again.");
+    m = LeftOutNotice({*eqy, *bank});
+    EXPECT_TRUE(m.text.startsWith("Left out, as they cannot be read now: 2 files behind links into a folder that cannot "
+                                  "be reached or holds nothing ("
+                                  + f.sync + "): "))
+        << m.text.toStdString();
+    EXPECT_EQ(m.detail, "Files left out:\n" + f.data + "DORI1.EQY\n" + f.data
+                            + "Bank1.b1\n\nFolders that cannot be reached or hold nothing:\n" + f.sync);
+}
+
+// With the folder there, nothing is asked.
+TEST(LinksAwayStart, AStartWithTheFolderThereAsksNothing)
+{
+    SyncedData f(true);
+    bool started = false;
+    EXPECT_TRUE(f.start(&started));
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(f.env.prompter.shown.isEmpty());
+}
+
+namespace {
+
+// A purchase saved through DORI3.EQY, the user's link into a share, with its posting to a
+// ledger of the data folder, stopped after the equity file's turn; the share away at the next
+// start, where the change is set aside; then the share back.
+struct SetAsideShare {
+    SettingsEnv env;
+    QString root, data, share;
+    SetAsideShare()
+    {
+        root = env.dir.path() + "/prog/";
+        env.settleFolders(root);
+        data = root + "pfdata/";
+        share = env.dir.path() + "/share";
+        EXPECT_TRUE(QDir().mkpath(share));
+        env.dir.write("share/DORI3.EQY", "old eqy");
+        env.dir.write("prog/pfdata/Bank3.b1", "old bank");
+        EXPECT_TRUE(QFile::link(share + "/DORI3.EQY", data + "DORI3.EQY"));
+        EXPECT_TRUE(diesAt("rename", 2, [&] {
+            files::StagedFiles set(data);
+            set.describe("the purchase of 1000 DORI saved");
+            (void)set.stage(data + "DORI3.EQY", "new eqy");
+            (void)set.stage(data + "Bank3.b1", "new bank");
+            (void)set.commit();
+        }));
+        EXPECT_TRUE(QDir().rename(share, share + "-unplugged"));
+        // Set Aside at the wait, then Go On at the links into the share.
+        env.prompter.answers = {MsgAnswer::SetAside, MsgAnswer::Ok, MsgAnswer::GoOn};
+        EXPECT_TRUE(start());
+        EXPECT_EQ(env.prompter.shown.size(), 3);
+        EXPECT_EQ(env.prompter.shown.value(2).buttons, MsgButtons::RetryGoOnCancel);
+        EXPECT_TRUE(QDir().rename(share + "-unplugged", share));
+        EXPECT_EQ(state(), "new eqy | old bank");  // mixed, as Set Aside said
+        env.prompter.clear();
+        env.app.foldersGoneOnWithout.clear();
+    }
+    bool start()
+    {
+        const QString before = QDir::currentPath();
+        SingleInstance single;
+        const bool ok = RunStartup(env.app, single, {}, [](bool) {});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
+                logo->Timer2_Timer();
+        QDir::setCurrent(before);
+        return ok;
+    }
+    QByteArray state() const { return env.dir.read("share/DORI3.EQY") + " | " + env.dir.read("prog/pfdata/Bank3.b1"); }
+};
+
+} // namespace
+
+// Set Aside chosen while the share was away, then the share back: no start looked at the change
+// again, the trade standing without its posting for good. The start says which file holds the
+// new content and which the old; Later leaves them and asks again at the next start; Finish and
+// Undo make them all new or all old and say so.
+TEST(LinksAwayStart, AStartThatReachesAChangeSetAsideWhileItsShareWasAwayOffersToFinishOrUndoIt)
+{
+    for (const MsgAnswer way : {MsgAnswer::Finish, MsgAnswer::Undo}) {
+        SCOPED_TRACE(way == MsgAnswer::Finish ? "finish" : "undo");
+        SetAsideShare f;
+        for (int start = 0; start < 2; ++start) {
+            f.env.prompter.clear();
+            f.env.prompter.answers = {MsgAnswer::Cancel};  // Later
+            EXPECT_TRUE(f.start());
+            ASSERT_EQ(f.env.prompter.shown.size(), 1);
+            const PromptRecord asked = f.env.prompter.shown[0];
+            EXPECT_EQ(asked.buttons, MsgButtons::FinishUndoLater);
+            EXPECT_EQ(asked.text,
+                      "A change of several files (the purchase of 1000 DORI saved) was set aside while a folder of it "
+                      "could not be reached or written, and every folder of it can be reached again: 1 file holds the "
+                      "new content; 1 file holds the old content.\nChoose Finish to complete the change from its kept "
+                      "copies, every file then holding its new content; Undo to put every file back as it was before "
+                      "the change, from its kept copies; or Later to leave the files as they are, its copies kept, and "
+                      "be asked again at the next start.");
+            EXPECT_TRUE(asked.detail.contains("These files hold the new content:\n" + f.share + "/DORI3.EQY"))
+                << asked.detail.toStdString();
+            EXPECT_TRUE(asked.detail.contains("These files hold the old content:\n" + f.data + "Bank3.b1"))
+                << asked.detail.toStdString();
+            EXPECT_EQ(f.state(), "new eqy | old bank");
+        }
+        f.env.prompter.clear();
+        f.env.prompter.answers = {way, MsgAnswer::Ok};
+        EXPECT_TRUE(f.start());
+        ASSERT_EQ(f.env.prompter.shown.size(), 2);
+        EXPECT_EQ(f.env.prompter.shown[1].text,
+                  way == MsgAnswer::Finish
+                      ? "The change of several files (the purchase of 1000 DORI saved) set aside earlier has now been "
+                        "completed: every file holds its new content, and its kept copies have been removed."
+                      : "The change of several files (the purchase of 1000 DORI saved) set aside earlier has now been "
+                        "undone: every file is as it was before it, and its kept copies have been removed.");
+        EXPECT_EQ(f.state(), way == MsgAnswer::Finish ? "new eqy | new bank" : "old eqy | old bank");
+        EXPECT_EQ(QDir(f.share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"DORI3.EQY"});
+        EXPECT_TRUE(QFileInfo(f.data + "DORI3.EQY").isSymLink());
+        f.env.prompter.clear();
+        EXPECT_TRUE(f.start());
+        EXPECT_TRUE(f.env.prompter.shown.isEmpty());
+    }
+}
+
+// Gone on without the folder at the start, the user opens the list and selects the portfolio
+// whose ledger and deposits are behind links into it: neither the list nor the selection's own
+// reads (the look at its deposits) tell again what the start's question named.
+TEST(LinksAwayStart, WhatTheStartNamedIsNotToldAgainByTheListOrTheSelection)
+{
+    SyncedData f;
+    ASSERT_TRUE(QFile::link(f.sync + "/DORI1.DEP", f.data + "DORI1.DEP"));
+    std::vector<PFHeadRecord> reg(99);
+    reg[0].PortName = QStringLiteral("Synced");
+    reg[0].EqyFileName = portfolioFileName(1, "EQY");
+    reg[0].DivFileName = portfolioFileName(1, "DIV");
+    vemo::testing::writeRecords(f.data + "PFHEAD.JUV", reg);
+    WindowRegistry registry;
+    registerShellWindows(registry);
+    registerPrintWindows(registry);
+    registerPortfolioWindows(registry);
+    registerEntryWindows(registry);  // the look at earlier deposits, which reads DORI1.DEP
+    f.env.app.shell = nullptr;
+    std::unique_ptr<Main> main;
+    f.env.prompter.answers = {MsgAnswer::GoOn};
+    const QString before = QDir::currentPath();
+    SingleInstance single;
+    ASSERT_TRUE(RunStartup(f.env.app, single, {}, [&](bool) {
+        main = std::make_unique<Main>(f.env.app, registry);
+        main->show();
+        main->openWindow(Win::PFSel);
+    }));
+    QDir::setCurrent(before);
+    ASSERT_NE(main, nullptr);
+    auto* list = qobject_cast<PFSel*>(main->loadedWindow(Win::PFSel));
+    ASSERT_NE(list, nullptr);
+    list->list().highlight(1);
+    list->Command1_Click();
+    EXPECT_EQ(f.env.app.pf.PFName, "Synced");
+    ASSERT_EQ(f.env.prompter.messages().size(), 1) << f.env.prompter.messages().join("\n---\n").toStdString();
+    EXPECT_EQ(f.env.prompter.shown[0].buttons, MsgButtons::RetryGoOnCancel);
+    main.reset();
+}
+
+namespace {
+
+// Every file and link under the test's folders but the settings and home folders and the lock:
+// the data and program folders, the share and the synced folder, hidden work files, journals and
+// kept copies too, each with its content (a link with its text), by name.
+QStringList everything(const SettingsEnv& env)
+{
+    QStringList out;
+    const QDir top(env.dir.path());
+    QDirIterator it(env.dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = top.relativeFilePath(path);
+        const QFileInfo fi(path);
+        if (name.startsWith("win/") || name.startsWith("home/") || fi.fileName() == "vemo.lock")
+            continue;
+        out << name + (fi.isSymLink() ? " -> " + fi.symLinkTarget() : " = " + QString::fromLatin1(env.dir.read(name)));
+    }
+    out.sort();
+    return out;
+}
+
+// One start with a password stored, the login window answered with `word` once it is up: whether
+// the start went on. `shownBefore` is how many prompts the start had shown when the login window
+// came; `lockHeld` whether the data folder was locked against a second copy while it was up.
+bool startWithLogin(SettingsEnv& env, const QString& word, qsizetype* shownBefore, bool* lockHeld)
+{
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget());
+        if (!d || answered)
+            return;
+        answered = true;
+        *shownBefore = env.prompter.shown.size();
+        SingleInstance second;
+        *lockHeld = second.tryLock(env.app.settings.DataPath.trimmed()) == SingleInstance::Lock::Running;
+        d->Text1->setText(word);
+        d->Command2->click();
+    });
+    poll.start(0);
+    const QString before = QDir::currentPath();
+    SingleInstance single;
+    const bool ok = RunStartup(env.app, single, {}, [](bool) {});
+    poll.stop();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
+            logo->Timer2_Timer();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(answered) << "the login window did not come";
+    return ok;
+}
+
+} // namespace
+
+// The start asked its questions about the data before the login: a person without the password
+// could Set Aside a user's unfinished change, Finish or Undo a change set aside, or Go On without
+// a folder. A wrong password at such a start asks nothing of the data and leaves every file,
+// journal and copy as it was; the right one is asked for first, the data folder locked all the
+// while, and then the question comes, before anything reads the data.
+TEST(LinksAwayStart, NoQuestionThatChoosesWhatHappensToTheDataIsAskedBeforeTheLogin)
+{
+    struct Case {
+        const char* what;
+        MsgButtons asked;
+        MsgAnswer intruders;  // what one without the password would have chosen
+        std::function<SettingsEnv&()> make;  // the case's folders, kept by the fixture that made them
+    };
+    std::unique_ptr<SyncedData> synced;
+    std::unique_ptr<SetAsideShare> setAside;
+    std::unique_ptr<SettingsEnv> pending;
+    const Case cases[] = {
+        {"an unfinished change whose share is away", MsgButtons::RetrySetAsideCancel, MsgAnswer::SetAside, [&] {
+             pending = std::make_unique<SettingsEnv>();
+             SettingsEnv& env = *pending;
+             const QString root = env.dir.path() + "/prog/";
+             env.settleFolders(root);
+             const QString data = root + "pfdata/";
+             const QString share = env.dir.path() + "/share";
+             EXPECT_TRUE(QDir().mkpath(share));
+             env.dir.write("share/DORI3.EQY", "old eqy");
+             env.dir.write("prog/pfdata/Bank3.b1", "old bank");
+             EXPECT_TRUE(QFile::link(share + "/DORI3.EQY", data + "DORI3.EQY"));
+             EXPECT_TRUE(diesAt("rename", 2, [&] {
+                 files::StagedFiles set(data);
+                 (void)set.stage(data + "DORI3.EQY", "new eqy");
+                 (void)set.stage(data + "Bank3.b1", "new bank");
+                 (void)set.commit();
+             }));
+             EXPECT_TRUE(QDir().rename(share, share + "-unplugged"));
+             return std::ref(env);
+         }},
+        {"a change set aside, its share back", MsgButtons::FinishUndoLater, MsgAnswer::Finish, [&] {
+             setAside = std::make_unique<SetAsideShare>();
+             return std::ref(setAside->env);
+         }},
+        {"links into a folder away", MsgButtons::RetryGoOnCancel, MsgAnswer::GoOn, [&] {
+             synced = std::make_unique<SyncedData>();
+             return std::ref(synced->env);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsEnv& env = c.make();
+        QString hash;
+        ASSERT_TRUE(HashPassword("Tiger", hash, HashCost::Minimum()));
+        ASSERT_TRUE(WriteVemoIni("JUVDefault", "JUVTop", hash));
+        const auto before = everything(env);
+        ASSERT_FALSE(before.filter("prog/pfdata/").isEmpty());
+
+        env.prompter.clear();
+        env.prompter.answers = {c.intruders, c.intruders};
+        qsizetype shownBefore = -1;
+        bool lockHeld = false;
+        EXPECT_FALSE(startWithLogin(env, "tiger", &shownBefore, &lockHeld));
+        EXPECT_EQ(shownBefore, 0);
+        EXPECT_TRUE(lockHeld);
+        EXPECT_EQ(env.prompter.messages(), QStringList{"ACCESS DENIED"});
+        EXPECT_EQ(everything(env), before);
+
+        // The user keeps every file as it is: Cancel, or Later.
+        env.prompter.clear();
+        env.prompter.answers = {MsgAnswer::Cancel};
+        shownBefore = -1;
+        lockHeld = false;
+        EXPECT_EQ(startWithLogin(env, "Tiger", &shownBefore, &lockHeld), c.asked == MsgButtons::FinishUndoLater);
+        EXPECT_EQ(shownBefore, 0);
+        EXPECT_TRUE(lockHeld);
+        EXPECT_EQ(env.prompter.shown.size(), 1);
+        EXPECT_EQ(env.prompter.shown.value(0).buttons, c.asked);
+        EXPECT_EQ(everything(env), before);
+    }
+}
