@@ -127,10 +127,11 @@ QStringList takeLinksReplaced();
 QString linkedFileOf(const QString& path, FileError* err = nullptr);
 
 // Every whole-file writer below (writeAtomic, AtomicFile, commitTemp, rename, a StagedFiles
-// commit, a start's finishing of one) keeps the folder's record of the files the program emptied
-// (EmptiedFiles.h) as its new file stands: an empty file put where one held data is noted, and a
-// file that holds data again loses its note; so does a write in place (append, writeAt) that
-// fills an empty file.
+// commit) keeps the folder's record of the files the program emptied (EmptiedFiles.h) as its new
+// file stands: an empty file put where one held data is noted, and a file that holds data again
+// loses its note; so does a write in place (append, writeAt) that fills an empty file. A stop
+// before the note, or a change a start finishes (whose journal does not say which content is a
+// copy of what), leaves the file unnoted: possibly damaged, never the other way.
 
 // Writes `data` to a temporary file in the same folder, flushes it to the disk, renames it
 // over `path` and flushes the folder. A failure before the rename leaves the old file as it
