@@ -491,6 +491,37 @@ TEST_F(Sources, TheTextFileTookOnlyTheMouse)
     EXPECT_TRUE(t->Command4->isEnabled());
 }
 
+// The file chosen in a folder of a long name showed the start of its path only, cut at the
+// window's edge: the file's own name was not seen. It is shown whole, on as many lines as it needs.
+TEST_F(Sources, TheTextFileChosenInALongFolderIsShownWhole)
+{
+    using vemo::test::pressAtFocus;
+    portfolios();
+    const QString folder = root + "text/prices_downloaded_from_the_brokers_website_for_the_family_superannuation_fund/";
+    QDir().mkpath(folder);
+    write(folder.mid(root.size()) + "prices.csv", "bhp,41.5\r\n");
+    start();
+    MVUpdat1* u = openUpdate();
+    ASSERT_NE(u, nullptr);
+    u->Option1->click();
+    settle();
+    auto* t = loaded<MVText>(Win::MVText);
+    ASSERT_NE(t, nullptr);
+    t->setFolder(folder);
+    settle();
+    t->File1->setFocus();
+    pressAtFocus(Qt::Key_Home);
+    settle();
+    ASSERT_EQ(t->Label1->text(), folder + "prices.csv");
+    const QFontMetrics fm = t->Label1->fontMetrics();
+    const int width = t->Label1->width();
+    const bool oneLine = fm.horizontalAdvance(t->Label1->text()) <= t->Label1->contentsRect().width();
+    EXPECT_TRUE(oneLine || (t->Label1->heightForWidth(width) >= 2 * fm.lineSpacing()
+                            && t->Label1->height() >= t->Label1->heightForWidth(width)))
+        << width << " " << t->Label1->height() << " " << t->Label1->heightForWidth(width);
+    EXPECT_LE(t->window()->width(), main->width());
+}
+
 // Chosen by the arrow keys, the text source opened its set-up window behind the update
 // dialog, which kept the keyboard: only Ctrl+Tab reached the window. Typed key by key from the
 // dialog to the priced list, the set-up window left by Escape and opened again by Update.
