@@ -143,4 +143,29 @@ bool NoteEmptied(const QStringList& paths)
     return ok;
 }
 
+bool EmptiedByProgram(const QString& path)
+{
+    struct stat st {};
+    if (::stat(encoded(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
+        return false;
+    const QFileInfo fi(path);
+    return EmptiedFiles(fi.absolutePath()).emptiedByProgram(fi.fileName(), identityFrom(st));
+}
+
+EmptyNote EmptyNoteBefore(const QString& path, qint64 newSize, const QString& copyOf)
+{
+    if (newSize < 0)
+        return EmptyNote::None;
+    if (newSize == 0 && !copyOf.isEmpty())
+        return EmptiedByProgram(resolve(copyOf)) ? EmptyNote::Note : EmptyNote::None;
+    struct stat st {};
+    if (::stat(encoded(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return EmptyNote::None;
+    if (st.st_size > 0)
+        return newSize == 0 ? EmptyNote::Note : EmptyNote::None;
+    if (newSize > 0)
+        return EmptyNote::Drop;
+    return EmptiedByProgram(path) ? EmptyNote::Note : EmptyNote::None;
+}
+
 } // namespace vemo::files

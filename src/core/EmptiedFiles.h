@@ -1,6 +1,7 @@
 #pragma once
-// The program's own record of the data files it empties on purpose (a clearance that removes
-// every dividend), kept hidden in each file's folder. For each file it holds the identity of the
+// The program's own record of the data files it empties (a list saved with every row deleted, a
+// sort that drops the last record, a clearance that removes every dividend), kept hidden in each
+// file's folder and kept by the file layer's writers as they put each file in place. For each file it holds the identity of the
 // empty file the program left there: its device, its inode and the time of its last change, so
 // that an empty file the record names with the identity it still has is the program's, and any
 // other empty file (cut short by another hand, copied in from elsewhere, written again since) is
@@ -45,5 +46,21 @@ private:
 // wrote are in place. A record that cannot be written is left as it was (its files are then not
 // known for the program's): false.
 bool NoteEmptied(const QStringList& paths);
+
+// What a whole-file write of the program must tell the record once its new content stands, as
+// the file layer looks before the write (every writer goes through it, so each is covered once):
+// an empty file put in place of one that held data, or of an empty one the program emptied, is
+// the program's emptying (Note); a file that holds data again, in place of an empty one, loses
+// any note (Drop). Anything else is None: an empty file made where none stood, or written over
+// one that another hand emptied, stays "possibly damaged".
+enum class EmptyNote : quint8 { None, Note, Drop };
+// `path` is the name the write is given (a user's link itself, where the write goes through it)
+// and `newSize` the length of the new content. A copy of another file (a backup's, a restore's, a
+// duplicate's) names its source in `copyOf`: an empty copy is the program's emptying only where its
+// source is, whatever it replaces. Costs one look at the old file; a record is read only where the
+// new content is empty and so is the old file, or where an empty copy's source is.
+EmptyNote EmptyNoteBefore(const QString& path, qint64 newSize, const QString& copyOf = {});
+// Whether the file at `path` is empty as the program emptied it, as its folder's record says.
+bool EmptiedByProgram(const QString& path);
 
 } // namespace vemo::files

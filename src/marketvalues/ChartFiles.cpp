@@ -358,7 +358,7 @@ ChartFolders MakerChartFolders(const SettingsState& s, int dataService)
         return f;
     }
     QStringList lines;
-    if (ReadListLines(dataFile(s.SysPath, QStringLiteral("wmpaths.lst")), lines))
+    if (ReadPathListLines(dataFile(s.SysPath, QStringLiteral("wmpaths.lst")), lines))
         return f;
     QStringList items;
     if (!lines.isEmpty() && SplitListFields(lines[0], items)) {

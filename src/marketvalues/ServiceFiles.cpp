@@ -145,7 +145,7 @@ ServicePrices ReadServiceDataFile(const QString& path, const QString& fileName, 
 QStringList ReadOrxPathFile(const QString& winDir)
 {
     QStringList lines;
-    ReadListLines(dataFile(winDir, OrxPathFile), lines);
+    ReadPathListLines(dataFile(winDir, OrxPathFile), lines);
     QStringList out;
     for (qsizetype i = 0; i < lines.size() && i < 3; ++i)
         out << lines[i].trimmed();
@@ -157,7 +157,7 @@ FileError WriteOrxPathFile(const QString& winDir, const QStringList& folders)
     QStringList lines;
     for (const QString& f : folders)
         lines << WithSlash(f.trimmed());
-    return WriteListLines(files::resolve(dataFile(winDir, OrxPathFile)), lines);
+    return WritePathListLines(files::resolve(dataFile(winDir, OrxPathFile)), lines);
 }
 
 QStringList DefaultOrxFolders()

@@ -1,6 +1,7 @@
 #include "reflists/ListFiles.h"
 #include "core/Cp1252.h"
 #include <QDir>
+#include <QStringDecoder>
 #include <QFileInfo>
 
 namespace vemo {
@@ -34,7 +35,11 @@ bool SplitListFields(const QString& line, QStringList& fields)
     }
 }
 
-FileError ReadListLines(const QString& path, QStringList& lines)
+namespace {
+
+enum class ListText { CodePage, Utf8WhereValid };
+
+FileError readLines(const QString& path, QStringList& lines, ListText as)
 {
     lines.clear();
     const QString p = files::resolve(path);
@@ -44,7 +49,16 @@ FileError ReadListLines(const QString& path, QStringList& lines)
     const QByteArray bytes = files::readAll(p, &err);
     if (err)
         return err;
-    lines = cp1252::decode(bytes).split(QLatin1Char('\n'));
+    QString text;
+    if (as == ListText::Utf8WhereValid) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8(bytes);
+        if (utf8.hasError())
+            text = cp1252::decode(bytes);
+    } else {
+        text = cp1252::decode(bytes);
+    }
+    lines = text.split(QLatin1Char('\n'));
     for (QString& l : lines)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
@@ -52,6 +66,33 @@ FileError ReadListLines(const QString& path, QStringList& lines)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return {};
+}
+
+} // namespace
+
+FileError ReadListLines(const QString& path, QStringList& lines) { return readLines(path, lines, ListText::CodePage); }
+
+FileError ReadPathListLines(const QString& path, QStringList& lines)
+{
+    return readLines(path, lines, ListText::Utf8WhereValid);
+}
+
+FileError WritePathListLines(const QString& path, const QStringList& lines)
+{
+    QString text;
+    for (const QString& l : lines)
+        text += l + QStringLiteral("\r\n");
+    // In the code page only where that loses no letter and does not read back as other UTF-8.
+    bool lossy = false;
+    QByteArray bytes = cp1252::encode(text, &lossy);
+    if (!lossy) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString asUtf8 = utf8(bytes);
+        lossy = !utf8.hasError() && asUtf8 != text;
+    }
+    if (lossy)
+        bytes = text.toUtf8();
+    return files::writeAtomic(files::resolve(path), bytes);
 }
 
 FileError ReadListFileLines(const QString& path, QStringList& lines)

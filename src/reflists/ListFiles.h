@@ -27,6 +27,13 @@ QByteArray ListFileBytes(const QStringList& lines);
 // old file (when there is one) is copied there first.
 FileError WriteListLines(const QString& path, const QStringList& lines, const QString& backupPath = {});
 
+// A list of folders (Orxpath.dat, wmpaths.lst), whose paths may hold any letter, as the INI layer
+// keeps them: read as UTF-8 where the file is valid UTF-8, else in the code page; written in the
+// code page where every line has its bytes there and reads back so, else as UTF-8. A folder with
+// a letter the code page lacks (a user's home named in Greek or Polish) is never saved with "?".
+FileError ReadPathListLines(const QString& path, QStringList& lines);
+FileError WritePathListLines(const QString& path, const QStringList& lines);
+
 // The refusal of a file whose line `lineNo` does not hold what it should (`what`): the error
 // names the file and the line.
 FileError BadListLine(const QString& path, int lineNo, const QString& what);

@@ -804,10 +804,8 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         }
         if (!plan.linkReplaced.isEmpty())
             links << plan.linkReplaced;
-        if (plan.emptiesData) {
+        if (plan.emptiesData)
             emptied << item.destination;
-            noteEmpty << plan.dst;
-        }
         copies.push_back(&item);
     }
     for (const Refusal& why : extras) {
@@ -842,7 +840,7 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         QStringList copied, emptiedNames, kept;
         for (const Item* item : copies) {
             const QByteArray bytes = readLooked(item->plan.src, &r.error);
-            if (r.error || (r.error = staged.stage(item->plan.dst, bytes, item->plan.atLink)))
+            if (r.error || (r.error = staged.stage(item->plan.dst, bytes, item->plan.atLink, item->plan.src)))
                 break;
             copied << item->name;
             if (item->plan.emptiesData)
@@ -868,7 +866,8 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         ShowChangeFailed(ask, CopyFailureText(r.error), r.error, CopyFilesTitle);
         return r;
     }
-    // The empty copies stand for files the program emptied: so the next copy knows them.
+    // An empty file left as it is, beside the source the program emptied, stands for it as a copy
+    // would: so the next copy knows it (the copies written are known by the file layer).
     if (!noteEmpty.isEmpty())
         files::NoteEmptied(noteEmpty);
     const ListMessage asideTold = asideDone(r.setAside, keptPath);
@@ -979,7 +978,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
             QStringList kept;
             const QByteArray bytes = readLooked(plan.src, &err);
             if (!err)
-                err = staged.stage(plan.dst, bytes, plan.atLink);
+                err = staged.stage(plan.dst, bytes, plan.atLink, plan.src);
             if (!err)
                 err = keepAside(others.aside, keptPath, &kept);
             for (const QString& path : others.aside)
@@ -1001,8 +1000,6 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                     CopyFilesTitle);
         return false;
     }
-    if (plan.emptiedByProgram)
-        files::NoteEmptied({plan.dst});
     ListMessage note = LinksReplacedNote(plan.linkReplaced.isEmpty() ? QStringList() : QStringList{plan.linkReplaced}, true);
     note = JoinListMessages(note, asideDone(others.aside, keptPath));
     if (!leftAsIs.isEmpty())

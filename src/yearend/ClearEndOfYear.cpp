@@ -1,6 +1,5 @@
 #include "yearend/ClearEndOfYear.h"
 #include "core/CommitJournal.h"
-#include "core/EmptiedFiles.h"
 #include "core/Prompter.h"
 #include "yearend/BankClearance.h"
 #include "yearend/EquityClearance.h"
@@ -14,7 +13,6 @@
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/ShellServices.h"
-#include <utility>
 
 namespace vemo {
 
@@ -178,16 +176,10 @@ private:
                 e.description = QStringLiteral("Overflow");
             } else if (staged) {
                 const RecordFile<R> file(path(fileName));
-                if (!(e = staged->stage(file.resolvedPath(), EncodeRecords(records)))) {
+                if (!(e = staged->stage(file.resolvedPath(), EncodeRecords(records))))
                     count = *removed;
-                    if (records.empty())
-                        emptied_ << file.resolvedPath();
-                }
-            } else if (const RecordFile<R> file(path(fileName)); !(e = file.rewrite(records))) {
+            } else if (!(e = RecordFile<R>(path(fileName)).rewrite(records))) {
                 count = *removed;
-                // A file the clearance empties is its own doing: a backup copies it over the data.
-                if (records.empty())
-                    files::NoteEmptied({file.resolvedPath()});
             }
         }
         if (e)
@@ -211,7 +203,6 @@ private:
         // The trades and the dividends are put in place together, or neither.
         files::StagedFiles staged(app_.settings.DataPath);
         staged.describe(QStringLiteral("the end-of-year clearance of the equities"));
-        emptied_.clear();
         qint64 eqyRemoved = 0;
         qint64 divRemoved = 0;
         if (exists(app_.pf.EqyFile)) {
@@ -237,7 +228,6 @@ private:
         }
         if (FileError e = staged.commit())
             return failUnchanged(e);
-        files::NoteEmptied(std::exchange(emptied_, {}));
         counts_.EqyRemoved = eqyRemoved;
         counts_.DivRemoved = divRemoved;
         return true;
@@ -373,7 +363,6 @@ private:
     App& app_;
     const ClearancePeriodDialog& periodDialog_;
     ClearanceCounts counts_;
-    QStringList emptied_;  // the files a staged section empties, noted once it stands
     bool keepsDeposits_ = false;  // the deposits and bank sections are left out
 };
 

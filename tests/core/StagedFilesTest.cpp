@@ -10,6 +10,7 @@
 #include "support/QStringPrint.h"
 #include "support/LinkKinds.h"
 #include "support/OwnFileSystems.h"
+#include "support/ShownWhole.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
 #include <QDir>
@@ -2364,7 +2365,9 @@ TEST(StagedFiles, ARollBackThatFailsNamesTheFileItRemovedAndTheNextStartPutsItBa
     ASSERT_TRUE(e);
     EXPECT_EQ(e.leftNew, QStringList{f.data.file("a.dat")});
     EXPECT_EQ(e.leftRemoved, QStringList{f.data.file("gone.dat")});
-    const QString told = ChangeFailedList(e).text;
+    // Whole as the user reads it (a long folder's paths are shortened in the text, whole in the detail).
+    const ListMessage list = ChangeFailedList(e);
+    const QString told = vemo::testing::WholeText(list.text, list.detail);
     EXPECT_TRUE(told.contains("These files hold the new content:\n" + f.data.file("a.dat") + "\n")) << told.toStdString();
     EXPECT_TRUE(told.contains("These files, which the change removes, are gone:\n" + f.data.file("gone.dat") + "\n"))
         << told.toStdString();

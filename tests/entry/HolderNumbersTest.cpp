@@ -2,6 +2,7 @@
 #include "reflists/SrnList.h"
 #include "support/EntryFixture.h"
 #include "support/LinkKinds.h"
+#include "support/ShownWhole.h"
 #include <QFile>
 #include <QFileInfo>
 
@@ -113,7 +114,7 @@ TEST_F(HolderNumbers, ANumberKeptThroughALinkIntoTheBackupReplacesTheLinkAndSays
         EXPECT_EQ(backup.read("DORI3.SRN"), kept);
         ASSERT_EQ(prompter.messages().size(), 2);
         EXPECT_EQ(prompter.lastMessage()->title, "S.R.N list");
-        EXPECT_EQ(prompter.lastMessage()->text,
+        EXPECT_EQ(vemo::testing::WholeText(*prompter.lastMessage()),
                   "A link stood in the place of a file written: " + path("DORI3.SRN") + " (a link to "
                       + backup.file("DORI3.SRN")
                       + "). It named a file the program keeps under another name, which is left as it was; the file "

@@ -8,6 +8,7 @@
 #include "support/IoFaults.h"
 #include "support/RecordFixtures.h"
 #include "support/SettingsEnv.h"
+#include "support/ShownWhole.h"
 #include "support/QStringPrint.h"
 #include "ChartFixture.h"
 #include <gtest/gtest.h>
@@ -79,7 +80,8 @@ struct AutoList : ::testing::Test {
         EXPECT_EQ(runOn(QDate(2004, 1, 5)), outcome);
         EXPECT_EQ(list("02Jan04.mv"), made);
         ASSERT_EQ(env.prompter.shown.size(), 1);
-        EXPECT_EQ(env.prompter.shown[0].text, told);
+        // Whole as the user reads it (a long folder's paths are shortened in the text, whole in the detail).
+        EXPECT_EQ(vemo::testing::WholeText(env.prompter.shown[0]), told);
         EXPECT_EQ(env.prompter.shown[0].title, "Error");
         EXPECT_FALSE(env.shell.box.open);
         QFile::remove(root + "pfvals/02Jan04.mv");

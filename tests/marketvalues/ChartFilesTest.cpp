@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include "support/QStringPrint.h"
 #include "ChartFixture.h"
+#include "core/Cp1252.h"
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -262,4 +263,26 @@ TEST(ChartFolders, AnOptionCodeIsLookedForInEachFolderAndNeverInTheWorkingFolder
     ChartFolders none;
     EXPECT_FALSE(none.any());
     EXPECT_EQ(FindChartFile(none, "ABC", true), "");
+}
+
+// The charting system's list of folders was read in the code page only: one written as UTF-8
+// (as a system of today writes it) named folders with their letters turned into others.
+TEST(ChartFolders, TheListOfFoldersIsReadInTheCodePageOrAsUTF8)
+{
+    TestFolder dir;
+    const QString root = dir.path() + "/";
+    const QString folder = root + "Zoë's charts/";
+    QDir().mkpath(folder);
+    SettingsState s;
+    s.SysPath = root;
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
+        const QString line = "\"" + folder + "\",x,y,z,\"" + folder + "\"\r\n";
+        if (!utf8 && !cp1252::canEncode(line))
+            continue;  // a temporary folder the code page cannot name
+        dir.write("wmpaths.lst", utf8 ? line.toUtf8() : cp1252::encode(line));
+        const ChartFolders f = MakerChartFolders(s, 3);
+        EXPECT_EQ(f.code, folder);
+        EXPECT_EQ(f.option, folder);
+    }
 }

@@ -9,6 +9,7 @@
 #include "marketvalues/metastock/MsFormat.h"
 #include "marketvalues/metastock/Msfl.h"
 #include "support/SettingsEnv.h"
+#include "support/ShownWhole.h"
 #include "support/QStringPrint.h"
 #include "MetaStockFixture.h"
 #include <gtest/gtest.h>
@@ -280,7 +281,7 @@ TEST_F(Reader, DataFilesCutInTheirLastRecordGiveTheEarlierDaysAndAreToldOnce)
     EXPECT_EQ(closes, (std::vector<std::optional<double>>{1.25, 2.5, 3.0, 4.5}));
     EXPECT_TRUE(ShowMsReadProblems(state, prompter));
     ASSERT_EQ(prompter.shown.size(), 1);
-    const QString told = prompter.lastMessage()->text;
+    const QString told = vemo::testing::WholeText(*prompter.lastMessage());
     EXPECT_TRUE(told.contains(d + "A/F1.DAT")) << told.toStdString();
     EXPECT_TRUE(told.contains(d + "A/F2.DAT"));
     EXPECT_TRUE(told.contains(d + "X/F300.MWD"));
@@ -363,7 +364,7 @@ TEST_F(Reader, ClosesAreReadFolderByFolderAndOnlyBelowTheDataFolder)
     // silence), after the folders and files; CCC, without a record that day, and ZZZ, listed
     // nowhere, are not.
     ShowMsReadProblems(state, prompter);
-    EXPECT_EQ(prompter.messages(), QStringList{"The MetaStock folder " + d + "A/ names BBB in 2 data files (F2.DAT daily, "
+    EXPECT_EQ(vemo::testing::WholeMessages(prompter), QStringList{"The MetaStock folder " + d + "A/ names BBB in 2 data files (F2.DAT daily, "
                                                "F3.DAT daily): none of them is read.\n"
                                                "The MetaStock folder " + root() + "elsewhere/ is not below the MetaStock "
                                                "data folder " + d + ", so it was not read. Build the list again with "
@@ -1217,7 +1218,7 @@ TEST(MetaStockUpdate, AnUnreadableFolderIsTold)
         const std::optional<int> written = u.run();
         files::faultHook = nullptr;
         EXPECT_EQ(written, 0) << c.step;
-        EXPECT_EQ(u.env.prompter.messages(),
+        EXPECT_EQ(vemo::testing::WholeMessages(u.env.prompter),
                   QStringList{"No MetaStock price of 05/01/2004 was found for the codes of the list.\n\nThe MetaStock "
                               "folder " + u.d + "P/ " + c.told + QString::fromLocal8Bit(std::strerror(EACCES)) + ".\n"
                               "ABC is listed in the MetaStock folder " + u.d + "P/, which could not be read: ABC is left "
@@ -1313,7 +1314,7 @@ TEST(MetaStockUpdate, DamageInSeveralFoldersIsOneMessageWithTheLongListInItsDeta
                              "without a price.")
                          .arg(i)
                          .arg(u.d + names[i]);
-        EXPECT_EQ(m.text, lines.mid(0, ListNamesShown).join('\n')
+        EXPECT_EQ(vemo::testing::WholeText(m), lines.mid(0, ListNamesShown).join('\n')
                               + QString("\nand %1 more (%2 in all, listed in the details)")
                                     .arg(lines.size() - ListNamesShown)
                                     .arg(lines.size()));
@@ -1576,7 +1577,7 @@ TEST(MetaStockUpdate, TwentyCodesAnXmasterNamedFitOneBox)
                          "without a price.")
                      .arg(i, 2, 10, QChar('0'))
                      .arg(u.p);
-    EXPECT_EQ(m.text, lines.mid(0, ListNamesShown).join('\n') + "\nand 15 more (20 in all, listed in the details)");
+    EXPECT_EQ(vemo::testing::WholeText(m), lines.mid(0, ListNamesShown).join('\n') + "\nand 15 more (20 in all, listed in the details)");
     EXPECT_EQ(m.detail, lines.join('\n'));
     EXPECT_TRUE(u.endedIncomplete());
 }
@@ -1598,7 +1599,7 @@ TEST(MetaStockList, ARebuildTellsTheDamagedFoldersInOneBox)
     EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).keys().size(), 2);
     EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("XYZ"), QStringList{u.d + "B/"});
     ASSERT_EQ(u.env.prompter.shown.size(), 1);
-    const QStringList lines = u.env.prompter.shown[0].text.split('\n');
+    const QStringList lines = vemo::testing::WholeText(u.env.prompter.shown[0]).split('\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith("The MetaStock index file " + u.d + "B/MASTER is damaged")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("The MetaStock index file " + u.d + "C/MASTER is damaged"));
@@ -1613,7 +1614,7 @@ TEST(MetaStockList, ARebuildTellsTheDamagedFoldersInOneBox)
     u.env.prompter.clear();
     EXPECT_FALSE(BuildMsFileList(u.state, app));
     ASSERT_EQ(u.env.prompter.shown.size(), 1);
-    const QStringList told = u.env.prompter.shown[0].text.split('\n');
+    const QStringList told = vemo::testing::WholeText(u.env.prompter.shown[0]).split('\n');
     ASSERT_EQ(told.size(), 6);
     EXPECT_EQ(told[0], "No Metastock securities were found below " + u.d + ".");
     EXPECT_EQ(told[1], "The file list ms2000.txt has been left as it was.");
@@ -1634,7 +1635,7 @@ TEST(MetaStockList, ARebuildListsASymbolOnlyFromAFolderThatReadsItOneWay)
     ASSERT_TRUE(BuildMsFileList(u.state, app));
     EXPECT_EQ(ReadMsFileList(app.settings.SysPath, nullptr).value("ABC"), QStringList{u.d + "A/"});
     ASSERT_EQ(u.env.prompter.shown.size(), 1);
-    EXPECT_EQ(u.env.prompter.shown[0].text, "The MetaStock folder " + u.d + "B/ names ABC in 2 data files (F1.DAT daily, "
+    EXPECT_EQ(vemo::testing::WholeText(u.env.prompter.shown[0]), "The MetaStock folder " + u.d + "B/ names ABC in 2 data files (F1.DAT daily, "
                                             "F2.DAT daily): none of them is read.");
 }
 

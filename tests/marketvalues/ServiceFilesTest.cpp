@@ -83,3 +83,23 @@ TEST(ServiceFiles, TheFoldersKeepTheirLetterCaseAndEndInASlash)
     EXPECT_EQ(DefaultOrxFolders(), QStringList({env.home() + "/vemowin/download/", env.home() + "/vemowin/download/in/",
                                                 env.home() + "/vemowin/download/out/"}));
 }
+
+// A folder with a letter the code page lacks (a home folder named in Greek or Polish) was saved
+// with "?" in its place, naming a folder that is not there. The file stays in the code page while
+// that loses nothing (as an earlier version and the Windows service wrote it), else it is UTF-8,
+// and either reads back as written.
+TEST(ServiceFiles, AFolderWithALetterTheCodePageLacksIsSavedWhole)
+{
+    SettingsEnv env;
+    const QString file = env.winDir() + "/" + OrxPathFile;
+    const QStringList western{"/home/zoë/Orvix/", "/home/zoë/Orvix/In/", "/home/zoë/Orvix/Out/"};
+    ASSERT_FALSE(WriteOrxPathFile(env.winDir(), western));
+    EXPECT_EQ(ReadOrxPathFile(env.winDir()), western);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("/home/zo\xeb/Orvix/\r\n"));  // the code page's byte
+    f.close();
+    const QStringList beyond{"/home/Ωmega/Orvix/", "/home/Łukasz/Orvix/In/", "/home/zoë/Orvix/Out/"};
+    ASSERT_FALSE(WriteOrxPathFile(env.winDir(), beyond));
+    EXPECT_EQ(ReadOrxPathFile(env.winDir()), beyond);
+}

@@ -10,6 +10,7 @@
 #include "support/LinkKinds.h"
 #include "support/Stops.h"
 #include "support/PortfolioFixture.h"
+#include "support/ShownWhole.h"
 #include <cstring>
 #include <functional>
 
@@ -208,7 +209,9 @@ TEST_F(Duplicate, OverwriteReplacesTheTargetOnlyAfterEveryCopy)
     // No to the overwrite question: nothing happens and the window stays open.
     prompter.answers = {MsgAnswer::No};
     EXPECT_FALSE(DuplicatePortfolio(app, "7"));
-    EXPECT_EQ(prompter.messages()[0], "There are data files existing for portfolio no  7\nDo you want to overwrite this data ?"
+    // Whole as the user reads it (a long folder's paths are shortened in the text, whole in the detail).
+    EXPECT_EQ(vemo::testing::WholeText(prompter.shown[0]),
+              "There are data files existing for portfolio no  7\nDo you want to overwrite this data ?"
                                       "\n\nPortfolio 7's files below are replaced by portfolio 3's, or deleted where "
                                       "portfolio 3 has no such file:\n"
                                           + QDir::toNativeSeparators(path("DORI7.EQY")) + "\n"
@@ -615,15 +618,17 @@ TEST_F(Duplicate, EveryFileOfTheSlotIsNamedAndReplacedOrDeleted)
             paths << QDir::toNativeSeparators(path(name));
         EXPECT_EQ(ask.buttons, MsgButtons::YesNoDefaultNo);
         if (c.limitBanks) {
-            EXPECT_TRUE(ask.text.endsWith("has no such file:\n" + paths.join("\n"))) << ask.text.toStdString();
-            EXPECT_TRUE(ask.detail.isEmpty());
+            EXPECT_TRUE(vemo::testing::WholeText(ask).endsWith("has no such file:\n" + paths.join("\n"))) << ask.text.toStdString();
+            // All in the text: a detail only where a long folder's paths are shortened there.
+            EXPECT_TRUE(ask.detail.isEmpty() || ask.detail == paths.join("\n")) << ask.detail.toStdString();
         } else {
             // The files counted, then the link among them named as replaced by name.
-            EXPECT_TRUE(ask.text.contains("has no such file:\n" + paths.mid(0, 5).join("\n")
-                                          + "\nand 4 more (9 in all, listed in the details)\n\nA link stands in the "
-                                            "place of Bank7.b3 (a link to "))
+            EXPECT_TRUE(vemo::testing::WholeText(ask).contains(
+                "has no such file:\n" + paths.mid(0, 5).join("\n")
+                + "\nand 4 more (9 in all, listed in the details)\n\nA link stands in the place of Bank7.b3 (a link to "))
                 << ask.text.toStdString();
-            EXPECT_EQ(ask.detail, paths.join("\n"));
+            // The files first (a long folder's link named after them in full).
+            EXPECT_EQ(ask.detail.split("\n\n").first(), paths.join("\n"));
         }
 
         // The slot holds the source's files and nothing of the former portfolio's, under any
@@ -776,7 +781,7 @@ TEST_F(Duplicate, ALinkReplacedByNameIsToldWithPortfolioDuplicated)
     const PromptRecord* done = prompter.lastMessage();
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->title, "Duplicate Portfolio");
-    EXPECT_EQ(done->text, "Portfolio Duplicated\n\nLinks stood in the places of files written, each naming a file the "
+    EXPECT_EQ(vemo::testing::WholeText(*done), "Portfolio Duplicated\n\nLinks stood in the places of files written, each naming a file the "
                           "program keeps under another name, which is left as it was; the file written took the "
                           "link's place:\n"
                               + path("PFHEAD.JUV") + " (a link to " + backup.file("PFHEAD.JUV") + ")\n" + path("JUV.ini")

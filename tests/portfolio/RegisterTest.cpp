@@ -11,6 +11,7 @@
 #include "support/GoldenCsv.h"
 #include "support/IoFaults.h"
 #include "support/PortfolioFixture.h"
+#include "support/ShownWhole.h"
 #include "support/TempDir.h"
 #include "support/Stops.h"
 
@@ -184,7 +185,7 @@ TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
     // all eleven in the detail.
     const QString always = dp + "DORI7.EQY\n" + dp + "DORI7.DIV\n" + dp + "DORI7.PRO\n" + dp + "DORI7.DEP\n" + dp
         + "DORI7.OPT\n" + dp + "DORI7.BNK\n" + dp + "DORI7.ADJ";
-    EXPECT_EQ(prompter.shown[1].text, "Delete \n" + always + "\nand 4 more (11 in all, listed in the details)");
+    EXPECT_EQ(vemo::testing::WholeText(prompter.shown[1]), "Delete \n" + always + "\nand 4 more (11 in all, listed in the details)");
     EXPECT_EQ(prompter.shown[1].detail,
               always + "\n" + dp + "Bank7.b1\n" + dp + "Bank7.b12\n" + dp + "DORI7.SRN\n" + dp + "HIN7.dat");
     // Enter keeps the files: each Yes must be pressed.

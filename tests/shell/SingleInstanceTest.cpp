@@ -21,6 +21,7 @@
 #include "shell/StartRecovery.h"
 #include "core/FileIO.h"
 #include "support/SettingsEnv.h"
+#include "support/ShownWhole.h"
 #include "support/Stops.h"
 #include <QDir>
 #include <QFileInfo>
@@ -298,7 +299,7 @@ TEST(SingleInstanceTest, AStartWhoseRecoveryCannotFinishStopsUntilItCan)
     const PromptRecord& asked = env.prompter.shown.first();
     EXPECT_EQ(asked.buttons, MsgButtons::RetrySetAsideCancel);
     EXPECT_TRUE(asked.text.contains("(the copy of the files of " + data + " to " + bak + ")")) << asked.text.toStdString();
-    EXPECT_TRUE(asked.text.contains("This folder cannot be reached: " + QDir::cleanPath(bak))) << asked.text.toStdString();
+    EXPECT_TRUE(vemo::testing::WholeText(asked).contains("This folder cannot be reached: " + QDir::cleanPath(bak))) << asked.text.toStdString();
     EXPECT_TRUE(asked.detail.contains("These folders cannot be reached:\n" + QDir::cleanPath(bak)))
         << asked.detail.toStdString();
     EXPECT_TRUE(QFileInfo::exists(data + files::CommitJournalName));
@@ -377,7 +378,7 @@ TEST(SingleInstanceTest, AStartWhoseBackupFolderIsGoneForGoodGoesOnOnlyWhenTheCh
     EXPECT_FALSE(started);
     ASSERT_EQ(env.prompter.shown.size(), 1);
     EXPECT_EQ(env.prompter.shown[0].buttons, MsgButtons::RetrySetAsideCancel);
-    EXPECT_TRUE(env.prompter.shown[0].text.contains("This folder cannot be reached: " + QDir::cleanPath(bak)))
+    EXPECT_TRUE(vemo::testing::WholeText(env.prompter.shown[0]).contains("This folder cannot be reached: " + QDir::cleanPath(bak)))
         << env.prompter.shown[0].text.toStdString();
     EXPECT_TRUE(QFileInfo::exists(data + files::CommitJournalName));
 
@@ -390,7 +391,7 @@ TEST(SingleInstanceTest, AStartWhoseBackupFolderIsGoneForGoodGoesOnOnlyWhenTheCh
     const PromptRecord& told = env.prompter.shown[2];
     EXPECT_EQ(told.buttons, MsgButtons::Ok);
     EXPECT_TRUE(told.text.contains("has been set aside")) << told.text.toStdString();
-    EXPECT_TRUE(told.text.contains("What stays mixed: this folder cannot be reached: " + QDir::cleanPath(bak)))
+    EXPECT_TRUE(vemo::testing::WholeText(told).contains("What stays mixed: this folder cannot be reached: " + QDir::cleanPath(bak)))
         << told.text.toStdString();
     EXPECT_TRUE(told.detail.contains("left where they are, in folders that cannot be reached:\n" + bak + ".DORI1.EQY.vemo-"))
         << told.detail.toStdString();
@@ -478,12 +479,12 @@ TEST(SingleInstanceTest, ABackupFolderThatComesBackElsewhereOrReadOnlyKeepsItsCo
     ASSERT_EQ(env.prompter.shown.size(), 3) << env.prompter.messages().join("\n---\n").toStdString();
     for (int i : {0, 1}) {
         EXPECT_EQ(env.prompter.shown[i].buttons, MsgButtons::RetrySetAsideCancel);
-        EXPECT_TRUE(env.prompter.shown[i].text.contains("this folder could not be written: " + QDir::cleanPath(media)))
+        EXPECT_TRUE(vemo::testing::WholeText(env.prompter.shown[i]).contains("this folder could not be written: " + QDir::cleanPath(media)))
             << env.prompter.shown[i].text.toStdString();
     }
     const PromptRecord& aside = env.prompter.shown[2];
     EXPECT_TRUE(aside.text.contains("has been set aside")) << aside.text.toStdString();
-    EXPECT_TRUE(aside.text.contains("this folder could not be written: " + QDir::cleanPath(media))) << aside.text.toStdString();
+    EXPECT_TRUE(vemo::testing::WholeText(aside).contains("this folder could not be written: " + QDir::cleanPath(media))) << aside.text.toStdString();
     EXPECT_TRUE(aside.detail.contains("Copies left where they are, in folders that could not be written:"))
         << aside.detail.toStdString();
     EXPECT_FALSE(QFileInfo::exists(data + files::CommitJournalName));
@@ -569,7 +570,7 @@ TEST(SingleInstanceTest, AStartMeetingABackupFileThatAnotherDataFolderWroteNames
     ASSERT_EQ(env.prompter.shown.size(), 2);
     const PromptRecord& asked = env.prompter.shown[0];
     EXPECT_EQ(asked.buttons, MsgButtons::RetrySetAsideCancel);
-    EXPECT_TRUE(asked.text.contains("this file holds neither its old content nor its new, having been changed since by "
+    EXPECT_TRUE(vemo::testing::WholeText(asked).contains("this file holds neither its old content nor its new, having been changed since by "
                                     "something else, and is left as it is: " + bak + "DORI1.EQY"))
         << asked.text.toStdString();
     EXPECT_FALSE(asked.text.contains("has been undone")) << asked.text.toStdString();
@@ -984,7 +985,7 @@ TEST(SingleInstanceTest, AStartWaitsForAFolderTheUsersLinkLeadsIntoAndCancelLose
         const PromptRecord& asked = env.prompter.shown[0];
         EXPECT_EQ(asked.buttons, MsgButtons::RetrySetAsideCancel);
         EXPECT_TRUE(asked.text.contains("(the purchase of 1000 DORI saved)")) << asked.text.toStdString();
-        EXPECT_TRUE(asked.text.contains("this folder cannot be reached: " + share + " (where the link " + data + "DORI3.EQY leads)"))
+        EXPECT_TRUE(vemo::testing::WholeText(asked).contains("this folder cannot be reached: " + share + " (where the link " + data + "DORI3.EQY leads)"))
             << asked.text.toStdString();
         EXPECT_TRUE(asked.text.contains("1 file holds the old content")) << asked.text.toStdString();
         EXPECT_TRUE(asked.detail.contains("These links lead into them:\n" + data + "DORI3.EQY")) << asked.detail.toStdString();

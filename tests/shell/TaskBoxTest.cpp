@@ -7,6 +7,7 @@
 #include "widgets/TaskBox.h"
 #include "widgets/WindowRegistry.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ShownWhole.h"
 #include "support/TempDir.h"
 #include "core/FileIO.h"
 #include <QDir>
@@ -118,7 +119,7 @@ TEST_F(SavedNoticeTest, ALinkASaveReplacedByNameIsToldWithTheNotice)
     main->setSavedNoticeInterval(20);
     main->showSaved(false);
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages()[0],
+    EXPECT_EQ(vemo::testing::WholeText(prompter.shown[0]),
               "A link stood in the place of a file saved: " + QDir::toNativeSeparators(data.file("DORI2.ADJ"))
                   + " (a link to " + QDir::toNativeSeparators(data.file("DORI1.ADJ"))
                   + "). It named a file the program keeps under another name, which is left as it was; the file "

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -120,6 +121,28 @@ TEST_F(WindowFit, AFolderTooLongForItsBoxShowsItsStart)
     box->setCursorPosition(box->text().size());
     w->findChild<QLineEdit*>("Text1_2")->setFocus();  // leaving the box shows the start again
     EXPECT_EQ(box->cursorPosition(), 0);
+}
+
+// The file names window took the data folder's width on one line: a folder of a long name (a
+// synced folder's, a share's) widened it past the main window, its CLOSE button out of sight. The
+// folder is shown whole on as many lines as it needs.
+TEST_F(WindowFit, AWindowThatShowsALongFolderFitsAndShowsItWhole)
+{
+    const QString deep = root + "statements-and-contract-notes-of-the-family-superannuation-fund-kept-since-2003/"
+        + QString("quarterly/").repeated(3);
+    QDir().mkpath(deep);
+    env.app.settings.DataPath = deep;
+    QWidget* w = main->openWindow(Win::PFFiles);
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(childArea().contains(w->parentWidget()->geometry()))
+        << w->parentWidget()->width() << " in " << childArea().width();
+    for (auto* b : w->findChildren<QAbstractButton*>())
+        EXPECT_TRUE(childArea().contains(inChildArea(b))) << b->objectName().toStdString();
+    auto* folder = w->findChild<QLabel*>("Label1");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->text(), deep);
+    EXPECT_GE(folder->height(), folder->heightForWidth(folder->width()));  // every line of it shows
 }
 
 TEST_F(WindowFit, ThePortfolioListFillsTheChildAreaAndShowsItsPreselectedRow)

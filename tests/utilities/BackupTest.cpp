@@ -7,14 +7,22 @@
 #include "core/CommitRecovery.h"
 #include "core/EmptiedFiles.h"
 #include "core/FileHelpers.h"
+#include "portfolio/PortfolioFiles.h"
 #include "portfolio/Records.h"
+#include "portfolio/Sorts.h"
 #include "reflists/BankLedger.h"
+#include "reflists/BankLedgerSheet.h"
+#include "utilities/CodeChange.h"
+#include "utilities/Combine.h"
+#include "support/BankFixtures.h"
 #include "support/FakeShell.h"
 #include "support/FileLooks.h"
 #include "support/FolderReadings.h"
 #include "support/IoFaults.h"
 #include "support/QStringPrint.h"
+#include "support/RecordFixtures.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SelectedPortfolio.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
 #include <QDateTime>
@@ -22,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -1331,6 +1340,102 @@ TEST_F(Backup, ABackupSetsAsideOnlyItsOwnOtherNamesAndAFollowingSaveBackupAndRes
     const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(get(bak + kept[0] + "/bank3.b1"), moreRecords);
+}
+
+// Only the clearance and the backup itself kept the record of the files the program emptied: a
+// ledger saved with every posting deleted, a sort that dropped the last record, a combination or a
+// code change that left a file empty, each was named by the next backup "empty, though the program
+// did not empty it: it may be damaged", its portfolio held back and the old copy kept with what
+// the user had deleted, for a restore to bring back. The file layer notes an empty file where it
+// puts it in place, for every writer; a file cut short by another hand still keeps the good copy.
+TEST_F(Backup, AFileAnyWriterOfTheProgramEmptiedGoesOverTheBackupsCopy)
+{
+    auto divOf = [](const char* code, bool deleted) {
+        DivRecord r;
+        r.Code = QString::fromLatin1(code);
+        r.TranDate = QStringLiteral("20040601");
+        r.TranType = QStringLiteral("D");
+        if (deleted)
+            r.RecStatus = QString::fromLatin1(RecDeleted);
+        return r;
+    };
+    OptRecord option;
+    option.Code = QStringLiteral("ABC");
+    option.TranDate = QStringLiteral("20040601");
+    Sheet grid;
+    BankLedgerSheet ledger(app, grid);
+    app.hand.LastBank = 3;
+    app.hand.BankNames = {"062-000 123", "Everyday", "Cheque", ""};
+    vemo::testing::selectPortfolio(app, 12, "Growth");
+    const QString values = root.path() + "/pfvals/";
+    QDir(root.path()).mkpath("pfvals");
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void()> lay;   // the file holding data, and what the writer needs
+        std::function<bool()> empty;  // the writer, which leaves the file empty
+    } writers[] = {
+        {"a ledger saved with every posting deleted", "Bank12.b3",
+         [&] { vemo::testing::writeRecords<BankTxRecord>(data + "Bank12.b3", {vemo::testing::posting("20050401", "In", 0, 10),
+                                                                           vemo::testing::posting("20050402", "Out", 4, 0)}); },
+         [&] {
+             ledger.load();
+             return ledger.deleteRows(1, 2) && ledger.save();
+         }},
+        {"a sort that drops the last record, marked deleted", "DORI12.DIV",
+         [&] { vemo::testing::writeRecords<DivRecord>(data + "DORI12.DIV", {divOf("ABC", true)}); },
+         [&] { return SortDividends(app).ok(); }},
+        {"a combination of portfolios that hold no options", "DORI5.OPT",
+         [&] {
+             vemo::testing::writeRecords<EqyRecord>(data + "DORI1.EQY", {vemo::testing::eqy("ABC", "20040105", "B", 1)});
+             vemo::testing::writeRecords<OptRecord>(data + "DORI5.OPT", {option});
+         },
+         [&] { return CombineFiles(data, {1, 2}, 5).error.ok(); }},
+        {"a code change whose sort drops the only dividend, marked deleted", "DORI12.DIV",
+         [&] { vemo::testing::writeRecords<DivRecord>(data + "DORI12.DIV", {divOf("ABC", true)}); },
+         [&] { return ChangeSecurityCode(data, values, "ABC", "XYZ").error.ok(); }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.what);
+        emptyFolders();
+        std::vector<PFHeadRecord> reg(12);
+        for (int n : {1, 2, 5, 12}) {
+            reg[size_t(n - 1)].PortName = QStringLiteral("Portfolio %1").arg(n);
+            reg[size_t(n - 1)].EqyFileName = portfolioFileName(n, "EQY");
+            reg[size_t(n - 1)].DivFileName = portfolioFileName(n, "DIV");
+        }
+        vemo::testing::writeRecords(data + "PFHEAD.JUV", reg);
+        w.lay();
+        const QString name = QString::fromLatin1(w.file);
+        const QByteArray held = get(data + name);
+        ASSERT_FALSE(CopyBackupFiles(app, data, bak, ListCopyFiles(data)).error);
+        ASSERT_EQ(get(bak + name), held);
+        ASSERT_TRUE(w.empty());
+        ASSERT_EQ(get(data + name), "");
+
+        prompter.clear();
+        const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+        EXPECT_FALSE(r.error);
+        EXPECT_EQ(r.emptied, QStringList{name});
+        EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+        EXPECT_EQ(get(bak + name), "");
+        EXPECT_TRUE(prompter.shown.front().text.endsWith(
+            "\n\n" + name + " is empty: the destination's file of that name, which holds data, is emptied too."))
+            << prompter.shown.front().text.toStdString();
+        EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+    }
+
+    // Filled again by the program, then cut short by another hand: no longer the program's doing.
+    ASSERT_FALSE(files::writeAtomic(data + "DORI12.DIV", QByteArray(DivRecord::Length, 'd')));
+    ASSERT_FALSE(CopyBackupFiles(app, data, bak, ListCopyFiles(data)).error);
+    ASSERT_TRUE(QFile::resize(data + "DORI12.DIV", 0));
+    prompter.clear();
+    const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+    EXPECT_TRUE(r.emptied.isEmpty());
+    EXPECT_TRUE(namedWhole(prompter.shown.front(), data + "DORI12.DIV is empty, though the program did not empty it: it "
+                                                          "may be damaged; " + bak + "DORI12.DIV, which holds data, is kept."))
+        << prompter.shown.front().text.toStdString();
+    EXPECT_EQ(get(bak + "DORI12.DIV"), QByteArray(DivRecord::Length, 'd'));
 }
 
 // A DORI3.EQY cut to nothing by outside damage was copied over the backup's good copy after the

@@ -9,6 +9,7 @@
 #include "support/IoFaults.h"
 #include "support/LinkKinds.h"
 #include "support/PortfolioFixture.h"
+#include "support/ShownWhole.h"
 #include "core/CommitRecovery.h"
 #include <cerrno>
 #include <deque>
@@ -121,7 +122,7 @@ TEST_F(ClearEndOfYearTest, ALinkReplacedByNameIsToldInTheSummary)
     const PromptRecord* summary = prompter.lastMessage();
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->title, "End Of Year Clearance");
-    EXPECT_EQ(summary->text, ClearanceSummary("Family", *counts) + "\n\nA link stood in the place of a file written: "
+    EXPECT_EQ(vemo::testing::WholeText(*summary), ClearanceSummary("Family", *counts) + "\n\nA link stood in the place of a file written: "
                                  + path("DORI3.DIV") + " (a link to " + backup.file("DORI3.DIV")
                                  + "). It named a file the program keeps under another name, which is left as it "
                                    "was; the file written took the link's place.");

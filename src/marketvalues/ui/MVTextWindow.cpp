@@ -11,6 +11,7 @@
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include "widgets/FolderTree.h"
+#include "widgets/PathLabel.h"
 #include "widgets/ListKeys.h"
 #include "widgets/SheetView.h"
 #include <QComboBox>
@@ -65,9 +66,10 @@ MVText::MVText(App& app, QWidget* parent) : QWidget(parent), app_(app)
     Combo1->setEditable(true);
     Combo1->setToolTip(QStringLiteral("Filter to display files of selected extension"));
     Label2->setBuddy(Combo1);
-    Label1 = new QLabel(NoFileChosen, this);
+    // The file chosen, shown whole (its name too) within the window's width.
+    Label1 = new PathLabel(this);
+    Label1->setText(NoFileChosen);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Command1 = new QPushButton(QStringLiteral("Select "), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("Cancel"), this);
@@ -141,9 +143,6 @@ MVText::MVText(App& app, QWidget* parent) : QWidget(parent), app_(app)
     lay->addStretch();
     // The sample and the boxes keep their room while hidden, so nothing moves when they show.
     KeepRoomWhenHidden({SS1, Label3[0], Label3[1], Label3[2], Label3[3], Text1[0], Text1[1], Text1[2], Text1[3], Command4});
-    // A long path does not widen the window.
-    Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Label1->setMinimumHeight(Label1->sizeHint().height());
     setTabOrder(Dir1, File1);
     setTabOrder(File1, Combo1);
     setTabOrder(Combo1, Command1);

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/PathLabel.h"
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -31,7 +32,9 @@ PFFiles::PFFiles(App& app, QWidget* parent) : QWidget(parent), app_(app)
     int r = 0;
     for (const Row& row : rows) {
         lay->addWidget(new QLabel(QString::fromLatin1(row.caption), this), r, 0);
-        auto* value = new QLabel(row.value, this);
+        // The folder, however long, shown whole within the window's width.
+        QLabel* value = r == 0 ? new PathLabel(this) : new QLabel(this);
+        value->setText(row.value);
         value->setObjectName(QString::fromLatin1(row.name));
         lay->addWidget(value, r, 1);
         ++r;

@@ -4,6 +4,7 @@
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/PathLabel.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -15,13 +16,12 @@ namespace vemo {
 
 namespace {
 
+// A path shown whole, however long its folders' names, within the window's width.
 QLabel* pathBox(QWidget* parent, const char* name)
 {
-    auto* l = new QLabel(parent);
+    auto* l = new PathLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setFrameShape(QFrame::Box);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->setWordWrap(true);
     return l;
 }
 

@@ -20,6 +20,7 @@
 #include "widgets/TaskBox.h"
 #include "support/IoFaults.h"
 #include "support/Keyboard.h"
+#include "support/ShownWhole.h"
 #include "../ChartFixture.h"
 #include "../MetaStockFixture.h"
 #include <QCalendarWidget>
@@ -110,7 +111,7 @@ struct Sources : InMain {
         update(3, day);
         EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|"}));
         ASSERT_EQ(env.prompter.shown.size(), 1);
-        EXPECT_EQ(env.prompter.shown[0].text, told);
+        EXPECT_EQ(vemo::testing::WholeText(env.prompter.shown[0]), told);
         TaskBox* box = main->taskBoxController().window();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->label1()->text(), "Market Values Update incomplete");
@@ -172,7 +173,7 @@ TEST_F(Sources, AChartingCloseThatRoundsToNothingIsToldInTheUpdatesOneBox)
     const QString told = "The close of BHP on 05/01/2004 in the charting file " + root + "data/BHP.wdt is 0.0004, which "
                          "rounds to nothing at the price list's three decimals: BHP is left without a price.";
     ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.prompter.shown[0].text, told);
+    EXPECT_EQ(vemo::testing::WholeText(env.prompter.shown[0]), told);
     EXPECT_EQ(env.prompter.shown[0].title, "Error");
     TaskBox* box = main->taskBoxController().window();
     ASSERT_NE(box, nullptr);
@@ -185,7 +186,7 @@ TEST_F(Sources, AChartingCloseThatRoundsToNothingIsToldInTheUpdatesOneBox)
     env.prompter.clear();
     update(3);
     ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.prompter.shown[0].text, "No data found \n\n" + told);
+    EXPECT_EQ(vemo::testing::WholeText(env.prompter.shown[0]), "No data found \n\n" + told);
     EXPECT_FALSE(main->isWindowLoaded(Win::MPrice));
 }
 
@@ -261,7 +262,7 @@ TEST_F(Sources, AChartFileThatCannotBeReadEndedTheUpdateAndItsListUnsaved)
     EXPECT_EQ(list->windowTitle(), "Market Prices 15Mar24");
     EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|3.00", "TLS|"}));
     ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.prompter.shown[0].text, "The charting file " + root + "data/BHP.wdt could not be read ("
+    EXPECT_EQ(vemo::testing::WholeText(env.prompter.shown[0]), "The charting file " + root + "data/BHP.wdt could not be read ("
                                               + QString::fromLocal8Bit(std::strerror(EACCES))
                                               + "): BHP is left without a price.\nThe charting file " + root
                                               + "data/TLS.wdt could not be read ("
@@ -396,7 +397,7 @@ TEST_F(Sources, AFixedValueThatIsNoNumberIsToldAndTheUpdateGoesOn)
     start();
     update(3);
     ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.prompter.shown[0].text, "The fixed value of NAB in " + QDir::toNativeSeparators(root + "pfdata/StaticMV.dat")
+    EXPECT_EQ(vemo::testing::WholeText(env.prompter.shown[0]), "The fixed value of NAB in " + QDir::toNativeSeparators(root + "pfdata/StaticMV.dat")
                                               + " is \"abc\", which is no number: NAB has no fixed value in this update.");
     EXPECT_EQ(env.prompter.shown[0].title, "Market Values Update");
     EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|4.00"}));
@@ -488,6 +489,37 @@ TEST_F(Sources, TheTextFileTookOnlyTheMouse)
     EXPECT_TRUE(t->SS1->isVisibleTo(t));
     EXPECT_EQ(t->SS1->sheet().textRC(1, 1), "bhp");
     EXPECT_TRUE(t->Command4->isEnabled());
+}
+
+// The file chosen in a folder of a long name showed the start of its path only, cut at the
+// window's edge: the file's own name was not seen. It is shown whole, on as many lines as it needs.
+TEST_F(Sources, TheTextFileChosenInALongFolderIsShownWhole)
+{
+    using vemo::test::pressAtFocus;
+    portfolios();
+    const QString folder = root + "text/prices_downloaded_from_the_brokers_website_for_the_family_superannuation_fund/";
+    QDir().mkpath(folder);
+    write(folder.mid(root.size()) + "prices.csv", "bhp,41.5\r\n");
+    start();
+    MVUpdat1* u = openUpdate();
+    ASSERT_NE(u, nullptr);
+    u->Option1->click();
+    settle();
+    auto* t = loaded<MVText>(Win::MVText);
+    ASSERT_NE(t, nullptr);
+    t->setFolder(folder);
+    settle();
+    t->File1->setFocus();
+    pressAtFocus(Qt::Key_Home);
+    settle();
+    ASSERT_EQ(t->Label1->text(), folder + "prices.csv");
+    const QFontMetrics fm = t->Label1->fontMetrics();
+    const int width = t->Label1->width();
+    const bool oneLine = fm.horizontalAdvance(t->Label1->text()) <= t->Label1->contentsRect().width();
+    EXPECT_TRUE(oneLine || (t->Label1->heightForWidth(width) >= 2 * fm.lineSpacing()
+                            && t->Label1->height() >= t->Label1->heightForWidth(width)))
+        << width << " " << t->Label1->height() << " " << t->Label1->heightForWidth(width);
+    EXPECT_LE(t->window()->width(), main->width());
 }
 
 // Chosen by the arrow keys, the text source opened its set-up window behind the update
@@ -720,7 +752,7 @@ TEST_F(Sources, TheChoosersListNamesANewestChartRecordZeroedInPlace)
     MVSel chooser(app());
     EXPECT_EQ(read("pfvals/05Jan04.mv"), "TLS,\r\nBHP,42\r\nAMP,\r\nNAB,\r\n");
     ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.prompter.shown[0].text,
+    EXPECT_EQ(vemo::testing::WholeText(env.prompter.shown[0]),
               "The price list of 05/01/2004 was made from the charting files.\n\nThe newest record of the charting file "
                   + root
                   + "data/BHP.wdt is all zero bytes (zeroed in place), which is no day: the close of BHP of 05/01/2004 was "
@@ -746,7 +778,7 @@ TEST_F(Sources, TheChoosersListNamesAChartRecordZeroedInTheMiddle)
     MVSel chooser(app());
     EXPECT_EQ(read("pfvals/07Jan04.mv"), "TLS,\r\nBHP,42\r\nAMP,\r\nNAB,\r\n");
     ASSERT_EQ(env.prompter.shown.size(), 1);
-    EXPECT_EQ(env.prompter.shown[0].text,
+    EXPECT_EQ(vemo::testing::WholeText(env.prompter.shown[0]),
               "The price list of 07/01/2004 was made from the charting files.\n\nRecord 10 of the charting file " + root
                   + "data/BHP.wdt is all zero bytes (zeroed in place), which is no day: the close of BHP of 07/01/2004 was "
                     "looked for in the records before it.");

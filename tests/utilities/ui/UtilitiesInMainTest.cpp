@@ -157,6 +157,29 @@ TEST_F(UtilitiesInMain, BackupAndRestoreOpenTheirDirectionOfTheOneWindow)
     EXPECT_TRUE(main->mainMenusEnabled());
 }
 
+// The backup window's boxes wrapped a path only between its folders' words: a folder of a long
+// name without a blank or a hyphen (a synced folder's, a share's) widened the window past the main
+// window, its buttons out of sight.
+// Each path is shown whole, broken within a name where it must be.
+TEST_F(UtilitiesInMain, TheBackupWindowShowsALongFolderWholeWithinTheMainWindow)
+{
+    const QString longName = "backups_of_the_family_superannuation_fund_kept_on_the_shared_drive_since_2003";
+    app().settings.PFBakPath = root + longName + "/";
+    QDir().mkpath(app().settings.PFBakPath);
+    MenuCommands commands(app(), registry, *main);
+    commands.run("mnuBU");
+    settle();
+    auto* w = qobject_cast<PFBak*>(main->loadWindow(Win::PFBak));
+    ASSERT_NE(w, nullptr);
+    EXPECT_LE(w->width(), main->width());
+    for (auto* b : w->findChildren<QAbstractButton*>())
+        EXPECT_TRUE(w->rect().contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+    EXPECT_EQ(w->Label2->text(), app().settings.PFBakPath + "PFHEAD.JUV");
+    EXPECT_GE(w->Label2->height(), w->Label2->heightForWidth(w->Label2->width()));  // every line of it shows
+    w->Command1->click();
+    settle();
+}
+
 TEST_F(UtilitiesInMain, ARestoreWithNothingToRestoreGivesWayToTheFolderLocations)
 {
     MenuCommands commands(app(), registry, *main);
