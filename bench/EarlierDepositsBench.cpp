@@ -5,8 +5,9 @@
 // carried forward, entries answered) against 10 shared ledgers of 50,000 postings, half the
 // placements folded into each ledger's Balance Forward; a worst shape for the ties of two of
 // code, date and amount; and one for entries that tie nothing beside postings no entry claims
-// (each asked about, the question's list built). The yardstick is one read of the same files:
-// the search should cost little more.
+// (each asked about, the question's list built); and balances carried forward answered in the
+// window of questions, with the change they make and the turning question built from them. The
+// yardstick is one read of the same files: the search should cost little more.
 #include "DepositJoin.h"
 #include "entry/EarlierDeposits.h"
 #include "reflists/BankLedger.h"
@@ -573,5 +574,57 @@ void BM_EntriesThatCouldBeAnyUnclaimedPosting(benchmark::State& state)
     state.SetComplexityN(entries);
 }
 BENCHMARK(BM_EntriesThatCouldBeAnyUnclaimedPosting)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(60000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The selection of a portfolio whose `range` balances an earlier version's clearance carried
+// forward (10,250 each: 10,000 placed from account 1, 250 of interest kept in the deposit,
+// account 1 folded into a Balance Forward) are each answered truly in the window of questions:
+// the window's rows, its check of the answers, the change they make with the turning, and the
+// turning question's text built from it. Each row is looked at a bounded number of times.
+void BM_AnswerCarriedRowsAndShowTheTurning(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    BenchFolder folder(1);
+    App& app = folder.app;
+    std::vector<DepRecord> recs;
+    for (int i = 0; i < rows; ++i) {
+        DepRecord r = DepRecord::cleared();
+        r.Code = QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0'));
+        r.TranDate = QStringLiteral("20040630");
+        r.TranType = QStringLiteral("C");
+        r.Details = QStringLiteral("B/Fwd");
+        r.DepAmount = Money::fromInt(10250);
+        recs.push_back(r);
+    }
+    BankTxRecord head;
+    head.TranDate = QStringLiteral("20040630");
+    head.Particulars = QStringLiteral("BALANCE Fwd");
+    head.Credit = Money::fromInt(20000 + 10000 * qint64(rows));
+    folder.writeFiles(recs, {head});
+    const EarlierDepositSearch search = FindEarlierDepositPostings(app);
+    if (search.error || search.undecided.size() != size_t(rows))
+        state.SkipWithError("not as built");
+    ScriptedPrompter::TableAnswers typed;
+    for (int i = 0; i < rows; ++i)
+        typed[i] = {QStringLiteral("1"), QStringLiteral("10000"), QStringLiteral("10250")};
+    for (auto _ : state) {
+        folder.prompter.clear();
+        folder.prompter.tables = {typed};
+        const auto answers = AskDepositAnswers(app, search.undecided, QStringLiteral("Bench\n\n"), QString());
+        if (!answers || !folder.prompter.refusals.isEmpty()) {
+            state.SkipWithError("not taken");
+            break;
+        }
+        EarlierDepositChange change;
+        if (PlanEarlierDepositChange(app, search, *answers, change) || change.apart.size() != size_t(rows)
+            || change.found.size() != size_t(rows)) {
+            state.SkipWithError("not planned");
+            break;
+        }
+        const ListMessage m = EarlierDepositChangeMessage(change, QStringLiteral("Bench\n\n"), QStringLiteral("\n\nTurn?"));
+        benchmark::DoNotOptimize(m.detail.data());
+    }
+    state.SetComplexityN(rows);
+}
+BENCHMARK(BM_AnswerCarriedRowsAndShowTheTurning)->Arg(70)->Arg(700)->Arg(7000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,9 +10,11 @@
 #include "core/CommitJournal.h"
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
+#include <QHashFunctions>
 #include <limits>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace vemo {
 
@@ -29,6 +31,16 @@ void swapSides(QByteArray& bytes, qsizetype pos)
     const QByteArray debit = bytes.mid(pos + debitAt, 8);
     bytes.replace(pos + debitAt, 8, bytes.mid(pos + creditAt, 8));
     bytes.replace(pos + creditAt, 8, debit);
+}
+
+// `bytes` (a ledger's records as read) with the records `ledger` writes in their places and
+// the postings it adds after them.
+void writeTurning(const EarlierDepositChange::Ledger& ledger, QByteArray& bytes)
+{
+    bytes.reserve(bytes.size() + ledger.added.size());
+    for (const auto& [no, record] : ledger.written)
+        bytes.replace((no - 1) * BankTxRecord::Length, BankTxRecord::Length, record);
+    bytes += ledger.added;
 }
 
 // An interest and costs record's parts: its interest (with any amount the record carries),
@@ -199,10 +211,40 @@ void MarkPostedEarlierWay(DepRecord& r, int account, bool deposit)
 
 namespace {
 
-// Each ledger's content once the postings of `found` are turned, as read and as it is to be:
+// What tells a ledger's content as read from any other, for the check that it is unchanged
+// when the change is put in place: a 64-bit hash, with the length beside it, holds a fixed
+// amount however long the ledger, where a copy would hold every ledger of the change at once.
+std::size_t contentHash(QByteArrayView bytes) { return qHash(bytes, std::size_t(0x9e3779b97f4a7c15ULL)); }
+
+// A ledger's balance as the bank window sums it, of its records `asRead`, and of them with
+// those of `written` in their places and `added` after them.
+std::pair<Money, Money> balancesOf(QByteArrayView asRead, const std::map<qint64, QByteArray>& written, QByteArrayView added)
+{
+    constexpr int debitAt = reccodec::offsetOf(&BankTxRecord::Debit);
+    constexpr int creditAt = reccodec::offsetOf(&BankTxRecord::Credit);
+    const auto money = [](const char* at) { return Money::fromRaw(std::int64_t(reccodec::loadLE<std::uint64_t>(at))); };
+    const auto next = [&](Money b, const char* record) { return NextBalance(b, money(record + debitAt), money(record + creditAt)); };
+    Money now, after;
+    auto w = written.begin();
+    for (qsizetype at = 0, no = 1; at + BankTxRecord::Length <= asRead.size(); at += BankTxRecord::Length, ++no) {
+        now = next(now, asRead.data() + at);
+        const bool changed = w != written.end() && w->first == no;
+        after = next(after, changed ? w->second.constData() : asRead.data() + at);
+        if (changed)
+            ++w;
+    }
+    for (qsizetype at = 0; at + BankTxRecord::Length <= added.size(); at += BankTxRecord::Length)
+        after = next(after, added.data() + at);
+    return {now, after};
+}
+
+// Each ledger the postings of `found` change, with what turning them writes over it and adds:
 // lines tied change sides, a Balance Forward changes by twice what it may hold of the earlier
-// way, postings are added. Refused when a ledger no longer holds what was found.
-FileError turnedLedgers(const std::vector<EarlierDepositPosting>& found, std::vector<EarlierDepositChange::File>& out)
+// way, postings are added. Refused when a ledger no longer holds what was found. With
+// `stageNow`, each ledger's content to be is staged there as it is made, and nothing is kept in
+// `out`.
+FileError turnedLedgers(const std::vector<EarlierDepositPosting>& found, std::vector<EarlierDepositChange::Ledger>& out,
+                        files::StagedFiles* stageNow = nullptr)
 {
     struct LedgerChange {
         int account = 0;
@@ -239,19 +281,31 @@ FileError turnedLedgers(const std::vector<EarlierDepositPosting>& found, std::ve
         const RawRecordFile ledger(path, BankTxRecord::Length);
         if (!files::exists(path))
             return changedSince(path);
-        EarlierDepositChange::File file;
+        EarlierDepositChange::Ledger file;
         file.account = change.account;
         file.path = ledger.resolvedPath();
-        if (FileError e = ledger.readAllRaw(file.asRead))
+        QByteArray asRead;
+        if (FileError e = ledger.readAllRaw(asRead, stageNow ? qsizetype(change.added.size()) : 0))
             return e;
-        QByteArray postings = file.asRead;
+        // Record `no` as the changes before have left it.
+        const auto current = [&](qint64 no) {
+            const auto w = file.written.find(no);
+            return w != file.written.end()
+                ? QByteArrayView(w->second)
+                : QByteArrayView(asRead).sliced((no - 1) * BankTxRecord::Length, BankTxRecord::Length);
+        };
+        const auto holdsNow = [&](qint64 no, const BankTxRecord& expected) {
+            return no >= 1 && no * BankTxRecord::Length <= asRead.size() && current(no) == QByteArrayView(expected.encode());
+        };
         for (const EarlierDepositPosting* f : change.swaps) {
-            if (!holds(postings, f->lineNo, f->line))
+            if (!holdsNow(f->lineNo, f->line))
                 return changedSince(file.path);
-            swapSides(postings, (f->lineNo - 1) * BankTxRecord::Length);
+            QByteArray line = current(f->lineNo).toByteArray();
+            swapSides(line, 0);
+            file.written[f->lineNo] = std::move(line);
         }
         for (const auto& [no, fold] : change.folds) {
-            if (!holds(postings, no, fold.first))
+            if (!holdsNow(no, fold.first))
                 return changedSince(file.path);
             BankTxRecord head = fold.first;
             const auto net = (head.Credit - head.Debit).plus(fold.second);
@@ -259,10 +313,22 @@ FileError turnedLedgers(const std::vector<EarlierDepositPosting>& found, std::ve
                 return {FileErr::Overflow, QStringLiteral("Overflow"), file.path};
             head.Debit = *net < Money{} ? -*net : Money{};
             head.Credit = *net < Money{} ? Money{} : *net;
-            reccodec::encodeTo(head, postings.data() + (no - 1) * BankTxRecord::Length);
+            file.written[no] = head.encode();
         }
-        postings += EncodeRecords(change.added);
-        file.after = std::move(postings);
+        file.added = EncodeRecords(change.added);
+        if (stageNow) {
+            writeTurning(file, asRead);
+            if (FileError e = stageNow->stage(file.path, asRead))
+                return e;
+            continue;
+        }
+        file.size = asRead.size();
+        file.content = contentHash(asRead);
+        file.changes = !file.added.isEmpty();
+        for (const auto& [no, record] : file.written)
+            file.changes = file.changes
+                || QByteArrayView(asRead).sliced((no - 1) * BankTxRecord::Length, BankTxRecord::Length) != QByteArrayView(record);
+        std::tie(file.balanceNow, file.balanceAfter) = balancesOf(asRead, file.written, file.added);
         out.push_back(std::move(file));
     }
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.account < b.account; });
@@ -315,29 +381,41 @@ Money heldBy(const QByteArray& bytes)
 
 } // namespace
 
-FileError TurnedLedgerFiles(const std::vector<EarlierDepositPosting>& found, std::vector<EarlierDepositChange::File>& out)
+FileError TurnedLedgerFiles(const std::vector<EarlierDepositPosting>& found, std::vector<EarlierDepositChange::Ledger>& out)
 {
     return turnedLedgers(found, out);
 }
 
-QStringList BankFigureLines(const std::vector<EarlierDepositChange::File>& ledgers)
+FileError EarlierDepositChange::Ledger::contentToBe(QByteArray& out) const
 {
-    const auto balance = [](const QByteArray& bytes) {
-        std::vector<BankTxRecord> lines;
-        for (qsizetype at = 0; at + BankTxRecord::Length <= bytes.size(); at += BankTxRecord::Length)
-            lines.push_back(BankTxRecord::decode(QByteArrayView(bytes).sliced(at, BankTxRecord::Length)));
-        return LedgerBalance(lines);
-    };
+    out.clear();
+    if (files::exists(path) || size > 0)
+        if (FileError e = RawRecordFile(path, BankTxRecord::Length).readAllRaw(out, added.size() / BankTxRecord::Length))
+            return e;
+    if (out.size() != size || contentHash(out) != content)
+        return changedSince(path);
+    writeTurning(*this, out);
+    return {};
+}
+
+QStringList BankFigureLines(const std::vector<EarlierDepositChange::Ledger>& ledgers)
+{
     QStringList out;
-    for (const EarlierDepositChange::File& f : ledgers)
+    for (const EarlierDepositChange::Ledger& f : ledgers)
         out << QStringLiteral("Bank account %1: %2 now, %3 after")
                    .arg(f.account)
-                   .arg(amountText(balance(f.asRead)), amountText(balance(f.after)));
+                   .arg(amountText(f.balanceNow), amountText(f.balanceAfter));
     return out;
 }
 
-FileError PlanEarlierDepositChange(const App& app, const EarlierDepositSearch& search,
-                                   const std::vector<DepositAnswer>& answers, EarlierDepositChange& out)
+namespace {
+
+// The change that turns `found`, or, where `undecided` were asked about, the entries found again
+// once `answers` are written in. The entries it turns are kept in `out.found`, unless
+// `keepFound` is false and nothing was asked: then `found` is only read.
+FileError planChange(const App& app, const std::vector<UndecidedDeposit>& undecided,
+                     const std::vector<EarlierDepositPosting>& found, const std::vector<DepositAnswer>& answers,
+                     EarlierDepositChange& out, bool keepFound)
 {
     out = {};
     const QString path = depositsPath(app);
@@ -347,46 +425,61 @@ FileError PlanEarlierDepositChange(const App& app, const EarlierDepositSearch& s
         if (FileError e = deposits.readAllRaw(out.deposits.asRead))
             return e;
     QByteArray bytes = out.deposits.asRead;
-    if (!search.undecided.empty()) {
+    const std::vector<EarlierDepositPosting>* turned = &found;
+    if (!undecided.empty()) {
         // The answers written into the records as read, and the entries found again in them: an
         // entry answered takes a line of the account answered first.
-        if (FileError e = answered(bytes, out.deposits.path, search.undecided, answers, true))
+        if (FileError e = answered(bytes, out.deposits.path, undecided, answers, true))
             return e;
         EarlierDepositSearch again = FindEarlierDepositPostings(app, {}, &bytes);
         if (again.error)
             return again.error;
         out.found = std::move(again.found);
-        out.apart = BookedThroughNoBank(search.undecided, answers);
-    } else {
-        out.found = search.found;
+        turned = &out.found;
+        out.apart = BookedThroughNoBank(undecided, answers);
+    } else if (keepFound) {
+        out.found = found;
+        turned = &out.found;
     }
-    if (FileError e = turnedDeposits(bytes, out.deposits.path, out.found))
+    if (FileError e = turnedDeposits(bytes, out.deposits.path, *turned))
         return e;
     out.deposits.after = std::move(bytes);
-    if (FileError e = turnedLedgers(out.found, out.ledgers))
+    if (FileError e = turnedLedgers(*turned, out.ledgers))
         return e;
     out.heldNow = heldBy(out.deposits.asRead);
     out.heldAfter = heldBy(out.deposits.after);
     return {};
 }
 
+} // namespace
+
+FileError PlanEarlierDepositChange(const App& app, const EarlierDepositSearch& search,
+                                   const std::vector<DepositAnswer>& answers, EarlierDepositChange& out)
+{
+    return planChange(app, search.undecided, search.found, answers, out, true);
+}
+
 FileError StageEarlierDepositChange(const EarlierDepositChange& change, files::StagedFiles& staged)
 {
-    std::vector<const EarlierDepositChange::File*> all{&change.deposits};
-    for (const EarlierDepositChange::File& f : change.ledgers)
-        all.push_back(&f);
-    for (const EarlierDepositChange::File* f : all) {
-        if (f->after == f->asRead)
-            continue;
-        // Each file as it was read when the change was shown, or the change is refused.
+    // Each file as it was read when the change was shown, or the change is refused.
+    const EarlierDepositChange::File& d = change.deposits;
+    if (d.after != d.asRead) {
         QByteArray now;
-        if (files::exists(f->path) || !f->asRead.isEmpty())
-            if (FileError e = RawRecordFile(f->path, f == all.front() ? DepRecord::Length : BankTxRecord::Length)
-                                  .readAllRaw(now))
+        if (files::exists(d.path) || !d.asRead.isEmpty())
+            if (FileError e = RawRecordFile(d.path, DepRecord::Length).readAllRaw(now))
                 return e;
-        if (now != f->asRead)
-            return changedSince(f->path);
-        if (FileError e = staged.stage(f->path, f->after))
+        if (now != d.asRead)
+            return changedSince(d.path);
+        if (FileError e = staged.stage(d.path, d.after))
+            return e;
+    }
+    for (const EarlierDepositChange::Ledger& f : change.ledgers) {
+        if (!f.changes)
+            continue;
+        QByteArray bytes;
+        if (FileError e = f.contentToBe(bytes))
+            return e;
+        if (FileError e = staged.stage(f.path, bytes))
             return e;
     }
     return {};
@@ -403,23 +496,16 @@ FileError PutEarlierDepositChange(const App& app, const EarlierDepositChange& ch
 
 FileError StageTurnedPostings(const std::vector<EarlierDepositPosting>& found, files::StagedFiles& staged)
 {
-    std::vector<EarlierDepositChange::File> ledgers;
-    if (FileError e = turnedLedgers(found, ledgers))
-        return e;
-    for (const EarlierDepositChange::File& f : ledgers)
-        if (FileError e = staged.stage(f.path, f.after))
-            return e;
-    return {};
+    std::vector<EarlierDepositChange::Ledger> none;
+    return turnedLedgers(found, none, &staged);
 }
 
 FileError TurnEarlierDepositPostings(const App& app, const std::vector<EarlierDepositPosting>& found)
 {
     if (found.empty())
         return {};
-    EarlierDepositSearch search;
-    search.found = found;
     EarlierDepositChange change;
-    if (FileError e = PlanEarlierDepositChange(app, search, {}, change))
+    if (FileError e = planChange(app, {}, found, {}, change, false))
         return e;
     return PutEarlierDepositChange(app, change);
 }

@@ -150,7 +150,7 @@ void TurnRemovedPortfolioDeposits(App& app)
     removal.cancelled = d.cancelled;
     if ((removal.error = d.error) || d.cancelled)
         return;
-    std::vector<EarlierDepositChange::File> ledgers;
+    std::vector<EarlierDepositChange::Ledger> ledgers;
     if ((removal.error = TurnedLedgerFiles(d.found, ledgers)))
         return;
     if (d.asked) {
@@ -174,9 +174,11 @@ void TurnRemovedPortfolioDeposits(App& app)
             return;
         }
     }
-    for (const EarlierDepositChange::File& f : ledgers)
-        if ((removal.error = removal.staged->stage(f.path, f.after)))
+    for (const EarlierDepositChange::Ledger& f : ledgers) {
+        QByteArray bytes;
+        if ((removal.error = f.contentToBe(bytes)) || (removal.error = removal.staged->stage(f.path, bytes)))
             return;
+    }
     removal.turned = qint64(d.found.size());
 }
 

@@ -30,6 +30,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -222,17 +224,35 @@ FileError KeepDepositAnswers(const App& app, const std::vector<UndecidedDeposit>
                              const std::vector<DepositAnswer>& answers);
 
 // The change that the answers to what the files cannot tell and the turning of every entry then
-// found make together, worked out whole before any file is written: each file it writes as read
-// and as it is to be, what it turns, what the answers book that no ledger line shows, and the
-// figures a user knows (each bank account's balance, the deposits' total) now and after.
+// found make together, worked out whole before any file is written: the deposits file as read
+// and as it is to be, what it changes in each ledger, what it turns, what the answers book that
+// no ledger line shows, and the figures a user knows (each bank account's balance, the
+// deposits' total) now and after.
 struct EarlierDepositChange {
     struct File {
         QString path;  // as the program reads it
         QByteArray asRead, after;
-        int account = 0;  // of a ledger
+    };
+    // A ledger is not held: the change keeps what the turning writes over it and adds after it,
+    // its balance before and after, and its length and a 64-bit hash of its content as read,
+    // which it must still have when the change is put in place; its content to be is made then,
+    // from the ledger read again, one ledger at a time. Holding every ledger of a change as
+    // read, and as it is to be, made the turning of ten large ledgers several times slower.
+    struct Ledger {
+        QString path;  // as the program reads it
+        int account = 0;
+        qint64 size = 0;           // bytes, as read
+        std::size_t content = 0;   // a hash of its content as read
+        Money balanceNow, balanceAfter;
+        std::map<qint64, QByteArray> written;  // by record number (from 1): the record to be
+        QByteArray added;                      // postings added after the last
+        bool changes = false;                  // its content to be differs from what was read
+        // Its content to be: the ledger read again, refused where it no longer holds what was
+        // read, with `written` and `added` in it.
+        FileError contentToBe(QByteArray& out) const;
     };
     File deposits;
-    std::vector<File> ledgers;  // those it changes, by account
+    std::vector<Ledger> ledgers;  // those it changes, by account
     std::vector<EarlierDepositPosting> found;  // turned, in the records as answered
     std::vector<BookedApart> apart;            // the largest first
     Money heldNow, heldAfter;
@@ -241,11 +261,11 @@ struct EarlierDepositChange {
 // entries, in their order. Refused when a file no longer holds what was found.
 FileError PlanEarlierDepositChange(const App& app, const EarlierDepositSearch& search,
                                    const std::vector<DepositAnswer>& answers, EarlierDepositChange& out);
-// The ledgers the turning of `found` changes, as read and as they are to be.
-FileError TurnedLedgerFiles(const std::vector<EarlierDepositPosting>& found, std::vector<EarlierDepositChange::File>& out);
+// The ledgers the turning of `found` changes, and what it changes in each.
+FileError TurnedLedgerFiles(const std::vector<EarlierDepositPosting>& found, std::vector<EarlierDepositChange::Ledger>& out);
 // Each of those ledgers' balance now and after, a line each ("Bank account 1: 30,000.00 now,
 // 10,000.00 after").
-QStringList BankFigureLines(const std::vector<EarlierDepositChange::File>& ledgers);
+QStringList BankFigureLines(const std::vector<EarlierDepositChange::Ledger>& ledgers);
 // Stages it in `staged`; refused, staging nothing more, when a file no longer holds what was read.
 FileError StageEarlierDepositChange(const EarlierDepositChange& change, files::StagedFiles& staged);
 // Puts it in place, every file together or none.

@@ -308,7 +308,7 @@ bool DepositLedger::beforeSave(const std::vector<qsizetype>& order)
                 told, after, ListLayout::Lines);
         };
         // What the turning does to each bank, before the entries it turns.
-        std::vector<EarlierDepositChange::File> ledgers;
+        std::vector<EarlierDepositChange::Ledger> ledgers;
         const QStringList banks = TurnedLedgerFiles(turned_, ledgers) ? QStringList() : BankFigureLines(ledgers);
         const auto gone = [&] {
             const QString figures = banks.isEmpty() ? QString() : banks.join(QLatin1Char('\n')) + QStringLiteral("\n\n");

@@ -457,6 +457,60 @@ TEST_F(EarlierDeposits, ToldOnceWhenThePortfolioIsSelectedNamingEach)
 
 }
 
+// The turning question shows each bank and the deposits as the files were read; a file another
+// program changes while it is shown is not written over at Yes: the change is refused, every
+// file as that program left it, and asked again at the next selection. A file written again
+// with the very bytes it held is no change.
+TEST_F(EarlierDeposits, AFileChangedWhileTheTurningIsShownIsNotWrittenOver)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<QByteArray(QByteArray)> change;
+        bool refused;
+        const char* bank;  // once turned: 5,000 + 1,000 - twice the 1,000 placed, and what was changed
+    } cases[] = {
+        // A line the turning does not touch, of the same length: only the content tells it.
+        {"another line of the ledger", "Bank3.b1", [](QByteArray b) { return b.replace("Pay ", "Rent"); }, true, "4000"},
+        {"a line added to the ledger", "Bank3.b1",
+         [](QByteArray b) { return b + posting("20040201", "Rent", 100, 0).encode(); }, true, "3900"},
+        {"the deposit's details", "DORI3.DEP", [](QByteArray b) { return b.replace("Term", "Call"); }, true, "4000"},
+        {"the ledger written again as it was", "Bank3.b1", [](QByteArray b) { return b; }, false, "4000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromLatin1(c.file);
+        depositFile({earlier("TD1", "20040115", "1000", "Term")});
+        ledgerFile(1, {posting("20040101", "Pay ", 0, 5000), posting("20040115", "TD1 Deposit  Term", 0, 1000)});
+        std::map<QString, QByteArray> written;
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Yes};
+        prompter.whileShown = [&](const QString& text) {
+            if (!text.contains("Bank account 1: 6,000.00 now, 4,000.00 after"))
+                return false;
+            dir.write(file, c.change(dir.read(file)));
+            written = folder();
+            return true;
+        };
+        select();
+        ASSERT_FALSE(written.empty());
+        if (c.refused) {
+            EXPECT_EQ(folder(), written);
+            ASSERT_EQ(prompter.messages().size(), 2);
+            const QString told = prompter.messages()[1];
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path(file)) + " has changed since its deposit postings were looked for"))
+                << told.toStdString();
+            EXPECT_TRUE(told.endsWith(NothingChangedNote)) << told.toStdString();
+            // Asked again at the next selection, and turned as the files stand then.
+            prompter.clear();
+            prompter.answers = {MsgAnswer::Yes};
+            select();
+        }
+        EXPECT_EQ(balance(1), M(c.bank));
+        EXPECT_TRUE(FindEarlierDepositPostings(app).found.empty());
+    }
+}
+
 // The selection looked for each of up to 200 ledgers, and the search read each, reading the
 // data folder again for every one not there as written: each reads it once.
 TEST_F(EarlierDeposits, TheSelectionReadsTheDataFolderOnceWhateverTheAccounts)

@@ -1157,6 +1157,48 @@ TEST_F(EarlierDepositFigures, ADeletedPortfoliosPostingsOnASharedListCountedForE
     }
 }
 
+// The deletion's question shows what it turns in each shared bank as the ledgers were read; a
+// ledger another program changes while it is shown was written over at Yes with what was read
+// before, the other program's line lost. The deletion is refused instead, every file as that
+// program left it.
+TEST_F(EarlierDepositFigures, ASharedLedgerChangedWhileTheDeletionIsShownIsNotWrittenOver)
+{
+    app.settings.LimitBanks = true;
+    shell.procedure = [&](const QString& name) {
+        if (name != Win::TurnRemovedDeposits)
+            return false;
+        TurnRemovedPortfolioDeposits(app);
+        return true;
+    };
+    const vemo::testing::SharedListShape shape = vemo::testing::sharedListShapes()[2];  // asked, then the question
+    ASSERT_TRUE(shape.made);
+    writeRegister({{3, QStringLiteral("Family")}, {5, QStringLiteral("Other")}});
+    vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD1", "20040115", "C", "Term", "10000"));
+    vemo::testing::writeBytes(path("Bank1.Dat"), shape.ledger);
+    QByteArray ledger;
+    prompter.whileShown = [&](const QString& text) {
+        if (!text.contains("the deletion of portfolio 5's files turns"))
+            return false;
+        ledger = shape.ledger + earlierLine("20040701", "Pay", "0", "500");
+        vemo::testing::writeBytes(path("Bank1.Dat"), ledger);
+        return true;
+    };
+    PortfolioList list(app);
+    list.load();
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    prompter.tables = shape.windows;
+    list.nameEdited(5, QString());
+    ASSERT_FALSE(ledger.isEmpty());
+    EXPECT_TRUE(QFile::exists(path("DORI5.DEP")));
+    QFile f(path("Bank1.Dat"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), ledger);
+    const QString told = prompter.messages().join('\n');
+    EXPECT_TRUE(told.contains("The data files of portfolio 5 were not deleted.")) << told.toStdString();
+    EXPECT_TRUE(told.contains("has changed since its deposit postings were looked for")) << told.toStdString();
+}
+
 namespace {
 // A record of `bytes` as an earlier version wrote it, marked as answered: posted the earlier
 // way to `account`, not yet turned.

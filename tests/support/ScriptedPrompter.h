@@ -6,6 +6,7 @@
 #include "core/Prompter.h"
 #include <QList>
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace vemo {
@@ -34,11 +35,16 @@ public:
     QList<QuestionTable> tablesShown;  // as each was shown
     QList<QuestionTable> tablesTyped;  // as each OK found it: the answers typed, the live columns worked out
     QList<QuestionTable::Refusal> refusals;  // each refusal and notice, as told
+    // Run as each message box is shown, before it is answered (another program writing a
+    // file while the user reads a question); dropped once it returns true.
+    std::function<bool(const QString& text)> whileShown;
 
     MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons,
                       MsgIcon icon) override
     {
         shown.append({PromptRecord::Message, text, title, buttons, icon});
+        if (whileShown && whileShown(text))
+            whileShown = nullptr;
         if (!answers.empty()) {
             auto a = answers.front();
             answers.pop_front();
