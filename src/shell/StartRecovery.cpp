@@ -5,6 +5,7 @@
 #include "core/MainCaption.h"
 #include "core/Prompter.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <algorithm>
 #include <csignal>
@@ -32,6 +33,15 @@ QString countOf(qsizetype n, const QString& one, const QString& many)
 }
 
 QString filesCount(qsizetype n) { return countOf(n, QStringLiteral("file"), QStringLiteral("files")); }
+
+// A folder that is there but empty stands in for a disk or share not mounted: it is said so,
+// not only as one that cannot be reached, since the user sees it there.
+bool anyStandsEmpty(const QStringList& folders)
+{
+    return std::any_of(folders.begin(), folders.end(), [](const QString& f) {
+        return QFileInfo(f).isDir() && QDir(f).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    });
+}
 
 QString folderNames(const QStringList& folders)
 {
@@ -93,8 +103,12 @@ QString mixText(const files::CommitRecovery& r)
                      .text;
     }
     if (!r.unreachable.isEmpty()) {
-        parts << (r.unreachable.size() == 1 ? QStringLiteral("this folder cannot be reached: ")
-                                            : QStringLiteral("these folders cannot be reached: "))
+        const bool empty = anyStandsEmpty(r.unreachable);
+        parts << (r.unreachable.size() == 1
+                      ? (empty ? QStringLiteral("this folder cannot be reached or holds nothing (a disk or share not mounted): ")
+                               : QStringLiteral("this folder cannot be reached: "))
+                      : (empty ? QStringLiteral("these folders cannot be reached or hold nothing (a disk or share not mounted): ")
+                               : QStringLiteral("these folders cannot be reached: ")))
                 + folderNames(r.unreachable);
         // The user's own links into it: what is to be connected again (a share, a stick).
         if (!r.awayLinks.isEmpty()) {
@@ -143,7 +157,10 @@ void addMixLists(QString& detail, const files::CommitRecovery& r)
     addList(detail, QStringLiteral("These files hold the old content:"), r.oldFiles);
     addList(detail, QStringLiteral("These files, which the change removes, are gone:"), r.removedFiles);
     addList(detail, QStringLiteral("These files hold neither their old content nor their new (changed since):"), r.changed);
-    addList(detail, QStringLiteral("These folders cannot be reached:"), r.unreachable);
+    addList(detail,
+            anyStandsEmpty(r.unreachable) ? QStringLiteral("These folders cannot be reached or hold nothing:")
+                                          : QStringLiteral("These folders cannot be reached:"),
+            r.unreachable);
     addList(detail, QStringLiteral("These links lead into them:"), r.awayLinks);
     addList(detail, QStringLiteral("These folders could not be written:"), r.unwritable);
 }

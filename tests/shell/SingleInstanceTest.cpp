@@ -378,8 +378,12 @@ TEST(SingleInstanceTest, AStartWhoseBackupFolderIsGoneForGoodGoesOnOnlyWhenTheCh
     EXPECT_FALSE(started);
     ASSERT_EQ(env.prompter.shown.size(), 1);
     EXPECT_EQ(env.prompter.shown[0].buttons, MsgButtons::RetrySetAsideCancel);
-    EXPECT_TRUE(vemo::testing::WholeText(env.prompter.shown[0]).contains("This folder cannot be reached: " + QDir::cleanPath(bak)))
+    // The folder is there, empty: said so, as the user sees it, not only as one out of reach.
+    EXPECT_TRUE(vemo::testing::WholeText(env.prompter.shown[0])
+                    .contains("This folder cannot be reached or holds nothing (a disk or share not mounted): " + QDir::cleanPath(bak)))
         << env.prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(env.prompter.shown[0].detail.contains("These folders cannot be reached or hold nothing:\n" + QDir::cleanPath(bak)))
+        << env.prompter.shown[0].detail.toStdString();
     EXPECT_TRUE(QFileInfo::exists(data + files::CommitJournalName));
 
     env.prompter.clear();
@@ -391,7 +395,8 @@ TEST(SingleInstanceTest, AStartWhoseBackupFolderIsGoneForGoodGoesOnOnlyWhenTheCh
     const PromptRecord& told = env.prompter.shown[2];
     EXPECT_EQ(told.buttons, MsgButtons::Ok);
     EXPECT_TRUE(told.text.contains("has been set aside")) << told.text.toStdString();
-    EXPECT_TRUE(vemo::testing::WholeText(told).contains("What stays mixed: this folder cannot be reached: " + QDir::cleanPath(bak)))
+    EXPECT_TRUE(vemo::testing::WholeText(told).contains("What stays mixed: this folder cannot be reached or holds nothing (a disk or share not mounted): "
+                                                                   + QDir::cleanPath(bak)))
         << told.text.toStdString();
     EXPECT_TRUE(told.detail.contains("left where they are, in folders that cannot be reached:\n" + bak + ".DORI1.EQY.vemo-"))
         << told.detail.toStdString();
