@@ -680,6 +680,50 @@ ListMessage notCopiedNote(const QStringList& lines)
 
 } // namespace
 
+namespace {
+
+// Whether two files hold the same: both absent (or empty, no records as no file), or the same
+// bytes. A file that cannot be read counts as differing: nothing tells it matches.
+bool holdSame(const QString& a, const QString& b)
+{
+    const Look la = lookAt(a), lb = lookAt(b);
+    const bool noneA = !la.there || (la.file && la.size == 0), noneB = !lb.there || (lb.file && lb.size == 0);
+    if (noneA || noneB)
+        return noneA && noneB;
+    if (!la.file || !lb.file || la.size != lb.size)
+        return false;
+    FileError ea, eb;
+    const QByteArray ba = readLooked(a, &ea);
+    return !ea && ba == readLooked(b, &eb) && !eb;
+}
+
+// The other files of the portfolio `name` belongs to (with the bank accounts it shares) that differ
+// between the two folders: a file copied alone would stand beside them, a trade without its
+// posting or a posting without its trade.
+QStringList portfolioFilesApart(const QString& from, const QStringList& fromNames, const QString& to,
+                                const QStringList& toNames, const QString& name, bool sharedBanks)
+{
+    const QString group = groupOf(name, sharedBanks);
+    if (group.isEmpty())
+        return {};
+    QMap<QString, std::pair<QString, QString>> others;  // by name case-folded: its names in `from` and `to`
+    for (const QString& n : fromNames)
+        if (!IsProgramWorkFile(n) && groupOf(n, sharedBanks) == group && n.toCaseFolded() != name.toCaseFolded())
+            others[n.toCaseFolded()].first = n;
+    for (const QString& n : toNames)
+        if (!IsProgramWorkFile(n) && groupOf(n, sharedBanks) == group && n.toCaseFolded() != name.toCaseFolded())
+            others[n.toCaseFolded()].second = n;
+    QStringList apart;
+    for (const auto& [f, t] : std::as_const(others)) {
+        const QString shown = t.isEmpty() ? f : t;
+        if (!holdSame(f.isEmpty() ? QString() : dataFile(from, f), t.isEmpty() ? QString() : dataFile(to, t)))
+            apart << shown;
+    }
+    return apart;
+}
+
+} // namespace
+
 QString CopyFailureText(const FileError& err)
 {
     // A refusal while an earlier change is not finished is no unexpected error: it says so.
@@ -903,6 +947,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     CopyPlan plan;
     QStringList leftAsIs;
     OtherNames others;
+    QStringList apart;  // its portfolio's other files that differ between the two folders
     {
         BusyPointer busy(app.shell);
         // The file's names in other letter cases: only the one paired with the destination's is copied.
@@ -938,6 +983,11 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
             }
             others = otherNames(c, sources, destinations, pair.destination, plan.source, copying, linked, keptFolder);
             leftAsIs = others.leftAsIs;
+            if (copying && !plan.missing) {
+                const QSet<QString>& there = destination.names().all();
+                apart = portfolioFilesApart(folder, listing.names, c.toFound, QStringList(there.begin(), there.end()), name,
+                                            app.settings.LimitBanks);
+            }
         }
     }
     if (plan.missing) {
@@ -950,7 +1000,9 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     }
     // The one file selected is copied whether empty or not; over a file that holds data, or with
     // the backup's other names of it set aside, only when the user says so.
-    if (plan.emptiesData || plan.damagedEmpty || !others.aside.isEmpty()) {
+    // A file of a portfolio copied alone, while its other files differ, leaves the portfolio
+    // mixed where it goes: copied only when the user says so, having seen which.
+    if (plan.emptiesData || plan.damagedEmpty || !others.aside.isEmpty() || !apart.isEmpty()) {
         ListMessage q{plan.emptiesData ? plan.src + QStringLiteral(" is empty: ") + plan.dst
                               + QStringLiteral(", which holds data, is emptied too.")
                           : plan.damagedEmpty ? plan.src + QStringLiteral(" is empty, though the program did not empty it: it may be "
@@ -959,7 +1011,15 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                                               : plan.src + QStringLiteral(" is copied to ") + plan.dst + QLatin1Char('.'),
                       {}};
         q = JoinListMessages(q, asideNote(others.asideText));
-        q.text += QStringLiteral("\n\nCopy it?");
+        if (!apart.isEmpty())
+            q = JoinListMessages(
+                q, MakeListMessage(QStringLiteral("\n\nIt is copied alone: these files of its portfolio differ between the "
+                                                  "two folders and stay as they are, so an entry may stand there without "
+                                                  "its posting, or a posting without its entry: "),
+                                   apart,
+                                   c.intoData ? QStringLiteral(". Restore all files copies the portfolio whole.")
+                                              : QStringLiteral(". Backup all files copies the portfolio whole.")));
+        q.text += apart.isEmpty() ? QStringLiteral("\n\nCopy it?") : QStringLiteral("\n\nCopy it alone?");
         if (ask.detailedMessage(q.text, q.detail, CopyFilesTitle, MsgButtons::OkCancelDefaultCancel) != MsgAnswer::Ok)
             return false;
     }

@@ -1515,3 +1515,59 @@ TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataOnlyWhereTheProgramEmptiedIt)
         EXPECT_EQ(contents(bak), IoSteps::changeStands(steps[n - 1]) ? after : before);
     }
 }
+
+// Restore Selected File put a portfolio's trades back alone, its ledger left newer: the trade and
+// its posting then stood apart for good, in silence. A file of a portfolio whose other files
+// differ between the two folders is copied alone only when the user says so, having seen which;
+// where they match, nothing more is asked.
+TEST_F(Backup, AFileOfAPortfolioCopiedAloneWhileItsOtherFilesDifferIsAskedFirst)
+{
+    const QByteArray oldTrades(EqyRecord::Length, 'o'), oldLedger(BankTxRecord::Length, 'l');
+    const QByteArray newTrades(2 * EqyRecord::Length, 'n'), newLedger(2 * BankTxRecord::Length, 'm');
+    put(bak + "DORI3.EQY", oldTrades);
+    put(bak + "Bank3.b1", oldLedger);
+    put(bak + "DORI1.EQY", oldTrades);
+    put(data + "DORI3.EQY", newTrades);
+    put(data + "Bank3.b1", newLedger);
+    put(data + "DORI1.EQY", newTrades);
+    struct Case {
+        const char* what;
+        QString from, to, verb;
+    };
+    for (const Case& k : {Case{"restore", bak, data, "Restore"}, Case{"backup", data, bak, "Backup"}}) {
+        SCOPED_TRACE(k.what);
+        const QByteArray toTrades = get(k.to + "DORI3.EQY"), fromTrades = get(k.from + "DORI3.EQY");
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Cancel};
+        EXPECT_FALSE(CopySelectedFile(app, k.from, k.to, "DORI3.EQY"));
+        ASSERT_EQ(prompter.shown.size(), 1);
+        const PromptRecord& asked = prompter.shown[0];
+        EXPECT_EQ(asked.text, k.from + "DORI3.EQY is copied to " + k.to
+                                  + "DORI3.EQY.\n\nIt is copied alone: these files of its portfolio differ between the two "
+                                    "folders and stay as they are, so an entry may stand there without its posting, or a "
+                                    "posting without its entry: Bank3.b1. "
+                                  + k.verb + " all files copies the portfolio whole.\n\nCopy it alone?");
+        EXPECT_EQ(asked.buttons, MsgButtons::OkCancelDefaultCancel);
+        EXPECT_EQ(get(k.to + "DORI3.EQY"), toTrades);  // Cancel: as it was
+
+        // A portfolio whose other files match is copied without a word more.
+        prompter.clear();
+        EXPECT_TRUE(CopySelectedFile(app, k.from, k.to, "DORI1.EQY"));
+        EXPECT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.lastMessage()->text, "File " + k.from + "DORI1.EQY copied");
+
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Ok};
+        EXPECT_TRUE(CopySelectedFile(app, k.from, k.to, "DORI3.EQY"));
+        EXPECT_EQ(get(k.to + "DORI3.EQY"), fromTrades);
+        // Copied back as it was for the other direction.
+        put(k.to + "DORI3.EQY", toTrades);
+    }
+    // A ledger the destination holds and the source does not differs too.
+    put(data + "Bank3.b2", newLedger);
+    prompter.clear();
+    prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(CopySelectedFile(app, bak, data, "DORI3.EQY"));
+    EXPECT_TRUE(prompter.shown[0].text.contains("posting without its entry: Bank3.b1, Bank3.b2. Restore all files"))
+        << prompter.shown[0].text.toStdString();
+}
