@@ -1,7 +1,11 @@
 #include "shell/StartRecovery.h"
 #include "core/App.h"
 #include "core/LinksAwayQuestion.h"
+#include "core/Ini.h"
 #include "core/ListMessage.h"
+#include "core/FileIO.h"
+#include "portfolio/PortfolioRegister.h"
+#include "portfolio/Records.h"
 #include "core/MainCaption.h"
 #include "core/Prompter.h"
 #include <QDir>
@@ -39,7 +43,10 @@ QString filesCount(qsizetype n) { return countOf(n, QStringLiteral("file"), QStr
 bool anyStandsEmpty(const QStringList& folders)
 {
     return std::any_of(folders.begin(), folders.end(), [](const QString& f) {
-        return QFileInfo(f).isDir() && QDir(f).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        if (!QFileInfo(f).isDir())
+            return false;
+        const files::FolderListing l = files::listFolder(f);
+        return !l.error && l.names.isEmpty();
     });
 }
 
@@ -436,8 +443,58 @@ void ReviewSetAsideChanges(App& app, QStringList& later)
     }
 }
 
+namespace {
+
+// The data folder a start found holding its list of portfolios, kept beside the program's
+// settings (not in the folder), so that the folder seen empty later is told, not read as new.
+const QString HeldSection = QStringLiteral("DataFolder");
+const QString HeldKey = QStringLiteral("HeldPortfolios");
+
+// A data folder that held its list of portfolios at an earlier start and shows none now (a mount
+// point with its share or stick not there, a synced folder not yet synced) is named before
+// anything reads it as a folder without portfolios.
+AwayAnswer AskAboutDataFolderAway(App& app)
+{
+    const QString data = QDir::cleanPath(app.settings.DataPath.trimmed());
+    if (data.isEmpty())
+        return AwayAnswer::NoneAway;
+    const QString held = QDir::cleanPath(ReadVemoIni(HeldSection, HeldKey).trimmed());
+    const QString list = dataFile(app.settings.DataPath.trimmed(), PFHeadFile);
+    if (files::exists(list)) {
+        if (held != data && QFileInfo(files::resolve(list)).size() >= PFHeadRecord::Length)
+            WriteVemoIni(HeldSection, HeldKey, data);
+        return AwayAnswer::NoneAway;
+    }
+    if (held != data || !app.prompter)
+        return AwayAnswer::NoneAway;
+    const QString shown = QDir::toNativeSeparators(data);
+    const QString text =
+        QStringLiteral("The data folder %1 holds no list of portfolios (%2), though it held one at an earlier start: it "
+                       "may be on a disk or share that is not mounted, or a synced folder not yet there.\nChoose Retry "
+                       "once it is back; Go On to start with the folder as it is, showing no portfolios (not asked "
+                       "again until it holds a list again); or Cancel to stop the program.")
+            .arg(ElideMiddle(shown), PFHeadFile);
+    switch (app.prompter->detailedMessage(text, QStringLiteral("The data folder:\n") + shown, ProgramName,
+                                          MsgButtons::RetryGoOnCancel, MsgIcon::Exclamation)) {
+    case MsgAnswer::Retry: return AwayAnswer::Retry;
+    case MsgAnswer::GoOn:
+        WriteVemoIni(HeldSection, HeldKey, QString());
+        return AwayAnswer::GoOn;
+    default: return AwayAnswer::Cancel;
+    }
+}
+
+} // namespace
+
 bool AskAboutDataAtStart(App& app, const files::CommitRecovery& recovered)
 {
+    for (;;) {
+        const AwayAnswer a = AskAboutDataFolderAway(app);
+        if (a == AwayAnswer::Cancel)
+            return false;
+        if (a != AwayAnswer::Retry)
+            break;
+    }
     if (!AskAboutInterruptedChange(app, recovered))
         return false;
     QStringList later;

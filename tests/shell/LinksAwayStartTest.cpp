@@ -461,3 +461,87 @@ TEST(LinksAwayStart, NoQuestionThatChoosesWhatHappensToTheDataIsAskedBeforeTheLo
         EXPECT_EQ(everything(env), before);
     }
 }
+
+// A data folder kept on a share or a stick, seen at a start as an empty mount point, showed no
+// portfolios and made a new empty list there, in silence. A folder that held its list at an
+// earlier start and shows none is named first: Cancel stops with nothing made there, Retry once
+// it is back goes on, and Go On goes on as it is and is not asked again while it stays empty.
+TEST(LinksAwayStart, ADataFolderThatHeldPortfoliosAndShowsNoneIsNamedBeforeItIsRead)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    env.settleFolders(root);
+    const QString data = root + "pfdata/";
+    const QString away = env.dir.path() + "/unmounted";
+    env.dir.write("prog/pfdata/PFHEAD.JUV", QByteArray(62, ' '));
+    env.dir.write("prog/pfdata/DORI1.EQY", QByteArray(192, ' '));
+    auto start = [&](bool* started) {
+        bool came = false;
+        const QString before = QDir::currentPath();
+        SingleInstance single;
+        const bool ok = RunStartup(env.app, single, {}, [&came](bool) { came = true; });
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
+                logo->Timer2_Timer();
+        QDir::setCurrent(before);
+        *started = came;
+        return ok;
+    };
+    bool started = false;
+    ASSERT_TRUE(start(&started));  // seen holding its list: nothing asked
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(env.prompter.shown.isEmpty()) << env.prompter.shown.first().text.toStdString();
+
+    // Its share not mounted: the mount point stands empty.
+    ASSERT_TRUE(QDir().rename(data, away));
+    ASSERT_TRUE(QDir().mkpath(data));
+    env.prompter.clear();
+    env.prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(start(&started));
+    EXPECT_FALSE(started);
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    const PromptRecord& asked = env.prompter.shown[0];
+    EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
+    EXPECT_TRUE(asked.text.startsWith("The data folder " + QDir::cleanPath(data) + " holds no list of portfolios (PFHEAD.JUV), "
+                                      "though it held one at an earlier start"))
+        << asked.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data + "PFHEAD.JUV"));
+
+    // Retry once it is back: the portfolios are read.
+    class MountAndRetryData : public ScriptedPrompter {
+    public:
+        QString from, to;
+        MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon) override
+        {
+            const MsgAnswer a = ScriptedPrompter::message(text, title, buttons, icon);
+            if (buttons != MsgButtons::RetryGoOnCancel || from.isEmpty())
+                return a;
+            // Its files show in the folder again (the folder itself stands, this start's lock in it).
+            const QString was = std::exchange(from, QString());
+            for (const QString& name : QDir(was).entryList(QDir::Files))
+                EXPECT_TRUE(QDir().rename(was + "/" + name, to + name));
+            QDir().rmdir(was);
+            return MsgAnswer::Retry;
+        }
+    } back;
+    back.from = away;
+    back.to = data;
+    env.app.prompter = &back;
+    ASSERT_TRUE(start(&started));
+    EXPECT_TRUE(started);
+    EXPECT_EQ(back.shown.size(), 1);
+    EXPECT_EQ(QFileInfo(data + "DORI1.EQY").size(), 192);
+
+    // Go On: started as it is, and not asked again while it stays empty.
+    env.app.prompter = &env.prompter;
+    ASSERT_TRUE(QDir().rename(data, away));
+    ASSERT_TRUE(QDir().mkpath(data));
+    env.prompter.clear();
+    env.prompter.answers = {MsgAnswer::GoOn};
+    ASSERT_TRUE(start(&started));
+    EXPECT_TRUE(started);
+    EXPECT_EQ(env.prompter.shown.size(), 1);
+    env.prompter.clear();
+    ASSERT_TRUE(start(&started));
+    EXPECT_TRUE(env.prompter.shown.isEmpty()) << env.prompter.shown.first().text.toStdString();
+}
