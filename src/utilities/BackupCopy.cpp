@@ -16,6 +16,7 @@
 #include "core/EmptiedFiles.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
+#include "core/Ini.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include <QDateTime>
@@ -1082,6 +1083,66 @@ QString NothingToRestoreText(const QString& backupFolder)
     return QStringLiteral("There are no files in the backup directory/diskette to restore. Make sure the "
                           "directory path ")
         + backupFolder + QStringLiteral(" for Portfolio Data Backup is correct. ");
+}
+
+
+namespace {
+
+// The backup folder a copy found holding files, kept beside the program's settings: a later
+// backup finding it missing or empty (a stick or share not mounted) says so before it copies
+// onto whatever stands at that path, where the real backup would never see the copy.
+const QString BackupHeldSection = QStringLiteral("BackupFolder");
+const QString BackupHeldKey = QStringLiteral("HeldBackup");
+
+bool holdsCopies(const QString& folder)
+{
+    const QString f = files::resolve(folderForm(folder));
+    if (!QFileInfo(f).isDir())
+        return false;
+    const files::FolderListing l = files::listFolder(f);
+    return l.error || std::any_of(l.names.begin(), l.names.end(), [](const QString& n) { return !IsProgramWorkFile(n); });
+}
+
+QString backupFolderOf(const App& app, const QString& to)
+{
+    const QString bak = QDir::cleanPath(folderForm(app.settings.PFBakPath.trimmed()));
+    return !bak.isEmpty() && QDir::cleanPath(folderForm(to)) == bak ? bak : QString();
+}
+
+} // namespace
+
+void NoteBackupHeld(const App& app, const QString& to)
+{
+    if (const QString bak = backupFolderOf(app, to);
+        !bak.isEmpty() && QDir::cleanPath(ReadVemoIni(BackupHeldSection, BackupHeldKey).trimmed()) != bak)
+        WriteVemoIni(BackupHeldSection, BackupHeldKey, bak);
+}
+
+bool BackupFolderThere(App& app, const QString& to)
+{
+    const QString bak = backupFolderOf(app, to);
+    if (bak.isEmpty())
+        return true;
+    for (;;) {
+        if (holdsCopies(to)) {
+            NoteBackupHeld(app, to);
+            return true;
+        }
+        if (QDir::cleanPath(ReadVemoIni(BackupHeldSection, BackupHeldKey).trimmed()) != bak)
+            return true;
+        const QString text =
+            QStringLiteral("The backup folder %1 %2, though it held a backup before: it may be on a stick, disk or share "
+                           "that is not mounted, and a copy made now would not be on it.\nChoose Retry once it is back; "
+                           "Go On to copy into the folder as it is; or Cancel to copy nothing.")
+                .arg(ElideMiddle(QDir::toNativeSeparators(bak)),
+                     isFolder(to) ? QStringLiteral("holds nothing") : QStringLiteral("is not there"));
+        switch (app.prompter->detailedMessage(text, QStringLiteral("The backup folder:\n") + QDir::toNativeSeparators(bak),
+                                              BackupRestoreTitle, MsgButtons::RetryGoOnCancel, MsgIcon::Exclamation)) {
+        case MsgAnswer::Retry: continue;
+        case MsgAnswer::GoOn: return true;
+        default: return false;
+        }
+    }
 }
 
 } // namespace vemo

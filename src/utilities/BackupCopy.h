@@ -94,4 +94,11 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
 // The message of a restore whose backup folder holds no files.
 QString NothingToRestoreText(const QString& backupFolder);
 
+// A backup folder that held a backup before and shows nothing now (a stick or share not
+// mounted: a copy made now would not be on it) is named with Retry, Go On and Cancel before a
+// copy into it: whether the copy may go on. Any other destination goes on unasked.
+bool BackupFolderThere(App& app, const QString& to);
+// Keeps that the backup folder `to` holds a backup, once a copy has put files into it.
+void NoteBackupHeld(const App& app, const QString& to);
+
 } // namespace vemo

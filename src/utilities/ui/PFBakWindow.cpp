@@ -135,7 +135,8 @@ void PFBak::Command1_Click()
 
 void PFBak::Command2_Click()
 {
-    CopySelectedFile(app_, from_, to_, selectedName());
+    if (BackupFolderThere(app_, to_) && CopySelectedFile(app_, from_, to_, selectedName()))
+        NoteBackupHeld(app_, to_);
     takeBackFocus(Command2);
 }
 
@@ -162,7 +163,8 @@ void PFBak::Command3_Click()
     QStringList names;
     for (int i = 0; i < File1->count(); ++i)
         names << File1->item(i)->text();
-    CopyBackupFiles(app_, from_, to_, names);
+    if (BackupFolderThere(app_, to_) && !CopyBackupFiles(app_, from_, to_, names).copied.isEmpty())
+        NoteBackupHeld(app_, to_);
 
     for (QPushButton* b : {Command1, Command2, Command3})
         b->setEnabled(true);

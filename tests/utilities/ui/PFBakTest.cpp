@@ -7,6 +7,8 @@
 #include "widgets/ChildWindow.h"
 #include "UtilityWindowsFixture.h"
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -194,4 +196,75 @@ TEST_F(PFBakTest, EnterOnAFocusedButtonPressesThatButton)
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(pressed, QStringList({"Cancel", "OK"}));
+}
+
+// A backup whose stick or share was not mounted copied into the empty folder standing at its
+// path (or made it) and said completed: the real backup never held the copy. A backup folder that
+// held a backup before and shows nothing now is named first, with Retry, Go On and Cancel.
+TEST_F(PFBakTest, ABackupFolderThatHeldABackupAndShowsNothingIsNamedBeforeACopy)
+{
+    app.hand.CallerTag = data;
+    app.hand.CopyToPath = bak;
+    PFBak w(app);
+    w.setDirection("Backup", "BACKUP", 0xFFFFFF);
+    showActive(&w);
+    w.Command3->click();
+    ASSERT_TRUE(QFile::exists(bak + "PFHEAD.JUV"));
+    TestFolder elsewhere;
+    const QString away = elsewhere.path() + "/stick";
+    class PlugInAndRetry : public ScriptedPrompter {
+    public:
+        QString from, to;
+        MsgAnswer message(const QString& text, const QString& title, MsgButtons buttons, MsgIcon icon) override
+        {
+            const MsgAnswer a = ScriptedPrompter::message(text, title, buttons, icon);
+            if (buttons != MsgButtons::RetryGoOnCancel)
+                return a;
+            QDir().rmdir(to);
+            EXPECT_TRUE(QDir().rename(from, to));
+            return MsgAnswer::Retry;
+        }
+    };
+    for (const bool standing : {true, false}) {
+        SCOPED_TRACE(standing ? "an empty mount point" : "no folder");
+        ASSERT_TRUE(QDir().rename(bak, away));
+        if (standing)
+            ASSERT_TRUE(QDir().mkpath(bak));
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
+        w.Command3->click();
+        w.File1->setCurrentRow(1);
+        w.Command2->click();
+        ASSERT_EQ(prompter.shown.size(), 2);
+        for (const PromptRecord& asked : prompter.shown) {
+            EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
+            EXPECT_EQ(asked.text, "The backup folder " + bak.chopped(1) + (standing ? " holds nothing" : " is not there")
+                                      + ", though it held a backup before: it may be on a stick, disk or share that is "
+                                        "not mounted, and a copy made now would not be on it.\nChoose Retry once it is "
+                                        "back; Go On to copy into the folder as it is; or Cancel to copy nothing.");
+        }
+        EXPECT_EQ(QFileInfo::exists(bak), standing);
+        EXPECT_FALSE(QFile::exists(bak + "PFHEAD.JUV"));
+
+        // Retry once it is back: copied there.
+        PlugInAndRetry plug;
+        plug.from = away;
+        plug.to = bak;
+        app.prompter = &plug;
+        dir.write("JUV.ini", "[Portfolio]\r\nLastPF=2\r\n");
+        w.Command3->click();
+        app.prompter = &prompter;
+        ASSERT_FALSE(plug.shown.isEmpty());
+        EXPECT_EQ(plug.shown[0].buttons, MsgButtons::RetryGoOnCancel);
+        EXPECT_EQ(plug.lastMessage()->text, " File Backup/Restore completed ");
+        EXPECT_TRUE(QFile::exists(bak + "PFHEAD.JUV"));
+        EXPECT_TRUE(QFile(bak + "JUV.ini").open(QIODevice::ReadOnly));
+    }
+    // Go On copies into the folder as it is.
+    ASSERT_TRUE(QDir().rename(bak, away));
+    prompter.clear();
+    prompter.answers = {MsgAnswer::GoOn};
+    w.Command3->click();
+    EXPECT_EQ(prompter.lastMessage()->text, " File Backup/Restore completed ");
+    EXPECT_TRUE(QFile::exists(bak + "PFHEAD.JUV"));
 }
