@@ -1,4 +1,5 @@
 #include "core/Cp1252.h"
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -81,6 +82,30 @@ QString decode(QByteArrayView bytes)
     for (qsizetype i = 0; i < bytes.size(); ++i)
         out[i] = charFor(in[i]);
     return s;
+}
+
+QString decodeUtf8WhereValid(QByteArrayView bytes, bool* inCodePage)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    const bool invalid = utf8.hasError();
+    if (invalid)
+        text = decode(bytes);
+    if (inCodePage)
+        *inCodePage = invalid;
+    return text;
+}
+
+QByteArray encodeReadingBack(const QString& text)
+{
+    bool lossy = false;
+    const QByteArray bytes = encode(text, &lossy);
+    if (!lossy) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString asUtf8 = utf8(bytes);
+        lossy = !utf8.hasError() && asUtf8 != text;
+    }
+    return lossy ? text.toUtf8() : bytes;
 }
 
 QByteArray encode(const QString& text, bool* lossy)

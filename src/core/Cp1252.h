@@ -26,6 +26,13 @@ QString decode(QByteArrayView bytes);
 // `lossy` (when given) is set true if any character had to be replaced, else false.
 QByteArray encode(const QString& text, bool* lossy = nullptr);
 
+// A text file of ours read as UTF-8 where its bytes are valid UTF-8, else in the code page;
+// `inCodePage` (when given) says which.
+QString decodeUtf8WhereValid(QByteArrayView bytes, bool* inCodePage = nullptr);
+// The bytes that decodeUtf8WhereValid reads back as exactly `text`: the code page where that
+// loses no letter and does not read as other UTF-8, else UTF-8.
+QByteArray encodeReadingBack(const QString& text);
+
 // A text field of `width` bytes: left-aligned, padded with blanks, a longer value cut to width.
 QByteArray encodeField(const QString& text, int width, bool* lossy = nullptr);
 // Appends the field's bytes to `out`.

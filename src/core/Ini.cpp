@@ -3,7 +3,6 @@
 #include "core/Cp1252.h"
 #include "core/Format.h"
 #include <QDir>
-#include <QStringDecoder>
 #include <cmath>
 
 namespace vemo {
@@ -27,12 +26,7 @@ IniText load(const QString& file, bool* ok = nullptr)
         *ok = err.ok();
     if (bytes.isEmpty())
         return t;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) {
-        text = cp1252::decode(bytes);
-        t.ansi = true;
-    }
+    QString text = cp1252::decodeUtf8WhereValid(bytes, &t.ansi);
     t.crlf = bytes.contains("\r\n");
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.lines = text.split(QLatin1Char('\n'));
@@ -162,19 +156,7 @@ std::optional<QByteArray> withValues(const QString& file, const QString& section
     // page. A file kept in the code page whose bytes happened to become valid UTF-8 would
     // change how every other value reads, so it is written as UTF-8 instead: either way the
     // file reads back as exactly this text.
-    QByteArray bytes;
-    bool lossy = true;
-    if (t.ansi) {
-        bytes = cp1252::encode(text, &lossy);
-        if (!lossy) {
-            QStringDecoder utf8(QStringDecoder::Utf8);
-            const QString asUtf8 = utf8(bytes);
-            lossy = !utf8.hasError() && asUtf8 != text;
-        }
-    }
-    if (lossy)
-        bytes = text.toUtf8();
-    return bytes;
+    return t.ansi ? cp1252::encodeReadingBack(text) : text.toUtf8();
 }
 
 bool write(const QString& file, const QString& section, const QString& key, const QString& value,

@@ -1,7 +1,6 @@
 #include "reflists/ListFiles.h"
 #include "core/Cp1252.h"
 #include <QDir>
-#include <QStringDecoder>
 #include <QFileInfo>
 
 namespace vemo {
@@ -50,14 +49,10 @@ FileError readLines(const QString& path, QStringList& lines, ListText as)
     if (err)
         return err;
     QString text;
-    if (as == ListText::Utf8WhereValid) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        text = utf8(bytes);
-        if (utf8.hasError())
-            text = cp1252::decode(bytes);
-    } else {
+    if (as == ListText::Utf8WhereValid)
+        text = cp1252::decodeUtf8WhereValid(bytes);
+    else
         text = cp1252::decode(bytes);
-    }
     lines = text.split(QLatin1Char('\n'));
     for (QString& l : lines)
         if (l.endsWith(QLatin1Char('\r')))
@@ -82,17 +77,7 @@ FileError WritePathListLines(const QString& path, const QStringList& lines)
     QString text;
     for (const QString& l : lines)
         text += l + QStringLiteral("\r\n");
-    // In the code page only where that loses no letter and does not read back as other UTF-8.
-    bool lossy = false;
-    QByteArray bytes = cp1252::encode(text, &lossy);
-    if (!lossy) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString asUtf8 = utf8(bytes);
-        lossy = !utf8.hasError() && asUtf8 != text;
-    }
-    if (lossy)
-        bytes = text.toUtf8();
-    return files::writeAtomic(files::resolve(path), bytes);
+    return files::writeAtomic(files::resolve(path), cp1252::encodeReadingBack(text));
 }
 
 FileError ReadListFileLines(const QString& path, QStringList& lines)

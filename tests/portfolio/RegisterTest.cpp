@@ -678,7 +678,7 @@ TEST_F(Register, ASelectionNamesTheFolderThePortfoliosLinksLeadIntoBeforeReading
     const PromptRecord asked = prompter.shown[0];
     EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
     EXPECT_EQ(asked.title, "Select Portfolio");
-    EXPECT_EQ(asked.text, "This folder cannot be reached: " + sync + " (where the links " + path("Bank1.b1") + ", "
+    EXPECT_EQ(vemo::testing::WholeText(asked), "This folder cannot be reached: " + sync + " (where the links " + path("Bank1.b1") + ", "
                               + path("DORI1.EQY")
                               + " lead), so the files behind them cannot be read now.\nChoose Retry once it is back (a "
                                 "synced folder mounted, a stick plugged in, a share connected); Go On to go on without "

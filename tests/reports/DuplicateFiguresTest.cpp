@@ -12,6 +12,7 @@
 #include "core/WindowNames.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/BankFixtures.h"
+#include "support/DepositClearance.h"
 #include "support/EarlierFiles.h"
 #include "support/IoFaults.h"
 #include "support/Stops.h"
@@ -80,19 +81,7 @@ protected:
 
     // This version's clearance of the selected portfolio: the equities left out, the deposits
     // and the bank accounts to 30 June 2005.
-    bool clear()
-    {
-        prompter.clear();
-        prompter.answers = {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::Yes};
-        std::deque<std::pair<QString, QString>> periods = {{"20030701", "20050630"}, {"19510101", "20050630"}};
-        return ClearEndOfYear(app, [&](App& a, const std::optional<OfferedPeriod>&) {
-                   a.report.AllTrans = false;
-                   a.report.RangeFrom = periods.front().first;
-                   a.report.RangeTo = periods.front().second;
-                   periods.pop_front();
-               })
-            .has_value();
-    }
+    bool clear() { return vemo::testing::ClearDepositsAndBanks(app, prompter).has_value(); }
 
     QString balance(const QString& ledger) const
     {

@@ -11,6 +11,7 @@
 #include "core/WindowNames.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/BankFixtures.h"
+#include "support/DepositClearance.h"
 #include "support/EarlierFiles.h"
 #include "support/LedgerFixtures.h"
 #include <QDate>
@@ -237,16 +238,7 @@ protected:
     // 2005, the bank accounts to the same day; `answers` come before the sections' questions.
     std::optional<ClearanceCounts> clear(std::deque<MsgAnswer> answers)
     {
-        prompter.clear();
-        answers.insert(answers.end(), {MsgAnswer::No, MsgAnswer::Yes, MsgAnswer::Yes});
-        prompter.answers = std::move(answers);
-        std::deque<std::pair<QString, QString>> periods = {{"20030701", "20050630"}, {"19510101", "20050630"}};
-        return ClearEndOfYear(app, [&](App& a, const std::optional<OfferedPeriod>&) {
-            a.report.AllTrans = false;
-            a.report.RangeFrom = periods.front().first;
-            a.report.RangeTo = periods.front().second;
-            periods.pop_front();
-        });
+        return vemo::testing::ClearDepositsAndBanks(app, prompter, std::move(answers));
     }
 };
 

@@ -23,8 +23,10 @@
 #include "core/Ini.h"
 #include "core/LinksAwayQuestion.h"
 #include "support/SettingsEnv.h"
+#include "support/ShownWhole.h"
 #include "support/QStringPrint.h"
 #include "support/Stops.h"
+#include "support/StoppedShareSave.h"
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -112,7 +114,7 @@ TEST(LinksAwayStart, AStartNamesTheFolderTheUsersLinksLeadIntoWithRetryGoOnAndCa
     const PromptRecord asked = f.env.prompter.shown[0];
     EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
     EXPECT_EQ(asked.title, "Vemo Portfolio Manager");
-    EXPECT_EQ(asked.text,
+    EXPECT_EQ(vemo::testing::WholeText(asked),
               "This folder cannot be reached: " + f.sync + " (where the links " + f.data + "Bank1.b1, " + f.data
                   + "DORI1.EQY lead), so the files behind them cannot be read now.\nChoose Retry once it is back (a "
                     "synced folder mounted, a stick plugged in, a share connected); Go On to go on without them: each "
@@ -152,7 +154,7 @@ TEST(LinksAwayStart, AStartNamesAFolderThatHoldsNothingAsOneThatCannotBeReachedO
     ASSERT_EQ(f.env.prompter.shown.size(), 1);
     const PromptRecord asked = f.env.prompter.shown[0];
     EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
-    EXPECT_EQ(asked.text,
+    EXPECT_EQ(vemo::testing::WholeText(asked),
               "This folder cannot be reached or holds nothing (a disk or share not mounted): " + f.sync
                   + " (where the links " + f.data + "Bank1.b1, " + f.data
                   + "DORI1.EQY lead), so the files behind them cannot be read now.\nChoose Retry once it is back (a "
@@ -167,11 +169,11 @@ TEST(LinksAwayStart, AStartNamesAFolderThatHoldsNothingAsOneThatCannotBeReachedO
     const std::optional<files::LinkAway> bank = files::linkAway(f.data + "Bank1.b1");
     ASSERT_TRUE(eqy && bank);
     ListMessage m = LeftOutNotice({*eqy});
-    EXPECT_EQ(m.text, "Left out, as it cannot be read now: " + f.data + "DORI1.EQY, behind a link into " + f.sync
+    EXPECT_EQ(vemo::testing::WholeText(m.text, m.detail), "Left out, as it cannot be read now: " + f.data + "DORI1.EQY, behind a link into " + f.sync
                           + ", a folder that cannot be reached or holds nothing (a disk or share not mounted).\nWhat it "
                             "holds is neither shown nor counted here; once the folder is back, open this again.");
     m = LeftOutNotice({*eqy, *bank});
-    EXPECT_TRUE(m.text.startsWith("Left out, as they cannot be read now: 2 files behind links into a folder that cannot "
+    EXPECT_TRUE(vemo::testing::WholeText(m.text, m.detail).startsWith("Left out, as they cannot be read now: 2 files behind links into a folder that cannot "
                                   "be reached or holds nothing ("
                                   + f.sync + "): "))
         << m.text.toStdString();
@@ -196,31 +198,18 @@ namespace {
 // start, where the change is set aside; then the share back.
 struct SetAsideShare {
     SettingsEnv env;
-    QString root, data, share;
+    StoppedShareSave stopped{env};
+    const QString& root = stopped.root;
+    const QString& data = stopped.data;
+    const QString& share = stopped.share;
     SetAsideShare()
     {
-        root = env.dir.path() + "/prog/";
-        env.settleFolders(root);
-        data = root + "pfdata/";
-        share = env.dir.path() + "/share";
-        EXPECT_TRUE(QDir().mkpath(share));
-        env.dir.write("share/DORI3.EQY", "old eqy");
-        env.dir.write("prog/pfdata/Bank3.b1", "old bank");
-        EXPECT_TRUE(QFile::link(share + "/DORI3.EQY", data + "DORI3.EQY"));
-        EXPECT_TRUE(diesAt("rename", 2, [&] {
-            files::StagedFiles set(data);
-            set.describe("the purchase of 1000 DORI saved");
-            (void)set.stage(data + "DORI3.EQY", "new eqy");
-            (void)set.stage(data + "Bank3.b1", "new bank");
-            (void)set.commit();
-        }));
-        EXPECT_TRUE(QDir().rename(share, share + "-unplugged"));
         // Set Aside at the wait, then Go On at the links into the share.
         env.prompter.answers = {MsgAnswer::SetAside, MsgAnswer::Ok, MsgAnswer::GoOn};
         EXPECT_TRUE(start());
         EXPECT_EQ(env.prompter.shown.size(), 3);
         EXPECT_EQ(env.prompter.shown.value(2).buttons, MsgButtons::RetryGoOnCancel);
-        EXPECT_TRUE(QDir().rename(share + "-unplugged", share));
+        EXPECT_TRUE(QDir().rename(stopped.away, share));
         EXPECT_EQ(state(), "new eqy | old bank");  // mixed, as Set Aside said
         env.prompter.clear();
         env.app.foldersGoneOnWithout.clear();
@@ -403,21 +392,7 @@ TEST(LinksAwayStart, NoQuestionThatChoosesWhatHappensToTheDataIsAskedBeforeTheLo
         {"an unfinished change whose share is away", MsgButtons::RetrySetAsideCancel, MsgAnswer::SetAside, [&] {
              pending = std::make_unique<SettingsEnv>();
              SettingsEnv& env = *pending;
-             const QString root = env.dir.path() + "/prog/";
-             env.settleFolders(root);
-             const QString data = root + "pfdata/";
-             const QString share = env.dir.path() + "/share";
-             EXPECT_TRUE(QDir().mkpath(share));
-             env.dir.write("share/DORI3.EQY", "old eqy");
-             env.dir.write("prog/pfdata/Bank3.b1", "old bank");
-             EXPECT_TRUE(QFile::link(share + "/DORI3.EQY", data + "DORI3.EQY"));
-             EXPECT_TRUE(diesAt("rename", 2, [&] {
-                 files::StagedFiles set(data);
-                 (void)set.stage(data + "DORI3.EQY", "new eqy");
-                 (void)set.stage(data + "Bank3.b1", "new bank");
-                 (void)set.commit();
-             }));
-             EXPECT_TRUE(QDir().rename(share, share + "-unplugged"));
+             EXPECT_TRUE(StoppedShareSave(env).made);
              return std::ref(env);
          }},
         {"a change set aside, its share back", MsgButtons::FinishUndoLater, MsgAnswer::Finish, [&] {

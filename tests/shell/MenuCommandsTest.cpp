@@ -10,6 +10,7 @@
 #include "core/FileHelpers.h"
 #include "portfolio/ui/PortfolioWindows.h"
 #include "support/IoFaults.h"
+#include "support/ShownWhole.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
@@ -301,7 +302,7 @@ TEST_F(MenuCommandsTest, SortLeavingOutAFileBehindALinkIntoAFolderAwaySaysSoNotC
     const QString sync = root.path() + "/Sync/vemo";
     ASSERT_TRUE(QFile::link(sync + "/DORI7.EQY", dataFile("DORI7.EQY")));
     commands.run(QStringLiteral("mnuTransSort"));
-    const QStringList told = prompter.messages();
+    const QStringList told = vemo::testing::WholeMessages(prompter);
     EXPECT_FALSE(told.contains(QStringLiteral("SORTING COMPLETED "))) << told.join("\n---\n").toStdString();
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith("Left out, as it cannot be read now: " + dataFile("DORI7.EQY") + ", behind a link into "

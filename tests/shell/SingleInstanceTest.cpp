@@ -23,6 +23,7 @@
 #include "support/SettingsEnv.h"
 #include "support/ShownWhole.h"
 #include "support/Stops.h"
+#include "support/StoppedShareSave.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -953,23 +954,11 @@ TEST(SingleInstanceTest, AnEnterAtOnceAfterAMessageOfTheStartWasLost)
 TEST(SingleInstanceTest, AStartWaitsForAFolderTheUsersLinkLeadsIntoAndCancelLosesNothing)
 {
     SettingsEnv env;
-    const QString root = env.dir.path() + "/prog/";
-    env.settleFolders(root);
-    const QString data = root + "pfdata/";
-    const QString share = env.dir.path() + "/share";
-    ASSERT_TRUE(QDir().mkpath(share));
-    env.dir.write("share/DORI3.EQY", "old eqy");
-    env.dir.write("prog/pfdata/Bank3.b1", "old bank");
-    ASSERT_TRUE(QFile::link(share + "/DORI3.EQY", data + "DORI3.EQY"));
-    ASSERT_TRUE(diesAt("rename", 2, [&] {
-        files::StagedFiles set(data);
-        set.describe("the purchase of 1000 DORI saved");
-        (void)set.stage(data + "DORI3.EQY", "new eqy");
-        (void)set.stage(data + "Bank3.b1", "new bank");
-        (void)set.commit();
-    }));
-    const QString away = share + "-unplugged";
-    ASSERT_TRUE(QDir().rename(share, away));
+    const StoppedShareSave stopped(env);
+    ASSERT_TRUE(stopped.made);
+    const QString& data = stopped.data;
+    const QString& share = stopped.share;
+    const QString& away = stopped.away;
     auto everything = [&] {
         QStringList out;
         for (const QString& folder : {data, away})

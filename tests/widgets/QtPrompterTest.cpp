@@ -14,6 +14,20 @@
 
 using namespace vemo;
 
+namespace {
+
+// The captions of the buttons a box shows, without their mnemonic marks.
+QStringList shownCaptions(const QMessageBox& box)
+{
+    QStringList out;
+    for (QAbstractButton* b : box.buttons())
+        if (b->isVisible())
+            out << b->text().remove(QLatin1Char('&'));
+    return out;
+}
+
+} // namespace
+
 TEST(QtPrompter, AShortMessageIsWideEnoughForItsCaption)
 {
     for (const MsgIcon icon : {MsgIcon::None, MsgIcon::Question}) {
@@ -217,9 +231,7 @@ TEST(QtPrompter, GoOnFinishAndUndoAreDeliberatePressesNeverEnterOrEscape)
         QTimer::singleShot(0, [&] {
             auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(b, nullptr);
-            for (QAbstractButton* button : b->buttons())
-                if (button->isVisible())
-                    captions << button->text();
+            captions = shownCaptions(*b);
             if (c.press.isEmpty()) {
                 QTest::keyClick(b, c.key);
             } else {
@@ -303,9 +315,7 @@ TEST(QtPrompter, EscapeAtASaveQuestionNeverAnswersItsNo)
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            for (QAbstractButton* b : box->buttons())
-                if (b->isVisible())
-                    shown << b->text().remove(QLatin1Char('&'));
+            shown = shownCaptions(*box);
             switch (c.act) {
             case Act::Enter: QTest::keyClick(box, Qt::Key_Return); break;
             case Act::Escape: QTest::keyClick(box, Qt::Key_Escape); break;

@@ -12,6 +12,8 @@
 #include "core/SettingsStore.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
+#include "widgets/QtPrompter.h"
+#include "widgets/SheetView.h"
 #include "widgets/WindowRegistry.h"
 #include "support/GridTyping.h"
 #include "support/Keyboard.h"
@@ -25,7 +27,11 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace vemo;
@@ -258,4 +264,74 @@ TEST_F(ListsInMain, EscapeAtTheSaveQuestionOfTheProgramsCloseEndedItWithTheTyped
     EXPECT_TRUE(main->close());
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(env.dir.read("home/vemowin/pfdata/DORI3.EQY"), before);
+}
+
+// A message the list shows while it opens (no trading data; its equity file behind a link into a
+// folder away, told as left out; no dividends of the code chosen), answered with Enter in the
+// real box as a user does: the list has the keyboard at its current cell, and the arrows move it.
+TEST_F(ListsInMain, AMessageWhileTheListOpensLeavesTheKeyboardAtItsCurrentCell)
+{
+    const QString eqy = data + "DORI3.EQY";
+    const struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* command;
+        QStringList told;
+    } cases[] = {
+        {"no trades", [&] { writeRecords(eqy, std::vector<EqyRecord>{}); }, "mnuTransList",
+         {"No trading data for Growth Fund"}},
+        {"trades behind a link into a folder away",
+         [&] {
+             QFile::remove(eqy);
+             ASSERT_TRUE(QFile::link(env.dir.path() + "/away/DORI3.EQY", eqy));
+         },
+         "mnuTransList", {"No trading data for Growth Fund", "Left out"}},
+        {"no dividends of the code",
+         [&] {
+             QFile::remove(eqy);
+             writeRecords(eqy, std::vector<EqyRecord>{trade("BHP", "20040101", "B", 100, 1, 0, 0, 100, 100)});
+             writeRecords(data + "DORI3.DIV", std::vector<DivRecord>{dividend("NAB", "20040301", 5, 0)});
+         },
+         "mnuTransCode", {"No Dividend data in file for BHP"}},
+    };
+    start();
+    ASSERT_TRUE(vemo::test::showActive(main.get()));
+    QtPrompter real(main.get());
+    env.app.prompter = &real;
+    QStringList told;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    answer.start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        told.clear();
+        MenuCommands(env.app, registry, *main).run(c.command);
+        settle();
+        ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Return));  // OK on the chooser
+        QTest::qWait(50);
+        settle();
+        auto* list = loaded<DataList>(Win::DataList);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(told.size(), c.told.size()) << told.join("\n---\n").toStdString();
+        for (qsizetype i = 0; i < told.size(); ++i)
+            EXPECT_TRUE(told[i].startsWith(c.told[i])) << told[i].toStdString();
+        SheetView* g = list->trading();
+        EXPECT_EQ(static_cast<QWidget*>(main->mdiArea()->activeSubWindow()), list->parentWidget());
+        ASSERT_EQ(QApplication::focusWidget(), g);
+        const QModelIndex cell = g->currentIndex();
+        ASSERT_TRUE(cell.isValid());
+        ASSERT_TRUE(vemo::test::pressAtFocus(Qt::Key_Right));
+        EXPECT_EQ(g->currentIndex().row(), cell.row());
+        EXPECT_EQ(g->currentIndex().column(), cell.column() + 1);
+        closeWindow(list);
+        settle();
+        ASSERT_FALSE(main->isWindowLoaded(Win::DataList));
+    }
 }

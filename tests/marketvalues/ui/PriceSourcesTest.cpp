@@ -58,6 +58,21 @@ struct Sources : InMain {
         QFile f(root + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
     }
+    // The text file's set-up window, opened from the update dialog, showing `folder`.
+    MVText* openTextSetUp(const QString& folder)
+    {
+        MVUpdat1* u = openUpdate();
+        if (!u)
+            return nullptr;
+        u->Option1->click();
+        settle();
+        auto* t = loaded<MVText>(Win::MVText);
+        if (t) {
+            t->setFolder(folder);
+            settle();
+        }
+        return t;
+    }
     // A service's output folder of one day, a price file and a file of another kind, beside a
     // fixed value for NAB.
     void serviceFolder()
@@ -469,14 +484,8 @@ TEST_F(Sources, TheTextFileTookOnlyTheMouse)
     write("text/prices.csv", "bhp,41.5\r\nNAB,1\r\nAMP,5\r\n");
     write("text/PRICES.EXE", "x");
     start();
-    MVUpdat1* u = openUpdate();
-    ASSERT_NE(u, nullptr);
-    u->Option1->click();
-    settle();
-    auto* t = loaded<MVText>(Win::MVText);
+    MVText* t = openTextSetUp(root + "text");
     ASSERT_NE(t, nullptr);
-    t->setFolder(root + "text");
-    settle();
     t->Dir1->setFocus();
     pressAtFocus(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), t->File1);
@@ -501,14 +510,8 @@ TEST_F(Sources, TheTextFileChosenInALongFolderIsShownWhole)
     QDir().mkpath(folder);
     write(folder.mid(root.size()) + "prices.csv", "bhp,41.5\r\n");
     start();
-    MVUpdat1* u = openUpdate();
-    ASSERT_NE(u, nullptr);
-    u->Option1->click();
-    settle();
-    auto* t = loaded<MVText>(Win::MVText);
+    MVText* t = openTextSetUp(folder);
     ASSERT_NE(t, nullptr);
-    t->setFolder(folder);
-    settle();
     t->File1->setFocus();
     pressAtFocus(Qt::Key_Home);
     settle();

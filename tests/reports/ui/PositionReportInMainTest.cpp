@@ -21,6 +21,7 @@
 #include "support/BankFixtures.h"
 #include "support/Keyboard.h"
 #include "support/SettingsEnv.h"
+#include "support/ShownWhole.h"
 #include <QApplication>
 #include <QListWidget>
 #include <QMdiArea>
@@ -88,6 +89,14 @@ struct PositionInMain : ::testing::Test {
         registerPositionReportBuilder(registry, builders, "CStatus", b);
     }
     QRect childArea() const { return main->mdiArea()->viewport()->rect(); }
+    // The report of the menu's `item`, its market values taken as offered: its window, or null.
+    COStatus* runReport(const char* item)
+    {
+        vemo::test::onNextDialog<MVSel>([](MVSel& d) { d.Command1->click(); });
+        MenuCommands(env.app, registry, *main).run(item);
+        vemo::test::settle();
+        return qobject_cast<COStatus*>(main->loadedWindow(Win::COStatus));
+    }
 };
 
 } // namespace
@@ -122,12 +131,7 @@ TEST_F(PositionInMain, AReportFromTheMenuFitsTheChildAreaAndHoldsTheMenusUntilIt
     addBuilder();
     start();
     ASSERT_EQ(main->size(), QSize(603, 443));
-    vemo::test::onNextDialog<MVSel>([](MVSel& d) { d.Command1->click(); });
-    MenuCommands commands(env.app, registry, *main);
-    commands.run("mnuCurrStat");
-    vemo::test::settle();
-
-    auto* w = qobject_cast<COStatus*>(main->loadedWindow(Win::COStatus));
+    COStatus* w = runReport("mnuCurrStat");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(w->windowTitle(), "CURRENT EQUITY STATUS @ 5/7/04");
@@ -180,10 +184,7 @@ TEST_F(PositionInMain, TabFromTheGraphWentIntoTheGridUnderIt)
     };
     registerPositionReportBuilder(registry, builders, "CStatus", b);
     start();
-    vemo::test::onNextDialog<MVSel>([](MVSel& d) { d.Command1->click(); });
-    MenuCommands(env.app, registry, *main).run("mnuCurrStat");
-    vemo::test::settle();
-    auto* w = qobject_cast<COStatus*>(main->loadedWindow(Win::COStatus));
+    COStatus* w = runReport("mnuCurrStat");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(vemo::test::showActive(main.get()));
     ASSERT_EQ(QApplication::focusWidget(), w->grid());
@@ -245,11 +246,7 @@ TEST_F(PositionInMain, TheValuationNamesTheFilesItLeavesOutBehindLinksIntoAFolde
             ASSERT_FALSE(RecordFile<BankTxRecord>(sync + "/Bank1.b1").rewrite({vemo::testing::posting("20040701", "Opening", 0, 150)}));
         }
         env.prompter.clear();
-        vemo::test::onNextDialog<MVSel>([](MVSel& d) { d.Command1->click(); });
-        MenuCommands commands(env.app, registry, *main);
-        commands.run("mnuPFVal");
-        vemo::test::settle();
-        auto* w = qobject_cast<COStatus*>(main->loadedWindow(Win::COStatus));
+        COStatus* w = runReport("mnuPFVal");
         ASSERT_NE(w, nullptr);
         const PromptRecord* told = env.prompter.lastMessage();
         ASSERT_NE(told, nullptr);
@@ -257,7 +254,7 @@ TEST_F(PositionInMain, TheValuationNamesTheFilesItLeavesOutBehindLinksIntoAFolde
             EXPECT_FALSE(told->text.startsWith("Left out")) << told->text.toStdString();
         } else {
             EXPECT_EQ(told->title, w->windowTitle());
-            EXPECT_EQ(told->text, "Left out, as they cannot be read now: 2 files behind links into a folder that cannot "
+            EXPECT_EQ(vemo::testing::WholeText(*told), "Left out, as they cannot be read now: 2 files behind links into a folder that cannot "
                                   "be reached ("
                                       + sync + "): " + data + "DORI1.EQY, " + data
                                       + "Bank1.b1.\nWhat they hold is neither shown nor counted here; once the folder "
