@@ -84,6 +84,27 @@ protected:
                    earlierLine("20040628", "BALANCE Fwd", "0", "30000"));
     }
 
+    // One bank list serving every portfolio; deleting a portfolio's files turns its deposits'
+    // postings in the shared ledgers.
+    void sharedListDeletion()
+    {
+        app.settings.LimitBanks = true;
+        shell.procedure = [this](const QString& name) {
+            if (name != Win::TurnRemovedDeposits)
+                return false;
+            TurnRemovedPortfolioDeposits(app);
+            return true;
+        };
+    }
+    // Portfolio 5's TD1 placed 10,000 on 15/01/2004, beside portfolio 3; the shared account 1's
+    // ledger holding `ledger`.
+    void portfolio5Placed(const QByteArray& ledger)
+    {
+        writeRegister({{3, QStringLiteral("Family")}, {5, QStringLiteral("Other")}});
+        vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD1", "20040115", "C", "Term", "10000"));
+        vemo::testing::writeBytes(path("Bank1.Dat"), ledger);
+    }
+
     // An earlier version's record with the answer the build before kept at OK, before its
     // turning: posted to `account` (1 to 9) the earlier way.
     static QByteArray answeredEarlier(QByteArray record, int account)
@@ -1118,13 +1139,7 @@ TEST_F(EarlierDepositFigures, ATypeChangePromisedAQuestionThatNeverCame)
 // in before); its line kept, or folded into a Balance Forward of 30,000.
 TEST_F(EarlierDepositFigures, ADeletedPortfoliosPostingsOnASharedListCountedForEver)
 {
-    app.settings.LimitBanks = true;
-    shell.procedure = [&](const QString& name) {
-        if (name != Win::TurnRemovedDeposits)
-            return false;
-        TurnRemovedPortfolioDeposits(app);
-        return true;
-    };
+    sharedListDeletion();
     const auto shared = [&] {
         std::vector<BankTxRecord> lines;
         ReadBankLedger(path("Bank1.Dat"), lines);
@@ -1132,9 +1147,7 @@ TEST_F(EarlierDepositFigures, ADeletedPortfoliosPostingsOnASharedListCountedForE
     };
     for (const auto& shape : vemo::testing::sharedListShapes()) {
         SCOPED_TRACE(shape.name);
-        writeRegister({{3, QStringLiteral("Family")}, {5, QStringLiteral("Other")}});
-        vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD1", "20040115", "C", "Term", "10000"));
-        vemo::testing::writeBytes(path("Bank1.Dat"), shape.ledger);
+        portfolio5Placed(shape.ledger);
         EXPECT_EQ(shared(), "30000.00");  // 20,000 + 10,000: TD1's placement as money in
         PortfolioList list(app);
         list.load();
@@ -1155,18 +1168,10 @@ TEST_F(EarlierDepositFigures, ADeletedPortfoliosPostingsOnASharedListCountedForE
 // program left it.
 TEST_F(EarlierDepositFigures, ASharedLedgerChangedWhileTheDeletionIsShownIsNotWrittenOver)
 {
-    app.settings.LimitBanks = true;
-    shell.procedure = [&](const QString& name) {
-        if (name != Win::TurnRemovedDeposits)
-            return false;
-        TurnRemovedPortfolioDeposits(app);
-        return true;
-    };
+    sharedListDeletion();
     const vemo::testing::SharedListShape shape = vemo::testing::sharedListShapes()[2];  // asked, then the question
     ASSERT_TRUE(shape.made);
-    writeRegister({{3, QStringLiteral("Family")}, {5, QStringLiteral("Other")}});
-    vemo::testing::writeBytes(path("DORI5.DEP"), earlierDep("TD1", "20040115", "C", "Term", "10000"));
-    vemo::testing::writeBytes(path("Bank1.Dat"), shape.ledger);
+    portfolio5Placed(shape.ledger);
     QByteArray ledger;
     prompter.whileShown = [&](const QString& text) {
         if (!text.contains("the deletion of portfolio 5's files turns"))

@@ -44,6 +44,23 @@ using namespace vemo;
 
 namespace {
 
+// One start on `env`, on to the main window: whether it went on; `started` whether the main
+// window came.
+bool startOn(SettingsEnv& env, bool* started = nullptr)
+{
+    bool came = false;
+    const QString before = QDir::currentPath();
+    SingleInstance single;
+    const bool ok = RunStartup(env.app, single, {}, [&came](bool) { came = true; });
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
+            logo->Timer2_Timer();
+    QDir::setCurrent(before);
+    if (started)
+        *started = came;
+    return ok;
+}
+
 // The program's folders under prog/, with DORI1.EQY and Bank1.b1 of the data folder kept as
 // links into Sync/vemo, a synced folder; `mounted` says whether it is there.
 struct SyncedData {
@@ -66,21 +83,7 @@ struct SyncedData {
         env.dir.write("Sync/vemo/DORI1.EQY", QByteArray(192, ' '));
         env.dir.write("Sync/vemo/Bank1.b1", QByteArray(64, ' '));
     }
-    // One start, on to the main window: whether it went on; `started` whether the main window came.
-    bool start(bool* started = nullptr)
-    {
-        bool came = false;
-        const QString before = QDir::currentPath();
-        SingleInstance single;
-        const bool ok = RunStartup(env.app, single, {}, [&came](bool) { came = true; });
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
-                logo->Timer2_Timer();
-        QDir::setCurrent(before);
-        if (started)
-            *started = came;
-        return ok;
-    }
+    bool start(bool* started = nullptr) { return startOn(env, started); }
 };
 
 // On its first Retry-or-Go-On question, mounts the folder and answers Retry.
@@ -450,18 +453,7 @@ TEST(LinksAwayStart, ADataFolderThatHeldPortfoliosAndShowsNoneIsNamedBeforeItIsR
     const QString away = env.dir.path() + "/unmounted";
     env.dir.write("prog/pfdata/PFHEAD.JUV", QByteArray(62, ' '));
     env.dir.write("prog/pfdata/DORI1.EQY", QByteArray(192, ' '));
-    auto start = [&](bool* started) {
-        bool came = false;
-        const QString before = QDir::currentPath();
-        SingleInstance single;
-        const bool ok = RunStartup(env.app, single, {}, [&came](bool) { came = true; });
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
-                logo->Timer2_Timer();
-        QDir::setCurrent(before);
-        *started = came;
-        return ok;
-    };
+    auto start = [&](bool* started) { return startOn(env, started); };
     bool started = false;
     ASSERT_TRUE(start(&started));  // seen holding its list: nothing asked
     EXPECT_TRUE(started);

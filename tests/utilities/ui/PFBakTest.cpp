@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace vemo;
 
@@ -32,17 +33,25 @@ protected:
         writeRegister({{1, "Growth"}});
         dir.write("JUV.ini", "[Portfolio]\r\nLastPF=1\r\n");
     }
+    // The window copying `from` to `to` in the direction `verb` ("Backup", "Restore"), shown.
+    std::unique_ptr<PFBak> copyWindow(const QString& from, const QString& to, const char* verb, const char* heading,
+                                      unsigned background = 0xFFFFFF)
+    {
+        app.hand.CallerTag = from;
+        app.hand.CopyToPath = to;
+        auto w = std::make_unique<PFBak>(app);
+        w->setDirection(verb, heading, background);
+        showActive(w.get());
+        return w;
+    }
 };
 
 } // namespace
 
 TEST_F(PFBakTest, BackupListsTheDataFilesAndCopiesThemAll)
 {
-    app.hand.CallerTag = data;
-    app.hand.CopyToPath = bak;
-    PFBak w(app);
-    w.setDirection("Backup", "BACKUP", 0xFFFFFF);
-    showActive(&w);
+    const auto window = copyWindow(data, bak, "Backup", "BACKUP");
+    PFBak& w = *window;
     EXPECT_EQ(w.windowTitle(), "BACKUP Portfolio Data Files");
     EXPECT_EQ(w.Command2->text(), "Backup Selected File");
     EXPECT_EQ(w.Command3->text(), "Backup all files");
@@ -92,11 +101,8 @@ TEST_F(PFBakTest, RestoreBringsBackTheBackupAndTheSameFolderIsRefused)
     QFile::copy(path("PFHEAD.JUV"), bak + "PFHEAD.JUV");
     const QByteArray saved = dir.read("PFHEAD.JUV");
     writeRegister({{1, "Changed"}});
-    app.hand.CallerTag = bak;
-    app.hand.CopyToPath = data;
-    PFBak w(app);
-    w.setDirection("Restore", "RESTORE", 0xFFFFC0);
-    showActive(&w);
+    const auto window = copyWindow(bak, data, "Restore", "RESTORE", 0xFFFFC0);
+    PFBak& w = *window;
     EXPECT_EQ(w.Command3->text(), "Restore all files");
     w.Command3->click();
     EXPECT_EQ(dir.read("PFHEAD.JUV"), saved);
@@ -121,11 +127,8 @@ TEST_F(PFBakTest, AClearanceFollowedByABackupAndARestoreLeavesTheDividendsCleare
                                                                dividend("BHP", "20040301", 70)});
     selectState(1, "Growth");
     auto copyAll = [&](const QString& from, const QString& to, const char* verb, const char* heading) {
-        app.hand.CallerTag = from;
-        app.hand.CopyToPath = to;
-        PFBak w(app);
-        w.setDirection(verb, heading, 0xFFFFFF);
-        showActive(&w);
+        const auto window = copyWindow(from, to, verb, heading);
+        PFBak& w = *window;
         prompter.clear();
         w.Command3->click();
         return prompter.shown;
@@ -161,11 +164,8 @@ TEST_F(PFBakTest, AClearanceFollowedByABackupAndARestoreLeavesTheDividendsCleare
 TEST_F(PFBakTest, EnterOnAFocusedButtonPressesThatButton)
 {
     FocusedButtonsTakeEnter(qApp);
-    app.hand.CallerTag = data;
-    app.hand.CopyToPath = bak;
-    PFBak w(app);
-    w.setDirection("Backup", "BACKUP", 0xFFFFFF);
-    showActive(&w);
+    const auto window = copyWindow(data, bak, "Backup", "BACKUP");
+    PFBak& w = *window;
     prompter.answers = {MsgAnswer::Cancel};
     w.Command3->setFocus();
     QTest::keyClick(w.Command3, Qt::Key_Return);
@@ -203,11 +203,8 @@ TEST_F(PFBakTest, EnterOnAFocusedButtonPressesThatButton)
 // held a backup before and shows nothing now is named first, with Retry, Go On and Cancel.
 TEST_F(PFBakTest, ABackupFolderThatHeldABackupAndShowsNothingIsNamedBeforeACopy)
 {
-    app.hand.CallerTag = data;
-    app.hand.CopyToPath = bak;
-    PFBak w(app);
-    w.setDirection("Backup", "BACKUP", 0xFFFFFF);
-    showActive(&w);
+    const auto window = copyWindow(data, bak, "Backup", "BACKUP");
+    PFBak& w = *window;
     w.Command3->click();
     ASSERT_TRUE(QFile::exists(bak + "PFHEAD.JUV"));
     TestFolder elsewhere;
