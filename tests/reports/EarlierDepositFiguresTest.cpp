@@ -105,6 +105,18 @@ protected:
         vemo::testing::writeBytes(path("Bank1.Dat"), ledger);
     }
 
+    // Portfolio 5's name removed in the portfolio list, Yes to each question, `windows` answering
+    // the window of questions.
+    template <class Windows> void deletePortfolio5(const Windows& windows)
+    {
+        PortfolioList list(app);
+        list.load();
+        prompter.clear();
+        prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+        prompter.tables = windows;
+        list.nameEdited(5, QString());
+    }
+
     // An earlier version's record with the answer the build before kept at OK, before its
     // turning: posted to `account` (1 to 9) the earlier way.
     static QByteArray answeredEarlier(QByteArray record, int account)
@@ -1149,12 +1161,7 @@ TEST_F(EarlierDepositFigures, ADeletedPortfoliosPostingsOnASharedListCountedForE
         SCOPED_TRACE(shape.name);
         portfolio5Placed(shape.ledger);
         EXPECT_EQ(shared(), "30000.00");  // 20,000 + 10,000: TD1's placement as money in
-        PortfolioList list(app);
-        list.load();
-        prompter.clear();
-        prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
-        prompter.tables = shape.windows;
-        list.nameEdited(5, QString());
+        deletePortfolio5(shape.windows);
         EXPECT_EQ(prompter.tablesShown.size(), shape.windows.size());
         EXPECT_EQ(QFile::exists(path("DORI5.DEP")), !shape.made);
         // Deleted: as this version's own entry's portfolio deleted leaves it, 20,000 - 10,000.
@@ -1180,12 +1187,7 @@ TEST_F(EarlierDepositFigures, ASharedLedgerChangedWhileTheDeletionIsShownIsNotWr
         vemo::testing::writeBytes(path("Bank1.Dat"), ledger);
         return true;
     };
-    PortfolioList list(app);
-    list.load();
-    prompter.clear();
-    prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
-    prompter.tables = shape.windows;
-    list.nameEdited(5, QString());
+    deletePortfolio5(shape.windows);
     ASSERT_FALSE(ledger.isEmpty());
     EXPECT_TRUE(QFile::exists(path("DORI5.DEP")));
     QFile f(path("Bank1.Dat"));
