@@ -165,6 +165,8 @@ public:
     std::vector<LinkAway> take();
     // Whether another lives around this one: the outermost tells what the inner ones left.
     bool nested() const { return outer_ != nullptr; }
+    // Whether one lives on this thread: a command gathers what its reads leave out, to name it.
+    static bool gathering();
     // A reader's note: `path` is missing; kept where one of these lives and `path` is a link away.
     static void noteMissing(const QString& path);
 

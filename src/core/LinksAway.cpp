@@ -147,6 +147,8 @@ AwayReads::~AwayReads()
 
 std::vector<LinkAway> AwayReads::take() { return std::exchange(noted_, {}); }
 
+bool AwayReads::gathering() { return innermostAwayReads != nullptr; }
+
 void AwayReads::note(const LinkAway& l)
 {
     if (std::none_of(noted_.begin(), noted_.end(), [&l](const LinkAway& n) { return n.link == l.link; }))

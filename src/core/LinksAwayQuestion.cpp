@@ -184,4 +184,20 @@ void TellLeftOut(App& app, const QString& title, const std::vector<files::LinkAw
     app.prompter->detailedMessage(m.text, m.detail, title, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
+bool NoDataIsTrue(Prompter* prompter, const QString& path, const QString& title)
+{
+    const std::optional<files::LinkAway> away = files::linkAway(path);
+    if (!away)
+        return true;
+    if (files::AwayReads::gathering()) {
+        files::AwayReads::noteMissing(path);
+        return false;
+    }
+    if (prompter) {
+        const ListMessage m = LeftOutNotice({*away});
+        prompter->detailedMessage(m.text, m.detail, title, MsgButtons::Ok, MsgIcon::Exclamation);
+    }
+    return false;
+}
+
 } // namespace vemo

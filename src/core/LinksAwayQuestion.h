@@ -10,6 +10,8 @@
 
 namespace vemo {
 
+class Prompter;
+
 struct App;
 struct SettingsState;
 
@@ -38,5 +40,10 @@ AwayAnswer AskAboutLinksAway(App& app, bool atStart, const QString& title, int p
 ListMessage LeftOutNotice(const std::vector<files::LinkAway>& left);
 // Shows it, titled `title`, when there is anything to tell.
 void TellLeftOut(App& app, const QString& title, const std::vector<files::LinkAway>& left);
+// Whether a message that the file `path` holds no data is true: not where the file is behind a
+// link into a folder that is away, which would tell the user it is empty. What is left out is
+// named instead: by the command that gathers what its reads leave out (noted for it here), or
+// now, with `title`, where none does.
+bool NoDataIsTrue(Prompter* prompter, const QString& path, const QString& title);
 
 } // namespace vemo

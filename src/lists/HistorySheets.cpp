@@ -1,4 +1,5 @@
 #include "lists/HistorySheets.h"
+#include "core/LinksAwayQuestion.h"
 #include "lists/DividendList.h"
 #include "lists/TradingList.h"
 #include "core/FileHelpers.h"
@@ -67,12 +68,12 @@ void putTotal(Sheet& s, int r, int c, const Sum& sum, bool& overflowed)
     s.setMoney(r, c, sum.value, FormatMoney(sum.value, TotalPattern).trimmed(), TotalPattern);
 }
 
-void tellOnce(Prompter* prompter, bool& shown, const QString& text)
+void tellOnce(Prompter* prompter, bool& shown, const QString& text, const QString& path)
 {
     if (shown)
         return;
     shown = true;
-    if (prompter)
+    if (prompter && NoDataIsTrue(prompter, path, QStringLiteral("Portfolio Update")))
         prompter->message(text, QStringLiteral("Portfolio Update"));
 }
 
@@ -206,7 +207,7 @@ void LoadTradingSheet(Sheet& s, const std::vector<EqyRecord>& trades, HistoryCon
     const bool anyLive = std::any_of(trades.begin(), trades.end(),
                                      [](const EqyRecord& e) { return !isMarkedDeleted(e.RecStatus); });
     if (!anyLive)
-        tellOnce(ctx.prompter, ctx.noTradingDataShown, QStringLiteral("No trading data for ") + ctx.PFName);
+        tellOnce(ctx.prompter, ctx.noTradingDataShown, QStringLiteral("No trading data for ") + ctx.PFName, ctx.eqyPath);
 
     auto subtotal = [&](const QString& label, QRgb colour) {
         const int r = s.maxRow() + 1;
@@ -340,7 +341,7 @@ void LoadDividendSheet(Sheet& s, const std::vector<DivRecord>& divs, HistoryCont
     const bool anyLive = std::any_of(divs.begin(), divs.end(),
                                      [](const DivRecord& d) { return !isMarkedDeleted(d.RecStatus); });
     if (!anyLive)
-        tellOnce(ctx.prompter, ctx.noDividendDataShown, QStringLiteral("No Dividend data for ") + ctx.PFName);
+        tellOnce(ctx.prompter, ctx.noDividendDataShown, QStringLiteral("No Dividend data for ") + ctx.PFName, ctx.divPath);
 
     auto totalRow = [&](const QString& label, QRgb colour) {
         const int r = s.maxRow() + 1;

@@ -39,6 +39,7 @@ struct HistoryContext {
     bool AllTrans = true;
     QString RangeFrom, RangeTo;  // yyyymmdd, "DateSeq" with AllTrans false
     QString PFName;
+    QString eqyPath, divPath;  // the files read, named where they are left out
     ListLook look;  // rowFont = printer font 2; totalRowHeight = the emphasised row height
     HistoryBrokers brokers;  // "ByBroker"
     Prompter* prompter = nullptr;

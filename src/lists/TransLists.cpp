@@ -1,4 +1,5 @@
 #include "lists/TransLists.h"
+#include "core/LinksAwayQuestion.h"
 #include "lists/DividendList.h"
 #include "lists/TradingList.h"
 #include "portfolio/RecordFile.h"
@@ -133,8 +134,10 @@ void TransLists::load(const std::function<void(qint64, qint64)>& progress)
 
     const RecordFile<EqyRecord> eqy(dataFile(data, app_.pf.EqyFile.trimmed()));
     if (readAll(eqy, trades_) && trades_.empty() && !noTradeDataShown_) {
-        prompter().message(QStringLiteral("No trading data for ") + app_.pf.PFName,
-                           QStringLiteral("Portfolio Update"));
+        if (NoDataIsTrue(&prompter(), dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed()),
+                         QStringLiteral("Portfolio Update")))
+            prompter().message(QStringLiteral("No trading data for ") + app_.pf.PFName,
+                               QStringLiteral("Portfolio Update"));
         noTradeDataShown_ = true;
     }
     const qint64 tradeCount = qint64(trades_.size());
@@ -164,8 +167,10 @@ void TransLists::listDivs(const std::function<void(qint64)>& progress)
     resetRows(divs_, look_.stdRowHeight);
     const qint64 listed = ListDivs(divs_, dividends_, scope_, look_, progress);
     if (scope_.ByCode && listed == 0 && !divNoDataShown_) {
-        prompter().message(QStringLiteral("No Dividend data in file for ") + scope_.CodeSought,
-                           QStringLiteral("Transactions"));
+        if (NoDataIsTrue(&prompter(), dataFile(app_.settings.DataPath, app_.pf.DivFile.trimmed()),
+                         QStringLiteral("Transactions")))
+            prompter().message(QStringLiteral("No Dividend data in file for ") + scope_.CodeSought,
+                               QStringLiteral("Transactions"));
         divNoDataShown_ = true;
     }
 }
@@ -181,8 +186,10 @@ void TransLists::refresh(ListGrid g)
     if (g == ListGrid::Trading) {
         trades_ = itemsInGridOrder(trades_, trading_, true);
         if (trades_.empty() && !noTradeDataShown_) {
-            prompter().message(QStringLiteral("No trading data for ") + app_.pf.PFName,
-                               QStringLiteral("Portfolio Update"));
+            if (NoDataIsTrue(&prompter(), dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed()),
+                             QStringLiteral("Portfolio Update")))
+                prompter().message(QStringLiteral("No trading data for ") + app_.pf.PFName,
+                                   QStringLiteral("Portfolio Update"));
             noTradeDataShown_ = true;
         }
         listTrading();
@@ -285,8 +292,10 @@ bool TransLists::save()
     };
     items(trades, trades_);
     if (trades_.empty() && !noTradeDataShown_) {
-        prompter().message(QStringLiteral("No trading data for ") + app_.pf.PFName,
-                           QStringLiteral("Portfolio Update"));
+        if (NoDataIsTrue(&prompter(), dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed()),
+                         QStringLiteral("Portfolio Update")))
+            prompter().message(QStringLiteral("No trading data for ") + app_.pf.PFName,
+                               QStringLiteral("Portfolio Update"));
         noTradeDataShown_ = true;
     }
     listTrading();

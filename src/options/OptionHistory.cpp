@@ -1,4 +1,5 @@
 #include "options/OptionHistory.h"
+#include "core/LinksAwayQuestion.h"
 #include "options/OptionList.h"
 #include "entry/EntryAmounts.h"
 #include "portfolio/RecordFile.h"
@@ -121,8 +122,9 @@ bool ShowDateSeq(App& app, Sheet& grid, bool& noDataShown)
     }
     if (records.empty() && !noDataShown) {
         noDataShown = true;
-        app.prompter->message(QStringLiteral("No options data for ") + app.pf.PFName,
-                              QStringLiteral("Options Transactions"));
+        if (NoDataIsTrue(app.prompter, listFile, QStringLiteral("Options Transactions")))
+            app.prompter->message(QStringLiteral("No options data for ") + app.pf.PFName,
+                                  QStringLiteral("Options Transactions"));
     }
     const OptListFilter filter = OptListFilterOf(app);
     const QString pf2 = PriceFmt2Of(app.settings);

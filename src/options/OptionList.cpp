@@ -1,4 +1,5 @@
 #include "options/OptionList.h"
+#include "core/LinksAwayQuestion.h"
 #include "options/OptionKinds.h"
 #include "entry/EntryAmounts.h"
 #include "portfolio/RecordFile.h"
@@ -138,8 +139,9 @@ bool OptionList::load()
         numbers_[i] = qint64(i) + 1;
     if (!e && records_.empty() && !noDataShown_) {
         noDataShown_ = true;
-        app_.prompter->message(QStringLiteral("No options data for ") + app_.pf.PFName,
-                               QStringLiteral("Options Transactions"));
+        if (NoDataIsTrue(app_.prompter, file.path(), QStringLiteral("Options Transactions")))
+            app_.prompter->message(QStringLiteral("No options data for ") + app_.pf.PFName,
+                                   QStringLiteral("Options Transactions"));
     }
     // A list of part of the file, or of a file that could not be read, is never written back.
     editable_ = !readFailed_ && filter_.allTrans && !filter_.byCode;

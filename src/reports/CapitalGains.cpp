@@ -1,4 +1,5 @@
 #include "reports/CapitalGains.h"
+#include "core/LinksAwayQuestion.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
 #include "adjust/IndexedGain.h"
@@ -743,7 +744,7 @@ void RealCapGainBuilder::run()
         return;
     }
     if (recs.empty() && !run_.NoDataMsgShown) {
-        if (run_.prompter)
+        if (run_.prompter && NoDataIsTrue(run_.prompter, run_.eqyPath, QStringLiteral("Trading Data")))
             run_.prompter->message(QStringLiteral("No trading data in file ") + run_.eqyPath,
                                    QStringLiteral("Trading Data"));
         run_.NoDataMsgShown = true;

@@ -1,4 +1,5 @@
 #include "reports/ClassicStatus.h"
+#include "core/LinksAwayQuestion.h"
 #include "reports/DividendSums.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
@@ -290,8 +291,9 @@ FileError StatusBuilder::equities()
     if (FileError e = file.count(count))
         return e;
     if (count == 0 && !run_.noDataShown) {
-        app_.prompter->message(QStringLiteral("No trading data in file ") + app_.settings.DataPath + name,
-                               QStringLiteral("Trading Data"));
+        if (NoDataIsTrue(app_.prompter, file.path(), QStringLiteral("Trading Data")))
+            app_.prompter->message(QStringLiteral("No trading data in file ") + app_.settings.DataPath + name,
+                                   QStringLiteral("Trading Data"));
         run_.noDataShown = true;
     }
     equityFileEmpty_ = count == 0;
@@ -457,8 +459,9 @@ FileError StatusBuilder::dividends(bool& empty)
         return e;
     if (count == 0) {
         empty = true;
-        app_.prompter->message(QStringLiteral("No Dividend data in file ") + app_.settings.DataPath + name,
-                               QStringLiteral("Dividends"));
+        if (NoDataIsTrue(app_.prompter, file.path(), QStringLiteral("Dividends")))
+            app_.prompter->message(QStringLiteral("No Dividend data in file ") + app_.settings.DataPath + name,
+                                   QStringLiteral("Dividends"));
         return {};
     }
     // The whole file first, as a failed read must leave no rows of the block behind.

@@ -1,4 +1,5 @@
 #include "reports/Holdings.h"
+#include "core/LinksAwayQuestion.h"
 #include "reports/PositionCells.h"
 #include "adjust/IndexNumbers.h"
 #include "ledgers/LedgerRows.h"
@@ -310,7 +311,9 @@ bool HoldingsBuilder::pass()
     if (FileError e = readLive(dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed()), recs_))
         return fail(e);
     if (recs_.empty() && !rep_.NoDataMsgShown) {
-        if (app_.prompter)
+        if (app_.prompter
+            && NoDataIsTrue(app_.prompter, dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed()),
+                            QStringLiteral("Portfolio Update")))
             app_.prompter->message(QStringLiteral("No trading data in file ") + shown, QStringLiteral("Portfolio Update"));
         rep_.NoDataMsgShown = true;
     }

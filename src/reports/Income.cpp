@@ -1,4 +1,5 @@
 #include "reports/Income.h"
+#include "core/LinksAwayQuestion.h"
 #include "reports/DividendSums.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
@@ -122,7 +123,7 @@ FileError IncomeBuilder::build()
     if (divs.empty() && !depError) {
         const std::vector<DepositLine> lines = depositLines(deps);
         if (std::none_of(lines.begin(), lines.end(), [](const DepositLine& l) { return l.shown(); })) {
-            if (app_.prompter)
+            if (app_.prompter && NoDataIsTrue(app_.prompter, dataFile(app_.settings.DataPath, name), QStringLiteral("Dividends")))
                 app_.prompter->message(QStringLiteral("No Dividend data in file ") + app_.settings.DataPath + name,
                                        QStringLiteral("Dividends"));
             return {};

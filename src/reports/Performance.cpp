@@ -1,4 +1,5 @@
 #include "reports/Performance.h"
+#include "core/LinksAwayQuestion.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
 #include "reports/PositionReportKeys.h"
@@ -211,7 +212,8 @@ FileError PerformBuilder::holdingsAt(int pass, const QString& ymd, const std::ve
         records = &copy;
     }
     if (records->empty() && !b_.report.NoDataMsgShown) {
-        app_.prompter->message(QStringLiteral("No trading data in file ") + path_, QStringLiteral("Portfolio Update"));
+        if (NoDataIsTrue(app_.prompter, path_, QStringLiteral("Portfolio Update")))
+            app_.prompter->message(QStringLiteral("No trading data in file ") + path_, QStringLiteral("Portfolio Update"));
         b_.report.NoDataMsgShown = true;
     }
     return {};

@@ -1,4 +1,5 @@
 #include "shell/ReportCommands.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/FileHelpers.h"
 #include "core/App.h"
 #include "shell/MenuCommands.h"
@@ -182,9 +183,10 @@ void ReportCommands::mnuIBDep_Click()
     MenuChecks check(app_);
     if (!check.name(kAPortfolioMustBeSelected, QStringLiteral("I.B.Deposits")) || !check.font(1))
         return;
-    if (!FileHasRecords(dataFile(app_.settings.DataPath, app_.pf.DepFile.trimmed()))) {
-        app_.prompter->info(QStringLiteral("There are no I.B.DEPOSIT transactions for this portfolio"),
-                            QStringLiteral("Deposits"));
+    if (const QString dep = dataFile(app_.settings.DataPath, app_.pf.DepFile.trimmed()); !FileHasRecords(dep)) {
+        if (NoDataIsTrue(app_.prompter, dep, QStringLiteral("Deposits")))
+            app_.prompter->info(QStringLiteral("There are no I.B.DEPOSIT transactions for this portfolio"),
+                                QStringLiteral("Deposits"));
         return;
     }
     app_.report.RepKey = QStringLiteral("Deposits");
@@ -198,9 +200,10 @@ void ReportCommands::mnuProp_Click()
     MenuChecks check(app_);
     if (!check.name(kAPortfolioMustBeSelected, QStringLiteral("Property")) || !check.font(1))
         return;
-    if (!FileHasRecords(dataFile(app_.settings.DataPath, app_.pf.ProFile.trimmed()))) {
-        app_.prompter->info(QStringLiteral("There are no PROPERTY transactions for this portfolio"),
-                            QStringLiteral("Property"));
+    if (const QString pro = dataFile(app_.settings.DataPath, app_.pf.ProFile.trimmed()); !FileHasRecords(pro)) {
+        if (NoDataIsTrue(app_.prompter, pro, QStringLiteral("Property")))
+            app_.prompter->info(QStringLiteral("There are no PROPERTY transactions for this portfolio"),
+                                QStringLiteral("Property"));
         return;
     }
     app_.report.RepKey = QStringLiteral("Property");

@@ -6,6 +6,8 @@
 #include "core/FileIO.h"
 #include "core/FolderIndex.h"
 #include "core/Ini.h"
+#include "core/LinksAwayQuestion.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include <QDir>
 #include <QFile>
@@ -220,4 +222,33 @@ TEST(LinksAway, ALinkIntoAFolderThatHoldsNothingIsAFolderAwayAndNothingIsWritten
     EXPECT_FALSE(files::writeAtomic(data.file("DORI1.EQY"), "new", files::AtLink::Keep));
     EXPECT_EQ(root.read("cloud/DORI1.EQY"), "new");
     EXPECT_TRUE(QFileInfo(data.file("DORI1.EQY")).isSymLink());
+}
+
+// A file behind a link into a folder away was told as holding no data ("No trading data for",
+// "There are no I.B.DEPOSIT transactions"): the user took it for empty. Such a message is true
+// only of a file that is there (or none at all); for a file behind a link away, what is left out
+// is noted for the command that gathers what its reads leave out, or named now where none does.
+TEST(LinksAway, AFileBehindALinkAwayIsNeverToldAsHoldingNoData)
+{
+    SyncedLink away;
+    TestFolder plain;
+    ScriptedPrompter prompter;
+    EXPECT_TRUE(NoDataIsTrue(&prompter, plain.file("DORI1.EQY"), "Portfolio Update"));  // none at all
+    plain.write("DORI1.DIV", "");
+    EXPECT_TRUE(NoDataIsTrue(&prompter, plain.file("DORI1.DIV"), "Portfolio Update"));  // there, empty
+    EXPECT_TRUE(prompter.shown.isEmpty());
+
+    // No command gathers: named now.
+    EXPECT_FALSE(NoDataIsTrue(&prompter, away.link(), "Deposits"));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Left out, as it cannot be read now: ")) << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[0].title, "Deposits");
+    EXPECT_TRUE(prompter.shown[0].detail.contains(away.link())) << prompter.shown[0].detail.toStdString();
+
+    // A command gathers: noted for its notice, nothing shown here.
+    prompter.clear();
+    AwayReads reads;
+    EXPECT_FALSE(NoDataIsTrue(&prompter, away.link(), "Portfolio Update"));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(linksOf(reads.take()), QStringList{away.link() + " -> " + away.synced()});
 }

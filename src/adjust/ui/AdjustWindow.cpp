@@ -1,4 +1,5 @@
 #include "adjust/ui/AdjustWindow.h"
+#include "core/LinksAwayQuestion.h"
 #include "portfolio/AsxCodeList.h"
 #include "portfolio/RecordFile.h"
 #include "portfolio/Sorts.h"
@@ -481,7 +482,8 @@ void Adjust::LoadHoldingsForCode()
             s.clearCell(2, c);
         listing_ = {};
         SS1->refresh();
-        app_.prompter->message(QStringLiteral(" No Trading data for ") + app_.pf.PFName, Adjustments);
+        if (NoDataIsTrue(app_.prompter, file.path(), Adjustments))
+            app_.prompter->message(QStringLiteral(" No Trading data for ") + app_.pf.PFName, Adjustments);
         return;
     }
     listing_ = ListHoldings(s, records, AdjCode, app_.settings.PriceFmt2.isEmpty()

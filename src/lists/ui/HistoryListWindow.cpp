@@ -172,6 +172,8 @@ void DataLstX::load()
     ctx_.RangeFrom = rangeFrom_;
     ctx_.RangeTo = rangeTo_;
     ctx_.PFName = app_.pf.PFName;
+    ctx_.eqyPath = dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed());
+    ctx_.divPath = dataFile(app_.settings.DataPath, app_.pf.DivFile.trimmed());
     ctx_.prompter = app_.prompter;
     ctx_.progress = [this](qint64 done, qint64 count) {
         if (loading_ && app_.shell)

@@ -267,7 +267,7 @@ TEST_F(ListsInMain, EscapeAtTheSaveQuestionOfTheProgramsCloseEndedItWithTheTyped
 }
 
 // A message the list shows while it opens (no trading data; its equity file behind a link into a
-// folder away, told as left out; no dividends of the code chosen), answered with Enter in the
+// folder away, told as left out and never as holding no data; no dividends of the code chosen), answered with Enter in the
 // real box as a user does: the list has the keyboard at its current cell, and the arrows move it.
 TEST_F(ListsInMain, AMessageWhileTheListOpensLeavesTheKeyboardAtItsCurrentCell)
 {
@@ -285,7 +285,8 @@ TEST_F(ListsInMain, AMessageWhileTheListOpensLeavesTheKeyboardAtItsCurrentCell)
              QFile::remove(eqy);
              ASSERT_TRUE(QFile::link(env.dir.path() + "/away/DORI3.EQY", eqy));
          },
-         "mnuTransList", {"No trading data for Growth Fund", "Left out"}},
+         // Told as left out only: "No trading data" first told the user the file was empty.
+         "mnuTransList", {"Left out"}},
         {"no dividends of the code",
          [&] {
              QFile::remove(eqy);
