@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace vemo {
 
@@ -44,6 +45,8 @@ struct PeriodReport {
     int RealCGEndRow = 0;     // the row after the realised-gains sale rows
     int IncomeTotalRow = 0;   // the income report's "Total" heading row; 0 when none
     bool NoDataMsgShown = false;  // an empty equity file has been told once in this window
+    // The files the last build left out, behind links into a folder that is away.
+    std::vector<files::LinkAway> LeftOut;
     PeriodBuildState build;
 };
 

@@ -17,6 +17,7 @@
 #include "reflists/ui/GridRows.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/LeftOutRows.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
@@ -283,8 +284,11 @@ bool COStatus::SetUpReport()
     if (k.key == QLatin1String("TransRep"))
         app_.report.UseCurrent = true;  // the transaction report always reads the current files
     rep.printEnabled = true;
+    GridBuildReads reads;
     builder_->build(rep);
     FinishPositionGrid(rep, k);
+    // What the build could not read behind a link into a folder away, said in the report itself.
+    reads.finish(app_, rep.SS1, rep.caption, rep.LeftOut);
     showReport(layoutFound);
     if (app_.shell)
         app_.shell->setStatusPanel(savedPanel);

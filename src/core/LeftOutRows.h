@@ -1,0 +1,51 @@
+#pragma once
+// What one build of a report or list left out because a file it reads is the user's link into a
+// folder that is away (a synced folder not mounted, a stick, a share): marked on the grid that
+// build filled, so that the grid, and with it its printout and its export, never shows a total
+// as complete that counts such a file as nothing. A figure wholly from such a file is its
+// builder's to show as missing (NotReadText); the rest is done here, once for every report.
+#include "core/FileIO.h"
+#include <QString>
+#include <vector>
+
+namespace vemo {
+
+struct App;
+class Sheet;
+
+// A figure that comes wholly from a file left out: missing, in place of an amount (never .00).
+inline const QString NotReadText = QStringLiteral("not read");
+
+// "1 file left out", "3 files left out"; empty for none.
+QString FilesLeftOutText(int files);
+
+// A totals row: in column 1 or 2 a label that speaks of a total ("Total", "TOTALS:", "Grand
+// Total - All Portfolios", "Current Holdings Totals :"), and beside it a figure (an amount, or
+// a figure shown as missing).
+bool IsTotalsRow(const Sheet& s, int row);
+
+// Marks `s` with what its build left out (nothing for none): every totals row says how many
+// files it leaves out, in the cell that tells the codes left out for want of a price where it
+// does, else in the first empty cell after its label; and note rows at the end of the grid (a
+// blank row before them) name each file and the folders they lead into, whole.
+void MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left);
+
+// One build of a report or list grid, from before its builder reads anything to the marking
+// of its grid: what the build's reads left out, noted by the file layer.
+class GridBuildReads {
+public:
+    GridBuildReads() = default;
+    GridBuildReads(const GridBuildReads&) = delete;
+    GridBuildReads& operator=(const GridBuildReads&) = delete;
+
+    // Marks `s` with what the build left out and returns it. Within a command that tells what
+    // its reads left out (a window as it opens), the files are left for it to tell; a rebuild
+    // within its window tells, titled `title`, only the files the window's last build (`last`,
+    // then set to these) did not leave out, so that no rebuild repeats a notice.
+    std::vector<files::LinkAway> finish(App& app, Sheet& s, const QString& title, std::vector<files::LinkAway>& last);
+
+private:
+    files::AwayReads reads_;
+};
+
+} // namespace vemo
