@@ -743,7 +743,8 @@ void RealCapGainBuilder::run()
         return;
     }
     if (recs.empty() && !run_.NoDataMsgShown) {
-        if (run_.prompter)
+        // A file left out behind a link into a folder away is told as such, not as one without data.
+        if (run_.prompter && !files::AwayReads::isNoted(run_.eqyPath))
             run_.prompter->message(QStringLiteral("No trading data in file ") + run_.eqyPath,
                                    QStringLiteral("Trading Data"));
         run_.NoDataMsgShown = true;

@@ -1,4 +1,5 @@
 #include "reports/ClassicStatus.h"
+#include "core/FileIO.h"
 #include "reports/DividendSums.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
@@ -289,7 +290,8 @@ FileError StatusBuilder::equities()
     qint64 count = 0;
     if (FileError e = file.count(count))
         return e;
-    if (count == 0 && !run_.noDataShown) {
+    // A file left out behind a link into a folder away is told as such, not as one without data.
+    if (count == 0 && !run_.noDataShown && !files::AwayReads::isNoted(dataFile(app_.settings.DataPath, name))) {
         app_.prompter->message(QStringLiteral("No trading data in file ") + app_.settings.DataPath + name,
                                QStringLiteral("Trading Data"));
         run_.noDataShown = true;
@@ -457,6 +459,8 @@ FileError StatusBuilder::dividends(bool& empty)
         return e;
     if (count == 0) {
         empty = true;
+        if (files::AwayReads::isNoted(dataFile(app_.settings.DataPath, name)))
+            return {};  // told as left out, not as a file without data
         app_.prompter->message(QStringLiteral("No Dividend data in file ") + app_.settings.DataPath + name,
                                QStringLiteral("Dividends"));
         return {};

@@ -1,4 +1,5 @@
 #include "reports/Holdings.h"
+#include "core/FileIO.h"
 #include "reports/PositionCells.h"
 #include "adjust/IndexNumbers.h"
 #include "ledgers/LedgerRows.h"
@@ -309,7 +310,9 @@ bool HoldingsBuilder::pass()
     const QString shown = app_.settings.DataPath + app_.pf.EqyFile.trimmed();
     if (FileError e = readLive(dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed()), recs_))
         return fail(e);
-    if (recs_.empty() && !rep_.NoDataMsgShown) {
+    // A file left out behind a link into a folder away is told as such, not as one without data.
+    if (recs_.empty() && !rep_.NoDataMsgShown
+        && !files::AwayReads::isNoted(dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed()))) {
         if (app_.prompter)
             app_.prompter->message(QStringLiteral("No trading data in file ") + shown, QStringLiteral("Portfolio Update"));
         rep_.NoDataMsgShown = true;

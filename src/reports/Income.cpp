@@ -1,4 +1,5 @@
 #include "reports/Income.h"
+#include "core/FileIO.h"
 #include "reports/DividendSums.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
@@ -122,7 +123,8 @@ FileError IncomeBuilder::build()
     if (divs.empty() && !depError) {
         const std::vector<DepositLine> lines = depositLines(deps);
         if (std::none_of(lines.begin(), lines.end(), [](const DepositLine& l) { return l.shown(); })) {
-            if (app_.prompter)
+            // A file left out behind a link into a folder away is told as such, not as one without data.
+            if (app_.prompter && !files::AwayReads::isNoted(dataFile(app_.settings.DataPath, name)))
                 app_.prompter->message(QStringLiteral("No Dividend data in file ") + app_.settings.DataPath + name,
                                        QStringLiteral("Dividends"));
             return {};

@@ -1,4 +1,5 @@
 #include "reports/Performance.h"
+#include "core/FileIO.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionCells.h"
 #include "reports/PositionReportKeys.h"
@@ -210,7 +211,8 @@ FileError PerformBuilder::holdingsAt(int pass, const QString& ymd, const std::ve
             return e;
         records = &copy;
     }
-    if (records->empty() && !b_.report.NoDataMsgShown) {
+    // A file left out behind a link into a folder away is told as such, not as one without data.
+    if (records->empty() && !b_.report.NoDataMsgShown && !files::AwayReads::isNoted(path_)) {
         app_.prompter->message(QStringLiteral("No trading data in file ") + path_, QStringLiteral("Portfolio Update"));
         b_.report.NoDataMsgShown = true;
     }
