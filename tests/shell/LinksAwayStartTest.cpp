@@ -23,6 +23,7 @@
 #include "core/Ini.h"
 #include "core/LinksAwayQuestion.h"
 #include "support/SettingsEnv.h"
+#include "support/ShownWhole.h"
 #include "support/QStringPrint.h"
 #include "support/Stops.h"
 #include <QApplication>
@@ -112,7 +113,7 @@ TEST(LinksAwayStart, AStartNamesTheFolderTheUsersLinksLeadIntoWithRetryGoOnAndCa
     const PromptRecord asked = f.env.prompter.shown[0];
     EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
     EXPECT_EQ(asked.title, "Vemo Portfolio Manager");
-    EXPECT_EQ(asked.text,
+    EXPECT_EQ(vemo::testing::WholeText(asked),
               "This folder cannot be reached: " + f.sync + " (where the links " + f.data + "Bank1.b1, " + f.data
                   + "DORI1.EQY lead), so the files behind them cannot be read now.\nChoose Retry once it is back (a "
                     "synced folder mounted, a stick plugged in, a share connected); Go On to go on without them: each "
@@ -152,7 +153,7 @@ TEST(LinksAwayStart, AStartNamesAFolderThatHoldsNothingAsOneThatCannotBeReachedO
     ASSERT_EQ(f.env.prompter.shown.size(), 1);
     const PromptRecord asked = f.env.prompter.shown[0];
     EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
-    EXPECT_EQ(asked.text,
+    EXPECT_EQ(vemo::testing::WholeText(asked),
               "This folder cannot be reached or holds nothing (a disk or share not mounted): " + f.sync
                   + " (where the links " + f.data + "Bank1.b1, " + f.data
                   + "DORI1.EQY lead), so the files behind them cannot be read now.\nChoose Retry once it is back (a "
@@ -167,11 +168,11 @@ TEST(LinksAwayStart, AStartNamesAFolderThatHoldsNothingAsOneThatCannotBeReachedO
     const std::optional<files::LinkAway> bank = files::linkAway(f.data + "Bank1.b1");
     ASSERT_TRUE(eqy && bank);
     ListMessage m = LeftOutNotice({*eqy});
-    EXPECT_EQ(m.text, "Left out, as it cannot be read now: " + f.data + "DORI1.EQY, behind a link into " + f.sync
+    EXPECT_EQ(vemo::testing::WholeText(m.text, m.detail), "Left out, as it cannot be read now: " + f.data + "DORI1.EQY, behind a link into " + f.sync
                           + ", a folder that cannot be reached or holds nothing (a disk or share not mounted).\nWhat it "
                             "holds is neither shown nor counted here; once the folder is back, open this again.");
     m = LeftOutNotice({*eqy, *bank});
-    EXPECT_TRUE(m.text.startsWith("Left out, as they cannot be read now: 2 files behind links into a folder that cannot "
+    EXPECT_TRUE(vemo::testing::WholeText(m.text, m.detail).startsWith("Left out, as they cannot be read now: 2 files behind links into a folder that cannot "
                                   "be reached or holds nothing ("
                                   + f.sync + "): "))
         << m.text.toStdString();

@@ -383,7 +383,8 @@ TEST_F(InMain, ThePeriodReportMarksTheFileItLeavesOutUntilTheFolderIsBack)
     auto* st = loaded<Status>(Win::Status);
     ASSERT_NE(st, nullptr);
     ASSERT_EQ(env.prompter.messages().size(), 1) << env.prompter.messages().join("\n---\n").toStdString();
-    EXPECT_TRUE(env.prompter.messages()[0].startsWith("Left out, as it cannot be read now: " + data + "DORI3.DIV"));
+    EXPECT_TRUE(env.prompter.messages()[0].startsWith("Left out, as it cannot be read now: "));
+    EXPECT_TRUE(env.prompter.shown[0].detail.startsWith("Files left out:\n" + data + "DORI3.DIV\n"));
     auto marks = [](const Sheet& s) {
         QStringList out;
         for (int r = 1; r <= s.maxRow(); ++r)

@@ -28,6 +28,7 @@
 #include "support/BankFixtures.h"
 #include "support/Keyboard.h"
 #include "support/SettingsEnv.h"
+#include "support/ShownWhole.h"
 #include <QApplication>
 #include <QListWidget>
 #include <QMdiArea>
@@ -264,7 +265,7 @@ TEST_F(PositionInMain, TheValuationNamesTheFilesItLeavesOutBehindLinksIntoAFolde
             EXPECT_FALSE(told->text.startsWith("Left out")) << told->text.toStdString();
         } else {
             EXPECT_EQ(told->title, w->windowTitle());
-            EXPECT_EQ(told->text, "Left out, as they cannot be read now: 2 files behind links into a folder that cannot "
+            EXPECT_EQ(vemo::testing::WholeText(*told), "Left out, as they cannot be read now: 2 files behind links into a folder that cannot "
                                   "be reached ("
                                       + sync + "): " + data + "DORI1.EQY, " + data
                                       + "Bank1.b1.\nWhat they hold is neither shown nor counted here; once the folder "
