@@ -1,5 +1,4 @@
 #include "core/LeftOutRows.h"
-#include "core/LinksAwayQuestion.h"
 #include "core/Sheet.h"
 #include <QDir>
 #include <QRegularExpression>
@@ -44,7 +43,8 @@ void markTotals(Sheet& s, int row, int files)
             s.setText(row, c, s.textRC(row, c) + QStringLiteral("; ") + mark);
             return;
         }
-    for (int c = label + 1; c <= s.maxCol(); ++c)
+    // Codes, names and labels stand in columns 1 and 2: the mark goes beside them, never as one.
+    for (int c = std::max(label + 1, 3); c <= s.maxCol(); ++c)
         if (!s.colHidden(c) && blank(s, row, c)) {
             s.setText(row, c, mark);
             return;
@@ -114,21 +114,18 @@ void MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
     s.setFont(CellRange{row - int(lines.size()), col, row - 1, col}, font);
 }
 
-std::vector<files::LinkAway> GridBuildReads::finish(App& app, Sheet& s, const QString& title,
-                                                    std::vector<files::LinkAway>& last)
+std::vector<files::LinkAway> GridBuildReads::finish(Sheet& s, std::vector<files::LinkAway>& last)
 {
     const bool told = reads_.nested();  // the command around tells, as a window opens
     std::vector<files::LinkAway> left = told ? reads_.noted() : reads_.take();
     MarkLeftOut(s, left);
-    if (!told) {
-        std::vector<files::LinkAway> fresh;
+    std::vector<files::LinkAway> fresh;
+    if (!told)
         for (const files::LinkAway& l : left)
             if (std::none_of(last.begin(), last.end(), [&l](const files::LinkAway& k) { return k.link == l.link; }))
                 fresh.push_back(l);
-        TellLeftOut(app, title, fresh);
-    }
-    last = left;
-    return left;
+    last = std::move(left);
+    return fresh;
 }
 
 } // namespace vemo

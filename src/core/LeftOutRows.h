@@ -10,7 +10,6 @@
 
 namespace vemo {
 
-struct App;
 class Sheet;
 
 // A figure that comes wholly from a file left out: missing, in place of an amount (never .00).
@@ -26,8 +25,9 @@ bool IsTotalsRow(const Sheet& s, int row);
 
 // Marks `s` with what its build left out (nothing for none): every totals row says how many
 // files it leaves out, in the cell that tells the codes left out for want of a price where it
-// does, else in the first empty cell after its label; and note rows at the end of the grid (a
-// blank row before them) name each file and the folders they lead into, whole.
+// does, else in the first empty cell from column 3 on (beside its code and label, never in
+// their place); and note rows at the end of the grid (a blank row before them) name each file
+// and the folders they lead into, whole.
 void MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left);
 
 // One build of a report or list grid, from before its builder reads anything to the marking
@@ -38,11 +38,12 @@ public:
     GridBuildReads(const GridBuildReads&) = delete;
     GridBuildReads& operator=(const GridBuildReads&) = delete;
 
-    // Marks `s` with what the build left out and returns it. Within a command that tells what
-    // its reads left out (a window as it opens), the files are left for it to tell; a rebuild
-    // within its window tells, titled `title`, only the files the window's last build (`last`,
-    // then set to these) did not leave out, so that no rebuild repeats a notice.
-    std::vector<files::LinkAway> finish(App& app, Sheet& s, const QString& title, std::vector<files::LinkAway>& last);
+    // Marks `s` with what the build left out, and keeps it in `last` (what the window's last
+    // build left out). Returns what is the window's to tell once it shows the grid
+    // (TellLeftOut): within a command that tells what its reads left out (a window as it
+    // opens) nothing, the files being left for it; on a rebuild within the window only the
+    // files its last build did not leave out, so that no rebuild repeats a notice.
+    std::vector<files::LinkAway> finish(Sheet& s, std::vector<files::LinkAway>& last);
 
 private:
     files::AwayReads reads_;

@@ -172,7 +172,7 @@ PeriodSetUp SSetUpReport(App& app, Sheet& SS1, PeriodReport& report, const Perio
     if (box)
         box->close();
     // What the build could not read behind a link into a folder away, said in the report itself.
-    reads.finish(app, SS1, out.caption, report.LeftOut);
+    out.leftOutToTell = reads.finish(SS1, report.LeftOut);
     app.hand.ModeCode = 0;
     return out;
 }

@@ -109,6 +109,9 @@ struct PeriodSetUp {
     QString caption;          // for the window; empty when the key changes none
     bool fontsMissing = false; // printer font 2 was never chosen: nothing was built
     bool layoutFound = false;  // a layout was stored for the key (otherwise fit the columns)
+    // Files a rebuild newly left out behind links into a folder away, for the window to tell
+    // once it shows the grid (marked in the grid already).
+    std::vector<files::LinkAway> leftOutToTell;
 };
 
 // Runs the set-up of the grid for app.report.RepKey: resets the report, titles it, shows the

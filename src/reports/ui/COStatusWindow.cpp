@@ -18,6 +18,7 @@
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/LeftOutRows.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
@@ -288,10 +289,11 @@ bool COStatus::SetUpReport()
     builder_->build(rep);
     FinishPositionGrid(rep, k);
     // What the build could not read behind a link into a folder away, said in the report itself.
-    reads.finish(app_, rep.SS1, rep.caption, rep.LeftOut);
+    const std::vector<files::LinkAway> tell = reads.finish(rep.SS1, rep.LeftOut);
     showReport(layoutFound);
     if (app_.shell)
         app_.shell->setStatusPanel(savedPanel);
+    TellLeftOut(app_, rep.caption, tell);
     return true;
 }
 

@@ -300,6 +300,24 @@ QStringList noteLines(const Sheet& s)
     return out;
 }
 
+// Keeps the note rows the grid shows when a detailed message (the notice) comes.
+struct GridAtNotice : ScriptedPrompter {
+    const SheetView* view = nullptr;
+    QStringList notesShown;
+    int rowsShown = 0, spanShown = 0;  // the view's rows, and the span of the first note row
+    MsgAnswer detailedMessage(const QString& text, const QString& detail, const QString& title, MsgButtons buttons,
+                              MsgIcon icon) override
+    {
+        const Sheet& s = view->sheet();
+        notesShown = noteLines(s);
+        rowsShown = view->model()->rowCount();
+        for (int r = 1; r <= s.maxRow() && spanShown == 0; ++r)
+            if (s.isNoteRow(r))
+                spanShown = view->columnSpan(r - 1, 0);
+        return ScriptedPrompter::detailedMessage(text, detail, title, buttons, icon);
+    }
+};
+
 qsizetype leftOutNotices(const ScriptedPrompter& p)
 {
     qsizetype n = 0;
@@ -395,6 +413,23 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
         EXPECT_FALSE(csv.contains("not read"));
         EXPECT_FALSE(csv.contains("left out"));
         EXPECT_EQ(leftOutNotices(env.prompter), 1);
+
+        // Away again: the rebuild that newly leaves the files out tells it, over the grid that
+        // shows it already.
+        for (const char* name : {"DORI1.EQY", "Bank1.b1"})
+            ASSERT_TRUE(QFile::remove(sync + "/" + name));
+        if (!c.emptyFolder)
+            ASSERT_TRUE(QDir(sync).removeRecursively());
+        GridAtNotice told;
+        told.view = w->grid();
+        env.app.prompter = &told;
+        vemo::test::onNextDialog<ReportFormDialog>([](ReportFormDialog& d) { d.close(); });
+        w->csFmtRep_Click();
+        env.app.prompter = &env.prompter;
+        EXPECT_EQ(leftOutNotices(told), 1);
+        EXPECT_EQ(told.notesShown, notes);
+        EXPECT_EQ(told.rowsShown, s.maxRow());
+        EXPECT_EQ(told.spanShown, s.maxCol());
         w->csExit_Click();
         vemo::test::settle();
     }
@@ -439,9 +474,10 @@ TEST_F(PositionInMain, TheBankReportShowsALedgerLeftOutAsMissingAndMarksItsGrand
         const int row = rowOf(s, "Growth", "1");
         ASSERT_GT(row, 0);
         EXPECT_EQ(QStringList({s.textRC(row, 3), s.textRC(row, 4), s.textRC(row, 5)}).join('|'), c.row);
-        const int grand = rowOf(s, "Grand Total - All Portfolios", "1 file left out");
+        const int grand = rowOf(s, "Grand Total - All Portfolios", "");
         ASSERT_GT(grand, 0);
         EXPECT_EQ(s.textRC(grand, 3), c.grand);
+        EXPECT_EQ(s.textRC(grand, 4), "1 file left out");
         EXPECT_EQ(noteLines(s).value(1), QDir::toNativeSeparators(data + "Bank1.b1"));
         w->csExit_Click();
         vemo::test::settle();
