@@ -10,6 +10,8 @@
 #include "core/LeftOutRows.h"
 #include "core/SheetExport.h"
 #include "support/GridTyping.h"
+#include "support/RecordingPrinter.h"
+#include "print/ui/PrintVemoDialog.h"
 #include "support/RecordFixtures.h"
 #include "adjust/ui/AdjustWindows.h"
 #include "marketvalues/ui/MVSelDialog.h"
@@ -391,6 +393,18 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
             EXPECT_EQ(csv.count("2 files left out"), 3);
         };
         expectMarked();
+
+        // The printout is of the grid: the marks and the notes go on paper too.
+        vemo::test::RecordingPrinter printer;
+        env.app.print.OpenDevice = [&printer] { return printer.device(); };
+        vemo::test::onNextDialog<PrintVemoDialog>([](PrintVemoDialog& d) { d.findChild<QPushButton*>("Command1")->click(); });
+        w->csPnt_Click();
+        EXPECT_EQ(printer.record.jobs, 1);
+        EXPECT_EQ(printer.record.count("not read"), 6);
+        EXPECT_EQ(printer.record.count("2 files left out"), 3);
+        EXPECT_EQ(printer.record.count(notes[0]), 1);
+        EXPECT_EQ(printer.record.count(c.folderLine), 1);
+        env.app.print.OpenDevice = {};
 
         // A rebuild while the folder stays away marks the grid the same, once, with no new notice.
         vemo::test::onNextDialog<ReportFormDialog>([](ReportFormDialog& d) { d.close(); });
