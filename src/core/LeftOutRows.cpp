@@ -17,7 +17,8 @@ const QString LeftOutTail = QStringLiteral(" left out");
 int totalsLabelColumn(const Sheet& s, int row)
 {
     static const QRegularExpression total(QStringLiteral("\\btotals?\\b"), QRegularExpression::CaseInsensitiveOption);
-    for (int c = 1; c <= std::min(2, s.maxCol()); ++c) {
+    // Reports label their totals in column 1 or 2, the lists after a date in column 3.
+    for (int c = 1; c <= std::min(3, s.maxCol()); ++c) {
         if (s.kind(row, c) != Sheet::Kind::Text)
             continue;
         const QString text = s.textRC(row, c);
@@ -64,13 +65,8 @@ QString FilesLeftOutText(int files)
 
 bool IsTotalsRow(const Sheet& s, int row)
 {
-    const int label = totalsLabelColumn(s, row);
-    if (label == 0)
-        return false;
-    for (int c = label + 1; c <= s.maxCol(); ++c)
-        if (s.isNumber(row, c) || s.textRC(row, c) == NotReadText)
-            return true;
-    return false;
+    // A total of nothing (an empty list's, its figures blank) leaves the files out as well.
+    return totalsLabelColumn(s, row) > 0;
 }
 
 void MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)

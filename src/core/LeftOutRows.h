@@ -18,9 +18,9 @@ inline const QString NotReadText = QStringLiteral("not read");
 // "1 file left out", "3 files left out"; empty for none.
 QString FilesLeftOutText(int files);
 
-// A totals row: in column 1 or 2 a label that speaks of a total ("Total", "TOTALS:", "Grand
-// Total - All Portfolios", "Current Holdings Totals :"), and beside it a figure (an amount, or
-// a figure shown as missing).
+// A totals row: in column 1, 2 or 3 a label that speaks of a total ("Total", "TOTALS:", "Grand
+// Total - All Portfolios", "Current Holdings Totals :", a list's " Total:"); a heading of two
+// lines ("Total\nCost") is none.
 bool IsTotalsRow(const Sheet& s, int row);
 
 // Marks `s` with what its build left out (nothing for none): every totals row says how many

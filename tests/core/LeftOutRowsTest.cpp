@@ -60,9 +60,10 @@ TEST(LeftOutRows, EveryTotalsRowSaysItLeavesTheFilesOutAndNoOtherRowIsTouched)
          {"Total", "Bank Accounts", "2 files left out", NotReadText}},
         {"no room beside the label", {"", "Current Holdings Totals :", "1.00", "2.00"},
          {"", "Current Holdings Totals : (2 files left out)", "1.00", "2.00"}},
+        {"a list's total after its date", {"", "", " Total:", "7.00", " "}, {"", "", " Total:", "7.00", "2 files left out"}},
         {"a parcel", {"XYZ", "Totalizer Ltd", "", "4.00"}, {}},
         {"a heading of two lines", {"Code", "Total\nCost", "", ""}, {}},
-        {"a total with no figure (a section heading)", {"Total", "", "", ""}, {}},
+        {"a total of nothing (an empty list's)", {"", "", "TOTALS", " "}, {"", "", "TOTALS", "2 files left out"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
