@@ -163,12 +163,17 @@ public:
     AwayReads& operator=(const AwayReads&) = delete;
     // What was noted since this began or was last taken, in the order met.
     std::vector<LinkAway> take();
+    // The same, left in place for the one around this (or for a later take).
+    const std::vector<LinkAway>& noted() const { return noted_; }
     // Whether another lives around this one: the outermost tells what the inner ones left.
     bool nested() const { return outer_ != nullptr; }
     // Whether one lives on this thread: a command gathers what its reads leave out, to name it.
     static bool gathering();
     // A reader's note: `path` is missing; kept where one of these lives and `path` is a link away.
     static void noteMissing(const QString& path);
+    // Whether the innermost of these living on this thread has noted `path` (letter case aside):
+    // a reader's own look at the file it found missing, without looking at the disk again.
+    static bool isNoted(const QString& path);
 
 private:
     void note(const LinkAway& l);

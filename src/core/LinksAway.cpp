@@ -165,4 +165,15 @@ void AwayReads::noteMissing(const QString& path)
         innermostAwayReads->note(*l);
 }
 
+bool AwayReads::isNoted(const QString& path)
+{
+    if (!innermostAwayReads || path.isEmpty())
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    const std::vector<LinkAway>& n = innermostAwayReads->noted_;
+    return std::any_of(n.begin(), n.end(), [&clean](const LinkAway& l) {
+        return QDir::cleanPath(l.link).compare(clean, Qt::CaseInsensitive) == 0;
+    });
+}
+
 } // namespace vemo::files

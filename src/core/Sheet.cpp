@@ -606,6 +606,25 @@ qint64 Sheet::rowTag(int r) const
     return (r >= 1 && r <= maxRow()) ? rows_.list[size_t(r - 1)].tag : 0;
 }
 
+void Sheet::setNoteRow(int r, bool note)
+{
+    if (r < 1)
+        return;
+    if (r > maxRow())
+        setMaxRow(r);
+    rows_.list[size_t(r - 1)].note = note;
+}
+
+bool Sheet::isNoteRow(int r) const
+{
+    return r >= 1 && r <= maxRow() && rows_.list[size_t(r - 1)].note;
+}
+
+bool Sheet::hasNoteRows() const
+{
+    return std::any_of(rows_.list.begin(), rows_.list.end(), [](const RowData& d) { return d.note; });
+}
+
 void Sheet::insertRows(int at, int count)
 {
     if (count <= 0 || at < 1)

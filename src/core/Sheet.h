@@ -135,6 +135,12 @@ public:
     // deleted (a record number, say). 0 by default.
     void setRowTag(int r, qint64 tag);
     qint64 rowTag(int r) const;
+    // A row that carries a note across the grid: the view runs each of its texts over the
+    // empty cells to its right, and a fit of the columns to their contents passes it over.
+    // It moves with its row as the row tag does.
+    void setNoteRow(int r, bool note = true);
+    bool isNoteRow(int r) const;
+    bool hasNoteRows() const;
 
     void insertRows(int at, int count);   // before row `at`; at = maxRow()+1 appends
     // The sheet's rows become `rows` (numbers of its rows, each named once) in that order;
@@ -275,7 +281,7 @@ private:
     struct RowData {
         explicit RowData(std::pmr::memory_resource* arena) : cells(arena), tags(arena) {}
         RowData(const RowData& o, std::pmr::memory_resource* arena)
-            : cells(o.cells, arena), tags(o.tags, arena), tag(o.tag), height(o.height) {}
+            : cells(o.cells, arena), tags(o.tags, arena), tag(o.tag), height(o.height), note(o.note) {}
         RowData(RowData&&) noexcept = default;
         RowData& operator=(RowData&&) = default;
         std::pmr::vector<Slot> cells;  // may be shorter than cols_: the rest are empty
@@ -286,6 +292,7 @@ private:
         std::pmr::vector<Tag> tags;  // the row's tagged cells, a few at most, none empty
         qint64 tag = 0;
         int height = 0;
+        bool note = false;
     };
     // The rows with the arena their blocks come from; a copy gets an arena of its own.
     class RowStore {

@@ -7,6 +7,7 @@
 #include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/LeftOutRows.h"
 #include "core/Format.h"
 #include <vector>
 
@@ -31,8 +32,9 @@ private:
     // The records of a list, at most Banks of them; with `pad`, a list with records is
     // filled up to Banks with blank slots.
     FileError readList(const QString& name, std::vector<BankListRecord>& accounts, bool pad);
-    // The balance of a ledger; nullopt when the ledger does not exist.
-    FileError balance(const QString& ledgerName, std::optional<Money>& out);
+    // The balance of a ledger; nullopt when the ledger does not exist, or (`away` set) when it
+    // is behind a link into a folder that is away.
+    FileError balance(const QString& ledgerName, std::optional<Money>& out, bool& away);
     void putBalance(int row, int col, Money m);
     void grandTotal();
 
@@ -41,6 +43,7 @@ private:
     const QString dataPath_;
     const int slots_;
     Money grand_;
+    int read_ = 0, unread_ = 0;  // ledgers read, and left out behind links into a folder away
 };
 
 void BankBuilder::run()
@@ -92,19 +95,28 @@ FileError BankBuilder::perPortfolio()
         if ((e = readList(*BankListFileName(false, n), accounts, true)))
             return e;
         Money total;
+        int read = 0, unread = 0;
         for (int k = 1; k <= int(accounts.size()); ++k) {
             const BankListRecord& a = accounts[size_t(k - 1)];
             if (a.AccountName.isBlank() && a.AccountType.isBlank())
                 continue;  // an empty slot
             std::optional<Money> b;
-            if ((e = balance(*BankLedgerFileName(false, n, k), b)))
+            bool away = false;
+            if ((e = balance(*BankLedgerFileName(false, n, k), b, away)))
                 return e;
+            if (away) {
+                s_.setText(r, k + 3, NotReadText);
+                ++unread;
+            }
             if (!b)
                 continue;
+            ++read;
             putBalance(r, k + 3, *b);
             total += *b;
         }
-        if (!total.isZero()) {
+        if (unread > 0 && read == 0) {
+            s_.setText(r, 3, NotReadText);  // no balance of the portfolio could be read
+        } else if (!total.isZero()) {
             putBalance(r, 3, total);
             grand_ += total;
         }
@@ -120,14 +132,19 @@ FileError BankBuilder::shared()
     for (int k = 1; k <= int(accounts.size()); ++k) {
         const BankListRecord& a = accounts[size_t(k - 1)];
         std::optional<Money> b;
-        if (FileError e = balance(*BankLedgerFileName(true, 0, k), b))
+        bool away = false;
+        if (FileError e = balance(*BankLedgerFileName(true, 0, k), b, away))
             return e;
-        if (!b)
+        if (!b && !away)
             continue;
         // The row the set-up left stays empty; the accounts follow it.
         const int row = rep_.appendRow(ReportElement::BodyText);
         s_.setText(row, 1, a.AccountName.trimmed() + QStringLiteral("   ") + a.AccountType.trimmed());
         s_.setText(row, 2, NumText(k));
+        if (!b) {
+            s_.setText(row, 3, NotReadText);
+            continue;
+        }
         putBalance(row, 3, *b);
         grand_ += *b;
     }
@@ -143,12 +160,16 @@ FileError BankBuilder::readList(const QString& name, std::vector<BankListRecord>
     return {};
 }
 
-FileError BankBuilder::balance(const QString& ledgerName, std::optional<Money>& out)
+FileError BankBuilder::balance(const QString& ledgerName, std::optional<Money>& out, bool& away)
 {
     out.reset();
     const QString path = dataFile(dataPath_, ledgerName);
-    if (!FileExists(path))
+    if (!FileExists(path)) {
+        away = files::AwayReads::isNoted(path);
+        unread_ += away ? 1 : 0;
         return {};
+    }
+    ++read_;
     Money b;
     const FileError e = RecordFile<BankTxRecord>(path).forEach([&](const BankTxRecord& p, qint64) {
         if (!isMarkedDeleted(p.RecStatus))
@@ -168,11 +189,16 @@ void BankBuilder::putBalance(int row, int col, Money m)
 
 void BankBuilder::grandTotal()
 {
-    if (grand_.isZero())
+    // Every balance is from a ledger left out: the total is missing, not 0.
+    const bool missing = unread_ > 0 && read_ == 0;
+    if (grand_.isZero() && !missing)
         return;
     const int row = rep_.appendRow(ReportElement::OverallTotals, 2);
     s_.setText(row, 1, QStringLiteral("Grand Total - All Portfolios"));
-    putBalance(row, 3, grand_);
+    if (missing)
+        s_.setText(row, 3, NotReadText);
+    else
+        putBalance(row, 3, grand_);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "reports/PeriodReport.h"
+#include "core/LeftOutRows.h"
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/ShellServices.h"
@@ -142,6 +143,7 @@ PeriodSetUp SSetUpReport(App& app, Sheet& SS1, PeriodReport& report, const Perio
     ps.RepOrient = orient;
     LoadReportFonts(app.repStyle, ps);
 
+    GridBuildReads reads;
     if (out.def && builder && *builder) {
         PeriodReportBuild b{app, SS1, report};
         (*builder)(b);
@@ -169,6 +171,8 @@ PeriodSetUp SSetUpReport(App& app, Sheet& SS1, PeriodReport& report, const Perio
     SS1.setActiveCell(1, 2);
     if (box)
         box->close();
+    // What the build could not read behind a link into a folder away, said in the report itself.
+    out.leftOutToTell = reads.finish(SS1, report.LeftOut);
     app.hand.ModeCode = 0;
     return out;
 }

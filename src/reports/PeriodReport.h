@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace vemo {
 
@@ -44,6 +45,8 @@ struct PeriodReport {
     int RealCGEndRow = 0;     // the row after the realised-gains sale rows
     int IncomeTotalRow = 0;   // the income report's "Total" heading row; 0 when none
     bool NoDataMsgShown = false;  // an empty equity file has been told once in this window
+    // The files the last build left out, behind links into a folder that is away.
+    std::vector<files::LinkAway> LeftOut;
     PeriodBuildState build;
 };
 
@@ -106,6 +109,9 @@ struct PeriodSetUp {
     QString caption;          // for the window; empty when the key changes none
     bool fontsMissing = false; // printer font 2 was never chosen: nothing was built
     bool layoutFound = false;  // a layout was stored for the key (otherwise fit the columns)
+    // Files a rebuild newly left out behind links into a folder away, for the window to tell
+    // once it shows the grid (marked in the grid already).
+    std::vector<files::LinkAway> leftOutToTell;
 };
 
 // Runs the set-up of the grid for app.report.RepKey: resets the report, titles it, shows the

@@ -12,6 +12,7 @@
 // labels and messages in column 2 with column 1 empty; amounts from column 3 on.
 #include "reports/BkgInx.h"
 #include "core/App.h"
+#include "core/FileIO.h"
 #include "core/ReportStyleState.h"
 #include "core/Sheet.h"
 #include "print/StatusGraph.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace vemo {
 
@@ -73,6 +75,8 @@ struct PositionReport {
     std::array<int, 3> ValueHeadingRows{};  // rows of the valuation section headings, 0 = none
     int StdRowHeight = 0;         // the height of an ordinary row in twips
     PrintHeadingTable PrnColHeads;
+    // The files the last build left out, behind links into a folder that is away.
+    std::vector<files::LinkAway> LeftOut;
 
     int GraphCount() const { return int(graph.size()); }
     void addGraphItem(const QString& code, float value);

@@ -15,6 +15,7 @@
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
+#include "core/LeftOutRows.h"
 #include "core/Format.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
@@ -177,11 +178,17 @@ private:
     FileError holdings()
     {
         std::vector<EqyRecord> records;
-        if (FileError e = RecordFile<EqyRecord>(ReportSourceFile(app_, AsAtStep::Equities)).readAll(records))
+        const QString source = ReportSourceFile(app_, AsAtStep::Equities);
+        if (FileError e = RecordFile<EqyRecord>(source).readAll(records))
             return e;
+        if (records.empty() && files::AwayReads::isNoted(source)) {
+            holdingsNotRead();
+            return {};
+        }
         std::erase_if(records, [](const EqyRecord& r) { return isMarkedDeleted(r.RecStatus); });
         if (records.empty())
             return {};
+        partsRead_ = true;
 
         if (FileError e = names_.read(app_.settings.DataPath))
             return e;
@@ -217,6 +224,34 @@ private:
         if (byIndustry_)
             return industryGroups();
         return {};
+    }
+
+    // The equity file is behind a link into a folder that is away: the section stands with its
+    // total missing, never as holdings of nothing.
+    void holdingsNotRead()
+    {
+        partsNotRead_ = true;
+        const int title = s_.maxRow();
+        s_.setText(title, 2, HoldingsSection);
+        ApplyReportFonts(s_, rep_.look(), title, ReportElement::SubHeadings);
+        addRows(1);
+        ValHeadings(rep_, HoldingsSection);
+        holdingsShown_ = true;
+        const int row = rep_.appendRow(byIndustry_ ? ReportElement::OverallTotals : ReportElement::SubTotals);
+        if (byIndustry_) {
+            s_.setText(row, 2, QStringLiteral("Total Equities"));
+        } else {
+            s_.setText(row, 1, Total);
+            s_.setText(row, 2, Equities);
+        }
+        notRead(row, {6, 8, 9});
+    }
+
+    // Figures wholly from a file left out: missing, not 0.
+    void notRead(int row, std::initializer_list<int> cols)
+    {
+        for (const int c : cols)
+            s_.setText(row, c, NotReadText);
     }
 
     // The code in hand: looked up again only when the parcel's code differs.
@@ -457,6 +492,10 @@ private:
         std::vector<BankListRecord> list;
         if (FileError e = RecordFile<BankListRecord>(*listPath).readAll(list))
             return e;
+        if (list.empty() && files::AwayReads::isNoted(*listPath)) {
+            sectionNotRead(BankAccountsSection);
+            return {};
+        }
         if (list.empty())
             return {};
 
@@ -484,12 +523,25 @@ private:
         ValHeadings(rep_, BankAccountsSection);
 
         Money total;
+        int read = 0, unread = 0;
         for (int k = 1; k <= slotCount; ++k) {
             if (types[size_t(k)].isEmpty())
                 continue;
             const std::optional<QString> ledger = BankLedgerPath(set, app_.pf, k);
-            if (!ledger || !files::exists(*ledger))
+            if (!ledger)
                 continue;
+            if (!files::exists(*ledger)) {
+                // A ledger behind a link into a folder that is away has a balance nobody knows.
+                if (files::AwayReads::isNoted(*ledger)) {
+                    const int row = rep_.appendRow(ReportElement::BodyText);
+                    s_.setText(row, 1, QString::number(k));
+                    s_.setText(row, 2, types[size_t(k)]);
+                    notRead(row, {8});
+                    ++unread;
+                }
+                continue;
+            }
+            ++read;
             std::vector<BankTxRecord> postings;
             if (FileError e = ReadBankLedger(*ledger, postings))
                 return e;
@@ -508,10 +560,40 @@ private:
             signedAmount(row, 8, balance, ReportElement::BodyText);
             total += balance;
         }
+        if (unread > 0) {
+            partsNotRead_ = true;
+            if (read == 0) {
+                notReadTotal(BankAccountsSection);
+                return {};
+            }
+        }
+        if (read > 0)
+            partsRead_ = true;
         sectionTotal(BankAccountsSection, total);
         portfolioValue_ += total;
         graphItem(QStringLiteral("Bank"), total);
         return {};
+    }
+
+    // The closing row of a section whose every figure is from a file left out.
+    void notReadTotal(const QString& section)
+    {
+        const int row = rep_.appendRow(ReportElement::SubTotals, 2);
+        s_.setText(row, 1, Total);
+        s_.setText(row, 2, section);
+        notRead(row, {8});
+    }
+
+    // A section whose own file (the list of bank accounts, the deposits) is left out: its
+    // heading and its total, missing.
+    void sectionNotRead(const QString& section)
+    {
+        partsNotRead_ = true;
+        const int heading = rep_.appendRow(ReportElement::SubHeadings, 2);
+        s_.setText(heading, 2, section);
+        addRows(1);
+        ValHeadings(rep_, section);
+        notReadTotal(section);
     }
 
     // ---- term deposits
@@ -520,14 +602,24 @@ private:
     {
         addRows(2);
         std::vector<DepRecord> records;
-        FileError err = RecordFile<DepRecord>(ReportSourceFile(app_, AsAtStep::Deposits)).forEach([&](const DepRecord& r, qint64) {
+        const QString source = ReportSourceFile(app_, AsAtStep::Deposits);
+        bool any = false;
+        FileError err = RecordFile<DepRecord>(source).forEach([&](const DepRecord& r, qint64) {
+            any = true;
             if (!isMarkedDeleted(r.RecStatus))
                 records.push_back(r);
         });
         if (err)
             return err;
+        if (!any && files::AwayReads::isNoted(source)) {
+            s_.setMaxRow(s_.maxRow() - 2);  // the section's own gap comes with its heading
+            sectionNotRead(TermDepositsSection);
+            addRows(2);
+            return {};
+        }
         if (records.empty())
             return {};
+        partsRead_ = true;
         QHash<QString, QString> names;
         if (FileError e = ReadMiscNames(app_.settings.DataPath, names))
             return e;
@@ -581,6 +673,10 @@ private:
         rep_.appendRow(ReportElement::OverallTotals);
         s_.setText(valueRow, 1, Total);
         s_.setText(valueRow, 2, QStringLiteral("Portfolio Value"));
+        if (partsNotRead_ && !partsRead_) {
+            notRead(valueRow, {8});  // every part of it is from files left out
+            return;
+        }
         signedAmount(valueRow, 8, portfolioValue_, ReportElement::OverallTotals);
         if (portfolioValue_ <= Money{})
             return;  // no shares of nothing
@@ -592,7 +688,7 @@ private:
             const bool isTotal = s_.textRC(r, 1) == Total;
             if (!totalsOnly_ && !isTotal)
                 continue;
-            if (s_.textRC(r, 8) == NoPriceText)
+            if (s_.textRC(r, 8) == NoPriceText || s_.textRC(r, 8) == NotReadText)
                 continue;  // no value, so no share of the portfolio
             const Money v = s_.money(r, 8).value_or(Money{});
             bool counts = false;
@@ -651,6 +747,8 @@ private:
     Money equityCost_, portfolioValue_, equityProfit_;
     Money pricedCost_;  // the cost of the parcels the price list values
     int unpriced_ = 0;  // codes left out of the value and profit totals
+    // Whether a part of the portfolio value was read, and whether one is from a file left out.
+    bool partsRead_ = false, partsNotRead_ = false;
     std::vector<ValueLine> holdingRows_;  // by industry: the code summaries, then the total
     bool holdingsShown_ = false;
     int industryGap_ = 0;

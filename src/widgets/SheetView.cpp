@@ -122,6 +122,11 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
     }
     case StyleRole:
         return QVariant::fromValue(sheet_->styleIndex(r, c));
+    case Qt::SizeHintRole:
+        // A note runs across the grid: it widens no column it starts in.
+        if (sheet_->isNoteRow(r))
+            return QSize(0, 0);
+        return {};
     default:
         return {};
     }
@@ -408,8 +413,37 @@ void SheetView::refresh()
             selectionModel()->select(QItemSelection(tl, br), QItemSelectionModel::ClearAndSelect);
         }
     }
+    spanNotes();
     updateFrozen();
     viewport()->update();
+}
+
+void SheetView::spanNotes()
+{
+    if (spanned_)
+        clearSpans();
+    spanned_ = false;
+    if (!sheet_.hasNoteRows())
+        return;
+    for (int r = 1; r <= sheet_.maxRow(); ++r) {
+        if (!sheet_.isNoteRow(r))
+            continue;
+        // Each text over the empty cells up to the next text, or to the last column.
+        for (int c = 1; c <= sheet_.maxCol();) {
+            if (sheet_.textRC(r, c).isEmpty()) {
+                ++c;
+                continue;
+            }
+            int end = c + 1;
+            while (end <= sheet_.maxCol() && sheet_.textRC(r, end).isEmpty())
+                ++end;
+            if (end - c > 1) {
+                setSpan(r - 1, c - 1, 1, end - c);
+                spanned_ = true;
+            }
+            c = end;
+        }
+    }
 }
 
 void SheetView::applySizes()

@@ -184,6 +184,8 @@ protected:
 
 private:
     void applySizes();
+    // The note rows' texts over the empty cells beside them (Sheet::setNoteRow).
+    void spanNotes();
     void pushSelection();
     void updateFrozen();
     void placeFrozen();
@@ -201,6 +203,7 @@ private:
     QStyledItemDelegate* delegate_;
     QTableView* frozen_ = nullptr;  // the frozen top rows, laid over the view
     bool headingSelection_ = true;
+    bool spanned_ = false;  // spans of note rows are set
 
     BeginEditCheck beginEdit_;
     EndEditCheck endEdit_;

@@ -434,6 +434,37 @@ TEST(SheetViewSizes, ColumnsTooNarrowForTheirTextAreWidenedOthersKeptAsStored)
     EXPECT_FALSE(v.widenNarrowColumns());  // nothing left to widen
 }
 
+// A note across the grid (the files a report left out, named whole) stood cut to its first
+// column, or made that column as wide as the note when the columns were fitted. It runs over the
+// empty cells to its right, up to the next text, and no fit or widening takes its width.
+TEST(SheetViewSizes, ANoteRowRunsAcrossTheGridAndWidensNoColumn)
+{
+    SheetView v;
+    Sheet& s = v.sheet();
+    s.setMaxCol(4);
+    s.setText(1, 1, "XYZ");
+    s.setText(1, 4, "3.00");
+    const QString note = QStringLiteral("Left out, as it cannot be read now: /a/rather/long/folder/DORI1.EQY");
+    s.setText(3, 1, note);
+    s.setNoteRow(3);
+    s.setText(4, 1, "first");
+    s.setText(4, 3, "second");
+    s.setNoteRow(4);
+    v.refresh();
+    EXPECT_EQ(v.columnSpan(2, 0), 4);
+    EXPECT_EQ(v.columnSpan(3, 0), 2);  // up to the next text
+    EXPECT_EQ(v.columnSpan(3, 2), 2);
+    EXPECT_EQ(v.columnSpan(0, 0), 1);  // an ordinary row
+    v.fitColumnWidths();
+    EXPECT_LT(v.columnWidth(0), QFontMetrics(v.font()).horizontalAdvance(note) / 2);
+    EXPECT_FALSE(v.widenNarrowColumns());
+    // A refresh after the note went leaves no span behind.
+    s.setNoteRow(3, false);
+    s.setNoteRow(4, false);
+    v.refresh();
+    EXPECT_EQ(v.columnSpan(2, 0), 1);
+}
+
 // A struck-through row (a record marked deleted) drew a dash across each empty cell.
 TEST(SheetViewModel, AStruckRowStrikesItsTextsNotItsEmptyCells)
 {

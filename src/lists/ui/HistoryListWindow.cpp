@@ -1,4 +1,7 @@
 #include "lists/ui/HistoryListWindow.h"
+#include "core/LeftOutRows.h"
+#include "core/LinksAwayQuestion.h"
+#include <memory>
 #include "lists/HistoryOrders.h"
 #include "lists/HistoryPrint.h"
 #include "lists/ui/PTranDialog.h"
@@ -184,6 +187,14 @@ void DataLstX::load()
             ShowFileError(*app_.prompter, e);
     };
     const QString data = app_.settings.DataPath;
+    // What each sheet's reads could not read behind a link into a folder away, said in the
+    // sheet itself (and told here unless the window's opening tells it).
+    std::vector<files::LinkAway> leftOutToTell;
+    auto marked = [this, &leftOutToTell](GridBuildReads& reads, int sheet) {
+        for (files::LinkAway& l : reads.finish(SS1[sheet]->sheet(), leftOut_[sheet]))
+            leftOutToTell.push_back(std::move(l));
+    };
+    auto tradeReads = std::make_unique<GridBuildReads>();
     if (key == HistoryKey::ByBroker) {
         QString hin = app_.pf.HINFile;
         if (hin.trimmed().isEmpty())
@@ -207,10 +218,13 @@ void DataLstX::load()
     else
         LoadTradingSheet(SS1[0]->sheet(), trades, ctx_);
     trades = {};
+    marked(*tradeReads, 0);
+    tradeReads.reset();
 
     const QString divName = app_.pf.DivFile.trimmed();
     std::vector<DivRecord> divs;
     e = {};
+    GridBuildReads divReads;
     if (!divName.isEmpty()) {
         const QString divPath = dataFile(data, divName);
         e = key == HistoryKey::DateSeq ? SortDividendsByDate(divPath, divs) : RecordFile<DivRecord>(divPath).readAll(divs);
@@ -219,6 +233,8 @@ void DataLstX::load()
         tell(e);
     else
         LoadDividendSheet(SS1[1]->sheet(), divs, ctx_);
+    marked(divReads, 1);
+    TellLeftOut(app_, windowTitle().trimmed(), leftOutToTell);
 }
 
 void DataLstX::showEvent(QShowEvent* e)

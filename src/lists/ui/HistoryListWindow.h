@@ -6,11 +6,13 @@
 // printed with the program's own layout, or printed through the grid print. Built once when
 // it opens; nothing refreshes it.
 #include "lists/HistoryPrint.h"
+#include "core/FileIO.h"
 #include "lists/HistorySheets.h"
 #include "lists/TransListPrint.h"
 #include "print/ui/SaveExlDialog.h"
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -75,6 +77,7 @@ private:
     QString rangeFrom_, rangeTo_;
     QString shownSheet_ = QStringLiteral("Trading");
     HistoryContext ctx_;
+    std::vector<files::LinkAway> leftOut_[2];  // what each sheet's load left out
     bool loading_ = false;
     bool placed_ = false;
 };

@@ -17,6 +17,8 @@
 #include "reflists/ui/GridRows.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/LeftOutRows.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
@@ -283,11 +285,15 @@ bool COStatus::SetUpReport()
     if (k.key == QLatin1String("TransRep"))
         app_.report.UseCurrent = true;  // the transaction report always reads the current files
     rep.printEnabled = true;
+    GridBuildReads reads;
     builder_->build(rep);
     FinishPositionGrid(rep, k);
+    // What the build could not read behind a link into a folder away, said in the report itself.
+    const std::vector<files::LinkAway> tell = reads.finish(rep.SS1, rep.LeftOut);
     showReport(layoutFound);
     if (app_.shell)
         app_.shell->setStatusPanel(savedPanel);
+    TellLeftOut(app_, rep.caption, tell);
     return true;
 }
 

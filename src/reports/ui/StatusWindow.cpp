@@ -1,4 +1,5 @@
 #include "reports/ui/StatusWindow.h"
+#include "core/LinksAwayQuestion.h"
 #include "reports/ui/PFStPntDialog.h"
 #include "reports/PositionReportKeys.h"
 #include "marketvalues/ui/GridCommands.h"
@@ -220,6 +221,7 @@ void Status::SSetUpReport()
     else
         SS1->widenNarrowColumns();  // stored widths that would cut a larger amount to "..."
     SS1->setActiveCell(1, 2, false);
+    TellLeftOut(app_, windowTitle().trimmed(), r.leftOutToTell);
 }
 
 void Status::showEvent(QShowEvent* e)

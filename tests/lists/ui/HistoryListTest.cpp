@@ -349,3 +349,45 @@ TEST_F(HistoryList, RegisteredToHoldTheMenusAsDatalstX)
     EXPECT_TRUE(t.actForm);
     EXPECT_EQ(t.actFormAs, Win::DatalstXActForm);
 }
+
+// A list reads through the same step as the reports: with the dividend file the user's link
+// into a synced folder not mounted, the history told "No Dividend data" and listed totals of
+// nothing, as if the portfolio had never been paid one. The dividend sheet, and its export,
+// name the file and the folder and mark its totals; the trades stand unmarked, and the notice
+// comes once.
+TEST_F(HistoryList, ADividendFileBehindALinkIntoAFolderAwayIsNamedInItsSheetNotToldAsEmpty)
+{
+    const QString sync = dir.path() + "/Sync/vemo";
+    ASSERT_TRUE(QFile::remove(divPath()));
+    ASSERT_TRUE(QFile::link(sync + "/DORI3.DIV", divPath()));
+    auto w = make();
+    ASSERT_EQ(prompter.messages().size(), 1) << prompter.messages().join("\n").toStdString();
+    EXPECT_TRUE(prompter.messages()[0].startsWith("Left out, as it cannot be read now: "));
+    EXPECT_TRUE(prompter.shown[0].detail.startsWith("Files left out:\n" + divPath() + "\n"));
+    auto notes = [](const Sheet& s) {
+        QStringList out;
+        for (int r = 1; r <= s.maxRow(); ++r)
+            if (s.isNoteRow(r))
+                for (int c = 1; c <= s.maxCol(); ++c)
+                    if (!s.textRC(r, c).isEmpty())
+                        out << s.textRC(r, c);
+        return out;
+    };
+    const QStringList named = {"Left out, as it cannot be read now (neither shown nor counted in any total):",
+                               QDir::toNativeSeparators(divPath()), "Folder that cannot be reached:",
+                               QDir::toNativeSeparators(sync)};
+    const Sheet& divs = w->dividends()->sheet();
+    EXPECT_EQ(notes(divs), named);
+    // Its totals of nothing, each marked beside its label.
+    EXPECT_EQ(divs.textRC(2, 3).trimmed(), "Total:");
+    EXPECT_EQ(divs.textRC(2, 4), "1 file left out");
+    EXPECT_EQ(divs.textRC(3, 3), "TOTALS");
+    EXPECT_EQ(divs.textRC(3, 4), "1 file left out");
+    EXPECT_TRUE(notes(w->trading()->sheet()).isEmpty());
+    w->dlShowDivs_Click();
+    exportShown(*w);
+    const QString text = fileText("HDiv3.csv");
+    for (const QString& line : named)
+        EXPECT_TRUE(text.contains(line)) << line.toStdString();
+    EXPECT_TRUE(text.contains("1 file left out"));
+}

@@ -5,6 +5,8 @@
 #include "reports/ui/FinYearDialog.h"
 #include "reports/ui/HoldingsWindows.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
+#include "print/ui/ReportFormDialog.h"
 #include "reports/ui/PriceListChoosers.h"
 #include "reports/ui/PeriodReportWindows.h"
 #include "reports/ui/PerformancePortfolio.h"
@@ -351,4 +353,71 @@ TEST_F(InMain, TabFromTheGraphsWentIntoTheGridUnderThem)
     ASSERT_TRUE(pressAtFocus(Qt::Key_Escape));
     EXPECT_FALSE(main->isWindowLoaded(Win::Status));
     EXPECT_TRUE(main->mainMenusEnabled());
+}
+
+// The period reports mark what a build left out through the same step as the position reports:
+// the classic status with its dividends file behind a link into a synced folder not mounted said
+// so as it opened, and then showed its totals as if there had been no dividends. Its grid names
+// the file and the folder, every totals row says it leaves a file out, and a rebuild in the window
+// once the folder is back drops the marks.
+TEST_F(InMain, ThePeriodReportMarksTheFileItLeavesOutUntilTheFolderIsBack)
+{
+    registerClassicStatusReport(registry, builders);
+    App& app = env.app;
+    app.pf.OptFile = "DORI3.OPT";
+    using namespace vemo::testing;
+    const QString data = app.settings.DataPath;
+    const QString sync = env.dir.path() + "/Sync/vemo";
+    writeRecords(data + "DORI3.EQY", std::vector{sale("AAA", "20031001", "80")});
+    writeRecords(data + "DORI3.OPT", std::vector<OptRecord>{});
+    ASSERT_TRUE(QFile::link(sync + "/DORI3.DIV", data + "DORI3.DIV"));
+    start();
+    command("mnuPFS");
+    auto* fy = loaded<FinYear>(Win::FinYear);
+    ASSERT_NE(fy, nullptr);
+    fy->Check1[1]->click();
+    fy->Text1->setText("1/7/03");
+    fy->Text2->setText("30/6/04");
+    fy->Command1->click();
+    settle();
+    auto* st = loaded<Status>(Win::Status);
+    ASSERT_NE(st, nullptr);
+    ASSERT_EQ(env.prompter.messages().size(), 1) << env.prompter.messages().join("\n---\n").toStdString();
+    EXPECT_TRUE(env.prompter.messages()[0].startsWith("Left out, as it cannot be read now: "));
+    EXPECT_TRUE(env.prompter.shown[0].detail.startsWith("Files left out:\n" + data + "DORI3.DIV\n"));
+    auto marks = [](const Sheet& s) {
+        QStringList out;
+        for (int r = 1; r <= s.maxRow(); ++r)
+            for (int c = 1; c <= s.maxCol(); ++c)
+                if (s.isNoteRow(r) ? c == 1 : s.textRC(r, c).contains("left out"))
+                    out << s.textRC(r, c);
+        return out;
+    };
+    const QStringList marked = {"1 file left out",  // the TOTALS: row of the sales
+                                "Left out, as it cannot be read now (neither shown nor counted in any total):",
+                                QDir::toNativeSeparators(data + "DORI3.DIV"), "Folder that cannot be reached:",
+                                QDir::toNativeSeparators(sync)};
+    EXPECT_EQ(marks(st->grid()->sheet()), marked);
+    const int notes = st->grid()->sheet().maxRow() - 3;  // the first of four
+    ASSERT_TRUE(st->grid()->sheet().isNoteRow(notes));
+    EXPECT_EQ(st->grid()->columnSpan(notes - 1, 0), st->grid()->sheet().maxCol());  // shown across the grid
+
+    // Rebuilt while the folder stays away: marked the same, told no more.
+    vemo::test::onNextDialog<ReportFormDialog>([](ReportFormDialog& d) { d.close(); });
+    st->psRepFmt_Click();
+    EXPECT_EQ(marks(st->grid()->sheet()), marked);
+    EXPECT_EQ(env.prompter.messages().size(), 1);
+
+    // The folder back: the dividends counted, nothing marked.
+    ASSERT_TRUE(QDir().mkpath(sync));
+    writeRecords(sync + "/DORI3.DIV", std::vector{dividend("BHP", "20031010", "70")});
+    vemo::test::onNextDialog<ReportFormDialog>([](ReportFormDialog& d) { d.close(); });
+    st->psRepFmt_Click();
+    const Sheet& s = st->grid()->sheet();
+    EXPECT_TRUE(marks(s).isEmpty());
+    EXPECT_EQ(s.textRC(6, 1), "DIVIDENDS");
+    EXPECT_EQ(st->grid()->columnSpan(s.maxRow() - 1, 0), 1);
+    EXPECT_EQ(env.prompter.messages().size(), 1);
+    st->psExit_Click();
+    settle();
 }

@@ -4,6 +4,15 @@
 // shown, keeps the keyboard against Tab.
 #include "reports/ui/COStatusWindow.h"
 #include "reports/ui/PositionReportWindows.h"
+#include "reports/ui/EquityStatusWindows.h"
+#include "print/ui/ReportFormDialog.h"
+#include "portfolio/Records.h"
+#include "core/LeftOutRows.h"
+#include "core/SheetExport.h"
+#include "support/GridTyping.h"
+#include "support/RecordingPrinter.h"
+#include "print/ui/PrintVemoDialog.h"
+#include "support/RecordFixtures.h"
 #include "adjust/ui/AdjustWindows.h"
 #include "marketvalues/ui/MVSelDialog.h"
 #include "marketvalues/ui/MarketValueWindows.h"
@@ -263,6 +272,223 @@ TEST_F(PositionInMain, TheValuationNamesTheFilesItLeavesOutBehindLinksIntoAFolde
                                                                                         "be reached:\n"
                                         + sync);
         }
+        w->csExit_Click();
+        vemo::test::settle();
+    }
+}
+
+namespace {
+
+// The row of the grid whose first two cells are `c1` and `c2`; 0 when none.
+int rowOf(const Sheet& s, const QString& c1, const QString& c2)
+{
+    for (int r = 1; r <= s.maxRow(); ++r)
+        if (s.textRC(r, 1).trimmed() == c1 && s.textRC(r, 2).trimmed() == c2)
+            return r;
+    return 0;
+}
+
+// The texts of the grid's note rows, in order.
+QStringList noteLines(const Sheet& s)
+{
+    QStringList out;
+    for (int r = 1; r <= s.maxRow(); ++r)
+        if (s.isNoteRow(r))
+            out << s.textRC(r, 1);
+    return out;
+}
+
+// Keeps the note rows the grid shows when a detailed message (the notice) comes.
+struct GridAtNotice : ScriptedPrompter {
+    const SheetView* view = nullptr;
+    QStringList notesShown;
+    int rowsShown = 0, spanShown = 0;  // the view's rows, and the span of the first note row
+    MsgAnswer detailedMessage(const QString& text, const QString& detail, const QString& title, MsgButtons buttons,
+                              MsgIcon icon) override
+    {
+        const Sheet& s = view->sheet();
+        notesShown = noteLines(s);
+        rowsShown = view->model()->rowCount();
+        for (int r = 1; r <= s.maxRow() && spanShown == 0; ++r)
+            if (s.isNoteRow(r))
+                spanShown = view->columnSpan(r - 1, 0);
+        return ScriptedPrompter::detailedMessage(text, detail, title, buttons, icon);
+    }
+};
+
+qsizetype leftOutNotices(const ScriptedPrompter& p)
+{
+    qsizetype n = 0;
+    for (const QString& m : p.messages())
+        n += m.startsWith("Left out") ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// After Go On, the valuation told the files it left out once, and then showed "Bank Accounts .00"
+// and "Portfolio Value .00", the shares and the bank simply absent: totals counting the files
+// left out as 0, and nothing in the grid, the printout or the export to say so. Now each total
+// wholly from such a file is missing ("not read"), every totals row says it leaves files out,
+// and rows at the end name the files and the folder, in the export too. A rebuild in the window
+// says no more while the folder stays away, and once it is back shows the true figures unmarked.
+TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheMarkOnceTheyAreBack)
+{
+    registerValuationReports(registry, builders);
+    env.app.pf.DepFile = "DORI1.DEP";  // none held
+    start();
+    const QString data = env.app.settings.DataPath;
+    const QString sync = env.dir.path() + "/Sync/vemo";
+    ASSERT_FALSE(RecordFile<BankListRecord>(data + "DORI1.BNK").rewrite({vemo::testing::slot("123", "Cheque", "Cheque")}));
+    for (const char* name : {"DORI1.EQY", "Bank1.b1"})
+        ASSERT_TRUE(QFile::link(sync + "/" + name, data + name));
+    struct Case {
+        const char* name;
+        bool emptyFolder;  // the link leads into a folder that is there and holds nothing (a mount point)
+        const char* folderLine;
+    } const cases[] = {
+        {"dangling", false, "Folder that cannot be reached:"},
+        {"empty mount point", true, "Folder that cannot be reached or holds nothing (a disk or share not mounted):"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(env.dir.path() + "/Sync").removeRecursively());
+        if (c.emptyFolder)
+            ASSERT_TRUE(QDir().mkpath(sync));
+        env.prompter.clear();
+        vemo::test::onNextDialog<MVSel>([](MVSel& d) { d.Command1->click(); });
+        MenuCommands(env.app, registry, *main).run("mnuPFVal");
+        vemo::test::settle();
+        auto* w = qobject_cast<COStatus*>(main->loadedWindow(Win::COStatus));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(leftOutNotices(env.prompter), 1);  // the load's notice, once
+        EXPECT_EQ(env.prompter.messages().size(), 2) << env.prompter.messages().join("\n").toStdString();  // and the totals-only question
+        const QStringList notes = {"Left out, as they cannot be read now (neither shown nor counted in any total):",
+                                   QDir::toNativeSeparators(data + "DORI1.EQY"),
+                                   QDir::toNativeSeparators(data + "Bank1.b1"), c.folderLine,
+                                   QDir::toNativeSeparators(sync)};
+        auto expectMarked = [&] {
+            const Sheet& s = w->grid()->sheet();
+            EXPECT_EQ(noteLines(s), notes);
+            // Every total here is wholly from the files left out: missing, never .00.
+            for (const char* section : {"Equities", "Bank Accounts", "Portfolio Value"}) {
+                SCOPED_TRACE(section);
+                const int r = rowOf(s, "Total", section);
+                ASSERT_GT(r, 0);
+                EXPECT_EQ(s.textRC(r, 8), NotReadText);
+                EXPECT_EQ(s.textRC(r, 3), "2 files left out");
+            }
+            const int bank = rowOf(s, "1", "Cheque");
+            ASSERT_GT(bank, 0);
+            EXPECT_EQ(s.textRC(bank, 8), NotReadText);
+            // The export writes the grid: the notes and the marks go with it.
+            const QString csv = QString::fromLatin1(sheetToCsv(s, false));
+            for (const QString& line : notes)
+                EXPECT_TRUE(csv.contains(line)) << line.toStdString();
+            EXPECT_EQ(csv.count("not read"), 6);  // the equities cost, value and profit, the account, two totals
+            EXPECT_EQ(csv.count("2 files left out"), 3);
+        };
+        expectMarked();
+
+        // The printout is of the grid: the marks and the notes go on paper too.
+        vemo::test::RecordingPrinter printer;
+        env.app.print.OpenDevice = [&printer] { return printer.device(); };
+        vemo::test::onNextDialog<PrintVemoDialog>([](PrintVemoDialog& d) { d.findChild<QPushButton*>("Command1")->click(); });
+        w->csPnt_Click();
+        EXPECT_EQ(printer.record.jobs, 1);
+        EXPECT_EQ(printer.record.count("not read"), 6);
+        EXPECT_EQ(printer.record.count("2 files left out"), 3);
+        EXPECT_EQ(printer.record.count(notes[0]), 1);
+        EXPECT_EQ(printer.record.count(c.folderLine), 1);
+        env.app.print.OpenDevice = {};
+
+        // A rebuild while the folder stays away marks the grid the same, once, with no new notice.
+        vemo::test::onNextDialog<ReportFormDialog>([](ReportFormDialog& d) { d.close(); });
+        w->csFmtRep_Click();
+        EXPECT_EQ(leftOutNotices(env.prompter), 1);
+        expectMarked();
+
+        // The folder back: the rebuild reads the files and shows their figures, unmarked.
+        ASSERT_TRUE(QDir().mkpath(sync));
+        ASSERT_FALSE(RecordFile<BankTxRecord>(sync + "/Bank1.b1").rewrite({vemo::testing::posting("20040701", "Opening", 0, 150)}));
+        ASSERT_FALSE(RecordFile<EqyRecord>(sync + "/DORI1.EQY").rewrite({vemo::testing::eqyRow("XYZ", "20040101", "B", 100, 100, 180, 1.8f)}));
+        vemo::test::onNextDialog<ReportFormDialog>([](ReportFormDialog& d) { d.close(); });
+        w->csFmtRep_Click();
+        const Sheet& s = w->grid()->sheet();
+        EXPECT_TRUE(noteLines(s).isEmpty());
+        EXPECT_EQ(s.textRC(rowOf(s, "Total", "Equities"), 8), "200.00");  // 100 x 2.00
+        EXPECT_EQ(s.textRC(rowOf(s, "Total", "Bank Accounts"), 8), "150.00");
+        EXPECT_EQ(s.textRC(rowOf(s, "Total", "Portfolio Value"), 8), "350.00");  // 200 + 150
+        const QString csv = QString::fromLatin1(sheetToCsv(s, false));
+        EXPECT_FALSE(csv.contains("not read"));
+        EXPECT_FALSE(csv.contains("left out"));
+        EXPECT_EQ(leftOutNotices(env.prompter), 1);
+
+        // Away again: the rebuild that newly leaves the files out tells it, over the grid that
+        // shows it already.
+        for (const char* name : {"DORI1.EQY", "Bank1.b1"})
+            ASSERT_TRUE(QFile::remove(sync + "/" + name));
+        if (!c.emptyFolder)
+            ASSERT_TRUE(QDir(sync).removeRecursively());
+        GridAtNotice told;
+        told.view = w->grid();
+        env.app.prompter = &told;
+        vemo::test::onNextDialog<ReportFormDialog>([](ReportFormDialog& d) { d.close(); });
+        w->csFmtRep_Click();
+        env.app.prompter = &env.prompter;
+        EXPECT_EQ(leftOutNotices(told), 1);
+        EXPECT_EQ(told.notesShown, notes);
+        EXPECT_EQ(told.rowsShown, s.maxRow());
+        EXPECT_EQ(told.spanShown, s.maxCol());
+        w->csExit_Click();
+        vemo::test::settle();
+    }
+}
+
+// The bank report reads the same way: a ledger behind a link into a folder away is no balance of
+// .00 but one missing; the portfolio's total of what was read stands beside it, and the grand
+// total says it leaves the ledger out; with every ledger away it is missing too.
+TEST_F(PositionInMain, TheBankReportShowsALedgerLeftOutAsMissingAndMarksItsGrandTotal)
+{
+    registerEquityStatusReports(registry, builders);
+    start();
+    const QString data = env.app.settings.DataPath;
+    const QString sync = env.dir.path() + "/Sync/vemo";
+    std::vector<PFHeadRecord> reg(99);
+    reg[0].PortName = QStringLiteral("Growth");
+    vemo::testing::writeRecords(data + "PFHEAD.JUV", reg);
+    ASSERT_FALSE(RecordFile<BankListRecord>(data + "DORI1.BNK")
+                     .rewrite({vemo::testing::slot("123", "Cheque", "Cheque"), vemo::testing::slot("456", "Savings", "Savings")}));
+    ASSERT_TRUE(QFile::link(sync + "/Bank1.b1", data + "Bank1.b1"));
+    struct Case {
+        const char* name;
+        bool secondRead;  // Bank1.b2 is an ordinary file of the data folder
+        const char* row;  // the portfolio's row: its total, account 1, account 2
+        const char* grand;
+    } const cases[] = {
+        {"one of two away", true, "40.00 |not read|40.00 ", "40.00 "},
+        {"every one away", false, "not read|not read|", "not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(data + "Bank1.b2");
+        if (c.secondRead)
+            ASSERT_FALSE(RecordFile<BankTxRecord>(data + "Bank1.b2").rewrite({vemo::testing::posting("20040701", "In", 0, 40)}));
+        env.prompter.clear();
+        MenuCommands(env.app, registry, *main).run("mnuBnkAcBal");
+        vemo::test::settle();
+        auto* w = qobject_cast<COStatus*>(main->loadedWindow(Win::COStatus));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(leftOutNotices(env.prompter), 1);
+        const Sheet& s = w->grid()->sheet();
+        const int row = rowOf(s, "Growth", "1");
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(QStringList({s.textRC(row, 3), s.textRC(row, 4), s.textRC(row, 5)}).join('|'), c.row);
+        const int grand = rowOf(s, "Grand Total - All Portfolios", "");
+        ASSERT_GT(grand, 0);
+        EXPECT_EQ(s.textRC(grand, 3), c.grand);
+        EXPECT_EQ(s.textRC(grand, 4), "1 file left out");
+        EXPECT_EQ(noteLines(s).value(1), QDir::toNativeSeparators(data + "Bank1.b1"));
         w->csExit_Click();
         vemo::test::settle();
     }
