@@ -194,12 +194,7 @@ private:
             return e;
         prices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.MVFile);
 
-        const int title = s_.maxRow();
-        s_.setText(title, 2, HoldingsSection);
-        ApplyReportFonts(s_, rep_.look(), title, ReportElement::SubHeadings);
-        addRows(1);
-        ValHeadings(rep_, HoldingsSection);
-        holdingsShown_ = true;
+        holdingsHeadings();
 
         bool open = false;
         std::optional<ParcelInstalments> instalments;  // every parcel's later instalments
@@ -226,17 +221,23 @@ private:
         return {};
     }
 
-    // The equity file is behind a link into a folder that is away: the section stands with its
-    // total missing, never as holdings of nothing.
-    void holdingsNotRead()
+    // The holdings section's title and headings.
+    void holdingsHeadings()
     {
-        partsNotRead_ = true;
         const int title = s_.maxRow();
         s_.setText(title, 2, HoldingsSection);
         ApplyReportFonts(s_, rep_.look(), title, ReportElement::SubHeadings);
         addRows(1);
         ValHeadings(rep_, HoldingsSection);
         holdingsShown_ = true;
+    }
+
+    // The equity file is behind a link into a folder that is away: the section stands with its
+    // total missing, never as holdings of nothing.
+    void holdingsNotRead()
+    {
+        partsNotRead_ = true;
+        holdingsHeadings();
         const int row = rep_.appendRow(byIndustry_ ? ReportElement::OverallTotals : ReportElement::SubTotals);
         if (byIndustry_) {
             s_.setText(row, 2, QStringLiteral("Total Equities"));

@@ -86,6 +86,21 @@ struct InMain : ::testing::Test {
         a->trigger();
         settle();
     }
+    // The classic status of 1/7/03 to 30/6/04 from the Reports menu, once the program has started.
+    Status* classicStatusFor2003()
+    {
+        start();
+        command("mnuPFS");
+        auto* fy = loaded<FinYear>(Win::FinYear);
+        if (!fy)
+            return nullptr;
+        fy->Check1[1]->click();
+        fy->Text1->setText("1/7/03");
+        fy->Text2->setText("30/6/04");
+        fy->Command1->click();
+        settle();
+        return loaded<Status>(Win::Status);
+    }
 };
 
 } // namespace
@@ -222,16 +237,7 @@ TEST_F(InMain, TheClassicStatusIsBuiltFromTheReportsMenu)
     writeRecords(app.settings.DataPath + "DORI3.EQY", std::vector{sale("AAA", "20031001", "80"), sale("BBB", "20050101", "5")});
     writeRecords(app.settings.DataPath + "DORI3.OPT", std::vector<OptRecord>{});
     writeRecords(app.settings.DataPath + "DORI3.DIV", std::vector{dividend("BHP", "20031010", "70")});
-    start();
-    command("mnuPFS");
-    auto* fy = loaded<FinYear>(Win::FinYear);
-    ASSERT_NE(fy, nullptr);
-    fy->Check1[1]->click();
-    fy->Text1->setText("1/7/03");
-    fy->Text2->setText("30/6/04");
-    fy->Command1->click();
-    settle();
-    auto* st = loaded<Status>(Win::Status);
+    Status* st = classicStatusFor2003();
     ASSERT_NE(st, nullptr);
     EXPECT_EQ(st->windowTitle(), " PORTFOLIO STATUS - 1/7/03 to 30/6/04");
     const Sheet& s = st->grid()->sheet();
@@ -371,16 +377,7 @@ TEST_F(InMain, ThePeriodReportMarksTheFileItLeavesOutUntilTheFolderIsBack)
     writeRecords(data + "DORI3.EQY", std::vector{sale("AAA", "20031001", "80")});
     writeRecords(data + "DORI3.OPT", std::vector<OptRecord>{});
     ASSERT_TRUE(QFile::link(sync + "/DORI3.DIV", data + "DORI3.DIV"));
-    start();
-    command("mnuPFS");
-    auto* fy = loaded<FinYear>(Win::FinYear);
-    ASSERT_NE(fy, nullptr);
-    fy->Check1[1]->click();
-    fy->Text1->setText("1/7/03");
-    fy->Text2->setText("30/6/04");
-    fy->Command1->click();
-    settle();
-    auto* st = loaded<Status>(Win::Status);
+    Status* st = classicStatusFor2003();
     ASSERT_NE(st, nullptr);
     ASSERT_EQ(env.prompter.messages().size(), 1) << env.prompter.messages().join("\n---\n").toStdString();
     EXPECT_TRUE(env.prompter.messages()[0].startsWith("Left out, as it cannot be read now: "));

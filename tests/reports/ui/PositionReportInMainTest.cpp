@@ -106,6 +106,14 @@ struct PositionInMain : ::testing::Test {
         vemo::test::settle();
         return qobject_cast<COStatus*>(main->loadedWindow(Win::COStatus));
     }
+    // Account 1 on the bank list, and DORI1.EQY and Bank1.b1 kept as links into `sync`.
+    void linkTradesAndBankInto(const QString& sync)
+    {
+        const QString data = env.app.settings.DataPath;
+        ASSERT_FALSE(RecordFile<BankListRecord>(data + "DORI1.BNK").rewrite({vemo::testing::slot("123", "Cheque", "Cheque")}));
+        for (const char* name : {"DORI1.EQY", "Bank1.b1"})
+            ASSERT_TRUE(QFile::link(sync + "/" + name, data + name));
+    }
 };
 
 } // namespace
@@ -245,9 +253,7 @@ TEST_F(PositionInMain, TheValuationNamesTheFilesItLeavesOutBehindLinksIntoAFolde
     start();
     const QString data = env.app.settings.DataPath;
     const QString sync = env.dir.path() + "/Sync/vemo";
-    ASSERT_FALSE(RecordFile<BankListRecord>(data + "DORI1.BNK").rewrite({vemo::testing::slot("123", "Cheque", "Cheque")}));
-    for (const char* name : {"DORI1.EQY", "Bank1.b1"})
-        ASSERT_TRUE(QFile::link(sync + "/" + name, data + name));
+    linkTradesAndBankInto(sync);
     for (const bool mounted : {false, true}) {
         SCOPED_TRACE(mounted ? "mounted" : "not mounted");
         if (mounted) {
@@ -339,9 +345,7 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
     start();
     const QString data = env.app.settings.DataPath;
     const QString sync = env.dir.path() + "/Sync/vemo";
-    ASSERT_FALSE(RecordFile<BankListRecord>(data + "DORI1.BNK").rewrite({vemo::testing::slot("123", "Cheque", "Cheque")}));
-    for (const char* name : {"DORI1.EQY", "Bank1.b1"})
-        ASSERT_TRUE(QFile::link(sync + "/" + name, data + name));
+    linkTradesAndBankInto(sync);
     struct Case {
         const char* name;
         bool emptyFolder;  // the link leads into a folder that is there and holds nothing (a mount point)
