@@ -469,7 +469,7 @@ TEST(LinksAwayStart, ADataFolderThatHeldPortfoliosAndShowsNoneIsNamedBeforeItIsR
     ASSERT_EQ(env.prompter.shown.size(), 1);
     const PromptRecord& asked = env.prompter.shown[0];
     EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
-    EXPECT_TRUE(asked.text.startsWith("The data folder " + QDir::cleanPath(data) + " holds no list of portfolios (PFHEAD.JUV), "
+    EXPECT_TRUE(vemo::testing::WholeText(asked).startsWith("The data folder " + QDir::cleanPath(data) + " holds no list of portfolios (PFHEAD.JUV), "
                                       "though it held one at an earlier start"))
         << asked.text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(data + "PFHEAD.JUV"));

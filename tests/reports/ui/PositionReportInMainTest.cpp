@@ -386,7 +386,7 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
             ASSERT_GT(bank, 0);
             EXPECT_EQ(s.textRC(bank, 8), NotReadText);
             // The export writes the grid: the notes and the marks go with it.
-            const QString csv = QString::fromLatin1(sheetToCsv(s, false));
+            const QString csv = QString::fromUtf8(sheetToCsv(s, false));
             for (const QString& line : notes)
                 EXPECT_TRUE(csv.contains(line)) << line.toStdString();
             EXPECT_EQ(csv.count("not read"), 6);  // the equities cost, value and profit, the account, two totals
@@ -423,7 +423,7 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
         EXPECT_EQ(s.textRC(rowOf(s, "Total", "Equities"), 8), "200.00");  // 100 x 2.00
         EXPECT_EQ(s.textRC(rowOf(s, "Total", "Bank Accounts"), 8), "150.00");
         EXPECT_EQ(s.textRC(rowOf(s, "Total", "Portfolio Value"), 8), "350.00");  // 200 + 150
-        const QString csv = QString::fromLatin1(sheetToCsv(s, false));
+        const QString csv = QString::fromUtf8(sheetToCsv(s, false));
         EXPECT_FALSE(csv.contains("not read"));
         EXPECT_FALSE(csv.contains("left out"));
         EXPECT_EQ(leftOutNotices(env.prompter), 1);

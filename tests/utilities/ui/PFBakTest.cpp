@@ -6,6 +6,7 @@
 #include "core/WindowNames.h"
 #include "widgets/ChildWindow.h"
 #include "UtilityWindowsFixture.h"
+#include "support/ShownWhole.h"
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -235,7 +236,7 @@ TEST_F(PFBakTest, ABackupFolderThatHeldABackupAndShowsNothingIsNamedBeforeACopy)
         ASSERT_EQ(prompter.shown.size(), 2);
         for (const PromptRecord& asked : prompter.shown) {
             EXPECT_EQ(asked.buttons, MsgButtons::RetryGoOnCancel);
-            EXPECT_EQ(asked.text, "The backup folder " + bak.chopped(1) + (standing ? " holds nothing" : " is not there")
+            EXPECT_EQ(vemo::testing::WholeText(asked), "The backup folder " + bak.chopped(1) + (standing ? " holds nothing" : " is not there")
                                       + ", though it held a backup before: it may be on a stick, disk or share that is "
                                         "not mounted, and a copy made now would not be on it.\nChoose Retry once it is "
                                         "back; Go On to copy into the folder as it is; or Cancel to copy nothing.");
