@@ -445,56 +445,85 @@ void ReviewSetAsideChanges(App& app, QStringList& later)
 
 namespace {
 
-// The data folder a start found holding its list of portfolios, kept beside the program's
+// A folder the program reads that a start found holding its data is kept beside the program's
 // settings (not in the folder), so that the folder seen empty later is told, not read as new.
 const QString HeldSection = QStringLiteral("DataFolder");
-const QString HeldKey = QStringLiteral("HeldPortfolios");
 
-// A data folder that held its list of portfolios at an earlier start and shows none now (a mount
-// point with its share or stick not there, a synced folder not yet synced) is named before
-// anything reads it as a folder without portfolios.
-AwayAnswer AskAboutDataFolderAway(App& app)
+struct WatchedFolder {
+    QString path;        // as the settings name it
+    QString key;         // its entry in HeldSection
+    bool holds = false;  // shows its data now
+    bool keep = false;   // shows enough of it to be kept as one that held data
+    QString text;        // the question, %1 the folder
+};
+
+// A folder that held its data at an earlier start and shows none now (a mount point with its
+// share or stick not there, a synced folder not yet synced) is named before anything reads it
+// as a folder of nothing, or makes a new file there.
+AwayAnswer AskAboutFolderAway(App& app, const WatchedFolder& w)
 {
-    const QString data = QDir::cleanPath(app.settings.DataPath.trimmed());
-    if (data.isEmpty())
+    const QString folder = QDir::cleanPath(w.path.trimmed());
+    if (folder.isEmpty())
         return AwayAnswer::NoneAway;
-    const QString held = QDir::cleanPath(ReadVemoIni(HeldSection, HeldKey).trimmed());
-    const QString list = dataFile(app.settings.DataPath.trimmed(), PFHeadFile);
-    if (files::exists(list)) {
-        if (held != data && QFileInfo(files::resolve(list)).size() >= PFHeadRecord::Length)
-            WriteVemoIni(HeldSection, HeldKey, data);
+    const QString held = QDir::cleanPath(ReadVemoIni(HeldSection, w.key).trimmed());
+    if (w.holds) {
+        if (held != folder && w.keep)
+            WriteVemoIni(HeldSection, w.key, folder);
         return AwayAnswer::NoneAway;
     }
-    if (held != data || !app.prompter)
+    if (held != folder || !app.prompter)
         return AwayAnswer::NoneAway;
-    const QString shown = QDir::toNativeSeparators(data);
-    const QString text =
-        QStringLiteral("The data folder %1 holds no list of portfolios (%2), though it held one at an earlier start: it "
-                       "may be on a disk or share that is not mounted, or a synced folder not yet there.\nChoose Retry "
-                       "once it is back; Go On to start with the folder as it is, showing no portfolios (not asked "
-                       "again until it holds a list again); or Cancel to stop the program.")
-            .arg(ElideMiddle(shown), PFHeadFile);
-    switch (app.prompter->detailedMessage(text, QStringLiteral("The data folder:\n") + shown, ProgramName,
-                                          MsgButtons::RetryGoOnCancel, MsgIcon::Exclamation)) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    switch (app.prompter->detailedMessage(w.text.arg(ElideMiddle(shown)), QStringLiteral("The folder:\n") + shown,
+                                          ProgramName, MsgButtons::RetryGoOnCancel, MsgIcon::Exclamation)) {
     case MsgAnswer::Retry: return AwayAnswer::Retry;
     case MsgAnswer::GoOn:
-        WriteVemoIni(HeldSection, HeldKey, QString());
+        WriteVemoIni(HeldSection, w.key, QString());
         return AwayAnswer::GoOn;
     default: return AwayAnswer::Cancel;
     }
+}
+
+WatchedFolder dataFolderWatch(const SettingsState& s)
+{
+    const QString list = dataFile(s.DataPath.trimmed(), PFHeadFile);
+    const bool holds = files::exists(list);
+    return {s.DataPath, QStringLiteral("HeldPortfolios"), holds,
+            holds && QFileInfo(files::resolve(list)).size() >= PFHeadRecord::Length,
+            QStringLiteral("The data folder %1 holds no list of portfolios (") + PFHeadFile
+                + QStringLiteral("), though it held one at an earlier start: it may be on a disk or share that is not "
+                                 "mounted, or a synced folder not yet there.\nChoose Retry once it is back; Go On to "
+                                 "start with the folder as it is, showing no portfolios (not asked again until it "
+                                 "holds a list again); or Cancel to stop the program.")};
+}
+
+WatchedFolder priceFolderWatch(const SettingsState& s)
+{
+    const QString folder = s.ValuesPath.trimmed();
+    bool holds = false;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        const files::FolderListing l = files::listFolder(folder);
+        holds = l.error || !l.names.isEmpty();
+    }
+    return {s.ValuesPath, QStringLiteral("HeldPriceLists"), holds, holds,
+            QStringLiteral("The price list folder %1 holds nothing, though it held price lists at an earlier start: it "
+                           "may be on a disk or share that is not mounted, or a synced folder not yet there.\nChoose "
+                           "Retry once it is back; Go On to start with the folder as it is, offering no price lists "
+                           "(not asked again until it holds one again); or Cancel to stop the program.")};
 }
 
 } // namespace
 
 bool AskAboutDataAtStart(App& app, const files::CommitRecovery& recovered)
 {
-    for (;;) {
-        const AwayAnswer a = AskAboutDataFolderAway(app);
-        if (a == AwayAnswer::Cancel)
-            return false;
-        if (a != AwayAnswer::Retry)
-            break;
-    }
+    for (WatchedFolder (*watch)(const SettingsState&) : {dataFolderWatch, priceFolderWatch})
+        for (;;) {
+            const AwayAnswer a = AskAboutFolderAway(app, watch(app.settings));
+            if (a == AwayAnswer::Cancel)
+                return false;
+            if (a != AwayAnswer::Retry)
+                break;
+        }
     if (!AskAboutInterruptedChange(app, recovered))
         return false;
     QStringList later;

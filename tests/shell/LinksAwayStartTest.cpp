@@ -512,3 +512,42 @@ TEST(LinksAwayStart, ADataFolderThatHeldPortfoliosAndShowsNoneIsNamedBeforeItIsR
     ASSERT_TRUE(start(&started));
     EXPECT_TRUE(env.prompter.shown.isEmpty()) << env.prompter.shown.first().text.toStdString();
 }
+
+// The price lists' folder on a share not mounted offered no price lists at all, and a list saved
+// then went into the empty mount point, hidden once the share came back. A price folder that held
+// lists at an earlier start and holds nothing is named at the start as the data folder is.
+TEST(LinksAwayStart, APriceFolderThatHeldListsAndHoldsNothingIsNamedAtTheStart)
+{
+    SettingsEnv env;
+    const QString root = env.dir.path() + "/prog/";
+    env.settleFolders(root);
+    const QString values = root + "pfvals/";
+    env.dir.write("prog/pfdata/PFHEAD.JUV", QByteArray(62, ' '));
+    env.dir.write("prog/pfvals/05JUL04.mv", "XYZ,3.00\r\n");
+    bool started = false;
+    ASSERT_TRUE(startOn(env, &started));
+    EXPECT_TRUE(env.prompter.shown.isEmpty()) << env.prompter.shown.first().text.toStdString();
+
+    ASSERT_TRUE(QDir(values).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(values));
+    env.prompter.clear();
+    env.prompter.answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(startOn(env, &started));
+    EXPECT_FALSE(started);
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(env.prompter.shown[0].buttons, MsgButtons::RetryGoOnCancel);
+    EXPECT_TRUE(vemo::testing::WholeText(env.prompter.shown[0])
+                    .startsWith("The price list folder " + QDir::cleanPath(values)
+                                + " holds nothing, though it held price lists at an earlier start"))
+        << env.prompter.shown[0].text.toStdString();
+
+    // Go On: started, and not asked again while it stays empty.
+    env.prompter.clear();
+    env.prompter.answers = {MsgAnswer::GoOn};
+    ASSERT_TRUE(startOn(env, &started));
+    EXPECT_TRUE(started);
+    EXPECT_EQ(env.prompter.shown.size(), 1);
+    env.prompter.clear();
+    ASSERT_TRUE(startOn(env, &started));
+    EXPECT_TRUE(env.prompter.shown.isEmpty()) << env.prompter.shown.first().text.toStdString();
+}
