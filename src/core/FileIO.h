@@ -146,6 +146,9 @@ std::optional<LinkAway> linkAway(const QString& path);
 // The links of that kind among the entries of `folders` (each folder listed once, a folder
 // given twice taken once), by folder and name.
 std::vector<LinkAway> linksAway(const QStringList& folders);
+// Whether `folder` stands but shows no entry at all (or cannot be read): what a mount point with
+// nothing mounted shows, by the one rule the recovery and the look at links go by.
+bool folderShowsNothing(const QString& folder);
 // The folders `links` lead into, each once, in the order first met.
 QStringList awayFolders(const std::vector<LinkAway>& links);
 

@@ -131,6 +131,8 @@ QStringList awayFolders(const std::vector<LinkAway>& links)
     return out;
 }
 
+bool folderShowsNothing(const QString& folder) { return QFileInfo(folder).isDir() && detail::holdsNothing(folder); }
+
 namespace {
 thread_local AwayReads* innermostAwayReads = nullptr;
 } // namespace

@@ -42,12 +42,7 @@ QString filesCount(qsizetype n) { return countOf(n, QStringLiteral("file"), QStr
 // not only as one that cannot be reached, since the user sees it there.
 bool anyStandsEmpty(const QStringList& folders)
 {
-    return std::any_of(folders.begin(), folders.end(), [](const QString& f) {
-        if (!QFileInfo(f).isDir())
-            return false;
-        const files::FolderListing l = files::listFolder(f);
-        return !l.error && l.names.isEmpty();
-    });
+    return std::any_of(folders.begin(), folders.end(), [](const QString& f) { return files::folderShowsNothing(f); });
 }
 
 QString folderNames(const QStringList& folders)
