@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -158,6 +159,10 @@ QStringList awayFolders(const std::vector<LinkAway>& links);
 // thread, each link once; what one has not taken goes to the one around it as it ends. The
 // command that tells (a window as it opens, the sort) names them, so that a file behind such
 // a link is never read as empty in silence.
+namespace detail {
+class EmptyLooks;
+}
+
 class AwayReads {
 public:
     AwayReads();
@@ -182,6 +187,8 @@ private:
     void note(const LinkAway& l);
     AwayReads* outer_;
     std::vector<LinkAway> noted_;
+    // A folder the links end in is listed once for the command, however many files it misses.
+    std::unique_ptr<detail::EmptyLooks> looks_;
 };
 
 // Every whole-file writer below (writeAtomic, AtomicFile, commitTemp, rename, a StagedFiles
