@@ -153,16 +153,16 @@ bool folderShowsNothing(const QString& folder);
 // The folders `links` lead into, each once, in the order first met.
 QStringList awayFolders(const std::vector<LinkAway>& links);
 
+namespace detail {
+class EmptyLooks;
+}
+
 // What a command's reads left out. A reader of this layer (exists, size, readAll, openRegular,
 // a FolderIndex's file, a record file's count) that finds a file missing because the link in
 // its place leads into a folder that is away notes it in the innermost of these living on this
 // thread, each link once; what one has not taken goes to the one around it as it ends. The
 // command that tells (a window as it opens, the sort) names them, so that a file behind such
 // a link is never read as empty in silence.
-namespace detail {
-class EmptyLooks;
-}
-
 class AwayReads {
 public:
     AwayReads();
