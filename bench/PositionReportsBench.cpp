@@ -1,12 +1,18 @@
 // The current equity status, transaction and GST-paid reports and the buys-then-sells
 // listing at 10,000 to 100,000 trades in 500 codes, each trade with its own date, price,
 // units, charges, GST and holder number, with a code list and a price list of every code. Each reports its fitted complexity, which should be linear.
+#include "BankReportFloor.h"
 #include "BenchPortfolio.h"
 #include "BuysAndSellsFloor.h"
 #include "FloorCheck.h"
 #include "TransFloor.h"
 #include "VariedTrades.h"
+#include "reports/BankReport.h"
 #include "reports/EquityStatus.h"
+#include "reports/PositionReportKeys.h"
+#include "core/LeftOutRows.h"
+#include "support/BankFixtures.h"
+#include "support/FolderReadings.h"
 #include "reports/GstReport.h"
 #include "reports/TransReport.h"
 #include "core/App.h"
@@ -163,6 +169,76 @@ void BM_BuysAndSellsRelist(benchmark::State& state)
 
 void BM_BuysAndSellsFloor(benchmark::State& state) { runFloor(state, buysAndSellsFloor); }
 
+// The bank report over 99 portfolios, two in three of them without a bank list (so without
+// ledgers), each other one a list of 6 accounts, 5 of them with a ledger of state.range(0)
+// postings, each posting of its own date and amounts.
+struct BankFolder : BenchPortfolio {
+    static constexpr int Slots = 10;
+
+    explicit BankFolder(int postings)
+    {
+        app.settings.Banks = Slots;
+        bench::VariedTrades v;
+        std::vector<PFHeadRecord> reg(99);
+        for (int n = 1; n <= 99; ++n) {
+            reg[size_t(n - 1)].PortName = QStringLiteral("Portfolio %1").arg(n);
+            if (n % 3 != 0)
+                continue;
+            std::vector<BankListRecord> accounts;
+            for (int k = 1; k <= 6; ++k)
+                accounts.push_back(vemo::testing::slot("1234", "Account", k % 2 ? "Savings" : "Cheque"));
+            vemo::testing::writeRecords(dir.filePath(QStringLiteral("DORI%1.BNK").arg(n)), accounts);
+            for (int k = 1; k <= 5; ++k) {
+                std::vector<BankTxRecord> ledger(static_cast<size_t>(postings));
+                for (BankTxRecord& r : ledger) {
+                    r.TranDate = v.date();
+                    r.Particulars = QStringLiteral("Posting");
+                    (v.pick(2) ? r.Debit : r.Credit) = v.amount(5000);
+                }
+                vemo::testing::writeRecords(dir.filePath(QStringLiteral("Bank%1.b%2").arg(n).arg(k)), ledger);
+            }
+        }
+        vemo::testing::writeRecords(dir.filePath(QStringLiteral("PFHEAD.JUV")), reg);
+    }
+
+    // As the report's window builds it: what the build's reads leave out gathered and marked.
+    void build(Sheet& sheet, PositionReport& rep)
+    {
+        const PositionReportKey* k = FindPositionReportKey(QStringLiteral("BankRep"));
+        SetUpPositionGrid(rep, *k, HeadingsFor(*k, rep.RepDate, app.settings.TaxDednPct, app.settings.LimitBanks));
+        GridBuildReads reads;
+        ShowBanks(rep);
+        FinishPositionGrid(rep, *k);
+        benchmark::DoNotOptimize(reads.finish(sheet, rep.LeftOut));
+    }
+};
+
+// `readings`: the folders the report lists (by any means), counted on one more build outside the
+// timed ones: the data folder once, however many of its files are missing.
+void BM_BankReport(benchmark::State& state)
+{
+    BankFolder f(int(state.range(0)));
+    Sheet sheet;
+    PositionReport rep(f.app, sheet);
+    for (auto _ : state)
+        f.build(sheet, rep);
+    {
+        vemo::testing::FolderReadings readings;
+        f.build(sheet, rep);
+        state.counters["readings"] = double(readings.count());
+    }
+    CompareWithFloor(state, sheet, [&] { f.build(sheet, rep); },
+                     [&](floors::Grid& g) { floors::bankReport(f.data.toStdString(), BankFolder::Slots, g); });
+}
+
+void BM_BankReportFloor(benchmark::State& state)
+{
+    BankFolder f(int(state.range(0)));
+    floors::Grid grid;
+    for (auto _ : state)
+        floors::bankReport(f.data.toStdString(), BankFolder::Slots, grid);
+}
+
 } // namespace
 
 BENCHMARK(BM_EquityStatus)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -171,4 +247,6 @@ BENCHMARK(BM_TransactionReportFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(
 BENCHMARK(BM_GstReport)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BuysAndSells)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_BuysAndSellsRelist)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_BankReport)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BankReportFloor)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuysAndSellsFloor)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

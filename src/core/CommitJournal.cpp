@@ -241,6 +241,7 @@ int writeJournalFile(const QString& path, const QByteArray& data)
 // the file such a link leads to through a folder that is not there now, which a start waits for.
 AllowedPlaces::AllowedPlaces(const QStringList& given)
 {
+    const EmptyLooks looks;  // many links into one folder away: it is listed once
     for (const QString& f : given) {
         const QString resolved = resolve(f);
         for (const QString& form : {cleanFolder(f), cleanFolder(resolved), QFileInfo(resolved).canonicalFilePath()})

@@ -418,6 +418,7 @@ void removeCopies(const Journal& j)
 // change removes tells nothing: once gone, with its copy, it leaves no trace.
 QStringList unreachableFolders(const Places& p, const std::vector<JournalEntry>& entries)
 {
+    const EmptyLooks looks;  // each folder listed once, however many of its files the change has
     QStringList out;
     for (const JournalEntry& e : entries)
         if (!out.contains(e.folder)
@@ -1193,6 +1194,7 @@ std::optional<SetAsideReview> reviewOf(const Places& p, const LeftAside& a, Jour
         return std::nullopt;
     const std::vector<JournalEntry>& entries = j->entries;
     QStringList folders;
+    const EmptyLooks looks;  // each folder listed once, however many of its files the change has
     for (const JournalEntry& e : entries) {
         if (!QFileInfo(e.folder).isDir() || (!sameFolder(e.folder, p.home) && holdsNothing(e.folder)))
             return std::nullopt;

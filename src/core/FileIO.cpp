@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
@@ -1360,7 +1361,15 @@ FolderListing listFolder(const QString& folder) { return readFolder(folder, true
 
 QStringList detail::folderEntries(const QString& folder) { return readFolder(folder, false).names; }
 
-bool detail::holdsNothing(const QString& folder)
+namespace {
+// holdsNothing's answers while looks that ask it of many files last (EmptyLooks), by folder.
+struct EmptyAnswers {
+    int looks = 0;
+    QHash<QString, bool> known;
+};
+thread_local EmptyAnswers emptyAnswers;
+
+bool listsNothing(const QString& folder)
 {
     // Only as far as the first entry: a synced folder of any size costs one look.
     DIR* dir = ::opendir(native(folder).constData());
@@ -1373,6 +1382,33 @@ bool detail::holdsNothing(const QString& folder)
             break;
         }
     ::closedir(dir);
+    return none;
+}
+} // namespace
+
+detail::EmptyLooks::EmptyLooks() { ++emptyAnswers.looks; }
+
+detail::EmptyLooks::~EmptyLooks()
+{
+    if (--emptyAnswers.looks == 0)
+        emptyAnswers.known.clear();
+}
+
+void detail::forgetEmptyAnswer(const QString& folder)
+{
+    if (!emptyAnswers.known.isEmpty())
+        emptyAnswers.known.remove(QDir::cleanPath(folder));
+}
+
+bool detail::holdsNothing(const QString& folder)
+{
+    if (emptyAnswers.looks == 0)
+        return listsNothing(folder);
+    const QString key = QDir::cleanPath(folder);
+    if (const auto it = emptyAnswers.known.constFind(key); it != emptyAnswers.known.constEnd())
+        return *it;
+    const bool none = listsNothing(folder);
+    emptyAnswers.known.insert(key, none);
     return none;
 }
 

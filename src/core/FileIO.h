@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -152,6 +153,10 @@ bool folderShowsNothing(const QString& folder);
 // The folders `links` lead into, each once, in the order first met.
 QStringList awayFolders(const std::vector<LinkAway>& links);
 
+namespace detail {
+class EmptyLooks;
+}
+
 // What a command's reads left out. A reader of this layer (exists, size, readAll, openRegular,
 // a FolderIndex's file, a record file's count) that finds a file missing because the link in
 // its place leads into a folder that is away notes it in the innermost of these living on this
@@ -182,6 +187,8 @@ private:
     void note(const LinkAway& l);
     AwayReads* outer_;
     std::vector<LinkAway> noted_;
+    // A folder the links end in is listed once for the command, however many files it misses.
+    std::unique_ptr<detail::EmptyLooks> looks_;
 };
 
 // Every whole-file writer below (writeAtomic, AtomicFile, commitTemp, rename, a StagedFiles

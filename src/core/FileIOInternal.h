@@ -30,14 +30,16 @@ QByteArray native(const QString& path);
 // at all (PathNotFound: a mount point with nothing mounted is no place for the user's file).
 QString linkedFile(const QString& path, FileError* err = nullptr);
 // Where the way of `path` leads when a folder on it is not there now, or cannot be looked into
-// (a share not mounted, a stick not plugged in, a linked folder whose own folder is gone), or
-// when its last folder is there but holds nothing (holdsNothing: a mount point with nothing
-// mounted) and the file is not in it: the file it names, each link on the way followed (a
+// (a share not mounted, a stick not plugged in, a linked folder whose own folder is gone), or,
+// behind a link in the file's own place, when its last folder is there but holds nothing
+// (holdsNothing: a mount point with nothing mounted; the one case it is looked into) and the
+// file is not in it: the file it names, each link on the way followed (a
 // relative one from its own folder), in the real path of what is there and the rest as written,
 // as a save that kept a link named it while the folder was there; `throughLink` says whether a
 // link was followed before that folder, `empty` whether that folder stands and holds nothing.
 // Empty where the way can be followed to a file, or to its last folder which holds other
-// entries (a link to a file not made yet is no link away), or leads round in a circle.
+// entries (a link to a file not made yet is no link away) or is reached by no link in the
+// file's own place (a file simply missing), or leads round in a circle.
 QString awayEnd(const QString& path, bool* throughLink = nullptr, bool* empty = nullptr);
 // Where a whole-file save of `path` (letter case resolved) puts its new content, as `atLink`
 // says: `path` itself, or through a link there, the file it names (linkedFile). Empty, with
@@ -244,6 +246,17 @@ QStringList folderEntries(const QString& folder);
 // The one rule by which a start's recovery and the look at the user's links take a folder that
 // stands but shows no trace of its files for one that cannot be reached.
 bool holdsNothing(const QString& folder);
+// While one lives on this thread (a command that gathers what its reads leave out, a look over
+// the links of a folder), holdsNothing lists each folder once, however many files it is asked
+// for; the layer's own writes, renames and removals there drop the folder's answer.
+class EmptyLooks {
+public:
+    EmptyLooks();
+    ~EmptyLooks();
+    EmptyLooks(const EmptyLooks&) = delete;
+    EmptyLooks& operator=(const EmptyLooks&) = delete;
+};
+void forgetEmptyAnswer(const QString& folder);
 // The reading of `folder` that a FolderIndex living on this thread holds (read now if it was not
 // yet); null when none holds one.
 const FolderNames* indexedNames(const QString& folder);

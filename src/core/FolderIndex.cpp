@@ -70,6 +70,8 @@ struct FolderIndex::State {
     QString folder;    // as found
     QStringList keys;  // the clean absolute paths it is known by on this thread
     std::optional<FolderNames> names;
+    // The folders its files' links lead into, each looked into once for the command too.
+    detail::EmptyLooks looks;
 
     const FolderNames& read()
     {
@@ -246,18 +248,21 @@ FolderNames* heldNames(const QString& path)
 
 void noteNamed(const QString& path)
 {
+    forgetEmptyAnswer(folderOf(path));
     if (FolderNames* names = heldNames(path))
         names->add(QFileInfo(path).fileName());
 }
 
 void noteGone(const QString& path)
 {
+    forgetEmptyAnswer(folderOf(path));
     if (FolderNames* names = heldNames(path))
         names->remove(QFileInfo(path).fileName());
 }
 
 void noteChanged(const QString& folder)
 {
+    forgetEmptyAnswer(folder);
     if (indexed.isEmpty())
         return;
     if (const std::shared_ptr<FolderIndex::State> state = indexedState(folderKey(folder)))

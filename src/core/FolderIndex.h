@@ -39,8 +39,9 @@ private:
 // and every such name is then found in that reading. While it lives, every look-up of the file
 // layer in this folder on this thread (resolve and all that uses it: FileExists, FileHasData,
 // MatchFiles, exists, size, the record files, the staging of a change) finds names in the same
-// reading, and the layer's own writes, renames and removals here keep that reading true. Held
-// for one command: what other programs change meanwhile is seen only under the names as written.
+// reading, and the layer's own writes, renames and removals here keep that reading true; a
+// folder that links lead into, found empty or not, is looked into once. Held for one command:
+// what other programs change meanwhile is seen only under the names as written.
 class FolderIndex {
 public:
     // `folder` as the settings hold it; it is found in any letter case.

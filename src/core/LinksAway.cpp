@@ -26,8 +26,12 @@ QString awayEnd(const QString& path, bool* throughLink, bool* empty)
     QStringList rest = QFileInfo(path).absoluteFilePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString at = QStringLiteral("/");
     bool linked = false;
+    // Whether the file's own place (the last part of `path`) has been met, and was a link.
+    bool ownMet = false, ownLink = false;
     for (int hops = 0; !rest.isEmpty();) {
         const QString part = rest.takeFirst();
+        const bool own = !ownMet && rest.isEmpty();
+        ownMet = ownMet || own;
         if (part == QLatin1String("."))
             continue;
         if (part == QLatin1String("..")) {  // `at` holds no link: its parent is its folder
@@ -38,10 +42,12 @@ QString awayEnd(const QString& path, bool* throughLink, bool* empty)
         struct stat st {};
         if (::lstat(native(next).constData(), &st) != 0) {
             const int err = errno;
-            // The file itself not there: one not made yet, unless its folder holds nothing at all
-            // (a mount point with nothing mounted), which is no place where a file was kept.
+            // The file itself not there: one not made yet, unless it is behind the user's link in
+            // its own place and its folder holds nothing at all (a mount point with nothing
+            // mounted), which is no place where a file was kept. Only then is the folder looked
+            // into: a file that is simply missing costs no listing.
             const bool last = rest.isEmpty();
-            if (last ? err != ENOENT || !holdsNothing(at) : err != ENOENT && err != EACCES)
+            if (last ? err != ENOENT || !ownLink || !holdsNothing(at) : err != ENOENT && err != EACCES)
                 return {};
             if (throughLink)
                 *throughLink = linked;
@@ -54,6 +60,7 @@ QString awayEnd(const QString& path, bool* throughLink, bool* empty)
             if (++hops > MaxHops || !text || text->isEmpty())
                 return {};
             linked = true;
+            ownLink = ownLink || own;
             const QString named = QFile::decodeName(*text);
             if (named.startsWith(QLatin1Char('/')))
                 at = QStringLiteral("/");
@@ -80,11 +87,8 @@ std::optional<LinkAway> awayAsNamed(const QString& p)
     if (file.isEmpty() || !throughLink)
         return std::nullopt;
     // A folder that holds nothing is taken for one away only behind the user's link in the
-    // file's own place: a data folder that is itself a link to a new, empty folder fills as
-    // any other.
-    struct stat st {};
-    if (empty && (::lstat(native(p).constData(), &st) != 0 || !S_ISLNK(st.st_mode)))
-        return std::nullopt;
+    // file's own place (awayEnd looks no further): a data folder that is itself a link to a new,
+    // empty folder fills as any other.
     return LinkAway{p, file, folderOf(file), empty};
 }
 } // namespace
@@ -98,6 +102,7 @@ std::optional<LinkAway> linkAway(const QString& path)
 
 std::vector<LinkAway> linksAway(const QStringList& folders)
 {
+    const EmptyLooks looks;  // many links into one folder away: it is listed once
     std::vector<LinkAway> out;
     QStringList seen;
     for (const QString& given : folders) {
@@ -137,7 +142,10 @@ namespace {
 thread_local AwayReads* innermostAwayReads = nullptr;
 } // namespace
 
-AwayReads::AwayReads() : outer_(innermostAwayReads) { innermostAwayReads = this; }
+AwayReads::AwayReads() : outer_(innermostAwayReads), looks_(std::make_unique<EmptyLooks>())
+{
+    innermostAwayReads = this;
+}
 
 AwayReads::~AwayReads()
 {

@@ -4,6 +4,7 @@
 #include "marketvalues/PriceUpdate.h"
 #include "marketvalues/StaticValues.h"
 #include "portfolio/CodesHeld.h"
+#include "portfolio/WatchedFolders.h"
 #include "reflists/ListFiles.h"
 #include "core/App.h"
 #include "core/Dates.h"
@@ -58,7 +59,8 @@ AutoListOutcome CreateMarketValueList(App& app)
     if (files::exists(listPath)) {
         if (files::size(listPath) > 0)
             return AutoListOutcome::ListExists;
-        files::remove(listPath);
+        if (!files::remove(listPath))
+            NoteTakenOutByProgram(listPath);  // the folder's only file, it may leave it empty
     }
     const ChartFolders folders = foldersOfLastSource(app);
     if (!folders.any())

@@ -1,4 +1,5 @@
 #include "marketvalues/PriceLists.h"
+#include "portfolio/WatchedFolders.h"
 #include "reflists/ListFiles.h"
 #include "core/App.h"
 #include "core/Cp1252.h"
@@ -185,7 +186,11 @@ FileError DeleteMarketValueList(const QString& valuesPath, const QString& fileNa
     const QString path = dataFile(valuesPath, fileName);
     if (!IsPlainFileName(fileName) || !files::exists(path))
         return FileError{FileErr::FileNotFound, QStringLiteral("File not found: ") + path, path};
-    return files::remove(path);
+    if (FileError e = files::remove(path))
+        return e;
+    // The last list deleted leaves the folder empty by the user's own command: no share away.
+    NoteTakenOutByProgram(path);
+    return {};
 }
 
 FileError PlanCodeChangeInMarketValueLists(const QString& valuesPath, const QString& oldCode,

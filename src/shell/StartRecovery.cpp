@@ -1,15 +1,14 @@
 #include "shell/StartRecovery.h"
 #include "core/App.h"
 #include "core/LinksAwayQuestion.h"
-#include "core/Ini.h"
 #include "core/ListMessage.h"
 #include "core/FileIO.h"
 #include "portfolio/PortfolioRegister.h"
+#include "portfolio/WatchedFolders.h"
 #include "portfolio/Records.h"
 #include "core/MainCaption.h"
 #include "core/Prompter.h"
 #include <QDir>
-#include <QFileInfo>
 #include <QMap>
 #include <algorithm>
 #include <csignal>
@@ -440,16 +439,10 @@ void ReviewSetAsideChanges(App& app, QStringList& later)
 
 namespace {
 
-// A folder the program reads that a start found holding its data is kept beside the program's
-// settings (not in the folder), so that the folder seen empty later is told, not read as new.
-const QString HeldSection = QStringLiteral("DataFolder");
-
 struct WatchedFolder {
-    QString path;        // as the settings name it
-    QString key;         // its entry in HeldSection
-    bool holds = false;  // shows its data now
-    bool keep = false;   // shows enough of it to be kept as one that held data
-    QString text;        // the question, %1 the folder
+    WatchedData what;
+    QString path;  // as the settings name it
+    QString text;  // the question, %1 the folder
 };
 
 // A folder that held its data at an earlier start and shows none now (a mount point with its
@@ -460,20 +453,20 @@ AwayAnswer AskAboutFolderAway(App& app, const WatchedFolder& w)
     const QString folder = QDir::cleanPath(w.path.trimmed());
     if (folder.isEmpty())
         return AwayAnswer::NoneAway;
-    const QString held = QDir::cleanPath(ReadVemoIni(HeldSection, w.key).trimmed());
-    if (w.holds) {
-        if (held != folder && w.keep)
-            WriteVemoIni(HeldSection, w.key, folder);
+    const FolderLook look = LookAtWatchedFolder(w.what, folder);
+    if (look.holds) {
+        if (look.keep)
+            NoteFolderHolding(w.what, folder);
         return AwayAnswer::NoneAway;
     }
-    if (held != folder || !app.prompter)
+    if (FolderLastHolding(w.what) != folder || !app.prompter)
         return AwayAnswer::NoneAway;
     const QString shown = QDir::toNativeSeparators(folder);
     switch (app.prompter->detailedMessage(w.text.arg(ElideMiddle(shown)), QStringLiteral("The folder:\n") + shown,
                                           ProgramName, MsgButtons::RetryGoOnCancel, MsgIcon::Exclamation)) {
     case MsgAnswer::Retry: return AwayAnswer::Retry;
     case MsgAnswer::GoOn:
-        WriteVemoIni(HeldSection, w.key, QString());
+        ForgetFolderHolding(w.what);
         return AwayAnswer::GoOn;
     default: return AwayAnswer::Cancel;
     }
@@ -481,10 +474,7 @@ AwayAnswer AskAboutFolderAway(App& app, const WatchedFolder& w)
 
 WatchedFolder dataFolderWatch(const SettingsState& s)
 {
-    const QString list = dataFile(s.DataPath.trimmed(), PFHeadFile);
-    const bool holds = files::exists(list);
-    return {s.DataPath, QStringLiteral("HeldPortfolios"), holds,
-            holds && QFileInfo(files::resolve(list)).size() >= PFHeadRecord::Length,
+    return {WatchedData::Portfolios, s.DataPath,
             QStringLiteral("The data folder %1 holds no list of portfolios (") + PFHeadFile
                 + QStringLiteral("), though it held one at an earlier start: it may be on a disk or share that is not "
                                  "mounted, or a synced folder not yet there.\nChoose Retry once it is back; Go On to "
@@ -494,13 +484,7 @@ WatchedFolder dataFolderWatch(const SettingsState& s)
 
 WatchedFolder priceFolderWatch(const SettingsState& s)
 {
-    const QString folder = s.ValuesPath.trimmed();
-    bool holds = false;
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-        const files::FolderListing l = files::listFolder(folder);
-        holds = l.error || !l.names.isEmpty();
-    }
-    return {s.ValuesPath, QStringLiteral("HeldPriceLists"), holds, holds,
+    return {WatchedData::PriceLists, s.ValuesPath,
             QStringLiteral("The price list folder %1 holds nothing, though it held price lists at an earlier start: it "
                            "may be on a disk or share that is not mounted, or a synced folder not yet there.\nChoose "
                            "Retry once it is back; Go On to start with the folder as it is, offering no price lists "

@@ -7,6 +7,7 @@
 #include "core/FolderIndex.h"
 #include "core/Ini.h"
 #include "core/LinksAwayQuestion.h"
+#include "support/FolderReadings.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include <QDir>
@@ -251,4 +252,42 @@ TEST(LinksAway, AFileBehindALinkAwayIsNeverToldAsHoldingNoData)
     EXPECT_FALSE(NoDataIsTrue(&prompter, away.link(), "Portfolio Update"));
     EXPECT_TRUE(prompter.shown.isEmpty());
     EXPECT_EQ(linksOf(reads.take()), QStringList{away.link() + " -> " + away.synced()});
+}
+
+// Every file a command found missing listed its folder to see whether it was a mount point with
+// nothing mounted, link or not, and every link into one folder away listed that folder again: on
+// a share, a listing over the network each. A file simply missing costs no listing; a folder
+// links lead into is listed once for the command (or for the look over a folder's links), and
+// what the program writes there itself is seen.
+TEST(LinksAway, AFolderIsListedOnceForACommandHoweverManyFilesItMisses)
+{
+    TestFolder data, root;
+    const QString mount = QDir::cleanPath(root.file("cloud"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("cloud"));
+    for (int n = 1; n <= 40; ++n)
+        ASSERT_TRUE(QFile::link(mount + QStringLiteral("/Bank%1.b1").arg(n), data.file(QStringLiteral("Bank%1.b1").arg(n))));
+    {
+        vemo::testing::FolderReadings readings;
+        EXPECT_EQ(files::linksAway({data.path()}).size(), 40u);
+        EXPECT_EQ(readings.of(data.path()), 1);
+        EXPECT_EQ(readings.of(mount), 1);
+    }
+    {
+        vemo::testing::FolderReadings readings;
+        AwayReads reads;
+        files::FolderIndex folder(data.path());  // as a command over many files holds its folder
+        for (int n = 1; n <= 40; ++n) {
+            (void)files::exists(data.file(QStringLiteral("Bank%1.b1").arg(n)));
+            (void)files::exists(data.file(QStringLiteral("DORI%1.EQY").arg(n)));  // simply missing
+        }
+        EXPECT_EQ(reads.take().size(), 40u);
+        EXPECT_EQ(readings.of(data.path()), 1);
+        EXPECT_EQ(readings.of(mount), 1);
+        EXPECT_EQ(readings.count(), 2);
+
+        // A file the command writes there itself: the folder holds something now.
+        ASSERT_FALSE(files::writeAtomic(root.file("cloud/other.dat"), "mounted"));
+        (void)files::exists(data.file("Bank1.b1"));
+        EXPECT_TRUE(reads.take().empty());
+    }
 }

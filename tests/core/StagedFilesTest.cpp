@@ -229,6 +229,7 @@ namespace {
 // and the price lists.
 struct TwoFolders {
     TestFolder data, values;
+    TestFolder parked;  // where the values folder goes while it is away, removed with the rest
     TwoFolders()
     {
         data.write("a.dat", "old a");
@@ -257,6 +258,8 @@ struct TwoFolders {
         return out;
     }
     files::CommitRecovery recover() const { return files::recoverCommit(data.path(), {values.path()}); }
+    // The values folder's place while it is away (a disk not plugged in).
+    QString away() const { return parked.file("values"); }
 };
 
 const QMap<QString, QByteArray> OldTwo{{"a.dat", "old a"}, {"B.DAT", "old b"}, {"values/c.mv", "old c"}};
@@ -559,7 +562,7 @@ TEST(CommitRecovery, AFolderMissingAtTheStartKeepsTheJournalForALaterStart)
 {
     TwoFolders f;
     crashAtRename(f, 2);
-    const QString away = f.values.path() + "-away";
+    const QString away = f.away();
     ASSERT_TRUE(QDir().rename(f.values.path(), away));
     const auto before = contents(f.data);
     files::CommitRecovery r = f.recover();
@@ -846,7 +849,7 @@ TEST(CommitRecovery, AFaultOrAStopAtAnyStepOfSettingAsideLosesNoCopyAndKeepsTheJ
         int steps;             // copies moved, the lists of those left in place (hidden and in its folder), the journal
         qsizetype kept, left;  // kept aside (with the journal and a mark), and left in place (with a mark)
     };
-    auto away = [](const TwoFolders& f) { return f.values.path() + "-away"; };
+    auto away = [](const TwoFolders& f) { return f.away(); };
     auto prepare = [&](const TwoFolders& f, const Case& c) {
         crashAtRename(f, 2);  // a.dat replaced; B.DAT and c.mv not yet
         if (!c.chosen)
@@ -1741,7 +1744,7 @@ TEST(CommitRecovery, AFolderASetAsideCouldNotReachKeepsOnlyItsOwnChangesCopies)
         crashAtRename(f, 2);  // a.dat replaced; B.DAT and c.mv not yet
         const QByteArray journal = f.data.read(files::CommitJournalName);
         f.data.write(files::CommitJournalName, garbled ? QByteArray(300, '\xff') : QByteArray(journal).replace("a.dat", "x.dat"));
-        const QString away = f.values.path() + "-away";
+        const QString away = f.away();
         ASSERT_TRUE(QDir().rename(f.values.path(), away));
         const QByteArray mark = f.data.read(FolderMarkName);
         const files::CommitRecovery aside = files::setAsideCommit(f.data.path(), {f.values.path()});
@@ -1800,7 +1803,7 @@ TEST(CommitRecovery, ALeftInPlaceListThatCannotBeReadAsWrittenKeepsEveryCopy)
             SCOPED_TRACE(std::string(what) + (earlier ? ", an earlier version's list in its folder" : ", the hidden list"));
             TwoFolders f;
             crashAtRename(f, 2);  // a.dat replaced; B.DAT and c.mv not yet
-            const QString away = f.values.path() + "-away";
+            const QString away = f.away();
             ASSERT_TRUE(QDir().rename(f.values.path(), away));
             const files::CommitRecovery r = files::setAsideCommit(f.data.path(), {f.values.path()});
             ASSERT_EQ(r.outcome, Outcome::SetAside) << r.problems.join('\n').toStdString();

@@ -2,9 +2,12 @@
 // with their balances from the ledgers and the grand total.
 #include "reports/BankReport.h"
 #include "reports/PositionBuilderFixture.h"
+#include "core/LeftOutRows.h"
 #include "support/BankFixtures.h"
 #include "support/FolderReadings.h"
 #include "support/GoldenCsv.h"
+#include <QFile>
+#include <map>
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -77,6 +80,39 @@ TEST_F(BankReportTest, TheDataFolderIsReadOnceWhateverTheAccounts)
         EXPECT_EQ(rowTexts(named).value(0), QStringLiteral("P%1").arg(named));
         EXPECT_EQ(rowTexts(named).value(2), "100.00 ");  // its ledger of account 3, in lower case
     }
+}
+
+// The check for files left out listed the data folder again for every file the report found
+// missing, link or not: 99 portfolios, 66 of them without a bank list, read it hundreds of times
+// (on a share, each a listing over the network). A file simply missing costs no listing, and a
+// folder the user's links lead into is listed once, however many of its files they miss.
+TEST_F(BankReportTest, FilesLeftOutAreFoundWithOneListingOfEachFolder)
+{
+    const QString cloud = dir.path() + "/cloud";  // a synced folder not mounted: it shows nothing
+    ASSERT_TRUE(QDir().mkpath(cloud));
+    std::map<int, QString> names;
+    for (int n = 1; n <= 99; ++n) {
+        names[n] = QStringLiteral("P%1").arg(n);
+        if (n % 3 != 0)
+            continue;  // no bank list
+        write<BankListRecord>(QStringLiteral("DORI%1.BNK").arg(n), {slot("1", "A", "Savings"), slot("2", "B", "Cheque")});
+        write<BankTxRecord>(QStringLiteral("Bank%1.b1").arg(n), {posting("20030701", "In", 0, 100)});
+        ASSERT_TRUE(QFile::link(cloud + QStringLiteral("/Bank%1.b2").arg(n), path(QStringLiteral("Bank%1.b2").arg(n))));
+    }
+    writeRegister(names);
+    std::vector<files::LinkAway> left;
+    {
+        vemo::testing::FolderReadings readings;
+        GridBuildReads reads;
+        buildBanks();
+        left = reads.finish(sheet, rep.LeftOut);
+        EXPECT_EQ(readings.of(dir.path()), 1);
+        EXPECT_EQ(readings.of(cloud), 1);
+        EXPECT_EQ(readings.count(), 2) << QStringList(readings.all().keys()).join(", ").toStdString();
+    }
+    EXPECT_EQ(left.size(), 33u);  // each link named
+    EXPECT_EQ(rowTexts(1), QStringList({"P1", " 1"}));
+    EXPECT_EQ(rowTexts(3), QStringList({"P3", " 3", "100.00 ", "100.00 ", NotReadText}));
 }
 
 TEST_F(BankReportTest, TheSharedListShowsOneRowPerAccountFromRowTwo)

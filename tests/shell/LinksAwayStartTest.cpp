@@ -3,6 +3,11 @@
 // Cancel, before anything reads them; and a change set aside while such a folder was away is
 // offered to be finished or undone once a start can reach it again.
 #include "entry/ui/EntryWindows.h"
+#include "marketvalues/AutoPriceList.h"
+#include "marketvalues/PriceLists.h"
+#include "marketvalues/PriceUpdate.h"
+#include "marketvalues/ui/MVSelDialog.h"
+#include "portfolio/PortfolioList.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/ui/PFSelWindow.h"
 #include "portfolio/ui/PortfolioWindows.h"
@@ -32,6 +37,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QPushButton>
 #include <QTimer>
@@ -550,4 +556,77 @@ TEST(LinksAwayStart, APriceFolderThatHeldListsAndHoldsNothingIsNamedAtTheStart)
     env.prompter.clear();
     ASSERT_TRUE(startOn(env, &started));
     EXPECT_TRUE(env.prompter.shown.isEmpty()) << env.prompter.shown.first().text.toStdString();
+}
+
+// The last price list deleted with the program's own command (Market Values, Delete) was asked
+// about at the next start as a share not mounted: "The price list folder ... holds nothing, though
+// it held price lists at an earlier start", Retry the default, so Enter asked the same again and
+// only Go On went on. A folder emptied by a command of the program is known for one the user
+// emptied: no question; one emptied by another hand is still asked about.
+TEST(LinksAwayStart, AFolderEmptiedByTheProgramsOwnCommandIsNoFolderAwayAtTheNextStart)
+{
+    struct Case {
+        const char* how;
+        std::function<void(SettingsEnv&, const QString& root)> empty;
+        bool asked;
+    } cases[] = {
+        {"the last price list deleted in its window",
+         [](SettingsEnv& env, const QString&) {
+             env.app.hand.ModeCode = 66;
+             MVSel w(env.app);
+             ASSERT_EQ(w.List2->count(), 1);
+             w.List2->setCurrentRow(0);
+             env.prompter.answers = {MsgAnswer::Yes};
+             w.Command3_Click();
+             EXPECT_EQ(w.List2->count(), 0);
+         },
+         false},
+        {"the day's empty list the automatic price list removes, with no source to fill it",
+         [](SettingsEnv& env, const QString& root) {
+             const QString day = MarketValueFileName(PreviousTradingDay(env.app.today()));
+             ASSERT_TRUE(QFile::rename(root + "pfvals/05JUL04.mv", root + "pfvals/" + day));
+             ASSERT_TRUE(QFile::resize(root + "pfvals/" + day, 0));
+             EXPECT_EQ(CreateMarketValueList(env.app), AutoListOutcome::NoSource);
+         },
+         false},
+        {"the last portfolio deleted in the portfolio list",
+         [](SettingsEnv& env, const QString& root) {
+             PortfolioList list(env.app);
+             list.load();
+             env.prompter.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+             list.nameEdited(1, QString());
+             ASSERT_TRUE(list.save());
+             EXPECT_FALSE(QFileInfo::exists(root + "pfdata/DORI1.EQY"));
+         },
+         false},
+        {"the price lists taken away by another hand",
+         [](SettingsEnv&, const QString& root) {
+             ASSERT_TRUE(QDir(root + "pfvals").removeRecursively());
+             ASSERT_TRUE(QDir().mkpath(root + "pfvals"));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SettingsEnv env;
+        const QString root = env.dir.path() + "/prog/";
+        env.settleFolders(root);
+        std::vector<PFHeadRecord> reg(99);
+        reg[0].PortName = QStringLiteral("Only");
+        vemo::testing::writeRecords(root + "pfdata/PFHEAD.JUV", reg);
+        env.dir.write("prog/pfdata/DORI1.EQY", QByteArray(192, ' '));
+        env.dir.write("prog/pfvals/05JUL04.mv", "XYZ,3.00\r\n");
+        ASSERT_TRUE(startOn(env));
+        ASSERT_TRUE(env.prompter.shown.isEmpty()) << env.prompter.shown.first().text.toStdString();
+
+        c.empty(env, root);
+        env.prompter.clear();
+        env.prompter.answers = {MsgAnswer::Cancel};
+        bool started = false;
+        EXPECT_EQ(startOn(env, &started), !c.asked);
+        EXPECT_EQ(started, !c.asked);
+        EXPECT_EQ(env.prompter.shown.size(), c.asked ? 1 : 0) << env.prompter.shown.value(0).text.toStdString();
+        if (c.asked && !env.prompter.shown.isEmpty())
+            EXPECT_TRUE(env.prompter.shown[0].text.startsWith("The price list folder ")) << env.prompter.shown[0].text.toStdString();
+    }
 }
