@@ -669,14 +669,17 @@ ListMessage extrasNote(const QStringList& names, bool intoData, const QString& k
                                .arg(keptFolder));
 }
 
+// What a copy set aside: every file goes into the one folder, named once.
 ListMessage asideDone(const QStringList& aside, const QString& keptFolder)
 {
     if (aside.isEmpty())
         return {};
     QStringList kept;
     for (const QString& path : aside)
-        kept << dataFile(keptFolder, QFileInfo(path).fileName());
-    return MakeListMessage(QStringLiteral("\n\nSet aside in a folder of their own:\n"), kept, {}, ListLayout::Lines);
+        kept << QFileInfo(path).fileName();
+    return JoinListMessages(MakeListMessage(QStringLiteral("\n\nSet aside in the folder "),
+                                            {QDir::toNativeSeparators(keptFolder)}, QStringLiteral(": ")),
+                            MakeListMessage({}, kept, QStringLiteral(".")));
 }
 
 // A name for the folder a copy sets files aside in that the folder does not hold yet.
@@ -776,13 +779,17 @@ FileError foldersRead(Prompter& ask, const files::FolderListing& source, const Q
     return err;
 }
 
-// The way on from a copy that passes files over: the window's own commands, one file at a time.
-ListMessage wayForward(bool intoData)
+// The way on from a copy that passes files over, the window's own commands, said before the lists
+// of what is passed over (which a long list may carry into the details).
+ListMessage wayForward(bool intoData, bool done)
 {
-    return {intoData ? QStringLiteral("\n\nRestore Selected File brings back one file at a time: a file of a portfolio left "
-                                      "as it is, or one that could not be read, once it can be.")
-                     : QStringLiteral("\n\nBackup Selected File copies one file at a time; Restore Selected File brings back "
-                                      "the backup's copy of a data file that cannot be read or is damaged."),
+    const QString head = done ? QStringLiteral("\n\nThe files below were not copied, each named with what it held back. ")
+                              : QStringLiteral("\n\nThe files below are not copied, each named with what it holds back. ");
+    return {head
+                + (intoData ? QStringLiteral("Restore Selected File brings back one file at a time: a file of a portfolio "
+                                             "left as it is, or one that could not be read, once it can be.")
+                            : QStringLiteral("Backup Selected File copies one file at a time; Restore Selected File brings "
+                                             "back the backup's copy of a data file that cannot be read or is damaged.")),
             {}};
 }
 
@@ -1004,15 +1011,15 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         heldLines << groupText(it.key(), *it);
         r.heldBack << *it;
     }
-    // The question names first what is passed over, and the way on from it, then what the copies
-    // replace beyond the files themselves: the files holding data that an empty file takes the
-    // place of, the destination's files of a portfolio that the source does not hold and the
-    // backup's other names of a file (each set aside), and the links replaced by name.
+    // The question names first the way on from what is passed over, and what that is, then what
+    // the copies replace beyond the files themselves: the files holding data that an empty file
+    // takes the place of, the destination's files of a portfolio that the source does not hold and
+    // the backup's other names of a file (each set aside), and the links replaced by name.
     const bool passes = !refusedNow.isEmpty() || !heldLines.isEmpty();
-    ListMessage note = JoinListMessages(notCopiedNote(refusedNow), heldNote(heldLines, false));
-    if (passes)
-        note = JoinListMessages(note, wayForward(c.intoData));
-    note = JoinListMessages(note, JoinListMessages(emptiedNote(emptied, keptFolder), extrasNote(extraNames, c.intoData, keptFolder)));
+    ListMessage note = passes ? wayForward(c.intoData, false) : ListMessage{};
+    note = JoinListMessages(note, JoinListMessages(notCopiedNote(refusedNow), heldNote(heldLines, false)));
+    note = JoinListMessages(note, JoinListMessages(emptiedNote(emptied, keptFolder),
+                                                   extrasNote(extraNames, c.intoData, keptFolder)));
     note = JoinListMessages(note, JoinListMessages(asideNote(asideText), LinksReplacedNote(links)));
     const QString question = QStringLiteral("From: \n") + folderForm(fromFolder) + QStringLiteral("\nTo  : \n")
         + folderForm(toFolder) + note.text;
@@ -1065,10 +1072,10 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     }
     // Done only when the two folders hold the same: the files passed over are told instead.
     ListMessage told{BackupRestoreNotDone(r.copied.size()), {}};
+    if (passes)
+        told = JoinListMessages(told, wayForward(c.intoData, true));
     told = JoinListMessages(told, notCopiedNote(r.refused));
     told = JoinListMessages(told, heldNote(heldLines, true));
-    if (passes)
-        told = JoinListMessages(told, wayForward(c.intoData));
     if (!r.leftAsIs.isEmpty())
         told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nLeft as they are:\n"), r.leftAsIs, {},
                                                       ListLayout::Lines));

@@ -230,8 +230,9 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAsi
         EXPECT_EQ(r.setAside, QStringList{to + "DORI1.DIV"});
         EXPECT_EQ(get(r.keptFolder + "/DORI1.DIV"), before["DORI1.DIV"]);
         EXPECT_FALSE(QFile::exists(to + "DORI2.DIV"));
-        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone + "\n\nSet aside in a folder of their own:\n"));
-        EXPECT_TRUE(namedWhole(*prompter.lastMessage(), r.keptFolder + "/DORI1.DIV"));
+        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone + "\n\nSet aside in the folder "));
+        EXPECT_TRUE(namedWhole(*prompter.lastMessage(), r.keptFolder));
+        EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": DORI1.DIV."));
         QDir(r.keptFolder).removeRecursively();
 
         // The next copy finds both empty: passed over, and complete.
@@ -380,7 +381,9 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAsked
     EXPECT_FALSE(QFile::exists(bak + "DORI2.EQY"));
     EXPECT_TRUE(QFile::exists(bak + "PFHEAD.JUV"));  // the others are copied
     // Not all done, so not told done.
-    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File Backup/Restore not completed: 3 files were copied.\n\nNot copied:\n"))
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File Backup/Restore not completed: 3 files were copied.\n\nThe files "
+                                                        "below were not copied, each named with what it held back. Backup "
+                                                        "Selected File copies one file at a time"))
         << prompter.lastMessage()->text.toStdString();
     EXPECT_TRUE(prompter.lastMessage()->text.contains("DORI2.EQY"));
 
@@ -403,9 +406,9 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAsked
     const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(get(bak + kept[0] + "/DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
-    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "DORI1.DIV copied\n\nSet aside in a folder of their "
-                                                        "own:\n"));
-    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0] + "/DORI1.DIV"));
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "DORI1.DIV copied\n\nSet aside in the folder "));
+    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0]));
+    EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": DORI1.DIV."));
 }
 
 // A restore whose every file was refused said " File Backup/Restore completed " above the list of
@@ -429,7 +432,8 @@ TEST_F(Backup, ACopyOfAllFilesWhereEveryFileIsRefusedIsNotToldCompleted)
         EXPECT_TRUE(r.copied.isEmpty());
         EXPECT_EQ(r.refused.size(), 2);
         const PromptRecord& told = *prompter.lastMessage();
-        EXPECT_TRUE(told.text.startsWith("File Backup/Restore not completed: no file was copied.\n\nNot copied:\n"))
+        EXPECT_TRUE(told.text.startsWith("File Backup/Restore not completed: no file was copied.\n\nThe files below were not "
+                                         "copied"))
             << told.text.toStdString();
         EXPECT_FALSE(told.text.contains("completed \n")) << told.text.toStdString();
         EXPECT_EQ(told.title, "Backup/Restore");
@@ -527,7 +531,9 @@ TEST_F(Backup, OfNamesThatDifferOnlyInCaseTheOneTheProgramReadsIsCopiedAndTheOth
         EXPECT_EQ(get(to + "DORI1.EQY"), QByteArray(EqyRecord::Length, 'c'));
         EXPECT_EQ(QDir(to).entryList(QDir::Files), QStringList({"bank3.B1", "DORI1.EQY"}));
         const PromptRecord& told = *prompter.lastMessage();
-        EXPECT_TRUE(told.text.startsWith("File Backup/Restore not completed: 2 files were copied.\n\nNot copied:\n"))
+        EXPECT_TRUE(told.text.contains("\n\nNot copied:\n")) << told.text.toStdString();
+        EXPECT_TRUE(told.text.startsWith("File Backup/Restore not completed: 2 files were copied.\n\nThe files below were not "
+                                         "copied"))
             << told.text.toStdString();
         EXPECT_TRUE(told.text.contains("dori1.eqy differs only in letter case")) << told.text.toStdString();
         EXPECT_EQ(told.title, "Backup/Restore");
@@ -908,8 +914,9 @@ TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHo
         ASSERT_TRUE(r.keptFolder.startsWith(bak + "vemo-set-aside-")) << r.keptFolder.toStdString();
         EXPECT_EQ(contents(r.keptFolder + "/"), keptThere);
         const PromptRecord done = *prompter.lastMessage();
-        EXPECT_TRUE(done.text.startsWith(BackupRestoreDone + "\n\nSet aside in a folder of their own:\n")) << done.text.toStdString();
-        EXPECT_TRUE(namedWhole(done, r.keptFolder + "/" + c.twin));
+        EXPECT_TRUE(done.text.startsWith(BackupRestoreDone + "\n\nSet aside in the folder ")) << done.text.toStdString();
+        EXPECT_TRUE(namedWhole(done, r.keptFolder));
+        EXPECT_TRUE(done.text.contains(": " + c.twin)) << done.text.toStdString();
         // The next backup asks nothing beyond its folders and says completed; a restore too.
         for (const bool restore : {false, true}) {
             prompter.clear();
@@ -1082,8 +1089,9 @@ TEST_F(Backup, ABackupOfTheSelectedFileSetsAsideTheBackupsOtherNamesOfItAfterAsk
     const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(contents(bak + kept[0] + "/"), (QMap<QString, QByteArray>{{"Bank3.b1", old}}));
-    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "BANK3.B1 copied\n\nSet aside in a folder of their own:\n"));
-    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0] + "/Bank3.b1"));
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "BANK3.B1 copied\n\nSet aside in the folder "));
+    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0]));
+    EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": Bank3.b1."));
     QDir(bak + kept[0]).removeRecursively();
     // Then the copy asks nothing.
     prompter.clear();
@@ -1177,8 +1185,11 @@ TEST_F(Backup, ARestoreWithALinkedFolderAwayLeavesEachPortfolioAllOldOrAllNew)
     const PromptRecord question = prompter.shown.front();
     EXPECT_TRUE(question.text.contains("\n\nNot copied:\n")) << question.text.toStdString();
     EXPECT_TRUE(namedWhole(question, data + "DORI3.EQY is a link that cannot be written through ("));
-    EXPECT_TRUE(question.text.contains("\n\nThese are not copied either, so that each portfolio is copied whole or not at "
-                                       "all:\nportfolio 3: Bank3.b1\n\nRestore Selected File brings back one file at a time"))
+    EXPECT_TRUE(question.text.endsWith("\n\nThese are not copied either, so that each portfolio is copied whole or not at "
+                                       "all:\nportfolio 3: Bank3.b1"))
+        << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains("\n\nThe files below are not copied, each named with what it holds back. Restore "
+                                       "Selected File brings back one file at a time"))
         << question.text.toStdString();
     EXPECT_EQ(get(data + "Bank3.b1"), newBank);
 
@@ -1188,9 +1199,12 @@ TEST_F(Backup, ARestoreWithALinkedFolderAwayLeavesEachPortfolioAllOldOrAllNew)
     EXPECT_EQ(r.copied, QStringList({"Bank1.b1", "DORI1.EQY", "PFHEAD.JUV"}));
     EXPECT_EQ(r.heldBack, QStringList{"Bank3.b1"});
     const QString told = prompter.lastMessage()->text;
-    EXPECT_TRUE(told.startsWith(BackupRestoreNotDone(3) + "\n\nNot copied:\n")) << told.toStdString();
+    EXPECT_TRUE(told.startsWith(BackupRestoreNotDone(3) + "\n\nThe files below were not copied, each named with what it "
+                                                          "held back. Restore Selected File brings back one file at a time"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("\n\nNot copied:\n")) << told.toStdString();
     EXPECT_TRUE(told.contains("\n\nThese were not copied either, so that each portfolio is copied whole or not at all:\n"
-                              "portfolio 3: Bank3.b1\n\nRestore Selected File brings back one file at a time"))
+                              "portfolio 3: Bank3.b1"))
         << told.toStdString();
     plugIn();
     EXPECT_EQ(portfolio(1), allOld);
@@ -1295,7 +1309,7 @@ TEST_F(Backup, ARestoreLeavesTogetherWhatASharedBankListTiesAndSetsAsideWhatTheB
             continue;
         }
         EXPECT_TRUE(question.text.contains("\nthe portfolios and the bank accounts they share: Bank1.Dat, DORI1.EQY, "
-                                           "DORI3.EQY\n\nRestore Selected File brings back one file at a time"))
+                                           "DORI3.EQY"))
             << question.text.toStdString();
     }
 }

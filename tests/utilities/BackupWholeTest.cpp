@@ -133,7 +133,8 @@ protected:
                 b->clear();
         files::StagedFiles staged(data);
         ASSERT_FALSE(staged.stage(dataFile(data, portfolioFileName(n, "EQY")),
-                                  trades + recordBytes<EqyRecord>({vemo::testing::eqyRow(code, date, "B", 1000, 1000, 5029.95)})));
+                                  trades
+                                      + recordBytes<EqyRecord>({vemo::testing::eqyRow(code, date, "B", 1000, 1000, 5029.95)})));
         ASSERT_FALSE(staged.stage(dataFile(data, ledgerOf(n)),
                                   ledger + recordBytes<BankTxRecord>({posting(date, code, 5029.95, 0)})));
         ASSERT_FALSE(staged.commit());
@@ -275,7 +276,8 @@ TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
                 "\n\nDORI3.DIV is empty: the destination's file of that name, which holds data, is set aside in the folder "
                 "vemo-set-aside-"))
                 << prompter.shown.front().text.toStdString();
-            EXPECT_TRUE(prompter.lastMessage()->text.contains("\n\nSet aside in a folder of their own:\n"));
+            EXPECT_TRUE(prompter.lastMessage()->text.contains("\n\nSet aside in the folder "));
+            EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": DORI3.DIV.")) << prompter.lastMessage()->text.toStdString();
             // Every later backup completes with nothing more to say; a restore brings the same back.
             EXPECT_EQ(copyAll(from, bak).setAside, QStringList());
             EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
@@ -371,7 +373,8 @@ TEST_F(WholeBackup, ANumberFreedAndFilledAgainStoppedAtAnyStepIsAllOldOrAllNew)
 {
     for (const bool shared : {false, true})
         for (const bool restore : {false, true}) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(restore ? "restore" : "backup", shared ? "a shared bank list" : "own bank lists")
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(restore ? "restore" : "backup", shared ? "a shared bank list" : "own bank lists")
                              .toStdString());
             app.settings.LimitBanks = shared;
             freedAndFilled(fillWays().front());
@@ -471,16 +474,21 @@ TEST_F(WholeBackup, AFileThatCannotBeReadOrIsCutShortHoldsBackOnlyWhatItMust)
                     EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
             }
             const PromptRecord question = prompter.shown.front();
+            // The way on first, then the file and what it holds back.
+            const QString way = c.restore ? "Restore Selected File brings back one file at a time: a file of a portfolio left "
+                                            "as it is, or one that could not be read, once it can be."
+                                          : "Backup Selected File copies one file at a time; Restore Selected File brings "
+                                            "back the backup's copy of a data file that cannot be read or is damaged.";
             EXPECT_TRUE(question.text.startsWith("From: \n" + from.chopped(1) + "\nTo  : \n" + to.chopped(1)
-                                                 + "\n\nNot copied:\n" + from + "DORI3.EQY" + bad.reason))
+                                                 + "\n\nThe files below are not copied, each named with what it holds "
+                                                   "back. " + way + "\n\nNot copied:\n"))
                 << question.text.toStdString();
-            const QString way = c.restore ? "\n\nRestore Selected File brings back one file at a time"
-                                          : "\n\nBackup Selected File copies one file at a time; Restore Selected File "
-                                            "brings back the backup's copy of a data file that cannot be read or is damaged.";
-            EXPECT_TRUE(question.text.contains(way)) << question.text.toStdString();
+            EXPECT_TRUE(question.text.contains(from + "DORI3.EQY" + bad.reason)) << question.text.toStdString();
             EXPECT_EQ(question.buttons, MsgButtons::OkCancelDefaultCancel);
             const PromptRecord told = *prompter.lastMessage();
-            EXPECT_TRUE(told.text.startsWith(BackupRestoreNotDone(r.copied.size()) + "\n\nNot copied:\n")) << told.text.toStdString();
-            EXPECT_TRUE(told.text.contains(way)) << told.text.toStdString();
+            EXPECT_TRUE(told.text.startsWith(BackupRestoreNotDone(r.copied.size()) + "\n\nThe files below were not copied, "
+                                                                                      "each named with what it held back. " + way
+                                             + "\n\nNot copied:\n"))
+                << told.text.toStdString();
         }
 }

@@ -148,8 +148,9 @@ TEST_F(PFBakTest, AClearanceFollowedByABackupAndARestoreLeavesTheDividendsCleare
     EXPECT_TRUE(backup.front().text.contains("\n\nDORI1.DIV is empty: the destination's file of that name, which holds "
                                              "data, is set aside in the folder vemo-set-aside-"))
         << backup.front().text.toStdString();
-    EXPECT_TRUE(backup.back().text.startsWith(" File Backup/Restore completed \n\nSet aside in a folder of their own:\n"))
+    EXPECT_TRUE(backup.back().text.startsWith(" File Backup/Restore completed \n\nSet aside in the folder "))
         << backup.back().text.toStdString();
+    EXPECT_TRUE(backup.back().text.endsWith(": DORI1.DIV.")) << backup.back().text.toStdString();
     EXPECT_EQ(QFile(bak + "DORI1.DIV").size(), 0);
     // The cleared dividends are kept, set aside in the backup folder.
     const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
