@@ -2,7 +2,6 @@
 // journal's form, the change's marks in its other folders, and the writers' refusal of the files
 // of a change that this process left unfinished.
 #include "core/CommitJournal.h"
-#include "core/EmptiedFiles.h"
 #include "core/FileIOInternal.h"
 #include <QDir>
 #include <QFile>
@@ -468,7 +467,7 @@ FileError StagedFiles::begin(const QString& target)
     return {};
 }
 
-FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink atLink, const QString& copyOf)
+FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink atLink)
 {
     // A link there is kept (the file it names is the change's) or goes with the old content by
     // name, as `atLink` says. A folder or the like there is refused.
@@ -499,7 +498,6 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
     e.link = QFileInfo(e.target).isSymLink();
     e.hash = crcText(data);
     e.size = data.size();
-    e.copyOf = copyOf;
     // The same file staged before, or the same name: a link staged to go, or replaced, is kept
     // now and what it names written (or the other way round).
     const auto old = std::find_if(entries_.begin(), entries_.end(),
@@ -542,7 +540,6 @@ FileError StagedFiles::stage(const QString& path, const QByteArray& data, AtLink
         old->removal = false;
         old->hash = e.hash;
         old->size = e.size;
-        old->copyOf = e.copyOf;
     } else {
         entries_.push_back(e);
     }
@@ -735,12 +732,6 @@ FileError StagedFiles::commit()
                 discard();
                 return err;
             }
-    // Which files the change empties of data (or fills again), as the record of the files the
-    // program emptied is to say once the change stands; by the name staged, a user's link itself.
-    std::vector<EmptyNote> emptyNotes;
-    emptyNotes.reserve(entries_.size());
-    for (const Entry& e : entries_)
-        emptyNotes.push_back(e.removal ? EmptyNote::None : EmptyNoteBefore(e.via, e.size, e.copyOf));
     // The journal names every file of the set; it is flushed before the first rename.
     Journal j;
     j.what = what_;
@@ -821,19 +812,12 @@ FileError StagedFiles::commit()
             rollBack(err);
             return err;
         }
-    QStringList noted;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
+    for (Entry& e : entries_) {
         e.replaced = false;
         e.removal ? noteGone(e.target) : noteNamed(e.target);
         if (!e.removal)
             noteLinkReplaced(e.told);
-        if (emptyNotes[i] != EmptyNote::None)
-            noted << e.via;
     }
-    // A record not written leaves the emptied files known for possibly damaged: safe.
-    if (!noted.isEmpty())
-        (void)NoteEmptied(noted);
     // Every file is in place: from here on the change stands, whatever fails. The kept old files
     // go, then the marks, and the journal last: a stop before it leaves a journal that the next
     // start finds complete, never copies that no journal names.

@@ -48,11 +48,8 @@ public:
     // (NotAFile), as is a file of a change this process left unfinished, as every writer refuses
     // it. Content that the file holds already is no change: nothing is staged for it, and an
     // earlier staging of it is dropped. A later staging of a file (by the same name, or of the
-    // file a kept link names) takes the place of an earlier one. Content that is a copy of another
-    // file (a backup's, a duplicate's) names it in `copyOf`: an empty copy is known for a file the
-    // program emptied only where its source is (see EmptiedFiles.h).
-    FileError stage(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Keep,
-                    const QString& copyOf = {});
+    // file a kept link names) takes the place of an earlier one.
+    FileError stage(const QString& path, const QByteArray& data, AtLink atLink = AtLink::Keep);
     // The file at `path` is removed by commit(), its old content kept till the change is
     // finished, and put back should the change be undone. A file that is not there is nothing.
     // A symbolic link is removed itself, never the file it names, and put back as a link. A
@@ -79,7 +76,6 @@ private:
         bool link = false;     // what goes, or what is replaced, is a symbolic link, kept as one
         bool replaced = false;
         QString told;  // a kept link replaced by name, told once the change stands
-        QString copyOf;  // the file the new content is a copy of
         int fd = -1;   // the staged copy, still open: written, its flush not yet waited for
     };
     // Where a staging of `target` goes: the change's marks made on its first file, the data

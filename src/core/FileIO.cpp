@@ -1,6 +1,5 @@
 #include "core/FileIO.h"
 #include "core/CommitJournal.h"
-#include "core/EmptiedFiles.h"
 #include "core/FileIOInternal.h"
 #include "core/FolderIndex.h"
 #include <QDir>
@@ -887,16 +886,7 @@ QString placeToSave(const QString& path, AtLink atLink, FileError* err, QString*
 }
 } // namespace
 
-namespace {
-// What a write that stands did to the record of the files the program emptied.
-void settleEmptyNote(const QString& path, EmptyNote note)
-{
-    if (note != EmptyNote::None)
-        (void)NoteEmptied({path});  // a record not written knows the file for possibly damaged: safe
-}
-} // namespace
-
-AtomicFile::AtomicFile(const QString& path, AtLink atLink) : given_(resolve(path)), target_(given_), atLink_(atLink) {}
+AtomicFile::AtomicFile(const QString& path, AtLink atLink) : target_(resolve(path)), atLink_(atLink) {}
 
 AtomicFile::~AtomicFile()
 {
@@ -927,8 +917,6 @@ bool AtomicFile::write(const char* data, qsizetype size)
         error_ = errorForErrno(EBADF, target_, QStringLiteral("write"));
     if (!error_)
         error_ = writeAll(fd_, QByteArrayView(data, size), target_);
-    if (!error_)
-        written_ += size;
     return !error_;
 }
 
@@ -937,13 +925,10 @@ FileError AtomicFile::commit()
     if (error_ || fd_ < 0)
         return error_ ? error_ : errorForErrno(EBADF, target_, QStringLiteral("write"));
     error_ = syncAndClose(std::exchange(fd_, -1), target_);
-    const EmptyNote note = error_ ? EmptyNote::None : EmptyNoteBefore(given_, written_, copyOf_);
     if (!error_)
         error_ = replace(std::exchange(tmp_, QString()), target_);  // removes tmp on failure
-    if (!error_) {
+    if (!error_)
         noteLinkReplaced(told_);
-        settleEmptyNote(given_, note);
-    }
     return error_;
 }
 
@@ -988,19 +973,13 @@ FileError commitTemp(const QString& tmp, const QString& path, AtLink atLink)
         return err;
     }
     keepMode(fd, target);
-    struct stat written {};
-    const qint64 size = ::fstat(fd, &written) == 0 ? qint64(written.st_size) : -1;
     if (const FileError err = syncAndClose(fd, target)) {
         ::unlink(native(tmp).constData());
         return err;
     }
-    const QString given = resolve(path);
-    const EmptyNote note = size < 0 ? EmptyNote::None : EmptyNoteBefore(given, size);
     const FileError err = replace(tmp, target);
-    if (!err) {
+    if (!err)
         noteLinkReplaced(told);
-        settleEmptyNote(given, note);
-    }
     return err;
 }
 
@@ -1183,11 +1162,8 @@ FileError append(const QString& path, const QByteArray& data)
         w.undo();
         if (!existed)
             ::unlink(QFile::encodeName(p).constData());
-    } else {
-        if (!existed)
-            noteNamed(p);
-        if (existed && w.oldSize() == 0 && !data.isEmpty())
-            settleEmptyNote(given, EmptyNote::Drop);  // an empty file that holds data again
+    } else if (!existed) {
+        noteNamed(p);
     }
     return w.error();
 }
@@ -1222,8 +1198,6 @@ FileError writeAt(const QString& path, qint64 pos, const QByteArray& data)
         return w.error();
     if (!w.write(pos, data) || !w.sync() || !w.close())
         w.undo();
-    else if (w.oldSize() == 0 && !data.isEmpty())
-        settleEmptyNote(given, EmptyNote::Drop);
     return w.error();
 }
 
@@ -1233,12 +1207,7 @@ FileError copy(const QString& from, const QString& to, AtLink atLink)
     const QByteArray data = readAll(from, &err);
     if (err)
         return err;
-    AtomicFile f(to, atLink);
-    f.copyOf(from);
-    if (FileError e = f.open())
-        return e;
-    f.write(data.constData(), data.size());
-    return f.commit();
+    return writeAtomic(to, data, atLink);
 }
 
 FileError copyBeforeRewrite(const QString& live, const QString& backup)
@@ -1292,10 +1261,8 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
             keepMode(fd, dst);
             ::close(fd);
         }
-        const EmptyNote note = EmptyNoteBefore(given, size);
         if (FileError err = replace(tmp, dst))
             return err;
-        settleEmptyNote(given, note);
         if (::unlink(native(src).constData()) == 0) {
             noteGone(src);
             (void)flushFolder(folderOf(src));
@@ -1303,7 +1270,6 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
         return {};
     }
     // rename(2) replaces the target atomically.
-    const EmptyNote note = EmptyNoteBefore(given, size(src));
     int e = injected("rename");
     if (!e && ::rename(native(src).constData(), native(dst).constData()) != 0)
         e = errno;
@@ -1312,7 +1278,6 @@ FileError rename(const QString& from, const QString& to, AtLink atLink)
     noteGone(src);
     noteNamed(dst);
     noteLinkReplaced(told);  // the file stands in the link's place, whatever the flush says
-    settleEmptyNote(given, note);
     if (folderOf(src) != folderOf(dst))
         if (FileError err = syncFolder(folderOf(src), dst))
             return err;
@@ -1360,6 +1325,8 @@ FolderListing readFolder(const QString& folder, bool faultSteps)
 FolderListing listFolder(const QString& folder) { return readFolder(folder, true); }
 
 QStringList detail::folderEntries(const QString& folder) { return readFolder(folder, false).names; }
+
+FolderListing detail::folderReading(const QString& folder) { return readFolder(folder, false); }
 
 namespace {
 // holdsNothing's answers while looks that ask it of many files last (EmptyLooks), by folder.

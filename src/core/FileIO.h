@@ -191,13 +191,6 @@ private:
     std::unique_ptr<detail::EmptyLooks> looks_;
 };
 
-// Every whole-file writer below (writeAtomic, AtomicFile, commitTemp, rename, a StagedFiles
-// commit) keeps the folder's record of the files the program emptied (EmptiedFiles.h) as its new
-// file stands: an empty file put where one held data is noted, and a file that holds data again
-// loses its note; so does a write in place (append, writeAt) that fills an empty file. A stop
-// before the note, or a change a start finishes (whose journal does not say which content is a
-// copy of what), leaves the file unnoted: possibly damaged, never the other way.
-
 // Writes `data` to a temporary file in the same folder, flushes it to the disk, renames it
 // over `path` and flushes the folder. A failure before the rename leaves the old file as it
 // was; a failure of the last flush leaves the new file in place; both are reported. A symbolic
@@ -218,19 +211,13 @@ public:
     // False after a failure; nothing more is written and commit() returns the failure.
     bool write(const char* data, qsizetype size);
     FileError commit();
-    // What is written is a copy of the file `source`: empty, it is known for a file the program
-    // emptied only where its source is (see EmptiedFiles.h).
-    void copyOf(const QString& source) { copyOf_ = source; }
 
 private:
-    QString given_;   // the name written, letter case resolved (a user's link itself)
-    QString copyOf_;
     QString target_;
     AtLink atLink_;
     QString tmp_;
     QString told_;  // a kept link replaced by name, told once the commit stands
     int fd_ = -1;
-    qint64 written_ = 0;
     FileError error_;
 };
 
@@ -283,8 +270,7 @@ extern FolderIdentityHook folderIdentityHook;
 
 // Copy, remove, rename with case-insensitive lookup of the source.
 // The content of `from` written at `to` as writeAtomic writes it; a copy fills a place from
-// another file, so `atLink` is said each time. An empty copy is known for a file the program
-// emptied only where `from` is.
+// another file, so `atLink` is said each time.
 FileError copy(const QString& from, const QString& to, AtLink atLink);
 FileError remove(const QString& path);  // missing file is not an error; a link goes itself
 // The finished file `from` takes the place of `to` and flushes the folder: renamed over it, or,

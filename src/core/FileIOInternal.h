@@ -241,6 +241,8 @@ QString digitsNamedIn(const QByteArray& text);
 // Every entry of `folder` but "." and "..", as spelt, read once (by listFolder's routine, but no
 // step of the fault hook); none when it cannot be read.
 QStringList folderEntries(const QString& folder);
+// The same reading with the system's errno of a reading that failed.
+FolderListing folderReading(const QString& folder);
 // Whether `folder` holds no entry at all, or cannot be read: what a mount point with nothing
 // mounted shows (a share, a stick, a synced folder not yet there). Read only to its first entry.
 // The one rule by which a start's recovery and the look at the user's links take a folder that

@@ -10,7 +10,7 @@
 
 namespace vemo::files {
 
-FolderNames::FolderNames(QString folder, const QStringList& names) : folder_(std::move(folder))
+FolderNames::FolderNames(QString folder, const QStringList& names, int error) : folder_(std::move(folder)), error_(error)
 {
     exact_.reserve(names.size());
     folded_.reserve(names.size());
@@ -75,8 +75,10 @@ struct FolderIndex::State {
 
     const FolderNames& read()
     {
-        if (!names)
-            names.emplace(folder, detail::folderEntries(folder.isEmpty() ? QStringLiteral(".") : folder));
+        if (!names) {
+            const FolderListing l = detail::folderReading(folder.isEmpty() ? QStringLiteral(".") : folder);
+            names.emplace(folder, l.names, l.error);
+        }
         return *names;
     }
 };

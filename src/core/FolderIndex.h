@@ -14,11 +14,13 @@ namespace vemo::files {
 class FolderNames {
 public:
     FolderNames() = default;
-    // The entries `names` of `folder`.
-    FolderNames(QString folder, const QStringList& names);
+    // The entries `names` of `folder`; `error`, the errno of a reading that failed (none listed).
+    FolderNames(QString folder, const QStringList& names, int error = 0);
     const QString& folder() const { return folder_; }
     // Every entry, as listed.
     const QSet<QString>& all() const { return exact_; }
+    // The errno of the reading when it failed: then no entry is known, not none there.
+    int error() const { return error_; }
     // The entries that `name` names, in the order they are taken.
     QStringList matching(const QString& name) const;
     // The entry that `name` names; empty when there is none.
@@ -30,6 +32,7 @@ public:
 
 private:
     QString folder_;
+    int error_ = 0;
     QSet<QString> exact_;
     QHash<QString, QStringList> folded_;  // by the case-folded name, each list in code order
 };

@@ -246,12 +246,10 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         const Copy& c = plan[i];
         FileError e;
         QByteArray bytes = files::readAll(c.from, &e);
-        const bool asIs = ownBanks || c.to != targetDeposits;
-        if (!e && !asIs)
+        if (!e && !ownBanks && c.to == targetDeposits)
             bytes = CopiedDepositsOnASharedList(std::move(bytes));
-        // A copy as it is: empty, it is the program's emptying only where its source is.
         if (!e)
-            e = staged.stage(copyPlaces[qsizetype(i)], bytes, files::AtLink::Replace, asIs ? c.from : QString());
+            e = staged.stage(copyPlaces[qsizetype(i)], bytes, files::AtLink::Replace);
         if (e.number == FileErr::NotAFile) {
             ShowChangeFailed(*app.prompter,
                              QStringLiteral("The portfolio was not duplicated: %1 is not a file (a folder or something else "

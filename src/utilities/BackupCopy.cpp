@@ -13,7 +13,6 @@
 #include "reflists/SrnList.h"
 #include "core/App.h"
 #include "core/CommitJournal.h"
-#include "core/EmptiedFiles.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/Ini.h"
@@ -243,8 +242,10 @@ struct Look {
     bool link = false;
     bool file = false;  // an ordinary file, or a link to one
     qint64 size = 0;    // of that file
-    files::FileIdentity id;  // of what the name leads to
-    qint64 modified = 0;     // its content's last change, in seconds since 1970
+    qint64 modified = 0;  // its content's last change, in seconds since 1970
+    // Whether it may hold records: anything but an ordinary empty file (a link is the user's, and
+    // what it names may be away).
+    bool holdsData() const { return there && (link || !file || size > 0); }
 };
 
 Look lookAt(const QString& path)
@@ -260,10 +261,26 @@ Look lookAt(const QString& path)
         return l;
     l.file = S_ISREG(st.st_mode);
     l.size = l.file ? qint64(st.st_size) : 0;
-    l.id = {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
     l.modified = qint64(st.st_mtim.tv_sec);
     return l;
 }
+
+// The entries of a destination, each looked at once whatever asks about it.
+class DestinationLooks {
+public:
+    explicit DestinationLooks(QString folder) : folder_(std::move(folder)) {}
+    Look at(const QString& name)
+    {
+        auto it = looks_.constFind(name);
+        if (it == looks_.constEnd())
+            it = looks_.insert(name, lookAt(dataFile(folder_, name)));
+        return *it;
+    }
+
+private:
+    QString folder_;
+    QHash<QString, Look> looks_;
+};
 
 // "1,152 bytes, 14/12/2026 10:31": what tells two files of one name apart at a glance.
 QString sizeAndDate(const Look& l)
@@ -276,22 +293,34 @@ QString sizeAndDate(const Look& l)
              QDateTime::fromSecsSinceEpoch(l.modified).toString(QStringLiteral("dd/MM/yyyy hh:mm")));
 }
 
-// The content of a source file already looked at: opened without waiting and checked on the
-// open file (still an ordinary file), not looked up by its name again.
-QByteArray readLooked(const QString& path, FileError* err)
+// A source file already looked at, opened without waiting and checked on the open file (still an
+// ordinary file), not looked up by its name again: its descriptor, or -1 and `err`.
+int openLooked(const QString& path, FileError* err)
 {
     *err = {};
+    if (const int e = files::readFaultHook ? files::readFaultHook(path) : 0) {
+        *err = files::errorForErrno(e, path, QStringLiteral("read"));
+        return -1;
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         *err = files::errorForErrno(errno, path, QStringLiteral("read"));
-        return {};
+        return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         *err = FileError{FileErr::NotAFile, QStringLiteral("Not a file: ") + QDir::toNativeSeparators(path), path};
-        return {};
+        return -1;
     }
+    return fd;
+}
+
+QByteArray readLooked(const QString& path, FileError* err)
+{
+    const int fd = openLooked(path, err);
+    if (fd < 0)
+        return {};
     QFile f;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -306,13 +335,35 @@ QByteArray readLooked(const QString& path, FileError* err)
     return data;
 }
 
+// Whether the whole of a source file reads, in pieces that are let go as they come: a file the
+// disk cannot read is found, and named, before the question, never met half-way through a copy.
+bool readsWhole(const QString& path, FileError* err)
+{
+    const int fd = openLooked(path, err);
+    if (fd < 0)
+        return false;
+    std::vector<char> piece(size_t(1) << 20);
+    for (;;) {
+        const ssize_t got = ::read(fd, piece.data(), piece.size());
+        if (got > 0)
+            continue;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            *err = files::errorForErrno(errno, path, QStringLiteral("read"));
+        ::close(fd);
+        return got == 0;
+    }
+}
+
 // Why a file is passed over, and what becomes of it: said in the question before anything is
 // copied, and again after.
 struct Refusal {
     QString reason;
     QString now, then;  // "it is not copied." and "it was not copied."
-    // Its portfolio's other files are left as they are with it (every refusal but that of a name
-    // the program does not read, whose file is copied under the name it reads).
+    // Its portfolio's other files are left as they are with it where the destination holds any of
+    // them (every refusal but that of a name the program does not read, whose file is copied under
+    // the name it reads).
     bool holdsPortfolio = true;
     bool isEmpty() const { return reason.isEmpty(); }
     QString before() const { return reason + QStringLiteral("; ") + now; }
@@ -341,6 +392,12 @@ QString brokenLinkReason(const QString& src)
     const QFileInfo s(src);
     return src + QStringLiteral(" is a link to ") + s.symLinkTarget()
         + (s.exists() ? QStringLiteral(", which is not an ordinary file") : QStringLiteral(", which is not there"));
+}
+
+QString unreadableReason(const QString& src, const FileError& err)
+{
+    return src + QStringLiteral(" cannot be read (")
+        + (err.reason.isEmpty() ? err.description : err.reason) + QLatin1Char(')');
 }
 
 QString sameButCaseReason(const QString& path, const QString& read)
@@ -389,12 +446,11 @@ struct CopyContext {
     QString toReal;     // its own path, links followed
     bool intoData = false;  // the destination is the data folder: the user's links there are kept
     QStringList held;   // the real paths of the program's folders and of the two of the copy
-    files::EmptiedFiles emptied;  // the source folder's record of the files the program emptied
 };
 
 CopyContext copyContext(const App& app, const QString& from, const QString& to, const QString& toFound)
 {
-    CopyContext c{from, toFound, realFolder(to), false, {}, files::EmptiedFiles(files::resolve(folderForm(from)))};
+    CopyContext c{from, toFound, realFolder(to), false, {}};
     const SettingsState& s = app.settings;
     for (const QString& f : {from, to, s.DataPath, s.PFBakPath, s.ValuesPath, s.ChtDataPath, s.ChtBakPath})
         if (!folderForm(f).isEmpty())
@@ -441,9 +497,10 @@ struct CopyPlan {
     Refusal refusal;    // why it is not copied
     bool missing = false;      // the source is no longer there
     bool skipped = false;      // empty, the destination holding no data
-    bool emptiesData = false;  // empty as the program emptied it, over a destination file that holds data
-    bool damagedEmpty = false; // empty though the program did not empty it, over a file that holds data
-    bool emptiedByProgram = false;  // the source is empty as the program emptied it: so is its copy
+    // Empty, over a destination file that holds data: that file is set aside (`keep`, the file
+    // itself or the one a user's link there names) and the empty file put in its place.
+    bool emptiesData = false;
+    QString keep;
     files::AtLink atLink = files::AtLink::Replace;
     QString linkReplaced;  // "NAME (a link to WHAT IT NAMES)": a link in the destination's place, replaced by name
     Look source;
@@ -455,7 +512,8 @@ QString describeLink(const QString& path)
     return QStringLiteral("%1 (a link to %2)").arg(fi.fileName(), QDir::toNativeSeparators(fi.symLinkTarget()));
 }
 
-CopyPlan planCopy(const CopyContext& c, const Look& s, const QString& sourceName, const QString& destinationName)
+CopyPlan planCopy(const CopyContext& c, const Look& s, const Look& d, const QString& sourceName,
+                  const QString& destinationName)
 {
     CopyPlan p;
     p.src = dataFile(c.from, sourceName);
@@ -480,17 +538,19 @@ CopyPlan planCopy(const CopyContext& c, const Look& s, const QString& sourceName
                                   .arg(p.src, QString::number(s.size), QString::number(length)));
         return p;
     }
-    const Look d = lookAt(p.dst);
     // Anything in the destination's place that is not a file or a link is left as it is.
     if (d.there && !d.link && !d.file) {
         p.refusal = notReplaced(p.dst + QStringLiteral(" is not an ordinary file"));
         return p;
     }
+    QString written = p.dst;  // the file whose content the copy replaces
     if (d.link) {
-        // A backup's copy is the program's: a link in its place is replaced by name. In the data
-        // folder the file is the user's: written where the user's link points, as a save writes
-        // it, unless that is a file the program holds under another name. One that cannot be
-        // written through (its folder away) may hold anything: it is no place to pass over.
+        // A backup's copy is the program's: a link in its place is replaced by name, and what it
+        // names is left as it is. In the data folder the file is the user's: written where the
+        // user's link points, as a save writes it, unless that is a file the program holds under
+        // another name. One that cannot be written through (its folder away) may hold anything: it
+        // is no place to pass over.
+        written.clear();
         if (!c.intoData) {
             p.linkReplaced = describeLink(p.dst);
         } else {
@@ -502,42 +562,27 @@ CopyPlan planCopy(const CopyContext& c, const Look& s, const QString& sourceName
                 return p;
             }
             const QString endFolder = QFileInfo(end).absolutePath();
-            if (endFolder == realFolder(QFileInfo(p.dst).absolutePath()) || c.held.contains(endFolder))
+            if (endFolder == realFolder(QFileInfo(p.dst).absolutePath()) || c.held.contains(endFolder)) {
                 p.linkReplaced = describeLink(p.dst);
-            else
+            } else {
                 p.atLink = files::AtLink::Keep;
+                written = end;
+            }
         }
     }
-    // An empty file goes over a copy that holds data only where the program emptied it (the
-    // dividends a clearance removed), as its record says; any other empty file may be damaged
-    // (cut short by another hand), and the copy that holds data is kept. Beside nothing or an
-    // empty file it is passed over.
+    // An empty file holds no records: a clearance, a new portfolio, Duplicate and earlier versions
+    // all leave them, and a record file is no less whole for it. Beside nothing or an empty file it
+    // is passed over; over a file that holds data it goes in, that file set aside first, so that
+    // nothing the copy replaces is lost.
     if (s.size == 0) {
-        p.emptiedByProgram = c.emptied.emptiedByProgram(sourceName, s.id);
         if (!(d.file && d.size > 0)) {
             p.skipped = true;
-        } else if (p.emptiedByProgram) {
+        } else if (!written.isEmpty()) {
             p.emptiesData = true;
-        } else {
-            p.damagedEmpty = true;
-            p.refusal = {p.src + QStringLiteral(" is empty, though the program did not empty it: it may be damaged"),
-                         p.dst + QStringLiteral(", which holds data, is kept."),
-                         p.dst + QStringLiteral(", which holds data, was kept."), true};
+            p.keep = written;
         }
     }
     return p;
-}
-
-ListMessage emptiedNote(const QStringList& names)
-{
-    if (names.isEmpty())
-        return {};
-    if (names.size() == 1)
-        return MakeListMessage(QStringLiteral("\n\n"), names,
-                               QStringLiteral(" is empty: the destination's file of that name, which holds data, is "
-                                              "emptied too."));
-    return MakeListMessage(QStringLiteral("\n\nThese files are empty: "), names,
-                           QStringLiteral(". The destination's files of those names, which hold data, are emptied too."));
 }
 
 // The destination's other names of a file in another letter case. The backup folder is the
@@ -553,8 +598,9 @@ struct OtherNames {
     QStringList leftAsIs;
 };
 
-OtherNames otherNames(const CopyContext& c, const QStringList& sources, const QStringList& destinations, const QString& kept,
-                      const Look& copied, bool copying, const QStringList& linkedFromData, const QString& keptFolder)
+OtherNames otherNames(const CopyContext& c, DestinationLooks& looks, const QStringList& sources,
+                      const QStringList& destinations, const QString& kept, const Look& copied, bool copying,
+                      const QStringList& linkedFromData, const QString& keptFolder)
 {
     OtherNames out;
     for (const QString& other : destinations) {
@@ -566,7 +612,7 @@ OtherNames otherNames(const CopyContext& c, const QStringList& sources, const QS
                 out.leftAsIs << sameButCaseText(path, kept, QStringLiteral("a link of the data folder names it, so it was left as it is."));
                 continue;
             }
-            const Look l = lookAt(path);
+            const Look l = looks.at(other);
             if (l.link || l.file) {
                 out.aside << path;
                 out.asideText << QStringLiteral("%1 (%2) differs only in letter case from %3 (%4), the name the program "
@@ -589,14 +635,51 @@ ListMessage asideNote(const QStringList& asideText)
                            ListLayout::Lines);
 }
 
+// Empty files put in the places of files that hold data, those set aside first.
+ListMessage emptiedNote(const QStringList& names, const QString& keptFolder)
+{
+    if (names.isEmpty())
+        return {};
+    if (names.size() == 1)
+        return MakeListMessage(QStringLiteral("\n\n"), names,
+                               QStringLiteral(" is empty: the destination's file of that name, which holds data, is set "
+                                              "aside in the folder %1 beside it, and the empty file put in its place.")
+                                   .arg(keptFolder));
+    return MakeListMessage(QStringLiteral("\n\nThese files are empty: "), names,
+                           QStringLiteral(". The destination's files of those names, which hold data, are set aside in "
+                                          "the folder %1 beside them, and the empty files put in their places.")
+                               .arg(keptFolder));
+}
+
+// The destination's files of portfolios (and of a shared bank list) that the source does not
+// hold: each portfolio is to stand as the source holds it, with nothing of another time mixed in.
+ListMessage extrasNote(const QStringList& names, bool intoData, const QString& keptFolder)
+{
+    if (names.isEmpty())
+        return {};
+    return MakeListMessage(intoData ? QStringLiteral("\n\nThe backup holds no copy of these files of the data folder's "
+                                                     "portfolios: ")
+                                    : QStringLiteral("\n\nThe data folder no longer holds these files of portfolios in the "
+                                                     "backup: "),
+                           names,
+                           (intoData ? QStringLiteral(". They are set aside in the folder %1 of the data folder, so that "
+                                                      "each portfolio stands as it did at the backup.")
+                                     : QStringLiteral(". They are set aside in the folder %1 of the backup folder, so that "
+                                                      "each portfolio stands as the data folder holds it."))
+                               .arg(keptFolder));
+}
+
+// What a copy set aside: every file goes into the one folder, named once.
 ListMessage asideDone(const QStringList& aside, const QString& keptFolder)
 {
     if (aside.isEmpty())
         return {};
     QStringList kept;
     for (const QString& path : aside)
-        kept << dataFile(keptFolder, QFileInfo(path).fileName());
-    return MakeListMessage(QStringLiteral("\n\nSet aside in a folder of their own:\n"), kept, {}, ListLayout::Lines);
+        kept << QFileInfo(path).fileName();
+    return JoinListMessages(MakeListMessage(QStringLiteral("\n\nSet aside in the folder "),
+                                            {QDir::toNativeSeparators(keptFolder)}, QStringLiteral(": ")),
+                            MakeListMessage({}, kept, QStringLiteral(".")));
 }
 
 // A name for the folder a copy sets files aside in that the folder does not hold yet.
@@ -609,9 +692,10 @@ QString freshAsideName(files::FolderIndex& folder)
     return name;
 }
 
-// Each of `aside` is given a second name in the folder `keptFolder` before the change removes it;
-// after a change that failed, those second names go again where the file stands again (nothing
-// else is ever removed: a file the failed change could not put back keeps its second name).
+// Each of `aside` is given a second name in the folder `keptFolder` before the change removes or
+// replaces it; after a change that failed, those second names go again where the file stands
+// again (nothing else is ever removed: a file the failed change could not put back keeps its
+// second name).
 FileError keepAside(const QStringList& aside, const QString& keptFolder, QStringList* kept)
 {
     for (const QString& path : aside) {
@@ -646,7 +730,9 @@ QStringList linkedFiles(const QString& folder, const QStringList& names, const s
 
 // The files of one portfolio are copied together or not at all: the key of the files that go
 // together with `name` ("3" for portfolio 3's), empty for a file that stands alone. Where every
-// portfolio posts to one shared list of bank accounts, those ledgers tie every portfolio to it.
+// portfolio posts to one shared list of bank accounts, those ledgers hold every portfolio's
+// postings: a part copied without the rest would leave an entry apart from its posting, in the
+// data folder or in the backup a restore brings back, so they tie every portfolio together.
 QString groupOf(const QString& name, bool sharedBanks)
 {
     if (const int n = PortfolioOfFile(name))
@@ -679,9 +765,33 @@ ListMessage notCopiedNote(const QStringList& lines)
     return MakeListMessage(QStringLiteral("\n\nNot copied:\n"), lines, {}, ListLayout::Lines);
 }
 
-} // namespace
+// The failure of the source's listing or of the destination's reading, told, nothing changed.
+FileError foldersRead(Prompter& ask, const files::FolderListing& source, const QString& fromFolder,
+                      files::FolderIndex& destination)
+{
+    FileError err;
+    if (source.error)
+        err = files::errorForErrno(source.error, folderForm(fromFolder), QStringLiteral("list"));
+    else if (const int e = destination.names().error())
+        err = files::errorForErrno(e, destination.folder(), QStringLiteral("list"));
+    if (err)
+        ask.message(CopyFailureText(err) + NothingChangedNote, CopyFilesTitle);
+    return err;
+}
 
-namespace {
+// The way on from a copy that passes files over, the window's own commands, said before the lists
+// of what is passed over (which a long list may carry into the details).
+ListMessage wayForward(bool intoData, bool done)
+{
+    const QString head = done ? QStringLiteral("\n\nThe files below were not copied, each named with what it held back. ")
+                              : QStringLiteral("\n\nThe files below are not copied, each named with what it holds back. ");
+    return {head
+                + (intoData ? QStringLiteral("Restore Selected File brings back one file at a time: a file of a portfolio "
+                                             "left as it is, or one that could not be read, once it can be.")
+                            : QStringLiteral("Backup Selected File copies one file at a time; Restore Selected File brings "
+                                             "back the backup's copy of a data file that cannot be read or is damaged.")),
+            {}};
+}
 
 // Whether two files hold the same: both absent (or empty, no records as no file), or the same
 // bytes. A file that cannot be read counts as differing: nothing tells it matches.
@@ -745,7 +855,13 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     // The destination is read once, whatever the count; each file on either side is looked at
     // once, and every check made from that look.
     files::FolderIndex destination(toFolder);
+    // What each folder holds is judged by this command's own reading of it: one that cannot be
+    // read is never taken for empty (a destination's portfolio for none, a source's for gone).
+    const files::FolderListing source = files::listFolder(files::resolve(folderForm(fromFolder)));
+    if ((r.error = foldersRead(ask, source, fromFolder, destination)))
+        return r;
     const CopyContext c = copyContext(app, fromFolder, toFolder, destination.folder());
+    DestinationLooks looksThere(c.toFound);
     const bool sharedBanks = app.settings.LimitBanks;
     auto caseKey = [](const QString& name) { return programName(name) ? name.toCaseFolded() : QLatin1Char('=') + name; };
     QHash<QString, QStringList> sameButCase;
@@ -772,52 +888,65 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
             item.plan.refusal = other;
         } else {
             looks[size_t(i)] = lookAt(dataFile(fromFolder, name));
-            item.plan = planCopy(c, looks[size_t(i)], name, pair.destination);
+            item.plan = planCopy(c, looks[size_t(i)], looksThere.at(pair.destination), name, pair.destination);
         }
         items.push_back(std::move(item));
     }
     const QStringList linkedFromData = c.intoData ? QStringList() : linkedFiles(fromFolder, names, looks);
+    // Every file to copy is read through before the question: one the disk cannot read is named
+    // there, and holds back only its own portfolio, never the whole copy.
+    {
+        BusyPointer busy(app.shell);
+        for (Item& item : items)
+            if (item.plan.refusal.isEmpty() && !item.plan.skipped)
+                if (FileError err; !readsWhole(item.plan.src, &err))
+                    item.plan.refusal = notCopied(unreadableReason(item.plan.src, err));
+    }
 
-    // A portfolio is copied whole or not at all: a file of it passed over leaves the others too.
-    QSet<QString> held;
-    QSet<QString> changed;  // the groups the copy changes a file of
-    for (const Item& item : items) {
-        if (item.group.isEmpty())
+    // What the destination holds of each portfolio, and its files of portfolios that the source
+    // does not hold under any letter case.
+    QSet<QString> fromNames;
+    for (const QString& name : source.names)
+        fromNames << name.toCaseFolded();
+    QStringList all(destination.names().all().begin(), destination.names().all().end());
+    std::sort(all.begin(), all.end());
+    QSet<QString> holding;  // groups the destination holds a file of that may hold records
+    struct Extra {
+        QString name, group;
+        Look look;
+    };
+    std::vector<Extra> extras;
+    for (const QString& other : std::as_const(all)) {
+        const QString group = groupOf(other, sharedBanks);
+        if (group.isEmpty() || IsProgramWorkFile(other))
             continue;
-        if (!item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio)
-            held << item.group;
-        else if (item.plan.refusal.isEmpty() && !item.plan.skipped)
-            changed << item.group;
+        const Look l = looksThere.at(other);
+        if (l.holdsData())
+            holding << group;
+        if (!fromNames.contains(other.toCaseFolded()) && (l.file || l.link))
+            extras.push_back({other, group, l});
     }
-    // In a restore, a file of a portfolio that the data folder holds and the backup does not (a
-    // ledger opened since) would be left beside the rest brought back: that portfolio stays as it is.
-    std::vector<Refusal> extras;
-    if (c.intoData && !(changed - held).isEmpty()) {
-        QSet<QString> fromNames;
-        for (const QString& name : names)
-            fromNames << name.toCaseFolded();
-        QStringList all(destination.names().all().begin(), destination.names().all().end());
-        std::sort(all.begin(), all.end());
-        for (const QString& other : std::as_const(all)) {
-            const QString group = groupOf(other, sharedBanks);
-            if (group.isEmpty() || held.contains(group) || !changed.contains(group) || IsProgramWorkFile(other)
-                || fromNames.contains(other.toCaseFolded()))
-                continue;
-            const QString path = dataFile(c.toFound, other);
-            const Look l = lookAt(path);
-            if (l.file && l.size == 0)
-                continue;  // no records, as no file
-            if (!l.file && !l.link)
-                continue;
-            const Refusal why = leftAsItIs(path + (l.file ? QStringLiteral(" holds data, and the backup holds no copy of it")
-                                                          : QStringLiteral(" is a link to a file that cannot be reached")));
-            extras.push_back(why);
-            held << group;
+    // A file passed over holds back its portfolio where the destination holds any of it: a part
+    // copied would stand beside the rest of another time. Where the destination holds none of it
+    // (a first backup, a restore into a folder emptied by a lost disk) nothing can mix, and the
+    // rest of the portfolio is copied. In a restore, a file of the data folder that cannot be
+    // reached (a link into a folder that is away) may hold anything: its portfolio is left whole.
+    QSet<QString> passing;
+    std::vector<std::pair<QString, Refusal>> extraRefusals;
+    for (const Item& item : items)
+        if (!item.group.isEmpty() && !item.plan.refusal.isEmpty() && item.plan.refusal.holdsPortfolio)
+            passing << item.group;
+    for (const Extra& x : extras)
+        if (c.intoData && x.look.link && !x.look.file) {
+            extraRefusals.push_back({x.group, leftAsItIs(dataFile(c.toFound, x.name)
+                                                         + QStringLiteral(" is a link to a file that cannot be reached"))});
+            passing << x.group;
         }
-    }
+    const QSet<QString> held = passing & holding;
 
     const QString keptFolder = freshAsideName(destination);
-    QStringList refusedNow, links, emptied, aside, asideText, noteEmpty;
+    QStringList refusedNow, links, emptied, aside, asideText, extraNames;
+    QStringList removed;  // of `aside`, the names that go; the others are replaced by their copies
     QMap<QString, QStringList> heldNames;
     std::vector<const Item*> copies;
     for (const Item& item : items) {
@@ -825,11 +954,12 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         const bool passed = !plan.refusal.isEmpty() || held.contains(item.group);
         // A name the program does not read is no file's other name: it has none of its own.
         const bool paired = plan.refusal.isEmpty() || plan.refusal.holdsPortfolio;
-        const OtherNames others = paired
-            ? otherNames(c, item.sources, item.destinations, item.destination, plan.source, !passed, linkedFromData, keptFolder)
-            : OtherNames{};
+        const OtherNames others = paired ? otherNames(c, looksThere, item.sources, item.destinations, item.destination,
+                                                      plan.source, !passed, linkedFromData, keptFolder)
+                                         : OtherNames{};
         r.leftAsIs << others.leftAsIs;
         aside << others.aside;
+        removed << others.aside;
         asideText << others.asideText;
         if (!plan.refusal.isEmpty()) {
             refusedNow << plan.refusal.before();
@@ -843,31 +973,54 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         }
         if (plan.skipped) {
             r.skipped << item.name;
-            if (plan.emptiedByProgram)
-                noteEmpty << plan.dst;
             continue;
         }
         if (!plan.linkReplaced.isEmpty())
             links << plan.linkReplaced;
-        if (plan.emptiesData)
+        if (plan.emptiesData) {
             emptied << item.destination;
+            aside << plan.keep;
+        }
         copies.push_back(&item);
     }
-    for (const Refusal& why : extras) {
+    for (const auto& [group, why] : extraRefusals) {
         refusedNow << why.before();
         r.refused << why.after();
+    }
+    // The destination's files of a portfolio copied that the source does not hold are set aside:
+    // not left to mix into it (a deleted portfolio's ledger under a new one of its number, a ledger
+    // opened since the backup). An empty one holds no records, as no file; a file a link of the
+    // data folder names is the user's own, kept where it is.
+    for (const Extra& x : extras) {
+        if (held.contains(x.group) || (x.look.link && !x.look.file && c.intoData))
+            continue;
+        if (!x.look.link && x.look.size == 0)
+            continue;
+        const QString path = dataFile(c.toFound, x.name);
+        if (!c.intoData && linkedFromData.contains(dataFile(c.toReal, x.name))) {
+            r.leftAsIs << path + QStringLiteral(" is a file of a portfolio that the data folder does not hold under that "
+                                                "name; a link of the data folder names it, so it was left as it is.");
+            continue;
+        }
+        extraNames << x.name;
+        aside << path;
+        removed << path;
     }
     QStringList heldLines;
     for (auto it = heldNames.begin(); it != heldNames.end(); ++it) {
         heldLines << groupText(it.key(), *it);
         r.heldBack << *it;
     }
-    // The question names what the copies replace beyond the files themselves (the links in their
-    // places replaced by name, the files that hold data an empty file empties, the backup's other
-    // names of a file that are set aside) and every file it passes over.
-    const ListMessage note = JoinListMessages(
-        JoinListMessages(JoinListMessages(LinksReplacedNote(links), emptiedNote(emptied)), asideNote(asideText)),
-        JoinListMessages(notCopiedNote(refusedNow), heldNote(heldLines, false)));
+    // The question names first the way on from what is passed over, and what that is, then what
+    // the copies replace beyond the files themselves: the files holding data that an empty file
+    // takes the place of, the destination's files of a portfolio that the source does not hold and
+    // the backup's other names of a file (each set aside), and the links replaced by name.
+    const bool passes = !refusedNow.isEmpty() || !heldLines.isEmpty();
+    ListMessage note = passes ? wayForward(c.intoData, false) : ListMessage{};
+    note = JoinListMessages(note, JoinListMessages(notCopiedNote(refusedNow), heldNote(heldLines, false)));
+    note = JoinListMessages(note, JoinListMessages(emptiedNote(emptied, keptFolder),
+                                                   extrasNote(extraNames, c.intoData, keptFolder)));
+    note = JoinListMessages(note, JoinListMessages(asideNote(asideText), LinksReplacedNote(links)));
     const QString question = QStringLiteral("From: \n") + folderForm(fromFolder) + QStringLiteral("\nTo  : \n")
         + folderForm(toFolder) + note.text;
     // OK replaces the destination's files of the same names (in a restore, the data itself).
@@ -885,16 +1038,17 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         QStringList copied, emptiedNames, kept;
         for (const Item* item : copies) {
             const QByteArray bytes = readLooked(item->plan.src, &r.error);
-            if (r.error || (r.error = staged.stage(item->plan.dst, bytes, item->plan.atLink, item->plan.src)))
+            if (r.error || (r.error = staged.stage(item->plan.dst, bytes, item->plan.atLink)))
                 break;
             copied << item->name;
             if (item->plan.emptiesData)
                 emptiedNames << item->name;
         }
-        // What the copy takes out of the backup folder keeps a name in its own folder there.
+        // What the copy takes out of its destination, or puts an empty file in the place of, keeps
+        // a name in a folder of its own there.
         if (!r.error && !aside.isEmpty())
             r.error = keepAside(aside, keptPath, &kept);
-        for (const QString& path : aside)
+        for (const QString& path : removed)
             if (!r.error)
                 r.error = staged.stageRemoval(path);
         if (!r.error && (r.error = staged.commit()).ok()) {
@@ -911,10 +1065,6 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
         ShowChangeFailed(ask, CopyFailureText(r.error), r.error, CopyFilesTitle);
         return r;
     }
-    // An empty file left as it is, beside the source the program emptied, stands for it as a copy
-    // would: so the next copy knows it (the copies written are known by the file layer).
-    if (!noteEmpty.isEmpty())
-        files::NoteEmptied(noteEmpty);
     const ListMessage asideTold = asideDone(r.setAside, keptPath);
     if (r.refused.isEmpty() && r.leftAsIs.isEmpty() && r.heldBack.isEmpty()) {
         ShowListMessage(ask, JoinListMessages(ListMessage{BackupRestoreDone, {}}, asideTold), BackupRestoreTitle);
@@ -922,8 +1072,9 @@ CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString
     }
     // Done only when the two folders hold the same: the files passed over are told instead.
     ListMessage told{BackupRestoreNotDone(r.copied.size()), {}};
-    if (!r.refused.isEmpty())
-        told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nNot copied:\n"), r.refused, {}, ListLayout::Lines));
+    if (passes)
+        told = JoinListMessages(told, wayForward(c.intoData, true));
+    told = JoinListMessages(told, notCopiedNote(r.refused));
     told = JoinListMessages(told, heldNote(heldLines, true));
     if (!r.leftAsIs.isEmpty())
         told = JoinListMessages(told, MakeListMessage(QStringLiteral("\n\nLeft as they are:\n"), r.leftAsIs, {},
@@ -943,7 +1094,10 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     if (!foldersReady(app, fromFolder, toFolder))
         return false;
     files::FolderIndex destination(toFolder);
+    if (foldersRead(ask, {}, fromFolder, destination))
+        return false;
     const CopyContext c = copyContext(app, fromFolder, toFolder, destination.folder());
+    DestinationLooks looksThere(c.toFound);
     const QString keptFolder = freshAsideName(destination);
     CopyPlan plan;
     QStringList leftAsIs;
@@ -968,9 +1122,9 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         } else if (const Refusal other = otherFileInAnotherCase(destination, fromFolder, name); !other.isEmpty()) {
             plan.refusal = other;
         } else {
-            plan = planCopy(c, lookAt(dataFile(fromFolder, name)), name, pair.destination);
+            plan = planCopy(c, lookAt(dataFile(fromFolder, name)), looksThere.at(pair.destination), name, pair.destination);
             // Without the source's names known, none of the destination's can be told to go.
-            const bool copying = (plan.refusal.isEmpty() || plan.damagedEmpty) && !listing.error;
+            const bool copying = plan.refusal.isEmpty() && !listing.error;
             QStringList linked;
             if (!c.intoData && copying && destinations.size() > 1) {
                 std::vector<Look> looks;
@@ -982,7 +1136,8 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                     }
                 linked = linkedFiles(folder, entries, looks);
             }
-            others = otherNames(c, sources, destinations, pair.destination, plan.source, copying, linked, keptFolder);
+            others = otherNames(c, looksThere, sources, destinations, pair.destination, plan.source, copying, linked,
+                                keptFolder);
             leftAsIs = others.leftAsIs;
             if (copying && !plan.missing) {
                 const QSet<QString>& there = destination.names().all();
@@ -995,21 +1150,23 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         ask.message(QStringLiteral("File not found"), CopyFilesTitle);
         return false;
     }
-    if (!plan.refusal.isEmpty() && !plan.damagedEmpty) {
+    if (!plan.refusal.isEmpty()) {
         ask.message(plan.refusal.after(), CopyFilesTitle);
         return false;
     }
-    // The one file selected is copied whether empty or not; over a file that holds data, or with
-    // the backup's other names of it set aside, only when the user says so.
+    // The one file selected is copied whether empty or not; over a file that holds data that file
+    // is set aside first, and so are the backup's other names of it, after asking.
     // A file of a portfolio copied alone, while its other files differ, leaves the portfolio
     // mixed where it goes: copied only when the user says so, having seen which.
-    if (plan.emptiesData || plan.damagedEmpty || !others.aside.isEmpty() || !apart.isEmpty()) {
+    QStringList aside = others.aside;
+    if (plan.emptiesData)
+        aside << plan.keep;
+    if (plan.emptiesData || !others.aside.isEmpty() || !apart.isEmpty()) {
         ListMessage q{plan.emptiesData ? plan.src + QStringLiteral(" is empty: ") + plan.dst
-                              + QStringLiteral(", which holds data, is emptied too.")
-                          : plan.damagedEmpty ? plan.src + QStringLiteral(" is empty, though the program did not empty it: it may be "
-                                                                         "damaged. ")
-                              + plan.dst + QStringLiteral(", which holds data, is emptied too if it is copied.")
-                                              : plan.src + QStringLiteral(" is copied to ") + plan.dst + QLatin1Char('.'),
+                              + QStringLiteral(", which holds data, is set aside in the folder %1 beside it, and the empty "
+                                               "file put in its place.")
+                                    .arg(keptFolder)
+                                       : plan.src + QStringLiteral(" is copied to ") + plan.dst + QLatin1Char('.'),
                       {}};
         q = JoinListMessages(q, asideNote(others.asideText));
         if (!apart.isEmpty())
@@ -1028,20 +1185,20 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
     const QString keptPath = dataFile(c.toFound, keptFolder);
     {
         BusyPointer busy(app.shell);
-        if (others.aside.isEmpty()) {
+        if (aside.isEmpty()) {
             err = files::copy(plan.src, plan.dst, plan.atLink);
         } else {
             // The copy and the removals are put in place together: a stop leaves all or none; what
-            // goes keeps a name in its own folder.
+            // goes, or what the copy replaces with an empty file, keeps a name in its own folder.
             files::StagedFiles staged(app.settings.DataPath.trimmed());
             staged.describe(QStringLiteral("the copy of %1 to %2")
                                 .arg(QDir::toNativeSeparators(plan.src), QDir::toNativeSeparators(plan.dst)));
             QStringList kept;
             const QByteArray bytes = readLooked(plan.src, &err);
             if (!err)
-                err = staged.stage(plan.dst, bytes, plan.atLink, plan.src);
+                err = staged.stage(plan.dst, bytes, plan.atLink);
             if (!err)
-                err = keepAside(others.aside, keptPath, &kept);
+                err = keepAside(aside, keptPath, &kept);
             for (const QString& path : others.aside)
                 if (!err)
                     err = staged.stageRemoval(path);
@@ -1051,7 +1208,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
                 dropKept(kept, keptPath);
         }
     }
-    if (err && !others.aside.isEmpty()) {
+    if (err && !aside.isEmpty()) {
         ShowChangeFailed(ask, CopyFailureText(err), err, CopyFilesTitle);
         return false;
     }
@@ -1062,7 +1219,7 @@ bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFold
         return false;
     }
     ListMessage note = LinksReplacedNote(plan.linkReplaced.isEmpty() ? QStringList() : QStringList{plan.linkReplaced}, true);
-    note = JoinListMessages(note, asideDone(others.aside, keptPath));
+    note = JoinListMessages(note, asideDone(aside, keptPath));
     if (!leftAsIs.isEmpty())
         note = JoinListMessages(note, MakeListMessage(QStringLiteral("\n\n"), leftAsIs, {}, ListLayout::Lines));
     ask.detailedMessage(QStringLiteral("File ") + dataFile(fromFolder, name) + QStringLiteral(" copied") + note.text, note.detail,

@@ -49,46 +49,49 @@ struct CopyAllResult {
     bool asked = false;        // the question was answered OK
     QStringList copied;        // names (none after a failure)
     QStringList skipped;       // empty files, not copied, the destination's holding no data
-    QStringList emptied;       // empty files copied over the destination's that held data
+    QStringList emptied;       // empty files copied over the destination's that held data (those set aside)
     QStringList refused;       // "path ... why": the files passed over, each with its reason
     QStringList heldBack;      // names left as they are with a file of their portfolio passed over
     QStringList leftAsIs;      // the destination's other names of a file in another letter case
-    QStringList setAside;      // the backup folder's other names of a file copied, in another letter case
-    QString keptFolder;        // the folder in the backup folder they were set aside in
+    QStringList setAside;      // paths set aside: the backup's other names of a file copied, the
+                               // destination's files of a portfolio the source does not hold, and
+                               // the files holding data that an empty file took the place of
+    QString keptFolder;        // the folder in the destination they were set aside in
     FileError error;           // the failure that stopped the copying
 };
 
 // "Copy all files": the folders checked (the pair refused as FolderPairRefusal says, a missing
 // source named, a missing destination created after saying so), then each file's copy worked out
-// from one look at its source and at its destination. Of names the program gives its files that
-// differ only in letter case, the one the program reads in the data folder is paired with the same
-// name on the other side where it stands, else with the one the program would read there, and the
-// others on either side are named, except that a backup sets aside, with its copies, the backup
-// folder's other names of a file it copies or passes over empty that the data folder does not hold
-// and no link of the data folder names (into a folder of its own in the backup folder, never
-// deleted); any other name is copied onto itself only. An empty file is passed over, except over
-// a file that holds data, which it empties where the program emptied it (a dividend file a
-// clearance emptied, as the source folder's record of such files says) and else leaves as it is,
-// naming the empty file as possibly damaged. A portfolio's files (and, where the portfolios share
-// one bank list, every portfolio's with it) are copied together or not at all: a file of it passed
-// over, or, in a restore, a file of it that the data folder holds with data and the backup does
-// not, leaves all of them as they are. In the data folder a link of the user's is written through,
-// as a save writes it, unless it names a file the program holds under another name; in the backup
-// folder a link is the program's copy, replaced by name. The question "From: ... To  : ..." names
-// the links replaced, the files emptied, the names set aside (with their size and date and the
-// file copied's) and every file passed over or left with its portfolio; then the copies are staged
-// and put in place together, the set-asides with them (a failure names its file and changes no
-// file), and the completion message is shown only when the two folders then hold the same: else
-// how many were copied and the files passed over, or left in another letter case, named. The
-// destination is read once.
+// from one look at its source and at its destination, and every file to copy read through once.
+// Of names the program gives its files that differ only in letter case, the one the program reads
+// in the data folder is paired with the same name on the other side where it stands, else with
+// the one the program would read there, and the others on either side are named, except that a
+// backup sets aside the backup folder's other names of a file it copies that the data folder does
+// not hold and no link of the data folder names; any other name is copied onto itself only.
+// An empty file holds no records and is never taken for damage: it is passed over beside nothing
+// or an empty file, and over a file that holds data it goes in, that file set aside. Each
+// portfolio is to stand in the destination as the source holds it: the destination's files of a
+// portfolio (or of the shared bank list) that the source does not hold are set aside, not left to
+// mix in. A file that cannot be copied (unreadable, of partial records, a link that names nothing)
+// is passed over, named, and holds back the rest of its portfolio (where the portfolios share one
+// bank list, every portfolio's with it) only where the destination holds any of it; so does, in a
+// restore, a file of the data folder that cannot be reached. Everything set aside goes into one
+// folder of its own in the destination, never deleted. In the data folder a link of the user's is
+// written through, as a save writes it, unless it names a file the program holds under another
+// name; in the backup folder a link is the program's copy, replaced by name. The question
+// "From: ... To  : ..." names every file passed over or left with its portfolio and the way on
+// (Backup or Restore Selected File), then what is set aside and the links replaced; then the
+// copies are staged and put in place together, the set-asides with them (a failure names its file
+// and changes no file), and the completion message is shown only when the two folders then hold
+// the same: else how many were copied and the files passed over, or left in another letter case,
+// named. The destination is read once.
 CopyAllResult CopyBackupFiles(App& app, const QString& fromFolder, const QString& toFolder,
                               const QStringList& names);
 
 // "Copy selected file": the same checks and pairing, then the one file copied (an empty one too;
-// over a file that holds data only after asking, Cancel the default, the question naming an empty
-// file the program did not empty as possibly damaged) and "File ... copied", naming a link it
-// replaced and the destination's names of it in another letter case; in a backup those the data
-// folder does not hold are set aside with the copy, after asking.
+// over a file that holds data, that file set aside after asking, Cancel the default) and
+// "File ... copied", naming a link it replaced and the destination's names of it in another letter
+// case; in a backup those the data folder does not hold are set aside with the copy, after asking.
 bool CopySelectedFile(App& app, const QString& fromFolder, const QString& toFolder, const QString& name);
 
 // The message of a restore whose backup folder holds no files.

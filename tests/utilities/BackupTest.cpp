@@ -5,7 +5,6 @@
 #include "core/App.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
-#include "core/EmptiedFiles.h"
 #include "core/FileHelpers.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/Records.h"
@@ -69,14 +68,12 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-    // Every file of `folder`, hidden ones too, with its bytes (but the record of the files the
-    // program emptied, which the tests of empty files look at themselves).
+    // Every file of `folder`, hidden ones too, with its bytes.
     static QMap<QString, QByteArray> contents(const QString& folder)
     {
         QMap<QString, QByteArray> out;
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-            if (name != files::EmptiedRecordName)
-                out[name] = get(folder + name);
+            out[name] = get(folder + name);
         return out;
     }
     // A path or a list may stand in a message's text shortened (a long folder): whole, it is in
@@ -90,11 +87,11 @@ protected:
     {
         return QFileInfo(path).lastModified().toString("dd/MM/yyyy hh:mm");
     }
-    // A file the program emptied (the dividends a clearance removed): empty, and so recorded.
-    static void emptiedByProgram(const QString& path)
+    // The folder a copy set files aside in, as the question names it.
+    static QString keptFolderNamed(const QString& text)
     {
-        put(path, "");
-        ASSERT_TRUE(files::NoteEmptied({path}));
+        const qsizetype at = text.indexOf("vemo-set-aside-");
+        return at < 0 ? QString() : text.mid(at, QStringLiteral("vemo-set-aside-yyyyMMdd-HHmmss").size());
     }
     // The data and backup folders emptied of files.
     void emptyFolders() const
@@ -194,9 +191,10 @@ TEST_F(Backup, BackupThenRestoreBringsTheDataBack)
 
 // A dividends file a year-end clearance emptied was passed over by every later backup, each saying
 // "not completed", and the backup's copy kept the cleared dividends, which a restore brought back.
-// A file emptied since the last copy is copied as it is, named in the question first; one never
-// copied and empty is still passed over; "completed" is said when the two folders hold the same.
-TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyAndNamedInTheQuestion)
+// A file emptied since the last copy is copied as it is, the copy holding data set aside first,
+// both named in the question; one never copied and empty is still passed over; "completed" is
+// said when the two folders hold the same.
+TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyTheCopyHoldingDataSetAside)
 {
     for (const bool restore : {false, true}) {
         SCOPED_TRACE(restore ? "restore" : "backup");
@@ -205,7 +203,7 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyAndNamedInTheQuestion)
                 QFile::remove(f + name);
         const QString from = restore ? bak : data, to = restore ? data : bak;
         put(from + "DORI1.EQY", QByteArray(EqyRecord::Length, 'e'));
-        emptiedByProgram(from + "DORI1.DIV");  // cleared
+        put(from + "DORI1.DIV", "");  // cleared
         put(from + "DORI2.DIV", "");  // never copied
         put(to + "DORI1.DIV", QByteArray(3 * DivRecord::Length, 'd'));  // the dividends before
         const QMap<QString, QByteArray> before{{"DORI1.DIV", get(to + "DORI1.DIV")}};
@@ -214,9 +212,11 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyAndNamedInTheQuestion)
         prompter.clear();
         prompter.answers = {MsgAnswer::Cancel};
         EXPECT_FALSE(CopyBackupFiles(app, from, to, ListCopyFiles(from)).asked);
+        const QString kept = keptFolderNamed(prompter.shown[0].text);
         EXPECT_EQ(prompter.shown[0].text, "From: \n" + folderOf(from) + "\nTo  : \n" + folderOf(to)
                                               + "\n\nDORI1.DIV is empty: the destination's file of that name, which "
-                                                "holds data, is emptied too.");
+                                                "holds data, is set aside in the folder " + kept
+                                              + " beside it, and the empty file put in its place.");
         EXPECT_EQ(get(to + "DORI1.DIV"), before["DORI1.DIV"]);
 
         prompter.clear();
@@ -227,8 +227,13 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyAndNamedInTheQuestion)
         EXPECT_EQ(r.skipped, QStringList({"DORI2.DIV"}));
         EXPECT_TRUE(r.refused.isEmpty());
         EXPECT_EQ(get(to + "DORI1.DIV"), "");
+        EXPECT_EQ(r.setAside, QStringList{to + "DORI1.DIV"});
+        EXPECT_EQ(get(r.keptFolder + "/DORI1.DIV"), before["DORI1.DIV"]);
         EXPECT_FALSE(QFile::exists(to + "DORI2.DIV"));
-        EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone + "\n\nSet aside in the folder "));
+        EXPECT_TRUE(namedWhole(*prompter.lastMessage(), r.keptFolder));
+        EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": DORI1.DIV."));
+        QDir(r.keptFolder).removeRecursively();
 
         // The next copy finds both empty: passed over, and complete.
         prompter.clear();
@@ -238,22 +243,26 @@ TEST_F(Backup, AFileEmptiedSinceTheLastCopyIsCopiedEmptyAndNamedInTheQuestion)
         EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
     }
     // Several are named in one sentence.
-    emptiedByProgram(data + "DORI1.DIV");
-    emptiedByProgram(data + "DORI3.DIV");
+    put(data + "DORI1.DIV", "");
+    put(data + "DORI3.DIV", "");
     put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
     put(bak + "DORI3.DIV", QByteArray(DivRecord::Length, 'd'));
     prompter.clear();
-    CopyBackupFiles(app, data, bak, ListCopyFiles(data));
+    const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
     EXPECT_TRUE(prompter.shown[0].text.endsWith("\n\nThese files are empty: DORI1.DIV, DORI3.DIV. The destination's "
-                                                "files of those names, which hold data, are emptied too."))
+                                                "files of those names, which hold data, are set aside in the folder "
+                                                + keptFolderNamed(prompter.shown[0].text)
+                                                + " beside them, and the empty files put in their places."))
         << prompter.shown[0].text.toStdString();
     EXPECT_EQ(get(bak + "DORI3.DIV"), "");
+    EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), QByteArray(DivRecord::Length, 'd'));
 }
 
 // The check of every file read its folder again (and the destination's, for every file not
 // there as written), so that a backup of 99 portfolios grew with the square of its files: each
-// folder is now read at most once, whatever the count; the backup folder's names in another
-// case (copied from another system) are still the ones replaced.
+// folder is now read once, whatever the count (the source by the command itself, which judges
+// what it holds by its own reading); the backup folder's names in another case (copied from
+// another system) are still the ones replaced.
 TEST_F(Backup, EachFolderIsReadAtMostOnceWhateverTheFilesCopied)
 {
     for (const int portfolios : {10, 60}) {
@@ -268,7 +277,7 @@ TEST_F(Backup, EachFolderIsReadAtMostOnceWhateverTheFilesCopied)
             vemo::testing::FolderReadings readings;
             const CopyAllResult r = CopyBackupFiles(app, data, bak, names);  // into an empty folder
             ASSERT_EQ(r.copied.size(), 2 * portfolios);
-            EXPECT_EQ(readings.of(data), 0);
+            EXPECT_EQ(readings.of(data), 1);
             EXPECT_EQ(readings.of(bak), 1);
         }
         for (const QString& name : names)
@@ -278,7 +287,7 @@ TEST_F(Backup, EachFolderIsReadAtMostOnceWhateverTheFilesCopied)
             const CopyAllResult r = CopyBackupFiles(app, data, bak, names);  // over it, its names in lower case
             ASSERT_EQ(r.copied.size(), 2 * portfolios);
             EXPECT_EQ(readings.of(bak), 1);
-            EXPECT_EQ(readings.count(), 1);
+            EXPECT_EQ(readings.count(), 2);
         }
         EXPECT_EQ(ListCopyFiles(bak).size(), names.size());  // the same files replaced, none added
         {
@@ -286,7 +295,7 @@ TEST_F(Backup, EachFolderIsReadAtMostOnceWhateverTheFilesCopied)
             vemo::testing::FolderReadings readings;
             const CopyAllResult r = CopyBackupFiles(app, bak, data, listed);  // restore
             ASSERT_EQ(r.copied.size(), 2 * portfolios);
-            EXPECT_EQ(readings.of(bak), 0);
+            EXPECT_EQ(readings.of(bak), 1);
             EXPECT_EQ(readings.of(data), 1);
         }
         EXPECT_EQ(ListCopyFiles(data), names);
@@ -372,7 +381,9 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAsked
     EXPECT_FALSE(QFile::exists(bak + "DORI2.EQY"));
     EXPECT_TRUE(QFile::exists(bak + "PFHEAD.JUV"));  // the others are copied
     // Not all done, so not told done.
-    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File Backup/Restore not completed: 3 files were copied.\n\nNot copied:\n"))
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File Backup/Restore not completed: 3 files were copied.\n\nThe files "
+                                                        "below were not copied, each named with what it held back. Backup "
+                                                        "Selected File copies one file at a time"))
         << prompter.lastMessage()->text.toStdString();
     EXPECT_TRUE(prompter.lastMessage()->text.contains("DORI2.EQY"));
 
@@ -381,20 +392,23 @@ TEST_F(Backup, AFileOfPartialRecordsIsRefusedAndASelectedEmptyOneOverDataIsAsked
     EXPECT_EQ(prompter.lastMessage()->text, "File " + data + "DORI1.DIV copied");
     put(bak + "DORI1.DIV", QByteArray(DivRecord::Length, 'd'));
     prompter.clear();
-    prompter.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
-    // An empty file the program did not empty is named as possibly damaged; one it emptied is not.
+    prompter.answers = {MsgAnswer::Cancel};
+    // Over a file that holds data, that file is set aside first: never called damaged.
     EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
-    EXPECT_EQ(prompter.shown[0].text, data + "DORI1.DIV is empty, though the program did not empty it: it may be damaged. "
-                                          + bak + "DORI1.DIV, which holds data, is emptied too if it is copied.\n\nCopy it?");
-    emptiedByProgram(data + "DORI1.DIV");
-    EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
-    EXPECT_EQ(prompter.shown[1].text, data + "DORI1.DIV is empty: " + bak
-                                          + "DORI1.DIV, which holds data, is emptied too.\n\nCopy it?");
-    for (const PromptRecord& asked : prompter.shown)
-        EXPECT_EQ(asked.buttons, MsgButtons::OkCancelDefaultCancel);
+    EXPECT_EQ(prompter.shown[0].text, data + "DORI1.DIV is empty: " + bak + "DORI1.DIV, which holds data, is set aside in "
+                                          "the folder " + keptFolderNamed(prompter.shown[0].text)
+                                          + " beside it, and the empty file put in its place.\n\nCopy it?");
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancelDefaultCancel);
     EXPECT_EQ(get(bak + "DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
+    prompter.clear();
     EXPECT_TRUE(CopySelectedFile(app, data, bak, "DORI1.DIV"));
     EXPECT_EQ(get(bak + "DORI1.DIV"), "");
+    const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(get(bak + kept[0] + "/DORI1.DIV"), QByteArray(DivRecord::Length, 'd'));
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "DORI1.DIV copied\n\nSet aside in the folder "));
+    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0]));
+    EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": DORI1.DIV."));
 }
 
 // A restore whose every file was refused said " File Backup/Restore completed " above the list of
@@ -418,7 +432,8 @@ TEST_F(Backup, ACopyOfAllFilesWhereEveryFileIsRefusedIsNotToldCompleted)
         EXPECT_TRUE(r.copied.isEmpty());
         EXPECT_EQ(r.refused.size(), 2);
         const PromptRecord& told = *prompter.lastMessage();
-        EXPECT_TRUE(told.text.startsWith("File Backup/Restore not completed: no file was copied.\n\nNot copied:\n"))
+        EXPECT_TRUE(told.text.startsWith("File Backup/Restore not completed: no file was copied.\n\nThe files below were not "
+                                         "copied"))
             << told.text.toStdString();
         EXPECT_FALSE(told.text.contains("completed \n")) << told.text.toStdString();
         EXPECT_EQ(told.title, "Backup/Restore");
@@ -516,7 +531,9 @@ TEST_F(Backup, OfNamesThatDifferOnlyInCaseTheOneTheProgramReadsIsCopiedAndTheOth
         EXPECT_EQ(get(to + "DORI1.EQY"), QByteArray(EqyRecord::Length, 'c'));
         EXPECT_EQ(QDir(to).entryList(QDir::Files), QStringList({"bank3.B1", "DORI1.EQY"}));
         const PromptRecord& told = *prompter.lastMessage();
-        EXPECT_TRUE(told.text.startsWith("File Backup/Restore not completed: 2 files were copied.\n\nNot copied:\n"))
+        EXPECT_TRUE(told.text.contains("\n\nNot copied:\n")) << told.text.toStdString();
+        EXPECT_TRUE(told.text.startsWith("File Backup/Restore not completed: 2 files were copied.\n\nThe files below were not "
+                                         "copied"))
             << told.text.toStdString();
         EXPECT_TRUE(told.text.contains("dori1.eqy differs only in letter case")) << told.text.toStdString();
         EXPECT_EQ(told.title, "Backup/Restore");
@@ -562,16 +579,18 @@ TEST_F(Backup, ADataFileKeptAsALinkIsCopiedAsTheFileItNamesOrNamed)
     outside.write("juv.ini", "[Portfolio]\r\nLastPF=2\r\n");
     ASSERT_TRUE(QFile::link(outside.file("juv.ini"), bak + "JUV.ini"));
     prompter.clear();
-    const CopyAllResult r = CopyBackupFiles(app, bak, data, {"JUV.ini"});
-    EXPECT_EQ(r.copied, QStringList{"JUV.ini"});
-    EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
-    EXPECT_EQ(get(data + "JUV.ini"), "[Portfolio]\r\nLastPF=2\r\n");
-    EXPECT_EQ(outside.read("juv.ini"), "[Portfolio]\r\nLastPF=2\r\n");
-
-    prompter.clear();
     EXPECT_FALSE(CopySelectedFile(app, data, bak, "DORI5.EQY"));
     EXPECT_EQ(prompter.lastMessage()->text,
               data + "DORI5.EQY is a link to " + outside.file("none.dat") + ", which is not there; it was not copied.");
+
+    for (const char* broken : {"DORI5.EQY", "DORI6.EQY"})
+        QFile::remove(data + broken);
+    prompter.clear();
+    const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
+    EXPECT_EQ(r.copied, QStringList({"DORI1.EQY", "DORI2.EQY", "JUV.ini", "PFHEAD.JUV"}));
+    EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+    EXPECT_EQ(get(data + "JUV.ini"), "[Portfolio]\r\nLastPF=2\r\n");
+    EXPECT_EQ(outside.read("juv.ini"), "[Portfolio]\r\nLastPF=2\r\n");
 }
 
 // A link in a destination's place (a data file linked to a backup's copy under another name, a
@@ -737,10 +756,11 @@ TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
     for (const char* name : {"DORI1.EQY", "DORI5.EQY", "DORI7.EQY", "DORI8.EQY"})
         put(bak + name, QByteArray(EqyRecord::Length, 'b'));
     put(bak + "Bank1.b1", QByteArray(BankTxRecord::Length, 'b'));
+    put(bak + "DORI6.EQY", QByteArray(EqyRecord::Length, '6'));
 
     const CopyAllResult r = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
     EXPECT_FALSE(r.error);
-    EXPECT_EQ(r.copied, QStringList({"Bank1.b1", "DORI1.EQY", "DORI5.EQY", "DORI8.EQY"}));
+    EXPECT_EQ(r.copied, QStringList({"Bank1.b1", "DORI1.EQY", "DORI5.EQY", "DORI6.EQY", "DORI8.EQY"}));
     for (const char* name : {"DORI1.EQY", "Bank1.b1", "DORI8.EQY"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(QFileInfo(data + name).isSymLink());
@@ -753,7 +773,7 @@ TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
     EXPECT_EQ(get(data + "DORI6.EQY"), QByteArray(EqyRecord::Length, '6'));
     const QString question = prompter.shown[0].text;
     EXPECT_TRUE(question.contains("\n\nA link stands in the place of DORI5.EQY (a link to ")) << question.toStdString();
-    EXPECT_TRUE(question.contains("): the link itself is replaced, and the file it names is left as it is.\n\n"));
+    EXPECT_TRUE(question.contains("): the link itself is replaced, and the file it names is left as it is."));
     EXPECT_TRUE(namedWhole(prompter.shown[0], "DORI5.EQY (a link to " + data + "DORI6.EQY)"));
     // The link it cannot write through is named before anything is copied.
     EXPECT_TRUE(question.contains("\n\nNot copied:\n")) << question.toStdString();
@@ -764,7 +784,7 @@ TEST_F(Backup, ARestoreWritesWhereTheUsersLinksPointAndKeepsThem)
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_TRUE(r.refused[0].startsWith(data + "DORI7.EQY is a link that cannot be written through (")) << r.refused[0].toStdString();
     EXPECT_TRUE(QFileInfo(data + "DORI7.EQY").isSymLink());
-    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File Backup/Restore not completed: 4 files were copied."));
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File Backup/Restore not completed: 5 files were copied."));
 
     // The one file selected likewise.
     synced.write("DORI1.EQY", QByteArray(2 * EqyRecord::Length, 'm'));
@@ -842,16 +862,17 @@ TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHo
     const QByteArray div(DivRecord::Length, 'd');
     const struct Case {
         const char* what;
-        QMap<QString, QByteArray> data, bak;  // before; an empty data file is one the program emptied
+        QMap<QString, QByteArray> data, bak;  // before
         QMap<QString, QByteArray> after;      // the backup folder after OK
         QString twin, kept;                   // named in the question: "TWIN (...) differs ... from KEPT (...)"
+        bool emptied = false;                 // the copy of KEPT, which holds data, is set aside too
     } cases[] = {
         {"the data folder's name and an old twin", {{"BANK3.B1", current}}, {{"BANK3.B1", old}, {"Bank3.b1", older}},
          {{"BANK3.B1", current}}, "Bank3.b1", "BANK3.B1"},
         {"two twins, neither the data folder's name", {{"Bank3.b1", current}}, {{"BANK3.B1", old}, {"bank3.b1", older}},
          {{"BANK3.B1", current}}, "bank3.b1", "BANK3.B1"},
         {"a file a clearance emptied, with a twin", {{"DORI3.DIV", ""}}, {{"DORI3.DIV", div}, {"dori3.div", div}},
-         {{"DORI3.DIV", ""}}, "dori3.div", "DORI3.DIV"},
+         {{"DORI3.DIV", ""}}, "dori3.div", "DORI3.DIV", true},
         {"an empty file never backed up, with a twin that is empty too", {{"DORI3.DIV", ""}},
          {{"Dori3.Div", ""}, {"dori3.div", ""}}, {{"Dori3.Div", ""}}, "dori3.div", "Dori3.Div"},
     };
@@ -859,7 +880,7 @@ TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHo
         SCOPED_TRACE(c.what);
         emptyFolders();
         for (auto it = c.data.begin(); it != c.data.end(); ++it)
-            it.value().isEmpty() ? emptiedByProgram(data + it.key()) : put(data + it.key(), it.value());
+            put(data + it.key(), it.value());
         for (auto it = c.bak.begin(); it != c.bak.end(); ++it)
             put(bak + it.key(), it.value());
         auto backupFolder = [&] { return contents(bak); };
@@ -881,14 +902,21 @@ TEST_F(Backup, ABackupSetsAsideTheBackupsOtherNamesOfAFileTheDataFolderDoesNotHo
         prompter.clear();
         const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
         EXPECT_FALSE(r.error);
-        EXPECT_EQ(r.setAside, QStringList{bak + c.twin});
+        QStringList aside{bak + c.twin};
+        QMap<QString, QByteArray> keptThere{{c.twin, c.bak[c.twin]}};
+        if (c.emptied) {
+            aside << bak + c.kept;
+            keptThere[c.kept] = c.bak[c.kept];
+        }
+        EXPECT_EQ(r.setAside, aside);
         EXPECT_TRUE(r.leftAsIs.isEmpty());
         EXPECT_EQ(backupFolder(), c.after);
         ASSERT_TRUE(r.keptFolder.startsWith(bak + "vemo-set-aside-")) << r.keptFolder.toStdString();
-        EXPECT_EQ(contents(r.keptFolder + "/"), (QMap<QString, QByteArray>{{c.twin, c.bak[c.twin]}}));
+        EXPECT_EQ(contents(r.keptFolder + "/"), keptThere);
         const PromptRecord done = *prompter.lastMessage();
-        EXPECT_TRUE(done.text.startsWith(BackupRestoreDone + "\n\nSet aside in a folder of their own:\n")) << done.text.toStdString();
-        EXPECT_TRUE(namedWhole(done, r.keptFolder + "/" + c.twin));
+        EXPECT_TRUE(done.text.startsWith(BackupRestoreDone + "\n\nSet aside in the folder ")) << done.text.toStdString();
+        EXPECT_TRUE(namedWhole(done, r.keptFolder));
+        EXPECT_TRUE(done.text.contains(": " + c.twin)) << done.text.toStdString();
         // The next backup asks nothing beyond its folders and says completed; a restore too.
         for (const bool restore : {false, true}) {
             prompter.clear();
@@ -1061,8 +1089,9 @@ TEST_F(Backup, ABackupOfTheSelectedFileSetsAsideTheBackupsOtherNamesOfItAfterAsk
     const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(contents(bak + kept[0] + "/"), (QMap<QString, QByteArray>{{"Bank3.b1", old}}));
-    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "BANK3.B1 copied\n\nSet aside in a folder of their own:\n"));
-    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0] + "/Bank3.b1"));
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith("File " + data + "BANK3.B1 copied\n\nSet aside in the folder "));
+    EXPECT_TRUE(namedWhole(*prompter.lastMessage(), bak + kept[0]));
+    EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": Bank3.b1."));
     QDir(bak + kept[0]).removeRecursively();
     // Then the copy asks nothing.
     prompter.clear();
@@ -1159,6 +1188,9 @@ TEST_F(Backup, ARestoreWithALinkedFolderAwayLeavesEachPortfolioAllOldOrAllNew)
     EXPECT_TRUE(question.text.endsWith("\n\nThese are not copied either, so that each portfolio is copied whole or not at "
                                        "all:\nportfolio 3: Bank3.b1"))
         << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains("\n\nThe files below are not copied, each named with what it holds back. Restore "
+                                       "Selected File brings back one file at a time"))
+        << question.text.toStdString();
     EXPECT_EQ(get(data + "Bank3.b1"), newBank);
 
     prompter.clear();
@@ -1167,8 +1199,11 @@ TEST_F(Backup, ARestoreWithALinkedFolderAwayLeavesEachPortfolioAllOldOrAllNew)
     EXPECT_EQ(r.copied, QStringList({"Bank1.b1", "DORI1.EQY", "PFHEAD.JUV"}));
     EXPECT_EQ(r.heldBack, QStringList{"Bank3.b1"});
     const QString told = prompter.lastMessage()->text;
-    EXPECT_TRUE(told.startsWith(BackupRestoreNotDone(3) + "\n\nNot copied:\n")) << told.toStdString();
-    EXPECT_TRUE(told.endsWith("\n\nThese were not copied either, so that each portfolio is copied whole or not at all:\n"
+    EXPECT_TRUE(told.startsWith(BackupRestoreNotDone(3) + "\n\nThe files below were not copied, each named with what it "
+                                                          "held back. Restore Selected File brings back one file at a time"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("\n\nNot copied:\n")) << told.toStdString();
+    EXPECT_TRUE(told.contains("\n\nThese were not copied either, so that each portfolio is copied whole or not at all:\n"
                               "portfolio 3: Bank3.b1"))
         << told.toStdString();
     plugIn();
@@ -1205,10 +1240,11 @@ TEST_F(Backup, ARestoreWithALinkedFolderAwayLeavesEachPortfolioAllOldOrAllNew)
 }
 
 // Where every portfolio posts to one shared list of bank accounts, a portfolio left as it is keeps
-// the shared ledgers and every other portfolio with it; and a restore leaves as it is a portfolio
-// whose file the data folder holds with data and the backup does not (a ledger opened since), which
-// would else stay beside the rest brought back. The register and the lists go on their own.
-TEST_F(Backup, ARestoreLeavesTogetherWhatOnePortfolioOrOneSharedBankListTies)
+// the shared ledgers and every other portfolio with it. A restore once left as it was a portfolio
+// whose file the data folder holds with data and the backup does not (a ledger opened since): the
+// portfolio is restored as it stood at the backup, and that file set aside, named. The register
+// and the lists go on their own.
+TEST_F(Backup, ARestoreLeavesTogetherWhatASharedBankListTiesAndSetsAsideWhatTheBackupDoesNotHold)
 {
     const QByteArray oldEqy(EqyRecord::Length, 'b'), newEqy(2 * EqyRecord::Length, 'n');
     const QByteArray oldBank(BankTxRecord::Length, 'b'), newBank(2 * BankTxRecord::Length, 'n');
@@ -1216,12 +1252,13 @@ TEST_F(Backup, ARestoreLeavesTogetherWhatOnePortfolioOrOneSharedBankListTies)
         const char* what;
         bool sharedBanks;
         QMap<QString, QByteArray> dataOnly;  // beside the files both folders hold
-        QStringList restored, held;
+        QStringList restored, held, aside;
     } cases[] = {
         {"a shared list, one portfolio's file passed over", true, {{"DORI3.OPT", QByteArray(OptRecord::Length + 3, 'p')}},
-         {"PFHEAD.JUV"}, {"Bank1.Dat", "DORI1.EQY", "DORI3.EQY"}},
-        {"a ledger opened since the backup", false, {{"Bank3.b2", newBank}}, {"DORI1.EQY", "PFHEAD.JUV"}, {"DORI3.EQY"}},
-        {"an empty file the backup does not hold", false, {{"DORI3.DIV", ""}}, {"DORI1.EQY", "DORI3.EQY", "PFHEAD.JUV"}, {}},
+         {"PFHEAD.JUV"}, {"Bank1.Dat", "DORI1.EQY", "DORI3.EQY"}, {}},
+        {"a ledger opened since the backup", false, {{"Bank3.b2", newBank}}, {"DORI1.EQY", "DORI3.EQY", "PFHEAD.JUV"}, {},
+         {"Bank3.b2"}},
+        {"an empty file the backup does not hold", false, {{"DORI3.DIV", ""}}, {"DORI1.EQY", "DORI3.EQY", "PFHEAD.JUV"}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1252,18 +1289,28 @@ TEST_F(Backup, ARestoreLeavesTogetherWhatOnePortfolioOrOneSharedBankListTies)
             EXPECT_EQ(get(data + name), before[name]) << name.toStdString();
         for (const QString& name : c.restored)
             EXPECT_EQ(get(data + name), get(bak + name)) << name.toStdString();
+        QStringList aside;
+        for (const QString& name : c.aside) {
+            aside << data + name;
+            EXPECT_FALSE(QFile::exists(data + name));
+            EXPECT_EQ(get(r.keptFolder + "/" + name), before[name]) << name.toStdString();
+        }
+        EXPECT_EQ(r.setAside, aside);
         const PromptRecord question = prompter.shown.front();
         if (c.held.isEmpty()) {
-            EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+            EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+            if (!c.aside.isEmpty())
+                EXPECT_TRUE(question.text.endsWith("\n\nThe backup holds no copy of these files of the data folder's "
+                                                   "portfolios: Bank3.b2. They are set aside in the folder "
+                                                   + keptFolderNamed(question.text)
+                                                   + " of the data folder, so that each portfolio stands as it did at the "
+                                                     "backup."))
+                    << question.text.toStdString();
             continue;
         }
-        EXPECT_TRUE(question.text.contains(c.sharedBanks ? "\nthe portfolios and the bank accounts they share: Bank1.Dat, "
-                                                           "DORI1.EQY, DORI3.EQY"
-                                                         : "\nportfolio 3: DORI3.EQY"))
+        EXPECT_TRUE(question.text.contains("\nthe portfolios and the bank accounts they share: Bank1.Dat, DORI1.EQY, "
+                                           "DORI3.EQY"))
             << question.text.toStdString();
-        if (!c.sharedBanks)
-            EXPECT_TRUE(namedWhole(question, data + "Bank3.b2 holds data, and the backup holds no copy of it; it is left as it is."))
-                << question.text.toStdString();
     }
 }
 
@@ -1342,13 +1389,13 @@ TEST_F(Backup, ABackupSetsAsideOnlyItsOwnOtherNamesAndAFollowingSaveBackupAndRes
     EXPECT_EQ(get(bak + kept[0] + "/bank3.b1"), moreRecords);
 }
 
-// Only the clearance and the backup itself kept the record of the files the program emptied: a
-// ledger saved with every posting deleted, a sort that dropped the last record, a combination or a
-// code change that left a file empty, each was named by the next backup "empty, though the program
-// did not empty it: it may be damaged", its portfolio held back and the old copy kept with what
-// the user had deleted, for a restore to bring back. The file layer notes an empty file where it
-// puts it in place, for every writer; a file cut short by another hand still keeps the good copy.
-TEST_F(Backup, AFileAnyWriterOfTheProgramEmptiedGoesOverTheBackupsCopy)
+// The record of the files the program emptied knew only some writers' empty files, and none an
+// earlier version left or that reached the folder by a copy: a ledger saved with every posting
+// deleted, a sort that dropped the last record, a combination or a code change that left a file
+// empty was named by the next backup "empty, though the program did not empty it: it may be
+// damaged", its portfolio held back. An empty file holds no records and is no damage to a copy made
+// file by file, whoever emptied it: it goes over the backup's copy, which is set aside, named.
+TEST_F(Backup, AFileAnyWriterEmptiedGoesOverTheBackupsCopyWhichIsSetAside)
 {
     auto divOf = [](const char* code, bool deleted) {
         DivRecord r;
@@ -1394,6 +1441,9 @@ TEST_F(Backup, AFileAnyWriterOfTheProgramEmptiedGoesOverTheBackupsCopy)
         {"a code change whose sort drops the only dividend, marked deleted", "DORI12.DIV",
          [&] { vemo::testing::writeRecords<DivRecord>(data + "DORI12.DIV", {divOf("ABC", true)}); },
          [&] { return ChangeSecurityCode(data, values, "ABC", "XYZ").error.ok(); }},
+        {"another hand", "DORI12.DIV",
+         [&] { vemo::testing::writeRecords<DivRecord>(data + "DORI12.DIV", {divOf("ABC", false)}); },
+         [&] { return QFile::resize(data + "DORI12.DIV", 0); }},
     };
     for (const auto& w : writers) {
         SCOPED_TRACE(w.what);
@@ -1419,40 +1469,33 @@ TEST_F(Backup, AFileAnyWriterOfTheProgramEmptiedGoesOverTheBackupsCopy)
         EXPECT_EQ(r.emptied, QStringList{name});
         EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
         EXPECT_EQ(get(bak + name), "");
-        EXPECT_TRUE(prompter.shown.front().text.endsWith(
-            "\n\n" + name + " is empty: the destination's file of that name, which holds data, is emptied too."))
+        EXPECT_EQ(get(r.keptFolder + "/" + name), held);
+        EXPECT_TRUE(prompter.shown.front().text.contains("\n\n" + name + " is empty: the destination's file of that name, "
+                                                         "which holds data, is set aside in the folder "))
             << prompter.shown.front().text.toStdString();
-        EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+        EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone)) << prompter.lastMessage()->text.toStdString();
+        QDir(r.keptFolder).removeRecursively();
     }
-
-    // Filled again by the program, then cut short by another hand: no longer the program's doing.
-    ASSERT_FALSE(files::writeAtomic(data + "DORI12.DIV", QByteArray(DivRecord::Length, 'd')));
-    ASSERT_FALSE(CopyBackupFiles(app, data, bak, ListCopyFiles(data)).error);
-    ASSERT_TRUE(QFile::resize(data + "DORI12.DIV", 0));
-    prompter.clear();
-    const CopyAllResult r = CopyBackupFiles(app, data, bak, ListCopyFiles(data));
-    EXPECT_TRUE(r.emptied.isEmpty());
-    EXPECT_TRUE(namedWhole(prompter.shown.front(), data + "DORI12.DIV is empty, though the program did not empty it: it "
-                                                          "may be damaged; " + bak + "DORI12.DIV, which holds data, is kept."))
-        << prompter.shown.front().text.toStdString();
-    EXPECT_EQ(get(bak + "DORI12.DIV"), QByteArray(DivRecord::Length, 'd'));
 }
 
-// A DORI3.EQY cut to nothing by outside damage was copied over the backup's good copy after the
-// same words as the dividends a clearance removed. An empty file goes over a copy that holds data
-// only where the program emptied it, as the record the program keeps of such files says; any other
-// is named as possibly damaged, the good copy kept, and its portfolio with it. Stopped or failing
-// at any step, the backup folder holds all the old files or all the new.
-TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataOnlyWhereTheProgramEmptiedIt)
+// A DORI3.EQY cut to nothing was copied over the backup's good copy, which was lost; then an empty
+// file went over a copy only where the program's record said it had emptied it, and portfolios
+// were held back for files nothing was wrong with. Every empty file goes in, the copy holding data
+// set aside first; a restore after dividends were entered does the same in the data folder. Stopped
+// or failing at any step, the backup folder holds all the old files or all the new, and the old
+// copies are never lost.
+TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataWhichIsSetAsideWholeOrNotAtAll)
 {
     const QByteArray eqy(EqyRecord::Length, 'e'), div(DivRecord::Length, 'd'), bank(BankTxRecord::Length, 'c');
     const QByteArray oldEqy(EqyRecord::Length, 'o'), oldDiv(2 * DivRecord::Length, 'o'), oldBank(BankTxRecord::Length, 'o');
     auto current = [&] {
         emptyFolders();
+        for (const QString& kept : QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs))
+            QDir(bak + kept).removeRecursively();
         put(data + "DORI1.EQY", eqy);
-        emptiedByProgram(data + "DORI1.DIV");  // a clearance removed every dividend
-        put(data + "DORI3.EQY", "");           // cut short by another hand
-        emptiedByProgram(data + "DORI3.DIV");
+        put(data + "DORI1.DIV", "");  // a clearance removed every dividend
+        put(data + "DORI3.EQY", "");  // cut short by another hand
+        put(data + "DORI3.DIV", "");
         put(data + "Bank3.b1", bank);
         for (const char* name : {"DORI1.EQY", "DORI3.EQY"})
             put(bak + name, oldEqy);
@@ -1462,43 +1505,40 @@ TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataOnlyWhereTheProgramEmptiedIt)
     };
     current();
     const QMap<QString, QByteArray> before = contents(bak);
-    QMap<QString, QByteArray> after = before;
-    after["DORI1.EQY"] = eqy;
-    after["DORI1.DIV"] = "";
+    const QMap<QString, QByteArray> after{{"DORI1.EQY", eqy}, {"DORI1.DIV", ""}, {"DORI3.EQY", ""}, {"DORI3.DIV", ""},
+                                          {"Bank3.b1", bank}};
+    const QMap<QString, QByteArray> kept{{"DORI1.DIV", oldDiv}, {"DORI3.DIV", oldDiv}, {"DORI3.EQY", oldEqy}};
+    auto keptApart = [&] {
+        const QStringList folders = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
+        return folders.size() == 1 ? contents(bak + folders[0] + "/") : QMap<QString, QByteArray>();
+    };
     const QStringList listed = ListCopyFiles(data);
 
     const CopyAllResult r = CopyBackupFiles(app, data, bak, listed);
     EXPECT_FALSE(r.error);
-    EXPECT_EQ(r.emptied, QStringList{"DORI1.DIV"});
-    EXPECT_EQ(r.heldBack, QStringList({"Bank3.b1", "DORI3.DIV"}));
+    EXPECT_EQ(r.emptied, QStringList({"DORI1.DIV", "DORI3.DIV", "DORI3.EQY"}));
+    EXPECT_TRUE(r.heldBack.isEmpty());
     EXPECT_EQ(contents(bak), after);
-    const PromptRecord question = prompter.shown.front();
-    EXPECT_TRUE(question.text.contains("\n\nDORI1.DIV is empty: the destination's file of that name, which holds data, is "
-                                       "emptied too.\n\nNot copied:\n"))
-        << question.text.toStdString();
-    EXPECT_TRUE(namedWhole(question, data + "DORI3.EQY is empty, though the program did not empty it: it may be damaged; " + bak
-                                         + "DORI3.EQY, which holds data, is kept."))
-        << question.text.toStdString();
-    EXPECT_TRUE(question.text.endsWith("\nportfolio 3: Bank3.b1, DORI3.DIV")) << question.text.toStdString();
-    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreNotDone(2)));
+    EXPECT_EQ(keptApart(), kept);
+    EXPECT_TRUE(prompter.shown.front().text.contains("\n\nThese files are empty: DORI1.DIV, DORI3.DIV, DORI3.EQY. "))
+        << prompter.shown.front().text.toStdString();
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
 
-    // The backup's empty copy stands for the file the program emptied: a restore empties the
-    // dividends entered since, and brings portfolio 3's good copies back whole.
+    // A restore after a dividend was entered: the data folder's dividends are set aside there.
     put(data + "DORI1.DIV", div);
     prompter.clear();
     const CopyAllResult back = CopyBackupFiles(app, bak, data, ListCopyFiles(bak));
     EXPECT_FALSE(back.error);
-    EXPECT_TRUE(prompter.shown.front().text.endsWith("\n\nDORI1.DIV is empty: the destination's file of that name, which "
-                                                     "holds data, is emptied too."))
-        << prompter.shown.front().text.toStdString();
+    EXPECT_EQ(back.emptied, QStringList{"DORI1.DIV"});
     EXPECT_EQ(get(data + "DORI1.DIV"), "");
-    EXPECT_EQ(get(data + "DORI3.EQY"), oldEqy);
-    EXPECT_EQ(get(data + "Bank3.b1"), oldBank);
-    EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+    EXPECT_EQ(get(back.keptFolder + "/DORI1.DIV"), div);
+    EXPECT_TRUE(prompter.lastMessage()->text.startsWith(BackupRestoreDone));
+    QDir(back.keptFolder).removeRecursively();
 
     current();
     const QStringList steps = IoSteps::recorded([&] { (void)CopyBackupFiles(app, data, bak, listed); });
     ASSERT_TRUE(steps.contains("journal"));
+    ASSERT_TRUE(steps.contains("set aside"));
     for (int n = 1; n <= steps.size(); ++n) {
         SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
         current();
@@ -1506,13 +1546,18 @@ TEST_F(Backup, AnEmptyFileGoesOverACopyHoldingDataOnlyWhereTheProgramEmptiedIt)
         EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
         const auto now = contents(bak);
         EXPECT_TRUE(now == before || now == after);
+        if (now == after)
+            EXPECT_EQ(keptApart(), kept);
         current();
         {
             IoSteps fail(n);
             (void)CopyBackupFiles(app, data, bak, listed);
         }
         (void)files::recoverCommit(data, {bak});
-        EXPECT_EQ(contents(bak), IoSteps::changeStands(steps[n - 1]) ? after : before);
+        const bool stands = IoSteps::changeStands(steps[n - 1]);
+        EXPECT_EQ(contents(bak), stands ? after : before);
+        const QMap<QString, QByteArray> none;
+        EXPECT_EQ(keptApart(), stands ? kept : none);
     }
 }
 

@@ -1,7 +1,6 @@
 // The clearance run on a portfolio's files: its questions, periods, messages and summary, and
 // what a failure leaves behind.
 #include "yearend/ClearEndOfYear.h"
-#include "core/EmptiedFiles.h"
 #include "yearend/ClearanceBuilders.h"
 #include "reflists/BankLedger.h"
 #include "support/BankFixtures.h"
@@ -364,9 +363,6 @@ TEST_F(ClearEndOfYearTest, YesToEverySectionClearsEachFileAndCountsWhatWent)
     ASSERT_EQ(pro.size(), 1u);
     EXPECT_EQ(pro[0].PurchasePrice, money(300000));
     EXPECT_TRUE(readRecords<OptRecord>(path("DORI3.OPT")).empty());
-    // The file it emptied is known for its own doing (a backup copies it over the data), as the
-    // program's record of such files says.
-    EXPECT_TRUE(files::EmptiedFiles(dir.path()).emptiedByProgram("DORI3.OPT", *files::IdentityOf(path("DORI3.OPT"))));
     const auto bank = readRecords<BankTxRecord>(path("Bank3.b1"));
     ASSERT_EQ(bank.size(), 2u);
     EXPECT_EQ(bank[0].Particulars.trimmed(), "Balance Forward");
@@ -465,7 +461,6 @@ TEST_F(ClearEndOfYearTest, AllTransactionsEmptiesTheDividendFileAndCountsItsReco
     EXPECT_EQ(counts->DivRemoved, 3);
     EXPECT_TRUE(has("DORI3.DIV"));
     EXPECT_EQ(sizeOf("DORI3.DIV"), 0);
-    EXPECT_TRUE(files::EmptiedFiles(dir.path()).emptiedByProgram("DORI3.DIV", *files::IdentityOf(path("DORI3.DIV"))));
 }
 
 TEST_F(ClearEndOfYearTest, BankSectionSkipsTheSharedListAndAccountsNotInUse)

@@ -118,7 +118,8 @@ TEST_F(PFBakTest, RestoreBringsBackTheBackupAndTheSameFolderIsRefused)
 
 // Every backup after a year-end clearance that removed all the dividends said "not completed",
 // the backup's copy keeping the dividends cleared, and a restore brought them back. The clearance,
-// a backup and a restore, each through its own command: the dividends stay cleared.
+// a backup and a restore, each through its own command: the dividends stay cleared, and the
+// backup's copy of them is set aside, kept.
 TEST_F(PFBakTest, AClearanceFollowedByABackupAndARestoreLeavesTheDividendsCleared)
 {
     using vemo::testing::buy;
@@ -144,11 +145,17 @@ TEST_F(PFBakTest, AClearanceFollowedByABackupAndARestoreLeavesTheDividendsCleare
     const QByteArray equities = dir.read("DORI1.EQY");
 
     const auto backup = copyAll(data, bak, "Backup", "BACKUP");
-    EXPECT_TRUE(backup.front().text.endsWith("\n\nDORI1.DIV is empty: the destination's file of that name, which holds "
-                                             "data, is emptied too."))
+    EXPECT_TRUE(backup.front().text.contains("\n\nDORI1.DIV is empty: the destination's file of that name, which holds "
+                                             "data, is set aside in the folder vemo-set-aside-"))
         << backup.front().text.toStdString();
-    EXPECT_EQ(backup.back().text, " File Backup/Restore completed ");
+    EXPECT_TRUE(backup.back().text.startsWith(" File Backup/Restore completed \n\nSet aside in the folder "))
+        << backup.back().text.toStdString();
+    EXPECT_TRUE(backup.back().text.endsWith(": DORI1.DIV.")) << backup.back().text.toStdString();
     EXPECT_EQ(QFile(bak + "DORI1.DIV").size(), 0);
+    // The cleared dividends are kept, set aside in the backup folder.
+    const QStringList kept = QDir(bak).entryList({"vemo-set-aside-*"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QFile(bak + kept[0] + "/DORI1.DIV").size(), 3 * DivRecord::Length);
 
     const auto restore = copyAll(bak, data, "Restore", "RESTORE");
     EXPECT_EQ(restore.back().text, " File Backup/Restore completed ");

@@ -1,0 +1,494 @@
+// Backup all and Restore all over data folders as the program and its earlier versions leave
+// them: empty files it made or emptied (a clearance, a new portfolio, Duplicate), a portfolio
+// number freed and filled again, a folder copied elsewhere, a clearance stopped part-way, and
+// files that cannot be read or are cut short; with each portfolio's own bank list and with one
+// shared by all.
+#include "utilities/BackupCopy.h"
+#include "portfolio/Duplicate.h"
+#include "portfolio/PortfolioList.h"
+#include "yearend/ClearEndOfYear.h"
+#include "reflists/BankLedger.h"
+#include "core/CommitJournal.h"
+#include "core/CommitRecovery.h"
+#include "support/BankFixtures.h"
+#include "support/IoFaults.h"
+#include "support/LedgerFixtures.h"
+#include "support/PortfolioFixture.h"
+#include "support/QStringPrint.h"
+#include "support/Stops.h"
+#include <QDirIterator>
+#include <functional>
+
+using namespace vemo;
+using vemo::testing::dividend;
+using vemo::testing::posting;
+using vemo::testing::recordBytes;
+
+namespace {
+
+class WholeBackup : public PortfolioFixture {
+protected:
+    TestFolder backups;
+    QString data, bak;
+
+    WholeBackup()
+    {
+        data = app.settings.DataPath;
+        bak = app.settings.PFBakPath = backups.path() + QStringLiteral("/");
+    }
+
+    static void put(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    static QByteArray get(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    // The data files of a folder that hold records (an empty file holds none, as no file), with
+    // their bytes; not its subfolders.
+    static QMap<QString, QByteArray> files(const QString& folder)
+    {
+        QMap<QString, QByteArray> out;
+        for (const QString& name : ListCopyFiles(folder))
+            if (const QByteArray bytes = get(dataFile(folder, name)); !bytes.isEmpty())
+                out[name] = bytes;
+        return out;
+    }
+    // A folder's files as a failure names them: each with its size and checksum.
+    static QStringList named(const QMap<QString, QByteArray>& files)
+    {
+        QStringList out;
+        for (auto it = files.begin(); it != files.end(); ++it)
+            out << QStringLiteral("%1 %2 %3").arg(it.key()).arg(it.value().size()).arg(qChecksum(it.value()));
+        return out;
+    }
+    // Every file under `folder`, hidden ones and those of its subfolders too, by its path there.
+    static QMap<QString, QByteArray> tree(const QString& folder)
+    {
+        QMap<QString, QByteArray> out;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            out[QDir(folder).relativeFilePath(file)] = get(file);
+        }
+        return out;
+    }
+    static void plant(const QString& folder, const QMap<QString, QByteArray>& files)
+    {
+        clearFolder(folder);
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            QDir(folder).mkpath(QFileInfo(it.key()).path());
+            put(dataFile(folder, it.key()), it.value());
+        }
+    }
+    // Every content that holds data anywhere under `folder`, the folders set aside in too.
+    static QList<QByteArray> everything(const QString& folder)
+    {
+        QList<QByteArray> out;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QByteArray bytes = get(it.next()); !bytes.isEmpty())
+                out << bytes;
+        return out;
+    }
+    // The files of `before` that a copy from `source` did not replace with its own content and
+    // whose content is now nowhere under `folder`: what it lost.
+    static QStringList lost(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& source,
+                            const QString& folder)
+    {
+        const QList<QByteArray> now = everything(folder);
+        QStringList out;
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (!source.contains(it.key()) && !now.contains(it.value()))
+                out << it.key();
+        return out;
+    }
+    static void clearFolder(const QString& folder)
+    {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
+    CopyAllResult copyAll(const QString& from, const QString& to)
+    {
+        prompter.clear();
+        return CopyBackupFiles(app, from, to, ListCopyFiles(from));
+    }
+    // The ledger a buy of portfolio n posts to: its own, or account 1 of the shared list.
+    QString ledgerOf(int n) const
+    {
+        return app.settings.LimitBanks ? QStringLiteral("Bank1.Dat") : QStringLiteral("Bank%1.b1").arg(n);
+    }
+    // A buy of portfolio n saved with its posting, both put in place together as the entry's SAVE
+    // puts them.
+    void buy(int n, const char* code, const char* date)
+    {
+        QByteArray trades = get(dataFile(data, portfolioFileName(n, "EQY")));
+        QByteArray ledger = get(dataFile(data, ledgerOf(n)));
+        for (QByteArray* b : {&trades, &ledger})
+            if (*b == "<missing>")
+                b->clear();
+        files::StagedFiles staged(data);
+        ASSERT_FALSE(staged.stage(dataFile(data, portfolioFileName(n, "EQY")),
+                                  trades
+                                      + recordBytes<EqyRecord>({vemo::testing::eqyRow(code, date, "B", 1000, 1000, 5029.95)})));
+        ASSERT_FALSE(staged.stage(dataFile(data, ledgerOf(n)),
+                                  ledger + recordBytes<BankTxRecord>({posting(date, code, 5029.95, 0)})));
+        ASSERT_FALSE(staged.commit());
+    }
+    // Portfolio n's files as a year of use leaves them: trades, dividends, its ledger (or its
+    // postings on the shared list), and with `more` a deposit, a property and a second ledger.
+    void usedPortfolio(int n, bool more)
+    {
+        buy(n, "BHP", "20030301");
+        vemo::testing::writeRecords<DivRecord>(path(portfolioFileName(n, "DIV")),
+                                               {dividend("BHP", "20030901", 50, 0), dividend("BHP", "20040301", 60, 0)});
+        if (!more)
+            return;
+        vemo::testing::writeRecords<DepRecord>(path(portfolioFileName(n, "DEP")),
+                                               {vemo::testing::dep("TD1", "20030701", "C", "Term deposit", 10000)});
+        vemo::testing::writeRecords<ProRecord>(path(portfolioFileName(n, "PRO")),
+                                               {vemo::testing::pro("HOUSE", "20010301", "A", "Purchase", 300000)});
+        if (!app.settings.LimitBanks)
+            put(path(QStringLiteral("Bank%1.b2").arg(n)), recordBytes<BankTxRecord>({posting("20040101", "Rent", 0, 400)}));
+    }
+    // The end-of-year clearance of the selected portfolio, every section, all transactions.
+    void clearance()
+    {
+        (void)ClearEndOfYear(app, [](App& a, const std::optional<OfferedPeriod>&) { a.report.AllTrans = true; });
+    }
+    // Ways a freed portfolio number is filled again.
+    struct FillWay {
+        const char* what;
+        std::function<void(WholeBackup&)> fill;
+    };
+    static std::vector<FillWay> fillWays()
+    {
+        return {
+            {"a new portfolio named in its number, and a buy",
+             [](WholeBackup& t) {
+                 PortfolioList list(t.app);
+                 list.load();
+                 list.nameEdited(7, "Newer");
+                 ASSERT_TRUE(list.save());
+                 t.buy(7, "NAB", "20050301");
+             }},
+            {"portfolio 1 duplicated into it",
+             [](WholeBackup& t) {
+                 t.selectState(1, "Growth");
+                 ASSERT_TRUE(DuplicatePortfolio(t.app, "7"));
+             }},
+        };
+    }
+    // Portfolios 1 and 7 backed up, then portfolio 7 deleted through the portfolio list (its
+    // files with it) and its number filled again.
+    void freedAndFilled(const FillWay& way)
+    {
+        clearFolder(data);
+        clearFolder(bak);
+        writeRegister({{1, "Growth"}, {7, "Older"}});
+        usedPortfolio(1, false);
+        put(path("DORI1.DIV"), "");
+        usedPortfolio(7, true);
+        ASSERT_FALSE(copyAll(data, bak).error);
+        PortfolioList list(app);
+        list.load();
+        list.nameEdited(7, "");  // Yes, delete its files
+        ASSERT_TRUE(list.save());
+        ASSERT_FALSE(QFile::exists(path("DORI7.PRO")));
+        way.fill(*this);
+    }
+    // A ledger opened since the backup: the portfolio's own, or an account of the shared list.
+    QString openedSince() const { return app.settings.LimitBanks ? QStringLiteral("Bank5.Dat") : QStringLiteral("Bank7.b3"); }
+    // Entered since the backup: a buy of portfolio 7 and a ledger opened.
+    void enteredSince()
+    {
+        buy(7, "WBC", "20050401");
+        put(path(openedSince()), recordBytes<BankTxRecord>({posting("20050402", "Opened", 0, 100)}));
+    }
+    // A copy that completes: nothing passed over or held back, nothing called damaged, "completed".
+    static void completes(const CopyAllResult& r, const ScriptedPrompter& shown)
+    {
+        EXPECT_FALSE(r.error);
+        EXPECT_TRUE(r.refused.isEmpty()) << r.refused.join('\n').toStdString();
+        EXPECT_TRUE(r.heldBack.isEmpty()) << r.heldBack.join(", ").toStdString();
+        for (const PromptRecord& p : shown.shown)
+            EXPECT_FALSE(p.text.contains("damaged")) << p.text.toStdString();
+        EXPECT_TRUE(shown.lastMessage()->text.startsWith(BackupRestoreDone)) << shown.lastMessage()->text.toStdString();
+    }
+};
+
+} // namespace
+
+// An earlier version's clearance emptied DORI3.DIV and kept no record of it: every Backup all named
+// it "empty, though the program did not empty it: it may be damaged" and held back its portfolio
+// (with a shared bank list, every portfolio), and so did one after the data folder was copied to
+// another disk, which lost the record. An empty file holds no records and is no damage to a copy
+// made file by file: the backup completes, the copy holding the dividends set aside, named.
+TEST_F(WholeBackup, EmptyFilesAClearanceLeftNeverHoldABackupBack)
+{
+    TestFolder moved;
+    const struct Way {
+        const char* what;
+        std::function<void()> clear;
+    } ways[] = {
+        {"an earlier version's clearance, its record of emptied files stale",
+         [&] {
+             put(path("DORI3.DIV"), "");
+             put(path(".vemo-emptied"), "VEMO-EMPTIED 1\n2049 1234567 1600000000000000000 DORI3.DIV\n");
+         }},
+        {"this version's clearance", [&] { clearance(); }},
+        {"this version's clearance, then the folder copied to another disk",
+         [&] {
+             clearance();
+             clearFolder(moved.path());
+             for (const QString& name : QDir(data).entryList(QDir::Files | QDir::Hidden))
+                 ASSERT_TRUE(QFile::copy(path(name), moved.file(name)));
+             app.settings.DataPath = moved.path() + "/";
+         }},
+    };
+    for (const bool shared : {false, true})
+        for (const Way& way : ways) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(way.what, shared ? "a shared bank list" : "own bank lists").toStdString());
+            clearFolder(data);
+            clearFolder(bak);
+            app.settings.DataPath = data;
+            app.settings.LimitBanks = shared;
+            writeRegister({{1, "Growth"}, {3, "Family"}});
+            usedPortfolio(1, false);
+            usedPortfolio(3, false);
+            selectState(3, "Family");
+            completes(copyAll(data, bak), prompter);
+            const QByteArray dividends = get(bak + "DORI3.DIV");
+
+            way.clear();
+            ASSERT_EQ(get(path("DORI3.DIV")), "");
+            const QString from = app.settings.DataPath;
+            const CopyAllResult r = copyAll(from, bak);
+            completes(r, prompter);
+            EXPECT_EQ(named(files(bak)), named(files(from)));
+            EXPECT_EQ(r.emptied, QStringList{"DORI3.DIV"});
+            EXPECT_EQ(get(r.keptFolder + "/DORI3.DIV"), dividends);
+            EXPECT_TRUE(prompter.shown.front().text.contains(
+                "\n\nDORI3.DIV is empty: the destination's file of that name, which holds data, is set aside in the folder "
+                "vemo-set-aside-"))
+                << prompter.shown.front().text.toStdString();
+            EXPECT_TRUE(prompter.lastMessage()->text.contains("\n\nSet aside in the folder "));
+            EXPECT_TRUE(prompter.lastMessage()->text.endsWith(": DORI3.DIV.")) << prompter.lastMessage()->text.toStdString();
+            // Every later backup completes with nothing more to say; a restore brings the same back.
+            EXPECT_EQ(copyAll(from, bak).setAside, QStringList());
+            EXPECT_EQ(prompter.lastMessage()->text, BackupRestoreDone);
+            app.settings.DataPath = from;
+            completes(copyAll(bak, from), prompter);
+            EXPECT_EQ(named(files(from)), named(files(bak)));
+        }
+}
+
+// A clearance stopped at any step of its writing and finished or undone by the next start left
+// the file it emptied unnoted, and every backup after called it possibly damaged. Stopped at each
+// step, then started again, the backup that follows completes.
+TEST_F(WholeBackup, AClearanceStoppedAtAnyStepIsFollowedByABackupThatCompletes)
+{
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "a shared bank list" : "own bank lists");
+        app.settings.LimitBanks = shared;
+        auto lay = [&] {
+            clearFolder(data);
+            clearFolder(bak);
+            writeRegister({{3, "Family"}});
+            usedPortfolio(3, false);
+            selectState(3, "Family");
+            ASSERT_FALSE(copyAll(data, bak).error);
+        };
+        lay();
+        const QStringList steps = IoSteps::recorded([&] { clearance(); });
+        ASSERT_TRUE(steps.contains("rename"));
+        for (int n = 1; n <= steps.size(); ++n) {
+            SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+            lay();
+            const QMap<QString, QByteArray> before = files(bak);
+            ASSERT_TRUE(diesAt("", n, [&] { clearance(); }));
+            EXPECT_NE(files::recoverCommit(data, {}).outcome, files::CommitRecovery::Outcome::Failed);
+            const CopyAllResult r = copyAll(data, bak);
+            completes(r, prompter);
+            EXPECT_EQ(named(files(bak)), named(files(data)));
+            EXPECT_EQ(lost(before, files(data), bak), QStringList());
+        }
+    }
+}
+
+// Portfolio 7 deleted and a new one named in its number (its empty DORI7.EQY and DORI7.DIV made by
+// the list), or portfolio 1 duplicated into it: every Backup all called the empty DORI7.DIV
+// possibly damaged against the deleted portfolio's copy and held portfolio 7 back, or left the
+// deleted one's DORI7.DEP, DORI7.PRO and Bank7.b2 in the backup for a Restore all to mix into the
+// new one; a Restore all put the deleted portfolio over the new. The backup holds each portfolio
+// as the data folder holds it, the deleted one's files set aside; a restore brings each back as it
+// stood at the backup, a ledger opened since set aside.
+TEST_F(WholeBackup, ANumberFreedAndFilledAgainIsBackedUpAndRestoredAsItStands)
+{
+    for (const bool shared : {false, true})
+        for (const FillWay& way : fillWays()) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(way.what, shared ? "a shared bank list" : "own bank lists").toStdString());
+            app.settings.LimitBanks = shared;
+            freedAndFilled(way);
+            const QMap<QString, QByteArray> backupBefore = files(bak), dataBefore = files(data);
+            CopyAllResult r = copyAll(data, bak);
+            completes(r, prompter);
+            EXPECT_EQ(named(files(bak)), named(files(data)));
+            QStringList aside{"DORI7.DEP", "DORI7.PRO"};
+            if (!shared)
+                aside << "Bank7.b2";
+            for (const QString& name : aside) {
+                EXPECT_EQ(get(r.keptFolder + "/" + name), backupBefore[name]) << name.toStdString();
+                EXPECT_TRUE(prompter.shown.front().text.contains(name) || prompter.shown.front().detail.contains(name))
+                    << name.toStdString();
+            }
+            EXPECT_TRUE(prompter.shown.front().text.contains("\n\nThe data folder no longer holds these files of portfolios in "
+                                                             "the backup: "))
+                << prompter.shown.front().text.toStdString();
+            EXPECT_EQ(lost(backupBefore, dataBefore, bak), QStringList());
+            const QMap<QString, QByteArray> backedUp = files(bak);
+
+            // Entered since: a buy and a ledger opened; a Restore all brings portfolio 7 back as
+            // it stood, the new ledger set aside.
+            enteredSince();
+            const QMap<QString, QByteArray> entered = files(data);
+            r = copyAll(bak, data);
+            completes(r, prompter);
+            EXPECT_EQ(named(files(data)), named(backedUp));
+            EXPECT_EQ(get(r.keptFolder + "/" + openedSince()), entered[openedSince()]);
+            EXPECT_TRUE(prompter.shown.front().text.contains("\n\nThe backup holds no copy of these files of the data "
+                                                             "folder's portfolios: " + openedSince() + ". They are set aside "
+                                                             "in the folder vemo-set-aside-"))
+                << prompter.shown.front().text.toStdString();
+        }
+}
+
+// The same Backup all and Restore all stopped or failing at each step where they write: each
+// folder is all old or all new, and nothing set aside is lost.
+TEST_F(WholeBackup, ANumberFreedAndFilledAgainStoppedAtAnyStepIsAllOldOrAllNew)
+{
+    for (const bool shared : {false, true})
+        for (const bool restore : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(restore ? "restore" : "backup", shared ? "a shared bank list" : "own bank lists")
+                             .toStdString());
+            app.settings.LimitBanks = shared;
+            freedAndFilled(fillWays().front());
+            if (restore) {
+                ASSERT_FALSE(copyAll(data, bak).error);
+                enteredSince();
+            }
+            const QMap<QString, QByteArray> dataTree = tree(data), bakTree = tree(bak);
+            auto ready = [&] {
+                plant(data, dataTree);
+                plant(bak, bakTree);
+            };
+            const QString from = restore ? bak : data, to = restore ? data : bak;
+            const QMap<QString, QByteArray> old = files(to), whole = files(from);
+            const QStringList listed = ListCopyFiles(from);  // the window's list
+            auto copy = [&] { (void)CopyBackupFiles(app, from, to, listed); };
+            const QStringList steps = IoSteps::recorded(copy);
+            ASSERT_TRUE(steps.contains("set aside"));
+            for (int n = 1; n <= steps.size(); ++n) {
+                SCOPED_TRACE(QStringLiteral("step %1: %2").arg(n).arg(steps[n - 1]).toStdString());
+                ready();
+                ASSERT_TRUE(diesAt("", n, copy));
+                EXPECT_NE(files::recoverCommit(data, {bak}).outcome, files::CommitRecovery::Outcome::Failed);
+                const QStringList now = named(files(to));
+                EXPECT_TRUE(now == named(old) || now == named(whole)) << now.join(", ").toStdString();
+                EXPECT_EQ(lost(old, whole, to), QStringList());
+                ready();
+                {
+                    IoSteps fail(n);
+                    copy();
+                }
+                (void)files::recoverCommit(data, {bak});
+                EXPECT_EQ(named(files(to)), named(IoSteps::changeStands(steps[n - 1]) ? whole : old));
+                EXPECT_EQ(lost(old, whole, to), QStringList());
+            }
+        }
+}
+
+// One file the disk could not read stopped a whole Restore all ("No file has been changed"), even
+// into the data folder left empty by a lost disk, and a whole Backup all; a file cut short held
+// back its portfolio (with a shared bank list, every portfolio) even where the destination held
+// none of its files; and neither question named a way on. Each is named before OK with the way
+// on, and holds back only its portfolio, and only where the destination holds any of it.
+TEST_F(WholeBackup, AFileThatCannotBeReadOrIsCutShortHoldsBackOnlyWhatItMust)
+{
+    const QByteArray cutShort(2 * EqyRecord::Length - 7, 'c');
+    const struct Case {
+        const char* what;
+        bool restore, intoEmpty, shared;
+        QStringList held;  // besides the bad file, left as they are
+    } cases[] = {
+        {"restore into a data folder a lost disk emptied", true, true, false, {}},
+        {"restore into a data folder a lost disk emptied, a shared bank list", true, true, true, {}},
+        {"restore over the data", true, false, false, {"Bank3.b1", "DORI3.DIV"}},
+        {"restore over the data, a shared bank list", true, false, true, {"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV"}},
+        {"first backup", false, true, false, {}},
+        {"backup over the last", false, false, false, {"Bank3.b1", "DORI3.DIV"}},
+        {"backup over the last, a shared bank list", false, false, true, {"Bank1.Dat", "DORI1.DIV", "DORI1.EQY", "DORI3.DIV"}},
+    };
+    const struct Bad {
+        const char* what;
+        bool unreadable;
+        QString reason;
+    } bads[] = {{"unreadable", true, " cannot be read (Input/output error); it is not copied."},
+                {"cut short", false, " is 377 bytes long, which is not a whole number of 192-byte records; it is not copied."}};
+    for (const Bad& bad : bads)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(bad.what, c.what).toStdString());
+            app.settings.LimitBanks = c.shared;
+            const QString from = c.restore ? bak : data, to = c.restore ? data : bak;
+            clearFolder(data);
+            clearFolder(bak);
+            writeRegister({{1, "Growth"}, {3, "Family"}});
+            usedPortfolio(1, false);
+            usedPortfolio(3, false);
+            ASSERT_FALSE(copyAll(data, bak).error);
+            if (c.intoEmpty)
+                clearFolder(to);
+            else
+                buy(3, "NAB", "20050301");  // the data folder newer than the backup
+            if (!bad.unreadable)
+                put(dataFile(from, "DORI3.EQY"), cutShort);
+            const QMap<QString, QByteArray> before = files(to);
+            CopyAllResult r;
+            {
+                ReadFaults faults({{"DORI3.EQY", bad.unreadable ? EIO : 0}});
+                r = copyAll(from, to);
+            }
+            EXPECT_FALSE(r.error);
+            ASSERT_EQ(r.refused, QStringList{from + "DORI3.EQY" + QString(bad.reason).replace("it is not", "it was not")});
+            EXPECT_EQ(r.heldBack, c.held);
+            const QMap<QString, QByteArray> after = files(to), source = files(from);
+            for (auto it = source.begin(); it != source.end(); ++it) {
+                if (it.key() == "DORI3.EQY" || c.held.contains(it.key()))
+                    EXPECT_EQ(after.value(it.key()), before.value(it.key())) << it.key().toStdString();
+                else
+                    EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+            }
+            const PromptRecord question = prompter.shown.front();
+            // The way on first, then the file and what it holds back.
+            const QString way = c.restore ? "Restore Selected File brings back one file at a time: a file of a portfolio left "
+                                            "as it is, or one that could not be read, once it can be."
+                                          : "Backup Selected File copies one file at a time; Restore Selected File brings "
+                                            "back the backup's copy of a data file that cannot be read or is damaged.";
+            EXPECT_TRUE(question.text.startsWith("From: \n" + from.chopped(1) + "\nTo  : \n" + to.chopped(1)
+                                                 + "\n\nThe files below are not copied, each named with what it holds "
+                                                   "back. " + way + "\n\nNot copied:\n"))
+                << question.text.toStdString();
+            EXPECT_TRUE(question.text.contains(from + "DORI3.EQY" + bad.reason)) << question.text.toStdString();
+            EXPECT_EQ(question.buttons, MsgButtons::OkCancelDefaultCancel);
+            const PromptRecord told = *prompter.lastMessage();
+            EXPECT_TRUE(told.text.startsWith(BackupRestoreNotDone(r.copied.size()) + "\n\nThe files below were not copied, "
+                                                                                      "each named with what it held back. " + way
+                                             + "\n\nNot copied:\n"))
+                << told.text.toStdString();
+        }
+}
