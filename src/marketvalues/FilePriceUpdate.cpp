@@ -188,6 +188,14 @@ FilePricesOutcome fromPrices(App& app, Sheet& s, bool overwrite, const Prices& p
     return out;
 }
 
+// A price file that could not be read whole, its failure told: nothing is taken from it.
+FilePricesOutcome refusedFile()
+{
+    FilePricesOutcome out;
+    out.refused = true;
+    return out;
+}
+
 FilePricesOutcome fromTextFile(App& app, Sheet& s)
 {
     const PriceUpdateState& pu = app.hand.PriceUpdate;
@@ -201,7 +209,7 @@ FilePricesOutcome fromTextFile(App& app, Sheet& s)
                                      pu.PriceFactor);
     if (prices.error) {
         app.prompter->message(TextFileOpenMessage(prices.error), TextDataTitle);
-        return {};
+        return refusedFile();
     }
     const QString file = QStringLiteral("the text file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath));
     FilePricesOutcome out = fromPrices(app, s, pu.TextLayout == TextLayout::Jd, prices, file, pu.PriceFactor);
@@ -225,7 +233,7 @@ FilePricesOutcome fromServiceFile(App& app, Sheet& s)
     const ServicePrices prices = ReadServiceDataFile(pu.PriceFilePath, pu.PriceFileName, layout);
     if (prices.error) {
         app.prompter->message(TextFileOpenMessage(prices.error), TextDataTitle);
-        return {};
+        return refusedFile();
     }
     const QString file = QStringLiteral("the service file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath));
     FilePricesOutcome out = fromPrices(app, s, true, prices, file, prices.divisor);
@@ -256,7 +264,9 @@ FilePricesOutcome PriceRowsFromFiles(App& app, Sheet& s)
 
 void ShowFilePricesOutcome(App& app, const FilePricesOutcome& out)
 {
-    ShowUpdateLines(*app.prompter, out.written ? QString() : QStringLiteral("No data found "), out.unpriced, QString());
+    // A file refused has been told; it is not "no data" as well.
+    ShowUpdateLines(*app.prompter, out.written || out.refused ? QString() : QStringLiteral("No data found "), out.unpriced,
+                    QString());
     if (!out.unpriced.isEmpty())
         ShowUpdateIncomplete(app);
 }
