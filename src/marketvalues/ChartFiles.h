@@ -5,7 +5,6 @@
 // finding the file of a code, and the three searches the price sources make of a file.
 #include "core/FileIO.h"
 #include "core/FolderIndex.h"
-#include <QFile>
 #include <QString>
 #include <map>
 #include <memory>
@@ -67,7 +66,7 @@ private:
     // `n` bytes from byte `at`; false, with readError_ set, when they cannot all be read.
     bool readAt(qint64 at, qint64 n, QByteArray& out);
 
-    QFile file_;
+    files::ReadFile file_;
     qint64 count_ = 0;
     qint64 part_ = 0;
     qint64 noDay_ = 0;
