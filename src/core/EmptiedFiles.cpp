@@ -27,18 +27,11 @@ FileIdentity identityFrom(const struct stat& st)
 QMap<QString, FileIdentity> readRecord(const QString& folder)
 {
     QMap<QString, FileIdentity> out;
-    const int fd = ::open(encoded(dataFile(folder, EmptiedRecordName)).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return out;
-    struct stat st {};
+    // Read whole or not at all: a read that fails part-way knows no file.
+    ReadFile file;
     QByteArray text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MostBytes) {
-        QFile f;
-        if (f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-            text = f.read(MostBytes + 1);
-    }
-    ::close(fd);
+    if (file.openLooked(dataFile(folder, EmptiedRecordName), false) || file.size() > MostBytes || file.readRest(text))
+        return out;
     const QList<QByteArray> lines = text.split('\n');
     if (lines.size() < 2 || lines.front() != Head || !lines.back().isEmpty())
         return out;  // torn or not ours: it knows no file

@@ -277,33 +277,16 @@ QString sizeAndDate(const Look& l)
 }
 
 // The content of a source file already looked at: opened without waiting and checked on the
-// open file (still an ordinary file), not looked up by its name again.
+// open file (still an ordinary file), not looked up by its name again; read whole or refused,
+// a read that fails part-way by the system's reason.
 QByteArray readLooked(const QString& path, FileError* err)
 {
-    *err = {};
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        *err = files::errorForErrno(errno, path, QStringLiteral("read"));
-        return {};
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        *err = FileError{FileErr::NotAFile, QStringLiteral("Not a file: ") + QDir::toNativeSeparators(path), path};
-        return {};
-    }
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        *err = files::errorFor(f.error(), path, QStringLiteral("read"));
-        return {};
-    }
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        *err = files::errorFor(f.error(), path, QStringLiteral("read"));
-        return {};
-    }
-    return data;
+    files::ReadFile f;
+    QByteArray data;
+    *err = f.openLooked(path);
+    if (!*err)
+        *err = f.readRest(data);
+    return *err ? QByteArray() : data;
 }
 
 // Why a file is passed over, and what becomes of it: said in the question before anything is
