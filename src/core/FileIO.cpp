@@ -350,23 +350,33 @@ FileError ReadFile::shorter()
     return e;
 }
 
-FileError ReadFile::read(char* data, qint64 n, qint64* got)
+FileError ReadFile::fill(char* data, qint64 n, qint64 at)
 {
-    *got = 0;
-    if (fd_ < 0)
-        return failed(EBADF);
-    const qint64 want = std::clamp<qint64>(size_ - pos_, 0, std::max<qint64>(n, 0));
-    while (*got < want) {
-        const ssize_t r = ::read(fd_, data + *got, size_t(want - *got));
+    for (qint64 got = 0; got < n;) {
+        const ssize_t r = at < 0 ? ::read(fd_, data + got, size_t(n - got))
+                                 : ::pread(fd_, data + got, size_t(n - got), off_t(at + got));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
             return failed(errno);
         if (r == 0)
             return shorter();
-        *got += r;
-        pos_ += r;
+        got += r;
+        if (at < 0)
+            pos_ += r;
     }
+    return {};
+}
+
+FileError ReadFile::read(char* data, qint64 n, qint64* got)
+{
+    *got = 0;
+    if (fd_ < 0)
+        return failed(EBADF);
+    const qint64 want = std::clamp<qint64>(size_ - pos_, 0, std::max<qint64>(n, 0));
+    if (FileError e = fill(data, want, -1))
+        return e;
+    *got = want;
     return {};
 }
 
@@ -377,17 +387,7 @@ FileError ReadFile::readAt(qint64 at, char* data, qint64 n)
     if (at < 0 || n < 0 || at > size_ || n > size_ - at)
         return {FileErr::InputPastEnd,
                 QStringLiteral("Input past end of file: %1").arg(QDir::toNativeSeparators(path_)), path_};
-    for (qint64 got = 0; got < n;) {
-        const ssize_t r = ::pread(fd_, data + got, size_t(n - got), off_t(at + got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return failed(errno);
-        if (r == 0)
-            return shorter();
-        got += r;
-    }
-    return {};
+    return fill(data, n, at);
 }
 
 FileError ReadFile::readAt(qint64 at, qint64 n, QByteArray& out)

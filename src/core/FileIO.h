@@ -140,6 +140,9 @@ public:
 
 private:
     OpenedAs openAs(const QString& path, QString& why, int* errnum, bool lookFirst, bool follow);
+    // `n` bytes into `data`, from byte `at`, or from where the last read ended at -1: all of
+    // them, or the error that stopped them.
+    FileError fill(char* data, qint64 n, qint64 at);
     FileError failed(int err);
     FileError shorter();
     int fd_ = -1;

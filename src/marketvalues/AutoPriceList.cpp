@@ -61,6 +61,10 @@ AutoListOutcome CreateMarketValueList(App& app)
         files::remove(listPath);
     }
     const ChartFolders folders = foldersOfLastSource(app);
+    if (folders.unread) {
+        app.prompter->message(ChartFoldersUnreadText(folders.unread), QStringLiteral("Error"));
+        return AutoListOutcome::Failed;
+    }
     if (!folders.any())
         return AutoListOutcome::NoSource;
 

@@ -349,7 +349,7 @@ ChartFolders MakerChartFolders(const SettingsState& s, int dataService)
         return f;
     }
     QStringList lines;
-    if (ReadPathListLines(dataFile(s.SysPath, QStringLiteral("wmpaths.lst")), lines))
+    if ((f.unread = ReadPathListLines(dataFile(s.SysPath, QStringLiteral("wmpaths.lst")), lines)))
         return f;
     QStringList items;
     if (!lines.isEmpty() && SplitListFields(lines[0], items)) {
@@ -359,6 +359,12 @@ ChartFolders MakerChartFolders(const SettingsState& s, int dataService)
     if (lines.size() > 1 && SplitListFields(lines[1], items))
         f.extraOption = folderOf(items.value(1));
     return f;
+}
+
+QString ChartFoldersUnreadText(const FileError& err)
+{
+    return QStringLiteral("The list of charting folders %1 could not be read (%2): no price is read from the charting files.")
+        .arg(QDir::toNativeSeparators(err.path), err.reason.isEmpty() ? err.description : err.reason);
 }
 
 QString TervaneChartFolder()

@@ -59,6 +59,14 @@ QString noPriceCloseText(const QString& what, float close, const QString& code)
     return what + CloseText(SingleValue(close)) + QStringLiteral(", which is no price") + UnpricedEnd(code);
 }
 
+// A price file that could not be read whole, its failure told: nothing is taken from it.
+FilePricesOutcome refusedFile()
+{
+    FilePricesOutcome out;
+    out.refused = true;
+    return out;
+}
+
 FilePricesOutcome fromChartFiles(App& app, Sheet& s)
 {
     PriceUpdateState& pu = app.hand.PriceUpdate;
@@ -68,6 +76,10 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
         folders.code = folders.option = TervaneChartFolder();
     } else {
         folders = MakerChartFolders(app.settings, pu.HasOptionCodes ? ReadDataService() : 0);
+    }
+    if (folders.unread) {
+        app.prompter->message(ChartFoldersUnreadText(folders.unread), QStringLiteral("Error"));
+        return refusedFile();
     }
     const std::optional<QDate> particular = pu.ParticularDate ? DateFromYmd(pu.DateFrom) : std::nullopt;
     if (particular)
@@ -185,14 +197,6 @@ FilePricesOutcome fromPrices(App& app, Sheet& s, bool overwrite, const Prices& p
         SetUpdatePrice(s, r, *m);
         out.written = true;
     }
-    return out;
-}
-
-// A price file that could not be read whole, its failure told: nothing is taken from it.
-FilePricesOutcome refusedFile()
-{
-    FilePricesOutcome out;
-    out.refused = true;
     return out;
 }
 

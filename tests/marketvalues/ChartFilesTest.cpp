@@ -6,6 +6,9 @@
 #include "support/QStringPrint.h"
 #include "ChartFixture.h"
 #include "core/Cp1252.h"
+#include "marketvalues/ServiceFiles.h"
+#include "support/ReadCuts.h"
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -263,6 +266,39 @@ TEST(ChartFolders, AnOptionCodeIsLookedForInEachFolderAndNeverInTheWorkingFolder
     ChartFolders none;
     EXPECT_FALSE(none.any());
     EXPECT_EQ(FindChartFile(none, "ABC", true), "");
+}
+
+// A list of folders whose read failed part-way named the folders before the failure, one of
+// them cut short, and no others: the charting list took codes from the first folder alone, the
+// service's folders were offered cut. Neither is taken: no folder, and the failure by the
+// system's reason.
+TEST(ChartFolders, AListOfFoldersWhoseReadFailsPartWayGivesNoFolderAndSaysWhy)
+{
+    TestFolder dir;
+    const QString root = dir.path() + "/";
+    const QByteArray charts = ("\"" + root + "codes\",x,y,z,\"" + root + "options\"\r\nfirst," + root + "extra\r\n").toUtf8();
+    const QByteArray service = (root + "dl/\r\n" + root + "in/\r\n" + root + "out/\r\n").toUtf8();
+    dir.write("wmpaths.lst", charts);
+    dir.write("Orxpath.dat", service);
+    SettingsState s;
+    s.SysPath = root;
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
+    {
+        const vemo::testing::ReadCut cut("wmpaths.lst", charts.indexOf("first") + 8, EIO);
+        const ChartFolders f = MakerChartFolders(s, 3);
+        EXPECT_FALSE(f.any());
+        EXPECT_EQ(f.unread.reason, eio);
+        EXPECT_EQ(ChartFoldersUnreadText(f.unread), "The list of charting folders " + root + "wmpaths.lst could not be read ("
+                                                        + eio + "): no price is read from the charting files.");
+    }
+    {
+        const vemo::testing::ReadCut cut("Orxpath.dat", service.indexOf("in/") + 1, EIO);
+        FileError err;
+        EXPECT_EQ(ReadOrxPathFile(root, &err), QStringList());
+        EXPECT_EQ(err.reason, eio);
+    }
+    EXPECT_EQ(MakerChartFolders(s, 3).extraOption, root + "extra/");
+    EXPECT_EQ(ReadOrxPathFile(root).size(), 3);
 }
 
 // The charting system's list of folders was read in the code page only: one written as UTF-8

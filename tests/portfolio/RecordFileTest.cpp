@@ -8,6 +8,7 @@
 #include <QDir>
 #include "support/IoFaults.h"
 #include "support/ReadCuts.h"
+#include "support/ScriptedPrompter.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include <gtest/gtest.h>
@@ -191,6 +192,9 @@ TEST(RecordFile, AReadThatFailsPartWayIsToldByTheSystemsReasonAndGivesNoRecords)
     EXPECT_TRUE(all.empty());
     EXPECT_TRUE(raw.isEmpty());
     EXPECT_LT(streamed, 8000) << "the stream went on past the failure";
+    ScriptedPrompter p;
+    ShowFileError(p, reads[0].second);
+    EXPECT_EQ(p.messages(), QStringList{"There is a device problem. Check and retry\n" + reads[0].second.description});
     ASSERT_FALSE(f.read(8000, one));
     EXPECT_EQ(one.Code.toString().trimmed(), "C7999");
 }
