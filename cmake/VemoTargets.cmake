@@ -79,10 +79,12 @@ function(vemo_test name dir)
   cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-  # FolderListings.cpp counts every listing of a folder the executable makes, by any means; it
-  # stands in for C library functions, so it is compiled alone, once for every executable.
+  # FolderListings.cpp counts every listing of a folder the executable makes, by any means, and
+  # ReadCuts.cpp cuts the reads of a file part-way; they stand in for C library functions, so
+  # they are compiled alone, once for every executable.
   if(NOT TARGET vemo_test_listings)
-    add_library(vemo_test_listings OBJECT ${CMAKE_SOURCE_DIR}/tests/support/FolderListings.cpp)
+    add_library(vemo_test_listings OBJECT ${CMAKE_SOURCE_DIR}/tests/support/FolderListings.cpp
+      ${CMAKE_SOURCE_DIR}/tests/support/ReadCuts.cpp)
     target_include_directories(vemo_test_listings PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(vemo_test_listings PRIVATE Qt6::Core)
     set_target_properties(vemo_test_listings PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)

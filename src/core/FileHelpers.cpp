@@ -167,6 +167,8 @@ void ShowFileError(Prompter& prompter, const FileError& err)
         prompter.message(FileErrorNamingFile(err), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
     else if (!err.detail.isEmpty() && err.number != SilentResetError)
         ShowListMessage(prompter, {FileErrorMessage(err.number, err.description), err.detail}, QStringLiteral("Error"));
+    else if (err.number == FileErr::DeviceIO && !err.reason.isEmpty())  // a failing disk: which file, and why
+        prompter.message(FileErrorNamingFile(err), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::None);
     else
         ShowFileError(prompter, err.number, err.description);
 }

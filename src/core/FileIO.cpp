@@ -188,39 +188,74 @@ FileError errnoError(int err, const QString& path, const QString& what)
 
 FileError shortWrite(const QString& path) { return errorForErrno(ENOSPC, path, QStringLiteral("write")); }
 
+namespace {
+// An ordinary file (or a link to one) opened for reading without waiting, and checked again on
+// the open file in case something else took its place: its descriptor, or -1 with `notAFile`
+// or `failure` (an errno) set; `st` gets its state at the open.
+int openRegularFd(const QString& path, struct stat& st, bool& notAFile, int& failure, bool lookFirst = true,
+                  bool follow = true)
+{
+    notAFile = false;
+    failure = 0;
+    const QByteArray native = QFile::encodeName(path);
+    if (!lookFirst) {
+        // Already looked at by the caller: checked on the open file alone.
+    } else if (::stat(native.constData(), &st) != 0) {
+        failure = errno;
+        if (failure == ENOENT)
+            AwayReads::noteMissing(path);
+        return -1;
+    } else if (!S_ISREG(st.st_mode)) {
+        notAFile = true;
+        return -1;
+    }
+    if (const int e = readFaultHook ? readFaultHook(path) : 0) {
+        failure = e;
+        return -1;
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        failure = errno;
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        notAFile = S_ISREG(st.st_mode) ? false : true;
+        ::close(fd);
+        if (!notAFile)
+            failure = err;
+        return -1;
+    }
+    return fd;
+}
+
+// The error of an open that failed, as openForReading gives it.
+FileError openFailure(const QString& path, OpenedAs how, int err, const QString& why)
+{
+    if (how == OpenedAs::NotAFile)
+        return FileError{FileErr::NotAFile, QStringLiteral("Not a file: %1").arg(QDir::toNativeSeparators(path)), path};
+    // Told by the system's own reason: a failing disk is no lack of permission.
+    if (err != 0)
+        return errorForErrno(err, path, QStringLiteral("open"));
+    FileError e{FileErr::DeviceIO,
+                QStringLiteral("Device I/O error (open): %1: %2").arg(QDir::toNativeSeparators(path), why), path};
+    e.reason = why;
+    return e;
+}
+} // namespace
+
 OpenedAs openRegular(const QString& path, QFile& f, QString& why, int* errnum, bool unbuffered)
 {
     int ignored = 0;
     int& failure = errnum ? *errnum : ignored;
-    failure = 0;
-    auto failed = [&](int err) {
-        failure = err;
-        why = QString::fromLocal8Bit(std::strerror(err));
-        return OpenedAs::Failed;
-    };
-    const QByteArray native = QFile::encodeName(path);
     struct stat st;
-    if (::stat(native.constData(), &st) != 0) {
-        const int err = errno;
-        if (err == ENOENT)
-            AwayReads::noteMissing(path);
-        return failed(err);
-    }
-    if (!S_ISREG(st.st_mode))
+    bool notAFile = false;
+    const int fd = openRegularFd(path, st, notAFile, failure);
+    if (notAFile)
         return OpenedAs::NotAFile;
-    if (const int e = readFaultHook ? readFaultHook(path) : 0)
-        return failed(e);
-    // Opened without waiting, and checked again, in case something else took its place.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return failed(errno);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = errno;
-        const bool regular = S_ISREG(st.st_mode);
-        ::close(fd);
-        if (!regular)
-            return OpenedAs::NotAFile;
-        return failed(err);
+    if (fd < 0) {
+        why = QString::fromLocal8Bit(std::strerror(failure));
+        return OpenedAs::Failed;
     }
     f.setFileName(path);
     const QIODevice::OpenMode mode = unbuffered ? QIODevice::ReadOnly | QIODevice::Unbuffered : QIODevice::ReadOnly;
@@ -236,42 +271,194 @@ FileError openForReading(const QString& path, QFile& f, bool unbuffered)
 {
     QString why;
     int err = 0;
-    switch (openRegular(path, f, why, &err, unbuffered)) {
-    case OpenedAs::File: return {};
-    case OpenedAs::NotAFile:
-        return FileError{FileErr::NotAFile, QStringLiteral("Not a file: %1").arg(QDir::toNativeSeparators(path)), path};
-    case OpenedAs::Failed: break;
-    }
-    // Told by the system's own reason: a failing disk is no lack of permission.
-    if (err != 0)
-        return errorForErrno(err, path, QStringLiteral("open"));
-    FileError e{FileErr::DeviceIO,
-                QStringLiteral("Device I/O error (open): %1: %2").arg(QDir::toNativeSeparators(path), why), path};
-    e.reason = why;
-    return e;
+    const OpenedAs how = openRegular(path, f, why, &err, unbuffered);
+    return how == OpenedAs::File ? FileError{} : openFailure(path, how, err, why);
 }
 
 QByteArray readAll(const QString& path, FileError* err)
 {
-    const QString p = resolve(path);
-    QFile f;
-    if (const FileError e = openForReading(p, f)) {
-        if (err)
-            *err = e;
-        return {};
-    }
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (err) {
-            *err = errorFor(f.error(), p, QStringLiteral("read"));
-            err->reason = f.errorString();
-            err->description += QStringLiteral(": ") + err->reason;
-        }
-        return {};
-    }
+    ReadFile f;
+    QByteArray data;
+    FileError e = f.open(resolve(path));
+    if (!e)
+        e = f.readRest(data);
     if (err)
-        *err = {};
-    return data;
+        *err = e;
+    return e ? QByteArray() : data;
+}
+
+// ---- the checked read
+
+OpenedAs ReadFile::open(const QString& path, QString& why, int* errnum) { return openAs(path, why, errnum, true, true); }
+
+FileError ReadFile::openLooked(const QString& path, bool followLink)
+{
+    QString why;
+    int err = 0;
+    const OpenedAs how = openAs(path, why, &err, false, followLink);
+    return how == OpenedAs::File ? FileError{} : openFailure(path, how, err, why);
+}
+
+OpenedAs ReadFile::openAs(const QString& path, QString& why, int* errnum, bool lookFirst, bool follow)
+{
+    close();
+    path_ = path;
+    int ignored = 0;
+    int& failure = errnum ? *errnum : ignored;
+    struct stat st;
+    bool notAFile = false;
+    fd_ = openRegularFd(path, st, notAFile, failure, lookFirst, follow);
+    if (notAFile)
+        return OpenedAs::NotAFile;
+    if (fd_ < 0) {
+        why = QString::fromLocal8Bit(std::strerror(failure));
+        return OpenedAs::Failed;
+    }
+    size_ = qint64(st.st_size);
+    return OpenedAs::File;
+}
+
+FileError ReadFile::open(const QString& path)
+{
+    QString why;
+    int err = 0;
+    const OpenedAs how = open(path, why, &err);
+    return how == OpenedAs::File ? FileError{} : openFailure(path, how, err, why);
+}
+
+void ReadFile::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    size_ = pos_ = 0;
+}
+
+FileError ReadFile::failed(int err)
+{
+    FileError e = errorForErrno(err, path_, QStringLiteral("read"));
+    if (e.number != FileErr::DeviceIO)  // the reason is in the description of every other kind
+        e.description += QStringLiteral(": ") + e.reason;
+    return e;
+}
+
+FileError ReadFile::shorter()
+{
+    FileError e{FileErr::DeviceIO,
+                QStringLiteral("Device I/O error (read): %1: %2").arg(QDir::toNativeSeparators(path_), ShorterAsRead), path_};
+    e.reason = ShorterAsRead;
+    return e;
+}
+
+FileError ReadFile::fill(char* data, qint64 n, qint64 at)
+{
+    for (qint64 got = 0; got < n;) {
+        const ssize_t r = at < 0 ? ::read(fd_, data + got, size_t(n - got))
+                                 : ::pread(fd_, data + got, size_t(n - got), off_t(at + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return failed(errno);
+        if (r == 0)
+            return shorter();
+        got += r;
+        if (at < 0)
+            pos_ += r;
+    }
+    return {};
+}
+
+FileError ReadFile::read(char* data, qint64 n, qint64* got)
+{
+    *got = 0;
+    if (fd_ < 0)
+        return failed(EBADF);
+    const qint64 want = std::clamp<qint64>(size_ - pos_, 0, std::max<qint64>(n, 0));
+    if (FileError e = fill(data, want, -1))
+        return e;
+    *got = want;
+    return {};
+}
+
+FileError ReadFile::readAt(qint64 at, char* data, qint64 n)
+{
+    if (fd_ < 0)
+        return failed(EBADF);
+    if (at < 0 || n < 0 || at > size_ || n > size_ - at)
+        return {FileErr::InputPastEnd,
+                QStringLiteral("Input past end of file: %1").arg(QDir::toNativeSeparators(path_)), path_};
+    return fill(data, n, at);
+}
+
+FileError ReadFile::readAt(qint64 at, qint64 n, QByteArray& out)
+{
+    out.clear();
+    if (n < 0 || n > size_)
+        return readAt(at, nullptr, n);
+    QByteArray bytes(n, Qt::Uninitialized);
+    if (FileError e = readAt(at, bytes.data(), n))
+        return e;
+    out = std::move(bytes);
+    return {};
+}
+
+FileError ReadFile::readRest(QByteArray& out)
+{
+    out.clear();
+    QByteArray bytes(std::max<qint64>(size_ - pos_, 0), Qt::Uninitialized);
+    qint64 got = 0;
+    if (FileError e = read(bytes.data(), bytes.size(), &got))
+        return e;
+    out = std::move(bytes);
+    return {};
+}
+
+FileError ReadFile::forEachLine(qint64 longest, const std::function<bool(QByteArrayView line)>& each)
+{
+    // A block at a time; a line that runs on past the block is carried into the next.
+    QByteArray buf(std::max<qint64>(longest + 1, 64 * 1024), Qt::Uninitialized);
+    qsizetype held = 0;
+    bool passing = false;  // within a line too long to be taken: up to its end is passed over
+    for (;;) {
+        qint64 got = 0;
+        if (FileError e = read(buf.data() + held, buf.size() - held, &got))
+            return e;
+        const bool end = got == 0;
+        held += qsizetype(got);
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype nl = buf.indexOf('\n', from);
+            if (nl < 0 || nl >= held)
+                break;
+            if (!passing) {
+                QByteArrayView line(buf.constData() + from, nl - from);
+                if (line.endsWith('\r'))
+                    line.chop(1);
+                if (line.size() <= longest && !each(line))
+                    return {};
+            }
+            passing = false;
+            from = nl + 1;
+        }
+        // What is left is a line not yet ended: kept for the next block, or passed over when it
+        // is already longer than any line taken.
+        const qsizetype rest = held - from;
+        if (end) {
+            QByteArrayView last(buf.constData() + from, rest);
+            if (last.endsWith('\r'))
+                last.chop(1);
+            if (!last.isEmpty() && !passing && last.size() <= longest)
+                each(last);
+            return {};
+        }
+        if (passing || rest > longest) {
+            passing = true;
+            held = 0;
+        } else {
+            std::memmove(buf.data(), buf.constData() + from, size_t(rest));
+            held = rest;
+        }
+    }
 }
 
 namespace detail {

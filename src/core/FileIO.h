@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -88,9 +89,68 @@ OpenedAs openRegular(const QString& path, QFile& f, QString& why, int* errnum = 
 // reason kept in `reason`.
 FileError openForReading(const QString& path, QFile& f, bool unbuffered = false);
 
-// Reads a whole file; one that is not an ordinary file is refused (NotAFile) and never waited
-// on. On failure `err` is set and an empty array returned.
+// Reads a whole file through a ReadFile; one that is not an ordinary file is refused (NotAFile)
+// and never waited on. On failure `err` is set and an empty array returned: a read that fails
+// part-way is never taken as the file.
 QByteArray readAll(const QString& path, FileError* err);
+
+// The one checked way of reading a file's bytes: every read goes to the system, retried only
+// where a signal interrupted it, and every result is held against the size the file had at the
+// open. A read that fails part-way (a failing disk, stick or share: the bytes before the bad
+// block, then the error) is an error with the system's own reason, DeviceIO ("Device I/O error
+// (read): <file>: Input/output error"), never a shorter file; a file that gives fewer bytes
+// than it had at the open is told as having become shorter as it was read (DeviceIO, reason
+// ShorterAsRead). Nothing past the size at the open is read, so no loop over it waits on a
+// file that stopped giving bytes.
+inline const QString ShorterAsRead = QStringLiteral("the file became shorter as it was read");
+class ReadFile {
+public:
+    ReadFile() = default;
+    ~ReadFile() { close(); }
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+
+    // Opens `path` (letter case already resolved) as openRegular does: an ordinary file only,
+    // never waited on; `why` gets the system's reason, `errnum` its errno.
+    OpenedAs open(const QString& path, QString& why, int* errnum = nullptr);
+    // The same, its failure as openForReading gives it.
+    FileError open(const QString& path);
+    // A file the caller has just looked at as an ordinary file: opened without looking it up
+    // by its name again, and checked on the open file; without `followLink` a symbolic link in
+    // its place is refused (a file of the program's own, never one it names).
+    FileError openLooked(const QString& path, bool followLink = true);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const QString& path() const { return path_; }
+    qint64 size() const { return size_; }  // at the open
+    qint64 pos() const { return pos_; }
+
+    // The next bytes from where the last read ended, up to `n`, into `data`: `*got` is fewer
+    // than `n` only where the file as it was at the open ends (0 there).
+    FileError read(char* data, qint64 n, qint64* got);
+    // Exactly `n` bytes from byte `at`; InputPastEnd where the file as it was at the open does
+    // not reach that far. The place of the next read() is not moved.
+    FileError readAt(qint64 at, char* data, qint64 n);
+    FileError readAt(qint64 at, qint64 n, QByteArray& out);
+    // The rest of the file as it was at the open, from where the last read ended.
+    FileError readRest(QByteArray& out);
+    // Each line from where the last read ended to the end, without its line end ("\n", and a
+    // "\r" before it), in order, a block at a time: a line longer than `longest` bytes is
+    // passed over whole. `each` returns false to stop.
+    FileError forEachLine(qint64 longest, const std::function<bool(QByteArrayView line)>& each);
+
+private:
+    OpenedAs openAs(const QString& path, QString& why, int* errnum, bool lookFirst, bool follow);
+    // `n` bytes into `data`, from byte `at`, or from where the last read ended at -1: all of
+    // them, or the error that stopped them.
+    FileError fill(char* data, qint64 n, qint64 at);
+    FileError failed(int err);
+    FileError shorter();
+    int fd_ = -1;
+    QString path_;
+    qint64 size_ = 0;
+    qint64 pos_ = 0;
+};
 
 // What a whole-file write does where a symbolic link stands in the file's place.
 enum class AtLink {

@@ -16,14 +16,14 @@ struct IniText {
     bool ansi = false;  // the file was not UTF-8; write it back in the Windows code page
 };
 
-IniText load(const QString& file, bool* ok = nullptr)
+IniText load(const QString& file, FileError* readErr = nullptr)
 {
     IniText t;
     FileError err;
     const QString path = files::resolve(file);
     const QByteArray bytes = files::exists(path) ? files::readAll(path, &err) : QByteArray();
-    if (ok)
-        *ok = err.ok();
+    if (readErr)
+        *readErr = err;
     if (bytes.isEmpty())
         return t;
     QString text = cp1252::decodeUtf8WhereValid(bytes, &t.ansi);
@@ -120,10 +120,14 @@ std::optional<QByteArray> withValues(const QString& file, const QString& section
             || key.trimmed().isEmpty() || section.trimmed().isEmpty())
             return fail(FileErr::BadFileName, QStringLiteral("Invalid INI entry: [%1] %2").arg(section, key));
 
-    bool readOk = true;
-    IniText t = load(file, &readOk);
-    if (!readOk)
-        return fail(FileErr::PathFileAccess, QStringLiteral("Cannot read %1").arg(QDir::toNativeSeparators(file)));
+    // A file that cannot be read whole is not written from what was read of it.
+    FileError readErr;
+    IniText t = load(file, &readErr);
+    if (readErr) {
+        if (err)
+            *err = readErr;
+        return std::nullopt;
+    }
     for (const auto& [key, value] : entries) {
         const QString entry = key.trimmed() + QLatin1Char('=') + value.trimmed();
         int i = findSection(t.lines, section);
@@ -157,6 +161,13 @@ std::optional<QByteArray> withValues(const QString& file, const QString& section
     // change how every other value reads, so it is written as UTF-8 instead: either way the
     // file reads back as exactly this text.
     return t.ansi ? cp1252::encodeReadingBack(text) : text.toUtf8();
+}
+
+FileError check(const QString& file)
+{
+    FileError err;
+    load(file, &err);
+    return err;
 }
 
 bool write(const QString& file, const QString& section, const QString& key, const QString& value,

@@ -18,6 +18,10 @@ namespace ini {
 // The value of `key` in `section` of `file`, without surrounding blanks; "unknown" when the
 // file, the section or the key is missing or the value is empty.
 QString read(const QString& file, const QString& section, const QString& key);
+// Whether `file`, where it stands, can be read whole: the error of a read that fails (part-way
+// too), by the system's own reason; none for a missing file. A reader above takes what cannot
+// be read as "unknown", so a start checks its settings file with this first.
+FileError check(const QString& file);
 // Writes the trimmed value, creating the file and the section when missing; the file is
 // rewritten atomically. Returns false (and fills `err` when given) on failure.
 bool write(const QString& file, const QString& section, const QString& key,

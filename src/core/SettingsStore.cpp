@@ -77,6 +77,13 @@ FileError change(const QString& app, const std::function<void(Entries&)>& edit)
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return files::errorForErrno(EACCES, path, QStringLiteral("create"));
     Entries want;
+    // Qt takes a read that failed part-way for the whole store: the store is read whole
+    // through the file layer first, so that nothing is written from part of it.
+    if (QFileInfo::exists(path)) {
+        files::readAll(path, &err);
+        if (err)
+            return err;
+    }
     {
         QSettings now(path, QSettings::IniFormat);
         if (now.status() != QSettings::NoError) {

@@ -63,6 +63,10 @@ AutoListOutcome CreateMarketValueList(App& app)
             NoteTakenOutByProgram(listPath);  // the folder's only file, it may leave it empty
     }
     const ChartFolders folders = foldersOfLastSource(app);
+    if (folders.unread) {
+        app.prompter->message(ChartFoldersUnreadText(folders.unread), QStringLiteral("Error"));
+        return AutoListOutcome::Failed;
+    }
     if (!folders.any())
         return AutoListOutcome::NoSource;
 
@@ -89,14 +93,20 @@ AutoListOutcome CreateMarketValueList(App& app)
         return finish(AutoListOutcome::NoCodes);
     }
 
-    const CodeValues fixed = ReadStaticValues(app.settings.DataPath);
+    // The list asks nothing, but a charting file with a record that is no day (at its end or
+    // among the records read) or cut short, or one that cannot be read, is told, never passed
+    // over; so is a fixed values list that cannot be read.
+    QStringList damaged;
+    FileError fixedErr;
+    const CodeValues fixed = ReadStaticValues(app.settings.DataPath, nullptr, &fixedErr);
+    if (fixedErr)
+        damaged << QStringLiteral("The fixed values list %1 could not be read (%2): no code has a fixed value in this list.")
+                       .arg(QDir::toNativeSeparators(fixedErr.path), fixedErr.reason.isEmpty() ? fixedErr.description
+                                                                                               : fixedErr.reason);
     ChartFileFinder charts(folders);
     const QString wantedYmd = YmdFromDate(day);
     const int wanted = wantedYmd.toInt();
     bool chartPriceFound = false;
-    // The list asks nothing, but a charting file with a record that is no day (at its end or
-    // among the records read) or cut short, or one that cannot be read, is told, never passed over.
-    QStringList damaged;
     std::vector<std::pair<QString, QString>> lines;
     for (const CodeHeld& c : codes.codes) {
         const QString code = c.code.trimmed();

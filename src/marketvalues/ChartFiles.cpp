@@ -92,7 +92,7 @@ FileError WdtFile::open(const QString& path)
     readError_ = {};
     path_ = path;
     file_.close();  // a file opened again reads the one now named
-    if (FileError err = files::openForReading(path, file_))
+    if (FileError err = file_.open(path))
         return err;
     count_ = file_.size() / WdtRecordLength;
     part_ = file_.size() % WdtRecordLength;
@@ -107,21 +107,12 @@ FileError WdtFile::open(const QString& path)
 
 bool WdtFile::readAt(qint64 at, qint64 n, QByteArray& out)
 {
-    out.clear();
-    if (file_.seek(at))
-        out = file_.read(n);
-    if (out.size() == n)
-        return true;
-    // A file shorter than it was as it opened was cut short under the read.
-    const QString why = file_.error() != QFileDevice::NoError ? file_.errorString()
-                                                               : QStringLiteral("the file became shorter as it was read");
-    if (!readError_) {
-        readError_ = FileError{FileErr::DeviceIO,
-                               QStringLiteral("Device I/O error (read): %1: %2").arg(QDir::toNativeSeparators(path_), why),
-                               path_};
-        readError_.reason = why;
-    }
-    return false;
+    // Held against the length the file had as it opened: a failing disk is told by the
+    // system's reason, a file cut short under the read as that.
+    const FileError e = file_.readAt(at, n, out);
+    if (e && !readError_)
+        readError_ = e;
+    return !e;
 }
 
 QString ChartUnreadableText(const QString& file, const FileError& err, const QString& code)
@@ -358,7 +349,7 @@ ChartFolders MakerChartFolders(const SettingsState& s, int dataService)
         return f;
     }
     QStringList lines;
-    if (ReadPathListLines(dataFile(s.SysPath, QStringLiteral("wmpaths.lst")), lines))
+    if ((f.unread = ReadPathListLines(dataFile(s.SysPath, QStringLiteral("wmpaths.lst")), lines)))
         return f;
     QStringList items;
     if (!lines.isEmpty() && SplitListFields(lines[0], items)) {
@@ -368,6 +359,12 @@ ChartFolders MakerChartFolders(const SettingsState& s, int dataService)
     if (lines.size() > 1 && SplitListFields(lines[1], items))
         f.extraOption = folderOf(items.value(1));
     return f;
+}
+
+QString ChartFoldersUnreadText(const FileError& err)
+{
+    return QStringLiteral("The list of charting folders %1 could not be read (%2): no price is read from the charting files.")
+        .arg(QDir::toNativeSeparators(err.path), err.reason.isEmpty() ? err.description : err.reason);
 }
 
 QString TervaneChartFolder()

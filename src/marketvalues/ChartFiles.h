@@ -5,7 +5,6 @@
 // finding the file of a code, and the three searches the price sources make of a file.
 #include "core/FileIO.h"
 #include "core/FolderIndex.h"
-#include <QFile>
 #include <QString>
 #include <map>
 #include <memory>
@@ -67,7 +66,7 @@ private:
     // `n` bytes from byte `at`; false, with readError_ set, when they cannot all be read.
     bool readAt(qint64 at, qint64 n, QByteArray& out);
 
-    QFile file_;
+    files::ReadFile file_;
     qint64 count_ = 0;
     qint64 part_ = 0;
     qint64 noDay_ = 0;
@@ -140,12 +139,17 @@ std::optional<WdtRecord> ChartRecordAsAt(WdtFile& f, int ymd, bool* dayMissing =
 // option folder first and a third folder last. Empty folders are not searched.
 struct ChartFolders {
     QString code, option, extraOption;
+    FileError unread;  // the list of folders that names them could not be read: none is known
     bool any() const { return !code.isEmpty() || !option.isEmpty() || !extraOption.isEmpty(); }
 };
 // The charting program's folders: with download service 3 those of "wmpaths.lst" in the
 // program folder (first line: item 1 the code folder, item 5 the option folder; second line:
-// item 2 a further option folder), otherwise the charting data folder for both.
+// item 2 a further option folder), otherwise the charting data folder for both. A list that
+// cannot be read whole gives no folder, with its error in `unread`, to be told.
 ChartFolders MakerChartFolders(const SettingsState& s, int dataService);
+// The message of a list of charting folders that could not be read: its file and the reason,
+// and that no price is read from the charting files.
+QString ChartFoldersUnreadText(const FileError& err);
 // The Tervane product's folder ([Terpaths] ChtData of Tervane.Ini); empty when it is not set.
 QString TervaneChartFolder();
 // "Download" "DataService" of vemo.ini, 0 when it is not a number.

@@ -59,6 +59,14 @@ QString noPriceCloseText(const QString& what, float close, const QString& code)
     return what + CloseText(SingleValue(close)) + QStringLiteral(", which is no price") + UnpricedEnd(code);
 }
 
+// A price file that could not be read whole, its failure told: nothing is taken from it.
+FilePricesOutcome refusedFile()
+{
+    FilePricesOutcome out;
+    out.refused = true;
+    return out;
+}
+
 FilePricesOutcome fromChartFiles(App& app, Sheet& s)
 {
     PriceUpdateState& pu = app.hand.PriceUpdate;
@@ -68,6 +76,10 @@ FilePricesOutcome fromChartFiles(App& app, Sheet& s)
         folders.code = folders.option = TervaneChartFolder();
     } else {
         folders = MakerChartFolders(app.settings, pu.HasOptionCodes ? ReadDataService() : 0);
+    }
+    if (folders.unread) {
+        app.prompter->message(ChartFoldersUnreadText(folders.unread), QStringLiteral("Error"));
+        return refusedFile();
     }
     const std::optional<QDate> particular = pu.ParticularDate ? DateFromYmd(pu.DateFrom) : std::nullopt;
     if (particular)
@@ -201,7 +213,7 @@ FilePricesOutcome fromTextFile(App& app, Sheet& s)
                                      pu.PriceFactor);
     if (prices.error) {
         app.prompter->message(TextFileOpenMessage(prices.error), TextDataTitle);
-        return {};
+        return refusedFile();
     }
     const QString file = QStringLiteral("the text file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath));
     FilePricesOutcome out = fromPrices(app, s, pu.TextLayout == TextLayout::Jd, prices, file, pu.PriceFactor);
@@ -225,7 +237,7 @@ FilePricesOutcome fromServiceFile(App& app, Sheet& s)
     const ServicePrices prices = ReadServiceDataFile(pu.PriceFilePath, pu.PriceFileName, layout);
     if (prices.error) {
         app.prompter->message(TextFileOpenMessage(prices.error), TextDataTitle);
-        return {};
+        return refusedFile();
     }
     const QString file = QStringLiteral("the service file %1").arg(QDir::toNativeSeparators(pu.PriceFilePath));
     FilePricesOutcome out = fromPrices(app, s, true, prices, file, prices.divisor);
@@ -256,7 +268,9 @@ FilePricesOutcome PriceRowsFromFiles(App& app, Sheet& s)
 
 void ShowFilePricesOutcome(App& app, const FilePricesOutcome& out)
 {
-    ShowUpdateLines(*app.prompter, out.written ? QString() : QStringLiteral("No data found "), out.unpriced, QString());
+    // A file refused has been told; it is not "no data" as well.
+    ShowUpdateLines(*app.prompter, out.written || out.refused ? QString() : QStringLiteral("No data found "), out.unpriced,
+                    QString());
     if (!out.unpriced.isEmpty())
         ShowUpdateIncomplete(app);
 }

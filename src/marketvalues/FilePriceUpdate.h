@@ -15,6 +15,7 @@ struct FilePricesOutcome {
     bool written = false;         // at least one price went into the grid
     std::optional<QDate> date;    // the list's date: the newest price date used, or the date asked for
     QStringList unpriced;         // each code the source holds but could not price, and why
+    bool refused = false;         // the file could not be read whole: told already, nothing taken from it
 };
 
 // Reads the source named in app.hand.PriceUpdate (MVSource "VM3", "TRV", "TXT" or "ORV"; for

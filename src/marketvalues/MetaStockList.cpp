@@ -384,8 +384,12 @@ bool BuildMsFileList(MetaStockState& state, App& app)
         return done(false);
 
     // The list as it was, to name the codes the new one leaves out and why; a list that cannot
-    // be read names none. Its folders are found as the update finds them.
-    const QHash<QString, QStringList> before = ReadMsFileList(sys, nullptr);
+    // be read names none, and says so. Its folders are found as the update finds them.
+    FileError beforeErr;
+    const QHash<QString, QStringList> before = ReadMsFileList(sys, &beforeErr);
+    if (beforeErr && beforeErr.number != FileErr::FileNotFound)
+        noteProblem(state, beforeErr.description + QStringLiteral(" The codes the new list leaves out of it cannot be named."),
+                    false);
     QHash<QString, ListedFolder> beforeFolder;  // each spelling of a folder
     QHash<QString, QSet<QString>> beforeIn;     // a folder's key to the symbols it held
     for (auto it = before.begin(); it != before.end(); ++it) {
@@ -483,9 +487,9 @@ QHash<QString, QStringList> ReadMsFileList(const QString& sysPath, FileError* er
     if (MsListMissing(sysPath))
         return failed(FileErr::FileNotFound, QStringLiteral("File not found: ") + path);
     // Opened only as a regular file, so that nothing in its place can make the update wait.
-    QFile f;
+    files::ReadFile f;
     QString why;
-    switch (files::openRegular(path, f, why)) {
+    switch (f.open(path, why)) {
     case files::OpenedAs::File: break;
     case files::OpenedAs::NotAFile:
         return failed(FileErr::BadFileFormat,
@@ -495,34 +499,30 @@ QHash<QString, QStringList> ReadMsFileList(const QString& sysPath, FileError* er
                                                               "reading: %2")
                                                    .arg(QDir::toNativeSeparators(path), why));
     }
-    // Read a line at a time, each line bounded: the list holds a symbol and a folder a line.
+    // A line at a time, each line bounded: the list holds a symbol and a folder a line; one
+    // longer than any folder's is passed over. A read that fails part-way ends it, told.
     constexpr qint64 LongestLine = 8192;
-    while (!f.atEnd()) {
-        QByteArray line = f.readLine(LongestLine);
-        if (line.isEmpty() && f.error() != QFileDevice::NoError)
-            break;
-        if (!line.endsWith('\n') && !f.atEnd()) {
-            // A line longer than any folder's: the rest of it is passed over.
-            while (!f.atEnd() && !f.readLine(LongestLine).endsWith('\n')) {
-            }
-            continue;
-        }
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
+    const FileError e = f.forEachLine(LongestLine, [&out](QByteArrayView line) {
         const qsizetype comma = line.indexOf(',');
         if (comma < 0)
-            continue;
-        const QString symbol = ms::SymbolKey(QString::fromUtf8(line.left(comma)));
-        const QString folder = QString::fromUtf8(line.mid(comma + 1)).trimmed();
+            return true;
+        const QString symbol = ms::SymbolKey(QString::fromUtf8(line.first(comma)));
+        const QString folder = QString::fromUtf8(line.sliced(comma + 1)).trimmed();
         if (symbol.isEmpty())
-            continue;
+            return true;
         QStringList& folders = out[symbol];
         if (!folders.contains(folder))
             folders << folder;
+        return true;
+    });
+    if (e) {
+        FileError told = e;
+        told.description = QStringLiteral("The MetaStock file list %1 could not be read (%2).")
+                               .arg(QDir::toNativeSeparators(path), e.reason.isEmpty() ? e.description : e.reason);
+        if (err)
+            *err = told;
+        return {};
     }
-    if (f.error() != QFileDevice::NoError)
-        return failed(FileErr::DeviceIO, QStringLiteral("The MetaStock file list %1 could not be read: %2")
-                                             .arg(QDir::toNativeSeparators(path), f.errorString()));
     return out;
 }
 

@@ -159,12 +159,14 @@ bool CodeValues::contains(const QString& code) const
     return values_.contains(upperCode(code));
 }
 
-CodeValues ReadMarketValueList(const QString& valuesPath, const QString& fileName)
+CodeValues ReadMarketValueList(const QString& valuesPath, const QString& fileName, FileError* err)
 {
+    if (err)
+        *err = {};
     // The name must stay inside the price-list folder.
     if (!IsPlainFileName(fileName))
         return {};
-    return CodeValues::read(dataFile(valuesPath, fileName));
+    return CodeValues::read(dataFile(valuesPath, fileName), err);
 }
 
 Money LookupMarketValue(const QString& valuesPath, const QString& code, const QString& fileName)

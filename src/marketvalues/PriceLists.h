@@ -89,9 +89,11 @@ private:
 };
 
 // The prices of the list `fileName`, a plain name in `valuesPath` (any letter case). A name
-// with a folder in it, a missing file or one that cannot be read gives no prices (every
-// price 0), without a message. A report reads its list once this way.
-CodeValues ReadMarketValueList(const QString& valuesPath, const QString& fileName);
+// with a folder in it or a missing file gives no prices (every price 0); so does one that
+// cannot be read whole, with its error in `err`, for the reader to tell: a list whose read
+// failed part-way gives none of the prices read before the failure. A report reads its list
+// once this way.
+CodeValues ReadMarketValueList(const QString& valuesPath, const QString& fileName, FileError* err = nullptr);
 // The price of one code in the list, by the same rules.
 Money LookupMarketValue(const QString& valuesPath, const QString& code, const QString& fileName);
 

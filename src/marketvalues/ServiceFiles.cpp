@@ -142,10 +142,14 @@ ServicePrices ReadServiceDataFile(const QString& path, const QString& fileName, 
     return r;
 }
 
-QStringList ReadOrxPathFile(const QString& winDir)
+QStringList ReadOrxPathFile(const QString& winDir, FileError* err)
 {
     QStringList lines;
-    ReadPathListLines(dataFile(winDir, OrxPathFile), lines);
+    const FileError e = ReadPathListLines(dataFile(winDir, OrxPathFile), lines);
+    if (err)
+        *err = e;
+    if (e)
+        return {};
     QStringList out;
     for (qsizetype i = 0; i < lines.size() && i < 3; ++i)
         out << lines[i].trimmed();

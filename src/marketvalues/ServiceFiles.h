@@ -55,9 +55,10 @@ struct ServicePrices {
 };
 ServicePrices ReadServiceDataFile(const QString& path, const QString& fileName, int layout);
 
-// "Orxpath.dat": the service's download, In and Out folders, one a line.
+// "Orxpath.dat": the service's download, In and Out folders, one a line; none where it cannot
+// be read whole, with the failure in `err`.
 inline const QString OrxPathFile = QStringLiteral("Orxpath.dat");
-QStringList ReadOrxPathFile(const QString& winDir);
+QStringList ReadOrxPathFile(const QString& winDir, FileError* err = nullptr);
 FileError WriteOrxPathFile(const QString& winDir, const QStringList& folders);
 // The folders offered when one is missing: the download folder and its In and Out folders
 // under $HOME/vemowin/.

@@ -21,11 +21,14 @@ std::optional<Money> amountOf(const QString& text)
 }
 } // namespace
 
-CodeValues ReadStaticValues(const QString& dataPath, QStringList* unusable)
+CodeValues ReadStaticValues(const QString& dataPath, QStringList* unusable, FileError* readErr)
 {
     std::vector<PriceLine> lines;
     const QString file = QDir::toNativeSeparators(staticPath(dataPath));
-    if (const FileError err = ReadPriceLines(staticPath(dataPath), lines)) {
+    const FileError err = ReadPriceLines(staticPath(dataPath), lines);
+    if (readErr)
+        *readErr = err;
+    if (err) {
         if (unusable)
             *unusable << QStringLiteral("The fixed values could not be read (%1). No code has a fixed value in this "
                                         "update.")

@@ -19,9 +19,10 @@ inline const QString StaticShownFormat = QStringLiteral("#,##0.00#");
 inline const QString StaticFileFormat = QStringLiteral("#######.00#");
 
 // The list read once (a missing file gives no values). With `unusable`, what of it cannot be
-// used goes there, each a line to tell: a file that is there but cannot be read, a line that
-// is not one code and one amount, an amount that is no number.
-CodeValues ReadStaticValues(const QString& dataPath, QStringList* unusable = nullptr);
+// used goes there, each a line to tell: a file that is there but cannot be read (a read that
+// fails part-way gives no value at all), a line that is not one code and one amount, an amount
+// that is no number. `err` gets the failure of the read.
+CodeValues ReadStaticValues(const QString& dataPath, QStringList* unusable = nullptr, FileError* err = nullptr);
 // The fixed value of one code: 0 for a blank code, a missing file or a code not listed.
 Money GetStaticMarketValue(const QString& dataPath, const QString& code);
 

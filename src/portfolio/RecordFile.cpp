@@ -1,6 +1,6 @@
 #include "portfolio/RecordFile.h"
 #include <QDir>
-#include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -80,27 +80,13 @@ FileError RawRecordFile::ensureExists() const
 FileError RawRecordFile::readRaw(qint64 r, QByteArray& out) const
 {
     out.clear();
+    files::ReadFile f;
     qint64 n = 0;
-    if (FileError e = count(n))
+    if (FileError e = openForReading(f, n))
         return e;
     if (r < 1 || r > n)
         return badRecord(r);
-    const QString p = resolvedPath();
-    QFile f;
-    if (FileError e = files::openForReading(p, f, true))
-        return e;
-    if (!f.seek((r - 1) * length_))
-        return files::errorFor(QFileDevice::ReadError, p, QStringLiteral("read"));
-    out = f.read(length_);
-    if (out.size() != length_) {
-        out.clear();
-        FileError e;
-        e.number = FileErr::InputPastEnd;
-        e.path = p;
-        e.description = QStringLiteral("Input past end of file: %1").arg(QDir::toNativeSeparators(p));
-        return e;
-    }
-    return {};
+    return f.readAt((r - 1) * length_, length_, out);
 }
 
 FileError RawRecordFile::writeRaw(qint64 r, const QByteArray& rec) const
@@ -127,20 +113,20 @@ FileError RawRecordFile::appendRaw(const QByteArray& rec) const
     return files::append(resolvedPath(), rec);
 }
 
-FileError RawRecordFile::openForReading(QFile& f, qint64& n) const
+FileError RawRecordFile::openForReading(files::ReadFile& f, qint64& n) const
 {
     if (FileError e = count(n))
         return e;
     if (n == 0)
         return {};
     // By the system's own reason: a failing disk is no lack of permission.
-    return files::openForReading(resolvedPath(), f, true);
-}
-
-FileError RawRecordFile::readFailed(const QFile& f) const
-{
-    return files::errorFor(f.error() == QFileDevice::NoError ? QFileDevice::ReadError : f.error(), f.fileName(),
-                           QStringLiteral("read"));
+    if (FileError e = f.open(resolvedPath()))
+        return e;
+    // Counted again as it opened: what is read is held against that.
+    if (f.size() % length_ != 0)
+        return badLength(f.size());
+    n = f.size() / length_;
+    return {};
 }
 
 FileError RawRecordFile::readAllRaw(QByteArray& out) const { return readAllRaw(out, 0); }
@@ -148,7 +134,7 @@ FileError RawRecordFile::readAllRaw(QByteArray& out) const { return readAllRaw(o
 FileError RawRecordFile::readAllRaw(QByteArray& out, qsizetype spareRecords) const
 {
     out.clear();
-    QFile f;
+    files::ReadFile f;
     qint64 n = 0;
     if (FileError e = openForReading(f, n); e || n == 0)
         return e;
@@ -156,14 +142,8 @@ FileError RawRecordFile::readAllRaw(QByteArray& out, qsizetype spareRecords) con
     bytes.reserve((n + std::max<qsizetype>(spareRecords, 0)) * length_);
     bytes.resize(n * length_);
     qint64 got = 0;
-    while (got < bytes.size()) {
-        const qint64 r = f.read(bytes.data() + got, bytes.size() - got);
-        if (r < 0)
-            return readFailed(f);
-        if (r == 0)
-            return badLength(got);  // cut short under us
-        got += r;
-    }
+    if (FileError e = f.read(bytes.data(), bytes.size(), &got))
+        return e;
     out = std::move(bytes);
     return {};
 }
@@ -173,30 +153,21 @@ qsizetype RawRecordFile::recordsPerBlock() const { return std::max<qsizetype>(1,
 
 FileError RawRecordFile::readBlocks(const BlockFn& block) const
 {
-    QFile f;
+    files::ReadFile f;
     qint64 n = 0;
     if (FileError e = openForReading(f, n); e || n == 0)
         return e;
-    QByteArray buf(recordsPerBlock() * length_, Qt::Uninitialized);
-    qint64 first = 1;
-    qsizetype held = 0;  // bytes in buf
-    for (;;) {
-        const qint64 got = f.read(buf.data() + held, buf.size() - held);
-        if (got < 0)
-            return readFailed(f);
-        held += got;
-        const qsizetype whole = held / length_;
-        if (got == 0 || held == buf.size()) {
-            if (got == 0 && held % length_ != 0)  // changed under us
-                return badLength((first - 1 + whole) * length_ + held % length_);
-            if (whole > 0 && !block(buf.constData(), first, whole))
-                return {};
-            if (got == 0)
-                return {};
-            first += whole;
-            held = 0;
-        }
+    QByteArray buf(std::min<qint64>(n, recordsPerBlock()) * length_, Qt::Uninitialized);
+    for (qint64 first = 1; first <= n;) {
+        qint64 got = 0;
+        if (FileError e = f.read(buf.data(), buf.size(), &got))
+            return e;
+        const qsizetype whole = qsizetype(got / length_);
+        if (whole == 0 || !block(buf.constData(), first, whole))
+            return {};
+        first += whole;
     }
+    return {};
 }
 
 FileError RawRecordFile::rewriteRaw(const QByteArray& records) const

@@ -18,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-class QFile;
-
 namespace vemo {
 
 class RawRecordFile {
@@ -58,9 +56,9 @@ public:
 
 private:
     qsizetype recordsPerBlock() const;
-    // Counts the records and, when there are any, opens the file for reading.
-    FileError openForReading(QFile& f, qint64& n) const;
-    FileError readFailed(const QFile& f) const;
+    // Counts the records and, when there are any, opens the file for reading (`n` then counts
+    // them at the open).
+    FileError openForReading(files::ReadFile& f, qint64& n) const;
     FileError badLength(qint64 size) const;
     FileError badRecord(qint64 r) const;
     QString path_;

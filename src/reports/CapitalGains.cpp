@@ -308,7 +308,7 @@ void HowMuchBuilder::run()
     const int h1 = s_.rowHeight(1) > 0 ? s_.rowHeight(1) : (rep_.StdRowHeight > 0 ? rep_.StdRowHeight : DefaultReportRowHeight);
     // Every build starts from an emptied grid, so a rebuild raises its "Total" rows too.
     rowHeight_ = int(std::lround(h1 * 1.5));
-    prices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.MVFile);
+    prices_ = ReadReportPrices(app_, rep_.MVFile);
     table_ = gainsIndexTable(app_.settings.SysPath, app_.prompter);
     laterInstalments_.emplace(recs_);
 

@@ -97,7 +97,7 @@ void EquityStatusBuilder::run()
         s_.setText(first, 2, QStringLiteral("HOLDINGS :"));
         if (FileError e = names_.read(app_.settings.DataPath))
             return fail(e);
-        prices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.MVFile);
+        prices_ = ReadReportPrices(app_, rep_.MVFile);
         if (FileError e = holdings(eqyPath_))
             return fail(e);
         totalsRow();

@@ -321,8 +321,8 @@ bool HoldingsBuilder::pass()
         if (FileError e = names_.read(app_.settings.DataPath))
             return fail(e);
     } else {
-        beginPrices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.BeginPriceFile);
-        endPrices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.EndPriceFile);
+        beginPrices_ = ReadReportPrices(app_, rep_.BeginPriceFile);
+        endPrices_ = ReadReportPrices(app_, rep_.EndPriceFile);
         beginYmd_ = DateNumber(rep_.BeginPriceYmd);
     }
     const ParcelInstalments instalments(recs_);

@@ -115,7 +115,7 @@ void OptionsStatusBuilder::run()
             records_.push_back(r);
     if (FileError e = names_.read(app_.settings.DataPath))
         return BuildFailed(rep_, e);
-    prices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.MVFile);
+    prices_ = ReadReportPrices(app_, rep_.MVFile);
 
     s_.setText(first, 2, QStringLiteral("OPTION HOLDINGS:"));
     s_.setText(rep_.appendRow(ReportElement::SubHeadings), 2, QStringLiteral("Calls :"));

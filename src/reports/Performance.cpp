@@ -221,7 +221,7 @@ FileError PerformBuilder::holdingsAt(int pass, const QString& ymd, const std::ve
 
 FileError PerformBuilder::holdingsPass(const std::vector<EqyRecord>& records, const QString& priceFile, bool end)
 {
-    const CodeValues prices = ReadMarketValueList(app_.settings.ValuesPath, priceFile);
+    const CodeValues prices = ReadReportPrices(app_, priceFile);
     Group g;
     for (const EqyRecord& r : records) {
         if (isMarkedDeleted(r.RecStatus) || isSale(r))

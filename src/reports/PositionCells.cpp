@@ -124,6 +124,17 @@ QString CodeNameMap::name(QByteArrayView trimmedCode) const
     return names_.value(trimmedCode.toByteArray());
 }
 
+CodeValues ReadReportPrices(App& app, const QString& fileName)
+{
+    FileError err;
+    CodeValues prices = ReadMarketValueList(app.settings.ValuesPath, fileName, &err);
+    if (err && app.prompter)
+        app.prompter->message(QStringLiteral("The price list %1 could not be read (%2): every code is shown without a price.")
+                                  .arg(fileName.trimmed(), err.reason.isEmpty() ? err.description : err.reason),
+                              QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Exclamation);
+    return prices;
+}
+
 void BuildFailed(PositionReport& rep, const FileError& err)
 {
     if (rep.app.prompter)

@@ -4,6 +4,7 @@
 // period test, the names of the code list read once, and the end of a build that failed.
 #include "reports/PositionReport.h"
 #include "core/FileIO.h"
+#include "marketvalues/PriceLists.h"
 #include "portfolio/Lookups.h"
 #include "portfolio/Records.h"
 #include "core/Money.h"
@@ -122,6 +123,12 @@ public:
 private:
     QHash<QByteArray, QString> names_;
 };
+
+// The prices of the report's list `fileName` (ReadMarketValueList): a list that cannot be read
+// whole, a read that failed part-way too, gives no price, told once by its name and the
+// system's reason, so that every code shows as unpriced rather than at a figure read from
+// part of the list.
+CodeValues ReadReportPrices(App& app, const QString& fileName);
 
 // The end of a build that met a file error: its message, the rows written so far stay and
 // the main menus stay held until the window closes.

@@ -192,7 +192,7 @@ private:
 
         if (FileError e = names_.read(app_.settings.DataPath))
             return e;
-        prices_ = ReadMarketValueList(app_.settings.ValuesPath, rep_.MVFile);
+        prices_ = ReadReportPrices(app_, rep_.MVFile);
 
         holdingsHeadings();
 

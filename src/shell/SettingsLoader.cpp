@@ -85,10 +85,25 @@ void MeasureScreen(SettingsState& s)
 // 8 (the default reduction) when it holds a number outside 0 to 25.
 void ReadPrintMarginFile(App& app)
 {
-    QFile f(MarginLinesFile(app.settings.SysPath));
-    if (!f.open(QIODevice::ReadOnly))
+    // Its first bytes only, read whole: a read that fails part-way keeps the current value, told.
+    const QString path = MarginLinesFile(app.settings.SysPath);
+    files::ReadFile f;
+    FileError err = f.open(path);
+    if (err.number == FileErr::FileNotFound || err.number == FileErr::PathNotFound)
         return;
-    const QString text = QString::fromLatin1(f.readLine(64));
+    QByteArray head(64, Qt::Uninitialized);
+    qint64 got = 0;
+    if (!err)
+        err = f.read(head.data(), head.size(), &got);
+    if (err) {
+        if (app.prompter)
+            app.prompter->message(QStringLiteral("The print margin file %1 could not be read (%2): the margins stay as they are.")
+                                      .arg(QDir::toNativeSeparators(path), err.reason.isEmpty() ? err.description : err.reason),
+                                  StartTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    head.truncate(got);
+    const QString text = QString::fromLatin1(head.left(head.indexOf('\n') < 0 ? head.size() : head.indexOf('\n') + 1));
     if (!HasLeadingNumber(text))
         return;
     const auto n = CInt(Val(text));
@@ -324,6 +339,17 @@ bool InitSystem(App& app, const QString& commandLine, const LoginRunner& login,
     s.WinDir = GetWindowsFolder();
     if (s.WinDir.trimmed().isEmpty() || !MakeFolder(app.prompter, s.WinDir))
         return false;
+    // Its settings file names the folders and holds the password: one that cannot be read whole
+    // is never taken for one that names none (the default folders, no password).
+    if (const FileError err = ini::check(VemoIniFile())) {
+        if (app.prompter)
+            app.prompter->message(QStringLiteral("The settings file %1 could not be read (%2).\nThe program cannot start "
+                                                 "without it: check the disk it is on, and start again.")
+                                      .arg(QDir::toNativeSeparators(err.path.isEmpty() ? VemoIniFile() : err.path),
+                                           err.reason.isEmpty() ? err.description : err.reason),
+                                  StartTitle, MsgButtons::Ok, MsgIcon::Critical);
+        return false;
+    }
 
     MeasureScreen(s);
     ApplyCommandLine(s, commandLine);

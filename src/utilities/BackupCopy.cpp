@@ -293,67 +293,29 @@ QString sizeAndDate(const Look& l)
              QDateTime::fromSecsSinceEpoch(l.modified).toString(QStringLiteral("dd/MM/yyyy hh:mm")));
 }
 
-// A source file already looked at, opened without waiting and checked on the open file (still an
-// ordinary file), not looked up by its name again: its descriptor, or -1 and `err`.
-int openLooked(const QString& path, FileError* err)
-{
-    *err = {};
-    if (const int e = files::readFaultHook ? files::readFaultHook(path) : 0) {
-        *err = files::errorForErrno(e, path, QStringLiteral("read"));
-        return -1;
-    }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        *err = files::errorForErrno(errno, path, QStringLiteral("read"));
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        *err = FileError{FileErr::NotAFile, QStringLiteral("Not a file: ") + QDir::toNativeSeparators(path), path};
-        return -1;
-    }
-    return fd;
-}
-
+// The content of a source file already looked at: opened without waiting and checked on the
+// open file (still an ordinary file), not looked up by its name again; read whole or refused,
+// a read that fails part-way by the system's reason.
 QByteArray readLooked(const QString& path, FileError* err)
 {
-    const int fd = openLooked(path, err);
-    if (fd < 0)
-        return {};
-    QFile f;
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        *err = files::errorFor(f.error(), path, QStringLiteral("read"));
-        return {};
-    }
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        *err = files::errorFor(f.error(), path, QStringLiteral("read"));
-        return {};
-    }
-    return data;
+    files::ReadFile f;
+    QByteArray data;
+    *err = f.openLooked(path);
+    if (!*err)
+        *err = f.readRest(data);
+    return *err ? QByteArray() : data;
 }
 
 // Whether the whole of a source file reads, in pieces that are let go as they come: a file the
 // disk cannot read is found, and named, before the question, never met half-way through a copy.
 bool readsWhole(const QString& path, FileError* err)
 {
-    const int fd = openLooked(path, err);
-    if (fd < 0)
-        return false;
+    files::ReadFile f;
+    *err = f.openLooked(path);
     std::vector<char> piece(size_t(1) << 20);
-    for (;;) {
-        const ssize_t got = ::read(fd, piece.data(), piece.size());
-        if (got > 0)
-            continue;
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            *err = files::errorForErrno(errno, path, QStringLiteral("read"));
-        ::close(fd);
-        return got == 0;
-    }
+    for (qint64 got = qint64(piece.size()); !*err && got == qint64(piece.size());)
+        *err = f.read(piece.data(), qint64(piece.size()), &got);
+    return !*err;
 }
 
 // Why a file is passed over, and what becomes of it: said in the question before anything is

@@ -7,6 +7,7 @@
 #include "support/LinkKinds.h"
 #include "support/PipeInPlace.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ReadCuts.h"
 #include "support/Stops.h"
 #include "support/TempDir.h"
 #include <QFileInfo>
@@ -664,4 +665,82 @@ TEST(FileIO, AFolderOrAPipeInAFilesPlaceIsRefusedNamedAndLeftAsItIs)
         }
     EXPECT_FALSE(fifo.waited());
     EXPECT_EQ(t.read("DORI7.EQY/inside/kept.txt"), "kept");
+}
+
+// A read that failed part-way (a failing disk, stick or share: the bytes before the bad block,
+// then the error) was taken for the whole file: Qt tells an error only where a call read
+// nothing. Every read form is held against the size at the open: an input/output error is told
+// by the system's reason, a file that gave fewer bytes than it had as "became shorter", and a
+// loop over the lines ends at either, after a few reads, never waiting for more.
+TEST(FileIO, AReadThatFailsPartWayIsRefusedByTheSystemsReasonNeverTakenForTheFile)
+{
+    TestFolder t;
+    const QByteArray text = "AAA,1.00\r\nBHP,45.20\r\nCBA,160.00\r\n";
+    t.write("05Jul04.mv", text);
+    const QString path = t.file("05Jul04.mv");
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
+    const struct {
+        qint64 at;
+        int err;
+        QString reason;  // empty: the whole file is read
+    } cases[] = {
+        {14, EIO, eio},                     // just after "BHP,4"
+        {0, EIO, eio},                      // the first block
+        {14, 0, files::ShorterAsRead},      // cut short under the read
+        {text.size(), EIO, {}},             // nothing read past the size at the open
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "cut at " << c.at << " errno " << c.err);
+        FileError all, lines, part;
+        QByteArray read, bytes;
+        QStringList seen;
+        {
+            const vemo::testing::ReadCut cut("05JUL04.MV", c.at, c.err);
+            read = files::readAll(path, &all);
+            files::ReadFile f;
+            ASSERT_FALSE(f.open(path));
+            lines = f.forEachLine(100, [&seen](QByteArrayView l) {
+                seen << QString::fromLatin1(l.toByteArray());
+                return true;
+            });
+            EXPECT_LE(vemo::testing::ReadCut::refused(), 2) << "a loop waited for bytes that never came";
+            part = f.readAt(10, 11, bytes);
+        }
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(all.ok() && lines.ok() && part.ok());
+            EXPECT_EQ(read, text);
+            EXPECT_EQ(seen, QStringList({"AAA,1.00", "BHP,45.20", "CBA,160.00"}));
+            EXPECT_EQ(bytes, "BHP,45.20\r\n");
+            continue;
+        }
+        EXPECT_TRUE(read.isEmpty());
+        for (const FileError& e : {all, lines, part}) {
+            EXPECT_EQ(e.number, FileErr::DeviceIO);
+            EXPECT_EQ(e.reason, c.reason);
+            EXPECT_EQ(e.description, "Device I/O error (read): " + path + ": " + c.reason);
+        }
+        EXPECT_FALSE(seen.contains("BHP,4")) << "a line cut by the failure was taken";
+        EXPECT_TRUE(bytes.isEmpty());
+        // The message names the file and the reason below the device problem.
+        ScriptedPrompter p;
+        ShowFileError(p, all);
+        EXPECT_EQ(p.messages(), QStringList{"There is a device problem. Check and retry\n" + all.description});
+    }
+    EXPECT_EQ(t.read("05Jul04.mv"), text);
+}
+
+// A line longer than any taken is passed over whole, across blocks, and the lines about it are
+// read; so is a last line without its end.
+TEST(FileIO, ALineLoopPassesOverAnOverLongLineAndTakesTheLastUnendedOne)
+{
+    TestFolder t;
+    t.write("ms2000.txt", "A,/x\n" + QByteArray(200000, 'z') + "\r\nB,/y\r\nC,/z");
+    files::ReadFile f;
+    ASSERT_FALSE(f.open(t.file("ms2000.txt")));
+    QStringList seen;
+    EXPECT_FALSE(f.forEachLine(8192, [&seen](QByteArrayView l) {
+        seen << QString::fromLatin1(l.toByteArray());
+        return true;
+    }));
+    EXPECT_EQ(seen, QStringList({"A,/x", "B,/y", "C,/z"}));
 }

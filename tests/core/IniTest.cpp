@@ -1,5 +1,7 @@
 #include "core/Ini.h"
+#include "support/ReadCuts.h"
 #include "support/TempDir.h"
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -90,6 +92,31 @@ TEST(Ini, MissingDataFolderFailsTheWrite)
     TestFolder t;
     EXPECT_FALSE(WriteJuvIni(t.file("nofolder"), "Portfolio", "LastPF", "3"));
     EXPECT_EQ(ReadJuvIni(t.file("nofolder"), "Portfolio", "LastPF"), "unknown");
+}
+
+// A settings file whose read failed part-way was taken as the lines before the failure: every
+// key after it read "unknown", and a write put back only those lines. The file is checked
+// whole, and a write from part of it is refused by the system's reason, the file as it was.
+TEST(Ini, AFileWhoseReadFailsPartWayIsNeverWrittenFromWhatWasRead)
+{
+    TestFolder t;
+    const QByteArray text = "[VemoPaths]\nSystem=/home/u/vemowin/\nJUVData=/mnt/share/pfdata/\n";
+    t.write("vemo.ini", text);
+    const QString f = t.file("vemo.ini");
+    FileError checked, written;
+    bool wrote = true;
+    {
+        const vemo::testing::ReadCut cut("vemo.ini", 20, EIO);
+        checked = ini::check(f);
+        wrote = ini::write(f, "JUVSForms", "Zoom", "120", &written);
+    }
+    EXPECT_EQ(checked.number, FileErr::DeviceIO);
+    EXPECT_EQ(checked.reason, QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(written.description, checked.description);
+    EXPECT_EQ(t.read("vemo.ini"), text);
+    EXPECT_TRUE(ini::check(f).ok());
+    EXPECT_TRUE(ini::check(t.file("missing.ini")).ok());
 }
 
 TEST(Ini, VemoIniLivesInTheWindowsFolder)

@@ -6,8 +6,12 @@
 #include "support/QStringPrint.h"
 #include "ChartFixture.h"
 #include "core/Cp1252.h"
+#include "marketvalues/ServiceFiles.h"
+#include "support/ReadCuts.h"
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -87,21 +91,35 @@ TEST_F(Chart, TheLatestCloseStepsBackOverDaysWithoutOne)
 
 // A read that failed after the open (the charting program cutting the file under the update)
 // gave the search no record, and the update said the file held no close. The failure is kept,
-// with its reason, for the update to tell, and the file is read afresh when opened again.
+// with its reason, for the update to tell, and the file is read afresh when opened again. A
+// failing disk part-way is told by the system's reason, not as a file that became shorter.
 TEST_F(Chart, AReadThatFailsAfterTheOpenIsKeptWithItsReason)
 {
-    make({{"20040101", 9}, {"20040102", 1.1f}, {"20040105", 0}});
-    EXPECT_FALSE(file.readError());
-    ASSERT_TRUE(QFile::resize(dir.file("ABC.wdt"), 50));
-    EXPECT_EQ(price(ChartLatestRecord(file)), "none");
-    EXPECT_EQ(file.readError().number, FileErr::DeviceIO);
-    EXPECT_EQ(file.readError().reason, "the file became shorter as it was read");
-    EXPECT_EQ(ChartUnreadableText("ABC.wdt", file.readError(), "ABC"),
-              "The charting file ABC.wdt could not be read (the file became shorter as it was read): ABC is left "
-              "without a price.");
-    ASSERT_FALSE(file.open(dir.file("ABC.wdt")));
-    EXPECT_FALSE(file.readError());
-    EXPECT_EQ(price(ChartLatestRecord(file)), "9 on 20040101");
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
+    const struct {
+        bool cutShort;  // else the disk fails from byte 60 on
+        QString reason;
+        QString again;  // opened again, as the file then stands
+    } cases[] = {{true, "the file became shorter as it was read", "9 on 20040101"}, {false, eio, "1.1 on 20040102"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        make({{"20040101", 9}, {"20040102", 1.1f}, {"20040105", 0}});
+        EXPECT_FALSE(file.readError());
+        std::optional<vemo::testing::ReadCut> cut;
+        if (c.cutShort)
+            ASSERT_TRUE(QFile::resize(dir.file("ABC.wdt"), 50));
+        else
+            cut.emplace("ABC.wdt", 60, EIO);
+        EXPECT_EQ(price(ChartLatestRecord(file)), "none");
+        cut.reset();
+        EXPECT_EQ(file.readError().number, FileErr::DeviceIO);
+        EXPECT_EQ(file.readError().reason, c.reason);
+        EXPECT_EQ(ChartUnreadableText("ABC.wdt", file.readError(), "ABC"),
+                  "The charting file ABC.wdt could not be read (" + c.reason + "): ABC is left without a price.");
+        ASSERT_FALSE(file.open(dir.file("ABC.wdt")));
+        EXPECT_FALSE(file.readError());
+        EXPECT_EQ(price(ChartLatestRecord(file)), c.again);
+    }
 }
 
 // A newest close below zero or not a number stood aside for the day before's, which was taken
@@ -263,6 +281,39 @@ TEST(ChartFolders, AnOptionCodeIsLookedForInEachFolderAndNeverInTheWorkingFolder
     ChartFolders none;
     EXPECT_FALSE(none.any());
     EXPECT_EQ(FindChartFile(none, "ABC", true), "");
+}
+
+// A list of folders whose read failed part-way named the folders before the failure, one of
+// them cut short, and no others: the charting list took codes from the first folder alone, the
+// service's folders were offered cut. Neither is taken: no folder, and the failure by the
+// system's reason.
+TEST(ChartFolders, AListOfFoldersWhoseReadFailsPartWayGivesNoFolderAndSaysWhy)
+{
+    TestFolder dir;
+    const QString root = dir.path() + "/";
+    const QByteArray charts = ("\"" + root + "codes\",x,y,z,\"" + root + "options\"\r\nfirst," + root + "extra\r\n").toUtf8();
+    const QByteArray service = (root + "dl/\r\n" + root + "in/\r\n" + root + "out/\r\n").toUtf8();
+    dir.write("wmpaths.lst", charts);
+    dir.write("Orxpath.dat", service);
+    SettingsState s;
+    s.SysPath = root;
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
+    {
+        const vemo::testing::ReadCut cut("wmpaths.lst", charts.indexOf("first") + 8, EIO);
+        const ChartFolders f = MakerChartFolders(s, 3);
+        EXPECT_FALSE(f.any());
+        EXPECT_EQ(f.unread.reason, eio);
+        EXPECT_EQ(ChartFoldersUnreadText(f.unread), "The list of charting folders " + root + "wmpaths.lst could not be read ("
+                                                        + eio + "): no price is read from the charting files.");
+    }
+    {
+        const vemo::testing::ReadCut cut("Orxpath.dat", service.indexOf("in/") + 1, EIO);
+        FileError err;
+        EXPECT_EQ(ReadOrxPathFile(root, &err), QStringList());
+        EXPECT_EQ(err.reason, eio);
+    }
+    EXPECT_EQ(MakerChartFolders(s, 3).extraOption, root + "extra/");
+    EXPECT_EQ(ReadOrxPathFile(root).size(), 3);
 }
 
 // The charting system's list of folders was read in the code page only: one written as UTF-8

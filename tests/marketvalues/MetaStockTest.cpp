@@ -12,6 +12,7 @@
 #include "support/ShownWhole.h"
 #include "support/QStringPrint.h"
 #include "MetaStockFixture.h"
+#include "support/ReadCuts.h"
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <algorithm>
@@ -1547,6 +1548,51 @@ TEST(MetaStockList, ARebuildNamesTheCodesItLeavesOutAndWhy)
             : QString("The file list ms2000.txt has been built again without %1 that it held before.")
                   .arg(c.leftOut == 1 ? QString("1 code") : QString("%1 codes").arg(c.leftOut));
         EXPECT_EQ(u.told(headline), u.expected(c.rebuild)) << c.what;
+    }
+}
+
+// A list ms2000.txt whose read failed half-way, inside a line longer than any folder's, held
+// the update and the rebuild for ever, one core at 100 %: the loop passing over the line waited
+// for its end. Each ends: the update with the list named and the system's reason, incomplete;
+// the rebuild builds the list from the folders and says it could not name what the old one held.
+TEST(MetaStockList, AListWhoseReadFailsPartWayEndsTheUpdateAndTheRebuildNamingIt)
+{
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
+    const struct {
+        const char* what;
+        std::function<void(MsUpdate&)> run;
+        QString told;  // the box, the list's path for %1
+        QString title;
+    } cases[] = {
+        {"update",
+         [](MsUpdate& u) {
+             EXPECT_EQ(u.run(), std::nullopt);
+             EXPECT_TRUE(u.endedIncomplete());
+         },
+         "The MetaStock file list %1 could not be read (" + eio + ").", "M/V Update"},
+        {"rebuild",
+         [](MsUpdate& u) {
+             EXPECT_TRUE(BuildMsFileList(u.state, u.env.app));
+             EXPECT_EQ(u.env.shell.box.log.last(), "close");
+         },
+         "The MetaStock file list %1 could not be read (" + eio + "). The codes the new list leaves out of it cannot be named.",
+         "Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MsUpdate u;
+        u.folders({"A"});
+        const QString list = u.env.app.settings.SysPath + "ms2000.txt";
+        const QByteArray before = "ABC," + (u.d + "A/").toUtf8() + "\r\n" + QByteArray(20000, 'x') + "\r\nXYZ," + (u.d + "A/").toUtf8() + "\r\n";
+        writeFile(list, before);
+        {
+            const vemo::testing::ReadCut cut("ms2000.txt", before.indexOf('x') + 10000, EIO);
+            c.run(u);
+            EXPECT_LE(vemo::testing::ReadCut::refused(), 2);
+        }
+        ASSERT_EQ(u.env.prompter.shown.size(), 1);
+        EXPECT_EQ(vemo::testing::WholeText(u.env.prompter.shown[0]), c.told.arg(list));
+        EXPECT_EQ(u.env.prompter.shown[0].title, c.title);
     }
 }
 

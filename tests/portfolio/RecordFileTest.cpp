@@ -7,6 +7,8 @@
 #include "support/TempDir.h"
 #include <QDir>
 #include "support/IoFaults.h"
+#include "support/ReadCuts.h"
+#include "support/ScriptedPrompter.h"
 #include "core/CommitJournal.h"
 #include "core/CommitRecovery.h"
 #include <gtest/gtest.h>
@@ -156,6 +158,45 @@ TEST(RecordFile, AFileThatCannotBeOpenedIsToldByTheSystemsReason)
         EXPECT_EQ(e.number, FileErr::DeviceIO);
         EXPECT_EQ(e.reason, QString::fromLocal8Bit(std::strerror(EIO)));
     }
+}
+
+// A record file whose read failed part-way (a failing disk: the records before the bad block,
+// then the error) is refused by every read that reaches the failure, by the system's reason;
+// a record read before it is read, one after it is not; none is taken as the whole file.
+TEST(RecordFile, AReadThatFailsPartWayIsToldByTheSystemsReasonAndGivesNoRecords)
+{
+    TestFolder t;
+    RecordFile<MiscRecord> f(t.file("MisCodes.DAT"));
+    std::vector<MiscRecord> recs;
+    for (int i = 0; i < 10000; ++i)  // more than one block of the streaming read
+        recs.push_back(misc(QStringLiteral("C%1").arg(i)));
+    ASSERT_FALSE(f.rewrite(recs));
+    const qint64 cutAt = 8000LL * MiscRecord::Length + 7;  // inside record 8001, in the second block
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
+    const vemo::testing::ReadCut cut("miscodes.dat", cutAt, EIO);
+    std::vector<MiscRecord> all;
+    QByteArray raw;
+    qint64 streamed = 0;
+    MiscRecord one;
+    const std::pair<const char*, FileError> reads[] = {
+        {"readAll", f.readAll(all)},
+        {"readAllRaw", f.readAllRaw(raw)},
+        {"forEach", f.forEach([&streamed](const MiscRecord&, qint64) { ++streamed; })},
+        {"read(8001)", f.read(8001, one)},
+    };
+    for (const auto& [what, e] : reads) {
+        EXPECT_EQ(e.number, FileErr::DeviceIO) << what;
+        EXPECT_EQ(e.reason, eio) << what;
+        EXPECT_EQ(e.description, "Device I/O error (read): " + t.file("MisCodes.DAT") + ": " + eio) << what;
+    }
+    EXPECT_TRUE(all.empty());
+    EXPECT_TRUE(raw.isEmpty());
+    EXPECT_LT(streamed, 8000) << "the stream went on past the failure";
+    ScriptedPrompter p;
+    ShowFileError(p, reads[0].second);
+    EXPECT_EQ(p.messages(), QStringList{"There is a device problem. Check and retry\n" + reads[0].second.description});
+    ASSERT_FALSE(f.read(8000, one));
+    EXPECT_EQ(one.Code.toString().trimmed(), "C7999");
 }
 
 TEST(RecordFile, CountsAreNotLimitedTo16Bits)

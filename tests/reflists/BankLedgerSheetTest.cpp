@@ -7,6 +7,9 @@
 #include "support/BankFixtures.h"
 #include "support/PortfolioFixture.h"
 #include "support/RecordFixtures.h"
+#include "support/ReadCuts.h"
+#include <cstring>
+#include <optional>
 #include <QFileInfo>
 
 using namespace vemo;
@@ -464,26 +467,53 @@ TEST_F(LedgerTest, PostingsAppendedWhileOpenAreKept)
     EXPECT_EQ(sizeOf("Bank12.b3"), 128);
 }
 
+// A ledger torn in a posting shows the whole postings before it; one whose read failed
+// part-way (a failing disk: the postings before the bad block, then the error) shows none, told
+// by its file and the system's reason. Neither is ever saved over the file.
 TEST_F(LedgerTest, LedgerReadInPartIsNeverSaved)
 {
-    const QByteArray bytes = posting("20050401", "In", 0, 100).encode() + QByteArray(20, 'z');
-    dir.write("Bank12.b3", bytes);
-    ledger.load();
-    EXPECT_TRUE(ledger.loadFailed());
-    ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.lastMessage()->title, QString("Error"));
-    EXPECT_TRUE(prompter.lastMessage()->text.contains("Bank12.b3"));
-    EXPECT_EQ(grid.maxRow(), 1);  // the whole posting is shown
-    EXPECT_EQ(grid.textRC(1, 2), QString("In"));
+    const QByteArray two = posting("20050401", "In", 0, 100).encode() + posting("20050402", "Out", 40, 0).encode();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        qint64 cutAt;  // -1: no failing read
+        QString told;  // empty: any message naming the file
+        QStringList shown;
+    } cases[] = {
+        {"torn", posting("20050401", "In", 0, 100).encode() + QByteArray(20, 'z'), -1, {}, {"In"}},
+        {"read fails part-way", two, 64 + 20, "There is a device problem. Check and retry\nDevice I/O error (read): "
+             + path("Bank12.b3") + ": " + QString::fromLocal8Bit(std::strerror(EIO)), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        dir.write("Bank12.b3", c.bytes);
+        std::optional<vemo::testing::ReadCut> cut;
+        if (c.cutAt >= 0)
+            cut.emplace("Bank12.b3", c.cutAt, EIO);
+        ledger.load();
+        EXPECT_TRUE(ledger.loadFailed());
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.lastMessage()->title, QString("Error"));
+        EXPECT_TRUE(prompter.lastMessage()->text.contains("Bank12.b3"));
+        if (!c.told.isEmpty())
+            EXPECT_EQ(prompter.lastMessage()->text, c.told);
+        QStringList shown;
+        for (int r = 1; r <= grid.maxRow(); ++r)
+            if (!grid.textRC(r, 2).isEmpty())
+                shown << grid.textRC(r, 2);
+        EXPECT_EQ(shown, c.shown);  // whole postings only
 
-    ASSERT_TRUE(type(1, 4, "5"));
-    EXPECT_FALSE(ledger.save());
-    EXPECT_TRUE(prompter.lastMessage()->text.contains("cannot be saved"));
-    prompter.answers = {MsgAnswer::Yes};
-    EXPECT_TRUE(ledger.queryClose());
-    EXPECT_TRUE(prompter.lastMessage()->text.contains("cannot be saved"));
-    EXPECT_EQ(dir.read("Bank12.b3"), bytes);
-    EXPECT_EQ(shell.savedCount, 0);
+        ASSERT_TRUE(type(1, 4, "5"));
+        EXPECT_FALSE(ledger.save());
+        EXPECT_TRUE(prompter.lastMessage()->text.contains("cannot be saved"));
+        prompter.answers = {MsgAnswer::Yes};
+        EXPECT_TRUE(ledger.queryClose());
+        EXPECT_TRUE(prompter.lastMessage()->text.contains("cannot be saved"));
+        cut.reset();
+        EXPECT_EQ(dir.read("Bank12.b3"), c.bytes);
+        EXPECT_EQ(shell.savedCount, 0);
+    }
 }
 
 TEST_F(LedgerTest, FailedSaveKeepsTheFileAndTheChanges)

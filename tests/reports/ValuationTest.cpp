@@ -11,6 +11,8 @@
 #include "support/GoldenCsv.h"
 #include "support/RecordingPrinter.h"
 #include "support/PdfWords.h"
+#include "support/ReadCuts.h"
+#include <cstring>
 #include "print/PrintDevice.h"
 #include "reports/PositionBuilderFixture.h"
 #include "support/BankFixtures.h"
@@ -585,6 +587,43 @@ TEST_F(Valuation, ABrokenFileEndsTheBuildWithItsMessageAndTheProgressBoxCloses)
     EXPECT_EQ(find("Total", "Portfolio Value"), 0);
     EXPECT_FALSE(shell.box.open);
     EXPECT_EQ(shell.box.log.count("close"), 2);
+}
+
+// A price list whose read failed just after "BHP,4" of "BHP,45.20" valued BHP at 4.00 and left
+// the codes after it unpriced with no cause. The list is refused whole, named with the system's
+// reason, and every code shows as unpriced; a ledger cut the same way ends the build, named.
+TEST_F(Valuation, AFileWhoseReadFailsPartWayIsNamedWithItsReasonAndNothingIsTakenFromIt)
+{
+    codeList({asx("AAA", "Alpha"), asx("BHP", "BHP Billiton"), asx("CBA", "Commonwealth Bank")});
+    equities({eqyRow("AAA", "20030701", "B", 100, 100, 100, 1.0f), eqyRow("BHP", "20030701", "B", 100, 100, 4000, 40.0f),
+              eqyRow("CBA", "20030701", "B", 10, 10, 1500, 150.0f)});
+    prices("AAA,1.00\r\nBHP,45.20\r\nCBA,160.00\r\n");
+    const QString eio = QString::fromLocal8Bit(std::strerror(EIO));
+    {
+        const vemo::testing::ReadCut cut("05JUL04.mv", 15, EIO);  // after "BHP,4"
+        build("Value");
+    }
+    EXPECT_EQ(prompter.messages(),
+              QStringList{"The price list 05JUL04.mv could not be read (" + eio + "): every code is shown without a price."});
+    // BHP not at 4.00, nor any code at a price read before the failure.
+    for (const auto& [code, name] : {std::pair{"AAA", "Alpha"}, {"BHP", "BHP Billiton"}, {"CBA", "Commonwealth Bank"}}) {
+        const int r = find(code, name);
+        ASSERT_GT(r, 0) << code;
+        EXPECT_EQ(row(r).mid(6, 4), QStringList({"no price", "no price", "no price", "no price"})) << code;
+    }
+    EXPECT_EQ(at(find("Total", "Equities"), 3), "3 left out");
+
+    prompter.shown.clear();
+    bankAndDeposit();
+    sheet.clear();
+    {
+        const vemo::testing::ReadCut cut("Bank3.b1", 70, EIO);  // in the second posting
+        build("Value");
+    }
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0], "There is a device problem. Check and retry\nDevice I/O error (read): "
+                                          + path("Bank3.b1") + ": " + eio);
+    EXPECT_EQ(find("Total", "Portfolio Value"), 0);
 }
 
 TEST_F(Valuation, SectionHeadingsByName)

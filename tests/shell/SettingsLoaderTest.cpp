@@ -3,7 +3,9 @@
 #include "print/PrinterFonts.h"
 #include "print/ui/Printer.h"
 #include "core/Ini.h"
+#include "support/ReadCuts.h"
 #include "support/SettingsEnv.h"
+#include <cstring>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -59,6 +61,41 @@ TEST(SettingsLoaderTest, FirstStartOnAnEmptyMachineMakesTheDefaultFoldersWithout
     ASSERT_TRUE(InitSystem(again, {}, NoLogin));
     EXPECT_EQ(again.settings.DataPath, root + "pfdata/");
     EXPECT_EQ(again.pf.ExtDivOn, 0);
+}
+
+// A settings file whose read failed part-way was taken as the lines before the failure: the
+// folders after it took their defaults (another, empty data folder) and a password kept after
+// it was no password. The start names the file and the system's reason and ends, before the
+// login, with the file as it was; so does a margin file cut the same way, told, at its value.
+TEST(SettingsLoaderTest, ASettingsFileWhoseReadFailsPartWayEndsTheStartNamingIt)
+{
+    SettingsEnv env;
+    WriteSettledIni(env);
+    const QString before = env.iniText();
+    {
+        const vemo::testing::ReadCut cut("vemo.ini", 40, EIO);  // inside [VemoPaths]
+        EXPECT_FALSE(InitSystem(env.app, {}, NoLogin));
+    }
+    EXPECT_EQ(env.prompter.messages(),
+              QStringList{"The settings file " + env.vemoIni() + " could not be read (" + QString::fromLocal8Bit(std::strerror(EIO))
+                          + ").\nThe program cannot start without it: check the disk it is on, and start again."});
+    EXPECT_EQ(env.prompter.lastMessage()->title, "Vemo Portfolio Manager");
+    EXPECT_EQ(env.iniText(), before);
+    EXPECT_TRUE(env.app.settings.DataPath.isEmpty());
+
+    env.prompter.clear();
+    const QString margins = env.dir.path() + "/prog/VemoPt.dat";
+    QFile f(margins);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("12\r\n");
+    f.close();
+    {
+        const vemo::testing::ReadCut cut("VemoPt.dat", 1, EIO);  // after "1" of "12"
+        ASSERT_TRUE(InitSystem(env.app, {}, [](App&) { return true; }));
+    }
+    EXPECT_EQ(env.prompter.messages(), QStringList{"The print margin file " + margins + " could not be read ("
+                                                   + QString::fromLocal8Bit(std::strerror(EIO)) + "): the margins stay as they are."});
+    EXPECT_NE(env.app.print.PrnMarginLines, 1);
 }
 
 TEST(SettingsLoaderTest, AStartNeverRewritesStoredFoldersItCanRead)

@@ -6,7 +6,6 @@
 #include "core/Numbers.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -57,19 +56,13 @@ QString dataFileName(int fileNumber, bool mwd)
 }
 
 // `n` bytes of the open file `f` from `at`; false, with the system's reason, when they
-// cannot all be read.
-bool readBytes(QFile& f, qint64 at, qint64 n, QByteArray& out, QString& why)
+// cannot all be read (or the file became shorter as it was read).
+bool readBytes(files::ReadFile& f, qint64 at, qint64 n, QByteArray& out, QString& why)
 {
-    if (!f.seek(at)) {
-        why = f.errorString();
-        return false;
-    }
-    out = f.read(n);
-    if (out.size() != n) {
-        why = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("the file ended early");
-        return false;
-    }
-    return true;
+    const FileError e = f.readAt(at, n, out);
+    if (e)
+        why = e.reason.isEmpty() ? QStringLiteral("the file ended early") : e.reason;
+    return !e;
 }
 
 // A record of an index left out for damage: what it names, as far as it holds that whole, and
@@ -145,14 +138,14 @@ QString damaged(const IndexRead& r, const QString& why)
 }
 
 // The index file `name` of the folder, any letter case: missing, not a file, or opened.
-bool openIndex(const FolderNames& names, const char* name, IndexRead& r, QFile& f)
+bool openIndex(const FolderNames& names, const char* name, IndexRead& r, files::ReadFile& f)
 {
     r.path = names.find(QString::fromLatin1(name));
     if (r.path.isEmpty())
         return false;
     r.state = IndexRead::Unusable;
     QString why;
-    switch (files::openRegular(r.path, f, why)) {
+    switch (f.open(r.path, why)) {
     case files::OpenedAs::File: return true;
     case files::OpenedAs::NotAFile:
         r.problem = QStringLiteral("The MetaStock index file %1 is not a file.").arg(nativePath(r.path));
@@ -200,7 +193,7 @@ void noteUnfiled(IndexRead& r, const QStringList& symbols)
                        true});
 }
 
-bool readIndexBytes(QFile& f, qint64 n, QByteArray& d, IndexRead& r)
+bool readIndexBytes(files::ReadFile& f, qint64 n, QByteArray& d, IndexRead& r)
 {
     QString why;
     if (readBytes(f, 0, n, d, why))
@@ -289,7 +282,7 @@ DamagedRecord partRecord(const IndexRead& r, const QByteArray& d, qint64 at, qin
 IndexRead readClassic(const FolderNames& names, bool extended)
 {
     IndexRead r;
-    QFile f;
+    files::ReadFile f;
     if (!openIndex(names, extended ? "EMASTER" : "MASTER", r, f))
         return r;
     const int size = extended ? EmasterRecord : MasterRecord;
@@ -363,7 +356,7 @@ IndexRead readClassic(const FolderNames& names, bool extended)
 IndexRead readExtra(const FolderNames& names)
 {
     IndexRead r;
-    QFile f;
+    files::ReadFile f;
     if (!openIndex(names, "XMASTER", r, f))
         return r;
     const qint64 length = f.size();
@@ -817,9 +810,9 @@ CloseRead ReadCloseOnDate(const QString& path, int fields, int ymd, const QDate&
         out.error = QStringLiteral("The MetaStock data file %1 could not be read: %2").arg(file, why);
         return out;
     };
-    QFile f;
+    files::ReadFile f;
     QString why;
-    switch (files::openRegular(path, f, why)) {
+    switch (f.open(path, why)) {
     case files::OpenedAs::File: break;
     case files::OpenedAs::NotAFile:
         out.error = QStringLiteral("The MetaStock data file %1 is not a file.").arg(file);

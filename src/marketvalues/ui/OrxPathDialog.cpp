@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -66,7 +67,14 @@ OrxPath::OrxPath(App& app, QWidget* parent) : QDialog(parent), app_(app)
     lay->addWidget(Label6);
     lay->addLayout(buttons);
 
-    const QStringList saved = ReadOrxPathFile(app_.settings.WinDir);
+    FileError unread;
+    const QStringList saved = ReadOrxPathFile(app_.settings.WinDir, &unread);
+    // Its folders are asked for again, as missing ones are, once the user knows why.
+    if (unread)
+        app_.prompter->message(QStringLiteral("The list of the service's folders %1 could not be read (%2).")
+                                   .arg(QDir::toNativeSeparators(unread.path), unread.reason.isEmpty() ? unread.description
+                                                                                                     : unread.reason),
+                               QStringLiteral("Error"));
     Text1->setText(saved.value(0));
     Text2->setText(saved.value(1));
     Text3->setText(saved.value(2));

@@ -10,6 +10,8 @@
 #include "marketvalues/ui/MarketValueFixture.h"
 #include "support/Keyboard.h"
 #include "support/PdfWords.h"
+#include "support/ReadCuts.h"
+#include <cstring>
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
@@ -213,6 +215,50 @@ TEST_F(MPriceTest, ASaveOverAListTheWindowDidNotOpenAsksBeforeAPriceIsLost)
     ASSERT_TRUE(opened->SaveMV());
     EXPECT_EQ(prompter.messages(), QStringList{"No price for BHP, NAB. Save anyway?"});
     EXPECT_EQ(readValues("05Jan04.mv"), "BHP,\r\nCBA,160.00\r\nNAB,\r\nWES,3.10\r\n");
+}
+
+// A list of 603 codes whose read failed just after "BHP,4" (BHP on line 302) loaded 302 rows
+// with BHP at "4", and its save wrote those back: 301 prices lost. The list is refused, named
+// with the system's reason: opened as the window opens, no window stays; opened over another
+// list, that list stays shown and its save writes only itself.
+TEST_F(MPriceTest, AListWhoseReadFailsPartWayIsRefusedNamedAndNeverSavedBack)
+{
+    QByteArray big;
+    for (int i = 1; i <= 603; ++i)
+        big += i == 302 ? QByteArray("BHP,45.20\r\n") : QStringLiteral("C%1,1.%2\r\n").arg(i, 3, 10, QLatin1Char('0')).arg(i % 10).toLatin1();
+    writeValues("05Jan04.mv", big);
+    writeValues("06Jan04.mv", "AAA,2.00\r\n");
+    const qint64 cutAt = big.indexOf("BHP,45.20") + 5;  // after "BHP,4"
+    const QString told = "There is a device problem. Check and retry\nDevice I/O error (read): "
+        + QDir::toNativeSeparators(files::resolve(values + "05Jan04.mv")) + ": " + QString::fromLocal8Bit(std::strerror(EIO));
+    {
+        const vemo::testing::ReadCut cut("05Jan04.mv", cutAt, EIO);
+        app.hand.ModeCode = 0;
+        onNextDialog<OpenVemo>([](OpenVemo& d) {
+            d.Text1->setText("05Jan04.mv");
+            d.Command1->click();
+        });
+        auto w = std::make_unique<MPrice>(app);
+        w->show();
+        settle();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(prompter.messages(), QStringList{told});
+
+        prompter.clear();
+        auto other = opened("06Jan04.mv");
+        onNextDialog<OpenVemo>([](OpenVemo& d) {
+            d.Text1->setText("05Jan04.mv");
+            d.Command1->click();
+        });
+        EXPECT_FALSE(other->OpnMVFile());
+        EXPECT_EQ(prompter.messages(), QStringList{told});
+        EXPECT_EQ(other->windowTitle(), "Market Prices 06Jan04");
+        EXPECT_EQ(rows(*other), QStringList{"AAA|2.00"});
+        type(other->grid(), 1, 2, "2.5");
+        ASSERT_TRUE(other->SaveMV());
+    }
+    EXPECT_EQ(readValues("05Jan04.mv"), big);
+    EXPECT_EQ(readValues("06Jan04.mv"), "AAA,2.50\r\n");
 }
 
 TEST_F(MPriceTest, SortAndDeleteRows)

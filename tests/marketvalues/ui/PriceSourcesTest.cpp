@@ -20,6 +20,7 @@
 #include "widgets/TaskBox.h"
 #include "support/IoFaults.h"
 #include "support/Keyboard.h"
+#include "support/ReadCuts.h"
 #include "support/ShownWhole.h"
 #include "../ChartFixture.h"
 #include "../MetaStockFixture.h"
@@ -417,6 +418,57 @@ TEST_F(Sources, AFixedValueThatIsNoNumberIsToldAndTheUpdateGoesOn)
     EXPECT_EQ(env.prompter.shown[0].title, "Market Values Update");
     EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|4.00"}));
     main->unloadWindow(Win::MPrice);
+}
+
+// A fixed values list whose read failed part-way lost every fixed value after the failure, in
+// silence. The list is refused whole, named with the system's reason, and the update goes on.
+TEST_F(Sources, AFixedValuesListWhoseReadFailsPartWayIsToldAndGivesNoValue)
+{
+    portfolios();
+    write("vemochart", "");
+    write("pfdata/StaticMV.dat", "NAB,30.5\r\nTLS,4\r\n");
+    write("data/AMP.wdt", vemo::test::wdtBytes({{"20040105", 3}}));
+    start();
+    {
+        const vemo::testing::ReadCut cut("StaticMV.dat", 11, EIO);  // after "NAB,30.5\r\nT"
+        update(3);
+    }
+    ASSERT_EQ(env.prompter.shown.size(), 1);
+    EXPECT_EQ(vemo::testing::WholeText(env.prompter.shown[0]),
+              "The fixed values could not be read (Device I/O error (read): " + QDir::toNativeSeparators(root + "pfdata/StaticMV.dat")
+                  + ": " + QString::fromLocal8Bit(std::strerror(EIO)) + "). No code has a fixed value in this update.");
+    EXPECT_EQ(rows(), QStringList({"AMP|3.00", "BHP|", "NAB|", "TLS|"}));
+    main->unloadWindow(Win::MPrice);
+}
+
+// A text price file whose read failed just after "BHP,2." of "BHP,2.94" wrote BHP at 2.00 into
+// the new list. The file is refused, named with the system's reason, and nothing is priced
+// from it.
+TEST_F(Sources, ATextFileWhoseReadFailsPartWayIsRefusedNamedAndPricesNothing)
+{
+    portfolios();
+    write("text/prices.csv", "AMP,5\r\nBHP,2.94\r\nNAB,1\r\n");
+    start();
+    MVText* t = openTextSetUp(root + "text");
+    ASSERT_NE(t, nullptr);
+    t->File1_Click(t->File1->row(t->File1->findItems("prices.csv", Qt::MatchExactly).value(0)));
+    t->Command1_Click();
+    t->Text1[TextBox::Code]->setText("1");
+    t->Text1[TextBox::Price]->setText("2");
+    t->Text1[TextBox::Date]->setText("5/1/04");
+    {
+        const vemo::testing::ReadCut cut("prices.csv", 13, EIO);  // after "AMP,5\r\nBHP,2."
+        t->Command4_Click();
+        settle();
+    }
+    EXPECT_EQ(env.prompter.lastMessage()->text, "Unexpected error. Device I/O error (read): "
+                                                    + QDir::toNativeSeparators(root + "text/prices.csv") + ": "
+                                                    + QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_EQ(env.prompter.lastMessage()->title, "M/V Data");
+    EXPECT_FALSE(rows().contains("BHP|2.00"));
+    EXPECT_FALSE(rows().contains("AMP|5.00"));
+    main->unloadWindow(Win::MPrice);
+    EXPECT_EQ(read("pfvals/05Jan04.mv"), "(none)");
 }
 
 TEST_F(Sources, ATextFileIsSetUpThenReadOnce)

@@ -14,6 +14,8 @@
 #include "support/Keyboard.h"
 #include "support/IoFaults.h"
 #include "support/PipeInPlace.h"
+#include "support/ReadCuts.h"
+#include <cstring>
 #include <QFileInfo>
 #include <optional>
 
@@ -148,32 +150,48 @@ TEST_F(StaticMVTest, AFailedSaveIsReportedAndTheEditsStay)
 }
 
 // A folder or a pipe where the file should be was taken for no file: an empty list, which a
-// save then put in its place. It is told as the window opens, and the list is not saved over it.
-TEST_F(StaticMVTest, SomethingThatIsNotAFileInItsPlaceIsToldAndNotSavedOver)
+// save then put in its place; a file whose read failed part-way lost every fixed value after
+// the failure. Each is told as the window opens (the failing read by its file and the system's
+// reason), and the list is not saved over it.
+TEST_F(StaticMVTest, AFileThatCannotBeReadWholeIsToldAndNotSavedOver)
 {
-    for (const bool pipe : {false, true}) {
-        const QString path = app.settings.DataPath + "StaticMV.dat";
+    enum Kind { Folder, Pipe, CutPartWay };
+    const QString path = app.settings.DataPath + "StaticMV.dat";
+    const QByteArray held = "AAA,1.50\r\nBBB,2.94\r\nCCC,3.00\r\n";
+    for (const Kind kind : {Folder, Pipe, CutPartWay}) {
+        SCOPED_TRACE(int(kind));
         std::optional<PipeInPlace> fifo;
-        if (pipe)
+        std::optional<vemo::testing::ReadCut> cut;
+        if (kind == Pipe)
             ASSERT_TRUE(fifo.emplace(path).made());
-        else
+        else if (kind == Folder)
             QDir().mkpath(path);
+        else {
+            writeData("StaticMV.dat", held);
+            cut.emplace("staticmv.dat", 15, EIO);  // after "BBB,2."
+        }
         prompter.clear();
         auto w = open();
-        ASSERT_EQ(prompter.messages(),
-                  QStringList{"There is an unexpected error - Not a file: " + QDir::toNativeSeparators(path)})
-            << pipe;
+        const QString told = kind == CutPartWay
+            ? "There is a device problem. Check and retry\nDevice I/O error (read): " + QDir::toNativeSeparators(path) + ": "
+                + QString::fromLocal8Bit(std::strerror(EIO))
+            : "There is an unexpected error - Not a file: " + QDir::toNativeSeparators(path);
+        ASSERT_EQ(prompter.messages(), QStringList{told});
         EXPECT_EQ(prompter.lastMessage()->title, "Error");
+        EXPECT_EQ(rows(*w), QStringList{"|"}) << "a value read before the failure was shown";
         type(w->grid(), 1, 1, "ABC");
         type(w->grid(), 1, 2, "2");
         EXPECT_FALSE(w->SaveList());
         EXPECT_EQ(prompter.lastMessage()->text, "StaticMV.dat could not be read in full, so it is not saved over.");
-        EXPECT_EQ(QFileInfo(path).isDir(), !pipe);
-        EXPECT_FALSE(pipe && fifo->waited()) << "the window waited on the pipe";
+        EXPECT_EQ(QFileInfo(path).isDir(), kind == Folder);
+        EXPECT_FALSE(fifo && fifo->waited()) << "the window waited on the pipe";
         prompter.answers = {MsgAnswer::No};
         w->close();
         w.reset();
         fifo.reset();
+        cut.reset();
+        if (kind == CutPartWay)
+            EXPECT_EQ(readData("StaticMV.dat"), held);
         QFile::remove(path);
         QDir().rmdir(path);
     }
