@@ -333,6 +333,11 @@ void OfferToTurnEarlierDepositPostings(App& app)
         return;
 
     const EarlierDepositSearch search = FindEarlierDepositPostings(app);
+    // A ledger or deposits file behind a link into a folder that is away, which the selection's
+    // own question has named: nothing is asked or kept without it, and the entries are looked at
+    // again at a selection that can read it.
+    if (search.error.number == FileErr::LeftOut)
+        return;
     if (search.error) {
         // Not an unexpected error: the check at selection could not read a file (often one the
         // version check has just named as damaged). Say which check, and that nothing changed.

@@ -210,6 +210,9 @@ MarkCheck CheckMark(const std::vector<SaleParcel>& parcels, const std::vector<Mo
 SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SaleParcel>& parcels,
                   const std::vector<Money>& marks)
 {
+    // Nothing is written from a read that left out a file behind a link into a folder that is
+    // away (a ledger, the file the entry goes into): the write is refused, naming it.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
     Money total;
     int used = 0;
     bool negative = false;

@@ -217,6 +217,9 @@ std::optional<OptRecord> ExpiryRecordOf(const OptRecord& opening)
 
 ExpirySave SaveExpired(App& app, const std::vector<OpenContract>& marked)
 {
+    // Nothing is written from a read that left out the options or a ledger behind a link into
+    // a folder that is away: the write is refused, naming it.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
     auto tell = [&app](const QString& text, const QString& title) {
         if (app.prompter)
             app.prompter->message(text, title, MsgButtons::Ok);

@@ -10,6 +10,7 @@
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/Ini.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ListMessage.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
@@ -138,6 +139,27 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         }
     }
     const QString targetDeposits = dataFile(dp, portfolioFileName(m, QStringLiteral("DEP")));
+
+    // A source file behind a link into a folder that is away is no file the source lacks: the
+    // copy would lack it for good. Every file the duplicate reads is looked at before anything
+    // is asked, and nothing is written from a read that left one out.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
+    {
+        QStringList read = PortfolioTransactionFiles(dp, n, ownBanks);
+        for (const QString& f : sources)
+            read << dataFile(dp, f);
+        read << dataFile(dp, pf.PFAdjFile.trimmed().isEmpty() ? portfolioFileName(n, QStringLiteral("ADJ")) : pf.PFAdjFile.trimmed());
+        files::lookAtReads(read);
+    }
+    if (!reads.noted().empty()) {
+        const std::vector<files::LinkAway> left = reads.take();
+        ShowListMessage(*app.prompter,
+                        LeftOutRefusal(QStringLiteral("The portfolio was not duplicated: "), left,
+                                       QStringLiteral("\nNo file has been changed; ") + OnceBack(left)
+                                           + QStringLiteral(", duplicate it again.")),
+                        DupTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
 
     // The slot is filled from the source's files: a link in a target's place is replaced by
     // name, never written through (it may name another portfolio's file), and the question names it.

@@ -12,7 +12,9 @@
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ShellServices.h"
+#include "portfolio/PortfolioFiles.h"
 
 namespace vemo {
 
@@ -411,10 +413,34 @@ std::optional<ClearanceCounts> ClearEndOfYear(App& app, const ClearancePeriodDia
     }
     // The data folder is read at most once for every file the sections ask about, the bank
     // ledgers among them.
-    const auto counts = [&] {
+    bool leftOut = false;
+    const auto counts = [&]() -> std::optional<ClearanceCounts> {
         files::FolderIndex dataFolder(app.settings.DataPath);
+        // A section cleared stays cleared: a file of a later section behind a link into a folder
+        // that is away would leave the portfolio cleared in part, so every file is looked at
+        // first, and nothing is written from a read that left one out.
+        files::AwayReads reads(files::AwayReads::RefuseWrites);
+        QStringList read = PortfolioTransactionFiles(app.settings.DataPath, app.pf.number(), !app.settings.LimitBanks);
+        for (const QString* f : {&app.pf.EqyFile, &app.pf.DivFile, &app.pf.DepFile, &app.pf.ProFile, &app.pf.OptFile})
+            if (!f->trimmed().isEmpty())
+                read << dataFile(app.settings.DataPath, f->trimmed());
+        files::lookAtReads(read);
+        if (!reads.noted().empty()) {
+            const std::vector<files::LinkAway> left = reads.take();
+            leftOut = true;
+            ShowListMessage(*app.prompter,
+                            LeftOutRefusal(QStringLiteral("END OF FINANCIAL YEAR CLEARANCE for ") + app.pf.PFName
+                                               + QStringLiteral(" not done: "),
+                                           left,
+                                           QStringLiteral("\nNothing of the portfolio has been changed; ") + OnceBack(left)
+                                               + QStringLiteral(", run the clearance again.")),
+                            QStringLiteral("End Of Year Clearance"), MsgButtons::Ok, MsgIcon::Exclamation);
+            return std::nullopt;
+        }
         return Clearance(app, periodDialog).run();
     }();
+    if (leftOut)
+        return std::nullopt;
     // A link replaced by name in a section that stood is told here, however the run ended.
     if (counts)
         ShowClosingMessage(*app.prompter, ClearanceSummary(app.pf.PFName, *counts), QStringLiteral("End Of Year Clearance"),
