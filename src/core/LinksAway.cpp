@@ -40,9 +40,11 @@ QString awayEnd(const QString& path, bool* throughLink, bool* empty)
         if (::lstat(native(next).constData(), &st) != 0) {
             const int err = errno;
             // The file itself not there: one not made yet, unless its folder holds nothing at all
-            // (a mount point with nothing mounted), which is no place where a file was kept.
+            // (a mount point with nothing mounted), which is no place where a file was kept. Only
+            // behind a link is that asked: a file missing from a folder reached without one is
+            // no link away, and costs no look into its folder.
             const bool last = rest.isEmpty();
-            if (last ? err != ENOENT || !holdsNothing(at) : err != ENOENT && err != EACCES)
+            if (last ? err != ENOENT || !linked || !holdsNothing(at) : err != ENOENT && err != EACCES)
                 return {};
             if (throughLink)
                 *throughLink = linked;

@@ -240,6 +240,13 @@ FileError LeftOutError(const std::vector<files::LinkAway>& left)
     return e;
 }
 
+FileError LeftOutErrorOf(const QString& path)
+{
+    if (std::optional<files::LinkAway> away = files::linkAwayAtName(path))
+        return LeftOutError({*away});
+    return {};
+}
+
 QString OnceBack(const std::vector<files::LinkAway>& left)
 {
     return files::awayFolders(left).size() == 1 ? QStringLiteral("once the folder is back")

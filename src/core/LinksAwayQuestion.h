@@ -50,6 +50,10 @@ ListMessage CannotBeReadNow(const std::vector<files::LinkAway>& left);
 FileError LeftOutError(const std::vector<files::LinkAway>& left);
 // "once the folder is back" or "once the folders are back", of the folders `left` leads into.
 QString OnceBack(const std::vector<files::LinkAway>& left);
+// LeftOutError of the file `path` where it is behind a link into a folder that is away: for a
+// look that would take it for empty (the parcels a sale marks off, the contracts an expiry
+// closes); none otherwise.
+FileError LeftOutErrorOf(const QString& path);
 // A command's own refusal: `lead`, what cannot be read now (CannotBeReadNow), then `tail`.
 ListMessage LeftOutRefusal(const QString& lead, const std::vector<files::LinkAway>& left, const QString& tail);
 

@@ -10,7 +10,24 @@
 #include "portfolio/PortfolioList.h"
 #include "portfolio/Records.h"
 #include "reflists/BankLedger.h"
+#include "adjust/IndexNumbers.h"
+#include "adjust/ui/IndexUpWindow.h"
+#include "portfolio/VersionCheck.h"
 #include "utilities/CodeChange.h"
+#include "utilities/ui/CodeChgWindow.h"
+#include "utilities/ui/UtilityWindows.h"
+#include "entry/ui/EntryWindows.h"
+#include "portfolio/ui/PFSelWindow.h"
+#include "portfolio/ui/PortfolioWindows.h"
+#include "shell/LogoWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuCommands.h"
+#include "shell/ShellWindows.h"
+#include "shell/SingleInstance.h"
+#include "widgets/WindowRegistry.h"
+#include "utilities/PortfolioSearch.h"
+#include "core/LeftOutRows.h"
+#include "core/Sheet.h"
 #include "yearend/ClearEndOfYear.h"
 #include "core/FileHelpers.h"
 #include "core/WindowNames.h"
@@ -19,13 +36,18 @@
 #include "support/SelectedPortfolio.h"
 #include "support/SettingsEnv.h"
 #include "support/ShownWhole.h"
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 using namespace vemo;
 using vemo::testing::WholeMessages;
@@ -295,4 +317,221 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
             EXPECT_EQ(f.bank1(), Money::fromInt(10000));
         }
     }
+}
+
+namespace {
+
+// Ninety-nine portfolios "P1" to "P99", each with BHP bought in 1998 in an equity file an earlier
+// layout wrote and a BHP dividend; P42's equity file and P77's dividends kept as the user's
+// links into Sync/vemo, a synced folder that is not mounted.
+struct EveryPortfolio {
+    SettingsEnv env;
+    QString root, data, sync;
+    static constexpr int Away[] = {42, 77};
+
+    EveryPortfolio()
+    {
+        root = env.dir.path() + "/prog/";
+        env.settleApp(root);
+        data = root + "pfdata/";
+        sync = env.dir.path() + "/Sync/vemo";
+        using namespace vemo::testing;
+        std::vector<PFHeadRecord> reg(99);
+        for (int n = 1; n <= 99; ++n) {
+            reg[size_t(n - 1)].PortName = QStringLiteral("P%1").arg(n);
+            reg[size_t(n - 1)].EqyFileName = portfolioFileName(n, "EQY");
+            reg[size_t(n - 1)].DivFileName = portfolioFileName(n, "DIV");
+            EqyRecord buy = eqyRow("BHP", "19980801", "B", 100, 100, 1000);
+            buy.VerMark = QStringLiteral(" ");
+            writeRecords(data + portfolioFileName(n, "EQY"), std::vector<EqyRecord>{buy});
+            writeRecords(data + portfolioFileName(n, "DIV"), std::vector<DivRecord>{dividend("BHP", "20040315", 10, 0)});
+        }
+        writeRecords(data + "PFHEAD.JUV", reg);
+        writeRecords(data + AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Billiton")});
+        IndexRecord bought;
+        bought.QtrEnding = QStringLiteral("30/9/98");
+        bought.IndexValue = 121.3f;  // ABS CPI, September quarter 1998
+        writeRecords(root + "Indexnos.dat", std::vector<IndexRecord>{bought});
+        EXPECT_TRUE(QDir().mkpath(sync));
+        for (const QString& name : awayFiles()) {
+            EXPECT_TRUE(QFile::rename(data + name, sync + "/" + name));
+            EXPECT_TRUE(QFile::link(sync + "/" + name, data + name));
+        }
+        EXPECT_TRUE(QDir().rename(sync, sync + "-unplugged"));
+        vemo::testing::selectPortfolio(env.app, 1, "P1");
+    }
+    static QStringList awayFiles() { return {"DORI42.EQY", "DORI77.DIV"}; }
+    void plugIn() const { EXPECT_TRUE(QDir().rename(sync + "-unplugged", sync)); }
+    // Each portfolio's two files, through the links once the folder is back.
+    std::map<QString, QByteArray> files() const
+    {
+        std::map<QString, QByteArray> out;
+        for (int n = 1; n <= 99; ++n)
+            for (const char* ext : {"EQY", "DIV"}) {
+                QFile f(data + portfolioFileName(n, ext));
+                out[portfolioFileName(n, ext)] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }
+        return out;
+    }
+};
+
+} // namespace
+
+// Commands over every portfolio read a file behind a link into a folder that is away as empty:
+// the code change, the index numbers added to every portfolio's transactions and the check of
+// every portfolio said they had done all, and the search said P42 held no BHP. Each goes on
+// with the others, leaves each portfolio it cannot read whole as it was, names it in its one
+// message, and says done for no more than it did; a file it does not read is no reason to
+// leave a portfolio out.
+TEST(LeftOutCommands, ACommandOverEveryPortfolioGoesOnWithTheOthersAndNamesThoseLeft)
+{
+    // SYNC the synced folder, DATA/ the data folder, AGAIN what to do once the folder is back.
+    const QString both = "2 portfolios are left as they were, as files of theirs cannot be read now, behind links into "
+                         "a folder that cannot be reached (SYNC): P42 (portfolio 42), P77 (portfolio 77). Once the folder "
+                         "is back, AGAIN.";
+    const QString p42 = "P42 (portfolio 42) is left as it was: DATA/DORI42.EQY cannot be read now, behind a link into SYNC, "
+                        "a folder that cannot be reached. Once the folder is back, AGAIN.";
+    struct Case {
+        const char* command;
+        std::function<void(EveryPortfolio&)> run;
+        QString told;
+        QList<int> left;   // the portfolios left as they were
+        bool changes;      // the others' files are changed
+    } cases[] = {
+        {"the code change", [](EveryPortfolio& f) { MakeChanges(f.env.app, "BHP", "BHPX"); },
+         "The code has been changed, but not in every portfolio.\n" + QString(both).replace("AGAIN", "change the code again"), {42, 77}, true},
+        {"the index numbers of every portfolio",
+         [](EveryPortfolio& f) {
+             IndexUp w(f.env.app);
+             ASSERT_TRUE(w.Option2->isChecked());
+             w.Command1_Click();
+         },
+         "Files Updated, but not every portfolio's.\n" + QString(p42).replace("AGAIN", "add the index numbers again"), {42}, true},
+        {"the check of every portfolio", [](EveryPortfolio& f) { CheckPortfolioFiles(f.env.app); },
+         QString(both).replace("AGAIN", "check the portfolios again"), {42, 77}, true},
+        {"the search of every portfolio",
+         [](EveryPortfolio& f) {
+             Sheet s;
+             SetUpSearchSheet(s, 1000);
+             RunSearch(f.env.app, "BHP", s);
+             // P42 neither listed nor counted, the total marked; P77's dividends are not read.
+             EXPECT_EQ(s.textRC(41, 2), "P41");
+             EXPECT_EQ(s.textRC(42, 2), "P43");
+             EXPECT_EQ(s.textRC(100, 2), "Overall Total");
+             EXPECT_EQ(s.textRC(100, 4), " 9800");  // 98 portfolios of 100
+             EXPECT_EQ(s.textRC(100, 3), FilesLeftOutText(1));
+         },
+         "Left out, as it cannot be read now: DATA/DORI42.EQY, behind a link into SYNC, a folder that cannot be reached.\n"
+         "What it holds is neither shown nor counted here; once the folder is back, open this again.",
+         {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EveryPortfolio f;
+        c.run(f);
+        const QStringList told = WholeMessages(f.env.prompter);
+        ASSERT_FALSE(told.isEmpty());
+        const QString expected = QString(c.told).replace("SYNC", f.sync).replace("DATA/", f.data);
+        EXPECT_TRUE(told.last().startsWith(expected)) << told.last().toStdString() << "\n---\n" << expected.toStdString();
+        f.plugIn();
+        EveryPortfolio untouched;
+        untouched.plugIn();
+        const auto now = f.files(), before = untouched.files();
+        for (int n = 1; n <= 99; ++n)
+            for (const char* ext : {"EQY", "DIV"}) {
+                const QString name = portfolioFileName(n, ext);
+                // Neither file of a portfolio left changes; each of the others as the command does.
+                if (c.left.contains(n) || !c.changes)
+                    EXPECT_EQ(now.at(name), before.at(name)) << name.toStdString();
+                else if (QLatin1String(ext) == "EQY")
+                    EXPECT_NE(now.at(name), before.at(name)) << name.toStdString();
+            }
+    }
+}
+
+// As the user meets it: a start that goes on without the synced folder, the portfolio
+// selected in its list (nothing told again, the earlier placement not asked about while its
+// ledger is away), and the code change through the Tools menu and its window: portfolio 3 left
+// as it was and named. With the folder back, the same change finishes it, and the next
+// selection asks about the placement.
+TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
+{
+    SyncedPortfolio f("DORI3.DIV", false);
+    ASSERT_TRUE(QFile::rename(f.data + "Bank3.b1", f.sync + "-unplugged/Bank3.b1"));
+    ASSERT_TRUE(QFile::link(f.sync + "/Bank3.b1", f.data + "Bank3.b1"));
+    WindowRegistry registry;
+    registerShellWindows(registry);
+    registerPortfolioWindows(registry);
+    registerEntryWindows(registry);
+    registerUtilityWindows(registry);
+    App& app = f.env.app;
+    app.shell = nullptr;
+    app.pf = CurrentPortfolio{};
+    std::unique_ptr<Main> main;
+    f.env.prompter.answers = {MsgAnswer::GoOn};
+    const QString before = QDir::currentPath();
+    SingleInstance single;
+    ASSERT_TRUE(RunStartup(app, single, {}, [&](bool) {
+        main = std::make_unique<Main>(app, registry);
+        main->show();
+        main->openWindow(Win::PFSel);
+    }));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* logo = qobject_cast<LogoWindow*>(w); logo && logo->isVisible())
+            logo->Timer2_Timer();
+    QDir::setCurrent(before);
+    ASSERT_NE(main, nullptr);
+    app.settings.BankON = true;
+    auto* list = qobject_cast<PFSel*>(main->loadedWindow(Win::PFSel));
+    ASSERT_NE(list, nullptr);
+    list->list().highlight(3);
+    list->Command1_Click();
+    ASSERT_EQ(app.pf.PFName, "Growth");
+    // The start's question alone: the selection neither names the folder again nor asks about
+    // the placement whose ledger it cannot read.
+    ASSERT_EQ(f.env.prompter.shown.size(), 1) << WholeMessages(f.env.prompter).join("\n---\n").toStdString();
+    EXPECT_EQ(f.env.prompter.shown[0].buttons, MsgButtons::RetryGoOnCancel);
+
+    auto changeCode = [&] {
+        f.env.prompter.clear();
+        MenuCommands commands(app, registry, *main);
+        commands.run(QStringLiteral("mnuASXChgd"));
+        auto* w = qobject_cast<CodeChg*>(main->loadedWindow(Win::CodeChg));
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return QStringList{};
+        w->Text1->setText("BHP");
+        w->Text2->setText("BHPX");
+        w->Command1->click();  // OK to "Change BHP to BHPX"
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return WholeMessages(f.env.prompter);
+    };
+    QStringList told = changeCode();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1], "The code has been changed, but not in every portfolio.\nGrowth (portfolio 3) is left as it was: "
+                           + f.data + "DORI3.DIV cannot be read now, behind a link into " + f.sync
+                           + ", a folder that cannot be reached. Once the folder is back, change the code again.\n\nFiles "
+                             "changed:\nDORI4.EQY\nASXCodes.lst\n30JUN04.mv");
+    EXPECT_EQ(vemo::testing::readRecords<EqyRecord>(f.data + "DORI3.EQY")[0].Code.trimmed(), "BHP");
+
+    f.plugIn();
+    told = changeCode();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1], codeChanged("DORI3.EQY\nDORI3.DIV"));
+    for (const DivRecord& d : vemo::testing::readRecords<DivRecord>(f.data + "DORI3.DIV"))
+        EXPECT_EQ(d.Code.trimmed(), "BHPX");
+
+    // Selected again in a later run: the placement is asked about, and turned.
+    f.env.prompter.clear();
+    app.hand.EarlierDepositsTold.clear();
+    app.hand.EarlierDepositsClean.clear();
+    main->openWindow(Win::PFSel);
+    list = qobject_cast<PFSel*>(main->loadedWindow(Win::PFSel));
+    ASSERT_NE(list, nullptr);
+    list->list().highlight(3);
+    list->Command1_Click();
+    EXPECT_TRUE(WholeMessages(f.env.prompter).join("\n").contains("TD1 placed 10,000.00 on 15/01/2004, bank account 1"))
+        << WholeMessages(f.env.prompter).join("\n---\n").toStdString();
+    EXPECT_EQ(f.bank1(), Money::fromInt(10000));
+    main.reset();
 }
