@@ -10,7 +10,13 @@
 #include "portfolio/PortfolioList.h"
 #include "portfolio/Records.h"
 #include "reflists/BankLedger.h"
+#include "adjust/Adjustments.h"
 #include "adjust/IndexNumbers.h"
+#include "adjust/Recalc.h"
+#include "entry/EntrySave.h"
+#include "entry/SaleMarkOff.h"
+#include "options/OpenContracts.h"
+#include "utilities/Combine.h"
 #include "adjust/ui/IndexUpWindow.h"
 #include "portfolio/VersionCheck.h"
 #include "utilities/CodeChange.h"
@@ -102,6 +108,7 @@ struct SyncedPortfolio {
         writeRecords(data + (shared ? "BankList.Dat" : "DORI3.BNK"), banks);
         writeRecords(data + ledger, std::vector<BankTxRecord>{posting("20030701", "Pay", 0, 20000),
                                                                   posting("20040115", "TD1 Deposit  ", 0, 10000)});
+        writeRecords(data + "DORI3.OPT", std::vector<OptRecord>{});
         writeRecords(data + "DORI4.EQY", std::vector<EqyRecord>{eqyRow("BHP", "20030801", "B", 200, 200, 2000)});
         writeRecords(data + "DORI4.DIV", std::vector<DivRecord>{});
         writeRecords(data + AsxCodesFile, std::vector<AsxRecord>{asx("BHP", "BHP Billiton")});
@@ -534,4 +541,98 @@ TEST(LeftOutCommands, AsTheUserMeetsItThroughTheStartTheListAndTheMenus)
         << WholeMessages(f.env.prompter).join("\n---\n").toStdString();
     EXPECT_EQ(f.bank1(), Money::fromInt(10000));
     main.reset();
+}
+
+// A command of one portfolio read a file behind a link into a folder that is away as empty and
+// wrote from it: a purchase and a withdrawal posted without their ledger, an adjustment, a
+// combination without the dividends, a sale marked off against no parcels, an expiry of no
+// contracts, an as-at copy of nothing that the report then read as the portfolio. Each names
+// the file and changes nothing, or (the as-at copy) leaves the file for the report, which names it.
+TEST(LeftOutCommands, EveryCommandThatWouldReadAFileLeftOutNamesItAndChangesNothing)
+{
+    auto entry = [](SyncedPortfolio& f, const char* type, const char* code, const char* amount) {
+        TranBuffer& b = f.env.app.tran;
+        b = TranBuffer{};
+        b.TrType = QString::fromLatin1(type);
+        if (b.TrType == "B") {
+            b.TrUnits = Money::fromInt(1000);
+            b.TrPrice = 1.25;
+            b.TrTotal = ValMoney(QString::fromLatin1(amount));
+        } else {
+            b.DpAmount = ValMoney(QString::fromLatin1(amount));
+        }
+        f.env.app.hand.EntryOpen = true;
+        EntryForm form;
+        form.codeBox = QString::fromLatin1(code);
+        form.dateBox = QStringLiteral("1/7/04");
+        form.bankBox = QStringLiteral("1");
+        form.bankBoxShown = true;
+        EXPECT_EQ(SaveEntry(f.env.app, form).outcome, SaveOutcome::NotWritten);
+    };
+    auto error = [](SyncedPortfolio& f, const FileError& e) {
+        EXPECT_EQ(e.number, FileErr::LeftOut);
+        f.env.prompter.message(e.description, {}, MsgButtons::Ok, MsgIcon::None);
+    };
+    struct Case {
+        const char* command;
+        const char* away;
+        std::function<void(SyncedPortfolio&)> run;
+        const char* toldFirst;  // what the message says before the file, where it says more
+    } cases[] = {
+        {"a purchase saved with its posting", "Bank3.b1", [&](SyncedPortfolio& f) { entry(f, "B", "BHP", "1250"); }, ""},
+        {"a purchase saved with its posting", "DORI3.EQY", [&](SyncedPortfolio& f) { entry(f, "B", "BHP", "1250"); }, ""},
+        {"a withdrawal", "Bank3.b1", [&](SyncedPortfolio& f) { entry(f, "C", "TD1", "-1000"); }, ""},
+        {"an adjustment", "DORI3.EQY",
+         [&](SyncedPortfolio& f) {
+             AdjustmentTerms t;
+             t.code = QStringLiteral("BHP");
+             t.date = QStringLiteral("1/7/04");
+             AdjustOutcome outcome = AdjustOutcome::Empty;
+             error(f, ApplyAdjustment(f.data + "DORI3.EQY", f.data + "DORI3.ADJ", t, {}, outcome));
+         },
+         ""},
+        {"portfolios 3 and 4 combined into 5, made for them", "DORI3.DIV",
+         [](SyncedPortfolio& f) { EXPECT_FALSE(CombineAsSelected(f.env.app, {3, 4}, 5)); },
+         "The portfolios were not combined: "},
+        {"a sale's parcels listed", "DORI3.EQY",
+         [&](SyncedPortfolio& f) {
+             std::vector<SaleParcel> parcels;
+             error(f, ListBuys(f.env.app, "BHP", "20040701", parcels));
+         },
+         ""},
+        {"the open contracts an expiry closes", "DORI3.OPT",
+         [&](SyncedPortfolio& f) {
+             std::vector<OpenContract> open;
+             error(f, ListAllOpen(f.env.app, "BHP", open));
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        const QString away = QString::fromLatin1(c.away);
+        SCOPED_TRACE(QStringLiteral("%1, %2 away").arg(QLatin1String(c.command), away).toStdString());
+        SyncedPortfolio f(away, false);
+        f.plugIn();
+        std::vector<PFHeadRecord> reg = vemo::testing::readRecords<PFHeadRecord>(f.data + "PFHEAD.JUV");
+        reg[4].PortName = QStringLiteral("Together");
+        vemo::testing::writeRecords(f.data + "PFHEAD.JUV", reg);
+        const auto before = f.files();
+        f.unplug();
+        c.run(f);
+        const QStringList told = WholeMessages(f.env.prompter);
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.last().startsWith(QLatin1String(c.toldFirst) + f.link() + " cannot be read now, behind a link into "
+                                           + f.sync + ", a folder that cannot be reached."))
+            << told.join("\n---\n").toStdString();
+        f.plugIn();
+        EXPECT_EQ(f.files(), before);
+    }
+
+    // The as-at copies of a report: none of a file left out, which the report reads itself and
+    // names; the others made.
+    SyncedPortfolio f("DORI3.DIV", false);
+    f.env.app.report.RepKey = QStringLiteral("CStatus");
+    ASSERT_TRUE(RecalcPortfolio(f.env.app, "20040101"));
+    EXPECT_EQ(ReportSourceFile(f.env.app, AsAtStep::Equities), f.data + TempEqyName);
+    EXPECT_EQ(ReportSourceFile(f.env.app, AsAtStep::Dividends), f.link());
+    EXPECT_FALSE(QFileInfo::exists(f.data + TempDivName));
 }
