@@ -137,47 +137,9 @@ AwayAnswer AskAboutLinksAway(App& app, bool atStart, const QString& title, int p
             return a;
 }
 
-ListMessage LeftOutNotice(const std::vector<files::LinkAway>& left)
-{
-    if (left.empty())
-        return {};
-    const QStringList folders = nativePaths(files::awayFolders(left));
-    const bool oneFolder = folders.size() == 1;
-    const bool one = left.size() == 1;
-    const bool empty = anyHoldsNothing(left);
-    ListMessage m;
-    if (one) {
-        m = MakeListMessage(QStringLiteral("Left out, as it cannot be read now: "), linksOf(left),
-                            QStringLiteral(", behind a link into "));
-        m.text += ElideMiddle(folders.first())
-            + (empty ? QStringLiteral(", a folder that cannot be reached or holds nothing (a disk or share not mounted).")
-                     : QStringLiteral(", a folder that cannot be reached."));
-    } else {
-        QStringList shown;
-        for (const QString& f : folders)
-            shown << ElideMiddle(f);
-        const QString into = oneFolder ? (empty ? QStringLiteral("a folder that cannot be reached or holds nothing")
-                                                : QStringLiteral("a folder that cannot be reached"))
-                                       : (empty ? QStringLiteral("folders that cannot be reached or hold nothing")
-                                                : QStringLiteral("folders that cannot be reached"));
-        m = MakeListMessage(QStringLiteral("Left out, as they cannot be read now: %1 files behind links into %2 (%3): ")
-                                .arg(QString::number(left.size()), into, shown.join(QStringLiteral(", "))),
-                            linksOf(left), QStringLiteral("."));
-    }
-    m.text += QStringLiteral("\nWhat %1 neither shown nor counted here; once %2 back, open this again.")
-                  .arg(one ? QStringLiteral("it holds is") : QStringLiteral("they hold is"),
-                       oneFolder ? QStringLiteral("the folder is") : QStringLiteral("the folders are"));
-    m.detail.clear();
-    addAwayList(m.detail, QStringLiteral("Files left out:"), linksOf(left));
-    addAwayList(m.detail,
-                empty ? QStringLiteral("Folders that cannot be reached or hold nothing:")
-                      : QStringLiteral("Folders that cannot be reached:"),
-                folders);
-    return m;
-}
-
 namespace {
-// ", a folder that cannot be reached." and the like, of the folders `left` leads into.
+// "a folder that cannot be reached" and the like, of the folders `left` leads into: of one file,
+// or (`many`) of several.
 QString intoWords(const std::vector<files::LinkAway>& left, bool many)
 {
     const bool oneFolder = files::awayFolders(left).size() == 1;
@@ -206,24 +168,52 @@ QString foldersHeading(const std::vector<files::LinkAway>& left)
 }
 } // namespace
 
-ListMessage CannotBeReadNow(const std::vector<files::LinkAway>& left)
+QString OnceBack(const std::vector<files::LinkAway>& left)
 {
-    if (left.empty())
-        return {};
+    return files::awayFolders(left).size() == 1 ? QStringLiteral("once the folder is back")
+                                                 : QStringLiteral("once the folders are back");
+}
+
+namespace {
+// The files of `left` in the one form of a message about them: one as `before` + the file +
+// `behind` + its folder and what that is; several as `several` (taking their count, what their
+// folders are and the folders) + a few of them; all of them and their folders in the detail.
+ListMessage awayList(const std::vector<files::LinkAway>& left, const QString& before, const QString& behind,
+                     const QString& several)
+{
     const QStringList folders = nativePaths(files::awayFolders(left));
     ListMessage m;
     if (left.size() == 1) {
-        m = MakeListMessage(QString(), linksOf(left), QStringLiteral(" cannot be read now, behind a link into "));
+        m = MakeListMessage(before, linksOf(left), behind);
         m.text += ElideMiddle(folders.first()) + QStringLiteral(", ") + intoWords(left, false) + QLatin1Char('.');
     } else {
-        m = MakeListMessage(QStringLiteral("%1 files cannot be read now, behind links into %2 (%3): ")
-                                .arg(QString::number(left.size()), intoWords(left, true), shownFolders(folders)),
+        m = MakeListMessage(several.arg(QString::number(left.size()), intoWords(left, true), shownFolders(folders)),
                             linksOf(left), QStringLiteral("."));
     }
     m.detail.clear();
     addAwayList(m.detail, QStringLiteral("Files left out:"), linksOf(left));
     addAwayList(m.detail, foldersHeading(left), folders);
     return m;
+}
+} // namespace
+
+ListMessage LeftOutNotice(const std::vector<files::LinkAway>& left)
+{
+    if (left.empty())
+        return {};
+    ListMessage m = awayList(left, QStringLiteral("Left out, as it cannot be read now: "), QStringLiteral(", behind a link into "),
+                             QStringLiteral("Left out, as they cannot be read now: %1 files behind links into %2 (%3): "));
+    m.text += QStringLiteral("\nWhat %1 neither shown nor counted here; %2, open this again.")
+                  .arg(left.size() == 1 ? QStringLiteral("it holds is") : QStringLiteral("they hold is"), OnceBack(left));
+    return m;
+}
+
+ListMessage CannotBeReadNow(const std::vector<files::LinkAway>& left)
+{
+    if (left.empty())
+        return {};
+    return awayList(left, QString(), QStringLiteral(" cannot be read now, behind a link into "),
+                    QStringLiteral("%1 files cannot be read now, behind links into %2 (%3): "));
 }
 
 FileError LeftOutError(const std::vector<files::LinkAway>& left)
@@ -247,11 +237,6 @@ FileError LeftOutErrorOf(const QString& path)
     return {};
 }
 
-QString OnceBack(const std::vector<files::LinkAway>& left)
-{
-    return files::awayFolders(left).size() == 1 ? QStringLiteral("once the folder is back")
-                                                 : QStringLiteral("once the folders are back");
-}
 
 ListMessage LeftOutRefusal(const QString& lead, const std::vector<files::LinkAway>& left, const QString& tail)
 {
