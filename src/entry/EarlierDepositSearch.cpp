@@ -317,6 +317,7 @@ public:
         // a closed account: nothing is found or asked of what was read without it.
         if (!away_.empty()) {
             out_.error = LeftOutError(away_);
+            out_.leftOut = std::move(away_);
             return std::move(out_);
         }
         tie();

@@ -3,6 +3,7 @@
 // search reads changes.
 #include "entry/EarlierDeposits.h"
 #include "entry/EarlierDepositRules.h"
+#include "portfolio/Duplicate.h"
 #include "portfolio/PortfolioFiles.h"
 #include "core/FolderIndex.h"
 #include "core/App.h"
@@ -292,6 +293,11 @@ void TurnSourceDepositsBeforeCopy(App& app)
         search = FindEarlierDepositPostings(app);
     }
     const QString name = app.pf.PFName.trimmed();
+    if (!search.leftOut.empty()) {
+        h.proceed = false;
+        ShowListMessage(*app.prompter, DuplicateLeftOut(search.leftOut), DuplicateTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
     if (search.error) {
         h.proceed = false;
         ShowNothingChanged(*app.prompter, search.error);

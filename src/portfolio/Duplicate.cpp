@@ -26,7 +26,6 @@
 namespace vemo {
 
 namespace {
-const QString DupTitle = QStringLiteral("Duplicate Portfolio");
 const QString DupAskTitle = QStringLiteral("Duplicate");
 
 // The copy's deposit entries where one bank list serves every portfolio: the source's entries
@@ -70,6 +69,12 @@ QStringList FreePortfolioSlots(const QString& dataPath)
     return out;
 }
 
+ListMessage DuplicateLeftOut(const std::vector<files::LinkAway>& left)
+{
+    return LeftOutRefusal(QStringLiteral("The portfolio was not duplicated: "), left,
+                          QStringLiteral("\nNo file has been changed; ") + OnceBack(left) + QStringLiteral(", duplicate it again."));
+}
+
 QString DuplicateInstructions()
 {
     return QStringLiteral("   This procedure allows you to make a duplicate copy of the     CURRENTLY "
@@ -83,7 +88,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     const QString dp = app.settings.DataPath;
     for (const QString* s : {&pf.PFName, &pf.EqyFile, &pf.DivFile, &pf.ProFile, &pf.DepFile, &pf.OptFile, &chosen})
         if (s->trimmed().isEmpty()) {
-            app.prompter->message(QStringLiteral("Cannot duplicate. Make sure a portfolio is selected"), DupTitle);
+            app.prompter->message(QStringLiteral("Cannot duplicate. Make sure a portfolio is selected"), DuplicateTitle);
             return false;
         }
 
@@ -152,12 +157,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         files::lookAtReads(read);
     }
     if (!reads.noted().empty()) {
-        const std::vector<files::LinkAway> left = reads.take();
-        ShowListMessage(*app.prompter,
-                        LeftOutRefusal(QStringLiteral("The portfolio was not duplicated: "), left,
-                                       QStringLiteral("\nNo file has been changed; ") + OnceBack(left)
-                                           + QStringLiteral(", duplicate it again.")),
-                        DupTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        ShowListMessage(*app.prompter, DuplicateLeftOut(reads.take()), DuplicateTitle, MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
 
@@ -217,7 +217,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
 
     // A failure changes no file.
     auto fail = [&](const QString& what, const FileError& e) {
-        ShowChangeFailed(*app.prompter, what + QStringLiteral("\n") + e.description, e, DupTitle, MsgIcon::Exclamation);
+        ShowChangeFailed(*app.prompter, what + QStringLiteral("\n") + e.description, e, DuplicateTitle, MsgIcon::Exclamation);
         return done();
     };
 
@@ -279,7 +279,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
                              QStringLiteral("The portfolio was not duplicated: %1 is not a file (a folder or something else "
                                             "that is not a file stands in its place), and it is left as it is.")
                                  .arg(QDir::toNativeSeparators(e.path)),
-                             e, DupTitle, MsgIcon::Exclamation);
+                             e, DuplicateTitle, MsgIcon::Exclamation);
             return done();
         }
         if (e)
@@ -318,7 +318,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         app.hand.EarlierDepositsClean.remove(told);
     }
     done();
-    ShowClosingMessage(*app.prompter, QStringLiteral("Portfolio Duplicated"), DupTitle);
+    ShowClosingMessage(*app.prompter, QStringLiteral("Portfolio Duplicated"), DuplicateTitle);
     return true;
 }
 

@@ -129,22 +129,11 @@ QStringList PortfolioNamesTaken(const QString& dp, int m, bool ownBanks)
 
 QStringList PortfolioTransactionFiles(const QString& dp, int n, bool ownBanks)
 {
-    files::FolderIndex index(dp);
     static const QRegularExpression notRead(QStringLiteral("\\.(?:ADJ|SRN)$|^HIN"), QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     for (const QString& p : PortfolioNamesTaken(dp, n, ownBanks))
         if (!notRead.match(QFileInfo(p).fileName()).hasMatch())
             out << p;
-    if (!ownBanks) {
-        QStringList shared;
-        for (const QString& entry : index.names().all())
-            if (SharedBankFile(entry))
-                shared << entry;
-        std::sort(shared.begin(), shared.end());
-        for (const QString& entry : std::as_const(shared))
-            if (const QString p = dataFile(index.folder(), entry); TargetNameTaken(p))
-                out << p;
-    }
     return out;
 }
 

@@ -31,9 +31,11 @@ bool OrdinaryFileAt(const QString& path);
 QStringList PortfolioNamesTaken(const QString& dataPath, int n, bool ownBanks);
 
 // Of those names, the files a command that reads portfolio `n`'s transactions whole reads (the
-// clearance, a duplicate): its five record files and its bank accounts, its own list and ledgers
-// (`ownBanks`), else the one list every portfolio shares and its ledgers. Full paths, as the
-// names stand (a link too, whatever it names), from the one reading of the data folder.
+// clearance, a duplicate): its five record files and, where each portfolio has its own bank
+// accounts (`ownBanks`), its list and ledgers. (The ledgers of the one list every portfolio
+// shares are read by the search for deposit entries an earlier version posted, which names them
+// itself.) Full paths, as the names stand (a link too, whatever it names), from the one reading
+// of the data folder.
 QStringList PortfolioTransactionFiles(const QString& dataPath, int n, bool ownBanks);
 
 // The portfolio whose own file `name` is, in any letter case: a file DORI<n>.<ext> of its record

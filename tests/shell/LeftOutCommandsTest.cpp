@@ -254,7 +254,8 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
         {clearance, true, "", Leaves::AsWithTheFolder, QStringList{clearedSummary}},
         {clearance, true, "Bank1.Dat", Leaves::AsItWas, QStringList{notCleared}},
         {duplicate, true, "", Leaves::AsWithTheFolder, QStringList{"Portfolio Duplicated"}},
-        {duplicate, true, "Bank1.Dat", Leaves::AsItWas, QStringList{notDuplicated}},
+        // The ledger is read by the turning, once the copy is confirmed.
+        {duplicate, true, "Bank1.Dat", Leaves::AsItWas, QStringList{"Growth  ( 3) \nMake duplicate copy in portfolio  5\n\nIs this correct ?", notDuplicated}},
         {deletion, true, "", Leaves::AsWithTheFolder, {}},
         {deletion, true, "Bank1.Dat", Leaves::AsItWas, QStringList{"You have removed the Portfolio Name.\nDo you want to DELETE the data files for this portfolio ?\n\nWARNING - Selecting YES will erase this portfolio's data files", deleteList, notDeleted}},
         {selection, true, "", Leaves::AsWithTheFolder, {}},
