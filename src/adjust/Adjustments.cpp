@@ -586,6 +586,11 @@ FileError ApplyAdjustment(const QString& equityPath, const QString& logPath, con
                           const std::vector<MarkedHolding>& marked, AdjustOutcome& outcome)
 {
     outcome = AdjustOutcome::Empty;
+    // The equity file or the trail behind a link into a folder that is away: nothing adjusted.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
+    files::lookAtReads({equityPath, logPath});
+    if (FileError e = files::AwayReads::writeRefusal())
+        return e;
     const RecordFile<EqyRecord> file(equityPath);
     QByteArray before;
     if (FileError e = file.readAllRaw(before))

@@ -178,6 +178,16 @@ bool RecalcPortfolio(App& app, const QString& asAtDate)
             err.description = QStringLiteral("No portfolio is selected.");
             break;
         }
+        // A file behind a link into a folder that is away gets no copy, which would be empty:
+        // the report reads the file itself, and names it as left out.
+        const QString own = step == AsAtStep::Equities ? pf.EqyFile
+            : step == AsAtStep::Dividends              ? pf.DivFile
+            : step == AsAtStep::Deposits               ? pf.DepFile
+                                                       : pf.ProFile;
+        if (files::linkAwayAtName(dataFile(data, own.trimmed()))) {
+            any = true;
+            continue;
+        }
         switch (step) {
         case AsAtStep::Equities:
             err = CopyEquitiesAsAt(dataFile(data, pf.EqyFile.trimmed()), dataFile(data, TempEqyName), asAtDate);

@@ -124,6 +124,9 @@ FileError clearJournal(const QString& journal, const QStringList& targets, const
 
 FileError pendingRefusal(const QString& path)
 {
+    // A command whose reads left a file out writes nothing from them.
+    if (FileError left = AwayReads::writeRefusal())
+        return left;
     const std::lock_guard lock(pendingMutex);
     if (pendingChanges.empty())
         return {};
@@ -586,6 +589,8 @@ FileError StagedFiles::stageRemoval(const QString& path)
     const QString target = resolve(path);
     if (FileError err = notAFileRefusal(target))
         return err;
+    if (FileError left = AwayReads::writeRefusal())
+        return left;
     // The same name staged before: written, or through a link kept there, what it names.
     const auto old = std::find_if(entries_.begin(), entries_.end(),
                                   [&target](const Entry& o) { return o.target == target || o.via == target; });
@@ -710,6 +715,10 @@ FileError StagedFiles::commit()
 {
     if (entries_.empty())
         return {};
+    if (FileError left = AwayReads::writeRefusal()) {
+        discard();
+        return left;
+    }
     // Every copy is on the disk before the journal names it.
     flushStaged(0);
     if (FileError err = flushFailed_) {

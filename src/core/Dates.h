@@ -11,6 +11,8 @@ namespace vemo {
 
 // A blank record date: eight blanks.
 inline const QString BlankDate = QStringLiteral("        ");
+// The title of the box that refuses a date typed in a form it cannot read.
+inline const QString DateFormatTitle = QStringLiteral("Incorrect Date Format ");
 
 // By character position, without any check: "19990930" -> "30/09/1999".
 QString DateYmdToDmy(const QString& ymd);

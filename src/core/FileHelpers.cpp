@@ -94,6 +94,8 @@ QString FileErrorMessage(int number, const QString& description)
         return QStringLiteral("There is a device problem. Check and retry");
     case FileErr::UnfinishedChange:
         return UnfinishedChangeText;
+    case FileErr::LeftOut:  // names the files left out, and says what that means
+        return description;
     default:
         return QStringLiteral("There is an unexpected error - ") + description;
     }
@@ -141,6 +143,9 @@ void ShowChangeFailed(Prompter& prompter, const QString& head, const FileError& 
 {
     ListMessage m = ChangeFailedList(err);
     m.text = head + m.text;
+    // The whole list the head names a few of (the files a refusal left out), before the rest.
+    if (!err.detail.isEmpty())
+        m.detail = m.detail.isEmpty() ? err.detail : err.detail + QStringLiteral("\n\n") + m.detail;
     ShowListMessage(prompter, m, title, MsgButtons::Ok, icon);
 }
 

@@ -42,6 +42,7 @@ constexpr int Overflow = 6;
 constexpr int BadFileFormat = 321;  // a file whose content or length cannot be what it claims
 constexpr int UnfinishedChange = 322;  // an earlier change of several files is not finished
 constexpr int NotAFile = 323;  // a folder, a pipe or a device where a file is to be read
+constexpr int LeftOut = 324;  // a write refused: a file read for it is behind a link into a folder away
 }
 
 struct FileError {
@@ -204,6 +205,9 @@ struct LinkAway {
 // way can be followed to a file, or to its last folder which holds other entries (a link to a
 // file not made yet), a circle.
 std::optional<LinkAway> linkAway(const QString& path);
+// linkAway of `path` where a symbolic link stands at its name itself (one look at the name, its
+// letter case resolved); nullopt at once for anything else.
+std::optional<LinkAway> linkAwayAtName(const QString& path);
 // The links of that kind among the entries of `folders` (each folder listed once, a folder
 // given twice taken once), by folder and name.
 std::vector<LinkAway> linksAway(const QStringList& folders);
@@ -225,7 +229,12 @@ class EmptyLooks;
 // a link is never read as empty in silence.
 class AwayReads {
 public:
-    AwayReads();
+    // What a command that changes files asks of the writers while it gathers: with RefuseWrites,
+    // from the first file this (or one inside it) notes, every writer of this layer refuses
+    // (LeftOut, naming what was left out) and changes nothing, so that nothing is written from
+    // reads that took such a file for empty or missing.
+    enum Mode { Gather, RefuseWrites };
+    explicit AwayReads(Mode mode = Gather);
     ~AwayReads();
     AwayReads(const AwayReads&) = delete;
     AwayReads& operator=(const AwayReads&) = delete;
@@ -242,6 +251,9 @@ public:
     // Whether the innermost of these living on this thread has noted `path` (letter case aside):
     // a reader's own look at the file it found missing, without looking at the disk again.
     static bool isNoted(const QString& path);
+    // Why no file may be written now: what the reads of a command that refuses writes (and of
+    // those inside it) left out; none where nothing was.
+    static FileError writeRefusal();
 
 private:
     void note(const LinkAway& l);
@@ -249,7 +261,13 @@ private:
     std::vector<LinkAway> noted_;
     // A folder the links end in is listed once for the command, however many files it misses.
     std::unique_ptr<detail::EmptyLooks> looks_;
+    Mode mode_;
 };
+
+// Looks at each of `paths` as a reader would (exists): a file missing behind a link into a
+// folder that is away is noted where an AwayReads lives. For a command that changes one file
+// before it reads the next: what it is to read is looked at before it changes anything.
+void lookAtReads(const QStringList& paths);
 
 // Writes `data` to a temporary file in the same folder, flushes it to the disk, renames it
 // over `path` and flushes the folder. A failure before the rename leaves the old file as it

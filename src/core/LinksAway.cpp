@@ -2,6 +2,7 @@
 // behind them.
 #include "core/FileIO.h"
 #include "core/FileIOInternal.h"
+#include "core/LinksAwayQuestion.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +101,17 @@ std::optional<LinkAway> linkAway(const QString& path)
     return awayAsNamed(resolve(path));
 }
 
+std::optional<LinkAway> linkAwayAtName(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const QString p = resolve(path);
+    struct stat st {};
+    if (::lstat(native(p).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return std::nullopt;
+    return awayAsNamed(p);
+}
+
 std::vector<LinkAway> linksAway(const QStringList& folders)
 {
     const EmptyLooks looks;  // many links into one folder away: it is listed once
@@ -142,7 +154,8 @@ namespace {
 thread_local AwayReads* innermostAwayReads = nullptr;
 } // namespace
 
-AwayReads::AwayReads() : outer_(innermostAwayReads), looks_(std::make_unique<EmptyLooks>())
+AwayReads::AwayReads(Mode mode)
+    : outer_(innermostAwayReads), looks_(std::make_unique<EmptyLooks>()), mode_(mode)
 {
     innermostAwayReads = this;
 }
@@ -184,6 +197,30 @@ bool AwayReads::isNoted(const QString& path)
     return std::any_of(n.begin(), n.end(), [&clean](const LinkAway& l) {
         return QDir::cleanPath(l.link).compare(clean, Qt::CaseInsensitive) == 0;
     });
+}
+
+FileError AwayReads::writeRefusal()
+{
+    // What the ones inside a command that refuses writes noted counts for it as well: they hand
+    // it over only as they end.
+    std::vector<LinkAway> left;
+    for (const AwayReads* r = innermostAwayReads; r; r = r->outer_) {
+        for (const LinkAway& l : r->noted_)
+            if (std::none_of(left.begin(), left.end(), [&l](const LinkAway& n) { return n.link == l.link; }))
+                left.push_back(l);
+        if (r->mode_ == RefuseWrites && !left.empty())
+            return LeftOutError(left);
+    }
+    return {};
+}
+
+void lookAtReads(const QStringList& paths)
+{
+    if (!AwayReads::gathering())
+        return;
+    for (const QString& p : paths)
+        if (!p.trimmed().isEmpty())
+            (void)exists(p);
 }
 
 } // namespace vemo::files

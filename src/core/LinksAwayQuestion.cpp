@@ -137,42 +137,142 @@ AwayAnswer AskAboutLinksAway(App& app, bool atStart, const QString& title, int p
             return a;
 }
 
+namespace {
+// "a folder that cannot be reached" and the like, of the folders `left` leads into: of one file,
+// or (`many`) of several.
+QString intoWords(const std::vector<files::LinkAway>& left, bool many)
+{
+    const bool oneFolder = files::awayFolders(left).size() == 1;
+    const bool empty = anyHoldsNothing(left);
+    if (!many)
+        return empty ? QStringLiteral("a folder that cannot be reached or holds nothing (a disk or share not mounted)")
+                     : QStringLiteral("a folder that cannot be reached");
+    return oneFolder ? (empty ? QStringLiteral("a folder that cannot be reached or holds nothing")
+                              : QStringLiteral("a folder that cannot be reached"))
+                     : (empty ? QStringLiteral("folders that cannot be reached or hold nothing")
+                              : QStringLiteral("folders that cannot be reached"));
+}
+
+QString shownFolders(const QStringList& folders)
+{
+    QStringList shown;
+    for (const QString& f : folders)
+        shown << ElideMiddle(f);
+    return shown.join(QStringLiteral(", "));
+}
+
+QString foldersHeading(const std::vector<files::LinkAway>& left)
+{
+    return anyHoldsNothing(left) ? QStringLiteral("Folders that cannot be reached or hold nothing:")
+                                 : QStringLiteral("Folders that cannot be reached:");
+}
+} // namespace
+
+QString OnceBack(const std::vector<files::LinkAway>& left)
+{
+    return files::awayFolders(left).size() == 1 ? QStringLiteral("once the folder is back")
+                                                 : QStringLiteral("once the folders are back");
+}
+
+namespace {
+// The files of `left` in the one form of a message about them: one as `before` + the file +
+// `behind` + its folder and what that is; several as `several` (taking their count, what their
+// folders are and the folders) + a few of them; all of them and their folders in the detail.
+ListMessage awayList(const std::vector<files::LinkAway>& left, const QString& before, const QString& behind,
+                     const QString& several)
+{
+    const QStringList folders = nativePaths(files::awayFolders(left));
+    ListMessage m;
+    if (left.size() == 1) {
+        m = MakeListMessage(before, linksOf(left), behind);
+        m.text += ElideMiddle(folders.first()) + QStringLiteral(", ") + intoWords(left, false) + QLatin1Char('.');
+    } else {
+        m = MakeListMessage(several.arg(QString::number(left.size()), intoWords(left, true), shownFolders(folders)),
+                            linksOf(left), QStringLiteral("."));
+    }
+    m.detail.clear();
+    addAwayList(m.detail, QStringLiteral("Files left out:"), linksOf(left));
+    addAwayList(m.detail, foldersHeading(left), folders);
+    return m;
+}
+} // namespace
+
 ListMessage LeftOutNotice(const std::vector<files::LinkAway>& left)
 {
     if (left.empty())
         return {};
-    const QStringList folders = nativePaths(files::awayFolders(left));
-    const bool oneFolder = folders.size() == 1;
-    const bool one = left.size() == 1;
-    const bool empty = anyHoldsNothing(left);
-    ListMessage m;
-    if (one) {
-        m = MakeListMessage(QStringLiteral("Left out, as it cannot be read now: "), linksOf(left),
-                            QStringLiteral(", behind a link into "));
-        m.text += ElideMiddle(folders.first())
-            + (empty ? QStringLiteral(", a folder that cannot be reached or holds nothing (a disk or share not mounted).")
-                     : QStringLiteral(", a folder that cannot be reached."));
-    } else {
-        QStringList shown;
-        for (const QString& f : folders)
-            shown << ElideMiddle(f);
-        const QString into = oneFolder ? (empty ? QStringLiteral("a folder that cannot be reached or holds nothing")
-                                                : QStringLiteral("a folder that cannot be reached"))
-                                       : (empty ? QStringLiteral("folders that cannot be reached or hold nothing")
-                                                : QStringLiteral("folders that cannot be reached"));
-        m = MakeListMessage(QStringLiteral("Left out, as they cannot be read now: %1 files behind links into %2 (%3): ")
-                                .arg(QString::number(left.size()), into, shown.join(QStringLiteral(", "))),
-                            linksOf(left), QStringLiteral("."));
+    ListMessage m = awayList(left, QStringLiteral("Left out, as it cannot be read now: "), QStringLiteral(", behind a link into "),
+                             QStringLiteral("Left out, as they cannot be read now: %1 files behind links into %2 (%3): "));
+    m.text += QStringLiteral("\nWhat %1 neither shown nor counted here; %2, open this again.")
+                  .arg(left.size() == 1 ? QStringLiteral("it holds is") : QStringLiteral("they hold is"), OnceBack(left));
+    return m;
+}
+
+ListMessage CannotBeReadNow(const std::vector<files::LinkAway>& left)
+{
+    if (left.empty())
+        return {};
+    return awayList(left, QString(), QStringLiteral(" cannot be read now, behind a link into "),
+                    QStringLiteral("%1 files cannot be read now, behind links into %2 (%3): "));
+}
+
+FileError LeftOutError(const std::vector<files::LinkAway>& left)
+{
+    if (left.empty())
+        return {};
+    const ListMessage m = CannotBeReadNow(left);
+    FileError e(FileErr::LeftOut,
+                m.text
+                    + (left.size() == 1 ? QStringLiteral(" Nothing is written from what was read without it.")
+                                        : QStringLiteral(" Nothing is written from what was read without them.")),
+                left.front().link);
+    e.detail = m.detail;
+    return e;
+}
+
+FileError LeftOutErrorOf(const QString& path)
+{
+    if (std::optional<files::LinkAway> away = files::linkAwayAtName(path))
+        return LeftOutError({*away});
+    return {};
+}
+
+
+ListMessage LeftOutRefusal(const QString& lead, const std::vector<files::LinkAway>& left, const QString& tail)
+{
+    ListMessage m = CannotBeReadNow(left);
+    m.text = lead + m.text + tail;
+    return m;
+}
+
+ListMessage PortfoliosLeftAsTheyWere(const std::vector<PortfolioLeftOut>& left, const QString& again)
+{
+    if (left.empty())
+        return {};
+    std::vector<files::LinkAway> all;
+    QStringList portfolios, lines;
+    for (const PortfolioLeftOut& p : left) {
+        const QString label = QStringLiteral("%1 (portfolio %2)").arg(p.name.trimmed(), QString::number(p.number));
+        portfolios << label;
+        lines << label + QStringLiteral(": ") + linksOf(p.files).join(QStringLiteral(", "));
+        for (const files::LinkAway& l : p.files)
+            all.push_back(l);
     }
-    m.text += QStringLiteral("\nWhat %1 neither shown nor counted here; once %2 back, open this again.")
-                  .arg(one ? QStringLiteral("it holds is") : QStringLiteral("they hold is"),
-                       oneFolder ? QStringLiteral("the folder is") : QStringLiteral("the folders are"));
+    const QStringList folders = nativePaths(files::awayFolders(all));
+    QString back = QStringLiteral(" ") + OnceBack(all) + QStringLiteral(", ") + again + QLatin1Char('.');
+    back[1] = back[1].toUpper();
+    ListMessage m;
+    if (left.size() == 1) {
+        m = LeftOutRefusal(ElideMiddle(portfolios.first()) + QStringLiteral(" is left as it was: "), all, back);
+        return m;
+    }
+    m = MakeListMessage(QStringLiteral("%1 portfolios are left as they were, as files of theirs cannot be read now, "
+                                       "behind links into %2 (%3): ")
+                            .arg(QString::number(left.size()), intoWords(all, true), shownFolders(folders)),
+                        portfolios, QStringLiteral(".") + back);
     m.detail.clear();
-    addAwayList(m.detail, QStringLiteral("Files left out:"), linksOf(left));
-    addAwayList(m.detail,
-                empty ? QStringLiteral("Folders that cannot be reached or hold nothing:")
-                      : QStringLiteral("Folders that cannot be reached:"),
-                folders);
+    addAwayList(m.detail, QStringLiteral("Portfolios left as they were, and their files that cannot be read now:"), lines);
+    addAwayList(m.detail, foldersHeading(all), folders);
     return m;
 }
 

@@ -40,6 +40,34 @@ AwayAnswer AskAboutLinksAway(App& app, bool atStart, const QString& title, int p
 ListMessage LeftOutNotice(const std::vector<files::LinkAway>& left);
 // Shows it, titled `title`, when there is anything to tell.
 void TellLeftOut(App& app, const QString& title, const std::vector<files::LinkAway>& left);
+// The files of `left` as what cannot be read now: "<link> cannot be read now, behind a link into
+// <folder>, a folder that cannot be reached." or "3 files cannot be read now, behind links into a
+// folder that cannot be reached (<folder>): <link>, ...", a few in the text and all, with the
+// folders, in the detail. Empty for none.
+ListMessage CannotBeReadNow(const std::vector<files::LinkAway>& left);
+// The refusal of a write while the reads of a command left `left` out (FileErr::LeftOut): it
+// names them, and that nothing is written from what was read without them.
+FileError LeftOutError(const std::vector<files::LinkAway>& left);
+// "once the folder is back" or "once the folders are back", of the folders `left` leads into.
+QString OnceBack(const std::vector<files::LinkAway>& left);
+// LeftOutError of the file `path` where it is behind a link into a folder that is away: for a
+// look that would take it for empty (the parcels a sale marks off, the contracts an expiry
+// closes); none otherwise.
+FileError LeftOutErrorOf(const QString& path);
+// A command's own refusal: `lead`, what cannot be read now (CannotBeReadNow), then `tail`.
+ListMessage LeftOutRefusal(const QString& lead, const std::vector<files::LinkAway>& left, const QString& tail);
+
+// A portfolio that a command over several left as it was, and the files of it that cannot be
+// read now.
+struct PortfolioLeftOut {
+    int number = 0;
+    QString name;
+    std::vector<files::LinkAway> files;
+};
+// What such a command says of them: each portfolio with its files (a few in the text, all in the
+// detail), that it is left as it was, and "Once the folder is back, " + `again` + ".". Empty for none.
+ListMessage PortfoliosLeftAsTheyWere(const std::vector<PortfolioLeftOut>& left, const QString& again);
+
 // Whether a message that the file `path` holds no data is true: not where the file is behind a
 // link into a folder that is away, which would tell the user it is empty. What is left out is
 // named instead: by the command that gathers what its reads leave out (noted for it here), or

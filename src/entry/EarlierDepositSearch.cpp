@@ -11,6 +11,7 @@
 #include "core/App.h"
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
+#include "core/LinksAwayQuestion.h"
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -308,10 +309,17 @@ public:
 
     EarlierDepositSearch run()
     {
-        if ((out_.error = readEntries()) || subjectRecords_ == 0)
+        if ((out_.error = readEntries()) || (subjectRecords_ == 0 && away_.empty()))
             return std::move(out_);
         if ((out_.error = readLedgers()))
             return std::move(out_);
+        // A file behind a link into a folder that is away is neither an empty deposits file nor
+        // a closed account: nothing is found or asked of what was read without it.
+        if (!away_.empty()) {
+            out_.error = LeftOutError(away_);
+            out_.leftOut = std::move(away_);
+            return std::move(out_);
+        }
         tie();
         decide();
         return std::move(out_);
@@ -337,6 +345,8 @@ private:
             } else if (!s.deposits.isEmpty() && files::exists(s.deposits)) {
                 if (FileError e = read(s.deposits, s.number, true))
                     return e;
+            } else if (auto away = files::linkAwayAtName(s.deposits)) {
+                away_.push_back(std::move(*away));
             }
         }
         if (subjectRecords_ == 0)
@@ -344,6 +354,17 @@ private:
         for (const auto& [number, path] : files_.others)
             if (FileError e = read(path, number, false))
                 return e;
+        // Another portfolio's entries on the shared list own lines as well.
+        if (app_.settings.LimitBanks) {
+            QStringList names = dataFolder_.names().all().values();
+            names.sort();
+            for (const QString& name : std::as_const(names))
+                if (const int n = PortfolioOfFile(name);
+                    n > 0 && name.endsWith(QStringLiteral(".DEP"), Qt::CaseInsensitive)
+                    && std::none_of(subjects_.begin(), subjects_.end(), [n](const Subject& s) { return s.number == n; }))
+                    if (auto away = files::linkAwayAtName(dataFile(dataFolder_.folder(), name)))
+                        away_.push_back(std::move(*away));
+        }
         lines_.reserve(wants_.size());
         return {};
     }
@@ -416,8 +437,13 @@ private:
         for (int account = 1; account <= accounts; ++account) {
             // Only a ledger that exists: one closed since (its file gone) takes no turning.
             const auto path = BankLedgerPath(app_.settings, pf_, account);
-            if (!path || !files::exists(*path))
+            if (!path)
                 continue;
+            if (!files::exists(*path)) {
+                if (auto away = files::linkAwayAtName(*path))
+                    away_.push_back(std::move(*away));
+                continue;
+            }
             const RawRecordFile file(*path, BankTxRecord::Length);
             ledgers_[size_t(account)] = file.resolvedPath();
             std::array<char, 8>& firstDate = firstDates_[size_t(account)];
@@ -830,6 +856,7 @@ private:
     std::optional<KeyIndex> looseIndex_;  // of loose_, by account (holdsLineLike)
     std::vector<Fold> folds_;        // by account: the first Balance Forward of its ledger
     std::vector<QString> ledgers_;   // by account: of those that exist
+    std::vector<files::LinkAway> away_;  // files read that are behind links into a folder away
     std::vector<std::array<char, 8>> firstDates_;  // by account: its ledger's earliest date ("99999999": none)
 };
 

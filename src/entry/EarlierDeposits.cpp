@@ -3,6 +3,7 @@
 // search reads changes.
 #include "entry/EarlierDeposits.h"
 #include "entry/EarlierDepositRules.h"
+#include "portfolio/Duplicate.h"
 #include "portfolio/PortfolioFiles.h"
 #include "core/FolderIndex.h"
 #include "core/App.h"
@@ -292,6 +293,11 @@ void TurnSourceDepositsBeforeCopy(App& app)
         search = FindEarlierDepositPostings(app);
     }
     const QString name = app.pf.PFName.trimmed();
+    if (!search.leftOut.empty()) {
+        h.proceed = false;
+        ShowListMessage(*app.prompter, DuplicateLeftOut(search.leftOut), DuplicateTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
     if (search.error) {
         h.proceed = false;
         ShowNothingChanged(*app.prompter, search.error);
@@ -333,6 +339,11 @@ void OfferToTurnEarlierDepositPostings(App& app)
         return;
 
     const EarlierDepositSearch search = FindEarlierDepositPostings(app);
+    // A ledger or deposits file behind a link into a folder that is away, which the selection's
+    // own question has named: nothing is asked or kept without it, and the entries are looked at
+    // again at a selection that can read it.
+    if (search.error.number == FileErr::LeftOut)
+        return;
     if (search.error) {
         // Not an unexpected error: the check at selection could not read a file (often one the
         // version check has just named as damaged). Say which check, and that nothing changed.

@@ -111,6 +111,9 @@ struct EarlierDepositSearch {
     std::vector<EarlierDepositPosting> found;  // in the order of the deposits file
     std::vector<UndecidedDeposit> undecided;   // likewise
     FileError error;  // a file that could not be read; nothing found then
+    // The files it reads that are behind links into a folder that is away (the error is then
+    // LeftOut): neither an empty deposits file nor a closed account.
+    std::vector<files::LinkAway> leftOut;
 };
 
 // The posting the earlier version made of a deposit or withdrawal record: a placement as a

@@ -2,6 +2,7 @@
 // The checks of the share entry window that are not amounts: the date typed (on Enter and at
 // SAVE), the completeness of an entry for its type, and the bank account an entry posts to.
 #include "core/TranBuffer.h"
+#include "core/Dates.h"
 #include <QString>
 #include <optional>
 
@@ -10,7 +11,6 @@ namespace vemo {
 struct SettingsState;
 
 inline const QString DataEntryTitle = QStringLiteral("Data Entry");
-inline const QString DateFormatTitle = QStringLiteral("Incorrect Date Format ");
 
 // The message of a date that cannot be taken: " Date must be entered" for a blank text, else
 // the separators message (two lines).

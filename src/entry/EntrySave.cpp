@@ -33,6 +33,9 @@ struct Progress {
 
 SaveResult SaveEntry(App& app, const EntryForm& form)
 {
+    // Nothing is written from a read that left out a file behind a link into a folder that is
+    // away (a ledger, the file the entry goes into): the write is refused, naming it.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
     TranBuffer& b = app.tran;
     SaveResult result;
     b.TrCode = form.codeBox.trimmed();

@@ -38,6 +38,7 @@ std::optional<QString> FindSRN(App& app, const QString& code, bool* failed)
 
 void KeepSrnList(App& app, const QString& code, const QString& srn)
 {
+    files::AwayReads reads(files::AwayReads::RefuseWrites);  // a list left out is not written over
     const QString number = srn.trimmed();
     const QString c = UpperCode(code.trimmed());
     if (number.size() < 9 || c.isEmpty() || !app.prompter)

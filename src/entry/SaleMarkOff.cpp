@@ -1,4 +1,5 @@
 #include "entry/SaleMarkOff.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/Prompter.h"
 #include "entry/BankPostings.h"
 #include "entry/EntryAmounts.h"
@@ -133,6 +134,9 @@ FileError ListBuys(const App& app, const QString& code, const QString& saleYmd, 
     std::vector<EqyRecord> ofCode;
     std::vector<qint64> recNos;
     const RecordFile<EqyRecord> file(dataFile(app.settings.DataPath, app.pf.EqyFile.trimmed()));
+    // Behind a link into a folder that is away: no file without parcels.
+    if (FileError e = LeftOutErrorOf(file.path()))
+        return e;
     if (FileError e = file.forEach([&](const EqyRecord& r, qint64 n) {
             if (hasCode(r, wanted)) {
                 ofCode.push_back(r);
@@ -210,6 +214,9 @@ MarkCheck CheckMark(const std::vector<SaleParcel>& parcels, const std::vector<Mo
 SaleSave SaveSale(App& app, const SaleRequest& request, const std::vector<SaleParcel>& parcels,
                   const std::vector<Money>& marks)
 {
+    // Nothing is written from a read that left out a file behind a link into a folder that is
+    // away (a ledger, the file the entry goes into): the write is refused, naming it.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
     Money total;
     int used = 0;
     bool negative = false;

@@ -295,6 +295,14 @@ bool Ledger::save()
                            saveTitle());
         return false;
     }
+    // The file shown as holding nothing while it was behind a link into a folder that is away is
+    // not written over, nor is anything written from a read that left a file out.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
+    files::lookAtReads({dataFile(app_.settings.DataPath, liveFile())});
+    if (FileError e = files::AwayReads::writeRefusal()) {
+        ShowFileError(prompter(), e);
+        return false;
+    }
     const std::vector<qsizetype> order = transactionOrder();
     if (!beforeSave(order))
         return false;

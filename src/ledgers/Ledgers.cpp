@@ -328,9 +328,10 @@ bool DepositLedger::beforeSave(const std::vector<qsizetype>& order)
     BusyPointer busy(app_.shell);
     const EarlierDepositSearch search = FindEarlierDepositPostings(app_);
     if (search.error) {
-        // Saved all the same: the entry is asked about when the files cannot tell.
         ShowFileError(prompter(), search.error);
-        return true;
+        // A ledger behind a link into a folder that is away: nothing is saved without it.
+        // Otherwise saved all the same: the entry is asked about when the files cannot tell.
+        return search.error.number != FileErr::LeftOut;
     }
     QHash<qint64, const EarlierDepositPosting*> byNumber;
     for (const EarlierDepositPosting& f : search.found)

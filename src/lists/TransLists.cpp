@@ -263,6 +263,10 @@ bool TransLists::save()
     const size_t tradesListed = trades.size(), divsListed = divs.size();
     SortEquityRecords(trades);
     SortDividendRecords(divs);
+    // A file behind a link into a folder that is away was listed as holding nothing: neither
+    // file is written over it.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
+    files::lookAtReads({dataFile(data, app_.pf.EqyFile.trimmed()), dataFile(data, app_.pf.DivFile.trimmed())});
     // The two files are put in place together: a failure or a refusal changes neither.
     files::StagedFiles staged(data);
     staged.describe(QStringLiteral("the trading and dividend lists of %1 saved").arg(app_.pf.PFName.trimmed()));

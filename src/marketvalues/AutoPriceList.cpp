@@ -11,6 +11,7 @@
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/Format.h"
+#include "core/ListMessage.h"
 #include "core/MainCaption.h"
 #include "core/SettingsStore.h"
 #include "core/ShellServices.h"
@@ -88,8 +89,13 @@ AutoListOutcome CreateMarketValueList(App& app)
         ShowFileError(*app.prompter, codes.error);
         return finish(AutoListOutcome::Failed);
     }
+    // The codes of a file behind a link into a folder that is away are not priced: told, and
+    // the list is made for the rest.
+    if (!codes.leftOut.empty())
+        ShowListMessage(*app.prompter, CodesLeftOutNote(codes.leftOut), ProgramName, MsgButtons::Ok, MsgIcon::Exclamation);
     if (codes.codes.isEmpty()) {
-        app.prompter->message(QStringLiteral("There are no stocks in your portfolios"), ProgramName);
+        if (codes.leftOut.empty())
+            app.prompter->message(QStringLiteral("There are no stocks in your portfolios"), ProgramName);
         return finish(AutoListOutcome::NoCodes);
     }
 

@@ -2,6 +2,7 @@
 // The market-value update: its price sources, which one the dialog preselects, the check of a
 // particular date and of the price date typed for keyboard prices, and its texts.
 #include <QDate>
+#include "core/Dates.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -57,7 +58,6 @@ inline const QString DateRequiredText = QStringLiteral(" Date required has not b
 inline const QString DateRequiredTitle = QStringLiteral("Particular Date");
 inline const QString DateFormatText =
     QStringLiteral(" Use  /   or  -  to separate day/month/year\n eg.  2/10/93");
-inline const QString DateFormatTitle = QStringLiteral("Incorrect Date Format ");
 
 // The trading day before `today`: Friday for a Saturday, Sunday or Monday.
 QDate PreviousTradingDay(const QDate& today);

@@ -1,4 +1,5 @@
 #include "options/OpenContracts.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/Prompter.h"
 #include "options/OptionKinds.h"
 #include "entry/EntryAmounts.h"
@@ -88,6 +89,9 @@ FileError ListClosableContracts(const App& app, const QString& kind, const QStri
     const QString opening = ClosedKind(kind);
     if (opening.isEmpty())
         return {};
+    // Behind a link into a folder that is away: no file without open contracts.
+    if (FileError e = LeftOutErrorOf(optionFile(app).path()))
+        return e;
     FileError e = optionFile(app).forEach([&](const OptRecord& r, qint64 recNo) {
         if (isOpenOf(r, opening) && ClosingCodeMatches(kind, r.Code.trimmed(), code))
             out.push_back({recNo, r});
@@ -159,6 +163,8 @@ FileError ListAllOpen(const App& app, const QString& code, std::vector<OpenContr
 {
     out.clear();
     const QString wanted = UpperCode(code.trimmed());
+    if (FileError e = LeftOutErrorOf(optionFile(app).path()))
+        return e;
     FileError e = optionFile(app).forEach([&](const OptRecord& r, qint64 recNo) {
         const QString k = r.OptKind.trimmed();
         const bool opening = k == QLatin1String("CB") || k == QLatin1String("PB") || k == QLatin1String("WP")
@@ -217,6 +223,9 @@ std::optional<OptRecord> ExpiryRecordOf(const OptRecord& opening)
 
 ExpirySave SaveExpired(App& app, const std::vector<OpenContract>& marked)
 {
+    // Nothing is written from a read that left out the options or a ledger behind a link into
+    // a folder that is away: the write is refused, naming it.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
     auto tell = [&app](const QString& text, const QString& title) {
         if (app.prompter)
             app.prompter->message(text, title, MsgButtons::Ok);

@@ -714,6 +714,9 @@ bool OptionList::save()
         if (app_.shell)
             app_.shell->showMainProgress(1, std::max(1, grid_.maxRow()), 1);
         const RecordFile<OptRecord> file(dataFile(app_.settings.DataPath, app_.pf.OptFile.trimmed()));
+        // Listed as holding nothing while behind a link into a folder that is away: not written over.
+        files::AwayReads reads(files::AwayReads::RefuseWrites);
+        files::lookAtReads({file.path()});
         e = file.rewriteBlocks(qint64(order.size()), [&](char* bytes, qint64 first, qsizetype n) {
             for (qsizetype i = 0; i < n; ++i)
                 reccodec::encodeTo(records_[size_t(order[size_t(first - 1 + i)])], bytes + i * OptRecord::Length);

@@ -394,6 +394,9 @@ QString ShareOwnCodeQuestion(const QString& code)
 
 OptionSaveResult SaveOptionEntry(App& app, const OptionForm& form)
 {
+    // Nothing is written from a read that left out a file behind a link into a folder that is
+    // away (a ledger, the file the entry goes into): the write is refused, naming it.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
     TranBuffer& b = app.tran;
     OptionSaveResult result;
     if (const auto gap = CheckOptionEntry(app, form)) {

@@ -1,4 +1,5 @@
 #include "portfolio/CodesHeld.h"
+#include "core/LinksAwayQuestion.h"
 #include "portfolio/PortfolioFiles.h"
 #include "portfolio/PortfolioRegister.h"
 #include "portfolio/RecordFile.h"
@@ -103,6 +104,7 @@ CodeListResult BuildPortfolioCodeList(App& app, int allCodes, int withDividends,
     const QString dataPath = app.settings.DataPath;
     // The data folder is read at most once, however many portfolios' files are read.
     files::FolderIndex dataFolder(dataPath);
+    files::AwayReads reads;
     const RecordFile<CodeHeldRecord> out(dataFile(dataPath, PFCodesFile));
     files::remove(out.path());  // a stale list never survives a failed build
 
@@ -117,6 +119,7 @@ CodeListResult BuildPortfolioCodeList(App& app, int allCodes, int withDividends,
             c.options(dataFile(dataPath, opt));
     }
 
+    result.leftOut = reads.noted();
     std::vector<CodeHeldRecord> recs;
     recs.reserve(size_t(result.codes.size()));
     for (const CodeHeld& h : result.codes)
@@ -124,6 +127,16 @@ CodeListResult BuildPortfolioCodeList(App& app, int allCodes, int withDividends,
     if (FileError e = out.rewrite(recs); e && !result.error)
         result.error = e;
     return result;
+}
+
+ListMessage CodesLeftOutNote(const std::vector<files::LinkAway>& left)
+{
+    if (left.empty())
+        return {};
+    return LeftOutRefusal(QString(), left,
+                          (left.size() == 1 ? QStringLiteral("\nThe codes it holds are not in the list; ")
+                                            : QStringLiteral("\nThe codes they hold are not in the list; "))
+                              + OnceBack(left) + QStringLiteral(", make the list again."));
 }
 
 FileError ReadPortfolioCodeList(const QString& dataPath, QList<CodeHeld>& out)

@@ -3,6 +3,7 @@
 // one portfolio or of every named portfolio, each with the letter of the file it was first
 // found in, written to PFCodes.tmp in the data folder for the callers to read right after.
 #include "core/FileIO.h"
+#include "core/ListMessage.h"
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -23,6 +24,8 @@ struct CodeListResult {
     QList<CodeHeld> codes;      // as written to PFCodes.tmp
     bool DivCodeAdded = false;  // a code came from a dividend file
     FileError error;            // the failure that ended the scan; the file holds what was found
+    // Files behind links into a folder that is away: their codes are not in the list.
+    std::vector<files::LinkAway> leftOut;
 };
 
 // Arguments as the callers pass them (True is -1, False 0):
@@ -36,6 +39,10 @@ struct CodeListResult {
 CodeListResult BuildPortfolioCodeList(App& app, int allCodes, int withDividends, int portfolios);
 
 // Reads PFCodes.tmp back.
+// What a list of codes built without the files it left out says of them: each file, and that
+// the codes it holds are not in the list; empty for none.
+ListMessage CodesLeftOutNote(const std::vector<files::LinkAway>& left);
+
 FileError ReadPortfolioCodeList(const QString& dataPath, QList<CodeHeld>& out);
 
 } // namespace vemo

@@ -10,6 +10,7 @@
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
 #include "core/Ini.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ListMessage.h"
 #include "core/Format.h"
 #include "core/ShellServices.h"
@@ -25,7 +26,6 @@
 namespace vemo {
 
 namespace {
-const QString DupTitle = QStringLiteral("Duplicate Portfolio");
 const QString DupAskTitle = QStringLiteral("Duplicate");
 
 // The copy's deposit entries where one bank list serves every portfolio: the source's entries
@@ -69,6 +69,12 @@ QStringList FreePortfolioSlots(const QString& dataPath)
     return out;
 }
 
+ListMessage DuplicateLeftOut(const std::vector<files::LinkAway>& left)
+{
+    return LeftOutRefusal(QStringLiteral("The portfolio was not duplicated: "), left,
+                          QStringLiteral("\nNo file has been changed; ") + OnceBack(left) + QStringLiteral(", duplicate it again."));
+}
+
 QString DuplicateInstructions()
 {
     return QStringLiteral("   This procedure allows you to make a duplicate copy of the     CURRENTLY "
@@ -82,7 +88,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
     const QString dp = app.settings.DataPath;
     for (const QString* s : {&pf.PFName, &pf.EqyFile, &pf.DivFile, &pf.ProFile, &pf.DepFile, &pf.OptFile, &chosen})
         if (s->trimmed().isEmpty()) {
-            app.prompter->message(QStringLiteral("Cannot duplicate. Make sure a portfolio is selected"), DupTitle);
+            app.prompter->message(QStringLiteral("Cannot duplicate. Make sure a portfolio is selected"), DuplicateTitle);
             return false;
         }
 
@@ -138,6 +144,22 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         }
     }
     const QString targetDeposits = dataFile(dp, portfolioFileName(m, QStringLiteral("DEP")));
+
+    // A source file behind a link into a folder that is away is no file the source lacks: the
+    // copy would lack it for good. Every file the duplicate reads is looked at before anything
+    // is asked, and nothing is written from a read that left one out.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
+    {
+        QStringList read = PortfolioTransactionFiles(dp, n, ownBanks);
+        for (const QString& f : sources)
+            read << dataFile(dp, f);
+        read << dataFile(dp, pf.PFAdjFile.trimmed().isEmpty() ? portfolioFileName(n, QStringLiteral("ADJ")) : pf.PFAdjFile.trimmed());
+        files::lookAtReads(read);
+    }
+    if (!reads.noted().empty()) {
+        ShowListMessage(*app.prompter, DuplicateLeftOut(reads.take()), DuplicateTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    }
 
     // The slot is filled from the source's files: a link in a target's place is replaced by
     // name, never written through (it may name another portfolio's file), and the question names it.
@@ -195,7 +217,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
 
     // A failure changes no file.
     auto fail = [&](const QString& what, const FileError& e) {
-        ShowChangeFailed(*app.prompter, what + QStringLiteral("\n") + e.description, e, DupTitle, MsgIcon::Exclamation);
+        ShowChangeFailed(*app.prompter, what + QStringLiteral("\n") + e.description, e, DuplicateTitle, MsgIcon::Exclamation);
         return done();
     };
 
@@ -255,7 +277,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
                              QStringLiteral("The portfolio was not duplicated: %1 is not a file (a folder or something else "
                                             "that is not a file stands in its place), and it is left as it is.")
                                  .arg(QDir::toNativeSeparators(e.path)),
-                             e, DupTitle, MsgIcon::Exclamation);
+                             e, DuplicateTitle, MsgIcon::Exclamation);
             return done();
         }
         if (e)
@@ -294,7 +316,7 @@ bool DuplicatePortfolio(App& app, const QString& chosen)
         app.hand.EarlierDepositsClean.remove(told);
     }
     done();
-    ShowClosingMessage(*app.prompter, QStringLiteral("Portfolio Duplicated"), DupTitle);
+    ShowClosingMessage(*app.prompter, QStringLiteral("Portfolio Duplicated"), DuplicateTitle);
     return true;
 }
 

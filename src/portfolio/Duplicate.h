@@ -1,7 +1,10 @@
 #pragma once
 // Create Duplicate Portfolio: the selected portfolio with its files copied into a free slot.
+#include "core/FileIO.h"
+#include "core/ListMessage.h"
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace vemo {
 
@@ -14,6 +17,10 @@ inline const QString NoFreePortfolios = QStringLiteral("No Free Portfolios avail
 
 // The instructions of the duplicate window.
 QString DuplicateInstructions();
+
+// Why the duplicate was not made: files it reads are behind links into a folder that is away.
+ListMessage DuplicateLeftOut(const std::vector<files::LinkAway>& left);
+inline const QString DuplicateTitle = QStringLiteral("Duplicate Portfolio");
 
 // Duplicate pressed with `chosen` (the chosen entry of the list of free slots). Returns true
 // when the window is to close. The removal of the target's files that the source lacks, the

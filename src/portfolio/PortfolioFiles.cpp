@@ -127,6 +127,16 @@ QStringList PortfolioNamesTaken(const QString& dp, int m, bool ownBanks)
     return out;
 }
 
+QStringList PortfolioTransactionFiles(const QString& dp, int n, bool ownBanks)
+{
+    static const QRegularExpression notRead(QStringLiteral("\\.(?:ADJ|SRN)$|^HIN"), QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QString& p : PortfolioNamesTaken(dp, n, ownBanks))
+        if (!notRead.match(QFileInfo(p).fileName()).hasMatch())
+            out << p;
+    return out;
+}
+
 bool OrdinaryFileAt(const QString& path)
 {
     struct stat st {};

@@ -30,6 +30,14 @@ bool OrdinaryFileAt(const QString& path);
 // Full paths, as the names stand.
 QStringList PortfolioNamesTaken(const QString& dataPath, int n, bool ownBanks);
 
+// Of those names, the files a command that reads portfolio `n`'s transactions whole reads (the
+// clearance, a duplicate): its five record files and, where each portfolio has its own bank
+// accounts (`ownBanks`), its list and ledgers. (The ledgers of the one list every portfolio
+// shares are read by the search for deposit entries an earlier version posted, which names them
+// itself.) Full paths, as the names stand (a link too, whatever it names), from the one reading
+// of the data folder.
+QStringList PortfolioTransactionFiles(const QString& dataPath, int n, bool ownBanks);
+
 // The portfolio whose own file `name` is, in any letter case: a file DORI<n>.<ext> of its record
 // files, bank list, holder numbers and adjustments, HIN<n>.dat, or a ledger Bank<n>.b<k> of its
 // own bank list: n. 0 for any other name.

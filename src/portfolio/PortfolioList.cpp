@@ -218,6 +218,10 @@ void PortfolioList::nameEdited(int row, const QString& text)
                 == MsgAnswer::Yes) {
             // Only this portfolio's own files (a shared bank list and its ledgers stay), all
             // together: a stop or a failure part-way would leave a portfolio of some of its files.
+            // Each name goes, a link too, never what it names; but nothing is written from a read
+            // (of the ledgers the turning below reads) that left out a file behind a link into a
+            // folder that is away.
+            files::AwayReads reads(files::AwayReads::RefuseWrites);
             files::StagedFiles staged(dp);
             staged.describe(QStringLiteral("the deletion of the data files of portfolio %1").arg(row));
             FileError err;

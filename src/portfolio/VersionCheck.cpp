@@ -12,6 +12,7 @@
 #include "core/ShellServices.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/SettingsStore.h"
 #include <QHash>
 #include <cmath>
@@ -266,6 +267,9 @@ ConvertResult ConvertTo97(App& app, const QString& eqyFile, bool quiet)
     const QString eqtPath = dataFile(dp, eqtFile);
     if (files::size(eqyPath) >= 1)
         return ConvertResult::NothingToDo;
+    // Not there, but no missing file: the old file is not copied over the user's own.
+    if (files::linkAwayAtName(eqyPath))
+        return ConvertResult::LeftOut;
 
     // Opening both files creates them when they are missing.
     RawRecordFile eqt(eqtPath, OldEqtRecord::Length);
@@ -420,14 +424,22 @@ bool ChkVer4(App& app, const std::function<void(const QString&)>& status)
         return stop();
     }
     const qint64 count = std::min<qint64>(reg.recordCount, MaxPortfolios);
+    std::vector<PortfolioLeftOut> leftOut;
     for (int i = 1; i <= count; ++i) {
         if (reg.names[size_t(i)].isEmpty())
             continue;
         const QString eqyFile = portfolioFileName(i, QStringLiteral("EQY"));
         status(QStringLiteral("Checking ") + eqyFile);
-        if (ConvertTo97(app, eqyFile, app.settings.ConvertQuiet) == ConvertResult::FileFailed)
+        const ConvertResult r = ConvertTo97(app, eqyFile, app.settings.ConvertQuiet);
+        if (r == ConvertResult::FileFailed)
             return stop();
+        if (r == ConvertResult::LeftOut)
+            if (auto away = files::linkAwayAtName(dataFile(dp, eqyFile)))
+                leftOut.push_back({i, reg.names[size_t(i)], {*away}});
     }
+    if (!leftOut.empty())
+        ShowListMessage(*app.prompter, PortfoliosLeftAsTheyWere(leftOut, QStringLiteral("select the portfolio, which converts its old file")),
+                        ConvTitle, MsgButtons::Ok, MsgIcon::Exclamation);
     app.settings.ConvertQuiet = false;
     if (app.shell)
         app.shell->enableMainMenus();
@@ -457,12 +469,30 @@ bool CheckPortfolioFiles(App& app)
         return finish(false);
     }
     const qint64 count = std::min<qint64>(reg.recordCount, MaxPortfolios);
+    auto file = [&](int i, const char* ext) { return dataFile(dp, portfolioFileName(i, QLatin1String(ext))); };
+
+    // A portfolio with a file behind a link into a folder that is away is left whole as it was,
+    // and named: its files would be brought up to date but for that one. Nothing is written
+    // from a read that left one out.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
+    std::vector<PortfolioLeftOut> leftOut;
+    std::vector<bool> left(size_t(count) + 1, false);
+    for (int i = 1; i <= count; ++i) {
+        if (reg.names[size_t(i)].isEmpty())
+            continue;
+        files::AwayReads one;
+        files::lookAtReads({file(i, "EQY"), file(i, "DIV"), file(i, "DEP"), file(i, "PRO"), file(i, "OPT")});
+        if (!one.noted().empty()) {
+            leftOut.push_back({i, reg.names[size_t(i)], one.take()});
+            left[size_t(i)] = true;
+        }
+    }
 
     // The class table: each code of each portfolio's equity file once (the files are sorted
     // by code), with its class from the code list, looked up once per code.
     QStringList codes;
     for (int i = 1; i <= count; ++i) {
-        if (reg.names[size_t(i)].isEmpty())
+        if (reg.names[size_t(i)].isEmpty() || left[size_t(i)])
             continue;
         FileError err;
         const QByteArray raw = files::readAll(dataFile(dp, portfolioFileName(i, QStringLiteral("EQY"))), &err);
@@ -507,7 +537,7 @@ bool CheckPortfolioFiles(App& app)
         return finish(false);
 
     for (int i = 1; i <= count; ++i) {
-        if (reg.names[size_t(i)].isEmpty())
+        if (reg.names[size_t(i)].isEmpty() || left[size_t(i)])
             continue;
         if (box)
             box->setItem(QString::number(i));
@@ -539,6 +569,13 @@ bool CheckPortfolioFiles(App& app)
             return finish(false);
         if (rewriteOptions(app, file("OPT")) == Step::Failed)
             return finish(false);
+    }
+    if (!leftOut.empty()) {
+        // Not done for every portfolio: the check runs again at the next selection.
+        finish(true);
+        ShowListMessage(*app.prompter, PortfoliosLeftAsTheyWere(leftOut, QStringLiteral("check the portfolios again")),
+                        CheckTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+        return true;
     }
     // Not stored, the check runs again at the next selection; nothing else is lost.
     if (FileError e = SaveSetting(QStringLiteral("Ver7"), QStringLiteral("True")))

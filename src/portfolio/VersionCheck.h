@@ -22,7 +22,8 @@ void EquityCheck(App& app);
 // older than the current layout; when one is, runs CheckPortfolioFiles. Returns whether it ran.
 bool CheckVer7(App& app);
 
-enum class ConvertResult { Done, Declined, NothingToDo, Refused, FileFailed };
+// LeftOut: the equity file is behind a link into a folder that is away, and nothing was done.
+enum class ConvertResult { Done, Declined, NothingToDo, Refused, FileFailed, LeftOut };
 
 // Copies the old equity file of `eqyFile` (in the data folder) into `eqyFile` when that one is
 // empty or missing. Quiet: asks nothing and reports nothing but failures.

@@ -5,6 +5,8 @@
 #include "portfolio/Sorts.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/LinksAwayQuestion.h"
+#include "core/ListMessage.h"
 #include "core/Sheet.h"
 #include "core/ShellServices.h"
 #include <vector>
@@ -29,6 +31,16 @@ std::optional<QStringList> usedCodes(App& app)
         // A partial list would drop codes that are in use.
         if (app.prompter)
             ShowFileError(*app.prompter, built.error);
+        return std::nullopt;
+    }
+    // So would a file behind a link into a folder that is away, taken for one without codes.
+    if (!built.leftOut.empty()) {
+        if (app.prompter)
+            ShowListMessage(*app.prompter,
+                            LeftOutRefusal(QStringLiteral("The codes in use cannot all be known: "), built.leftOut,
+                                           QStringLiteral("\nNothing has been changed; ") + OnceBack(built.leftOut)
+                                               + QStringLiteral(", do this again.")),
+                            QString(), MsgButtons::Ok, MsgIcon::Exclamation);
         return std::nullopt;
     }
     QStringList codes;

@@ -42,10 +42,16 @@ bool renumberMerged(std::vector<EqyRecord>& recs, const std::vector<int>& change
     return true;
 }
 
-// Plans the change in one transaction file: read whole, codes changed, sorted, staged.
+// A file's content to be, as the program reads its name.
+struct Planned {
+    QString path;
+    QByteArray bytes;
+};
+
+// Plans the change in one transaction file: read whole, codes changed, sorted.
 template <class R>
 FileError changeRecordFile(const QString& path, SortKind kind, const QString& from, const QString& to,
-                           files::StagedFiles& staged, QStringList& changedFiles)
+                           std::vector<Planned>& planned)
 {
     const RecordFile<R> file(path);
     if (!files::exists(path))
@@ -78,9 +84,7 @@ FileError changeRecordFile(const QString& path, SortKind kind, const QString& fr
             return TooManyParcels(file.resolvedPath());
     QByteArray bytes = EncodeRecords(recs);
     SortRecordBytes(kind, bytes);
-    if (FileError e = staged.stage(file.resolvedPath(), bytes))
-        return e;
-    changedFiles << file.resolvedPath();
+    planned.push_back({file.resolvedPath(), std::move(bytes)});
     return {};
 }
 
@@ -175,6 +179,9 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
     };
     // The data folder is read at most once, however many portfolios' files are changed.
     files::FolderIndex dataFolder(dataPath);
+    // Nothing is written from a read that left out a file behind a link into a folder that is
+    // away; a portfolio such a file is of is left whole as it was, and named.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
     files::StagedFiles staged(dataPath);
     staged.describe(QStringLiteral("the change of the code %1 to %2").arg(from, to));
     QStringList changed;
@@ -191,12 +198,23 @@ CodeChangeResult ChangeSecurityCode(const QString& dataPath, const QString& valu
         if (reg[size_t(n - 1)].PortName.isBlank())
             continue;  // an unnamed portfolio is not visited, whatever files it has
         const PortfolioFileNames f = PortfolioFiles(n, false);
-        if (FileError e = changeRecordFile<EqyRecord>(dataFile(dataPath, f.eqy), SortKind::Equities, from, to, staged, changed))
+        std::vector<Planned> planned;
+        files::AwayReads one;
+        if (FileError e = changeRecordFile<EqyRecord>(dataFile(dataPath, f.eqy), SortKind::Equities, from, to, planned))
             return fail(e);
-        if (FileError e = changeRecordFile<DivRecord>(dataFile(dataPath, f.div), SortKind::Dividends, from, to, staged, changed))
+        if (FileError e = changeRecordFile<DivRecord>(dataFile(dataPath, f.div), SortKind::Dividends, from, to, planned))
             return fail(e);
-        if (FileError e = changeRecordFile<OptRecord>(dataFile(dataPath, f.opt), SortKind::Options, from, to, staged, changed))
+        if (FileError e = changeRecordFile<OptRecord>(dataFile(dataPath, f.opt), SortKind::Options, from, to, planned))
             return fail(e);
+        if (!one.noted().empty()) {
+            result.leftOut.push_back({n, reg[size_t(n - 1)].PortName.trimmed(), one.take()});
+            continue;
+        }
+        for (const Planned& p : planned) {
+            if (FileError e = staged.stage(p.path, p.bytes))
+                return fail(e);
+            changed << p.path;
+        }
     }
 
     tell("Changing ASX List");
@@ -250,25 +268,39 @@ bool MakeChanges(App& app, const QString& oldCode, const QString& newCode,
                                               {app.pf.OptFile, &SortOptions}, {app.pf.DepFile, &SortDeposits},
                                               {app.pf.ProFile, &SortProperty}};
     QStringList unsorted;
+    // A portfolio left as it was is not sorted either.
+    const bool left = std::any_of(r.leftOut.begin(), r.leftOut.end(),
+                                  [&app](const PortfolioLeftOut& p) { return p.number == app.pf.number(); });
     for (const auto& [name, sort] : sorts) {
-        if (name.trimmed().isEmpty())
+        if (name.trimmed().isEmpty() || left)
             continue;
         if (!r.changedFiles.contains(files::resolve(dataFile(app.settings.DataPath, name.trimmed()))) && sort(app))
             unsorted << name.trimmed();
     }
 
-    const QString head = unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted, !r.changedFiles.isEmpty());
-    const MsgIcon icon = unsorted.isEmpty() ? MsgIcon::None : MsgIcon::Exclamation;
-    if (r.changedFiles.isEmpty()) {
-        ShowClosingMessage(*app.prompter, head + QStringLiteral("\n\nNo file held the code ") + UpperCode(oldCode.trimmed()),
-                           CodeChangedTitle, MsgButtons::Ok, icon);
+    // Done only where every portfolio was changed; one left as it was is named.
+    const bool changed = !r.changedFiles.isEmpty();
+    ListMessage head{unsorted.isEmpty() ? CodeChangeDone : CodeChangeNotSorted(unsorted, changed), {}};
+    if (!r.leftOut.empty()) {
+        if (unsorted.isEmpty())
+            head.text = changed ? QStringLiteral("The code has been changed, but not in every portfolio.")
+                                : QStringLiteral("The files have been checked, but not those of every portfolio.");
+        head.text += QLatin1Char('\n');
+        head = JoinListMessages(head, PortfoliosLeftAsTheyWere(r.leftOut, QStringLiteral("change the code again")));
+    }
+    const MsgIcon icon = unsorted.isEmpty() && r.leftOut.empty() ? MsgIcon::None : MsgIcon::Exclamation;
+    if (!changed) {
+        head.text += (r.leftOut.empty() ? QStringLiteral("\n\nNo file held the code ")
+                                        : QStringLiteral("\n\nNo other file held the code "))
+            + UpperCode(oldCode.trimmed());
+        ShowListMessage(*app.prompter, JoinListMessages(head, LinksReplacedByCommand()), CodeChangedTitle, MsgButtons::Ok, icon);
     } else {
         QStringList names;
         for (const QString& f : std::as_const(r.changedFiles))
             names << QFileInfo(f).fileName();
         ShowListMessage(*app.prompter,
-                        JoinListMessages(MakeListMessage(head + QStringLiteral("\n\nFiles changed:\n"), names, QString(),
-                                                         ListLayout::Lines, FilesListed),
+                        JoinListMessages(JoinListMessages(head, MakeListMessage(QStringLiteral("\n\nFiles changed:\n"), names,
+                                                                                QString(), ListLayout::Lines, FilesListed)),
                                          LinksReplacedByCommand()),
                         CodeChangedTitle, MsgButtons::Ok, icon);
     }

@@ -4,6 +4,7 @@
 // files are written beside the old ones first and put in place together, so a failure leaves
 // every file as it was.
 #include "core/FileIO.h"
+#include "core/LinksAwayQuestion.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,6 +38,9 @@ CodeEntryCheck CheckCodeEntries(const QString& oldText, const QString& newText);
 struct CodeChangeResult {
     FileError error;            // what stopped the change; then no file was changed
     QStringList changedFiles;   // the files rewritten, full paths, in the order they were planned
+    // The portfolios left as they were: a file of theirs that the change reads is behind a link
+    // into a folder that is away.
+    std::vector<PortfolioLeftOut> leftOut;
 };
 
 // The work of the change, on codes that passed CheckCodeEntries: every record whose code

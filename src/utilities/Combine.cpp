@@ -126,6 +126,9 @@ CombineFilesResult CombineFiles(const QString& dataPath, const std::vector<int>&
     CombineFilesResult result;
     // The data folder is read at most once, however many portfolios are combined.
     files::FolderIndex dataFolder(dataPath);
+    // A source's file behind a link into a folder that is away is no empty file: the destination
+    // would lack it. Nothing is written from a read that left one out.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
     files::StagedFiles staged(dataPath);
     staged.describe(QStringLiteral("the combining of portfolios into portfolio %1").arg(dest));
     for (const Kind& k : Kinds) {
@@ -189,7 +192,11 @@ bool CombineAsSelected(App& app, const std::vector<int>& sources, int dest)
     if (r.error) {
         if (app.shell)
             app.shell->setStatusPanel(panel);
-        ShowNothingChanged(ask, r.error);
+        if (r.error.number == FileErr::LeftOut)
+            ShowChangeFailed(ask, QStringLiteral("The portfolios were not combined: ") + r.error.description, r.error,
+                             CombineTitle, MsgIcon::Exclamation);
+        else
+            ShowNothingChanged(ask, r.error);
         return false;
     }
     // The reports read the destination as the selected portfolio, whole.

@@ -9,6 +9,8 @@
 #include "core/FolderIndex.h"
 #include "core/App.h"
 #include "core/FileHelpers.h"
+#include "core/LeftOutRows.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ListMessage.h"
 #include "core/Format.h"
 #include "core/Sheet.h"
@@ -51,6 +53,7 @@ SearchResult SearchPortfolios(const QString& dataPath, const QString& code,
 
     // The data folder is read at most once, however many portfolios are searched.
     files::FolderIndex dataFolder(dataPath);
+    files::AwayReads reads;
     std::vector<QString> names(MaxPortfolios + 1);
     const QString regPath = dataFile(dataPath, PFHeadFile);
     if (files::exists(regPath)) {  // a search never creates the register
@@ -79,6 +82,7 @@ SearchResult SearchPortfolios(const QString& dataPath, const QString& code,
         result.rows.push_back({n, GetPFName(names, n), *held});
         result.total += *held;
     }
+    result.leftOut = reads.noted();
     return result;
 }
 
@@ -119,7 +123,11 @@ void FillSearchSheet(Sheet& sheet, const SearchResult& result)
         sheet.setMoney(row, 4, r.holding, HoldingText(r.holding));
     }
     if (result.rows.empty())
-        sheet.setText(1, 2, QStringLiteral("All Portfolios checked. No holdings for ") + result.code);
+        sheet.setText(1, 2,
+                      result.leftOut.empty()
+                          ? QStringLiteral("All Portfolios checked. No holdings for ") + result.code
+                          : QStringLiteral("No holdings for %1 in the portfolios read; %2")
+                                .arg(result.code, FilesLeftOutText(int(result.leftOut.size()))));
     if (result.rows.size() > 1) {
         const int last = row + 2;  // the row after the portfolios stays empty
         sheet.setMaxRow(last);
@@ -128,6 +136,7 @@ void FillSearchSheet(Sheet& sheet, const SearchResult& result)
     }
     for (int c = 1; c <= Columns; ++c)
         sheet.setAlignment(CellRange{1, c, sheet.maxRow(), c}, Alignments[size_t(c - 1)], VAlign::Top, false);
+    MarkLeftOut(sheet, result.leftOut);
 }
 
 SearchResult RunSearch(App& app, const QString& code, Sheet& sheet, const std::function<void(int)>& progress)
@@ -151,6 +160,7 @@ SearchResult RunSearch(App& app, const QString& code, Sheet& sheet, const std::f
                         QStringLiteral("Error"));
     }
     FillSearchSheet(sheet, result);
+    TellLeftOut(app, SearchTitle, result.leftOut);
     return result;
 }
 

@@ -26,6 +26,8 @@ struct SearchResult {
     std::vector<SearchRow> rows;     // portfolios holding more than 0 units, in number order
     Money total;                     // the sum of the rows' holdings
     std::vector<FileError> skipped;  // files that could not be read (the search went on)
+    // Share files behind links into a folder that is away: neither read nor taken for empty.
+    std::vector<files::LinkAway> leftOut;
 };
 
 // The name of portfolio n in the register names `names` (index = number, trimmed), or
@@ -47,12 +49,13 @@ QString HoldingText(Money units);
 // The empty list: four columns with their headings, widths shared out of `width` (the grid's
 // width in sheet units), one empty row.
 void SetUpSearchSheet(Sheet& sheet, int width);
-// The result in the list: a row per portfolio, or the "not held" message; an empty row and
-// "Overall Total" when two or more portfolios hold the code; the columns' alignments.
+// The result in the list: a row per portfolio, or the "not held" message (of the portfolios
+// read, where files were left out); an empty row and "Overall Total" when two or more
+// portfolios hold the code; the columns' alignments; the marks of the files left out.
 void FillSearchSheet(Sheet& sheet, const SearchResult& result);
 
 // The search as the window runs it: the skipped files in one list message, a line for each
-// with its error's text, then the list filled. Returns the result.
+// with its error's text, then the list filled, and the files left out told. Returns the result.
 SearchResult RunSearch(App& app, const QString& code, Sheet& sheet,
                        const std::function<void(int)>& progress = {});
 

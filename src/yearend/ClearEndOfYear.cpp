@@ -12,7 +12,9 @@
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ShellServices.h"
+#include "portfolio/PortfolioFiles.h"
 
 namespace vemo {
 
@@ -22,6 +24,18 @@ const QString EntryTitle = QStringLiteral("End of Year Clearance");
 const QString PrintedCopy = QStringLiteral("For your own records and for tax purposes make sure you have a printed "
                                            "copy of transactions for the period before proceeding.");
 const QString Backup = QStringLiteral("We also suggest that you make a backup of the portfolio on diskette.");
+const QString SummaryTitle = QStringLiteral("End Of Year Clearance");
+
+// The clearance refused because files it reads are behind links into a folder that is away.
+void tellNotCleared(App& app, const std::vector<files::LinkAway>& left)
+{
+    ShowListMessage(*app.prompter,
+                    LeftOutRefusal(QStringLiteral("END OF FINANCIAL YEAR CLEARANCE for ") + app.pf.PFName + QStringLiteral(" not done: "),
+                                   left,
+                                   QStringLiteral("\nNothing of the portfolio has been changed; ") + OnceBack(left)
+                                       + QStringLiteral(", run the clearance again.")),
+                    SummaryTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+}
 
 // The progress box and busy pointer while a file is cleared, with the texts of its sort.
 class Working {
@@ -94,6 +108,10 @@ private:
     {
         const QString heading = QStringLiteral("END OF FINANCIAL YEAR CLEARANCE for ") + app_.pf.PFName + NL + NL;
         const EarlierDepositSearch search = FindEarlierDepositPostings(app_);
+        if (!search.leftOut.empty()) {
+            tellNotCleared(app_, search.leftOut);
+            return false;
+        }
         if (search.error)
             return fail(search.error);
         EarlierDepositAsking asking;
@@ -411,16 +429,33 @@ std::optional<ClearanceCounts> ClearEndOfYear(App& app, const ClearancePeriodDia
     }
     // The data folder is read at most once for every file the sections ask about, the bank
     // ledgers among them.
-    const auto counts = [&] {
+    bool leftOut = false;
+    const auto counts = [&]() -> std::optional<ClearanceCounts> {
         files::FolderIndex dataFolder(app.settings.DataPath);
+        // A section cleared stays cleared: a file of a later section behind a link into a folder
+        // that is away would leave the portfolio cleared in part, so every file is looked at
+        // first, and nothing is written from a read that left one out.
+        files::AwayReads reads(files::AwayReads::RefuseWrites);
+        QStringList read = PortfolioTransactionFiles(app.settings.DataPath, app.pf.number(), !app.settings.LimitBanks);
+        for (const QString* f : {&app.pf.EqyFile, &app.pf.DivFile, &app.pf.DepFile, &app.pf.ProFile, &app.pf.OptFile})
+            if (!f->trimmed().isEmpty())
+                read << dataFile(app.settings.DataPath, f->trimmed());
+        files::lookAtReads(read);
+        if (!reads.noted().empty()) {
+            leftOut = true;
+            tellNotCleared(app, reads.take());
+            return std::nullopt;
+        }
         return Clearance(app, periodDialog).run();
     }();
+    if (leftOut)
+        return std::nullopt;
     // A link replaced by name in a section that stood is told here, however the run ended.
     if (counts)
-        ShowClosingMessage(*app.prompter, ClearanceSummary(app.pf.PFName, *counts), QStringLiteral("End Of Year Clearance"),
-                           MsgButtons::Ok, MsgIcon::None);
+        ShowClosingMessage(*app.prompter, ClearanceSummary(app.pf.PFName, *counts), SummaryTitle, MsgButtons::Ok,
+                           MsgIcon::None);
     else
-        ShowLinksReplaced(*app.prompter, QStringLiteral("End Of Year Clearance"));
+        ShowLinksReplaced(*app.prompter, SummaryTitle);
     return counts;
 }
 

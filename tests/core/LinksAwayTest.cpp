@@ -8,6 +8,7 @@
 #include "core/Ini.h"
 #include "core/LinksAwayQuestion.h"
 #include "support/FolderReadings.h"
+#include "core/ListMessage.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 #include <QDir>
@@ -290,4 +291,69 @@ TEST(LinksAway, AFolderIsListedOnceForACommandHoweverManyFilesItMisses)
         (void)files::exists(data.file("Bank1.b1"));
         EXPECT_TRUE(reads.take().empty());
     }
+}
+
+// A command whose reads take a file behind a link into a folder away for a missing one wrote
+// from them. Under a command that refuses writes, every writer of the file layer refuses from the
+// first file a read leaves out (its own or a command's inside it, while that one lives), naming
+// it, and writes nothing; what an inner command took and told no longer stops the outer one,
+// and a command that does not refuse writes goes on as before.
+TEST(LinksAway, NothingIsWrittenFromReadsThatLeftAFileOut)
+{
+    SyncedLink f;
+    // A whole-file save, an append, and a change of several files staged and put in place; each
+    // from nothing, so that what stands after shows what was written.
+    auto writes = [&]() -> QList<int> {
+        for (const char* name : {"whole.dat", "added.dat", "staged.dat"})
+            QFile::remove(f.data.file(name));
+        const int whole = files::writeAtomic(f.data.file("whole.dat"), "whole").number;
+        const int added = files::append(f.data.file("added.dat"), "added").number;
+        files::StagedFiles staged(f.data.path());
+        const int stage = staged.stage(f.data.file("staged.dat"), "staged").number;
+        return {whole, added, stage, staged.commit().number,
+                int(f.data.read("whole.dat") + f.data.read("added.dat") + f.data.read("staged.dat") == "wholeaddedstaged")};
+    };
+    const QList<int> refused{FileErr::LeftOut, FileErr::LeftOut, FileErr::LeftOut, FileErr::None, 0};
+    const QList<int> written{FileErr::None, FileErr::None, FileErr::None, FileErr::None, 1};
+    {
+        AwayReads command(AwayReads::RefuseWrites);
+        EXPECT_EQ(writes(), written);
+        {
+            AwayReads inner;
+            (void)files::exists(f.link());
+            EXPECT_EQ(writes(), refused);
+            const FileError e = AwayReads::writeRefusal();
+            EXPECT_EQ(e.description, f.link() + " cannot be read now, behind a link into " + f.synced()
+                                         + ", a folder that cannot be reached. Nothing is written from what was read without it.");
+            EXPECT_EQ(inner.take().size(), 1u);  // taken, and told by it
+        }
+        EXPECT_EQ(writes(), written);
+        files::lookAtReads({f.link(), f.data.file("whole.dat")});
+        EXPECT_EQ(writes(), refused);
+    }
+    AwayReads gathering;
+    (void)files::exists(f.link());
+    EXPECT_EQ(writes(), written);
+}
+
+// 99 portfolios left by a command over every portfolio, their files in a folder of a long
+// path: the text names five and counts the rest, each path shortened in the middle; the detail
+// holds every portfolio with its files, and the folder, whole.
+TEST(LinksAway, PortfoliosLeftAsTheyWereFitTheScreenWhateverTheirNumber)
+{
+    const QString folder = "/media/" + QString(200, 'x') + "/vemo";
+    std::vector<PortfolioLeftOut> left;
+    for (int n = 1; n <= 99; ++n) {
+        const QString link = "/home/ann/vemowin/pfdata/DORI" + QString::number(n) + ".DIV";
+        left.push_back({n, "Portfolio " + QString::number(n), {LinkAway{link, folder + "/DORI.DIV", folder}}});
+    }
+    const ListMessage m = PortfoliosLeftAsTheyWere(left, "change the code again");
+    EXPECT_EQ(m.text, "99 portfolios are left as they were, as files of theirs cannot be read now, behind links into a "
+                      "folder that cannot be reached ("
+                          + ElideMiddle(folder)
+                          + "): Portfolio 1 (portfolio 1), Portfolio 2 (portfolio 2), Portfolio 3 (portfolio 3), Portfolio "
+                            "4 (portfolio 4), Portfolio 5 (portfolio 5) and 94 more (99 in all, listed in the details). Once "
+                            "the folder is back, change the code again.");
+    EXPECT_TRUE(m.detail.contains("Portfolio 99 (portfolio 99): /home/ann/vemowin/pfdata/DORI99.DIV\n"));
+    EXPECT_TRUE(m.detail.endsWith("Folders that cannot be reached:\n" + folder));
 }

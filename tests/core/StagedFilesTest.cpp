@@ -236,6 +236,10 @@ struct TwoFolders {
         data.write("B.DAT", "old b");
         values.write("c.mv", "old c");
     }
+    // A case that took the second folder away leaves nothing behind in the temporary folder.
+    ~TwoFolders() { QDir(values.path() + "-away").removeRecursively(); }
+    TwoFolders(const TwoFolders&) = delete;
+    TwoFolders& operator=(const TwoFolders&) = delete;
     // The same change each time; a file that holds its new content already gets it again, told
     // apart, as content that a file holds already is no change.
     FileError run() const

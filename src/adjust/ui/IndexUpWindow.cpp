@@ -6,6 +6,7 @@
 #include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/FolderIndex.h"
+#include "core/LinksAwayQuestion.h"
 #include "core/ListMessage.h"
 #include "core/ShellServices.h"
 #include "core/WindowNames.h"
@@ -170,6 +171,10 @@ void IndexUp::AddIndexToTrans()
     std::vector<PortfolioGaps> left;
     // The data folder is read at most once, however many portfolios are updated.
     files::FolderIndex dataFolder(app_.settings.DataPath);
+    // An equity file behind a link into a folder that is away is no file without sales: its
+    // portfolio is left as it was and named, and nothing is written from a read that left it out.
+    files::AwayReads reads(files::AwayReads::RefuseWrites);
+    std::vector<PortfolioLeftOut> leftOut;
     // The files of every portfolio updated are put in place together: a failure changes none.
     files::StagedFiles staged(app_.settings.DataPath);
     staged.describe(allPF ? QStringLiteral("the index numbers added to the transactions of every portfolio")
@@ -184,6 +189,12 @@ void IndexUp::AddIndexToTrans()
     };
     auto update = [&](int n) {
         const QString path = dataFile(app_.settings.DataPath, portfolioFileName(n, QStringLiteral("EQY")));
+        files::AwayReads one;
+        files::lookAtReads({path});
+        if (!one.noted().empty()) {
+            leftOut.push_back({n, SelPFName, one.take()});
+            return true;
+        }
         if (allPF && !FileExists(path))
             return true;
         IndexGaps gaps;
@@ -199,6 +210,16 @@ void IndexUp::AddIndexToTrans()
     if (!allPF) {
         if (!update(SelPFNum))
             return;
+        if (!leftOut.empty()) {
+            busy.reset();
+            const std::vector<files::LinkAway>& left = leftOut.front().files;
+            ShowListMessage(*app_.prompter,
+                            LeftOutRefusal(SelPFName + QStringLiteral(" not updated: "), left,
+                                           QStringLiteral("\nNo file has been changed; ") + OnceBack(left)
+                                               + QStringLiteral(", add the index numbers again.")),
+                            QStringLiteral("Index Update"), MsgButtons::Ok, MsgIcon::Exclamation);
+            return;
+        }
         done = SelPFName + QStringLiteral(" Updated");
     } else {
         for (int row = 0; row < List1->count(); ++row) {
@@ -211,7 +232,7 @@ void IndexUp::AddIndexToTrans()
         }
         Label5->clear();
         Label5->repaint();
-        done = QStringLiteral("All Files Updated");
+        done = leftOut.empty() ? QStringLiteral("All Files Updated") : QStringLiteral("Files Updated, but not every portfolio's.");
     }
     if (const FileError e = staged.commit()) {
         failed(e);
@@ -219,8 +240,14 @@ void IndexUp::AddIndexToTrans()
     }
     ResetTranTotals(app_.tran);
     busy.reset();
-    ShowListMessage(*app_.prompter, JoinListMessages(IndexUpdateClosing(done, left), LinksReplacedByCommand()),
-                    QStringLiteral("Index Update"));
+    ListMessage closing = IndexUpdateClosing(done, left);
+    if (!leftOut.empty()) {
+        // What the portfolios updated still want is told before the portfolios left as they were.
+        closing.text += QLatin1Char('\n');
+        closing = JoinListMessages(closing, PortfoliosLeftAsTheyWere(leftOut, QStringLiteral("add the index numbers again")));
+    }
+    ShowListMessage(*app_.prompter, JoinListMessages(closing, LinksReplacedByCommand()), QStringLiteral("Index Update"),
+                    MsgButtons::Ok, leftOut.empty() ? MsgIcon::None : MsgIcon::Exclamation);
     if (allPF)
         Command2_Click();
 }

@@ -72,7 +72,8 @@ void OptBuys::ShowAllOpen(const QString& code)
     }
     if (e && app_.prompter)
         ShowFileError(*app_.prompter, e);
-    fill(rows, QStringLiteral("NO OPEN CONTRACTS"));
+    // An options file behind a link into a folder that is away is not one without contracts.
+    fill(rows, e.number == FileErr::LeftOut ? QStringLiteral("OPTIONS FILE NOT READ") : QStringLiteral("NO OPEN CONTRACTS"));
     SS6->setActiveCell(1, MarkCol);
 }
 
