@@ -141,6 +141,12 @@ private:
     }
     // After a grid row: a total row leaves a line free; false when the printer failed.
     bool rowDone(bool& total);
+    // A note row of a grid (what its load left out): a line of its own from the left edge,
+    // whole, over as many lines as it takes.
+    void note(const Sheet& s, int r);
+    // The notes of a grid are kept for after its rows; a total's mark goes with its total.
+    bool isNote(const Sheet& s, int r, std::vector<int>& notes);
+    void markUnder(const Sheet& s, int r);
     void tradingSection();
     void tradingDetail(int r);
     void printTradingFigures(int r);
@@ -322,6 +328,42 @@ QString Listing::tradingFigure(int r, int c) const
     return FormatText(t, fmt);
 }
 
+void Listing::note(const Sheet& s, int r)
+{
+    dev_->setFontBold(false);
+    dev_->setFontItalic(false);
+    dev_->setFontStrikeout(false);
+    for (const QString& line : NoteLines(*dev_, s, r, double(W))) {
+        dev_->setForeColor(NoteColour(s, r));
+        printAt(0, line);
+        ++n;
+        pageCheck();
+        if (failed())
+            return;
+    }
+    dev_->setForeColor(Qt::black);
+}
+
+bool Listing::isNote(const Sheet& s, int r, std::vector<int>& notes)
+{
+    if (!s.isNoteRow(r))
+        return false;
+    if (!s.isMarkRow(r))
+        notes.push_back(r);
+    return true;
+}
+
+// What the total in row r leaves out, on the line under it and before the space after it.
+void Listing::markUnder(const Sheet& s, int r)
+{
+    if (r >= s.maxRow() || !s.isMarkRow(r + 1))
+        return;
+    ++n;
+    pageCheck();
+    note(s, r + 1);
+    --n;
+}
+
 bool Listing::rowDone(bool& total)
 {
     n += total ? 2 : 1;
@@ -337,8 +379,9 @@ void Listing::tradingSection()
     QString previous;
     heading(true);
     bool total = false;
+    std::vector<int> notes;
     for (int r = 2; r <= trading_.maxRow(); ++r) {
-        if (!rowWanted(r))
+        if (isNote(trading_, r, notes) || !rowWanted(r))
             continue;
         dev_->setFontBold(false);
         dev_->setFontItalic(false);
@@ -363,9 +406,13 @@ void Listing::tradingSection()
         if (!(isTotal && layout_.totalsStraightToFigures))
             tradingDetail(r);
         printTradingFigures(r);
+        markUnder(trading_, r);
         if (!rowDone(total))
             return;
     }
+    for (int r : notes)
+        if (!failed())
+            note(trading_, r);
     dev_->setCurrentY(double(n) * LH);
     footer();
 }
@@ -454,8 +501,9 @@ void Listing::dividendSection()
     heading(ownJob);
     QString previous;
     bool total = false;
+    std::vector<int> notes;
     for (int r = 2; r <= divs_.maxRow(); ++r) {
-        if (!rowWanted(r))
+        if (isNote(divs_, r, notes) || !rowWanted(r))
             continue;
         dev_->setFontBold(false);
         dev_->setFontItalic(false);
@@ -482,9 +530,13 @@ void Listing::dividendSection()
             else
                 printEndingAt(D[c], t);
         }
+        markUnder(divs_, r);
         if (!rowDone(total))
             return;
     }
+    for (int r : notes)
+        if (!failed())
+            note(divs_, r);
     --n;
     dev_->setCurrentY(double(n) * LH);
     footer();

@@ -23,6 +23,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -181,5 +182,12 @@ struct LineText {
 // right edge; a number that does not fit shows "#" across its room rather than a figure
 // with digits missing. So no text prints over another.
 void FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double right);
+
+// A note row of a grid (Sheet::isNoteRow) as printed lines of at most `width` in the current
+// font: broken after blanks, a word too long for a line (a long path) after a folder
+// separator or, failing that, anywhere; never cut short. Its texts, from its first column on.
+QStringList NoteLines(const PrintDevice& dev, const Sheet& s, int row, double width);
+// The colour a note row prints in: its first text's.
+QColor NoteColour(const Sheet& s, int row);
 
 } // namespace vemo

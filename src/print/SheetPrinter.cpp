@@ -193,6 +193,41 @@ private:
         dev_.print(text);
     }
 
+    // A note row: its text from the first column's left edge, whole, over as many lines as it
+    // takes; the page turns between them as between rows.
+    void printNoteLines(int r, int& page, int& onPage)
+    {
+        const double x = cols_.empty() ? 0.0 : cols_.front().start;
+        const SheetFont& f = sheet_.fontRC(r, cols_.empty() ? 1 : cols_.front().col);
+        dev_.setFontBold(opt_.gridLook && f.bold);
+        dev_.setFontItalic(opt_.gridLook && f.italic);
+        const QStringList lines = NoteLines(dev_, sheet_, r, area_.right - x);
+        for (const QString& line : lines) {
+            if (onPage > 0 && !rowFits())
+                turnPage(page, onPage);
+            dev_.setForeColor(NoteColour(sheet_, r));
+            dev_.setCurrentX(x);
+            const double y = dev_.currentY();
+            dev_.print(line, false);
+            dev_.setCurrentX(0);
+            dev_.setCurrentY(y + step_);
+            ++onPage;
+        }
+        dev_.setForeColor(Qt::black);
+        dev_.setFontBold(body_.bold);
+        dev_.setFontItalic(body_.italic);
+    }
+
+    void turnPage(int& page, int& onPage)
+    {
+        if (first_ && page == 1)
+            result_.rowsPerPage = onPage;
+        ++page;
+        dev_.newPage();
+        heading(page);
+        onPage = 0;
+    }
+
     void printRow(int r, double y)
     {
         for (const Column& c : cols_) {
@@ -257,23 +292,22 @@ public:
     // One copy of the sheet from the page in hand (pages numbered from 1); `first` counts it.
     void printCopy(bool first)
     {
+        first_ = first;
         int page = 1;
         heading(page);
         int onPage = 0;
         for (int r : rowList_) {
             if (!dev_.ok())
                 return;
-            // A page always takes at least one row, whatever the margin reduction.
-            if (onPage > 0 && !rowFits()) {
-                if (first && page == 1)
-                    result_.rowsPerPage = onPage;
-                ++page;
-                dev_.newPage();
-                heading(page);
-                onPage = 0;
+            if (sheet_.isNoteRow(r)) {
+                printNoteLines(r, page, onPage);
+            } else {
+                // A page always takes at least one row, whatever the margin reduction.
+                if (onPage > 0 && !rowFits())
+                    turnPage(page, onPage);
+                printRow(r, dev_.currentY());
+                ++onPage;
             }
-            printRow(r, dev_.currentY());
-            ++onPage;
             if (first)
                 ++result_.rowsPrinted;
         }
@@ -297,6 +331,7 @@ private:
     std::vector<Column> cols_;
     std::vector<int> rowList_;
     bool laidOut_ = false;
+    bool first_ = true;  // the copy in hand is the first
     SheetPrintResult result_;
 };
 
