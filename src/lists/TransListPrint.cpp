@@ -9,6 +9,7 @@
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/ShellServices.h"
 #include "core/Sheet.h"
 #include <QFile>
@@ -147,6 +148,17 @@ private:
     // The notes of a grid are kept for after its rows; a total's mark goes with its total.
     bool isNote(const Sheet& s, int r, std::vector<int>& notes);
     void markUnder(const Sheet& s, int r);
+    // A figure not read beside another: the row's figures from a file left out print as one
+    // "not read", which the listing's narrow columns take, not as one over the next.
+    static bool notReadAgain(const Sheet& s, int r, int c)
+    {
+        if (s.textRC(r, c) != NotReadText)
+            return false;
+        for (int k = c - 1; k >= 1; --k)
+            if (!s.textRC(r, k).isEmpty())
+                return s.textRC(r, k) == NotReadText;
+        return false;
+    }
     void tradingSection();
     void tradingDetail(int r);
     void printTradingFigures(int r);
@@ -447,7 +459,7 @@ void Listing::printTradingFigures(int r)
 {
     const int last = req_.HideIndexCols ? TradeCol::Ave : TradeCol::Gain;
     for (int c = TradeCol::Date; c <= last; ++c) {
-        if (trading_.textRC(r, c).isEmpty())
+        if (trading_.textRC(r, c).isEmpty() || notReadAgain(trading_, r, c))
             continue;
         const QString t = tradingFigure(r, c);
         colourOf(trading_, r, c);
@@ -522,7 +534,7 @@ void Listing::dividendSection()
             dividendDetail(r);
         for (int c : {int(DivCol::Date), 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
             const QString t = divs_.textRC(r, c);
-            if (t.isEmpty())
+            if (t.isEmpty() || notReadAgain(divs_, r, c))
                 continue;
             colourOf(divs_, r, c);
             if (c == DivCol::Date)
@@ -537,7 +549,8 @@ void Listing::dividendSection()
     for (int r : notes)
         if (!failed())
             note(divs_, r);
-    --n;
+    if (notes.empty())
+        --n;  // the maker's line right under the totals; under the notes it follows them
     dev_->setCurrentY(double(n) * LH);
     footer();
 }
