@@ -192,8 +192,9 @@ protected:
                 {"PStatusClsc", [](PeriodReportBuild& b) { ShowClassicStatus(b); }}};
             builders.at(key)(b);
         }
+        // What the window keeps of the build: the position report's own, for its commands.
         std::vector<files::LinkAway> last;
-        reads.finish(sheet, last);
+        reads.finish(sheet, periodKey(key) ? last : rep.LeftOut);
     }
 
     // The report on paper, as a PDF on the default page, read back.
@@ -309,4 +310,38 @@ TEST_F(LeftOutOnPaper, EachReportSaysWhatItLeftOutInItsGridExportAndPrintout)
                 EXPECT_FALSE(line.contains("left out")) << line.toStdString();
         EXPECT_EQ(PdfOverprinted(doc), QStringList()) << key.toStdString();
     }
+}
+
+// "List Buys and Sells Separately" lists the transaction report's rows again. With the trades
+// not read it has nothing to list: it names the file and leaves the report as it stands, never
+// "Total BUYS .00". With only the names of the codes left out it lists the trades and says
+// again what the report left out, at its end.
+TEST_F(LeftOutOnPaper, BuysAndSellsListedSeparatelyKeepWhatTheReportLeftOut)
+{
+    leaveOut("DORI3.EQY");
+    buildReport("TransRep");
+    back("DORI3.EQY");
+    const QByteArray before = sheetToCsv(sheet, false);
+    prompter.clear();
+    ListBuysAndSells(rep);
+    EXPECT_EQ(sheetToCsv(sheet, false), before);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].startsWith("Left out, as it cannot be read now: ")) << prompter.messages()[0].toStdString();
+
+    leaveOut(AsxCodesFile);
+    buildReport("TransRep");
+    back(AsxCodesFile);
+    prompter.clear();
+    ListBuysAndSells(rep);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    QStringList totals, notes;
+    for (int r = 1; r <= sheet.maxRow(); ++r) {
+        if (sheet.isTotalsRow(r))
+            totals << sheet.textRC(r, 2) + " " + sheet.textRC(r, 10);
+        if (sheet.isNoteRow(r))
+            notes << sheet.textRC(r, 1);
+    }
+    EXPECT_EQ(totals, (QStringList{"Total BUYS 3500.00", "Total SELLS 1000.00"}));  // 2500 + 1000; the sale
+    EXPECT_EQ(notes.value(1), QDir::toNativeSeparators(path(AsxCodesFile)));
+    EXPECT_TRUE(sheet.isNoteRow(sheet.maxRow()));
 }
