@@ -345,14 +345,13 @@ void Listing::note(const Sheet& s, int r)
     dev_->setFontBold(false);
     dev_->setFontItalic(false);
     dev_->setFontStrikeout(false);
-    for (const QString& line : NoteLines(*dev_, s, r, double(W))) {
-        dev_->setForeColor(NoteColour(s, r));
-        printAt(0, line);
+    const auto nextLine = [this] {
         ++n;
         pageCheck();
-        if (failed())
-            return;
-    }
+        return !failed();
+    };
+    PrintNoteRow(*dev_, s, r, 0, double(W), nextLine);
+    nextLine();
     dev_->setForeColor(Qt::black);
 }
 

@@ -353,12 +353,27 @@ void FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double r
     }
 }
 
-QColor NoteColour(const Sheet& s, int row)
+void PrintNoteRow(PrintDevice& dev, const Sheet& s, int row, double x, double right,
+                  const std::function<bool()>& nextLine)
 {
+    QColor colour = Qt::black;
     for (int c = 1; c <= s.maxCol(); ++c)
-        if (!s.textRC(row, c).trimmed().isEmpty())
-            return QColor::fromRgba(s.fontRC(row, c).colour);
-    return Qt::black;
+        if (!s.textRC(row, c).trimmed().isEmpty()) {
+            colour = QColor::fromRgba(s.fontRC(row, c).colour);
+            break;
+        }
+    const QColor kept = dev.foreColor();
+    const QStringList lines = NoteLines(dev, s, row, right - x);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0 && !nextLine())
+            break;
+        dev.setForeColor(colour);
+        dev.setCurrentX(x);
+        const double y = dev.currentY();
+        dev.print(lines[i], false);
+        dev.setCurrentY(y);
+    }
+    dev.setForeColor(kept);
 }
 
 QStringList NoteLines(const PrintDevice& dev, const Sheet& s, int row, double width)

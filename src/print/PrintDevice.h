@@ -187,7 +187,10 @@ void FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double r
 // font: broken after blanks, a word too long for a line (a long path) after a folder
 // separator or, failing that, anywhere; never cut short. Its texts, from its first column on.
 QStringList NoteLines(const PrintDevice& dev, const Sheet& s, int row, double width);
-// The colour a note row prints in: its first text's.
-QColor NoteColour(const Sheet& s, int row);
+// Prints note row `row` of `s` from `x` on the current line, whole (NoteLines up to `right`),
+// in the colour of its first text, the colour in force again after it; between its lines
+// `nextLine` moves on (to a new page where it must), false stopping it.
+void PrintNoteRow(PrintDevice& dev, const Sheet& s, int row, double x, double right,
+                  const std::function<bool()>& nextLine);
 
 } // namespace vemo

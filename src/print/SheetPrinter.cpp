@@ -201,18 +201,20 @@ private:
         const SheetFont& f = sheet_.fontRC(r, cols_.empty() ? 1 : cols_.front().col);
         dev_.setFontBold(opt_.gridLook && f.bold);
         dev_.setFontItalic(opt_.gridLook && f.italic);
-        const QStringList lines = NoteLines(dev_, sheet_, r, area_.right - x);
-        for (const QString& line : lines) {
-            if (onPage > 0 && !rowFits())
-                turnPage(page, onPage);
-            dev_.setForeColor(NoteColour(sheet_, r));
-            dev_.setCurrentX(x);
-            const double y = dev_.currentY();
-            dev_.print(line, false);
+        if (onPage > 0 && !rowFits())
+            turnPage(page, onPage);
+        const auto lineDone = [&] {
             dev_.setCurrentX(0);
-            dev_.setCurrentY(y + step_);
+            dev_.setCurrentY(dev_.currentY() + step_);
             ++onPage;
-        }
+        };
+        PrintNoteRow(dev_, sheet_, r, x, area_.right, [&] {
+            lineDone();
+            if (!rowFits())
+                turnPage(page, onPage);
+            return dev_.ok();
+        });
+        lineDone();
         dev_.setForeColor(Qt::black);
         dev_.setFontBold(body_.bold);
         dev_.setFontItalic(body_.italic);

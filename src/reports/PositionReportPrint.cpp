@@ -392,14 +392,13 @@ private:
         }
         const int kept = style_;
         select(ReportElement::BodyText);
-        const double x = pos(1);
-        for (const QString& text : NoteLines(dev_, s, i, double(W_) - x)) {
-            dev_.setForeColor(NoteColour(s, i));
-            dev_.setCurrentX(x);
-            dev_.print(text, false);
+        const auto nextLine = [this] {
             emptyLine();
             pageCheck();
-        }
+            return dev_.ok();
+        };
+        PrintNoteRow(dev_, s, i, pos(1), double(W_), nextLine);
+        nextLine();
         if (kept >= 0)
             select(kept);
     }

@@ -443,18 +443,17 @@ private:
     {
         const int kept = element_;
         setElement(ReportElement::BodyText);
-        const double left = x(1);
-        for (const QString& line : NoteLines(dev_, grid_, r, double(W_) - left)) {
-            dev_.setForeColor(NoteColour(grid_, r));
-            dev_.setCurrentX(left);
-            dev_.print(line, false);
+        const auto nextLine = [this] {
             dev_.newLine();
             yBelowRow_ = dev_.currentY();
             if (GetPrinterLinesPerPage(dev_, H_) < 1) {
                 ++page_;
                 header(false);
             }
-        }
+            return dev_.ok();
+        };
+        PrintNoteRow(dev_, grid_, r, x(1), double(W_), nextLine);
+        nextLine();
         setElement(kept);
     }
 
