@@ -32,10 +32,10 @@ int LeftOutOfTotal(const Sheet& s, int row, const std::vector<files::LinkAway>& 
 
 // Marks `s` with what its build left out (nothing for none): under every totals row that leaves
 // a file out, a mark row of its own ("1 file left out of the total above"; one under a run of
-// totals rows that leave out as many); and note rows at
-// the end of the grid (a blank row before them) that name each file and the folders they lead
-// into, whole. Each runs across the grid from its first column shown. Returns the rows, as
-// built, that a mark row was put under, in order.
+// totals rows that leave out as many); and note rows at the end of the grid (a blank row before
+// them) that name each file and the folders they lead into, whole. Each runs across the grid
+// from its first column shown. Returns the rows, as built, that a mark row was put under, in
+// order.
 std::vector<int> MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left);
 
 // Where row `row` of the grid as built stands once marked (`marks` as MarkLeftOut gave them).
