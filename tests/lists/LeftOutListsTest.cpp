@@ -14,6 +14,7 @@
 #include "core/SheetExport.h"
 #include "support/PdfWords.h"
 #include "support/TransListFixture.h"
+#include "support/XlsxParts.h"
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -77,10 +78,7 @@ protected:
         const QString csv = QString::fromUtf8(sheetToCsv(s, false));
         const QString xlsx = path("list.xlsx");
         ASSERT_FALSE(writeSheetXlsx(s, xlsx, false));
-        QProcess unzip;
-        unzip.start("/usr/bin/unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
-        unzip.waitForFinished(10000);
-        const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+        const QString strings = vemo::test::XlsxPart(xlsx, "xl/sharedStrings.xml");
         for (const QString& t : texts) {
             EXPECT_TRUE(csv.contains(csvField(t) + ",") || csv.contains(csvField(t) + "\r\n")) << t.toStdString();
             EXPECT_TRUE(strings.contains(">" + t + "<")) << t.toStdString();

@@ -31,7 +31,7 @@
 #include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
 #include "support/PdfWords.h"
-#include <QProcess>
+#include "support/XlsxParts.h"
 #include <functional>
 
 using namespace vemo;
@@ -219,26 +219,24 @@ protected:
                 EXPECT_TRUE(PrintCOStatusReport(*dev, job).ok);
             }
         }
-        if (qEnvironmentVariableIsSet("VEMO_KEEP_PDF"))
-            QFile::copy(pdf, "/tmp/leftout-" + key + ".pdf");
         return readPdfWords(pdf);
     }
 
     QString label(int r) const { return (sheet.textRC(r, 1).trimmed() + " " + sheet.textRC(r, 2).trimmed()).trimmed(); }
 };
 
-QString unzipEntry(const QString& zip, const QString& entry)
-{
-    QProcess p;
-    p.start("/usr/bin/unzip", {"-p", zip, entry});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 TEST_F(LeftOutOnPaper, EachReportSaysWhatItLeftOutInItsGridExportAndPrintout)
 {
+    // With every file there, nothing is marked and every figure stands.
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(std::string(c.key) + " with every file there");
+        buildReport(QString::fromLatin1(c.key));
+        EXPECT_FALSE(sheet.hasNoteRows());
+        for (int r = 1; r <= sheet.maxRow(); ++r)
+            EXPECT_FALSE(rowHasNotRead(r)) << r;
+    }
     const QMap<QString, QString> noData = {{"DORI3.EQY", "No Trading data"}, {"DORI3.DIV", "No Dividend data"},
                                            {"DORI3.OPT", "no option data"}};
     for (const Case& c : Cases) {
@@ -248,7 +246,7 @@ TEST_F(LeftOutOnPaper, EachReportSaysWhatItLeftOutInItsGridExportAndPrintout)
         buildReport(key);
         back(file);
 
-        // The grid: the file left out is taken for no file without data, and no name for a total.
+        // The grid: the file left out is never shown as one without data, nor a name as a total.
         QStringList notRead, marks, notes;
         bool says = c.expected.says.isEmpty();
         for (int r = 1; r <= sheet.maxRow(); ++r) {
@@ -287,7 +285,7 @@ TEST_F(LeftOutOnPaper, EachReportSaysWhatItLeftOutInItsGridExportAndPrintout)
         const QString csv = QString::fromUtf8(sheetToCsv(sheet, true));
         const QString xlsx = dir.file(key + ".xlsx");
         ASSERT_FALSE(writeSheetXlsx(sheet, xlsx, true));
-        const QString strings = unzipEntry(xlsx, "xl/sharedStrings.xml");
+        const QString strings = vemo::test::XlsxPart(xlsx, "xl/sharedStrings.xml");
         for (const QString& t : marks + notes + (notRead.isEmpty() ? QStringList() : QStringList{NotReadText})) {
             EXPECT_TRUE(csv.contains(csvField(t) + "," ) || csv.contains(csvField(t) + "\r\n")) << t.toStdString();
             EXPECT_TRUE(strings.contains(">" + t + "<")) << t.toStdString();
