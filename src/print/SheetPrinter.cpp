@@ -106,6 +106,13 @@ private:
             --last;
         for (int r = first; r <= last; ++r)
             rowList_.push_back(r);
+        // Part of a grid that left files out says so too: the mark under its last total and
+        // the grid's notes follow it.
+        if (last >= first && last < sheet_.maxRow() && sheet_.isMarkRow(last + 1) && !sheet_.isMarkRow(last))
+            rowList_.push_back(last + 1);
+        for (int r = std::max(last + 1, 1); r <= sheet_.maxRow(); ++r)
+            if (sheet_.isNoteRow(r) && !sheet_.isMarkRow(r))
+                rowList_.push_back(r);
     }
 
     bool emptyRow(int r) const
