@@ -1,7 +1,6 @@
 #include "core/LeftOutRows.h"
 #include "core/Sheet.h"
 #include <QDir>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace vemo {
@@ -10,48 +9,26 @@ namespace {
 
 // The note rows in dark red, as the reports mark what is short.
 constexpr QRgb NoteColour = 0xFFC00000;
-// The tail of the count of codes a totals row leaves out for want of a price ("2 left out").
-const QString LeftOutTail = QStringLiteral(" left out");
 
-// The column of a totals row's label, else 0.
-int totalsLabelColumn(const Sheet& s, int row)
+bool samePath(const QString& a, const QString& b)
 {
-    static const QRegularExpression total(QStringLiteral("\\btotals?\\b"), QRegularExpression::CaseInsensitiveOption);
-    // Reports label their totals in column 1 or 2, the lists after a date in column 3.
-    for (int c = 1; c <= std::min(3, s.maxCol()); ++c) {
-        if (s.kind(row, c) != Sheet::Kind::Text)
-            continue;
-        const QString text = s.textRC(row, c);
-        // A heading of two lines ("Total\nCost") heads a column; it totals nothing.
-        if (!text.contains(QLatin1Char('\n')) && total.match(text).hasMatch())
-            return c;
-    }
-    return 0;
+    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
 }
 
-bool blank(const Sheet& s, int row, int col)
+// The first column shown: notes start there and run across the grid.
+int noteColumn(const Sheet& s)
 {
-    return !s.isNumber(row, col) && s.textRC(row, col).trimmed().isEmpty();
+    int col = 1;
+    while (col < s.maxCol() && s.colHidden(col))
+        ++col;
+    return col;
 }
 
-void markTotals(Sheet& s, int row, int files)
+void noteFont(Sheet& s, int row1, int row2, int col)
 {
-    const int label = totalsLabelColumn(s, row);
-    const QString mark = FilesLeftOutText(files);
-    // Beside the codes the row leaves out for want of a price, where it tells them.
-    for (int c = label + 1; c <= s.maxCol(); ++c)
-        if (!s.isNumber(row, c) && s.textRC(row, c).endsWith(LeftOutTail)) {
-            s.setText(row, c, s.textRC(row, c) + QStringLiteral("; ") + mark);
-            return;
-        }
-    // Codes, names and labels stand in columns 1 and 2: the mark goes beside them, never as one.
-    for (int c = std::max(label + 1, 3); c <= s.maxCol(); ++c)
-        if (!s.colHidden(c) && blank(s, row, c)) {
-            s.setText(row, c, mark);
-            return;
-        }
-    // No room beside the label: the label says it.
-    s.setText(row, label, s.textRC(row, label) + QStringLiteral(" (") + mark + QLatin1Char(')'));
+    SheetFont font = s.defaultFont();
+    font.colour = NoteColour;
+    s.setFont(CellRange{row1, col, row2, col}, font);
 }
 
 } // namespace
@@ -63,26 +40,62 @@ QString FilesLeftOutText(int files)
     return files == 1 ? QStringLiteral("1 file left out") : QStringLiteral("%1 files left out").arg(files);
 }
 
-bool IsTotalsRow(const Sheet& s, int row)
+bool IsLeftOut(const QString& path) { return files::AwayReads::isNoted(path); }
+
+bool AnyLeftOut(const QStringList& paths)
 {
-    // A total of nothing (an empty list's, its figures blank) leaves the files out as well.
-    return totalsLabelColumn(s, row) > 0;
+    return std::any_of(paths.begin(), paths.end(), [](const QString& p) { return IsLeftOut(p); });
 }
 
-void MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
+int LeftOutOfTotal(const Sheet& s, int row, const std::vector<files::LinkAway>& left)
 {
-    if (left.empty())
-        return;
-    const int files = int(left.size());
-    const int last = s.maxRow();
-    for (int r = 1; r <= last; ++r)
-        if (IsTotalsRow(s, r))
-            markTotals(s, r, files);
+    if (!s.isTotalsRow(row))
+        return 0;
+    const QStringList sources = s.totalsSources(row);
+    if (sources.isEmpty())
+        return int(left.size());
+    return int(std::count_if(left.begin(), left.end(), [&sources](const files::LinkAway& l) {
+        return std::any_of(sources.begin(), sources.end(), [&l](const QString& p) { return samePath(p, l.link); });
+    }));
+}
 
-    // The first column shown takes the notes; each runs across the grid.
-    int col = 1;
-    while (col < s.maxCol() && s.colHidden(col))
-        ++col;
+std::vector<int> MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
+{
+    std::vector<int> marked;
+    if (left.empty())
+        return marked;
+    const int col = noteColumn(s);
+    const int built = s.maxRow();
+    // Each run of totals rows one under the other that leave out as many files takes one
+    // mark, under its last row.
+    struct Run {
+        int last, files, rows;
+    };
+    std::vector<Run> runs;
+    for (int r = 1; r <= built; ++r) {
+        const int n = LeftOutOfTotal(s, r, left);
+        if (n == 0)
+            continue;
+        if (!runs.empty() && runs.back().last == r - 1 && runs.back().files == n) {
+            runs.back().last = r;
+            ++runs.back().rows;
+        } else {
+            runs.push_back({r, n, 1});
+        }
+    }
+    // From the last, so that the rows above keep their numbers while the marks go in.
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        const int under = it->last + 1;
+        s.insertRows(under, 1);
+        s.setText(under, col, FilesLeftOutText(it->files)
+                                  + (it->rows == 1 ? QStringLiteral(" of the total above") : QStringLiteral(" of the totals above")));
+        s.setMarkRow(under);
+        noteFont(s, under, under, col);
+    }
+    for (const Run& run : runs)
+        marked.push_back(run.last);
+
+    const int files = int(left.size());
     const QStringList folders = files::awayFolders(left);
     const bool empty = std::any_of(left.begin(), left.end(), [](const files::LinkAway& l) { return l.empty; });
     QStringList lines;
@@ -97,9 +110,8 @@ void MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
     for (const QString& f : folders)
         lines << QDir::toNativeSeparators(f);
 
+    const int last = s.maxRow();
     int row = last == 0 ? 1 : last + 2;
-    SheetFont font = s.defaultFont();
-    font.colour = NoteColour;
     if (last > 0)
         s.setMaxRow(last + 1);
     for (const QString& line : lines) {
@@ -107,14 +119,22 @@ void MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left)
         s.setNoteRow(row);
         ++row;
     }
-    s.setFont(CellRange{row - int(lines.size()), col, row - 1, col}, font);
+    noteFont(s, row - int(lines.size()), row - 1, col);
+    return marked;
 }
 
-std::vector<files::LinkAway> GridBuildReads::finish(Sheet& s, std::vector<files::LinkAway>& last)
+int RowAfterMarks(int row, const std::vector<int>& marks)
+{
+    return row + int(std::lower_bound(marks.begin(), marks.end(), row) - marks.begin());
+}
+
+std::vector<files::LinkAway> GridBuildReads::finish(Sheet& s, std::vector<files::LinkAway>& last, std::vector<int>* marks)
 {
     const bool told = reads_.nested();  // the command around tells, as a window opens
     std::vector<files::LinkAway> left = told ? reads_.noted() : reads_.take();
-    MarkLeftOut(s, left);
+    std::vector<int> marked = MarkLeftOut(s, left);
+    if (marks)
+        *marks = std::move(marked);
     std::vector<files::LinkAway> fresh;
     if (!told)
         for (const files::LinkAway& l : left)

@@ -3,9 +3,11 @@
 // folder that is away (a synced folder not mounted, a stick, a share): marked on the grid that
 // build filled, so that the grid, and with it its printout and its export, never shows a total
 // as complete that counts such a file as nothing. A figure wholly from such a file is its
-// builder's to show as missing (NotReadText); the rest is done here, once for every report.
+// builder's to show as missing (NotReadText); the builder also tells which rows are totals and
+// of which files (Sheet::setTotalsRow). The rest is done here, once for every report and list.
 #include "core/FileIO.h"
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace vemo {
@@ -18,17 +20,26 @@ inline const QString NotReadText = QStringLiteral("not read");
 // "1 file left out", "3 files left out"; empty for none.
 QString FilesLeftOutText(int files);
 
-// A totals row: in column 1, 2 or 3 a label that speaks of a total ("Total", "TOTALS:", "Grand
-// Total - All Portfolios", "Current Holdings Totals :", a list's " Total:"); a heading of two
-// lines ("Total\nCost") is none.
-bool IsTotalsRow(const Sheet& s, int row);
+// Whether the build in hand found `path` behind a link into a folder that is away, when it
+// read it: what it holds is not known, never nothing.
+bool IsLeftOut(const QString& path);
+// Whether any of `paths` is left out so.
+bool AnyLeftOut(const QStringList& paths);
 
-// Marks `s` with what its build left out (nothing for none): every totals row says how many
-// files it leaves out, in the cell that tells the codes left out for want of a price where it
-// does, else in the first empty cell from column 3 on (beside its code and label, never in
-// their place); and note rows at the end of the grid (a blank row before them) name each file
-// and the folders they lead into, whole.
-void MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left);
+// How many of `left` the totals row `row` leaves out: those among the files it names, or all
+// of them where it names none. 0 for a row that is no totals row.
+int LeftOutOfTotal(const Sheet& s, int row, const std::vector<files::LinkAway>& left);
+
+// Marks `s` with what its build left out (nothing for none): under every totals row that leaves
+// a file out, a mark row of its own ("1 file left out of the total above"; one under a run of
+// totals rows that leave out as many); and note rows at the end of the grid (a blank row before
+// them) that name each file and the folders they lead into, whole. Each runs across the grid
+// from its first column shown. Returns the rows, as built, that a mark row was put under, in
+// order.
+std::vector<int> MarkLeftOut(Sheet& s, const std::vector<files::LinkAway>& left);
+
+// Where row `row` of the grid as built stands once marked (`marks` as MarkLeftOut gave them).
+int RowAfterMarks(int row, const std::vector<int>& marks);
 
 // One build of a report or list grid, from before its builder reads anything to the marking
 // of its grid: what the build's reads left out, noted by the file layer.
@@ -39,11 +50,13 @@ public:
     GridBuildReads& operator=(const GridBuildReads&) = delete;
 
     // Marks `s` with what the build left out, and keeps it in `last` (what the window's last
-    // build left out). Returns what is the window's to tell once it shows the grid
-    // (TellLeftOut): within a command that tells what its reads left out (a window as it
-    // opens) nothing, the files being left for it; on a rebuild within the window only the
-    // files its last build did not leave out, so that no rebuild repeats a notice.
-    std::vector<files::LinkAway> finish(Sheet& s, std::vector<files::LinkAway>& last);
+    // build left out); `marks`, where given, takes the rows marked (MarkLeftOut). Returns what
+    // is the window's to tell once it shows the grid (TellLeftOut): within a command that
+    // tells what its reads left out (a window as it opens) nothing, the files being left for
+    // it; on a rebuild within the window only the files its last build did not leave out, so
+    // that no rebuild repeats a notice.
+    std::vector<files::LinkAway> finish(Sheet& s, std::vector<files::LinkAway>& last,
+                                        std::vector<int>* marks = nullptr);
 
 private:
     files::AwayReads reads_;

@@ -370,6 +370,7 @@ void Sheet::clear()
 void Sheet::clearContents()
 {
     rows_.clear();
+    totalsSources_.clear();
     selection_ = {};
     activeRow_ = activeCol_ = 1;
 }
@@ -612,17 +613,69 @@ void Sheet::setNoteRow(int r, bool note)
         return;
     if (r > maxRow())
         setMaxRow(r);
-    rows_.list[size_t(r - 1)].note = note;
+    RowData& row = rows_.list[size_t(r - 1)];
+    row.role = note ? RowRole::Note : RowRole::Plain;
+    row.sources = 0;
+}
+
+void Sheet::setMarkRow(int r)
+{
+    setNoteRow(r);
+    rows_.list[size_t(r - 1)].role = RowRole::Mark;
 }
 
 bool Sheet::isNoteRow(int r) const
 {
-    return r >= 1 && r <= maxRow() && rows_.list[size_t(r - 1)].note;
+    if (r < 1 || r > maxRow())
+        return false;
+    const RowRole role = rows_.list[size_t(r - 1)].role;
+    return role == RowRole::Note || role == RowRole::Mark;
+}
+
+bool Sheet::isMarkRow(int r) const
+{
+    return r >= 1 && r <= maxRow() && rows_.list[size_t(r - 1)].role == RowRole::Mark;
 }
 
 bool Sheet::hasNoteRows() const
 {
-    return std::any_of(rows_.list.begin(), rows_.list.end(), [](const RowData& d) { return d.note; });
+    return std::any_of(rows_.list.begin(), rows_.list.end(),
+                       [](const RowData& d) { return d.role == RowRole::Note || d.role == RowRole::Mark; });
+}
+
+void Sheet::setTotalsRow(int r, const QStringList& sources)
+{
+    if (r < 1)
+        return;
+    if (r > maxRow())
+        setMaxRow(r);
+    RowData& row = rows_.list[size_t(r - 1)];
+    row.role = RowRole::Totals;
+    row.sources = 0;
+    if (sources.isEmpty())
+        return;
+    if (totalsSources_.empty())
+        totalsSources_.emplace_back();
+    // Totals rows of one section name the same files: the list is kept once.
+    if (totalsSources_.back() != sources) {
+        if (totalsSources_.size() > 0xFFFF)
+            return;  // beyond the index: taken as a total of everything the build reads
+        totalsSources_.push_back(sources);
+    }
+    row.sources = quint16(totalsSources_.size() - 1);
+}
+
+bool Sheet::isTotalsRow(int r) const
+{
+    return r >= 1 && r <= maxRow() && rows_.list[size_t(r - 1)].role == RowRole::Totals;
+}
+
+QStringList Sheet::totalsSources(int r) const
+{
+    if (!isTotalsRow(r))
+        return {};
+    const quint16 ix = rows_.list[size_t(r - 1)].sources;
+    return ix > 0 && ix < totalsSources_.size() ? totalsSources_[ix] : QStringList();
 }
 
 void Sheet::insertRows(int at, int count)

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 #include <QVarLengthArray>
 #include <array>
 #include <functional>
@@ -136,11 +137,20 @@ public:
     void setRowTag(int r, qint64 tag);
     qint64 rowTag(int r) const;
     // A row that carries a note across the grid: the view runs each of its texts over the
-    // empty cells to its right, and a fit of the columns to their contents passes it over.
-    // It moves with its row as the row tag does.
+    // empty cells to its right, and a fit of the columns to their contents passes it over; the
+    // printouts print it as a line of its own, whole. It moves with its row as the row tag does.
+    // A mark row is a note that tells of the row above it (a total's), printed with that row.
     void setNoteRow(int r, bool note = true);
-    bool isNoteRow(int r) const;
+    void setMarkRow(int r);
+    bool isNoteRow(int r) const;  // mark rows too
+    bool isMarkRow(int r) const;
     bool hasNoteRows() const;
+    // A totals row, as the builder that wrote it knows it (never told by its text). `sources`
+    // names the files its figures come from; none: every file its build reads. It moves with
+    // its row.
+    void setTotalsRow(int r, const QStringList& sources = {});
+    bool isTotalsRow(int r) const;
+    QStringList totalsSources(int r) const;
 
     void insertRows(int at, int count);   // before row `at`; at = maxRow()+1 appends
     // The sheet's rows become `rows` (numbers of its rows, each named once) in that order;
@@ -227,6 +237,7 @@ public:
     static quint32 toBgr(QRgb rgb);
 
 private:
+    enum class RowRole : quint8 { Plain, Totals, Note, Mark };
     // A cell as the sheet keeps it: a large report holds millions, so a short text of
     // Latin-1 characters (most amounts, dates and codes) lives in the cell itself rather than
     // in a heap block of its own, the pattern is an index into the sheet's few patterns and a
@@ -281,7 +292,8 @@ private:
     struct RowData {
         explicit RowData(std::pmr::memory_resource* arena) : cells(arena), tags(arena) {}
         RowData(const RowData& o, std::pmr::memory_resource* arena)
-            : cells(o.cells, arena), tags(o.tags, arena), tag(o.tag), height(o.height), note(o.note) {}
+            : cells(o.cells, arena), tags(o.tags, arena), tag(o.tag), height(o.height), role(o.role),
+              sources(o.sources) {}
         RowData(RowData&&) noexcept = default;
         RowData& operator=(RowData&&) = default;
         std::pmr::vector<Slot> cells;  // may be shorter than cols_: the rest are empty
@@ -292,7 +304,8 @@ private:
         std::pmr::vector<Tag> tags;  // the row's tagged cells, a few at most, none empty
         qint64 tag = 0;
         int height = 0;
-        bool note = false;
+        RowRole role = RowRole::Plain;
+        quint16 sources = 0;  // a totals row's files: an index into totalsSources_, 0 = none named
     };
     // The rows with the arena their blocks come from; a copy gets an arena of its own.
     class RowStore {
@@ -347,6 +360,7 @@ private:
     int cols_ = 0;
     std::vector<CellStyle> styles_;     // [0] = plain
     std::vector<QString> formats_;      // [0] = none
+    std::vector<QStringList> totalsSources_;  // the files totals rows name; [0] none, made with the first
     QHash<QString, quint16> formatIx_;
     quint16 lastFormat_ = 0;  // the pattern asked for last: a cell mostly takes its neighbour's
     QHash<CellStyle, quint32> styleIx_;

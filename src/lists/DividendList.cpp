@@ -1,5 +1,6 @@
 #include "lists/DividendList.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include <array>
 
 namespace vemo {
@@ -51,8 +52,9 @@ Money AmountReceived(const DivRecord& d, const ListLook& look)
 }
 
 qint64 ListDivs(Sheet& s, const std::vector<DivItem>& items, const ListScope& scope,
-                const ListLook& look, const std::function<void(qint64)>& progress)
+                const ListLook& look, const std::function<void(qint64)>& progress, const ListSource& source)
 {
+    const QStringList sources = source.path.isEmpty() ? QStringList() : QStringList{source.path};
     using namespace DivCol;
     std::array<Money, Amounts> code{}, all{};
     QString previous;
@@ -66,8 +68,11 @@ qint64 ListDivs(Sheet& s, const std::vector<DivItem>& items, const ListScope& sc
         s.setRowHeight(row, look.totalRowHeight);
         s.setRowTag(row, 0);
         s.setText(row, Date, label);
+        s.setTotalsRow(row, sources);
         for (int k = 0; k < Amounts; ++k)
-            if (!code[size_t(k)].isZero())
+            if (source.notRead)
+                s.setText(row, Received + k, NotReadText);
+            else if (!code[size_t(k)].isZero())
                 s.setMoney(row, Received + k, code[size_t(k)],
                            FormatMoney(code[size_t(k)], TotalPattern).trimmed(), TotalPattern);
         code = {};
@@ -114,7 +119,9 @@ qint64 ListDivs(Sheet& s, const std::vector<DivItem>& items, const ListScope& sc
     }
     if (progress)
         progress(n);
-    totalRow(QStringLiteral(" Total:"), ListNavy);
+    // A file not read has no code to close: only its totals stand, not known.
+    if (!source.notRead || scope.ByCode)
+        totalRow(QStringLiteral(" Total:"), ListNavy);
     if (scope.ByCode) {
         s.setMaxRow(row + 2);
     } else {

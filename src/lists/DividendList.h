@@ -20,8 +20,9 @@ void SetExtAmount(DivRecord& d, int k, Money m);
 
 // Fills the dividend grid `s` below its heading row with the records of `items` that
 // `scope` admits, in their order; the row of items[i] carries the tag i + 1. Returns the
-// number of dividend rows written.
+// number of dividend rows written. The totals rows are the totals of `source`.
 qint64 ListDivs(Sheet& s, const std::vector<DivItem>& items, const ListScope& scope,
-                const ListLook& look, const std::function<void(qint64)>& progress = {});
+                const ListLook& look, const std::function<void(qint64)>& progress = {},
+                const ListSource& source = {});
 
 } // namespace vemo

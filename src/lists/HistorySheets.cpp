@@ -4,6 +4,7 @@
 #include "lists/TradingList.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/Numbers.h"
 #include <algorithm>
 #include <cmath>
@@ -208,6 +209,8 @@ void LoadTradingSheet(Sheet& s, const std::vector<EqyRecord>& trades, HistoryCon
                                      [](const EqyRecord& e) { return !isMarkedDeleted(e.RecStatus); });
     if (!anyLive)
         tellOnce(ctx.prompter, ctx.noTradingDataShown, QStringLiteral("No trading data for ") + ctx.PFName, ctx.eqyPath);
+    // Behind a link into a folder away the trades are not known: the totals say so, never 0.
+    const bool notRead = trades.empty() && IsLeftOut(ctx.eqyPath);
 
     auto subtotal = [&](const QString& label, QRgb colour) {
         const int r = s.maxRow() + 1;
@@ -235,6 +238,11 @@ void LoadTradingSheet(Sheet& s, const std::vector<EqyRecord>& trades, HistoryCon
         putTotal(s, r, BuyCosts, group.buyCharges, overflowed);
         putTotal(s, r, IndexedGL, group.indexed, overflowed);
         putTotal(s, r, TradeCol::Gain, group.gain, overflowed);
+        s.setTotalsRow(r, {ctx.eqyPath});
+        if (notRead)
+            for (const int c : {int(Holding), int(UnitPrice), int(Charges), int(GST), int(Total), int(BuyCosts),
+                                int(IndexedGL), int(TradeCol::Gain)})
+                s.setText(r, c, NotReadText);
         group = Sums{};
         written = true;
     };
@@ -317,7 +325,7 @@ void LoadTradingSheet(Sheet& s, const std::vector<EqyRecord>& trades, HistoryCon
             sums->gain.add(Cents(e.Gain));
         }
     }
-    if (ctx.key != HistoryKey::DateSeq)
+    if (ctx.key != HistoryKey::DateSeq && !notRead)
         subtotal(SubtotalLabel, ListNavy);
     group = all;
     group.holding = Sum{};
@@ -342,6 +350,8 @@ void LoadDividendSheet(Sheet& s, const std::vector<DivRecord>& divs, HistoryCont
                                      [](const DivRecord& d) { return !isMarkedDeleted(d.RecStatus); });
     if (!anyLive)
         tellOnce(ctx.prompter, ctx.noDividendDataShown, QStringLiteral("No Dividend data for ") + ctx.PFName, ctx.divPath);
+    // Behind a link into a folder away the dividends are not known: the totals say so, never 0.
+    const bool notRead = divs.empty() && IsLeftOut(ctx.divPath);
 
     auto totalRow = [&](const QString& label, QRgb colour) {
         const int r = s.maxRow() + 1;
@@ -349,8 +359,11 @@ void LoadDividendSheet(Sheet& s, const std::vector<DivRecord>& divs, HistoryCont
         s.setFont(CellRange{r, 1, r, DividendCols}, fontOf(look, colour, true));
         s.setRowHeight(r, look.totalRowHeight);
         s.setText(r, Date, label);
+        s.setTotalsRow(r, {ctx.divPath});
         for (int k = 0; k < DividendAmountCount; ++k)
-            if (group[size_t(k)].over || !group[size_t(k)].value.isZero())
+            if (notRead)
+                s.setText(r, Received + k, NotReadText);
+            else if (group[size_t(k)].over || !group[size_t(k)].value.isZero())
                 putTotal(s, r, Received + k, group[size_t(k)], overflowed);
         group = {};
     };
@@ -386,7 +399,7 @@ void LoadDividendSheet(Sheet& s, const std::vector<DivRecord>& divs, HistoryCont
         }
         prevCode = code;
     }
-    if (ctx.key == HistoryKey::History)
+    if (ctx.key == HistoryKey::History && !notRead)
         totalRow(SubtotalLabel, ListNavy);
     group = all;
     totalRow(ClosingLabel, ListBlack);

@@ -1,6 +1,7 @@
 #include "lists/TradingList.h"
 #include "core/Dates.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/Numbers.h"
 
 namespace vemo {
@@ -138,8 +139,9 @@ void ApplyIndexColumns(Sheet& s, bool hideIndexCols)
 }
 
 qint64 ListTrading(Sheet& s, const std::vector<TradeItem>& items, const ListScope& scope,
-                   const ListLook& look, const std::function<void(qint64)>& progress)
+                   const ListLook& look, const std::function<void(qint64)>& progress, const ListSource& source)
 {
+    const QStringList sources = source.path.isEmpty() ? QStringList() : QStringList{source.path};
     using namespace TradeCol;
     Figures code, all;
     Money bought, sold;
@@ -166,6 +168,11 @@ qint64 ListTrading(Sheet& s, const std::vector<TradeItem>& items, const ListScop
         putTotal(s, row, BuyCosts, code.buyCosts);
         putTotal(s, row, IndexedGL, code.indexed);
         putTotal(s, row, Gain, code.gain);
+        s.setTotalsRow(row, sources);
+        if (source.notRead)
+            for (const int c : {int(Holding), int(UnitPrice), int(Charges), int(GST), int(Total), int(BuyCosts),
+                                int(IndexedGL), int(Gain)})
+                s.setText(row, c, NotReadText);
         code = Figures{};
         written = true;
     };
@@ -214,7 +221,9 @@ qint64 ListTrading(Sheet& s, const std::vector<TradeItem>& items, const ListScop
     }
     if (progress)
         progress(n);
-    totalRow(QStringLiteral(" Total:"), ListNavy, true);
+    // A file not read has no code to close: only its totals stand, not known.
+    if (!source.notRead || scope.ByCode)
+        totalRow(QStringLiteral(" Total:"), ListNavy, true);
     if (!scope.ByCode) {
         code = all;
         code.units = Money{};
@@ -230,7 +239,11 @@ qint64 ListTrading(Sheet& s, const std::vector<TradeItem>& items, const ListScop
         s.setRowHeight(row, look.stdRowHeight);
         s.setRowTag(row, 0);
         s.setText(row, Date, label);
-        putTotal(s, row, Total, amount);
+        s.setTotalsRow(row, sources);
+        if (source.notRead)
+            s.setText(row, Total, NotReadText);
+        else
+            putTotal(s, row, Total, amount);
     }
     s.setMaxRow(row);
 

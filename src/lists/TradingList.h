@@ -15,9 +15,10 @@ TradeKind TradeKindOf(const QString& tranType);
 // Fills the trading grid `s` below its heading row (which SetUpTradingHeadings wrote) with
 // the records of `items` that `scope` admits, in their order. The row of items[i] carries
 // the tag i + 1. `progress` is told how many records were gone through, now and then.
-// Returns the number of rows of records written.
+// Returns the number of rows of records written. The totals rows are the totals of `source`.
 qint64 ListTrading(Sheet& s, const std::vector<TradeItem>& items, const ListScope& scope,
-                   const ListLook& look, const std::function<void(qint64)>& progress = {});
+                   const ListLook& look, const std::function<void(qint64)>& progress = {},
+                   const ListSource& source = {});
 
 // The cells and colours of one trade row as the list shows a record.
 void ShowTradeRow(Sheet& s, int row, const TradeItem& item, const ListLook& look);

@@ -9,6 +9,7 @@
 #include "core/FileHelpers.h"
 #include "core/FileIO.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/ShellServices.h"
 #include "core/Sheet.h"
 #include <QFile>
@@ -141,6 +142,23 @@ private:
     }
     // After a grid row: a total row leaves a line free; false when the printer failed.
     bool rowDone(bool& total);
+    // A note row of a grid (what its load left out): a line of its own from the left edge,
+    // whole, over as many lines as it takes.
+    void note(const Sheet& s, int r);
+    // The notes of a grid are kept for after its rows; a total's mark goes with its total.
+    bool isNote(const Sheet& s, int r, std::vector<int>& notes);
+    void markUnder(const Sheet& s, int r);
+    // A figure not read beside another: the row's figures from a file left out print as one
+    // "not read", which the listing's narrow columns take, not as one over the next.
+    static bool notReadAgain(const Sheet& s, int r, int c)
+    {
+        if (s.textRC(r, c) != NotReadText)
+            return false;
+        for (int k = c - 1; k >= 1; --k)
+            if (!s.textRC(r, k).isEmpty())
+                return s.textRC(r, k) == NotReadText;
+        return false;
+    }
     void tradingSection();
     void tradingDetail(int r);
     void printTradingFigures(int r);
@@ -322,6 +340,41 @@ QString Listing::tradingFigure(int r, int c) const
     return FormatText(t, fmt);
 }
 
+void Listing::note(const Sheet& s, int r)
+{
+    dev_->setFontBold(false);
+    dev_->setFontItalic(false);
+    dev_->setFontStrikeout(false);
+    const auto nextLine = [this] {
+        ++n;
+        pageCheck();
+        return !failed();
+    };
+    PrintNoteRow(*dev_, s, r, 0, double(W), nextLine);
+    nextLine();
+    dev_->setForeColor(Qt::black);
+}
+
+bool Listing::isNote(const Sheet& s, int r, std::vector<int>& notes)
+{
+    if (!s.isNoteRow(r))
+        return false;
+    if (!s.isMarkRow(r))
+        notes.push_back(r);
+    return true;
+}
+
+// What the total in row r leaves out, on the line under it and before the space after it.
+void Listing::markUnder(const Sheet& s, int r)
+{
+    if (r >= s.maxRow() || !s.isMarkRow(r + 1))
+        return;
+    ++n;
+    pageCheck();
+    note(s, r + 1);
+    --n;
+}
+
 bool Listing::rowDone(bool& total)
 {
     n += total ? 2 : 1;
@@ -337,8 +390,9 @@ void Listing::tradingSection()
     QString previous;
     heading(true);
     bool total = false;
+    std::vector<int> notes;
     for (int r = 2; r <= trading_.maxRow(); ++r) {
-        if (!rowWanted(r))
+        if (isNote(trading_, r, notes) || !rowWanted(r))
             continue;
         dev_->setFontBold(false);
         dev_->setFontItalic(false);
@@ -363,9 +417,13 @@ void Listing::tradingSection()
         if (!(isTotal && layout_.totalsStraightToFigures))
             tradingDetail(r);
         printTradingFigures(r);
+        markUnder(trading_, r);
         if (!rowDone(total))
             return;
     }
+    for (int r : notes)
+        if (!failed())
+            note(trading_, r);
     dev_->setCurrentY(double(n) * LH);
     footer();
 }
@@ -400,7 +458,7 @@ void Listing::printTradingFigures(int r)
 {
     const int last = req_.HideIndexCols ? TradeCol::Ave : TradeCol::Gain;
     for (int c = TradeCol::Date; c <= last; ++c) {
-        if (trading_.textRC(r, c).isEmpty())
+        if (trading_.textRC(r, c).isEmpty() || notReadAgain(trading_, r, c))
             continue;
         const QString t = tradingFigure(r, c);
         colourOf(trading_, r, c);
@@ -454,8 +512,9 @@ void Listing::dividendSection()
     heading(ownJob);
     QString previous;
     bool total = false;
+    std::vector<int> notes;
     for (int r = 2; r <= divs_.maxRow(); ++r) {
-        if (!rowWanted(r))
+        if (isNote(divs_, r, notes) || !rowWanted(r))
             continue;
         dev_->setFontBold(false);
         dev_->setFontItalic(false);
@@ -474,7 +533,7 @@ void Listing::dividendSection()
             dividendDetail(r);
         for (int c : {int(DivCol::Date), 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
             const QString t = divs_.textRC(r, c);
-            if (t.isEmpty())
+            if (t.isEmpty() || notReadAgain(divs_, r, c))
                 continue;
             colourOf(divs_, r, c);
             if (c == DivCol::Date)
@@ -482,10 +541,15 @@ void Listing::dividendSection()
             else
                 printEndingAt(D[c], t);
         }
+        markUnder(divs_, r);
         if (!rowDone(total))
             return;
     }
-    --n;
+    for (int r : notes)
+        if (!failed())
+            note(divs_, r);
+    if (notes.empty())
+        --n;  // the maker's line right under the totals; under the notes it follows them
     dev_->setCurrentY(double(n) * LH);
     footer();
 }

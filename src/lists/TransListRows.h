@@ -73,6 +73,13 @@ struct ListLook {
     bool extCounts[6] = {true, true, true, true, true, true};
 };
 
+// The file a list shows: its totals are of that file. One left out (behind a link into a folder
+// that is away) is not known: its totals show as not read, never as 0.
+struct ListSource {
+    QString path;
+    bool notRead = false;
+};
+
 // `f` in another colour, bold or not: a list's coloured columns.
 inline SheetFont withColour(SheetFont f, QRgb colour, bool bold = false)
 {

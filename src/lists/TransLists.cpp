@@ -9,9 +9,11 @@
 #include "core/FileHelpers.h"
 #include "core/ListRows.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/Numbers.h"
 #include "core/ShellServices.h"
 #include <cmath>
+#include <memory>
 
 namespace vemo {
 
@@ -132,8 +134,20 @@ void TransLists::load(const std::function<void(qint64, qint64)>& progress)
         return true;
     };
 
+    // Each grid marked with what its read left out behind a link into a folder away; such a
+    // file is not known, so the lists are not edited or saved over it.
+    std::vector<files::LinkAway> toTell;
+    auto leftOut = [&](GridBuildReads& reads, Sheet& s, std::vector<files::LinkAway>& kept) {
+        for (files::LinkAway& l : reads.finish(s, kept))
+            toTell.push_back(std::move(l));
+        if (!kept.empty())
+            complete_ = false;
+    };
+    auto tradeReads = std::make_unique<GridBuildReads>();
     const RecordFile<EqyRecord> eqy(dataFile(data, app_.pf.EqyFile.trimmed()));
-    if (readAll(eqy, trades_) && trades_.empty() && !noTradeDataShown_) {
+    const bool tradesRead = readAll(eqy, trades_);
+    tradesSource_ = {eqy.path(), tradesRead && trades_.empty() && IsLeftOut(eqy.path())};
+    if (tradesRead && trades_.empty() && !noTradeDataShown_) {
         if (NoDataIsTrue(&prompter(), dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed()),
                          QStringLiteral("Portfolio Update")))
             prompter().message(QStringLiteral("No trading data for ") + app_.pf.PFName,
@@ -145,27 +159,36 @@ void TransLists::load(const std::function<void(qint64, qint64)>& progress)
         if (progress && tradeCount >= 2)
             progress(i, tradeCount);
     });
+    leftOut(*tradeReads, trading_, tradesLeftOut_);
+    tradeReads.reset();
 
+    GridBuildReads divReads;
     const RecordFile<DivRecord> div(dataFile(data, app_.pf.DivFile.trimmed()));
-    if (readAll(div, dividends_) && dividends_.empty())
+    const bool divsRead = readAll(div, dividends_);
+    divsSource_ = {div.path(), divsRead && dividends_.empty() && IsLeftOut(div.path())};
+    if (divsRead && dividends_.empty())
         divNoDataShown_ = true;
     const qint64 divCount = qint64(dividends_.size());
     listDivs([&](qint64 i) {
         if (progress && divCount >= 2)
             progress(i, divCount);
     });
+    leftOut(divReads, divs_, divsLeftOut_);
+    TellLeftOut(app_, QStringLiteral("Transaction List"), toTell);
 }
 
 void TransLists::listTrading(const std::function<void(qint64)>& progress)
 {
     resetRows(trading_, look_.stdRowHeight);
-    ListTrading(trading_, trades_, scope_, look_, progress);
+    ListTrading(trading_, trades_, scope_, look_, progress, tradesSource_);
+    MarkLeftOut(trading_, tradesLeftOut_);  // a rebuild says it again
 }
 
 void TransLists::listDivs(const std::function<void(qint64)>& progress)
 {
     resetRows(divs_, look_.stdRowHeight);
-    const qint64 listed = ListDivs(divs_, dividends_, scope_, look_, progress);
+    const qint64 listed = ListDivs(divs_, dividends_, scope_, look_, progress, divsSource_);
+    MarkLeftOut(divs_, divsLeftOut_);
     if (scope_.ByCode && listed == 0 && !divNoDataShown_) {
         if (NoDataIsTrue(&prompter(), dataFile(app_.settings.DataPath, app_.pf.DivFile.trimmed()),
                          QStringLiteral("Transactions")))

@@ -11,6 +11,7 @@
 // that was read whole is edited and saved.
 #include "lists/TransListRows.h"
 #include "core/App.h"
+#include "core/FileIO.h"
 #include "core/ListRows.h"
 #include <functional>
 #include <optional>
@@ -112,6 +113,10 @@ private:
     bool changed_ = false;
     bool noTradeDataShown_ = false;
     bool divNoDataShown_ = false;
+    // The files of the two lists, and what the first listing of each left out behind links
+    // into a folder away: every listing of the window marks it again.
+    ListSource tradesSource_, divsSource_;
+    std::vector<files::LinkAway> tradesLeftOut_, divsLeftOut_;
 
     // What the check at the end of an edit took, for editEnded.
     struct Pending {

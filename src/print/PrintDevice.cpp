@@ -353,4 +353,76 @@ void FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double r
     }
 }
 
+void PrintNoteRow(PrintDevice& dev, const Sheet& s, int row, double x, double right,
+                  const std::function<bool()>& nextLine)
+{
+    QColor colour = Qt::black;
+    for (int c = 1; c <= s.maxCol(); ++c)
+        if (!s.textRC(row, c).trimmed().isEmpty()) {
+            colour = QColor::fromRgba(s.fontRC(row, c).colour);
+            break;
+        }
+    const QColor kept = dev.foreColor();
+    const QStringList lines = NoteLines(dev, s, row, right - x);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0 && !nextLine())
+            break;
+        dev.setForeColor(colour);
+        dev.setCurrentX(x);
+        const double y = dev.currentY();
+        dev.print(lines[i], false);
+        dev.setCurrentY(y);
+    }
+    dev.setForeColor(kept);
+}
+
+QStringList NoteLines(const PrintDevice& dev, const Sheet& s, int row, double width)
+{
+    QStringList texts;
+    for (int c = 1; c <= s.maxCol(); ++c)
+        if (const QString t = s.textRC(row, c).trimmed(); !t.isEmpty())
+            texts << t;
+    const QString text = texts.join(QStringLiteral("  "));
+    QStringList lines;
+    QString line;
+    auto fits = [&dev, width](const QString& t) { return dev.textWidth(t) <= width; };
+    // Where a part too long for a line may break: after its last separator that fits, else
+    // after as many characters as fit (at least one, so that every line takes something).
+    auto breakAt = [&](const QString& part) {
+        const QString head = dev.fittedText(part, width);
+        qsizetype at = std::max(head.lastIndexOf(QLatin1Char('/')), head.lastIndexOf(QLatin1Char('\\'))) + 1;
+        if (at <= 0 || at >= part.size())
+            at = std::max<qsizetype>(head.size(), 1);
+        return at;
+    };
+    qsizetype i = 0;
+    while (i < text.size()) {
+        // The next word with the blank before it.
+        qsizetype end = text.indexOf(QLatin1Char(' '), i + 1);
+        if (end < 0)
+            end = text.size();
+        const QString word = text.mid(i, end - i);
+        if (fits(line + word)) {
+            line += word;
+            i = end;
+            continue;
+        }
+        if (!line.trimmed().isEmpty()) {
+            lines << line;
+            line.clear();
+            // The blank that ended the line does not start the next.
+            if (text[i] == QLatin1Char(' '))
+                ++i;
+            continue;
+        }
+        const QString part = word.trimmed();
+        const qsizetype at = breakAt(part);
+        lines << part.left(at);
+        i += (word.size() - part.size()) + at;
+    }
+    if (!line.trimmed().isEmpty())
+        lines << line;
+    return lines;
+}
+
 } // namespace vemo

@@ -23,6 +23,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -181,5 +182,15 @@ struct LineText {
 // right edge; a number that does not fit shows "#" across its room rather than a figure
 // with digits missing. So no text prints over another.
 void FitLineTexts(const PrintDevice& dev, std::vector<LineText>& texts, double right);
+
+// A note row of a grid (Sheet::isNoteRow) as printed lines of at most `width` in the current
+// font: broken after blanks, a word too long for a line (a long path) after a folder
+// separator or, failing that, anywhere; never cut short. Its texts, from its first column on.
+QStringList NoteLines(const PrintDevice& dev, const Sheet& s, int row, double width);
+// Prints note row `row` of `s` from `x` on the current line, whole (NoteLines up to `right`),
+// in the colour of its first text, the colour in force again after it; between its lines
+// `nextLine` moves on (to a new page where it must), false stopping it.
+void PrintNoteRow(PrintDevice& dev, const Sheet& s, int row, double x, double right,
+                  const std::function<bool()>& nextLine);
 
 } // namespace vemo

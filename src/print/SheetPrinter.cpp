@@ -106,6 +106,13 @@ private:
             --last;
         for (int r = first; r <= last; ++r)
             rowList_.push_back(r);
+        // Part of a grid that left files out says so too: the mark under its last total and
+        // the grid's notes follow it.
+        if (last >= first && last < sheet_.maxRow() && sheet_.isMarkRow(last + 1) && !sheet_.isMarkRow(last))
+            rowList_.push_back(last + 1);
+        for (int r = std::max(last + 1, 1); r <= sheet_.maxRow(); ++r)
+            if (sheet_.isNoteRow(r) && !sheet_.isMarkRow(r))
+                rowList_.push_back(r);
     }
 
     bool emptyRow(int r) const
@@ -193,6 +200,43 @@ private:
         dev_.print(text);
     }
 
+    // A note row: its text from the first column's left edge, whole, over as many lines as it
+    // takes; the page turns between them as between rows.
+    void printNoteLines(int r, int& page, int& onPage)
+    {
+        const double x = cols_.empty() ? 0.0 : cols_.front().start;
+        const SheetFont& f = sheet_.fontRC(r, cols_.empty() ? 1 : cols_.front().col);
+        dev_.setFontBold(opt_.gridLook && f.bold);
+        dev_.setFontItalic(opt_.gridLook && f.italic);
+        if (onPage > 0 && !rowFits())
+            turnPage(page, onPage);
+        const auto lineDone = [&] {
+            dev_.setCurrentX(0);
+            dev_.setCurrentY(dev_.currentY() + step_);
+            ++onPage;
+        };
+        PrintNoteRow(dev_, sheet_, r, x, area_.right, [&] {
+            lineDone();
+            if (!rowFits())
+                turnPage(page, onPage);
+            return dev_.ok();
+        });
+        lineDone();
+        dev_.setForeColor(Qt::black);
+        dev_.setFontBold(body_.bold);
+        dev_.setFontItalic(body_.italic);
+    }
+
+    void turnPage(int& page, int& onPage)
+    {
+        if (first_ && page == 1)
+            result_.rowsPerPage = onPage;
+        ++page;
+        dev_.newPage();
+        heading(page);
+        onPage = 0;
+    }
+
     void printRow(int r, double y)
     {
         for (const Column& c : cols_) {
@@ -257,23 +301,22 @@ public:
     // One copy of the sheet from the page in hand (pages numbered from 1); `first` counts it.
     void printCopy(bool first)
     {
+        first_ = first;
         int page = 1;
         heading(page);
         int onPage = 0;
         for (int r : rowList_) {
             if (!dev_.ok())
                 return;
-            // A page always takes at least one row, whatever the margin reduction.
-            if (onPage > 0 && !rowFits()) {
-                if (first && page == 1)
-                    result_.rowsPerPage = onPage;
-                ++page;
-                dev_.newPage();
-                heading(page);
-                onPage = 0;
+            if (sheet_.isNoteRow(r)) {
+                printNoteLines(r, page, onPage);
+            } else {
+                // A page always takes at least one row, whatever the margin reduction.
+                if (onPage > 0 && !rowFits())
+                    turnPage(page, onPage);
+                printRow(r, dev_.currentY());
+                ++onPage;
             }
-            printRow(r, dev_.currentY());
-            ++onPage;
             if (first)
                 ++result_.rowsPrinted;
         }
@@ -297,6 +340,7 @@ private:
     std::vector<Column> cols_;
     std::vector<int> rowList_;
     bool laidOut_ = false;
+    bool first_ = true;  // the copy in hand is the first
     SheetPrintResult result_;
 };
 

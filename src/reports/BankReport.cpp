@@ -92,17 +92,26 @@ FileError BankBuilder::perPortfolio()
         const int n = named[i].number;
         ApplyReportFonts(s_, rep_.look(), r, ReportElement::BodyText);
         std::vector<BankListRecord> accounts;
-        if ((e = readList(*BankListFileName(false, n), accounts, true)))
+        const QString list = *BankListFileName(false, n);
+        if ((e = readList(list, accounts, true)))
             return e;
+        // The row totals the portfolio's ledgers, as its list names them.
+        QStringList sources{dataFile(dataPath_, list)};
         Money total;
         int read = 0, unread = 0;
+        if (accounts.empty() && IsLeftOut(sources.first())) {
+            ++unread;  // its accounts are not known, never none
+            ++unread_;
+        }
         for (int k = 1; k <= int(accounts.size()); ++k) {
             const BankListRecord& a = accounts[size_t(k - 1)];
             if (a.AccountName.isBlank() && a.AccountType.isBlank())
                 continue;  // an empty slot
             std::optional<Money> b;
             bool away = false;
-            if ((e = balance(*BankLedgerFileName(false, n, k), b, away)))
+            const QString ledger = *BankLedgerFileName(false, n, k);
+            sources << dataFile(dataPath_, ledger);
+            if ((e = balance(ledger, b, away)))
                 return e;
             if (away) {
                 s_.setText(r, k + 3, NotReadText);
@@ -114,6 +123,7 @@ FileError BankBuilder::perPortfolio()
             putBalance(r, k + 3, *b);
             total += *b;
         }
+        s_.setTotalsRow(r, sources);
         if (unread > 0 && read == 0) {
             s_.setText(r, 3, NotReadText);  // no balance of the portfolio could be read
         } else if (!total.isZero()) {
@@ -129,6 +139,8 @@ FileError BankBuilder::shared()
     std::vector<BankListRecord> accounts;
     if (FileError e = readList(*BankListFileName(true, 0), accounts, false))
         return e;
+    if (accounts.empty() && IsLeftOut(dataFile(dataPath_, *BankListFileName(true, 0))))
+        ++unread_;  // the accounts are not known, never none
     for (int k = 1; k <= int(accounts.size()); ++k) {
         const BankListRecord& a = accounts[size_t(k - 1)];
         std::optional<Money> b;
@@ -195,6 +207,7 @@ void BankBuilder::grandTotal()
         return;
     const int row = rep_.appendRow(ReportElement::OverallTotals, 2);
     s_.setText(row, 1, QStringLiteral("Grand Total - All Portfolios"));
+    s_.setTotalsRow(row);  // of every file the report reads
     if (missing)
         s_.setText(row, 3, NotReadText);
     else

@@ -17,6 +17,7 @@
 #include "core/ListMessage.h"
 #include "core/FileIO.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/Numbers.h"
 #include "core/Prompter.h"
 #include <QFileInfo>
@@ -206,7 +207,7 @@ private:
     float storedOrListed(float stored, const FixedText<8>& date, const EqyRecord& parcel) const;
     void indexRun(size_t i);
     void subtotalRow();
-    void totalsRow();
+    void totalsRow(bool notRead = false);  // notRead: the equity file was left out
     void red(int row, int col, int element) { fonts_.red(row, col, element); }
     // The next row, its font laid on with those of its block (fonts_.apply).
     int newRow(int element)
@@ -293,6 +294,12 @@ void HowMuchBuilder::run()
     const int head = s_.maxRow();
     ApplyReportFonts(s_, rep_.look(), head, ReportElement::SubHeadings);
     s_.setShowGridLines(app_.repStyle.RepGridLines);
+    if (recs_.empty() && IsLeftOut(path_)) {
+        // Behind a link into a folder away the holdings are not known, never none.
+        s_.setText(head, 2, QStringLiteral("HOLDINGS :"));
+        totalsRow(true);
+        return;
+    }
     if (recs_.empty()) {
         s_.setText(head, 2, QStringLiteral(" No Trading data in file ") + app_.pf.EqyFile.trimmed());
         return;
@@ -606,10 +613,17 @@ void HowMuchBuilder::subtotalRow()
     newGroup_ = true;
 }
 
-void HowMuchBuilder::totalsRow()
+void HowMuchBuilder::totalsRow(bool notRead)
 {
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 1, QStringLiteral("TOTALS:"));
+    s_.setTotalsRow(row, {path_});
+    if (notRead) {
+        for (const int c : {5, 8, 9, 10, 11, 12})
+            s_.setText(row, c, NotReadText);
+        fonts_.apply(s_);
+        return;
+    }
     s_.setText(row, 3, QString());
     PutAmount(s_, row, 5, total_.cost, SignedAmountFormat);
     PutUnpricedCount(s_, row, 2, unpriced_);
@@ -769,6 +783,16 @@ void RealCapGainBuilder::run()
     ApplyReportFonts(s_, run_.look, row, ReportElement::OverallTotals);
     s_.setRowHeight(row, 2 * (s_.rowHeight(row) > 0 ? s_.rowHeight(row) : DefaultReportRowHeight));
     s_.setText(row, 2, QStringLiteral("TOTALS:"));
+    s_.setTotalsRow(row, {run_.eqyPath});
+    if (recs.empty() && IsLeftOut(run_.eqyPath)) {
+        // Behind a link into a folder away the sales are not known, never none.
+        for (const int c : {3, 4, 10, 11, 13, 14, 15})
+            s_.setText(row, c, NotReadText);
+        fonts_.apply(s_);
+        run_.endRow = row;
+        s_.setMaxRow(row + 1);
+        return;
+    }
     PutAmount(s_, row, 3, buyCosts_, SignedAmountFormat);
     PutAmount(s_, row, 4, cost_, SignedAmountFormat);
     PutAmount(s_, row, 10, saleCosts_, SignedAmountFormat);

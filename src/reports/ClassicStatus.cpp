@@ -11,6 +11,7 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/Numbers.h"
 #include <QByteArrayView>
 #include <QHash>
@@ -142,6 +143,13 @@ private:
     FileError options();
     FileError dividends(bool& empty);
     void dividendCells(int row, const DividendSums& d);
+    // Figures wholly from a file left out: missing, not 0 (a column 0 is not shown).
+    void notReadCells(int row, std::initializer_list<int> cols)
+    {
+        for (const int c : cols)
+            if (c > 0)
+                s_.setText(row, c, NotReadText);
+    }
     void closeGroup(const QString& code, DividendSums& group);
 
     StatusRun& run_;
@@ -297,6 +305,8 @@ FileError StatusBuilder::equities()
         run_.noDataShown = true;
     }
     equityFileEmpty_ = count == 0;
+    // Behind a link into a folder away the sales are not known, never none.
+    const bool notRead = count == 0 && IsLeftOut(file.path());
     const EquityColumns& c = l_.eq;
     Money charges, gst, proceeds, buyCharges, buyCost, indexedGain, gain;
     // The whole file first, as a failed read must leave no rows of the block behind.
@@ -337,6 +347,12 @@ FileError StatusBuilder::equities()
     const int row = addRow(ReportElement::OverallTotals, l_.gapBeforeEquityTotals ? 2 : 1);
     totalsHeight(row);
     s_.setText(row, 2, QStringLiteral("TOTALS:"));
+    s_.setTotalsRow(row, {file.path()});
+    if (notRead) {
+        notReadCells(row, {c.charges, c.gst, c.proceeds, c.buyCharges, c.buyCost, c.indexedGain, c.gain});
+        s_.setMaxRow(row + 1);
+        return {};
+    }
     amount(row, c.charges, charges, ReportElement::OverallTotals);
     amount(row, c.gst, gst, ReportElement::OverallTotals);
     amount(row, c.proceeds, proceeds, ReportElement::OverallTotals);
@@ -355,8 +371,10 @@ FileError StatusBuilder::options()
     if (FileError e = file.count(count))
         return e;
     // Decided afresh by every build (a rebuild shows what the first build showed): an empty
-    // option file has no block unless the equity file was empty too.
-    if (count == 0 && !equityFileEmpty_) {
+    // option file has no block unless the equity file was empty too; one behind a link into a
+    // folder away has its block, its figures not known.
+    const bool notRead = count == 0 && IsLeftOut(file.path());
+    if (count == 0 && !equityFileEmpty_ && !notRead) {
         run_.noDataShown = true;
         return {};  // no option block; the dividends take the free row
     }
@@ -402,11 +420,16 @@ FileError StatusBuilder::options()
     const int row = addRow(ReportElement::OverallTotals);
     totalsHeight(row);
     s_.setText(row, 2, QStringLiteral("TOTALS:"));
-    amount(row, c.charges, charges, ReportElement::OverallTotals);
-    amount(row, c.proceeds, proceeds, ReportElement::OverallTotals);
-    amount(row, c.buyCost, buyCost, ReportElement::OverallTotals);
-    amount(row, c.zeroGainTotal, Money{}, ReportElement::OverallTotals);
-    amount(row, c.gain, gain, ReportElement::OverallTotals, true);
+    s_.setTotalsRow(row, {file.path()});
+    if (notRead) {
+        notReadCells(row, {c.charges, c.proceeds, c.buyCost, c.zeroGainTotal, c.gain});
+    } else {
+        amount(row, c.charges, charges, ReportElement::OverallTotals);
+        amount(row, c.proceeds, proceeds, ReportElement::OverallTotals);
+        amount(row, c.buyCost, buyCost, ReportElement::OverallTotals);
+        amount(row, c.zeroGainTotal, Money{}, ReportElement::OverallTotals);
+        amount(row, c.gain, gain, ReportElement::OverallTotals, true);
+    }
     s_.setMaxRow(row + 1);
     if (run_.salesGraph.size() > 8)
         SortGraphItems(run_.salesGraph);
@@ -457,7 +480,8 @@ FileError StatusBuilder::dividends(bool& empty)
     qint64 count = 0;
     if (FileError e = file.count(count))
         return e;
-    if (count == 0) {
+    const bool notRead = count == 0 && IsLeftOut(file.path());
+    if (count == 0 && !notRead) {
         empty = true;
         if (NoDataIsTrue(app_.prompter, file.path(), QStringLiteral("Dividends")))
             app_.prompter->message(QStringLiteral("No Dividend data in file ") + app_.settings.DataPath + name,
@@ -466,8 +490,9 @@ FileError StatusBuilder::dividends(bool& empty)
     }
     // The whole file first, as a failed read must leave no rows of the block behind.
     std::vector<DivRecord> records;
-    if (FileError e = file.readAll(records))
-        return e;
+    if (count > 0)
+        if (FileError e = file.readAll(records))
+            return e;
     const int title = titleRow(QStringLiteral("DIVIDENDS"), QString());
     QStringList heads{QStringLiteral("Code"), QStringLiteral("Date")};
     if (l_.divType)
@@ -511,6 +536,13 @@ FileError StatusBuilder::dividends(bool& empty)
     const int row = addRow(ReportElement::OverallTotals);
     totalsHeight(row);
     s_.setText(row, 2, QStringLiteral("TOTALS:"));
+    s_.setTotalsRow(row, {file.path()});
+    if (notRead) {
+        // Behind a link into a folder away the dividends are not known, never none.
+        const int first = l_.divReceived;
+        notReadCells(row, {first, first + 1, first + 2, first + 3, first + 4});
+        return {};
+    }
     dividendCells(row, total);
     return {};
 }

@@ -8,6 +8,7 @@
 #include "print/ReportStyles.h"
 #include "core/App.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/Numbers.h"
 #include <QFileInfo>
 #include <array>
@@ -52,10 +53,11 @@ private:
     FileError holdings(const QString& path);
     FileError addRun();
     FileError closeGroup();
-    void totalsRow();
-    void salesRows();
+    // With `notRead` every figure is missing: the equity file was left out.
+    void totalsRow(bool notRead = false);
+    void salesRows(bool notRead = false);
     FileError dividends(const QString& path, DividendTotals& t, bool& none);
-    void summary(const DividendTotals& t, bool noDividends);
+    void summary(const DividendTotals& t, bool noDividends, bool notRead);
     void fail(const FileError& e) { BuildFailed(rep_, e); }
 
     PositionReport& rep_;
@@ -90,7 +92,12 @@ void EquityStatusBuilder::run()
         return fail(e);
     const int first = s_.maxRow();
     ApplyReportFonts(s_, rep_.look(), first, ReportElement::SubHeadings);
-    if (count == 0) {
+    if (count == 0 && IsLeftOut(eqyPath_)) {
+        // Behind a link into a folder away: holdings and sales not known, never none.
+        s_.setText(first, 2, QStringLiteral("HOLDINGS :"));
+        totalsRow(true);
+        salesRows(true);
+    } else if (count == 0) {
         noTrading_ = true;
         s_.setText(first, 2, QStringLiteral(" No Trading data in file ") + QFileInfo(eqyPath_).fileName());
     } else {
@@ -108,7 +115,7 @@ void EquityStatusBuilder::run()
     bool noDividends = false;
     if (FileError e = dividends(divPath, t, noDividends))
         return fail(e);
-    summary(t, noDividends);
+    summary(t, noDividends, noDividends && IsLeftOut(divPath));
 }
 
 // One pass: the parcels held, grouped by code, and the gains of the sales.
@@ -218,10 +225,16 @@ FileError EquityStatusBuilder::closeGroup()
     return {};
 }
 
-void EquityStatusBuilder::totalsRow()
+void EquityStatusBuilder::totalsRow(bool notRead)
 {
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 2, QStringLiteral("Current Holdings Totals :"));
+    s_.setTotalsRow(row, {eqyPath_});
+    if (notRead) {
+        for (const int c : {5, 7, 8, 9})
+            s_.setText(row, c, NotReadText);
+        return;
+    }
     PutAmount(s_, row, 5, totalCost_);
     // The codes left out for want of a price, told in the price column (not among the units).
     PutUnpricedCount(s_, row, 6, unpriced_);
@@ -236,13 +249,16 @@ void EquityStatusBuilder::totalsRow()
         MarkCells(rep_, row, 8, s_.maxCol(), ReportColour::DarkRed);
 }
 
-void EquityStatusBuilder::salesRows()
+void EquityStatusBuilder::salesRows(bool notRead)
 {
     const int heading = rep_.appendRow(ReportElement::SubHeadings, 2);
     s_.setText(heading, 2, QStringLiteral("SALES TO DATE :-"));
     const int row = rep_.appendRow(ReportElement::BodyText);
     s_.setText(row, 2, QStringLiteral("Actual Profit(Loss) : "));
-    PutAmount(s_, row, 4, salesGain_);
+    if (notRead)
+        s_.setText(row, 4, NotReadText);
+    else
+        PutAmount(s_, row, 4, salesGain_);
 }
 
 FileError EquityStatusBuilder::dividends(const QString& path, DividendTotals& t, bool& none)
@@ -265,11 +281,11 @@ FileError EquityStatusBuilder::dividends(const QString& path, DividendTotals& t,
     });
 }
 
-void EquityStatusBuilder::summary(const DividendTotals& t, bool noDividends)
+void EquityStatusBuilder::summary(const DividendTotals& t, bool noDividends, bool notRead)
 {
     const int h = rep_.appendRow(ReportElement::SubHeadings, 2);
     s_.setText(h, 2, QStringLiteral("DIVIDEND SUMMARY :"));
-    if (noDividends) {
+    if (noDividends && !notRead) {
         const int row = rep_.appendRow(ReportElement::BodyText);
         s_.setText(row, 2, QStringLiteral(" No Dividend data "));
         if (noTrading_)
@@ -288,13 +304,20 @@ void EquityStatusBuilder::summary(const DividendTotals& t, bool noDividends)
         {QStringLiteral("Withholding Tax"), t.withTax},
     }};
     int row = h + 1;
+    // The dividend file left out: each line stands, its figure not known.
+    auto put = [&](Money amount) {
+        if (notRead)
+            s_.setText(row++, 4, NotReadText);
+        else
+            PutAmount(s_, row++, 4, amount);
+    };
     for (const auto& [label, amount] : fixedLines) {
         s_.setText(row, 2, label);
-        PutAmount(s_, row++, 4, amount);
+        put(amount);
     }
     for (size_t k = 0; k < t.ext.size(); ++k) {
         s_.setText(row, 2, app_.pf.ExtDivHeads[k].heading);
-        PutAmount(s_, row++, 4, t.ext[k]);
+        put(t.ext[k]);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include <array>
 
 namespace vemo {
@@ -45,6 +46,8 @@ private:
     App& app_;
     Sheet& s_;
     Money grand_;
+    // Whether a section with records was read, and whether one is from a file left out.
+    bool read_ = false, notRead_ = false;
 };
 
 void GstBuilder::run()
@@ -67,25 +70,32 @@ void GstBuilder::run()
 
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 2, QStringLiteral("Total GST Paid"));
-    PutAmount(s_, row, 3, grand_);
+    s_.setTotalsRow(row);  // of every file the report reads
+    if (notRead_ && !read_)
+        s_.setText(row, 3, NotReadText);  // every part of it is from files left out
+    else
+        PutAmount(s_, row, 3, grand_);
     s_.setMaxRow(row + 1);
 }
 
 template <class R>
 FileError GstBuilder::section(const QString& fileName, const Section& sec)
 {
-    const RecordFile<R> file(dataFile(app_.settings.DataPath, fileName.trimmed()));
+    const QString path = dataFile(app_.settings.DataPath, fileName.trimmed());
+    const RecordFile<R> file(path);
     qint64 count = 0;
     if (FileError e = file.count(count))
         return e;
-    if (count == 0)
+    const bool notRead = count == 0 && IsLeftOut(path);
+    if (count == 0 && !notRead)
         return {};  // a section without records is left out
+    (notRead ? notRead_ : read_) = true;
     // The heading takes the last row as it stands.
     ApplyReportFonts(s_, rep_.look(), s_.maxRow(), ReportElement::SubHeadings);
     s_.setText(s_.maxRow(), 2, QString::fromLatin1(sec.heading));
     Money total;
     const ReportContext& rc = app_.report;
-    const FileError e = file.forEach([&](const R& r, qint64) {
+    const FileError e = notRead ? FileError{} : file.forEach([&](const R& r, qint64) {
         if (isMarkedDeleted(r.RecStatus) || !InReportPeriod(rc, r.TranDate.bytes()) || r.GSTPaid.isZero())
             return;
         // Every record that paid GST counts, whether it gets a line or not.
@@ -105,7 +115,11 @@ FileError GstBuilder::section(const QString& fileName, const Section& sec)
         return e;
     const int row = rep_.appendRow(ReportElement::SubTotals);
     s_.setText(row, 2, QString::fromLatin1(sec.totalLabel));
-    PutAmount(s_, row, 3, total);
+    s_.setTotalsRow(row, {path});
+    if (notRead)
+        s_.setText(row, 3, NotReadText);  // behind a link into a folder away: not known, never none
+    else
+        PutAmount(s_, row, 3, total);
     s_.setMaxRow(row + sec.rowsAfter);
     return {};
 }

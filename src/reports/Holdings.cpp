@@ -13,6 +13,7 @@
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/Numbers.h"
 #include "core/Prompter.h"
 #include <QHash>
@@ -83,6 +84,22 @@ private:
     const QString& typeText(const FixedText<1>& type);
     bool ListOptions();
     bool ListDeposits();
+    // Figures wholly from a file left out: missing, not 0.
+    void notRead(int row, std::initializer_list<int> cols)
+    {
+        for (const int c : cols)
+            s_.setText(row, c, NotReadText);
+    }
+    // The total of a section whose file is left out, on the row after the last.
+    void sectionNotRead(const QString& label, const QString& path, std::initializer_list<int> cols)
+    {
+        const int total = appendRow(ReportElement::OverallTotals);
+        s_.setText(total, 1, QStringLiteral("Total"));
+        s_.setText(total, 2, label);
+        s_.setTotalsRow(total, {path});
+        notRead(total, cols);
+        s_.setMaxRow(total + 2);
+    }
 
     PeriodReportBuild& b_;
     App& app_;
@@ -108,6 +125,8 @@ private:
 
     // The holdings report's section totals, set afresh by each build.
     Money EqyTotalCost, OptTotalCost, DepTotal;
+    // Whether a part of the overall total was read, and whether one is from a file left out.
+    bool partsRead_ = false, partsNotRead_ = false;
 
     // What every parcel of one security shows alike, made when its first parcel is met.
     struct CodeTexts {
@@ -237,6 +256,19 @@ void HoldingsBuilder::build()
         return;
 
     const int totals = appendRow(ReportElement::OverallTotals);
+    const QString eqyPath = dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed());
+    // Behind a link into a folder away the holdings are not known, never none.
+    const bool eqyNotRead = recs_.empty() && IsLeftOut(eqyPath);
+    if (eqyNotRead)
+        partsNotRead_ = true;
+    else if (!recs_.empty())
+        partsRead_ = true;
+    s_.setTotalsRow(totals, {eqyPath});
+    if (reval_ && eqyNotRead) {
+        s_.setText(totals, 2, QStringLiteral("TOTALS:"));
+        notRead(totals, {6, 7, 10, 12, 13});
+        return;
+    }
     if (reval_) {
         s_.setText(totals, 2, QStringLiteral("TOTALS:"));
         PutAmount(s_, totals, 6, totCosts_, SignedAmountFormat);
@@ -253,8 +285,12 @@ void HoldingsBuilder::build()
 
     s_.setText(totals, 1, QStringLiteral("Total"));
     s_.setText(totals, 2, QStringLiteral("EQUITIES:"));
-    PutAmount(s_, totals, 7, totCosts_, SignedAmountFormat);
-    PutAmount(s_, totals, 8, totCost_, SignedAmountFormat);
+    if (eqyNotRead) {
+        notRead(totals, {7, 8});
+    } else {
+        PutAmount(s_, totals, 7, totCosts_, SignedAmountFormat);
+        PutAmount(s_, totals, 8, totCost_, SignedAmountFormat);
+    }
     EqyTotalCost = totCost_;
 
     s_.setMaxRow(s_.maxRow() + 2);
@@ -267,7 +303,11 @@ void HoldingsBuilder::build()
     doubleHeight(overall);
     s_.setText(overall, 1, QStringLiteral("Total"));
     s_.setText(overall, 2, QStringLiteral("Overall"));
-    PutAmount(s_, overall, 8, EqyTotalCost + OptTotalCost + DepTotal, SignedAmountFormat);
+    s_.setTotalsRow(overall);  // of every file the report reads
+    if (partsNotRead_ && !partsRead_)
+        notRead(overall, {8});  // every part of it is from files left out
+    else
+        PutAmount(s_, overall, 8, EqyTotalCost + OptTotalCost + DepTotal, SignedAmountFormat);
     SortGraphItems(b_);
 }
 
@@ -514,14 +554,21 @@ bool HoldingsBuilder::ListOptions()
 {
     OptTotalCost = Money{};
     std::vector<OptRecord> recs;
-    if (FileError e = readLive(dataFile(app_.settings.DataPath, app_.pf.OptFile.trimmed()), recs))
+    const QString path = dataFile(app_.settings.DataPath, app_.pf.OptFile.trimmed());
+    if (FileError e = readLive(path, recs))
         return fail(e);
-    if (recs.empty())
+    const bool leftOut = recs.empty() && IsLeftOut(path);
+    if (recs.empty() && !leftOut)
         return true;
+    (leftOut ? partsNotRead_ : partsRead_) = true;
 
     const int title = appendRow(ReportElement::SubHeadings);
     doubleHeight(title);
     s_.setText(title, 1, QStringLiteral("Options"));
+    if (leftOut) {
+        sectionNotRead(QStringLiteral("OPTIONS:"), path, {7, 8});
+        return true;
+    }
 
     QByteArray groupCode, rowCode;
     QString code, name;  // of rowCode
@@ -597,6 +644,7 @@ bool HoldingsBuilder::ListOptions()
     s_.setActiveCell(total, 1);
     s_.setText(total, 1, QStringLiteral("Total"));
     s_.setText(total, 2, QStringLiteral("OPTIONS:"));
+    s_.setTotalsRow(total, {path});
     PutAmount(s_, total, 7, chargesTotal, SignedAmountFormat);
     PutAmount(s_, total, 8, costTotal, SignedAmountFormat);
     s_.setMaxRow(total + 2);
@@ -609,10 +657,21 @@ bool HoldingsBuilder::ListDeposits()
 {
     DepTotal = Money{};
     std::vector<DepRecord> recs;
-    if (FileError e = readLive(dataFile(app_.settings.DataPath, app_.pf.DepFile.trimmed()), recs))
+    const QString path = dataFile(app_.settings.DataPath, app_.pf.DepFile.trimmed());
+    if (FileError e = readLive(path, recs))
         return fail(e);
-    if (recs.empty())
+    const bool leftOut = recs.empty() && IsLeftOut(path);
+    if (recs.empty() && !leftOut)
         return true;
+    (leftOut ? partsNotRead_ : partsRead_) = true;
+    if (leftOut) {
+        const int title = appendRow(ReportElement::SubHeadings);
+        doubleHeight(title);
+        s_.setText(title, 1, QStringLiteral("Deposits"));
+        s_.setMaxRow(s_.maxRow() + 1);
+        sectionNotRead(QStringLiteral("Term Deposits"), path, {8});
+        return true;
+    }
     QHash<QString, QString> miscNames;
     if (FileError e = ReadMiscNames(app_.settings.DataPath, miscNames))
         return fail(e);
@@ -663,6 +722,7 @@ bool HoldingsBuilder::ListDeposits()
     appendRow(ReportElement::OverallTotals);
     s_.setText(total, 1, QStringLiteral("Total"));
     s_.setText(total, 2, QStringLiteral("Term Deposits"));
+    s_.setTotalsRow(total, {path});
     PutAmount(s_, total, 8, DepTotal, SignedAmountFormat);
     if (DepTotal.raw() < 0)
         red(total, 8, 8, ReportElement::SubTotals);

@@ -10,6 +10,7 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
+#include "core/LeftOutRows.h"
 #include <QHash>
 #include <algorithm>
 #include <vector>
@@ -106,21 +107,30 @@ private:
     Money depositNet_;  // the net of every deposit code
 
     Money incomeTotal_, expensesTotal_;
+    QString divPath_, depPath_;
+    // The dividend or deposit file is behind a link into a folder away.
+    bool divNotRead_ = false, depNotRead_ = false;
 };
 
 FileError IncomeBuilder::build()
 {
     const QString name = app_.pf.DivFile.trimmed();
     std::vector<DivRecord> divs;
-    if (FileError e = RecordFile<DivRecord>(dataFile(app_.settings.DataPath, name)).readAll(divs))
+    divPath_ = dataFile(app_.settings.DataPath, name);
+    if (FileError e = RecordFile<DivRecord>(divPath_).readAll(divs))
         return e;
+    // Behind a link into a folder away the dividends are not known, never none.
+    divNotRead_ = divs.empty() && IsLeftOut(divPath_);
     std::vector<DepRecord> deps;
     FileError depError;
-    if (!app_.pf.DepFile.trimmed().isEmpty())
-        depError = RecordFile<DepRecord>(dataFile(app_.settings.DataPath, app_.pf.DepFile.trimmed())).readAll(deps);
+    if (!app_.pf.DepFile.trimmed().isEmpty()) {
+        depPath_ = dataFile(app_.settings.DataPath, app_.pf.DepFile.trimmed());
+        depError = RecordFile<DepRecord>(depPath_).readAll(deps);
+        depNotRead_ = !depError && deps.empty() && IsLeftOut(depPath_);
+    }
     // An empty dividend file (every year-end clearance leaves one until the first dividend)
     // hides nothing: only where the deposits show nothing either is there no report.
-    if (divs.empty() && !depError) {
+    if (divs.empty() && !depError && !divNotRead_ && !depNotRead_) {
         const std::vector<DepositLine> lines = depositLines(deps);
         if (std::none_of(lines.begin(), lines.end(), [](const DepositLine& l) { return l.shown(); })) {
             if (app_.prompter && NoDataIsTrue(app_.prompter, dataFile(app_.settings.DataPath, name), QStringLiteral("Dividends")))
@@ -183,7 +193,13 @@ FileError IncomeBuilder::dividends(const std::vector<DivRecord>& records)
     const int row = appendRow(ReportElement::OverallTotals);
     doubleHeight(row);
     texts(row, {{1, "Total"}, {2, "Dividends"}, {3, ""}});
-    amounts(row, total_.received, total_, otherTotal_, true);
+    s_.setTotalsRow(row, {divPath_});
+    if (divNotRead_) {
+        for (int c = 4; c <= Columns; ++c)
+            s_.setText(row, c, NotReadText);
+    } else {
+        amounts(row, total_.received, total_, otherTotal_, true);
+    }
     s_.setMaxRow(row + 2);
     s_.setActiveCell(row, 1);
     return {};
@@ -232,7 +248,7 @@ std::vector<IncomeBuilder::DepositLine> IncomeBuilder::depositLines(const std::v
 
 FileError IncomeBuilder::deposits(const std::vector<DepRecord>& records)
 {
-    if (!records.empty()) {
+    if (!records.empty() || depNotRead_) {
         QHash<QString, QString> names;
         if (FileError e = ReadMiscNames(app_.settings.DataPath, names))
             return e;
@@ -251,17 +267,29 @@ FileError IncomeBuilder::deposits(const std::vector<DepRecord>& records)
 
         const int row = appendRow(ReportElement::OverallTotals, 2);
         texts(row, {{1, "Total"}, {2, "Term Deposits"}});
-        amount(row, 5, expensesTotal_);
-        amount(row, 6, incomeTotal_);
-        amount(row, 10, depositNet_);
-        if (depositNet_.raw() < 0)
-            red(row, 10, ReportElement::SubTotals);
+        s_.setTotalsRow(row, {depPath_});
+        if (depNotRead_) {
+            for (const int c : {5, 6, 10})
+                s_.setText(row, c, NotReadText);
+        } else {
+            amount(row, 5, expensesTotal_);
+            amount(row, 6, incomeTotal_);
+            amount(row, 10, depositNet_);
+            if (depositNet_.raw() < 0)
+                red(row, 10, ReportElement::SubTotals);
+        }
     }
 
     const int row = appendRow(ReportElement::OverallTotals, 2);
     doubleHeight(row);
     texts(row, {{1, "Total"}, {2, "Income"}, {3, ""}, {4, ""}, {5, ""}, {6, ""}, {7, ""}, {8, ""}, {9, ""}});
-    amount(row, 10, total_.received + depositNet_);
+    s_.setTotalsRow(row);  // of every file the report reads
+    // Every part of it from files left out: missing, not 0.
+    const bool read = (!divNotRead_) || !records.empty();
+    if (read)
+        amount(row, 10, total_.received + depositNet_);
+    else
+        s_.setText(row, 10, NotReadText);
     return {};
 }
 

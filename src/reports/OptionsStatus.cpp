@@ -7,7 +7,9 @@
 #include "reports/EquityStatus.h"
 #include "core/App.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/Numbers.h"
+#include <QFileInfo>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -103,7 +105,9 @@ void OptionsStatusBuilder::run()
     ApplyReportFonts(s_, rep_.look(), first, ReportElement::SubHeadings);
     s_.setActiveCell(first, 1);
     if (count == 0) {
-        s_.setText(first, 2, QStringLiteral(" There is no option data"));
+        // Behind a link into a folder away the options are not known, never none.
+        s_.setText(first, 2, IsLeftOut(path_) ? QStringLiteral(" Option data in file %1 not read").arg(QFileInfo(path_).fileName())
+                                              : QStringLiteral(" There is no option data"));
         return;
     }
     std::vector<OptRecord> all;
@@ -246,6 +250,7 @@ void OptionsStatusBuilder::sectionTotals(const char* label, const Section& sec)
     const std::optional<std::int64_t> percent = wholePercent(sec.value, sec.pricedCost);
     const int row = rep_.appendRow(ReportElement::SubTotals);
     s_.setText(row, 2, QString::fromLatin1(label));
+    s_.setTotalsRow(row, {path_});
     PutAmount(s_, row, 6, sec.cost);
     // The codes left out for want of a price, told in the price column (not among the units).
     PutUnpricedCount(s_, row, 7, sec.unpriced);
@@ -266,6 +271,7 @@ void OptionsStatusBuilder::overallTotals()
     const Money profit = value - pricedCost;
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 2, QStringLiteral("Overall OPEN Totals :"));
+    s_.setTotalsRow(row, {path_});
     PutAmount(s_, row, 6, cost);
     PutUnpricedCount(s_, row, 7, calls_.unpriced + puts_.unpriced);
     PutAmount(s_, row, 8, value);
@@ -322,6 +328,7 @@ void OptionsStatusBuilder::written()
     }
     const int row = rep_.appendRow(ReportElement::OverallTotals);
     s_.setText(row, 2, QStringLiteral("Overall Written Proceeds :"));
+    s_.setTotalsRow(row, {path_});
     PutAmount(s_, row, 6, writtenTotal_);
     totalsBox(row, SectionFill);
 }
@@ -362,6 +369,8 @@ void OptionsStatusBuilder::results()
         ApplyReportFonts(s_, rep_.look(), row, l.element);
         s_.setActiveCell(row, 1);
         s_.setText(row, 2, QString::fromLatin1(l.label));
+        if (l.figure == &total)
+            s_.setTotalsRow(row, {path_});
         if (l.figure)
             PutAmount(s_, row, 6, *l.figure, SignedAmountFormat);
         ++row;

@@ -13,6 +13,7 @@
 #include "core/Dates.h"
 #include "core/FileHelpers.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
 #include "core/Numbers.h"
 #include <QSet>
 #include <algorithm>
@@ -116,6 +117,8 @@ private:
     Sheet& s_;
     CodeNameMap names_;
     QString path_;  // the equity file read last
+    QString eqyPath_;  // the portfolio's own equity file
+    bool eqyNotRead_ = false;  // it is behind a link into a folder away
     QString beginYmd_, endYmd_;
     long long begin_ = 0, end_ = 0;
     QHash<QString, int> rowOf_;  // trimmed code -> its holding row
@@ -166,8 +169,10 @@ FileError PerformBuilder::build()
     if (FileError e = names_.read(app_.settings.DataPath))
         return e;
     path_ = dataFile(app_.settings.DataPath, app_.pf.EqyFile.trimmed());
+    eqyPath_ = path_;
     if (FileError e = RecordFile<EqyRecord>(path_).readAll(current_))
         return e;
+    eqyNotRead_ = current_.empty() && IsLeftOut(path_);
     for (const EqyRecord& r : current_)
         if (!isMarkedDeleted(r.RecStatus))
             latestTrade_ = std::max(latestTrade_, DateNumber(r.TranDate.bytes()));
@@ -407,6 +412,14 @@ void PerformBuilder::totals()
     ApplyReportFonts(s_, app_.repStyle, row, ReportElement::OverallTotals);
     s_.setActiveCell(row, 1);
     s_.setText(row, Name, QStringLiteral("Totals"));
+    s_.setTotalsRow(row, {eqyPath_});
+    if (eqyNotRead_) {
+        // Behind a link into a folder away the holdings are not known, never none.
+        for (const int col : {int(ValueB), int(CostLessProceeds), int(ValueE), int(Gain), int(Percent)})
+            s_.setText(row, col, NotReadText);
+        s_.setMaxRow(row + 1);
+        return;
+    }
     PutUnpricedCount(s_, row, UnitsB, int(unpricedRows_.size()));
     for (const auto& [col, total] : {std::pair{int(ValueB), t5}, {int(CostLessProceeds), t7}, {int(ValueE), t10},
                                      {int(Gain), t11}}) {

@@ -172,7 +172,13 @@ PeriodSetUp SSetUpReport(App& app, Sheet& SS1, PeriodReport& report, const Perio
     if (box)
         box->close();
     // What the build could not read behind a link into a folder away, said in the report itself.
-    out.leftOutToTell = reads.finish(SS1, report.LeftOut);
+    std::vector<int> marks;
+    out.leftOutToTell = reads.finish(SS1, report.LeftOut, &marks);
+    // Rows the report keeps by number, where the marks moved them.
+    if (report.RealCGEndRow > 0)
+        report.RealCGEndRow = RowAfterMarks(report.RealCGEndRow, marks);
+    if (report.IncomeTotalRow > 0)
+        report.IncomeTotalRow = RowAfterMarks(report.IncomeTotalRow, marks);
     app.hand.ModeCode = 0;
     return out;
 }

@@ -49,6 +49,7 @@ public:
     void copy()
     {
         page_ = 1;
+        markPrinted_ = 0;
         section_ = QStringLiteral("Start");
         noMoreBreaks_ = rulePending_ = blankAfter_ = false;
         dev_.setDrawWidth(1);
@@ -379,11 +380,51 @@ private:
         return true;
     }
 
+    // A note row (what the build left out): a line of its own from the left edge, in its own
+    // colour, over as many lines as it takes; the section and its style go on as they were.
+    void note(int i)
+    {
+        const Sheet& s = job_.SS1;
+        // The rule that closes the unrealised gains' totals closes them above the notes.
+        if (key("HowMuch") && rulePending_ && !s.isMarkRow(i)) {
+            headingRule();
+            rulePending_ = false;
+        }
+        const int kept = style_;
+        select(ReportElement::BodyText);
+        const auto nextLine = [this] {
+            emptyLine();
+            pageCheck();
+            return dev_.ok();
+        };
+        PrintNoteRow(dev_, s, i, pos(1), double(W_), nextLine);
+        nextLine();
+        if (kept >= 0)
+            select(kept);
+    }
+
+    void pageCheck()
+    {
+        if (GetPrinterLinesPerPage(dev_, H_) < 1) {
+            if (!noMoreBreaks_) {
+                ++page_;
+                pageHeading();
+            } else {
+                // Past the overall total no heading follows, but the page still ends.
+                dev_.newPage();
+            }
+        }
+    }
+
     void row(int i)
     {
         const Sheet& s = job_.SS1;
         if (s.rowTag(i) == ScreenOnlyRow)
             return;
+        if (i == markPrinted_)
+            return;  // printed with its total
+        if (s.isNoteRow(i))
+            return note(i);
         const QString c1 = s.textRC(i, 1), c2 = s.textRC(i, 2);
         if (valuation() && c2.trimmed() == QLatin1String("Portfolio Value")) {
             rulePending_ = true;
@@ -415,10 +456,6 @@ private:
             dev_.print(texts[k].text, false);
         }
         emptyLine();
-        if (blankAfter_) {
-            emptyLine();
-            blankAfter_ = false;
-        }
 
         if (key("Value") && rulePending_ && c1 == QLatin1String("Total") && c2 == QLatin1String("Portfolio Value")) {
             rule(1, 11);
@@ -429,18 +466,19 @@ private:
             rule(1, 9);
             rulePending_ = false;
         }
+        // What a total leaves out stands right under it, before the space after it.
+        if (i < s.maxRow() && s.isMarkRow(i + 1)) {
+            note(i + 1);
+            markPrinted_ = i + 1;
+        }
+        if (blankAfter_) {
+            emptyLine();
+            blankAfter_ = false;
+        }
         if (key("HowMuch") && c1.trimmed().isEmpty() && classOf(c2.trimmed()) == QLatin1String("Tota"))
             emptyLine();
 
-        if (GetPrinterLinesPerPage(dev_, H_) < 1) {
-            if (!noMoreBreaks_) {
-                ++page_;
-                pageHeading();
-            } else {
-                // Past the overall total no heading follows, but the page still ends.
-                dev_.newPage();
-            }
-        }
+        pageCheck();
     }
 
     PrintDevice& dev_;
@@ -454,6 +492,7 @@ private:
     int style_ = -1;
     bool rulePending_ = false, noMoreBreaks_ = false, blankAfter_ = false, continuedNote_ = false;
     bool col11Shown_ = true;
+    int markPrinted_ = 0;  // the mark row printed with the total above it
 };
 
 } // namespace

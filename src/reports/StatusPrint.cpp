@@ -437,15 +437,47 @@ private:
         return Place::Right;
     }
 
+    // A note row of the grid (what the build left out): a line of its own from the left edge,
+    // whole, in its own colour; the row's class and style go on as they were.
+    void note(int r)
+    {
+        const int kept = element_;
+        setElement(ReportElement::BodyText);
+        const auto nextLine = [this] {
+            dev_.newLine();
+            yBelowRow_ = dev_.currentY();
+            if (GetPrinterLinesPerPage(dev_, H_) < 1) {
+                ++page_;
+                header(false);
+            }
+            return dev_.ok();
+        };
+        PrintNoteRow(dev_, grid_, r, x(1), double(W_), nextLine);
+        nextLine();
+        setElement(kept);
+    }
+
     void rows()
     {
+        bool shown = false;  // the row before was printed
         for (int r = 1; r <= grid_.maxRow() && dev_.ok(); ++r) {
+            if (grid_.isNoteRow(r)) {
+                // A total's mark goes with its total; the notes of the grid after the last
+                // rule, before the maker's line.
+                if (!grid_.isMarkRow(r))
+                    notes_.push_back(r);
+                else if (shown)
+                    note(r);
+                continue;
+            }
+            shown = false;
             if (key_ == QLatin1String("RealCG") && r <= 2)
                 continue;
             const QString c1 = cut4(grid_.textRC(r, 1));
             const QString c2 = cut4(grid_.textRC(r, 2));
             if (!classify(r, c1, c2))
                 continue;
+            shown = true;
             const bool totalWord = grid_.textRC(r, 1).trimmed() == QLatin1String("Total")
                                 && grid_.textRC(r, 2).trimmed().isEmpty();
             std::vector<LineText> texts;
@@ -499,6 +531,9 @@ private:
         }
         if (key_ == QLatin1String("PFIncome"))
             dev_.newLine();
+        for (int r : notes_)
+            if (dev_.ok())
+                note(r);
         PrintPageFooter(dev_);
         ++page_;
     }
@@ -561,6 +596,7 @@ private:
     bool revalMarker_ = false;
     bool firstHeader_ = true;
     double yBelowRow_ = 0;
+    std::vector<int> notes_;  // the grid's note rows, printed after its last rule
 };
 
 } // namespace

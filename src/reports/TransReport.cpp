@@ -7,6 +7,9 @@
 #include "core/App.h"
 #include "core/Dates.h"
 #include "core/Format.h"
+#include "core/LeftOutRows.h"
+#include "core/LinksAwayQuestion.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
@@ -75,7 +78,9 @@ void TransBuilder::run()
     const int first = s_.maxRow();
     ApplyReportFonts(s_, rep_.look(), first, ReportElement::SubHeadings);
     if (count == 0) {
-        s_.setText(first, 2, QStringLiteral(" No Trading data in file ") + QFileInfo(path).fileName());
+        // Behind a link into a folder away the trades are not known, never none.
+        s_.setText(first, 2, IsLeftOut(path) ? QStringLiteral(" Trading data in file %1 not read").arg(QFileInfo(path).fileName())
+                                             : QStringLiteral(" No Trading data in file ") + QFileInfo(path).fileName());
         return;
     }
     if (FileError e = names_.read(app_.settings.DataPath))
@@ -265,6 +270,16 @@ void ShowTrans(PositionReport& rep)
 void ListBuysAndSells(PositionReport& rep)
 {
     Sheet& s = rep.SS1;
+    // Trades the report could not read are not listed as none.
+    const QString eqyPath = dataFile(rep.app.settings.DataPath, rep.app.pf.EqyFile.trimmed());
+    std::vector<files::LinkAway> trades;
+    for (const files::LinkAway& l : rep.LeftOut)
+        if (QDir::cleanPath(l.link).compare(QDir::cleanPath(eqyPath), Qt::CaseInsensitive) == 0)
+            trades.push_back(l);
+    if (!trades.empty()) {
+        TellLeftOut(rep.app, QStringLiteral("Transaction Report"), trades);
+        return;
+    }
     if (s.maxRow() < 3) {
         if (rep.app.prompter)
             rep.app.prompter->message(QStringLiteral("Not enough transactions"), QStringLiteral("Transaction Report"));
@@ -338,8 +353,10 @@ void ListBuysAndSells(PositionReport& rep)
     s.setMaxRow(n);
     ApplyReportFonts(s, look, nb + 1, ReportElement::SubTotals);
     s.setText(nb + 1, 2, QStringLiteral("Total BUYS"));
+    s.setTotalsRow(nb + 1, {eqyPath});
     PutAmount(s, nb + 1, 10, buys);
     s.setText(k + 3, 2, QStringLiteral("Total SELLS"));
+    s.setTotalsRow(k + 3, {eqyPath});
     PutAmount(s, k + 3, 10, sells);
     PutAmount(s, k + 3, BuyCostColumn, sellsBuyCost);
     ApplyReportFonts(s, look, k + 3, ReportElement::SubTotals);
@@ -348,6 +365,8 @@ void ListBuysAndSells(PositionReport& rep)
     s.setColHidden(BuyCostColumn, false);
     alignColumns({nb + 1, 1, nb + 2, 1});  // the totals and empty rows
     alignColumns({k + 3, 1, n, 1});
+    // The listing keeps the report's rows only: what its build left out is said again.
+    MarkLeftOut(s, rep.LeftOut);
     s.setSelection(1, 2, 1, 2);
     s.setActiveCell(1, 2);
 }

@@ -143,11 +143,12 @@ private:
             red(row, col, col, element);
     }
     // The closing row of the bank or deposit section, two rows below its last line.
-    void sectionTotal(const QString& section, Money total)
+    void sectionTotal(const QString& section, Money total, const QStringList& sources)
     {
         const int row = rep_.appendRow(ReportElement::SubTotals, 2);
         s_.setText(row, 1, Total);
         s_.setText(row, 2, section);
+        s_.setTotalsRow(row, sources);
         signedAmount(row, 8, total, ReportElement::SubTotals);
     }
     void addRows(int n) { s_.setMaxRow(s_.maxRow() + n); }
@@ -179,6 +180,7 @@ private:
     {
         std::vector<EqyRecord> records;
         const QString source = ReportSourceFile(app_, AsAtStep::Equities);
+        eqySource_ = source;
         if (FileError e = RecordFile<EqyRecord>(source).readAll(records))
             return e;
         if (records.empty() && files::AwayReads::isNoted(source)) {
@@ -245,6 +247,7 @@ private:
             s_.setText(row, 1, Total);
             s_.setText(row, 2, Equities);
         }
+        s_.setTotalsRow(row, {eqySource_});
         notRead(row, {6, 8, 9});
     }
 
@@ -402,6 +405,7 @@ private:
         const int row = rep_.appendRow(ReportElement::SubTotals);
         s_.setText(row, 1, Total);
         s_.setText(row, 2, Equities);
+        s_.setTotalsRow(row, {eqySource_});
         writeLine(row, t);
     }
 
@@ -459,6 +463,7 @@ private:
             const int row = rep_.appendRow(ReportElement::SubTotals);
             s_.setText(row, 1, Total);
             s_.setText(row, 2, name);
+            s_.setTotalsRow(row, {eqySource_});
             amount(row, 6, cost);
             PutUnpricedCount(s_, row, 3, unpriced);
             signedAmount(row, 8, value, ReportElement::SubTotals);
@@ -474,6 +479,7 @@ private:
         const ValueLine& t = holdingRows_.back();
         const int row = rep_.appendRow(ReportElement::OverallTotals);
         s_.setText(row, 2, t.name);
+        s_.setTotalsRow(row, {eqySource_});
         writeLine(row, t);
         return {};
     }
@@ -493,8 +499,9 @@ private:
         std::vector<BankListRecord> list;
         if (FileError e = RecordFile<BankListRecord>(*listPath).readAll(list))
             return e;
+        QStringList sources{*listPath};
         if (list.empty() && files::AwayReads::isNoted(*listPath)) {
-            sectionNotRead(BankAccountsSection);
+            sectionNotRead(BankAccountsSection, sources);
             return {};
         }
         if (list.empty())
@@ -531,6 +538,7 @@ private:
             const std::optional<QString> ledger = BankLedgerPath(set, app_.pf, k);
             if (!ledger)
                 continue;
+            sources << *ledger;
             if (!files::exists(*ledger)) {
                 // A ledger behind a link into a folder that is away has a balance nobody knows.
                 if (files::AwayReads::isNoted(*ledger)) {
@@ -564,37 +572,38 @@ private:
         if (unread > 0) {
             partsNotRead_ = true;
             if (read == 0) {
-                notReadTotal(BankAccountsSection);
+                notReadTotal(BankAccountsSection, sources);
                 return {};
             }
         }
         if (read > 0)
             partsRead_ = true;
-        sectionTotal(BankAccountsSection, total);
+        sectionTotal(BankAccountsSection, total, sources);
         portfolioValue_ += total;
         graphItem(QStringLiteral("Bank"), total);
         return {};
     }
 
     // The closing row of a section whose every figure is from a file left out.
-    void notReadTotal(const QString& section)
+    void notReadTotal(const QString& section, const QStringList& sources)
     {
         const int row = rep_.appendRow(ReportElement::SubTotals, 2);
         s_.setText(row, 1, Total);
         s_.setText(row, 2, section);
+        s_.setTotalsRow(row, sources);
         notRead(row, {8});
     }
 
     // A section whose own file (the list of bank accounts, the deposits) is left out: its
     // heading and its total, missing.
-    void sectionNotRead(const QString& section)
+    void sectionNotRead(const QString& section, const QStringList& sources)
     {
         partsNotRead_ = true;
         const int heading = rep_.appendRow(ReportElement::SubHeadings, 2);
         s_.setText(heading, 2, section);
         addRows(1);
         ValHeadings(rep_, section);
-        notReadTotal(section);
+        notReadTotal(section, sources);
     }
 
     // ---- term deposits
@@ -614,7 +623,7 @@ private:
             return err;
         if (!any && files::AwayReads::isNoted(source)) {
             s_.setMaxRow(s_.maxRow() - 2);  // the section's own gap comes with its heading
-            sectionNotRead(TermDepositsSection);
+            sectionNotRead(TermDepositsSection, {source});
             addRows(2);
             return {};
         }
@@ -657,7 +666,7 @@ private:
             total += amountHeld;
             graphItem(codeText, amountHeld);
         }
-        sectionTotal(TermDepositsSection, total);
+        sectionTotal(TermDepositsSection, total, {source});
         addRows(2);
         portfolioValue_ += total;
         return {};
@@ -674,6 +683,7 @@ private:
         rep_.appendRow(ReportElement::OverallTotals);
         s_.setText(valueRow, 1, Total);
         s_.setText(valueRow, 2, QStringLiteral("Portfolio Value"));
+        s_.setTotalsRow(valueRow);  // of every file the report reads
         if (partsNotRead_ && !partsRead_) {
             notRead(valueRow, {8});  // every part of it is from files left out
             return;
@@ -734,6 +744,7 @@ private:
     Sheet& s_;
     const bool byIndustry_;
     const bool totalsOnly_;
+    QString eqySource_;  // the equity file the holdings are read from
     CodeNameMap names_;
     CodeValues prices_;
     CodeSums sums_;

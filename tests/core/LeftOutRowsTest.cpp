@@ -41,39 +41,78 @@ const std::vector<LinkAway> TwoAway = {{"/data/DORI1.EQY", "/sync/vemo/DORI1.EQY
 
 } // namespace
 
-TEST(LeftOutRows, EveryTotalsRowSaysItLeavesTheFilesOutAndNoOtherRowIsTouched)
+// A totals row is the one its builder flags, never one whose text speaks of a total: a
+// security "Total Care Ltd" and a portfolio "Total Return Fund" were taken for totals and
+// marked in their name or balance cell, and the mark of a real total went into a figure
+// column or cut its label. Now each total that leaves a file out gets a row of its own under
+// it, the rows as built stay as they were, and a run of totals one under the other shares one.
+TEST(LeftOutRows, TheTotalsTheBuilderFlagsTakeAMarkRowOfTheirOwnUnderThem)
 {
+    const QString eqy = "/data/DORI1.EQY", bank = "/data/Bank1.b1", dep = "/data/DORI1.DEP";
+    struct Row {
+        QStringList cells;
+        bool totals = false;
+        QStringList sources;  // none: every file of the build
+    };
     struct Case {
         const char* name;
-        QStringList row;
-        QStringList marked;  // empty: the row stays as it was
+        std::vector<Row> rows;
+        QStringList marked;  // the grid's column-1 texts once marked ("" for a row as built)
     } const cases[] = {
-        {"code and label, the count cell empty", {"Total", "Equities", "", "100.00"},
-         {"Total", "Equities", "2 files left out", "100.00"}},
-        {"beside the codes left out for want of a price", {"Total", "Equities", "1 left out", "100.00"},
-         {"Total", "Equities", "1 left out; 2 files left out", "100.00"}},
-        {"label in column 2", {"", "TOTALS:", "", "5.00"}, {"", "TOTALS:", "2 files left out", "5.00"}},
-        {"a grand total", {"Grand Total - All Portfolios", "", "3.00", " "},
-         {"Grand Total - All Portfolios", "", "3.00", "2 files left out"}},
-        {"a code's total, its name not known", {"Total", "", "", "4.00"}, {"Total", "", "2 files left out", "4.00"}},
-        {"a total shown as missing", {"Total", "Bank Accounts", "", NotReadText},
-         {"Total", "Bank Accounts", "2 files left out", NotReadText}},
-        {"no room beside the label", {"", "Current Holdings Totals :", "1.00", "2.00"},
-         {"", "Current Holdings Totals : (2 files left out)", "1.00", "2.00"}},
-        {"a list's total after its date", {"", "", " Total:", "7.00", " "}, {"", "", " Total:", "7.00", "2 files left out"}},
-        {"a parcel", {"XYZ", "Totalizer Ltd", "", "4.00"}, {}},
-        {"a heading of two lines", {"Code", "Total\nCost", "", ""}, {}},
-        {"a total of nothing (an empty list's)", {"", "", "TOTALS", " "}, {"", "", "TOTALS", "2 files left out"}},
+        {"a total of every file, its label in column 2",
+         {{{"", "Current Holdings Totals :", "", "5.00"}, true}},
+         {"", "2 files left out of the total above"}},
+        {"a section total of one file left out",
+         {{{"Total", "Equities", "", NotReadText}, true, {"/DATA/dori1.eqy"}}},
+         {"Total", "1 file left out of the total above"}},
+        {"a section total of a file that was read is complete",
+         {{{"Total", "Term Deposits", "", "7.00"}, true, {dep}}},
+         {"Total"}},
+        {"a run of totals shares one mark; a row between parts them",
+         {{{"", "TOTALS", "1.00"}, true, {eqy}}, {{"", "Total BUYS", "2.00"}, true, {eqy}},
+          {{"", "Total SELLS", "3.00"}, true, {eqy}}, {{""}}, {{"Total", "Portfolio Value", "6.00"}, true}},
+         {"", "", "", "1 file left out of the totals above", "", "Total", "2 files left out of the total above"}},
+        {"totals leaving out different counts are marked apart",
+         {{{"Total", "Bank Accounts", "9.00"}, true, {bank, "/data/Bank1.b2"}}, {{"Total", "Portfolio Value", "9.00"}, true}},
+         {"Total", "1 file left out of the total above", "Total", "2 files left out of the total above"}},
+        {"names that read as totals are no totals",
+         {{{"TCL", "Total Care Ltd", "100", "4.00"}}, {{"Total Return Fund", "7", "40.00", "40.00"}},
+          {{"Code", "Total\nCost"}}},
+         {"TCL", "Total Return Fund", "Code"}},
     };
+    const std::vector<LinkAway> left = {{eqy, "/sync/vemo/DORI1.EQY", "/sync/vemo", false},
+                                        {bank, "/sync/vemo/Bank1.b1", "/sync/vemo", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Sheet s;
-        putRow(s, 1, c.row);
-        const Sheet before = s;
-        EXPECT_EQ(IsTotalsRow(s, 1), !c.marked.isEmpty());
-        MarkLeftOut(s, TwoAway);
-        EXPECT_EQ(rowTexts(s, 1), c.marked.isEmpty() ? rowTexts(before, 1) : c.marked);
-        EXPECT_FALSE(s.isNoteRow(1));
+        int r = 0;
+        for (const Row& row : c.rows) {
+            putRow(s, ++r, row.cells);
+            if (row.totals)
+                s.setTotalsRow(r, row.sources);
+        }
+        const Sheet built = s;
+        const std::vector<int> marks = MarkLeftOut(s, left);
+        QStringList firstCells;
+        int shown = 0;
+        for (int k = 1; k <= s.maxRow() && !(s.isNoteRow(k) && !s.isMarkRow(k)); ++k) {
+            if (s.isMarkRow(k)) {
+                firstCells << s.textRC(k, 1);
+                // The mark stands alone in its row, across the grid, in the notes' colour.
+                EXPECT_EQ(rowTexts(s, k).join("").size(), s.textRC(k, 1).size());
+                EXPECT_EQ(s.fontRC(k, 1).colour, 0xFFC00000u);
+                continue;
+            }
+            if (rowTexts(s, k).join("").isEmpty() && k > r + int(marks.size()))
+                break;  // the blank row before the notes
+            ++shown;
+            // Every row as built stands whole, in order, its cells untouched.
+            EXPECT_EQ(rowTexts(s, k), rowTexts(built, shown));
+            EXPECT_EQ(RowAfterMarks(shown, marks), k);
+            firstCells << s.textRC(k, 1);
+        }
+        EXPECT_EQ(shown, r);
+        EXPECT_EQ(firstCells, c.marked);
     }
 }
 

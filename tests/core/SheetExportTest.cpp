@@ -2,7 +2,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/IoFaults.h"
 #include "support/TempDir.h"
-#include <QProcess>
+#include "support/XlsxParts.h"
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -44,14 +44,6 @@ QList<QStringList> parseCsv(const QString& text)
         }
     }
     return rows;
-}
-
-QString unzipEntry(const QString& zip, const QString& entry)
-{
-    QProcess p;
-    p.start("/usr/bin/unzip", {"-p", zip, entry});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 Sheet smallSheet()
@@ -160,9 +152,9 @@ TEST(SheetExport, XlsxKeepsNumbersFormatsWidthsAndHiddenColumns)
     const FileError e = writeSheetXlsx(s, path, true);
     ASSERT_FALSE(e) << e.description.toStdString();
 
-    const QString sheetXml = unzipEntry(path, "xl/worksheets/sheet1.xml");
-    const QString styles = unzipEntry(path, "xl/styles.xml");
-    const QString strings = unzipEntry(path, "xl/sharedStrings.xml");
+    const QString sheetXml = vemo::test::XlsxPart(path, "xl/worksheets/sheet1.xml");
+    const QString styles = vemo::test::XlsxPart(path, "xl/styles.xml");
+    const QString strings = vemo::test::XlsxPart(path, "xl/sharedStrings.xml");
     ASSERT_FALSE(sheetXml.isEmpty());
 
     // Row 1 holds the headings, so grid row 1 is spreadsheet row 2.
@@ -195,7 +187,7 @@ TEST(SheetExport, XlsxKeepsThinAndDoubleBorders)
     s.setBorder({3, 1, 3, 3}, false, false, false, false, true, BorderLine::Double);
     const QString path = dir.file("PVAL1.xlsx");
     ASSERT_FALSE(writeSheetXlsx(s, path, false));
-    const QString styles = unzipEntry(path, "xl/styles.xml");
+    const QString styles = vemo::test::XlsxPart(path, "xl/styles.xml");
     EXPECT_TRUE(styles.contains("<bottom style=\"thin\">")) << styles.toStdString();
     EXPECT_TRUE(styles.contains("<bottom style=\"double\">")) << styles.toStdString();
 }
@@ -246,7 +238,7 @@ TEST(SheetExport, XlsxWithWritesCappedMidFileIsAFailureNotACorruptFile)
     ASSERT_FALSE(writeSheetXlsx(s, dir.file("whole.xlsx"), true));
     const QByteArray whole = dir.read("whole.xlsx");
     ASSERT_TRUE(xlsxPackageComplete(whole));
-    const QString sheetXml = unzipEntry(dir.file("whole.xlsx"), "xl/worksheets/sheet1.xml");
+    const QString sheetXml = vemo::test::XlsxPart(dir.file("whole.xlsx"), "xl/worksheets/sheet1.xml");
     ASSERT_GT(sheetXml.size(), 4 * whole.size());  // the cap below cuts the part, not the package
 
     dir.write("OPTR7.xlsx", "old");
@@ -288,14 +280,14 @@ TEST(SheetExport, EachFailedStepOfAnXlsxSaveKeepsTheOldFileOrTheWholeNewOne)
         EXPECT_EQ(all.steps.at(count - 2), "rename");
     }
     const QByteArray fresh = dir.read("OPTR7.xlsx");
-    const QString freshSheet = unzipEntry(dir.file("OPTR7.xlsx"), "xl/worksheets/sheet1.xml");
+    const QString freshSheet = vemo::test::XlsxPart(dir.file("OPTR7.xlsx"), "xl/worksheets/sheet1.xml");
     auto check = [&](const FileError& e, const std::string& what) {
         const QByteArray now = dir.read("OPTR7.xlsx");
         if (now == "old") {
             EXPECT_TRUE(e) << what;  // kept, and said so
         } else {
             EXPECT_TRUE(xlsxPackageComplete(now)) << what;
-            EXPECT_TRUE(unzipEntry(dir.file("OPTR7.xlsx"), "xl/worksheets/sheet1.xml") == freshSheet) << what;
+            EXPECT_TRUE(vemo::test::XlsxPart(dir.file("OPTR7.xlsx"), "xl/worksheets/sheet1.xml") == freshSheet) << what;
         }
         EXPECT_EQ(allFiles(dir), QStringList{"OPTR7.xlsx"}) << what;
     };

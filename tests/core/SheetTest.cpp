@@ -164,9 +164,20 @@ TEST(Sheet, InsertAndDeleteRowsMoveTheirData)
         s.setText(r, 1, QString::number(r));
         s.setRowTag(r, r);
     }
+    // What a row is (a builder's totals row and the files it totals, a note, a mark) moves with it.
+    s.setTotalsRow(2, {"/data/DORI1.EQY"});
+    s.setTotalsRow(3);
+    s.setMarkRow(4);
     s.insertRows(2, 2);
     EXPECT_EQ(column(s, 1), (QStringList{"1", "", "", "2", "3", "4"}));
     EXPECT_EQ(s.rowTag(4), 2);
+    EXPECT_EQ(s.totalsSources(4), QStringList{"/data/DORI1.EQY"});
+    EXPECT_TRUE(s.isTotalsRow(5));
+    EXPECT_TRUE(s.totalsSources(5).isEmpty());
+    EXPECT_TRUE(s.isMarkRow(6) && s.isNoteRow(6) && !s.isTotalsRow(6));
+    EXPECT_FALSE(s.isTotalsRow(2) || s.isNoteRow(2) || s.isTotalsRow(1));
+    const Sheet copy = s;
+    EXPECT_EQ(copy.totalsSources(4), QStringList{"/data/DORI1.EQY"});
     s.deleteRows(2, 3);
     EXPECT_EQ(column(s, 1), (QStringList{"1", "3", "4"}));
     s.deleteRows(3, 10);  // past the end: up to the last row

@@ -216,3 +216,48 @@ TEST(PrintPage, LineTextsAreFittedToTheirColumnsWithoutOverprinting)
     EXPECT_GE(wide[1].x, units + gap);
     EXPECT_DOUBLE_EQ(wide[1].x + dev->textWidth(wide[1].text), units + 500);
 }
+
+// A note of what a report left out is printed whole, over as many lines as it takes: its words
+// as they stand, a path too long for a line broken after a folder, a word without one where the
+// line ends; never cut short, and never wider than the line.
+TEST(PrintPage, ANoteRowIsBrokenIntoLinesAndNeverCut)
+{
+    TestFolder dir;
+    auto dev = PrintDevice::pdf(dir.file("x.pdf"));
+    dev->setFont({"DejaVu Sans", 10});
+    const QString path = "/media/user/Synced Drive/Investments/Portfolios/Family Trust/DORI3.EQY";
+    const QString word = QString(60, 'W');
+    struct Case {
+        const char* name;
+        QString text;
+        double width;
+    } const cases[] = {
+        {"one line", "1 file left out of the total above", 9000},
+        {"words over two lines", "Left out, as it cannot be read now (neither shown nor counted in any total):", 3000},
+        {"a path", path, 2500},
+        {"a word without a folder in it", word, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet s;
+        s.setText(1, 2, c.text);  // from whatever column it stands in
+        s.setNoteRow(1);
+        const QStringList lines = NoteLines(*dev, s, 1, c.width);
+        ASSERT_FALSE(lines.isEmpty());
+        for (const QString& l : lines) {
+            EXPECT_LE(dev->textWidth(l), c.width) << l.toStdString();
+            EXPECT_FALSE(l.startsWith(' ') || l.endsWith(' ')) << l.toStdString();
+        }
+        // Nothing lost: the lines are the text, broken at its blanks or inside a long word.
+        QString joined;
+        for (const QString& l : lines)
+            joined += (joined.isEmpty() || c.text[joined.size()] != ' ' ? QString() : QStringLiteral(" ")) + l;
+        EXPECT_EQ(joined, c.text);
+        EXPECT_EQ(lines.size() > 1, dev->textWidth(c.text) > c.width);
+    }
+    // A path of no blanks breaks after a folder separator.
+    Sheet s;
+    s.setText(1, 1, QString(path).remove(' '));
+    for (const QString& l : NoteLines(*dev, s, 1, 2500).mid(0, 1))
+        EXPECT_TRUE(l.endsWith('/')) << l.toStdString();
+}

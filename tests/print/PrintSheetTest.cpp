@@ -3,6 +3,7 @@
 #include "print/PrintDevice.h"
 #include "core/PrintState.h"
 #include "print/SheetPrinter.h"
+#include "core/LeftOutRows.h"
 #include "core/Sheet.h"
 #include "support/PdfWords.h"
 #include "support/RecordingPrinter.h"
@@ -169,6 +170,40 @@ TEST(PrintSheet, SelectedRowsOnlyWhenTheSelectionIsChosen)
 
     ps.PrnSelected = false;
     EXPECT_EQ(printToPdf(s, ps).result.rowsPrinted, 30);
+}
+
+// A grid that left a file out prints its notes as lines of their own, whole across the page,
+// over as many lines as a long one takes, and the page turns between them as between rows; a
+// selection of it prints the mark under its total and the notes too.
+TEST(PrintSheet, NotesOfWhatTheGridLeftOutPrintWholeWithAnyPartOfIt)
+{
+    Sheet s = codesSheet(60);
+    s.setTotalsRow(20);
+    MarkLeftOut(s, {{"/data/DORI1.EQY", "/sync/" + QString(90, 'x') + "/DORI1.EQY", "/sync/" + QString(90, 'x'), false}});
+    const QString mark = "1 file left out of the total above";
+    ASSERT_EQ(s.textRC(21, 1), mark);
+    PrintState ps = pageState();
+    ps.PrnMarginLines = 0;
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "rows 15 to 20 selected" : "the whole grid");
+        s.setSelection(15, 1, 20, 3);
+        ps.PrnSelected = selected;
+        const Printed p = printToPdf(s, ps);
+        ASSERT_TRUE(p.doc.error.isEmpty()) << p.doc.error.toStdString();
+        const QStringList lines = PdfLines(p.doc);
+        EXPECT_EQ(lines.count(mark), 1);
+        EXPECT_EQ(lines.count("Left out, as it cannot be read now (neither shown nor counted in any total):"), 1);
+        EXPECT_EQ(lines.count("/data/DORI1.EQY"), 1);
+        // The folder's long name, too wide for the page, over the lines up to the maker's, whole.
+        const qsizetype folder = lines.indexOf("Folder that cannot be reached:");
+        ASSERT_GE(folder, 0);
+        ASSERT_EQ(lines.last(), "Vemo Investor Software");
+        EXPECT_GT(lines.size() - folder - 2, 1);
+        EXPECT_EQ(lines.mid(folder + 1, lines.size() - folder - 2).join(""), "/sync/" + QString(90, 'x'))
+            << lines.mid(folder).join("\n").toStdString();
+        EXPECT_EQ(PdfOverprinted(p.doc), QStringList());
+        EXPECT_EQ(p.result.rowsPrinted, selected ? 6 + 1 + 4 : s.maxRow());
+    }
 }
 
 TEST(PrintSheet, EachCopyStartsAtPageOne)

@@ -1,6 +1,7 @@
 #pragma once
 // Reads a PDF back with poppler's pdftotext -bbox: the pages with their size and every word
-// with its box, in points from the top-left corner of the page.
+// with its box, in points from the top-left corner of the page; and the printed lines made of
+// them.
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 struct PdfWord {
@@ -115,4 +117,51 @@ inline PdfDoc readPdfWords(const QString& path)
         doc.pages.push_back(std::move(page));
     }
     return doc;
+}
+
+// The printed lines of every page, each its words left to right ("ﬁ" read as "fi").
+inline QStringList PdfLines(const PdfDoc& doc)
+{
+    QStringList out;
+    for (const PdfPage& page : doc.pages) {
+        std::vector<PdfWord> words = page.words;
+        auto mid = [](const PdfWord& w) { return (w.yMin + w.yMax) / 2; };
+        std::sort(words.begin(), words.end(), [&](const PdfWord& a, const PdfWord& b) { return mid(a) < mid(b); });
+        std::vector<std::vector<PdfWord>> lines;
+        for (const PdfWord& w : words) {
+            if (lines.empty() || mid(w) - mid(lines.back().front()) > (w.yMax - w.yMin) / 2)
+                lines.emplace_back();
+            lines.back().push_back(w);
+        }
+        for (auto& line : lines) {
+            std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+            QStringList texts;
+            for (const PdfWord& w : line)
+                texts << w.text.normalized(QString::NormalizationForm_KC);  // "ﬁ" is "fi"
+            out << texts.join(' ');
+        }
+    }
+    return out;
+}
+
+// Words printed over another on a line that tells of a file left out (a figure not read, a
+// mark, a note).
+inline QStringList PdfOverprinted(const PdfDoc& doc)
+{
+    QStringList out;
+    auto sameLine = [](const PdfWord& a, const PdfWord& b) {
+        return std::abs((a.yMin + a.yMax) / 2 - (b.yMin + b.yMax) / 2) < (a.yMax - a.yMin) / 2;
+    };
+    for (const PdfPage& page : doc.pages)
+        for (const PdfWord& a : page.words) {
+            const bool telling = std::any_of(page.words.begin(), page.words.end(), [&](const PdfWord& w) {
+                return sameLine(a, w) && (w.text == "read" || w.text == "out" || w.text == "out,");
+            });
+            if (!telling)
+                continue;
+            for (const PdfWord& b : page.words)
+                if (&a != &b && sameLine(a, b) && a.xMin <= b.xMin && a.xMax > b.xMin + 0.5)
+                    out << a.text + " / " + b.text;
+        }
+    return out;
 }

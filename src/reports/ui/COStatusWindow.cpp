@@ -289,7 +289,11 @@ bool COStatus::SetUpReport()
     builder_->build(rep);
     FinishPositionGrid(rep, k);
     // What the build could not read behind a link into a folder away, said in the report itself.
-    const std::vector<files::LinkAway> tell = reads.finish(rep.SS1, rep.LeftOut);
+    std::vector<int> marks;
+    const std::vector<files::LinkAway> tell = reads.finish(rep.SS1, rep.LeftOut, &marks);
+    for (int& row : rep.ValueHeadingRows)
+        if (row > 0)
+            row = RowAfterMarks(row, marks);
     showReport(layoutFound);
     if (app_.shell)
         app_.shell->setStatusPanel(savedPanel);

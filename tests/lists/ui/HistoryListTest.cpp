@@ -4,6 +4,7 @@
 #include "lists/ui/HistoryListWindow.h"
 #include "lists/ui/ListWindows.h"
 #include "lists/ui/PTranDialog.h"
+#include "lists/TransListRows.h"
 #include "print/ui/PrintVemoDialog.h"
 #include "core/WindowNames.h"
 #include "widgets/SheetView.h"
@@ -353,8 +354,8 @@ TEST_F(HistoryList, RegisteredToHoldTheMenusAsDatalstX)
 // A list reads through the same step as the reports: with the dividend file the user's link
 // into a synced folder not mounted, the history told "No Dividend data" and listed totals of
 // nothing, as if the portfolio had never been paid one. The dividend sheet, and its export,
-// name the file and the folder and mark its totals; the trades stand unmarked, and the notice
-// comes once.
+// name the file and the folder, show its total as not read and mark it in a row of its own;
+// the trades stand unmarked, and the notice comes once.
 TEST_F(HistoryList, ADividendFileBehindALinkIntoAFolderAwayIsNamedInItsSheetNotToldAsEmpty)
 {
     const QString sync = dir.path() + "/Sync/vemo";
@@ -373,21 +374,22 @@ TEST_F(HistoryList, ADividendFileBehindALinkIntoAFolderAwayIsNamedInItsSheetNotT
                         out << s.textRC(r, c);
         return out;
     };
-    const QStringList named = {"Left out, as it cannot be read now (neither shown nor counted in any total):",
+    const QStringList named = {"1 file left out of the total above",
+                               "Left out, as it cannot be read now (neither shown nor counted in any total):",
                                QDir::toNativeSeparators(divPath()), "Folder that cannot be reached:",
                                QDir::toNativeSeparators(sync)};
     const Sheet& divs = w->dividends()->sheet();
     EXPECT_EQ(notes(divs), named);
-    // Its totals of nothing, each marked beside its label.
-    EXPECT_EQ(divs.textRC(2, 3).trimmed(), "Total:");
-    EXPECT_EQ(divs.textRC(2, 4), "1 file left out");
-    EXPECT_EQ(divs.textRC(3, 3), "TOTALS");
-    EXPECT_EQ(divs.textRC(3, 4), "1 file left out");
+    // Its total, not known, and under it the mark in a row of its own.
+    EXPECT_EQ(divs.textRC(2, 3), "TOTALS");
+    for (int c = DivCol::Received; c <= DivCol::WithTax; ++c)
+        EXPECT_EQ(divs.textRC(2, c), "not read");
+    EXPECT_TRUE(divs.isMarkRow(3));
     EXPECT_TRUE(notes(w->trading()->sheet()).isEmpty());
     w->dlShowDivs_Click();
     exportShown(*w);
     const QString text = fileText("HDiv3.csv");
     for (const QString& line : named)
         EXPECT_TRUE(text.contains(line)) << line.toStdString();
-    EXPECT_TRUE(text.contains("1 file left out"));
+    EXPECT_TRUE(text.contains("not read"));
 }

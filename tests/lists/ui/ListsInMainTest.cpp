@@ -267,8 +267,9 @@ TEST_F(ListsInMain, EscapeAtTheSaveQuestionOfTheProgramsCloseEndedItWithTheTyped
 }
 
 // A message the list shows while it opens (no trading data; its equity file behind a link into a
-// folder away, told as left out and never as holding no data; no dividends of the code chosen), answered with Enter in the
-// real box as a user does: the list has the keyboard at its current cell, and the arrows move it.
+// folder away, told as left out and never as holding no data, and marked in the list, whose
+// totals are not read; no dividends of the code chosen), answered with Enter in the real box as
+// a user does: the list has the keyboard at its current cell, and the arrows move it.
 TEST_F(ListsInMain, AMessageWhileTheListOpensLeavesTheKeyboardAtItsCurrentCell)
 {
     const QString eqy = data + "DORI3.EQY";
@@ -324,6 +325,14 @@ TEST_F(ListsInMain, AMessageWhileTheListOpensLeavesTheKeyboardAtItsCurrentCell)
         for (qsizetype i = 0; i < told.size(); ++i)
             EXPECT_TRUE(told[i].startsWith(c.told[i])) << told[i].toStdString();
         SheetView* g = list->trading();
+        if (QString(c.what).contains("away")) {
+            // The list marked what it left out, its totals not known, and it saves nothing over it.
+            const Sheet& s = g->sheet();
+            EXPECT_EQ(s.textRC(2, TradeCol::Date), "TOTALS");
+            EXPECT_EQ(s.textRC(2, TradeCol::Total), "not read");
+            EXPECT_TRUE(s.hasNoteRows());
+            EXPECT_FALSE(list->findChild<QAction*>("dlSave")->isEnabled());
+        }
         EXPECT_EQ(static_cast<QWidget*>(main->mdiArea()->activeSubWindow()), list->parentWidget());
         ASSERT_EQ(QApplication::focusWidget(), g);
         const QModelIndex cell = g->currentIndex();

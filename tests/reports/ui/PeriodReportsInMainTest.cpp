@@ -364,8 +364,9 @@ TEST_F(InMain, TabFromTheGraphsWentIntoTheGridUnderThem)
 // The period reports mark what a build left out through the same step as the position reports:
 // the classic status with its dividends file behind a link into a synced folder not mounted said
 // so as it opened, and then showed its totals as if there had been no dividends. Its grid names
-// the file and the folder, every totals row says it leaves a file out, and a rebuild in the window
-// once the folder is back drops the marks.
+// the file and the folder, the dividends' total is not read and says it leaves the file out (the
+// sales, read whole, are not marked), and a rebuild in the window once the folder is back drops
+// the marks.
 TEST_F(InMain, ThePeriodReportMarksTheFileItLeavesOutUntilTheFolderIsBack)
 {
     registerClassicStatusReport(registry, builders);
@@ -390,11 +391,20 @@ TEST_F(InMain, ThePeriodReportMarksTheFileItLeavesOutUntilTheFolderIsBack)
                     out << s.textRC(r, c);
         return out;
     };
-    const QStringList marked = {"1 file left out",  // the TOTALS: row of the sales
+    const QStringList marked = {"1 file left out of the total above",  // under the dividends' TOTALS:
                                 "Left out, as it cannot be read now (neither shown nor counted in any total):",
                                 QDir::toNativeSeparators(data + "DORI3.DIV"), "Folder that cannot be reached:",
                                 QDir::toNativeSeparators(sync)};
     EXPECT_EQ(marks(st->grid()->sheet()), marked);
+    {
+        const Sheet& s = st->grid()->sheet();
+        QStringList totals;  // the figures of each TOTALS: row
+        for (int r = 1; r <= s.maxRow(); ++r)
+            if (s.textRC(r, 2) == "TOTALS:")
+                totals << QStringList{s.textRC(r, 3), s.textRC(r, 7), s.textRC(r, 13)}.join('|');
+        // The sales' proceeds and gain; the dividends received and withheld, not known.
+        EXPECT_EQ(totals, (QStringList{"|1000.00 |80.00 ", "not read|not read|"}));
+    }
     const int notes = st->grid()->sheet().maxRow() - 3;  // the first of four
     ASSERT_TRUE(st->grid()->sheet().isNoteRow(notes));
     EXPECT_EQ(st->grid()->columnSpan(notes - 1, 0), st->grid()->sheet().maxCol());  // shown across the grid

@@ -335,8 +335,8 @@ qsizetype leftOutNotices(const ScriptedPrompter& p)
 // After Go On, the valuation told the files it left out once, and then showed "Bank Accounts .00"
 // and "Portfolio Value .00", the shares and the bank simply absent: totals counting the files
 // left out as 0, and nothing in the grid, the printout or the export to say so. Now each total
-// wholly from such a file is missing ("not read"), every totals row says it leaves files out,
-// and rows at the end name the files and the folder, in the export too. A rebuild in the window
+// wholly from such a file is missing ("not read"), every total of a file left out says so in a
+// row of its own under it, and rows at the end name the files and the folder, in the export too. A rebuild in the window
 // says no more while the folder stays away, and once it is back shows the true figures unmarked.
 TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheMarkOnceTheyAreBack)
 {
@@ -371,16 +371,20 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
                                    QDir::toNativeSeparators(data + "DORI1.EQY"),
                                    QDir::toNativeSeparators(data + "Bank1.b1"), c.folderLine,
                                    QDir::toNativeSeparators(sync)};
+        const QString one = "1 file left out of the total above", two = "2 files left out of the total above";
         auto expectMarked = [&] {
             const Sheet& s = w->grid()->sheet();
-            EXPECT_EQ(noteLines(s), notes);
-            // Every total here is wholly from the files left out: missing, never .00.
-            for (const char* section : {"Equities", "Bank Accounts", "Portfolio Value"}) {
+            EXPECT_EQ(noteLines(s), QStringList({one, one, two}) + notes);
+            // Every total here is wholly from the files left out: missing, never .00; each says
+            // how many of them it leaves out in the row under it.
+            for (const auto& [section, mark] : {std::pair{"Equities", one}, {"Bank Accounts", one}, {"Portfolio Value", two}}) {
                 SCOPED_TRACE(section);
                 const int r = rowOf(s, "Total", section);
                 ASSERT_GT(r, 0);
                 EXPECT_EQ(s.textRC(r, 8), NotReadText);
-                EXPECT_EQ(s.textRC(r, 3), "2 files left out");
+                EXPECT_EQ(s.textRC(r, 3), "");
+                EXPECT_TRUE(s.isMarkRow(r + 1));
+                EXPECT_EQ(s.textRC(r + 1, 1), mark);
             }
             const int bank = rowOf(s, "1", "Cheque");
             ASSERT_GT(bank, 0);
@@ -390,7 +394,8 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
             for (const QString& line : notes)
                 EXPECT_TRUE(csv.contains(line)) << line.toStdString();
             EXPECT_EQ(csv.count("not read"), 6);  // the equities cost, value and profit, the account, two totals
-            EXPECT_EQ(csv.count("2 files left out"), 3);
+            EXPECT_EQ(csv.count(one), 2);
+            EXPECT_EQ(csv.count(two), 1);
         };
         expectMarked();
 
@@ -401,7 +406,8 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
         w->csPnt_Click();
         EXPECT_EQ(printer.record.jobs, 1);
         EXPECT_EQ(printer.record.count("not read"), 6);
-        EXPECT_EQ(printer.record.count("2 files left out"), 3);
+        EXPECT_EQ(printer.record.count(one), 2);
+        EXPECT_EQ(printer.record.count(two), 1);
         EXPECT_EQ(printer.record.count(notes[0]), 1);
         EXPECT_EQ(printer.record.count(c.folderLine), 1);
         env.app.print.OpenDevice = {};
@@ -441,7 +447,7 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
         w->csFmtRep_Click();
         env.app.prompter = &env.prompter;
         EXPECT_EQ(leftOutNotices(told), 1);
-        EXPECT_EQ(told.notesShown, notes);
+        EXPECT_EQ(told.notesShown, QStringList({one, one, two}) + notes);
         EXPECT_EQ(told.rowsShown, s.maxRow());
         EXPECT_EQ(told.spanShown, s.maxCol());
         w->csExit_Click();
@@ -450,8 +456,9 @@ TEST_F(PositionInMain, TheValuationMarksTheFilesItLeavesOutInItsGridAndDropsTheM
 }
 
 // The bank report reads the same way: a ledger behind a link into a folder away is no balance of
-// .00 but one missing; the portfolio's total of what was read stands beside it, and the grand
-// total says it leaves the ledger out; with every ledger away it is missing too.
+// .00 but one missing; the portfolio's total of what was read stands beside it, and it and the
+// grand total each say in a row of their own that they leave the ledger out; with every ledger
+// away they are missing too.
 TEST_F(PositionInMain, TheBankReportShowsALedgerLeftOutAsMissingAndMarksItsGrandTotal)
 {
     registerEquityStatusReports(registry, builders);
@@ -488,11 +495,13 @@ TEST_F(PositionInMain, TheBankReportShowsALedgerLeftOutAsMissingAndMarksItsGrand
         const int row = rowOf(s, "Growth", "1");
         ASSERT_GT(row, 0);
         EXPECT_EQ(QStringList({s.textRC(row, 3), s.textRC(row, 4), s.textRC(row, 5)}).join('|'), c.row);
+        EXPECT_EQ(s.textRC(row + 1, 1), "1 file left out of the total above");
         const int grand = rowOf(s, "Grand Total - All Portfolios", "");
         ASSERT_GT(grand, 0);
         EXPECT_EQ(s.textRC(grand, 3), c.grand);
-        EXPECT_EQ(s.textRC(grand, 4), "1 file left out");
-        EXPECT_EQ(noteLines(s).value(1), QDir::toNativeSeparators(data + "Bank1.b1"));
+        EXPECT_EQ(s.textRC(grand, 4), "");
+        EXPECT_EQ(s.textRC(grand + 1, 1), "1 file left out of the total above");
+        EXPECT_EQ(noteLines(s).value(3), QDir::toNativeSeparators(data + "Bank1.b1"));
         w->csExit_Click();
         vemo::test::settle();
     }
