@@ -133,6 +133,7 @@ void FillSearchSheet(Sheet& sheet, const SearchResult& result)
         sheet.setMaxRow(last);
         sheet.setText(last, 2, QStringLiteral("Overall Total"));
         sheet.setMoney(last, 4, result.total, HoldingText(result.total));
+        sheet.setTotalsRow(last);
     }
     for (int c = 1; c <= Columns; ++c)
         sheet.setAlignment(CellRange{1, c, sheet.maxRow(), c}, Alignments[size_t(c - 1)], VAlign::Top, false);
@@ -191,8 +192,17 @@ bool PrintSearchResults(App& app, PrintDevice& dev, const Sheet& sheet, const QS
     dev.newLine();
     dev.setFontBold(false);
     dev.setFontUnderline(false);
-    for (int r = 1; r <= sheet.maxRow(); ++r)
+    for (int r = 1; r <= sheet.maxRow(); ++r) {
+        if (sheet.isNoteRow(r)) {  // a mark or note of what was left out: whole, across the page
+            PrintNoteRow(dev, sheet, r, 0, area.right, [&dev] {
+                dev.newLine();
+                return dev.ok();
+            });
+            dev.newLine();
+            continue;
+        }
         line({sheet.textRC(r, 1), sheet.textRC(r, 2), sheet.textRC(r, 3), sheet.textRC(r, 4)});
+    }
 
     if (dev.ok() && dev.endDoc())
         return true;

@@ -427,7 +427,7 @@ TEST(LeftOutCommands, ACommandOverEveryPortfolioGoesOnWithTheOthersAndNamesThose
              EXPECT_EQ(s.textRC(42, 2), "P43");
              EXPECT_EQ(s.textRC(100, 2), "Overall Total");
              EXPECT_EQ(s.textRC(100, 4), " 9800");  // 98 portfolios of 100
-             EXPECT_EQ(s.textRC(100, 3), FilesLeftOutText(1));
+             EXPECT_EQ(s.textRC(101, 1), "1 file left out of the total above");
          },
          "Left out, as it cannot be read now: DATA/DORI42.EQY, behind a link into SYNC, a folder that cannot be reached.\n"
          "What it holds is neither shown nor counted here; once the folder is back, open this again.",

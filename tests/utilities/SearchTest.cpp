@@ -7,6 +7,7 @@
 #include "support/PdfWords.h"
 #include "support/QStringPrint.h"
 #include "UtilityFixture.h"
+#include <QFile>
 
 using namespace vemo;
 using vemo::testing::writeRecords;
@@ -132,6 +133,32 @@ TEST_F(Search, ThePrintedListHasTheTitleTheDateTheHeadingsAndEveryRow)
     EXPECT_EQ(page.lineOf("Security"), QStringList({"Portfolio", "No.", "Portfolio", "Security", "Holding"}));
     EXPECT_EQ(page.lineOf("Growth"), QStringList({"3", "Growth", "ABC", "1500"}));
     EXPECT_EQ(page.lineOf("Total"), QStringList({"Overall", "Total", "1502.5"}));
+}
+
+// A portfolio's trades behind a link into a folder that is away: the printout said its total as
+// complete, and the mark and the notes printed in the narrow first column, under the others.
+TEST_F(Search, ThePrintedListSaysWhatWasLeftOutOnLinesOfItsOwn)
+{
+    writeRegister({{3, "Growth"}, {5, "Spare"}, {7, "Income"}});
+    writeRecords<EqyRecord>(path("DORI3.EQY"), {held("ABC", "1500")});
+    writeRecords<EqyRecord>(path("DORI7.EQY"), {held("ABC", "2.5")});
+    ASSERT_TRUE(QFile::link(path("synced-away/DORI5.EQY"), path("DORI5.EQY")));  // its folder is not there
+    app.today = [] { return QDate(2004, 6, 30); };
+    Sheet sheet;
+    SetUpSearchSheet(sheet, 10000);
+    RunSearch(app, "ABC", sheet);
+
+    const QString pdf = path("search.pdf");
+    auto dev = PrintDevice::pdf(pdf);
+    ASSERT_TRUE(PrintSearchResults(app, *dev, sheet, "ABC"));
+    dev.reset();
+    const PdfDoc doc = readPdfWords(pdf);
+    ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const PdfPage& page = doc.pages[0];
+    EXPECT_EQ(page.lineOf("Total"), QStringList({"Overall", "Total", "1502.5"}));
+    EXPECT_EQ(page.lineOf("above"), QStringList({"1", "file", "left", "out", "of", "the", "total", "above"}));
+    EXPECT_TRUE(page.text().contains("/DORI5.EQY")) << page.text().toStdString();
 }
 
 // Every file that could not be read was once a box of its own: dozens of boxes in a row.
