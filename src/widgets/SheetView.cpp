@@ -761,8 +761,7 @@ void SheetView::commitData(QWidget* editor)
 
 void SheetView::storeFrom(QWidget* editor)
 {
-    const bool open = editIndex_.isValid();
-    committing_ = open;
+    committing_ = editIndex_.isValid();
     QTableView::commitData(editor);
     committing_ = false;
 }

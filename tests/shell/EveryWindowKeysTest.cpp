@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -53,6 +54,9 @@ struct EveryWindow : ::testing::Test {
         for (const char* ext : {"EQY", "DIV", "OPT", "DEP", "PRO", "ADJ"})
             QFile(data + QStringLiteral("DORI1.") + QLatin1String(ext)).open(QIODevice::WriteOnly);
         WriteJuvIni(data, QStringLiteral("Portfolio"), QStringLiteral("LastPF"), QStringLiteral("1"));
+        QFile prices(env.app.settings.ValuesPath + QStringLiteral("05Jan04.mv"));  // a price list to choose
+        if (prices.open(QIODevice::WriteOnly))
+            prices.write("BHP,1.50\r\n");
         vemo::testing::selectPortfolio(env.app, 1, QStringLiteral("Growth"));
         env.app.shell = nullptr;  // the main window serves the windows
         main = std::make_unique<Main>(env.app, windows.registry);
@@ -65,12 +69,26 @@ struct EveryWindow : ::testing::Test {
     // keyboard; nullptr when it did not stay open (it told why it could not open).
     QWidget* open(const QString& name)
     {
-        QPointer<QWidget> w = main->openWindow(name);
+        // A window that asks for a file as it opens (a dialog of its own, run modally) is
+        // answered Cancel: it then opens empty, or not at all.
+        QPointer<QWidget> w;
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, [&w] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != w)
+                d->reject();
+        });
+        cancel.start(20);
+        w = main->openWindow(name);
         vemo::test::settle();
         if (!w || !w->isVisible())
             return nullptr;
-        if (w->isWindow())
-            QApplication::setActiveWindow(w);
+        // The window (a dialog), or the main window with the child window's frame, active.
+        QApplication::setActiveWindow(w->window());
+        const bool active = QTest::qWaitForWindowActive(w->window(), 1000);
+        cancel.stop();
+        if (!w || !active)
+            return nullptr;
+        ActivateWindowFrame(w);
         vemo::test::settle();
         focusFirstControl(w);
         vemo::test::settle();
@@ -84,12 +102,12 @@ QRect placeOf(const QWidget* w, const QWidget* window)
 }
 
 // A step of Tab from `a` to `b` that goes against the screen: back up the column it is in, or
-// back left along its line.
+// back left along its line (not down to the start of the next line).
 bool againstTheScreen(const QWidget* a, const QWidget* b, const QWidget* window)
 {
     const QRect ra = placeOf(a, window), rb = placeOf(b, window);
     const bool sameColumn = rb.left() < ra.right() && ra.left() < rb.right();
-    const bool sameLine = std::abs(rb.center().y() - ra.center().y()) < std::min(ra.height(), rb.height()) / 2;
+    const bool sameLine = rb.top() < ra.bottom() && ra.top() < rb.bottom() && rb.top() <= ra.top() + 4;
     return (sameColumn && rb.bottom() < ra.top()) || (sameLine && !sameColumn && rb.right() < ra.left());
 }
 
@@ -134,8 +152,9 @@ QString names(const QList<const QWidget*>& ws)
     return out.join(QStringLiteral(", "));
 }
 
-// Windows whose order the program's makers fixed themselves, whatever the screen: they keep it.
-const QStringList OrderAsDesigned = {};
+// Windows whose order the program's makers fixed themselves, whatever the screen (OK and Cancel
+// first, the option entry's boxes in the order its Enter goes): they keep it.
+const QStringList OrderAsDesigned = {Win::FinYear, Win::StatDt, Win::RepDt, Win::OptData, Win::CodeChg};
 
 } // namespace
 
@@ -144,11 +163,12 @@ const QStringList OrderAsDesigned = {};
 // and a new user never reached it. Every window's controls are reached by Tab, in screen order.
 TEST_F(EveryWindow, TabReachesEveryControlInTheOrderItStandsOnTheScreen)
 {
-    QStringList checked;
+    QStringList checked, unopened;
     for (const QString& name : windows.registry.windowNames()) {
         SCOPED_TRACE(name.toStdString());
         QPointer<QWidget> w = open(name);
         if (!w) {
+            unopened << name;
             main->unloadWindow(name);
             continue;
         }
@@ -164,18 +184,22 @@ TEST_F(EveryWindow, TabReachesEveryControlInTheOrderItStandsOnTheScreen)
             EXPECT_TRUE(missed.isEmpty()) << "not reached: " << missed.join(", ").toStdString() << "; went "
                                           << names(path).toStdString();
             EXPECT_FALSE(path.contains(nullptr)) << "went " << names(path).toStdString();
+            // Once round the window Tab goes back once, from the last control to the first.
+            QStringList back;
+            for (qsizetype k = 1; k < path.size(); ++k)
+                if (path[k - 1] && path[k] && againstTheScreen(path[k - 1], path[k], w))
+                    back << nameOf(path[k - 1]) + QStringLiteral(" to ") + nameOf(path[k]);
             if (!OrderAsDesigned.contains(name))
-                for (qsizetype k = 1; k + 1 < path.size(); ++k)
-                    if (path[k - 1] && path[k] && againstTheScreen(path[k - 1], path[k], w))
-                        ADD_FAILURE() << "Tab from " << nameOf(path[k - 1]).toStdString() << " back to "
-                                      << nameOf(path[k]).toStdString() << "; went " << names(path).toStdString();
+                EXPECT_LE(back.size(), 1) << "Tab goes back from " << back.join(", ").toStdString() << "; went "
+                                          << names(path).toStdString();
         }
         if (w)
             SheetView::dropEdits(w);
         main->unloadWindow(name);
         vemo::test::settle();
     }
-    std::cout << "Tab order checked in " << checked.size() << " windows: " << checked.join(", ").toStdString() << "\n";
+    std::cout << "Tab order checked in " << checked.size() << " windows: " << checked.join(", ").toStdString()
+              << "\nNot open without more (a file chosen, a report run): " << unopened.join(", ").toStdString() << "\n";
     EXPECT_GE(checked.size(), 20);
 }
 

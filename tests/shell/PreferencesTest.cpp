@@ -3,7 +3,6 @@
 #include "core/Ini.h"
 #include "core/WindowNames.h"
 #include "support/Keyboard.h"
-#include "support/QStringPrint.h"
 #include <QRegularExpression>
 #include "support/SettingsEnv.h"
 #include "widgets/ChildWindow.h"
@@ -228,7 +227,7 @@ TEST(PreferencesTest, TabPassedTheBankAccountsBoxBy)
         if (banks)
             order << "Option1" << "Text2";
         order << "Text1" << "Picture1_0" << "Picture1_1" << "Picture1_2" << "Picture1_3" << "Picture1_4" << "Command1";
-        EXPECT_EQ(went, order);
+        EXPECT_EQ(went.join(", ").toStdString(), order.join(", ").toStdString());
         if (!banks) {
             // From the start-up boxes to Bank accounts, and Space turns them on.
             for (int i = 0; i < 20 && QApplication::focusWidget() != w.Check1[1]; ++i)

@@ -954,6 +954,13 @@ TEST(SheetViewEditing, AQuestionAndARebuildAfterAnEditMeetNoEditorStillClosing)
         {"Enter", [](AskingGridWindow&) { pressAtFocus(Qt::Key_Return); }, 3, 1},
         {"Tab", [](AskingGridWindow&) { pressAtFocus(Qt::Key_Tab); }, 2, 2},
         {"click", [](AskingGridWindow& g) { QTest::mouseClick(g.other, Qt::LeftButton); vemo::test::settle(); }, 2, 1},
+        {"click on a cell",
+         [](AskingGridWindow& g) {
+             const QRect at = g.v->visualRect(g.v->model()->index(0, 1));
+             QTest::mouseClick(g.v->viewport(), Qt::LeftButton, {}, at.center());
+             vemo::test::settle();
+         },
+         1, 2},
         {"command key", [](AskingGridWindow&) { pressAtFocus(Qt::Key_S, Qt::ControlModifier); }, 2, 1},
     };
     for (const auto& end : ends)
