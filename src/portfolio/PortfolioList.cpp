@@ -244,10 +244,15 @@ void PortfolioList::nameEdited(int row, const QString& text)
             for (const QString& p : std::as_const(paths))
                 if (cancelled || err || (err = staged.stageRemoval(p)))
                     break;
-            // The list without the name is saved in the same change, as Save saves it.
+            // The list without the name is saved in the same change, as Save saves it (its
+            // courtesy copy first, which stops nothing unless the register may not be written).
             const RegisterData out = registerToWrite();
-            if (!err && !cancelled && !(err = BackUpRegister(dp)))
-                err = staged.stage(RegisterPath(dp), EncodeRegister(out));
+            if (!err && !cancelled) {
+                if (FileError e = BackUpRegister(dp); e.number == FileErr::UnfinishedChange)
+                    err = e;
+                else
+                    err = staged.stage(RegisterPath(dp), EncodeRegister(out));
+            }
             if (!err && !cancelled)
                 err = staged.commit();
             if (err) {
@@ -257,7 +262,7 @@ void PortfolioList::nameEdited(int row, const QString& text)
                                  err, title, MsgIcon::Exclamation);
             } else if (!cancelled) {  // else nothing deleted, as at No
                 eqy_[size_t(row)] = div_[size_t(row)] = false;
-                registerWritten(out);
+                registerWritten(out, false);
             }
 
             // The current portfolio no longer has its files: it is no longer selected.
@@ -309,11 +314,11 @@ RegisterData PortfolioList::registerToWrite() const
     return out;
 }
 
-void PortfolioList::registerWritten(const RegisterData& out)
+void PortfolioList::registerWritten(const RegisterData& out, bool makeFiles)
 {
     // Each named portfolio has its equity and dividend files; made once the register that
     // names them is in place, so that a save refused or failed makes none.
-    for (int i = 1; i <= MaxPortfolios; ++i)
+    for (int i = 1; makeFiles && i <= MaxPortfolios; ++i)
         if (!out.names[size_t(i)].isEmpty())
             makeDataFiles(app_.settings.DataPath, i);
     data_.stopPcts = out.stopPcts;
@@ -342,7 +347,7 @@ bool PortfolioList::save()
         ShowStepRefusedOrFailed(*app_.prompter, err);
         return false;
     }
-    registerWritten(out);
+    registerWritten(out, true);
     return true;
 }
 

@@ -65,9 +65,10 @@ public:
 
 private:
     bool askSaveChanges();
-    // The register as a save writes it, and what follows its writing.
+    // The register as a save writes it, and what follows its writing (the named portfolios'
+    // files made where `makeFiles`: a deletion's save leaves the other rows as they were).
     RegisterData registerToWrite() const;
-    void registerWritten(const RegisterData& out);
+    void registerWritten(const RegisterData& out, bool makeFiles);
     // Tells that the list is not saved over a register read in part; `lead` says what else
     // is not done.
     void refuseSave(const QString& lead);

@@ -38,9 +38,8 @@ const QString WindowKeysName = QStringLiteral("vemo_windowKeys");
 const QString EnterLookName = QStringLiteral("vemo_enterLook");
 const QString FocusedEnterName = QStringLiteral("vemo_focusedButtonEnter");
 
-// Shows, in one window, the button Enter presses there as its default button: the button that
-// has the keyboard where Enter presses it, else the window's own default. (A dialog does so by
-// itself for its auto-default buttons only; a window that is no dialog, never.)
+// Shows, in a window that is no dialog, the button Enter presses there as its default button:
+// the button that has the keyboard, else the window's own default (a dialog does so itself).
 class EnterLook : public QObject {
 public:
     explicit EnterLook(QWidget* window) : QObject(window), window_(window) { setObjectName(EnterLookName); }
@@ -55,9 +54,7 @@ public:
     void follow(QWidget* now)
     {
         auto* b = qobject_cast<QPushButton*>(now);
-        const bool dialog = qobject_cast<QDialog*>(window_) != nullptr;
-        const bool lend = b && window_->isAncestorOf(b) && b->isEnabled() && !b->isDefault()
-                       && !(dialog && b->autoDefault());
+        const bool lend = b && window_->isAncestorOf(b) && b->isEnabled() && !b->isDefault();
         if (b && b == lent_)
             return;
         if (now && !window_->isAncestorOf(now) && now != window_)
@@ -88,16 +85,15 @@ private:
     QPointer<QPushButton> design_, lent_;
 };
 
-// The window whose Enter presses the button that has the keyboard: a window given the keys of
-// a dialog (installWindowKeys), or a dialog once FocusedButtonsTakeEnter is in force.
+// The window given the keys of a dialog (installWindowKeys) that holds `w`: its Enter presses
+// the button that has the keyboard. (A dialog shows its own default, which Qt keeps.)
 QWidget* enterWindowOf(QWidget* w)
 {
     for (QWidget* p = w; p; p = p->parentWidget()) {
         if (p->findChild<QObject*>(WindowKeysName, Qt::FindDirectChildrenOnly))
             return p;
         if (p->isWindow())
-            return qobject_cast<QDialog*>(p) && qApp->findChild<QObject*>(FocusedEnterName, Qt::FindDirectChildrenOnly)
-                ? p : nullptr;
+            return nullptr;
     }
     return nullptr;
 }
@@ -347,7 +343,6 @@ void FocusedButtonsTakeEnter(QCoreApplication* app)
     auto* filter = new FocusedButtonEnter(app);
     filter->setObjectName(FocusedEnterName);
     app->installEventFilter(filter);
-    followEnterButtons();
 }
 
 namespace {

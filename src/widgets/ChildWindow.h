@@ -80,8 +80,6 @@ void installWindowKeys(QWidget* window);
 // given installWindowKeys: a button that is not made a default of its own (so that Enter in a
 // list or box keeps to the dialog's default) would leave Enter to the default button, and Enter
 // on a focused Cancel would press OK.
-// The button Enter will press in such a window or dialog is shown as its default button, the
-// one that has the keyboard among them.
 void FocusedButtonsTakeEnter(QCoreApplication* app);
 // The focus a key moves by the program's hand (Enter going on to the next box) is shown as
 // the focus Tab moves is, in every window.
