@@ -155,6 +155,9 @@ signals:
     void cellClicked(int row, int col);
     void cellDoubleClicked(int row, int col);
     void selChange();  // the selection moved, by mouse, keyboard or code
+    // A cell's text was stored: by an edit of the user's once its editor is closed (a handler
+    // may ask, delete files or rebuild the sheet), before the move of the key that ended it;
+    // by code at once.
     void cellEdited(int row, int col);
     // An edit has ended and its editor is closed (the text stored, or abandoned with Esc),
     // after Enter's move and before any further key is taken: the place for a message about
