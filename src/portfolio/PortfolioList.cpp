@@ -171,6 +171,7 @@ void PortfolioList::nameEdited(int row, const QString& text)
         return;
     data_.names[size_t(row)] = typed;
     row_ = row;
+    changed_ = true;
 
     if (!typed.isEmpty()) {
         makeDataFiles(dp, row);
@@ -180,7 +181,11 @@ void PortfolioList::nameEdited(int row, const QString& text)
         const QString title = QStringLiteral("Delete data files");
         const bool limit = app_.settings.LimitBanks;
         const PortfolioFileNames f = PortfolioFiles(row, limit);
-        const bool first = app_.prompter->askToDiscard(
+        // The files go only with the list saved without the portfolio's name: a list that may
+        // not be saved would name the portfolio again at the next start, with no files behind it.
+        if (readOnly())
+            refuseSave(QStringLiteral("The data files of portfolio %1 are not deleted.\n").arg(row));
+        const bool first = !readOnly() && app_.prompter->askToDiscard(
             QStringLiteral("You have removed the Portfolio Name.\nDo you want to DELETE the data "
                            "files for this portfolio ?\n\nWARNING - Selecting YES will erase this "
                            "portfolio's data files"),
@@ -243,14 +248,26 @@ void PortfolioList::nameEdited(int row, const QString& text)
             for (const QString& p : std::as_const(paths))
                 if (cancelled || err || (err = staged.stageRemoval(p)))
                     break;
+            // The list without the name is saved in the same change, as Save saves it (its
+            // courtesy copy first, which stops nothing unless the register may not be written).
+            const RegisterData out = registerToWrite();
+            if (!err && !cancelled) {
+                if (FileError e = BackUpRegister(dp); e.number == FileErr::UnfinishedChange)
+                    err = e;
+                else
+                    err = staged.stage(RegisterPath(dp), EncodeRegister(out));
+            }
             if (!err && !cancelled)
                 err = staged.commit();
-            if (err)
+            if (err) {
                 ShowChangeFailed(*app_.prompter,
-                                 QStringLiteral("The data files of portfolio %1 were not deleted.\n").arg(row) + err.description,
+                                 QStringLiteral("The data files of portfolio %1 were not deleted, nor the portfolio "
+                                                "list saved.\n").arg(row) + err.description,
                                  err, title, MsgIcon::Exclamation);
-            else if (!cancelled)  // else nothing deleted, as at No
+            } else if (!cancelled) {  // else nothing deleted, as at No
                 eqy_[size_t(row)] = div_[size_t(row)] = false;
+                registerWritten(out, false);
+            }
 
             // The current portfolio no longer has its files: it is no longer selected.
             if (!err && !cancelled && app_.pf.number() == row && !app_.pf.PFName.trimmed().isEmpty()) {
@@ -275,25 +292,21 @@ void PortfolioList::nameEdited(int row, const QString& text)
         if (found)
             row_ = found;
     }
-    changed_ = true;
 }
 
-bool PortfolioList::save()
+void PortfolioList::refuseSave(const QString& lead)
 {
-    const QString dp = app_.settings.DataPath;
-    if (readOnly()) {
-        app_.prompter->message(
-            QStringLiteral("The portfolio register could not be read in full, so the list is not "
-                           "saved over it.\nRestore the register from a backup, then open the list again."),
-            ListTitle, MsgButtons::Ok, MsgIcon::Exclamation);
-        return false;
-    }
-    if (app_.shell)
-        app_.shell->setBusy(true);
+    app_.prompter->message(
+        lead + QStringLiteral("The portfolio register could not be read in full, so the list is not saved over it.\n"
+                              "Restore the register from a backup, then open the list again."),
+        ListTitle, MsgButtons::Ok, MsgIcon::Exclamation);
+}
 
+RegisterData PortfolioList::registerToWrite() const
+{
     // Stop percentages and the spare byte are not edited here: keep what the register holds
     // now, which the stop-loss window may have changed since the list was read.
-    const RegisterData now = ReadRegister(dp);
+    const RegisterData now = ReadRegister(app_.settings.DataPath);
     RegisterData out = data_;
     if (!now.error && !now.damaged)
         for (int i = 1; i <= MaxPortfolios; ++i) {
@@ -302,13 +315,35 @@ bool PortfolioList::save()
                 out.spare1[size_t(i)] = now.spare1[size_t(i)];
             }
         }
+    return out;
+}
+
+void PortfolioList::registerWritten(const RegisterData& out, bool makeFiles)
+{
+    // Each named portfolio has its equity and dividend files; made once the register that
+    // names them is in place, so that a save refused or failed makes none.
+    for (int i = 1; makeFiles && i <= MaxPortfolios; ++i)
+        if (!out.names[size_t(i)].isEmpty())
+            makeDataFiles(app_.settings.DataPath, i);
+    data_.stopPcts = out.stopPcts;
+    data_.spare1 = out.spare1;
+    data_.recordCount = MaxPortfolios;
+    if (app_.shell)
+        app_.shell->showSaved();
+    changed_ = false;
+}
+
+bool PortfolioList::save()
+{
+    const QString dp = app_.settings.DataPath;
+    if (readOnly()) {
+        refuseSave({});
+        return false;
+    }
+    if (app_.shell)
+        app_.shell->setBusy(true);
+    const RegisterData out = registerToWrite();
     const FileError err = WriteRegister(dp, out);
-    if (!err)
-        // Each named portfolio has its equity and dividend files; made once the register that
-        // names them is in place, so that a save refused or failed makes none.
-        for (int i = 1; i <= MaxPortfolios; ++i)
-            if (!out.names[size_t(i)].isEmpty())
-                makeDataFiles(dp, i);
     if (app_.shell)
         app_.shell->setBusy(false);
     if (err) {
@@ -316,12 +351,7 @@ bool PortfolioList::save()
         ShowStepRefusedOrFailed(*app_.prompter, err);
         return false;
     }
-    data_.stopPcts = out.stopPcts;
-    data_.spare1 = out.spare1;
-    data_.recordCount = MaxPortfolios;
-    if (app_.shell)
-        app_.shell->showSaved();
-    changed_ = false;
+    registerWritten(out, true);
     return true;
 }
 

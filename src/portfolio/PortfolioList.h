@@ -45,7 +45,8 @@ public:
     // SELECT on the highlighted row. False when refused; a refusal changes nothing.
     bool select();
 
-    // The end of an edit of row `row`'s name cell.
+    // The end of an edit of row `row`'s name cell. A name removed offers to delete the
+    // portfolio's files; deleted, they go together with the list saved without the name.
     void nameEdited(int row, const QString& text);
     bool listChanged() const { return changed_; }
 
@@ -64,6 +65,13 @@ public:
 
 private:
     bool askSaveChanges();
+    // The register as a save writes it, and what follows its writing (the named portfolios'
+    // files made where `makeFiles`: a deletion's save leaves the other rows as they were).
+    RegisterData registerToWrite() const;
+    void registerWritten(const RegisterData& out, bool makeFiles);
+    // Tells that the list is not saved over a register read in part; `lead` says what else
+    // is not done.
+    void refuseSave(const QString& lead);
     void markFiles();
 
     App& app_;

@@ -67,7 +67,7 @@ std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n)
     return rec.StopPct;
 }
 
-FileError WriteRegister(const QString& dataPath, const RegisterData& data)
+QByteArray EncodeRegister(const RegisterData& data)
 {
     QByteArray bytes;
     bytes.reserve(MaxPortfolios * PFHeadRecord::Length);
@@ -82,10 +82,24 @@ FileError WriteRegister(const QString& dataPath, const RegisterData& data)
         rec.StopPct = data.stopPcts[i];
         bytes += rec.encode();
     }
+    return bytes;
+}
 
+QString RegisterPath(const QString& dataPath)
+{
     const QString live = files::resolve(dataFile(dataPath, PFHeadFile));
-    const bool hadLive = files::exists(live);
-    const QString target = hadLive ? live : dataFile(dataPath, SavedName);
+    return files::exists(live) ? live : dataFile(dataPath, SavedName);
+}
+
+FileError BackUpRegister(const QString& dataPath)
+{
+    return files::copyBeforeRewrite(RegisterPath(dataPath), dataFile(dataPath, BackupName));
+}
+
+FileError WriteRegister(const QString& dataPath, const RegisterData& data)
+{
+    const QByteArray bytes = EncodeRegister(data);
+    const QString target = RegisterPath(dataPath);
     const QString tmp = dataFile(dataPath, TempName);
     if (FileError e = files::writeAtomic(tmp, bytes)) {
         files::remove(tmp);
@@ -94,7 +108,7 @@ FileError WriteRegister(const QString& dataPath, const RegisterData& data)
     // The backup is a courtesy copy; the live file is never touched before the new one is
     // complete, so a failed backup does not stop the save. A save that may not write the
     // register at all makes no backup either.
-    if (FileError e = files::copyBeforeRewrite(target, dataFile(dataPath, BackupName)); e.number == FileErr::UnfinishedChange) {
+    if (FileError e = BackUpRegister(dataPath); e.number == FileErr::UnfinishedChange) {
         files::remove(tmp);
         return e;
     }

@@ -38,6 +38,14 @@ RegisterData ReadRegister(const QString& dataPath);
 // The stop percentage of record n as the file holds it now; nullopt when there is none.
 std::optional<std::int16_t> ReadStopPct(const QString& dataPath, int n);
 
+// The 99 records as a save writes them.
+QByteArray EncodeRegister(const RegisterData& data);
+// The register's path as a save writes it: the file there (in its letter case), else the
+// name the save gives it.
+QString RegisterPath(const QString& dataPath);
+// The courtesy copy PFHead.BAK of the register, taken before each save.
+FileError BackUpRegister(const QString& dataPath);
+
 // Writes all 99 records: the new register is written to PFHead.TMP, the live one copied to
 // PFHead.BAK and PFHead.TMP renamed over it. The live file is untouched on failure; a save
 // refused before it is written (UnfinishedChange) leaves no file behind.

@@ -1,4 +1,5 @@
 #include "reflists/BankList.h"
+#include "core/CommitJournal.h"
 #include "core/FileHelpers.h"
 #include "core/Ini.h"
 #include "core/ShellServices.h"
@@ -108,26 +109,36 @@ bool BankAccountList::save()
                            Title);
         return false;
     }
-    std::vector<BankListRecord> records;
-    records.reserve(size_t(slots_) + beyond_.size());
-    for (int r = 1; r <= slots_; ++r)
-        records.push_back(record(r));
-    records.insert(records.end(), beyond_.begin(), beyond_.end());
     FileError e;
     {
         BusyPointer busy(app_.shell);
-        e = RecordFile<BankListRecord>(path_).rewrite(records);
+        e = RecordFile<BankListRecord>(path_).rewrite(records());
     }
     if (e) {
         ShowFileError(prompter(), e);
         return false;
     }
+    saved();
+    return true;
+}
+
+std::vector<BankListRecord> BankAccountList::records() const
+{
+    std::vector<BankListRecord> out;
+    out.reserve(size_t(slots_) + beyond_.size());
+    for (int r = 1; r <= slots_; ++r)
+        out.push_back(record(r));
+    out.insert(out.end(), beyond_.begin(), beyond_.end());
+    return out;
+}
+
+void BankAccountList::saved()
+{
     if (lastBank() >= 1 && lastBank() <= slots_)
         grid_.setActiveCell(lastBank(), ColAccountNo);
     changed_ = false;
     if (app_.shell)
         app_.shell->showSaved();
-    return true;
 }
 
 SaveAnswer BankAccountList::askSave()
@@ -189,11 +200,32 @@ bool BankAccountList::editEnded(int row, int col)
     const auto ledger = BankLedgerPath(app_.settings, app_.pf, row);
     if (!ledger)
         return false;
-    if (!prompter().askToDiscard(QStringLiteral("Delete ") + *ledger, QStringLiteral("Delete data file"), MsgIcon::None))
+    const QString title = QStringLiteral("Delete data file");
+    if (!prompter().askToDiscard(QStringLiteral("Delete ") + *ledger, title, MsgIcon::None))
         return false;
-    // A ledger that was never written is no error; one that stays is told, not passed over.
-    if (FileError e = files::remove(*ledger))
-        ShowFileError(prompter(), e);
+    // The ledger goes together with the list saved without the account, so that an account
+    // whose ledger is gone is never listed again; a list that may not be saved keeps both.
+    const QString notDeleted = QStringLiteral("The ledger of bank account %1 was not deleted, nor the bank list "
+                                              "saved.\n").arg(row);
+    if (loadFailed_) {
+        prompter().message(notDeleted + QStringLiteral("The bank accounts list could not be read in full, so it "
+                                                       "cannot be saved."),
+                           Title);
+        return false;
+    }
+    files::StagedFiles staged(app_.settings.DataPath);
+    staged.describe(QStringLiteral("the deletion of the ledger of bank account %1").arg(row));
+    FileError e = staged.stageRemoval(*ledger);
+    if (!e)
+        e = staged.stage(RecordFile<BankListRecord>(path_).resolvedPath(), EncodeRecords(records()));
+    if (!e)
+        e = staged.commit();
+    if (e) {
+        // A ledger that was never written is no error; one that stays is told, not passed over.
+        ShowChangeFailed(prompter(), notDeleted + e.description, e, title, MsgIcon::Exclamation);
+        return false;
+    }
+    saved();
     grid_.setActiveCell(row, ColAccountNo);
     return true;
 }

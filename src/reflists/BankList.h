@@ -52,8 +52,8 @@ public:
     bool prepareLedger(int row);
 
     // The end of a cell edit: the text is cut to its field width; when the row holds no
-    // account any more the user may delete that row's ledger file. True when the file was
-    // deleted.
+    // account any more the user may delete that row's ledger file, which goes together with
+    // the list saved without the account. True when the file was deleted.
     bool editEnded(int row, int col);
 
     // The stored texts of a row as they would be saved.
@@ -66,6 +66,9 @@ public:
     static std::vector<int> defaultWidths();
 
 private:
+    // The records a save writes, and what follows a save.
+    std::vector<BankListRecord> records() const;
+    void saved();
     Prompter& prompter() const { return *app_.prompter; }
     QString cellValue(int row, int col) const;
 

@@ -209,19 +209,22 @@ void Main::refreshMenuStates()
 
 void Main::yieldMenuKeysToActiveChild()
 {
-    // Both menu bars answer Alt and a letter in the same window, and Qt gives the key to the
-    // one that claimed it first (the main one, disabled or not): a child window's "&File"
-    // or "&Report Format" could not be reached from the keyboard.
+    // Both the main menu bar and the active child window answer Alt and a letter in the same
+    // window, and Qt gives the key to the one that claimed it first (the main one, disabled or
+    // not): a child window's "&File", its Close button or its "&Report Format" could not be
+    // reached from the keyboard. The window's own controls come first: a main menu that
+    // shares a letter with one of them gives it up while the window is active.
     QList<QKeySequence> childKeys;
     if (QMdiSubWindow* sub = mdi_->currentSubWindow(); sub && sub->isVisible() && sub->widget()) {
-        for (QMenuBar* bar : sub->widget()->findChildren<QMenuBar*>()) {
-            bar->installEventFilter(this);  // its captions may change while it is active
-            if (!bar->isVisibleTo(sub))
-                continue;
-            for (const QAction* a : bar->actions())
-                if (a->isVisible() && !QKeySequence::mnemonic(a->text()).isEmpty())
-                    childKeys << QKeySequence::mnemonic(a->text());
-        }
+        QList<QWidget*> controls;
+        for (const AccessKey& k : WindowAccessKeys(sub->widget(), &controls))
+            childKeys << k.key;
+        // Their captions, their showing and hiding may change while the window is active.
+        for (QWidget* c : std::as_const(controls))
+            if (watchedKeys_.insert(c).second) {
+                c->installEventFilter(this);
+                connect(c, &QObject::destroyed, this, [this](QObject* gone) { watchedKeys_.erase(gone); });
+            }
     }
     for (const auto& top : mainMenuTree()) {
         QMenu* menu = topMenus_.value(top.name);
@@ -743,6 +746,9 @@ void Main::resizeEvent(QResizeEvent* e)
 
 bool Main::eventFilter(QObject* watched, QEvent* e)
 {
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::EnabledChange)
+        && watchedKeys_.count(watched))
+        yieldMenuKeysLater();  // a control with an access key of the active window came or went
     // Showing and hiding by the program (a minimised main window hides its children only
     // spontaneously).
     if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && !e->spontaneous()) {

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QLabel;
@@ -106,9 +107,10 @@ private:
     void buildMenus();
     void addItems(QMenu* menu, const QList<MenuItemDef>& items);
     void refreshMenuStates();
-    // The active child window's own menu bar takes the access keys it shares with the main
-    // menus; the main menus have them back once no such window is active. Run once the child
-    // area has settled which window is active (it does not always say so).
+    // The active child window's own controls (its buttons, labelled boxes, tabs, menu bar) take
+    // the access keys they share with the main menus; the main menus have them back once no
+    // such window is active. Run once the child area has settled which window is active (it
+    // does not always say so).
     void yieldMenuKeysToActiveChild();
     void yieldMenuKeysLater();
     bool ULForms();
@@ -148,6 +150,7 @@ private:
     int busyDepth_ = 0;
     bool sizeErrorShown_ = false;
     std::function<bool(const QUrl&)> urlOpener_;
+    std::set<const QObject*> watchedKeys_;  // controls with access keys whose changes are followed
 };
 
 } // namespace vemo

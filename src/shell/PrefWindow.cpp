@@ -93,6 +93,14 @@ PrefWindow::PrefWindow(App& app, QWidget* parent) : QWidget(parent), app_(app)
     linkGrid->setColumnStretch(2, 1);
     linkGrid->addWidget(Command1, 4, 3, Qt::AlignRight | Qt::AlignBottom);
     layout->addLayout(linkGrid);
+    // Tab goes as the controls stand on the screen: the bank accounts box under the two start-up
+    // boxes, not between them (where Tab from the last start-up box passed it by).
+    QList<QWidget*> order{Check1[0], Check1[2], Check1[1], Option1[0], Option1[1], Text2, Text1};
+    for (QToolButton* link : Picture1)
+        order << link;
+    order << Command1;
+    for (qsizetype k = 1; k < order.size(); ++k)
+        setTabOrder(order[k - 1], order[k]);
 
     // Load.
     const SettingsState& s = app_.settings;

@@ -4,6 +4,7 @@
 #include "core/Twips.h"
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -33,10 +34,92 @@ QPushButton* defaultButton(QWidget* window)
     return nullptr;
 }
 
+const QString WindowKeysName = QStringLiteral("vemo_windowKeys");
+const QString EnterLookName = QStringLiteral("vemo_enterLook");
+const QString FocusedEnterName = QStringLiteral("vemo_focusedButtonEnter");
+
+// Shows, in a window that is no dialog, the button Enter presses there as its default button:
+// the button that has the keyboard, else the window's own default (a dialog does so itself).
+class EnterLook : public QObject {
+public:
+    explicit EnterLook(QWidget* window) : QObject(window), window_(window) { setObjectName(EnterLookName); }
+
+    static EnterLook* of(QWidget* window)
+    {
+        auto* look = window->findChild<EnterLook*>(EnterLookName, Qt::FindDirectChildrenOnly);
+        return look ? look : new EnterLook(window);
+    }
+
+    // The keyboard went to `now` (in the window, or elsewhere).
+    void follow(QWidget* now)
+    {
+        auto* b = qobject_cast<QPushButton*>(now);
+        const bool lend = b && window_->isAncestorOf(b) && b->isEnabled() && !b->isDefault();
+        if (b && b == lent_)
+            return;
+        if (now && !window_->isAncestorOf(now) && now != window_)
+            return;  // another window: this one keeps what it shows for its return
+        giveBack();
+        if (!lend)
+            return;
+        design_ = defaultButton(window_);
+        if (design_)
+            design_->setDefault(false);
+        b->setDefault(true);
+        lent_ = b;
+    }
+
+private:
+    void giveBack()
+    {
+        if (!lent_)
+            return;
+        lent_->setDefault(false);
+        lent_ = nullptr;
+        if (design_)
+            design_->setDefault(true);
+        design_ = nullptr;
+    }
+
+    QWidget* window_;
+    QPointer<QPushButton> design_, lent_;
+};
+
+// The window given the keys of a dialog (installWindowKeys) that holds `w`: its Enter presses
+// the button that has the keyboard. (A dialog shows its own default, which Qt keeps.)
+QWidget* enterWindowOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->findChild<QObject*>(WindowKeysName, Qt::FindDirectChildrenOnly))
+            return p;
+        if (p->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// Follows the keyboard from window to window for EnterLook (once for the program).
+void followEnterButtons()
+{
+    static const QString name = QStringLiteral("vemo_enterButtons");
+    if (!qApp || qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* follower = new QObject(qApp);
+    follower->setObjectName(name);
+    QObject::connect(qApp, &QApplication::focusChanged, follower, [](QWidget* old, QWidget* now) {
+        QWidget* from = old ? enterWindowOf(old) : nullptr;
+        QWidget* to = now ? enterWindowOf(now) : nullptr;
+        if (from && from != to)
+            EnterLook::of(from)->follow(now);
+        if (to)
+            EnterLook::of(to)->follow(now);
+    });
+}
+
 // Sees the keys the window's controls leave unused: those reach the window itself.
 class WindowKeys : public QObject {
 public:
-    explicit WindowKeys(QWidget* window) : QObject(window), window_(window) {}
+    explicit WindowKeys(QWidget* window) : QObject(window), window_(window) { setObjectName(WindowKeysName); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -222,8 +305,10 @@ void focusFirstControl(QWidget* window)
 
 void installWindowKeys(QWidget* window)
 {
-    if (window)
-        window->installEventFilter(new WindowKeys(window));
+    if (!window)
+        return;
+    window->installEventFilter(new WindowKeys(window));
+    followEnterButtons();
 }
 
 namespace {
@@ -253,10 +338,58 @@ public:
 
 void FocusedButtonsTakeEnter(QCoreApplication* app)
 {
-    static const QString name = QStringLiteral("vemo_focusedButtonEnter");
-    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+    if (!app || app->findChild<QObject*>(FocusedEnterName, Qt::FindDirectChildrenOnly))
         return;
     auto* filter = new FocusedButtonEnter(app);
+    filter->setObjectName(FocusedEnterName);
+    app->installEventFilter(filter);
+}
+
+namespace {
+
+// Qt draws the focus of a control only once the keyboard has moved it (Tab, a shortcut), never
+// when the program moves it for a key (Enter going on to the next box, a check putting the
+// keyboard back): after a mouse click the focus went on from box to box unseen. A move made
+// while the keyboard is in use is shown as Tab's is.
+class FocusMovedByKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            keyboard_ = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            keyboard_ = false;
+            break;
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            auto* w = qobject_cast<QWidget*>(o);
+            if (keyboard_ && w
+                && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::OtherFocusReason))
+                w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool keyboard_ = false;  // the last press was a key's, not a mouse button's
+};
+
+} // namespace
+
+void ShowFocusMovedByKeys(QCoreApplication* app)
+{
+    static const QString name = QStringLiteral("vemo_focusMovedByKeys");
+    if (!app || app->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new FocusMovedByKeys(app);
     filter->setObjectName(name);
     app->installEventFilter(filter);
 }

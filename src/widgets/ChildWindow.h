@@ -73,13 +73,16 @@ bool unloadUnlessKept(ShellServices* shell, const QString& name);
 void focusFirstControl(QWidget* window);
 
 // Gives a window that is not a dialog the keys of a dialog: Enter presses the button that
-// has the focus, else the window's default button; Escape and Ctrl+F4 close the window as
-// its close box does.
+// has the focus, else the window's default button, and the button it will press is shown as
+// the default one; Escape and Ctrl+F4 close the window as its close box does.
 void installWindowKeys(QWidget* window);
 // In every dialog, Enter on a button that has the focus presses that button, as in a window
 // given installWindowKeys: a button that is not made a default of its own (so that Enter in a
 // list or box keeps to the dialog's default) would leave Enter to the default button, and Enter
 // on a focused Cancel would press OK.
 void FocusedButtonsTakeEnter(QCoreApplication* app);
+// The focus a key moves by the program's hand (Enter going on to the next box) is shown as
+// the focus Tab moves is, in every window.
+void ShowFocusMovedByKeys(QCoreApplication* app);
 
 } // namespace vemo

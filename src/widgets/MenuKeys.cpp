@@ -1,13 +1,17 @@
 #include "widgets/MenuKeys.h"
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcutEvent>
+#include <QTabBar>
 #include <utility>
 
 namespace vemo {
@@ -73,8 +77,23 @@ private:
             go(after(items, from));
             return true;
         }
-        case QEvent::KeyPress:
-            return holding_ && heldKey(static_cast<QKeyEvent*>(e));
+        case QEvent::KeyPress: {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && bar_->hasFocus()
+                && !QApplication::activePopupWidget()) {
+                // Tab on the bar (a menu highlighted, none open: a disabled one, reached by its
+                // letter) leaves it, the keyboard back where it was, as Esc does; Qt's bar went
+                // on to the next menu that opens.
+                if (holding_) {
+                    release();
+                } else {
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(bar_, &esc);
+                }
+                return true;
+            }
+            return holding_ && heldKey(k);
+        }
         case QEvent::FocusOut:
             if (holding_ && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
                 holding_ = false;
@@ -200,6 +219,41 @@ private:
 };
 
 } // namespace
+
+QList<AccessKey> WindowAccessKeys(QWidget* window, QList<QWidget*>* all)
+{
+    QList<AccessKey> out;
+    if (!window)
+        return out;
+    const auto take = [&](QWidget* control, const QString& caption, bool shown) {
+        const QKeySequence key = QKeySequence::mnemonic(caption);
+        if (key.isEmpty())
+            return;
+        if (all && !all->contains(control))
+            *all << control;
+        if (shown)
+            out.append({key, control});
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow())  // a menu's popup, a window of its own
+            continue;
+        const bool shown = w->isVisibleTo(window) && w->isEnabled();
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            take(b, b->text(), shown);
+        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
+            take(l, l->text(), shown && l->buddy()->isVisibleTo(window) && l->buddy()->isEnabled());
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            take(g, g->title(), shown);
+        else if (auto* t = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                take(t, t->tabText(i), shown && t->isTabVisible(i) && t->isTabEnabled(i));
+        else if (auto* bar = qobject_cast<QMenuBar*>(w))
+            for (const QAction* a : bar->actions())
+                if (!a->isSeparator())
+                    take(bar, a->text(), shown && a->isVisible());
+    }
+    return out;
+}
 
 void CycleSharedMenuKeys(QMenuBar* bar)
 {

@@ -1,5 +1,6 @@
 #include "widgets/RecalcDialog.h"
 #include "widgets/CenterFormWidget.h"
+#include "widgets/ChildWindow.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -46,10 +47,13 @@ void Recalc::Command2_Click()
 RecalcChoice AskRecalc(QWidget* parent, const std::function<void(Recalc&)>& run)
 {
     Recalc dlg(parent);
-    if (run)
+    if (run) {
         run(dlg);
-    else
+    } else {
         dlg.exec();
+        // The keyboard goes back to the list under it, its cell where it was.
+        KeyboardBackWhenClosed(&dlg);
+    }
     return dlg.choice();
 }
 

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -201,11 +202,21 @@ public:
     Sheet* sheet = nullptr;
     const SheetView* view = nullptr;
     mutable QPointer<QWidget> lastEditor;
+    // The editors made and not yet destroyed. A close or commit queued for an editor that has
+    // gone since (the delegate queues both for Enter) finds it missing here and does nothing,
+    // rather than reach a widget that is no more.
+    mutable QSet<const QWidget*> live;
+
+    bool isLive(const QWidget* editor) const { return editor && live.contains(editor); }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (w) {
+            live.insert(w);
+            connect(w, &QObject::destroyed, this, [this, w] { live.remove(w); });
+        }
         // Set before the cell's text or the key that opened the edit reaches it; a longer text
         // the cell holds already (read from a file written elsewhere) is not cut by opening it.
         if (auto* le = qobject_cast<QLineEdit*>(w); le && view)
@@ -287,7 +298,15 @@ SheetView::SheetView(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
 
-    connect(model_, &SheetModel::cellEdited, this, &SheetView::cellEdited);
+    // An edit the user ended is told once its editor is closed (closeEditor): the window's
+    // end-of-edit work (a question, a deletion, a rebuild of the sheet) then meets no editor
+    // still on its way out. A cell stored by code is told at once.
+    connect(model_, &SheetModel::cellEdited, this, [this](int row, int col) {
+        if (committing_)
+            pendingEdit_ = {row, col};
+        else
+            emit cellEdited(row, col);
+    });
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& i) { emit cellClicked(i.row() + 1, i.column() + 1); });
     connect(this, &QAbstractItemView::doubleClicked, this,
@@ -717,10 +736,10 @@ void SheetView::commitData(QWidget* editor)
 {
     // A message shown by the check takes the focus from the editor, which asks to commit
     // again: the answer is the one being worked out.
-    if (checking_ || ancestorGoing())
+    if (checking_ || ancestorGoing() || !static_cast<SheetDelegate*>(delegate_)->isLive(editor))
         return;
     if (!endEdit_ || !editIndex_.isValid()) {
-        QTableView::commitData(editor);
+        storeFrom(editor);
         return;
     }
     QString text = editorText(editor);
@@ -737,12 +756,19 @@ void SheetView::commitData(QWidget* editor)
         return;
     }
     setEditorText(editor, text);
+    storeFrom(editor);
+}
+
+void SheetView::storeFrom(QWidget* editor)
+{
+    committing_ = editIndex_.isValid();
     QTableView::commitData(editor);
+    committing_ = false;
 }
 
 void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (checking_)
+    if (checking_ || !static_cast<SheetDelegate*>(delegate_)->isLive(editor))
         return;
     if (ancestorGoing()) {
         dropEditor(editor);
@@ -770,7 +796,22 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     // ended it does not move on, so what is typed again goes where it was refused.
     if (std::exchange(restored_, nullptr) == editor)
         hint = QAbstractItemDelegate::NoHint;
-    const QPersistentModelIndex edited = editIndex_;
+    const int editedRow = editIndex_.isValid() ? editIndex_.row() : -1;
+    const int editedCol = editIndex_.column();
+    editIndex_ = QPersistentModelIndex();
+    editAncestors_.clear();
+    unwatchEditor();
+    // The editor goes first, and only then is the edit told: what the window does at the end
+    // of an edit (a question, which takes the focus; files deleted; the sheet rebuilt, which
+    // resets the view) can no longer reach an editor that is half closed, nor have it closed
+    // a second time. The move the key asked for follows, from where the window left the cell.
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const QPointer<SheetView> alive(this);
+    if (const auto told = std::exchange(pendingEdit_, std::nullopt)) {
+        emit cellEdited(told->first, told->second);
+        if (!alive)
+            return;
+    }
     // In a grid whose Tab goes on to the window's other controls, the Tab that ends an edit
     // goes there too (not to the next cell), the cell staying the current one.
     int leave = 0;
@@ -785,24 +826,24 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         && moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier)
                == currentIndex())
         hint = QAbstractItemDelegate::NoHint;
-    editIndex_ = QPersistentModelIndex();
-    editAncestors_.clear();
-    unwatchEditor();
-    QTableView::closeEditor(editor, hint);
+    // Without an editor the view does only what the key asked for: the next cell's edit.
+    QTableView::closeEditor(nullptr, hint);
     // Enter commits with SubmitModelCache: the next row of the same column becomes current,
-    // so that prices typed one after another go down the column.
-    if (hint == QAbstractItemDelegate::SubmitModelCache && enterMovesDown_ && edited.isValid()
-        && currentIndex() == QModelIndex(edited) && edited.row() + 1 < model_->rowCount())
-        setActiveCell(edited.row() + 2, edited.column() + 1);
+    // so that prices typed one after another go down the column (unless the window moved it).
+    const QModelIndex cur = currentIndex();
+    if (hint == QAbstractItemDelegate::SubmitModelCache && enterMovesDown_ && editedRow >= 0
+        && cur.row() == editedRow && cur.column() == editedCol && editedRow + 1 < model_->rowCount())
+        setActiveCell(editedRow + 2, editedCol + 1);
     if (leave && hasFocus())
         focusNextPrevChild(leave > 0);
-    if (edited.isValid())
-        emit editClosed(edited.row() + 1, edited.column() + 1);
+    if (editedRow >= 0)
+        emit editClosed(editedRow + 1, editedCol + 1);
 }
 
 void SheetView::dropEditor(QWidget* editor)
 {
     refused_ = restored_ = nullptr;
+    pendingEdit_.reset();
     editIndex_ = QPersistentModelIndex();
     editAncestors_.clear();
     unwatchEditor();
@@ -980,6 +1021,10 @@ void SheetView::updateFrozen()
         frozen_ = new QTableView(this);
         frozen_->setModel(model_);
         frozen_->setItemDelegate(delegate_);
+        // The frozen rows edit nothing: the editors the delegate makes are the main view's, and
+        // their commits and closes go to it alone (the frozen view warned of each as not its own).
+        disconnect(delegate_, &QAbstractItemDelegate::commitData, frozen_, nullptr);
+        disconnect(delegate_, &QAbstractItemDelegate::closeEditor, frozen_, nullptr);
         frozen_->setSelectionModel(selectionModel());
         frozen_->setFocusPolicy(Qt::NoFocus);
         frozen_->setAutoScroll(false);

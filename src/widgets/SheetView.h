@@ -155,6 +155,9 @@ signals:
     void cellClicked(int row, int col);
     void cellDoubleClicked(int row, int col);
     void selChange();  // the selection moved, by mouse, keyboard or code
+    // A cell's text was stored: by an edit of the user's once its editor is closed (a handler
+    // may ask, delete files or rebuild the sheet), before the move of the key that ended it;
+    // by code at once.
     void cellEdited(int row, int col);
     // An edit has ended and its editor is closed (the text stored, or abandoned with Esc),
     // after Enter's move and before any further key is taken: the place for a message about
@@ -196,6 +199,8 @@ private:
     bool isWindowCommandKey(const QKeyEvent* k) const;
     bool ancestorGoing() const;
     void dropEditor(QWidget* editor);
+    // Stores the editor's text in the model; an edit of the user's is told once it is closed.
+    void storeFrom(QWidget* editor);
     friend class EditGuard;
 
     Sheet sheet_;
@@ -216,6 +221,8 @@ private:
     QWidget* refused_ = nullptr;       // the editor whose text the end-edit check refused
     QWidget* restored_ = nullptr;      // the editor whose edit the check abandoned
     bool checking_ = false;            // the end-edit check is running (it may show a message)
+    bool committing_ = false;          // the text of the open editor is being stored
+    std::optional<std::pair<int, int>> pendingEdit_;  // the cell stored, told once its editor is closed
     QString cornerText_;
     std::vector<int> maxLength_;          // by column from 1; 0: no limit
     QObject* guard_ = nullptr;            // while a cell is edited: commits it before any command

@@ -199,7 +199,10 @@ TEST_F(Register, RemovingANameDeletesOnlyThatPortfoliosFiles)
         EXPECT_TRUE(has(f)) << f;
     EXPECT_EQ(list.highlighted(), 3);
     EXPECT_FALSE(list.hasEqy(7));
-    EXPECT_TRUE(list.listChanged());
+    // The list is saved without the name in the same change: it never names the portfolio again.
+    EXPECT_FALSE(list.listChanged());
+    EXPECT_EQ(readRegister()[6].PortName.trimmed(), "");
+    EXPECT_EQ(readRegister()[2].PortName.trimmed(), "Three");
 
     // An unnamed row left unnamed: nothing was removed, nothing asked, nothing changed.
     prompter.clear();
@@ -272,18 +275,21 @@ TEST_F(Register, RemovingANameLeftItsFilesUnderOtherNamesAndItsDeadLinks)
 
 // Removing a portfolio's name and answering Yes deleted its files one by one, failures ignored:
 // a stop part-way left a portfolio of some of its files (an options file without its trades),
-// which the register still named until the list was saved, and a file that could not be
-// deleted stayed without a word. They go together: stopped at any step, once a start has run
-// every file is there as it was or none is; a failure at any step is told and deletes none.
+// which the register still named until the list was saved (never, after a crash), and a file
+// that could not be deleted stayed without a word. The files and the register without the name
+// go together: stopped at any step, once a start has run every file is there as it was and the
+// register names the portfolio, or no file is and it does not; a failure at any step is told
+// and changes nothing, or leaves the whole change standing.
 TEST_F(Register, TheFilesOfARemovedPortfolioGoTogetherOrNotAtAll)
 {
-    writeRegister({{3, "Three"}, {7, "Growth"}});
     app.settings.LimitBanks = false;
     const QStringList own{"DORI7.EQY", "DORI7.DIV", "DORI7.OPT", "DORI7.ADJ", "DORI7.BNK", "Bank7.b1"};
     auto lay = [&] {
+        writeRegister({{3, "Three"}, {7, "Growth"}});
         for (const QString& f : own)
             dir.write(f, f.toLatin1());
     };
+    // The files there; each time, the register names the portfolio exactly while they are.
     auto present = [&] {
         QStringList out;
         for (const QString& f : own)
@@ -291,6 +297,8 @@ TEST_F(Register, TheFilesOfARemovedPortfolioGoTogetherOrNotAtAll)
                 EXPECT_EQ(dir.read(f), f.toLatin1());
                 out << f;
             }
+        EXPECT_EQ(readRegister()[6].PortName.trimmed(), out.isEmpty() ? "" : "Growth");
+        EXPECT_EQ(readRegister()[2].PortName.trimmed(), "Three");
         return out;
     };
     auto removeName = [this] {
@@ -316,13 +324,15 @@ TEST_F(Register, TheFilesOfARemovedPortfolioGoTogetherOrNotAtAll)
             IoSteps fail(n);
             removeName();
         }
-        if (IoSteps::changeStands(steps[n - 1])) {
+        // A failed courtesy copy of the register stops nothing, as at Save.
+        if (IoSteps::changeStands(steps[n - 1]) || prompter.messages().size() == 2) {
             EXPECT_TRUE(present().isEmpty());
             continue;
         }
         EXPECT_EQ(present(), own);
         ASSERT_EQ(prompter.messages().size(), 3);
-        EXPECT_TRUE(prompter.messages()[2].startsWith("The data files of portfolio 7 were not deleted.\n"))
+        EXPECT_TRUE(prompter.messages()[2].startsWith(
+            "The data files of portfolio 7 were not deleted, nor the portfolio list saved.\n"))
             << prompter.messages()[2].toStdString();
         EXPECT_TRUE(prompter.messages()[2].endsWith("\nNo file has been changed.")) << prompter.messages()[2].toStdString();
         EXPECT_EQ(prompter.lastMessage()->title, "Delete data files");
@@ -459,6 +469,18 @@ TEST_F(Register, DamagedRegisterOpensButIsNotSavedOver)
     prompter.answers = {MsgAnswer::No};  // do not save the changed list
     EXPECT_TRUE(list.select());
     EXPECT_EQ(app.pf.PFName, "Growth");
+
+    // A name removed deletes no file: the list without it could not be saved, and would name the
+    // portfolio again with its files gone. Told, and nothing asked.
+    dir.write("DORI7.EQY", "trades");
+    prompter.clear();
+    list.nameEdited(7, "");
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].startsWith("The data files of portfolio 7 are not deleted.\nThe portfolio "
+                                                  "register could not be read in full"))
+        << prompter.messages()[0].toStdString();
+    EXPECT_EQ(dir.read("DORI7.EQY"), "trades");
+    EXPECT_EQ(dir.read("PFHEAD.JUV"), bytes);
 }
 
 TEST_F(Register, FailedSaveLeavesTheRegisterAsItWas)
@@ -616,11 +638,11 @@ TEST_F(Register, SaveKeepsAStopPercentageSetWhileTheListWasOpen)
 // they were or both gone, and what they name is untouched.
 TEST_F(Register, ARemovedPortfoliosLinksGoAndWhatTheyNameStays)
 {
-    writeRegister({{1, "One"}, {2, "Two"}});
     TestFolder outside;
     outside.write("options.txt", "not the program's");
     dir.write("DORI1.ADJ", "portfolio 1's trail");
     auto lay = [&] {
+        writeRegister({{1, "One"}, {2, "Two"}});
         dir.write("DORI2.EQY", "trades");
         for (const char* name : {"DORI2.ADJ", "DORI2.OPT"})
             QFile::remove(path(name));
@@ -649,6 +671,7 @@ TEST_F(Register, ARemovedPortfoliosLinksGoAndWhatTheyNameStays)
         EXPECT_NE(files::recoverCommit(app.settings.DataPath, {}).outcome, files::CommitRecovery::Outcome::Failed);
         untouched();
         const bool kept = has("DORI2.EQY");
+        EXPECT_EQ(readRegister()[1].PortName.trimmed(), kept ? "Two" : "");
         EXPECT_EQ(QFileInfo(path("DORI2.ADJ")).symLinkTarget(), kept ? path("DORI1.ADJ") : QString());
         EXPECT_EQ(QFileInfo(path("DORI2.OPT")).symLinkTarget(), kept ? outside.file("options.txt") : QString());
         EXPECT_EQ(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList{});

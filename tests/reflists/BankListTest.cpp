@@ -192,7 +192,14 @@ TEST_F(ListTest, ClearingAnAccountMayDeleteThatRowsLedger)
     EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::YesNoDefaultNo);
     EXPECT_FALSE(has("Bank3.b4"));
     EXPECT_TRUE(has("Bank3.b1"));
-    EXPECT_TRUE(list.changed());
+    // The list is saved with the deletion (the name cleared before it too): an account whose
+    // ledger is gone was listed again at the next opening, with an empty ledger.
+    EXPECT_FALSE(list.changed());
+    const auto saved = vemo::testing::readRecords<BankListRecord>(path("DORI3.BNK"));
+    ASSERT_GE(saved.size(), 4u);
+    EXPECT_EQ(saved[3].AccountNo.trimmed(), "");
+    EXPECT_EQ(saved[1].AccountName.trimmed(), "");
+    EXPECT_EQ(saved[0].AccountName.trimmed(), "One");
 
     // No to the first question keeps the ledger.
     prompter.clear();
@@ -214,8 +221,12 @@ TEST_F(ListTest, ALedgerThatCouldNotBeDeletedWasPassedOverInSilence)
     edit(1, 3, "");
     edit(1, 4, "");
     ASSERT_EQ(prompter.messages().size(), 3);
-    EXPECT_EQ(prompter.shown[2].title, QString("Error"));
+    EXPECT_TRUE(prompter.shown[2].text.startsWith("The ledger of bank account 1 was not deleted, nor the bank list saved."))
+        << prompter.shown[2].text.toStdString();
     EXPECT_TRUE(has("Bank3.b1"));
+    // Nor is the list saved without the account: the two stay together.
+    EXPECT_EQ(vemo::testing::readRecords<BankListRecord>(path("DORI3.BNK"))[0].AccountNo.trimmed(), "1");
+    EXPECT_TRUE(list.changed());
 }
 
 TEST_F(ListTest, ClosingQuestion)

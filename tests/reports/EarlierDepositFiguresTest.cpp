@@ -1194,7 +1194,7 @@ TEST_F(EarlierDepositFigures, ASharedLedgerChangedWhileTheDeletionIsShownIsNotWr
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), ledger);
     const QString told = prompter.messages().join('\n');
-    EXPECT_TRUE(told.contains("The data files of portfolio 5 were not deleted.")) << told.toStdString();
+    EXPECT_TRUE(told.contains("The data files of portfolio 5 were not deleted, nor the portfolio list saved.")) << told.toStdString();
     EXPECT_TRUE(told.contains("has changed since its deposit postings were looked for")) << told.toStdString();
 }
 

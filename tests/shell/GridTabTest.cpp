@@ -25,6 +25,9 @@
 
 using namespace vemo;
 using vemo::test::pressAtFocus;
+using vemo::test::nameOf;
+using vemo::test::stopOf;
+using vemo::test::tabStops;
 
 namespace {
 
@@ -76,37 +79,6 @@ struct GridWindow {
     std::function<Opened(App&, const QString& folder)> open;
     bool typed;  // the starting cell takes typing: Tab leaves from its edit too
 };
-
-QString nameOf(const QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("(none)");
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
-// The stop a focus widget stands for: radio buttons of one parent are one stop (Tab reaches
-// the checked one, the arrows the others).
-const QWidget* stopOf(const QWidget* w)
-{
-    const auto* b = qobject_cast<const QAbstractButton*>(w);
-    return b && b->isCheckable() && b->autoExclusive() ? b->parentWidget() : w;
-}
-
-// Every control of `window` that takes the keyboard by Tab: shown, enabled, not inside a grid
-// (a grid's editor and scroll bars are its own).
-QSet<const QWidget*> tabStops(QWidget* window)
-{
-    QSet<const QWidget*> out;
-    const QList<SheetView*> grids = window->findChildren<SheetView*>();
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled() || w->focusProxy())
-            continue;
-        const auto inGrid = [w](SheetView* g) { return g != w && g->isAncestorOf(w); };
-        if (std::none_of(grids.begin(), grids.end(), inGrid))
-            out.insert(stopOf(w));
-    }
-    return out;
-}
 
 // Presses `key` where the keyboard is until it is back in `grid`, at most `limit` times: the
 // stops it stood on.

@@ -2,7 +2,11 @@
 #include "shell/Preferences.h"
 #include "core/Ini.h"
 #include "core/WindowNames.h"
+#include "support/Keyboard.h"
+#include <QRegularExpression>
 #include "support/SettingsEnv.h"
+#include "widgets/ChildWindow.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,4 +196,46 @@ TEST(PreferencesTest, DividendHeadingsLinkWaitsForItsWindow)
     env.shell.available.insert(Win::DivHeads);
     auto registered = std::make_unique<PrefWindow>(env.app);
     EXPECT_TRUE(registered->Picture1[0]->isEnabled());
+}
+
+// Tab went from "Update capital gains on start up" to the percentage box: "Bank accounts", under
+// the two start-up boxes on the screen, stood between them in the order, and a new user never
+// reached it from the second. Tab goes as the controls stand, bank accounts on or off, and
+// Space there turns them on.
+TEST(PreferencesTest, TabPassedTheBankAccountsBoxBy)
+{
+    using vemo::test::pressAtFocus;
+    for (const bool banks : {false, true}) {
+        SCOPED_TRACE(banks ? "bank accounts on" : "bank accounts off");
+        SettingsEnv env;
+        env.app.settings.BankON = banks;
+        env.app.settings.LimitBanks = false;
+        PrefWindow w(env.app);
+        installWindowKeys(&w);
+        ASSERT_TRUE(vemo::test::showActive(&w));
+        focusFirstControl(&w);
+        // The two options are one stop.
+        const auto stop = [] { return QApplication::focusWidget()->objectName().replace(QRegularExpression("^Option1_.$"), "Option1"); };
+        QStringList went{stop()};
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(pressAtFocus(Qt::Key_Tab));
+            if (stop() == went.first())
+                break;
+            went << stop();
+        }
+        QStringList order{"Check1_0", "Check1_2", "Check1_1"};
+        if (banks)
+            order << "Option1" << "Text2";
+        order << "Text1" << "Picture1_0" << "Picture1_1" << "Picture1_2" << "Picture1_3" << "Picture1_4" << "Command1";
+        EXPECT_EQ(went.join(", ").toStdString(), order.join(", ").toStdString());
+        if (!banks) {
+            // From the start-up boxes to Bank accounts, and Space turns them on.
+            for (int i = 0; i < 20 && QApplication::focusWidget() != w.Check1[1]; ++i)
+                ASSERT_TRUE(pressAtFocus(Qt::Key_Tab));
+            ASSERT_EQ(QApplication::focusWidget(), w.Check1[1]);
+            ASSERT_TRUE(pressAtFocus(Qt::Key_Space));
+            EXPECT_TRUE(w.Check1[1]->isChecked());
+            EXPECT_TRUE(w.Text2->isEnabled());
+        }
+    }
 }

@@ -2,7 +2,11 @@
 // Keyboard checks of windows: the order Tab visits the controls in, and keys typed where the
 // keyboard is.
 #include "support/ShownWindow.h"
+#include "widgets/SheetView.h"
+#include <QAbstractButton>
 #include <QApplication>
+#include <QSet>
+#include <algorithm>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -26,6 +30,38 @@ inline QStringList tabOrder(QWidget* window, QWidget* from = nullptr)
         w = w->nextInFocusChain();
         if (w == start)
             break;
+    }
+    return out;
+}
+
+// A control's name in a message: its object name, else its class.
+inline QString nameOf(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(none)");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The stop a focus widget stands for: radio buttons of one parent are one stop (Tab reaches
+// the checked one, the arrows the others).
+inline const QWidget* stopOf(const QWidget* w)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    return b && b->isCheckable() && b->autoExclusive() ? b->parentWidget() : w;
+}
+
+// Every control of `window` that takes the keyboard by Tab: shown, enabled, not inside a grid
+// (a grid's editor and scroll bars are its own).
+inline QSet<const QWidget*> tabStops(QWidget* window)
+{
+    QSet<const QWidget*> out;
+    const QList<SheetView*> grids = window->findChildren<SheetView*>();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled() || w->focusProxy())
+            continue;
+        const auto inGrid = [w](SheetView* g) { return g != w && g->isAncestorOf(w); };
+        if (std::none_of(grids.begin(), grids.end(), inGrid))
+            out.insert(stopOf(w));
     }
     return out;
 }

@@ -56,6 +56,21 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
+#ifdef VEMO_TEST_WIDGETS
+// A grid that closes or commits a cell editor it no longer holds (a window's end-of-edit work
+// meeting an editor still on its way out) shows it only in Qt's warning, and may crash on
+// another machine: the warning fails the test that meets it.
+QtMessageHandler qtHandler = nullptr;
+
+void failOnGridMisuse(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("an editor that does not belong to this view")))
+        ADD_FAILURE() << "Qt: " << text.toStdString();
+    if (qtHandler)
+        qtHandler(type, context, text);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,6 +93,7 @@ int main(int argc, char** argv)
 
 #ifdef VEMO_TEST_WIDGETS
     QApplication app(argc, argv);
+    qtHandler = qInstallMessageHandler(failOnGridMisuse);
 #else
     QGuiApplication app(argc, argv);
 #endif

@@ -1,6 +1,12 @@
 #include "widgets/SheetView.h"
 #include "support/Keyboard.h"
 #include "support/QStringPrint.h"
+#include "support/GridTyping.h"
+#include "support/QtMessages.h"
+#include "widgets/QtPrompter.h"
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -889,4 +895,105 @@ TEST(SheetViewEditing, AWindowBeingDestroyedGetsNoCheckAndNoSignalFromItsOpenCel
             EXPECT_TRUE(log.going);
             EXPECT_EQ(log.late, QStringList{});
         }
+}
+
+namespace {
+// A window of a grid (3 rows of 2 cells), a button beside it and a command of its own
+// (Ctrl+S), whose end-of-edit work asks a real question and, on Yes, deletes a file and
+// rebuilds the sheet a row longer (a model reset), as the portfolio list does.
+struct AskingGridWindow {
+    QWidget w;
+    SheetView* v = new SheetView(&w);
+    QPushButton* other = new QPushButton(QStringLiteral("Other"), &w);
+    QAction* save = new QAction(QStringLiteral("Save"), &w);
+    QtPrompter real;
+    int edited = 0, saved = 0;
+    QStringList closed;
+    explicit AskingGridWindow(const QString& deleted)
+    {
+        save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        w.addAction(save);
+        QObject::connect(save, &QAction::triggered, [this] { ++saved; });
+        auto* lay = new QVBoxLayout(&w);
+        lay->addWidget(v);
+        lay->addWidget(other);
+        v->sheet().setMaxRow(3);
+        v->sheet().setMaxCol(2);
+        v->setEditable(true);
+        v->refresh();
+        real.setParent(&w);
+        QObject::connect(v, &SheetView::cellEdited, [this, deleted](int row, int col) {
+            ++edited;
+            if (real.askToDiscard(QStringLiteral("Delete the files?"), QStringLiteral("Delete data files"))) {
+                QFile::remove(deleted);
+                Sheet s = v->sheet();
+                s.setMaxRow(s.maxRow() + 1);
+                s.setActiveCell(row, col);
+                v->setSheet(std::move(s));
+            }
+        });
+        QObject::connect(v, &SheetView::editClosed, [this](int r, int c) { closed << QStringLiteral("%1,%2").arg(r).arg(c); });
+    }
+};
+} // namespace
+
+// The portfolio list asked its questions, deleted a portfolio's files and rebuilt its grid while
+// the name's editor was still closing: the editor was then closed a second time, and the program
+// ended. However the edit ends (Enter, Tab, a click elsewhere, a command's key) and however the
+// question is answered, the editor is gone before the window's work begins, nothing of it is
+// closed again, and the key's own move still follows.
+TEST(SheetViewEditing, AQuestionAndARebuildAfterAnEditMeetNoEditorStillClosing)
+{
+    using vemo::test::PressBy;
+    using vemo::test::pressAtFocus;
+    const struct {
+        const char* name;
+        std::function<void(AskingGridWindow&)> end;
+        int row, col;  // the current cell after
+    } ends[] = {
+        {"Enter", [](AskingGridWindow&) { pressAtFocus(Qt::Key_Return); }, 3, 1},
+        {"Tab", [](AskingGridWindow&) { pressAtFocus(Qt::Key_Tab); }, 2, 2},
+        {"click", [](AskingGridWindow& g) { QTest::mouseClick(g.other, Qt::LeftButton); vemo::test::settle(); }, 2, 1},
+        {"click on a cell",
+         [](AskingGridWindow& g) {
+             const QRect at = g.v->visualRect(g.v->model()->index(0, 1));
+             QTest::mouseClick(g.v->viewport(), Qt::LeftButton, {}, at.center());
+             vemo::test::settle();
+         },
+         1, 2},
+        {"command key", [](AskingGridWindow&) { pressAtFocus(Qt::Key_S, Qt::ControlModifier); }, 2, 1},
+    };
+    for (const auto& end : ends)
+        for (const PressBy by : {PressBy::AltKey, PressBy::Click})
+            for (const auto answer : {QMessageBox::Yes, QMessageBox::No}) {
+                SCOPED_TRACE(std::string(end.name) + (by == PressBy::AltKey ? ", key " : ", click ")
+                             + (answer == QMessageBox::Yes ? "Yes" : "No"));
+                QTemporaryDir dir;
+                const QString file = dir.filePath(QStringLiteral("DORI1.EQY"));
+                QFile(file).open(QIODevice::WriteOnly);
+                QtMessages qt;
+                AskingGridWindow g(file);
+                ASSERT_TRUE(vemo::test::showActive(&g.w));
+                g.v->setFocus();
+                g.v->setActiveCell(2, 1);
+                ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("abc")));
+                ASSERT_TRUE(g.v->isEditing());
+                QStringList asked;
+                vemo::test::answerBoxes({answer}, by, &asked);
+                end.end(g);
+                vemo::test::settle();
+                EXPECT_EQ(asked, QStringList{"Delete the files?"});
+                EXPECT_EQ(g.edited, 1);
+                EXPECT_EQ(g.v->sheet().textRC(2, 1), "abc");
+                EXPECT_EQ(g.v->sheet().maxRow(), answer == QMessageBox::Yes ? 4 : 3);
+                EXPECT_EQ(QFile::exists(file), answer == QMessageBox::No);
+                EXPECT_EQ(g.closed, QStringList{"2,1"});
+                EXPECT_EQ(g.saved, QString(end.name) == "command key" ? 1 : 0);
+                EXPECT_EQ(g.v->currentIndex().row() + 1, end.row);
+                EXPECT_EQ(g.v->currentIndex().column() + 1, end.col);
+                // Tab from the cell opens the next one, as ever; nothing else is left open.
+                EXPECT_EQ(g.v->isEditing(), QString(end.name) == "Tab");
+                EXPECT_EQ(qt.matching("editor"), QStringList{});
+                SheetView::dropEdits(&g.w);
+            }
 }

@@ -50,7 +50,8 @@ PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
 
-    // Each button has an access key of its own, none of them one of the main menus'.
+    // Each button has an access key of its own; while the list is the active window the main
+    // window leaves its own menus' letters to the list (Alt+C is Close, not Capital Gains).
     Command1 = new QPushButton(QStringLiteral("&SELECT"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setToolTip(QStringLiteral("Select the highlighted portfolio"));
@@ -58,7 +59,7 @@ PFSel::PFSel(App& app, QWidget* parent) : QWidget(parent), app_(app), list_(app)
     Command1->installEventFilter(this);
     Command2 = new QPushButton(QStringLiteral("Con&vert All Ver 4 files"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    const char* captions[3] = {"S&ave", "&Edit", "C&lose"};
+    const char* captions[3] = {"S&ave", "&Edit", "&Close"};
     const char* tips[3] = {"Saves the portfolio list", "Allows editing of portfolio name", "Closes portfolio list"};
     for (int i = 0; i < 3; ++i) {
         Command6[i] = new QPushButton(QString::fromLatin1(captions[i]), this);

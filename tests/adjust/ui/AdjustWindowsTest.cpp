@@ -865,3 +865,23 @@ TEST_F(AdjustWindowsTest, AnAdjustmentsListKeptOpenWithItsDeletionsWasTakenDownB
     EXPECT_TRUE(shell.loaded.contains(Win::AdjList));
     EXPECT_TRUE(shell.unloaded.isEmpty());
 }
+
+// The index list's messages at the end of an edit, shown as the real boxes (which take the
+// keyboard from the cell's editor) and answered by their keys: Esc (Cancel) leaves the cell as
+// it was, Enter (OK) keeps it open with what was typed and the keyboard in it; no editor is
+// closed twice.
+TEST_F(AdjustWindowsTest, TheIndexListsMessagesShownForRealLeaveNoEditorBehind)
+{
+    writeIndex({{"31/3/99", 121.8f}, {"30/6/99", 122.3f}});
+    IndexNos w(app);
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    vemo::test::RealBoxes real(app, &w);
+    SheetView* g = w.grid();
+    EXPECT_EQ(vemo::test::typeAnswered(g, 2, 1, "31/2/99", {QMessageBox::Cancel}), QStringList{"Not a valid date"});
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_EQ(g->sheet().textRC(2, 1), "30/6/99");
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(vemo::test::typeAnswered(g, 2, 2, "12a", {QMessageBox::Ok}), QStringList{"Data must be numeric."});
+    vemo::test::expectRefusedCellOpen(g, "12a");
+    EXPECT_EQ(g->sheet().textRC(2, 2), "122.3");
+}

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QMessageBox>
 
 using namespace vemo;
 
@@ -241,4 +242,23 @@ TEST_F(BuyListWindow, TypingAsTheWindowOpensMarksTheHighlightedRows)
     altA();  // oldest first
     EXPECT_EQ(marks(), (QStringList{"100", "150", "0", "250"}));
     EXPECT_EQ(QApplication::focusWidget(), w->Command1);
+}
+
+// A mark refused at the end of its edit, told in the real box (which takes the keyboard from
+// the cell's editor) and answered with Enter: the cell is as it was, the keyboard back in the
+// grid, and no editor is closed twice.
+TEST_F(BuyListWindow, ARefusedMarkToldForRealLeavesNoEditorBehind)
+{
+    open(250);
+    vemo::test::RealBoxes real(app, w.get());
+    EXPECT_EQ(vemo::test::typeAnswered(w->SS1, 1, 4, "150", {QMessageBox::Ok}),
+              QStringList{"You are marking off more than available"});
+    EXPECT_FALSE(w->SS1->isEditing());
+    EXPECT_EQ(cell(1, 4), "");
+    EXPECT_EQ(QApplication::focusWidget(), w->SS1);
+    EXPECT_EQ(vemo::test::typeAnswered(w->SS1, 1, 4, "abc", {QMessageBox::Ok}), QStringList{" Data must be numeric "});
+    EXPECT_EQ(cell(1, 4), "");
+    EXPECT_EQ(vemo::test::typeAnswered(w->SS1, 1, 4, "100", {}), QStringList{});
+    EXPECT_EQ(cell(1, 4), "100");
+    EXPECT_EQ(w->Label5->text(), " 150");
 }

@@ -1,6 +1,7 @@
 #include "entry/ui/PFDataWindow.h"
 #include "entry/ui/InstDialogs.h"
 #include "entry/ui/BuyListDialog.h"
+#include "widgets/ChildWindow.h"
 #include "reflists/SrnList.h"
 #include "core/Ini.h"
 #include "core/WindowNames.h"
@@ -1509,4 +1510,39 @@ TEST_F(PFDataWindow, EveryLayoutsEntersEndBySaving)
         ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
         EXPECT_EQ(c.saved(), before + 1) << prompter.messages().join('\n').toStdString();
     }
+}
+
+// In the dividend entry, after a click into a box, Enter from the last box went on unseen: Qt
+// shows a focus the program moves only once Tab has moved one, so the switch and then SAVE
+// held the keyboard with nothing to show it, and SAVE did not look like the button Enter would
+// press. Each Enter now shows where the keyboard went, SAVE shows itself as Enter's button
+// while it has it, and the next Enter saves.
+TEST_F(PFDataWindow, EnterFromTheLastDividendBoxLeftNoVisibleFocus)
+{
+    ShowFocusMovedByKeys(qApp);  // as the program has it
+    open();
+    chooseType(0, 3);  // Dividend
+    enter(1, QStringLiteral("abc"));
+    enter(2, QStringLiteral("15/3/24"));
+    enter(22, QStringLiteral("100"));
+    QTest::mouseClick(box(6), Qt::LeftButton);  // the last box, by the mouse
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), box(6));
+    // As a click of the user's leaves the window (a click sent here does not): no focus drawn.
+    w->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    const auto shown = [this](QWidget* at) {
+        return QApplication::focusWidget() == at && w->testAttribute(Qt::WA_KeyboardFocusChange);
+    };
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
+    EXPECT_TRUE(shown(w->Check1));
+    EXPECT_FALSE(w->Command1->isDefault());
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
+    EXPECT_TRUE(shown(w->Command1));
+    EXPECT_TRUE(w->Command1->isDefault());  // drawn as the button Enter presses
+    ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("\n")));
+    ASSERT_EQ(dividends().size(), 1u) << prompter.messages().join('\n').toStdString();
+    EXPECT_EQ(dividends()[0].Franked, M("100"));
+    // The keyboard back in the code box: SAVE no longer looks like Enter's button.
+    EXPECT_EQ(QApplication::focusWidget(), box(1));
+    EXPECT_FALSE(w->Command1->isDefault());
 }

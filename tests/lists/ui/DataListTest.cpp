@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QMessageBox>
+#include "widgets/RecalcDialog.h"
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -485,4 +487,31 @@ TEST_F(DataListWindow, AKeyTypedWhereNoCellTakesItWentNowhereWithoutASign)
         vemo::test::expectTypingTold(w->trading(), prompter, c.told, QStringLiteral("Transaction List"));
         EXPECT_TRUE(w->close());
     }
+}
+
+// The Recalculation question, asked once the cell's editor has closed, as its real window
+// answered from the keyboard (Tab to TOTAL COST, Enter), and the type's refusal shown as the
+// real box: the total follows, the refused cell stays open with the keyboard in it, and no
+// editor is closed twice.
+TEST_F(DataListWindow, TheRecalculationAskedForRealMeetsNoEditorStillClosing)
+{
+    auto w = make();
+    w->askRecalc = nullptr;  // the real question
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    vemo::test::RealBoxes real(app, w.get());
+    SheetView* g = w->trading();
+    EXPECT_EQ(vemo::test::typeAnswered(g, 2, TradeCol::Type, "s", {QMessageBox::Ok}), QStringList{TypeChangeMessage});
+    vemo::test::expectRefusedCellOpen(g, "s");
+    bool asked = false;
+    vemo::test::onNextDialog<Recalc>([&asked](Recalc&) {
+        asked = true;
+        vemo::test::pressAtFocus(Qt::Key_Tab);
+        vemo::test::pressAtFocus(Qt::Key_Return);
+    });
+    EXPECT_EQ(vemo::test::typeAnswered(g, 2, TradeCol::Units, "500", {}), QStringList{});
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(g->sheet().textRC(2, TradeCol::Total), QString("1032.94"));  // 500 x 2.00 + 29.95 + 2.99
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_TRUE(w->lists()->changed());
+    w->lists()->setChanged(false);
 }

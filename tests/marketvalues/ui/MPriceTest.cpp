@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QMessageBox>
+#include "support/GridTyping.h"
 
 using namespace vemo;
 
@@ -612,4 +614,18 @@ TEST_F(MPriceTest, EnterOpenedNotTheFileHighlightedAndEscapeLeftAnEmptyWindow)
         if (!c.title.isEmpty())
             EXPECT_EQ(w->windowTitle(), c.title);
     }
+}
+
+// The refusal shown as the real box (which takes the keyboard from the cell's editor) and
+// answered with Enter: the cell stays open with what was typed and has the keyboard again, and
+// no editor is closed twice.
+TEST_F(MPriceTest, ARefusalShownForRealKeepsTheCellOpenWithTheKeyboard)
+{
+    auto w = forUpdate();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    SheetView* g = threeCodes(*w);
+    vemo::test::RealBoxes real(app, w.get());
+    EXPECT_EQ(vemo::test::typeAnswered(g, 2, 2, "x", {QMessageBox::Ok}), QStringList{"Price must be numeric."});
+    vemo::test::expectRefusedCellOpen(g, "x");
+    EXPECT_EQ(g->sheet().textRC(2, 2), "");
 }

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMenu>
 #include "support/Keyboard.h"
+#include "support/GridTyping.h"
+#include <QMessageBox>
 #include "support/IoFaults.h"
 #include "support/PipeInPlace.h"
 #include "support/ReadCuts.h"
@@ -277,4 +279,18 @@ TEST_F(StaticMVTest, LinesTheListCannotShowAreToldAsItOpensAndKeptBySave)
     EXPECT_EQ(readData("StaticMV.dat"), "BHP,41.50\r\nCBA,31.00\r\nANZ,two\r\nnote to self\r\n");
     ASSERT_TRUE(w->SaveList());  // a second save keeps them too
     EXPECT_EQ(readData("StaticMV.dat"), "BHP,41.50\r\nCBA,31.00\r\nANZ,two\r\nnote to self\r\n");
+}
+
+// The refusal shown as the real box (which takes the keyboard from the cell's editor) and
+// answered with Enter: the cell stays open with what was typed and has the keyboard again, and
+// no editor is closed twice.
+TEST_F(StaticMVTest, ARefusalShownForRealKeepsTheCellOpenWithTheKeyboard)
+{
+    writeData("StaticMV.dat", "BHP,41.5\r\n");
+    auto w = open();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    vemo::test::RealBoxes real(app, w.get());
+    EXPECT_EQ(vemo::test::typeAnswered(w->grid(), 1, 2, "abc", {QMessageBox::Ok}), QStringList{"Price must be numeric."});
+    vemo::test::expectRefusedCellOpen(w->grid(), "abc");
+    EXPECT_EQ(w->grid()->sheet().textRC(1, 2), "41.50");
 }

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include "widgets/RecalcDialog.h"
 
 using namespace vemo;
 
@@ -301,4 +303,29 @@ TEST_F(OptTransWindow, AKeyTypedWhereNoCellTakesItWentNowhereWithoutASign)
         w->list().setChanged(false);
         EXPECT_TRUE(w->close());
     }
+}
+
+// The Recalculation question, asked once the cell's editor has closed, as its real window
+// answered from the keyboard (Tab to TOTAL COST, Enter), and a refusal shown as the real box:
+// the total follows, the refused cell stays open with the keyboard in it, and no editor is
+// closed twice.
+TEST_F(OptTransWindow, TheRecalculationAskedForRealMeetsNoEditorStillClosing)
+{
+    open();
+    w->askRecalc = nullptr;  // the real question
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    test::RealBoxes real(app, w.get());
+    SheetView* g = w->grid();
+    bool asked = false;
+    test::onNextDialog<Recalc>([&asked](Recalc&) {
+        asked = true;
+        test::pressAtFocus(Qt::Key_Tab);
+        test::pressAtFocus(Qt::Key_Return);
+    });
+    EXPECT_EQ(test::typeAnswered(g, 3, 9, "20", {}), QStringList{});
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(sheet().textRC(3, 13), "57.00");  // TOTAL COST: 20 x 1.20 + 30.00 + 3.00
+    EXPECT_FALSE(g->isEditing());
+    EXPECT_EQ(test::typeAnswered(g, 3, 3, "31/2/04", {QMessageBox::Ok}), QStringList{"Not a valid date"});
+    test::expectRefusedCellOpen(g, "31/2/04");
 }

@@ -11,7 +11,10 @@
 #include "support/PortfolioFixture.h"
 #include "support/QtMessages.h"
 #include "support/Keyboard.h"
+#include "support/GridTyping.h"
+#include "widgets/QtPrompter.h"
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QLabel>
 #include <QLineEdit>
@@ -304,7 +307,7 @@ TEST_F(PortfolioListWindow, EachButtonAnswersItsAccessKey)
     } buttons[] = {{Qt::Key_S, "Command1", "SELECT"},
                    {Qt::Key_A, "Command6_0", "Save"},
                    {Qt::Key_E, "Command6_1", "Edit"},
-                   {Qt::Key_L, "Command6_2", "Close"},
+                   {Qt::Key_C, "Command6_2", "Close"},
                    {Qt::Key_V, "Command2", "Convert All Ver 4 files"}};
     app.settings.ConvertQuiet = true;  // the convert button shown
     for (const auto& b : buttons) {
@@ -325,5 +328,74 @@ TEST_F(PortfolioListWindow, EachButtonAnswersItsAccessKey)
         vemo::test::settle();
         EXPECT_EQ(pressed, 1);
         EXPECT_EQ(w.grid()->sheet().textRC(3, 2), "Threes");
+    }
+}
+
+
+// A portfolio deleted from the keyboard (its name cleared, Enter, Save, Alt+Y to each question)
+// ended the program once its files were gone: the questions came while the name's editor was
+// still closing, which it then did a second time. And the list was never saved: after a restart
+// the portfolio was listed again with no files behind it. Now the files and the name go
+// together, by keyboard or mouse, with no warning from the grid, and stay gone after a restart.
+TEST_F(PortfolioListWindow, APortfolioDeletedFromTheKeyboardEndedTheProgramAndCameBack)
+{
+    using vemo::test::pressAtFocus;
+    QtPrompter real;
+    app.prompter = &real;
+    const QStringList files = {"DORI1.EQY", "DORI1.DIV", "DORI1.PRO", "DORI1.DEP", "DORI1.OPT", "DORI1.BNK", "DORI1.ADJ"};
+    using vemo::test::PressBy;
+    for (const PressBy by : {PressBy::AltKey, PressBy::Click}) {
+        SCOPED_TRACE(by == PressBy::AltKey ? "Alt+Y" : "clicks");
+        writeRegister({{1, "First"}, {3, "Three"}, {5, "Five"}});
+        for (const QString& f : files)
+            dir.write(f, "data");
+        dir.write("DORI3.EQY", "three");
+        WriteJuvIni(app.settings.DataPath, "Portfolio", "LastPF", "3");
+        QtMessages qt;
+        QStringList asked;
+        {
+            PFSel w(app);
+            installWindowKeys(&w);
+            real.setParent(&w);  // as the main window is the boxes' own
+            ASSERT_TRUE(vemo::test::showActive(&w));
+            // A name typed into row 5 and not saved yet goes with the deletion's save.
+            ASSERT_TRUE(pressAtFocus(Qt::Key_Down));
+            ASSERT_TRUE(pressAtFocus(Qt::Key_Down));
+            ASSERT_TRUE(vemo::test::typeAtFocus(QStringLiteral("Fifth\n")));
+            while (w.grid()->currentIndex().row() > 0)
+                ASSERT_TRUE(pressAtFocus(Qt::Key_Up));
+            ASSERT_TRUE(pressAtFocus(Qt::Key_E, Qt::AltModifier));  // Edit
+            QTest::qWait(250);                                       // a button's key presses it after a moment
+            vemo::test::settle();
+            ASSERT_TRUE(w.grid()->isEditing());
+            ASSERT_TRUE(pressAtFocus(Qt::Key_A, Qt::ControlModifier));
+            ASSERT_TRUE(pressAtFocus(Qt::Key_Backspace));
+            vemo::test::answerBoxes({QMessageBox::Yes, QMessageBox::Yes}, by, &asked);
+            ASSERT_TRUE(pressAtFocus(Qt::Key_Return));
+            ASSERT_EQ(asked.size(), 2);
+            EXPECT_TRUE(asked[0].startsWith("You have removed the Portfolio Name.")) << asked[0].toStdString();
+            EXPECT_TRUE(asked[1].startsWith("Delete \n")) << asked[1].toStdString();
+            for (const QString& f : files)
+                EXPECT_FALSE(has(f)) << f.toStdString();
+            EXPECT_EQ(readRegister()[0].PortName.trimmed(), "");  // saved with the deletion
+            EXPECT_EQ(readRegister()[4].PortName.trimmed(), "Fifth");
+            EXPECT_FALSE(w.list().listChanged());
+            EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Three");  // the nearest named row below
+            ASSERT_TRUE(pressAtFocus(Qt::Key_A, Qt::AltModifier));  // Save
+            QTest::qWait(250);
+            vemo::test::settle();
+            EXPECT_FALSE(w.grid()->isEditing());
+            EXPECT_TRUE(w.isVisible());
+        }
+        EXPECT_EQ(qt.matching("editor"), QStringList{});
+        EXPECT_EQ(readRegister()[0].PortName.trimmed(), "");
+        EXPECT_EQ(dir.read("DORI3.EQY"), "three");
+
+        // The program started again: the portfolio is not listed, and nothing made its files anew.
+        PFSel again(app);
+        EXPECT_EQ(again.grid()->sheet().textRC(1, 2), "");
+        EXPECT_EQ(again.grid()->sheet().textRC(5, 2), "Fifth");
+        EXPECT_EQ(again.grid()->sheet().style(1, 1).fillPattern, 0);
+        EXPECT_FALSE(has("DORI1.EQY"));
     }
 }

@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/GridTyping.h"
+#include <QMessageBox>
+
 using namespace vemo;
 
 namespace {
@@ -583,4 +586,19 @@ TEST_F(ASXListWindow, AListDestroyedWithARefusedCellOpenChecksAndTellsNothingMor
     ASSERT_GT(told, 0);
     w.reset();
     EXPECT_EQ(prompter.shown.size(), told);
+}
+
+// The refusal shown as the real box (which takes the keyboard from the cell's editor) and
+// answered with Enter: the cell stays open with what was typed and has the keyboard again, and
+// no editor is closed twice.
+TEST_F(ASXListWindow, ARefusalShownForRealKeepsTheCellOpenWithTheKeyboard)
+{
+    writeAsx({asx("AAA", "Alpha", "010")});
+    auto w = open();
+    ASSERT_TRUE(vemo::test::showActive(w.get()));
+    vemo::test::RealBoxes real(app, w.get());
+    EXPECT_EQ(vemo::test::typeAnswered(w->grid(), 1, 3, "6a", {QMessageBox::Ok}),
+              QStringList{"Invalid Industry Class - Must be numerals eg 060"});
+    vemo::test::expectRefusedCellOpen(w->grid(), "6a");
+    EXPECT_EQ(w->grid()->sheet().textRC(1, 3), "010");
 }

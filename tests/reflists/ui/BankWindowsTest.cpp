@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include "support/QtMessages.h"
+#include <QMessageBox>
 
 using namespace vemo;
 using vemo::testing::posting;
@@ -531,4 +533,67 @@ TEST_F(BankWindows, KeepAtTheSaveQuestionStillHandedTheAccountBack)
     EXPECT_EQ(box.got, QStringList({"1"}));
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(dir.read("DORI12.BNK"), saved);
+}
+
+// The ledger's refusal shown as the real box (which takes the keyboard from the cell's editor)
+// and answered with Enter: the cell stays open with what was typed and has the keyboard again,
+// and no editor is closed twice.
+TEST_F(BankWindows, ALedgerRefusalShownForRealKeepsTheCellOpenWithTheKeyboard)
+{
+    vemo::testing::writeRecords(path("Bank12.b3"), std::vector<BankTxRecord>{posting("20050401", "Deposit", 0, 1000)});
+    BankAC w(app);
+    ASSERT_TRUE(vemo::test::showActive(&w));
+    vemo::test::RealBoxes real(app, &w);
+    EXPECT_EQ(vemo::test::typeAnswered(w.grid(), 1, 1, "31/2/05", {QMessageBox::Ok}), QStringList{"Not a valid date"});
+    vemo::test::expectRefusedCellOpen(w.grid(), "31/2/05");
+    EXPECT_EQ(w.grid()->sheet().textRC(1, 1), "1/4/05");
+}
+
+// An account's last detail cleared from the keyboard (F2, Ctrl+A, Backspace, Enter) asked
+// both questions while the cell's editor was still closing, as the portfolio list did; and its
+// ledger went while the list still named the account, which came back at the next opening with
+// its ledger gone. Both questions, answered Alt+Y in the real boxes: the ledger goes together
+// with the list saved without the account, and the list opened again shows the row blank.
+TEST_F(BankWindows, AnAccountClearedByKeysGoesWithItsLedgerAndStaysGone)
+{
+    using vemo::test::pressAtFocus;
+    vemo::testing::writeRecords(path("DORI12.BNK"), std::vector<BankListRecord>{
+        slot("062-000 1", "Everyday", "Cheque"), slot("062-000 2", "Savings", "Online")});
+    dir.write("Bank12.b1", QByteArray(64, ' '));
+    dir.write("Bank12.b2", QByteArray(64, ' '));
+    app.hand.LastBank = 1;
+    {
+        BankList w(app);
+        installWindowKeys(&w);
+        ASSERT_TRUE(vemo::test::showActive(&w));
+        vemo::test::RealBoxes real(app, &w);
+        QtMessages qt;
+        SheetView* g = w.grid();
+        QStringList asked;
+        for (const int col : {2, 3, 4}) {
+            g->setActiveCell(1, col);
+            if (col == 4)
+                vemo::test::answerBoxes({QMessageBox::Yes, QMessageBox::Yes}, vemo::test::PressBy::AltKey, &asked);
+            ASSERT_TRUE(pressAtFocus(Qt::Key_F2));
+            ASSERT_TRUE(g->isEditing());
+            ASSERT_TRUE(pressAtFocus(Qt::Key_A, Qt::ControlModifier));
+            ASSERT_TRUE(pressAtFocus(Qt::Key_Backspace));
+            ASSERT_TRUE(pressAtFocus(Qt::Key_Return));
+        }
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_TRUE(asked[0].startsWith("You have removed the Bank details.")) << asked[0].toStdString();
+        EXPECT_EQ(asked[1], QString("Delete ") + path("Bank12.b1"));
+        EXPECT_FALSE(has("Bank12.b1"));
+        EXPECT_TRUE(has("Bank12.b2"));
+        const auto saved = vemo::testing::readRecords<BankListRecord>(path("DORI12.BNK"));
+        ASSERT_GE(saved.size(), 2u);
+        EXPECT_EQ(saved[0].AccountNo.trimmed(), "");
+        EXPECT_EQ(saved[1].AccountNo.trimmed(), "062-000 2");
+        EXPECT_FALSE(g->isEditing());
+        EXPECT_EQ(qt.matching("editor"), QStringList{});
+    }
+    BankList again(app);
+    EXPECT_EQ(again.grid()->sheet().textRC(1, 2), "");
+    EXPECT_EQ(again.grid()->sheet().textRC(2, 2), "062-000 2");
+    EXPECT_FALSE(has("Bank12.b1"));
 }

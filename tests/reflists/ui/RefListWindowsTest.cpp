@@ -15,6 +15,7 @@
 #include "support/PrintDialogPress.h"
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -661,5 +662,39 @@ TEST_F(RefListWindows, EscapeAtTheSaveQuestionThrewTheTypedCellsAway)
         EXPECT_TRUE(w->close());
         EXPECT_EQ(dir.read("brokers.dat"), brokers);
         EXPECT_EQ(dir.read("DORI7.SRN"), srn);
+    }
+}
+
+// The lists' refusals at the end of an edit, shown as the real boxes (which take the keyboard
+// from the cell's editor) and answered with Enter: each cell stays open with what was typed and
+// has the keyboard again, and no editor is closed twice.
+TEST_F(RefListWindows, RefusalsShownForRealKeepTheCellOpenWithTheKeyboard)
+{
+    dir.write("brokers.dat", "J Smith,0299990000,,,,AB12\r\n");
+    dir.write("IndClass.dat", "060,Mining\r\n");
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>(App&)> make;
+        int row, col;
+        const char* keys;
+        const char* told;
+    } cases[] = {
+        {"classes", [](App& a) { return std::make_unique<IndClassJUV>(a); }, 1, 1, "abc", "Id must be numeric"},
+        {"classes, a comma", [](App& a) { return std::make_unique<IndClassJUV>(a); }, 1, 2, "Oil, Gas",
+         "Commas cannot be used"},
+        {"groups", [](App& a) { return std::make_unique<ReportGPS>(a); }, 1, 2, "6a",
+         "Invalid Industry Class - Must be numerals eg 060"},
+        {"brokers", [](App& a) { return std::make_unique<Broker3>(a); }, 1, 4, "Smith, Jones", "Commas cannot be used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> w = c.make(app);
+        ASSERT_TRUE(vemo::test::showActive(w.get()));
+        vemo::test::RealBoxes real(app, w.get());
+        auto* g = w->findChild<SheetView*>();
+        ASSERT_NE(g, nullptr);
+        const QString keys = QString::fromLatin1(c.keys);
+        EXPECT_EQ(vemo::test::typeAnswered(g, c.row, c.col, keys, {QMessageBox::Ok}), QStringList{c.told});
+        vemo::test::expectRefusedCellOpen(g, keys);
     }
 }

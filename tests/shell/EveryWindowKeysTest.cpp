@@ -1,0 +1,279 @@
+// Every window of the program from the keyboard alone: Tab reaches each control that takes the
+// keyboard, in the order the controls stand on the screen, and each Alt+letter of a window goes
+// to its own control rather than to a main menu's. The windows are those the program registers,
+// opened in the main window as its menus open them, with a portfolio selected.
+#include "shell/MainWindow.h"
+#include "shell/ProgramWindows.h"
+#include "shell/SettingsLoader.h"
+#include "portfolio/PortfolioRegister.h"
+#include "core/Ini.h"
+#include "core/WindowNames.h"
+#include "widgets/ChildWindow.h"
+#include "widgets/MenuKeys.h"
+#include "support/Keyboard.h"
+#include "support/QStringPrint.h"
+#include "support/SelectedPortfolio.h"
+#include "support/SettingsEnv.h"
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+
+using namespace vemo;
+using vemo::test::nameOf;
+using vemo::test::stopOf;
+
+namespace {
+
+struct EveryWindow : ::testing::Test {
+    SettingsEnv env;
+    ProgramWindows windows;
+    std::unique_ptr<Main> main;
+
+    EveryWindow()
+    {
+        const QString root = env.dir.path() + QStringLiteral("/home/vemowin/");
+        env.settleFolders(root);
+        ReadFolderPaths(env.app);
+        env.app.print.Font1Name = env.app.print.Font2Name = QStringLiteral("DejaVu Sans");
+        env.app.print.Font1Size = env.app.print.Font2Size = QStringLiteral("9");
+        // Portfolio 1 selected, with its files (empty, as a new portfolio's).
+        const QString data = env.app.settings.DataPath;
+        RegisterData reg;
+        reg.names[1] = QStringLiteral("Growth");
+        EXPECT_FALSE(WriteRegister(data, reg));
+        for (const char* ext : {"EQY", "DIV", "OPT", "DEP", "PRO", "ADJ"})
+            QFile(data + QStringLiteral("DORI1.") + QLatin1String(ext)).open(QIODevice::WriteOnly);
+        WriteJuvIni(data, QStringLiteral("Portfolio"), QStringLiteral("LastPF"), QStringLiteral("1"));
+        QFile prices(env.app.settings.ValuesPath + QStringLiteral("05Jan04.mv"));  // a price list to choose
+        if (prices.open(QIODevice::WriteOnly))
+            prices.write("BHP,1.50\r\n");
+        vemo::testing::selectPortfolio(env.app, 1, QStringLiteral("Growth"));
+        env.app.shell = nullptr;  // the main window serves the windows
+        main = std::make_unique<Main>(env.app, windows.registry);
+        EXPECT_TRUE(vemo::test::showActive(main.get()));
+        main->MDIForm_Activate();
+        vemo::test::settle();
+    }
+
+    // The window `name` opened and shown as the menus open it, its first control holding the
+    // keyboard; nullptr when it did not stay open (it told why it could not open).
+    QWidget* open(const QString& name)
+    {
+        // A window that asks for a file as it opens (a dialog of its own, run modally) is
+        // answered Cancel: it then opens empty, or not at all.
+        QPointer<QWidget> w;
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, [&w] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != w)
+                d->reject();
+        });
+        cancel.start(20);
+        w = main->openWindow(name);
+        vemo::test::settle();
+        if (!w || !w->isVisible())
+            return nullptr;
+        // The window (a dialog), or the main window with the child window's frame, active.
+        QApplication::setActiveWindow(w->window());
+        const bool active = QTest::qWaitForWindowActive(w->window(), 1000);
+        cancel.stop();
+        if (!w || !active)
+            return nullptr;
+        ActivateWindowFrame(w);
+        vemo::test::settle();
+        focusFirstControl(w);
+        vemo::test::settle();
+        return w;
+    }
+};
+
+QRect placeOf(const QWidget* w, const QWidget* window)
+{
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+// A step of Tab from `a` to `b` that goes against the screen: back up the column it is in, or
+// back left along its line (not down to the start of the next line).
+bool againstTheScreen(const QWidget* a, const QWidget* b, const QWidget* window)
+{
+    const QRect ra = placeOf(a, window), rb = placeOf(b, window);
+    const bool sameColumn = rb.left() < ra.right() && ra.left() < rb.right();
+    const bool sameLine = rb.top() < ra.bottom() && ra.top() < rb.bottom() && rb.top() <= ra.top() + 4;
+    return (sameColumn && rb.bottom() < ra.top()) || (sameLine && !sameColumn && rb.right() < ra.left());
+}
+
+// The stops Tab reaches from the control that has the keyboard, in turn, up to the first one
+// reached again (or `most` presses).
+QList<const QWidget*> tabWalk(QWidget* window, int most)
+{
+    QList<const QWidget*> path;
+    QWidget* f = QApplication::focusWidget();
+    if (!f || !window->isAncestorOf(f))
+        return path;
+    const auto stopIn = [window](const QWidget* w) -> const QWidget* {
+        for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+            if (qobject_cast<const SheetView*>(p))
+                return p;  // a grid's editor is the grid's
+        return stopOf(w);
+    };
+    path << stopIn(f);
+    for (int i = 0; i < most; ++i) {
+        if (!vemo::test::pressAtFocus(Qt::Key_Tab))
+            break;
+        f = QApplication::focusWidget();
+        if (!f || !window->isAncestorOf(f)) {
+            path << nullptr;  // the keyboard left the window
+            break;
+        }
+        const QWidget* s = stopIn(f);
+        if (path.contains(s)) {
+            path << s;
+            break;
+        }
+        path << s;
+    }
+    return path;
+}
+
+QString names(const QList<const QWidget*>& ws)
+{
+    QStringList out;
+    for (const QWidget* w : ws)
+        out << nameOf(w);
+    return out.join(QStringLiteral(", "));
+}
+
+// Windows whose order the program's makers fixed themselves, whatever the screen (OK and Cancel
+// first, the option entry's boxes in the order its Enter goes): they keep it.
+const QStringList OrderAsDesigned = {Win::FinYear, Win::StatDt, Win::RepDt, Win::OptData, Win::CodeChg};
+
+} // namespace
+
+// In Preferences, Tab went from "Update capital gains on start up" to the percentage box: the
+// "Bank accounts" box stood between the first two boxes in the order, under them on the screen,
+// and a new user never reached it. Every window's controls are reached by Tab, in screen order.
+TEST_F(EveryWindow, TabReachesEveryControlInTheOrderItStandsOnTheScreen)
+{
+    QStringList checked, unopened;
+    for (const QString& name : windows.registry.windowNames()) {
+        SCOPED_TRACE(name.toStdString());
+        QPointer<QWidget> w = open(name);
+        if (!w) {
+            unopened << name;
+            main->unloadWindow(name);
+            continue;
+        }
+        const QSet<const QWidget*> stops = vemo::test::tabStops(w);
+        if (stops.size() >= 2) {
+            checked << name;
+            const QList<const QWidget*> path = tabWalk(w, int(stops.size()) * 2 + 2);
+            QStringList missed;
+            for (const QWidget* s : stops)
+                if (!path.contains(s))
+                    missed << nameOf(s);
+            missed.sort();
+            EXPECT_TRUE(missed.isEmpty()) << "not reached: " << missed.join(", ").toStdString() << "; went "
+                                          << names(path).toStdString();
+            EXPECT_FALSE(path.contains(nullptr)) << "went " << names(path).toStdString();
+            // Once round the window Tab goes back once, from the last control to the first.
+            QStringList back;
+            for (qsizetype k = 1; k < path.size(); ++k)
+                if (path[k - 1] && path[k] && againstTheScreen(path[k - 1], path[k], w))
+                    back << nameOf(path[k - 1]) + QStringLiteral(" to ") + nameOf(path[k]);
+            if (!OrderAsDesigned.contains(name))
+                EXPECT_LE(back.size(), 1) << "Tab goes back from " << back.join(", ").toStdString() << "; went "
+                                          << names(path).toStdString();
+        }
+        if (w)
+            SheetView::dropEdits(w);
+        main->unloadWindow(name);
+        vemo::test::settle();
+    }
+    std::cout << "Tab order checked in " << checked.size() << " windows: " << checked.join(", ").toStdString()
+              << "\nNot open without more (a file chosen, a report run): " << unopened.join(", ").toStdString() << "\n";
+    EXPECT_GE(checked.size(), 20);
+}
+
+// With the portfolio list up, Alt+C opened the main menu's Capital Gains (disabled) and not the
+// list's Close. A window's own access keys come before the main menus': no main menu shares a
+// letter with a control of the active window, and no two controls of one window share one.
+TEST_F(EveryWindow, EachWindowsAltKeysGoToItsOwnControlsBeforeTheMainMenus)
+{
+    QStringList checked;
+    for (const QString& name : windows.registry.windowNames()) {
+        SCOPED_TRACE(name.toStdString());
+        QPointer<QWidget> w = open(name);
+        if (!w) {
+            main->unloadWindow(name);
+            continue;
+        }
+        const QList<AccessKey> own = WindowAccessKeys(w);
+        if (!own.isEmpty())
+            checked << name;
+        // Two controls of the window with one letter (a menu bar's own items may share one:
+        // the letter again goes on to the next).
+        for (qsizetype i = 0; i < own.size(); ++i)
+            for (qsizetype j = i + 1; j < own.size(); ++j)
+                if (own[i].key == own[j].key && !(own[i].control == own[j].control && qobject_cast<QMenuBar*>(own[i].control)))
+                    ADD_FAILURE() << "Alt+" << own[i].key.toString().toStdString() << " names both "
+                                  << nameOf(own[i].control).toStdString() << " and " << nameOf(own[j].control).toStdString();
+        if (!w->isWindow()) {  // a child window, in the main window with its menus
+            for (QAction* top : main->menuBar()->actions()) {
+                const QKeySequence key = QKeySequence::mnemonic(top->text());
+                for (const AccessKey& k : own)
+                    if (!key.isEmpty() && k.key == key)
+                        ADD_FAILURE() << "Alt+" << key.toString().toStdString() << " names the main menu "
+                                      << top->text().toStdString() << " and " << nameOf(k.control).toStdString();
+            }
+        }
+        if (w)
+            SheetView::dropEdits(w);
+        main->unloadWindow(name);
+        vemo::test::settle();
+    }
+    std::cout << "Access keys checked in " << checked.size() << " windows: " << checked.join(", ").toStdString() << "\n";
+    EXPECT_GE(checked.size(), 10);
+}
+
+// With the portfolio list up, Alt+C opened the main menu's Capital Gains (disabled, as every
+// main menu is while the list is up) and not the list's Close; and a main menu opened from the
+// list and left with Esc left the keyboard on the menu bar, Tab going nowhere.
+TEST_F(EveryWindow, AltCOnThePortfolioListOpenedCapitalGainsNotItsClose)
+{
+    using vemo::test::pressAtFocus;
+    QPointer<QWidget> list = open(Win::PFSel);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isAncestorOf(QApplication::focusWidget()));
+    QSignalSpy capitalGains(main->topMenu("mnuCapGn"), &QMenu::aboutToShow);
+
+    // Alt+F reaches File (disabled); Esc, or Tab, leaves it, the keyboard back in the list,
+    // where Tab moves it on. Tab went on to Help and opened it.
+    for (const Qt::Key leave : {Qt::Key_Escape, Qt::Key_Tab}) {
+        SCOPED_TRACE(leave == Qt::Key_Escape ? "Esc" : "Tab");
+        ASSERT_TRUE(pressAtFocus(Qt::Key_F, Qt::AltModifier));
+        ASSERT_EQ(QApplication::focusWidget(), main->menuBar());
+        ASSERT_TRUE(pressAtFocus(leave));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_TRUE(list->isAncestorOf(QApplication::focusWidget())) << nameOf(QApplication::focusWidget()).toStdString();
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "SS4");
+        ASSERT_TRUE(pressAtFocus(Qt::Key_Tab));
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "Command1");
+        ASSERT_TRUE(pressAtFocus(Qt::Key_Backtab, Qt::ShiftModifier));
+    }
+
+    ASSERT_TRUE(pressAtFocus(Qt::Key_C, Qt::AltModifier));
+    QTest::qWait(250);  // a button's key presses it after a moment
+    vemo::test::settle();
+    EXPECT_EQ(capitalGains.count(), 0);
+    EXPECT_FALSE(list && list->isVisible());  // Close pressed
+    EXPECT_FALSE(main->isWindowLoaded(Win::PFSel));
+}
