@@ -225,7 +225,7 @@ TEST(LeftOutCommands, EachCommandNamesWhatItCannotReadAndLeavesThePortfolioAsItW
                                    "2\r\n\tDividend\t 3\r\n\tOption\t 0\r\n\tDeposit\t 0\r\n\tProperty\t 0\r\n\tBank "
                                    "Accounts\t 0\r\n";
     const QString deleteList = "Delete \nDATA/DORI3.EQY\nDATA/DORI3.DIV\nDATA/DORI3.PRO\nDATA/DORI3.DEP\nDATA/DORI3.OPT\nDATA/DORI3.ADJ";
-    const QString notDeleted = "The data files of portfolio 3 were not deleted.\n%1%3 cannot be read now, behind a link "
+    const QString notDeleted = "The data files of portfolio 3 were not deleted, nor the portfolio list saved.\n%1%3 cannot be read now, behind a link "
                                "into %2, a folder that cannot be reached. Nothing is written from what was read without "
                                "it.\nNo file has been changed.";
     const Case cases[] = {
