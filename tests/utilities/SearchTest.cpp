@@ -34,6 +34,23 @@ protected:
             out << QStringList{sheet.textRC(r, 1), sheet.textRC(r, 2), sheet.textRC(r, 3), sheet.textRC(r, 4)}.join('|');
         return out;
     }
+
+    // The search for ABC printed on one page.
+    PdfPage printedPage()
+    {
+        app.today = [] { return QDate(2004, 6, 30); };
+        Sheet sheet;
+        SetUpSearchSheet(sheet, 10000);
+        RunSearch(app, "ABC", sheet);
+        const QString pdf = path("search.pdf");
+        auto dev = PrintDevice::pdf(pdf);
+        EXPECT_TRUE(PrintSearchResults(app, *dev, sheet, "ABC"));
+        dev.reset();
+        const PdfDoc doc = readPdfWords(pdf);
+        EXPECT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+        EXPECT_EQ(doc.pages.size(), 1u);
+        return doc.pages.empty() ? PdfPage{} : doc.pages[0];
+    }
 };
 
 } // namespace
@@ -113,21 +130,9 @@ TEST_F(Search, ThePrintedListHasTheTitleTheDateTheHeadingsAndEveryRow)
     writeRegister({{3, "Growth"}, {7, "Income"}});
     writeRecords<EqyRecord>(path("DORI3.EQY"), {held("ABC", "1500")});
     writeRecords<EqyRecord>(path("DORI7.EQY"), {held("ABC", "2.5")});
-    app.today = [] { return QDate(2004, 6, 30); };
     app.print.Font1Name = QStringLiteral("DejaVu Sans");
     app.print.Font1Size = QStringLiteral("10");
-    Sheet sheet;
-    SetUpSearchSheet(sheet, 10000);
-    RunSearch(app, "ABC", sheet);
-
-    const QString pdf = path("search.pdf");
-    auto dev = PrintDevice::pdf(pdf);
-    ASSERT_TRUE(PrintSearchResults(app, *dev, sheet, "ABC"));
-    dev.reset();
-    const PdfDoc doc = readPdfWords(pdf);
-    ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
-    ASSERT_EQ(doc.pages.size(), 1u);
-    const PdfPage& page = doc.pages[0];
+    const PdfPage page = printedPage();
     EXPECT_EQ(page.lineOf("Results"), QStringList({"Results", "of", "Search", "for", "ABC"}));
     EXPECT_EQ(page.count("30/6/04"), 1);
     EXPECT_EQ(page.lineOf("Security"), QStringList({"Portfolio", "No.", "Portfolio", "Security", "Holding"}));
@@ -143,19 +148,7 @@ TEST_F(Search, ThePrintedListSaysWhatWasLeftOutOnLinesOfItsOwn)
     writeRecords<EqyRecord>(path("DORI3.EQY"), {held("ABC", "1500")});
     writeRecords<EqyRecord>(path("DORI7.EQY"), {held("ABC", "2.5")});
     ASSERT_TRUE(QFile::link(path("synced-away/DORI5.EQY"), path("DORI5.EQY")));  // its folder is not there
-    app.today = [] { return QDate(2004, 6, 30); };
-    Sheet sheet;
-    SetUpSearchSheet(sheet, 10000);
-    RunSearch(app, "ABC", sheet);
-
-    const QString pdf = path("search.pdf");
-    auto dev = PrintDevice::pdf(pdf);
-    ASSERT_TRUE(PrintSearchResults(app, *dev, sheet, "ABC"));
-    dev.reset();
-    const PdfDoc doc = readPdfWords(pdf);
-    ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
-    ASSERT_EQ(doc.pages.size(), 1u);
-    const PdfPage& page = doc.pages[0];
+    const PdfPage page = printedPage();
     EXPECT_EQ(page.lineOf("Total"), QStringList({"Overall", "Total", "1502.5"}));
     EXPECT_EQ(page.lineOf("above"), QStringList({"1", "file", "left", "out", "of", "the", "total", "above"}));
     EXPECT_TRUE(page.text().contains("/DORI5.EQY")) << page.text().toStdString();
