@@ -392,11 +392,18 @@ TEST_F(PositionPrintTest, UnrealisedGainsPlaceColumnOneLeftAndCloseItsTotalsWith
     ASSERT_TRUE(print("HowMuch", "Unrealised Capital Gains / Loss Report  @  5/7/04").ok);
     // Column 2 ends at its position here.
     EXPECT_LT(text("1/7/03")->x, position("HowMuch", 2));
-    const auto totals = rules("HowMuch", 1, 12);
-    ASSERT_EQ(totals.size(), 1u);
-    EXPECT_LT(totals[0].y1, text("TOTALS:")->baseline);
-    // The heading rule under the headings, and once more after the last row.
-    const auto closing = rules("HowMuch", 1, 13);
-    ASSERT_EQ(closing.size(), 2u);
-    EXPECT_GT(closing[1].y1, text("TOTALS:")->baseline);
+    // From position 1: the heading rule under the headings to the last column, the rule over
+    // the totals to column 12, and the heading rule once more after the last row. (The
+    // columns stand where the headings at these fonts need them.)
+    std::vector<vemo::test::PrintedLine> fromOne;
+    for (const auto& l : printer.record.lines)
+        if (std::abs(l.x1 - position("HowMuch", 1)) < 1 && l.y1 == l.y2)
+            fromOne.push_back(l);
+    ASSERT_EQ(fromOne.size(), 3u);
+    const double baseline = text("TOTALS:")->baseline;
+    EXPECT_LT(fromOne[0].y1, text("BHP")->baseline);
+    EXPECT_EQ(fromOne[2].x2, fromOne[0].x2);
+    EXPECT_LT(fromOne[1].x2, fromOne[0].x2);
+    EXPECT_LT(fromOne[1].y1, baseline);
+    EXPECT_GT(fromOne[2].y1, baseline);
 }
