@@ -337,7 +337,8 @@ QString PrintColumns::headingLine(int col, int line, int set) const
     return k >= 0 && k < lines.size() ? lines[k] : QString();
 }
 
-void PrintColumns::printHeadings(PrintDevice& dev, const std::function<void()>& endLine, int set) const
+void PrintColumns::printHeadings(PrintDevice& dev, const std::function<void()>& endLine, int set,
+                                 const std::function<void(int)>& style) const
 {
     for (int l = 0; l < headingLines(set); ++l) {
         for (const auto& [key, h] : headings_) {
@@ -346,6 +347,8 @@ void PrintColumns::printHeadings(PrintDevice& dev, const std::function<void()>& 
             const QString text = headingLine(key.second, l, set);
             if (text.trimmed().isEmpty())
                 continue;
+            if (style)
+                style(key.second);
             dev.setCurrentX(x(key.second, dev.textWidth(text), h.place));
             dev.print(text, false);
         }

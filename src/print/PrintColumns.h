@@ -78,8 +78,10 @@ public:
     int headingLines(int set = 0) const;
     QString headingLine(int col, int line, int set = 0) const;
     // Prints the heading lines of a set in the device's current font, each column's heading at
-    // its place; `endLine` ends each line.
-    void printHeadings(PrintDevice& dev, const std::function<void()>& endLine, int set = 0) const;
+    // its place (`style`, when given, sets the device for a column's heading first); `endLine`
+    // ends each line.
+    void printHeadings(PrintDevice& dev, const std::function<void()>& endLine, int set = 0,
+                       const std::function<void(int col)>& style = {}) const;
 
 private:
     struct Heading {

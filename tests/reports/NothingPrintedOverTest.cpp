@@ -417,4 +417,5 @@ TEST_P(Printouts, NoWordPrintedOverAnotherOnTheDefaultPage)
 INSTANTIATE_TEST_SUITE_P(EveryReportAndList, Printouts,
                          ::testing::Values("CStatus", "OptStat", "Value", "ValueInd", "HowMuch", "TransRep", "GSTRep",
                                            "BankRep", "Holdings", "Reval", "Perform", "PFIncome", "RealCG",
-                                           "PStatusClsc"));
+                                           "PStatusClsc", "TransList", "TransListNoIndex", "History",
+                                           "DepositList", "DepositReport", "HolderNumbers", "IndexNumbers", "PriceList"));
