@@ -86,6 +86,14 @@ void PrintColumns::addLine(const PrintDevice& dev, const std::vector<std::pair<i
     addLine(line);
 }
 
+void PrintColumns::addRow(const PrintDevice& dev, const QStringList& texts, TextPlace place)
+{
+    std::vector<std::pair<int, QString>> line;
+    for (int k = 0; k < texts.size(); ++k)
+        line.emplace_back(k + 1, texts[k]);
+    addLine(dev, line, [place](int) { return place; });
+}
+
 void PrintColumns::addHeading(int col, const QStringList& lines, TextPlace place, const PrintDevice& dev, int set)
 {
     if (col < 1 || col > count())
@@ -278,6 +286,11 @@ double PrintColumns::fit(double smallest)
     // A smaller font is not quite its share of the width: it prints a little smaller still.
     scale_ = f < 1 ? f * 0.98 : f;
     return scale_;
+}
+
+void PrintColumns::fitTo(PrintDevice& dev, double smallest)
+{
+    dev.setFontScale(fit(smallest));
 }
 
 void PrintColumns::wrapHeadings(double f)

@@ -58,6 +58,8 @@ public:
     void addLine(const PrintDevice& dev, const std::vector<std::pair<int, QString>>& texts,
                  const std::function<TextPlace(int col)>& placeOf,
                  const std::function<bool(int col)>& cut = {});
+    // A line whose texts stand in columns 1, 2, ... in order, all at `place`.
+    void addRow(const PrintDevice& dev, const QStringList& texts, TextPlace place = {});
     // The heading of column `col`: its lines from the top (an empty line stands empty),
     // measured in the device's current font, which prints them. A printout that heads its
     // sections with headings of their own gives each set a number.
@@ -66,6 +68,9 @@ public:
     // Fits the columns (see above) and returns the scale every font of the printout takes:
     // 1 when it all fits as it is, never below `smallest`.
     double fit(double smallest = 0.5);
+
+    // fit(), and every font of the device at the scale it returns.
+    void fitTo(PrintDevice& dev, double smallest = 0.5);
 
     double scale() const { return scale_; }
     // The position of a column: fitted after fit(), the layout's before.

@@ -418,4 +418,6 @@ INSTANTIATE_TEST_SUITE_P(EveryReportAndList, Printouts,
                          ::testing::Values("CStatus", "OptStat", "Value", "ValueInd", "HowMuch", "TransRep", "GSTRep",
                                            "BankRep", "Holdings", "Reval", "Perform", "PFIncome", "RealCG",
                                            "PStatusClsc", "TransList", "TransListNoIndex", "History",
-                                           "DepositList", "DepositReport", "HolderNumbers", "IndexNumbers", "PriceList"));
+                                           "DepositList", "DepositReport", "PropertyList", "BankLedger",
+                                           "AsxCodes", "MiscCodes", "HolderNumbers", "Brokers", "IndexNumbers",
+                                           "PriceList", "Search"));
