@@ -418,6 +418,6 @@ INSTANTIATE_TEST_SUITE_P(EveryReportAndList, Printouts,
                          ::testing::Values("CStatus", "OptStat", "Value", "ValueInd", "HowMuch", "TransRep", "GSTRep",
                                            "BankRep", "Holdings", "Reval", "Perform", "PFIncome", "RealCG",
                                            "PStatusClsc", "TransList", "TransListNoIndex", "History",
-                                           "DepositList", "DepositReport", "PropertyList", "BankLedger",
+                                           "OptionList", "DepositList", "DepositReport", "PropertyList", "BankLedger",
                                            "AsxCodes", "MiscCodes", "HolderNumbers", "Brokers", "IndexNumbers",
                                            "PriceList", "Search"));
