@@ -217,11 +217,11 @@ bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* pos
         for (const Rule& r : rules)
             if (size_t(r.b) == b && least[size_t(r.a)] > Nowhere)
                 least[b] = std::max(least[b], least[size_t(r.a)] + r.distance);
+    bool fits = true;
     for (size_t c = 1; c < n; ++c)
-        if (least[c] > upper[c] + 0.5)
-            return false;
+        fits = fits && least[c] <= upper[c] + 0.5;
     if (!positions)
-        return true;
+        return fits;
     // Each column at its layout place unless the texts before it push it on; then, from the
     // right edge back, pulled in as far as the texts after it need.
     std::vector<double> p(n, 0.0);
@@ -230,6 +230,12 @@ bool PrintColumns::solve(bool wrap, bool cut, double f, std::vector<double>* pos
         for (const Rule& r : rules)
             if (size_t(r.b) == b)
                 p[b] = std::max(p[b], p[size_t(r.a)] + r.distance);
+    }
+    if (!fits) {
+        // Where nothing fits, each column where the texts before it push it: never one
+        // over another.
+        *positions = std::move(p);
+        return false;
     }
     for (size_t a = n - 1; a >= 1; --a) {
         p[a] = std::min(p[a], upper[a]);
@@ -260,14 +266,21 @@ double PrintColumns::fit(double smallest)
         // The largest scale at which it fits, a little under it for the rounding of the
         // smaller fonts' widths.
         double lo = smallest, hi = 1;
+        // Where even the smallest type is too wide, smaller still, down to a quarter, rather
+        // than one text over another.
+        constexpr double Floor = 0.25;
+        while (lo > Floor && !solve(true, true, lo, nullptr)) {
+            hi = lo;
+            lo = std::max(Floor, lo * 0.8);
+        }
         if (solve(true, true, lo, nullptr)) {
             for (int i = 0; i < 30; ++i) {
                 const double mid = (lo + hi) / 2;
                 (solve(true, true, mid, nullptr) ? lo : hi) = mid;
             }
-            f = std::max(smallest, lo);
+            f = lo;
         } else {
-            f = smallest;
+            f = Floor;
         }
     }
     std::vector<double> p;

@@ -66,7 +66,8 @@ public:
     void addHeading(int col, const QStringList& lines, TextPlace place, const PrintDevice& dev, int set = 0);
 
     // Fits the columns (see above) and returns the scale every font of the printout takes:
-    // 1 when it all fits as it is, never below `smallest`.
+    // 1 when it all fits as it is, not below `smallest` unless nothing larger fits (then down
+    // to a quarter).
     double fit(double smallest = 0.5);
 
     // fit(), and every font of the device at the scale it returns.

@@ -82,6 +82,8 @@ QStringList overprinted(const PdfDoc& doc)
     return out;
 }
 
+constexpr int ManyHoldings = 60;
+
 struct Face {
     const char* name;
     const char* font1Size;
@@ -115,9 +117,18 @@ protected:
         writeRegister({{3, app.pf.PFName}, {4, "Growth and Income Portfolio of the Trust"}});
         AsxRecord cba = asx("CBA", "COMMONWEALTH BANK OF AUSTRALIA"), anz = asx("ANZ", "AUSTRALIA AND NEW ZEALAND BANK");
         cba.IndClass = anz.IndClass = QStringLiteral("011");
-        write(AsxCodesFile, std::vector<AsxRecord>{cba, anz, asx("ANZKC", "ANZ CALL OPTIONS DECEMBER 2004")});
-        // Trades of millions, a sale of the second parcel, dividends and an option.
-        EqyRecord first = eqyRow("CBA", "20030701", "B", 1250000, 1250000, 12345678.90, 9.8765f, 11);
+        std::vector<AsxRecord> codes{cba, anz, asx("ANZKC", "ANZ CALL OPTIONS DECEMBER 2004")};
+        // A portfolio of many holdings, enough for several pages of each printout.
+        std::vector<EqyRecord> trades;
+        for (int k = 0; k < ManyHoldings; ++k) {
+            const QByteArray code = QStringLiteral("X%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1();
+            codes.push_back(asx(code.constData(), "DIVERSIFIED INDUSTRIAL HOLDINGS LTD"));
+            trades.push_back(eqyRow(code.constData(), "20030905", "B", 1000 + k, 1000 + k, 12345.67 * (k + 1), 12.3456f, 11));
+        }
+        write(AsxCodesFile, codes);
+        // Trades of hundreds of millions, a sale at a gain and one at a loss (in brackets),
+        // dividends and an option.
+        EqyRecord first = eqyRow("CBA", "20030701", "B", 12500000, 12500000, 123456789.01, 9.8765f, 11);
         first.UnitPrice = 9.8f;
         first.Charges = m("98765.43");
         first.GSTPaid = m("8978.68");
@@ -126,7 +137,9 @@ protected:
         first.Details = "Bought on the adviser's advice";
         EqyRecord second = eqyRow("ANZ", "20030801", "B", 250000, 150000, 6543210.55, 26.17f, 11);
         second.GSTPaid = m("2345.72");
-        write("DORI3.EQY", std::vector<EqyRecord>{first, second, sale("ANZ", "20040201", "1234567.89", "3456789.12")});
+        trades.insert(trades.begin(), {first, second, sale("ANZ", "20040201", "1234567.89", "3456789.12"),
+                                       sale("CBA", "20040301", "-98765432.10", "234567890.12")});
+        write("DORI3.EQY", trades);
         write("DORI4.EQY", std::vector<EqyRecord>{eqyRow("CBA", "20030701", "B", 987654, 987654, 9876543.21, 10.0f)});
         write("DORI3.DIV", std::vector<DivRecord>{dividend("CBA", "20031010", "1234567.80", "234567.89", "12345.67", "529101.91"),
                                                   dividend("ANZ", "20040310", "123456.70", "23456.78")});
@@ -417,7 +430,7 @@ TEST_P(Printouts, NoWordPrintedOverAnotherOnTheDefaultPage)
 INSTANTIATE_TEST_SUITE_P(EveryReportAndList, Printouts,
                          ::testing::Values("CStatus", "OptStat", "Value", "ValueInd", "HowMuch", "TransRep", "GSTRep",
                                            "BankRep", "Holdings", "Reval", "Perform", "PFIncome", "RealCG",
-                                           "PStatusClsc", "TransList", "TransListNoIndex", "History",
+                                           "PStatusClsc", "TransList", "TransListNoIndex", "History", "HistorySpecial",
                                            "OptionList", "DepositList", "DepositReport", "PropertyList", "BankLedger",
                                            "AsxCodes", "MiscCodes", "HolderNumbers", "Brokers", "IndexNumbers",
                                            "PriceList", "Search"));
