@@ -286,6 +286,7 @@ void Listing::layTrading()
         at.push_back(P[2]);
     }
     PrintColumns cols(at, W, 0);
+    cols.giveWayFirst(true);
     // Date and T start at their places, the figures end at theirs.
     const auto place = [details](int k) {
         return TextPlace{k <= 2 || k == details ? TextPlace::Start : TextPlace::End, 0};

@@ -252,36 +252,47 @@ double PrintColumns::fit(double smallest)
     struct Stage {
         bool wrap, cut;
     };
-    static constexpr Stage stages[] = {{false, false}, {true, false}, {true, true}};
-    Stage chosen = stages[2];
-    double f = 1;
-    bool found = false;
+    // The largest scale from lo to hi at which a stage fits, a little under it for the
+    // rounding of the smaller fonts' widths; -1 where it does not fit even at lo.
+    const auto largest = [this](Stage s, double lo, double hi) {
+        if (!solve(s.wrap, s.cut, lo, nullptr))
+            return -1.0;
+        for (int i = 0; i < 30; ++i) {
+            const double mid = (lo + hi) / 2;
+            (solve(s.wrap, s.cut, mid, nullptr) ? lo : hi) = mid;
+        }
+        return lo;
+    };
+    const Stage whole{true, false}, givenWay{true, true};
+    std::vector<Stage> stages = {{false, false}, whole};
+    if (giveWayFirst_)
+        stages.push_back(givenWay);
+    Stage chosen = givenWay;
+    double f = -1;
     for (const Stage& s : stages)
         if (solve(s.wrap, s.cut, 1, nullptr)) {
             chosen = s;
-            found = true;
+            f = 1;
             break;
         }
-    if (!found) {
-        // The largest scale at which it fits, a little under it for the rounding of the
-        // smaller fonts' widths.
-        double lo = smallest, hi = 1;
-        // Where even the smallest type is too wide, smaller still, down to a quarter, rather
-        // than one text over another.
+    if (f < 0) {
+        // Smaller type, the texts whole; where even the smallest is too wide, the texts that
+        // may give way do; and where that is not enough either, smaller still, down to a
+        // quarter, rather than one text over another.
+        chosen = giveWayFirst_ ? givenWay : whole;
+        f = largest(chosen, smallest, 1);
+        if (f < 0) {
+            chosen = givenWay;
+            f = largest(chosen, smallest, 1);
+        }
         constexpr double Floor = 0.25;
-        while (lo > Floor && !solve(true, true, lo, nullptr)) {
-            hi = lo;
+        for (double lo = smallest; f < 0 && lo > Floor;) {
+            const double hi = lo;
             lo = std::max(Floor, lo * 0.8);
+            f = largest(chosen, lo, hi);
         }
-        if (solve(true, true, lo, nullptr)) {
-            for (int i = 0; i < 30; ++i) {
-                const double mid = (lo + hi) / 2;
-                (solve(true, true, mid, nullptr) ? lo : hi) = mid;
-            }
-            f = lo;
-        } else {
+        if (f < 0)
             f = Floor;
-        }
     }
     std::vector<double> p;
     solve(chosen.wrap, chosen.cut, f, &p);

@@ -8,10 +8,12 @@
 //      layout's place wherever there is room, and never past the edges of the page;
 //   2. where that is not enough, wraps each heading wider than what its column prints at its
 //      blanks, over more lines;
-//   3. then lets a name (a text the printout may cut) give up what it needs beyond its first
-//      letters;
-//   4. and where the page is still too narrow, prints every font of the printout smaller by
-//      one scale (PrintDevice::setFontScale) until it all fits.
+//   3. where the page is still too narrow, prints every font of the printout smaller by one
+//      scale (PrintDevice::setFontScale), down to `smallest`, until it all fits;
+//   4. and where even that is not enough, lets a name (a text the printout may cut) give up
+//      what it needs beyond its first letters (a listing's details that take a line of their
+//      own give way before the type gets smaller: giveWayFirst), and then prints smaller
+//      still, down to a quarter.
 // No two texts of a line, and no two headings, then come nearer than `gap` to each other.
 #include <QString>
 #include <QStringList>
@@ -65,6 +67,9 @@ public:
     // sections with headings of their own gives each set a number.
     void addHeading(int col, const QStringList& lines, TextPlace place, const PrintDevice& dev, int set = 0);
 
+    // Texts that may give way do so before the type gets smaller (a listing's details, which
+    // then take a line of their own), not only where the smallest type is too wide.
+    void giveWayFirst(bool first) { giveWayFirst_ = first; }
     // Fits the columns (see above) and returns the scale every font of the printout takes:
     // 1 when it all fits as it is, not below `smallest` unless nothing larger fits (then down
     // to a quarter).
@@ -135,6 +140,7 @@ private:
     std::map<std::pair<int, int>, Heading> headings_;  // (set, column)
     std::map<int, int> headingLines_;                // by set
     double scale_ = 1;
+    bool giveWayFirst_ = false;
 };
 
 } // namespace vemo

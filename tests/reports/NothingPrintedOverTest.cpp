@@ -4,7 +4,7 @@
 // of the gains reports printed over each other ("%" over "Capital", "Sale" over "Quantity"),
 // large figures shown as "#####" or cut to their first digits, and codes and headings cut at
 // the edge of the page. Now no word of a page stands over another or runs into the next, none
-// passes the page's edges, and no figure is left as "#".
+// passes the page's edges, no name is cut, and no figure is left as "#".
 #include "reports/BankReport.h"
 #include "reports/CapitalGains.h"
 #include "reports/ClassicStatus.h"
@@ -60,6 +60,10 @@ QStringList overprinted(const PdfDoc& doc)
 {
     static const QRegularExpression runTogether(QStringLiteral("[a-z][A-Z]|\\d\\.\\d+\\D*\\.\\d|%[\\w(]"));
     static const QRegularExpression hashes(QStringLiteral("^#+$"));
+    // The words of the portfolio's long names and headings: a word printed as only the start
+    // of one was cut to fit.
+    static const QStringList whole = {"COMMONWEALTH", "AUSTRALIA", "ZEALAND", "DIVERSIFIED", "INDUSTRIAL",
+                                      "HOLDINGS", "DECEMBER", "Superannuation", "Family", "Foreign", "Income"};
     QStringList out;
     for (size_t p = 0; p < doc.pages.size(); ++p) {
         const PdfPage& page = doc.pages[p];
@@ -68,6 +72,9 @@ QStringList overprinted(const PdfDoc& doc)
         for (size_t i = 0; i < w.size(); ++i) {
             if (w[i].text.contains(runTogether) || w[i].text.contains(hashes))
                 out << at + w[i].text;
+            for (const QString& word : whole)
+                if (w[i].text.size() >= 3 && w[i].text != word && word.startsWith(w[i].text))
+                    out << at + w[i].text + " cut from " + word;
             if (w[i].xMin < -0.5 || w[i].xMax > page.width + 0.5)
                 out << at + w[i].text + " past the edge";
             for (size_t j = i + 1; j < w.size(); ++j) {
@@ -122,7 +129,7 @@ protected:
         std::vector<EqyRecord> trades;
         for (int k = 0; k < ManyHoldings; ++k) {
             const QByteArray code = QStringLiteral("X%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1();
-            codes.push_back(asx(code.constData(), "DIVERSIFIED INDUSTRIAL HOLDINGS LTD"));
+            codes.push_back(asx(code.constData(), "DIVERSIFIED INDUSTRIAL LIMITED"));
             trades.push_back(eqyRow(code.constData(), "20030905", "B", 1000 + k, 1000 + k, 12345.67 * (k + 1), 12.3456f, 11));
         }
         write(AsxCodesFile, codes);
