@@ -5,21 +5,10 @@
 // large figures shown as "#####" or cut to their first digits, and codes and headings cut at
 // the edge of the page. Now no word of a page stands over another or runs into the next, none
 // passes the page's edges, no name is cut, and no figure is left as "#".
-#include "reports/BankReport.h"
-#include "reports/CapitalGains.h"
-#include "reports/ClassicStatus.h"
-#include "reports/EquityStatus.h"
-#include "reports/GstReport.h"
-#include "reports/Holdings.h"
-#include "reports/Income.h"
-#include "reports/OptionsStatus.h"
-#include "reports/Performance.h"
 #include "reports/PeriodReport.h"
 #include "reports/PositionReportKeys.h"
 #include "reports/PositionReportPrint.h"
 #include "reports/StatusPrint.h"
-#include "reports/TransReport.h"
-#include "reports/Valuation.h"
 #include "adjust/IndexListPrint.h"
 #include "ledgers/LedgerPrint.h"
 #include "ledgers/Ledgers.h"
@@ -42,6 +31,7 @@
 #include "print/ReportStyles.h"
 #include "print/SheetPrinter.h"
 #include "reports/PositionBuilderFixture.h"
+#include "reports/ReportsAsWindowsBuild.h"
 #include "reports/StatusRecords.h"
 #include "support/BankFixtures.h"
 #include "support/LedgerFixtures.h"
@@ -199,23 +189,10 @@ protected:
     // A position report built as its window builds it, printed as its window prints it.
     void positionReport(const QString& key)
     {
-        app.report.RepKey = key;
-        rep.MVFile = "05JUL04.mv";
-        rep.RepDate = "5/7/04";
-        rep.PriceDateYmd = "20040705";
-        rep.gains = {.IndexNo = 123.4f, .BrokeragePct = 2, .TaxDednPct = Money::fromInt(50), .WithLosses = false};
-        const std::map<QString, std::function<void(PositionReport&)>> builders = {
-            {"CStatus", ShowEQYStatus}, {"OptStat", ShowOptStatus}, {"Value", ShowValue},
-            {"ValueInd", ShowValue},    {"HowMuch", ShowHowMuch},   {"TransRep", ShowTrans},
-            {"GSTRep", ShowGSTReport},  {"BankRep", ShowBanks}};
-        const PositionReportKey* k = FindPositionReportKey(key);
-        ASSERT_NE(k, nullptr);
         sheet.clear();
-        rep.RepKey = k->key;
-        SetUpPositionGrid(rep, *k, HeadingsFor(*k, rep.RepDate, app.settings.TaxDednPct, app.settings.LimitBanks));
-        rep.caption = PositionCaption(*k, rep.RepDate);
-        builders.at(key)(rep);
-        FinishPositionGrid(rep, *k);
+        BuildPositionReport(app, rep, key);
+        if (HasFatalFailure())
+            return;
         auto dev = PrintDevice::pdf(pdf());
         if (key == "BankRep") {
             SheetPrintOptions o;
@@ -232,27 +209,8 @@ protected:
     // A period report built and printed as its window does it, every section asked for.
     void periodReport(const QString& key)
     {
-        ReportContext& rc = app.report;
-        rc.RepKey = key;
-        rc.RepReval = key == "Reval";
-        rc.RepPerform = key == "Perform";
-        rc.RepHoldings = key == "Holdings" || key == "Reval";
-        rc.AllTrans = true;
-        rc.RepDate = "5/7/04";
-        period = PeriodReport{};
-        period.BeginPriceFile = "01JUL03.mv";
-        period.BeginPriceDate = "1/7/03";
-        period.BeginPriceYmd = "20030701";
-        period.EndPriceFile = "05JUL04.mv";
-        period.EndPriceDate = "5/7/04";
         sheet.clear();
-        sheet.setMaxRow(1);
-        PeriodReportBuild b{app, sheet, period};
-        const std::map<QString, PeriodReportBuilder> builders = {
-            {"Holdings", ShowCurrHold}, {"Reval", ShowCurrHold},        {"Perform", ShowPerform},
-            {"PFIncome", ShowPFIncome}, {"RealCG", [](PeriodReportBuild& b) { ShowRealCapGain(b); }},
-            {"PStatusClsc", [](PeriodReportBuild& b) { ShowClassicStatus(b); }}};
-        builders.at(key)(b);
+        BuildPeriodReport(app, sheet, period, key);
         auto dev = PrintDevice::pdf(pdf());
         StatusPrintChoice all;
         all.PrnSales = all.PrnDivs = all.PrnHoldings = true;
@@ -332,10 +290,9 @@ protected:
     {
         static const QStringList positionKeys = {"CStatus", "OptStat", "Value",  "ValueInd",
                                                  "HowMuch", "TransRep", "GSTRep", "BankRep"};
-        static const QStringList periodKeys = {"Holdings", "Reval", "Perform", "PFIncome", "RealCG", "PStatusClsc"};
         if (positionKeys.contains(name))
             return positionReport(name);
-        if (periodKeys.contains(name))
+        if (IsPeriodReportKey(name))
             return periodReport(name);
         Sheet grid;
         if (name == "TransList")
